@@ -1,0 +1,13 @@
+// Entry point of OstrandWalk. The application shell is not built yet: the program enters its
+// classes in the registry, reports what it holds and exits.
+#include <cstdio>
+
+#include "core/object/KVObject.h"
+
+int main()
+{
+    RegisterCoreClasses();
+    std::printf("Ostrand Walk: %zu stored classes registered; the application window is not built yet.\n",
+                GetClassRegistry().GetCount());
+    return 0;
+}
