@@ -1,7 +1,10 @@
 // The one list of the core library's stored classes, entered in the class registry at start-up.
+#include "core/color/KVColor.h"
 #include "core/object/KVObject.h"
+#include "core/object/KVUniqueID.h"
 
 void RegisterCoreClasses()
 {
-    // Each area registers its own classes; registering twice only maps the same ids again.
+    RegisterColorClasses();
+    RegisterUniqueIdClasses();
 }

@@ -1,0 +1,9 @@
+// Test main of the movie engine.
+#include "core/object/KVObject.h"
+#include "swf/RegisterEngineClasses.h"
+#include "tests/support/TestMain.h"
+
+int main(int argc, char** argv)
+{
+    return kvtest::RunAllTests(argc, argv, {&RegisterCoreClasses, &RegisterEngineClasses});
+}

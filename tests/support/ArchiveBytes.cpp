@@ -1,0 +1,44 @@
+// Memory-file round trips through the archive for tests.
+#include "tests/support/ArchiveBytes.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/file/KVFile.h"
+
+namespace kvtest {
+
+Bytes StoreBytes(const std::function<void(KVArchive&)>& write, uint32_t extraMode, bool bigEndian)
+{
+    KVMemoryFile file(1024);
+    {
+        KVArchive ar(&file, KVArchive::modeStore | extraMode, bigEndian);
+        write(ar);
+        ar.Close();
+    }
+    const auto length = static_cast<size_t>(file.GetLength());
+    uint8_t* block = file.Detach();
+    Bytes bytes(block, block + length);
+    std::free(block);
+    return bytes;
+}
+
+void LoadBytes(const Bytes& bytes, const std::function<void(KVArchive&)>& read, uint32_t extraMode, bool bigEndian)
+{
+    auto* copy = static_cast<uint8_t*>(std::malloc(bytes.size() + 1));
+    if (!bytes.empty())
+        std::memcpy(copy, bytes.data(), bytes.size());
+    KVMemoryFile file(copy, bytes.size(), true, 0);
+    KVArchive ar(&file, KVArchive::modeLoad | extraMode, bigEndian);
+    read(ar);
+}
+
+Bytes MakeBytes(std::initializer_list<int> values)
+{
+    Bytes bytes;
+    for (int v : values)
+        bytes.push_back(static_cast<uint8_t>(v));
+    return bytes;
+}
+
+} // namespace kvtest
