@@ -3,10 +3,15 @@
 #include <cstdio>
 
 #include "core/object/KVObject.h"
+#include "core/util/KVModule.h"
+#include "resources/OstrandWalkResources.h"
+#include "swf/RegisterEngineClasses.h"
 
 int main()
 {
+    SetInstanceHandle(&OstrandWalkResources());
     RegisterCoreClasses();
+    RegisterEngineClasses();
     std::printf("Ostrand Walk: %zu stored classes registered; the application window is not built yet.\n",
                 GetClassRegistry().GetCount());
     return 0;

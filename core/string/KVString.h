@@ -52,6 +52,8 @@ public:
     int Find(const char16_t* text, int start) const;
     int ReverseFind(char16_t ch) const;
     int FindOneOf(const char16_t* charSet) const;
+    // Start 0 finds the last occurrence in the whole string; a larger start the last one that
+    // begins at or before it ("lastIndexOf"); a negative start finds nothing.
     int FindLast(const char16_t* text, int start) const;
 
     KVString Mid(int first, int count) const;
@@ -71,8 +73,9 @@ public:
     void TrimLeft();
     void TrimRight();
 
-    // Windows wide-printf semantics: %s wide, %S and %hs narrow, %c a UTF-16 unit,
-    // three-digit exponents, "(null)" for a null text.
+    // Windows wide-printf semantics: %s wide, %S and %hs narrow (ANSI code page), %c a UTF-16
+    // unit, %d/%ld/%x 32-bit and %lld/%I64d 64-bit, three-digit exponents, "(null)" for a null
+    // text. The result ends at the first zero character.
     template <typename... Args>
     void Format(const char16_t* format, const Args&... args)
     {
@@ -81,7 +84,8 @@ public:
     }
     void FormatV(const char16_t* format, std::span<const KVFormatArg> args);
 
-    // Loads a text of the program's string table; false when it is missing or empty.
+    // Loads a text of the program's string table (see SetInstanceHandle); false when it is
+    // missing or empty.
     bool LoadString(uint32_t id);
 
     char16_t* GetBuffer(int minLength);
@@ -99,6 +103,9 @@ private:
     };
 
     Data* GetData() const { return reinterpret_cast<Data*>(m_chars) - 1; }
+    bool HoldsSharedEmpty() const;
+    int32_t Refs() const;             // read atomically; -1 for the shared empty buffer
+    void SetLength(int length);       // length and terminator; nothing on the shared empty buffer
     void AllocBuffer(int length);
     void Release();
     void AssignCopy(const char16_t* text, int length);
