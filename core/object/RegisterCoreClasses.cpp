@@ -1,10 +1,16 @@
 // The one list of the core library's stored classes, entered in the class registry at start-up.
+#include "core/collections/RegisterCollectionClasses.h"
 #include "core/color/KVColor.h"
+#include "core/file/KVStorageContents.h"
 #include "core/object/KVObject.h"
 #include "core/object/KVUniqueID.h"
+#include "core/undo/RegisterUndoClasses.h"
 
 void RegisterCoreClasses()
 {
+    RegisterCollectionClasses();
+    RegisterUndoClasses();
+    RegisterStorageClasses();
     RegisterColorClasses();
     RegisterUniqueIdClasses();
 }

@@ -1,0 +1,4 @@
+// Enters the stored undoable classes in the class registry.
+#pragma once
+
+void RegisterUndoClasses();
