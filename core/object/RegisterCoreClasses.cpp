@@ -4,6 +4,7 @@
 #include "core/file/KVStorageContents.h"
 #include "core/object/KVObject.h"
 #include "core/object/KVUniqueID.h"
+#include "core/pixels/KVMemoryDIB.h"
 #include "core/undo/RegisterUndoClasses.h"
 
 void RegisterCoreClasses()
@@ -13,4 +14,5 @@ void RegisterCoreClasses()
     RegisterStorageClasses();
     RegisterColorClasses();
     RegisterUniqueIdClasses();
+    RegisterPixelClasses();
 }
