@@ -1,0 +1,142 @@
+// Per-worker scanline state: span lists, style sets, the active list and run buffers.
+#include "player/raster/KVRasterSpanContext.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+KVRasterSpanContext::KVRasterSpanContext(int workerIndex)
+    : m_workerIndex(workerIndex)
+{
+    m_active.reserve(64);
+    m_crossings.reserve(256);
+}
+
+void KVRasterSpanContext::AlignedFree::operator()(void* p) const
+{
+    std::free(p);
+}
+
+void KVRasterSpanContext::SetFactor(int factor)
+{
+    if (factor == 1) {
+        m_factor = 1;
+        m_shift = 0;
+        m_mask = 0;
+    } else if (factor == 2) {
+        m_factor = 2;
+        m_shift = 1;
+        m_mask = 1;
+    } else {
+        m_factor = 4;
+        m_shift = 2;
+        m_mask = 3;
+    }
+    m_samples = m_factor * m_factor;
+    m_averageShift = m_factor == 4 ? 4 : (m_factor == 2 ? 2 : 0);
+}
+
+void KVRasterSpanContext::ReserveRunBuffers(int n)
+{
+    if (n < m_runCapacity)
+        return;
+    m_runBuffers.reset();
+    m_bufferA = m_bufferB = nullptr;
+    m_runCapacity = std::max(n, 16);
+    // Rounded up to whole 256-pixel blocks, which also leaves room for a two-pixel kernel's extra read.
+    const size_t m = (static_cast<size_t>(m_runCapacity) + 1 + 255) & ~size_t(255);
+    void* p = std::aligned_alloc(4096, m * 16);
+    if (!p) {
+        m_runCapacity = 0;
+        throw std::bad_alloc();
+    }
+    m_runBuffers.reset(p);
+    m_bufferA = static_cast<KVSpanPixel*>(p);
+    m_bufferB = m_bufferA + m;
+}
+
+void KVRasterSpanContext::Clear()
+{
+    m_first = m_last = nullptr;
+    m_nodeCount = 0;
+    m_setCount = 0;
+}
+
+KVRasterSpanNode* KVRasterSpanContext::NewSpanNode(KVRasterSpanNode* prev, KVRasterSpanNode* next)
+{
+    const size_t block = static_cast<size_t>(m_nodeCount / kNodeBlockSize);
+    if (block == m_nodeBlocks.size())
+        m_nodeBlocks.push_back(std::make_unique<KVRasterSpanNode[]>(kNodeBlockSize));
+    KVRasterSpanNode* node = &m_nodeBlocks[block][static_cast<size_t>(m_nodeCount % kNodeBlockSize)];
+    ++m_nodeCount;
+    node->prev = prev;
+    node->next = next;
+    std::fill(std::begin(node->slots), std::end(node->slots), nullptr);
+    if (prev)
+        prev->next = node;
+    else
+        m_first = node;
+    if (next)
+        next->prev = node;
+    else
+        m_last = node;
+    return node;
+}
+
+KVRasterSpanNode* KVRasterSpanContext::FindOrInsertSpanNode(int32_t column, KVRasterSpanNode* hint)
+{
+    KVRasterSpanNode* node = hint ? hint : m_first;
+    // A hint past the column (never the case for a left-to-right walk) restarts from the row start.
+    if (node && node->column > column)
+        node = m_first;
+    for (; node; node = node->next) {
+        if (node->column == column)
+            return node;
+        if (node->column > column) {
+            KVRasterSpanNode* fresh = NewSpanNode(node->prev, node);
+            fresh->column = column;
+            return fresh;
+        }
+    }
+    KVRasterSpanNode* fresh = NewSpanNode(m_last, nullptr);
+    fresh->column = column;
+    return fresh;
+}
+
+KVRasterStyleSet* KVRasterSpanContext::NewStyleSet()
+{
+    const size_t block = static_cast<size_t>(m_setCount / kSetBlockSize);
+    if (block == m_setBlocks.size())
+        m_setBlocks.push_back(std::make_unique<KVRasterStyleSet[]>(kSetBlockSize));
+    KVRasterStyleSet* set = &m_setBlocks[block][static_cast<size_t>(m_setCount % kSetBlockSize)];
+    ++m_setCount;
+    set->count = 0;
+    set->identitySum = 0;
+    set->flags = 0;
+    return set;
+}
+
+void KVRasterSpanContext::Activate(KVRasterFillStyle* style)
+{
+    if (style->key < 0) {
+        m_active.push_back(style);
+        return;
+    }
+    auto it = std::find_if(m_active.begin(), m_active.end(),
+                           [key = style->key](const KVRasterFillStyle* s) { return s->key <= key; });
+    m_active.insert(it, style);
+}
+
+void KVRasterSpanContext::Deactivate(KVRasterFillStyle* style)
+{
+    auto it = std::find(m_active.begin(), m_active.end(), style);
+    if (it != m_active.end())
+        m_active.erase(it);
+}
+
+void KVRasterSpanContext::ClearActive()
+{
+    for (KVRasterFillStyle* style : m_active)
+        style->counters[m_workerIndex] = 0;
+    m_active.clear();
+}

@@ -1,0 +1,124 @@
+// The scanline state of one resolve worker: the current pixel row's span list, the style sets it
+// points to, the active style list of the sub-row being walked, and the run buffers.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/pixels/KVSpanPixel.h"
+#include "player/raster/KVRasterFillStyle.h"
+
+struct KVRasterCrossing;
+
+// The styles visible at a sample, topmost first.
+struct KVRasterStyleSet {
+    static constexpr int kMaxStyles = 20;
+    static constexpr uint16_t kFlagPerPixel = 0x0001;
+    static constexpr uint16_t kFlagComputed = 0x0002;
+
+    int count = 0;
+    uintptr_t identitySum = 0;
+    KVRasterFillStyle* styles[kMaxStyles] = {};
+    uint16_t color[4] = {0, 0, 0, 0};
+    uint16_t flags = 0;
+
+    // Same styles in the same order. The sum decides most cases at once; the styles are compared
+    // only when it matches, since different sets can have equal address sums.
+    bool IsSame(const KVRasterStyleSet& other) const
+    {
+        if (count != other.count || identitySum != other.identitySum)
+            return false;
+        for (int i = 0; i < count; ++i)
+            if (styles[i] != other.styles[i])
+                return false;
+        return true;
+    }
+};
+
+// One pixel column of a row that a set begins in: slot = sub-row × 4 + sub-column.
+struct KVRasterSpanNode {
+    int32_t column = 0;
+    KVRasterStyleSet* slots[16] = {};
+    KVRasterSpanNode* prev = nullptr;
+    KVRasterSpanNode* next = nullptr;
+};
+
+class KVRasterSpanContext {
+public:
+    static constexpr int kNodeBlockSize = 256;
+    static constexpr int kSetBlockSize = 256;
+
+    explicit KVRasterSpanContext(int workerIndex = 0);
+    KVRasterSpanContext(const KVRasterSpanContext&) = delete;
+    KVRasterSpanContext& operator=(const KVRasterSpanContext&) = delete;
+
+    void SetFactor(int factor);
+    int GetFactor() const { return m_factor; }
+    int GetShift() const { return m_shift; }
+    int GetMask() const { return m_mask; }
+    int GetSamples() const { return m_samples; }
+    int GetAverageShift() const { return m_averageShift; }
+    int GetWorkerIndex() const { return m_workerIndex; }
+
+    // Grows the two run buffers to hold n pixels (plus room for a kernel's extra read).
+    void ReserveRunBuffers(int n);
+    int GetRunCapacity() const { return m_runCapacity; }
+    KVSpanPixel* GetBufferA() const { return m_bufferA; }
+    KVSpanPixel* GetBufferB() const { return m_bufferB; }
+
+    void SetRowStart(int subRow) { m_rowStart = subRow; }
+    int GetRowStart() const { return m_rowStart; }
+    // The first pixel column the current row resolves (sets left of it are folded into one node).
+    void SetFirstColumn(int32_t column) { m_firstColumn = column; }
+    int32_t GetFirstColumn() const { return m_firstColumn; }
+    // Empties the span list and the sets of the row; blocks stay.
+    void Clear();
+
+    KVRasterSpanNode* GetFirstNode() const { return m_first; }
+    // The node of a column, found from the hint (or the row's start) onwards, or inserted in order.
+    KVRasterSpanNode* FindOrInsertSpanNode(int32_t column, KVRasterSpanNode* hint);
+    KVRasterStyleSet* NewStyleSet();
+    int GetNodeCount() const { return m_nodeCount; }
+
+    // Active styles of the sub-row, largest key first; negative keys at the end.
+    void Activate(KVRasterFillStyle* style);
+    void Deactivate(KVRasterFillStyle* style);
+    // Zeroes this worker's counter of every listed style and empties the list.
+    void ClearActive();
+    const std::vector<KVRasterFillStyle*>& GetActive() const { return m_active; }
+
+    // Scratch list of one sub-row's crossings, ordered by x.
+    std::vector<std::pair<int64_t, const KVRasterCrossing*>>& GetCrossingScratch() { return m_crossings; }
+
+private:
+    KVRasterSpanNode* NewSpanNode(KVRasterSpanNode* prev, KVRasterSpanNode* next);
+
+    int m_workerIndex = 0;
+    int m_factor = 4;
+    int m_shift = 2;
+    int m_mask = 3;
+    int m_samples = 16;
+    int m_averageShift = 4;
+    int m_rowStart = 0;
+    int32_t m_firstColumn = 0;
+
+    KVRasterSpanNode* m_first = nullptr;
+    KVRasterSpanNode* m_last = nullptr;
+    int m_nodeCount = 0;
+    std::vector<std::unique_ptr<KVRasterSpanNode[]>> m_nodeBlocks;
+    int m_setCount = 0;
+    std::vector<std::unique_ptr<KVRasterStyleSet[]>> m_setBlocks;
+
+    std::vector<KVRasterFillStyle*> m_active;
+    std::vector<std::pair<int64_t, const KVRasterCrossing*>> m_crossings;
+
+    struct AlignedFree {
+        void operator()(void* p) const;
+    };
+    std::unique_ptr<void, AlignedFree> m_runBuffers;
+    KVSpanPixel* m_bufferA = nullptr;
+    KVSpanPixel* m_bufferB = nullptr;
+    int m_runCapacity = 0;
+};

@@ -1,0 +1,143 @@
+// The supersampling scan converter: a draw pass collects raster styles and edges, and resolving
+// it computes every visible pixel of the clip from a 4 × 4 grid of samples per pixel.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/geometry/KVRect.h"
+#include "core/pixels/KVSpanPixel.h"
+#include "player/raster/KVRasterCrossingTable.h"
+#include "player/raster/KVRasterEdge.h"
+#include "player/raster/KVRasterFillStyle.h"
+#include "player/raster/KVRasterRecordList.h"
+#include "player/raster/KVRasterStylePool.h"
+
+class KVMemoryDIB;
+class KVRasterSpanContext;
+class KVRasterWorkerPool;
+class KVRenderBitmap;
+struct KVRasterStyleSet;
+struct KVRasterSpanNode;
+
+class KVRasterizer {
+public:
+    // Coordinates are clipped into ±kCoordLimit (16.16 sub-pixels) before they are used.
+    static constexpr int64_t kCoordLimit = 0x7FFF0000;
+    // Widest stroke in sub-pixels.
+    static constexpr int32_t kMaxStrokeWidth = 1 << 15;
+
+    // Uses the given pool, or the process pool when one is started, or else resolves inline.
+    explicit KVRasterizer(KVRasterWorkerPool* pool = nullptr);
+    KVRasterizer(const KVRasterizer&) = delete;
+    KVRasterizer& operator=(const KVRasterizer&) = delete;
+    virtual ~KVRasterizer();
+
+    void SetSupersampling(int factor);
+    int GetFactor() const { return m_factor; }
+    int GetShift() const { return m_shift; }
+    // Renders into the 64-bit surface instead of the 32-bit output; takes effect at the next SetSize.
+    void SetRenderTo64(bool on) { m_renderTo64 = on ? 1 : 0; }
+    bool IsRenderTo64() const { return m_renderTo64 != 0; }
+
+    // Sizes in pixels (at least 1). False when nothing changed.
+    bool SetSize(int32_t width, int32_t height);
+    // Grows (never shrinks) and starts a full pass with the background; true when anything grew.
+    bool GrowTo(int32_t width, int32_t height);
+    // Starts a pass without a background.
+    void BeginDraw();
+    // Sub-pixel clip; a dirty list of more than one rectangle limits the resolved columns per row.
+    void SetClipRect(const KVRect& clip, const KVRect* dirty = nullptr, int dirtyCount = 0);
+
+    KVRasterFillStyle* AllocateRasterStyles(int n) { return m_stylePool.Allocate(n); }
+    KVRasterData* AddFillRecord() { return m_records.Add(); }
+    // The layer of the next object drawn (the counter is advanced).
+    uint32_t NextLayer() { return ++m_layer; }
+    uint32_t GetLayer() const { return m_layer; }
+    void SetLayer(uint32_t layer) { m_layer = layer; }
+
+    // Adds the edge's fill crossings and its stroke (with a line record); true when anything was added.
+    bool AddEdge(const KVRasterEdge& edge, KVRasterFillStyle* line, bool split);
+    // The same for points that may lie beyond the 32-bit range; they are clipped first.
+    bool AddEdgeWide(const KVRasterEdgeWide& edge, KVRasterFillStyle* line);
+
+    // Renders the pass into the output (on the worker pool when it has two or more workers).
+    void Resolve();
+    // The owner of the topmost visible style at the clip's top-left pixel, or null.
+    void* HitTestPoint();
+    // The owners of every style there, hidden ones included.
+    int HitTestObjectPoint(std::vector<void*>& owners);
+
+    // Resolves sub-rows first..last with a worker's span context and row buffer.
+    void ResolveRows(int firstSubRow, int lastSubRow, KVRasterSpanContext& context, KVSpanPixel* rowBuffer);
+
+    int32_t GetWidth() const { return m_width; }
+    int32_t GetHeight() const { return m_height; }
+    const KVRect& GetClip() const { return m_clip; }
+    uint32_t GetPassCount() const { return m_passCount; }
+    KVMemoryDIB& GetOutput() { return *m_output; }
+    // The 64-bit surface that render-to-64 mode draws into.
+    KVRenderBitmap& GetSurface64() { return *m_surface64; }
+    KVRasterFillStyle& GetBackground() { return m_background; }
+    const KVRasterCrossingTable& GetCrossings() const { return m_crossings; }
+    int32_t GetRowFirstColumn(int row) const { return m_rowFirst[static_cast<size_t>(row)]; }
+    int32_t GetRowLastColumn(int row) const { return m_rowLast[static_cast<size_t>(row)]; }
+    KVRasterWorkerPool& GetPool();
+    // The row buffer of a worker, width pixels (allocated on first use).
+    KVSpanPixel* GetRowBuffer(int worker);
+
+private:
+    struct WideEdge;
+
+    void ResetPass();
+    void AddBackground();
+    void AllocateRows();
+    bool AddEdgeChecked(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, bool split, int depth);
+    bool AddFillEdge(const KVRasterEdgeWide& edge, bool curved);
+    // Clips a fill piece into the coordinate range and inserts what remains.
+    bool AddFillEdgeClipped(const KVRasterEdgeWide& edge, bool curved);
+    void StrokeSegment(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, int32_t width, bool curved);
+    void AddStrokeCurve(const KVRasterEdgeWide& piece);
+    bool ClipWide(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, int depth);
+    bool ClipWideLine(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, bool fillOnly);
+
+    // The scanline walk of one sub-row into the context's span list.
+    void ProcessSubRowCrossings(KVRasterSpanContext& context, int subRow, int slot, bool hitTest,
+                                int32_t lastColumn);
+    bool IsClipVisible(const KVRasterFillStyle* style, int worker) const;
+    void ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int32_t x1, int row, KVSpanPixel* out);
+    void PrepareHitTest(KVRasterSpanContext& context);
+    KVRasterStyleSet* FindHitSet(KVRasterSpanContext& context);
+
+    uint32_t m_factor = 4;
+    int m_shift = 2;
+    int m_mask = 3;
+    KVRect m_clip = KVRect(0, 0, 3, 3);
+    KVRasterRecordList m_records;
+    int32_t m_height = 1;
+    int32_t m_width = 1;
+    uint32_t m_layer = 0;
+    KVRasterCrossingTable m_crossings;
+    std::unique_ptr<KVMemoryDIB> m_output;
+    std::unique_ptr<KVRenderBitmap> m_surface64;
+    uint8_t m_renderTo64 = 0;
+    int64_t m_clipLeft16 = 0;
+    int64_t m_clipTop16 = 0;
+    int64_t m_clipRight16 = 0;
+    int64_t m_clipBottom16 = 0;
+    uint8_t m_minimumStroke = 1;
+    uint32_t m_passCount = 0;
+    std::vector<int32_t> m_rowFirst;
+    std::vector<int32_t> m_rowLast;
+    KVRasterStylePool m_stylePool;
+    struct AlignedFree {
+        void operator()(void* p) const;
+    };
+    std::unique_ptr<KVSpanPixel, AlignedFree> m_rowBuffers[kRasterMaxWorkers];
+    int32_t m_rowBufferWidth[kRasterMaxWorkers] = {};
+
+    KVRasterFillStyle m_background;
+    KVRasterWorkerPool* m_pool = nullptr;
+    std::unique_ptr<KVRasterWorkerPool> m_inlinePool;
+};

@@ -1,0 +1,377 @@
+// How edges enter a pass: clipping into the fixed-point range, culling, curve splitting, and the
+// per-sub-row crossings of fill edges.
+#include "player/raster/KVRasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Edge = KVRasterEdgeWide;
+constexpr int64_t kLimit = KVRasterizer::kCoordLimit;
+// Wide input is kept within this range so that sums of two coordinates never overflow.
+constexpr int64_t kWideLimit = int64_t(1) << 60;
+
+int64_t Abs64(int64_t v)
+{
+    return v < 0 ? -v : v;
+}
+
+int64_t ClampWide(int64_t v)
+{
+    return std::clamp(v, -kWideLimit, kWideLimit);
+}
+
+bool IsCurved(const Edge& e)
+{
+    return (e.flags & KVRasterEdge::kFlagCurved) != 0;
+}
+
+bool InRange(const Edge& e)
+{
+    auto in = [](int64_t v) { return v >= -kLimit && v <= kLimit; };
+    return in(e.x0) && in(e.y0) && in(e.x1) && in(e.y1) && (!IsCurved(e) || (in(e.cx) && in(e.cy)));
+}
+
+// de Casteljau at t = 1/2 with arithmetic halving; the split point gets no caps.
+void SplitHalf(const Edge& e, Edge& left, Edge& right)
+{
+    const int64_t ax = (e.x0 + e.cx) >> 1, ay = (e.y0 + e.cy) >> 1;
+    const int64_t bx = (e.cx + e.x1) >> 1, by = (e.cy + e.y1) >> 1;
+    const int64_t mx = (ax + bx) >> 1, my = (ay + by) >> 1;
+    left = e;
+    right = e;
+    left.cx = ax;
+    left.cy = ay;
+    left.x1 = mx;
+    left.y1 = my;
+    right.x0 = mx;
+    right.y0 = my;
+    right.cx = bx;
+    right.cy = by;
+    left.noEndCap = 1;
+    right.noStartCap = 1;
+    left.flags |= KVRasterEdge::kFlagCurved;
+    right.flags |= KVRasterEdge::kFlagCurved;
+}
+
+int64_t Lerp16(int64_t a, int64_t b, int64_t t)
+{
+    return a + static_cast<int64_t>((static_cast<__int128>(b - a) * t) >> 16);
+}
+
+} // namespace
+
+// Splits a curve at its y-extremum; false when the extremum does not lie inside it.
+bool SplitCurveAtYExtremum(const KVRasterEdgeWide& e, KVRasterEdgeWide& first, KVRasterEdgeWide& second)
+{
+    const int64_t num = e.y0 - e.cy;
+    const int64_t den = e.y0 - 2 * e.cy + e.y1;
+    if (den == 0 || num == 0 || (num < 0) != (den < 0) || Abs64(num) > Abs64(den))
+        return false;
+    const int64_t t = static_cast<int64_t>((static_cast<__int128>(num) << 16) / den);
+    const int64_t q0x = Lerp16(e.x0, e.cx, t), q0y = Lerp16(e.y0, e.cy, t);
+    const int64_t q1x = Lerp16(e.cx, e.x1, t), q1y = Lerp16(e.cy, e.y1, t);
+    const int64_t mx = Lerp16(q0x, q1x, t), my = Lerp16(q0y, q1y, t);
+    first = e;
+    second = e;
+    first.cx = q0x;
+    first.cy = q0y;
+    first.x1 = mx;
+    first.y1 = my;
+    second.x0 = mx;
+    second.y0 = my;
+    second.cx = q1x;
+    second.cy = q1y;
+    first.flags |= KVRasterEdge::kFlagCurved;
+    second.flags |= KVRasterEdge::kFlagCurved;
+    // The split point is butt-joined; the outer ends get round caps, which lie inside the
+    // stroke of the neighbouring piece.
+    first.noStartCap = 0;
+    first.noEndCap = 1;
+    second.noStartCap = 1;
+    second.noEndCap = 0;
+    return true;
+}
+
+bool KVRasterizer::AddEdge(const KVRasterEdge& edge, KVRasterFillStyle* line, bool split)
+{
+    KVRasterEdgeWide wide;
+    wide.fillA = edge.fillA;
+    wide.fillB = edge.fillB;
+    wide.x0 = edge.x0;
+    wide.y0 = edge.y0;
+    wide.cx = edge.cx;
+    wide.cy = edge.cy;
+    wide.x1 = edge.x1;
+    wide.y1 = edge.y1;
+    wide.noStartCap = edge.noStartCap;
+    wide.noEndCap = edge.noEndCap;
+    wide.flags = edge.flags;
+    if (InRange(wide))
+        return AddEdgeChecked(wide, line, split, 0);
+    return ClipWide(wide, line, 0);
+}
+
+bool KVRasterizer::AddEdgeWide(const KVRasterEdgeWide& edge, KVRasterFillStyle* line)
+{
+    KVRasterEdgeWide e = edge;
+    e.x0 = ClampWide(e.x0);
+    e.y0 = ClampWide(e.y0);
+    e.cx = ClampWide(e.cx);
+    e.cy = ClampWide(e.cy);
+    e.x1 = ClampWide(e.x1);
+    e.y1 = ClampWide(e.y1);
+    if (InRange(e))
+        return AddEdgeChecked(e, line, false, 0);
+    return ClipWide(e, line, 0);
+}
+
+// Pieces of a wide edge that lie above or below the range are dropped (no row is there); pieces
+// beyond the left or right are pressed onto the range's side, which keeps the winding inside.
+bool KVRasterizer::ClipWide(const KVRasterEdgeWide& e, KVRasterFillStyle* line, int depth)
+{
+    if (InRange(e))
+        return AddEdgeChecked(e, line, false, 0);
+    if (!IsCurved(e) || depth >= 48)
+        return ClipWideLine(e, line, false);
+    const int64_t minY = std::min({e.y0, e.cy, e.y1}), maxY = std::max({e.y0, e.cy, e.y1});
+    const int64_t minX = std::min({e.x0, e.cx, e.x1}), maxX = std::max({e.x0, e.cx, e.x1});
+    if (minY > kLimit || maxY < -kLimit)
+        return false;
+    if (minX > kLimit || maxX < -kLimit) {
+        KVRasterEdgeWide straight = e;
+        straight.flags = static_cast<uint8_t>(straight.flags & ~KVRasterEdge::kFlagCurved);
+        return ClipWideLine(straight, line, false);
+    }
+    KVRasterEdgeWide left, right;
+    SplitHalf(e, left, right);
+    const bool a = ClipWide(left, line, depth + 1);
+    const bool b = ClipWide(right, line, depth + 1);
+    return a || b;
+}
+
+bool KVRasterizer::ClipWideLine(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, bool fillOnly)
+{
+    KVRasterEdgeWide e = edge;
+    e.flags = static_cast<uint8_t>(e.flags & ~KVRasterEdge::kFlagCurved);
+    e.cx = e.x0;
+    e.cy = e.y0;
+    // Cut to the vertical range.
+    auto cutY = [](KVRasterEdgeWide& s, bool atStart, int64_t y) {
+        const int64_t x = s.x0 + static_cast<int64_t>(static_cast<__int128>(s.x1 - s.x0) * (y - s.y0) /
+                                                      (s.y1 - s.y0));
+        if (atStart) {
+            s.x0 = x;
+            s.y0 = y;
+            s.noStartCap = 1;
+        } else {
+            s.x1 = x;
+            s.y1 = y;
+            s.noEndCap = 1;
+        }
+    };
+    if ((e.y0 < -kLimit && e.y1 < -kLimit) || (e.y0 > kLimit && e.y1 > kLimit))
+        return false;
+    if (e.y0 < -kLimit)
+        cutY(e, true, -kLimit);
+    else if (e.y0 > kLimit)
+        cutY(e, true, kLimit);
+    if (e.y1 < -kLimit)
+        cutY(e, false, -kLimit);
+    else if (e.y1 > kLimit)
+        cutY(e, false, kLimit);
+    // Split where it crosses the left and right sides, then press each piece into the range.
+    int64_t cuts[2];
+    int n = 0;
+    for (int64_t side : {-kLimit, kLimit})
+        if ((e.x0 < side && e.x1 > side) || (e.x0 > side && e.x1 < side))
+            cuts[n++] = side;
+    if (n == 2 && e.x0 > e.x1)
+        std::swap(cuts[0], cuts[1]);
+    KVRasterEdgeWide pieces[3];
+    int count = 0;
+    KVRasterEdgeWide rest = e;
+    for (int i = 0; i < n; ++i) {
+        const int64_t x = cuts[i];
+        const int64_t y = rest.y0 + static_cast<int64_t>(static_cast<__int128>(rest.y1 - rest.y0) * (x - rest.x0) /
+                                                         (rest.x1 - rest.x0));
+        KVRasterEdgeWide piece = rest;
+        piece.x1 = x;
+        piece.y1 = y;
+        piece.noEndCap = 1;
+        pieces[count++] = piece;
+        rest.x0 = x;
+        rest.y0 = y;
+        rest.noStartCap = 1;
+    }
+    pieces[count++] = rest;
+    bool added = false;
+    for (int i = 0; i < count; ++i) {
+        KVRasterEdgeWide& p = pieces[i];
+        p.x0 = std::clamp(p.x0, -kLimit, kLimit);
+        p.x1 = std::clamp(p.x1, -kLimit, kLimit);
+        p.y0 = std::clamp(p.y0, -kLimit, kLimit);
+        p.y1 = std::clamp(p.y1, -kLimit, kLimit);
+        p.cx = p.x0;
+        p.cy = p.y0;
+        if (fillOnly) {
+            added = AddFillEdge(p, false) || added;
+        } else {
+            added = AddEdgeChecked(p, line, false, 0) || added;
+        }
+    }
+    return added;
+}
+
+bool KVRasterizer::AddEdgeChecked(const KVRasterEdgeWide& e, KVRasterFillStyle* line, bool split, int depth)
+{
+    bool curved = IsCurved(e);
+    if (curved) {
+        const int64_t mx = (e.x0 + e.x1) >> 1, my = (e.y0 + e.y1) >> 1;
+        const int64_t dx = Abs64(mx - e.cx), dy = Abs64(my - e.cy);
+        const int64_t flatness = dx + dy - std::min(dx, dy) / 2;
+        curved = (flatness & ~int64_t(0xFFFF)) >= 0x20000;
+    }
+    int32_t width = line ? line->strokeWidth : 0;
+    if (width > 0 && width < static_cast<int32_t>(m_factor) && m_minimumStroke)
+        width = static_cast<int32_t>(m_factor);
+    width = std::clamp(width, 0, kMaxStrokeWidth);
+
+    // Culling: nothing is culled on the left, since crossings there decide what is filled inside.
+    const int64_t h = int64_t(width) << 15;
+    const int64_t right = m_clipRight16 + h + 0x10000;
+    const int64_t top = m_clipTop16 - h - 0x10000;
+    const int64_t bottom = m_clipBottom16 + h + 0x10000;
+    const bool allAbove = e.y0 < top && e.y1 < top && (!curved || e.cy < top);
+    const bool allBelow = e.y0 > bottom && e.y1 > bottom && (!curved || e.cy > bottom);
+    const bool allRight = e.x0 > right && e.x1 > right && (!curved || e.cx > right);
+    if (allAbove || allBelow || allRight)
+        return false;
+
+    const bool flatY = curved ? (e.y0 == e.cy && e.cy == e.y1) : e.y0 == e.y1;
+    if (curved && flatY && !line)
+        return false;
+
+    if (curved && !split) {
+        const int64_t lo = std::min(e.y0, e.y1), hi = std::max(e.y0, e.y1);
+        if (e.cy < lo || e.cy > hi) {
+            KVRasterEdgeWide first, second;
+            if (SplitCurveAtYExtremum(e, first, second)) {
+                const bool a = AddEdgeChecked(first, line, true, depth + 1);
+                const bool b = AddEdgeChecked(second, line, true, depth + 1);
+                return a || b;
+            }
+        }
+    }
+    if (curved && depth < 40) {
+        bool tooLarge = Abs64(e.y1 - e.y0) > 0x2000000;
+        if (!tooLarge) {
+            const double mx = (static_cast<double>(e.x0) + static_cast<double>(e.x1)) / 2;
+            const double my = (static_cast<double>(e.y0) + static_cast<double>(e.y1)) / 2;
+            const int64_t bulge = static_cast<int64_t>(std::hypot(mx - static_cast<double>(e.cx),
+                                                                  my - static_cast<double>(e.cy)));
+            const int64_t chord = static_cast<int64_t>(std::hypot(static_cast<double>(e.x1 - e.x0),
+                                                                  static_cast<double>(e.y1 - e.y0)));
+            tooLarge = (bulge & ~int64_t(0xFFFF)) > 0x60000 && 8 * bulge > chord;
+        }
+        if (tooLarge) {
+            KVRasterEdgeWide left, right;
+            SplitHalf(e, left, right);
+            left.noStartCap = e.noStartCap;
+            right.noEndCap = e.noEndCap;
+            const bool a = AddEdgeChecked(left, line, split, depth + 1);
+            const bool b = AddEdgeChecked(right, line, split, depth + 1);
+            return a || b;
+        }
+    }
+    if (flatY) {
+        if (line && width > 0) {
+            StrokeSegment(e, line, width, curved);
+            return true;
+        }
+        return false;
+    }
+    if (e.fillA != e.fillB)
+        AddFillEdge(e, curved);
+    if (line && width > 0)
+        StrokeSegment(e, line, width, curved);
+    return true;
+}
+
+bool KVRasterizer::AddFillEdgeClipped(const KVRasterEdgeWide& edge, bool curved)
+{
+    if (InRange(edge))
+        return AddFillEdge(edge, curved);
+    // Stroke outlines of edges near the range's sides can reach past it.
+    return ClipWideLine(edge, nullptr, true);
+}
+
+bool KVRasterizer::AddFillEdge(const KVRasterEdgeWide& edge, bool curved)
+{
+    KVRasterEdgeWide e = edge;
+    if (e.y0 <= e.y1) {
+        e.direction = 1;
+    } else {
+        std::swap(e.x0, e.x1);
+        std::swap(e.y0, e.y1);
+        std::swap(e.noStartCap, e.noEndCap);
+        e.direction = -1;
+    }
+    const int64_t y0 = (e.y0 + 0x8000) & ~int64_t(0xFFFF);
+    const int64_t y1 = (e.y1 + 0x8000) & ~int64_t(0xFFFF);
+    if (y1 < m_clipTop16 || y0 > m_clipBottom16)
+        return false;
+    if (e.x0 > m_clipRight16 && e.x1 > m_clipRight16 && (!curved || e.cx > m_clipRight16))
+        return false;
+    if (y0 == y1 && (!curved || e.cy == y1))
+        return false;
+    if (y0 != y1 && e.fillA == e.fillB)
+        return false;
+    e.flags = static_cast<uint8_t>(curved ? (e.flags | KVRasterEdge::kFlagCurved)
+                                          : (e.flags & ~KVRasterEdge::kFlagCurved));
+
+    // Rows are limited to the clip (no other row is read) and to the table.
+    const int64_t rowEnd = std::min<int64_t>({y1 >> 16, int64_t(m_clip.bottom) + 1,
+                                              int64_t(m_crossings.GetHeadCount()) - 1});
+    const int64_t rowFirst = std::max<int64_t>(y0 >> 16, m_clip.top);
+    if (rowFirst >= rowEnd)
+        return true;
+    if (!m_crossings.HasRoom(rowEnd - rowFirst))
+        return false;
+    auto store = [](int64_t x) { return static_cast<int32_t>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)); };
+    const int8_t dir = e.direction;
+    const uint8_t flags = e.flags;
+    if (!curved) {
+        const int64_t slope = y1 == y0 ? 0
+                                       : static_cast<int64_t>((static_cast<__int128>(e.x1 - e.x0) << 16) / (y1 - y0));
+        const int64_t r0 = rowFirst << 16;
+        int64_t x = e.x0 + static_cast<int64_t>((static_cast<__int128>(slope) * (r0 - y0)) >> 16);
+        for (int64_t r = rowFirst; r < rowEnd; ++r) {
+            m_crossings.Insert(static_cast<int>(r), e.fillA, e.fillB, store(x), dir, flags);
+            x += slope;
+        }
+        return true;
+    }
+    const int64_t n = std::min<int64_t>(((y1 - y0) >> 16) * 2 + 2, 32767);
+    const int64_t dt = 0x1000000 / n;
+    const int64_t dt2 = (dt * dt) >> 24;
+    int64_t xStep = ((e.cx - e.x0) * 2 * dt) >> 16;
+    const int64_t xAcc = ((e.x0 - 2 * e.cx + e.x1) * 2 * dt2) >> 16;
+    int64_t yStep = ((e.cy - y0) * 2 * dt) >> 16;
+    const int64_t yAcc = ((y0 - 2 * e.cy + y1) * 2 * dt2) >> 16;
+    int64_t px = e.x0, py = y0;
+    int64_t steps = 0;
+    for (int64_t r = rowFirst; r < rowEnd; ++r) {
+        const int64_t rowY = r << 16;
+        while (py < rowY && steps < n) {
+            px += xStep >> 8;
+            py += yStep >> 8;
+            xStep += xAcc;
+            yStep += yAcc;
+            ++steps;
+        }
+        m_crossings.Insert(static_cast<int>(r), e.fillA, e.fillB, store(px), dir, flags);
+    }
+    return true;
+}

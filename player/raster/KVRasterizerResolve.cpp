@@ -1,0 +1,252 @@
+// Resolving a pass: the rows of a share walked sub-row by sub-row, each pixel row turned from its
+// span list into pixels (coverage averaging, style-set colours, runs filled in bulk) and converted
+// into the output.
+#include <algorithm>
+#include <mutex>
+
+#include "core/pixels/KVMemoryDIB.h"
+#include "player/raster/KVRasterBlend.h"
+#include "player/raster/KVRasterSampling.h"
+#include "player/raster/KVRasterSpanContext.h"
+#include "player/raster/KVRasterWorkerPool.h"
+#include "player/raster/KVRasterizer.h"
+#include "player/surface/KVRenderBitmap.h"
+
+namespace {
+
+struct MergedSet {
+    KVRasterStyleSet* set = nullptr;
+    int count = 0;
+};
+
+struct Merged {
+    MergedSet entries[16];
+    int n = 0;
+
+    void Add(KVRasterStyleSet* set, int count)
+    {
+        for (int i = 0; i < n; ++i) {
+            if (entries[i].set->IsSame(*set)) {
+                entries[i].count += count;
+                return;
+            }
+        }
+        entries[n++] = {set, count};
+    }
+};
+
+KVSpanPixel ColorOf(const KVRasterFillStyle& style)
+{
+    return MakeSpanPixel(style.color[0], style.color[1], style.color[2], style.color[3]);
+}
+
+bool NeedsSampling(const KVRasterFillStyle& style)
+{
+    return style.IsGradient() || style.IsBitmap();
+}
+
+// The set's colour when it is the same at every pixel; otherwise marks it per-pixel.
+void ComputeSetColor(KVRasterStyleSet& set)
+{
+    set.flags |= KVRasterStyleSet::kFlagComputed;
+    KVSpanPixel color{};
+    for (int i = 0; i < set.count; ++i) {
+        if (NeedsSampling(*set.styles[i])) {
+            set.flags |= KVRasterStyleSet::kFlagPerPixel;
+            return;
+        }
+    }
+    if (set.count > 0) {
+        color = ColorOf(*set.styles[set.count - 1]);
+        for (int i = set.count - 2; i >= 0; --i)
+            BlendRasterPixel(set.styles[i]->blendMode, ColorOf(*set.styles[i]), color);
+    }
+    for (int k = 0; k < 4; ++k)
+        set.color[k] = color.lane[k];
+}
+
+KVSpanPixel SetColorAt(KVRasterStyleSet& set, int32_t x, int32_t y)
+{
+    if (!(set.flags & KVRasterStyleSet::kFlagComputed))
+        ComputeSetColor(set);
+    if (!(set.flags & KVRasterStyleSet::kFlagPerPixel))
+        return MakeSpanPixel(set.color[0], set.color[1], set.color[2], set.color[3]);
+    KVSpanPixel color = SampleRasterStyle(*set.styles[set.count - 1], x, y);
+    for (int i = set.count - 2; i >= 0; --i)
+        BlendRasterPixel(set.styles[i]->blendMode, SampleRasterStyle(*set.styles[i], x, y), color);
+    return color;
+}
+
+KVSpanPixel PixelColor(Merged& merged, int32_t x, int32_t y, int averageShift)
+{
+    if (merged.n == 1)
+        return SetColorAt(*merged.entries[0].set, x, y);
+    uint32_t sum[4] = {0, 0, 0, 0};
+    for (int i = 0; i < merged.n; ++i) {
+        const KVSpanPixel c = SetColorAt(*merged.entries[i].set, x, y);
+        const uint32_t count = static_cast<uint32_t>(merged.entries[i].count);
+        for (int k = 0; k < 4; ++k)
+            sum[k] = std::min<uint32_t>(sum[k] + static_cast<uint16_t>(c.lane[k] * count), 0xFFFF);
+    }
+    return MakeSpanPixel(static_cast<int>(sum[0] >> averageShift), static_cast<int>(sum[1] >> averageShift),
+                         static_cast<int>(sum[2] >> averageShift), static_cast<int>(sum[3] >> averageShift));
+}
+
+// The rightmost set of a node's sub-row j, or null.
+KVRasterStyleSet* Rightmost(const KVRasterSpanNode& node, int j)
+{
+    for (int k = 3; k >= 0; --k)
+        if (node.slots[j * 4 + k])
+            return node.slots[j * 4 + k];
+    return nullptr;
+}
+
+} // namespace
+
+void KVRasterizer::Resolve()
+{
+    KVRasterWorkerPool& pool = GetPool();
+    std::lock_guard<std::recursive_mutex> lock(pool.GetMutex());
+    BuildRasterTables();
+    const int first = m_clip.top;
+    const int last = m_clip.bottom;
+    if (pool.GetThreadCount() >= 2) {
+        pool.ResolveParallel(*this, first, last);
+        return;
+    }
+    KVRasterSpanContext& context = pool.GetWorker(0).GetContext();
+    context.SetFactor(static_cast<int>(m_factor));
+    context.ReserveRunBuffers(m_width);
+    context.Clear();
+    ResolveRows(first, last, context, m_renderTo64 ? nullptr : GetRowBuffer(0));
+    context.Clear();
+}
+
+void KVRasterizer::ResolveRows(int firstSubRow, int lastSubRow, KVRasterSpanContext& context, KVSpanPixel* rowBuffer)
+{
+    const int f = static_cast<int>(m_factor);
+    const bool to64 = m_renderTo64 != 0;
+    context.Clear();
+    for (int y = firstSubRow; y <= lastSubRow;) {
+        const int r = y >> m_shift;
+        const int rowStart = r << m_shift;
+        const int rowEnd = std::min(rowStart + f - 1, lastSubRow);
+        const bool visible = r >= 0 && r < m_height && m_rowLast[static_cast<size_t>(r)] >= 0 &&
+                             m_rowFirst[static_cast<size_t>(r)] <= m_rowLast[static_cast<size_t>(r)];
+        if (visible) {
+            const int32_t x0 = m_rowFirst[static_cast<size_t>(r)];
+            const int32_t x1 = std::min(m_rowLast[static_cast<size_t>(r)], m_width - 1);
+            context.Clear();
+            context.SetRowStart(rowStart);
+            context.SetFirstColumn(x0);
+            for (int sub = std::max(y, rowStart); sub <= rowEnd; ++sub)
+                if (sub < m_crossings.GetHeadCount() && m_crossings.GetRow(sub))
+                    ProcessSubRowCrossings(context, sub, sub - rowStart, false, x1);
+            KVSpanPixel* out = rowBuffer;
+            if (to64)
+                out = r < m_surface64->GetHeight() && x1 < m_surface64->GetWidth() ? m_surface64->GetRow(r) : nullptr;
+            if (out && x0 <= x1) {
+                ResolveSpanRow(context, x0, x1, r, out);
+                if (!to64) {
+                    uint8_t* dst = r < m_output->GetHeight() ? m_output->GetScanLine(r) : nullptr;
+                    const int32_t end = std::min(x1, m_output->GetWidth() - 1);
+                    for (int32_t x = x0; dst && x <= end; ++x) {
+                        for (int k = 0; k < 4; ++k) {
+                            const int16_t lane = static_cast<int16_t>(out[x].lane[k]);
+                            dst[x * 4 + k] = static_cast<uint8_t>(lane < 0 ? 0 : (lane > 255 ? 255 : lane));
+                        }
+                    }
+                }
+            }
+            context.Clear();
+        }
+        y = rowStart + f;
+    }
+}
+
+void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int32_t x1, int row, KVSpanPixel* out)
+{
+    const int f = static_cast<int>(m_factor);
+    const int averageShift = context.GetAverageShift();
+    const int samples = context.GetSamples();
+    // Carry-forward: an empty first slot of a sub-row takes the previous node's last set there.
+    KVRasterSpanNode* start = nullptr;
+    for (KVRasterSpanNode* node = context.GetFirstNode(); node; node = node->next) {
+        if (node->prev)
+            for (int j = 0; j < f; ++j)
+                if (!node->slots[j * 4])
+                    node->slots[j * 4] = Rightmost(*node->prev, j);
+        if (node->column <= x0)
+            start = node;
+    }
+    if (!start)
+        return;
+    KVRasterStyleSet* remembered[4] = {};
+    int32_t x = x0;
+    for (KVRasterSpanNode* node = start; node && x <= x1; node = node->next) {
+        const int32_t nextColumn = node->next ? std::min(node->next->column, x1 + 1) : x1 + 1;
+        if (node->column == x) {
+            Merged merged;
+            for (int j = 0; j < f; ++j) {
+                KVRasterStyleSet* current = nullptr;
+                for (int k = 0; k < f; ++k) {
+                    if (node->slots[j * 4 + k])
+                        current = node->slots[j * 4 + k];
+                    if (current)
+                        merged.Add(current, 1);
+                }
+            }
+            out[x] = merged.n ? PixelColor(merged, x, row, averageShift) : KVSpanPixel{};
+            ++x;
+        }
+        for (int j = 0; j < f; ++j)
+            remembered[j] = Rightmost(*node, j);
+        if (x >= nextColumn)
+            continue;
+        Merged merged;
+        for (int j = 0; j < f; ++j)
+            if (remembered[j])
+                merged.Add(remembered[j], f);
+        if (merged.n == 0) {
+            std::fill(out + x, out + nextColumn, KVSpanPixel{});
+        } else if (nextColumn - x == 1) {
+            out[x] = PixelColor(merged, x, row, averageShift);
+        } else {
+            const int count = nextColumn - x;
+            KVSpanPixel* a = context.GetBufferA();
+            KVSpanPixel* b = context.GetBufferB();
+            KVRasterStyleSet* only = merged.entries[0].set;
+            if (merged.n == 1 && only->count == 1) {
+                SampleRasterSpan(*only->styles[0], x, row, count, out + x);
+            } else {
+                for (int i = 0; i < merged.n; ++i) {
+                    KVRasterStyleSet& set = *merged.entries[i].set;
+                    if (!(set.flags & KVRasterStyleSet::kFlagComputed))
+                        ComputeSetColor(set);
+                    if (set.count == 0) {
+                        std::fill(a, a + count, KVSpanPixel{});
+                    } else if (!(set.flags & KVRasterStyleSet::kFlagPerPixel)) {
+                        std::fill(a, a + count, MakeSpanPixel(set.color[0], set.color[1], set.color[2], set.color[3]));
+                    } else {
+                        SampleRasterSpan(*set.styles[set.count - 1], x, row, count, a);
+                        for (int s = set.count - 2; s >= 0; --s) {
+                            SampleRasterSpan(*set.styles[s], x, row, count, b);
+                            BlendRasterSpan(set.styles[s]->blendMode, b, a, count);
+                        }
+                    }
+                    const uint32_t weight = static_cast<uint32_t>(merged.entries[i].count);
+                    KVSpanPixel* dst = out + x;
+                    for (int p = 0; p < count; ++p) {
+                        for (int k = 0; k < 4; ++k) {
+                            const uint32_t lane =
+                                static_cast<uint16_t>(a[p].lane[k] * weight) / static_cast<uint32_t>(samples);
+                            dst[p].lane[k] = i == 0 ? static_cast<uint16_t>(lane)
+                                                    : static_cast<uint16_t>(std::min<uint32_t>(dst[p].lane[k] + lane, 0xFFFF));
+                        }
+                    }
+                }
+            }
+        }
+        x = nextColumn;
+    }
+}

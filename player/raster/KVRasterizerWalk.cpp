@@ -1,0 +1,183 @@
+// The scanline walk of one sub-row (toggle counters, the active list, visible style sets recorded
+// in the row's span list), the clip-chain test, and the two hit tests.
+#include <algorithm>
+#include <mutex>
+
+#include "player/raster/KVRasterSpanContext.h"
+#include "player/raster/KVRasterWorkerPool.h"
+#include "player/raster/KVRasterizer.h"
+
+namespace {
+// Bounds the walks of clip chains, so a malformed chain cannot loop.
+constexpr int kMaxChainSteps = 1 << 16;
+} // namespace
+
+bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, int worker) const
+{
+    const KVRasterFillStyle* c = style->clip;
+    for (int step = 0; c && step < kMaxChainSteps; ++step) {
+        if (c->next) {
+            bool inside = false;
+            int guard = 0;
+            for (const KVRasterFillStyle* r = c->next; r && r != c && guard < kMaxChainSteps; r = r->next, ++guard) {
+                if (r->counters[worker] != 0) {
+                    inside = true;
+                    break;
+                }
+            }
+            if (!inside)
+                return false;
+        } else if (c->counters[worker] == 0) {
+            return false;
+        }
+        const KVRasterFillStyle* outer = c->clip;
+        if (!outer)
+            return true;
+        if (outer == c)
+            return c->counters[worker] != 0;
+        c = outer;
+    }
+    return false;
+}
+
+void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subRow, int slot, bool hitTest,
+                                          int32_t lastColumn)
+{
+    // Order the sub-row's crossings by x; equal x keep the order they were added in.
+    // The key is x, then the position in the row's list (the scratch vector is reused, so
+    // sorting allocates nothing once it has grown).
+    auto& order = context.GetCrossingScratch();
+    order.clear();
+    int64_t sequence = 0;
+    bool sorted = true;
+    for (const KVRasterCrossing* c = m_crossings.GetRow(subRow); c; c = c->next, ++sequence) {
+        const int64_t key = static_cast<int64_t>(static_cast<uint64_t>(static_cast<int64_t>(c->x)) << 32) | sequence;
+        sorted = sorted && (order.empty() || order.back().first < key);
+        order.emplace_back(key, c);
+    }
+    if (!sorted)
+        std::sort(order.begin(), order.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    const int w = context.GetWorkerIndex();
+    const int firstColumn = context.GetFirstColumn();
+    KVRasterStyleSet* previous = nullptr;
+    KVRasterStyleSet* set = context.NewStyleSet();
+    KVRasterSpanNode* hint = nullptr;
+    auto toggle = [&](KVRasterFillStyle* style, const KVRasterCrossing* c) {
+        if (!style)
+            return;
+        int8_t& counter = style->counters[w];
+        if (c->flags & KVRasterEdge::kFlagNonZero) {
+            const int8_t old = counter;
+            counter = static_cast<int8_t>(old + c->direction);
+            if (old == 0 && counter != 0)
+                context.Activate(style);
+            else if (old != 0 && counter == 0)
+                context.Deactivate(style);
+        } else if (counter == 0) {
+            context.Activate(style);
+            counter = 1;
+        } else {
+            context.Deactivate(style);
+            counter = 0;
+        }
+    };
+
+    for (const auto& entry : order) {
+        const KVRasterCrossing* c = entry.second;
+        const int32_t sx = c->x >> 16;
+        int32_t column = sx >> m_shift;
+        // Nothing right of the row's last column is ever read.
+        if (column > lastColumn)
+            break;
+        toggle(c->fillA, c);
+        toggle(c->fillB, c);
+
+        set->count = 0;
+        set->identitySum = 0;
+        set->flags = 0;
+        for (KVRasterFillStyle* style : context.GetActive()) {
+            if (style->kind == KVRasterFillStyle::kKindMask)
+                break;
+            if (style->clip && !IsClipVisible(style, w))
+                continue;
+            if (set->count < KVRasterStyleSet::kMaxStyles)
+                set->styles[set->count++] = style;
+            else
+                set->styles[KVRasterStyleSet::kMaxStyles - 1] = style;
+            set->identitySum += reinterpret_cast<uintptr_t>(style);
+            if (!hitTest && (style->flags & KVRasterFillStyle::kFlagShowsBelow) == 0 && style->blendMode == 0)
+                break;
+        }
+        if (previous && set->IsSame(*previous))
+            continue;
+        int32_t subColumn = sx & m_mask;
+        // Everything left of the column before the first one only matters through the last set
+        // recorded there, so those sets all go to one node further left (the last one wins, as
+        // it would as the rightmost slot of the nodes it stands for).
+        if (column < firstColumn - 1) {
+            column = firstColumn - 2;
+            subColumn = m_mask;
+        }
+        KVRasterSpanNode* node = context.FindOrInsertSpanNode(column, hint);
+        node->slots[slot * 4 + subColumn] = set;
+        hint = node;
+        previous = set;
+        set = context.NewStyleSet();
+    }
+    context.ClearActive();
+}
+
+void KVRasterizer::PrepareHitTest(KVRasterSpanContext& context)
+{
+    context.SetFactor(static_cast<int>(m_factor));
+    context.ReserveRunBuffers(m_width);
+    context.Clear();
+    const int32_t column = m_clip.left >> m_shift;
+    context.SetFirstColumn(column);
+    context.SetRowStart(m_clip.top);
+}
+
+KVRasterStyleSet* KVRasterizer::FindHitSet(KVRasterSpanContext& context)
+{
+    const int32_t column = m_clip.left >> m_shift;
+    KVRasterSpanNode* at = nullptr;
+    for (KVRasterSpanNode* node = context.GetFirstNode(); node && node->column <= column; node = node->next)
+        at = node;
+    if (!at)
+        return nullptr;
+    for (int k = 3; k >= 0; --k)
+        if (at->slots[k])
+            return at->slots[k]->count > 0 ? at->slots[k] : nullptr;
+    return nullptr;
+}
+
+void* KVRasterizer::HitTestPoint()
+{
+    KVRasterWorkerPool& pool = GetPool();
+    std::lock_guard<std::recursive_mutex> lock(pool.GetMutex());
+    KVRasterSpanContext& context = pool.GetWorker(0).GetContext();
+    PrepareHitTest(context);
+    ProcessSubRowCrossings(context, m_clip.top, 0, false, m_clip.left >> m_shift);
+    KVRasterStyleSet* set = FindHitSet(context);
+    void* owner = set ? set->styles[0]->owner : nullptr;
+    context.Clear();
+    return owner;
+}
+
+int KVRasterizer::HitTestObjectPoint(std::vector<void*>& owners)
+{
+    KVRasterWorkerPool& pool = GetPool();
+    std::lock_guard<std::recursive_mutex> lock(pool.GetMutex());
+    KVRasterSpanContext& context = pool.GetWorker(0).GetContext();
+    PrepareHitTest(context);
+    ProcessSubRowCrossings(context, m_clip.top, 0, true, m_clip.left >> m_shift);
+    KVRasterStyleSet* set = FindHitSet(context);
+    owners.clear();
+    if (set)
+        for (int i = 0; i < set->count; ++i)
+            owners.push_back(set->styles[i]->owner);
+    context.Clear();
+    return static_cast<int>(owners.size());
+}

@@ -1,0 +1,419 @@
+// The Array class: its methods and "length" on Array.prototype, its allocator and constructor.
+#include <algorithm>
+
+#include "script/builtins/KVActionBuiltins.h"
+#include "script/builtins/KVActionClassTable.h"
+#include "script/builtins/KVRenderActionArray.h"
+#include "script/interpreter/KVActionOperators.h"
+#include "script/interpreter/KVActionRuntime.h"
+#include "script/value/KVActionConversions.h"
+
+namespace {
+
+void ArrayAllocate(KVRenderActionContext& context, int argumentCount);
+void ArrayConstruct(KVRenderActionContext& context, int argumentCount);
+void ArrayPush(KVRenderActionContext& context, int argumentCount);
+void ArrayPop(KVRenderActionContext& context, int argumentCount);
+void ArrayShift(KVRenderActionContext& context, int argumentCount);
+void ArrayUnshift(KVRenderActionContext& context, int argumentCount);
+void ArrayJoin(KVRenderActionContext& context, int argumentCount);
+void ArrayToString(KVRenderActionContext& context, int argumentCount);
+void ArrayConcat(KVRenderActionContext& context, int argumentCount);
+void ArraySlice(KVRenderActionContext& context, int argumentCount);
+void ArraySplice(KVRenderActionContext& context, int argumentCount);
+void ArrayReverse(KVRenderActionContext& context, int argumentCount);
+void ArraySort(KVRenderActionContext& context, int argumentCount);
+void ArraySortOn(KVRenderActionContext& context, int argumentCount);
+void GetLength(KVRenderActionObject& self, KVRenderActionObject& result);
+bool SetLength(KVRenderActionObject& self, const KVRenderActionObject& value);
+
+constexpr KVActionMethodEntry kMethods[] = {
+    {u"allocator", ArrayAllocate, kMemberBuiltIn},
+    {u"concat", ArrayConcat, kMemberBuiltIn},
+    {u"join", ArrayJoin, kMemberBuiltIn},
+    {u"pop", ArrayPop, kMemberBuiltIn},
+    {u"push", ArrayPush, kMemberBuiltIn},
+    {u"reverse", ArrayReverse, kMemberBuiltIn},
+    {u"shift", ArrayShift, kMemberBuiltIn},
+    {u"slice", ArraySlice, kMemberBuiltIn},
+    {u"sort", ArraySort, kMemberBuiltIn},
+    {u"sortOn", ArraySortOn, kMemberBuiltIn},
+    {u"splice", ArraySplice, kMemberBuiltIn},
+    {u"toString", ArrayToString, kMemberBuiltIn},
+    {u"unshift", ArrayUnshift, kMemberBuiltIn},
+};
+
+constexpr KVActionPropertyEntry kProperties[] = {
+    {u"length", GetLength, SetLength, kMemberBuiltIn},
+};
+
+// Sort options of sort() and sortOn().
+constexpr int32_t kCaseInsensitive = 1;
+constexpr int32_t kDescending = 2;
+constexpr int32_t kNumeric = 16;
+
+KVRenderActionArray* ThisArray(KVRenderActionContext& context, int argumentCount)
+{
+    auto* self = static_cast<KVRenderActionArray*>(context.GetThisOfType(kActionArray));
+    if (!self || !dynamic_cast<KVRenderActionArray*>(self)) {
+        context.PopArguments(argumentCount);
+        return nullptr;
+    }
+    return self;
+}
+
+std::vector<KVRenderActionObject> PopAll(KVRenderActionContext& context, int argumentCount)
+{
+    std::vector<KVRenderActionObject> values;
+    while (argumentCount > 0)
+        values.push_back(context.PopArgument(argumentCount));
+    return values;
+}
+
+void AppendSpread(KVRenderActionArray& target, const KVRenderActionObject& value)
+{
+    auto* source = dynamic_cast<KVRenderActionArray*>(const_cast<KVRenderActionObject*>(value.Dereference()));
+    if (!source) {
+        target.Append(value);
+        return;
+    }
+    int32_t count = source->GetCount();
+    for (int32_t i = 0; i < count; ++i) {
+        if (KVRenderActionObject* element = source->GetAt(i))
+            target.Append(KVRenderActionObject(*element));
+        else
+            target.AppendHole();
+    }
+}
+
+void ArrayAllocate(KVRenderActionContext& context, int argumentCount)
+{
+    context.PopArguments(argumentCount);
+    KVActionRef array = context.GetRuntime().NewArray();
+    context.GetStack().PushReference(array.get());
+}
+
+// Array(...): one numeric argument gives that many holes; otherwise the arguments are the elements.
+void ArrayConstruct(KVRenderActionContext& context, int argumentCount)
+{
+    auto* self = dynamic_cast<KVRenderActionArray*>(context.GetThisOfType(kActionArray));
+    KVActionRef made;
+    if (!self) {
+        made = context.GetRuntime().NewArray();
+        self = static_cast<KVRenderActionArray*>(made.get());
+    }
+    std::vector<KVRenderActionObject> values = PopAll(context, argumentCount);
+    if (values.size() == 1 && values[0].IsNumeric()) {
+        self->SetLength(TruncateToInt32(values[0].AsNumber(context.GetVersion())));
+    } else {
+        for (const KVRenderActionObject& value : values)
+            self->Append(value);
+    }
+    if (made)
+        context.GetStack().PushReference(made.get());
+}
+
+// Array.prototype.push
+void ArrayPush(KVRenderActionContext& context, int argumentCount)
+{
+    KVRenderActionArray* self = ThisArray(context, argumentCount);
+    if (!self)
+        return;
+    for (const KVRenderActionObject& value : PopAll(context, argumentCount))
+        self->Append(value);
+    context.GetStack().PushInteger(self->GetCount());
+}
+
+// Array.prototype.pop
+void ArrayPop(KVRenderActionContext& context, int argumentCount)
+{
+    KVRenderActionArray* self = ThisArray(context, argumentCount);
+    if (!self)
+        return;
+    context.PopArguments(argumentCount);
+    context.GetStack().PushValue(self->RemoveLast());
+}
+
+// Array.prototype.shift
+void ArrayShift(KVRenderActionContext& context, int argumentCount)
+{
+    KVRenderActionArray* self = ThisArray(context, argumentCount);
+    if (!self)
+        return;
+    context.PopArguments(argumentCount);
+    context.GetStack().PushValue(self->RemoveFirst());
+}
+
+// Array.prototype.unshift
+void ArrayUnshift(KVRenderActionContext& context, int argumentCount)
+{
+    KVRenderActionArray* self = ThisArray(context, argumentCount);
+    if (!self)
+        return;
+    self->Prepend(PopAll(context, argumentCount));
+    context.GetStack().PushInteger(self->GetCount());
+}
+
+// Array.prototype.join
+void ArrayJoin(KVRenderActionContext& context, int argumentCount)
+{
+    KVRenderActionArray* self = ThisArray(context, argumentCount);
+    if (!self)
+        return;
+    KVString separator(u",");
+    if (argumentCount > 0) {
+        KVRenderActionObject value = context.PopArgument(argumentCount);
+        if (!value.IsUndefined())
+            separator = context.ToString(value);
+    }
+    context.PopArguments(argumentCount);
+    context.GetStack().PushString(self->Join(context, separator));
+}
+
+// Array.prototype.toString
+void ArrayToString(KVRenderActionContext& context, int argumentCount)
+{
+    KVRenderActionArray* self = ThisArray(context, argumentCount);
+    if (!self)
+        return;
+    context.PopArguments(argumentCount);
+    context.GetStack().PushString(self->Join(context, KVString(u",")));
+}
+
+// Array.prototype.concat
+void ArrayConcat(KVRenderActionContext& context, int argumentCount)
+{
+    KVRenderActionArray* self = ThisArray(context, argumentCount);
+    if (!self)
+        return;
+    KVActionRef result = context.GetRuntime().NewArray();
+    auto* target = static_cast<KVRenderActionArray*>(result.get());
+    AppendSpread(*target, KVRenderActionObject::Reference(self));
+    for (const KVRenderActionObject& value : PopAll(context, argumentCount))
+        AppendSpread(*target, value);
+    context.GetStack().PushReference(result.get());
+}
+
+int32_t IndexArgument(KVRenderActionContext& context, int& argumentCount, int32_t fallback)
+{
+    if (argumentCount <= 0)
+        return fallback;
+    KVRenderActionObject value = context.PopArgument(argumentCount);
+    if (value.IsUndefined())
+        return fallback;
+    return TruncateToInt32(context.ToNumber(value));
+}
+
+// Array.prototype.slice: negative positions count from the end.
+void ArraySlice(KVRenderActionContext& context, int argumentCount)
+{
+    KVRenderActionArray* self = ThisArray(context, argumentCount);
+    if (!self)
+        return;
+    int64_t count = self->GetCount();
+    int64_t start = IndexArgument(context, argumentCount, 0);
+    int64_t end = IndexArgument(context, argumentCount, static_cast<int32_t>(count));
+    context.PopArguments(argumentCount);
+    if (start < 0)
+        start = std::max<int64_t>(0, start + count);
+    if (end < 0)
+        end = std::max<int64_t>(0, end + count);
+    start = std::min(start, count);
+    end = std::min(end, count);
+    KVActionRef result = context.GetRuntime().NewArray();
+    auto* target = static_cast<KVRenderActionArray*>(result.get());
+    for (int64_t i = start; i < end; ++i) {
+        if (KVRenderActionObject* element = self->GetAt(static_cast<int32_t>(i)))
+            target->Append(KVRenderActionObject(*element));
+        else
+            target->AppendHole();
+    }
+    context.GetStack().PushReference(result.get());
+}
+
+// Array.prototype.splice: answers the removed elements.
+void ArraySplice(KVRenderActionContext& context, int argumentCount)
+{
+    KVRenderActionArray* self = ThisArray(context, argumentCount);
+    if (!self)
+        return;
+    if (argumentCount == 0) {
+        context.GetStack().Push();
+        return;
+    }
+    int64_t count = self->GetCount();
+    int64_t start = IndexArgument(context, argumentCount, 0);
+    if (start < 0)
+        start = std::max<int64_t>(0, start + count);
+    start = std::min(start, count);
+    int64_t remove = argumentCount > 0 ? IndexArgument(context, argumentCount, static_cast<int32_t>(count - start))
+                                       : count - start;
+    std::vector<KVRenderActionObject> inserted = PopAll(context, argumentCount);
+    if (remove < 0) {
+        context.GetStack().Push();
+        return;
+    }
+    remove = std::min(remove, count - start);
+    KVActionRef removed = context.GetRuntime().NewArray();
+    auto* target = static_cast<KVRenderActionArray*>(removed.get());
+    for (int64_t i = start; i < start + remove; ++i) {
+        if (KVRenderActionObject* element = self->GetAt(static_cast<int32_t>(i)))
+            target->Append(KVRenderActionObject(*element));
+        else
+            target->AppendHole();
+    }
+    self->Splice(static_cast<int32_t>(start), static_cast<int32_t>(remove), inserted);
+    context.GetStack().PushReference(removed.get());
+}
+
+// Array.prototype.reverse
+void ArrayReverse(KVRenderActionContext& context, int argumentCount)
+{
+    KVRenderActionArray* self = ThisArray(context, argumentCount);
+    if (!self)
+        return;
+    context.PopArguments(argumentCount);
+    self->Reverse();
+    context.GetStack().PushReference(self);
+}
+
+// The order of two elements; holes and undefined go last.
+struct SortOrder {
+    KVRenderActionContext& context;
+    KVRenderActionObject compare; // a script or native function, or undefined
+    KVString field;               // sortOn
+    bool byField = false;
+    int32_t options = 0;
+
+    int Compare(const KVRenderActionArray::Element& a, const KVRenderActionArray::Element& b)
+    {
+        if (context.IsUnwinding())
+            return 0;
+        if (!a.present || !b.present)
+            return a.present ? -1 : (b.present ? 1 : 0);
+        KVRenderActionObject x = a.value;
+        KVRenderActionObject y = b.value;
+        if (byField) {
+            KVRenderActionObject fx, fy;
+            x.Dereference()->GetMember(field, fx);
+            y.Dereference()->GetMember(field, fy);
+            x = fx;
+            y = fy;
+        }
+        int result;
+        if (compare.Dereference()->IsFunction()) {
+            KVRenderActionObject answer;
+            context.CallWithArguments(compare, nullptr, {x, y}, answer);
+            double number = context.ToNumber(answer);
+            result = IsActionNaN(number) || number == 0 ? 0 : (number < 0 ? -1 : 1);
+        } else if (options & kNumeric) {
+            double p = context.ToNumber(x);
+            double q = context.ToNumber(y);
+            result = p < q ? -1 : (p > q ? 1 : 0);
+        } else {
+            KVString p = context.ToString(x);
+            KVString q = context.ToString(y);
+            if (options & kCaseInsensitive) {
+                p.MakeLower();
+                q.MakeLower();
+            }
+            result = CompareTexts(p, q);
+        }
+        return (options & kDescending) ? -result : result;
+    }
+};
+
+void SortElements(KVRenderActionArray& array, SortOrder& order)
+{
+    KVActionRef keep(&array);
+    // Sort a copy: a compare function may change the array while the sort runs.
+    std::vector<KVRenderActionArray::Element> elements = array.GetElements();
+    // A merge sort of our own: a script's comparator may be inconsistent, and the standard sorts
+    // may then read outside the range.
+    std::vector<KVRenderActionArray::Element> scratch(elements.size());
+    for (size_t width = 1; width < elements.size(); width *= 2) {
+        for (size_t left = 0; left < elements.size(); left += 2 * width) {
+            size_t middle = std::min(left + width, elements.size());
+            size_t right = std::min(left + 2 * width, elements.size());
+            size_t i = left, j = middle, k = left;
+            while (i < middle && j < right)
+                scratch[k++] = order.Compare(elements[j], elements[i]) < 0 ? elements[j++] : elements[i++];
+            while (i < middle)
+                scratch[k++] = elements[i++];
+            while (j < right)
+                scratch[k++] = elements[j++];
+        }
+        elements.swap(scratch);
+    }
+    if (!order.context.IsUnwinding())
+        array.GetElements() = std::move(elements);
+}
+
+// Array.prototype.sort(compare, options)
+void ArraySort(KVRenderActionContext& context, int argumentCount)
+{
+    KVRenderActionArray* self = ThisArray(context, argumentCount);
+    if (!self)
+        return;
+    SortOrder order{context, {}, {}, false, 0};
+    if (argumentCount > 0) {
+        KVRenderActionObject first = context.PopArgument(argumentCount);
+        if (first.Dereference()->IsFunction())
+            order.compare = first;
+        else
+            order.options = TruncateToInt32(context.ToNumber(first));
+    }
+    if (argumentCount > 0)
+        order.options = TruncateToInt32(context.ToNumber(context.PopArgument(argumentCount)));
+    context.PopArguments(argumentCount);
+    SortElements(*self, order);
+    context.GetStack().PushReference(self);
+}
+
+// Array.prototype.sortOn(field, options)
+void ArraySortOn(KVRenderActionContext& context, int argumentCount)
+{
+    KVRenderActionArray* self = ThisArray(context, argumentCount);
+    if (!self)
+        return;
+    KVRenderActionObject field = context.PopArgument(argumentCount);
+    int32_t options = argumentCount > 0 ? TruncateToInt32(context.ToNumber(context.PopArgument(argumentCount))) : 0;
+    context.PopArguments(argumentCount);
+    if (field.IsUndefined()) {
+        context.GetStack().PushReference(self);
+        return;
+    }
+    SortOrder order{context, {}, context.ToString(field), true, options};
+    SortElements(*self, order);
+    context.GetStack().PushReference(self);
+}
+
+void GetLength(KVRenderActionObject& self, KVRenderActionObject& result)
+{
+    if (auto* array = dynamic_cast<KVRenderActionArray*>(self.Dereference()))
+        result.SetInteger(array->GetCount());
+}
+
+bool SetLength(KVRenderActionObject& self, const KVRenderActionObject& value)
+{
+    auto* array = dynamic_cast<KVRenderActionArray*>(self.Dereference());
+    return array && array->SetMember(KVString(u"length"), value, 0);
+}
+
+} // namespace
+
+void InstallArrayClass(KVActionRuntime& runtime)
+{
+    KVActionRef prototype = NewClassPrototype(runtime);
+    InstallMethods(*prototype, kMethods);
+    InstallProperties(*prototype, kProperties);
+    runtime.SetTypePrototype(kActionArray, prototype.get());
+    KVRenderActionObject* constructor = DefineGlobalClass(runtime, u"Array", ArrayConstruct, *prototype);
+    constexpr struct {
+        const char16_t* name;
+        int32_t value;
+    } kOptions[] = {{u"CASEINSENSITIVE", 1}, {u"DESCENDING", 2}, {u"UNIQUESORT", 4}, {u"RETURNINDEXEDARRAY", 8},
+                    {u"NUMERIC", 16}};
+    for (const auto& option : kOptions)
+        constructor->SetMember(KVString(option.name), KVRenderActionObject(option.value), kMemberBuiltIn | kMemberReadOnly);
+}

@@ -1,0 +1,23 @@
+// The one list of the built-in classes, in the order they are installed.
+#include "script/builtins/KVActionBuiltins.h"
+
+namespace {
+
+using Installer = void (*)(KVActionRuntime&);
+
+constexpr Installer kBuiltins[] = {
+    InstallObjectClass, // first: every other prototype inherits Object.prototype
+    InstallFunctionClass,
+    InstallArrayClass,
+    InstallNumberClass,
+    InstallBooleanClass,
+    InstallBroadcasterClass,
+};
+
+} // namespace
+
+void InstallActionBuiltins(KVActionRuntime& runtime)
+{
+    for (Installer install : kBuiltins)
+        install(runtime);
+}

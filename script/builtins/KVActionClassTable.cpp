@@ -1,0 +1,45 @@
+// Installing the tables of the built-in classes.
+#include "script/builtins/KVActionClassTable.h"
+
+#include "script/builtins/KVActionBuiltins.h"
+#include "script/interpreter/KVActionRuntime.h"
+
+void InstallMethods(KVRenderActionObject& target, std::span<const KVActionMethodEntry> methods)
+{
+    for (const KVActionMethodEntry& entry : methods) {
+        KVRenderActionObject method;
+        method.SetNative(entry.native);
+        target.SetMember(KVString(entry.name), method, static_cast<uint16_t>(entry.flags | kMemberForce));
+    }
+}
+
+void InstallProperties(KVRenderActionObject& target, std::span<const KVActionPropertyEntry> properties)
+{
+    for (const KVActionPropertyEntry& entry : properties) {
+        KVRenderActionObject property;
+        property.SetNativeProperty(entry.getter, entry.setter);
+        target.AddMember(KVString(entry.name), property, entry.flags);
+    }
+}
+
+KVRenderActionObject* DefineGlobalClass(KVActionRuntime& runtime, const char16_t* name, KVActionNative constructor,
+                                        KVRenderActionObject& prototype)
+{
+    KVActionRef function = runtime.NewNativeFunction(constructor);
+    function->SetMember(KVString(u"prototype"), KVRenderActionObject::Reference(&prototype), kMemberBuiltIn | kMemberForce);
+    prototype.SetMember(KVString(u"constructor"), KVRenderActionObject::Reference(function.get()),
+                        kMemberBuiltIn | kMemberForce);
+    runtime.GetGlobal()->SetMember(KVString(name), KVRenderActionObject::Reference(function.get()),
+                                   kMemberHidden | kMemberForce);
+    return function.get();
+}
+
+KVActionRef NewClassPrototype(KVActionRuntime& runtime)
+{
+    KVActionRef prototype = runtime.Create<KVRenderActionObject>();
+    prototype->SetObject();
+    if (KVRenderActionObject* objectPrototype = runtime.GetTypePrototype(kActionObject)) {
+        prototype->SetMember(KVString(u"__proto__"), KVRenderActionObject::Reference(objectPrototype), kMemberHidden);
+    }
+    return prototype;
+}

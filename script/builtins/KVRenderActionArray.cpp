@@ -1,0 +1,246 @@
+// The script Array: element storage, index keys and joining.
+#include "script/builtins/KVRenderActionArray.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "script/interpreter/KVRenderActionContext.h"
+
+KVRenderActionArray::KVRenderActionArray()
+{
+    SetType(kActionArray);
+}
+
+KVRenderActionObject* KVRenderActionArray::GetAt(int32_t index)
+{
+    if (index < 0 || index >= GetCount() || !m_elements[static_cast<size_t>(index)].present)
+        return nullptr;
+    return &m_elements[static_cast<size_t>(index)].value;
+}
+
+bool KVRenderActionArray::IsHole(int32_t index) const
+{
+    return index < 0 || index >= GetCount() || !m_elements[static_cast<size_t>(index)].present;
+}
+
+void KVRenderActionArray::SetLength(int32_t count)
+{
+    m_lengthOverride.SetUndefined();
+    count = std::clamp(count, 0, kMaxLength);
+    m_elements.resize(static_cast<size_t>(count));
+}
+
+KVRenderActionObject* KVRenderActionArray::SetAtGrow(int32_t index, const KVRenderActionObject& value)
+{
+    if (index < 0 || index >= kMaxLength)
+        return nullptr;
+    m_lengthOverride.SetUndefined();
+    if (index >= GetCount())
+        m_elements.resize(static_cast<size_t>(index) + 1);
+    Element& element = m_elements[static_cast<size_t>(index)];
+    element.value = value;
+    if (!element.value.GetOwner())
+        element.value.SetOwner(GetOwner());
+    element.present = true;
+    return &element.value;
+}
+
+void KVRenderActionArray::Append(const KVRenderActionObject& value)
+{
+    SetAtGrow(GetCount(), value);
+}
+
+void KVRenderActionArray::AppendHole()
+{
+    if (GetCount() < kMaxLength)
+        m_elements.emplace_back();
+}
+
+void KVRenderActionArray::Prepend(const std::vector<KVRenderActionObject>& values)
+{
+    if (values.empty() || GetCount() + static_cast<int64_t>(values.size()) > kMaxLength)
+        return;
+    std::vector<Element> front(values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        front[i].value = values[i];
+        front[i].present = true;
+    }
+    m_elements.insert(m_elements.begin(), std::make_move_iterator(front.begin()), std::make_move_iterator(front.end()));
+}
+
+KVRenderActionObject KVRenderActionArray::RemoveLast()
+{
+    if (m_elements.empty())
+        return KVRenderActionObject();
+    Element last = std::move(m_elements.back());
+    m_elements.pop_back();
+    return last.present ? last.value : KVRenderActionObject();
+}
+
+KVRenderActionObject KVRenderActionArray::RemoveFirst()
+{
+    if (m_elements.empty())
+        return KVRenderActionObject();
+    Element first = std::move(m_elements.front());
+    m_elements.erase(m_elements.begin());
+    return first.present ? first.value : KVRenderActionObject();
+}
+
+void KVRenderActionArray::Reverse()
+{
+    std::reverse(m_elements.begin(), m_elements.end());
+}
+
+void KVRenderActionArray::Splice(int32_t start, int32_t count, const std::vector<KVRenderActionObject>& values)
+{
+    int32_t size = GetCount();
+    start = std::clamp(start, 0, size);
+    count = std::clamp(count, 0, size - start);
+    if (size - count + static_cast<int64_t>(values.size()) > kMaxLength)
+        return;
+    auto first = m_elements.begin() + start;
+    m_elements.erase(first, first + count);
+    std::vector<Element> inserted(values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        inserted[i].value = values[i];
+        inserted[i].present = true;
+    }
+    m_elements.insert(m_elements.begin() + start, std::make_move_iterator(inserted.begin()),
+                      std::make_move_iterator(inserted.end()));
+}
+
+KVString KVRenderActionArray::Join(KVRenderActionContext& context, const KVString& separator)
+{
+    KVActionRef keep(this);
+    KVString text;
+    // Elements may change while their toString runs: index, never iterate.
+    for (int32_t i = 0; i < GetCount() && !context.IsUnwinding(); ++i) {
+        if (i > 0)
+            text += separator;
+        if (KVRenderActionObject* element = GetAt(i)) {
+            KVRenderActionObject copy = *element;
+            if (!copy.IsUndefinedOrNull() || context.GetVersion() >= 7 || copy.IsNull())
+                text += context.ToString(copy);
+        } else if (context.GetVersion() >= 7) {
+            text += u"undefined";
+        }
+    }
+    return text;
+}
+
+void KVRenderActionArray::Clear()
+{
+    m_elements.clear();
+    m_lengthOverride.SetUndefined();
+    KVRenderActionObject::Clear();
+}
+
+KVString KVRenderActionArray::ToString(int version) const
+{
+    KVString text;
+    for (int32_t i = 0; i < GetCount(); ++i) {
+        if (i > 0)
+            text += u",";
+        const Element& element = m_elements[static_cast<size_t>(i)];
+        if (element.present && element.value.Dereference() != this)
+            text += element.value.Dereference()->IsHeap() ? KVString(u"[object Object]") : element.value.FormatString(version);
+    }
+    return text;
+}
+
+int64_t KVRenderActionArray::IndexOfText(const KVString& text)
+{
+    int length = text.GetLength();
+    if (length == 0 || length > 10)
+        return -1;
+    int64_t index = 0;
+    for (int i = 0; i < length; ++i) {
+        char16_t c = text[i];
+        if (c < u'0' || c > u'9')
+            return -1;
+        index = index * 10 + (c - u'0');
+    }
+    if (length > 1 && text[0] == u'0')
+        return -1;
+    return index;
+}
+
+int64_t KVRenderActionArray::IndexOf(const KVRenderActionObject& key, int version)
+{
+    const KVRenderActionObject* value = key.Dereference();
+    if (value->IsString())
+        return IndexOfText(value->GetStringPayload());
+    if (!value->IsNumeric())
+        return -1;
+    double number = value->AsNumber(version);
+    if (IsActionNaN(number) || number < 0 || number != std::floor(number) || number >= 4294967295.0)
+        return -1;
+    return static_cast<int64_t>(number);
+}
+
+bool KVRenderActionArray::GetMember(const KVString& name, KVRenderActionObject& result)
+{
+    int64_t index = IndexOfText(name);
+    if (index >= 0) {
+        KVRenderActionObject* element = index < GetCount() ? GetAt(static_cast<int32_t>(index)) : nullptr;
+        if (element) {
+            result = *element;
+            return true;
+        }
+        return false;
+    }
+    if (name == u"length" && !m_lengthOverride.IsUndefined()) {
+        result = m_lengthOverride;
+        return true;
+    }
+    return KVRenderActionObject::GetMember(name, result);
+}
+
+bool KVRenderActionArray::SetMember(const KVString& name, const KVRenderActionObject& value, uint16_t flags)
+{
+    int64_t index = IndexOfText(name);
+    if (index >= 0)
+        return SetAtGrow(index < kMaxLength ? static_cast<int32_t>(index) : -1, value) != nullptr;
+    if (name == u"length") {
+        const KVRenderActionObject* number = value.Dereference();
+        double length = number->AsNumber(8);
+        if (number->IsNumeric() && !IsActionNaN(length) && length == std::floor(length)) {
+            SetLength(length < 0 ? 0 : static_cast<int32_t>(std::min<double>(length, kMaxLength)));
+        } else {
+            m_lengthOverride = *number;
+        }
+        return true;
+    }
+    return KVRenderActionObject::SetMember(name, value, flags);
+}
+
+bool KVRenderActionArray::GetMemberByKey(const KVRenderActionObject& key, int version, KVRenderActionObject& result)
+{
+    int64_t index = IndexOf(key, version);
+    if (index >= 0) {
+        KVRenderActionObject* element = index < GetCount() ? GetAt(static_cast<int32_t>(index)) : nullptr;
+        if (element) {
+            result = *element;
+            return true;
+        }
+        return false;
+    }
+    return KVRenderActionObject::GetMemberByKey(key, version, result);
+}
+
+bool KVRenderActionArray::SetMemberByKey(const KVRenderActionObject& key, int version, const KVRenderActionObject& value)
+{
+    int64_t index = IndexOf(key, version);
+    if (index >= 0)
+        return SetAtGrow(index < kMaxLength ? static_cast<int32_t>(index) : -1, value) != nullptr;
+    return KVRenderActionObject::SetMemberByKey(key, version, value);
+}
+
+void KVRenderActionArray::CollectEnumerableNames(std::vector<KVString>& names) const
+{
+    for (int32_t i = 0; i < GetCount(); ++i) {
+        if (m_elements[static_cast<size_t>(i)].present)
+            names.push_back(KVString::FromUtf8(std::to_string(i)));
+    }
+    KVRenderActionObject::CollectEnumerableNames(names);
+}

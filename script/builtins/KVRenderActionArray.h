@@ -1,0 +1,61 @@
+// The script Array: a dense vector of values (with holes) and its "length".
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "script/value/KVRenderActionObject.h"
+
+class KVRenderActionContext;
+
+class KVRenderActionArray : public KVRenderActionObject {
+public:
+    static constexpr int32_t kMaxLength = 1 << 24; // keeps a script from asking for gigabytes
+
+    KVRenderActionArray();
+
+    int32_t GetCount() const { return static_cast<int32_t>(m_elements.size()); }
+    // The element at an index, null outside the array or for a hole.
+    KVRenderActionObject* GetAt(int32_t index);
+    void SetLength(int32_t count);
+    // Stores a copy at a non-negative index, growing the array; null for a bad index.
+    KVRenderActionObject* SetAtGrow(int32_t index, const KVRenderActionObject& value);
+    void Append(const KVRenderActionObject& value);
+    void AppendHole();
+    void Prepend(const std::vector<KVRenderActionObject>& values);
+    // Detaches the last / first element (undefined for a hole or an empty array).
+    KVRenderActionObject RemoveLast();
+    KVRenderActionObject RemoveFirst();
+    void Reverse();
+    // Removes count elements at start and puts the values in their place.
+    void Splice(int32_t start, int32_t count, const std::vector<KVRenderActionObject>& values);
+    bool IsHole(int32_t index) const;
+    // The elements as text joined by the separator (scripts' toString runs for objects).
+    KVString Join(KVRenderActionContext& context, const KVString& separator);
+
+    void Clear() override;
+    bool ToBoolean(int version) const override { return true; }
+    double ToNumber(int version) const override { return kActionNaN; }
+    KVString ToString(int version) const override;
+    bool GetMember(const KVString& name, KVRenderActionObject& result) override;
+    bool SetMember(const KVString& name, const KVRenderActionObject& value, uint16_t flags = 0) override;
+    bool GetMemberByKey(const KVRenderActionObject& key, int version, KVRenderActionObject& result) override;
+    bool SetMemberByKey(const KVRenderActionObject& key, int version, const KVRenderActionObject& value) override;
+    void CollectEnumerableNames(std::vector<KVString>& names) const override;
+
+    // The elements themselves (for sorting).
+    struct Element {
+        KVRenderActionObject value;
+        bool present = false;
+    };
+    std::vector<Element>& GetElements() { return m_elements; }
+
+private:
+    // An index when the key is a whole non-negative number (or its text); -1 otherwise.
+    static int64_t IndexOf(const KVRenderActionObject& key, int version);
+    static int64_t IndexOfText(const KVString& text);
+
+    std::vector<Element> m_elements;
+    // A non-integer assigned to "length" reads back as given.
+    KVRenderActionObject m_lengthOverride;
+};

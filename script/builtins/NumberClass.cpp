@@ -1,0 +1,104 @@
+// The Number class: its constants, toString(radix) and valueOf, its allocator and constructor.
+#include <limits>
+
+#include "script/builtins/KVActionBuiltins.h"
+#include "script/builtins/KVActionClassTable.h"
+#include "script/builtins/KVRenderActionNumber.h"
+#include "script/interpreter/KVActionRuntime.h"
+#include "script/value/KVActionConversions.h"
+
+namespace {
+
+void NumberAllocate(KVRenderActionContext& context, int argumentCount);
+void NumberConstruct(KVRenderActionContext& context, int argumentCount);
+void NumberToString(KVRenderActionContext& context, int argumentCount);
+void NumberValueOf(KVRenderActionContext& context, int argumentCount);
+
+constexpr KVActionMethodEntry kMethods[] = {
+    {u"allocator", NumberAllocate, kMemberBuiltIn},
+    {u"toString", NumberToString, kMemberBuiltIn},
+    {u"valueOf", NumberValueOf, kMemberBuiltIn},
+};
+
+constexpr struct {
+    const char16_t* name;
+    double value;
+} kConstants[] = {
+    {u"MAX_VALUE", std::numeric_limits<double>::max()},
+    {u"MIN_VALUE", std::numeric_limits<double>::denorm_min()},
+    {u"NaN", kActionNaN},
+    {u"NEGATIVE_INFINITY", -std::numeric_limits<double>::infinity()},
+    {u"POSITIVE_INFINITY", std::numeric_limits<double>::infinity()},
+};
+
+// The number of a Number object or a number value this method was called on.
+bool ThisNumber(KVRenderActionContext& context, double& number)
+{
+    KVRenderActionObject* self = context.GetThis();
+    if (!self || !self->Dereference()->IsNumeric())
+        return false;
+    number = self->Dereference()->AsNumber(context.GetVersion());
+    return true;
+}
+
+void NumberAllocate(KVRenderActionContext& context, int argumentCount)
+{
+    context.PopArguments(argumentCount);
+    KVActionRef number = context.GetRuntime().Create<KVRenderActionNumber>();
+    context.GetStack().PushReference(number.get());
+}
+
+// Number(value): sets a new Number object; called as a function it converts.
+void NumberConstruct(KVRenderActionContext& context, int argumentCount)
+{
+    bool given = argumentCount > 0;
+    KVRenderActionObject value = context.PopArgument(argumentCount);
+    context.PopArguments(argumentCount);
+    double number = given ? context.ToNumber(value) : 0.0;
+    auto* self = dynamic_cast<KVRenderActionNumber*>(context.GetThis() ? context.GetThis()->Dereference() : nullptr);
+    if (self) {
+        self->SetNumber(number);
+        return;
+    }
+    context.GetStack().PushNumber(number);
+}
+
+// Number.prototype.toString(radix)
+void NumberToString(KVRenderActionContext& context, int argumentCount)
+{
+    KVRenderActionObject radixValue = context.PopArgument(argumentCount);
+    context.PopArguments(argumentCount);
+    double number;
+    if (!ThisNumber(context, number))
+        return;
+    int radix = radixValue.IsUndefined() ? 10 : TruncateToInt32(context.ToNumber(radixValue));
+    if (radix == 10 || radix < 2 || radix > 36 || IsActionNaN(number) || std::isinf(number)) {
+        context.GetStack().PushString(FormatActionNumber(number));
+        return;
+    }
+    context.GetStack().PushString(FormatActionInteger(WrapToInt32(number), radix, false));
+}
+
+// Number.prototype.valueOf
+void NumberValueOf(KVRenderActionContext& context, int argumentCount)
+{
+    context.PopArguments(argumentCount);
+    double number;
+    if (ThisNumber(context, number))
+        context.GetStack().PushNumber(number);
+}
+
+} // namespace
+
+void InstallNumberClass(KVActionRuntime& runtime)
+{
+    KVActionRef prototype = NewClassPrototype(runtime);
+    InstallMethods(*prototype, kMethods);
+    for (uint32_t type = kActionByte; type <= kActionNumber; ++type)
+        runtime.SetTypePrototype(type, prototype.get());
+    KVRenderActionObject* constructor = DefineGlobalClass(runtime, u"Number", NumberConstruct, *prototype);
+    for (const auto& constant : kConstants) {
+        constructor->SetMember(KVString(constant.name), KVRenderActionObject(constant.value), kMemberBuiltIn | kMemberReadOnly);
+        prototype->SetMember(KVString(constant.name), KVRenderActionObject(constant.value), kMemberBuiltIn | kMemberReadOnly);
+    }
+}

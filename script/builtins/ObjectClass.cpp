@@ -1,0 +1,218 @@
+// The Object class: the methods every prototype inherits, its allocator and constructor.
+#include "script/builtins/KVActionBuiltins.h"
+#include "script/builtins/KVActionClassTable.h"
+#include "script/interpreter/KVActionRuntime.h"
+#include "script/interpreter/KVRenderActionFunction.h"
+#include "script/value/KVActionConversions.h"
+#include "script/value/KVRenderActionVariable.h"
+
+namespace {
+
+void ObjectAllocate(KVRenderActionContext& context, int argumentCount);
+void ObjectConstruct(KVRenderActionContext& context, int argumentCount);
+void ObjectAddProperty(KVRenderActionContext& context, int argumentCount);
+void ObjectRegisterClass(KVRenderActionContext& context, int argumentCount);
+void ObjectToString(KVRenderActionContext& context, int argumentCount);
+void ObjectValueOf(KVRenderActionContext& context, int argumentCount);
+void ObjectWatch(KVRenderActionContext& context, int argumentCount);
+void ObjectUnwatch(KVRenderActionContext& context, int argumentCount);
+void ObjectHasOwnProperty(KVRenderActionContext& context, int argumentCount);
+void ObjectIsPropertyEnumerable(KVRenderActionContext& context, int argumentCount);
+void ObjectIsPrototypeOf(KVRenderActionContext& context, int argumentCount);
+
+constexpr KVActionMethodEntry kMethods[] = {
+    {u"allocator", ObjectAllocate, kMemberBuiltIn},
+    {u"addProperty", ObjectAddProperty, kMemberBuiltIn},
+    {u"registerClass", ObjectRegisterClass, kMemberBuiltIn},
+    {u"toString", ObjectToString, kMemberBuiltIn},
+    {u"unwatch", ObjectUnwatch, kMemberBuiltIn},
+    {u"valueOf", ObjectValueOf, kMemberBuiltIn},
+    {u"watch", ObjectWatch, kMemberBuiltIn},
+    {u"hasOwnProperty", ObjectHasOwnProperty, kMemberBuiltIn},
+    {u"isPropertyEnumerable", ObjectIsPropertyEnumerable, kMemberBuiltIn},
+    {u"isPrototypeOf", ObjectIsPrototypeOf, kMemberBuiltIn},
+};
+
+KVRenderActionObject* ThisObject(KVRenderActionContext& context)
+{
+    KVRenderActionObject* self = context.GetThis();
+    return self ? self->Dereference() : nullptr;
+}
+
+void ObjectAllocate(KVRenderActionContext& context, int argumentCount)
+{
+    context.PopArguments(argumentCount);
+    KVActionRef object = context.GetRuntime().NewObject();
+    context.GetStack().PushReference(object.get());
+}
+
+// Object(value) called as a function answers the value's object, a new one for none.
+void ObjectConstruct(KVRenderActionContext& context, int argumentCount)
+{
+    KVRenderActionObject value = context.PopArgument(argumentCount);
+    context.PopArguments(argumentCount);
+    if (value.Dereference()->IsHeap())
+        context.GetStack().PushValue(value);
+}
+
+// Object.prototype.addProperty(name, getter, setter)
+void ObjectAddProperty(KVRenderActionContext& context, int argumentCount)
+{
+    KVRenderActionObject* self = ThisObject(context);
+    KVRenderActionObject name = context.PopArgument(argumentCount);
+    KVRenderActionObject getter = context.PopArgument(argumentCount);
+    KVRenderActionObject setter = context.PopArgument(argumentCount);
+    context.PopArguments(argumentCount);
+    if (!self)
+        return;
+    KVString text = context.ToString(name);
+    KVRenderActionObject* get = getter.Dereference();
+    KVRenderActionObject* set = setter.Dereference();
+    bool valid = !text.IsEmpty() && get->IsFunction() && get->IsHeap() &&
+                 (set->IsNull() || (set->IsFunction() && set->IsHeap()));
+    if (!valid) {
+        context.GetStack().PushBoolean(false);
+        return;
+    }
+    KVRenderActionObject property;
+    property.SetProperty(get, set->IsNull() ? nullptr : set);
+    if (KVRenderActionVariable* node = self->FindMember(text))
+        node->GetValue() = property;
+    else
+        self->AddMember(text, property, 0);
+    context.GetStack().PushBoolean(true);
+}
+
+// Object.registerClass(symbol, class): the player binds library symbols to classes.
+void ObjectRegisterClass(KVRenderActionContext& context, int argumentCount)
+{
+    if (argumentCount != 2) {
+        context.PopArguments(argumentCount);
+        context.GetStack().PushBoolean(false);
+        return;
+    }
+    KVRenderActionObject name = context.PopArgument(argumentCount);
+    KVRenderActionObject constructor = context.PopArgument(argumentCount);
+    KVRenderActionObject* target = constructor.Dereference();
+    bool bound = (target->IsFunction() || target->IsNull()) &&
+                 context.GetRuntime().GetHost().RegisterClass(context.ToString(name), target->IsNull() ? nullptr : target);
+    (void)bound;
+    context.GetStack().PushBoolean(true);
+}
+
+// Object.prototype.toString: "[object Object]"; a number with a radix in that radix.
+void ObjectToString(KVRenderActionContext& context, int argumentCount)
+{
+    KVRenderActionObject* self = ThisObject(context);
+    KVRenderActionObject radix = context.PopArgument(argumentCount);
+    context.PopArguments(argumentCount);
+    if (!self || self->IsUndefinedOrNull()) {
+        context.GetStack().PushString(KVString());
+        return;
+    }
+    if (self->GetType() == kActionFunction || self->GetType() == kActionNativeFunction) {
+        context.GetStack().PushString(KVString(u"[type Function]"));
+        return;
+    }
+    if (self->IsHeap() && !self->IsNumeric()) {
+        context.GetStack().PushString(KVString(u"[object Object]"));
+        return;
+    }
+    int base = radix.IsUndefined() ? 10 : TruncateToInt32(context.ToNumber(radix));
+    context.GetStack().PushString(self->FormatString(context.GetVersion(), self->IsNumeric() ? base : 10));
+}
+
+// Object.prototype.valueOf: the object itself.
+void ObjectValueOf(KVRenderActionContext& context, int argumentCount)
+{
+    context.PopArguments(argumentCount);
+    if (KVRenderActionObject* self = ThisObject(context))
+        context.GetStack().PushValue(*self);
+}
+
+// Object.prototype.watch(name, callback, userData)
+void ObjectWatch(KVRenderActionContext& context, int argumentCount)
+{
+    KVRenderActionObject* self = ThisObject(context);
+    int given = argumentCount;
+    KVRenderActionObject name = context.PopArgument(argumentCount);
+    KVRenderActionObject callback = context.PopArgument(argumentCount);
+    KVRenderActionObject userData = context.PopArgument(argumentCount);
+    context.PopArguments(argumentCount);
+    if (!self || !self->IsHeap() || given < 2 || !callback.Dereference()->IsFunction()) {
+        context.GetStack().PushBoolean(false);
+        return;
+    }
+    context.GetStack().PushBoolean(self->Watch(context.ToString(name), callback, userData));
+}
+
+// Object.prototype.unwatch(name)
+void ObjectUnwatch(KVRenderActionContext& context, int argumentCount)
+{
+    KVRenderActionObject* self = ThisObject(context);
+    KVRenderActionObject name = context.PopArgument(argumentCount);
+    context.PopArguments(argumentCount);
+    if (!self) {
+        context.GetStack().PushBoolean(false);
+        return;
+    }
+    context.GetStack().PushBoolean(self->Unwatch(context.ToString(name)));
+}
+
+// Object.prototype.hasOwnProperty(name)
+void ObjectHasOwnProperty(KVRenderActionContext& context, int argumentCount)
+{
+    KVRenderActionObject* self = ThisObject(context);
+    KVRenderActionObject name = context.PopArgument(argumentCount);
+    context.PopArguments(argumentCount);
+    if (!self)
+        return;
+    KVRenderActionObject ignored;
+    KVString text = context.ToString(name);
+    bool own = self->FindMember(text) != nullptr ||
+               (self->GetType() == kActionArray && self->GetMemberByKey(name, context.GetVersion(), ignored));
+    context.GetStack().PushBoolean(own);
+}
+
+// Object.prototype.isPropertyEnumerable(name)
+void ObjectIsPropertyEnumerable(KVRenderActionContext& context, int argumentCount)
+{
+    KVRenderActionObject* self = ThisObject(context);
+    KVRenderActionObject name = context.PopArgument(argumentCount);
+    context.PopArguments(argumentCount);
+    if (!self)
+        return;
+    KVRenderActionVariable* node = self->FindMember(context.ToString(name));
+    context.GetStack().PushBoolean(node && !node->IsHidden());
+}
+
+// Object.prototype.isPrototypeOf(object)
+void ObjectIsPrototypeOf(KVRenderActionContext& context, int argumentCount)
+{
+    KVRenderActionObject* self = ThisObject(context);
+    KVRenderActionObject other = context.PopArgument(argumentCount);
+    context.PopArguments(argumentCount);
+    if (!self)
+        return;
+    bool found = false;
+    KVRenderActionObject* link = other.Dereference()->IsHeap() ? other.Dereference()->GetProto() : nullptr;
+    for (int depth = 0; link && depth < 256 && !found; ++depth) {
+        found = link == self;
+        link = link->GetProto();
+    }
+    context.GetStack().PushBoolean(found);
+}
+
+} // namespace
+
+void InstallObjectClass(KVActionRuntime& runtime)
+{
+    KVActionRef prototype = runtime.Create<KVRenderActionObject>();
+    prototype->SetObject();
+    InstallMethods(*prototype, kMethods);
+    for (uint32_t type = 0; type < kActionTypeCount; ++type)
+        runtime.SetTypePrototype(type, prototype.get());
+    DefineGlobalClass(runtime, u"Object", ObjectConstruct, *prototype);
+    runtime.GetGlobal()->SetMember(KVString(u"__proto__"), KVRenderActionObject::Reference(prototype.get()),
+                                   kMemberHidden);
+}

@@ -1,0 +1,370 @@
+// Arithmetic, logic, comparison and text actions.
+#include <cmath>
+
+#include "script/interpreter/KVActionHandlers.h"
+#include "script/interpreter/KVActionOperators.h"
+#include "script/value/KVActionConversions.h"
+
+namespace kvaction {
+
+namespace {
+
+// The generator behind RandomNumber, shared by every player of the process.
+uint32_t g_randomState = 1;
+
+void PushArithmetic(KVActionStep& step, double left, double right, double (*operation)(double, double))
+{
+    double result = (IsActionNaN(left) || IsActionNaN(right)) ? kActionNaN : operation(left, right);
+    if (std::isnan(result))
+        result = kActionNaN;
+    step.context.GetStack().PushNumber(result);
+}
+
+// Pops a and b (a on top) and converts both, b first: scripts see their valueOf calls in that order.
+void PopNumbers(KVActionStep& step, double& a, double& b)
+{
+    KVRenderActionObject first = PopValue(step);
+    KVRenderActionObject second = PopValue(step);
+    b = step.context.ToNumber(second);
+    a = step.context.ToNumber(first);
+}
+
+void PopIntegers(KVActionStep& step, int32_t& a, int32_t& b)
+{
+    KVRenderActionObject first = PopValue(step);
+    KVRenderActionObject second = PopValue(step);
+    a = WrapToInt32(step.context.ToNumber(first));
+    b = WrapToInt32(step.context.ToNumber(second));
+}
+
+} // namespace
+
+// Add (the untyped numeric addition of version 4)
+void Add(KVActionStep& step)
+{
+    double a, b;
+    PopNumbers(step, a, b);
+    PushArithmetic(step, b, a, [](double x, double y) { return x + y; });
+}
+
+// Subtract
+void Subtract(KVActionStep& step)
+{
+    double a, b;
+    PopNumbers(step, a, b);
+    PushArithmetic(step, b, a, [](double x, double y) { return x - y; });
+}
+
+// Multiply
+void Multiply(KVActionStep& step)
+{
+    double a, b;
+    PopNumbers(step, a, b);
+    PushArithmetic(step, b, a, [](double x, double y) { return x * y; });
+}
+
+// Divide: a zero divisor gives an infinity; before version 5 the text "#ERROR#".
+void Divide(KVActionStep& step)
+{
+    double a, b;
+    PopNumbers(step, a, b);
+    if (a == 0 && step.context.GetVersion() < 5) {
+        step.context.GetStack().PushString(KVString(u"#ERROR#"));
+        return;
+    }
+    PushArithmetic(step, b, a, [](double x, double y) { return x / y; });
+}
+
+// Modulo: the remainder with the sign of the dividend.
+void Modulo(KVActionStep& step)
+{
+    double a, b;
+    PopNumbers(step, a, b);
+    PushArithmetic(step, b, a, [](double x, double y) { return std::fmod(x, y); });
+}
+
+// Equals (numeric, version 4)
+void Equals(KVActionStep& step)
+{
+    KVRenderActionObject first = PopValue(step);
+    KVRenderActionObject second = PopValue(step);
+    double a = step.context.ToNumber(first);
+    double b = step.context.ToNumber(second);
+    PushTruth(step, !IsActionNaN(a) && !IsActionNaN(b) && a == b);
+}
+
+// Less (numeric, version 4)
+void Less(KVActionStep& step)
+{
+    double a, b;
+    PopNumbers(step, a, b);
+    if (step.context.GetVersion() >= 5 && (IsActionNaN(a) || IsActionNaN(b))) {
+        step.context.GetStack().Push();
+        return;
+    }
+    PushTruth(step, !IsActionNaN(a) && !IsActionNaN(b) && b < a);
+}
+
+// And
+void And(KVActionStep& step)
+{
+    KVRenderActionObject a = PopValue(step);
+    KVRenderActionObject b = PopValue(step);
+    PushTruth(step, step.context.ToBoolean(b) && step.context.ToBoolean(a));
+}
+
+// Or
+void Or(KVActionStep& step)
+{
+    KVRenderActionObject a = PopValue(step);
+    KVRenderActionObject b = PopValue(step);
+    PushTruth(step, step.context.ToBoolean(b) || step.context.ToBoolean(a));
+}
+
+// Not
+void Not(KVActionStep& step)
+{
+    KVRenderActionObject a = PopValue(step);
+    PushTruth(step, !step.context.ToBoolean(a));
+}
+
+// StringEquals
+void StringEquals(KVActionStep& step)
+{
+    KVRenderActionObject a = PopValue(step);
+    KVRenderActionObject b = PopValue(step);
+    KVString right = step.context.ToString(a);
+    KVString left = step.context.ToString(b);
+    PushTruth(step, left == right);
+}
+
+// StringLess
+void StringLess(KVActionStep& step)
+{
+    KVRenderActionObject a = PopValue(step);
+    KVRenderActionObject b = PopValue(step);
+    KVString right = step.context.ToString(a);
+    KVString left = step.context.ToString(b);
+    PushTruth(step, CompareTexts(left, right) < 0);
+}
+
+// StringGreater
+void StringGreater(KVActionStep& step)
+{
+    KVRenderActionObject a = PopValue(step);
+    KVRenderActionObject b = PopValue(step);
+    KVString right = step.context.ToString(a);
+    KVString left = step.context.ToString(b);
+    PushTruth(step, CompareTexts(left, right) > 0);
+}
+
+// StringLength
+void StringLength(KVActionStep& step)
+{
+    KVRenderActionObject a = PopValue(step);
+    step.context.GetStack().PushInteger(step.context.ToString(a).GetLength());
+}
+
+// StringExtract: count characters from a 1-based index.
+void StringExtract(KVActionStep& step)
+{
+    KVRenderActionObject countValue = PopValue(step);
+    KVRenderActionObject indexValue = PopValue(step);
+    KVRenderActionObject textValue = PopValue(step);
+    double count = step.context.ToNumber(countValue);
+    double index = step.context.ToNumber(indexValue);
+    KVString text = step.context.ToString(textValue);
+    if (IsActionNaN(count) || IsActionNaN(index)) {
+        step.context.GetStack().PushString(KVString());
+        return;
+    }
+    int32_t first = TruncateToInt32(index) - 1;
+    int32_t length = TruncateToInt32(count);
+    if (first < 0)
+        first = 0;
+    if (first > text.GetLength() || length <= 0) {
+        step.context.GetStack().PushString(KVString());
+        return;
+    }
+    length = std::min(length, text.GetLength() - first);
+    step.context.GetStack().PushString(text.Mid(first, length));
+}
+
+// StringAdd
+void StringAdd(KVActionStep& step)
+{
+    KVRenderActionObject a = PopValue(step);
+    KVRenderActionObject b = PopValue(step);
+    KVString right = step.context.ToString(a);
+    KVString text = step.context.ToString(b);
+    text += right;
+    step.context.GetStack().PushString(text);
+}
+
+// ToInteger: truncation toward zero; NaN stays NaN.
+void ToInteger(KVActionStep& step)
+{
+    KVRenderActionObject a = PopValue(step);
+    double number = step.context.ToNumber(a);
+    if (IsActionNaN(number))
+        step.context.GetStack().PushNumber(kActionNaN);
+    else if (std::isinf(number))
+        step.context.GetStack().PushNumber(number);
+    else
+        step.context.GetStack().PushNumber(std::trunc(number));
+}
+
+// CharToAscii: the first code unit, 0 for the empty text.
+void CharToAscii(KVActionStep& step)
+{
+    KVRenderActionObject a = PopValue(step);
+    KVString text = step.context.ToString(a);
+    step.context.GetStack().PushInteger(text.IsEmpty() ? 0 : text[0]);
+}
+
+// AsciiToChar
+void AsciiToChar(KVActionStep& step)
+{
+    KVRenderActionObject a = PopValue(step);
+    auto code = static_cast<char16_t>(WrapToInt32(step.context.ToNumber(a)) & 0xFF);
+    step.context.GetStack().PushString(code == 0 ? KVString() : KVString(code));
+}
+
+// RandomNumber: 0 .. max-1.
+void RandomNumber(KVActionStep& step)
+{
+    KVRenderActionObject maxValue = PopValue(step);
+    int32_t max = TruncateToInt32(step.context.ToNumber(maxValue));
+    g_randomState = g_randomState * 1812433253u + 12345u;
+    uint32_t value = g_randomState & 0x7FFFFFFF;
+    step.context.GetStack().PushInteger(max < 1 ? 0 : static_cast<int32_t>(value % static_cast<uint32_t>(max)));
+}
+
+// Add2 (typed addition)
+void Add2(KVActionStep& step)
+{
+    KVRenderActionObject a = PopValue(step);
+    KVRenderActionObject b = PopValue(step);
+    step.context.GetStack().PushValue(AddValues(step.context, b, a));
+}
+
+// Less2
+void Less2(KVActionStep& step)
+{
+    KVRenderActionObject a = PopValue(step);
+    KVRenderActionObject b = PopValue(step);
+    step.context.GetStack().PushValue(LessThan(step.context, b, a));
+}
+
+// Greater
+void Greater(KVActionStep& step)
+{
+    KVRenderActionObject a = PopValue(step);
+    KVRenderActionObject b = PopValue(step);
+    step.context.GetStack().PushValue(LessThan(step.context, a, b));
+}
+
+// Equals2
+void Equals2(KVActionStep& step)
+{
+    KVRenderActionObject a = PopValue(step);
+    KVRenderActionObject b = PopValue(step);
+    PushTruth(step, LooseEquals(step.context, b, a));
+}
+
+// StrictEquals
+void StrictEquals(KVActionStep& step)
+{
+    KVRenderActionObject a = PopValue(step);
+    KVRenderActionObject b = PopValue(step);
+    step.context.GetStack().PushBoolean(::StrictEquals(b, a));
+}
+
+// ToNumber
+void ToNumber(KVActionStep& step)
+{
+    KVRenderActionObject a = PopValue(step);
+    step.context.GetStack().PushNumber(step.context.ToNumber(a));
+}
+
+// ToString
+void ToString(KVActionStep& step)
+{
+    KVRenderActionObject a = PopValue(step);
+    step.context.GetStack().PushString(step.context.ToString(a));
+}
+
+// Increment
+void Increment(KVActionStep& step)
+{
+    KVRenderActionObject a = PopValue(step);
+    double number = step.context.ToNumber(a);
+    step.context.GetStack().PushNumber(IsActionNaN(number) ? kActionNaN : number + 1);
+}
+
+// Decrement
+void Decrement(KVActionStep& step)
+{
+    KVRenderActionObject a = PopValue(step);
+    double number = step.context.ToNumber(a);
+    step.context.GetStack().PushNumber(IsActionNaN(number) ? kActionNaN : number - 1);
+}
+
+// BitAnd
+void BitAnd(KVActionStep& step)
+{
+    int32_t a, b;
+    PopIntegers(step, a, b);
+    step.context.GetStack().PushInteger(b & a);
+}
+
+// BitOr
+void BitOr(KVActionStep& step)
+{
+    int32_t a, b;
+    PopIntegers(step, a, b);
+    step.context.GetStack().PushInteger(b | a);
+}
+
+// BitXor
+void BitXor(KVActionStep& step)
+{
+    int32_t a, b;
+    PopIntegers(step, a, b);
+    step.context.GetStack().PushInteger(b ^ a);
+}
+
+// BitLShift
+void BitLShift(KVActionStep& step)
+{
+    int32_t a, b;
+    PopIntegers(step, a, b);
+    uint32_t shifted = static_cast<uint32_t>(b) << (a & 31);
+    step.context.GetStack().PushInteger(static_cast<int32_t>(shifted));
+}
+
+// BitRShift: the sign bit is copied.
+void BitRShift(KVActionStep& step)
+{
+    int32_t a, b;
+    PopIntegers(step, a, b);
+    step.context.GetStack().PushInteger(b >> (a & 31));
+}
+
+// BitURShift: zeros come in; the 32 bits are pushed as a signed integer.
+void BitURShift(KVActionStep& step)
+{
+    int32_t a, b;
+    PopIntegers(step, a, b);
+    uint32_t shifted = static_cast<uint32_t>(b) >> (a & 31);
+    step.context.GetStack().PushInteger(static_cast<int32_t>(shifted));
+}
+
+// TypeOf
+void TypeOf(KVActionStep& step)
+{
+    KVRenderActionObject a = PopRaw(step);
+    step.context.GetStack().PushString(KVString(a.Dereference()->GetTypeName()));
+}
+
+} // namespace kvaction

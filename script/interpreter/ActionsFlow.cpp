@@ -1,0 +1,239 @@
+// Stack, register and control-flow actions, exceptions included.
+#include "script/interpreter/KVActionHandlers.h"
+#include "script/interpreter/KVActionRuntime.h"
+
+namespace kvaction {
+
+namespace {
+
+// Moves the loop by a branch offset; a target outside the code stops the script.
+void Branch(KVActionStep& step, int16_t offset)
+{
+    int64_t target = int64_t{step.next} + offset;
+    if (target < 0 || target > step.code.GetLength()) {
+        step.context.Abort(KVString(u"A script jumps outside its code; it was stopped."));
+        return;
+    }
+    step.next = static_cast<uint32_t>(target);
+}
+
+} // namespace
+
+// Pop
+void Pop(KVActionStep& step)
+{
+    step.context.GetStack().Pop();
+}
+
+// PushDuplicate
+void PushDuplicate(KVActionStep& step)
+{
+    KVRenderActionStack& stack = step.context.GetStack();
+    KVRenderActionObject* top = stack.GetTop();
+    if (!top) {
+        stack.Push();
+        return;
+    }
+    KVRenderActionObject copy = *top;
+    stack.PushValue(copy);
+}
+
+// StackSwap
+void StackSwap(KVActionStep& step)
+{
+    step.context.GetStack().Swap();
+}
+
+// Push: typed entries up to the end of the record.
+void Push(KVActionStep& step)
+{
+    KVRenderActionContext& context = step.context;
+    KVRenderActionStack& stack = context.GetStack();
+    KVActionReader& reader = step.payload;
+    while (!reader.IsAtEnd() && !reader.IsFailed()) {
+        uint8_t type = reader.ReadU8();
+        switch (type) {
+        case 0:
+            stack.PushString(KVString::FromUtf8(reader.ReadString()));
+            break;
+        case 1:
+            stack.PushNumber(static_cast<double>(reader.ReadFloat()));
+            break;
+        case 2:
+            stack.PushNull();
+            break;
+        case 3:
+            stack.Push();
+            break;
+        case 4: {
+            uint8_t number = reader.ReadU8();
+            KVVariableScope* scope = context.GetScope();
+            KVRenderActionObject* value = scope ? scope->GetRegister(number) : nullptr;
+            if (!value) {
+                stack.Push();
+                break;
+            }
+            KVRenderActionObject copy = *value;
+            stack.PushValue(copy);
+            if (number == context.GetSuperRegister())
+                context.SetPendingSuper(copy.Dereference()->IsHeap() ? copy.Dereference() : nullptr);
+            break;
+        }
+        case 5:
+            stack.PushBoolean(reader.ReadU8() != 0);
+            break;
+        case 6:
+            stack.PushNumber(reader.ReadDouble());
+            break;
+        case 7:
+            stack.PushInteger(static_cast<int32_t>(reader.ReadU32()));
+            break;
+        case 8:
+        case 9: {
+            uint16_t index = type == 8 ? reader.ReadU8() : reader.ReadU16();
+            const KVActionConstantPool* pool = context.GetConstantPool();
+            if (pool && index < pool->size())
+                stack.PushString((*pool)[index]);
+            else
+                stack.Push();
+            break;
+        }
+        default:
+            // An unknown entry type carries nothing; the next byte is the next type.
+            break;
+        }
+    }
+}
+
+// StoreRegister: the top value stays on the stack.
+void StoreRegister(KVActionStep& step)
+{
+    uint8_t number = step.payload.ReadU8();
+    KVRenderActionObject* top = step.context.GetStack().GetTop();
+    KVVariableScope* scope = step.context.GetScope();
+    KVRenderActionObject* slot = scope ? scope->GetRegister(number) : nullptr;
+    if (top && slot && !step.payload.IsFailed()) {
+        KVRenderActionObject copy = *top;
+        *slot = copy;
+    }
+}
+
+// ConstantPool: the pool of the code that follows.
+void ConstantPool(KVActionStep& step)
+{
+    step.context.SetConstantPool(step.code.GetPool(step.payloadStart, step.payload.GetRemaining()));
+}
+
+// Jump
+void Jump(KVActionStep& step)
+{
+    Branch(step, step.payload.ReadS16());
+}
+
+// If
+void If(KVActionStep& step)
+{
+    int16_t offset = step.payload.ReadS16();
+    KVRenderActionObject condition = PopValue(step);
+    if (step.context.ToBoolean(condition))
+        Branch(step, offset);
+}
+
+// With: the block runs with the object first in the scope chain.
+void With(KVActionStep& step)
+{
+    uint16_t size = step.payload.ReadU16();
+    KVRenderActionObject* popped = step.context.GetStack().PopValue();
+    KVRenderActionObject* object = popped && popped->IsHeap() ? popped : nullptr;
+    KVVariableScope* scope = step.context.GetScope();
+    uint32_t end = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{step.next} + size, step.blockEnd));
+    if (!popped)
+        step.next = end;
+    else if (object && !(scope && scope->PushWith(object, step.next, end)))
+        step.next = end; // the with stack is full: the block is skipped
+}
+
+// Return
+void Return(KVActionStep& step)
+{
+    KVRenderActionObject value = PopRaw(step);
+    step.context.SetReturn(value);
+}
+
+// Throw
+void Throw(KVActionStep& step)
+{
+    KVRenderActionObject value = PopRaw(step);
+    step.context.Throw(value);
+}
+
+// Try: runs the try block, the catch block for a throw, then the finally block.
+void Try(KVActionStep& step)
+{
+    KVRenderActionContext& context = step.context;
+    KVActionReader& reader = step.payload;
+    uint8_t flags = reader.ReadU8();
+    uint16_t trySize = reader.ReadU16();
+    uint16_t catchSize = reader.ReadU16();
+    uint16_t finallySize = reader.ReadU16();
+    bool catchInRegister = (flags & 0x04) != 0;
+    KVString catchName;
+    uint8_t catchRegister = 0;
+    if (catchInRegister)
+        catchRegister = reader.ReadU8();
+    else
+        catchName = KVString::FromUtf8(reader.ReadString());
+    if (reader.IsFailed()) {
+        context.Abort(KVString(u"A script holds a broken try record; it was stopped."));
+        return;
+    }
+    auto clamp = [&](uint64_t position) { return static_cast<uint32_t>(std::min<uint64_t>(position, step.blockEnd)); };
+    uint32_t tryStart = step.next;
+    uint32_t catchStart = clamp(uint64_t{tryStart} + trySize);
+    uint32_t finallyStart = clamp(uint64_t{catchStart} + catchSize);
+    uint32_t end = clamp(uint64_t{finallyStart} + finallySize);
+    bool hasCatch = (flags & 0x01) != 0;
+    bool hasFinally = (flags & 0x02) != 0;
+
+    // Where the loop goes on: after the whole statement, or where a jump out of a block led.
+    auto landing = [&](uint32_t stopped, uint32_t blockStart, uint32_t blockEnd) {
+        return (stopped < blockStart || stopped > blockEnd) ? stopped : end;
+    };
+    uint32_t resume = landing(RunActions(context, tryStart, catchStart), tryStart, catchStart);
+    if (context.IsAborted())
+        return;
+    KVRenderActionObject thrown;
+    if (hasCatch && context.TakeThrown(thrown)) {
+        KVVariableScope* scope = context.GetScope();
+        if (catchInRegister) {
+            if (KVRenderActionObject* slot = scope ? scope->GetRegister(catchRegister) : nullptr)
+                *slot = thrown;
+        } else if (KVRenderActionObject* activation = scope ? scope->GetActivation() : nullptr) {
+            activation->SetMember(catchName, thrown, 0);
+        }
+        resume = landing(RunActions(context, catchStart, finallyStart), catchStart, finallyStart);
+        if (context.IsAborted())
+            return;
+    }
+    if (hasFinally) {
+        // A pending return or throw waits while the finally block runs; one of its own wins.
+        KVRenderActionObject pendingThrow;
+        bool wasThrowing = context.TakeThrown(pendingThrow);
+        KVRenderActionObject pendingReturn;
+        bool wasReturning = context.IsUnwinding() && !context.IsAborted();
+        if (wasReturning)
+            context.TakePendingReturn(pendingReturn);
+        uint32_t stopped = RunActions(context, finallyStart, end);
+        if (context.IsUnwinding())
+            return;
+        if (wasThrowing)
+            context.Throw(pendingThrow);
+        else if (wasReturning)
+            context.SetReturn(pendingReturn);
+        if (stopped < finallyStart || stopped > end)
+            resume = stopped;
+    }
+    step.next = resume;
+}
+
+} // namespace kvaction

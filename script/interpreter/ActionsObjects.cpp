@@ -1,0 +1,173 @@
+// Object literals, for-in enumeration and the class actions.
+#include <algorithm>
+
+#include "script/builtins/KVRenderActionArray.h"
+#include "script/interpreter/KVActionHandlers.h"
+#include "script/interpreter/KVActionOperators.h"
+#include "script/interpreter/KVActionRuntime.h"
+#include "script/interpreter/KVRenderActionFunction.h"
+#include "script/value/KVActionConversions.h"
+
+namespace kvaction {
+
+namespace {
+
+constexpr int kMaxProtoDepth = 256;
+
+// Pushes the end marker, then every enumerable name of the object and its prototypes.
+void PushEnumeration(KVActionStep& step, KVRenderActionObject* object)
+{
+    KVRenderActionStack& stack = step.context.GetStack();
+    stack.PushNull();
+    std::vector<KVString> seen;
+    for (int depth = 0; object && object->IsHeap() && depth < kMaxProtoDepth; ++depth) {
+        std::vector<KVString> names;
+        object->CollectEnumerableNames(names);
+        for (const KVString& name : names) {
+            bool duplicate = std::any_of(seen.begin(), seen.end(),
+                                         [&](const KVString& other) { return object->NamesEqual(name, other); });
+            if (duplicate)
+                continue;
+            seen.push_back(name);
+            stack.PushString(name);
+        }
+        KVRenderActionObject* next = object->GetProto();
+        if (next == object)
+            break;
+        object = next;
+    }
+}
+
+bool IsInstanceOf(KVRenderActionObject* object, KVRenderActionObject* constructor)
+{
+    if (!object || !constructor || !object->IsHeap() || !constructor->IsHeap())
+        return false;
+    KVRenderActionObject prototypeValue;
+    if (!constructor->GetMember(KVString(u"prototype"), prototypeValue))
+        return false;
+    KVRenderActionObject* prototype = prototypeValue.Dereference();
+    KVRenderActionObject* link = object->GetProto();
+    for (int depth = 0; link && depth < kMaxProtoDepth; ++depth) {
+        if (link == prototype)
+            return true;
+        KVRenderActionObject owner;
+        if (link->GetMember(KVString(u"constructor"), owner)) {
+            auto* function = dynamic_cast<KVRenderActionFunction*>(owner.Dereference());
+            if (function) {
+                for (const KVActionRef& implemented : function->GetInterfaces()) {
+                    if (implemented.get() == constructor)
+                        return true;
+                }
+            }
+        }
+        KVRenderActionObject* next = link->GetProto();
+        if (next == link)
+            break;
+        link = next;
+    }
+    return false;
+}
+
+} // namespace
+
+// InitArray: count, then the elements, the first on top.
+void InitArray(KVActionStep& step)
+{
+    KVRenderActionContext& context = step.context;
+    KVRenderActionObject countValue = PopValue(step);
+    int32_t count = std::max(0, std::min(TruncateToInt32(context.ToNumber(countValue)), context.GetStack().GetCount()));
+    KVActionRef array = context.GetRuntime().NewArray();
+    auto* elements = static_cast<KVRenderActionArray*>(array.get());
+    for (int32_t i = 0; i < count; ++i)
+        elements->Append(PopRaw(step));
+    context.GetStack().PushReference(array.get());
+}
+
+// InitObject: count, then (value, name) pairs.
+void InitObject(KVActionStep& step)
+{
+    KVRenderActionContext& context = step.context;
+    KVRenderActionObject countValue = PopValue(step);
+    int32_t count = std::max(0, std::min(TruncateToInt32(context.ToNumber(countValue)), context.GetStack().GetCount() / 2));
+    KVActionRef object = context.GetRuntime().NewObject();
+    for (int32_t i = 0; i < count; ++i) {
+        KVRenderActionObject value = PopRaw(step);
+        KVRenderActionObject name = PopValue(step);
+        object->SetMember(context.ToString(name), value, 0);
+    }
+    context.GetStack().PushReference(object.get());
+}
+
+// Enumerate: the object a name resolves to.
+void Enumerate(KVActionStep& step)
+{
+    KVRenderActionObject name = PopValue(step);
+    KVRenderActionObject resolved;
+    step.context.ResolveName(name, resolved, nullptr);
+    PushEnumeration(step, resolved.Dereference());
+}
+
+// Enumerate2
+void Enumerate2(KVActionStep& step)
+{
+    KVRenderActionObject object = PopValue(step);
+    PushEnumeration(step, object.Dereference());
+}
+
+// InstanceOf
+void InstanceOf(KVActionStep& step)
+{
+    KVRenderActionObject constructor = PopValue(step);
+    KVRenderActionObject object = PopValue(step);
+    step.context.GetStack().PushBoolean(IsInstanceOf(object.Dereference(), constructor.Dereference()));
+}
+
+// CastOp: the object when it is an instance of the class, else null.
+void CastOp(KVActionStep& step)
+{
+    KVRenderActionObject object = PopValue(step);
+    KVRenderActionObject constructor = PopValue(step);
+    if (IsInstanceOf(object.Dereference(), constructor.Dereference()))
+        step.context.GetStack().PushValue(object);
+    else
+        step.context.GetStack().PushNull();
+}
+
+// ImplementsOp
+void ImplementsOp(KVActionStep& step)
+{
+    KVRenderActionContext& context = step.context;
+    KVRenderActionObject constructor = PopValue(step);
+    KVRenderActionObject countValue = PopValue(step);
+    int32_t count = std::max(0, std::min(TruncateToInt32(context.ToNumber(countValue)), context.GetStack().GetCount()));
+    std::vector<KVActionRef> interfaces;
+    for (int32_t i = 0; i < count; ++i) {
+        KVRenderActionObject value = PopValue(step);
+        if (value.Dereference()->IsHeap())
+            interfaces.push_back(KVActionRef(value.Dereference()));
+    }
+    if (auto* function = dynamic_cast<KVRenderActionFunction*>(constructor.Dereference()))
+        function->SetInterfaces(std::move(interfaces));
+}
+
+// Extends: a new prototype for the subclass that inherits the superclass's.
+void Extends(KVActionStep& step)
+{
+    KVRenderActionContext& context = step.context;
+    KVRenderActionObject superClass = PopValue(step);
+    KVRenderActionObject subClass = PopValue(step);
+    KVRenderActionObject* sub = subClass.Dereference();
+    KVRenderActionObject* base = superClass.Dereference();
+    if (!sub->IsHeap() || !base->IsHeap())
+        return;
+    KVActionRef prototype = context.GetRuntime().Create<KVRenderActionObject>();
+    prototype->SetObject();
+    KVRenderActionObject basePrototype;
+    base->GetMember(KVString(u"prototype"), basePrototype);
+    prototype->SetMember(KVString(u"__proto__"), basePrototype, kMemberHidden);
+    prototype->SetMember(KVString(u"constructor"), KVRenderActionObject::Reference(base), kMemberHidden);
+    prototype->SetMember(KVString(u"__constructor__"), KVRenderActionObject::Reference(base), kMemberHidden);
+    sub->SetMember(KVString(u"prototype"), KVRenderActionObject::Reference(prototype.get()), kMemberHidden);
+}
+
+} // namespace kvaction

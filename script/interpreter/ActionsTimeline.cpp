@@ -1,0 +1,319 @@
+// Timeline, target and host actions: frames, properties, URLs, dragging, trace and time.
+#include "script/interpreter/KVActionClip.h"
+#include "script/interpreter/KVActionHandlers.h"
+#include "script/interpreter/KVActionRuntime.h"
+#include "script/value/KVActionConversions.h"
+
+namespace kvaction {
+
+KVActionClip* ClipOf(const KVRenderActionObject& value)
+{
+    return const_cast<KVRenderActionObject*>(value.Dereference())->AsClip();
+}
+
+bool ResolveTarget(KVActionStep& step, const KVRenderActionObject& target, KVRenderActionObject& result)
+{
+    const KVRenderActionObject* value = target.Dereference();
+    if (!value->IsString()) {
+        result = *value;
+        return true;
+    }
+    if (value->GetStringPayload().IsEmpty()) {
+        KVRenderActionObject* clip = step.context.GetTargetClip();
+        if (clip)
+            result.SetReference(clip);
+        return clip != nullptr;
+    }
+    return step.context.ResolveName(*value, result, nullptr);
+}
+
+namespace {
+
+KVActionClip* TargetClip(KVActionStep& step)
+{
+    KVRenderActionObject* clip = step.context.GetTargetClip();
+    return clip ? clip->AsClip() : nullptr;
+}
+
+KVActionClip* PopTargetClip(KVActionStep& step)
+{
+    KVRenderActionObject target = PopValue(step);
+    KVRenderActionObject resolved;
+    if (!ResolveTarget(step, target, resolved))
+        return nullptr;
+    return ClipOf(resolved);
+}
+
+// A frame given as a number (1-based) or a text: a label, or a number, after an optional path.
+void GotoFrameValue(KVActionStep& step, const KVRenderActionObject& frame, bool play, int32_t bias)
+{
+    KVActionClip* clip = TargetClip(step);
+    const KVRenderActionObject* value = frame.Dereference();
+    if (!value->IsString()) {
+        double number = step.context.ToNumber(*value);
+        if (clip && !IsActionNaN(number))
+            clip->GotoFrame(TruncateToInt32(number) - 1 + bias, play);
+        return;
+    }
+    KVString text = value->GetStringPayload();
+    int split = text.FindOneOf(u":");
+    if (split >= 0) {
+        KVString path = text.Left(split);
+        text = text.Mid(split + 1);
+        KVRenderActionObject resolved;
+        clip = (path.IsEmpty() || !step.context.ResolveName(KVRenderActionObject(path), resolved, nullptr))
+                   ? (path.IsEmpty() ? clip : nullptr)
+                   : ClipOf(resolved);
+    }
+    if (!clip)
+        return;
+    double number = ParseActionNumber(text, 7);
+    if (!IsActionNaN(number))
+        clip->GotoFrame(TruncateToInt32(number) - 1 + bias, play);
+    else
+        clip->GotoLabel(text, play);
+}
+
+} // namespace
+
+// NextFrame
+void NextFrame(KVActionStep& step)
+{
+    if (KVActionClip* clip = TargetClip(step))
+        clip->GotoFrame(clip->GetCurrentFrame() + 1, false);
+}
+
+// PreviousFrame
+void PreviousFrame(KVActionStep& step)
+{
+    if (KVActionClip* clip = TargetClip(step); clip && clip->GetCurrentFrame() > 0)
+        clip->GotoFrame(clip->GetCurrentFrame() - 1, false);
+}
+
+// Play
+void Play(KVActionStep& step)
+{
+    if (KVActionClip* clip = TargetClip(step))
+        clip->Play();
+}
+
+// Stop
+void Stop(KVActionStep& step)
+{
+    if (KVActionClip* clip = TargetClip(step))
+        clip->Stop();
+}
+
+// ToggleQuality and the multi-byte text actions: nothing.
+void Nothing(KVActionStep&)
+{
+}
+
+// StopSounds
+void StopSounds(KVActionStep& step)
+{
+    step.context.GetRuntime().GetHost().StopAllSounds();
+}
+
+// GotoFrame: a 0-based frame index.
+void GotoFrame(KVActionStep& step)
+{
+    uint16_t frame = step.payload.ReadU16();
+    if (KVActionClip* clip = TargetClip(step))
+        clip->GotoFrame(frame, false);
+}
+
+// GetURL
+void GetURL(KVActionStep& step)
+{
+    KVString url = KVString::FromUtf8(step.payload.ReadString());
+    KVString target = KVString::FromUtf8(step.payload.ReadString());
+    step.context.GetRuntime().GetHost().GetURL(url, target, step.context.GetTargetClip(), 0);
+}
+
+// SetTarget
+void SetTarget(KVActionStep& step)
+{
+    KVString name = KVString::FromUtf8(step.payload.ReadString());
+    if (name.IsEmpty()) {
+        step.context.SetTarget(nullptr, false);
+        return;
+    }
+    KVRenderActionObject resolved;
+    if (step.context.ResolveName(KVRenderActionObject(name), resolved, nullptr) && resolved.Dereference()->IsHeap())
+        step.context.SetTarget(resolved.Dereference(), false);
+    else
+        step.context.SetTarget(nullptr, true);
+}
+
+// SetTarget2
+void SetTarget2(KVActionStep& step)
+{
+    KVRenderActionObject target = PopValue(step);
+    if (target.IsString() && target.GetStringPayload().IsEmpty()) {
+        step.context.SetTarget(nullptr, false);
+        return;
+    }
+    KVRenderActionObject resolved;
+    if (ResolveTarget(step, target, resolved) && resolved.Dereference()->IsHeap())
+        step.context.SetTarget(resolved.Dereference(), false);
+    else
+        step.context.SetTarget(nullptr, true);
+}
+
+// GoToLabel
+void GoToLabel(KVActionStep& step)
+{
+    KVString label = KVString::FromUtf8(step.payload.ReadString());
+    if (KVActionClip* clip = TargetClip(step); clip && !label.IsEmpty())
+        clip->GotoLabel(label, false);
+}
+
+// WaitForFrame2: every frame counts as loaded.
+void WaitForFrame2(KVActionStep& step)
+{
+    step.context.GetStack().Pop();
+}
+
+// Call: runs a frame's actions, given as a number or a path ending in a label.
+void CallFrame(KVActionStep& step)
+{
+    KVRenderActionObject frame = PopValue(step);
+    KVActionClip* clip = TargetClip(step);
+    if (frame.IsString()) {
+        KVString text = frame.GetStringPayload();
+        KVRenderActionObject resolved;
+        int split = text.FindOneOf(u":");
+        if (split >= 0) {
+            KVString path = text.Left(split);
+            text = text.Mid(split + 1);
+            clip = (!path.IsEmpty() && step.context.ResolveName(KVRenderActionObject(path), resolved, nullptr))
+                       ? ClipOf(resolved)
+                       : (path.IsEmpty() ? clip : nullptr);
+        }
+        if (!clip || text.IsEmpty())
+            return;
+        double number = ParseActionNumber(text, 7);
+        if (!IsActionNaN(number))
+            clip->CallFrame(TruncateToInt32(number) - 1);
+        else
+            clip->CallFrameByLabel(text);
+        return;
+    }
+    if (clip)
+        clip->CallFrame(TruncateToInt32(step.context.ToNumber(frame)) - 1);
+}
+
+// GotoFrame2: flag 1 plays, flag 2 adds the scene bias that follows.
+void GotoFrame2(KVActionStep& step)
+{
+    uint8_t flags = step.payload.ReadU8();
+    int32_t bias = (flags & 0x02) ? step.payload.ReadU16() : 0;
+    KVRenderActionObject frame = PopValue(step);
+    GotoFrameValue(step, frame, (flags & 0x01) != 0, bias);
+}
+
+// GetProperty
+void GetProperty(KVActionStep& step)
+{
+    KVRenderActionObject index = PopValue(step);
+    KVActionClip* clip = PopTargetClip(step);
+    KVRenderActionObject result;
+    if (clip)
+        clip->GetPropertyValue(TruncateToInt32(step.context.ToNumber(index)), result);
+    step.context.GetStack().PushValue(result);
+}
+
+// SetProperty
+void SetProperty(KVActionStep& step)
+{
+    KVRenderActionObject value = PopValue(step);
+    KVRenderActionObject index = PopValue(step);
+    if (KVActionClip* clip = PopTargetClip(step))
+        clip->SetPropertyValue(TruncateToInt32(step.context.ToNumber(index)), value);
+}
+
+// CloneSprite (duplicateMovieClip)
+void CloneSprite(KVActionStep& step)
+{
+    KVRenderActionObject depth = PopValue(step);
+    KVRenderActionObject name = PopValue(step);
+    if (KVActionClip* clip = PopTargetClip(step))
+        clip->Duplicate(step.context.ToString(name), TruncateToInt32(step.context.ToNumber(depth)) - 16384);
+}
+
+// RemoveSprite
+void RemoveSprite(KVActionStep& step)
+{
+    if (KVActionClip* clip = PopTargetClip(step))
+        clip->Remove();
+}
+
+// StartDrag
+void StartDrag(KVActionStep& step)
+{
+    KVRenderActionObject target = PopValue(step);
+    KVRenderActionObject lockCenter = PopValue(step);
+    KVRenderActionObject constrain = PopValue(step);
+    int32_t box[4] = {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
+    if (step.context.ToBoolean(constrain)) {
+        KVRenderActionObject bottom = PopValue(step);
+        KVRenderActionObject right = PopValue(step);
+        KVRenderActionObject top = PopValue(step);
+        KVRenderActionObject left = PopValue(step);
+        const KVRenderActionObject* sides[4] = {&left, &top, &right, &bottom};
+        for (int i = 0; i < 4; ++i)
+            box[i] = TruncateToInt32(step.context.ToNumber(*sides[i]) * 20);
+    }
+    KVRenderActionObject resolved;
+    if (!ResolveTarget(step, target, resolved))
+        return;
+    if (KVActionClip* clip = ClipOf(resolved))
+        clip->StartDrag(step.context.ToBoolean(lockCenter), box[0], box[1], box[2], box[3]);
+}
+
+// EndDrag
+void EndDrag(KVActionStep& step)
+{
+    step.context.GetRuntime().GetHost().StopDrag();
+}
+
+// TargetPath
+void TargetPath(KVActionStep& step)
+{
+    KVRenderActionObject value = PopValue(step);
+    if (KVActionClip* clip = ClipOf(value))
+        step.context.GetStack().PushString(clip->GetTargetPath());
+    else
+        step.context.GetStack().Push();
+}
+
+// GetURL2
+void GetURL2(KVActionStep& step)
+{
+    uint8_t flags = step.payload.ReadU8();
+    KVRenderActionObject target = PopValue(step);
+    KVRenderActionObject url = PopValue(step);
+    KVRenderActionObject resolved;
+    KVString targetText = target.IsString() ? target.GetStringPayload() : KVString();
+    KVRenderActionObject* clip = nullptr;
+    if (!targetText.IsEmpty() && !targetText.View().starts_with(u"_") && ResolveTarget(step, target, resolved))
+        clip = resolved.Dereference()->AsClip() ? resolved.Dereference() : nullptr;
+    step.context.GetRuntime().GetHost().GetURL(step.context.ToString(url), targetText, clip, flags);
+}
+
+// Trace: the value as the movie's version writes it; undefined always reads "undefined".
+void Trace(KVActionStep& step)
+{
+    KVRenderActionObject value = PopValue(step);
+    KVString text = value.IsUndefined() ? KVString(u"undefined") : step.context.ToString(value);
+    step.context.GetRuntime().GetHost().Trace(text);
+}
+
+// GetTime
+void GetTime(KVActionStep& step)
+{
+    step.context.GetStack().PushNumber(step.context.GetRuntime().GetHost().GetTime());
+}
+
+} // namespace kvaction

@@ -1,0 +1,49 @@
+// The dispatch loop: reads one action record after another and calls its handler.
+#include "script/interpreter/KVActionDispatcher.h"
+
+#include "script/interpreter/KVActionRuntime.h"
+#include "script/interpreter/KVRenderActionContext.h"
+
+uint32_t RunActions(KVRenderActionContext& context, uint32_t start, uint32_t end)
+{
+    const KVActionCode& code = *context.GetCode();
+    const uint8_t* bytes = code.GetBytes();
+    end = std::min(end, code.GetLength());
+    if (start >= end)
+        return start;
+    context.EnterBlock();
+    uint32_t position = start;
+    while (position >= start && position < end && !context.IsUnwinding()) {
+        if (!context.ChargeAction())
+            break;
+        uint8_t action = bytes[position++];
+        if (action == 0)
+            break;
+        uint32_t length = 0;
+        if (action >= 0x80) {
+            if (end - position < 2) {
+                context.Abort(KVString(u"A script ends inside an action record; it was stopped."));
+                break;
+            }
+            length = static_cast<uint32_t>(bytes[position] | (bytes[position + 1] << 8));
+            position += 2;
+            if (end - position < length) {
+                context.Abort(KVString(u"A script ends inside an action record; it was stopped."));
+                break;
+            }
+        }
+        KVActionStep step{context, code, KVActionReader(bytes + position, length), position, position + length,
+                          start, end};
+        if (const KVActionOpcode* opcode = FindActionOpcode(action))
+            opcode->handler(step);
+        position = step.next;
+        if (context.GetStack().GetCount() > KVActionRuntime::kMaxStackDepth) {
+            context.Abort(KVString(u"A script filled the operand stack; it was stopped."));
+            break;
+        }
+        if (KVVariableScope* scope = context.GetScope(); scope && scope->GetWithCount() > 0)
+            scope->TrimWithStack(position);
+    }
+    context.LeaveBlock();
+    return position;
+}

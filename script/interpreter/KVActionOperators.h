@@ -1,0 +1,19 @@
+// The operators of the interpreter on script values: equality, ordering and addition.
+#pragma once
+
+#include "script/value/KVRenderActionObject.h"
+
+class KVRenderActionContext;
+
+// ===: the same kind and value (numbers of any numeric tag compare as numbers).
+bool StrictEquals(const KVRenderActionObject& a, const KVRenderActionObject& b);
+// ==: with the conversions of the movie's version (objects through valueOf).
+bool LooseEquals(KVRenderActionContext& context, const KVRenderActionObject& a, const KVRenderActionObject& b);
+// a < b: a boolean, or undefined when a number is NaN.
+KVRenderActionObject LessThan(KVRenderActionContext& context, const KVRenderActionObject& a,
+                              const KVRenderActionObject& b);
+// a + b: text when either primitive is text, else a number.
+KVRenderActionObject AddValues(KVRenderActionContext& context, const KVRenderActionObject& a,
+                               const KVRenderActionObject& b);
+// Code-unit order of two texts.
+int CompareTexts(const KVString& a, const KVString& b);

@@ -1,0 +1,228 @@
+// The script half of a player: object ownership, globals, code copies and the entry points.
+#include "script/interpreter/KVActionRuntime.h"
+
+#include "script/builtins/KVActionBuiltins.h"
+#include "script/builtins/KVRenderActionArray.h"
+#include "script/interpreter/KVActionClip.h"
+#include "script/interpreter/KVActionDispatcher.h"
+#include "script/interpreter/KVRenderActionFunction.h"
+#include "swf/tags/KVRenderDoAction.h"
+
+KVActionRuntime::KVActionRuntime(KVActionHost* host, int swfVersion) : m_host(host), m_swfVersion(swfVersion)
+{
+    m_context = std::make_unique<KVRenderActionContext>(*this);
+    for (KVRenderActionObject& value : m_registers)
+        value.SetOwner(this);
+    m_global = Create<KVRenderActionObject>();
+    m_global->SetObject();
+    m_globalScope = NewScope(nullptr, m_global.get(), nullptr);
+    m_globalScope->UseSharedRegisters(m_registers.data(), KVVariableScope::kSharedRegisterCount);
+    InstallActionBuiltins(*this);
+}
+
+KVActionRuntime::~KVActionRuntime()
+{
+    // First every holder lets go, with every object pinned so that nothing is deleted while the
+    // references unwind; then every object goes, cycles included.
+    m_context->GetStack().RemoveAll();
+    m_context->GetStack().ClearFreeSlots();
+    m_context->m_state = {};
+    m_context->m_target = nullptr;
+    m_context->m_pendingSuper = nullptr;
+    m_context->m_constructors.clear();
+    m_context->m_returnValue.SetUndefined();
+    m_context->m_thrownValue.SetUndefined();
+    for (KVRenderActionObject& value : m_registers)
+        value.SetUndefined();
+    m_codeCache.clear();
+    std::vector<KVDynamicObject*> objects(m_objects.begin(), m_objects.end());
+    for (KVDynamicObject* object : objects)
+        object->AddRef();
+    for (KVDynamicObject* object : objects)
+        object->Clear();
+    for (KVActionRef& prototype : m_typePrototypes)
+        prototype = nullptr;
+    m_global = nullptr;
+    m_globalScope = nullptr;
+    m_tearingDown = true;
+    for (KVDynamicObject* object : objects)
+        delete object;
+    m_objects.clear();
+}
+
+KVActionRef KVActionRuntime::NewObject()
+{
+    KVActionRef object = Create<KVRenderActionObject>();
+    object->SetObject();
+    if (KVRenderActionObject* prototype = GetTypePrototype(kActionObject))
+        object->SetMember(KVString(u"__proto__"), KVRenderActionObject::Reference(prototype), kMemberHidden);
+    return object;
+}
+
+KVActionRef KVActionRuntime::NewArray()
+{
+    KVActionRef array = Create<KVRenderActionArray>();
+    if (KVRenderActionObject* prototype = GetTypePrototype(kActionArray))
+        array->SetMember(KVString(u"__proto__"), KVRenderActionObject::Reference(prototype), kMemberHidden);
+    return array;
+}
+
+KVActionRef KVActionRuntime::NewNativeFunction(KVActionNative handler)
+{
+    KVActionRef function = Create<KVRenderActionObject>();
+    function->SetNative(handler);
+    if (KVRenderActionObject* prototype = GetTypePrototype(kActionNativeFunction))
+        function->SetMember(KVString(u"__proto__"), KVRenderActionObject::Reference(prototype), kMemberHidden);
+    return function;
+}
+
+KVScopeRef KVActionRuntime::NewScope(KVRenderActionObject* timeline, KVRenderActionObject* activation,
+                                     KVVariableScope* parent)
+{
+    return KVScopeRef(new KVVariableScope(this, timeline, activation, parent));
+}
+
+KVScopeRef KVActionRuntime::NewClipScope(KVRenderActionObject* clip)
+{
+    KVScopeRef scope = NewScope(clip, clip, m_globalScope.get());
+    scope->UseSharedRegisters(m_registers.data(), KVVariableScope::kSharedRegisterCount);
+    return scope;
+}
+
+KVRenderActionObject* KVActionRuntime::GetTypePrototype(uint32_t type) const
+{
+    return type < kActionTypeCount ? m_typePrototypes[type].get() : m_typePrototypes[kActionObject].get();
+}
+
+void KVActionRuntime::SetTypePrototype(uint32_t type, KVRenderActionObject* prototype)
+{
+    if (type < kActionTypeCount)
+        m_typePrototypes[type] = KVActionRef(prototype);
+}
+
+KVRenderActionObject* KVActionRuntime::GetClass(const KVString& name)
+{
+    KVRenderActionObject value;
+    if (!m_global || !m_global->GetMember(name, value))
+        return nullptr;
+    KVRenderActionObject* target = value.Dereference();
+    return target->IsHeap() ? target : nullptr;
+}
+
+KVRenderActionObject* KVActionRuntime::GetClassPrototype(const KVString& name)
+{
+    KVRenderActionObject* constructor = GetClass(name);
+    KVRenderActionObject prototype;
+    if (!constructor || !constructor->GetMember(KVString(u"prototype"), prototype))
+        return nullptr;
+    KVRenderActionObject* target = prototype.Dereference();
+    return target->IsHeap() ? target : nullptr;
+}
+
+KVActionCodePtr KVActionRuntime::GetCode(const KVRenderDoAction& block, int swfVersion)
+{
+    const uint8_t* bytes = block.GetActionBytes();
+    uint32_t length = block.GetLength();
+    auto found = m_codeCache.find(&block);
+    if (found != m_codeCache.end() && found->second->GetSWFVersion() == swfVersion &&
+        found->second->HasSameBytes(bytes, length))
+        return found->second;
+    auto code = std::make_shared<const KVActionCode>(bytes, length, swfVersion);
+    m_codeCache[&block] = code;
+    return code;
+}
+
+bool KVActionRuntime::Execute(const KVActionCodePtr& code, KVRenderActionObject* thisObject, KVVariableScope* scope)
+{
+    if (!code || code->GetLength() == 0)
+        return true;
+    KVRenderActionContext& context = *m_context;
+    KVRenderActionContext::State saved = context.m_state;
+    KVActionRef savedTarget = context.m_target;
+    bool savedUnresolved = context.m_targetUnresolved;
+    int stackBase = context.GetStack().GetCount();
+    context.m_state.code = code;
+    context.m_state.pool = nullptr;
+    context.m_state.scope = KVScopeRef(scope);
+    context.m_state.thisObject = KVActionRef(thisObject);
+    context.m_state.function = nullptr;
+    context.m_state.superRegister = -1;
+    context.m_state.version = code->GetSWFVersion();
+    context.m_pendingSuper = nullptr;
+    context.SetTarget(nullptr, false);
+
+    RunActions(context, 0, code->GetLength());
+
+    bool completed = !context.m_aborted;
+    KVRenderActionObject ignored;
+    context.TakeReturn(ignored);
+    context.TakeThrown(ignored);
+    context.GetStack().TruncateTo(context.GetNestingDepth() == 0 ? 0 : stackBase);
+    if (context.GetNestingDepth() == 0) {
+        context.GetStack().ClearFreeSlots();
+        context.m_aborted = false;
+    }
+    context.m_state = saved;
+    context.m_target = savedTarget;
+    context.m_targetUnresolved = savedUnresolved;
+    return completed;
+}
+
+bool KVActionRuntime::ExecuteOnClip(const KVRenderDoAction& block, KVRenderActionObject* clip, int swfVersion)
+{
+    KVActionClip* timeline = clip ? clip->AsClip() : nullptr;
+    KVVariableScope* scope = timeline ? timeline->GetClipScope() : m_globalScope.get();
+    return Execute(GetCode(block, swfVersion), clip, scope);
+}
+
+bool KVActionRuntime::CallFunction(const KVRenderActionObject& function, KVRenderActionObject* thisObject,
+                                   const std::vector<KVRenderActionObject>& arguments, KVRenderActionObject* result)
+{
+    if (!function.Dereference()->IsFunction())
+        return false;
+    KVRenderActionContext& context = *m_context;
+    KVRenderActionObject value;
+    bool topLevel = context.GetNestingDepth() == 0;
+    context.CallWithArguments(function, thisObject, arguments, value);
+    bool completed = !context.IsAborted();
+    if (topLevel) {
+        KVRenderActionObject ignored;
+        context.TakeThrown(ignored);
+        context.m_aborted = false;
+        context.GetStack().ClearFreeSlots();
+    }
+    if (result)
+        *result = value;
+    return completed;
+}
+
+bool KVActionRuntime::CallMethodByName(KVRenderActionObject& object, const KVString& name,
+                                       const std::vector<KVRenderActionObject>& arguments, KVRenderActionObject* result)
+{
+    KVRenderActionObject method;
+    if (!object.GetMember(name, method) || !method.Dereference()->IsFunction())
+        return false;
+    return CallFunction(method, &object, arguments, result);
+}
+
+void KVActionRuntime::CallAccessor(KVRenderActionObject* function, KVRenderActionObject& self,
+                                   const KVRenderActionObject* argument, KVRenderActionObject& result)
+{
+    if (!function)
+        return;
+    std::vector<KVRenderActionObject> arguments;
+    if (argument)
+        arguments.push_back(*argument);
+    m_context->CallWithArguments(KVRenderActionObject::Reference(function), &self, arguments, result);
+}
+
+bool KVActionRuntime::CallWatchCallback(KVRenderActionObject& self, const KVRenderActionObject& callback,
+                                        const KVString& name, const KVRenderActionObject& oldValue,
+                                        const KVRenderActionObject& newValue, const KVRenderActionObject& userData,
+                                        KVRenderActionObject& stored)
+{
+    if (!callback.Dereference()->IsFunction())
+        return false;
+    m_context->CallWithArguments(callback, &self, {KVRenderActionObject(name), oldValue, newValue, userData}, stored);
+    return true;
+}

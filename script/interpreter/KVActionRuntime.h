@@ -1,0 +1,124 @@
+// The script half of a player: its counted objects, the global object and scope, the prototypes by
+// type, the interpreter context, and the limits that keep a script from hanging or overflowing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "script/interpreter/KVActionCode.h"
+#include "script/interpreter/KVActionHost.h"
+#include "script/interpreter/KVRenderActionContext.h"
+#include "script/interpreter/KVVariableScope.h"
+#include "script/value/KVRenderActionObject.h"
+
+class KVRenderDoAction;
+
+class KVActionRuntime {
+public:
+    static constexpr uint64_t kDefaultActionBudget = 5'000'000;
+    static constexpr int kDefaultMaxCallDepth = 256;
+    static constexpr int kMaxStackDepth = 1 << 18;
+
+    // Installs the built-in classes; the host may be null (traces are then dropped).
+    explicit KVActionRuntime(KVActionHost* host = nullptr, int swfVersion = 8);
+    KVActionRuntime(const KVActionRuntime&) = delete;
+    KVActionRuntime& operator=(const KVActionRuntime&) = delete;
+    // Destroys every object it still owns, cycles included. Outside holders must let go first.
+    ~KVActionRuntime();
+
+    KVActionHost& GetHost() { return m_host ? *m_host : m_quietHost; }
+    void SetHost(KVActionHost* host) { m_host = host; }
+    // The root movie's version: member names are case-sensitive from version 7.
+    int GetSWFVersion() const { return m_swfVersion; }
+    void SetSWFVersion(int version) { m_swfVersion = version; }
+    bool IsCaseSensitive() const { return m_swfVersion >= 7; }
+
+    // A new counted object owned by this runtime (class prototypes not set).
+    template <class T, class... Args>
+    KVRef<T> Create(Args&&... args)
+    {
+        T* object = new T(std::forward<Args>(args)...);
+        object->SetFlags(static_cast<uint16_t>(object->GetFlags() | kValueHeap));
+        object->SetOwner(this);
+        RegisterObject(object);
+        return KVRef<T>(object);
+    }
+    // A plain object whose "__proto__" is Object.prototype.
+    KVActionRef NewObject();
+    // A new empty Array with the Array prototype.
+    KVActionRef NewArray();
+    // A counted native function that can carry members (class constructors).
+    KVActionRef NewNativeFunction(KVActionNative handler);
+    KVScopeRef NewScope(KVRenderActionObject* timeline, KVRenderActionObject* activation, KVVariableScope* parent);
+    // The scope of a clip's frame scripts: variables on the clip, the global scope outside.
+    KVScopeRef NewClipScope(KVRenderActionObject* clip);
+
+    void RegisterObject(KVDynamicObject* object) { m_objects.insert(object); }
+    void UnregisterObject(KVDynamicObject* object) { m_objects.erase(object); }
+    bool IsTearingDown() const { return m_tearingDown; }
+    size_t GetObjectCount() const { return m_objects.size(); }
+
+    KVRenderActionObject* GetTypePrototype(uint32_t type) const;
+    void SetTypePrototype(uint32_t type, KVRenderActionObject* prototype);
+    KVRenderActionObject* GetGlobal() const { return m_global.get(); }
+    KVVariableScope* GetGlobalScope() const { return m_globalScope.get(); }
+    KVRenderActionObject* GetSharedRegisters() { return m_registers.data(); }
+    KVRenderActionContext& GetContext() { return *m_context; }
+    // A class by its global name ("Array"), dereferenced; null when absent.
+    KVRenderActionObject* GetClass(const KVString& name);
+    // The "prototype" of a global class, or null.
+    KVRenderActionObject* GetClassPrototype(const KVString& name);
+
+    // Limits: actions per tick and nested calls.
+    void SetActionBudget(uint64_t actions) { m_actionBudget = actions; }
+    void SetMaxCallDepth(int depth) { m_maxCallDepth = depth; }
+    int GetMaxCallDepth() const { return m_maxCallDepth; }
+    // A new tick: the budget is full again.
+    void BeginTick() { m_actionsThisTick = 0; }
+    bool ChargeAction() { return ++m_actionsThisTick <= m_actionBudget; }
+
+    // The shared copy of a block's bytes; the same block gives the same copy while its bytes stay.
+    KVActionCodePtr GetCode(const KVRenderDoAction& block, int swfVersion);
+    // Forgets the copy of a block that goes away (functions keep theirs).
+    void ForgetCode(const KVRenderDoAction& block) { m_codeCache.erase(&block); }
+    // Runs code with a this object in a scope. False when it was stopped (budget, depth, bad bytes).
+    bool Execute(const KVActionCodePtr& code, KVRenderActionObject* thisObject, KVVariableScope* scope);
+    // Runs a block on a clip in the clip's scope.
+    bool ExecuteOnClip(const KVRenderDoAction& block, KVRenderActionObject* clip, int swfVersion);
+
+    // Entry points for the player and the built-ins: call with arguments in order.
+    bool CallFunction(const KVRenderActionObject& function, KVRenderActionObject* thisObject,
+                      const std::vector<KVRenderActionObject>& arguments, KVRenderActionObject* result);
+    bool CallMethodByName(KVRenderActionObject& object, const KVString& name,
+                          const std::vector<KVRenderActionObject>& arguments, KVRenderActionObject* result);
+
+    // Used by the value model.
+    void CallAccessor(KVRenderActionObject* function, KVRenderActionObject& self, const KVRenderActionObject* argument,
+                      KVRenderActionObject& result);
+    bool CallWatchCallback(KVRenderActionObject& self, const KVRenderActionObject& callback, const KVString& name,
+                           const KVRenderActionObject& oldValue, const KVRenderActionObject& newValue,
+                           const KVRenderActionObject& userData, KVRenderActionObject& stored);
+
+private:
+    bool RunTopLevel(const KVActionCodePtr& code, uint32_t start, uint32_t end);
+
+    KVActionHost* m_host;
+    KVActionHost m_quietHost;
+    int m_swfVersion;
+    bool m_tearingDown = false;
+    std::unordered_set<KVDynamicObject*> m_objects;
+    std::array<KVActionRef, kActionTypeCount> m_typePrototypes;
+    KVActionRef m_global;
+    KVScopeRef m_globalScope;
+    std::array<KVRenderActionObject, KVVariableScope::kSharedRegisterCount> m_registers;
+    std::unique_ptr<KVRenderActionContext> m_context;
+    std::unordered_map<const KVRenderDoAction*, KVActionCodePtr> m_codeCache;
+    uint64_t m_actionBudget = kDefaultActionBudget;
+    uint64_t m_actionsThisTick = 0;
+    int m_maxCallDepth = kDefaultMaxCallDepth;
+};

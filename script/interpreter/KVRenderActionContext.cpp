@@ -1,0 +1,183 @@
+// The interpreter context: argument helpers, script-aware conversions and unwinding.
+#include "script/interpreter/KVRenderActionContext.h"
+
+#include "script/interpreter/KVActionClip.h"
+#include "script/interpreter/KVActionRuntime.h"
+
+KVRenderActionContext::KVRenderActionContext(KVActionRuntime& runtime) : m_runtime(runtime), m_stack(&runtime)
+{
+    m_state.version = runtime.GetSWFVersion();
+}
+
+KVRenderActionContext::~KVRenderActionContext()
+{
+    m_stack.RemoveAll();
+    m_stack.ClearFreeSlots();
+}
+
+KVRenderActionObject* KVRenderActionContext::GetGlobal() const
+{
+    return m_runtime.GetGlobal();
+}
+
+KVRenderActionObject KVRenderActionContext::PopArgument(int& remaining)
+{
+    if (remaining <= 0)
+        return KVRenderActionObject();
+    --remaining;
+    KVRenderActionObject* value = m_stack.PopValue();
+    return value ? KVRenderActionObject(*value) : KVRenderActionObject();
+}
+
+void KVRenderActionContext::PopArguments(int count)
+{
+    for (int i = 0; i < count && !m_stack.IsEmpty(); ++i)
+        m_stack.Pop();
+}
+
+KVRenderActionObject* KVRenderActionContext::GetThisOfType(uint32_t type) const
+{
+    KVRenderActionObject* self = GetThis();
+    if (!self)
+        return nullptr;
+    self = self->Dereference();
+    return self->GetType() == type ? self : nullptr;
+}
+
+KVString KVRenderActionContext::ToString(const KVRenderActionObject& value)
+{
+    const KVRenderActionObject* object = value.Dereference();
+    int version = GetVersion();
+    if (!object->IsHeap() || IsDisplayObjectType(object->GetType()))
+        return object->ToString(version);
+    KVRenderActionObject* self = const_cast<KVRenderActionObject*>(object);
+    KVRenderActionObject method;
+    if (self->GetMember(KVString(u"toString"), method) && method.Dereference()->IsFunction()) {
+        KVRenderActionObject result;
+        CallWithArguments(method, self, {}, result);
+        const KVRenderActionObject* primitive = result.Dereference();
+        if (!primitive->IsHeap())
+            return primitive->FormatString(version);
+        if (IsDisplayObjectType(primitive->GetType()))
+            return primitive->ToString(version);
+        return KVString(u"[object Object]");
+    }
+    return object->ToString(version);
+}
+
+KVRenderActionObject KVRenderActionContext::ToPrimitive(const KVRenderActionObject& value, bool preferString)
+{
+    const KVRenderActionObject* object = value.Dereference();
+    if (!object->IsHeap())
+        return *object;
+    if (preferString)
+        return KVRenderActionObject(ToString(value));
+    KVRenderActionObject* self = const_cast<KVRenderActionObject*>(object);
+    KVRenderActionObject method;
+    if (self->GetMember(KVString(u"valueOf"), method) && method.Dereference()->IsFunction()) {
+        KVRenderActionObject result;
+        CallWithArguments(method, self, {}, result);
+        return result;
+    }
+    return KVRenderActionObject::Reference(self);
+}
+
+double KVRenderActionContext::ToNumber(const KVRenderActionObject& value)
+{
+    const KVRenderActionObject* object = value.Dereference();
+    if (!object->IsHeap())
+        return object->AsNumber(GetVersion());
+    KVRenderActionObject primitive = ToPrimitive(value, false);
+    const KVRenderActionObject* result = primitive.Dereference();
+    if (result->IsHeap())
+        return result->ToNumber(GetVersion());
+    return result->AsNumber(GetVersion());
+}
+
+bool KVRenderActionContext::ToBoolean(const KVRenderActionObject& value) const
+{
+    return value.Dereference()->ToBoolean(GetVersion());
+}
+
+void KVRenderActionContext::SetReturn(const KVRenderActionObject& value)
+{
+    m_returnValue = value;
+    m_returning = true;
+}
+
+bool KVRenderActionContext::TakeReturn(KVRenderActionObject& value)
+{
+    if (!m_returning) {
+        value.SetUndefined();
+        return false;
+    }
+    value = m_returnValue;
+    m_returnValue.SetUndefined();
+    m_returning = false;
+    return true;
+}
+
+void KVRenderActionContext::Throw(const KVRenderActionObject& value)
+{
+    m_thrownValue = value;
+    m_throwing = true;
+}
+
+bool KVRenderActionContext::TakeThrown(KVRenderActionObject& value)
+{
+    if (!m_throwing)
+        return false;
+    value = m_thrownValue;
+    m_thrownValue.SetUndefined();
+    m_throwing = false;
+    return true;
+}
+
+void KVRenderActionContext::Abort(const KVString& reason)
+{
+    if (!m_aborted)
+        m_runtime.GetHost().ReportScriptError(reason);
+    m_aborted = true;
+}
+
+bool KVRenderActionContext::ChargeAction()
+{
+    if (m_runtime.ChargeAction())
+        return true;
+    Abort(KVString(u"A script ran too long and was stopped."));
+    return false;
+}
+
+bool KVRenderActionContext::EnterCall()
+{
+    if (m_callDepth >= m_runtime.GetMaxCallDepth()) {
+        Abort(KVString(u"Script calls nested too deeply; the script was stopped."));
+        return false;
+    }
+    ++m_callDepth;
+    return true;
+}
+
+void KVRenderActionContext::SetTarget(KVRenderActionObject* target, bool unresolved)
+{
+    m_target = KVActionRef(target ? target->Dereference() : nullptr);
+    m_targetUnresolved = unresolved;
+}
+
+KVRenderActionObject* KVRenderActionContext::GetTargetClip() const
+{
+    if (m_targetUnresolved)
+        return nullptr;
+    if (m_target)
+        return m_target.get();
+    for (KVVariableScope* scope = GetScope(); scope; scope = scope->GetParent()) {
+        for (int i = scope->GetWithCount() - 1; i >= 0; --i) {
+            KVRenderActionObject* object = scope->GetWithObject(i);
+            if (object && object->GetType() == kActionMovieClip)
+                return object;
+        }
+        if (scope->GetTimeline())
+            return scope->GetTimeline();
+    }
+    return nullptr;
+}

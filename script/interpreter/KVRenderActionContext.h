@@ -1,0 +1,139 @@
+// The state of the running interpreter and the operations every action uses: variables, target
+// paths, calls, construction and the conversions that may run a script's valueOf or toString.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "script/interpreter/KVActionCode.h"
+#include "script/interpreter/KVRenderActionStack.h"
+#include "script/interpreter/KVVariableScope.h"
+#include "script/value/KVRenderActionObject.h"
+
+class KVActionRuntime;
+class KVRenderActionFunction;
+
+class KVRenderActionContext {
+public:
+    // What a block execution or a call saves and restores.
+    struct State {
+        KVActionCodePtr code;
+        std::shared_ptr<const KVActionConstantPool> pool;
+        KVScopeRef scope;
+        KVActionRef thisObject;
+        KVRenderActionFunction* function = nullptr;
+        int superRegister = -1;
+        int version = 8;
+    };
+
+    explicit KVRenderActionContext(KVActionRuntime& runtime);
+    KVRenderActionContext(const KVRenderActionContext&) = delete;
+    KVRenderActionContext& operator=(const KVRenderActionContext&) = delete;
+    ~KVRenderActionContext();
+
+    KVActionRuntime& GetRuntime() { return m_runtime; }
+    KVRenderActionStack& GetStack() { return m_stack; }
+    State& GetState() { return m_state; }
+    int GetVersion() const { return m_state.version; }
+    KVVariableScope* GetScope() const { return m_state.scope.get(); }
+    KVRenderActionObject* GetThis() const { return m_state.thisObject.get(); }
+    KVRenderActionObject* GetGlobal() const;
+    const KVActionCodePtr& GetCode() const { return m_state.code; }
+    const KVActionConstantPool* GetConstantPool() const { return m_state.pool.get(); }
+    void SetConstantPool(std::shared_ptr<const KVActionConstantPool> pool) { m_state.pool = std::move(pool); }
+    KVRenderActionFunction* GetRunningFunction() const { return m_state.function; }
+    int GetSuperRegister() const { return m_state.superRegister; }
+    int GetNestingDepth() const { return m_nestingDepth; }
+
+    // Natives: pops one argument (dereferenced copy) while any are left, else undefined.
+    KVRenderActionObject PopArgument(int& remaining);
+    void PopArguments(int count);
+    // The this object of a native when it is of the type (references followed), else null.
+    KVRenderActionObject* GetThisOfType(uint32_t type) const;
+
+    // Conversions that run a script's valueOf/toString on objects.
+    KVString ToString(const KVRenderActionObject& value);
+    double ToNumber(const KVRenderActionObject& value);
+    bool ToBoolean(const KVRenderActionObject& value) const;
+    // An object's primitive: valueOf for numbers, toString for text (or when valueOf gives an object).
+    KVRenderActionObject ToPrimitive(const KVRenderActionObject& value, bool preferString);
+
+    // Target and variables.
+    void SetTarget(KVRenderActionObject* target, bool unresolved);
+    bool HasTarget() const { return m_target || m_targetUnresolved; }
+    KVRenderActionObject* GetTargetClip() const;
+    bool ResolveSpecialIdentifier(const KVString& name, KVRenderActionObject& result);
+    bool LookupVariable(const KVString& name, KVRenderActionObject& result, KVActionRef* foundIn);
+    // Walks a path of "/", ":" or "." segments; the text keeps its last segment.
+    bool ResolveTargetPath(KVString& path, KVRenderActionObject& result, KVActionRef* foundIn);
+    bool ResolveName(const KVRenderActionObject& name, KVRenderActionObject& result, KVActionRef* foundIn);
+    void SetVariable(const KVRenderActionObject& name, const KVRenderActionObject& value);
+    // The super object of the running method, which also becomes the pending super.
+    bool GetSuper(KVRenderActionObject& result);
+    void SetPendingSuper(KVRenderActionObject* value) { m_pendingSuper = KVActionRef(value); }
+
+    // Calls. The arguments are on the operand stack, the first on top; the call pops them and
+    // writes the result. Anything but a function gives undefined.
+    void CallValue(const KVRenderActionObject& callee, KVRenderActionObject* thisObject, int argumentCount,
+                   KVRenderActionObject& result);
+    void CallScript(KVRenderActionFunction& function, KVRenderActionObject* thisObject, int argumentCount,
+                    KVRenderActionObject& result);
+    void CallNative(KVActionNative handler, KVRenderActionObject* thisObject, int argumentCount,
+                    KVRenderActionObject& result);
+    // Calls with arguments given in order (pushed here).
+    void CallWithArguments(const KVRenderActionObject& callee, KVRenderActionObject* thisObject,
+                           const std::vector<KVRenderActionObject>& arguments, KVRenderActionObject& result);
+    bool CallMethod(KVRenderActionObject& object, const KVString& name, int argumentCount,
+                    KVRenderActionObject& result);
+    // new: the object made by the class's allocator (or a plain one) after its constructor ran;
+    // null when there is no constructor.
+    KVActionRef Construct(const KVRenderActionObject& constructor, int argumentCount);
+    // An empty object of a class without running its constructor (InitArray, InitObject).
+    KVActionRef Allocate(const KVRenderActionObject& constructor);
+
+    // Unwinding: Return, Throw and a stop of the whole execution.
+    bool IsUnwinding() const { return m_returning || m_throwing || m_aborted; }
+    bool IsThrowing() const { return m_throwing; }
+    bool IsAborted() const { return m_aborted; }
+    void SetReturn(const KVRenderActionObject& value);
+    void Throw(const KVRenderActionObject& value);
+    bool TakeThrown(KVRenderActionObject& value);
+    // Takes a Return in progress (its value), so a finally block can run first.
+    bool TakePendingReturn(KVRenderActionObject& value) { return TakeReturn(value); }
+    // Stops every running script of this execution; the host hears why.
+    void Abort(const KVString& reason);
+    void ClearAbort() { m_aborted = false; }
+
+    // Bookkeeping of the dispatcher.
+    void EnterBlock() { ++m_nestingDepth; }
+    void LeaveBlock() { --m_nestingDepth; }
+    // Counts one action against the budget; false (and the execution stopped) when it ran out.
+    bool ChargeAction();
+
+private:
+    friend class KVActionRuntime;
+    struct CallFrame;
+
+    bool TakeReturn(KVRenderActionObject& value);
+    void BindArguments(KVRenderActionFunction& function, KVRenderActionObject* thisObject,
+                       std::vector<KVRenderActionObject>& arguments, KVVariableScope& scope, KVRenderActionObject& argumentsArray,
+                       KVRenderActionObject* superClass);
+    bool EnterCall();
+    void LeaveCall() { --m_callDepth; }
+
+    KVActionRuntime& m_runtime;
+    KVRenderActionStack m_stack;
+    State m_state;
+    KVActionRef m_target;
+    bool m_targetUnresolved = false;
+    KVActionRef m_pendingSuper;
+    std::vector<KVActionRef> m_constructors;
+    KVRenderActionObject m_returnValue;
+    KVRenderActionObject m_thrownValue;
+    bool m_returning = false;
+    bool m_throwing = false;
+    bool m_aborted = false;
+    int m_nestingDepth = 0;
+    int m_callDepth = 0;
+};

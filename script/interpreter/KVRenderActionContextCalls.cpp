@@ -1,0 +1,267 @@
+// The interpreter context: calling script and native functions, and constructing objects.
+#include "script/builtins/KVRenderActionArray.h"
+#include "script/interpreter/KVActionClip.h"
+#include "script/interpreter/KVActionDispatcher.h"
+#include "script/interpreter/KVActionRuntime.h"
+#include "script/interpreter/KVRenderActionContext.h"
+#include "script/interpreter/KVRenderActionFunction.h"
+
+namespace {
+
+KVRenderActionFunction* AsScriptFunction(KVRenderActionObject* value)
+{
+    if (!value || value->GetType() != kActionFunction)
+        return nullptr;
+    return dynamic_cast<KVRenderActionFunction*>(value);
+}
+
+} // namespace
+
+void KVRenderActionContext::CallValue(const KVRenderActionObject& callee, KVRenderActionObject* thisObject,
+                                      int argumentCount, KVRenderActionObject& result)
+{
+    KVRenderActionObject* function = const_cast<KVRenderActionObject*>(callee.Dereference());
+    if (KVRenderActionFunction* script = AsScriptFunction(function)) {
+        CallScript(*script, thisObject, argumentCount, result);
+        return;
+    }
+    if (KVActionNative native = function->GetNative()) {
+        KVActionRef keep(function);
+        CallNative(native, thisObject, argumentCount, result);
+        return;
+    }
+    PopArguments(argumentCount);
+    result.SetUndefined();
+}
+
+void KVRenderActionContext::CallWithArguments(const KVRenderActionObject& callee, KVRenderActionObject* thisObject,
+                                              const std::vector<KVRenderActionObject>& arguments,
+                                              KVRenderActionObject& result)
+{
+    for (size_t i = arguments.size(); i-- > 0;)
+        m_stack.PushValue(arguments[i]);
+    CallValue(callee, thisObject, static_cast<int>(arguments.size()), result);
+}
+
+bool KVRenderActionContext::CallMethod(KVRenderActionObject& object, const KVString& name, int argumentCount,
+                                       KVRenderActionObject& result)
+{
+    KVRenderActionObject method;
+    if (!object.GetMember(name, method) || !method.Dereference()->IsFunction()) {
+        PopArguments(argumentCount);
+        result.SetUndefined();
+        return false;
+    }
+    CallValue(method, &object, argumentCount, result);
+    return true;
+}
+
+void KVRenderActionContext::CallNative(KVActionNative handler, KVRenderActionObject* thisObject, int argumentCount,
+                                       KVRenderActionObject& result)
+{
+    argumentCount = std::max(0, std::min(argumentCount, m_stack.GetCount()));
+    if (!EnterCall()) {
+        PopArguments(argumentCount);
+        result.SetUndefined();
+        return;
+    }
+    KVRenderActionObject* self = thisObject ? thisObject->Dereference() : nullptr;
+    bool superCall = self && m_pendingSuper && self == m_pendingSuper.get();
+    m_pendingSuper = nullptr;
+    KVActionRef savedThis = m_state.thisObject;
+    m_constructors.push_back(KVActionRef(self));
+    if (self && !superCall)
+        m_state.thisObject = KVActionRef(self);
+    int base = m_stack.GetCount() - argumentCount;
+    handler(*this, argumentCount);
+    if (m_stack.GetCount() > base)
+        result = *m_stack.GetTop();
+    else
+        result.SetUndefined();
+    m_stack.TruncateTo(base);
+    m_state.thisObject = savedThis;
+    m_constructors.pop_back();
+    LeaveCall();
+}
+
+void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRenderActionObject* thisObject,
+                                       int argumentCount, KVRenderActionObject& result)
+{
+    argumentCount = std::max(0, std::min(argumentCount, m_stack.GetCount()));
+    result.SetUndefined();
+    if (!EnterCall()) {
+        PopArguments(argumentCount);
+        return;
+    }
+    KVActionRef keepFunction(&function);
+    std::vector<KVRenderActionObject> arguments;
+    arguments.reserve(static_cast<size_t>(argumentCount));
+    for (int i = 0; i < argumentCount; ++i)
+        arguments.push_back(*m_stack.Pop());
+    int stackBase = m_stack.GetCount();
+
+    KVRenderActionObject* self = thisObject ? thisObject->Dereference() : nullptr;
+    bool superCall = self && m_pendingSuper && self == m_pendingSuper.get();
+    m_pendingSuper = nullptr;
+    KVActionRef constructor;
+    if (superCall) {
+        constructor = KVActionRef(self);
+    } else if (self) {
+        KVRenderActionObject member;
+        if (self->GetMember(KVString(u"constructor"), member) && member.Dereference()->IsHeap())
+            constructor = KVActionRef(member.Dereference());
+    } else {
+        constructor = KVActionRef(&function);
+    }
+    KVRenderActionObject* callThis = superCall ? GetThis() : (self ? self : GetThis());
+
+    KVVariableScope* current = GetScope();
+    KVRenderActionObject* timeline = current ? current->GetTimeline() : nullptr;
+    if (function.GetBaseClip() && function.GetCode()->GetSWFVersion() >= 6)
+        timeline = function.GetBaseClip();
+    KVActionRef activation = m_runtime.Create<KVRenderActionObject>();
+    activation->SetObject();
+    activation->SetFlags(static_cast<uint16_t>(activation->GetFlags() | kValueBare));
+    KVScopeRef scope = m_runtime.NewScope(timeline, activation.get(), function.GetDefiningScope());
+
+    State saved = m_state;
+    m_constructors.push_back(constructor);
+    m_state.code = function.GetCode();
+    m_state.pool = function.GetConstantPool();
+    m_state.scope = scope;
+    m_state.thisObject = KVActionRef(callThis);
+    m_state.function = &function;
+    m_state.superRegister = -1;
+    m_state.version = function.GetCode()->GetSWFVersion();
+
+    KVActionRef argumentsArray;
+    bool wantArguments = !function.IsFunction2() ||
+                         !(function.GetFlags2() & KVRenderActionFunction::kSuppressArguments) ||
+                         (function.GetFlags2() & KVRenderActionFunction::kPreloadArguments);
+    if (wantArguments) {
+        argumentsArray = m_runtime.NewArray();
+        auto* array = static_cast<KVRenderActionArray*>(argumentsArray.get());
+        for (const KVRenderActionObject& argument : arguments)
+            array->Append(argument);
+        argumentsArray->SetMember(KVString(u"callee"), KVRenderActionObject::Reference(&function), kMemberHidden);
+        KVRenderActionObject caller;
+        if (saved.function)
+            caller.SetReference(saved.function);
+        else
+            caller.SetNull();
+        argumentsArray->SetMember(KVString(u"caller"), caller, kMemberHidden);
+        if (!function.IsFunction2() || !(function.GetFlags2() & KVRenderActionFunction::kSuppressArguments))
+            activation->SetMember(KVString(u"arguments"), KVRenderActionObject::Reference(argumentsArray.get()), 0);
+    }
+    BindArguments(function, callThis, arguments, *scope, argumentsArray ? *argumentsArray : *activation, constructor.get());
+
+    RunActions(*this, function.GetBodyStart(), function.GetBodyEnd());
+
+    TakeReturn(result);
+    m_stack.TruncateTo(stackBase);
+    scope->ResetWithStack();
+    m_state = saved;
+    m_constructors.pop_back();
+    LeaveCall();
+}
+
+void KVRenderActionContext::BindArguments(KVRenderActionFunction& function, KVRenderActionObject* thisObject,
+                                          std::vector<KVRenderActionObject>& arguments, KVVariableScope& scope,
+                                          KVRenderActionObject& argumentsArray, KVRenderActionObject* constructor)
+{
+    KVRenderActionObject* activation = scope.GetActivation();
+    const auto& parameters = function.GetParameters();
+    if (!function.IsFunction2()) {
+        scope.UseSharedRegisters(m_runtime.GetSharedRegisters(), KVVariableScope::kSharedRegisterCount);
+        for (size_t i = 0; i < parameters.size(); ++i)
+            activation->SetMember(parameters[i].name, i < arguments.size() ? arguments[i] : KVRenderActionObject(), 0);
+        return;
+    }
+    scope.MakeOwnRegisters(std::max(function.GetRegisterCount(), 1));
+    uint16_t flags = function.GetFlags2();
+    int next = 1;
+    auto preload = [&](const KVRenderActionObject& value) {
+        if (KVRenderActionObject* slot = scope.GetRegister(next))
+            *slot = value;
+        ++next;
+    };
+    if (flags & KVRenderActionFunction::kPreloadThis)
+        preload(thisObject ? KVRenderActionObject::Reference(thisObject) : KVRenderActionObject());
+    if (flags & KVRenderActionFunction::kPreloadArguments)
+        preload(KVRenderActionObject::Reference(&argumentsArray));
+    if (flags & KVRenderActionFunction::kPreloadSuper) {
+        KVRenderActionObject superClass;
+        if (constructor) {
+            KVRenderActionObject prototype;
+            if (constructor->GetMember(KVString(u"prototype"), prototype))
+                prototype.Dereference()->GetMember(KVString(u"constructor"), superClass);
+        }
+        m_state.superRegister = next;
+        preload(superClass);
+    }
+    KVRenderActionObject* timeline = scope.GetTimeline();
+    KVActionClip* timelineClip = timeline ? timeline->AsClip() : nullptr;
+    if (flags & KVRenderActionFunction::kPreloadRoot) {
+        KVRenderActionObject* root = timelineClip ? timelineClip->GetRootClip() : nullptr;
+        preload(root ? KVRenderActionObject::Reference(root) : KVRenderActionObject());
+    }
+    if (flags & KVRenderActionFunction::kPreloadParent) {
+        KVActionClip* clip = thisObject ? thisObject->Dereference()->AsClip() : nullptr;
+        if (!clip)
+            clip = timelineClip;
+        KVRenderActionObject* parent = clip ? clip->GetParentClip() : nullptr;
+        preload(parent ? KVRenderActionObject::Reference(parent) : KVRenderActionObject());
+    }
+    if (flags & KVRenderActionFunction::kPreloadGlobal)
+        preload(KVRenderActionObject::Reference(GetGlobal()));
+    for (size_t i = 0; i < parameters.size(); ++i) {
+        KVRenderActionObject argument = i < arguments.size() ? arguments[i] : KVRenderActionObject();
+        if (parameters[i].registerNumber != 0) {
+            if (KVRenderActionObject* slot = scope.GetRegister(parameters[i].registerNumber))
+                *slot = argument;
+        } else {
+            activation->SetMember(parameters[i].name, argument, 0);
+        }
+    }
+}
+
+KVActionRef KVRenderActionContext::Allocate(const KVRenderActionObject& constructorValue)
+{
+    KVRenderActionObject* constructor = const_cast<KVRenderActionObject*>(constructorValue.Dereference());
+    if (!constructor->IsFunction() || !constructor->IsHeap())
+        return nullptr;
+    KVRenderActionObject prototype;
+    constructor->GetMember(KVString(u"prototype"), prototype);
+    KVRenderActionObject* prototypeObject = prototype.Dereference()->IsHeap() ? prototype.Dereference() : nullptr;
+    KVActionRef object;
+    KVRenderActionObject allocator;
+    if (prototypeObject && prototypeObject->GetMember(KVString(u"allocator"), allocator) &&
+        allocator.Dereference()->GetNative()) {
+        KVRenderActionObject made;
+        CallNative(allocator.Dereference()->GetNative(), nullptr, 0, made);
+        KVRenderActionObject* target = made.Dereference();
+        if (target->IsHeap())
+            object = KVActionRef(target);
+    }
+    if (!object) {
+        object = m_runtime.Create<KVRenderActionObject>();
+        object->SetObject();
+    }
+    if (prototypeObject)
+        object->SetMember(KVString(u"__proto__"), KVRenderActionObject::Reference(prototypeObject),
+                          kMemberHidden | kMemberForce);
+    object->SetMember(KVString(u"constructor"), KVRenderActionObject::Reference(constructor), kMemberHidden | kMemberForce);
+    return object;
+}
+
+KVActionRef KVRenderActionContext::Construct(const KVRenderActionObject& constructor, int argumentCount)
+{
+    KVActionRef object = Allocate(constructor);
+    if (!object) {
+        PopArguments(argumentCount);
+        return nullptr;
+    }
+    KVRenderActionObject ignored;
+    CallValue(constructor, object.get(), argumentCount, ignored);
+    return object;
+}

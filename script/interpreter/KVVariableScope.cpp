@@ -1,0 +1,115 @@
+// Activation records: counting, with blocks and registers.
+#include "script/interpreter/KVVariableScope.h"
+
+#include "script/interpreter/KVActionRuntime.h"
+
+KVVariableScope::KVVariableScope(KVActionRuntime* owner, KVRenderActionObject* timeline,
+                                 KVRenderActionObject* activation, KVVariableScope* parent)
+    : m_owner(owner), m_timeline(timeline), m_activation(activation), m_parent(parent)
+{
+    if (m_owner)
+        m_owner->RegisterObject(this);
+}
+
+KVVariableScope::~KVVariableScope()
+{
+    if (m_owner && m_owner->IsTearingDown()) {
+        // The runtime destroys every object itself; nothing here may release another.
+        m_activation.Detach();
+        m_parent.Detach();
+        for (WithEntry& entry : m_with)
+            entry.object.Detach();
+    }
+}
+
+int KVVariableScope::AddRef()
+{
+    if (m_refCount != UINT16_MAX)
+        ++m_refCount;
+    return 1;
+}
+
+int KVVariableScope::Release()
+{
+    if (m_refCount == 0 || m_refCount == UINT16_MAX)
+        return 1;
+    if (--m_refCount != 0)
+        return 1;
+    if (m_owner) {
+        if (m_owner->IsTearingDown())
+            return 0;
+        m_owner->UnregisterObject(this);
+    }
+    delete this;
+    return 0;
+}
+
+void KVVariableScope::Clear()
+{
+    if (m_owner && m_owner->IsTearingDown()) {
+        m_activation.Detach();
+        m_parent.Detach();
+        for (WithEntry& entry : m_with)
+            entry.object.Detach();
+    } else {
+        m_activation = nullptr;
+        m_parent = nullptr;
+        ResetWithStack();
+    }
+    m_timeline = nullptr;
+    m_withCount = 0;
+    m_ownRegisters.reset();
+    m_registers = nullptr;
+    m_registerCount = 0;
+}
+
+bool KVVariableScope::PushWith(KVRenderActionObject* object, uint32_t start, uint32_t end)
+{
+    if (m_withCount >= kMaxWithEntries)
+        return false;
+    WithEntry& entry = m_with[static_cast<size_t>(m_withCount++)];
+    entry.object = KVActionRef(object);
+    entry.start = start;
+    entry.end = end;
+    return true;
+}
+
+void KVVariableScope::TrimWithStack(uint32_t position)
+{
+    while (m_withCount > 0) {
+        WithEntry& top = m_with[static_cast<size_t>(m_withCount - 1)];
+        if (position >= top.start && position < top.end)
+            break;
+        top.object = nullptr;
+        --m_withCount;
+    }
+}
+
+void KVVariableScope::ResetWithStack()
+{
+    while (m_withCount > 0)
+        m_with[static_cast<size_t>(--m_withCount)].object = nullptr;
+}
+
+KVRenderActionObject* KVVariableScope::GetRegister(int index)
+{
+    if (index < 0 || index >= m_registerCount)
+        return nullptr;
+    return &m_registers[index];
+}
+
+void KVVariableScope::UseSharedRegisters(KVRenderActionObject* registers, int count)
+{
+    m_ownRegisters.reset();
+    m_registers = registers;
+    m_registerCount = count;
+}
+
+void KVVariableScope::MakeOwnRegisters(int count)
+{
+    m_ownRegisters = std::make_unique<KVRenderActionObject[]>(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        m_ownRegisters[static_cast<size_t>(i)].SetOwner(m_owner);
+    m_registers = m_ownRegisters.get();
+    m_registerCount = count;
+}

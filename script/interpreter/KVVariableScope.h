@@ -1,0 +1,64 @@
+// An activation record: the timeline the code belongs to, its variables, the enclosing scope,
+// the open with blocks and the registers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "script/value/KVRenderActionObject.h"
+
+class KVVariableScope : public KVDynamicObject {
+public:
+    static constexpr int kMaxWithEntries = 8;
+    static constexpr int kSharedRegisterCount = 4;
+
+    struct WithEntry {
+        KVActionRef object;
+        uint32_t start = 0;
+        uint32_t end = 0;
+    };
+
+    KVVariableScope(KVActionRuntime* owner, KVRenderActionObject* timeline, KVRenderActionObject* activation,
+                    KVVariableScope* parent);
+    ~KVVariableScope() override;
+
+    int AddRef() override;
+    int Release() override;
+    // Drops the activation, parent and timeline and the registers (used at teardown).
+    void Clear() override;
+
+    KVActionRuntime* GetOwner() const { return m_owner; }
+    // Timelines are not counted: a clip's own scope would otherwise keep the clip alive.
+    KVRenderActionObject* GetTimeline() const { return m_timeline; }
+    KVRenderActionObject* GetActivation() const { return m_activation.get(); }
+    KVVariableScope* GetParent() const { return m_parent.get(); }
+
+    // With blocks.
+    bool PushWith(KVRenderActionObject* object, uint32_t start, uint32_t end);
+    int GetWithCount() const { return m_withCount; }
+    KVRenderActionObject* GetWithObject(int index) const { return m_with[static_cast<size_t>(index)].object.get(); }
+    // Closes the entries whose range no longer holds the position.
+    void TrimWithStack(uint32_t position);
+    void ResetWithStack();
+
+    // Registers: the shared array of the runtime, or an own array of a DefineFunction2 call.
+    int GetRegisterCount() const { return m_registerCount; }
+    KVRenderActionObject* GetRegister(int index);
+    void UseSharedRegisters(KVRenderActionObject* registers, int count);
+    void MakeOwnRegisters(int count);
+
+private:
+    uint16_t m_refCount = 0;
+    KVActionRuntime* m_owner;
+    KVRenderActionObject* m_timeline;
+    KVActionRef m_activation;
+    KVRef<KVVariableScope> m_parent;
+    std::array<WithEntry, kMaxWithEntries> m_with;
+    int m_withCount = 0;
+    KVRenderActionObject* m_registers = nullptr;
+    int m_registerCount = 0;
+    std::unique_ptr<KVRenderActionObject[]> m_ownRegisters;
+};
+
+using KVScopeRef = KVRef<KVVariableScope>;

@@ -1,0 +1,223 @@
+// Number text in both directions and the integer conversions of script values.
+#include "script/value/KVActionConversions.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "script/value/KVRenderActionType.h"
+
+namespace {
+
+bool IsSpace(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v';
+}
+
+bool IsDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+int HexDigit(char16_t c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+// The length of the decimal number at the start of the text (sign, digits, point, exponent);
+// 0 when no digit is there.
+size_t ScanDecimal(std::u16string_view text, std::string& ascii)
+{
+    size_t i = 0;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        ascii += static_cast<char>(text[i++]);
+    size_t digits = 0;
+    while (i < text.size() && IsDigit(text[i])) {
+        ascii += static_cast<char>(text[i++]);
+        ++digits;
+    }
+    if (i < text.size() && text[i] == u'.') {
+        ascii += '.';
+        ++i;
+        while (i < text.size() && IsDigit(text[i])) {
+            ascii += static_cast<char>(text[i++]);
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return 0;
+    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+        size_t j = i + 1;
+        std::string exponent = "e";
+        if (j < text.size() && (text[j] == u'+' || text[j] == u'-'))
+            exponent += static_cast<char>(text[j++]);
+        size_t exponentDigits = 0;
+        while (j < text.size() && IsDigit(text[j])) {
+            exponent += static_cast<char>(text[j++]);
+            ++exponentDigits;
+        }
+        if (exponentDigits != 0) {
+            ascii += exponent;
+            i = j;
+        }
+    }
+    return i;
+}
+
+double ParseRadixDigits(std::u16string_view digits, int radix)
+{
+    if (digits.empty())
+        return kActionNaN;
+    double value = 0;
+    for (char16_t c : digits) {
+        int digit = HexDigit(c);
+        if (digit < 0 || digit >= radix)
+            return kActionNaN;
+        value = value * radix + digit;
+    }
+    return value;
+}
+
+} // namespace
+
+double ParseActionNumber(const KVString& text, int version)
+{
+    std::u16string_view view = text.View();
+    if (version < 5) {
+        std::string ascii;
+        size_t start = 0;
+        while (start < view.size() && IsSpace(view[start]))
+            ++start;
+        if (ScanDecimal(view.substr(start), ascii) == 0)
+            return 0;
+        double value = std::strtod(ascii.c_str(), nullptr);
+        return std::isinf(value) ? kActionNaN : value;
+    }
+    size_t start = 0;
+    while (start < view.size() && IsSpace(view[start]))
+        ++start;
+    view = view.substr(start);
+    if (view.empty())
+        return kActionNaN;
+    if (version >= 6) {
+        bool negative = view[0] == u'-';
+        std::u16string_view body = (view[0] == u'-' || view[0] == u'+') ? view.substr(1) : view;
+        if (body.size() > 2 && body[0] == u'0' && (body[1] == u'x' || body[1] == u'X')) {
+            double value = ParseRadixDigits(body.substr(2), 16);
+            if (IsActionNaN(value))
+                return kActionNaN;
+            // Hexadecimal text reads as a 32-bit integer.
+            value = static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(std::fmod(value, 4294967296.0))));
+            return negative ? -value : value;
+        }
+        if (body.size() > 1 && body[0] == u'0' && body.find_first_not_of(u"01234567") == std::u16string_view::npos) {
+            double value = ParseRadixDigits(body.substr(1), 8);
+            return negative ? -value : value;
+        }
+    }
+    std::string ascii;
+    size_t used = ScanDecimal(view, ascii);
+    if (used == 0 || used != view.size())
+        return kActionNaN;
+    double value = std::strtod(ascii.c_str(), nullptr);
+    return value;
+}
+
+KVString FormatActionNumber(double value)
+{
+    if (IsActionNaN(value))
+        return KVString(u"NaN");
+    if (std::isinf(value))
+        return KVString(value > 0 ? u"Infinity" : u"-Infinity");
+    if (value == 0)
+        return KVString(u"0");
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+    // buffer: d.dddddddddddddde[+-]x
+    std::string digits;
+    const char* p = buffer;
+    for (; *p && *p != 'e'; ++p) {
+        if (*p != '.')
+            digits += *p;
+    }
+    int exponent = std::atoi(p + 1);
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    std::string out;
+    if (value < 0)
+        out += '-';
+    if (exponent < -5 || exponent >= 15) {
+        out += digits[0];
+        if (digits.size() > 1) {
+            out += '.';
+            out.append(digits, 1, std::string::npos);
+        }
+        out += 'e';
+        out += exponent < 0 ? '-' : '+';
+        out += std::to_string(std::abs(exponent));
+    } else if (exponent < 0) {
+        out += "0.";
+        out.append(static_cast<size_t>(-exponent - 1), '0');
+        out += digits;
+    } else {
+        size_t integerDigits = static_cast<size_t>(exponent) + 1;
+        if (digits.size() <= integerDigits) {
+            out += digits;
+            out.append(integerDigits - digits.size(), '0');
+        } else {
+            out.append(digits, 0, integerDigits);
+            out += '.';
+            out.append(digits, integerDigits, std::string::npos);
+        }
+    }
+    return KVString::FromUtf8(out);
+}
+
+KVString FormatActionInteger(int64_t value, int radix, bool is64)
+{
+    if (radix < 2 || radix > 36)
+        radix = 10;
+    bool negative = radix == 10 && value < 0;
+    uint64_t magnitude;
+    if (negative)
+        magnitude = static_cast<uint64_t>(-(value + 1)) + 1;
+    else if (is64)
+        magnitude = static_cast<uint64_t>(value);
+    else
+        magnitude = static_cast<uint32_t>(value);
+    char16_t buffer[72];
+    int position = 72;
+    do {
+        int digit = static_cast<int>(magnitude % static_cast<uint64_t>(radix));
+        buffer[--position] = static_cast<char16_t>(digit < 10 ? u'0' + digit : u'a' + digit - 10);
+        magnitude /= static_cast<uint64_t>(radix);
+    } while (magnitude != 0);
+    if (negative)
+        buffer[--position] = u'-';
+    return KVString(buffer + position, 72 - position);
+}
+
+int32_t TruncateToInt32(double value)
+{
+    if (IsActionNaN(value) || !(value > -2147483649.0 && value < 2147483648.0))
+        return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+int32_t WrapToInt32(double value)
+{
+    if (IsActionNaN(value) || std::isinf(value))
+        return 0;
+    double truncated = std::trunc(value);
+    double wrapped = std::fmod(truncated, 4294967296.0);
+    if (wrapped < 0)
+        wrapped += 4294967296.0;
+    return static_cast<int32_t>(static_cast<uint32_t>(wrapped));
+}

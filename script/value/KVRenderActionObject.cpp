@@ -1,0 +1,348 @@
+// Script values: construction, copying, reference counting and the payload setters.
+#include "script/value/KVRenderActionObject.h"
+
+#include "script/interpreter/KVActionRuntime.h"
+#include "script/value/KVRenderActionVariable.h"
+
+struct KVRenderActionObject::WatchList {
+    struct Entry {
+        KVString name;
+        KVRenderActionObject callback;
+        KVRenderActionObject userData;
+        bool active = false; // a callback's own assignments do not call it again
+    };
+    std::vector<Entry> entries;
+};
+
+void KVRenderActionObject::WatchListDeleter::operator()(WatchList* list) const
+{
+    delete list;
+}
+
+KVRenderActionObject::KVRenderActionObject(const KVRenderActionObject& other) : KVDynamicObject()
+{
+    *this = other;
+}
+
+KVRenderActionObject& KVRenderActionObject::operator=(const KVRenderActionObject& other)
+{
+    if (&other == this)
+        return *this;
+    if (other.IsHeap())
+        SetReference(const_cast<KVRenderActionObject*>(&other));
+    else
+        CopyValueFrom(other);
+    if (!m_owner)
+        m_owner = other.m_owner;
+    return *this;
+}
+
+KVRenderActionObject::~KVRenderActionObject()
+{
+    ClearValue();
+    RemoveAllMembers();
+}
+
+void KVRenderActionObject::CopyValueFrom(const KVRenderActionObject& source)
+{
+    // Take the new references before the old ones go: the source may hang off the old target.
+    Payload payload = source.m_payload;
+    uint32_t type = source.m_type;
+    bool counted = false;
+    if (type == kActionReference && payload.target && payload.target->IsHeap()) {
+        payload.target->AddRef();
+        counted = true;
+    } else if (type == kActionScriptProperty) {
+        if (payload.property.getter)
+            payload.property.getter->AddRef();
+        if (payload.property.setter)
+            payload.property.setter->AddRef();
+    }
+    KVString text = source.m_string;
+    ClearValue();
+    m_type = type;
+    m_payload = payload;
+    m_string = std::move(text);
+    if (counted)
+        m_flags |= kValueHoldsReference;
+}
+
+bool KVRenderActionObject::OwnerTearingDown() const
+{
+    return m_owner && m_owner->IsTearingDown();
+}
+
+void KVRenderActionObject::ReleaseCounted(KVRenderActionObject* object)
+{
+    if (object && !(object->m_owner && object->m_owner->IsTearingDown()))
+        object->Release();
+}
+
+void KVRenderActionObject::ClearValue()
+{
+    if (m_type == kActionReference && (m_flags & kValueHoldsReference)) {
+        m_flags &= static_cast<uint16_t>(~kValueHoldsReference);
+        KVRenderActionObject* target = m_payload.target;
+        m_payload.target = nullptr;
+        m_type = kActionUndefined;
+        ReleaseCounted(target);
+    } else if (m_type == kActionScriptProperty) {
+        KVRenderActionObject* getter = m_payload.property.getter;
+        KVRenderActionObject* setter = m_payload.property.setter;
+        m_payload.property = {};
+        m_type = kActionUndefined;
+        ReleaseCounted(getter);
+        ReleaseCounted(setter);
+    }
+    m_type = kActionUndefined;
+    m_payload = {};
+    if (!m_string.IsEmpty())
+        m_string.Empty();
+}
+
+void KVRenderActionObject::Clear()
+{
+    ClearValue();
+    RemoveAllMembers();
+}
+
+int KVRenderActionObject::AddRef()
+{
+    // A count that reaches the top stays there: the value then lives until its player goes.
+    if (IsHeap() && m_refCount != UINT16_MAX)
+        ++m_refCount;
+    return 1;
+}
+
+int KVRenderActionObject::Release()
+{
+    if (!IsHeap() || m_refCount == 0 || m_refCount == UINT16_MAX)
+        return 1;
+    if (--m_refCount != 0)
+        return 1;
+    if (m_owner) {
+        if (m_owner->IsTearingDown())
+            return 0;
+        m_owner->UnregisterObject(this);
+    }
+    delete this;
+    return 0;
+}
+
+int64_t KVRenderActionObject::GetIntegerPayload() const
+{
+    switch (m_type) {
+    case kActionByte:
+        return m_payload.byte;
+    case kActionShort:
+        return m_payload.int16;
+    case kActionInteger:
+        return m_payload.int32;
+    case kActionInt64:
+        return m_payload.int64;
+    default:
+        return 0;
+    }
+}
+
+KVRenderActionObject* KVRenderActionObject::Dereference()
+{
+    KVRenderActionObject* value = this;
+    // A reference never designates another reference (SetReference follows them), but a hand-made
+    // chain is still walked with a bound.
+    for (int hops = 0; value->m_type == kActionReference && value->m_payload.target && hops < 64; ++hops)
+        value = value->m_payload.target;
+    return value;
+}
+
+const KVRenderActionObject* KVRenderActionObject::Dereference() const
+{
+    return const_cast<KVRenderActionObject*>(this)->Dereference();
+}
+
+KVRenderActionObject& KVRenderActionObject::SetUndefined()
+{
+    ClearValue();
+    return *this;
+}
+
+KVRenderActionObject& KVRenderActionObject::SetNull()
+{
+    ClearValue();
+    m_type = kActionNull;
+    return *this;
+}
+
+KVRenderActionObject& KVRenderActionObject::SetBoolean(bool value)
+{
+    ClearValue();
+    m_type = kActionBoolean;
+    m_payload.boolean = value;
+    return *this;
+}
+
+KVRenderActionObject& KVRenderActionObject::SetShort(int16_t value)
+{
+    ClearValue();
+    m_type = kActionShort;
+    m_payload.int16 = value;
+    return *this;
+}
+
+KVRenderActionObject& KVRenderActionObject::SetInteger(int32_t value)
+{
+    ClearValue();
+    m_type = kActionInteger;
+    m_payload.int32 = value;
+    return *this;
+}
+
+KVRenderActionObject& KVRenderActionObject::SetInt64(int64_t value)
+{
+    ClearValue();
+    m_type = kActionInt64;
+    m_payload.int64 = value;
+    return *this;
+}
+
+KVRenderActionObject& KVRenderActionObject::SetNumber(double value)
+{
+    ClearValue();
+    m_type = kActionNumber;
+    m_payload.number = value;
+    return *this;
+}
+
+KVRenderActionObject& KVRenderActionObject::SetString(const KVString& value)
+{
+    KVString copy = value; // the text may belong to this value
+    ClearValue();
+    m_type = kActionString;
+    m_string = std::move(copy);
+    return *this;
+}
+
+KVRenderActionObject& KVRenderActionObject::SetStringUtf8(std::string_view utf8)
+{
+    return SetString(KVString::FromUtf8(utf8));
+}
+
+KVRenderActionObject& KVRenderActionObject::SetReference(KVRenderActionObject* target)
+{
+    if (target)
+        target = target->Dereference();
+    if (target == this) {
+        // A value cannot designate itself; it keeps what it is.
+        return *this;
+    }
+    bool counted = target && target->IsHeap();
+    if (counted)
+        target->AddRef();
+    ClearValue();
+    if (!target)
+        return *this;
+    m_type = kActionReference;
+    m_payload.target = target;
+    if (counted)
+        m_flags |= kValueHoldsReference;
+    if (!m_owner)
+        m_owner = target->m_owner;
+    return *this;
+}
+
+KVRenderActionObject& KVRenderActionObject::SetNative(KVActionNative handler)
+{
+    ClearValue();
+    m_type = kActionNativeFunction;
+    m_payload.native = handler;
+    return *this;
+}
+
+KVRenderActionObject& KVRenderActionObject::SetObject()
+{
+    ClearValue();
+    m_type = kActionObject;
+    return *this;
+}
+
+KVRenderActionObject& KVRenderActionObject::SetProperty(KVRenderActionObject* getter, KVRenderActionObject* setter)
+{
+    if (getter)
+        getter->AddRef();
+    if (setter)
+        setter->AddRef();
+    ClearValue();
+    m_type = kActionScriptProperty;
+    m_payload.property.getter = getter;
+    m_payload.property.setter = setter;
+    return *this;
+}
+
+KVRenderActionObject& KVRenderActionObject::SetNativeProperty(KVActionNativeGetter getter, KVActionNativeSetter setter)
+{
+    ClearValue();
+    m_type = kActionNativeProperty;
+    m_payload.nativeProperty.getter = getter;
+    m_payload.nativeProperty.setter = setter;
+    return *this;
+}
+
+bool KVRenderActionObject::Watch(const KVString& name, const KVRenderActionObject& callback,
+                                 const KVRenderActionObject& userData)
+{
+    if (!m_watches)
+        m_watches.reset(new WatchList);
+    for (WatchList::Entry& entry : m_watches->entries) {
+        if (NamesEqual(entry.name, name)) {
+            entry.callback = callback;
+            entry.userData = userData;
+            return true;
+        }
+    }
+    m_watches->entries.push_back({name, callback, userData});
+    return true;
+}
+
+bool KVRenderActionObject::Unwatch(const KVString& name)
+{
+    if (!m_watches)
+        return false;
+    auto& entries = m_watches->entries;
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if (NamesEqual(it->name, name)) {
+            entries.erase(it);
+            if (entries.empty())
+                m_watches.reset();
+            return true;
+        }
+    }
+    return true;
+}
+
+bool KVRenderActionObject::CallWatcher(const KVString& name, const KVRenderActionObject& oldValue,
+                                       const KVRenderActionObject& newValue, KVRenderActionObject& stored)
+{
+    if (!m_watches || !m_owner)
+        return false;
+    for (size_t i = 0; i < m_watches->entries.size(); ++i) {
+        WatchList::Entry& entry = m_watches->entries[i];
+        if (!NamesEqual(entry.name, name))
+            continue;
+        if (entry.active)
+            return false;
+        entry.active = true;
+        // Copies: the callback may unwatch, which frees the entry.
+        KVRenderActionObject callback = entry.callback;
+        KVRenderActionObject userData = entry.userData;
+        KVActionRef keep(this);
+        bool called = m_owner->CallWatchCallback(*this, callback, name, oldValue, newValue, userData, stored);
+        if (m_watches) {
+            for (WatchList::Entry& again : m_watches->entries) {
+                if (NamesEqual(again.name, name))
+                    again.active = false;
+            }
+        }
+        return called;
+    }
+    return false;
+}

@@ -1,0 +1,216 @@
+// The script value and object: a typed primitive (tag and payload) with an ordered list of members.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "core/string/KVString.h"
+#include "core/undo/KVRef.h"
+#include "script/value/KVDynamicObject.h"
+#include "script/value/KVRenderActionType.h"
+
+class KVActionRuntime;
+class KVRenderActionContext;
+class KVRenderActionObject;
+class KVRenderActionVariable;
+class KVActionClip;
+
+// A built-in method: pops its arguments (first argument on top), pushes one result.
+using KVActionNative = void (*)(KVRenderActionContext& context, int argumentCount);
+// Native property accessors; the setter answers whether it took the value.
+using KVActionNativeGetter = void (*)(KVRenderActionObject& self, KVRenderActionObject& result);
+using KVActionNativeSetter = bool (*)(KVRenderActionObject& self, const KVRenderActionObject& value);
+
+using KVActionRef = KVRef<KVRenderActionObject>;
+
+class KVRenderActionObject : public KVDynamicObject {
+public:
+    KVRenderActionObject() = default;
+    explicit KVRenderActionObject(KVActionRuntime* owner) : m_owner(owner) {}
+    explicit KVRenderActionObject(bool value) { SetBoolean(value); }
+    explicit KVRenderActionObject(int32_t value) { SetInteger(value); }
+    explicit KVRenderActionObject(double value) { SetNumber(value); }
+    explicit KVRenderActionObject(const KVString& value) { SetString(value); }
+    explicit KVRenderActionObject(const char16_t* value) { SetString(KVString(value)); }
+    // A copy of the other's value (never its members); a heap object is copied as a reference.
+    KVRenderActionObject(const KVRenderActionObject& other);
+    KVRenderActionObject& operator=(const KVRenderActionObject& other);
+    ~KVRenderActionObject() override;
+
+    static KVRenderActionObject Null();
+    static KVRenderActionObject Reference(KVRenderActionObject* target);
+
+    // Reference counting of heap values.
+    int AddRef() override;
+    int Release() override;
+    void Clear() override;
+    bool IsHeap() const { return (m_flags & kValueHeap) != 0; }
+    uint16_t GetFlags() const { return m_flags; }
+    void SetFlags(uint16_t flags) { m_flags = flags; }
+    uint16_t GetRefCount() const { return m_refCount; }
+
+    KVActionRuntime* GetOwner() const { return m_owner; }
+    void SetOwner(KVActionRuntime* owner) { m_owner = owner; }
+
+    uint32_t GetType() const { return m_type; }
+    bool IsUndefined() const { return m_type == kActionUndefined; }
+    bool IsNull() const { return m_type == kActionNull; }
+    bool IsUndefinedOrNull() const { return m_type <= kActionNull; }
+    bool IsString() const { return m_type == kActionString; }
+    bool IsReference() const { return m_type == kActionReference; }
+    bool IsNumeric() const { return IsNumericType(m_type); }
+    bool IsProperty() const { return m_type == kActionScriptProperty || m_type == kActionNativeProperty; }
+    bool IsFunction() const { return m_type == kActionFunction || m_type == kActionNativeFunction; }
+    // The number tag holding the NaN value (or an IEEE NaN).
+    bool IsNaN() const { return m_type == kActionNumber && IsActionNaN(m_payload.number); }
+    // A primitive value: not a heap object and not a reference to one.
+    bool IsPrimitive() const { return !IsHeap() && m_type != kActionReference; }
+
+    // Setters: each frees the previous payload first.
+    KVRenderActionObject& SetUndefined();
+    KVRenderActionObject& SetNull();
+    KVRenderActionObject& SetBoolean(bool value);
+    KVRenderActionObject& SetShort(int16_t value);
+    KVRenderActionObject& SetInteger(int32_t value);
+    KVRenderActionObject& SetInt64(int64_t value);
+    KVRenderActionObject& SetNumber(double value);
+    KVRenderActionObject& SetString(const KVString& value);
+    KVRenderActionObject& SetStringUtf8(std::string_view utf8);
+    // A reference to the value the target designates; counted when that value is a heap value.
+    KVRenderActionObject& SetReference(KVRenderActionObject* target);
+    KVRenderActionObject& SetNative(KVActionNative handler);
+    // A plain object (tag 20); the payload is empty.
+    KVRenderActionObject& SetObject();
+    // A getter/setter pair; both functions are counted references.
+    KVRenderActionObject& SetProperty(KVRenderActionObject* getter, KVRenderActionObject* setter);
+    KVRenderActionObject& SetNativeProperty(KVActionNativeGetter getter, KVActionNativeSetter setter);
+    // Frees the payload (releasing a counted target) and makes the value undefined; members stay.
+    void ClearValue();
+
+    // Payload readers (no conversion).
+    bool GetBooleanPayload() const { return m_payload.boolean; }
+    int64_t GetIntegerPayload() const;
+    double GetNumberPayload() const { return m_payload.number; }
+    const KVString& GetStringPayload() const { return m_string; }
+    KVRenderActionObject* GetTarget() const { return m_type == kActionReference ? m_payload.target : nullptr; }
+    KVActionNative GetNative() const { return m_type == kActionNativeFunction ? m_payload.native : nullptr; }
+    KVRenderActionObject* GetPropertyGetter() const { return m_payload.property.getter; }
+    KVRenderActionObject* GetPropertySetter() const { return m_payload.property.setter; }
+    KVActionNativeGetter GetNativeGetter() const { return m_payload.nativeProperty.getter; }
+    KVActionNativeSetter GetNativeSetter() const { return m_payload.nativeProperty.setter; }
+
+    // Follows references to the value they designate.
+    KVRenderActionObject* Dereference();
+    const KVRenderActionObject* Dereference() const;
+
+    // Conversions of this value's own tag (a reference converts as itself), by SWF version.
+    bool AsBoolean(int version) const;
+    double AsNumber(int version) const;
+    // Truncated toward zero; outside the 32-bit range (NaN included) gives INT32_MIN.
+    int32_t AsInteger(int version) const;
+    // The text form in a radix (2..36; numbers other than integers ignore it).
+    KVString FormatString(int version, int radix = 10) const;
+
+    // Conversions that class objects override (references are followed one level).
+    virtual bool ToBoolean(int version) const;
+    virtual double ToNumber(int version) const;
+    virtual KVString ToString(int version) const;
+    virtual const char16_t* GetTypeName() const;
+    // True for objects whose valueOf/toString a script may replace (plain and class objects).
+    virtual bool IsScriptObject() const { return IsHeap() && m_type != kActionString && m_type != kActionNumber && m_type != kActionBoolean; }
+    // The movie clip behind this value, when it is one; the player's clips answer.
+    virtual KVActionClip* AsClip() { return nullptr; }
+
+    // Members. Names compare case-insensitively (A-Z only) unless the owner runs case-sensitive.
+    KVRenderActionVariable* FindMember(const KVString& name) const;
+    KVRenderActionVariable* AddMember(const KVString& name, const KVRenderActionObject& value, uint16_t flags);
+    KVRenderActionVariable* GetFirstMember() const { return m_membersHead; }
+    // Own member, then the "__proto__" chain, then the type prototype; getters run.
+    virtual bool GetMember(const KVString& name, KVRenderActionObject& result);
+    // Stores a member; a property's setter runs, a watch point may change the value.
+    virtual bool SetMember(const KVString& name, const KVRenderActionObject& value, uint16_t flags = 0);
+    // Keys that are values (an Array answers numeric keys itself).
+    virtual bool GetMemberByKey(const KVRenderActionObject& key, int version, KVRenderActionObject& result);
+    virtual bool SetMemberByKey(const KVRenderActionObject& key, int version, const KVRenderActionObject& value);
+    virtual bool DeleteMember(const KVString& name);
+    // The names a for-in loop visits on this object itself (hidden members left out).
+    virtual void CollectEnumerableNames(std::vector<KVString>& names) const;
+    KVRenderActionObject GetMemberValue(const KVString& name);
+    bool HasMember(const KVString& name) const { return FindMember(name) != nullptr; }
+    bool RemoveMember(const KVString& name);
+    void RemoveAllMembers();
+    // Own member, else the member of the "__proto__" object, else the type prototype's own member.
+    KVRenderActionVariable* FindMemberDeep(const KVString& name);
+    bool SetMemberFlags(const KVString& name, uint16_t flags);
+    // The object the own "__proto__" member designates, or null.
+    KVRenderActionObject* GetProto() const;
+    bool NamesEqual(const KVString& a, const KVString& b) const;
+
+    // Watch points (Object.watch/unwatch).
+    bool Watch(const KVString& name, const KVRenderActionObject& callback, const KVRenderActionObject& userData);
+    bool Unwatch(const KVString& name);
+    bool HasWatchList() const { return m_watches != nullptr; }
+
+protected:
+    void SetType(uint32_t type) { m_type = type; }
+
+private:
+    struct WatchList;
+    struct WatchListDeleter {
+        void operator()(WatchList* list) const;
+    };
+    union Payload {
+        bool boolean;
+        uint8_t byte;
+        int16_t int16;
+        int32_t int32;
+        int64_t int64;
+        double number;
+        KVRenderActionObject* target;
+        KVActionNative native;
+        struct {
+            KVRenderActionObject* getter;
+            KVRenderActionObject* setter;
+        } property;
+        struct {
+            KVActionNativeGetter getter;
+            KVActionNativeSetter setter;
+        } nativeProperty;
+    };
+
+    void CopyValueFrom(const KVRenderActionObject& source);
+    bool ReadMember(KVRenderActionVariable& node, KVRenderActionObject& self, KVRenderActionObject& result);
+    bool WriteProperty(KVRenderActionVariable& node, KVRenderActionObject& self, const KVRenderActionObject& value);
+    // Runs the watch callback for a name; false when no watch applies (the value stays).
+    bool CallWatcher(const KVString& name, const KVRenderActionObject& oldValue, const KVRenderActionObject& newValue,
+                     KVRenderActionObject& stored);
+    bool OwnerTearingDown() const;
+    static void ReleaseCounted(KVRenderActionObject* object);
+
+    uint16_t m_flags = 0;
+    uint16_t m_refCount = 0;
+    KVActionRuntime* m_owner = nullptr;
+    uint32_t m_type = kActionUndefined;
+    Payload m_payload{};
+    KVString m_string;
+    KVRenderActionVariable* m_membersHead = nullptr;
+    KVRenderActionVariable* m_membersTail = nullptr;
+    std::unique_ptr<WatchList, WatchListDeleter> m_watches;
+};
+
+// Copies the value held by a reference or a slot into a fresh value.
+inline KVRenderActionObject KVRenderActionObject::Null()
+{
+    KVRenderActionObject value;
+    value.SetNull();
+    return value;
+}
+
+inline KVRenderActionObject KVRenderActionObject::Reference(KVRenderActionObject* target)
+{
+    KVRenderActionObject value;
+    value.SetReference(target);
+    return value;
+}

@@ -1,0 +1,293 @@
+// Script values: the member list, lookup along the prototype chain, properties and deletion.
+#include <algorithm>
+
+#include "script/interpreter/KVActionRuntime.h"
+#include "script/value/KVRenderActionObject.h"
+#include "script/value/KVRenderActionVariable.h"
+
+namespace {
+
+// Prototype chains are walked at most this far, so a cycle made by a script ends.
+constexpr int kMaxProtoDepth = 256;
+
+char16_t FoldAscii(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
+}
+
+bool EqualsFolded(const KVString& a, const KVString& b)
+{
+    int length = a.GetLength();
+    if (length != b.GetLength())
+        return false;
+    for (int i = 0; i < length; ++i) {
+        if (FoldAscii(a[i]) != FoldAscii(b[i]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool KVRenderActionObject::NamesEqual(const KVString& a, const KVString& b) const
+{
+    if (m_owner && m_owner->IsCaseSensitive())
+        return a == b;
+    return EqualsFolded(a, b);
+}
+
+KVRenderActionVariable* KVRenderActionObject::FindMember(const KVString& name) const
+{
+    const KVRenderActionObject* self = Dereference();
+    for (KVRenderActionVariable* node = self->m_membersHead; node; node = node->m_next) {
+        if (self->NamesEqual(node->m_name, name))
+            return node;
+    }
+    return nullptr;
+}
+
+KVRenderActionVariable* KVRenderActionObject::AddMember(const KVString& name, const KVRenderActionObject& value,
+                                                        uint16_t flags)
+{
+    KVRenderActionObject* self = Dereference();
+    if (self != this)
+        return self->AddMember(name, value, flags);
+    auto* node = new KVRenderActionVariable(name, value, static_cast<uint16_t>(flags & ~kMemberForce));
+    if (!node->m_value.GetOwner())
+        node->m_value.SetOwner(m_owner);
+    if (m_membersTail)
+        m_membersTail->m_next = node;
+    else
+        m_membersHead = node;
+    m_membersTail = node;
+    return node;
+}
+
+void KVRenderActionObject::RemoveAllMembers()
+{
+    // Unlink first: deleting a value may run code that looks at this object.
+    KVRenderActionVariable* node = std::exchange(m_membersHead, nullptr);
+    m_membersTail = nullptr;
+    while (node) {
+        KVRenderActionVariable* next = node->m_next;
+        delete node;
+        node = next;
+    }
+    m_watches.reset();
+}
+
+bool KVRenderActionObject::RemoveMember(const KVString& name)
+{
+    KVRenderActionObject* self = Dereference();
+    if (self != this)
+        return self->RemoveMember(name);
+    KVRenderActionVariable* previous = nullptr;
+    for (KVRenderActionVariable* node = m_membersHead; node; previous = node, node = node->m_next) {
+        if (!NamesEqual(node->m_name, name))
+            continue;
+        if (previous)
+            previous->m_next = node->m_next;
+        else
+            m_membersHead = node->m_next;
+        if (m_membersTail == node)
+            m_membersTail = previous;
+        delete node;
+        return true;
+    }
+    return false;
+}
+
+KVRenderActionObject* KVRenderActionObject::GetProto() const
+{
+    static const KVString protoName(u"__proto__");
+    KVRenderActionVariable* node = FindMember(protoName);
+    if (!node)
+        return nullptr;
+    KVRenderActionObject* proto = node->m_value.GetTarget();
+    return proto ? proto->Dereference() : nullptr;
+}
+
+bool KVRenderActionObject::ReadMember(KVRenderActionVariable& node, KVRenderActionObject& self,
+                                      KVRenderActionObject& result)
+{
+    KVRenderActionObject& value = node.m_value;
+    if (value.m_type == kActionNativeProperty) {
+        result.SetUndefined();
+        if (value.m_payload.nativeProperty.getter)
+            value.m_payload.nativeProperty.getter(self, result);
+        return true;
+    }
+    if (value.m_type == kActionScriptProperty) {
+        KVActionRuntime* runtime = self.m_owner ? self.m_owner : m_owner;
+        result.SetUndefined();
+        if (runtime) {
+            KVActionRef getter(value.m_payload.property.getter);
+            runtime->CallAccessor(getter.get(), self, nullptr, result);
+        }
+        return true;
+    }
+    result = value;
+    return true;
+}
+
+bool KVRenderActionObject::WriteProperty(KVRenderActionVariable& node, KVRenderActionObject& self,
+                                         const KVRenderActionObject& value)
+{
+    KVRenderActionObject& property = node.m_value;
+    if (property.m_type == kActionNativeProperty) {
+        KVActionNativeSetter setter = property.m_payload.nativeProperty.setter;
+        return setter && setter(self, value);
+    }
+    KVActionRef setter(property.m_payload.property.setter);
+    KVActionRuntime* runtime = self.m_owner ? self.m_owner : m_owner;
+    if (!setter || !runtime)
+        return false;
+    KVRenderActionObject ignored;
+    runtime->CallAccessor(setter.get(), self, &value, ignored);
+    return true;
+}
+
+bool KVRenderActionObject::GetMember(const KVString& name, KVRenderActionObject& result)
+{
+    KVRenderActionObject* self = Dereference();
+    if (self != this)
+        return self->GetMember(name, result);
+    if (KVRenderActionVariable* node = FindMember(name))
+        return ReadMember(*node, *this, result);
+    KVRenderActionObject* proto = GetProto();
+    bool hadProto = proto != nullptr;
+    for (int depth = 0; proto && proto != this && depth < kMaxProtoDepth; ++depth) {
+        if (KVRenderActionVariable* node = proto->FindMember(name))
+            return proto->ReadMember(*node, *this, result);
+        proto = proto->GetProto();
+    }
+    if (hadProto || !m_owner || (m_flags & kValueBare))
+        return false;
+    // Values without a prototype of their own (primitives, bare objects) use their type's.
+    KVRenderActionObject* typeProto = m_owner->GetTypePrototype(m_type);
+    if (!typeProto || typeProto == this)
+        return false;
+    if (name == u"__proto__") {
+        result.SetReference(typeProto);
+        return true;
+    }
+    for (int depth = 0; typeProto && depth < kMaxProtoDepth; ++depth) {
+        if (KVRenderActionVariable* node = typeProto->FindMember(name))
+            return typeProto->ReadMember(*node, *this, result);
+        typeProto = typeProto->GetProto();
+    }
+    return false;
+}
+
+KVRenderActionObject KVRenderActionObject::GetMemberValue(const KVString& name)
+{
+    KVRenderActionObject result;
+    GetMember(name, result);
+    return result;
+}
+
+bool KVRenderActionObject::SetMember(const KVString& name, const KVRenderActionObject& value, uint16_t flags)
+{
+    KVRenderActionObject* self = Dereference();
+    if (self != this)
+        return self->SetMember(name, value, flags);
+    // Primitives carry no members.
+    if (!IsHeap() && m_type < kActionArray)
+        return false;
+    KVActionRef keep(this); // a setter or watcher may drop the last other reference
+    if (KVRenderActionVariable* node = FindMember(name)) {
+        if ((node->m_flags & kMemberReadOnly) && !(flags & kMemberForce))
+            return false;
+        if (node->m_value.IsProperty())
+            return WriteProperty(*node, *this, value);
+        if (m_watches) {
+            KVRenderActionObject oldValue = node->m_value;
+            KVRenderActionObject stored;
+            if (CallWatcher(name, oldValue, value, stored)) {
+                if (KVRenderActionVariable* again = FindMember(name))
+                    again->m_value = stored;
+                else
+                    AddMember(name, stored, flags);
+                return true;
+            }
+        }
+        node->m_value = value;
+        if (flags & kMemberForce)
+            node->m_flags = static_cast<uint16_t>(flags & ~kMemberForce);
+        return true;
+    }
+    KVRenderActionObject* proto = GetProto();
+    for (int depth = 0; proto && proto != this && depth < kMaxProtoDepth; ++depth) {
+        KVRenderActionVariable* node = proto->FindMember(name);
+        if (node && node->m_value.IsProperty() && proto->WriteProperty(*node, *this, value))
+            return true;
+        proto = proto->GetProto();
+    }
+    if (m_watches) {
+        KVRenderActionObject stored;
+        if (CallWatcher(name, KVRenderActionObject(), value, stored)) {
+            if (KVRenderActionVariable* again = FindMember(name))
+                again->m_value = stored;
+            else
+                AddMember(name, stored, flags);
+            return true;
+        }
+    }
+    AddMember(name, value, flags);
+    return true;
+}
+
+bool KVRenderActionObject::GetMemberByKey(const KVRenderActionObject& key, int version, KVRenderActionObject& result)
+{
+    return GetMember(key.Dereference()->ToString(version), result);
+}
+
+bool KVRenderActionObject::SetMemberByKey(const KVRenderActionObject& key, int version,
+                                          const KVRenderActionObject& value)
+{
+    return SetMember(key.Dereference()->ToString(version), value, 0);
+}
+
+bool KVRenderActionObject::DeleteMember(const KVString& name)
+{
+    KVRenderActionObject* self = Dereference();
+    if (self != this)
+        return self->DeleteMember(name);
+    KVRenderActionVariable* node = FindMember(name);
+    if (!node || (node->m_flags & kMemberPermanent))
+        return false;
+    return RemoveMember(name);
+}
+
+void KVRenderActionObject::CollectEnumerableNames(std::vector<KVString>& names) const
+{
+    const KVRenderActionObject* self = Dereference();
+    for (KVRenderActionVariable* node = self->m_membersHead; node; node = node->m_next) {
+        if (!node->IsHidden())
+            names.push_back(node->m_name);
+    }
+}
+
+KVRenderActionVariable* KVRenderActionObject::FindMemberDeep(const KVString& name)
+{
+    if (KVRenderActionVariable* node = FindMember(name))
+        return node;
+    if (KVRenderActionObject* proto = Dereference()->GetProto()) {
+        if (KVRenderActionVariable* node = proto->FindMember(name))
+            return node;
+    }
+    return nullptr;
+}
+
+bool KVRenderActionObject::SetMemberFlags(const KVString& name, uint16_t flags)
+{
+    KVRenderActionObject* object = Dereference();
+    for (int depth = 0; object && depth < kMaxProtoDepth; ++depth) {
+        if (KVRenderActionVariable* node = object->FindMember(name)) {
+            node->m_flags = flags;
+            return true;
+        }
+        object = object->GetProto();
+    }
+    return false;
+}

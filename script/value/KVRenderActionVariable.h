@@ -1,0 +1,33 @@
+// One member of a script object: its name, its value and its flags, linked in insertion order.
+#pragma once
+
+#include <cstdint>
+
+#include "script/value/KVRenderActionObject.h"
+
+class KVRenderActionVariable {
+public:
+    KVRenderActionVariable(const KVString& name, const KVRenderActionObject& value, uint16_t flags)
+        : m_name(name), m_value(value), m_flags(flags)
+    {
+    }
+    KVRenderActionVariable(const KVRenderActionVariable&) = delete;
+    KVRenderActionVariable& operator=(const KVRenderActionVariable&) = delete;
+    virtual ~KVRenderActionVariable() = default;
+
+    const KVString& GetName() const { return m_name; }
+    KVRenderActionObject& GetValue() { return m_value; }
+    const KVRenderActionObject& GetValue() const { return m_value; }
+    uint16_t GetMemberFlags() const { return m_flags; }
+    void SetMemberFlags(uint16_t flags) { m_flags = flags; }
+    bool IsHidden() const { return (m_flags & kMemberHidden) != 0; }
+    KVRenderActionVariable* GetNext() const { return m_next; }
+
+private:
+    friend class KVRenderActionObject;
+
+    KVString m_name;
+    KVRenderActionObject m_value;
+    KVRenderActionVariable* m_next = nullptr;
+    uint16_t m_flags = 0;
+};

@@ -1,0 +1,39 @@
+// The bitmap character of every SWF bitmap tag, its bytes kept exactly as read.
+#pragma once
+
+#include <cstdint>
+
+#include "swf/model/KVRenderDefinition.h"
+
+// The stored bytes are the record's data after the character id (and after the alpha offset of
+// DefineBitsJPEG3); they are written back unchanged. Pixels are decoded from them on first use.
+class KVRenderBitmapDef : public KVRenderDefinition {
+    KV_DECLARE_SERIAL(KVRenderBitmapDef)
+public:
+    static constexpr uint16_t kCachedBitmapKind = 1028;
+
+    KVRenderBitmapDef();
+    // An empty bitmap (cached bitmaps); the option word is kept as the alpha offset.
+    KVRenderBitmapDef(int32_t id, KVRenderDictionary* dictionary, uint16_t kind, uint32_t option);
+
+    void Serialize(KVArchive& ar) override;
+    KVRenderDefinition* Clone() const override;
+    // DefineBits also needs the movie's JPEG tables, written before it.
+    void CollectDependencies(KVRenderDefinitionList& list, const KVRenderNameMap* nameFilter) override;
+
+    // DefineBits only: becomes a self-contained DefineBitsJPEG2 whose data is the dictionary's
+    // JPEG tables stream followed by the image stream (no re-encoding, nothing lost).
+    void ConvertToJPEG2();
+
+    uint32_t GetAlphaOffset() const { return m_alphaOffset; }
+    // The JPEG part of the bytes (DefineBitsJPEG3: up to the alpha data), never past their end.
+    uint32_t GetJPEGLength() const;
+    // Whether the pixels may carry alpha (the kinds whose data has an alpha channel).
+    bool MayHaveAlpha() const;
+
+private:
+    // Tables stream (when any) + image stream, kind 21.
+    void JoinTables(const KVRenderDefinition* tables);
+
+    uint32_t m_alphaOffset = 0;
+};

@@ -1,0 +1,209 @@
+// Exact-colour tests of the scan-conversion rules on tiny surfaces: coverage, fill rules, shared
+// edges, strokes, clipping, masks and hit tests.
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "player/raster/KVRasterWorkerPool.h"
+#include "tests/engine/raster/RasterTestScene.h"
+
+using namespace kvtest;
+
+namespace {
+
+struct Expect {
+    int x;
+    int y;
+    RasterPixel pixel;
+};
+
+struct EdgeRuleCase {
+    std::string name;
+    std::function<void(KVRasterizer&)> draw;
+    std::vector<Expect> expect;
+};
+
+constexpr RasterPixel kClear{0, 0, 0, 0};
+constexpr RasterPixel kRed{0, 0, 255, 255};
+constexpr RasterPixel kWhite{255, 255, 255, 255};
+
+class RasterEdgeRuleTest : public ::testing::TestWithParam<EdgeRuleCase> {};
+
+TEST_P(RasterEdgeRuleTest, ResolvesToExactColours)
+{
+    KVRasterWorkerPool pool(1);
+    KVRasterizer raster(&pool);
+    StartPass(raster, 8, 8);
+    GetParam().draw(raster);
+    raster.Resolve();
+    for (const Expect& e : GetParam().expect) {
+        const RasterPixel got = PixelOf(raster, e.x, e.y);
+        EXPECT_EQ(got, e.pixel) << "pixel " << e.x << "," << e.y << " is b" << int(got.b) << " g" << int(got.g)
+                                << " r" << int(got.r) << " a" << int(got.a);
+    }
+}
+
+const EdgeRuleCase kCases[] = {
+    {"HalfCoveredPixelAveragesTwoColours",
+     [](KVRasterizer& r) {
+         AddRect(r, SolidStyle(r, 255, 255, 255, 255), 0, 0, 8, 8);
+         AddRect(r, SolidStyle(r, 255, 0, 0, 255), 0, 0, 2.5, 8);
+     },
+     // 8 of 16 samples red, 8 white: (255·8 + 255·8) >> 4 and (0·8 + 255·8) >> 4.
+     {{1, 3, kRed}, {2, 3, {127, 127, 255, 255}}, {3, 3, kWhite}}},
+    {"WholePixelRectangleIsExact",
+     [](KVRasterizer& r) { AddRect(r, SolidStyle(r, 255, 0, 0, 255), 2, 2, 4, 4); },
+     {{1, 1, kClear}, {2, 2, kRed}, {3, 3, kRed}, {4, 4, kClear}, {2, 4, kClear}}},
+    {"TranslucentFillIsPremultiplied",
+     [](KVRasterizer& r) { AddRect(r, SolidStyle(r, 255, 0, 0, 128), 0, 0, 8, 8); },
+     {{3, 3, {0, 0, 127, 128}}}},
+    {"LeftPartOutsideTheClipStillFills",
+     [](KVRasterizer& r) { AddRect(r, SolidStyle(r, 255, 0, 0, 255), -50, 1, 2, 3); },
+     {{0, 1, kRed}, {1, 2, kRed}, {2, 2, kClear}, {0, 3, kClear}}},
+    {"EvenOddLeavesTheOverlapEmpty",
+     [](KVRasterizer& r) {
+         KVRasterFillStyle* s = SolidStyle(r, 255, 0, 0, 255);
+         AddRect(r, s, 0, 0, 6, 6);
+         AddRect(r, s, 2, 2, 4, 4);
+     },
+     {{1, 1, kRed}, {3, 3, kClear}}},
+    {"NonZeroFillsTheOverlap",
+     [](KVRasterizer& r) {
+         KVRasterFillStyle* s = SolidStyle(r, 255, 0, 0, 255);
+         for (double inset : {0.0, 2.0}) {
+             const double a = inset, b = 6 - inset;
+             for (KVRasterEdge e : {Line(s, nullptr, a, a, b, a), Line(s, nullptr, b, a, b, b),
+                                    Line(s, nullptr, b, b, a, b), Line(s, nullptr, a, b, a, a)}) {
+                 e.flags = KVRasterEdge::kFlagNonZero;
+                 r.AddEdge(e, nullptr, false);
+             }
+         }
+     },
+     {{1, 1, kRed}, {3, 3, kRed}, {6, 6, kClear}}},
+    {"SharedEdgeOfTwoFillsHasNoSeam",
+     [](KVRasterizer& r) {
+         const uint32_t layer = r.NextLayer();
+         KVRasterFillStyle* left = SolidStyle(r, 255, 0, 0, 255);
+         KVRasterFillStyle* right = SolidStyle(r, 0, 0, 255, 255);
+         left->key = right->key = static_cast<int32_t>(layer << 16);
+         // One shape: the outline edges have one fill, the shared diagonal has both.
+         r.AddEdge(Line(left, nullptr, 0, 0, 0, 8), nullptr, false);
+         r.AddEdge(Line(left, right, 0, 0, 8, 8), nullptr, false);
+         r.AddEdge(Line(right, nullptr, 0, 0, 8, 0), nullptr, false);
+         r.AddEdge(Line(right, nullptr, 8, 0, 8, 8), nullptr, false);
+         r.AddEdge(Line(left, nullptr, 0, 8, 8, 8), nullptr, false);
+     },
+     // On the diagonal every sample is covered exactly once: full alpha, colours shared.
+     // Sub-row j of a diagonal pixel has j red samples: 6 red, 10 blue in all.
+     {{3, 3, {159, 0, 95, 255}}, {1, 6, kRed}, {6, 1, {255, 0, 0, 255}}}},
+    {"HorizontalEdgeAddsNoFillButItsStroke",
+     [](KVRasterizer& r) {
+         KVRasterFillStyle* fill = SolidStyle(r, 255, 0, 0, 255);
+         KVRasterFillStyle* line = SolidStyle(r, 255, 255, 255, 255);
+         line->strokeWidth = 4;
+         EXPECT_FALSE(r.AddEdge(Line(fill, nullptr, 0, 4, 8, 4), nullptr, false));
+         EXPECT_TRUE(r.AddEdge(Line(nullptr, nullptr, 2, 4.5, 6, 4.5), line, false));
+     },
+     {{3, 4, kWhite}, {3, 3, kClear}, {3, 5, kClear}}},
+    {"ThinStrokeIsOnePixelWideAndZeroWidthDrawsNothing",
+     [](KVRasterizer& r) {
+         KVRasterFillStyle* thin = SolidStyle(r, 255, 255, 255, 255);
+         thin->strokeWidth = 1;
+         KVRasterFillStyle* none = SolidStyle(r, 255, 0, 0, 255);
+         none->strokeWidth = 0;
+         r.AddEdge(Line(nullptr, nullptr, 2.5, 0, 2.5, 8), thin, false);
+         r.AddEdge(Line(nullptr, nullptr, 5.5, 0, 5.5, 8), none, false);
+     },
+     {{2, 4, kWhite}, {1, 4, kClear}, {3, 4, kClear}, {5, 4, kClear}}},
+    {"OverlappingStrokesOfOneStyleCountOnce",
+     [](KVRasterizer& r) {
+         KVRasterFillStyle* line = SolidStyle(r, 255, 0, 0, 128);
+         line->strokeWidth = 8;
+         r.AddEdge(Line(nullptr, nullptr, 0, 4, 8, 4), line, false);
+         r.AddEdge(Line(nullptr, nullptr, 4, 0, 4, 8), line, false);
+     },
+     {{4, 4, {0, 0, 127, 128}}, {1, 4, {0, 0, 127, 128}}, {4, 1, {0, 0, 127, 128}}, {1, 1, kClear}}},
+    {"CurveBulgeFillsToItsExtremum",
+     [](KVRasterizer& r) {
+         KVRasterFillStyle* s = SolidStyle(r, 255, 0, 0, 255);
+         r.AddEdge(Curve(s, nullptr, 1, 0, 9, 4, 1, 8), nullptr, false);
+         r.AddEdge(Line(s, nullptr, 1, 8, 1, 0), nullptr, false);
+     },
+     // The bulge reaches x = 5 at y = 4.
+     {{3, 3, kRed}, {3, 4, kRed}, {0, 4, kClear}, {6, 4, kClear}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rules, RasterEdgeRuleTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(RasterCurveTest, CurveWithAYExtremumFillsBothSidesOfIt)
+{
+    KVRasterWorkerPool pool(1);
+    KVRasterizer r(&pool);
+    StartPass(r, 8, 8);
+    KVRasterFillStyle* s = SolidStyle(r, 255, 0, 0, 255);
+    // Its top lies at (4, 2); the two halves mirror each other about x = 4.
+    r.AddEdge(Curve(s, nullptr, 0, 6, 4, -2, 8, 6), nullptr, false);
+    r.AddEdge(Line(s, nullptr, 8, 6, 0, 6), nullptr, false);
+    r.Resolve();
+    for (int x = 1; x < 6; ++x)
+        EXPECT_EQ(PixelOf(r, x, 4), kRed) << x;
+    // Around the top both sides are partly covered, above it nothing, below the base nothing.
+    EXPECT_GT(PixelOf(r, 3, 2).a, 127);
+    EXPECT_GT(PixelOf(r, 4, 2).a, 127);
+    EXPECT_EQ(PixelOf(r, 3, 1), kClear);
+    EXPECT_EQ(PixelOf(r, 4, 6), kClear);
+    // Samples count from the crossing's sub-pixel on, so the two sides differ by at most one
+    // sample per sub-row.
+    for (int y = 2; y < 6; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_LE(std::abs(PixelOf(r, x, y).a - PixelOf(r, 7 - x, y).a), 4 * 16) << x << "," << y;
+}
+
+TEST(RasterHitTest, ReportsTheTopmostOwnerAndEveryOwnerBelow)
+{
+    KVRasterWorkerPool pool(1);
+    KVRasterizer r(&pool);
+    StartPass(r, 8, 8);
+    int below = 0, above = 0, elsewhere = 0;
+    AddRect(r, SolidStyle(r, 255, 0, 0, 255, &below), 0, 0, 8, 8);
+    AddRect(r, SolidStyle(r, 0, 255, 0, 128, &above), 2, 2, 6, 6);
+    AddRect(r, SolidStyle(r, 0, 0, 255, 255, &elsewhere), 6, 6, 8, 8);
+    r.SetClipRect(KVRect(12, 12, 12, 12));
+    EXPECT_EQ(r.HitTestPoint(), &above);
+    std::vector<void*> owners;
+    EXPECT_EQ(r.HitTestObjectPoint(owners), 3);   // the background's owner is null
+    ASSERT_EQ(owners.size(), 3u);
+    EXPECT_EQ(owners[0], &above);
+    EXPECT_EQ(owners[1], &below);
+    r.SetClipRect(KVRect(4, 4, 4, 4));
+    EXPECT_EQ(r.HitTestPoint(), &below);
+}
+
+TEST(RasterMaskTest, MaskedObjectShowsOnlyInsideItsClippingShape)
+{
+    KVRasterWorkerPool pool(1);
+    KVRasterizer r(&pool);
+    StartPass(r, 8, 8);
+    // The clip head that the display list passes, and the mask shape's record linked behind it.
+    KVRasterFillStyle* head = r.AllocateRasterStyles(2);
+    KVRasterFillStyle* mask = head + 1;
+    head->Reset();
+    mask->Reset();
+    head->key = mask->key = -1;
+    head->next = mask;
+    r.NextLayer();
+    AddRect(r, mask, 2, 0, 5, 8);
+    KVRasterFillStyle* red = SolidStyle(r, 255, 0, 0, 255);
+    red->clip = head;
+    AddRect(r, red, 0, 2, 8, 4);
+    r.Resolve();
+    EXPECT_EQ(PixelOf(r, 3, 3), kRed);
+    EXPECT_EQ(PixelOf(r, 1, 3), kClear);
+    EXPECT_EQ(PixelOf(r, 6, 3), kClear);
+    EXPECT_EQ(PixelOf(r, 3, 6), kClear);   // the mask itself never shows
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+// Serial and parallel resolves of the same pass give byte-identical pixels; the worker pool's
+// shares, its inline fall-back and two rasterizers drawing from two threads at once.
+#include <cstring>
+#include <random>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "player/raster/KVRasterWorkerPool.h"
+#include "player/shape/KVFillStyleGradient.h"
+#include "tests/engine/raster/RasterTestScene.h"
+
+using namespace kvtest;
+
+namespace {
+
+KVColorRamp MakeRamp(uint32_t seed)
+{
+    KVColorRamp ramp;
+    for (int i = 0; i < 256; ++i) {
+        const uint16_t a = static_cast<uint16_t>(128 + (i + seed) % 128);
+        ramp[static_cast<size_t>(i)] = KVRampEntry{static_cast<uint16_t>((i * a) >> 8),
+                                                   static_cast<uint16_t>(((255 - i) * a) >> 8),
+                                                   static_cast<uint16_t>(((i * 7 + seed) % 256 * a) >> 8), a};
+    }
+    return ramp;
+}
+
+// A busy scene: translucent polygons, curves, strokes, gradients and blend modes.
+void DrawScene(KVRasterizer& r, int width, int height, const KVColorRamp& ramp)
+{
+    std::mt19937 random(1234);
+    auto coord = [&](int limit) { return std::uniform_real_distribution<double>(-4, limit + 4)(random); };
+    auto byte = [&] { return static_cast<uint8_t>(random() & 0xFF); };
+    for (int shape = 0; shape < 60; ++shape) {
+        KVRasterFillStyle* fill = SolidStyle(r, byte(), byte(), byte(), shape % 3 ? 255 : byte(), nullptr,
+                                             static_cast<uint8_t>(shape % 5 == 0 ? random() % 15 : 0));
+        if (shape % 4 == 1) {
+            fill->kind = shape % 8 == 1 ? KVRasterFillStyle::kKindLinear : KVRasterFillStyle::kKindRadial;
+            fill->flags |= KVRasterFillStyle::kFlagPerPixel | KVRasterFillStyle::kFlagShowsBelow;
+            fill->ramp = ramp.data();
+            KVRasterData* data = r.AddFillRecord();
+            const int32_t scale = static_cast<int32_t>((int64_t(32768) << 16) / width);
+            const int32_t fixed[6] = {scale, scale / 3, -scale / 5, scale, -16384 * 256, -8192 * 256};
+            std::copy(std::begin(fixed), std::end(fixed), data->fixed);
+            fill->data = data;
+        }
+        KVRasterFillStyle* line = nullptr;
+        if (shape % 3 == 0) {
+            line = SolidStyle(r, byte(), byte(), byte(), byte());
+            line->strokeWidth = 1 + static_cast<int32_t>(random() % 12);
+        }
+        const int n = 3 + static_cast<int>(random() % 5);
+        std::vector<KVRasterEdge> edges;
+        double fx = coord(width), fy = coord(height), px = fx, py = fy;
+        for (int i = 0; i < n; ++i) {
+            const bool last = i == n - 1;
+            const double x = last ? fx : coord(width), y = last ? fy : coord(height);
+            KVRasterEdge e = i % 2 ? Curve(fill, nullptr, px, py, coord(width), coord(height), x, y)
+                                   : Line(fill, nullptr, px, py, x, y);
+            if (shape % 2)
+                e.flags |= KVRasterEdge::kFlagNonZero;
+            r.AddEdge(e, line, false);
+            px = x;
+            py = y;
+        }
+    }
+}
+
+std::vector<uint8_t> Render(KVRasterWorkerPool& pool, int width, int height, const KVColorRamp& ramp)
+{
+    KVRasterizer r(&pool);
+    StartPass(r, width, height);
+    DrawScene(r, width, height, ramp);
+    r.Resolve();
+    const KVMemoryDIB& dib = r.GetOutput();
+    const uint8_t* bits = dib.GetBits();
+    return std::vector<uint8_t>(bits, bits + dib.GetImageSize());
+}
+
+TEST(RasterParallelTest, SerialAndParallelPixelsAreByteIdentical)
+{
+    const KVColorRamp ramp = MakeRamp(7);
+    KVRasterWorkerPool serial(1);
+    ASSERT_EQ(serial.GetThreadCount(), 0);
+    const std::vector<uint8_t> expected = Render(serial, 97, 61, ramp);
+    for (int workers : {2, 3, 16}) {
+        KVRasterWorkerPool parallel(workers);
+        ASSERT_EQ(parallel.GetThreadCount(), workers);
+        EXPECT_TRUE(Render(parallel, 97, 61, ramp) == expected) << workers << " workers";
+    }
+    // Something was drawn: not every byte is zero.
+    EXPECT_NE(std::count(expected.begin(), expected.end(), 0), static_cast<long>(expected.size()));
+}
+
+TEST(RasterParallelTest, FewerRowsThanWorkersGoToTheLastWorker)
+{
+    const KVColorRamp ramp = MakeRamp(3);
+    KVRasterWorkerPool serial(1);
+    KVRasterWorkerPool parallel(8);
+    EXPECT_TRUE(Render(serial, 40, 3, ramp) == Render(parallel, 40, 3, ramp));
+}
+
+TEST(RasterParallelTest, TwoRasterizersResolvingFromTwoThreadsRunOneAfterTheOther)
+{
+    const KVColorRamp ramp = MakeRamp(11);
+    KVRasterWorkerPool serial(1);
+    const std::vector<uint8_t> expected = Render(serial, 64, 48, ramp);
+    KVRasterWorkerPool shared(4);
+    std::vector<uint8_t> first, second;
+    std::thread a([&] {
+        for (int i = 0; i < 3; ++i)
+            first = Render(shared, 64, 48, ramp);
+    });
+    std::thread b([&] {
+        for (int i = 0; i < 3; ++i)
+            second = Render(shared, 64, 48, ramp);
+    });
+    a.join();
+    b.join();
+    EXPECT_TRUE(first == expected);
+    EXPECT_TRUE(second == expected);
+}
+
+TEST(RasterParallelTest, ProcessPoolStartsOnceAndStops)
+{
+    ASSERT_EQ(GetRasterWorkerPool(), nullptr);
+    EXPECT_TRUE(StartRasterWorkers(2));
+    KVRasterWorkerPool* pool = GetRasterWorkerPool();
+    ASSERT_NE(pool, nullptr);
+    EXPECT_TRUE(StartRasterWorkers(4));
+    EXPECT_EQ(GetRasterWorkerPool(), pool);
+    {
+        KVRasterizer r;   // takes the process pool
+        EXPECT_EQ(&r.GetPool(), pool);
+    }
+    StopRasterWorkers();
+    EXPECT_EQ(GetRasterWorkerPool(), nullptr);
+    KVRasterizer inlineOnly;   // no pool started: resolves on the calling thread
+    EXPECT_EQ(inlineOnly.GetPool().GetThreadCount(), 0);
+}
+
+} // namespace

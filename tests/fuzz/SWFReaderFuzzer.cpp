@@ -1,0 +1,31 @@
+// libFuzzer target of the SWF reader: any bytes load as a movie, or fail cleanly.
+// Seeds: the fixture movies the build writes into <build>/fixtures/swf.
+#include <cstddef>
+#include <cstdint>
+
+#include "core/object/KVObject.h"
+#include "core/undo/KVRef.h"
+#include "swf/RegisterEngineClasses.h"
+#include "swf/io/KVRenderSWFFilter.h"
+#include "swf/model/KVRenderDictionary.h"
+#include "swf/model/KVRenderSpriteDef.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    RegisterCoreClasses();
+    RegisterEngineClasses();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    auto* dictionary = new KVRenderDictionary();
+    dictionary->EnableUndo();
+    KVRef<KVRenderDictionary> held(dictionary);
+    auto* root = new KVRenderSpriteDef(KVRenderDictionary::kRootId, 0, dictionary);
+    root->EnableUndo();
+    dictionary->SetAt(KVRenderDictionary::kRootId, root);
+    KVRenderSWFFilter filter;
+    filter.LoadMemory(data, size, 0, nullptr, dictionary, root, false);
+    return 0;
+}
