@@ -31,12 +31,12 @@ void PutText(std::vector<uint8_t>& out, const std::string& text)
 
 } // namespace
 
-PushEntry Str(std::string text) { return {PushEntry::kString, std::move(text)}; }
-PushEntry Num(double value) { return {PushEntry::kDouble, {}, value}; }
+PushEntry Str(std::string text) { return {PushEntry::kString, std::move(text), 0, 0}; }
+PushEntry Num(double value) { return {PushEntry::kDouble, {}, value, 0}; }
 PushEntry Int(int32_t value) { return {PushEntry::kInteger, {}, 0, value}; }
 PushEntry Bool(bool value) { return {PushEntry::kBoolean, {}, 0, value ? 1 : 0}; }
-PushEntry Null() { return {PushEntry::kNull}; }
-PushEntry Undef() { return {PushEntry::kUndefined}; }
+PushEntry Null() { return {PushEntry::kNull, {}, 0, 0}; }
+PushEntry Undef() { return {PushEntry::kUndefined, {}, 0, 0}; }
 PushEntry Reg(uint8_t number) { return {PushEntry::kRegister, {}, 0, number}; }
 PushEntry Const(uint16_t index) { return {index < 256 ? PushEntry::kConstant8 : PushEntry::kConstant16, {}, 0, index}; }
 

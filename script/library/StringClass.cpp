@@ -1,0 +1,399 @@
+// The String class: text methods for string values and String objects, its allocator and constructor.
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "script/builtins/KVActionClassTable.h"
+#include "script/builtins/KVRenderActionArray.h"
+#include "script/interpreter/KVActionRuntime.h"
+#include "script/library/KVRenderActionString.h"
+#include "script/value/KVActionConversions.h"
+
+namespace {
+
+void StringAllocate(KVRenderActionContext& context, int argumentCount);
+void StringConstruct(KVRenderActionContext& context, int argumentCount);
+void StringCharAt(KVRenderActionContext& context, int argumentCount);
+void StringCharCodeAt(KVRenderActionContext& context, int argumentCount);
+void StringConcat(KVRenderActionContext& context, int argumentCount);
+void StringFromCharCode(KVRenderActionContext& context, int argumentCount);
+void StringIndexOf(KVRenderActionContext& context, int argumentCount);
+void StringLastIndexOf(KVRenderActionContext& context, int argumentCount);
+void StringSlice(KVRenderActionContext& context, int argumentCount);
+void StringSplit(KVRenderActionContext& context, int argumentCount);
+void StringSubstr(KVRenderActionContext& context, int argumentCount);
+void StringSubstring(KVRenderActionContext& context, int argumentCount);
+void StringToLowerCase(KVRenderActionContext& context, int argumentCount);
+void StringToUpperCase(KVRenderActionContext& context, int argumentCount);
+void StringToString(KVRenderActionContext& context, int argumentCount);
+void StringLength(KVRenderActionObject& self, KVRenderActionObject& result);
+bool StringLengthSet(KVRenderActionObject& self, const KVRenderActionObject& value);
+
+constexpr KVActionMethodEntry kMethods[] = {
+    {u"allocator", StringAllocate, kMemberBuiltIn},
+    {u"charAt", StringCharAt, kMemberBuiltIn},
+    {u"charCodeAt", StringCharCodeAt, kMemberBuiltIn},
+    {u"concat", StringConcat, kMemberBuiltIn},
+    {u"fromCharCode", StringFromCharCode, kMemberBuiltIn},
+    {u"indexOf", StringIndexOf, kMemberBuiltIn},
+    {u"lastIndexOf", StringLastIndexOf, kMemberBuiltIn},
+    {u"slice", StringSlice, kMemberHidden},
+    {u"split", StringSplit, kMemberBuiltIn},
+    {u"substr", StringSubstr, kMemberBuiltIn},
+    {u"substring", StringSubstring, kMemberBuiltIn},
+    {u"toLowerCase", StringToLowerCase, kMemberBuiltIn},
+    {u"toUpperCase", StringToUpperCase, kMemberBuiltIn},
+    // A String object's own text; Object's would answer "[object Object]".
+    {u"toString", StringToString, kMemberBuiltIn},
+    {u"valueOf", StringToString, kMemberBuiltIn},
+};
+
+// fromCharCode is also reached as String.fromCharCode.
+constexpr KVActionMethodEntry kStaticMethods[] = {
+    {u"fromCharCode", StringFromCharCode, kMemberBuiltIn},
+};
+
+constexpr KVActionPropertyEntry kProperties[] = {
+    {u"length", StringLength, StringLengthSet, kMemberBuiltIn},
+};
+
+// The text of the string this method runs on, or null when this is no string.
+const KVString* ThisText(KVRenderActionContext& context)
+{
+    KVRenderActionObject* self = context.GetThisOfType(kActionString);
+    return self ? &self->GetStringPayload() : nullptr;
+}
+
+int32_t Converted(KVRenderActionContext& context, const KVRenderActionObject& value)
+{
+    return TruncateToInt32(context.ToNumber(value));
+}
+
+// Mid with 64-bit bounds: a negative start counts as 0 and the count is cut to what remains.
+KVString Mid(const KVString& text, int64_t start, int64_t count)
+{
+    int64_t length = text.GetLength();
+    start = std::clamp<int64_t>(start, 0, length);
+    count = std::clamp<int64_t>(count, 0, length - start);
+    return text.Mid(static_cast<int>(start), static_cast<int>(count));
+}
+
+KVString FromView(std::u16string_view view)
+{
+    return KVString(view.data(), static_cast<int>(view.size()));
+}
+
+void PushIndex(KVRenderActionContext& context, size_t found)
+{
+    context.GetStack().PushInteger(found == std::u16string_view::npos ? -1 : static_cast<int32_t>(found));
+}
+
+void StringAllocate(KVRenderActionContext& context, int argumentCount)
+{
+    context.PopArguments(argumentCount);
+    KVActionRef text = context.GetRuntime().Create<KVRenderActionString>();
+    context.GetStack().PushReference(text.get());
+}
+
+// String(value): sets a new String object's text; called as a function it converts.
+void StringConstruct(KVRenderActionContext& context, int argumentCount)
+{
+    bool given = argumentCount > 0;
+    KVRenderActionObject value = context.PopArgument(argumentCount);
+    context.PopArguments(argumentCount);
+    KVRenderActionObject* self = context.GetThis() ? context.GetThis()->Dereference() : nullptr;
+    if (auto* object = dynamic_cast<KVRenderActionString*>(self)) {
+        if (given)
+            object->SetString(context.ToString(value));
+        return;
+    }
+    context.GetStack().PushString(given ? context.ToString(value) : KVString());
+}
+
+// String.prototype.charAt
+void StringCharAt(KVRenderActionContext& context, int argumentCount)
+{
+    const KVString* text = ThisText(context);
+    bool given = argumentCount > 0;
+    KVRenderActionObject index = context.PopArgument(argumentCount);
+    context.PopArguments(argumentCount);
+    if (!text || !given)
+        return;
+    int32_t i = Converted(context, index);
+    context.GetStack().PushString(i >= 0 && i < text->GetLength() ? KVString(text->GetAt(i)) : KVString());
+}
+
+// String.prototype.charCodeAt
+void StringCharCodeAt(KVRenderActionContext& context, int argumentCount)
+{
+    const KVString* text = ThisText(context);
+    bool given = argumentCount > 0;
+    KVRenderActionObject index = context.PopArgument(argumentCount);
+    context.PopArguments(argumentCount);
+    if (!text)
+        return;
+    int32_t i = given ? Converted(context, index) : -1;
+    if (i >= 0 && i < text->GetLength())
+        context.GetStack().PushInteger(text->GetAt(i));
+    else
+        context.GetStack().PushNumber(kActionNaN);
+}
+
+// String.prototype.concat
+void StringConcat(KVRenderActionContext& context, int argumentCount)
+{
+    const KVString* text = ThisText(context);
+    if (!text) {
+        context.PopArguments(argumentCount);
+        return;
+    }
+    KVString result = *text;
+    while (argumentCount > 0)
+        result += context.ToString(context.PopArgument(argumentCount));
+    context.GetStack().PushString(result);
+}
+
+// String.fromCharCode: the first code whose low 16 bits are 0 ends the text.
+void StringFromCharCode(KVRenderActionContext& context, int argumentCount)
+{
+    std::u16string result;
+    while (argumentCount > 0) {
+        auto code = static_cast<char16_t>(static_cast<uint32_t>(Converted(context, context.PopArgument(argumentCount))));
+        if (code == 0) {
+            context.PopArguments(argumentCount);
+            break;
+        }
+        result += code;
+    }
+    context.GetStack().PushString(FromView(result));
+}
+
+// String.prototype.indexOf
+void StringIndexOf(KVRenderActionContext& context, int argumentCount)
+{
+    const KVString* text = ThisText(context);
+    bool hasSearch = argumentCount > 0;
+    KVRenderActionObject search = context.PopArgument(argumentCount);
+    bool hasStart = argumentCount > 0;
+    KVRenderActionObject start = context.PopArgument(argumentCount);
+    context.PopArguments(argumentCount);
+    if (!text)
+        return;
+    if (!hasSearch) {
+        context.GetStack().PushInteger(-1);
+        return;
+    }
+    KVString needle = context.ToString(search);
+    int32_t from = hasStart ? std::max(Converted(context, start), 0) : 0;
+    if (from > text->GetLength()) {
+        context.GetStack().PushInteger(-1);
+        return;
+    }
+    PushIndex(context, text->View().find(needle.View(), static_cast<size_t>(from)));
+}
+
+// String.prototype.lastIndexOf: the last occurrence that starts at or before start.
+void StringLastIndexOf(KVRenderActionContext& context, int argumentCount)
+{
+    const KVString* text = ThisText(context);
+    bool hasSearch = argumentCount > 0;
+    KVRenderActionObject search = context.PopArgument(argumentCount);
+    bool hasStart = argumentCount > 0;
+    KVRenderActionObject start = context.PopArgument(argumentCount);
+    context.PopArguments(argumentCount);
+    if (!text)
+        return;
+    if (!hasSearch) {
+        context.GetStack().PushInteger(-1);
+        return;
+    }
+    KVString needle = context.ToString(search);
+    size_t from = std::u16string_view::npos;
+    if (hasStart && !start.IsUndefined()) {
+        int32_t position = Converted(context, start);
+        if (position < 0) {
+            context.GetStack().PushInteger(needle.IsEmpty() ? 0 : -1);
+            return;
+        }
+        from = static_cast<size_t>(position);
+    }
+    PushIndex(context, text->View().rfind(needle.View(), from));
+}
+
+// String.prototype.slice
+void StringSlice(KVRenderActionContext& context, int argumentCount)
+{
+    const KVString* text = ThisText(context);
+    bool hasStart = argumentCount > 0;
+    KVRenderActionObject startValue = context.PopArgument(argumentCount);
+    bool hasEnd = argumentCount > 0;
+    KVRenderActionObject endValue = context.PopArgument(argumentCount);
+    context.PopArguments(argumentCount);
+    if (!text)
+        return;
+    int32_t n = text->GetLength();
+    int32_t start = hasStart ? Converted(context, startValue) : 0;
+    int32_t end = hasEnd ? Converted(context, endValue) : n;
+    if (start < 0)
+        start = static_cast<int32_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(n));
+    if (end < 0)
+        end = static_cast<int32_t>(static_cast<uint32_t>(end) + static_cast<uint32_t>(n));
+    auto count = static_cast<int32_t>(static_cast<uint32_t>(end) - static_cast<uint32_t>(start));
+    context.GetStack().PushString(count > 0 ? Mid(*text, start, count) : KVString());
+}
+
+// String.prototype.split
+void StringSplit(KVRenderActionContext& context, int argumentCount)
+{
+    const KVString* text = ThisText(context);
+    bool hasSeparator = argumentCount > 0;
+    KVRenderActionObject separatorValue = context.PopArgument(argumentCount);
+    bool hasLimit = argumentCount > 0;
+    KVRenderActionObject limitValue = context.PopArgument(argumentCount);
+    context.PopArguments(argumentCount);
+    if (!text)
+        return;
+    KVString whole = *text; // the this value may go while the elements are made
+    KVActionRef array = context.GetRuntime().NewArray();
+    auto* elements = static_cast<KVRenderActionArray*>(array.get());
+    int32_t limit = hasLimit ? Converted(context, limitValue) : 0;
+    std::u16string_view view = whole.View();
+    if (!hasSeparator || separatorValue.IsUndefined()) {
+        elements->Append(KVRenderActionObject(whole));
+    } else {
+        KVString separator = context.ToString(separatorValue);
+        if (separator.IsEmpty()) {
+            int32_t n = whole.GetLength();
+            if (limit != 0 && limit < n)
+                n = limit;
+            for (int32_t i = 0; i < n; ++i)
+                elements->Append(KVRenderActionObject(KVString(view[static_cast<size_t>(i)])));
+        } else {
+            if (limit < 1)
+                limit = whole.GetLength();
+            int32_t count = 0;
+            size_t position = 0;
+            for (size_t found = view.find(separator.View(), position);
+                 found != std::u16string_view::npos && count < limit; found = view.find(separator.View(), position)) {
+                elements->Append(KVRenderActionObject(FromView(view.substr(position, found - position))));
+                ++count;
+                position = found + static_cast<size_t>(separator.GetLength());
+            }
+            if (count < limit)
+                elements->Append(KVRenderActionObject(FromView(view.substr(position))));
+        }
+    }
+    context.GetStack().PushReference(array.get());
+}
+
+// String.prototype.substr
+void StringSubstr(KVRenderActionContext& context, int argumentCount)
+{
+    const KVString* text = ThisText(context);
+    bool hasStart = argumentCount > 0;
+    KVRenderActionObject startValue = context.PopArgument(argumentCount);
+    bool hasLength = argumentCount > 0;
+    KVRenderActionObject lengthValue = context.PopArgument(argumentCount);
+    context.PopArguments(argumentCount);
+    if (!text)
+        return;
+    int64_t start = hasStart ? Converted(context, startValue) : 0;
+    if (start < 0)
+        start += text->GetLength();
+    int32_t length = hasLength ? Converted(context, lengthValue) : text->GetLength();
+    context.GetStack().PushString(length > 0 ? Mid(*text, start, length) : KVString());
+}
+
+// String.prototype.substring
+void StringSubstring(KVRenderActionContext& context, int argumentCount)
+{
+    const KVString* text = ThisText(context);
+    bool hasStart = argumentCount > 0;
+    KVRenderActionObject startValue = context.PopArgument(argumentCount);
+    bool hasEnd = argumentCount > 0;
+    KVRenderActionObject endValue = context.PopArgument(argumentCount);
+    context.PopArguments(argumentCount);
+    if (!text)
+        return;
+    int64_t start = std::max(hasStart ? Converted(context, startValue) : 0, 0);
+    int64_t end = std::max(hasEnd ? Converted(context, endValue) : text->GetLength(), 0);
+    if (start > end)
+        std::swap(start, end);
+    context.GetStack().PushString(start == end ? KVString() : Mid(*text, start, end - start));
+}
+
+// Letters of Latin-1, Greek and Cyrillic have one-to-one case pairs at fixed distances.
+char16_t ToLower(char16_t c)
+{
+    if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3AB && c != 0x3A2) ||
+        (c >= 0x410 && c <= 0x42F))
+        return static_cast<char16_t>(c + 0x20);
+    if (c >= 0x400 && c <= 0x40F)
+        return static_cast<char16_t>(c + 0x50);
+    return c;
+}
+
+char16_t ToUpper(char16_t c)
+{
+    if ((c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7) || (c >= 0x3B1 && c <= 0x3CB && c != 0x3C2) ||
+        (c >= 0x430 && c <= 0x44F))
+        return static_cast<char16_t>(c - 0x20);
+    if (c >= 0x450 && c <= 0x45F)
+        return static_cast<char16_t>(c - 0x50);
+    return c;
+}
+
+void PushMapped(KVRenderActionContext& context, int argumentCount, char16_t (*map)(char16_t))
+{
+    context.PopArguments(argumentCount);
+    const KVString* text = ThisText(context);
+    if (!text)
+        return;
+    std::u16string result(text->View());
+    std::transform(result.begin(), result.end(), result.begin(), map);
+    context.GetStack().PushString(FromView(result));
+}
+
+// String.prototype.toLowerCase
+void StringToLowerCase(KVRenderActionContext& context, int argumentCount)
+{
+    PushMapped(context, argumentCount, ToLower);
+}
+
+// String.prototype.toUpperCase
+void StringToUpperCase(KVRenderActionContext& context, int argumentCount)
+{
+    PushMapped(context, argumentCount, ToUpper);
+}
+
+// String.prototype.toString and valueOf
+void StringToString(KVRenderActionContext& context, int argumentCount)
+{
+    context.PopArguments(argumentCount);
+    if (const KVString* text = ThisText(context))
+        context.GetStack().PushString(*text);
+}
+
+// String.prototype.length
+void StringLength(KVRenderActionObject& self, KVRenderActionObject& result)
+{
+    const KVRenderActionObject* value = self.Dereference();
+    result.SetInteger(value->IsString() ? value->GetStringPayload().GetLength() : 0);
+}
+
+bool StringLengthSet(KVRenderActionObject& self, const KVRenderActionObject& value)
+{
+    return true; // read-only: the assignment is taken and dropped
+}
+
+} // namespace
+
+void InstallStringClass(KVActionRuntime& runtime)
+{
+    KVActionRef prototype = NewClassPrototype(runtime);
+    InstallMethods(*prototype, kMethods);
+    InstallProperties(*prototype, kProperties);
+    runtime.SetTypePrototype(kActionString, prototype.get());
+    KVRenderActionObject* constructor = DefineGlobalClass(runtime, u"String", StringConstruct, *prototype);
+    InstallMethods(*constructor, kStaticMethods);
+}

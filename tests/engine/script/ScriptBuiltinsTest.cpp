@@ -1,0 +1,173 @@
+// The built-in classes Object, Array, Function, Number, Boolean and AsBroadcaster.
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "tests/engine/script/ScriptTestSupport.h"
+
+namespace kvtest {
+namespace {
+
+// Calls object.method(arguments...) (the object in a variable) and leaves the result on the stack.
+void CallMethod(ActionAssembler& a, const char* object, const char* method, std::initializer_list<PushEntry> arguments)
+{
+    std::vector<PushEntry> reversed(arguments.begin(), arguments.end());
+    for (auto it = reversed.rbegin(); it != reversed.rend(); ++it)
+        a.Push({*it});
+    a.Push({Int(static_cast<int32_t>(arguments.size())), Str(object)}).Op("GetVariable").Push({Str(method)});
+    a.Op("CallMethod");
+}
+
+void MakeArray(ActionAssembler& a, const char* name, std::initializer_list<PushEntry> elements)
+{
+    a.Push({Str(name)});
+    std::vector<PushEntry> reversed(elements.begin(), elements.end());
+    for (auto it = reversed.rbegin(); it != reversed.rend(); ++it)
+        a.Push({*it});
+    a.Push({Int(static_cast<int32_t>(elements.size()))}).Op("InitArray").Op("SetVariable");
+}
+
+struct BuiltinCase {
+    const char* name;
+    std::function<void(ActionAssembler&)> build;
+    std::vector<std::string> expected;
+};
+
+const BuiltinCase kCases[] = {
+    {"ArrayPushPopJoin", [](ActionAssembler& a) {
+         MakeArray(a, "list", {Int(1), Int(2)});
+         CallMethod(a, "list", "push", {Str("x"), Null()});
+         a.Op("Trace");
+         a.TraceVariable("list");
+         CallMethod(a, "list", "pop", {});
+         a.Op("Trace");
+         CallMethod(a, "list", "join", {Str("-")});
+         a.Op("Trace");
+         a.Push({Str("list")}).Op("GetVariable").Push({Str("length")}).Op("GetMember").Op("Trace");
+     }, {"4", "1,2,x,null", "null", "1-2-x", "3"}},
+    {"ArraySliceSpliceConcatReverse", [](ActionAssembler& a) {
+         MakeArray(a, "list", {Int(1), Int(2), Int(3), Int(4), Int(5)});
+         CallMethod(a, "list", "slice", {Int(-2)});
+         a.Op("Trace");
+         CallMethod(a, "list", "slice", {Int(1), Int(-1)});
+         a.Op("Trace");
+         CallMethod(a, "list", "splice", {Int(1), Int(2), Str("a")});
+         a.Op("Trace");
+         a.TraceVariable("list");
+         CallMethod(a, "list", "concat", {Int(9)});
+         a.Op("Trace");
+         CallMethod(a, "list", "reverse", {});
+         a.Op("Pop").TraceVariable("list");
+     }, {"4,5", "2,3,4", "2,3", "1,a,4,5", "1,a,4,5,9", "5,4,a,1"}},
+    {"ArraySortOrders", [](ActionAssembler& a) {
+         MakeArray(a, "list", {Int(10), Int(2), Int(1)});
+         CallMethod(a, "list", "sort", {});
+         a.Op("Pop").TraceVariable("list");
+         CallMethod(a, "list", "sort", {Int(16)});
+         a.Op("Pop").TraceVariable("list");
+         CallMethod(a, "list", "sort", {Int(16 | 2)});
+         a.Op("Pop").TraceVariable("list");
+         ActionAssembler compare;
+         compare.Push({Str("b")}).Op("GetVariable").Push({Str("a")}).Op("GetVariable").Op("Subtract").Op("Return");
+         a.Push({Str("list")}).Op("GetVariable").Push({Str("sort")}).Op("GetMember").Op("Pop");
+         a.DefineFunction("byDescending", {"a", "b"}, compare);
+         a.Push({Str("byDescending")}).Op("GetVariable").Push({Int(1), Str("list")}).Op("GetVariable");
+         a.Push({Str("sort")}).Op("CallMethod").Op("Pop").TraceVariable("list");
+     }, {"1,10,2", "1,2,10", "10,2,1", "10,2,1"}},
+    {"ArrayConstructorAndHoles", [](ActionAssembler& a) {
+         a.Push({Str("list"), Int(3), Int(1), Str("Array")}).Op("NewObject").Op("SetVariable");
+         a.Push({Str("list")}).Op("GetVariable").Push({Str("length")}).Op("GetMember").Op("Trace");
+         a.Push({Str("list")}).Op("GetVariable").Push({Int(5), Str("z")}).Op("SetMember");
+         a.Push({Str("list")}).Op("GetVariable").Push({Str("length")}).Op("GetMember").Op("Trace");
+         a.TraceVariable("list");
+     }, {"3", "6", "undefined,undefined,undefined,undefined,undefined,z"}},
+    {"FunctionCallAndApply", [](ActionAssembler& a) {
+         ActionAssembler body;
+         body.Push({Str("this")}).Op("GetVariable").Push({Str("n")}).Op("GetMember");
+         body.Push({Str("x")}).Op("GetVariable").Op("Add2").Push({Str("y")}).Op("GetVariable").Op("Add2").Op("Return");
+         a.DefineFunction("f", {"x", "y"}, body);
+         a.Push({Str("o"), Str("n"), Str("o:"), Int(1)}).Op("InitObject").Op("SetVariable");
+         a.Push({Int(2), Int(1), Str("o")}).Op("GetVariable").Push({Int(3), Str("f")}).Op("GetVariable");
+         a.Push({Str("call")}).Op("CallMethod").Op("Trace");
+         MakeArray(a, "args", {Str("a"), Str("b")});
+         a.Push({Str("args")}).Op("GetVariable").Push({Str("o")}).Op("GetVariable").Push({Int(2), Str("f")}).Op("GetVariable");
+         a.Push({Str("apply")}).Op("CallMethod").Op("Trace");
+     }, {"o:12", "o:ab"}},
+    {"NumberAndBooleanObjects", [](ActionAssembler& a) {
+         a.Push({Str("n"), Str("12"), Int(1), Str("Number")}).Op("NewObject").Op("SetVariable");
+         a.Push({Str("n")}).Op("GetVariable").Op("TypeOf").Op("Trace");
+         a.Push({Str("n")}).Op("GetVariable").Push({Int(1)}).Op("Add2").Op("Trace");
+         a.Push({Int(16), Int(1), Int(255)}).Op("StackSwap").Op("Pop").Op("Pop");
+         a.Push({Int(16), Int(1), Str("n")}).Op("GetVariable").Push({Str("toString")}).Op("CallMethod").Op("Trace");
+         a.Push({Str("x"), Int(255)}).Op("SetVariable");
+         a.Push({Int(16), Int(1), Str("x")}).Op("GetVariable").Push({Str("toString")}).Op("CallMethod").Op("Trace");
+         a.Push({Str(""), Int(1), Str("Boolean")}).Op("NewObject").Op("Trace");
+         a.Push({Str("Number")}).Op("GetVariable").Push({Str("MAX_VALUE")}).Op("GetMember").Op("Trace");
+         a.Push({Str("7"), Int(1), Str("Number")}).Op("CallFunction").Op("TypeOf").Op("Trace");
+     }, {"object", "13", "c", "ff", "false", "1.79769313486232e+308", "number"}},
+    {"ObjectMethods", [](ActionAssembler& a) {
+         a.Push({Str("o"), Str("a"), Int(1), Int(1)}).Op("InitObject").Op("SetVariable");
+         CallMethod(a, "o", "hasOwnProperty", {Str("a")});
+         a.Op("Trace");
+         CallMethod(a, "o", "hasOwnProperty", {Str("toString")});
+         a.Op("Trace");
+         CallMethod(a, "o", "toString", {});
+         a.Op("Trace");
+         a.Push({Str("o")}).Op("GetVariable").Op("Trace");
+         CallMethod(a, "o", "addProperty", {Int(5), Str("getter")});
+         a.Op("Trace");
+     }, {"true", "false", "[object Object]", "[object Object]", "false"}},
+    {"WatchReplacesTheStoredValue", [](ActionAssembler& a) {
+         ActionAssembler clamp;
+         clamp.Push({Str("newValue")}).Op("GetVariable").Push({Int(10)}).Op("Greater").Branch("If", "big");
+         clamp.Push({Str("newValue")}).Op("GetVariable").Op("Return");
+         clamp.Label("big").Push({Int(10)}).Op("Return");
+         a.Push({Str("o"), Int(0)}).Op("InitObject").Op("SetVariable");
+         a.DefineFunction("clamp", {"name", "oldValue", "newValue"}, clamp);
+         a.Push({Str("clamp")}).Op("GetVariable").Push({Str("v"), Int(2), Str("o")}).Op("GetVariable");
+         a.Push({Str("watch")}).Op("CallMethod").Op("Trace");
+         a.Push({Str("o")}).Op("GetVariable").Push({Str("v"), Int(50)}).Op("SetMember");
+         a.Push({Str("o")}).Op("GetVariable").Push({Str("v")}).Op("GetMember").Op("Trace");
+         a.Push({Str("o")}).Op("GetVariable").Push({Str("v"), Int(5)}).Op("SetMember");
+         a.Push({Str("o")}).Op("GetVariable").Push({Str("v")}).Op("GetMember").Op("Trace");
+     }, {"true", "10", "5"}},
+    {"BroadcasterCallsListenersInOrder", [](ActionAssembler& a) {
+         ActionAssembler handler;
+         handler.Push({Str("this")}).Op("GetVariable").Push({Str("id")}).Op("GetMember");
+         handler.Push({Str(":")}).Op("Add2").Push({Str("v")}).Op("GetVariable").Op("Add2").Op("Trace");
+         a.Push({Str("source"), Int(0)}).Op("InitObject").Op("SetVariable");
+         a.Push({Str("source")}).Op("GetVariable").Push({Int(1), Str("AsBroadcaster")}).Op("GetVariable");
+         a.Push({Str("initialize")}).Op("CallMethod").Op("Pop");
+         for (const char* id : {"first", "second"}) {
+             a.Push({Str(id), Str("id"), Str(id), Int(1)}).Op("InitObject").Op("SetVariable");
+             a.Push({Str(id)}).Op("GetVariable").Push({Str("onPing")});
+             a.DefineFunction("", {"v"}, handler).Op("SetMember");
+             a.Push({Str(id)}).Op("GetVariable").Push({Int(1), Str("source")}).Op("GetVariable");
+             a.Push({Str("addListener")}).Op("CallMethod").Op("Pop");
+         }
+         a.Push({Str("first")}).Op("GetVariable").Push({Int(1), Str("source")}).Op("GetVariable");
+         a.Push({Str("addListener")}).Op("CallMethod").Op("Trace");
+         CallMethod(a, "source", "broadcastMessage", {Str("onPing"), Int(7)});
+         a.Op("Pop");
+         a.Push({Str("nobody"), Int(1), Str("source")}).Op("GetVariable").Push({Str("removeListener")});
+         a.Op("CallMethod").Op("Trace");
+     }, {"true", "first:7", "second:7", "false"}},
+};
+
+class ScriptBuiltinsTest : public testing::TestWithParam<BuiltinCase> {};
+
+TEST_P(ScriptBuiltinsTest, TracesMatch)
+{
+    ScriptRunner runner(8);
+    ActionAssembler assembler;
+    GetParam().build(assembler);
+    EXPECT_TRUE(runner.Run(assembler));
+    EXPECT_EQ(runner.host.traces, GetParam().expected);
+    EXPECT_TRUE(runner.host.errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Builtins, ScriptBuiltinsTest, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<BuiltinCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace kvtest
