@@ -3,6 +3,7 @@ JOBS ?= $(shell nproc)
 TEST_DIR := build/test
 RUN_DIR := build/run
 FUZZ_DIR := build/fuzz
+BENCH_DIR := build/bench
 
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
@@ -38,6 +39,12 @@ fuzz: setup
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DOW_TESTS=OFF -DOW_FUZZ=ON
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+# Benchmarks: optimised build with the comparison libraries; figures go in bench/README.md.
+bench: setup
+	scripts/setup-bench
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DOW_TESTS=OFF -DOW_BENCH=ON
+	cmake --build $(BENCH_DIR) -j $(JOBS)
 
 clean:
 	rm -rf build

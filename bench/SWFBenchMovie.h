@@ -1,6 +1,7 @@
 // A large movie made of shapes and bitmaps, written byte by byte for the read/write benchmark.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

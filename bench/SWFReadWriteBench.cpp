@@ -65,6 +65,7 @@ void ReadPlain(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(Load(movies.plain));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * movies.plain.size()));
+    state.counters["file_MiB"] = static_cast<double>(movies.plain.size()) / (1 << 20);
 }
 
 void ReadCompressed(benchmark::State& state)
@@ -73,6 +74,7 @@ void ReadCompressed(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(Load(movies.compressed));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * movies.plain.size()));
+    state.counters["file_MiB"] = static_cast<double>(movies.compressed.size()) / (1 << 20);
 }
 
 void ZlibInflate(benchmark::State& state)

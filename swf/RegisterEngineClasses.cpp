@@ -1,5 +1,6 @@
 // The one list of the movie engine's areas whose classes enter the class registry at start-up.
 #include "swf/RegisterEngineClasses.h"
+#include "script/text/RegisterTextFormatClasses.h"
 
 void RegisterEngineClasses()
 {
@@ -7,4 +8,5 @@ void RegisterEngineClasses()
     RegisterTagClasses();
     RegisterBitmapClasses();
     RegisterShapeClasses();
+    RegisterTextFormatClasses();
 }

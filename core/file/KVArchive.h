@@ -68,6 +68,15 @@ public:
     KVObject* SetUnregisteredTagHandler(KVObject* handler);
     KVObject* GetUnregisteredTagHandler() const { return m_unregisteredHandler; }
 
+    // What the movie reader and writer tell the tags: the object the archive works for (a movie
+    // filter or a dictionary), the movie's SWF version and the folder beside the output file.
+    KVObject* GetContext() const { return m_context; }
+    void SetContext(KVObject* context) { m_context = context; }
+    uint16_t GetSWFVersion() const { return m_swfVersion; }
+    void SetSWFVersion(uint16_t version) { m_swfVersion = version; }
+    const KVString& GetOutputFolder() const { return m_outputFolder; }
+    void SetOutputFolder(const KVString& folder) { m_outputFolder = folder; }
+
     // The innermost open tag or action record, null when none.
     const KVTagStackItem* GetCurrentTag() const;
 
@@ -170,4 +179,7 @@ private:
     std::unique_ptr<KVStreamFile> m_streamFile;
     std::vector<KVTagStackItem> m_tags;
     KVObject* m_unregisteredHandler = nullptr;
+    KVObject* m_context = nullptr;
+    uint16_t m_swfVersion = 8;
+    KVString m_outputFolder;
 };

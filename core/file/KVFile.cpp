@@ -181,7 +181,7 @@ uint64_t KVFile::Seek(int64_t offset, int origin)
     return GetPosition();
 }
 
-int KVFile::Abort()
+int KVFile::ReleaseStream()
 {
     int result = 0;
     if (m_stream && m_ownsStream)
@@ -192,6 +192,11 @@ int KVFile::Abort()
     return result;
 }
 
+int KVFile::Abort()
+{
+    return ReleaseStream();
+}
+
 void KVFile::Flush()
 {
     if (m_stream && std::fflush(m_stream) != 0)
@@ -200,13 +205,7 @@ void KVFile::Flush()
 
 void KVFile::Close()
 {
-    int result = 0;
-    if (m_stream && m_ownsStream)
-        result = std::fclose(m_stream);
-    m_stream = nullptr;
-    m_ownsStream = false;
-    m_lastIo = LastIo::none;
-    if (result != 0)
+    if (ReleaseStream() != 0)
         ThrowErrno(KVFileException::diskFull);
 }
 

@@ -109,6 +109,8 @@ private:
     enum class LastIo { none, read, write };
     // stdio needs a positioning call between reading and writing on an update stream.
     void SwitchTo(LastIo io);
+    // Closes an owned stream and forgets it; returns the close result (0 when it succeeded).
+    int ReleaseStream();
     // Writes formatted text in the form the open flags choose.
     void WriteText(const KVString& text);
     int ReadUnit(bool* ok);
@@ -158,6 +160,8 @@ protected:
 
 private:
     void Release();
+    // Makes room for `count` bytes at the position; a gap before it reads as zeros.
+    void PrepareWrite(size_t count);
 
     size_t m_growBytes = 0;
     size_t m_position = 0;

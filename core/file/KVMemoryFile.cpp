@@ -77,16 +77,21 @@ size_t KVMemoryFile::Read(void* buffer, size_t count)
     return available;
 }
 
-void KVMemoryFile::Write(const void* buffer, size_t count)
+void KVMemoryFile::PrepareWrite(size_t count)
 {
-    if (count == 0)
-        return;
     if (count > SIZE_MAX - m_position)
         ThrowMemoryException();
     GrowFile(m_position + count);
     // The gap left by a write beyond the end reads as zeros.
     if (m_position > m_length)
         std::memset(m_buffer + m_length, 0, m_position - m_length);
+}
+
+void KVMemoryFile::Write(const void* buffer, size_t count)
+{
+    if (count == 0)
+        return;
+    PrepareWrite(count);
     Memcpy(m_buffer + m_position, static_cast<const uint8_t*>(buffer), count);
     m_position += count;
     if (m_position > m_length)
@@ -137,11 +142,7 @@ size_t KVMemoryFile::GetBufferPtr(unsigned command, size_t count, void** start, 
             m_length = m_position;
         return 0;
     case bufferWrite: {
-        if (count > SIZE_MAX - m_position)
-            ThrowMemoryException();
-        GrowFile(m_position + count);
-        if (m_position > m_length)
-            std::memset(m_buffer + m_length, 0, m_position - m_length);
+        PrepareWrite(count);
         size_t last = std::min(m_bufferSize, m_position + count);
         if (start)
             *start = m_buffer + m_position;

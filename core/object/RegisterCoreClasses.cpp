@@ -2,6 +2,7 @@
 #include "core/collections/RegisterCollectionClasses.h"
 #include "core/color/KVColor.h"
 #include "core/file/KVStorageContents.h"
+#include "core/fonts/RegisterFontClasses.h"
 #include "core/object/KVObject.h"
 #include "core/object/KVUniqueID.h"
 #include "core/pixels/KVMemoryDIB.h"
@@ -15,4 +16,5 @@ void RegisterCoreClasses()
     RegisterColorClasses();
     RegisterUniqueIdClasses();
     RegisterPixelClasses();
+    RegisterFontClasses();
 }

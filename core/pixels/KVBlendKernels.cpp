@@ -21,19 +21,11 @@ void NormalPixel(const KVSpanPixel& s, KVSpanPixel& d)
     d.lane[kLaneA] = UnionAlpha(sA, dA);
 }
 
-// Runs `pixel` (s, d, sA, dA) over the three colour lanes and sets alpha by the union rule.
+// Runs colour (s, d, sA, dA) over the three colour lanes and sets alpha by the union rule.
 template <typename ColourFn>
 void UnionBlend(const KVSpanPixel* source, KVSpanPixel* destination, int count, ColourFn colour)
 {
-    for (int p = 0; p < count; ++p) {
-        const KVSpanPixel& s = source[p];
-        KVSpanPixel& d = destination[p];
-        const int64_t sA = s.A();
-        const int64_t dA = d.A();
-        for (int i = 0; i < 3; ++i)
-            d.lane[i] = Store(colour(int64_t{s.lane[i]}, int64_t{d.lane[i]}, sA, dA));
-        d.lane[kLaneA] = UnionAlpha(sA, dA);
-    }
+    BlendLanes(source, destination, count, colour, UnionAlpha);
 }
 
 // Add and subtract: dA' = clamp((dA * dA >> 8) + (sA * sA >> 8)).
@@ -77,14 +69,10 @@ void BlendPixelNormal(const KVSpanPixel* source, KVSpanPixel* destination)
 
 void BlendSpanLayer(const KVSpanPixel* source, KVSpanPixel* destination, int count)
 {
-    for (int p = 0; p < count; ++p) {
-        const KVSpanPixel& s = source[p];
-        KVSpanPixel& d = destination[p];
-        const int64_t sA = s.A();
-        const int64_t dA = d.A();
-        for (int i = 0; i < 3; ++i)
-            d.lane[i] = Store(((s.lane[i] * dA) >> 8) + ((d.lane[i] * (255 - sA)) >> 8));
-    }
+    BlendLanes(
+        source, destination, count,
+        [](int64_t s, int64_t d, int64_t sA, int64_t dA) { return ((s * dA) >> 8) + ((d * (255 - sA)) >> 8); },
+        [](int64_t, int64_t dA) { return static_cast<uint16_t>(dA); });
 }
 
 void BlendSpanMultiply(const KVSpanPixel* source, KVSpanPixel* destination, int count)
@@ -128,24 +116,15 @@ void BlendSpanDifference(const KVSpanPixel* source, KVSpanPixel* destination, in
 
 void BlendSpanAdd(const KVSpanPixel* source, KVSpanPixel* destination, int count)
 {
-    for (int p = 0; p < count; ++p) {
-        const KVSpanPixel& s = source[p];
-        KVSpanPixel& d = destination[p];
-        for (int i = 0; i < 3; ++i)
-            d.lane[i] = Clamp255(int64_t{s.lane[i]} + d.lane[i]);
-        d.lane[kLaneA] = SquaredAlpha(s.A(), d.A());
-    }
+    BlendLanes(
+        source, destination, count, [](int64_t s, int64_t d, int64_t, int64_t) { return s + d; }, SquaredAlpha);
 }
 
 void BlendSpanSubtract(const KVSpanPixel* source, KVSpanPixel* destination, int count)
 {
-    for (int p = 0; p < count; ++p) {
-        const KVSpanPixel& s = source[p];
-        KVSpanPixel& d = destination[p];
-        for (int i = 0; i < 3; ++i)
-            d.lane[i] = Store(std::max<int64_t>(0, int64_t{d.lane[i]} - s.lane[i]));
-        d.lane[kLaneA] = SquaredAlpha(s.A(), d.A());
-    }
+    BlendLanes(
+        source, destination, count, [](int64_t s, int64_t d, int64_t, int64_t) { return std::max<int64_t>(0, d - s); },
+        SquaredAlpha);
 }
 
 void BlendSpanInvert(const KVSpanPixel* source, KVSpanPixel* destination, int count)
@@ -185,17 +164,7 @@ void BlendSpanOverlay(const KVSpanPixel* source, KVSpanPixel* destination, int c
 
 void BlendSpanHardLight(const KVSpanPixel* source, KVSpanPixel* destination, int count)
 {
-    for (int p = 0; p < count; ++p) {
-        const KVSpanPixel& s = source[p];
-        KVSpanPixel& d = destination[p];
-        const int64_t sA = s.A();
-        const int64_t dA = d.A();
-        const int64_t e = (dA * sA) >> 8;
-        for (int i = 0; i < 3; ++i) {
-            const int64_t sx = s.lane[i];
-            const int64_t dx = d.lane[i];
-            d.lane[i] = Store(2 * sx <= sA ? OverlayLower(sx, dx, sA, dA) : OverlayUpper(sx, dx, sA, dA, e));
-        }
-        d.lane[kLaneA] = UnionAlpha(sA, dA);
-    }
+    UnionBlend(source, destination, count, [](int64_t s, int64_t d, int64_t sA, int64_t dA) {
+        return 2 * s <= sA ? OverlayLower(s, d, sA, dA) : OverlayUpper(s, d, sA, dA, (dA * sA) >> 8);
+    });
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/pixels/KVSpanPixel.h"
+
 namespace kvlane {
 
 // The low 16 bits of a 16 x 16 product, shifted right by 8 (a vector multiply-low lane).
@@ -41,6 +43,23 @@ inline uint16_t Clamp255(int64_t value)
 inline uint16_t UnionAlpha(int64_t sA, int64_t dA)
 {
     return Store(std::min<int64_t>(255, sA + dA - ((sA * dA) >> 8)));
+}
+
+// Composes each source pixel onto its destination pixel: colour(s, d, sA, dA) gives each colour
+// lane (kept to 0..255), then alpha(sA, dA) the alpha lane, both from the alphas before the pixel
+// changed.
+template <typename ColourFn, typename AlphaFn>
+void BlendLanes(const KVSpanPixel* source, KVSpanPixel* destination, int count, ColourFn colour, AlphaFn alpha)
+{
+    for (int p = 0; p < count; ++p) {
+        const KVSpanPixel& s = source[p];
+        KVSpanPixel& d = destination[p];
+        const int64_t sA = s.A();
+        const int64_t dA = d.A();
+        for (int i = 0; i < 3; ++i)
+            d.lane[i] = Store(colour(int64_t{s.lane[i]}, int64_t{d.lane[i]}, sA, dA));
+        d.lane[kLaneA] = alpha(sA, dA);
+    }
 }
 
 } // namespace kvlane

@@ -72,28 +72,18 @@ void EraseSpanByAlpha(KVSpanPixel* first, const KVSpanPixel* second, int count)
 
 void CompositeSpanDestAtop(const KVSpanPixel* source, KVSpanPixel* destination, int count)
 {
-    for (int p = 0; p < count; ++p) {
-        const KVSpanPixel& s = source[p];
-        KVSpanPixel& d = destination[p];
-        const int64_t sA = s.A();
-        const int64_t dA = d.A();
-        for (int i = 0; i < 3; ++i)
-            d.lane[i] = Store(((s.lane[i] * (255 - dA)) >> 8) + ((d.lane[i] * sA) >> 8));
-        d.lane[kLaneA] = Store(sA);
-    }
+    BlendLanes(
+        source, destination, count,
+        [](int64_t s, int64_t d, int64_t sA, int64_t dA) { return ((s * (255 - dA)) >> 8) + ((d * sA) >> 8); },
+        [](int64_t sA, int64_t) { return Store(sA); });
 }
 
 void CompositeSpanXor(const KVSpanPixel* source, KVSpanPixel* destination, int count)
 {
-    for (int p = 0; p < count; ++p) {
-        const KVSpanPixel& s = source[p];
-        KVSpanPixel& d = destination[p];
-        const int64_t sA = s.A();
-        const int64_t dA = d.A();
-        for (int i = 0; i < 3; ++i)
-            d.lane[i] = Store(((s.lane[i] * (255 - dA)) >> 8) + ((d.lane[i] * (255 - sA)) >> 8));
-        d.lane[kLaneA] = Clamp255(sA + dA - 2 * ((dA * sA) >> 8));
-    }
+    BlendLanes(
+        source, destination, count,
+        [](int64_t s, int64_t d, int64_t sA, int64_t dA) { return ((s * (255 - dA)) >> 8) + ((d * (255 - sA)) >> 8); },
+        [](int64_t sA, int64_t dA) { return Clamp255(sA + dA - 2 * ((dA * sA) >> 8)); });
 }
 
 void CompositeSpanAlphaDifference(KVSpanPixel* first, const KVSpanPixel* second, int count)

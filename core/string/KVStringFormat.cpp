@@ -113,6 +113,18 @@ int64_t TruncateSigned(uint64_t value, Size size)
     }
 }
 
+// The sign shown before a number: '-' when negative, else what the '+' or ' ' flag asks for.
+std::u16string SignPrefix(bool negative, const Spec& spec)
+{
+    if (negative)
+        return u"-";
+    if (spec.plus)
+        return u"+";
+    if (spec.space)
+        return u" ";
+    return {};
+}
+
 void FormatInteger(std::u16string& out, const Spec& spec, char16_t type, const KVFormatArg* arg)
 {
     const uint64_t raw = arg ? arg->AsUnsigned() : 0;
@@ -122,12 +134,7 @@ void FormatInteger(std::u16string& out, const Spec& spec, char16_t type, const K
         const int64_t value = TruncateSigned(raw, spec.size);
         // Negate in unsigned arithmetic so the most negative value has no overflow.
         magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-        if (value < 0)
-            prefix = u"-";
-        else if (spec.plus)
-            prefix = u"+";
-        else if (spec.space)
-            prefix = u" ";
+        prefix = SignPrefix(value < 0, spec);
     } else {
         magnitude = TruncateUnsigned(raw, spec.size);
     }
@@ -215,13 +222,7 @@ void FormatFloat(std::u16string& out, const Spec& spec, char16_t type, const KVF
 {
     const double value = arg ? arg->AsDouble() : 0.0;
     const bool upper = (type == u'E' || type == u'G');
-    std::u16string prefix;
-    if (std::signbit(value))
-        prefix = u"-";
-    else if (spec.plus)
-        prefix = u"+";
-    else if (spec.space)
-        prefix = u" ";
+    std::u16string prefix = SignPrefix(std::signbit(value), spec);
 
     if (!std::isfinite(value)) {
         const char* text = std::isnan(value) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf");

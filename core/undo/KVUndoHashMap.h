@@ -5,10 +5,9 @@
 #include <type_traits>
 
 #include "core/collections/KVHashTable.h"
+#include "core/undo/KVUndoCollectionIO.h"
 #include "core/undo/KVUndoCollectionRecords.h"
 #include "core/undo/KVUndoObject.h"
-
-class KVArchive;
 
 struct KVUndoMapCodes {
     KVChangeCode added;
@@ -40,21 +39,6 @@ struct KVUndoMapValue<KVRef<KVUndoObject>> {
     static Arg Missing() { return nullptr; }
 };
 
-// Stored forms of keys and values, kept out of this header with the archive.
-struct KVUndoMapIO {
-    static bool IsStoring(KVArchive& ar);
-    static void WriteHeader(KVArchive& ar, uint32_t count);
-    // Reads the version (archive exception 8 unless 1) and returns the count.
-    static uint32_t ReadHeader(KVArchive& ar);
-    static void Write(KVArchive& ar, uint32_t value);
-    static void Write(KVArchive& ar, const KVString& text);
-    static void Write(KVArchive& ar, KVUndoObject* object);
-    static void Read(KVArchive& ar, uint32_t& value);
-    static void Read(KVArchive& ar, KVString& text);
-    // False when the stored object is not an undoable one (it is dropped).
-    static bool Read(KVArchive& ar, KVUndoObject*& object);
-};
-
 template <class Key, class Value, class Traits>
 class KVUndoHashMap : public KVUndoObject {
 public:
@@ -74,6 +58,19 @@ public:
     uint32_t GetHashTableSize() const { return m_table.GetHashTableSize(); }
     void InitHashTable(uint32_t hashSize, bool allocNow = true) { m_table.InitHashTable(hashSize, allocNow); }
     bool HasTable() const { return m_table.HasTable(); }
+
+    // Text keys only. The entries are placed again under the new rule, without recording.
+    bool IsCaseSensitive() const
+        requires kTextKeys
+    {
+        return m_table.GetTraits().caseSensitive;
+    }
+    void SetCaseSensitive(bool caseSensitive)
+        requires kTextKeys
+    {
+        if (caseSensitive != IsCaseSensitive())
+            m_table.SetTraits(Traits{caseSensitive});
+    }
 
     bool Lookup(const Key& key, ValueArg& value) const
     {
@@ -180,23 +177,23 @@ public:
     // each entry through SetAt, so it is recorded inside an open group.
     void Serialize(KVArchive& ar) override
     {
-        if (KVUndoMapIO::IsStoring(ar)) {
+        if (KVUndoCollectionIO::IsStoring(ar)) {
             WriteEntries(ar, [](const auto&) { return true; });
             return;
         }
-        uint32_t count = KVUndoMapIO::ReadHeader(ar);
+        uint32_t count = KVUndoCollectionIO::ReadHeader(ar);
         for (uint32_t i = 0; i < count; ++i) {
             Key key{};
-            KVUndoMapIO::Read(ar, key);
+            KVUndoCollectionIO::Read(ar, key);
             ValueArg value{};
             if constexpr (ValueTraits::kIsObject) {
-                if (!KVUndoMapIO::Read(ar, value))
+                if (!KVUndoCollectionIO::Read(ar, value))
                     continue;
                 // The map's reference owns the object from here on.
                 KVRef<KVUndoObject> hold(value);
                 SetAt(key, value);
             } else {
-                KVUndoMapIO::Read(ar, value);
+                KVUndoCollectionIO::Read(ar, value);
                 SetAt(key, value);
             }
         }
@@ -212,14 +209,14 @@ protected:
             if (wanted(*m_table.NextEntry(pos)))
                 ++count;
         }
-        KVUndoMapIO::WriteHeader(ar, count);
+        KVUndoCollectionIO::WriteHeader(ar, count);
         pos = m_table.GetStartPosition();
         while (pos) {
             const auto* entry = m_table.NextEntry(pos);
             if (!wanted(*entry))
                 continue;
-            KVUndoMapIO::Write(ar, entry->key);
-            KVUndoMapIO::Write(ar, ValueTraits::Get(entry->value));
+            KVUndoCollectionIO::Write(ar, entry->key);
+            KVUndoCollectionIO::Write(ar, ValueTraits::Get(entry->value));
         }
     }
 

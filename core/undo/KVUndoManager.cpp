@@ -120,6 +120,13 @@ struct ApplyingScope {
     }
 };
 
+// Undo and redo are not re-entrant: a listener that asks for either while a group is applied is
+// refused.
+bool CanApplyGroup(const KVUndoManager& m)
+{
+    return m.undoStack && m.redoStack && m.stampCounter && !m.undoing && !m.redoing;
+}
+
 } // namespace
 
 bool BeginUndoGroup(const char16_t* actionName, KVUndoStatus* status)
@@ -183,10 +190,7 @@ void EndUndoGroup()
 bool UndoLastAction()
 {
     KVUndoManager& m = GetUndoManager();
-    if (!m.undoStack || !m.redoStack || !m.stampCounter)
-        return false;
-    // Undo is not re-entrant: a listener that asks for it while a group is applied is refused.
-    if (m.undoing || m.redoing)
+    if (!CanApplyGroup(m))
         return false;
     ++*m.stampCounter;
     m.undoing = true;
@@ -199,9 +203,7 @@ bool UndoLastAction()
 bool RedoLastAction()
 {
     KVUndoManager& m = GetUndoManager();
-    if (!m.undoStack || !m.redoStack || !m.stampCounter)
-        return false;
-    if (m.undoing || m.redoing)
+    if (!CanApplyGroup(m))
         return false;
     ++*m.stampCounter;
     m.redoing = true;

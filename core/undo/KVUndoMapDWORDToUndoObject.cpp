@@ -5,7 +5,7 @@ KV_IMPLEMENT_SERIAL(KVUndoMapDWORDToUndoObject, KVUndoObject, 2011, 1)
 
 void KVUndoMapDWORDToUndoObject::SerializeMarked(KVArchive& ar)
 {
-    if (!KVUndoMapIO::IsStoring(ar))
+    if (!KVUndoCollectionIO::IsStoring(ar))
         return;
     WriteEntries(ar, [](const auto& entry) { return entry.value && entry.value->IsMarked(); });
 }

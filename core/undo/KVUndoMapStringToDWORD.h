@@ -12,12 +12,4 @@ class KVUndoMapStringToDWORD : public KVUndoHashMap<KVString, uint32_t, KVString
 public:
     explicit KVUndoMapStringToDWORD(int blockSize = 10)
         : KVUndoHashMap(blockSize, {kKVStringMapAdded, kKVStringMapChanged, kKVStringMapRemoved}) {}
-
-    bool IsCaseSensitive() const { return m_table.GetTraits().caseSensitive; }
-    // The entries are placed again under the new rule, without recording.
-    void SetCaseSensitive(bool caseSensitive)
-    {
-        if (caseSensitive != IsCaseSensitive())
-            m_table.SetTraits(KVStringHashTraits{caseSensitive});
-    }
 };

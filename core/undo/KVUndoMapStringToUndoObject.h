@@ -12,12 +12,4 @@ class KVUndoMapStringToUndoObject : public KVUndoHashMap<KVString, KVRef<KVUndoO
 public:
     explicit KVUndoMapStringToUndoObject(int blockSize = 10)
         : KVUndoHashMap(blockSize, {kKVObjectMapAdded, kKVObjectMapReplaced, kKVObjectMapRemoved}) {}
-
-    bool IsCaseSensitive() const { return m_table.GetTraits().caseSensitive; }
-    // The entries are placed again under the new rule, without recording.
-    void SetCaseSensitive(bool caseSensitive)
-    {
-        if (caseSensitive != IsCaseSensitive())
-            m_table.SetTraits(KVStringHashTraits{caseSensitive});
-    }
 };

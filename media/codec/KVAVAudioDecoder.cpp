@@ -87,6 +87,12 @@ KVAVAudioDecoder::~KVAVAudioDecoder()
     avcodec_free_context(&m_context);
 }
 
+void KVAVAudioDecoder::Flush()
+{
+    if (m_context)
+        avcodec_flush_buffers(m_context);
+}
+
 int32_t KVAVAudioDecoder::DecodePacket(const uint8_t* data, int32_t size, int32_t outChannels, int16_t* out,
                                        int32_t capacityFrames)
 {

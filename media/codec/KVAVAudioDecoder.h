@@ -19,6 +19,9 @@ public:
     ~KVAVAudioDecoder();
 
     bool IsReady() const { return m_context != nullptr; }
+    // Forgets what earlier packets left in the decoder (overlap, bit reservoir): the next packet
+    // decodes as the first of a stream.
+    void Flush();
 
     // Decodes one packet (copied into a padded buffer, so the caller's bytes are never read
     // past size) and appends its frames to out, at most capacityFrames of them, as interleaved

@@ -9,14 +9,17 @@
 
 KVRenderCodecMP3::KVRenderCodecMP3() : m_decoder(KVAVAudioDecoder::Kind::MP3, 44100, 2) {}
 
-int32_t KVRenderCodecMP3::Init(const KVSoundSource& source, bool, int32_t framesToSkip)
+int32_t KVRenderCodecMP3::Init(const KVSoundSource& source, bool firstBlock, int32_t framesToSkip)
 {
     m_data = source.data;
     m_length = source.data ? source.length : 0;
     m_channels = kvsound::Channels(source.format);
     m_inputOffset = 0;
-    m_decodedBytes = 0;
-    m_readOffset = 0;
+    m_decoded.Clear();
+    // A sound's start (and a loop's restart) decodes from a clean state; the later blocks of a
+    // stream keep the overlap and bit reservoir of the blocks before them.
+    if (firstBlock)
+        m_decoder.Flush();
     if (framesToSkip > 0)
         Decode(nullptr, framesToSkip);
     return 0;
@@ -29,17 +32,7 @@ int32_t KVRenderCodecMP3::Decode(uint8_t* buffer, int32_t frames)
     int32_t frameSize = 2 * m_channels;
     int32_t wanted = frames * frameSize;
     int32_t served = 0;
-    auto serve = [&] {
-        int32_t n = std::min(wanted - served, m_decodedBytes - m_readOffset);
-        if (n <= 0)
-            return;
-        if (buffer)
-            std::memcpy(buffer + served, reinterpret_cast<const uint8_t*>(m_decoded.data()) + m_readOffset,
-                        static_cast<size_t>(n));
-        served += n;
-        m_readOffset += n;
-    };
-    serve();
+    m_decoded.Serve(buffer, served, wanted);
     while (served < wanted && m_inputOffset < m_length) {
         KVMP3FrameHeader header;
         uint32_t start = FindMP3Frame(m_data, m_length, m_inputOffset, header);
@@ -49,11 +42,10 @@ int32_t KVRenderCodecMP3::Decode(uint8_t* buffer, int32_t frames)
             break;
         }
         m_inputOffset = start + static_cast<uint32_t>(header.frameLength);
-        int32_t got = m_decoder.DecodePacket(m_data + start, header.frameLength, m_channels, m_decoded.data(),
+        int32_t got = m_decoder.DecodePacket(m_data + start, header.frameLength, m_channels, m_decoded.Data(),
                                              kDecodedBytes / frameSize);
-        m_decodedBytes = std::max(got, 0) * frameSize;
-        m_readOffset = 0;
-        serve();
+        m_decoded.Keep(got, frameSize);
+        m_decoded.Serve(buffer, served, wanted);
     }
     if (buffer && served < wanted)
         std::memset(buffer + served, 0, static_cast<size_t>(wanted - served));

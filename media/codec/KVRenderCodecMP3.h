@@ -2,10 +2,10 @@
 // requests of any size.
 #pragma once
 
-#include <array>
 #include <memory>
 
 #include "media/codec/KVAVAudioDecoder.h"
+#include "media/codec/KVDecodedFrames.h"
 #include "media/codec/KVSoundDecompressor.h"
 
 class KVRenderCodecMP3 : public KVSoundDecompressor {
@@ -22,9 +22,7 @@ private:
     const uint8_t* m_data = nullptr;
     uint32_t m_length = 0;
     uint32_t m_inputOffset = 0;
-    std::array<int16_t, kDecodedBytes / 2> m_decoded{};
-    int32_t m_decodedBytes = 0;
-    int32_t m_readOffset = 0;  // bytes
+    KVDecodedFrames m_decoded{kDecodedBytes};
     int32_t m_channels = 1;
     KVAVAudioDecoder m_decoder;
 };

@@ -8,7 +8,7 @@
 #include "media/sound/KVSoundFormat.h"
 
 KVRenderCodecNellymoser::KVRenderCodecNellymoser()
-    : m_decoded(kDecodedBytes / 2), m_decoder(KVAVAudioDecoder::Kind::Nellymoser, 22050, 1)
+    : m_decoder(KVAVAudioDecoder::Kind::Nellymoser, 22050, 1)
 {
 }
 
@@ -35,17 +35,7 @@ int32_t KVRenderCodecNellymoser::Decode(uint8_t* buffer, int32_t frames)
     int32_t frameSize = 2 * m_channels;
     int32_t wanted = frames * frameSize;
     int32_t served = 0;
-    auto serve = [&] {
-        int32_t n = std::min(wanted - served, m_decodedBytes - m_readOffset);
-        if (n <= 0)
-            return;
-        if (buffer)
-            std::memcpy(buffer + served, reinterpret_cast<const uint8_t*>(m_decoded.data()) + m_readOffset,
-                        static_cast<size_t>(n));
-        served += n;
-        m_readOffset += n;
-    };
-    serve();
+    m_decoded.Serve(buffer, served, wanted);
     if (m_chunkSize == 0) {
         // 5512 Hz has no chunk size here: it plays silence of the requested length.
         if (buffer)
@@ -59,13 +49,12 @@ int32_t KVRenderCodecNellymoser::Decode(uint8_t* buffer, int32_t frames)
         if (chunk == 0)
             break;
         int32_t got = m_decoder.DecodePacket(m_pending.data() + m_pendingOffset, static_cast<int32_t>(chunk),
-                                             m_channels, m_decoded.data(), kDecodedBytes / frameSize);
+                                             m_channels, m_decoded.Data(), kDecodedBytes / frameSize);
         m_pendingOffset += chunk;
-        m_decodedBytes = std::max(got, 0) * frameSize;
-        m_readOffset = 0;
+        m_decoded.Keep(got, frameSize);
         if (got <= 0)
             break;
-        serve();
+        m_decoded.Serve(buffer, served, wanted);
     }
     if (buffer && served < wanted)
         std::memset(buffer + served, 0, static_cast<size_t>(wanted - served));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "media/codec/KVAVAudioDecoder.h"
+#include "media/codec/KVDecodedFrames.h"
 #include "media/codec/KVSoundDecompressor.h"
 
 class KVRenderCodecNellymoser : public KVSoundDecompressor {
@@ -20,9 +21,7 @@ private:
     static constexpr int32_t kDecodedBytes = 192000;
     static constexpr int32_t kBlockBytes = 64;
 
-    std::vector<int16_t> m_decoded;
-    int32_t m_decodedBytes = 0;
-    int32_t m_readOffset = 0;  // bytes
+    KVDecodedFrames m_decoded{kDecodedBytes};
     int32_t m_chunkSize = 0;
     std::vector<uint8_t> m_pending;
     size_t m_pendingOffset = 0;

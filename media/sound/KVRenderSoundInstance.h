@@ -122,4 +122,8 @@ private:
     CompletionCallback m_callback = nullptr;
     uintptr_t m_callbackArgument = 0;
     bool m_releaseStreamLater = false;
+    // The finished list has its own link: a record restarted before the list is run can be on
+    // both lists.
+    KVRenderSoundInstance* m_nextFinished = nullptr;
+    bool m_onFinishedList = false;
 };

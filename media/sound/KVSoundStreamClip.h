@@ -7,6 +7,8 @@ class KVRenderSoundInstance;
 
 class KVSoundStreamClip {
 public:
+    virtual ~KVSoundStreamClip() = default;
+
     // The clip's current frame, which a stream's play position is compared with.
     virtual int32_t GetStreamClipFrame() const = 0;
     // The next-block callback (mixer thread, under the mixer lock): hands the record its next
@@ -16,7 +18,4 @@ public:
     virtual void ReleaseStreamSound(KVRenderSoundInstance& record) = 0;
     // Every sound was stopped (the clip's stream stop flag, bit 3).
     virtual void OnStreamSoundsStopped() = 0;
-
-protected:
-    ~KVSoundStreamClip() = default;
 };

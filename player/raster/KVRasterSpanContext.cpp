@@ -19,21 +19,11 @@ void KVRasterSpanContext::AlignedFree::operator()(void* p) const
 
 void KVRasterSpanContext::SetFactor(int factor)
 {
-    if (factor == 1) {
-        m_factor = 1;
-        m_shift = 0;
-        m_mask = 0;
-    } else if (factor == 2) {
-        m_factor = 2;
-        m_shift = 1;
-        m_mask = 1;
-    } else {
-        m_factor = 4;
-        m_shift = 2;
-        m_mask = 3;
-    }
+    m_shift = ShiftForFactor(factor);
+    m_factor = 1 << m_shift;
+    m_mask = m_factor - 1;
     m_samples = m_factor * m_factor;
-    m_averageShift = m_factor == 4 ? 4 : (m_factor == 2 ? 2 : 0);
+    m_averageShift = 2 * m_shift;
 }
 
 void KVRasterSpanContext::ReserveRunBuffers(int n)

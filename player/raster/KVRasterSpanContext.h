@@ -54,6 +54,8 @@ public:
     KVRasterSpanContext(const KVRasterSpanContext&) = delete;
     KVRasterSpanContext& operator=(const KVRasterSpanContext&) = delete;
 
+    // The sample grid's shift for a supersampling factor: 1 and 2 as asked, any other as 4.
+    static int ShiftForFactor(int factor) { return factor == 1 ? 0 : (factor == 2 ? 1 : 2); }
     void SetFactor(int factor);
     int GetFactor() const { return m_factor; }
     int GetShift() const { return m_shift; }

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "core/pixels/KVMemoryDIB.h"
+#include "player/raster/KVRasterSpanContext.h"
 #include "player/raster/KVRasterWorkerPool.h"
 #include "player/surface/KVRenderBitmap.h"
 
@@ -41,19 +42,9 @@ KVRasterWorkerPool& KVRasterizer::GetPool()
 
 void KVRasterizer::SetSupersampling(int factor)
 {
-    if (factor == 1) {
-        m_factor = 1;
-        m_shift = 0;
-        m_mask = 0;
-    } else if (factor == 2) {
-        m_factor = 2;
-        m_shift = 1;
-        m_mask = 1;
-    } else {
-        m_factor = 4;
-        m_shift = 2;
-        m_mask = 3;
-    }
+    m_shift = KVRasterSpanContext::ShiftForFactor(factor);
+    m_factor = 1u << m_shift;
+    m_mask = (1 << m_shift) - 1;
     KVRasterWorkerPool& pool = GetPool();
     for (int i = 0; i < pool.GetWorkerCount(); ++i)
         pool.GetWorker(i).GetContext().SetFactor(static_cast<int>(m_factor));

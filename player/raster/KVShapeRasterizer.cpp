@@ -65,11 +65,13 @@ struct RealMatrix {
     }
 };
 
-// Device pixels of a draw (twips in): the device matrix scaled by 1/factor.
+// Device pixels of a draw (twips in): the device matrix scaled by 1/factor (a..d are 16.16, the
+// translation whole sub-pixels).
 RealMatrix DevicePixels(const KVWideMatrix& device, int factor)
 {
     const double f = 65536.0 * factor;
-    return {device.a / f, device.b / f, device.c / f, device.d / f, device.tx / f, device.ty / f};
+    return {device.a / f, device.b / f, device.c / f, device.d / f, double(device.tx) / factor,
+            double(device.ty) / factor};
 }
 
 // The record's two inverse mappings; `unit` is the scale of the fixed form (256 for gradients'
@@ -220,28 +222,38 @@ KVRasterFillStyle* KVShapeRasterizer::CreateFillRasterStyles(const KVRenderShape
             const auto& bf = static_cast<const KVFillStyleBitmap&>(*style);
             const KVRenderBitmap* surface =
                 bf.m_bitmap && target.bitmapSurface ? target.bitmapSurface(bf.m_bitmap) : nullptr;
-            r.bitmap = surface;
-            r.kind = bf.m_kind;
-            showsBelow = surface && surface->HasTransparency();
-            KVRasterData* data = rasterizer.AddFillRecord();
-            StoreInverse(*data, RealMatrix::Of(bf.m_matrix).Then(pixels), 65536.0);
-            if (cxform) {
-                showsBelow = BuildChannelTables(*cxform, surface && surface->HasTransparency(), data->area);
-                r.flags |= KVRasterFillStyle::kFlagChannelTables;
-            }
-            // Drawn 1:1 at factor 4 the pixels are taken as they are; otherwise they are filtered.
-            auto unit = [](int32_t v) { return ((std::abs(int64_t(v)) + 15) & ~int64_t(31)) == 0x10000; };
-            const bool oneToOne = target.factor == 4 && unit(data->fixed[0]) && unit(data->fixed[3]) &&
-                                  data->fixed[1] == 0 && data->fixed[2] == 0;
-            data->area[kRasterDataResampleOffset] = oneToOne ? 0 : 1;
-            r.data = data;
-            r.flags |= KVRasterFillStyle::kFlagPerPixel;
+            showsBelow = PrepareBitmapRecord(r, target, surface, bf.m_kind, bf.m_matrix, device, cxform);
         } else {
             showsBelow = PrepareSolid(r, style->GetColor(), cxform, 255);
         }
         r.SetFlag4(showsBelow || BlendShowsBelow(r.blendMode));
     }
     return records;
+}
+
+bool KVShapeRasterizer::PrepareBitmapRecord(KVRasterFillStyle& r, const KVShapeDrawTarget& target,
+                                            const KVRenderBitmap* surface, uint16_t kind,
+                                            const KVRenderMatrix& bitmapMatrix, const KVWideMatrix& device,
+                                            const KVRenderColorTransform* cxform)
+{
+    KVRasterizer& rasterizer = *target.rasterizer;
+    r.bitmap = surface;
+    r.kind = kind;
+    bool showsBelow = surface && surface->HasTransparency();
+    KVRasterData* data = rasterizer.AddFillRecord();
+    StoreInverse(*data, RealMatrix::Of(bitmapMatrix).Then(DevicePixels(device, target.factor)), 65536.0);
+    if (cxform) {
+        showsBelow = BuildChannelTables(*cxform, surface && surface->HasTransparency(), data->area);
+        r.flags |= KVRasterFillStyle::kFlagChannelTables;
+    }
+    // Drawn 1:1 at factor 4 the pixels are taken as they are; otherwise they are filtered.
+    auto unit = [](int32_t v) { return ((std::abs(int64_t(v)) + 15) & ~int64_t(31)) == 0x10000; };
+    const bool oneToOne = target.factor == 4 && unit(data->fixed[0]) && unit(data->fixed[3]) &&
+                          data->fixed[1] == 0 && data->fixed[2] == 0;
+    data->area[kRasterDataResampleOffset] = oneToOne ? 0 : 1;
+    r.data = data;
+    r.flags |= KVRasterFillStyle::kFlagPerPixel;
+    return showsBelow;
 }
 
 KVRasterFillStyle* KVShapeRasterizer::CreateLineRasterStyles(const KVRenderShapeDef& shape,

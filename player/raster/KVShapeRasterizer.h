@@ -67,6 +67,12 @@ public:
     static KVRasterFillStyle* CreateLineRasterStyles(const KVRenderShapeDef& shape, const KVShapeDrawTarget& target,
                                                      const KVShapeDrawParams& params, const KVWideMatrix& device,
                                                      uint32_t layer);
+    // A bitmap fill record over a surface (null: none) whose matrix maps bitmap pixels to twips:
+    // inverse mapping, channel tables under a colour transform, resampling. True when the record
+    // shows what lies below.
+    static bool PrepareBitmapRecord(KVRasterFillStyle& record, const KVShapeDrawTarget& target,
+                                    const KVRenderBitmap* surface, uint16_t kind, const KVRenderMatrix& bitmapMatrix,
+                                    const KVWideMatrix& device, const KVRenderColorTransform* colorTransform);
     // Every edge as a rasterizer edge (morphs interpolate their two edge lists at the ratio).
     static bool RasterizeEdges(const KVRenderShapeDef& shape, KVRasterizer& rasterizer, const KVWideMatrix& device,
                                KVRasterFillStyle* fills, int fillCount, KVRasterFillStyle* lines, int lineCount,

@@ -13,8 +13,7 @@
 
 namespace {
 
-// An edge record's NumBits field holds 4 bits + 2, so deltas need at most 17 bits.
-constexpr int kMaxEdgeBits = 17;
+// An edge record's NumBits field holds 4 bits + 2, so a delta may need at most 17 bits.
 constexpr int32_t kMaxEdgeDelta = 65535;
 
 int BitsFor(std::initializer_list<int32_t> values)

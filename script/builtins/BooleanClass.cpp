@@ -40,7 +40,9 @@ void BooleanConstruct(KVRenderActionContext& context, int argumentCount)
         self->SetBoolean(truth);
         return;
     }
-    context.GetStack().PushBoolean(truth);
+    // Called as a function without an argument it gives undefined.
+    if (given)
+        context.GetStack().PushBoolean(truth);
 }
 
 // Boolean.prototype.toString

@@ -12,6 +12,18 @@ constexpr Installer kBuiltins[] = {
     InstallNumberClass,
     InstallBooleanClass,
     InstallBroadcasterClass,
+    InstallGlobalFunctions,
+    InstallStringClass,
+    InstallMathClass,
+    InstallDateClass,
+    InstallColorClass,
+    InstallSystemClass,
+    InstallStageClass,
+    InstallSelectionClass,
+    InstallMouseClass,
+    InstallKeyClass,
+    InstallTextFormatClass,
+    InstallSoundClass,
 };
 
 } // namespace

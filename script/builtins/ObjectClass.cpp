@@ -1,8 +1,10 @@
 // The Object class: the methods every prototype inherits, its allocator and constructor.
 #include "script/builtins/KVActionBuiltins.h"
 #include "script/builtins/KVActionClassTable.h"
+#include "script/builtins/KVRenderActionNumber.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/interpreter/KVRenderActionFunction.h"
+#include "script/library/KVRenderActionString.h"
 #include "script/value/KVActionConversions.h"
 #include "script/value/KVRenderActionVariable.h"
 
@@ -46,13 +48,30 @@ void ObjectAllocate(KVRenderActionContext& context, int argumentCount)
     context.GetStack().PushReference(object.get());
 }
 
-// Object(value) called as a function answers the value's object, a new one for none.
+// Object(value), with or without new, answers the value's object: the object itself, or a Number,
+// String or Boolean object holding a primitive.
 void ObjectConstruct(KVRenderActionContext& context, int argumentCount)
 {
     KVRenderActionObject value = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
-    if (value.Dereference()->IsHeap())
+    const KVRenderActionObject* given = value.Dereference();
+    if (given->IsHeap()) {
         context.GetStack().PushValue(value);
+        return;
+    }
+    KVActionRef boxed;
+    if (given->IsNumeric()) {
+        boxed = context.GetRuntime().Create<KVRenderActionNumber>();
+        boxed->SetNumber(given->AsNumber(context.GetVersion()));
+    } else if (given->IsString()) {
+        boxed = context.GetRuntime().Create<KVRenderActionString>();
+        boxed->SetString(given->GetStringPayload());
+    } else if (given->GetType() == kActionBoolean) {
+        boxed = context.GetRuntime().Create<KVRenderActionBoolean>();
+        boxed->SetBoolean(given->GetBooleanPayload());
+    }
+    if (boxed)
+        context.GetStack().PushReference(boxed.get());
 }
 
 // Object.prototype.addProperty(name, getter, setter)

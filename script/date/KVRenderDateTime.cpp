@@ -364,20 +364,22 @@ int64_t KVRenderDateTime::ReplaceField(bool local, int32_t KVRenderDateFields::*
     return local ? SetLocalFields(fields) : SetUTCFields(fields);
 }
 
-int64_t KVRenderDateTime::SetYear(int32_t year) { return ReplaceField(true, &KVRenderDateFields::year, year); }
-int64_t KVRenderDateTime::SetMonth(int32_t month) { return ReplaceField(true, &KVRenderDateFields::month, StoredMonth(month)); }
-int64_t KVRenderDateTime::SetDate(int32_t day) { return ReplaceField(true, &KVRenderDateFields::day, day); }
-int64_t KVRenderDateTime::SetHours(int32_t hours) { return ReplaceField(true, &KVRenderDateFields::hour, hours); }
-int64_t KVRenderDateTime::SetMinutes(int32_t minutes) { return ReplaceField(true, &KVRenderDateFields::minute, minutes); }
-int64_t KVRenderDateTime::SetSeconds(int32_t seconds) { return ReplaceField(true, &KVRenderDateFields::second, seconds); }
-int64_t KVRenderDateTime::SetMilliseconds(int32_t ms) { return ReplaceField(true, &KVRenderDateFields::millisecond, ms); }
-int64_t KVRenderDateTime::SetUTCYear(int32_t year) { return ReplaceField(false, &KVRenderDateFields::year, year); }
-int64_t KVRenderDateTime::SetUTCMonth(int32_t month) { return ReplaceField(false, &KVRenderDateFields::month, StoredMonth(month)); }
-int64_t KVRenderDateTime::SetUTCDate(int32_t day) { return ReplaceField(false, &KVRenderDateFields::day, day); }
-int64_t KVRenderDateTime::SetUTCHours(int32_t hours) { return ReplaceField(false, &KVRenderDateFields::hour, hours); }
-int64_t KVRenderDateTime::SetUTCMinutes(int32_t minutes) { return ReplaceField(false, &KVRenderDateFields::minute, minutes); }
-int64_t KVRenderDateTime::SetUTCSeconds(int32_t seconds) { return ReplaceField(false, &KVRenderDateFields::second, seconds); }
-int64_t KVRenderDateTime::SetUTCMilliseconds(int32_t ms) { return ReplaceField(false, &KVRenderDateFields::millisecond, ms); }
+using Fields = KVRenderDateFields;
+
+int64_t KVRenderDateTime::SetYear(int32_t year) { return ReplaceField(true, &Fields::year, year); }
+int64_t KVRenderDateTime::SetMonth(int32_t month) { return ReplaceField(true, &Fields::month, StoredMonth(month)); }
+int64_t KVRenderDateTime::SetDate(int32_t day) { return ReplaceField(true, &Fields::day, day); }
+int64_t KVRenderDateTime::SetHours(int32_t hours) { return ReplaceField(true, &Fields::hour, hours); }
+int64_t KVRenderDateTime::SetMinutes(int32_t minutes) { return ReplaceField(true, &Fields::minute, minutes); }
+int64_t KVRenderDateTime::SetSeconds(int32_t seconds) { return ReplaceField(true, &Fields::second, seconds); }
+int64_t KVRenderDateTime::SetMilliseconds(int32_t ms) { return ReplaceField(true, &Fields::millisecond, ms); }
+int64_t KVRenderDateTime::SetUTCYear(int32_t year) { return ReplaceField(false, &Fields::year, year); }
+int64_t KVRenderDateTime::SetUTCMonth(int32_t month) { return ReplaceField(false, &Fields::month, StoredMonth(month)); }
+int64_t KVRenderDateTime::SetUTCDate(int32_t day) { return ReplaceField(false, &Fields::day, day); }
+int64_t KVRenderDateTime::SetUTCHours(int32_t hours) { return ReplaceField(false, &Fields::hour, hours); }
+int64_t KVRenderDateTime::SetUTCMinutes(int32_t minutes) { return ReplaceField(false, &Fields::minute, minutes); }
+int64_t KVRenderDateTime::SetUTCSeconds(int32_t seconds) { return ReplaceField(false, &Fields::second, seconds); }
+int64_t KVRenderDateTime::SetUTCMilliseconds(int32_t ms) { return ReplaceField(false, &Fields::millisecond, ms); }
 
 int32_t KVRenderDateTime::GetTimezoneOffset() const
 {

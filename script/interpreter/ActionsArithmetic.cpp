@@ -98,10 +98,7 @@ void Less(KVActionStep& step)
 {
     double a, b;
     PopNumbers(step, a, b);
-    if (step.context.GetVersion() >= 5 && (IsActionNaN(a) || IsActionNaN(b))) {
-        step.context.GetStack().Push();
-        return;
-    }
+    // Unlike Less2, a NaN side gives false here in every version.
     PushTruth(step, !IsActionNaN(a) && !IsActionNaN(b) && b < a);
 }
 
@@ -178,7 +175,8 @@ void StringExtract(KVActionStep& step)
         step.context.GetStack().PushString(KVString());
         return;
     }
-    int32_t first = TruncateToInt32(index) - 1;
+    // Computed wide: an index of INT32_MIN must not overflow on the way to 0.
+    int64_t first = int64_t{TruncateToInt32(index)} - 1;
     int32_t length = TruncateToInt32(count);
     if (first < 0)
         first = 0;
@@ -186,8 +184,8 @@ void StringExtract(KVActionStep& step)
         step.context.GetStack().PushString(KVString());
         return;
     }
-    length = std::min(length, text.GetLength() - first);
-    step.context.GetStack().PushString(text.Mid(first, length));
+    length = std::min<int32_t>(length, text.GetLength() - static_cast<int32_t>(first));
+    step.context.GetStack().PushString(text.Mid(static_cast<int>(first), length));
 }
 
 // StringAdd

@@ -199,11 +199,15 @@ void Try(KVActionStep& step)
     auto landing = [&](uint32_t stopped, uint32_t blockStart, uint32_t blockEnd) {
         return (stopped < blockStart || stopped > blockEnd) ? stopped : end;
     };
+    int depth = context.GetStack().GetCount();
     uint32_t resume = landing(RunActions(context, tryStart, catchStart), tryStart, catchStart);
     if (context.IsAborted())
         return;
     KVRenderActionObject thrown;
     if (hasCatch && context.TakeThrown(thrown)) {
+        // A caught throw drops what the try block pushed; what it popped stays popped.
+        if (context.GetStack().GetCount() > depth)
+            context.GetStack().TruncateTo(depth);
         KVVariableScope* scope = context.GetScope();
         if (catchInRegister) {
             if (KVRenderActionObject* slot = scope ? scope->GetRegister(catchRegister) : nullptr)

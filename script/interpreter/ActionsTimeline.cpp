@@ -1,4 +1,5 @@
 // Timeline, target and host actions: frames, properties, URLs, dragging, trace and time.
+#include "core/geometry/KVFixedMath.h"
 #include "script/interpreter/KVActionClip.h"
 #include "script/interpreter/KVActionHandlers.h"
 #include "script/interpreter/KVActionRuntime.h"
@@ -52,7 +53,7 @@ void GotoFrameValue(KVActionStep& step, const KVRenderActionObject& frame, bool 
     if (!value->IsString()) {
         double number = step.context.ToNumber(*value);
         if (clip && !IsActionNaN(number))
-            clip->GotoFrame(TruncateToInt32(number) - 1 + bias, play);
+            clip->GotoFrame(WrapToInt32(int64_t{TruncateToInt32(number)} - 1 + bias), play);
         return;
     }
     KVString text = value->GetStringPayload();
@@ -69,7 +70,7 @@ void GotoFrameValue(KVActionStep& step, const KVRenderActionObject& frame, bool 
         return;
     double number = ParseActionNumber(text, 7);
     if (!IsActionNaN(number))
-        clip->GotoFrame(TruncateToInt32(number) - 1 + bias, play);
+        clip->GotoFrame(WrapToInt32(int64_t{TruncateToInt32(number)} - 1 + bias), play);
     else
         clip->GotoLabel(text, play);
 }
@@ -195,13 +196,13 @@ void CallFrame(KVActionStep& step)
             return;
         double number = ParseActionNumber(text, 7);
         if (!IsActionNaN(number))
-            clip->CallFrame(TruncateToInt32(number) - 1);
+            clip->CallFrame(WrapToInt32(int64_t{TruncateToInt32(number)} - 1));
         else
             clip->CallFrameByLabel(text);
         return;
     }
     if (clip)
-        clip->CallFrame(TruncateToInt32(step.context.ToNumber(frame)) - 1);
+        clip->CallFrame(WrapToInt32(int64_t{TruncateToInt32(step.context.ToNumber(frame))} - 1));
 }
 
 // GotoFrame2: flag 1 plays, flag 2 adds the scene bias that follows.
@@ -239,7 +240,7 @@ void CloneSprite(KVActionStep& step)
     KVRenderActionObject depth = PopValue(step);
     KVRenderActionObject name = PopValue(step);
     if (KVActionClip* clip = PopTargetClip(step))
-        clip->Duplicate(step.context.ToString(name), TruncateToInt32(step.context.ToNumber(depth)) - 16384);
+        clip->Duplicate(step.context.ToString(name), WrapToInt32(int64_t{TruncateToInt32(step.context.ToNumber(depth))} - 16384));
 }
 
 // RemoveSprite

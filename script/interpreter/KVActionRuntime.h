@@ -79,7 +79,13 @@ public:
     void SetMaxCallDepth(int depth) { m_maxCallDepth = depth; }
     int GetMaxCallDepth() const { return m_maxCallDepth; }
     // A new tick: the budget is full again.
-    void BeginTick() { m_actionsThisTick = 0; }
+    // The shared registers do not outlive the tick whose scripts set them.
+    void BeginTick()
+    {
+        m_actionsThisTick = 0;
+        for (KVRenderActionObject& value : m_registers)
+            value.SetUndefined();
+    }
     bool ChargeAction() { return ++m_actionsThisTick <= m_actionBudget; }
 
     // The shared copy of a block's bytes; the same block gives the same copy while its bytes stay.

@@ -1,4 +1,6 @@
 // The interpreter context: calling script and native functions, and constructing objects.
+#include <algorithm>
+
 #include "script/builtins/KVRenderActionArray.h"
 #include "script/interpreter/KVActionClip.h"
 #include "script/interpreter/KVActionDispatcher.h"
@@ -132,7 +134,8 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
     m_state.thisObject = KVActionRef(callThis);
     m_state.function = &function;
     m_state.superRegister = -1;
-    m_state.version = function.GetCode()->GetSWFVersion();
+    // Defined functions are a version 5 construct: their bodies never run with version 4 rules.
+    m_state.version = std::max(function.GetCode()->GetSWFVersion(), 5);
 
     KVActionRef argumentsArray;
     bool wantArguments = !function.IsFunction2() ||
@@ -261,7 +264,13 @@ KVActionRef KVRenderActionContext::Construct(const KVRenderActionObject& constru
         PopArguments(argumentCount);
         return nullptr;
     }
-    KVRenderActionObject ignored;
-    CallValue(constructor, object.get(), argumentCount, ignored);
+    KVRenderActionObject returned;
+    CallValue(constructor, object.get(), argumentCount, returned);
+    // A built-in constructor may answer an object of its own (new Object(o) is o itself);
+    // what a script constructor returns is dropped.
+    KVRenderActionObject* answer = returned.Dereference();
+    if (!AsScriptFunction(const_cast<KVRenderActionObject*>(constructor.Dereference())) && answer->IsHeap() &&
+        answer != object.get())
+        return KVActionRef(answer);
     return object;
 }

@@ -59,7 +59,8 @@ bool KVRenderActionContext::ResolveSpecialIdentifier(const KVString& name, KVRen
         result.SetReference(GetThis());
         return true;
     }
-    if (EqualsIgnoringCase(name, u"_global")) {
+    // Version 4 movies see an ordinary variable by that name.
+    if (GetVersion() >= 5 && EqualsIgnoringCase(name, u"_global")) {
         result.SetReference(GetGlobal());
         return true;
     }
@@ -105,6 +106,9 @@ bool KVRenderActionContext::LookupVariable(const KVString& name, KVRenderActionO
             }
         }
         KVRenderActionObject* activation = scope->GetActivation();
+        // Version 4 scripts do not see the global object's members (NaN, Infinity...).
+        if (activation == GetGlobal() && GetVersion() < 5)
+            continue;
         if (activation && activation->GetMember(name, result)) {
             if (foundIn)
                 *foundIn = KVActionRef(activation);

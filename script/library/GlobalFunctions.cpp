@@ -7,6 +7,7 @@
 #include "script/builtins/KVActionClassTable.h"
 #include "script/interpreter/KVActionClip.h"
 #include "script/interpreter/KVActionRuntime.h"
+#include "script/library/KVActionEscape.h"
 #include "script/library/KVActionNumberParser.h"
 #include "script/library/KVActionPlayerServices.h"
 #include "script/library/KVRenderActionGlobal.h"
@@ -17,6 +18,7 @@ namespace {
 
 void GlobalASSetPropFlags(KVRenderActionContext& context, int argumentCount);
 void GlobalClearInterval(KVRenderActionContext& context, int argumentCount);
+void GlobalEscape(KVRenderActionContext& context, int argumentCount);
 void GlobalFscommand(KVRenderActionContext& context, int argumentCount);
 void GlobalGetVersion(KVRenderActionContext& context, int argumentCount);
 void GlobalIsFinite(KVRenderActionContext& context, int argumentCount);
@@ -25,6 +27,7 @@ void GlobalParseFloat(KVRenderActionContext& context, int argumentCount);
 void GlobalParseInt(KVRenderActionContext& context, int argumentCount);
 void GlobalSetInterval(KVRenderActionContext& context, int argumentCount);
 void GlobalToString(KVRenderActionContext& context, int argumentCount);
+void GlobalUnescape(KVRenderActionContext& context, int argumentCount);
 void GlobalUpdateAfterEvent(KVRenderActionContext& context, int argumentCount);
 
 // "Boolean" and "Date" are the classes of the same names, which also convert when called as
@@ -32,6 +35,7 @@ void GlobalUpdateAfterEvent(KVRenderActionContext& context, int argumentCount);
 constexpr KVActionMethodEntry kMethods[] = {
     {u"ASSetPropFlags", GlobalASSetPropFlags, kMemberBuiltIn},
     {u"clearInterval", GlobalClearInterval, kMemberBuiltIn},
+    {u"escape", GlobalEscape, kMemberBuiltIn},
     {u"fscommand", GlobalFscommand, kMemberBuiltIn},
     {u"getVersion", GlobalGetVersion, kMemberBuiltIn},
     {u"isFinite", GlobalIsFinite, kMemberBuiltIn},
@@ -40,6 +44,7 @@ constexpr KVActionMethodEntry kMethods[] = {
     {u"parseInt", GlobalParseInt, kMemberBuiltIn},
     {u"setInterval", GlobalSetInterval, kMemberBuiltIn},
     {u"toString", GlobalToString, static_cast<uint16_t>(kMemberBuiltIn | 0x1000)},
+    {u"unescape", GlobalUnescape, kMemberBuiltIn},
     {u"updateAfterEvent", GlobalUpdateAfterEvent, kMemberBuiltIn},
 };
 
@@ -124,15 +129,35 @@ void GlobalIsFinite(KVRenderActionContext& context, int argumentCount)
     context.GetStack().PushBoolean(given && std::isfinite(number) && !IsActionNaN(number));
 }
 
+// escape(text) and unescape(text): without an argument, undefined.
+void GlobalEscape(KVRenderActionContext& context, int argumentCount)
+{
+    bool given = argumentCount > 0;
+    KVRenderActionObject value = context.PopArgument(argumentCount);
+    context.PopArguments(argumentCount);
+    if (given)
+        context.GetStack().PushString(EscapeActionText(context.ToString(value), context.GetVersion()));
+}
+
+void GlobalUnescape(KVRenderActionContext& context, int argumentCount)
+{
+    bool given = argumentCount > 0;
+    KVRenderActionObject value = context.PopArgument(argumentCount);
+    context.PopArguments(argumentCount);
+    if (given)
+        context.GetStack().PushString(UnescapeActionText(context.ToString(value), context.GetVersion()));
+}
+
 // isNaN
 void GlobalIsNaN(KVRenderActionContext& context, int argumentCount)
 {
     if (!HasThis(context, argumentCount))
         return;
+    // No argument at all is not a number, in every version.
     bool given = argumentCount > 0;
     KVRenderActionObject value = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
-    context.GetStack().PushBoolean(given && IsActionNaN(context.ToNumber(value)));
+    context.GetStack().PushBoolean(!given || IsActionNaN(context.ToNumber(value)));
 }
 
 // parseFloat(text)
@@ -140,13 +165,15 @@ void GlobalParseFloat(KVRenderActionContext& context, int argumentCount)
 {
     if (!HasThis(context, argumentCount))
         return;
-    bool given = argumentCount > 0;
+    // Without an argument there is no result, as players answer.
+    if (argumentCount == 0)
+        return;
     KVRenderActionObject value = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
     double result = kActionNaN;
-    if (given && value.IsNumeric()) {
+    if (value.IsNumeric()) {
         result = context.ToNumber(value);
-    } else if (given && value.IsString()) {
+    } else if (value.IsString()) {
         size_t used = 0;
         double parsed = ParseFloatPrefix(value.GetStringPayload().View(), used);
         if (used > 0)

@@ -6,33 +6,14 @@
 #include <limits>
 #include <string>
 
+#include "script/value/KVActionCharacters.h"
+
 namespace {
-
-bool IsBlank(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
-}
-
-bool IsDecimalDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-int DigitValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'z')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'Z')
-        return c - u'A' + 10;
-    return 99;
-}
 
 size_t SkipBlanks(std::u16string_view text)
 {
     size_t i = 0;
-    while (i < text.size() && IsBlank(text[i]))
+    while (i < text.size() && IsActionBlank(text[i]))
         ++i;
     return i;
 }
@@ -51,7 +32,7 @@ double ParseFloatPrefix(std::u16string_view text, size_t& used)
     int64_t magnitude = 0;
     bool significant = false;
     size_t digits = 0;
-    while (i < text.size() && IsDecimalDigit(text[i])) {
+    while (i < text.size() && IsActionDigit(text[i])) {
         significant = significant || text[i] != u'0';
         if (significant)
             ++magnitude;
@@ -61,7 +42,7 @@ double ParseFloatPrefix(std::u16string_view text, size_t& used)
     if (i < text.size() && text[i] == u'.') {
         ascii += '.';
         ++i;
-        while (i < text.size() && IsDecimalDigit(text[i])) {
+        while (i < text.size() && IsActionDigit(text[i])) {
             if (!significant && text[i] == u'0')
                 --magnitude;
             significant = significant || text[i] != u'0';
@@ -76,10 +57,10 @@ double ParseFloatPrefix(std::u16string_view text, size_t& used)
         bool exponentNegative = false;
         if (j < text.size() && (text[j] == u'+' || text[j] == u'-'))
             exponentNegative = text[j++] == u'-';
-        if (j < text.size() && IsDecimalDigit(text[j])) {
+        if (j < text.size() && IsActionDigit(text[j])) {
             int64_t exponent = 0;
             ascii += exponentNegative ? "e-" : "e";
-            while (j < text.size() && IsDecimalDigit(text[j])) {
+            while (j < text.size() && IsActionDigit(text[j])) {
                 if (exponent < 100000)
                     exponent = exponent * 10 + (text[j] - u'0');
                 ascii += static_cast<char>(text[j++]);
@@ -118,8 +99,8 @@ int32_t ParseIntPrefix(std::u16string_view text, int radix, size_t& used)
     }
     int64_t value = 0;
     size_t digits = 0;
-    while (i < text.size() && DigitValue(text[i]) < radix) {
-        value = value * radix + DigitValue(text[i++]);
+    while (i < text.size() && ActionDigitValue(text[i]) < radix) {
+        value = value * radix + ActionDigitValue(text[i++]);
         if (value > int64_t{1} << 32)
             value = int64_t{1} << 32; // far past the clamp; keeps the product in range
         ++digits;
@@ -142,7 +123,7 @@ int32_t LeadingDecimalInteger(std::u16string_view text)
 {
     int64_t value = 0;
     for (char16_t c : text) {
-        if (!IsDecimalDigit(c))
+        if (!IsActionDigit(c))
             break;
         value = value * 10 + (c - u'0');
         if (value > std::numeric_limits<int32_t>::max())

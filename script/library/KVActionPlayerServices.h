@@ -25,7 +25,8 @@ class KVActionPlayerServices {
 public:
     virtual ~KVActionPlayerServices() = default;
 
-    // Stage: the host window's client size and the movie's frame size, in pixels.
+    // Stage: the host window's client size, and the movie's frame size (its frame rectangle in twips
+    // divided by 20, integer division), in pixels.
     virtual void GetClientSize(int32_t& width, int32_t& height) { width = height = 0; }
     virtual void GetFrameSize(int32_t& width, int32_t& height) { width = height = 0; }
     // Scale mode or alignment changed: the view matrix is recomputed.

@@ -3,7 +3,6 @@
 
 #include "script/value/KVRenderActionObject.h"
 
-class KVActionRuntime;
 
 class KVRenderActionString : public KVRenderActionObject {
 public:
@@ -15,4 +14,3 @@ public:
     const char16_t* GetTypeName() const override { return u"object"; }
 };
 
-void InstallStringClass(KVActionRuntime& runtime);

@@ -1,5 +1,7 @@
 // The Math object: its constants and functions as tables; every function passes the NaN value through.
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "core/pixels/KVCompositeKernels.h"
 #include "script/builtins/KVActionBuiltins.h"
@@ -9,35 +11,38 @@
 
 namespace {
 
-void MathAbs(KVRenderActionContext& context, int argumentCount);
-void MathAcos(KVRenderActionContext& context, int argumentCount);
-void MathAsin(KVRenderActionContext& context, int argumentCount);
-void MathAtan(KVRenderActionContext& context, int argumentCount);
 void MathAtan2(KVRenderActionContext& context, int argumentCount);
-void MathCeil(KVRenderActionContext& context, int argumentCount);
-void MathCos(KVRenderActionContext& context, int argumentCount);
-void MathExp(KVRenderActionContext& context, int argumentCount);
-void MathFloor(KVRenderActionContext& context, int argumentCount);
-void MathLog(KVRenderActionContext& context, int argumentCount);
 void MathMax(KVRenderActionContext& context, int argumentCount);
 void MathMin(KVRenderActionContext& context, int argumentCount);
 void MathPow(KVRenderActionContext& context, int argumentCount);
 void MathRandom(KVRenderActionContext& context, int argumentCount);
 void MathRound(KVRenderActionContext& context, int argumentCount);
-void MathSin(KVRenderActionContext& context, int argumentCount);
-void MathSqrt(KVRenderActionContext& context, int argumentCount);
-void MathTan(KVRenderActionContext& context, int argumentCount);
+
+double Abs(double x);
+double Acos(double x);
+double Asin(double x);
+double Atan(double x);
+double Ceil(double x);
+double Cos(double x);
+double Exp(double x);
+double Floor(double x);
+double Log(double x);
+double Sin(double x);
+double Sqrt(double x);
+double Tan(double x);
+template <double (*Function)(double)>
+void MathUnary(KVRenderActionContext& context, int argumentCount);
 
 constexpr KVActionMethodEntry kMethods[] = {
-    {u"abs", MathAbs, kMemberBuiltIn},     {u"acos", MathAcos, kMemberBuiltIn},
-    {u"asin", MathAsin, kMemberBuiltIn},   {u"atan", MathAtan, kMemberBuiltIn},
-    {u"atan2", MathAtan2, kMemberBuiltIn}, {u"ceil", MathCeil, kMemberBuiltIn},
-    {u"cos", MathCos, kMemberBuiltIn},     {u"exp", MathExp, kMemberBuiltIn},
-    {u"floor", MathFloor, kMemberBuiltIn}, {u"log", MathLog, kMemberBuiltIn},
-    {u"max", MathMax, kMemberBuiltIn},     {u"min", MathMin, kMemberBuiltIn},
-    {u"pow", MathPow, kMemberBuiltIn},     {u"random", MathRandom, kMemberBuiltIn},
-    {u"round", MathRound, kMemberBuiltIn}, {u"sin", MathSin, kMemberBuiltIn},
-    {u"sqrt", MathSqrt, kMemberBuiltIn},   {u"tan", MathTan, kMemberBuiltIn},
+    {u"abs", MathUnary<Abs>, kMemberBuiltIn},     {u"acos", MathUnary<Acos>, kMemberBuiltIn},
+    {u"asin", MathUnary<Asin>, kMemberBuiltIn},   {u"atan", MathUnary<Atan>, kMemberBuiltIn},
+    {u"atan2", MathAtan2, kMemberBuiltIn},        {u"ceil", MathUnary<Ceil>, kMemberBuiltIn},
+    {u"cos", MathUnary<Cos>, kMemberBuiltIn},     {u"exp", MathUnary<Exp>, kMemberBuiltIn},
+    {u"floor", MathUnary<Floor>, kMemberBuiltIn}, {u"log", MathUnary<Log>, kMemberBuiltIn},
+    {u"max", MathMax, kMemberBuiltIn},            {u"min", MathMin, kMemberBuiltIn},
+    {u"pow", MathPow, kMemberBuiltIn},            {u"random", MathRandom, kMemberBuiltIn},
+    {u"round", MathRound, kMemberBuiltIn},        {u"sin", MathUnary<Sin>, kMemberBuiltIn},
+    {u"sqrt", MathUnary<Sqrt>, kMemberBuiltIn},   {u"tan", MathUnary<Tan>, kMemberBuiltIn},
 };
 
 // Written with 15 significant digits: each is the double nearest that decimal.
@@ -74,32 +79,25 @@ void Unary(KVRenderActionContext& context, int argumentCount, double (*function)
     context.GetStack().PushNumber(IsSentinel(x[0]) ? kActionNaN : function(x[0]));
 }
 
-// Math.abs
-void MathAbs(KVRenderActionContext& context, int argumentCount) { Unary(context, argumentCount, [](double x) { return std::fabs(x); }); }
-// Math.acos
-void MathAcos(KVRenderActionContext& context, int argumentCount) { Unary(context, argumentCount, [](double x) { return std::acos(x); }); }
-// Math.asin
-void MathAsin(KVRenderActionContext& context, int argumentCount) { Unary(context, argumentCount, [](double x) { return std::asin(x); }); }
-// Math.atan
-void MathAtan(KVRenderActionContext& context, int argumentCount) { Unary(context, argumentCount, [](double x) { return std::atan(x); }); }
-// Math.ceil
-void MathCeil(KVRenderActionContext& context, int argumentCount) { Unary(context, argumentCount, [](double x) { return std::ceil(x); }); }
-// Math.cos
-void MathCos(KVRenderActionContext& context, int argumentCount) { Unary(context, argumentCount, [](double x) { return std::cos(x); }); }
-// Math.exp
-void MathExp(KVRenderActionContext& context, int argumentCount) { Unary(context, argumentCount, [](double x) { return std::exp(x); }); }
-// Math.floor
-void MathFloor(KVRenderActionContext& context, int argumentCount) { Unary(context, argumentCount, [](double x) { return std::floor(x); }); }
-// Math.log
-void MathLog(KVRenderActionContext& context, int argumentCount) { Unary(context, argumentCount, [](double x) { return std::log(x); }); }
-// Math.sin
-void MathSin(KVRenderActionContext& context, int argumentCount) { Unary(context, argumentCount, [](double x) { return std::sin(x); }); }
-// Math.tan
-void MathTan(KVRenderActionContext& context, int argumentCount) { Unary(context, argumentCount, [](double x) { return std::tan(x); }); }
-// Math.sqrt: negative numbers give the NaN value.
-void MathSqrt(KVRenderActionContext& context, int argumentCount)
+// The one-argument functions: the C library's, except that sqrt of a negative number is NaN.
+double Abs(double x) { return std::fabs(x); }
+double Acos(double x) { return std::acos(x); }
+double Asin(double x) { return std::asin(x); }
+double Atan(double x) { return std::atan(x); }
+double Ceil(double x) { return std::ceil(x); }
+double Cos(double x) { return std::cos(x); }
+double Exp(double x) { return std::exp(x); }
+double Floor(double x) { return std::floor(x); }
+double Log(double x) { return std::log(x); }
+double Sin(double x) { return std::sin(x); }
+double Sqrt(double x) { return x < 0 ? kActionNaN : std::sqrt(x); }
+double Tan(double x) { return std::tan(x); }
+
+// Math.abs, acos, asin, atan, ceil, cos, exp, floor, log, sin, sqrt, tan
+template <double (*Function)(double)>
+void MathUnary(KVRenderActionContext& context, int argumentCount)
 {
-    Unary(context, argumentCount, [](double x) { return x < 0 ? kActionNaN : std::sqrt(x); });
+    Unary(context, argumentCount, Function);
 }
 
 // Math.atan2(y, x)
@@ -113,6 +111,11 @@ void MathAtan2(KVRenderActionContext& context, int argumentCount)
 // Math.max(a, b): b unless a is greater (an unordered pair gives b).
 void MathMax(KVRenderActionContext& context, int argumentCount)
 {
+    // With no arguments at all the identity of max, as players answer.
+    if (argumentCount == 0) {
+        context.GetStack().PushNumber(-std::numeric_limits<double>::infinity());
+        return;
+    }
     double v[2];
     PopNumbers(context, argumentCount, v);
     if (IsSentinel(v[0]) || IsSentinel(v[1]))
@@ -124,6 +127,10 @@ void MathMax(KVRenderActionContext& context, int argumentCount)
 // Math.min(a, b): b unless a is smaller (an unordered pair gives b).
 void MathMin(KVRenderActionContext& context, int argumentCount)
 {
+    if (argumentCount == 0) {
+        context.GetStack().PushNumber(std::numeric_limits<double>::infinity());
+        return;
+    }
     double v[2];
     PopNumbers(context, argumentCount, v);
     if (IsSentinel(v[0]) || IsSentinel(v[1]))

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "script/builtins/KVActionBuiltins.h"
 #include "script/builtins/KVActionClassTable.h"
 #include "script/builtins/KVRenderActionArray.h"
 #include "script/interpreter/KVActionRuntime.h"
@@ -64,6 +65,22 @@ const KVString* ThisText(KVRenderActionContext& context)
     return self ? &self->GetStringPayload() : nullptr;
 }
 
+// A method's this text and its first two arguments; arguments past the second are dropped.
+struct TwoArguments {
+    TwoArguments(KVRenderActionContext& context, int argumentCount)
+        : text(ThisText(context)), hasFirst(argumentCount > 0), first(context.PopArgument(argumentCount)),
+          hasSecond(argumentCount > 0), second(context.PopArgument(argumentCount))
+    {
+        context.PopArguments(argumentCount);
+    }
+
+    const KVString* text;
+    bool hasFirst;
+    KVRenderActionObject first;
+    bool hasSecond;
+    KVRenderActionObject second;
+};
+
 int32_t Converted(KVRenderActionContext& context, const KVRenderActionObject& value)
 {
     return TruncateToInt32(context.ToNumber(value));
@@ -81,6 +98,20 @@ KVString Mid(const KVString& text, int64_t start, int64_t count)
 KVString FromView(std::u16string_view view)
 {
     return KVString(view.data(), static_cast<int>(view.size()));
+}
+
+// The text indexOf and lastIndexOf look for; false when there is nothing to search in, or nothing
+// to search for (answered with -1).
+bool TakeSearchText(KVRenderActionContext& context, const TwoArguments& call, KVString& needle)
+{
+    if (!call.text)
+        return false;
+    if (!call.hasFirst) {
+        context.GetStack().PushInteger(-1);
+        return false;
+    }
+    needle = context.ToString(call.first);
+    return true;
 }
 
 void PushIndex(KVRenderActionContext& context, size_t found)
@@ -158,7 +189,8 @@ void StringFromCharCode(KVRenderActionContext& context, int argumentCount)
 {
     std::u16string result;
     while (argumentCount > 0) {
-        auto code = static_cast<char16_t>(static_cast<uint32_t>(Converted(context, context.PopArgument(argumentCount))));
+        int32_t converted = Converted(context, context.PopArgument(argumentCount));
+        auto code = static_cast<char16_t>(static_cast<uint32_t>(converted));
         if (code == 0) {
             context.PopArguments(argumentCount);
             break;
@@ -171,97 +203,69 @@ void StringFromCharCode(KVRenderActionContext& context, int argumentCount)
 // String.prototype.indexOf
 void StringIndexOf(KVRenderActionContext& context, int argumentCount)
 {
-    const KVString* text = ThisText(context);
-    bool hasSearch = argumentCount > 0;
-    KVRenderActionObject search = context.PopArgument(argumentCount);
-    bool hasStart = argumentCount > 0;
-    KVRenderActionObject start = context.PopArgument(argumentCount);
-    context.PopArguments(argumentCount);
-    if (!text)
+    TwoArguments call(context, argumentCount);
+    KVString needle;
+    if (!TakeSearchText(context, call, needle))
         return;
-    if (!hasSearch) {
+    int32_t from = call.hasSecond ? std::max(Converted(context, call.second), 0) : 0;
+    if (from > call.text->GetLength()) {
         context.GetStack().PushInteger(-1);
         return;
     }
-    KVString needle = context.ToString(search);
-    int32_t from = hasStart ? std::max(Converted(context, start), 0) : 0;
-    if (from > text->GetLength()) {
-        context.GetStack().PushInteger(-1);
-        return;
-    }
-    PushIndex(context, text->View().find(needle.View(), static_cast<size_t>(from)));
+    PushIndex(context, call.text->View().find(needle.View(), static_cast<size_t>(from)));
 }
 
 // String.prototype.lastIndexOf: the last occurrence that starts at or before start.
 void StringLastIndexOf(KVRenderActionContext& context, int argumentCount)
 {
-    const KVString* text = ThisText(context);
-    bool hasSearch = argumentCount > 0;
-    KVRenderActionObject search = context.PopArgument(argumentCount);
-    bool hasStart = argumentCount > 0;
-    KVRenderActionObject start = context.PopArgument(argumentCount);
-    context.PopArguments(argumentCount);
-    if (!text)
+    TwoArguments call(context, argumentCount);
+    KVString needle;
+    if (!TakeSearchText(context, call, needle))
         return;
-    if (!hasSearch) {
-        context.GetStack().PushInteger(-1);
-        return;
-    }
-    KVString needle = context.ToString(search);
     size_t from = std::u16string_view::npos;
-    if (hasStart && !start.IsUndefined()) {
-        int32_t position = Converted(context, start);
+    if (call.hasSecond && !call.second.IsUndefined()) {
+        int32_t position = Converted(context, call.second);
         if (position < 0) {
             context.GetStack().PushInteger(needle.IsEmpty() ? 0 : -1);
             return;
         }
         from = static_cast<size_t>(position);
     }
-    PushIndex(context, text->View().rfind(needle.View(), from));
+    PushIndex(context, call.text->View().rfind(needle.View(), from));
 }
 
 // String.prototype.slice
 void StringSlice(KVRenderActionContext& context, int argumentCount)
 {
-    const KVString* text = ThisText(context);
-    bool hasStart = argumentCount > 0;
-    KVRenderActionObject startValue = context.PopArgument(argumentCount);
-    bool hasEnd = argumentCount > 0;
-    KVRenderActionObject endValue = context.PopArgument(argumentCount);
-    context.PopArguments(argumentCount);
-    if (!text)
+    TwoArguments call(context, argumentCount);
+    if (!call.text)
         return;
-    int32_t n = text->GetLength();
-    int32_t start = hasStart ? Converted(context, startValue) : 0;
-    int32_t end = hasEnd ? Converted(context, endValue) : n;
+    int32_t n = call.text->GetLength();
+    int32_t start = call.hasFirst ? Converted(context, call.first) : 0;
+    int32_t end = call.hasSecond ? Converted(context, call.second) : n;
     if (start < 0)
         start = static_cast<int32_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(n));
     if (end < 0)
         end = static_cast<int32_t>(static_cast<uint32_t>(end) + static_cast<uint32_t>(n));
     auto count = static_cast<int32_t>(static_cast<uint32_t>(end) - static_cast<uint32_t>(start));
-    context.GetStack().PushString(count > 0 ? Mid(*text, start, count) : KVString());
+    context.GetStack().PushString(count > 0 ? Mid(*call.text, start, count) : KVString());
 }
 
 // String.prototype.split
 void StringSplit(KVRenderActionContext& context, int argumentCount)
 {
-    const KVString* text = ThisText(context);
-    bool hasSeparator = argumentCount > 0;
-    KVRenderActionObject separatorValue = context.PopArgument(argumentCount);
-    bool hasLimit = argumentCount > 0;
-    KVRenderActionObject limitValue = context.PopArgument(argumentCount);
-    context.PopArguments(argumentCount);
-    if (!text)
+    TwoArguments call(context, argumentCount);
+    if (!call.text)
         return;
-    KVString whole = *text; // the this value may go while the elements are made
+    KVString whole = *call.text; // the this value may go while the elements are made
     KVActionRef array = context.GetRuntime().NewArray();
     auto* elements = static_cast<KVRenderActionArray*>(array.get());
-    int32_t limit = hasLimit ? Converted(context, limitValue) : 0;
+    int32_t limit = call.hasSecond ? Converted(context, call.second) : 0;
     std::u16string_view view = whole.View();
-    if (!hasSeparator || separatorValue.IsUndefined()) {
+    if (!call.hasFirst || call.first.IsUndefined()) {
         elements->Append(KVRenderActionObject(whole));
     } else {
-        KVString separator = context.ToString(separatorValue);
+        KVString separator = context.ToString(call.first);
         if (separator.IsEmpty()) {
             int32_t n = whole.GetLength();
             if (limit != 0 && limit < n)
@@ -289,37 +293,27 @@ void StringSplit(KVRenderActionContext& context, int argumentCount)
 // String.prototype.substr
 void StringSubstr(KVRenderActionContext& context, int argumentCount)
 {
-    const KVString* text = ThisText(context);
-    bool hasStart = argumentCount > 0;
-    KVRenderActionObject startValue = context.PopArgument(argumentCount);
-    bool hasLength = argumentCount > 0;
-    KVRenderActionObject lengthValue = context.PopArgument(argumentCount);
-    context.PopArguments(argumentCount);
-    if (!text)
+    TwoArguments call(context, argumentCount);
+    if (!call.text)
         return;
-    int64_t start = hasStart ? Converted(context, startValue) : 0;
+    int64_t start = call.hasFirst ? Converted(context, call.first) : 0;
     if (start < 0)
-        start += text->GetLength();
-    int32_t length = hasLength ? Converted(context, lengthValue) : text->GetLength();
-    context.GetStack().PushString(length > 0 ? Mid(*text, start, length) : KVString());
+        start += call.text->GetLength();
+    int32_t length = call.hasSecond ? Converted(context, call.second) : call.text->GetLength();
+    context.GetStack().PushString(length > 0 ? Mid(*call.text, start, length) : KVString());
 }
 
 // String.prototype.substring
 void StringSubstring(KVRenderActionContext& context, int argumentCount)
 {
-    const KVString* text = ThisText(context);
-    bool hasStart = argumentCount > 0;
-    KVRenderActionObject startValue = context.PopArgument(argumentCount);
-    bool hasEnd = argumentCount > 0;
-    KVRenderActionObject endValue = context.PopArgument(argumentCount);
-    context.PopArguments(argumentCount);
-    if (!text)
+    TwoArguments call(context, argumentCount);
+    if (!call.text)
         return;
-    int64_t start = std::max(hasStart ? Converted(context, startValue) : 0, 0);
-    int64_t end = std::max(hasEnd ? Converted(context, endValue) : text->GetLength(), 0);
+    int64_t start = std::max(call.hasFirst ? Converted(context, call.first) : 0, 0);
+    int64_t end = std::max(call.hasSecond ? Converted(context, call.second) : call.text->GetLength(), 0);
     if (start > end)
         std::swap(start, end);
-    context.GetStack().PushString(start == end ? KVString() : Mid(*text, start, end - start));
+    context.GetStack().PushString(start == end ? KVString() : Mid(*call.text, start, end - start));
 }
 
 // Letters of Latin-1, Greek and Cyrillic have one-to-one case pairs at fixed distances.

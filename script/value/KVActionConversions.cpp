@@ -6,30 +6,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "script/value/KVActionCharacters.h"
 #include "script/value/KVRenderActionType.h"
 
 namespace {
-
-bool IsSpace(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\v';
-}
-
-bool IsDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-int HexDigit(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
 
 // The length of the decimal number at the start of the text (sign, digits, point, exponent);
 // 0 when no digit is there.
@@ -39,14 +19,14 @@ size_t ScanDecimal(std::u16string_view text, std::string& ascii)
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
         ascii += static_cast<char>(text[i++]);
     size_t digits = 0;
-    while (i < text.size() && IsDigit(text[i])) {
+    while (i < text.size() && IsActionDigit(text[i])) {
         ascii += static_cast<char>(text[i++]);
         ++digits;
     }
     if (i < text.size() && text[i] == u'.') {
         ascii += '.';
         ++i;
-        while (i < text.size() && IsDigit(text[i])) {
+        while (i < text.size() && IsActionDigit(text[i])) {
             ascii += static_cast<char>(text[i++]);
             ++digits;
         }
@@ -59,7 +39,7 @@ size_t ScanDecimal(std::u16string_view text, std::string& ascii)
         if (j < text.size() && (text[j] == u'+' || text[j] == u'-'))
             exponent += static_cast<char>(text[j++]);
         size_t exponentDigits = 0;
-        while (j < text.size() && IsDigit(text[j])) {
+        while (j < text.size() && IsActionDigit(text[j])) {
             exponent += static_cast<char>(text[j++]);
             ++exponentDigits;
         }
@@ -71,18 +51,20 @@ size_t ScanDecimal(std::u16string_view text, std::string& ascii)
     return i;
 }
 
-double ParseRadixDigits(std::u16string_view digits, int radix)
+// Digits read modulo 2^32 and taken as a signed 32-bit integer; false on a bad digit.
+bool ParseWrappedDigits(std::u16string_view digits, int radix, double& result)
 {
     if (digits.empty())
-        return kActionNaN;
-    double value = 0;
+        return false;
+    uint32_t value = 0;
     for (char16_t c : digits) {
-        int digit = HexDigit(c);
-        if (digit < 0 || digit >= radix)
-            return kActionNaN;
-        value = value * radix + digit;
+        int digit = ActionDigitValue(c);
+        if (digit >= radix)
+            return false;
+        value = value * static_cast<uint32_t>(radix) + static_cast<uint32_t>(digit);
     }
-    return value;
+    result = static_cast<double>(static_cast<int32_t>(value));
+    return true;
 }
 
 } // namespace
@@ -93,7 +75,7 @@ double ParseActionNumber(const KVString& text, int version)
     if (version < 5) {
         std::string ascii;
         size_t start = 0;
-        while (start < view.size() && IsSpace(view[start]))
+        while (start < view.size() && IsActionBlank(view[start]))
             ++start;
         if (ScanDecimal(view.substr(start), ascii) == 0)
             return 0;
@@ -101,7 +83,7 @@ double ParseActionNumber(const KVString& text, int version)
         return std::isinf(value) ? kActionNaN : value;
     }
     size_t start = 0;
-    while (start < view.size() && IsSpace(view[start]))
+    while (start < view.size() && IsActionBlank(view[start]))
         ++start;
     view = view.substr(start);
     if (view.empty())
@@ -110,15 +92,17 @@ double ParseActionNumber(const KVString& text, int version)
         bool negative = view[0] == u'-';
         std::u16string_view body = (view[0] == u'-' || view[0] == u'+') ? view.substr(1) : view;
         if (body.size() > 2 && body[0] == u'0' && (body[1] == u'x' || body[1] == u'X')) {
-            double value = ParseRadixDigits(body.substr(2), 16);
-            if (IsActionNaN(value))
-                return kActionNaN;
             // Hexadecimal text reads as a 32-bit integer.
-            value = static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(std::fmod(value, 4294967296.0))));
+            double value = 0;
+            if (!ParseWrappedDigits(body.substr(2), 16, value))
+                return kActionNaN;
             return negative ? -value : value;
         }
-        if (body.size() > 1 && body[0] == u'0' && body.find_first_not_of(u"01234567") == std::u16string_view::npos) {
-            double value = ParseRadixDigits(body.substr(1), 8);
+        // Octal likewise, but only with nothing before it: " 010" is ten.
+        if (start == 0 && body.size() > 1 && body[0] == u'0' &&
+            body.find_first_not_of(u"01234567") == std::u16string_view::npos) {
+            double value = 0;
+            ParseWrappedDigits(body.substr(1), 8, value);
             return negative ? -value : value;
         }
     }

@@ -32,6 +32,7 @@ void KVRenderBitmapDef::Serialize(KVArchive& ar)
             ar.Write(GetTagData(), GetTagLength());
         return;
     }
+    DropPixels();
     TakeKindFromRecord(ar);
     SerializeHeader(ar);
     if (GetKind() == kTagDefineBitsJPEG3)
@@ -70,6 +71,7 @@ void KVRenderBitmapDef::ConvertToJPEG2()
 
 void KVRenderBitmapDef::JoinTables(const KVRenderDefinition* tables)
 {
+    DropPixels();
     if (tables && tables->GetTagLength() > 0) {
         std::vector<uint8_t> joined;
         joined.reserve(size_t{tables->GetTagLength()} + GetTagLength());

@@ -1,6 +1,10 @@
 // The bitmap character of every SWF bitmap tag, its bytes kept exactly as read.
 #pragma once
 
+#include <memory>
+
+#include "player/surface/KVRenderBitmap.h"
+
 #include <cstdint>
 
 #include "swf/model/KVRenderDefinition.h"
@@ -31,9 +35,20 @@ public:
     // Whether the pixels may carry alpha (the kinds whose data has an alpha channel).
     bool MayHaveAlpha() const;
 
+    // The decoded pixels, decoded on first use and kept while the bitmap is placed; null when the
+    // bytes cannot be decoded.
+    const KVRenderBitmap* GetBitmap();
+    // The last instance going away frees the decoded pixels.
+    void DetachInstance() override;
+
 private:
     // Tables stream (when any) + image stream, kind 21.
     void JoinTables(const KVRenderDefinition* tables);
 
+    // Forgets decoded pixels when the bytes change.
+    void DropPixels();
+
     uint32_t m_alphaOffset = 0;
+    std::unique_ptr<KVRenderBitmap> m_pixels;
+    bool m_decodeFailed = false;
 };

@@ -167,7 +167,9 @@ void KVRenderSWFFilter::ReadBody(KVArchive& ar)
     if (m_target) {
         m_target->SetFrameRate(m_frameRate);
         // Each frame but the last takes at least a ShowFrame record; more would stay empty.
-        uint64_t left = std::min<uint64_t>(m_declaredLength, m_inputSize);
+        uint64_t left = m_declaredLength;
+        if (KVFile* file = ar.GetFile())
+            left = std::min<uint64_t>(left, file->GetLength());
         uint64_t position = ar.GetPosition();
         uint64_t fillable = (left > position ? (left - position) / 2 : 0) + 1;
         m_target->SetFrameCount(static_cast<int32_t>(std::min<uint64_t>(m_frameCount, fillable)));

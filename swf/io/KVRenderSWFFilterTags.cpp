@@ -16,6 +16,8 @@
 #include "swf/tags/KVRenderFontDef.h"
 #include "swf/tags/KVRenderFontSideTags.h"
 #include "swf/tags/KVRenderSoundStreamBlock.h"
+#include "swf/tags/KVRenderTextDef.h"
+#include "swf/tags/KVRenderTextFieldDef.h"
 
 namespace {
 
@@ -160,9 +162,15 @@ void KVRenderSWFFilter::TakeObject(KVObject* read)
             }
             return;
         }
-        if (dynamic_cast<KVRenderTextCSMSettings*>(definition)) {
-            // Kept with text definitions once they exist; until then dropped like any side record
-            // without its owner.
+        if (auto* settings = dynamic_cast<KVRenderTextCSMSettings*>(definition)) {
+            KVRenderDefinition* owner = m_dictionary->Lookup(settings->GetCharacterId());
+            if (auto* text = dynamic_cast<KVRenderTextDef*>(owner)) {
+                object.release();
+                text->SetCSMSettings(settings);
+            } else if (auto* field = dynamic_cast<KVRenderTextFieldDef*>(owner)) {
+                object.release();
+                field->SetCSMSettings(settings);
+            }
             return;
         }
         if (auto* sound = dynamic_cast<KVRenderButtonSoundDef*>(definition)) {

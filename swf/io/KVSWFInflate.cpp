@@ -2,6 +2,7 @@
 #include "swf/io/KVSWFInflate.h"
 
 #include <algorithm>
+#include <new>
 
 #include <zlib.h>
 
@@ -11,16 +12,32 @@ namespace {
 constexpr uint64_t kMaxRatio = 1032;
 constexpr uint64_t kRatioAllowance = 4096;
 constexpr size_t kFirstStep = 64 * 1024;
+constexpr uint64_t kMaxReservation = 256u << 20;
 
-} // namespace
+struct InflateStream {
+    z_stream stream{};
+    bool open = false;
+    InflateStream() { open = inflateInit(&stream) == Z_OK; }
+    ~InflateStream()
+    {
+        if (open)
+            inflateEnd(&stream);
+    }
+    InflateStream(const InflateStream&) = delete;
+    InflateStream& operator=(const InflateStream&) = delete;
+};
 
-bool InflateMovieBody(const std::vector<uint8_t>& deflated, uint64_t limit, std::vector<uint8_t>& out)
+bool Inflate(const std::vector<uint8_t>& deflated, uint64_t limit, std::vector<uint8_t>& out)
 {
     limit = std::min<uint64_t>(limit, deflated.size() * kMaxRatio + kRatioAllowance);
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK)
+    InflateStream z;
+    if (!z.open)
         return false;
+    z_stream& stream = z.stream;
     const size_t start = out.size();
+    // The header's length, capped relative to the input, is room that real data can fill; beyond
+    // a first reservation the buffer grows only as the data really inflates.
+    out.reserve(start + static_cast<size_t>(std::min<uint64_t>(limit, kMaxReservation)));
     stream.next_in = const_cast<Bytef*>(deflated.data());
     stream.avail_in = static_cast<uInt>(std::min<size_t>(deflated.size(), UINT32_MAX));
     int status = Z_OK;
@@ -36,9 +53,9 @@ bool InflateMovieBody(const std::vector<uint8_t>& deflated, uint64_t limit, std:
                 status = Z_BUF_ERROR;
             break;
         }
-        size_t step = static_cast<size_t>(std::min<uint64_t>(std::max<uint64_t>(produced, kFirstStep), limit - produced));
-        step = std::min<size_t>(step, UINT32_MAX);
-        out.resize(start + produced + step);
+        uint64_t room = std::min<uint64_t>(std::max<uint64_t>(produced, kFirstStep), limit - produced);
+        size_t step = static_cast<size_t>(std::min<uint64_t>(room, UINT32_MAX));
+        out.resize(start + static_cast<size_t>(produced) + step);
         stream.next_out = out.data() + start + produced;
         stream.avail_out = static_cast<uInt>(step);
         status = inflate(&stream, Z_NO_FLUSH);
@@ -48,7 +65,19 @@ bool InflateMovieBody(const std::vector<uint8_t>& deflated, uint64_t limit, std:
         if (status == Z_BUF_ERROR)
             status = Z_OK;
     }
-    inflateEnd(&stream);
-    out.resize(start + produced);
+    out.resize(start + static_cast<size_t>(produced));
     return status == Z_STREAM_END;
+}
+
+} // namespace
+
+bool InflateMovieBody(const std::vector<uint8_t>& deflated, uint64_t limit, std::vector<uint8_t>& out)
+{
+    try {
+        return Inflate(deflated, limit, out);
+    } catch (const std::bad_alloc&) {
+        // A body too large for this machine is a movie that cannot be read, not a crash.
+        out.clear();
+        return false;
+    }
 }

@@ -23,6 +23,9 @@ public:
 
 private:
     KVArchive* m_archive;
+    KVObject* m_previousContext;
+    uint16_t m_previousVersion;
+    KVString m_previousFolder;
 };
 
 // Null when the archive has no scope.

@@ -5,6 +5,7 @@
 
 #include "core/file/KVArchive.h"
 #include "swf/model/KVRenderDictionary.h"
+#include "swf/tags/KVSideDictionary.h"
 
 KV_IMPLEMENT_RUNTIME_CLASS(KVRenderDefinition, KVUndoObject)
 
@@ -181,6 +182,50 @@ void KVRenderDefinition::SerializeHeader(KVArchive& ar)
         if (!m_className.IsEmpty())
             ModifyDefinitionFlags(0, kExported);
     }
+}
+
+bool KVRenderDefinition::SerializeMarkedHeader(KVArchive& ar)
+{
+    constexpr int32_t kVersionMarker = -2;
+    if (ar.IsSWF()) {
+        SerializeHeader(ar);
+        return false;
+    }
+    if (ar.IsStoring()) {
+        ar.WriteDWord(static_cast<uint32_t>(kVersionMarker));
+        SerializeHeader(ar);
+        return true;
+    }
+    const int32_t first = static_cast<int32_t>(ar.ReadDWord());
+    m_characterId = first < -1 ? static_cast<int32_t>(ar.ReadDWord()) : first;
+    m_ownerTag = static_cast<int32_t>(ar.ReadDWord());
+    m_className = ar.ReadString();
+    if (!m_className.IsEmpty())
+        ModifyDefinitionFlags(0, kExported);
+    return first == kVersionMarker;
+}
+
+void KVRenderDefinition::AdoptSide(KVRenderDefinition* side)
+{
+    if (side)
+        GiveSideDictionary(*side, m_dictionary);
+}
+
+void KVRenderDefinition::ClearSideMarks(KVRenderDefinition* side)
+{
+    if (!side)
+        return;
+    side->SetCharacterId(m_characterId);
+    side->ClearMarks();
+}
+
+void KVRenderDefinition::RemapSide(KVRenderDefinition* side, const KVRenderIdMap& idMap)
+{
+    if (!side)
+        return;
+    GiveSideDictionary(*side, m_dictionary);
+    side->ModifyDefinitionFlags(0, kRenumbered);
+    side->ApplyIdRemap(idMap);
 }
 
 void KVRenderDefinition::TakeKindFromRecord(KVArchive& ar)

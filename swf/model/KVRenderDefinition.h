@@ -126,6 +126,16 @@ protected:
     // Reads and writes the character id of the record (u16 in SWF; u32 id, u32 owner tag and the
     // class name in the own format, a non-empty class name setting the exported flag).
     void SerializeHeader(KVArchive& ar);
+    // SerializeHeader with a version marker first in the own format, so that side objects may follow
+    // the class name; data written before the marker existed starts with the character id. Returns
+    // whether the side objects follow (always when writing the own format, never in SWF).
+    bool SerializeMarkedHeader(KVArchive& ar);
+    // Side definitions (font info, align zones, CSM settings) share their owner's character id but
+    // stay outside the dictionary; these keep one (null is passed over) in step with its owner when
+    // it is set, when marks are cleared and when ids are remapped.
+    void AdoptSide(KVRenderDefinition* side);
+    void ClearSideMarks(KVRenderDefinition* side);
+    void RemapSide(KVRenderDefinition* side, const KVRenderIdMap& idMap);
     // Takes the kind word from the record header being read (classes with several codes).
     void TakeKindFromRecord(KVArchive& ar);
     // Keeps the rest of the current record as the stored tag bytes.

@@ -1,5 +1,6 @@
 // KVRenderDoInitAction: the sprite id before the action bytes; the class names in the own format only.
 #include "swf/model/KVRenderDoInitAction.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
 
 #include "core/file/KVArchive.h"
 #include "swf/model/KVRenderDictionary.h"
@@ -41,8 +42,11 @@ KVRenderControlTag* KVRenderDoInitAction::Clone() const
     return copy;
 }
 
-bool KVRenderDoInitAction::Execute(KVRenderActionMovieClip*, int32_t, bool)
+bool KVRenderDoInitAction::Execute(KVRenderActionMovieClip* clip, int32_t, bool)
 {
+    // Once per player, at once (not queued), even in frames a goto passes over.
+    if (clip)
+        clip->RunInitActions(*this);
     return true;
 }
 

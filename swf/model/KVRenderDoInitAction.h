@@ -15,7 +15,7 @@ public:
 
     void Serialize(KVArchive& ar) override;
     KVRenderControlTag* Clone() const override;
-    // Running the sprite's init action belongs to the player; reports handled in every case.
+    // The clip runs the sprite's init action once per player; reports handled in every case.
     bool Execute(KVRenderActionMovieClip* clip, int32_t frame, bool seeking) override;
     void RemapCharacterIds(const KVRenderIdMap& idMap) override;
     void CollectDependencies(KVRenderDictionary* dictionary, KVRenderIdList& ids) override;

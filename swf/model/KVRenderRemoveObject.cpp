@@ -1,5 +1,6 @@
 // KVRenderRemoveObject: a code-5 record's character id is dropped; the depth is kept.
 #include "swf/model/KVRenderRemoveObject.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
 
 #include "core/file/KVArchive.h"
 
@@ -25,7 +26,10 @@ KVRenderControlTag* KVRenderRemoveObject::Clone() const
     return copy;
 }
 
-bool KVRenderRemoveObject::Execute(KVRenderActionMovieClip*, int32_t, bool)
+bool KVRenderRemoveObject::Execute(KVRenderActionMovieClip* clip, int32_t, bool seeking)
 {
-    return false;
+    if (!clip)
+        return false;
+    clip->ExecuteRemoveObject(m_depth, seeking);
+    return true;
 }

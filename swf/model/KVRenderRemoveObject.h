@@ -11,7 +11,7 @@ public:
 
     void Serialize(KVArchive& ar) override;
     KVRenderControlTag* Clone() const override;
-    // Removing objects belongs to the movie clips of the player; nothing is handled here yet.
+    // The clip removes the object at the depth.
     bool Execute(KVRenderActionMovieClip* clip, int32_t frame, bool seeking) override;
 
     int32_t GetDepth() const { return m_depth; }

@@ -28,6 +28,33 @@ bool IsUnsetOrFlat(const KVRect& rect)
     return rect.IsEmpty() || rect.Width() == 0 || rect.Height() == 0;
 }
 
+// Walks the video streams a frame places, passing sound stream heads, video frames and placements
+// of characters the dictionary lacks; visit(stream, place) returns true to stop there. False when
+// the frame holds anything else before the walk stops.
+template <class Visit>
+bool ScanVideoPlacements(KVRenderFrame& frame, KVRenderDictionary* dictionary, Visit visit)
+{
+    KVPOSITION pos = frame.GetTags().GetHeadPosition();
+    while (pos) {
+        auto* tag = static_cast<KVRenderControlTag*>(frame.GetTags().GetNext(pos));
+        uint32_t code = tag->GetClassID();
+        if (code == kTagSoundStreamHead || code == kTagSoundStreamHead2 || code == kTagVideoFrame)
+            continue;
+        auto* place = dynamic_cast<KVRenderPlaceObject*>(tag);
+        if (code != kTagPlaceObject2 || !place)
+            return false;
+        KVRenderDefinition* shown = dictionary ? dictionary->Lookup(place->m_characterId) : nullptr;
+        if (!shown)
+            continue;
+        auto* stream = dynamic_cast<KVRenderVideoStreamDef*>(shown);
+        if (!stream)
+            return false;
+        if (visit(*stream, *place))
+            return true;
+    }
+    return true;
+}
+
 } // namespace
 
 void KVRenderSpriteDef::LinkVideoFrame(KVRenderVideoFrame* frame, KVRenderDictionary* dictionary)
@@ -39,28 +66,16 @@ void KVRenderSpriteDef::LinkVideoFrame(KVRenderVideoFrame* frame, KVRenderDictio
 KVRenderDefinition* KVRenderSpriteDef::FindVideoStream() const
 {
     KVRenderFrame* first = GetFrame(0);
-    KVRenderDictionary* dictionary = GetDictionary();
     if (!first)
         return nullptr;
-    KVPOSITION pos = first->GetTags().GetHeadPosition();
-    while (pos) {
-        auto* tag = static_cast<KVRenderControlTag*>(first->GetTags().GetNext(pos));
-        uint32_t code = tag->GetClassID();
-        if (code == kTagSoundStreamHead || code == kTagSoundStreamHead2 || code == kTagVideoFrame)
-            continue;
-        auto* place = dynamic_cast<KVRenderPlaceObject*>(tag);
-        if (code != kTagPlaceObject2 || !place)
-            return nullptr;
-        KVRenderDefinition* shown = dictionary ? dictionary->Lookup(place->m_characterId) : nullptr;
-        if (!shown)
-            continue;
-        auto* stream = dynamic_cast<KVRenderVideoStreamDef*>(shown);
-        if (!stream)
-            return nullptr;
-        if (IsPlain(*place))
-            return stream;
-    }
-    return nullptr;
+    KVRenderDefinition* found = nullptr;
+    ScanVideoPlacements(*first, GetDictionary(),
+                        [&](KVRenderVideoStreamDef& stream, const KVRenderPlaceObject& place) {
+                            if (IsPlain(place))
+                                found = &stream;
+                            return found != nullptr;
+                        });
+    return found;
 }
 
 bool KVRenderSpriteDef::IsImageWrapper() const
@@ -89,27 +104,15 @@ bool KVRenderSpriteDef::IsImageWrapper() const
 bool KVRenderSpriteDef::IsVideoWrapper() const
 {
     KVRenderFrame* first = GetFrame(0);
-    KVRenderDictionary* dictionary = GetDictionary();
     if (!first)
         return false;
     bool video = false;
-    KVPOSITION pos = first->GetTags().GetHeadPosition();
-    while (pos) {
-        auto* tag = static_cast<KVRenderControlTag*>(first->GetTags().GetNext(pos));
-        uint32_t code = tag->GetClassID();
-        if (code == kTagSoundStreamHead || code == kTagSoundStreamHead2 || code == kTagVideoFrame)
-            continue;
-        auto* place = dynamic_cast<KVRenderPlaceObject*>(tag);
-        if (code != kTagPlaceObject2 || !place)
+    const bool onlyVideo =
+        ScanVideoPlacements(*first, GetDictionary(), [&](KVRenderVideoStreamDef&, const KVRenderPlaceObject&) {
+            video = true;
             return false;
-        KVRenderDefinition* shown = dictionary ? dictionary->Lookup(place->m_characterId) : nullptr;
-        if (!shown)
-            continue;
-        if (!dynamic_cast<KVRenderVideoStreamDef*>(shown))
-            return false;
-        video = true;
-    }
-    return video;
+        });
+    return onlyVideo && video;
 }
 
 void KVRenderSpriteDef::AccumulateFrameCounts(int32_t& max, int32_t& total, KVRenderDictionary* dictionary) const

@@ -111,11 +111,17 @@ void KVRenderSpriteDef::WritePlainTimeline(KVArchive& ar)
                 named->CollectDependencies(pending, nullptr);
         });
     }
+    bool firstFrame = true;
     for (auto& frame : m_frames) {
         WriteLabel(ar, *frame);
         KVPOSITION pos = frame->GetTags().GetHeadPosition();
         while (pos)
             WriteTagWithDependencies(ar, static_cast<KVRenderControlTag*>(frame->GetTags().GetNext(pos)), pending);
+        // First-frame exports belong to frame 1 even when it places nothing; waiting for a later
+        // tag moved them to another frame, or lost them in a movie without tags.
+        if (firstFrame)
+            WritePendingDefinitions(ar, pending);
+        firstFrame = false;
         WriteFrameEnd(ar, *frame, true);
     }
 }

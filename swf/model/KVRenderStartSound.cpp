@@ -4,6 +4,9 @@
 #include <algorithm>
 
 #include "core/file/KVArchive.h"
+#include "player/core/KVRenderer.h"
+#include "player/core/KVRendererSound.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
 
 KV_IMPLEMENT_SERIAL(KVRenderStartSound, KVRenderControlTag, kTagStartSound, kKVTagSchema)
 
@@ -91,9 +94,12 @@ KVRenderControlTag* KVRenderStartSound::Clone() const
     return copy;
 }
 
-bool KVRenderStartSound::Execute(KVRenderActionMovieClip*, int32_t, bool)
+bool KVRenderStartSound::Execute(KVRenderActionMovieClip* clip, int32_t, bool seeking)
 {
-    return false;
+    // Frames passed over by a goto start no sounds.
+    if (clip && !seeking && clip->GetPlayer())
+        clip->GetPlayer()->GetSound().PlayStartSound(clip, *this);
+    return true;
 }
 
 void KVRenderStartSound::RemapCharacterIds(const KVRenderIdMap& idMap)

@@ -33,7 +33,7 @@ public:
     void CopyFrom(const KVRenderStartSound& other);
     void Assign(const KVRenderStartSound& other);
     KVRenderControlTag* Clone() const override;
-    // Starting sounds belongs to the player and its mixer; nothing is handled here yet.
+    // Starts the sound on the clip's player (not while seeking).
     bool Execute(KVRenderActionMovieClip* clip, int32_t frame, bool seeking) override;
     void RemapCharacterIds(const KVRenderIdMap& idMap) override;
     void CollectDependencies(KVRenderDictionary* dictionary, KVRenderIdList& ids) override;

@@ -1,5 +1,6 @@
 // KVRenderDoAction: the stored action bytes, their copies and the constant-pool tools.
 #include "swf/tags/KVRenderDoAction.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
 
 #include <cstring>
 #include <string>
@@ -59,8 +60,11 @@ KVRenderControlTag* KVRenderDoAction::Clone() const
     return copy;
 }
 
-bool KVRenderDoAction::Execute(KVRenderActionMovieClip*, int32_t, bool)
+bool KVRenderDoAction::Execute(KVRenderActionMovieClip* clip, int32_t, bool seeking)
 {
+    // Frames passed over by a goto do not run their scripts.
+    if (clip && !seeking)
+        clip->QueueFrameActions(*this);
     return true;
 }
 

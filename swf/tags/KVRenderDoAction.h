@@ -32,7 +32,7 @@ public:
     // The same bytes in both formats; the record frames them.
     void Serialize(KVArchive& ar) override;
     KVRenderControlTag* Clone() const override;
-    // Running the block belongs to the script runtime, which drives its clip's frames itself.
+    // Queues the block on the clip (frames a goto passes over run no scripts).
     bool Execute(KVRenderActionMovieClip* clip, int32_t frame, bool seeking) override;
     // Renames "__KV" in the pool strings, in place and only when the bytes keep their length.
     void ReplaceNamePrefix(const KVString& ignored, const KVString& replacement) override;

@@ -9,14 +9,10 @@
 #include "player/shape/KVRenderShapeDef.h"
 #include "swf/model/KVRenderArchiveState.h"
 #include "swf/tags/KVRenderFontSideTags.h"
-#include "swf/tags/KVSideDictionary.h"
 
 KV_IMPLEMENT_SERIAL(KVRenderFontDef, KVRenderDefinition, kTagDefineFont, kKVTagSchema)
 
 namespace {
-
-// Own-format marker before the character id: the side objects follow the class name.
-constexpr int32_t kVersionMarker = -2;
 
 struct FlagBit {
     uint8_t recordBit;
@@ -109,13 +105,7 @@ void KVRenderFontDef::Serialize(KVArchive& ar)
     if (ar.IsStoring()) {
         if (GetTagLength() == 0)
             RebuildTagData();
-        if (ar.IsSWF()) {
-            ar.WriteWord(static_cast<uint16_t>(GetCharacterId()));
-        } else {
-            ar.WriteDWord(static_cast<uint32_t>(kVersionMarker));
-            ar.WriteDWord(static_cast<uint32_t>(GetCharacterId()));
-            ar.WriteDWord(static_cast<uint32_t>(GetOwnerTag()));
-            ar.WriteString(GetClassName());
+        if (SerializeMarkedHeader(ar)) {
             ar.WriteObject(m_fontInfo.get());
             ar.WriteObject(m_alignZones.get());
         }
@@ -125,19 +115,9 @@ void KVRenderFontDef::Serialize(KVArchive& ar)
     }
     const KVTagStackItem* item = ar.GetCurrentTag();
     SetKind(item ? static_cast<uint16_t>(item->m_id) : static_cast<uint16_t>(kTagNone));
-    if (ar.IsSWF()) {
-        SetCharacterId(ar.ReadWord());
-    } else {
-        const int32_t first = static_cast<int32_t>(ar.ReadDWord());
-        SetCharacterId(first < -1 ? static_cast<int32_t>(ar.ReadDWord()) : first);
-        SetOwnerTag(static_cast<int32_t>(ar.ReadDWord()));
-        SetClassName(ar.ReadString());
-        if (!GetClassName().IsEmpty())
-            ModifyDefinitionFlags(0, kExported);
-        if (first == kVersionMarker) {
-            SetFontInfo(ReadSideTagObject<KVRenderFontInfoDef>(ar));
-            SetAlignZones(ReadSideTagObject<KVRenderFontAlignZonesDef>(ar));
-        }
+    if (SerializeMarkedHeader(ar)) {
+        SetFontInfo(ReadSideTagObject<KVRenderFontInfoDef>(ar));
+        SetAlignZones(ReadSideTagObject<KVRenderFontAlignZonesDef>(ar));
     }
     if (GetKind() == kTagDefineFont)
         m_fontFlags |= kVersion1Body;
@@ -419,15 +399,13 @@ void KVRenderFontDef::SetMetrics(int32_t ascent, int32_t descent, int32_t leadin
 void KVRenderFontDef::SetFontInfo(KVRenderFontInfoDef* info)
 {
     m_fontInfo.reset(info);
-    if (m_fontInfo)
-        GiveSideDictionary(*m_fontInfo, GetDictionary());
+    AdoptSide(m_fontInfo.get());
 }
 
 void KVRenderFontDef::SetAlignZones(KVRenderFontAlignZonesDef* zones)
 {
     m_alignZones.reset(zones);
-    if (m_alignZones)
-        GiveSideDictionary(*m_alignZones, GetDictionary());
+    AdoptSide(m_alignZones.get());
 }
 
 // ---- writing ----
@@ -566,14 +544,8 @@ void KVRenderFontDef::WriteDefineFont2(KVArchive& ar) const
 void KVRenderFontDef::ClearMarks()
 {
     KVRenderDefinition::ClearMarks();
-    for (KVRenderDefinition* side : {static_cast<KVRenderDefinition*>(m_fontInfo.get()),
-                                     static_cast<KVRenderDefinition*>(m_alignZones.get())}) {
-        if (!side)
-            continue;
-        if (side->GetCharacterId() != GetCharacterId())
-            side->SetCharacterId(GetCharacterId());
-        side->ClearMarks();
-    }
+    ClearSideMarks(m_fontInfo.get());
+    ClearSideMarks(m_alignZones.get());
 }
 
 void KVRenderFontDef::ApplyIdRemap(const KVRenderIdMap& idMap)
@@ -581,14 +553,8 @@ void KVRenderFontDef::ApplyIdRemap(const KVRenderIdMap& idMap)
     if (!HasDefinitionFlag(kRenumbered))
         return;
     KVRenderDefinition::ApplyIdRemap(idMap);
-    for (KVRenderDefinition* side : {static_cast<KVRenderDefinition*>(m_fontInfo.get()),
-                                     static_cast<KVRenderDefinition*>(m_alignZones.get())}) {
-        if (!side)
-            continue;
-        GiveSideDictionary(*side, GetDictionary());
-        side->ModifyDefinitionFlags(0, kRenumbered);
-        side->ApplyIdRemap(idMap);
-    }
+    RemapSide(m_fontInfo.get(), idMap);
+    RemapSide(m_alignZones.get(), idMap);
 }
 
 void KVRenderFontDef::CollectDependencies(KVRenderDefinitionList& list, const KVRenderNameMap* nameFilter)

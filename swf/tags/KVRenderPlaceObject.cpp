@@ -1,5 +1,6 @@
 // KVRenderPlaceObject: the three placement layouts, copies and dictionary hooks.
 #include "swf/tags/KVRenderPlaceObject.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
 
 #include <algorithm>
 
@@ -203,8 +204,10 @@ KVRenderControlTag* KVRenderPlaceObject::Clone() const
     return copy;
 }
 
-bool KVRenderPlaceObject::Execute(KVRenderActionMovieClip*, int32_t, bool)
+bool KVRenderPlaceObject::Execute(KVRenderActionMovieClip* clip, int32_t, bool seeking)
 {
+    if (clip)
+        clip->ExecutePlaceObject(*this, seeking);
     return true;
 }
 

@@ -11,13 +11,11 @@
 #include "swf/model/KVRenderControlTag.h"
 #include "swf/tags/KVRenderFontDef.h"
 #include "swf/tags/KVRenderFontSideTags.h"
-#include "swf/tags/KVSideDictionary.h"
 
 KV_IMPLEMENT_SERIAL(KVRenderTextDef, KVRenderDefinition, kTagDefineText, kKVTagSchema)
 
 namespace {
 
-constexpr int32_t kVersionMarker = -2;
 constexpr uint8_t kRecordStart = 0x80;
 constexpr uint8_t kHasFont = 0x08;
 constexpr uint8_t kHasColor = 0x04;
@@ -58,15 +56,8 @@ void KVRenderTextDef::Serialize(KVArchive& ar)
     if (ar.IsStoring()) {
         if (GetTagLength() == 0)
             RebuildTagData();
-        if (ar.IsSWF()) {
-            ar.WriteWord(static_cast<uint16_t>(GetCharacterId()));
-        } else {
-            ar.WriteDWord(static_cast<uint32_t>(kVersionMarker));
-            ar.WriteDWord(static_cast<uint32_t>(GetCharacterId()));
-            ar.WriteDWord(static_cast<uint32_t>(GetOwnerTag()));
-            ar.WriteString(GetClassName());
+        if (SerializeMarkedHeader(ar))
             ar.WriteObject(m_csmSettings.get());
-        }
         WriteSWFRectRecord(ar, GetBoundsRect());
         if (GetTagLength() != 0)
             ar.Write(GetTagData(), GetTagLength());
@@ -74,18 +65,8 @@ void KVRenderTextDef::Serialize(KVArchive& ar)
     }
     const KVTagStackItem* item = ar.GetCurrentTag();
     SetKind(item ? static_cast<uint16_t>(item->m_id) : static_cast<uint16_t>(kTagNone));
-    if (ar.IsSWF()) {
-        SetCharacterId(ar.ReadWord());
-    } else {
-        const int32_t first = static_cast<int32_t>(ar.ReadDWord());
-        SetCharacterId(first < -1 ? static_cast<int32_t>(ar.ReadDWord()) : first);
-        SetOwnerTag(static_cast<int32_t>(ar.ReadDWord()));
-        SetClassName(ar.ReadString());
-        if (!GetClassName().IsEmpty())
-            ModifyDefinitionFlags(0, kExported);
-        if (first == kVersionMarker)
-            SetCSMSettings(ReadSideTagObject<KVRenderTextCSMSettings>(ar));
-    }
+    if (SerializeMarkedHeader(ar))
+        SetCSMSettings(ReadSideTagObject<KVRenderTextCSMSettings>(ar));
     KVRect bounds;
     ReadSWFRectRecord(ar, bounds);
     SetBounds(bounds);
@@ -451,18 +432,13 @@ void KVRenderTextDef::ComputeBounds()
 void KVRenderTextDef::SetCSMSettings(KVRenderTextCSMSettings* settings)
 {
     m_csmSettings.reset(settings);
-    if (m_csmSettings)
-        GiveSideDictionary(*m_csmSettings, GetDictionary());
+    AdoptSide(m_csmSettings.get());
 }
 
 void KVRenderTextDef::ClearMarks()
 {
     KVRenderDefinition::ClearMarks();
-    if (m_csmSettings) {
-        if (m_csmSettings->GetCharacterId() != GetCharacterId())
-            m_csmSettings->SetCharacterId(GetCharacterId());
-        m_csmSettings->ClearMarks();
-    }
+    ClearSideMarks(m_csmSettings.get());
 }
 
 void KVRenderTextDef::ApplyIdRemap(const KVRenderIdMap& idMap)
@@ -470,11 +446,7 @@ void KVRenderTextDef::ApplyIdRemap(const KVRenderIdMap& idMap)
     if (!HasDefinitionFlag(kRenumbered))
         return;
     KVRenderDefinition::ApplyIdRemap(idMap);
-    if (m_csmSettings) {
-        GiveSideDictionary(*m_csmSettings, GetDictionary());
-        m_csmSettings->ModifyDefinitionFlags(0, kRenumbered);
-        m_csmSettings->ApplyIdRemap(idMap);
-    }
+    RemapSide(m_csmSettings.get(), idMap);
     WithRecords([&] {
         for (const auto& record : m_records) {
             record->m_fontId = RemapId(idMap, record->m_fontId);

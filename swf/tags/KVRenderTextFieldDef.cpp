@@ -6,16 +6,9 @@
 #include "swf/model/KVRenderControlTag.h"
 #include "swf/model/KVRenderDictionary.h"
 #include "swf/tags/KVRenderFontSideTags.h"
-#include "swf/tags/KVSideDictionary.h"
 #include "swf/tags/KVTagStrings.h"
 
 KV_IMPLEMENT_SERIAL(KVRenderTextFieldDef, KVRenderDefinition, kTagDefineEditText, kKVTagSchema)
-
-namespace {
-
-constexpr int32_t kVersionMarker = -2;
-
-} // namespace
 
 KVRenderTextFieldDef::KVRenderTextFieldDef()
 {
@@ -29,32 +22,14 @@ KVRenderTextFieldDef::~KVRenderTextFieldDef() = default;
 void KVRenderTextFieldDef::Serialize(KVArchive& ar)
 {
     if (ar.IsStoring()) {
-        if (ar.IsSWF()) {
-            ar.WriteWord(static_cast<uint16_t>(GetCharacterId()));
-        } else {
-            ar.WriteDWord(static_cast<uint32_t>(kVersionMarker));
-            ar.WriteDWord(static_cast<uint32_t>(GetCharacterId()));
-            ar.WriteDWord(static_cast<uint32_t>(GetOwnerTag()));
-            ar.WriteString(GetClassName());
+        if (SerializeMarkedHeader(ar))
             ar.WriteObject(m_csmSettings.get());
-        }
         WriteSWFRectRecord(ar, GetBoundsRect());
         WriteBody(ar);
         return;
     }
-    if (ar.IsSWF()) {
-        SetCharacterId(ar.ReadWord());
-    } else {
-        // Data written before the marker existed starts with the character id.
-        const int32_t first = static_cast<int32_t>(ar.ReadDWord());
-        SetCharacterId(first < -1 ? static_cast<int32_t>(ar.ReadDWord()) : first);
-        SetOwnerTag(static_cast<int32_t>(ar.ReadDWord()));
-        SetClassName(ar.ReadString());
-        if (first == kVersionMarker)
-            SetCSMSettings(ReadSideTagObject<KVRenderTextCSMSettings>(ar));
-        if (!GetClassName().IsEmpty())
-            ModifyDefinitionFlags(0, kExported);
-    }
+    if (SerializeMarkedHeader(ar))
+        SetCSMSettings(ReadSideTagObject<KVRenderTextCSMSettings>(ar));
     KVRect bounds;
     ReadSWFRectRecord(ar, bounds);
     SetBounds(bounds);
@@ -224,17 +199,13 @@ void KVRenderTextFieldDef::ApplyUndo(KVUndoData& record)
 void KVRenderTextFieldDef::SetCSMSettings(KVRenderTextCSMSettings* settings)
 {
     m_csmSettings.reset(settings);
-    if (m_csmSettings)
-        GiveSideDictionary(*m_csmSettings, GetDictionary());
+    AdoptSide(m_csmSettings.get());
 }
 
 void KVRenderTextFieldDef::ClearMarks()
 {
     KVRenderDefinition::ClearMarks();
-    if (m_csmSettings) {
-        m_csmSettings->SetCharacterId(GetCharacterId());
-        m_csmSettings->ClearMarks();
-    }
+    ClearSideMarks(m_csmSettings.get());
 }
 
 KVRenderDefinition* KVRenderTextFieldDef::Clone() const
@@ -264,11 +235,7 @@ void KVRenderTextFieldDef::ApplyIdRemap(const KVRenderIdMap& idMap)
     if (!HasDefinitionFlag(kRenumbered))
         return;
     KVRenderDefinition::ApplyIdRemap(idMap);
-    if (m_csmSettings) {
-        GiveSideDictionary(*m_csmSettings, GetDictionary());
-        m_csmSettings->ModifyDefinitionFlags(0, kRenumbered);
-        m_csmSettings->ApplyIdRemap(idMap);
-    }
+    RemapSide(m_csmSettings.get(), idMap);
     if (m_fontId != kNoFont)
         m_fontId = RemapId(idMap, m_fontId);
 }

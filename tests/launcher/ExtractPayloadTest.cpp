@@ -42,7 +42,7 @@ Outcome Extract(const kvtest::TempDir& dir, const Bytes& record, const char* nam
     EXPECT_TRUE(file.Create(dir.Path(), "QZX"));
     const bool extracted = ExtractPayloadFrom(reader, file);
     file.Finish();
-    return {extracted, kvtest::ReadBytes(file.Path())};
+    return {extracted, kvtest::ReadFileBytes(file.Path())};
 }
 
 } // namespace

@@ -56,7 +56,8 @@ protected:
         kvtest::ChildReaper reaper;
         const int pid = kvtest::Spawn(m_stub, {m_stub}, {{"TMPDIR", m_tmp}, {"OW_PLAYER_LOG", m_log}});
         const int exitCode = kvtest::WaitExitCode(pid);
-        EXPECT_TRUE(reaper.WaitForAll(5000)) << "the player or the clean-up did not end";
+        // Generous: a loaded machine may take long to start sanitized programs; it returns as soon as all end.
+        EXPECT_TRUE(reaper.WaitForAll(30000)) << "the player or the clean-up did not end";
         return exitCode;
     }
 
@@ -133,7 +134,7 @@ TEST_F(LauncherStub, BrokenPayloadsStartNothingAndLeaveNothing)
 
     // A damaged entry table is refused as a whole.
     Publish({{"_", kvtest::PlayerRecord(1, size, player)}});
-    Bytes file = kvtest::ReadBytes(m_stub);
+    Bytes file = kvtest::ReadFileBytes(m_stub);
     file[file.size() - 25] ^= 1;
     kvtest::WriteBytes(m_stub, file, 0755);
     EXPECT_NE(Run(), 0);

@@ -5,8 +5,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/prctl.h>
@@ -48,19 +46,8 @@ Bytes PlayerRecord(uint32_t kind, uint32_t programSize, const Bytes& stored, int
 
 void WriteBytes(const std::filesystem::path& path, const Bytes& bytes, unsigned mode)
 {
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out)
-            throw std::runtime_error("cannot write " + path.string());
-    }
+    WriteFileBytes(path, bytes);
     ::chmod(path.c_str(), mode);
-}
-
-Bytes ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::vector<std::string> FolderNames(const std::filesystem::path& folder)

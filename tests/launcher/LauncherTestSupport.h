@@ -8,17 +8,17 @@
 #include <utility>
 #include <vector>
 
-namespace kvtest {
+#include "tests/support/FileBytes.h"
 
-using Bytes = std::vector<uint8_t>;
+namespace kvtest {
 
 Bytes ToBytes(std::string_view text);
 Bytes ZlibCompress(const Bytes& data);
 // A player payload record: kind, program size, stored size (the stored bytes' length unless given), bytes.
 Bytes PlayerRecord(uint32_t kind, uint32_t programSize, const Bytes& stored, int64_t storedSize = -1);
 
+// WriteFileBytes, then the file mode.
 void WriteBytes(const std::filesystem::path& path, const Bytes& bytes, unsigned mode = 0644);
-Bytes ReadBytes(const std::filesystem::path& path);
 std::vector<std::string> FolderNames(const std::filesystem::path& folder);
 
 // Starts a program with extra environment variables; returns its process id.

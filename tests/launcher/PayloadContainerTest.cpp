@@ -32,7 +32,7 @@ protected:
         EXPECT_TRUE(writer.Add("_", "___", 0x409, ToBytes("archive")));
         EXPECT_TRUE(writer.Add("_", "_", 0x409, ToBytes("player record")));
         EXPECT_TRUE(writer.Write(m_dir / "two")) << writer.Error();
-        return kvtest::ReadBytes(m_dir / "two");
+        return kvtest::ReadFileBytes(m_dir / "two");
     }
 
     kvtest::TempDir m_dir;
@@ -73,7 +73,7 @@ void EditTable(Bytes& file, const std::function<void(Bytes& file, size_t table)>
 
 TEST_F(PayloadContainer, EntriesRoundTripAfterTheUnchangedProgram)
 {
-    const Bytes program = kvtest::ReadBytes(m_program);
+    const Bytes program = kvtest::ReadFileBytes(m_program);
     const Bytes big(70000, 0x5A);
     kvp::PayloadWriter writer;
     ASSERT_TRUE(writer.Open(m_program)) << writer.Error();
@@ -83,7 +83,7 @@ TEST_F(PayloadContainer, EntriesRoundTripAfterTheUnchangedProgram)
     const std::string target = m_dir / "out";
     ASSERT_TRUE(writer.Write(target)) << writer.Error();
 
-    const Bytes written = kvtest::ReadBytes(target);
+    const Bytes written = kvtest::ReadFileBytes(target);
     ASSERT_GE(written.size(), program.size());
     EXPECT_TRUE(std::equal(program.begin(), program.end(), written.begin()));
     struct stat info {};
@@ -131,8 +131,8 @@ TEST_F(PayloadContainer, AddingKeepsEarlierEntriesAndReplacesTheSameKey)
     EXPECT_EQ(bytes, ToBytes("new player"));
     ASSERT_TRUE(reader.Read(*reader.Find("C", "kvovpo"), bytes));
     EXPECT_EQ(bytes, ToBytes("presets"));
-    const Bytes program = kvtest::ReadBytes(m_program);
-    const Bytes written = kvtest::ReadBytes(file);
+    const Bytes program = kvtest::ReadFileBytes(m_program);
+    const Bytes written = kvtest::ReadFileBytes(file);
     EXPECT_TRUE(std::equal(program.begin(), program.end(), written.begin()));
 }
 

@@ -21,7 +21,7 @@ TEST(ProcessStart, StartsAProgramWithItsArgumentsOrReportsWhy)
     const int pid = kvp::StartProgram("/bin/sh", {"sh", "-c", "printf '%s|' \"$0\" \"$1\" > \"$1\"", "zero", out});
     ASSERT_GT(pid, 0);
     EXPECT_EQ(kvtest::WaitExitCode(pid), 0);
-    EXPECT_EQ(kvtest::ReadBytes(out), kvtest::ToBytes("zero|" + out + "|"));
+    EXPECT_EQ(kvtest::ReadFileBytes(out), kvtest::ToBytes("zero|" + out + "|"));
 
     std::string error;
     EXPECT_EQ(kvp::StartProgram(dir / "missing", {"missing"}, &error), -1);
@@ -70,7 +70,7 @@ TEST(TempProgramFile, IsPrivateAndGoesUnlessKept)
         EXPECT_TRUE(file.Write(reinterpret_cast<const uint8_t*>("abc"), 3));
         EXPECT_TRUE(file.Finish());
         EXPECT_FALSE(file.Write(reinterpret_cast<const uint8_t*>("d"), 1));
-        EXPECT_EQ(kvtest::ReadBytes(file.Path()), kvtest::ToBytes("abc"));
+        EXPECT_EQ(kvtest::ReadFileBytes(file.Path()), kvtest::ToBytes("abc"));
 
         kvp::TempProgramFile second;
         ASSERT_TRUE(second.Create(dir.Path(), "QZX"));

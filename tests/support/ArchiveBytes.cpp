@@ -23,7 +23,11 @@ Bytes StoreBytes(const std::function<void(KVArchive&)>& write, uint32_t extraMod
     return bytes;
 }
 
-void LoadBytes(const Bytes& bytes, const std::function<void(KVArchive&)>& read, uint32_t extraMode, bool bigEndian)
+namespace {
+
+// The archive reads a private copy, so a read past the end shows up under the sanitizers.
+size_t LoadCopy(const Bytes& bytes, const std::function<void(KVArchive&)>& read, uint32_t extraMode, bool bigEndian,
+                bool countUnread)
 {
     auto* copy = static_cast<uint8_t*>(std::malloc(bytes.size() + 1));
     if (!bytes.empty())
@@ -31,6 +35,26 @@ void LoadBytes(const Bytes& bytes, const std::function<void(KVArchive&)>& read, 
     KVMemoryFile file(copy, bytes.size(), true, 0);
     KVArchive ar(&file, KVArchive::modeLoad | extraMode, bigEndian);
     read(ar);
+    size_t left = 0;
+    if (countUnread) {
+        uint8_t rest[64];
+        while (size_t got = ar.Read(rest, sizeof rest))
+            left += got;
+    }
+    return left;
+}
+
+} // namespace
+
+void LoadBytes(const Bytes& bytes, const std::function<void(KVArchive&)>& read, uint32_t extraMode, bool bigEndian)
+{
+    LoadCopy(bytes, read, extraMode, bigEndian, false);
+}
+
+size_t LoadBytesUnread(const Bytes& bytes, const std::function<void(KVArchive&)>& read, uint32_t extraMode,
+                       bool bigEndian)
+{
+    return LoadCopy(bytes, read, extraMode, bigEndian, true);
 }
 
 Bytes MakeBytes(std::initializer_list<int> values)

@@ -2,11 +2,15 @@
 #include "tools/as2c/As2ActionList.h"
 
 #include "tools/as2c/As2Actions.h"
-#include "tools/as2c/As2ByteWriter.h"
+
+#include "core/file/KVArchive.h"
+#include "core/file/KVFile.h"
+#include "core/object/KVException.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <unordered_map>
 
 namespace kvtools {
@@ -18,6 +22,21 @@ size_t CStringSize(const std::string& text)
 {
     size_t length = text.find('\0');
     return (length == std::string::npos ? text.size() : length) + 1;
+}
+
+// The text up to its first zero and the terminator: the format cannot carry a zero inside.
+void WriteCString(KVArchive& ar, const std::string& text)
+{
+    ar.WriteCString(text.c_str());
+}
+
+std::vector<uint8_t> TakeBytes(KVMemoryFile& file)
+{
+    std::vector<uint8_t> bytes(static_cast<size_t>(file.GetLength()));
+    file.Seek(0, KVFile::begin);
+    size_t got = bytes.empty() ? 0 : file.Read(bytes.data(), bytes.size());
+    bytes.resize(got);
+    return bytes;
 }
 
 std::string PoolKey(const std::string& text)
@@ -185,44 +204,44 @@ struct As2ActionList::Layout {
         return 1;
     }
 
-    void WriteEntry(As2ByteWriter& out, const As2PushValue& value) const
+    void WriteEntry(KVArchive& ar, const As2PushValue& value) const
     {
         switch (value.kind) {
         case As2PushValue::Kind::String: {
             auto found = pool.find(PoolKey(value.text));
             if (found == pool.end()) {
-                out.U8(0);
-                out.CString(value.text);
+                ar.WriteByte(0);
+                WriteCString(ar, value.text);
             } else if (found->second < 256) {
-                out.U8(8);
-                out.U8(static_cast<uint8_t>(found->second));
+                ar.WriteByte(8);
+                ar.WriteByte(static_cast<uint8_t>(found->second));
             } else {
-                out.U8(9);
-                out.U16(static_cast<uint16_t>(found->second));
+                ar.WriteByte(9);
+                ar.WriteWord(static_cast<uint16_t>(found->second));
             }
             break;
         }
         case As2PushValue::Kind::Integer:
-            out.U8(7);
-            out.S32(value.integer);
+            ar.WriteByte(7);
+            ar.WriteDWord(static_cast<uint32_t>(value.integer));
             break;
         case As2PushValue::Kind::Double:
-            out.U8(6);
-            out.Double(value.number);
+            ar.WriteByte(6);
+            ar.WriteDouble(value.number); // the high half first, as action records keep doubles
             break;
         case As2PushValue::Kind::Boolean:
-            out.U8(5);
-            out.U8(value.boolean ? 1 : 0);
+            ar.WriteByte(5);
+            ar.WriteByte(value.boolean ? 1 : 0);
             break;
         case As2PushValue::Kind::Null:
-            out.U8(2);
+            ar.WriteByte(2);
             break;
         case As2PushValue::Kind::Undefined:
-            out.U8(3);
+            ar.WriteByte(3);
             break;
         case As2PushValue::Kind::Register:
-            out.U8(4);
-            out.U8(value.reg);
+            ar.WriteByte(4);
+            ar.WriteByte(value.reg);
             break;
         }
     }
@@ -357,87 +376,106 @@ std::vector<uint8_t> As2ActionList::Assemble(bool useConstantPool) const
         return static_cast<uint16_t>(to - from);
     };
 
-    std::vector<uint8_t> bytes;
-    As2ByteWriter out(bytes);
-    if (!layout.poolStrings.empty()) {
-        size_t length = 2;
-        for (const std::string& text : layout.poolStrings)
-            length += text.size() + 1;
-        out.ActionHeader(As2Op::ConstantPool, static_cast<uint16_t>(length));
-        out.U16(static_cast<uint16_t>(layout.poolStrings.size()));
-        for (const std::string& text : layout.poolStrings)
-            out.CString(text);
+    // The records go through the archive's action framing, which measures each payload itself;
+    // the layout above still decides every size, as jump offsets need them before the bytes exist.
+    KVMemoryFile file(0x1000);
+    try {
+        KVArchive ar(&file, KVArchive::modeSWF | KVArchive::modeStore, false, 4096);
+        size_t poolSize = 0;
+        if (!layout.poolStrings.empty()) {
+            ar.BeginAction(As2Op::ConstantPool);
+            ar.WriteWord(static_cast<uint16_t>(layout.poolStrings.size()));
+            for (const std::string& text : layout.poolStrings)
+                WriteCString(ar, text);
+            ar.EndAction();
+            poolSize = static_cast<size_t>(ar.Flush());
+        }
+        for (size_t i = 0; i < m_ops.size(); ++i) {
+            const Op& op = m_ops[i];
+            size_t end = starts[i] + sizes[i];
+            if (skip[i])
+                continue;
+            switch (op.kind) {
+            case Kind::Action:
+                ar.BeginAction(op.code);
+                break;
+            case Kind::Record:
+                ar.BeginAction(op.code);
+                if (!op.payload.empty())
+                    ar.Write(op.payload.data(), op.payload.size());
+                ar.EndAction();
+                break;
+            case Kind::Push:
+                for (auto [first, count] : layout.PushRecords(op.values, op.position)) {
+                    ar.BeginAction(As2Op::Push);
+                    for (size_t v = first; v < first + count; ++v)
+                        layout.WriteEntry(ar, op.values[v]);
+                    ar.EndAction();
+                }
+                break;
+            case Kind::Branch: {
+                long offset = static_cast<long>(labelAt(op.label)) - static_cast<long>(end);
+                if (offset < -32768 || offset > 32767)
+                    throw As2CompileError(op.position, "jump over more than 32767 bytes; split the code into functions");
+                ar.BeginAction(op.code);
+                ar.WriteWord(static_cast<uint16_t>(static_cast<int16_t>(offset)));
+                ar.EndAction();
+                break;
+            }
+            case Kind::Label:
+                break;
+            case Kind::With:
+                ar.BeginAction(op.code);
+                ar.WriteWord(span(end, labelAt(op.label), op, "with block"));
+                ar.EndAction();
+                break;
+            case Kind::Function: {
+                // The record holds the header only; the body follows as records of its own.
+                const As2FunctionRecord& record = op.function;
+                ar.BeginAction(op.code);
+                WriteCString(ar, record.name);
+                ar.WriteWord(static_cast<uint16_t>(record.params.size()));
+                if (record.isV2) {
+                    ar.WriteByte(record.registerCount);
+                    ar.WriteWord(record.flags);
+                }
+                for (const auto& [reg, name] : record.params) {
+                    if (record.isV2)
+                        ar.WriteByte(reg);
+                    WriteCString(ar, name);
+                }
+                ar.WriteWord(span(end, labelAt(op.label), op, "function body"));
+                ar.EndAction();
+                break;
+            }
+            case Kind::Try: {
+                ar.BeginAction(op.code);
+                ar.WriteByte(op.tryFlags);
+                ar.WriteWord(span(end, labelAt(op.catchLabel), op, "try block"));
+                ar.WriteWord(span(labelAt(op.catchLabel), labelAt(op.finallyLabel), op, "catch block"));
+                ar.WriteWord(span(labelAt(op.finallyLabel), labelAt(op.label), op, "finally block"));
+                if (op.tryFlags & 4)
+                    ar.WriteByte(op.catchRegister);
+                else
+                    WriteCString(ar, op.catchName);
+                ar.EndAction();
+                break;
+            }
+            }
+            // Jump offsets were worked out from the layout: a record of another size would
+            // send them astray.
+            if (static_cast<size_t>(ar.Flush()) != poolSize + end)
+                throw As2CompileError(op.position, "internal error: an action record is not the size laid out for it");
+        }
+        ar.BeginAction(As2Op::End);
+        ar.Close();
+    } catch (KVException* e) {
+        KVCaughtException guard(e);
+        if (dynamic_cast<KVMemoryException*>(e))
+            throw std::bad_alloc();
+        throw As2CompileError("cannot write the action records");
     }
-    for (size_t i = 0; i < m_ops.size(); ++i) {
-        const Op& op = m_ops[i];
-        size_t end = starts[i] + sizes[i];
-        if (skip[i])
-            continue;
-        switch (op.kind) {
-        case Kind::Action:
-            out.U8(op.code);
-            break;
-        case Kind::Record:
-            out.ActionHeader(op.code, static_cast<uint16_t>(op.payload.size()));
-            out.Bytes(op.payload);
-            break;
-        case Kind::Push:
-            for (auto [first, count] : layout.PushRecords(op.values, op.position)) {
-                size_t length = 0;
-                for (size_t v = first; v < first + count; ++v)
-                    length += layout.EntrySize(op.values[v]);
-                out.ActionHeader(As2Op::Push, static_cast<uint16_t>(length));
-                for (size_t v = first; v < first + count; ++v)
-                    layout.WriteEntry(out, op.values[v]);
-            }
-            break;
-        case Kind::Branch: {
-            long offset = static_cast<long>(labelAt(op.label)) - static_cast<long>(end);
-            if (offset < -32768 || offset > 32767)
-                throw As2CompileError(op.position, "jump over more than 32767 bytes; split the code into functions");
-            out.ActionHeader(op.code, 2);
-            out.S16(static_cast<int16_t>(offset));
-            break;
-        }
-        case Kind::Label:
-            break;
-        case Kind::With:
-            out.ActionHeader(op.code, 2);
-            out.U16(span(end, labelAt(op.label), op, "with block"));
-            break;
-        case Kind::Function: {
-            const As2FunctionRecord& record = op.function;
-            out.ActionHeader(op.code, static_cast<uint16_t>(sizes[i] - 3));
-            out.CString(record.name);
-            out.U16(static_cast<uint16_t>(record.params.size()));
-            if (record.isV2) {
-                out.U8(record.registerCount);
-                out.U16(record.flags);
-            }
-            for (const auto& [reg, name] : record.params) {
-                if (record.isV2)
-                    out.U8(reg);
-                out.CString(name);
-            }
-            out.U16(span(end, labelAt(op.label), op, "function body"));
-            break;
-        }
-        case Kind::Try: {
-            out.ActionHeader(op.code, static_cast<uint16_t>(sizes[i] - 3));
-            out.U8(op.tryFlags);
-            out.U16(span(end, labelAt(op.catchLabel), op, "try block"));
-            out.U16(span(labelAt(op.catchLabel), labelAt(op.finallyLabel), op, "catch block"));
-            out.U16(span(labelAt(op.finallyLabel), labelAt(op.label), op, "finally block"));
-            if (op.tryFlags & 4)
-                out.U8(op.catchRegister);
-            else
-                out.CString(op.catchName);
-            break;
-        }
-        }
-    }
-    out.U8(As2Op::End);
-    return bytes;
+    return TakeBytes(file);
 }
 
 } // namespace kvtools

@@ -58,6 +58,21 @@ struct As2Expr {
     As2Expr(As2ExprKind k, const As2Position& p) : kind(k), position(p) {}
 };
 
+// A number, string, boolean, null or undefined literal.
+inline bool IsLiteral(const As2Expr& expr)
+{
+    switch (expr.kind) {
+    case As2ExprKind::Number:
+    case As2ExprKind::String:
+    case As2ExprKind::Boolean:
+    case As2ExprKind::Null:
+    case As2ExprKind::Undefined:
+        return true;
+    default:
+        return false;
+    }
+}
+
 struct As2VarDecl {
     std::string name;
     As2Position position;

@@ -154,26 +154,30 @@ void As2CodeGenerator::GenerateBody(const As2StmtList& body)
     for (const As2StmtPtr& stmt : body) {
         if (stmt->kind != As2StmtKind::Function)
             continue;
-        const As2Function& function = *stmt->function;
         m_list->SetPosition(stmt->position);
-        if (!m_state->function) {
-            GenerateFunction(function, function.name, false); // named: the player stores it on the timeline
-            continue;
-        }
-        Binding binding = Resolve(function.name, stmt->position);
-        if (binding.kind == Binding::Kind::Register) {
-            GenerateFunction(function, "", false);
-            m_list->Record(As2Op::StoreRegister, {binding.reg});
-            m_list->Action(As2Op::Pop);
-        } else {
-            m_list->PushString(function.name);
-            GenerateFunction(function, "", false);
-            m_list->Action(As2Op::DefineLocal);
-        }
+        GenerateFunctionDeclaration(*stmt->function, stmt->position);
     }
     for (const As2StmtPtr& stmt : body) {
         if (stmt->kind != As2StmtKind::Function)
             GenerateStatement(*stmt);
+    }
+}
+
+void As2CodeGenerator::GenerateFunctionDeclaration(const As2Function& function, const As2Position& position)
+{
+    if (!m_state->function) {
+        GenerateFunction(function, function.name, false); // named: the player stores it on the timeline
+        return;
+    }
+    Binding binding = Resolve(function.name, position);
+    if (binding.kind == Binding::Kind::Register) {
+        GenerateFunction(function, "", false);
+        m_list->Record(As2Op::StoreRegister, {binding.reg});
+        m_list->Action(As2Op::Pop);
+    } else {
+        m_list->PushString(function.name);
+        GenerateFunction(function, "", false);
+        m_list->Action(As2Op::DefineLocal);
     }
 }
 

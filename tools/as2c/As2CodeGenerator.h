@@ -81,6 +81,8 @@ private:
                           const As2ClassInfo* constructorOf = nullptr);
     void GenerateConstructorPrologue(const As2ClassInfo& info, const As2Function& function);
     void GenerateBody(const As2StmtList& body);
+    // A named function declaration: on the timeline at the top level, else in its local binding.
+    void GenerateFunctionDeclaration(const As2Function& function, const As2Position& position);
     Binding Resolve(const std::string& name, const As2Position& position);
     uint8_t AllocTemp(const As2Position& position);
     void FreeTemp(uint8_t reg);
@@ -121,6 +123,8 @@ private:
     void GenerateThis(const As2Position& position);
     void GenerateSuper(const As2Position& position);
     void GenerateClassRef(const As2ClassInfo& info);
+    // Type(value): the value when it is an instance of the class, else null.
+    void GenerateCast(const As2ClassInfo& info, const As2Expr& value, bool keep);
     void GenerateDottedPath(const std::string& path); // GetVariable of the first name, GetMember of the rest
     const As2ClassInfo* ClassOfChain(const As2Expr& expr);
     void GenerateFunctionLiteral(const As2Function& function);

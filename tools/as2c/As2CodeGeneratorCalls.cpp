@@ -97,12 +97,7 @@ void As2CodeGenerator::GenerateCall(const As2Expr& expr, bool keep)
         if (binding.kind == Binding::Kind::Variable && GenerateGlobalFunction(expr, keep))
             return;
         if (binding.kind == Binding::Kind::Class && binding.owner->decl && expr.list.size() == 1 && m_swfVersion >= 7) {
-            // Type(value): the value when it is an instance of the class, else null.
-            GenerateClassRef(*binding.owner);
-            GenerateExpr(*expr.list.front());
-            m_list->Action(As2Op::CastOp);
-            if (!keep)
-                m_list->Action(As2Op::Pop);
+            GenerateCast(*binding.owner, *expr.list.front(), keep);
             return;
         }
         PushArguments(expr.list);
@@ -142,11 +137,7 @@ void As2CodeGenerator::GenerateCall(const As2Expr& expr, bool keep)
     } else if (callee.kind == As2ExprKind::Member) {
         if (const As2ClassInfo* info = ClassOfChain(callee); info && info->decl && expr.list.size() == 1 &&
                                                               m_swfVersion >= 7) {
-            GenerateClassRef(*info);
-            GenerateExpr(*expr.list.front());
-            m_list->Action(As2Op::CastOp);
-            if (!keep)
-                m_list->Action(As2Op::Pop);
+            GenerateCast(*info, *expr.list.front(), keep);
             return;
         }
         PushArguments(expr.list);

@@ -13,20 +13,6 @@ namespace {
 constexpr uint8_t kClassRegister = 1;
 constexpr uint8_t kPrototypeRegister = 2;
 
-bool IsConstant(const As2Expr& expr)
-{
-    switch (expr.kind) {
-    case As2ExprKind::Number:
-    case As2ExprKind::String:
-    case As2ExprKind::Boolean:
-    case As2ExprKind::Null:
-    case As2ExprKind::Undefined:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 std::vector<uint8_t> As2CodeGenerator::GenerateClass(const As2ClassInfo& info)
@@ -155,7 +141,7 @@ void As2CodeGenerator::GenerateMembers(const As2ClassInfo& info)
     // Constant initial values of instance variables live on the prototype; other initial values
     // are computed by the constructor for each instance.
     for (const As2MemberVar& var : decl.vars) {
-        if (var.isStatic || !var.init || !IsConstant(*var.init))
+        if (var.isStatic || !var.init || !IsLiteral(*var.init))
             continue;
         m_list->SetPosition(var.position);
         m_list->Push(As2PushValue::Register(kPrototypeRegister));

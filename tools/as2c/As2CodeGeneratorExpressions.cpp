@@ -10,18 +10,7 @@ namespace {
 
 bool IsSimpleKey(const As2Expr& expr)
 {
-    switch (expr.kind) {
-    case As2ExprKind::Number:
-    case As2ExprKind::String:
-    case As2ExprKind::Boolean:
-    case As2ExprKind::Null:
-    case As2ExprKind::Undefined:
-    case As2ExprKind::Identifier:
-    case As2ExprKind::This:
-        return true;
-    default:
-        return false;
-    }
+    return IsLiteral(expr) || expr.kind == As2ExprKind::Identifier || expr.kind == As2ExprKind::This;
 }
 
 } // namespace
@@ -217,6 +206,15 @@ void As2CodeGenerator::GenerateSuper(const As2Position& position)
 void As2CodeGenerator::GenerateClassRef(const As2ClassInfo& info)
 {
     GenerateDottedPath(info.fullName);
+}
+
+void As2CodeGenerator::GenerateCast(const As2ClassInfo& info, const As2Expr& value, bool keep)
+{
+    GenerateClassRef(info);
+    GenerateExpr(value);
+    m_list->Action(As2Op::CastOp);
+    if (!keep)
+        m_list->Action(As2Op::Pop);
 }
 
 void As2CodeGenerator::GenerateDottedPath(const std::string& path)

@@ -34,25 +34,10 @@ void As2CodeGenerator::GenerateStatement(const As2Stmt& stmt)
     case As2StmtKind::Var:
         GenerateVar(stmt);
         break;
-    case As2StmtKind::Function: {
+    case As2StmtKind::Function:
         // Declarations nested in blocks are defined where they stand.
-        const As2Function& function = *stmt.function;
-        if (!m_state->function) {
-            GenerateFunction(function, function.name, false);
-        } else {
-            Binding binding = Resolve(function.name, stmt.position);
-            if (binding.kind == Binding::Kind::Register) {
-                GenerateFunction(function, "", false);
-                m_list->Record(As2Op::StoreRegister, {binding.reg});
-                m_list->Action(As2Op::Pop);
-            } else {
-                m_list->PushString(function.name);
-                GenerateFunction(function, "", false);
-                m_list->Action(As2Op::DefineLocal);
-            }
-        }
+        GenerateFunctionDeclaration(*stmt.function, stmt.position);
         break;
-    }
     case As2StmtKind::Expression:
         GenerateExpr(*stmt.expr, false);
         break;

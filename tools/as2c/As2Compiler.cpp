@@ -20,8 +20,10 @@ std::vector<As2ClassBlock> GenerateUsedClasses(As2ClassLoader& loader, As2CodeGe
     std::vector<As2ClassBlock> blocks;
     for (const As2ClassInfo* info : loader.UsedClassesInInitOrder()) {
         for (auto& [done, bytes] : generated) {
-            if (done == info)
-                blocks.push_back({info->fullName, std::move(bytes)});
+            if (done != info)
+                continue;
+            const As2ClassInfo* super = info->superClass;
+            blocks.push_back({info->fullName, std::move(bytes), super && super->NeedsCode() ? super->fullName : ""});
         }
     }
     return blocks;

@@ -16,6 +16,7 @@ struct As2CompileOptions {
 struct As2ClassBlock {
     std::string fullName;
     std::vector<uint8_t> actions;
+    std::string superName; // the superclass when it is one of the blocks too, else empty
 };
 
 struct As2CompiledScript {

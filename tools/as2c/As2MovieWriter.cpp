@@ -1,118 +1,130 @@
-// Writes the SWF container around compiled action blocks, tag by tag, little-endian.
+// Builds the movie model of a compiled script and writes it through the SWF writer.
 #include "tools/as2c/As2MovieWriter.h"
 
-#include "tools/as2c/As2ByteWriter.h"
+#include "core/file/KVArchive.h"
+#include "core/file/KVFile.h"
+#include "core/object/KVException.h"
+#include "swf/io/KVRenderSWFFilter.h"
+#include "swf/model/KVRenderDictionary.h"
+#include "swf/model/KVRenderDoInitAction.h"
+#include "swf/model/KVRenderSpriteDef.h"
+#include "swf/tags/KVRenderDoAction.h"
 
 #include <cmath>
+#include <new>
 
 namespace kvtools {
 namespace {
 
-constexpr uint16_t kTagEnd = 0;
-constexpr uint16_t kTagShowFrame = 1;
-constexpr uint16_t kTagSetBackgroundColor = 9;
-constexpr uint16_t kTagDoAction = 12;
-constexpr uint16_t kTagDefineSprite = 39;
-constexpr uint16_t kTagExportAssets = 56;
-constexpr uint16_t kTagDoInitAction = 59;
-constexpr uint16_t kTagFileAttributes = 69;
+constexpr int32_t kLastClassId = 32767;
 
-void WriteTag(std::vector<uint8_t>& out, uint16_t code, const std::vector<uint8_t>& body)
+// The model counts references only on objects with undo enabled; enabling it at once makes the
+// owner's reference the one that deletes the object.
+template <class T>
+T* Counted(T* object)
 {
-    As2ByteWriter writer(out);
-    if (body.size() < 63) {
-        writer.U16(static_cast<uint16_t>((code << 6) | body.size()));
-    } else {
-        writer.U16(static_cast<uint16_t>((code << 6) | 63));
-        writer.U32(static_cast<uint32_t>(body.size()));
-    }
-    writer.Bytes(body);
+    object->EnableUndo();
+    return object;
 }
 
-// The stage rectangle: a 5-bit field width, then xmin, xmax, ymin, ymax in twips.
-void WriteRect(std::vector<uint8_t>& out, int32_t xmax, int32_t ymax)
+void SetActions(KVRenderDoAction& tag, const std::vector<uint8_t>& bytes)
 {
-    int bits = 1;
-    while ((std::max(xmax, ymax) >> (bits - 1)) != 0)
-        ++bits; // signed fields: one bit more than the magnitude needs
-    uint64_t accumulator = 0;
-    int filled = 0;
-    auto put = [&](uint32_t value, int count) {
-        for (int i = count - 1; i >= 0; --i) {
-            accumulator = (accumulator << 1) | ((value >> i) & 1u);
-            if (++filled == 8) {
-                out.push_back(static_cast<uint8_t>(accumulator));
-                accumulator = 0;
-                filled = 0;
-            }
-        }
-    };
-    put(static_cast<uint32_t>(bits), 5);
-    put(0, bits);
-    put(static_cast<uint32_t>(xmax), bits);
-    put(0, bits);
-    put(static_cast<uint32_t>(ymax), bits);
-    if (filled)
-        out.push_back(static_cast<uint8_t>(accumulator << (8 - filled)));
+    tag.SetActionBytes(bytes.empty() ? nullptr : bytes.data(), static_cast<uint32_t>(bytes.size()));
+}
+
+std::vector<uint8_t> TakeBytes(KVMemoryFile& file)
+{
+    std::vector<uint8_t> bytes(static_cast<size_t>(file.GetLength()));
+    file.Seek(0, KVFile::begin);
+    size_t got = bytes.empty() ? 0 : file.Read(bytes.data(), bytes.size());
+    bytes.resize(got);
+    return bytes;
 }
 
 } // namespace
 
-std::vector<uint8_t> As2WriteMovie(const As2CompiledScript& script, const As2MovieOptions& options)
+bool As2AddClassSprites(KVRenderDictionary& dictionary, KVRenderSpriteDef& timeline, int32_t frame,
+                        const std::vector<As2ClassBlock>& classes, std::string& error)
 {
-    std::vector<uint8_t> body;
-    WriteRect(body, options.width * 20, options.height * 20);
-    As2ByteWriter header(body);
-    header.U16(static_cast<uint16_t>(std::lround(options.fps * 256.0))); // 8.8 fixed point
-    header.U16(static_cast<uint16_t>(options.frames));
-
-    if (options.swfVersion >= 8) {
-        std::vector<uint8_t> attributes;
-        As2ByteWriter(attributes).U32(0);
-        WriteTag(body, kTagFileAttributes, attributes);
+    KVRenderFrame* target = timeline.GetFrame(frame);
+    if (!target) {
+        error = "the timeline has no frame " + std::to_string(frame);
+        return false;
     }
-    WriteTag(body, kTagSetBackgroundColor,
-             {static_cast<uint8_t>(options.background >> 16), static_cast<uint8_t>(options.background >> 8),
-              static_cast<uint8_t>(options.background)});
+    int32_t id = 0;
+    for (const As2ClassBlock& block : classes) {
+        KVString name = KVString(KVRenderDoInitAction::kPackagesPrefix) + KVString::FromUtf8(block.fullName);
+        if (dictionary.LookupName(name))
+            continue; // defined by classes entered earlier; a class is defined once per movie
+        // The ids a movie's own characters take (the higher ranges are the program's).
+        id = dictionary.GetNextFreeId(id);
+        if (id > kLastClassId) {
+            error = "no character id left for the class '" + block.fullName + "'";
+            return false;
+        }
+        auto* sprite = Counted(new KVRenderSpriteDef(id, 1, &dictionary));
+        dictionary.SetAt(id, sprite);
+        // Sets the exported flag and the class name the writer exports it under.
+        dictionary.SetName(name, id);
 
-    uint16_t id = 1;
-    for (const As2ClassBlock& block : script.classes) {
-        std::vector<uint8_t> sprite;
-        As2ByteWriter spriteWriter(sprite);
-        spriteWriter.U16(id);
-        spriteWriter.U16(1);
-        WriteTag(sprite, kTagShowFrame, {});
-        WriteTag(sprite, kTagEnd, {});
-        WriteTag(body, kTagDefineSprite, sprite);
-
-        std::vector<uint8_t> exports;
-        As2ByteWriter exportWriter(exports);
-        exportWriter.U16(1);
-        exportWriter.U16(id);
-        exportWriter.CString("__Packages." + block.fullName);
-        WriteTag(body, kTagExportAssets, exports);
-
-        std::vector<uint8_t> init;
-        As2ByteWriter initWriter(init);
-        initWriter.U16(id);
-        initWriter.Bytes(block.actions);
-        WriteTag(body, kTagDoInitAction, init);
-        ++id;
+        auto* init = Counted(new KVRenderDoInitAction(id));
+        SetActions(*init, block.actions);
+        if (!block.superName.empty())
+            init->SetDependencyName(KVString::FromUtf8(block.superName));
+        target->AddTag(init);
+        sprite->SetInitAction(init); // names the class the init action defines
     }
-    WriteTag(body, kTagDoAction, script.frameActions);
-    for (int frame = 0; frame < options.frames; ++frame)
-        WriteTag(body, kTagShowFrame, {});
-    WriteTag(body, kTagEnd, {});
+    return true;
+}
 
-    std::vector<uint8_t> movie;
-    As2ByteWriter writer(movie);
-    writer.U8('F');
-    writer.U8('W');
-    writer.U8('S');
-    writer.U8(static_cast<uint8_t>(options.swfVersion));
-    writer.U32(static_cast<uint32_t>(8 + body.size()));
-    writer.Bytes(body);
-    return movie;
+KVRef<KVRenderDictionary> As2BuildMovie(const As2CompiledScript& script, const As2MovieOptions& options,
+                                        std::string& error)
+{
+    KVRef<KVRenderDictionary> dictionary(Counted(new KVRenderDictionary()));
+    auto* root = Counted(new KVRenderSpriteDef(KVRenderDictionary::kRootId, options.frames, dictionary.get()));
+    dictionary->SetAt(KVRenderDictionary::kRootId, root);
+    root->SetFrameRate(static_cast<uint32_t>(std::lround(options.fps * 256.0))); // 8.8 fixed point
+    if (!As2AddClassSprites(*dictionary, *root, 0, script.classes, error))
+        return nullptr;
+    auto* frameScript = Counted(new KVRenderDoAction());
+    SetActions(*frameScript, script.frameActions);
+    root->GetFrame(0)->AddTag(frameScript);
+    return dictionary;
+}
+
+bool As2WriteMovie(const As2CompiledScript& script, const As2MovieOptions& options, std::vector<uint8_t>& out,
+                   std::string& error)
+{
+    std::vector<uint8_t> bytes;
+    try {
+        KVRef<KVRenderDictionary> dictionary = As2BuildMovie(script, options, error);
+        if (!dictionary)
+            return false;
+        KVMemoryFile file(0x10000);
+        KVArchive ar(&file, KVArchive::modeSWF, false, 4096);
+        KVRenderSWFFilter filter;
+        uint32_t background = (options.background & 0xFFFFFF) << 8 | 0xFF; // the writer takes RRGGBBAA
+        KVRect stage(0, 0, options.width * 20, options.height * 20);
+        filter.WriteDictionary(ar, dictionary.get(), background, stage, 0, false, false);
+        ar.Close();
+        bytes = TakeBytes(file);
+    } catch (KVException* e) {
+        KVCaughtException guard(e);
+        error = dynamic_cast<KVMemoryException*>(e) ? "out of memory" : "the SWF writer could not write the movie";
+        return false;
+    } catch (const std::bad_alloc&) {
+        error = "out of memory";
+        return false;
+    }
+    if (bytes.size() < 8 || bytes[0] != 'F' || bytes[1] != 'W' || bytes[2] != 'S') {
+        error = "the SWF writer wrote no movie";
+        return false;
+    }
+    // The writer always states version 8; what it writes here reads the same in every version,
+    // and the version byte decides how the player runs the scripts.
+    bytes[3] = static_cast<uint8_t>(options.swfVersion);
+    out = std::move(bytes);
+    return true;
 }
 
 } // namespace kvtools

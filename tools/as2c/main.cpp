@@ -1,4 +1,6 @@
 // as2c: compiles an ActionScript 2 main script and the classes it uses into a SWF movie.
+#include "core/object/KVObject.h"
+#include "swf/RegisterEngineClasses.h"
 #include "tools/as2c/As2Compiler.h"
 #include "tools/as2c/As2MovieWriter.h"
 
@@ -133,11 +135,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    if (script.classes.size() > 65000) {
-        std::fprintf(stderr, "as2c: error: too many classes for one movie\n");
-        return 1;
-    }
-    if (!WriteFileAtomically(output, kvtools::As2WriteMovie(script, movie), error)) {
+    RegisterCoreClasses();
+    RegisterEngineClasses();
+    std::vector<uint8_t> bytes;
+    if (!kvtools::As2WriteMovie(script, movie, bytes, error) || !WriteFileAtomically(output, bytes, error)) {
         std::fprintf(stderr, "as2c: error: %s\n", error.c_str());
         return 1;
     }

@@ -114,15 +114,8 @@ TEST(KVArray, BrokenCountEndsWithTheArchiveErrorNotAHugeAllocation)
     // Count 0xFFFFFFFF announced, four bytes present.
     const auto bytes = MakeBytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0});
     KVDWORDArray loaded;
-    try {
-        kvtest::LoadBytes(bytes, [&](KVArchive& ar) { loaded.Serialize(ar); });
-        FAIL() << "no exception";
-    } catch (KVException* e) {
-        KVCaughtException guard(e);
-        auto* archiveError = dynamic_cast<KVArchiveException*>(e);
-        ASSERT_NE(archiveError, nullptr);
-        EXPECT_EQ(archiveError->m_cause, KVArchiveException::endOfFile);
-    }
+    EXPECT_EQ(kvtest::ArchiveCause([&] { kvtest::LoadBytes(bytes, [&](KVArchive& ar) { loaded.Serialize(ar); }); }),
+              KVArchiveException::endOfFile);
 }
 
 TEST(KVArray, StringAndObjectArraysRoundTrip)

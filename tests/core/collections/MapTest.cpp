@@ -134,15 +134,10 @@ TEST(KVMapStringToDWord, StoresVersionCountAndPairsInBucketOrder)
 
     auto badVersion = bytes;
     badVersion[0] = 2;
-    try {
-        kvtest::LoadBytes(badVersion, [&](KVArchive& ar) { loaded.Serialize(ar); });
-        FAIL() << "no exception";
-    } catch (KVException* e) {
-        KVCaughtException guard(e);
-        auto* archiveError = dynamic_cast<KVArchiveException*>(e);
-        ASSERT_NE(archiveError, nullptr);
-        EXPECT_EQ(archiveError->m_cause, KVArchiveException::badSchema);
-    }
+    EXPECT_EQ(kvtest::ArchiveCause([&] {
+                  kvtest::LoadBytes(badVersion, [&](KVArchive& ar) { loaded.Serialize(ar); });
+              }),
+              KVArchiveException::badSchema);
 }
 
 TEST(KVMap, TextToDWordStoresKeysAsOneElementStringLists)

@@ -83,13 +83,6 @@ TEST(Color, InnerVersionIsCheckedToo)
     for (int i = 0; i < 4; ++i)
         Append(stored, FloatBytes(0.0f));
     KVRGBColor color;
-    try {
-        kvtest::LoadBytes(stored, [&](KVArchive& ar) { color.Serialize(ar); });
-        FAIL() << "no exception";
-    } catch (KVException* e) {
-        KVCaughtException guard(e);
-        auto* archiveError = dynamic_cast<KVArchiveException*>(e);
-        ASSERT_NE(archiveError, nullptr);
-        EXPECT_EQ(archiveError->m_cause, KVArchiveException::badSchema);
-    }
+    EXPECT_EQ(kvtest::ArchiveCause([&] { kvtest::LoadBytes(stored, [&](KVArchive& ar) { color.Serialize(ar); }); }),
+              KVArchiveException::badSchema);
 }

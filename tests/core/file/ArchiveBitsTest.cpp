@@ -60,17 +60,17 @@ TEST(ArchiveBits, FieldsPackMostSignificantBitFirst)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(kvtest::Store(c.write), c.bytes);
-        EXPECT_EQ(kvtest::Load(c.bytes, c.check), 0u);
+        EXPECT_EQ(kvtest::StoreBytes(c.write), c.bytes);
+        EXPECT_EQ(kvtest::LoadBytesUnread(c.bytes, c.check), 0u);
     }
 }
 
 TEST(ArchiveBits, SignedFieldsExtendTheirTopBit)
 {
-    kvtest::Load({0b11100000}, [](KVArchive& ar) { EXPECT_EQ(ar.ReadSBits(4), -2); });
-    kvtest::Load({0b01100000}, [](KVArchive& ar) { EXPECT_EQ(ar.ReadSBits(4), 6); });
-    kvtest::Load({0xFF, 0xFF, 0xFF, 0xFF}, [](KVArchive& ar) { EXPECT_EQ(ar.ReadSBits(32), -1); });
-    kvtest::Load({0x00}, [](KVArchive& ar) { EXPECT_EQ(ar.ReadSBits(0), 0); });
+    kvtest::LoadBytesUnread({0b11100000}, [](KVArchive& ar) { EXPECT_EQ(ar.ReadSBits(4), -2); });
+    kvtest::LoadBytesUnread({0b01100000}, [](KVArchive& ar) { EXPECT_EQ(ar.ReadSBits(4), 6); });
+    kvtest::LoadBytesUnread({0xFF, 0xFF, 0xFF, 0xFF}, [](KVArchive& ar) { EXPECT_EQ(ar.ReadSBits(32), -1); });
+    kvtest::LoadBytesUnread({0x00}, [](KVArchive& ar) { EXPECT_EQ(ar.ReadSBits(0), 0); });
 }
 
 TEST(ArchiveBits, FieldWidths)

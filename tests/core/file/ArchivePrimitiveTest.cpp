@@ -109,7 +109,7 @@ TEST(ArchivePrimitives, WriteTheTableBytes)
         if (!c.write)
             continue;
         SCOPED_TRACE(c.name);
-        Bytes written = kvtest::Store(
+        Bytes written = kvtest::StoreBytes(
             [&](KVArchive& ar) {
                 ar.SetAlpha(c.alpha);
                 c.write(ar);
@@ -123,7 +123,7 @@ TEST(ArchivePrimitives, ReadTheTableBytes)
 {
     for (const PrimitiveCase& c : Cases()) {
         SCOPED_TRACE(c.name);
-        size_t left = kvtest::Load(
+        size_t left = kvtest::LoadBytesUnread(
             c.bytes,
             [&](KVArchive& ar) {
                 ar.SetAlpha(c.alpha);
@@ -147,7 +147,7 @@ TEST(ArchivePrimitives, DataEndingInsideAPrimitiveOrStringThrowsCause3)
     for (const auto& [name, bytes] : truncated) {
         SCOPED_TRACE(name);
         int cause = kvtest::ArchiveCause([&] {
-            kvtest::Load(bytes, [&](KVArchive& ar) {
+            kvtest::LoadBytesUnread(bytes, [&](KVArchive& ar) {
                 if (std::string(name) == "dword")
                     ar.ReadDWord();
                 else
@@ -161,7 +161,7 @@ TEST(ArchivePrimitives, DataEndingInsideAPrimitiveOrStringThrowsCause3)
 TEST(ArchivePrimitives, ReadAllocatedIsExactAndBoundedByTheData)
 {
     Bytes bytes = {1, 2, 3, 4, 5};
-    kvtest::Load(bytes, [](KVArchive& ar) {
+    kvtest::LoadBytesUnread(bytes, [](KVArchive& ar) {
         EXPECT_TRUE(ar.ReadAllocated(0).empty());
         EXPECT_EQ(ar.ReadAllocated(3), (Bytes{1, 2, 3}));
         EXPECT_EQ(kvtest::ArchiveCause([&] { ar.ReadAllocated(3000000000u); }), KVArchiveException::endOfFile);
@@ -171,7 +171,7 @@ TEST(ArchivePrimitives, ReadAllocatedIsExactAndBoundedByTheData)
 TEST(ArchivePrimitives, CStringIsBoundedByTheCallersCapacity)
 {
     Bytes bytes = {'a', 'b', 'c', 'd', 'e', 'f', 0, 'z'};
-    size_t left = kvtest::Load(bytes, [](KVArchive& ar) {
+    size_t left = kvtest::LoadBytesUnread(bytes, [](KVArchive& ar) {
         char text[4];
         EXPECT_EQ(ar.ReadCString(text, sizeof text), 3u);
         EXPECT_STREQ(text, "abc");
@@ -180,7 +180,7 @@ TEST(ArchivePrimitives, CStringIsBoundedByTheCallersCapacity)
     });
     EXPECT_EQ(left, 0u);
     EXPECT_EQ(kvtest::ArchiveCause([&] {
-                  kvtest::Load({'a', 'b'}, [](KVArchive& ar) {
+                  kvtest::LoadBytesUnread({'a', 'b'}, [](KVArchive& ar) {
                       char text[8];
                       ar.ReadCString(text, sizeof text);
                   });

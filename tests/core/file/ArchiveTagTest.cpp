@@ -123,14 +123,14 @@ TEST_F(ArchiveTags, OwnFormatHeadersAreBackPatched)
         Tag(kBoxId, Concat({U32(2), Tag(kLeafId, U32(7)), {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}})),
         {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0},
     });
-    Bytes written = kvtest::Store([&](KVArchive& ar) {
+    Bytes written = kvtest::StoreBytes([&](KVArchive& ar) {
         ar.WriteObject(&leaf);
         ar.WriteObject(box.get());
         ar.WriteObject(nullptr);
     });
     EXPECT_EQ(written, expected);
 
-    size_t left = kvtest::Load(expected, [](KVArchive& ar) {
+    size_t left = kvtest::LoadBytesUnread(expected, [](KVArchive& ar) {
         std::unique_ptr<KVObject> first(ar.ReadObject());
         ASSERT_TRUE(first && first->IsKindOf(KV_RUNTIME_CLASS(Leaf)));
         EXPECT_EQ(static_cast<Leaf*>(first.get())->m_value, 5u);
@@ -155,7 +155,7 @@ TEST_F(ArchiveTags, UnregisteredIdsGoToTheEnclosingObjectOrTheHandler)
         Tag(kLeafId, U32(12)),
     });
     Handler handler;
-    kvtest::Load(bytes, [&](KVArchive& ar) {
+    kvtest::LoadBytesUnread(bytes, [&](KVArchive& ar) {
         EXPECT_EQ(ar.SetUnregisteredTagHandler(&handler), nullptr);
         EXPECT_EQ(ar.ReadObject(), nullptr);
         std::unique_ptr<KVObject> box(ar.ReadObject());
@@ -180,11 +180,11 @@ TEST_F(ArchiveTags, ASerializeThatReadsLessDoesNotDisturbTheNextObject)
     padded.m_padding = 6000;   // more than the buffer: the reader seeks past it
     Leaf next;
     next.m_value = 2;
-    Bytes bytes = kvtest::Store([&](KVArchive& ar) {
+    Bytes bytes = kvtest::StoreBytes([&](KVArchive& ar) {
         ar.WriteObject(&padded);
         ar.WriteObject(&next);
     });
-    kvtest::Load(bytes, [](KVArchive& ar) {
+    kvtest::LoadBytesUnread(bytes, [](KVArchive& ar) {
         std::unique_ptr<KVObject> first(ar.ReadObject());
         std::unique_ptr<KVObject> second(ar.ReadObject());
         EXPECT_EQ(static_cast<Leaf*>(first.get())->m_value, 1u);
@@ -195,7 +195,7 @@ TEST_F(ArchiveTags, ASerializeThatReadsLessDoesNotDisturbTheNextObject)
 TEST_F(ArchiveTags, BytesLeftAndRestOfTag)
 {
     const Bytes bytes = Concat({Tag(kUnknownId, {1, 2, 3, 4, 5}), {0x77}});
-    kvtest::Load(bytes, [](KVArchive& ar) {
+    kvtest::LoadBytesUnread(bytes, [](KVArchive& ar) {
         EXPECT_EQ(ar.GetTagBytesLeft(), 0u);
         ar.ReadTagHeader();
         EXPECT_EQ(ar.GetCurrentTag()->m_id, kUnknownId);
@@ -222,17 +222,17 @@ TEST_F(ArchiveTags, CorruptTagLengthsGiveClearErrors)
     Bytes corrupt = bytes;
     corrupt[4] = 0xF0;
     corrupt[5] = corrupt[6] = corrupt[7] = 0xFF;
-    kvtest::Load(corrupt, [](KVArchive& ar) {
+    kvtest::LoadBytesUnread(corrupt, [](KVArchive& ar) {
         EXPECT_EQ(ar.ReadObject(), nullptr);
         EXPECT_EQ(kvtest::ArchiveCause([&] { ar.ReadObject(); }), KVArchiveException::endOfFile);
     });
-    kvtest::Load(corrupt, [](KVArchive& ar) {
+    kvtest::LoadBytesUnread(corrupt, [](KVArchive& ar) {
         ar.ReadTagHeader();
         EXPECT_EQ(ar.GetTagBytesLeft(), 0xFFFFFFF0u);
         EXPECT_EQ(kvtest::ArchiveCause([&] { ar.ReadRestOfTag(); }), KVArchiveException::endOfFile);
     });
     // A tag header cut short.
-    EXPECT_EQ(kvtest::ArchiveCause([] { kvtest::Load({1, 0, 0, 0x7E, 4}, [](KVArchive& ar) { ar.ReadObject(); }); }),
+    EXPECT_EQ(kvtest::ArchiveCause([] { kvtest::LoadBytesUnread({1, 0, 0, 0x7E, 4}, [](KVArchive& ar) { ar.ReadObject(); }); }),
               KVArchiveException::endOfFile);
 }
 
@@ -279,14 +279,14 @@ TEST_F(ArchiveTags, SwfRecordHeaders)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Bytes written = kvtest::Store(
+        Bytes written = kvtest::StoreBytes(
             [&](KVArchive& ar) {
                 ar.SetAlpha(false);
                 c.write(ar);
             },
             KVArchive::modeSWF);
         EXPECT_EQ(written, c.bytes);
-        kvtest::Load(
+        kvtest::LoadBytesUnread(
             c.bytes,
             [&](KVArchive& ar) {
                 ar.ReadTagHeader();
@@ -298,7 +298,7 @@ TEST_F(ArchiveTags, SwfRecordHeaders)
             },
             KVArchive::modeSWF);
     }
-    kvtest::Load(
+    kvtest::LoadBytesUnread(
         {0x02, 0xFA, 0x34, 0x12},
         [](KVArchive& ar) {
             std::unique_ptr<KVObject> leaf(ar.ReadObject());
@@ -310,11 +310,11 @@ TEST_F(ArchiveTags, SwfRecordHeaders)
 
 TEST_F(ArchiveTags, SwfRecordsThatCannotBeFramedAreRefused)
 {
-    EXPECT_EQ(kvtest::ArchiveCause([] { kvtest::Store([](KVArchive& ar) { ar.BeginTag(1024, false); }, KVArchive::modeSWF); }),
+    EXPECT_EQ(kvtest::ArchiveCause([] { kvtest::StoreBytes([](KVArchive& ar) { ar.BeginTag(1024, false); }, KVArchive::modeSWF); }),
               KVArchiveException::badTagCode);
     // 63 bytes do not fit the six length bits of a short header.
     EXPECT_EQ(kvtest::ArchiveCause([] {
-                  kvtest::Store(
+                  kvtest::StoreBytes(
                       [](KVArchive& ar) {
                           ar.BeginTag(9, true);
                           Bytes payload(63);
@@ -336,7 +336,7 @@ TEST_F(ArchiveTags, ActionRecordsCarryTheirPayloadLength)
         {0x96, 0x09, 0x00, 0x06, 0x00, 0x00, 0xF0, 0x3F, 0x00, 0x00, 0x00, 0x00},
         {0x06},
     });
-    Bytes written = kvtest::Store(
+    Bytes written = kvtest::StoreBytes(
         [](KVArchive& ar) {
             ar.BeginAction(0x07);
             ar.BeginAction(0x83);

@@ -46,7 +46,7 @@ TEST(File, OpenFlagsChooseCreateTruncateAndAppend)
         KVFile file(path, KVFile::modeWrite | KVFile::typeUnicode);   // append
         file.Write("d", 1);
     }
-    EXPECT_EQ(ReadWholeFile(dir / "data.bin"), (Bytes{'a', 'b', 'c', 'd'}));
+    EXPECT_EQ(ReadFileBytes(dir / "data.bin"), (Bytes{'a', 'b', 'c', 'd'}));
     {
         KVFile file(path, KVFile::modeReadWrite | KVFile::typeUnicode);
         char c = 0;
@@ -58,7 +58,7 @@ TEST(File, OpenFlagsChooseCreateTruncateAndAppend)
         EXPECT_EQ(file.Read(&c, 1), 1u);   // reading right after writing
         EXPECT_EQ(c, 'b');
     }
-    EXPECT_EQ(ReadWholeFile(dir / "data.bin"), (Bytes{'X', 'b', 'c', 'd'}));
+    EXPECT_EQ(ReadFileBytes(dir / "data.bin"), (Bytes{'X', 'b', 'c', 'd'}));
     {
         KVFile file(path, 0x81002);   // create again: emptied
         EXPECT_EQ(file.GetLength(), 0u);
@@ -89,7 +89,7 @@ TEST(File, FormattedTextInEachTextForm)
             EXPECT_EQ(file.IsWideText(), (c.flags & 0x80000) != 0);
             file.WriteIndented(2, u"%s=%d %s\n", u"n", 5, u"\u00e9");
         }
-        EXPECT_EQ(ReadWholeFile(path), c.bytes);
+        EXPECT_EQ(ReadFileBytes(path), c.bytes);
     }
     // A negative indentation flag suppresses the tabs.
     std::filesystem::path path = dir / "flat.txt";
@@ -98,14 +98,14 @@ TEST(File, FormattedTextInEachTextForm)
         file.SetIndentFlag(-1);
         file.WriteIndented(3, u"x");
     }
-    EXPECT_EQ(ReadWholeFile(path), (Bytes{'x'}));
+    EXPECT_EQ(ReadFileBytes(path), (Bytes{'x'}));
 }
 
 TEST(File, ReadingLines)
 {
     TempDir dir;
     std::filesystem::path textPath = dir / "lines.txt";
-    WriteWholeFile(textPath, {'o', 'n', 'e', '\r', '\n', 0xC3, 0xA9, '\n', 'l', 'a', 's', 't'});
+    WriteFileBytes(textPath, {'o', 'n', 'e', '\r', '\n', 0xC3, 0xA9, '\n', 'l', 'a', 's', 't'});
     KVFile text(PathOf(textPath), KVFile::modeRead);
     KVString line;
     EXPECT_TRUE(text.ReadString(line));
@@ -118,7 +118,7 @@ TEST(File, ReadingLines)
     EXPECT_TRUE(line.IsEmpty());
 
     std::filesystem::path widePath = dir / "lines.bin";
-    WriteWholeFile(widePath, Utf16Bytes(u"abcdef\nxy"));
+    WriteFileBytes(widePath, Utf16Bytes(u"abcdef\nxy"));
     KVFile wide(PathOf(widePath), 0x80001);
     char16_t buffer[4];
     EXPECT_NE(wide.ReadString(buffer, 4), nullptr);

@@ -77,7 +77,7 @@ TEST_F(Storage, ANewStorageIsTwoBlocksWithA158ByteDirectory)
     const Bytes directory = Concat({U32(1), U32(1), DirectoryEntry(u"Contents", 1), U16(0)});
     ASSERT_EQ(directory.size(), 158u);
     const Bytes expected = Concat({PadTo(header, 4096), PadTo(Concat({BlockHeader(158, 0, 0, 1, 0), directory}), 4096)});
-    EXPECT_EQ(ReadWholeFile(FsPath()), expected);
+    EXPECT_EQ(ReadFileBytes(FsPath()), expected);
 }
 
 TEST_F(Storage, StreamsRoundTripThroughAnArchive)
@@ -178,7 +178,7 @@ TEST_F(Storage, NamesUpTo63CharactersAreAccepted)
     storage.Close();
 
     // The stored name fills 63 units and its terminator.
-    Bytes file = ReadWholeFile(FsPath());
+    Bytes file = ReadFileBytes(FsPath());
     Bytes entry(file.begin() + 4096 + 40 + 8 + 148, file.begin() + 4096 + 40 + 8 + 2 * 148);
     EXPECT_EQ(entry, DirectoryEntry(std::u16string(63, u'n'), 2));
 }
@@ -245,7 +245,7 @@ TEST_F(Storage, OpeningChecksTheHeader)
         OpenNew(storage);
         storage.Close();
     }
-    const Bytes good = ReadWholeFile(FsPath());
+    const Bytes good = ReadFileBytes(FsPath());
     struct Case {
         const char* name;
         Bytes bytes;
@@ -265,7 +265,7 @@ TEST_F(Storage, OpeningChecksTheHeader)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteWholeFile(FsPath(), c.bytes);
+        WriteFileBytes(FsPath(), c.bytes);
         KVStorage storage;
         KVFileException error;
         EXPECT_FALSE(storage.Open(Path(), KVFile::modeRead, &error));
@@ -298,7 +298,7 @@ TEST_F(Storage, DamagedChainsGiveClearErrors)
         storage.Close();
     }
     ASSERT_EQ(blocks, (std::vector<uint32_t>{2, 3, 4}));
-    const Bytes good = ReadWholeFile(FsPath());
+    const Bytes good = ReadFileBytes(FsPath());
     auto withField = [&](uint32_t block, size_t field, uint32_t value) {
         Bytes bytes = good;
         Bytes v = U32(value);
@@ -322,7 +322,7 @@ TEST_F(Storage, DamagedChainsGiveClearErrors)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteWholeFile(FsPath(), c.bytes);
+        WriteFileBytes(FsPath(), c.bytes);
         KVStorage storage;
         ASSERT_TRUE(storage.Open(Path(), KVFile::modeRead));
         KVFileException error;
@@ -334,7 +334,7 @@ TEST_F(Storage, DamagedChainsGiveClearErrors)
     }
 
     // A length beyond what the chain holds is found when reading, without growing the file.
-    WriteWholeFile(FsPath(), withField(2, 12, 10 * kPayload));
+    WriteFileBytes(FsPath(), withField(2, 12, 10 * kPayload));
     KVStorage storage;
     ASSERT_TRUE(storage.Open(Path(), KVFile::modeRead | KVFile::modeWrite | KVFile::modeNoTruncate));
     KVStreamFile file;
@@ -351,7 +351,7 @@ TEST_F(Storage, DamagedDirectoriesGiveClearErrors)
         OpenNew(storage);
         storage.Close();
     }
-    const Bytes good = ReadWholeFile(FsPath());
+    const Bytes good = ReadFileBytes(FsPath());
     // Offsets from the start of the directory's block.
     auto withDirectoryField = [&](size_t offset, const Bytes& value) {
         Bytes bytes = good;
@@ -373,7 +373,7 @@ TEST_F(Storage, DamagedDirectoriesGiveClearErrors)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteWholeFile(FsPath(), c.bytes);
+        WriteFileBytes(FsPath(), c.bytes);
         KVStorage storage;
         KVFileException error;
         EXPECT_FALSE(storage.Open(Path(), KVFile::modeRead, &error));
@@ -388,9 +388,9 @@ TEST_F(Storage, NoBlockIsHandedOutOfAFileThatIsNotWholeBlocks)
         OpenNew(storage);
         storage.Close();
     }
-    Bytes bytes = ReadWholeFile(FsPath());
+    Bytes bytes = ReadFileBytes(FsPath());
     bytes.resize(bytes.size() + 100, 0);
-    WriteWholeFile(FsPath(), bytes);
+    WriteFileBytes(FsPath(), bytes);
     {
         KVStorage storage;
         ASSERT_TRUE(storage.Open(Path(), kKeepReadWrite));
@@ -400,7 +400,7 @@ TEST_F(Storage, NoBlockIsHandedOutOfAFileThatIsNotWholeBlocks)
         storage.Close();
     }
     // The header block is untouched and the file still opens.
-    Bytes after = ReadWholeFile(FsPath());
+    Bytes after = ReadFileBytes(FsPath());
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + 4096, after.begin()));
     KVStorage storage;
     EXPECT_TRUE(storage.Open(Path(), KVFile::modeRead));
@@ -423,7 +423,7 @@ TEST_F(Storage, AFreeListNamingTheHeaderBlockIsRefused)
     EXPECT_EQ(storage.CreateStream(u"B", kCreateWrite, &error), nullptr);
     EXPECT_EQ(error.m_cause, KVFileException::badStorageFile);
     storage.Abort();
-    EXPECT_EQ(ReadWholeFile(FsPath())[0], 'H');
+    EXPECT_EQ(ReadFileBytes(FsPath())[0], 'H');
 }
 
 TEST_F(Storage, ADirectoryThatGrowsIntoAFreedBlockDoesNotListItAsFree)
@@ -461,7 +461,7 @@ TEST_F(Storage, AReadOnlyStorageLeavesTheFileAlone)
         WriteStream(storage, u"S", Pattern(5000, 1));
         storage.Close();
     }
-    const Bytes before = ReadWholeFile(FsPath());
+    const Bytes before = ReadFileBytes(FsPath());
     {
         KVStorage storage;
         ASSERT_TRUE(storage.Open(Path(), KVFile::modeRead));
@@ -470,7 +470,7 @@ TEST_F(Storage, AReadOnlyStorageLeavesTheFileAlone)
         EXPECT_EQ(storage.CreateStream(u"New", kCreateWrite, &error), nullptr);
         storage.Close();
     }
-    EXPECT_EQ(ReadWholeFile(FsPath()), before);
+    EXPECT_EQ(ReadFileBytes(FsPath()), before);
 }
 
 TEST_F(Storage, ShareModesKeepOtherOpenersOut)

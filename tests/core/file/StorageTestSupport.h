@@ -1,4 +1,4 @@
-// Helpers of the storage tests: whole-file bytes, patches and the stored forms of the format.
+// Helpers of the storage tests: file patches and the stored forms of the format.
 #pragma once
 
 #include <cstdint>
@@ -10,28 +10,17 @@
 #include "core/file/KVStorage.h"
 #include "core/file/KVStorageStream.h"
 #include "tests/core/file/ArchiveTestSupport.h"
+#include "tests/support/FileBytes.h"
 
 namespace kvtest {
 
-inline Bytes ReadWholeFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteWholeFile(const std::filesystem::path& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 inline void PatchFile(const std::filesystem::path& path, size_t offset, const Bytes& bytes)
 {
-    Bytes all = ReadWholeFile(path);
+    Bytes all = ReadFileBytes(path);
     if (all.size() < offset + bytes.size())
         all.resize(offset + bytes.size());
     std::copy(bytes.begin(), bytes.end(), all.begin() + static_cast<std::ptrdiff_t>(offset));
-    WriteWholeFile(path, all);
+    WriteFileBytes(path, all);
 }
 
 inline KVString PathOf(const std::filesystem::path& path)

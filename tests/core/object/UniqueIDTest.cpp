@@ -108,13 +108,8 @@ TEST(UniqueID, StoredFormAndVersionCheck)
 
     Bytes version2 = stored;
     version2[0] = 2;
-    try {
-        kvtest::LoadBytes(version2, [&](KVArchive& ar) { loaded.Serialize(ar); });
-        FAIL() << "no exception";
-    } catch (KVException* e) {
-        KVCaughtException guard(e);
-        EXPECT_EQ(dynamic_cast<KVArchiveException*>(e)->m_cause, KVArchiveException::badSchema);
-    }
+    EXPECT_EQ(kvtest::ArchiveCause([&] { kvtest::LoadBytes(version2, [&](KVArchive& ar) { loaded.Serialize(ar); }); }),
+              KVArchiveException::badSchema);
 }
 
 TEST(UniqueID, ListStoresCountAndIdsWithoutTags)

@@ -46,15 +46,10 @@ TEST(KVStringSerialize, TruncatedDataThrows)
 {
     KVString one;
     const kvtest::Bytes bytes = MakeBytes({5, 0, 0, 0, 0xFF, 0xFE, 0xFF, 3, 0x41, 0x00});
-    try {
-        kvtest::LoadBytes(bytes, [&](KVArchive& ar) { SerializeElements(ar, &one, 1); });
-        FAIL() << "no exception";
-    } catch (KVException* e) {
-        KVCaughtException guard(e);
-        auto* archiveError = dynamic_cast<KVArchiveException*>(e);
-        ASSERT_NE(archiveError, nullptr);
-        EXPECT_EQ(archiveError->m_cause, KVArchiveException::endOfFile);
-    }
+    EXPECT_EQ(kvtest::ArchiveCause([&] {
+                  kvtest::LoadBytes(bytes, [&](KVArchive& ar) { SerializeElements(ar, &one, 1); });
+              }),
+              KVArchiveException::endOfFile);
 }
 
 } // namespace

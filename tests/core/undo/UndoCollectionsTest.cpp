@@ -84,15 +84,10 @@ TEST_F(UndoCollections, NamedObjectStoresVersionNameAndValue)
     auto badVersion = bytes;
     badVersion[8] = 2;
     kvtest::RegisterUndoTestClasses();
-    try {
-        kvtest::LoadBytes(badVersion, [&](KVArchive& ar) { std::unique_ptr<KVObject>(ar.ReadObject()); });
-        FAIL() << "no exception";
-    } catch (KVException* e) {
-        KVCaughtException guard(e);
-        auto* archiveError = dynamic_cast<KVArchiveException*>(e);
-        ASSERT_NE(archiveError, nullptr);
-        EXPECT_EQ(archiveError->m_cause, KVArchiveException::badSchema);
-    }
+    EXPECT_EQ(kvtest::ArchiveCause([&] {
+                  kvtest::LoadBytes(badVersion, [&](KVArchive& ar) { std::unique_ptr<KVObject>(ar.ReadObject()); });
+              }),
+              KVArchiveException::badSchema);
 }
 
 TEST_F(UndoCollections, AddSortedUsesOrdinalOrderAndRefusesEqualNames)
@@ -338,15 +333,10 @@ TEST_F(UndoCollections, MapsRoundTripAndStoreOnlyMarkedEntriesOnRequest)
 
     auto badVersion = numberBytes;
     badVersion[0] = 0;
-    try {
-        kvtest::LoadBytes(badVersion, [&](KVArchive& ar) { numbersLoaded.Serialize(ar); });
-        FAIL() << "no exception";
-    } catch (KVException* e) {
-        KVCaughtException guard(e);
-        auto* archiveError = dynamic_cast<KVArchiveException*>(e);
-        ASSERT_NE(archiveError, nullptr);
-        EXPECT_EQ(archiveError->m_cause, KVArchiveException::badSchema);
-    }
+    EXPECT_EQ(kvtest::ArchiveCause([&] {
+                  kvtest::LoadBytes(badVersion, [&](KVArchive& ar) { numbersLoaded.Serialize(ar); });
+              }),
+              KVArchiveException::badSchema);
 }
 
 TEST_F(UndoCollections, LoadingInsideAGroupRecordsTheInsertions)

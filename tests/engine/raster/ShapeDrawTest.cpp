@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/file/KVMemoryFile.h"
+#include "core/file/KVFile.h"
 #include "player/raster/KVRasterWorkerPool.h"
 #include "player/raster/KVShapeRasterizer.h"
 #include "player/shape/KVFillStyleGradient.h"
@@ -66,12 +66,15 @@ TEST_F(ShapeDrawTest, LinesOfOneColourBucketShareAKeyAboveOtherBuckets)
 {
     StartPass(raster, 4, 4);
     KVRenderShapeDef shape;
-    shape.SetDrawingLineStyle(20, MakeColor(250, 10, 10, 255));
-    shape.LineTo(KVPoint(10, 10));
-    shape.SetDrawingLineStyle(20, MakeColor(0, 0, 250, 255));
-    shape.LineTo(KVPoint(20, 0));
-    shape.SetDrawingLineStyle(20, MakeColor(240, 20, 0, 255));
-    shape.LineTo(KVPoint(30, 10));
+    // Three line styles of one group: two red-ish, one blue.
+    shape.AddLineStyle(1, std::make_unique<KVLineStyle>(MakeColor(250, 10, 10, 255), 20));
+    shape.AddLineStyle(2, std::make_unique<KVLineStyle>(MakeColor(0, 0, 250, 255), 20));
+    shape.AddLineStyle(3, std::make_unique<KVLineStyle>(MakeColor(240, 20, 0, 255), 20));
+    for (int i = 1; i <= 3; ++i) {
+        shape.SetLineStyle(i, true);
+        shape.MoveTo(KVPoint(0, 10 * i));
+        shape.LineTo(KVPoint(30, 10 * i));
+    }
     shape.RefreshStyleState();
     KVShapeDrawParams params;
     const KVWideMatrix device = KVWideMatrix::Concat(params.matrix, target.deviceMatrix);
@@ -87,7 +90,7 @@ TEST_F(ShapeDrawTest, OwnerOverrideReportsItsOwnerAndDrawsLinesBlack)
     KVRenderShapeDef shape;
     shape.BeginFill(MakeColor(255, 0, 0, 255));
     shape.SetDrawingLineStyle(4, MakeColor(0, 255, 0, 255));
-    Square(shape, 4, 4, 28, 28);
+    Square(shape, 6, 6, 26, 26);
     int drawer = 0, other = 0;
     KVRasterFillStyle overrideRecord;
     overrideRecord.owner = &other;
@@ -107,7 +110,7 @@ TEST_F(ShapeDrawTest, TextFieldBackgroundOfAlpha250Hides)
     AddRect(raster, SolidStyle(raster, 0, 0, 255, 255), 0, 0, 8, 8);
     ASSERT_TRUE(KVShapeRasterizer::RasterizeWithStyles(target, nullptr, KVRenderMatrix(), nullptr,
                                                        KVRect(8, 8, 24, 24), 0, 0, true,
-                                                       MakeColor(255, 255, 255, 250)));
+                                                       MakeColor(255, 255, 255, 250), nullptr));
     raster.Resolve();
     // Hides the blue below it although its lanes are premultiplied: (255 × 250) >> 8 = 249.
     EXPECT_EQ(PixelOf(raster, 3, 3), (RasterPixel{249, 249, 249, 250}));

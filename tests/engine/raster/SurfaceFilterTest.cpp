@@ -223,6 +223,34 @@ KVRenderFilterGradient Stops(std::initializer_list<std::pair<uint8_t, uint32_t>>
     return gradient;
 }
 
+// A filter of the drop-shadow family with the 3-pixel blur, angle and strength the scene uses.
+template <class Filter>
+std::unique_ptr<Filter> Angled(int32_t distance, uint8_t flags)
+{
+    auto filter = std::make_unique<Filter>();
+    filter->m_blurX = filter->m_blurY = 3 * kOne;
+    filter->m_angle = kEighthTurn;
+    filter->m_distance = distance;
+    filter->m_strength = 256;
+    filter->m_flags = flags;
+    return filter;
+}
+
+std::unique_ptr<KVRenderSurfaceFilterDropShadow> DropShadow(uint8_t flags)
+{
+    auto shadow = Angled<KVRenderSurfaceFilterDropShadow>(4 * kOne, flags);
+    shadow->m_color = 0x000000FF;
+    return shadow;
+}
+
+std::unique_ptr<KVRenderSurfaceFilterBevel> Bevel(uint8_t flags)
+{
+    auto bevel = Angled<KVRenderSurfaceFilterBevel>(2 * kOne, flags);
+    bevel->m_color = 0xFFFFFFFF;
+    bevel->m_shadowColor = 0x000000FF;
+    return bevel;
+}
+
 } // namespace
 
 TEST(SurfaceFilter, GoldenImages)
@@ -248,33 +276,9 @@ TEST(SurfaceFilter, GoldenImages)
     innerGlow->m_flags = 0x80 | 2;
     filters.emplace_back("glow_inner", std::move(innerGlow));
 
-    auto shadow = std::make_unique<KVRenderSurfaceFilterDropShadow>();
-    shadow->m_color = 0x000000FF;
-    shadow->m_blurX = shadow->m_blurY = 3 * kOne;
-    shadow->m_angle = kEighthTurn;
-    shadow->m_distance = 4 * kOne;
-    shadow->m_strength = 256;
-    shadow->m_flags = 1;
-    filters.emplace_back("drop_shadow", std::move(shadow));
-
-    auto knockout = std::make_unique<KVRenderSurfaceFilterDropShadow>();
-    knockout->m_color = 0x000000FF;
-    knockout->m_blurX = knockout->m_blurY = 3 * kOne;
-    knockout->m_angle = kEighthTurn;
-    knockout->m_distance = 4 * kOne;
-    knockout->m_strength = 256;
-    knockout->m_flags = 0x40 | 1;
-    filters.emplace_back("drop_shadow_knockout", std::move(knockout));
-
-    auto bevel = std::make_unique<KVRenderSurfaceFilterBevel>();
-    bevel->m_color = 0xFFFFFFFF;
-    bevel->m_shadowColor = 0x000000FF;
-    bevel->m_blurX = bevel->m_blurY = 3 * kOne;
-    bevel->m_angle = kEighthTurn;
-    bevel->m_distance = 2 * kOne;
-    bevel->m_strength = 256;
-    bevel->m_flags = 0x80 | 1;
-    filters.emplace_back("bevel_inner", std::move(bevel));
+    filters.emplace_back("drop_shadow", DropShadow(1));
+    filters.emplace_back("drop_shadow_knockout", DropShadow(0x40 | 1));
+    filters.emplace_back("bevel_inner", Bevel(0x80 | 1));
 
     auto gradientGlow = std::make_unique<KVRenderSurfaceFilterGradientGlow>();
     gradientGlow->m_gradient = Stops({{0, 0xFFFFFF00}, {128, 0xFFFF00FF}, {255, 0xFF0000FF}});
@@ -283,24 +287,11 @@ TEST(SurfaceFilter, GoldenImages)
     gradientGlow->m_flags = 2;
     filters.emplace_back("gradient_glow", std::move(gradientGlow));
 
-    auto gradientBevel = std::make_unique<KVRenderSurfaceFilterGradientBevel>();
+    auto gradientBevel = Angled<KVRenderSurfaceFilterGradientBevel>(2 * kOne, 0x80 | 1);
     gradientBevel->m_gradient = Stops({{0, 0xFFFFFFFF}, {128, 0x80808000}, {255, 0x000000FF}});
-    gradientBevel->m_blurX = gradientBevel->m_blurY = 3 * kOne;
-    gradientBevel->m_angle = kEighthTurn;
-    gradientBevel->m_distance = 2 * kOne;
-    gradientBevel->m_strength = 256;
-    gradientBevel->m_flags = 0x80 | 1;
     filters.emplace_back("gradient_bevel_inner", std::move(gradientBevel));
 
-    auto bevelOnTop = std::make_unique<KVRenderSurfaceFilterBevel>();
-    bevelOnTop->m_color = 0xFFFFFFFF;
-    bevelOnTop->m_shadowColor = 0x000000FF;
-    bevelOnTop->m_blurX = bevelOnTop->m_blurY = 3 * kOne;
-    bevelOnTop->m_angle = kEighthTurn;
-    bevelOnTop->m_distance = 2 * kOne;
-    bevelOnTop->m_strength = 256;
-    bevelOnTop->m_flags = 0x10 | 1;
-    filters.emplace_back("bevel_on_top", std::move(bevelOnTop));
+    filters.emplace_back("bevel_on_top", Bevel(0x10 | 1));
 
     auto matrix = std::make_unique<KVRenderSurfaceFilterColor>();
     // Grey by luminance, alpha kept.

@@ -39,6 +39,9 @@ TEST(ScriptConversionsTest, TextToNumberByVersion)
         {"", 8, kActionNaN}, {"", 4, 0}, {"-", 8, kActionNaN}, {".5", 8, 0.5}, {"1e3", 8, 1000},
         {"0x10", 6, 16}, {"0x10", 5, kActionNaN}, {"010", 6, 8}, {"010", 5, 10}, {"019", 6, 19},
         {"-0x10", 8, -16}, {"0xFFFFFFFF", 8, -1}, {"Infinity", 8, kActionNaN},
+        // Hexadecimal and octal keep the low 32 bits exactly; a blank before octal makes it decimal.
+        {"0x1999999981ffffff", 8, -2113929217}, {"037777777777", 6, -1}, {"-037777777777", 7, 1},
+        {" 010", 6, 10}, {"-010", 6, -8},
     };
     for (const Case& c : cases) {
         double parsed = ParseActionNumber(KVString::FromUtf8(c.text), c.version);
@@ -98,6 +101,95 @@ TEST(ScriptConversionsTest, MemberNamesFoldCaseBeforeVersion7)
         EXPECT_TRUE(object->GetMember(KVString(u"0"), found));
         EXPECT_EQ(found.GetStringPayload().ToUtf8(), "zero");
     }
+}
+
+} // namespace
+} // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+// The untyped Less stays a plain boolean with a NaN side; _global and the global object's members
+// are seen from version 5.
+TEST(ScriptConversionsTest, LessWithNaNAndGlobalByVersion)
+{
+    for (int version : {4, 5, 8}) {
+        ScriptRunner runner(version);
+        ActionAssembler a;
+        a.Push({Str("100"), Str("100ABC")}).Op("Less").Op("Trace");
+        a.Push({Str("_global")}).Op("GetVariable").Op("TypeOf").Op("Trace");
+        a.Push({Str("NaN")}).Op("GetVariable").Op("TypeOf").Op("Trace");
+        ASSERT_TRUE(runner.Run(a));
+        bool seen = version >= 5;
+        EXPECT_EQ(runner.host.traces, (std::vector<std::string>{seen ? "false" : "0", seen ? "object" : "undefined",
+                                                                seen ? "number" : "undefined"}))
+            << "v" << version;
+    }
+}
+
+// A function defined in a version 4 block runs its body with version 5 rules.
+TEST(ScriptConversionsTest, FunctionBodiesOfVersion4RunAsVersion5)
+{
+    ScriptRunner runner(4);
+    ActionAssembler body;
+    body.Push({Int(1), Int(1)}).Op("Equals").Op("Trace");
+    ActionAssembler a;
+    a.Push({Int(1), Int(1)}).Op("Equals").Op("Trace");
+    a.DefineFunction("f", {}, body);
+    a.Push({Int(0), Str("f")}).Op("CallFunction").Op("Pop");
+    ASSERT_TRUE(runner.Run(a, 4));
+    EXPECT_EQ(runner.host.traces, (std::vector<std::string>{"1", "true"}));
+}
+
+// new Object(v) answers v's object: the object itself, or a box around a primitive.
+TEST(ScriptConversionsTest, NewObjectAnswersTheValuesObject)
+{
+    ScriptRunner runner(8);
+    ActionAssembler a;
+    a.Push({Str("o"), Int(0)}).Op("InitObject").Op("SetVariable");
+    a.Push({Str("o")}).Op("GetVariable").Push({Int(1), Str("Object")}).Op("NewObject");
+    a.Push({Str("o")}).Op("GetVariable").Op("StrictEquals").Op("Trace");
+    a.Push({Int(5), Int(1), Str("Object")}).Op("NewObject").Op("PushDuplicate").Op("Trace").Op("TypeOf").Op("Trace");
+    a.Push({Str("hi"), Int(1), Str("Object")}).Op("NewObject").Push({Str("length")}).Op("GetMember").Op("Trace");
+    ASSERT_TRUE(runner.Run(a));
+    EXPECT_EQ(runner.host.traces, (std::vector<std::string>{"true", "5", "object", "2"}));
+}
+
+// A caught throw cuts the stack back to its depth at the try; what the try block popped stays popped.
+TEST(ScriptConversionsTest, CaughtThrowTrimsTheStack)
+{
+    for (bool popFirst : {false, true}) {
+        ScriptRunner runner(8);
+        ActionAssembler tryBody, catchBody;
+        if (popFirst)
+            tryBody.Op("Pop");
+        tryBody.Push({Str("pushed in try"), Str("boom")}).Op("Throw");
+        ActionAssembler a;
+        a.Push({Str("below"), Str("top")});
+        a.Try(tryBody, &catchBody, nullptr, "e");
+        a.Op("Trace").Op("Trace");
+        ASSERT_TRUE(runner.Run(a));
+        EXPECT_EQ(runner.host.traces, popFirst ? (std::vector<std::string>{"pushed in try", "below"})
+                                               : (std::vector<std::string>{"top", "below"}));
+    }
+}
+
+// The four shared registers keep their values through a tick's scripts, not into the next tick.
+TEST(ScriptConversionsTest, SharedRegistersLastOneTick)
+{
+    ScriptRunner runner(8);
+    ActionAssembler set;
+    set.Push({Int(42)}).StoreRegister(1).Op("Pop");
+    ActionAssembler read;
+    read.Push({Reg(1)}).Op("Trace");
+    // Two scripts of one tick: Execute without the tick start that Run adds.
+    for (const ActionAssembler* script : {&set, &read}) {
+        std::vector<uint8_t> bytes = script->Bytes();
+        auto code = std::make_shared<const KVActionCode>(bytes.data(), static_cast<uint32_t>(bytes.size()), 8);
+        ASSERT_TRUE(runner.runtime.Execute(code, runner.root.get(), runner.scope.get()));
+    }
+    ASSERT_TRUE(runner.Run(read)); // a new tick
+    EXPECT_EQ(runner.host.traces, (std::vector<std::string>{"42", "undefined"}));
 }
 
 } // namespace

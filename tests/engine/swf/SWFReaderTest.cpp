@@ -77,6 +77,9 @@ TEST(SWFReader, SignaturesAndBackground)
     kvtest::LoadedMovie compressed = LoadMovie(FixtureMovie("many_frames_compressed"));
     ASSERT_TRUE(compressed.ok);
     EXPECT_EQ(kvtest::DescribeMovie(compressed), kvtest::DescribeMovie(LoadMovie(FixtureMovie("many_frames"))));
+    kvtest::LoadedMovie empty = LoadMovie(FixtureMovie("empty_frames_compressed"));
+    ASSERT_TRUE(empty.ok);
+    EXPECT_EQ(empty.root->GetFrameCount(), 500);
 }
 
 TEST(SWFReader, ExportsInTheFirstFrameAreMarked)

@@ -107,6 +107,27 @@ TEST(SWFWriter, ExportedDefinitionsAreNamedAgain)
     EXPECT_EQ(again.dictionary->LookupName(u"Named"), again.dictionary->Lookup(3));
 }
 
+TEST(SWFWriter, FirstFrameExportsStayInFrameOneWithoutTags)
+{
+    // A library movie: frames without tags, one definition exported in the first frame.
+    KVRenderSpriteDef* root = nullptr;
+    KVRef<KVRenderDictionary> dictionary = kvtest::NewMovieDictionary(&root);
+    auto* sprite = new KVRenderSpriteDef(4, 1, dictionary.get());
+    sprite->EnableUndo();
+    dictionary->SetAt(4, sprite);
+    sprite->SetClassName(u"Library");
+    sprite->SetDefinitionFlags(sprite->GetDefinitionFlags() | KVRenderDefinition::kExported |
+                               KVRenderDefinition::kExportedFirstFrame);
+    dictionary->SetName(u"Library", 4);
+    root->SetFrameCount(2);
+
+    kvtest::LoadedMovie again = LoadMovie(kvtest::WriteMovie(dictionary.get(), false));
+    ASSERT_TRUE(again.ok);
+    KVRenderDefinition* library = again.dictionary->LookupName(u"Library");
+    ASSERT_NE(library, nullptr);
+    EXPECT_TRUE(library->HasDefinitionFlag(KVRenderDefinition::kExportedFirstFrame));
+}
+
 TEST(SWFWriter, EmbeddedMovieGoesToASafelyNamedFileBeside)
 {
     kvtest::TempDir dir;

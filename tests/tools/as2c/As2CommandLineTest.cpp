@@ -2,6 +2,7 @@
 #include "tests/tools/as2c/As2TestSupport.h"
 
 #include "tests/support/TempDir.h"
+#include "swf/model/KVRenderDoInitAction.h"
 
 #include <gtest/gtest.h>
 
@@ -45,12 +46,19 @@ TEST(As2CommandLine, CompilesAMovieWithItsOptions)
     RunResult run = RunAs2c(dir, "'" + (dir / "main.as").string() + "' -o '" + out + "' --swf-version 7 --frames 3 " +
                                      "--size 320x240 --fps 30 -cp '" + (dir / "lib").string() + "'");
     EXPECT_EQ(run.status, 0) << run.errors;
-    std::vector<uint8_t> movie = ReadBytes(out);
-    ASSERT_GT(movie.size(), 20u);
-    EXPECT_EQ(std::string(movie.begin(), movie.begin() + 3), "FWS");
-    EXPECT_EQ(movie[3], 7);
-    std::string text(movie.begin(), movie.end());
-    EXPECT_NE(text.find("__Packages.util.Say"), std::string::npos);
+    std::vector<uint8_t> bytes = ReadBytes(out);
+    ASSERT_GT(bytes.size(), 20u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 3), "FWS");
+    As2ReadMovie movie(bytes);
+    ASSERT_TRUE(movie.ok);
+    EXPECT_EQ(movie.filter.GetVersion(), 7);
+    EXPECT_EQ(movie.filter.GetFrameRate(), 30u * 256);
+    EXPECT_EQ(movie.filter.GetFrameRect(), KVRect(0, 0, 6400, 4800));
+    EXPECT_EQ(movie.root->GetFrameCount(), 3);
+    auto* say = dynamic_cast<KVRenderSpriteDef*>(movie.dictionary->LookupName(u"__Packages.util.Say"));
+    ASSERT_NE(say, nullptr);
+    ASSERT_NE(say->GetInitAction(), nullptr);
+    EXPECT_TRUE(HasAction(ActionBytes(say->GetInitAction()), 0x8E)) << "the class's methods (DefineFunction2)";
 }
 
 TEST(As2CommandLine, ReportsErrorsAndWritesNothing)

@@ -1,6 +1,8 @@
 // Helpers of the compiler tests.
 #include "tests/tools/as2c/As2TestSupport.h"
 
+#include "swf/tags/KVRenderDoAction.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -68,6 +70,22 @@ As2Result CompileAs2(const std::string& source, int swfVersion, std::vector<std:
     As2Result result;
     kvtools::As2Compiler(options).CompileSource(name, source, result.script, result.error);
     return result;
+}
+
+As2ReadMovie::As2ReadMovie(const std::vector<uint8_t>& bytes) : dictionary(new KVRenderDictionary())
+{
+    dictionary->EnableUndo();
+    root = new KVRenderSpriteDef(KVRenderDictionary::kRootId, 0, dictionary.get());
+    root->EnableUndo();
+    dictionary->SetAt(KVRenderDictionary::kRootId, root);
+    ok = filter.LoadMemory(bytes.data(), bytes.size(), 0, nullptr, dictionary.get(), root, false);
+}
+
+std::vector<uint8_t> ActionBytes(const KVRenderDoAction* tag)
+{
+    if (!tag || !tag->HasActions())
+        return {};
+    return std::vector<uint8_t>(tag->GetActionBytes(), tag->GetActionBytes() + tag->GetLength());
 }
 
 } // namespace kvtest

@@ -1,11 +1,17 @@
 // Helpers of the compiler tests: compiling snippets and class folders, showing bytes as hex.
 #pragma once
 
+#include "core/undo/KVRef.h"
+#include "swf/io/KVRenderSWFFilter.h"
+#include "swf/model/KVRenderDictionary.h"
+#include "swf/model/KVRenderSpriteDef.h"
 #include "tools/as2c/As2Compiler.h"
 
 #include <filesystem>
 #include <string>
 #include <vector>
+
+class KVRenderDoAction;
 
 namespace kvtest {
 
@@ -28,5 +34,18 @@ struct As2Result {
 };
 As2Result CompileAs2(const std::string& source, int swfVersion = 8, std::vector<std::string> classPath = {},
                      const std::string& name = "/nonexistent-as2c-folder/test.as");
+
+// A movie read back through our SWF reader into a fresh dictionary and root timeline.
+struct As2ReadMovie {
+    KVRef<KVRenderDictionary> dictionary;
+    KVRenderSpriteDef* root = nullptr;
+    KVRenderSWFFilter filter;
+    bool ok = false;
+
+    explicit As2ReadMovie(const std::vector<uint8_t>& bytes);
+};
+
+// The bytes of a DoAction or DoInitAction; empty for none.
+std::vector<uint8_t> ActionBytes(const KVRenderDoAction* tag);
 
 } // namespace kvtest

@@ -1,0 +1,4 @@
+// The stored font classes, entered in the class registry at start-up.
+#pragma once
+
+void RegisterFontClasses();

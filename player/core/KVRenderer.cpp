@@ -1,0 +1,431 @@
+// KVRenderer: construction and teardown, the script host, levels and movie loading.
+#include "player/core/KVRenderer.h"
+#include "player/core/KVRendererSound.h"
+
+#include "script/button/KVRenderActionButton.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
+#include "swf/io/KVRenderSWFFilter.h"
+#include "swf/model/KVRenderDictionary.h"
+#include "swf/model/KVRenderDoInitAction.h"
+#include "swf/model/KVRenderSpriteDef.h"
+#include "swf/tags/KVRenderPlaceObject.h"
+
+namespace {
+
+// A movie without a frame rate plays at 12 frames a second.
+constexpr uint32_t kDefaultFrameRate = 12 << 8;
+
+KVRef<KVRenderDictionary> NewMovie(KVRenderSpriteDef** root)
+{
+    auto* dictionary = new KVRenderDictionary();
+    dictionary->EnableUndo();
+    KVRef<KVRenderDictionary> held(dictionary);
+    auto* sprite = new KVRenderSpriteDef(KVRenderDictionary::kRootId, 0, dictionary);
+    sprite->EnableUndo();
+    dictionary->SetAt(KVRenderDictionary::kRootId, sprite);
+    *root = sprite;
+    return held;
+}
+
+// A relative path without parent steps, schemes or absolute roots: a file inside the base folder.
+bool IsPlainRelativePath(const KVString& url)
+{
+    if (url.IsEmpty() || url[0] == u'/' || url[0] == u'\\' || url.Find(u':') >= 0)
+        return false;
+    KVString path = url;
+    path.Replace(u'\\', u'/');
+    int start = 0;
+    while (start <= path.GetLength()) {
+        int end = path.Find(u'/', start);
+        KVString segment = path.Mid(start, (end < 0 ? path.GetLength() : end) - start);
+        if (segment == KVString(u".."))
+            return false;
+        if (end < 0)
+            break;
+        start = end + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+KVRenderer::KVRenderer(uint64_t startTime) : m_startTime(startTime)
+{
+    m_runtime = std::make_unique<KVActionRuntime>(this, 8);
+    InstallMovieClipClass(*this);
+    InstallButtonClass(*this);
+    m_rasterizer.SetSupersampling(kSupersampling);
+    UpdateViewMatrix();
+}
+
+KVRenderer::~KVRenderer()
+{
+    // Every holder of script objects lets go before the script world is destroyed.
+    m_sound.reset();
+    m_queue.clear();
+    m_intervals.clear();
+    m_pendingLoads.clear();
+    m_underPointer = nullptr;
+    m_pressed = nullptr;
+    m_dragTarget = nullptr;
+    m_registeredClasses.clear();
+    m_executionList.clear();
+    for (auto& root : m_levels.TakeAll())
+        root->RemoveFromStage(true, false);
+    m_removed.clear();
+    m_runtime.reset();
+    m_timers.clear();
+}
+
+// ---- the script host ----
+
+void KVRenderer::Trace(const KVString& text)
+{
+    if (m_callbacks.trace)
+        m_callbacks.trace(m_callbacks.context, text);
+}
+
+double KVRenderer::GetTime()
+{
+    if (m_callbacks.time && !(m_flags & kPaused))
+        return static_cast<double>(m_callbacks.time() - m_startTime);
+    return static_cast<double>(m_elapsed);
+}
+
+KVRenderActionObject* KVRenderer::GetLevel(int32_t level)
+{
+    return m_levels.FindDepth(level);
+}
+
+KVRenderActionMovieClip* KVRenderer::GetLevelClip(int32_t level)
+{
+    KVRenderActionDisplayObject* root = m_levels.FindDepth(level);
+    return root ? root->AsMovieClip() : nullptr;
+}
+
+void KVRenderer::GetURL(const KVString& url, const KVString& target, KVRenderActionObject* clip, uint32_t flags)
+{
+    const bool intoTarget = (flags & 0x40) != 0;
+    const bool variables = (flags & 0x80) != 0;
+    if (!variables) {
+        // loadMovie into a clip, or into a level named "_levelN".
+        if (intoTarget && clip) {
+            if (auto* target = dynamic_cast<KVRenderActionMovieClip*>(clip->Dereference())) {
+                m_pendingLoads.push_back(PendingLoad{url, KVActionRef(target), 0});
+                return;
+            }
+        }
+        if (target.GetLength() > 6 && target.Left(6) == KVString(u"_level")) {
+            int32_t level = 0;
+            bool digits = true;
+            for (int i = 6; i < target.GetLength() && digits; ++i) {
+                char16_t c = target[i];
+                digits = c >= u'0' && c <= u'9' && level < 100000;
+                level = level * 10 + (c - u'0');
+            }
+            if (digits) {
+                m_pendingLoads.push_back(PendingLoad{url, nullptr, level});
+                return;
+            }
+        }
+    }
+    // Everything else belongs to the host: a page to open, variables to fetch.
+    m_requests.push_back(Request{url, target, flags});
+    if (m_callbacks.openURL)
+        m_callbacks.openURL(m_callbacks.context, url, target);
+}
+
+bool KVRenderer::RegisterClass(const KVString& symbol, KVRenderActionObject* constructor)
+{
+    KVRenderDictionary* movie = GetMovie(0);
+    if (!movie || !movie->LookupName(symbol))
+        return false;
+    if (constructor)
+        m_registeredClasses[symbol] = KVActionRef(constructor);
+    else
+        m_registeredClasses.erase(symbol);
+    return true;
+}
+
+KVRenderActionObject* KVRenderer::GetRegisteredClass(const KVString& symbol)
+{
+    if (symbol.IsEmpty())
+        return nullptr;
+    auto found = m_registeredClasses.find(symbol);
+    return found == m_registeredClasses.end() ? nullptr : found->second.get();
+}
+
+void KVRenderer::StopDrag()
+{
+    if (KVRenderActionDisplayObject* dragged = GetDragTarget())
+        dragged->SetDisplayFlag(KVRenderActionDisplayObject::kDragging, false);
+    m_dragTarget = nullptr;
+}
+
+KVRenderActionDisplayObject* KVRenderer::GetDragTarget() const
+{
+    return dynamic_cast<KVRenderActionDisplayObject*>(m_dragTarget.get());
+}
+
+void KVRenderer::ReportScriptError(const KVString& message)
+{
+    m_scriptErrors.push_back(message);
+}
+
+void KVRenderer::GetClientSize(int32_t& width, int32_t& height)
+{
+    width = m_viewRect.Width();
+    height = m_viewRect.Height();
+}
+
+void KVRenderer::GetFrameSize(int32_t& width, int32_t& height)
+{
+    width = m_frameRect.Width() / 20;
+    height = m_frameRect.Height() / 20;
+}
+
+bool KVRenderer::GetKeyState(uint16_t virtualKey, bool& down, bool& toggled)
+{
+    if (m_callbacks.keyState) {
+        uint8_t d = 0, t = 0;
+        bool answer = m_callbacks.keyState(virtualKey, &d, &t);
+        down = d != 0;
+        toggled = t != 0;
+        return answer;
+    }
+    down = IsKeyDown(virtualKey);
+    toggled = false;
+    return true;
+}
+
+bool KVRenderer::SetPointerVisible(bool show, bool& answer)
+{
+    if (!m_callbacks.cursorVisibility || !m_callbacks.context)
+        return false;
+    answer = m_callbacks.cursorVisibility(m_callbacks.context, show);
+    return true;
+}
+
+// ---- display objects ----
+
+KVRef<KVRenderActionMovieClip> KVRenderer::CreateMovieClip(KVRenderActionDisplayObject* parent,
+                                                           const KVRenderPlaceObject* placement,
+                                                           KVRenderDictionary* dictionary)
+{
+    return m_runtime->Create<KVRenderActionMovieClip>(this, parent, placement, dictionary);
+}
+
+void KVRenderer::AddToExecutionList(KVRenderActionMovieClip* clip)
+{
+    m_executionList.insert(m_executionList.begin(), KVActionRef(clip));
+}
+
+void KVRenderer::AddRemovedObject(KVRenderActionDisplayObject* object)
+{
+    m_removed.push_back(KVActionRef(object));
+}
+
+void KVRenderer::ForgetDisplayObject(KVRenderActionDisplayObject* object)
+{
+    if (m_underPointer.get() == object)
+        m_underPointer = nullptr;
+    if (m_pressed.get() == object)
+        m_pressed = nullptr;
+    if (m_dragTarget.get() == object)
+        m_dragTarget = nullptr;
+    for (auto& [id, interval] : m_intervals)
+        if (interval->thisObject.get() == object || interval->heldObject.get() == object)
+            interval->cancelled = true;
+    SetFlag(kListChanged, true);
+    AddRemovedObject(object);
+}
+
+bool KVRenderer::IsInitActionDone(const KVRenderSpriteDef* sprite) const
+{
+    return m_initActionsDone.count(sprite) != 0;
+}
+
+void KVRenderer::MarkInitActionDone(const KVRenderSpriteDef* sprite)
+{
+    m_initActionsDone[sprite] = true;
+}
+
+// ---- movies ----
+
+KVRenderDictionary* KVRenderer::GetMovie(int32_t level)
+{
+    auto found = m_levelMovies.find(level);
+    return found == m_levelMovies.end() ? nullptr : found->second;
+}
+
+bool KVRenderer::LoadMovieFile(const KVString& path, int32_t level, KVString* error)
+{
+    KVRenderSpriteDef* root = nullptr;
+    KVRef<KVRenderDictionary> movie = NewMovie(&root);
+    KVRenderSWFFilter filter;
+    if (!filter.LoadFile(path, level, this, movie.get(), root, false) || !filter.GetSuccess()) {
+        if (error)
+            *error = KVString(u"cannot read the movie ") + path + KVString(u": not a readable SWF file");
+        return false;
+    }
+    if (level == 0) {
+        m_movieVersion = filter.GetVersion();
+        m_runtime->SetSWFVersion(m_movieVersion);
+        m_frameRect = filter.GetFrameRect();
+        SetBackgroundColor(filter.GetBackgroundColor(), true);
+    }
+    root->SetFrameRate(filter.GetFrameRate() ? filter.GetFrameRate() : kDefaultFrameRate);
+    return LoadDictionary(movie.get(), level) != nullptr;
+}
+
+bool KVRenderer::LoadMovieMemory(const uint8_t* bytes, size_t length, int32_t level, KVString* error)
+{
+    KVRenderSpriteDef* root = nullptr;
+    KVRef<KVRenderDictionary> movie = NewMovie(&root);
+    KVRenderSWFFilter filter;
+    if (!filter.LoadMemory(bytes, length, level, this, movie.get(), root, false) || !filter.GetSuccess()) {
+        if (error)
+            *error = KVString(u"cannot read the movie: not a readable SWF file");
+        return false;
+    }
+    if (level == 0) {
+        m_movieVersion = filter.GetVersion();
+        m_runtime->SetSWFVersion(m_movieVersion);
+        m_frameRect = filter.GetFrameRect();
+        SetBackgroundColor(filter.GetBackgroundColor(), true);
+    }
+    root->SetFrameRate(filter.GetFrameRate() ? filter.GetFrameRate() : kDefaultFrameRate);
+    return LoadDictionary(movie.get(), level) != nullptr;
+}
+
+void KVRenderer::UnloadLevel(int32_t level)
+{
+    KVRenderActionDisplayObject* root = m_levels.FindDepth(level);
+    if (level == 0) {
+        m_queue.clear();
+        RemoveAllIntervals();
+        for (auto& object : m_levels.InDepthOrder())
+            object->RemoveFromStage(false, false);
+        m_initActionsDone.clear();
+        m_registeredClasses.clear();
+    } else if (root) {
+        root->RemoveFromStage(false, true);
+    }
+    m_levels.Remove(root);
+    m_levelMovies.erase(level);
+}
+
+KVRenderActionMovieClip* KVRenderer::LoadDictionary(KVRenderDictionary* dictionary, int32_t level)
+{
+    if (!dictionary)
+        return nullptr;
+    KVRef<KVRenderDictionary> keep(dictionary);
+    UnloadLevel(level);
+    auto* root = dynamic_cast<KVRenderSpriteDef*>(dictionary->Lookup(KVRenderDictionary::kRootId));
+    if (!root) {
+        root = new KVRenderSpriteDef(KVRenderDictionary::kRootId, 0, dictionary);
+        root->EnableUndo();
+        dictionary->SetAt(KVRenderDictionary::kRootId, root);
+    }
+    if (root->GetFrameRate() == 0)
+        root->SetFrameRate(kDefaultFrameRate);
+    if (level == 0 || m_frameRate == 0) {
+        m_frameRate = root->GetFrameRate();
+        m_tickInterval = 32000 / m_frameRate;
+    }
+    m_movies.push_back(keep);
+    m_levelMovies[level] = dictionary;
+
+    KVRenderPlaceObject placement(KVRenderDictionary::kRootId, KVRenderActionDisplayObject::ToPlacementDepth(level),
+                                  KVRenderMatrix());
+    KVRef<KVRenderActionMovieClip> clip = CreateMovieClip(nullptr, &placement, dictionary);
+    clip->SetDepth(level);
+    m_levels.Insert(clip.get());
+    AddToExecutionList(clip.get());
+    clip->SetDisplayFlag(KVRenderActionDisplayObject::kLoadPending, true);
+    clip->SetDefinition(root);
+    clip->KVRenderActionObject::SetMember(KVString(u"$version"), KVRenderActionObject(KVString(u"WIN 8,00,00,00")), 0);
+    SetFlag(kListChanged, true);
+    InvalidateAll();
+    if (m_callbacks.levelLoaded && m_callbacks.context)
+        m_callbacks.levelLoaded(m_callbacks.context, level);
+    return clip.get();
+}
+
+KVRenderActionMovieClip* KVRenderer::CreateEmptyMovie()
+{
+    KVRenderSpriteDef* root = nullptr;
+    KVRef<KVRenderDictionary> movie = NewMovie(&root);
+    root->SetFrameCount(1);
+    root->SetFrameRate(kDefaultFrameRate);
+    return LoadDictionary(movie.get(), 0);
+}
+
+KVRenderDictionary* KVRenderer::ReadRequestedMovie(const KVString& url, int32_t level, KVString* error)
+{
+    if (m_callbacks.loadDictionary && m_callbacks.context) {
+        KVRenderDictionary* movie = m_callbacks.loadDictionary(m_callbacks.context, url);
+        if (movie)
+            m_movies.push_back(KVRef<KVRenderDictionary>(movie));
+        return movie;
+    }
+    // Without a host loader only files inside the base folder are read.
+    if (!IsPlainRelativePath(url)) {
+        if (error)
+            *error = KVString(u"refused to load ") + url;
+        return nullptr;
+    }
+    KVRenderSpriteDef* root = nullptr;
+    KVRef<KVRenderDictionary> movie = NewMovie(&root);
+    KVRenderSWFFilter filter;
+    KVString path = m_baseURL.IsEmpty() ? url : m_baseURL + KVString(u"/") + url;
+    if (!filter.LoadFile(path, level, this, movie.get(), root, false) || !filter.GetSuccess())
+        return nullptr;
+    root->SetFrameRate(filter.GetFrameRate() ? filter.GetFrameRate() : kDefaultFrameRate);
+    m_movies.push_back(movie);
+    return movie.get();
+}
+
+void KVRenderer::ProcessPendingRequests()
+{
+    std::vector<PendingLoad> requests;
+    requests.swap(m_pendingLoads);
+    for (PendingLoad& request : requests) {
+        auto* clip = dynamic_cast<KVRenderActionMovieClip*>(request.clip.get());
+        if (clip) {
+            if (clip->IsRemoved())
+                continue;
+            if (request.url.IsEmpty()) {
+                clip->ClearContent();
+                continue;
+            }
+            KVRenderDictionary* movie = ReadRequestedMovie(request.url, -1, nullptr);
+            if (!movie)
+                continue;
+            clip->ClearContent();
+            clip->SetDictionary(movie);
+            clip->SetDisplayFlag(KVRenderActionDisplayObject::kLoadPending, true);
+            clip->SetDefinition(movie->Lookup(KVRenderDictionary::kRootId));
+            clip->Play();
+            if (m_callbacks.dictionaryLoaded && m_callbacks.context)
+                m_callbacks.dictionaryLoaded(m_callbacks.context, movie);
+            continue;
+        }
+        if (request.url.IsEmpty()) {
+            UnloadLevel(request.level);
+            continue;
+        }
+        if (KVRenderDictionary* movie = ReadRequestedMovie(request.url, request.level, nullptr))
+            LoadDictionary(movie, request.level);
+    }
+    m_pendingLoads.clear();
+}
+
+void KVRenderer::SetBackgroundColor(uint32_t color, bool force)
+{
+    if (!force && (m_flags & kBackgroundSet))
+        return;
+    m_backgroundColor = color;
+    SetFlag(kBackgroundSet, true);
+    InvalidateAll();
+}

@@ -1,0 +1,302 @@
+// The SWF player: levels of loaded movies, the script world, the frame clock and timers, the action
+// queue, input and the view transform, and drawing through the rasterizer.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "core/geometry/KVRect.h"
+#include "core/undo/KVRef.h"
+#include "player/display/KVRenderDisplayList.h"
+#include "player/raster/KVRasterizer.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
+#include "script/interpreter/KVActionHost.h"
+#include "script/interpreter/KVActionRuntime.h"
+#include "script/library/KVActionPlayerServices.h"
+#include "swf/model/KVRenderMatrix.h"
+
+class KVRenderActionDisplayObject;
+class KVRenderActionMovieClip;
+class KVRenderDefinition;
+class KVRenderDictionary;
+class KVRenderDoAction;
+class KVRendererSound;
+class KVRenderPlaceObject;
+class KVRenderSpriteDef;
+
+// The shared frame timer: every clip and frame-bound interval asks for it with its frame rate.
+struct KVRenderTimer {
+    int32_t rate = 0;      // 8.8 frames per second; 0 never fires
+    int32_t refCount = 0;
+    int32_t period = 0;    // ms
+    uint64_t due = 0;      // elapsed time of the next firing
+    bool fired = false;    // fired during the current tick
+};
+
+// One setInterval timer.
+struct KVRenderInterval {
+    int32_t id = 0;
+    KVRenderActionObject function;
+    KVActionRef thisObject;
+    KVActionRef heldObject;
+    std::vector<KVRenderActionObject> arguments;
+    int32_t period = 0;
+    uint64_t due = 0;
+    bool run = false;
+    bool cancelled = false;
+};
+
+// The host window's callbacks; each is called only when set (and, where it takes one, with the context).
+struct KVRendererHostCallbacks {
+    void* context = nullptr;
+    uint64_t (*time)() = nullptr;
+    // getURL without a target, and every request for a movie or variables that the player hands on.
+    void (*openURL)(void* context, const KVString& url, const KVString& target) = nullptr;
+    void (*levelLoaded)(void* context, int32_t level) = nullptr;
+    bool (*cursorVisibility)(void* context, bool show) = nullptr;
+    bool (*keyState)(uint16_t key, uint8_t* down, uint8_t* toggled) = nullptr;
+    // Loads a movie for a URL (after the base URL); null when refused or missing.
+    KVRenderDictionary* (*loadDictionary)(void* context, const KVString& url) = nullptr;
+    void (*dictionaryLoaded)(void* context, KVRenderDictionary* dictionary) = nullptr;
+    // trace(): without it the text is dropped.
+    void (*trace)(void* context, const KVString& text) = nullptr;
+};
+
+class KVRenderer : public KVActionHost, public KVActionPlayerServices {
+public:
+    static constexpr int kSupersampling = 4;
+    static constexpr int32_t kUnsetCoordinate = INT32_MIN;
+    // Player flags.
+    static constexpr uint32_t kRedrawRequested = 0x0002;
+    static constexpr uint32_t kPaused = 0x0004;
+    static constexpr uint32_t kBackgroundSet = 0x0008;
+    static constexpr uint32_t kListChanged = 0x10000000;
+
+    explicit KVRenderer(uint64_t startTime = 0);
+    KVRenderer(const KVRenderer&) = delete;
+    KVRenderer& operator=(const KVRenderer&) = delete;
+    ~KVRenderer() override;
+
+    KVRendererHostCallbacks& GetHostCallbacks() { return m_callbacks; }
+    KVActionRuntime& GetRuntime() { return *m_runtime; }
+    uint32_t GetFlags() const { return m_flags; }
+    void SetFlag(uint32_t flag, bool on) { m_flags = on ? (m_flags | flag) : (m_flags & ~flag); }
+
+    // ---- movies (loading) ----
+    // Reads a SWF file into a new dictionary at a level; false with a message when it cannot.
+    bool LoadMovieFile(const KVString& path, int32_t level, KVString* error = nullptr);
+    bool LoadMovieMemory(const uint8_t* bytes, size_t length, int32_t level, KVString* error = nullptr);
+    // Places the dictionary's root sprite at a level (replacing what is there); the player keeps a reference.
+    KVRenderActionMovieClip* LoadDictionary(KVRenderDictionary* dictionary, int32_t level);
+    // An empty movie at level 0.
+    KVRenderActionMovieClip* CreateEmptyMovie();
+    KVRenderDictionary* GetMovie(int32_t level);
+    int GetMovieVersion() const { return m_movieVersion; }
+    uint32_t GetFrameRate() const { return m_frameRate; }
+    const KVRect& GetFrameRect() const { return m_frameRect; }
+    void SetFrameRect(const KVRect& rect) { m_frameRect = rect; }
+    uint32_t GetBackgroundColor() const { return m_backgroundColor; }
+    void SetBackgroundColor(uint32_t color, bool force);
+    // Base URL prefixed to relative movie requests.
+    void SetBaseURL(const KVString& url) { m_baseURL = url; }
+    // Unloads a level root.
+    void UnloadLevel(int32_t level);
+    // The two placeholder shapes (0 content, 1 sound) from the built-in placeholder movies, shared
+    // by every player; 1 when the movie held a shape.
+    static int LoadPlaceholderShape(const uint8_t* bytes, size_t length, int which);
+    static KVRenderDefinition* GetPlaceholderShape(int which);
+    static void ReleasePlaceholderShapes();
+
+    // ---- time, frames and timers ----
+    // One step of the player; returns the rectangle to repaint in window pixels (unset when none).
+    virtual KVRect Tick(uint64_t now, bool draw = true);
+    void Play() { SetFlag(kPaused, false); }
+    void Pause() { SetFlag(kPaused, true); }
+    void ResetClock(uint64_t start);
+    uint64_t GetElapsed() const { return m_elapsed; }
+    // Suggested host timer period: an eighth of a frame.
+    uint32_t GetTickInterval() const { return m_tickInterval; }
+    // The frame period of the shared frame timer (ms), 0 when no timer runs.
+    int32_t GetFramePeriod() const;
+    KVRenderTimer* AcquireFrameTimer(uint32_t rate);
+    void ReleaseTimer(KVRenderTimer* timer);
+    bool CancelIntervalById(int32_t id);
+    bool RemoveInterval(int32_t id);
+    void RemoveAllIntervals();
+    size_t GetIntervalCount() const { return m_intervals.size(); }
+    void RunIntervals(bool frameFlag);
+    void RunActionQueue();
+
+    // ---- the action queue ----
+    void QueueActions(KVRenderActionMovieClip* clip, const KVRenderDoAction* block);
+    void QueueFunction(KVRenderActionMovieClip* clip, const KVRenderActionObject& function);
+    // A clip event: its handler (looked up when it runs), then its clip actions.
+    void QueueEvent(KVRenderActionMovieClip* clip, int event);
+    // Drops the clip's pending entries (a removed clip).
+    void DropQueuedFor(KVRenderActionMovieClip* clip);
+    size_t GetQueueLength() const { return m_queue.size(); }
+    // Runs a block on a clip now.
+    void ExecuteActions(KVRenderActionMovieClip* clip, const KVRenderDoAction& block);
+    // Runs a sprite's init actions once per player.
+    bool IsInitActionDone(const KVRenderSpriteDef* sprite) const;
+    void MarkInitActionDone(const KVRenderSpriteDef* sprite);
+
+    // ---- display list ----
+    KVRenderDisplayList& GetLevels() { return m_levels; }
+    KVRenderActionMovieClip* GetLevelClip(int32_t level);
+    // Clips step their frames newest first, across the whole stage.
+    void AddToExecutionList(KVRenderActionMovieClip* clip);
+    // Keeps an object taken off the stage alive until the end of the tick.
+    void AddRemovedObject(KVRenderActionDisplayObject* object);
+    void ForgetDisplayObject(KVRenderActionDisplayObject* object);
+    // A placed clip's class (registerClass) by its symbol's export name, or null.
+    KVRenderActionObject* GetRegisteredClass(const KVString& symbol);
+    // The number of the next "instanceN" default name.
+    uint32_t NextInstanceNumber() { return ++m_instanceCount; }
+    KVRef<KVRenderActionMovieClip> CreateMovieClip(KVRenderActionDisplayObject* parent, const KVRenderPlaceObject* placement,
+                                             KVRenderDictionary* dictionary);
+
+    // ---- dirty region and drawing ----
+    void InvalidateRect(const KVRect& stageRect);
+    void InvalidateAll();
+    void RequestRedraw() { SetFlag(kRedrawRequested, true); }
+    bool IsDirty() const { return m_dirty.left != kKVRectUnset; }
+    // Draws the stage into the first rasterizer's surface; the rectangle drawn in window pixels.
+    KVRect DrawInvalid();
+    KVRect RedrawAll();
+    KVRasterizer& GetRasterizer() { return m_rasterizer; }
+    // Writes the surface as PNG; false with a message on failure.
+    bool SavePNG(const KVString& path, KVString* error = nullptr);
+
+    // ---- input and view ----
+    void SetViewRect(const KVRect& windowRect);
+    const KVRect& GetViewRect() const { return m_viewRect; }
+    const KVRenderMatrix& GetViewMatrix() const { return m_viewMatrix; }
+    void UpdateViewMatrix();
+    void WindowToStage(int32_t& x, int32_t& y) const;
+    void StageToWindow(int32_t& x, int32_t& y) const;
+    // Pointer events (kind 3 move, 4 down, 5 up) at a window point; answers whether a hand cursor shows.
+    virtual bool MouseEvent(int32_t x, int32_t y, int kind);
+    // Key events (kind 6 down, 7 up); the Key object records them and clips get onKeyDown/onKeyUp.
+    virtual bool KeyEvent(uint16_t code, uint16_t character, int kind);
+    // The pointer in stage twips.
+    int32_t GetMouseX() const { return m_mouseX; }
+    int32_t GetMouseY() const { return m_mouseY; }
+    uint16_t GetLastKeyCode() const { return m_lastKeyCode; }
+    uint16_t GetLastKeyChar() const { return m_lastKeyChar; }
+    bool IsKeyDown(uint16_t code) const;
+    // The topmost display object under a stage point (shapes tested exactly), or null.
+    KVRenderActionDisplayObject* HitTest(int32_t stageX, int32_t stageY);
+    bool HitTestObjectAtPoint(KVRenderActionDisplayObject* object, int32_t stageX, int32_t stageY);
+    void SetDragTarget(KVRenderActionDisplayObject* object) { m_dragTarget = KVActionRef(object); }
+    KVRenderActionDisplayObject* GetDragTarget() const;
+
+    // The mixer and the sounds the movie plays.
+    KVRendererSound& GetSound();
+
+    // ---- KVActionHost ----
+    void Trace(const KVString& text) override;
+    double GetTime() override;
+    KVRenderActionObject* GetLevel(int32_t level) override;
+    void GetURL(const KVString& url, const KVString& target, KVRenderActionObject* clip, uint32_t flags) override;
+    void StopAllSounds() override;
+    bool RegisterClass(const KVString& symbol, KVRenderActionObject* constructor) override;
+    void StopDrag() override;
+    void ReportScriptError(const KVString& message) override;
+
+    // ---- KVActionPlayerServices ----
+    void GetClientSize(int32_t& width, int32_t& height) override;
+    void GetFrameSize(int32_t& width, int32_t& height) override;
+    void RefreshView() override { InvalidateAll(); }
+    bool GetKeyState(uint16_t virtualKey, bool& down, bool& toggled) override;
+    bool SetPointerVisible(bool show, bool& answer) override;
+    int32_t NewInterval(KVActionIntervalRequest&& request) override;
+    void CancelInterval(int32_t id) override { CancelIntervalById(id); }
+    void UpdateAfterEvent() override { RequestRedraw(); }
+
+    // URL requests the player cannot serve itself (getURL to a window, loadVariables) as they reached it.
+    struct Request {
+        KVString url;
+        KVString target;
+        uint32_t flags = 0;
+    };
+    const std::vector<Request>& GetRequests() const { return m_requests; }
+    // Script errors (budget, depth, broken bytes) as they were reported.
+    const std::vector<KVString>& GetScriptErrors() const { return m_scriptErrors; }
+
+private:
+    struct QueueEntry {
+        KVActionRef clip;
+        const KVRenderDoAction* block = nullptr;
+        KVRenderActionObject function;
+        int event = -1;
+    };
+
+    bool UpdateTimers();
+    void RunInterval(KVRenderInterval& interval);
+    void RemoveCancelledIntervals();
+    void EmptyRemovedObjects();
+    void DispatchMouseToClips(int kind);
+    void TrackButtons(int kind);
+
+    // Dictionaries outlive the script world, whose objects refer to their definitions.
+    std::vector<KVRef<KVRenderDictionary>> m_movies;
+    std::map<int32_t, KVRenderDictionary*> m_levelMovies;
+    std::unique_ptr<KVActionRuntime> m_runtime;
+    KVRendererHostCallbacks m_callbacks;
+    uint32_t m_flags = 0;
+
+    KVRenderDisplayList m_levels;
+    std::vector<KVActionRef> m_executionList; // newest first
+    std::vector<KVActionRef> m_removed;
+    std::deque<QueueEntry> m_queue;
+    std::map<const KVRenderSpriteDef*, bool> m_initActionsDone;
+    std::map<KVString, KVActionRef> m_registeredClasses;
+
+    uint64_t m_startTime = 0;
+    uint64_t m_elapsed = 0;
+    uint32_t m_tickInterval = 10;
+    std::vector<std::unique_ptr<KVRenderTimer>> m_timers;
+    std::map<int32_t, std::unique_ptr<KVRenderInterval>> m_intervals;
+    int32_t m_nextIntervalId = 1;
+    uint32_t m_instanceCount = 0;
+
+    int m_movieVersion = 8;
+    uint32_t m_frameRate = 0;
+    KVRect m_frameRect = KVRect(0, 0, 11000, 8000);
+    uint32_t m_backgroundColor = 0xFFFFFFFF;
+    KVString m_baseURL;
+
+    KVRect m_viewRect = KVRect(0, 0, 550, 400);
+    KVRenderMatrix m_viewMatrix;
+    KVRenderMatrix m_inverseViewMatrix;
+    KVRect m_dirty;
+    KVRasterizer m_rasterizer;
+
+    int32_t m_mouseX = 0;
+    int32_t m_mouseY = 0;
+    bool m_mouseDown = false;
+    KVActionRef m_underPointer;
+    KVActionRef m_pressed;
+    KVActionRef m_dragTarget;
+    uint16_t m_lastKeyCode = 0;
+    uint16_t m_lastKeyChar = 0;
+    std::vector<bool> m_keysDown = std::vector<bool>(256, false);
+
+    struct PendingLoad {
+        KVString url;
+        KVActionRef clip;   // a clip target, or null for a level
+        int32_t level = 0;
+    };
+    void ProcessPendingRequests();
+    // Asks the host, else reads a file inside the base folder; null when refused or unreadable.
+    KVRenderDictionary* ReadRequestedMovie(const KVString& url, int32_t level, KVString* error);
+
+    std::vector<PendingLoad> m_pendingLoads;
+    std::vector<Request> m_requests;
+    std::vector<KVString> m_scriptErrors;
+    std::unique_ptr<KVRendererSound> m_sound;
+};

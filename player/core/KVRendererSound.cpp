@@ -1,0 +1,189 @@
+// KVRendererSound: the player's mixer, timeline sounds and completion holds.
+#include "player/core/KVRendererSound.h"
+
+#include "media/sound/KVRenderNativeSoundMixer.h"
+#include "media/sound/KVRenderOfflineSoundMixer.h"
+#include "media/sound/KVRenderSoundInstance.h"
+#include "player/core/KVRenderer.h"
+#include "player/core/KVRendererSoundStream.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
+#include "swf/model/KVRenderDictionary.h"
+#include "swf/model/KVRenderStartSound.h"
+#include "swf/model/KVRenderFrame.h"
+#include "swf/model/KVRenderSpriteDef.h"
+#include "swf/tags/KVRenderSoundDef.h"
+#include "swf/tags/KVRenderSoundStreamHead.h"
+
+KVRendererSound::KVRendererSound() = default;
+
+KVRendererSound::~KVRendererSound()
+{
+    Shutdown();
+}
+
+void KVRendererSound::InstallMixer(std::unique_ptr<KVRenderSoundMixer> mixer)
+{
+    CloseMixer();
+    m_mixer = std::move(mixer);
+    m_mixer->Reset();
+}
+
+KVRenderOfflineSoundMixer& KVRendererSound::UseOfflineMixer(uint32_t outputFormat)
+{
+    auto mixer = std::make_unique<KVRenderOfflineSoundMixer>(outputFormat);
+    KVRenderOfflineSoundMixer* offline = mixer.get();
+    InstallMixer(std::move(mixer));
+    m_offline = offline;
+    return *offline;
+}
+
+KVRenderSoundMixer& KVRendererSound::GetMixer()
+{
+    if (!m_mixer)
+        InstallMixer(std::make_unique<KVRenderNativeSoundMixer>());
+    return *m_mixer;
+}
+
+bool KVRendererSound::StartSound(KVRenderSoundInstance* record)
+{
+    return record && GetMixer().StartSound(record);
+}
+
+void KVRendererSound::StopSounds(KVRenderActionObject* owner, int32_t soundId)
+{
+    if (m_mixer)
+        m_mixer->StopSounds(owner, soundId);
+}
+
+void KVRendererSound::ApplySoundTransform(KVRenderActionObject* owner, int32_t volume)
+{
+    if (m_mixer)
+        m_mixer->ApplyTransform(owner, volume);
+}
+
+bool KVRendererSound::PlayStartSound(KVRenderActionMovieClip* clip, const KVRenderStartSound& tag)
+{
+    KVRenderDictionary* dictionary = clip ? clip->GetDictionary() : nullptr;
+    if (!dictionary)
+        return false;
+    auto* definition = dynamic_cast<KVRenderSoundDef*>(dictionary->Lookup(tag.GetSoundId()));
+    if (!definition) {
+        // A stop-only record (sync stop) names no playable sound; nothing else to do.
+        return false;
+    }
+    auto* record = new KVRenderSoundInstance();
+    record->AddRef();
+    record->m_soundInfo.CopyFrom(tag);
+    record->SetSoundDef(definition);
+    record->SetOwner(clip);
+    record->m_originatingClip = clip;
+    bool started = StartSound(record);
+    record->Release();
+    return started;
+}
+
+void KVRendererSound::HoldForCompletion(const KVRenderSoundInstance* record, KVRenderActionObject* object)
+{
+    m_held[record] = KVActionRef(object);
+}
+
+void KVRendererSound::ReleaseHold(const KVRenderSoundInstance* record)
+{
+    m_held.erase(record);
+}
+
+void KVRendererSound::OnTick(uint64_t elapsed)
+{
+    if (!m_mixer)
+        return;
+    if (m_offline)
+        m_offline->RenderUntil(elapsed);
+    m_mixer->RunFinishedCallbacks();
+}
+
+const KVRenderSoundStreamHead* KVRendererSound::FindStreamHead(const KVRenderSpriteDef* sprite)
+{
+    auto found = m_heads.find(sprite);
+    if (found != m_heads.end())
+        return found->second;
+    const KVRenderSoundStreamHead* head = nullptr;
+    for (int32_t f = 0; f < sprite->GetFrameCount() && !head; ++f) {
+        KVRenderFrame* frame = sprite->GetFrame(f);
+        for (int i = 0; frame && i < frame->GetTagCount() && !head; ++i)
+            head = dynamic_cast<const KVRenderSoundStreamHead*>(frame->GetTagAt(i));
+    }
+    m_heads[sprite] = head;
+    return head;
+}
+
+void KVRendererSound::VisitStreams(KVRenderActionMovieClip* clip, std::map<KVRenderActionMovieClip*, bool>& seen)
+{
+    for (auto& child : clip->GetChildren().InDepthOrder()) {
+        if (KVRenderActionMovieClip* childClip = child->AsMovieClip())
+            VisitStreams(childClip, seen);
+    }
+    const KVRenderSpriteDef* sprite = clip->GetSprite();
+    const KVRenderSoundStreamHead* head = sprite ? FindStreamHead(sprite) : nullptr;
+    if (!head || clip->IsRemoved())
+        return;
+    seen[clip] = true;
+    std::unique_ptr<KVRendererSoundStream>& stream = m_streams[clip];
+    if (!stream)
+        stream = std::make_unique<KVRendererSoundStream>(clip, *head);
+    int32_t frame = clip->GetCurrentFrame();
+    int32_t previous = stream->GetStreamClipFrame();
+    stream->SetClipFrame(frame);
+    if (stream->IsRunning()) {
+        // A stopped clip or a jump back (a loop, a goto) ends the stream; a new one may start below.
+        if (!clip->IsStopped() && frame >= previous)
+            return;
+        stream->Stop();
+    }
+    KVRenderFrame* record = sprite->GetFrame(frame);
+    if (!clip->IsStopped() && record && record->GetSoundStreamBlock())
+        stream->Start(GetMixer(), frame);
+}
+
+void KVRendererSound::AfterFrames(KVRenderer& player)
+{
+    std::map<KVRenderActionMovieClip*, bool> seen;
+    for (auto& root : player.GetLevels().InDepthOrder()) {
+        if (KVRenderActionMovieClip* clip = root->AsMovieClip())
+            VisitStreams(clip, seen);
+    }
+    std::erase_if(m_streams, [&](const auto& entry) { return !seen.count(entry.first); });
+}
+
+void KVRendererSound::Shutdown()
+{
+    m_streams.clear();
+    CloseMixer();
+}
+
+void KVRendererSound::CloseMixer()
+{
+    // The streams stay (a stream may be starting the mixer); their records go with the mixer.
+    for (auto& entry : m_streams)
+        entry.second->Stop();
+    if (m_mixer) {
+        m_mixer->Shutdown();
+        m_mixer.reset();
+    }
+    m_offline = nullptr;
+    // Taken out first: a held object's destructor may release its record and reach the map.
+    std::map<const KVRenderSoundInstance*, KVActionRef> held;
+    held.swap(m_held);
+}
+
+KVRendererSound& KVRenderer::GetSound()
+{
+    if (!m_sound)
+        m_sound = std::make_unique<KVRendererSound>();
+    return *m_sound;
+}
+
+void KVRenderer::StopAllSounds()
+{
+    if (m_sound)
+        m_sound->StopSounds(nullptr, -1);
+}

@@ -1,0 +1,70 @@
+// The player's sound side: the mixer it owns (on the sound device, or in memory when the host asks),
+// the sounds that timelines start, and the references held until a sound's completion has run.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "script/value/KVRenderActionObject.h"
+
+class KVRenderActionMovieClip;
+class KVRenderSoundStreamHead;
+class KVRenderSpriteDef;
+class KVRendererSoundStream;
+class KVRenderer;
+class KVRenderOfflineSoundMixer;
+class KVRenderSoundInstance;
+class KVRenderSoundMixer;
+class KVRenderStartSound;
+
+class KVRendererSound {
+public:
+    KVRendererSound();
+    KVRendererSound(const KVRendererSound&) = delete;
+    KVRendererSound& operator=(const KVRendererSound&) = delete;
+    ~KVRendererSound();
+
+    // Replaces the mixer by one rendering into memory (before sounds play: playing ones are stopped).
+    KVRenderOfflineSoundMixer& UseOfflineMixer(uint32_t outputFormat = 0x0B);
+    // The offline mixer, or null when the device mixer is in use.
+    KVRenderOfflineSoundMixer* GetOfflineMixer() const { return m_offline; }
+    // The mixer; the device mixer is made on first use.
+    KVRenderSoundMixer& GetMixer();
+
+    // Links the record into the mixer; false when refused (the caller keeps and releases its reference).
+    bool StartSound(KVRenderSoundInstance* record);
+    void StopSounds(KVRenderActionObject* owner, int32_t soundId);
+    void ApplySoundTransform(KVRenderActionObject* owner, int32_t volume);
+    // A StartSound tag of the clip's timeline; false when nothing started.
+    bool PlayStartSound(KVRenderActionMovieClip* clip, const KVRenderStartSound& tag);
+
+    // Keeps a script object alive until the record's completion callback lets it go.
+    void HoldForCompletion(const KVRenderSoundInstance* record, KVRenderActionObject* object);
+    void ReleaseHold(const KVRenderSoundInstance* record);
+
+    // Start of a player tick: the offline mixer renders up to the player's time, then completion
+    // callbacks run.
+    void OnTick(uint64_t elapsed);
+    // After the clips stepped their frames: streams start on clips that play a frame with a stream
+    // block, follow their clip's frame, and stop when the clip stops, jumps or goes.
+    void AfterFrames(KVRenderer& player);
+
+    // Player teardown: every sound stops and the held objects go, before the script world does.
+    void Shutdown();
+
+private:
+    void InstallMixer(std::unique_ptr<KVRenderSoundMixer> mixer);
+    // Stops every sound and drops the mixer and the held objects.
+    void CloseMixer();
+
+    std::unique_ptr<KVRenderSoundMixer> m_mixer;
+    KVRenderOfflineSoundMixer* m_offline = nullptr;
+    std::map<const KVRenderSoundInstance*, KVActionRef> m_held;
+    std::map<KVRenderActionMovieClip*, std::unique_ptr<KVRendererSoundStream>> m_streams;
+    // The stream head of each sprite met so far (null: none).
+    std::map<const KVRenderSpriteDef*, const KVRenderSoundStreamHead*> m_heads;
+
+    void VisitStreams(KVRenderActionMovieClip* clip, std::map<KVRenderActionMovieClip*, bool>& seen);
+    const KVRenderSoundStreamHead* FindStreamHead(const KVRenderSpriteDef* sprite);
+};

@@ -1,0 +1,283 @@
+// KVRenderer: the clock, the shared frame timer, interval timers, the action queue and one tick.
+#include <algorithm>
+
+#include "player/core/KVRenderer.h"
+#include "player/core/KVRendererSound.h"
+#include "swf/model/KVRenderSpriteDef.h"
+#include "swf/tags/KVRenderDoAction.h"
+
+namespace {
+
+// Entries one tick may run: a script that keeps queueing work cannot hold the player.
+constexpr size_t kMaxQueueEntriesPerTick = 1'000'000;
+
+} // namespace
+
+KVRenderTimer* KVRenderer::AcquireFrameTimer(uint32_t rate)
+{
+    const int32_t wanted = static_cast<int32_t>(std::min<uint32_t>(rate, INT32_MAX));
+    if (m_timers.empty()) {
+        auto timer = std::make_unique<KVRenderTimer>();
+        timer->rate = wanted;
+        timer->period = wanted ? 256000 / wanted : 0;
+        timer->due = m_elapsed;
+        m_timers.push_back(std::move(timer));
+        return m_timers.back().get();
+    }
+    KVRenderTimer* timer = m_timers.front().get();
+    if (wanted > timer->rate) {
+        timer->rate = wanted;
+        timer->period = 256000 / wanted;
+    }
+    return timer;
+}
+
+void KVRenderer::ReleaseTimer(KVRenderTimer* timer)
+{
+    if (!timer)
+        return;
+    if (timer->refCount >= 2) {
+        --timer->refCount;
+        return;
+    }
+    auto found = std::find_if(m_timers.begin(), m_timers.end(), [timer](const auto& t) { return t.get() == timer; });
+    if (found == m_timers.end())
+        return;
+    if (--timer->refCount <= 0)
+        m_timers.erase(found);
+}
+
+int32_t KVRenderer::GetFramePeriod() const
+{
+    if (!m_timers.empty() && m_timers.front()->period > 0)
+        return m_timers.front()->period;
+    return m_frameRate ? static_cast<int32_t>(256000 / m_frameRate) : 0;
+}
+
+void KVRenderer::ResetClock(uint64_t start)
+{
+    m_startTime = start;
+    m_elapsed = 0;
+    for (auto& timer : m_timers) {
+        if (timer->rate) {
+            timer->due = 0;
+            timer->fired = false;
+        }
+    }
+}
+
+bool KVRenderer::UpdateTimers()
+{
+    bool fired = false;
+    const int64_t elapsed = static_cast<int64_t>(m_elapsed);
+    for (auto& timer : m_timers) {
+        if (!timer->rate || timer->period <= 0)
+            continue;
+        if (elapsed > 0 && static_cast<uint64_t>(elapsed) < timer->due) {
+            timer->fired = false;
+            continue;
+        }
+        // A late host drops the frames in between: one frame per tick at most.
+        timer->fired = true;
+        timer->due = static_cast<uint64_t>((elapsed / timer->period + 1) * timer->period);
+        fired = true;
+    }
+    return fired;
+}
+
+int32_t KVRenderer::NewInterval(KVActionIntervalRequest&& request)
+{
+    int32_t id = 1;
+    while (id < m_nextIntervalId && m_intervals.count(id))
+        ++id;
+    if (id >= m_nextIntervalId)
+        id = m_nextIntervalId++;
+    auto interval = std::make_unique<KVRenderInterval>();
+    interval->id = id;
+    interval->function = request.function;
+    interval->thisObject = request.thisObject;
+    interval->heldObject = request.heldObject;
+    interval->arguments = std::move(request.arguments);
+    interval->period = std::max(request.period, 0);
+    interval->due = m_elapsed + static_cast<uint64_t>(interval->period);
+    m_intervals[id] = std::move(interval);
+    return id;
+}
+
+bool KVRenderer::CancelIntervalById(int32_t id)
+{
+    auto found = m_intervals.find(id);
+    if (found == m_intervals.end())
+        return false;
+    found->second->cancelled = true;
+    return true;
+}
+
+bool KVRenderer::RemoveInterval(int32_t id)
+{
+    return m_intervals.erase(id) != 0;
+}
+
+void KVRenderer::RemoveAllIntervals()
+{
+    m_intervals.clear();
+}
+
+void KVRenderer::RemoveCancelledIntervals()
+{
+    for (auto it = m_intervals.begin(); it != m_intervals.end();)
+        it = it->second->cancelled ? m_intervals.erase(it) : std::next(it);
+}
+
+void KVRenderer::RunIntervals(bool frameFlag)
+{
+    // Intervals run by time; none is bound to frames.
+    if (frameFlag)
+        return;
+    std::vector<int32_t> marked;
+    for (auto& [id, interval] : m_intervals) {
+        interval->run = false;
+        if (interval->cancelled)
+            continue;
+        if (m_elapsed > interval->due) {
+            interval->run = true;
+            marked.push_back(id);
+        }
+    }
+    for (int32_t id : marked) {
+        auto found = m_intervals.find(id);
+        if (found == m_intervals.end() || found->second->cancelled || !found->second->run)
+            continue;
+        found->second->run = false;
+        RunInterval(*found->second);
+    }
+}
+
+void KVRenderer::RunInterval(KVRenderInterval& interval)
+{
+    const int32_t id = interval.id;
+    KVRenderActionObject function = interval.function;
+    KVActionRef self = interval.thisObject;
+    std::vector<KVRenderActionObject> arguments = interval.arguments;
+    m_runtime->CallFunction(function, self.get(), arguments, nullptr);
+    // The function may have cleared (and so removed) its own interval.
+    auto found = m_intervals.find(id);
+    if (found == m_intervals.end())
+        return;
+    KVRenderInterval& record = *found->second;
+    const uint64_t period = static_cast<uint64_t>(record.period);
+    record.due = period ? (m_elapsed / period + 1) * period : m_elapsed;
+}
+
+void KVRenderer::QueueActions(KVRenderActionMovieClip* clip, const KVRenderDoAction* block)
+{
+    QueueEntry entry;
+    entry.clip = KVActionRef(clip);
+    entry.block = block;
+    m_queue.push_back(std::move(entry));
+}
+
+void KVRenderer::QueueFunction(KVRenderActionMovieClip* clip, const KVRenderActionObject& function)
+{
+    QueueEntry entry;
+    entry.clip = KVActionRef(clip);
+    entry.function = function;
+    m_queue.push_back(std::move(entry));
+}
+
+void KVRenderer::QueueEvent(KVRenderActionMovieClip* clip, int event)
+{
+    QueueEntry entry;
+    entry.clip = KVActionRef(clip);
+    entry.event = event;
+    m_queue.push_back(std::move(entry));
+}
+
+void KVRenderer::DropQueuedFor(KVRenderActionMovieClip* clip)
+{
+    m_queue.erase(std::remove_if(m_queue.begin(), m_queue.end(),
+                                 [clip](const QueueEntry& e) { return e.clip.get() == clip; }),
+                  m_queue.end());
+}
+
+void KVRenderer::ExecuteActions(KVRenderActionMovieClip* clip, const KVRenderDoAction& block)
+{
+    m_runtime->ExecuteOnClip(block, clip, m_movieVersion);
+}
+
+void KVRenderer::RunActionQueue()
+{
+    size_t ran = 0;
+    while (!m_queue.empty()) {
+        QueueEntry entry = std::move(m_queue.front());
+        m_queue.pop_front();
+        if (++ran > kMaxQueueEntriesPerTick) {
+            m_queue.clear();
+            ReportScriptError(KVString(u"the action queue kept growing; its entries were dropped"));
+            return;
+        }
+        auto* clip = dynamic_cast<KVRenderActionMovieClip*>(entry.clip.get());
+        if (!clip)
+            continue;
+        if (entry.event >= 0)
+            clip->RunClipEventNow(entry.event);
+        else if (entry.block)
+            ExecuteActions(clip, *entry.block);
+        else if (entry.function.Dereference()->IsFunction())
+            m_runtime->CallFunction(entry.function, clip, {}, nullptr);
+    }
+}
+
+void KVRenderer::EmptyRemovedObjects()
+{
+    std::vector<KVActionRef> removed;
+    removed.swap(m_removed);
+}
+
+KVRect KVRenderer::Tick(uint64_t now, bool draw)
+{
+    KVRect out;
+    m_elapsed = now - m_startTime;
+    if (m_sound)
+        m_sound->OnTick(m_elapsed);
+    m_runtime->BeginTick();
+    bool frameDue = false;
+    if (m_flags & kPaused) {
+        if (!(m_flags & kRedrawRequested))
+            return out;
+    } else {
+        frameDue = UpdateTimers();
+        KVRenderActionMovieClip* root = GetLevelClip(0);
+        if (root && root->GetSprite() && root->GetSprite()->GetFrameCount() == 0)
+            return out;
+    }
+    if (frameDue) {
+        // Newest clip first across the whole stage; removed clips leave the list.
+        std::erase_if(m_executionList, [](const KVActionRef& c) {
+            return static_cast<KVRenderActionMovieClip*>(c.get())->IsRemoved();
+        });
+        std::vector<KVActionRef> clips = m_executionList;
+        for (KVActionRef& clip : clips) {
+            auto* movieClip = static_cast<KVRenderActionMovieClip*>(clip.get());
+            if (!movieClip->IsRemoved())
+                movieClip->StepFrame();
+        }
+        RunIntervals(true);
+        RunActionQueue();
+        GetSound().AfterFrames(*this);
+    }
+    EmptyRemovedObjects();
+    if (draw && (IsDirty() || (m_flags & kRedrawRequested)))
+        out = DrawInvalid();
+    SetFlag(kRedrawRequested, false);
+    for (auto& timer : m_timers)
+        timer->fired = false;
+    if (frameDue)
+        ProcessPendingRequests();
+    // What these intervals queue waits for the next frame.
+    if (!(m_flags & kPaused))
+        RunIntervals(false);
+    RemoveCancelledIntervals();
+    EmptyRemovedObjects();
+    return out;
+}

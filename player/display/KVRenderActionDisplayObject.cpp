@@ -1,0 +1,348 @@
+// KVRenderActionDisplayObject: placement, naming, geometry, dragging and drawing of a plain character.
+#include "player/display/KVRenderActionDisplayObject.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "player/core/KVRenderer.h"
+#include "player/display/KVRenderDrawPass.h"
+#include "player/shape/KVRenderMorphDef.h"
+#include "player/shape/KVRenderShapeDef.h"
+#include "script/value/KVActionConversions.h"
+#include "swf/model/KVRenderDefinition.h"
+#include "swf/tags/KVRenderButtonDef.h"
+#include "swf/tags/KVRenderPlaceObject.h"
+#include "swf/tags/KVRenderTextFieldDef.h"
+
+namespace {
+
+int32_t TruncateTwips(double pixels)
+{
+    double twips = std::trunc(pixels * 20);
+    if (!(twips > -2147483648.0 && twips < 2147483647.0))
+        return 0;
+    return static_cast<int32_t>(twips);
+}
+
+int32_t ToFixed(double value)
+{
+    double fixed = std::trunc(static_cast<double>(static_cast<float>(value)) * 65536);
+    if (!(fixed > -2147483648.0 && fixed < 2147483647.0))
+        return value < 0 ? INT32_MIN : INT32_MAX;
+    return static_cast<int32_t>(fixed);
+}
+
+} // namespace
+
+KVRenderActionDisplayObject::KVRenderActionDisplayObject(KVRenderer* player, KVRenderActionDisplayObject* parent,
+                                                         const KVRenderPlaceObject* placement,
+                                                         KVRenderDictionary* dictionary)
+    : KVRenderActionObject(player ? &player->GetRuntime() : nullptr), m_player(player), m_parent(parent),
+      m_dictionary(dictionary),
+      m_placement(placement ? std::make_unique<KVRenderPlaceObject>(*placement) : std::make_unique<KVRenderPlaceObject>())
+{
+    SetType(kActionDisplayObject);
+    // Counted from the start: the constructors of subclasses already hand out references.
+    SetFlags(static_cast<uint16_t>(GetFlags() | kValueHeap));
+    if (placement) {
+        m_depth = FromPlacementDepth(placement->m_depth);
+        if (placement->HasFlag(KVRenderPlaceObject::kHasMatrix))
+            m_matrix = placement->m_matrix;
+        if (placement->HasFlag(KVRenderPlaceObject::kHasColorTransform))
+            m_colorTransform = placement->m_colorTransform;
+        if (placement->HasFlag(KVRenderPlaceObject::kHasRatio))
+            m_ratio = placement->m_ratio;
+        if (placement->HasFlag(KVRenderPlaceObject::kHasClipDepth)) {
+            m_clipDepth = FromPlacementDepth(placement->m_clipDepth);
+            m_displayFlags |= kIsMask;
+        }
+        m_name = placement->m_instanceName;
+    }
+    SyncPropertiesFromMatrix();
+}
+
+KVRenderActionDisplayObject::~KVRenderActionDisplayObject()
+{
+    if (m_definition)
+        m_definition->DetachInstance();
+}
+
+void KVRenderActionDisplayObject::Clear()
+{
+    m_parent = nullptr;
+    KVRenderActionObject::Clear();
+}
+
+KVString KVRenderActionDisplayObject::ToString(int) const
+{
+    return GetPath();
+}
+
+bool KVRenderActionDisplayObject::SetDefinition(KVRenderDefinition* definition)
+{
+    if (definition == m_definition)
+        return false;
+    if (definition)
+        definition->AttachInstance();
+    if (m_definition)
+        m_definition->DetachInstance();
+    m_definition = definition;
+    Invalidate();
+    return true;
+}
+
+void KVRenderActionDisplayObject::SetName(const KVString& name)
+{
+    if (m_parent && !m_name.IsEmpty()) {
+        KVRenderActionObject current;
+        KVRenderActionVariable* member = m_parent->FindMember(m_name);
+        if (member && m_parent->KVRenderActionObject::GetMember(m_name, current) && current.Dereference() == this)
+            m_parent->DeleteMember(m_name);
+    }
+    m_name = name;
+    // Plain shapes are not reachable by name from scripts; clips, buttons and text fields are.
+    const bool scriptVisible = GetType() != kActionDisplayObject || dynamic_cast<KVRenderTextFieldDef*>(m_definition) ||
+                               dynamic_cast<KVRenderButtonDef*>(m_definition);
+    if (m_parent && !name.IsEmpty() && scriptVisible)
+        m_parent->KVRenderActionObject::SetMember(name, Reference(this), 0);
+}
+
+void KVRenderActionDisplayObject::SetMatrix(const KVRenderMatrix& matrix)
+{
+    if (matrix == m_matrix)
+        return;
+    Invalidate();
+    m_matrix = matrix;
+    SyncPropertiesFromMatrix();
+    Invalidate();
+}
+
+KVRenderMatrix KVRenderActionDisplayObject::GetWorldMatrix() const
+{
+    KVRenderMatrix world = m_matrix;
+    for (const KVRenderActionDisplayObject* up = m_parent; up; up = up->m_parent)
+        world.Concat(up->m_matrix);
+    return world;
+}
+
+void KVRenderActionDisplayObject::ApplyPlacement(const KVRenderPlaceObject& placement, KVRenderDefinition* definition)
+{
+    bool changed = definition && SetDefinition(definition);
+    if (!placement.m_instanceName.IsEmpty() && placement.m_instanceName != m_name)
+        SetName(placement.m_instanceName);
+    if (placement.HasFlag(KVRenderPlaceObject::kHasClipDepth)) {
+        m_clipDepth = FromPlacementDepth(placement.m_clipDepth);
+        SetDisplayFlag(kIsMask, true);
+    }
+    if (!HasDisplayFlag(kScriptMoved)) {
+        if (placement.HasFlag(KVRenderPlaceObject::kHasMatrix) && !(placement.m_matrix == m_matrix)) {
+            m_matrix = placement.m_matrix;
+            changed = true;
+        }
+        if (placement.HasFlag(KVRenderPlaceObject::kHasColorTransform) &&
+            !KVRenderColorTransform::IsEqual(placement.m_colorTransform, m_colorTransform)) {
+            m_colorTransform = placement.m_colorTransform;
+            m_colorTransform.UpdateIdentityFlag();
+            changed = true;
+        }
+    }
+    if (placement.HasFlag(KVRenderPlaceObject::kHasRatio) && placement.m_ratio != m_ratio) {
+        m_ratio = placement.m_ratio;
+        changed = true;
+    }
+    if (placement.HasFlag(KVRenderPlaceObject::kHasCharacter))
+        m_placement->CopyClipActions(placement);
+    if (changed) {
+        SyncPropertiesFromMatrix();
+        Invalidate();
+    }
+}
+
+void KVRenderActionDisplayObject::CommitScriptColorTransform()
+{
+    m_colorTransform.UpdateIdentityFlag();
+    m_displayFlags |= kScriptMoved;
+    Invalidate();
+}
+
+KVRect KVRenderActionDisplayObject::GetLocalBounds()
+{
+    KVRect bounds;
+    if (auto* morph = dynamic_cast<KVRenderMorphDef*>(m_definition))
+        morph->GetBoundsAt(m_ratio, bounds);
+    else if (m_definition)
+        m_definition->GetBounds(bounds);
+    return bounds;
+}
+
+KVRect KVRenderActionDisplayObject::GetBoundsThrough(const KVRenderMatrix& matrix)
+{
+    KVRect local = GetLocalBounds();
+    if (local.left == kKVRectUnset)
+        return local;
+    KVRect out;
+    matrix.TransformRect(out, local);
+    return out;
+}
+
+void KVRenderActionDisplayObject::GlobalToLocalPixels(double& x, double& y) const
+{
+    KVRenderMatrix inverse = GetWorldMatrix();
+    inverse.Invert();
+    KVPoint in(TruncateTwips(x), TruncateTwips(y)), out;
+    inverse.TransformPointFixed(out, in);
+    x = out.x / 65536.0 / 20;
+    y = out.y / 65536.0 / 20;
+}
+
+void KVRenderActionDisplayObject::LocalToGlobalPixels(double& x, double& y) const
+{
+    KVPoint in(TruncateTwips(x), TruncateTwips(y)), out;
+    GetWorldMatrix().TransformPointFixed(out, in);
+    x = out.x / 65536.0 / 20;
+    y = out.y / 65536.0 / 20;
+}
+
+KVString KVRenderActionDisplayObject::GetPath() const
+{
+    // A level root has an empty _name; its path names the level.
+    if (!m_parent) {
+        KVString path;
+        path.Format(u"_level%d", m_depth);
+        return path;
+    }
+    return m_parent->GetPath() + KVString(u".") + m_name;
+}
+
+KVRenderActionDisplayObject* KVRenderActionDisplayObject::GetLevelRoot()
+{
+    KVRenderActionDisplayObject* root = this;
+    while (root->m_parent)
+        root = root->m_parent;
+    return root;
+}
+
+void KVRenderActionDisplayObject::Invalidate()
+{
+    if (m_player)
+        m_player->InvalidateAll();
+}
+
+void KVRenderActionDisplayObject::DetachFromParent()
+{
+    if (m_parent && !m_name.IsEmpty()) {
+        KVRenderActionObject current;
+        if (m_parent->FindMember(m_name) && m_parent->KVRenderActionObject::GetMember(m_name, current) &&
+            current.Dereference() == this)
+            m_parent->DeleteMember(m_name);
+    }
+}
+
+void KVRenderActionDisplayObject::RemoveFromStage(bool, bool)
+{
+    if (IsRemoved())
+        return;
+    KVActionRef keep(this);
+    Invalidate();
+    DetachFromParent();
+    if (m_player)
+        m_player->ForgetDisplayObject(this);
+    m_displayFlags |= kRemoved;
+}
+
+void KVRenderActionDisplayObject::RebuildMatrix()
+{
+    KVRenderMatrix scale;
+    scale.SetScale(ToFixed(m_xscale / 100), ToFixed(m_yscale / 100));
+    KVRenderMatrix rotation;
+    const double radians = m_rotation * std::numbers::pi / 180;
+    rotation.a = ToFixed(std::cos(radians));
+    rotation.b = ToFixed(std::sin(radians));
+    rotation.c = -rotation.b;
+    rotation.d = rotation.a;
+    KVRenderMatrix built = scale;
+    built.Concat(rotation);
+    built.tx = m_matrix.tx;
+    built.ty = m_matrix.ty;
+    if (built == m_matrix)
+        return;
+    Invalidate();
+    m_matrix = built;
+    m_displayFlags |= kScriptMoved;
+    Invalidate();
+}
+
+void KVRenderActionDisplayObject::SyncPropertiesFromMatrix()
+{
+    const double a = m_matrix.a / 65536.0, b = m_matrix.b / 65536.0, c = m_matrix.c / 65536.0, d = m_matrix.d / 65536.0;
+    m_xscale = std::sqrt(a * a + b * b) * 100;
+    m_yscale = std::sqrt(c * c + d * d) * 100;
+    // A mirrored matrix shows as a negative x scale.
+    if (a * d - b * c < 0)
+        m_xscale = -m_xscale;
+    m_rotation = (a == 0 && b == 0) ? 0 : std::atan2(m_xscale < 0 ? -b : b, m_xscale < 0 ? -a : a) * 180 / std::numbers::pi;
+    m_rotation = std::round(m_rotation * 1e6) / 1e6;
+    m_xscale = std::round(m_xscale * 1e6) / 1e6;
+    m_yscale = std::round(m_yscale * 1e6) / 1e6;
+}
+
+void KVRenderActionDisplayObject::StartDrag(bool lockCenter, const KVRect& constraint)
+{
+    m_dragConstraint = constraint;
+    if (constraint.left != kKVRectUnset && m_parent) {
+        KVRect stage;
+        m_parent->GetWorldMatrix().TransformRect(stage, constraint);
+        m_dragConstraint = stage;
+    }
+    m_displayFlags |= kDragging;
+    if (!m_player)
+        return;
+    m_player->SetDragTarget(this);
+    if (lockCenter) {
+        m_dragOffsetX = m_dragOffsetY = 0;
+    } else {
+        KVPoint position(m_matrix.tx, m_matrix.ty), stage = position;
+        if (m_parent)
+            m_parent->GetWorldMatrix().TransformPoint(stage, position);
+        m_dragOffsetX = m_player->GetMouseX() - stage.x;
+        m_dragOffsetY = m_player->GetMouseY() - stage.y;
+    }
+    DragTo(m_player->GetMouseX(), m_player->GetMouseY());
+}
+
+void KVRenderActionDisplayObject::DragTo(int32_t stageX, int32_t stageY)
+{
+    KVPoint point(stageX - m_dragOffsetX, stageY - m_dragOffsetY);
+    if (m_dragConstraint.left != kKVRectUnset)
+        point = m_dragConstraint.ClampPoint(point);
+    double x = point.x / 20.0, y = point.y / 20.0;
+    if (m_parent)
+        m_parent->GlobalToLocalPixels(x, y);
+    KVRenderMatrix moved = m_matrix;
+    moved.tx = TruncateTwips(x);
+    moved.ty = TruncateTwips(y);
+    if (!(moved == m_matrix)) {
+        Invalidate();
+        m_matrix = moved;
+        m_displayFlags |= kScriptMoved;
+        Invalidate();
+    }
+}
+
+void KVRenderActionDisplayObject::Draw(KVRenderDrawPass& pass, const KVRenderMatrix& parentWorld,
+                                       const KVRenderColorTransform& parentColor)
+{
+    auto* shape = dynamic_cast<KVRenderShapeDef*>(m_definition);
+    if (!shape || !m_visible)
+        return;
+    KVRenderColorTransform color = parentColor;
+    color.Concat(m_colorTransform);
+    color.UpdateIdentityFlag();
+    KVShapeDrawParams params;
+    params.owner = this;
+    params.matrix = m_matrix;
+    params.matrix.Concat(parentWorld);
+    params.colorTransform = color.IsIdentity() ? nullptr : &color;
+    params.ratio = m_ratio;
+    pass.DrawShape(*shape, params);
+}

@@ -1,0 +1,155 @@
+// The base of everything on a display list: placement, parent, matrix, colour transform, the SWF
+// properties as script members, geometry, and drawing of a plain character.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "core/geometry/KVRect.h"
+#include "script/library/KVActionColorTarget.h"
+#include "script/value/KVRenderActionObject.h"
+#include "swf/model/KVRenderColorTransform.h"
+#include "swf/model/KVRenderMatrix.h"
+
+class KVRenderDefinition;
+class KVRenderDictionary;
+class KVRenderPlaceObject;
+class KVRenderer;
+class KVRenderActionMovieClip;
+struct KVRenderDrawPass;
+
+class KVRenderActionDisplayObject : public KVRenderActionObject, public KVActionColorTarget {
+public:
+    // Display flags.
+    static constexpr uint32_t kScriptMoved = 0x0001;    // the matrix was set by script
+    static constexpr uint32_t kRemoved = 0x0002;        // taken off the stage
+    static constexpr uint32_t kCreatedByScript = 0x0004;
+    static constexpr uint32_t kLoadPending = 0x0008;    // placed, first frame not reached
+    static constexpr uint32_t kIsMask = 0x0020;
+    static constexpr uint32_t kDragging = 0x0040;
+    static constexpr uint32_t kAutoNamed = 0x20000000;
+
+    // Timeline depths are SWF depths shifted by this.
+    static constexpr int32_t kTimelineDepthOffset = 16384;
+    // Display depth and placement depth, wrapping (script depths may be anywhere in 32 bits).
+    static int32_t FromPlacementDepth(int32_t depth)
+    {
+        return static_cast<int32_t>(static_cast<uint32_t>(depth) - static_cast<uint32_t>(kTimelineDepthOffset));
+    }
+    static int32_t ToPlacementDepth(int32_t depth)
+    {
+        return static_cast<int32_t>(static_cast<uint32_t>(depth) + static_cast<uint32_t>(kTimelineDepthOffset));
+    }
+
+    KVRenderActionDisplayObject(KVRenderer* player, KVRenderActionDisplayObject* parent,
+                                const KVRenderPlaceObject* placement, KVRenderDictionary* dictionary);
+    ~KVRenderActionDisplayObject() override;
+
+    void Clear() override;
+    bool ToBoolean(int) const override { return true; }
+    KVString ToString(int version) const override;
+
+    // SWF properties reach scripts as members ("_x", "_parent", ...).
+    bool GetMember(const KVString& name, KVRenderActionObject& result) override;
+    bool SetMember(const KVString& name, const KVRenderActionObject& value, uint16_t flags = 0) override;
+    // Properties by SWF index (0 "_x" .. 21 "_ymouse"); false for an index this kind lacks.
+    virtual bool GetPropertyByIndex(int32_t index, KVRenderActionObject& result);
+    virtual void SetPropertyByIndex(int32_t index, const KVRenderActionObject& value);
+    // The SWF index of a property name, or -1.
+    static int32_t FindPropertyIndex(const KVString& name);
+
+    // Colour transform for the Color object.
+    KVRenderColorTransform& GetScriptColorTransform() override { return m_colorTransform; }
+    void CommitScriptColorTransform() override;
+
+    KVRenderer* GetPlayer() const { return m_player; }
+    KVRenderActionDisplayObject* GetParent() const { return m_parent; }
+    void SetParent(KVRenderActionDisplayObject* parent) { m_parent = parent; }
+    KVRenderDictionary* GetDictionary() const { return m_dictionary; }
+    void SetDictionary(KVRenderDictionary* dictionary) { m_dictionary = dictionary; }
+    const KVRenderPlaceObject& GetPlacement() const { return *m_placement; }
+    KVRenderPlaceObject& GetPlacement() { return *m_placement; }
+
+    int32_t GetDepth() const { return m_depth; }
+    void SetDepth(int32_t depth) { m_depth = depth; }
+    const KVString& GetName() const { return m_name; }
+    // Renames: the parent's member moves to the new name.
+    void SetName(const KVString& name);
+    uint32_t GetDisplayFlags() const { return m_displayFlags; }
+    bool HasDisplayFlag(uint32_t flag) const { return (m_displayFlags & flag) != 0; }
+    void SetDisplayFlag(uint32_t flag, bool on)
+    {
+        m_displayFlags = on ? (m_displayFlags | flag) : (m_displayFlags & ~flag);
+    }
+    bool IsRemoved() const { return HasDisplayFlag(kRemoved); }
+    bool IsVisible() const { return m_visible; }
+
+    KVRenderDefinition* GetDefinition() const { return m_definition; }
+    // Attaches the new definition and detaches the old; true when it changed.
+    virtual bool SetDefinition(KVRenderDefinition* definition);
+
+    const KVRenderMatrix& GetMatrix() const { return m_matrix; }
+    void SetMatrix(const KVRenderMatrix& matrix);
+    const KVRenderColorTransform& GetColorTransform() const { return m_colorTransform; }
+    int32_t GetRatio() const { return m_ratio; }
+    int32_t GetClipDepth() const { return m_clipDepth; }
+    KVRenderMatrix GetWorldMatrix() const;
+    // Takes what a timeline placement changes: name, matrix and colour transform (unless a script
+    // moved the object), ratio, clip depth and the clip-event actions of a new character.
+    virtual void ApplyPlacement(const KVRenderPlaceObject& placement, KVRenderDefinition* definition);
+
+    // Bounds in the object's own coordinates; unset when it has none.
+    virtual KVRect GetLocalBounds();
+    // Bounds through a matrix (the placement matrix gives parent coordinates).
+    KVRect GetBoundsThrough(const KVRenderMatrix& matrix);
+    // Pixel coordinates between the stage and this object.
+    void GlobalToLocalPixels(double& x, double& y) const;
+    void LocalToGlobalPixels(double& x, double& y) const;
+    // Dot-separated path from the level ("_level0.a.b").
+    KVString GetPath() const;
+    // The level root above this object (itself for a root).
+    KVRenderActionDisplayObject* GetLevelRoot();
+
+    // The per-tick step (clips advance their timelines).
+    virtual void AdvanceFrame() {}
+    // Takes the object off its parent's list (or the player's level list); clips queue their unload
+    // events first. The object stays alive while references to it remain.
+    virtual void RemoveFromStage(bool seeking, bool fireUnload);
+    // Drawing in depth order; the base draws its shape definition.
+    virtual void Draw(KVRenderDrawPass& pass, const KVRenderMatrix& parentWorld,
+                      const KVRenderColorTransform& parentColor);
+    // The clip behind this object, when it is one.
+    virtual KVRenderActionMovieClip* AsMovieClip() { return nullptr; }
+
+    // Dragging: the pointer (stage twips) moves the object.
+    void StartDrag(bool lockCenter, const KVRect& constraint);
+    void DragTo(int32_t stageX, int32_t stageY);
+
+protected:
+    // The player's invalidation; the whole stage is repainted after a change.
+    void Invalidate();
+    void DetachFromParent();
+    // Rebuilds the matrix from the script-visible properties.
+    void RebuildMatrix();
+    void SyncPropertiesFromMatrix();
+
+    KVRenderer* m_player;
+    KVRenderActionDisplayObject* m_parent;
+    KVRenderDictionary* m_dictionary;
+    std::unique_ptr<KVRenderPlaceObject> m_placement;
+    KVRenderDefinition* m_definition = nullptr;
+    KVString m_name;
+    int32_t m_depth = 0;
+    uint32_t m_displayFlags = 0;
+    KVRenderMatrix m_matrix;
+    KVRenderColorTransform m_colorTransform;
+    int32_t m_ratio = 0;
+    int32_t m_clipDepth = -1;
+    double m_xscale = 100;
+    double m_yscale = 100;
+    double m_rotation = 0;
+    bool m_visible = true;
+    int32_t m_dragOffsetX = 0;
+    int32_t m_dragOffsetY = 0;
+    KVRect m_dragConstraint;
+};

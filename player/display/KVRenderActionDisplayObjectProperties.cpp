@@ -1,0 +1,244 @@
+// The SWF properties of a display object by index and by member name.
+#include <cmath>
+
+#include "player/core/KVRenderer.h"
+#include "player/display/KVRenderActionDisplayObject.h"
+#include "script/value/KVActionConversions.h"
+
+namespace {
+
+constexpr const char16_t* kPropertyNames[] = {
+    u"_x",          u"_y",         u"_xscale",     u"_yscale",  u"_currentframe", u"_totalframes",
+    u"_alpha",      u"_visible",   u"_width",      u"_height",  u"_rotation",     u"_target",
+    u"_framesloaded", u"_name",    u"_droptarget", u"_url",     u"_highquality",  u"_focusrect",
+    u"_soundbuftime", u"_quality", u"_xmouse",     u"_ymouse",
+};
+
+bool EqualsFolded(const KVString& a, const char16_t* b)
+{
+    int i = 0;
+    for (; b[i]; ++i) {
+        if (i >= a.GetLength())
+            return false;
+        char16_t x = a[i], y = b[i];
+        if (x >= u'A' && x <= u'Z')
+            x = static_cast<char16_t>(x + 32);
+        if (x != y)
+            return false;
+    }
+    return i == a.GetLength();
+}
+
+int32_t TruncateToTwips(double pixels)
+{
+    double twips = std::trunc(pixels * 20);
+    if (!(twips > -2147483648.0 && twips < 2147483647.0))
+        return INT32_MIN;
+    return static_cast<int32_t>(twips);
+}
+
+} // namespace
+
+int32_t KVRenderActionDisplayObject::FindPropertyIndex(const KVString& name)
+{
+    if (name.GetLength() < 2 || name[0] != u'_')
+        return -1;
+    for (int32_t i = 0; i < static_cast<int32_t>(std::size(kPropertyNames)); ++i)
+        if (EqualsFolded(name, kPropertyNames[i]))
+            return i;
+    return -1;
+}
+
+bool KVRenderActionDisplayObject::GetMember(const KVString& name, KVRenderActionObject& result)
+{
+    if (!name.IsEmpty() && name[0] == u'_') {
+        int32_t index = FindPropertyIndex(name);
+        if (index >= 0 && GetPropertyByIndex(index, result))
+            return true;
+        if (EqualsFolded(name, u"_parent")) {
+            if (!m_parent)
+                return false;
+            result.SetReference(m_parent);
+            return true;
+        }
+        if (EqualsFolded(name, u"_root")) {
+            result.SetReference(GetLevelRoot());
+            return true;
+        }
+    }
+    return KVRenderActionObject::GetMember(name, result);
+}
+
+bool KVRenderActionDisplayObject::SetMember(const KVString& name, const KVRenderActionObject& value, uint16_t flags)
+{
+    if (!name.IsEmpty() && name[0] == u'_') {
+        int32_t index = FindPropertyIndex(name);
+        if (index >= 0) {
+            SetPropertyByIndex(index, value);
+            return true;
+        }
+    }
+    return KVRenderActionObject::SetMember(name, value, flags);
+}
+
+bool KVRenderActionDisplayObject::GetPropertyByIndex(int32_t index, KVRenderActionObject& result)
+{
+    switch (index) {
+    case 0:
+        result.SetNumber(m_matrix.tx / 20.0);
+        return true;
+    case 1:
+        result.SetNumber(m_matrix.ty / 20.0);
+        return true;
+    case 2:
+        result.SetNumber(m_xscale);
+        return true;
+    case 3:
+        result.SetNumber(m_yscale);
+        return true;
+    case 6:
+        result.SetNumber(m_colorTransform.alphaMul * 100.0 / 256);
+        return true;
+    case 7:
+        result.SetBoolean(m_visible);
+        return true;
+    case 8:
+    case 9: {
+        KVRect bounds = GetBoundsThrough(m_matrix);
+        double size = bounds.left == kKVRectUnset ? 0 : (index == 8 ? bounds.Width() : bounds.Height()) / 20.0;
+        result.SetNumber(size);
+        return true;
+    }
+    case 10:
+        result.SetNumber(m_rotation);
+        return true;
+    case 11: {
+        // Slash form: "_level0.a.b" reads "/a/b" and the root of level 0 reads "/".
+        KVString path = GetPath();
+        path.Replace(u'.', u'/');
+        int slash = path.Find(u'/');
+        if (slash > 0)
+            path = path.Mid(slash);
+        else if (!m_parent && m_depth == 0)
+            path = KVString(u"/");
+        result.SetString(path);
+        return true;
+    }
+    case 13:
+        result.SetString(m_name);
+        return true;
+    case 15:
+        result.SetString(KVString());
+        return true;
+    case 16:
+        result.SetInteger(1);
+        return true;
+    case 18:
+        result.SetInteger(5);
+        return true;
+    case 19:
+        result.SetString(KVString(u"HIGH"));
+        return true;
+    case 20:
+    case 21: {
+        double x = m_player ? m_player->GetMouseX() / 20.0 : 0, y = m_player ? m_player->GetMouseY() / 20.0 : 0;
+        GlobalToLocalPixels(x, y);
+        result.SetNumber(index == 20 ? x : y);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void KVRenderActionDisplayObject::SetPropertyByIndex(int32_t index, const KVRenderActionObject& value)
+{
+    const KVRenderActionObject* v = value.Dereference();
+    if (v->IsUndefined())
+        return;
+    const int version = GetOwner() ? GetOwner()->GetSWFVersion() : 8;
+    auto number = [&]() { return v->ToNumber(version); };
+    switch (index) {
+    case 0:
+    case 1: {
+        double n = number();
+        if (IsActionNaN(n))
+            return;
+        int32_t twips = TruncateToTwips(n);
+        if (twips == INT32_MIN)
+            return;
+        int32_t& field = index == 0 ? m_matrix.tx : m_matrix.ty;
+        if (field == twips)
+            return;
+        Invalidate();
+        field = twips;
+        m_displayFlags |= kScriptMoved;
+        Invalidate();
+        return;
+    }
+    case 2:
+    case 3: {
+        double n = number();
+        if (IsActionNaN(n) || std::isinf(n))
+            return;
+        (index == 2 ? m_xscale : m_yscale) = n;
+        RebuildMatrix();
+        return;
+    }
+    case 6: {
+        double n = number();
+        if (IsActionNaN(n))
+            return;
+        double alpha = std::trunc(n);
+        alpha = alpha < 0 ? 0 : (alpha > 100 ? 100 : alpha);
+        int32_t multiplier = static_cast<int32_t>(alpha) * 256 / 100;
+        if (multiplier == m_colorTransform.alphaMul)
+            return;
+        m_colorTransform.alphaMul = multiplier;
+        m_colorTransform.UpdateIdentityFlag();
+        Invalidate();
+        return;
+    }
+    case 7: {
+        bool visible = v->ToBoolean(version);
+        if (visible != m_visible) {
+            m_visible = visible;
+            Invalidate();
+        }
+        return;
+    }
+    case 8:
+    case 9: {
+        double n = number();
+        if (IsActionNaN(n) || n < 0)
+            return;
+        KVRect local = GetLocalBounds();
+        if (local.left == kKVRectUnset)
+            return;
+        double extent = index == 8 ? local.Width() : local.Height();
+        if (extent <= 1e-10)
+            return;
+        (index == 8 ? m_xscale : m_yscale) = n * 20 / extent * 100;
+        RebuildMatrix();
+        return;
+    }
+    case 10: {
+        double n = number();
+        if (IsActionNaN(n) || std::isinf(n))
+            return;
+        n = std::fmod(n, 360);
+        if (n > 180)
+            n -= 360;
+        else if (n < -180)
+            n += 360;
+        m_rotation = n;
+        RebuildMatrix();
+        return;
+    }
+    case 13:
+        SetName(v->ToString(version));
+        return;
+    default:
+        return;
+    }
+}

@@ -1,0 +1,20 @@
+// What one draw pass lends the display objects: the rasterizer target and the view matrix, the
+// mask that clips what is drawn now, and whether a mask itself is being drawn.
+#pragma once
+
+#include "player/raster/KVShapeRasterizer.h"
+
+struct KVRenderDrawPass {
+    // The rasterizer and the view matrix (stage twips to device sub-pixels).
+    KVShapeDrawTarget target;
+    // The head record of the innermost mask around what is drawn now, or null.
+    KVRasterFillStyle* clip = nullptr;
+    // While a mask is drawn: its head record, which its shapes' records join; they never show.
+    KVRasterFillStyle* maskHead = nullptr;
+
+    // Draws the shape under the current mask, or into the mask being drawn.
+    bool DrawShape(KVRenderShapeDef& shape, KVShapeDrawParams params) const;
+    // A new mask inside the current one: its head record, for drawing the mask object with and for
+    // clipping what it masks.
+    KVRasterFillStyle* NewMaskHead() const;
+};

@@ -1,0 +1,44 @@
+// The Button class: the global constructor and the prototype that placed buttons inherit.
+#include "player/core/KVRenderer.h"
+#include "script/builtins/KVActionClassTable.h"
+#include "script/button/KVRenderActionButton.h"
+#include "script/interpreter/KVActionRuntime.h"
+
+namespace {
+
+constexpr uint16_t kMethodFlags = kMemberHidden;
+
+// Button.prototype.getDepth
+void ButtonGetDepth(KVRenderActionContext& context, int count)
+{
+    context.PopArguments(count);
+    auto* button = dynamic_cast<KVRenderActionButton*>(context.GetThis() ? context.GetThis()->Dereference() : nullptr);
+    if (button)
+        context.GetStack().PushInteger(button->GetDepth());
+    else
+        context.GetStack().Push();
+}
+
+constexpr KVActionMethodEntry kMethods[] = {
+    {u"getDepth", ButtonGetDepth, kMethodFlags},
+};
+
+// new Button(): an object that is on no stage.
+void ButtonConstruct(KVRenderActionContext& context, int count)
+{
+    context.PopArguments(count);
+}
+
+} // namespace
+
+void InstallButtonClass(KVRenderer& player)
+{
+    KVActionRuntime& runtime = player.GetRuntime();
+    KVActionRef prototype = NewClassPrototype(runtime);
+    InstallMethods(*prototype, kMethods);
+    // Instances answer to the pointer and show the hand cursor until a script says otherwise.
+    prototype->SetMember(KVString(u"enabled"), KVRenderActionObject(true), kMemberHidden);
+    prototype->SetMember(KVString(u"useHandCursor"), KVRenderActionObject(true), kMemberHidden);
+    DefineGlobalClass(runtime, u"Button", ButtonConstruct, *prototype);
+    runtime.SetTypePrototype(kActionButton, prototype.get());
+}

@@ -1,0 +1,9 @@
+// URL escaping of script text: the global escape() and unescape().
+#pragma once
+
+#include "core/string/KVString.h"
+
+// Every character but ASCII letters and digits as %XX of its bytes (UTF-8 from version 6).
+KVString EscapeActionText(const KVString& text, int version);
+// %XX sequences and '+' (a space) back to text; broken sequences are dropped as the player drops them.
+KVString UnescapeActionText(const KVString& text, int version);

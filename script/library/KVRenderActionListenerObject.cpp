@@ -1,0 +1,108 @@
+// Listener lists of the built-in objects: add, remove, clear and broadcast.
+#include "script/library/KVRenderActionListenerObject.h"
+
+#include "script/builtins/KVRenderActionArray.h"
+#include "script/interpreter/KVActionRuntime.h"
+
+KVRenderActionArray* KVRenderActionListenerObject::Listeners()
+{
+    if (!m_listeners && GetOwner())
+        m_listeners = GetOwner()->NewArray();
+    return static_cast<KVRenderActionArray*>(m_listeners.get());
+}
+
+void KVRenderActionListenerObject::AddListener(const KVRenderActionObject& listener)
+{
+    KVRenderActionArray* listeners = Listeners();
+    const KVRenderActionObject* target = listener.Dereference();
+    if (!listeners)
+        return;
+    for (int32_t i = 0; i < listeners->GetCount(); ++i) {
+        KVRenderActionObject* element = listeners->GetAt(i);
+        if (element && element->Dereference() == target)
+            return;
+    }
+    listeners->Append(listener);
+}
+
+bool KVRenderActionListenerObject::RemoveListener(const KVRenderActionObject& listener)
+{
+    KVRenderActionArray* listeners = m_listeners ? static_cast<KVRenderActionArray*>(m_listeners.get()) : nullptr;
+    if (!listeners)
+        return false;
+    const KVRenderActionObject* target = listener.Dereference();
+    for (int32_t i = 0; i < listeners->GetCount(); ++i) {
+        KVRenderActionObject* element = listeners->GetAt(i);
+        if (element && element->Dereference() == target) {
+            listeners->Splice(i, 1, {});
+            return true;
+        }
+    }
+    return false;
+}
+
+void KVRenderActionListenerObject::ClearListeners()
+{
+    if (m_listeners)
+        static_cast<KVRenderActionArray*>(m_listeners.get())->SetLength(0);
+}
+
+int32_t KVRenderActionListenerObject::GetListenerCount() const
+{
+    return m_listeners ? static_cast<KVRenderActionArray*>(m_listeners.get())->GetCount() : 0;
+}
+
+bool KVRenderActionListenerObject::CallMember(KVRenderActionObject& object, const KVString& method,
+                                              const std::vector<KVRenderActionObject>& arguments)
+{
+    KVActionRuntime* runtime = GetOwner();
+    KVRenderActionObject function;
+    if (!runtime || !object.IsHeap() || !object.GetMember(method, function) || !function.Dereference()->IsFunction())
+        return false;
+    runtime->CallFunction(function, &object, arguments, nullptr);
+    return true;
+}
+
+void KVRenderActionListenerObject::Broadcast(const KVString& method, const std::vector<KVRenderActionObject>& arguments)
+{
+    if (GetListenerCount() == 0)
+        return;
+    // A listener may add or remove listeners while it runs: the call goes to those present now.
+    auto* listeners = static_cast<KVRenderActionArray*>(m_listeners.get());
+    std::vector<KVActionRef> snapshot;
+    for (int32_t i = 0; i < listeners->GetCount(); ++i) {
+        KVRenderActionObject* element = listeners->GetAt(i);
+        if (element && element->Dereference()->IsHeap())
+            snapshot.emplace_back(element->Dereference());
+    }
+    KVActionRef keep(this);
+    for (KVActionRef& listener : snapshot)
+        CallMember(*listener, method, arguments);
+}
+
+void KVRenderActionListenerObject::Clear()
+{
+    m_listeners = nullptr;
+    KVRenderActionObject::Clear();
+}
+
+// addListener(object)
+void KVRenderActionListenerObject::AddListenerNative(KVRenderActionContext& context, int argumentCount)
+{
+    bool given = argumentCount > 0;
+    KVRenderActionObject listener = context.PopArgument(argumentCount);
+    context.PopArguments(argumentCount);
+    KVRenderActionObject* self = context.GetThis() ? context.GetThis()->Dereference() : nullptr;
+    if (auto* owner = dynamic_cast<KVRenderActionListenerObject*>(self); owner && given)
+        owner->AddListener(listener);
+}
+
+// removeListener(object)
+void KVRenderActionListenerObject::RemoveListenerNative(KVRenderActionContext& context, int argumentCount)
+{
+    KVRenderActionObject listener = context.PopArgument(argumentCount);
+    context.PopArguments(argumentCount);
+    KVRenderActionObject* self = context.GetThis() ? context.GetThis()->Dereference() : nullptr;
+    if (auto* owner = dynamic_cast<KVRenderActionListenerObject*>(self))
+        context.GetStack().PushBoolean(owner->RemoveListener(listener));
+}

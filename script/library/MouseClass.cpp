@@ -1,0 +1,68 @@
+// The Mouse object: listeners of pointer events, and hide and show through the host.
+#include "script/builtins/KVActionBuiltins.h"
+#include "script/builtins/KVActionClassTable.h"
+#include "script/interpreter/KVActionRuntime.h"
+#include "script/library/KVActionPlayerServices.h"
+#include "script/library/KVRenderActionMouse.h"
+#include "script/value/KVRenderActionVariable.h"
+
+namespace {
+
+void MouseHide(KVRenderActionContext& context, int argumentCount);
+void MouseShow(KVRenderActionContext& context, int argumentCount);
+
+constexpr KVActionMethodEntry kMethods[] = {
+    {u"addListener", KVRenderActionListenerObject::AddListenerNative, kMemberBuiltIn},
+    {u"removeListener", KVRenderActionListenerObject::RemoveListenerNative, kMemberBuiltIn},
+    {u"hide", MouseHide, kMemberBuiltIn},
+    {u"show", MouseShow, kMemberBuiltIn},
+};
+
+// 1 when the pointer changed (or no host decides), else 0.
+void SetPointer(KVRenderActionContext& context, int argumentCount, bool show)
+{
+    context.PopArguments(argumentCount);
+    if (!dynamic_cast<KVRenderActionMouse*>(context.GetThisOfType(kActionMouse)))
+        return;
+    bool answer = true;
+    if (!GetPlayerServices(context.GetRuntime()).SetPointerVisible(show, answer))
+        answer = true;
+    context.GetStack().PushInteger(answer ? 1 : 0);
+}
+
+// Mouse.hide
+void MouseHide(KVRenderActionContext& context, int argumentCount)
+{
+    SetPointer(context, argumentCount, false);
+}
+
+// Mouse.show
+void MouseShow(KVRenderActionContext& context, int argumentCount)
+{
+    SetPointer(context, argumentCount, true);
+}
+
+} // namespace
+
+KVRenderActionMouse* KVRenderActionMouse::Find(KVActionRuntime& runtime)
+{
+    KVRenderActionVariable* member = runtime.GetGlobal()->FindMember(KVString(u"Mouse"));
+    return member ? dynamic_cast<KVRenderActionMouse*>(member->GetValue().Dereference()) : nullptr;
+}
+
+void KVRenderActionMouse::BroadcastEvent(int eventKind)
+{
+    static constexpr const char16_t* kNames[] = {u"onMouseMove", u"onMouseDown", u"onMouseUp"};
+    if (eventKind >= 3 && eventKind <= 5)
+        Broadcast(KVString(kNames[eventKind - 3]));
+}
+
+void InstallMouseClass(KVActionRuntime& runtime)
+{
+    KVActionRef mouse = runtime.Create<KVRenderActionMouse>();
+    if (KVRenderActionObject* objectPrototype = runtime.GetTypePrototype(kActionObject))
+        mouse->SetMember(KVString(u"__proto__"), KVRenderActionObject::Reference(objectPrototype), kMemberHidden);
+    InstallMethods(*mouse, kMethods);
+    runtime.GetGlobal()->SetMember(KVString(u"Mouse"), KVRenderActionObject::Reference(mouse.get()),
+                                   kMemberHidden | kMemberForce);
+}

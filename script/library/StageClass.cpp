@@ -1,0 +1,230 @@
+// The Stage object: alignment and scale-mode texts, the stage size and the resize listeners.
+#include "script/builtins/KVActionBuiltins.h"
+#include "script/builtins/KVActionClassTable.h"
+#include "script/interpreter/KVActionRuntime.h"
+#include "script/library/KVActionPlayerServices.h"
+#include "script/library/KVRenderActionStage.h"
+#include "script/value/KVRenderActionVariable.h"
+
+namespace {
+
+void StageAlignGet(KVRenderActionObject& self, KVRenderActionObject& result);
+bool StageAlignSet(KVRenderActionObject& self, const KVRenderActionObject& value);
+void StageScaleModeGet(KVRenderActionObject& self, KVRenderActionObject& result);
+bool StageScaleModeSet(KVRenderActionObject& self, const KVRenderActionObject& value);
+void StageShowMenuGet(KVRenderActionObject& self, KVRenderActionObject& result);
+bool StageShowMenuSet(KVRenderActionObject& self, const KVRenderActionObject& value);
+void StageWidthGet(KVRenderActionObject& self, KVRenderActionObject& result);
+void StageHeightGet(KVRenderActionObject& self, KVRenderActionObject& result);
+bool StageReadOnlySet(KVRenderActionObject& self, const KVRenderActionObject& value);
+
+constexpr KVActionMethodEntry kMethods[] = {
+    {u"addListener", KVRenderActionListenerObject::AddListenerNative, kMemberBuiltIn},
+    {u"removeListener", KVRenderActionListenerObject::RemoveListenerNative, kMemberBuiltIn},
+};
+
+constexpr KVActionPropertyEntry kProperties[] = {
+    {u"align", StageAlignGet, StageAlignSet, kMemberHidden},
+    {u"scaleMode", StageScaleModeGet, StageScaleModeSet, kMemberHidden},
+    {u"showMenu", StageShowMenuGet, StageShowMenuSet, kMemberHidden},
+    {u"height", StageHeightGet, StageReadOnlySet, kMemberBuiltIn},
+    {u"width", StageWidthGet, StageReadOnlySet, kMemberBuiltIn},
+};
+
+constexpr const char16_t* kScaleModeNames[] = {u"showAll", u"exactFit", u"noBorder", u"noScale"};
+
+KVRenderActionStage* AsStage(KVRenderActionObject& self)
+{
+    return dynamic_cast<KVRenderActionStage*>(self.Dereference());
+}
+
+bool EqualsIgnoringCase(const KVString& a, const char16_t* b)
+{
+    KVString folded = a;
+    folded.MakeLower();
+    KVString other(b);
+    other.MakeLower();
+    return folded == other;
+}
+
+// Value conversions outside a running native go through the owner's context.
+KVString TextOf(const KVRenderActionObject& self, const KVRenderActionObject& value)
+{
+    KVActionRuntime* runtime = self.GetOwner();
+    return runtime ? runtime->GetContext().ToString(value) : value.ToString(8);
+}
+
+// Stage.align
+void StageAlignGet(KVRenderActionObject& self, KVRenderActionObject& result)
+{
+    if (KVRenderActionStage* stage = AsStage(self))
+        result.SetString(stage->GetAlignText());
+}
+
+// Stage.align = text: "L" or "R", then "T" or "B", tested in that order, either case.
+bool StageAlignSet(KVRenderActionObject& self, const KVRenderActionObject& value)
+{
+    KVRenderActionStage* stage = AsStage(self);
+    if (!stage)
+        return false;
+    KVString text = TextOf(self, value);
+    KVString align;
+    if (text.FindOneOf(u"Ll") >= 0)
+        align += u'L';
+    else if (text.FindOneOf(u"Rr") >= 0)
+        align += u'R';
+    if (text.FindOneOf(u"Tt") >= 0)
+        align += u'T';
+    else if (text.FindOneOf(u"Bb") >= 0)
+        align += u'B';
+    stage->SetAlignText(align);
+    stage->RefreshView();
+    return true;
+}
+
+// Stage.scaleMode
+void StageScaleModeGet(KVRenderActionObject& self, KVRenderActionObject& result)
+{
+    if (KVRenderActionStage* stage = AsStage(self))
+        result.SetString(stage->GetScaleModeText());
+}
+
+// Stage.scaleMode = text: kept as given; unknown texts act as showAll.
+bool StageScaleModeSet(KVRenderActionObject& self, const KVRenderActionObject& value)
+{
+    KVRenderActionStage* stage = AsStage(self);
+    if (!stage)
+        return false;
+    stage->SetScaleModeText(TextOf(self, value));
+    stage->RefreshView();
+    return true;
+}
+
+// Stage.showMenu
+void StageShowMenuGet(KVRenderActionObject& self, KVRenderActionObject& result)
+{
+    if (KVRenderActionStage* stage = AsStage(self))
+        result.SetBoolean(stage->GetShowMenu());
+}
+
+bool StageShowMenuSet(KVRenderActionObject& self, const KVRenderActionObject& value)
+{
+    KVRenderActionStage* stage = AsStage(self);
+    if (!stage)
+        return false;
+    KVActionRuntime* runtime = self.GetOwner();
+    stage->SetShowMenu(runtime ? runtime->GetContext().ToBoolean(value) : value.ToBoolean(8));
+    return true;
+}
+
+// Stage.width
+void StageWidthGet(KVRenderActionObject& self, KVRenderActionObject& result)
+{
+    if (KVRenderActionStage* stage = AsStage(self))
+        result.SetInteger(stage->ReadWidth());
+}
+
+// Stage.height
+void StageHeightGet(KVRenderActionObject& self, KVRenderActionObject& result)
+{
+    if (KVRenderActionStage* stage = AsStage(self))
+        result.SetInteger(stage->ReadHeight());
+}
+
+bool StageReadOnlySet(KVRenderActionObject& self, const KVRenderActionObject& value)
+{
+    return true; // taken and dropped
+}
+
+} // namespace
+
+KVRenderActionStage::KVRenderActionStage() : KVRenderActionListenerObject(kActionStage) {}
+
+KVRenderActionStage* KVRenderActionStage::Find(KVActionRuntime& runtime)
+{
+    KVRenderActionVariable* member = runtime.GetGlobal()->FindMember(KVString(u"Stage"));
+    return member ? dynamic_cast<KVRenderActionStage*>(member->GetValue().Dereference()) : nullptr;
+}
+
+int KVRenderActionStage::GetScaleMode() const
+{
+    for (int mode = 0; mode < 4; ++mode) {
+        if (EqualsIgnoringCase(m_scaleMode, kScaleModeNames[mode]))
+            return mode;
+    }
+    return 0;
+}
+
+int KVRenderActionStage::GetHorizontalAlign() const
+{
+    if (m_align.Find(u'L') >= 0)
+        return kAlignLeft;
+    if (m_align.Find(u'R') >= 0)
+        return kAlignRight;
+    return kAlignCenter;
+}
+
+int KVRenderActionStage::GetVerticalAlign() const
+{
+    if (m_align.Find(u'T') >= 0)
+        return kAlignTop;
+    if (m_align.Find(u'B') >= 0)
+        return kAlignBottom;
+    return kAlignCenter;
+}
+
+void KVRenderActionStage::SetScaleMode(int mode)
+{
+    if (mode >= 0 && mode < 4)
+        m_scaleMode = KVString(kScaleModeNames[mode]);
+    RefreshView();
+}
+
+void KVRenderActionStage::BroadcastResize()
+{
+    if (GetListenerCount() > 0 && GetScaleMode() == 3)
+        Broadcast(KVString(u"onResize"));
+}
+
+void KVRenderActionStage::QuerySize(int32_t& width, int32_t& height)
+{
+    width = 0;
+    height = 0;
+    if (KVActionRuntime* runtime = GetOwner()) {
+        if (GetScaleMode() == 3)
+            GetPlayerServices(*runtime).GetClientSize(width, height);
+        else
+            GetPlayerServices(*runtime).GetFrameSize(width, height);
+    }
+}
+
+int32_t KVRenderActionStage::ReadWidth()
+{
+    int32_t height = 0;
+    QuerySize(m_width, height);
+    return m_width;
+}
+
+int32_t KVRenderActionStage::ReadHeight()
+{
+    int32_t width = 0;
+    QuerySize(width, m_height);
+    return m_height;
+}
+
+void KVRenderActionStage::RefreshView()
+{
+    if (KVActionRuntime* runtime = GetOwner())
+        GetPlayerServices(*runtime).RefreshView();
+}
+
+void InstallStageClass(KVActionRuntime& runtime)
+{
+    KVActionRef stage = runtime.Create<KVRenderActionStage>();
+    if (KVRenderActionObject* objectPrototype = runtime.GetTypePrototype(kActionObject))
+        stage->SetMember(KVString(u"__proto__"), KVRenderActionObject::Reference(objectPrototype), kMemberHidden);
+    InstallMethods(*stage, kMethods);
+    InstallProperties(*stage, kProperties);
+    runtime.GetGlobal()->SetMember(KVString(u"Stage"), KVRenderActionObject::Reference(stage.get()),
+                                   kMemberHidden | kMemberForce);
+}

@@ -1,0 +1,320 @@
+// KVRenderActionMovieClip: construction, frames, gotos forward and backward, the per-tick step and events.
+#include "script/movieclip/KVRenderActionMovieClip.h"
+
+#include "player/core/KVRenderer.h"
+#include "player/shape/KVRenderShapeDef.h"
+#include "script/interpreter/KVActionRuntime.h"
+#include "swf/model/KVRenderDictionary.h"
+#include "swf/model/KVRenderDoInitAction.h"
+#include "swf/model/KVRenderFrame.h"
+#include "swf/model/KVRenderSpriteDef.h"
+#include "swf/tags/KVRenderDoAction.h"
+#include "swf/tags/KVRenderPlaceObject.h"
+
+namespace {
+
+constexpr const char16_t* kHandlerNames[] = {
+    u"onLoad",    u"onEnterFrame", u"onUnload",  u"onMouseMove",      u"onMouseDown", u"onMouseUp",
+    u"onKeyDown", u"onKeyUp",      u"onData",    nullptr,             u"onPress",     u"onRelease",
+    u"onReleaseOutside", u"onRollOver", u"onRollOut", u"onDragOver",  u"onDragOut",   nullptr,
+    nullptr,
+};
+
+} // namespace
+
+const char16_t* KVRenderActionMovieClip::GetEventHandlerName(int event)
+{
+    return event >= 0 && event < static_cast<int>(std::size(kHandlerNames)) ? kHandlerNames[event] : nullptr;
+}
+
+KVRenderActionMovieClip::KVRenderActionMovieClip(KVRenderer* player, KVRenderActionDisplayObject* parent,
+                                                 const KVRenderPlaceObject* placement, KVRenderDictionary* dictionary)
+    : KVRenderActionDisplayObject(player, parent, placement, dictionary)
+{
+    SetType(kActionMovieClip);
+    if (!player)
+        return;
+    KVActionRuntime& runtime = player->GetRuntime();
+    m_scope = runtime.NewClipScope(this);
+    if (KVRenderActionObject* prototype = runtime.GetTypePrototype(kActionMovieClip))
+        KVRenderActionObject::SetMember(KVString(u"__proto__"), Reference(prototype), kMemberHidden);
+}
+
+KVRenderActionMovieClip::~KVRenderActionMovieClip()
+{
+    // While the script world is torn down the player's timers go with the player.
+    if (m_timer && m_player && GetOwner() && !GetOwner()->IsTearingDown())
+        m_player->ReleaseTimer(m_timer);
+    m_timer = nullptr;
+}
+
+void KVRenderActionMovieClip::Clear()
+{
+    m_scope = nullptr;
+    m_scriptMask = nullptr;
+    m_children.TakeAll();
+    KVRenderActionDisplayObject::Clear();
+}
+
+KVRenderActionObject* KVRenderActionMovieClip::GetParentClip()
+{
+    return m_parent && m_parent->AsMovieClip() ? m_parent : nullptr;
+}
+
+int32_t KVRenderActionMovieClip::GetFrameCount() const
+{
+    return m_sprite ? m_sprite->GetFrameCount() : 0;
+}
+
+bool KVRenderActionMovieClip::SetDefinition(KVRenderDefinition* definition)
+{
+    if (definition == m_definition)
+        return false;
+    for (auto& child : m_children.InDepthOrder())
+        child->RemoveFromStage(false, true);
+    m_frame = -1;
+    KVRenderActionDisplayObject::SetDefinition(definition);
+    m_sprite = dynamic_cast<KVRenderSpriteDef*>(definition);
+    if (m_player) {
+        uint32_t rate = m_sprite && m_sprite->GetFrameRate() ? m_sprite->GetFrameRate() : m_player->GetFrameRate();
+        SetFrameTimer(m_player->AcquireFrameTimer(rate));
+    }
+    return true;
+}
+
+void KVRenderActionMovieClip::SetFrameTimer(KVRenderTimer* timer)
+{
+    if (timer == m_timer)
+        return;
+    if (timer)
+        ++timer->refCount;
+    if (m_timer && m_player)
+        m_player->ReleaseTimer(m_timer);
+    m_timer = timer;
+}
+
+void KVRenderActionMovieClip::GotoFrame(int32_t frame, bool play)
+{
+    if (frame < 0)
+        return;
+    SeekFrame(frame, false);
+    if (play)
+        Play();
+    else
+        Stop();
+}
+
+bool KVRenderActionMovieClip::GotoLabel(const KVString& label, bool play)
+{
+    int32_t frame = m_sprite ? m_sprite->FindFrameLabel(label) : -1;
+    if (frame < 0)
+        return false;
+    GotoFrame(frame, play);
+    return true;
+}
+
+void KVRenderActionMovieClip::CallFrame(int32_t frame)
+{
+    KVRenderFrame* record = m_sprite && frame >= 0 ? m_sprite->GetFrame(frame) : nullptr;
+    if (!record || !m_player || IsRemoved())
+        return;
+    KVActionRef keep(this);
+    for (int i = 0; i < record->GetTagCount(); ++i) {
+        auto* block = dynamic_cast<KVRenderDoAction*>(record->GetTagAt(i));
+        if (block && !dynamic_cast<KVRenderDoInitAction*>(block))
+            m_player->ExecuteActions(this, *block);
+    }
+}
+
+void KVRenderActionMovieClip::CallFrameByLabel(const KVString& label)
+{
+    if (m_sprite)
+        CallFrame(m_sprite->FindFrameLabel(label));
+}
+
+void KVRenderActionMovieClip::SeekFrame(int32_t target, bool wrap)
+{
+    if (IsRemoved() || !m_sprite || target == m_frame)
+        return;
+    const int32_t count = m_sprite->GetFrameCount();
+    if (count == 0 || (count == 1 && m_frame == 0))
+        return;
+    if (target >= count)
+        target = wrap ? 0 : count - 1;
+    if (target < 0)
+        target = 0;
+    // A request past the end while on the last frame stays where it is.
+    if (target == m_frame)
+        return;
+    KVActionRef keep(this);
+    if (target > m_frame) {
+        for (int32_t frame = m_frame + 1; frame <= target && !IsRemoved(); ++frame)
+            RunFrameTags(frame, frame == target);
+        return;
+    }
+    // Backward: the children of frames 0..target are placed again; those that stay keep their identity.
+    KVRenderDisplayList old;
+    for (auto& child : m_children.TakeAll())
+        old.Insert(child.get());
+    m_rebuildOld = &old;
+    m_frame = -1;
+    for (int32_t frame = 0; frame <= target && !IsRemoved(); ++frame)
+        RunFrameTags(frame, frame == target);
+    m_rebuildOld = nullptr;
+    EndRebuild(old);
+    Invalidate();
+}
+
+void KVRenderActionMovieClip::RunFrameTags(int32_t frame, bool isTarget)
+{
+    m_frame = frame;
+    KVRenderFrame* record = m_sprite->GetFrame(frame);
+    if (!record)
+        return;
+    for (int i = 0; i < record->GetTagCount() && !IsRemoved(); ++i) {
+        if (KVRenderControlTag* tag = record->GetTagAt(i))
+            tag->Execute(this, frame, !isTarget);
+    }
+}
+
+void KVRenderActionMovieClip::EndRebuild(KVRenderDisplayList& old)
+{
+    // What the rebuild did not take back: script objects stay, timeline objects are gone.
+    for (auto& child : old.TakeAll()) {
+        if (child->GetDepth() >= 0 && !m_children.FindDepth(child->GetDepth()))
+            m_children.Insert(child.get());
+        else
+            child->RemoveFromStage(false, true);
+    }
+}
+
+void KVRenderActionMovieClip::AdvanceFrame()
+{
+    KVActionRef keep(this);
+    for (auto& child : m_children.InInstanceOrder())
+        if (!child->IsRemoved())
+            child->AdvanceFrame();
+    StepFrame();
+}
+
+void KVRenderActionMovieClip::StepFrame()
+{
+    KVActionRef keep(this);
+    const bool due = m_forceFrame || (m_timer && m_timer->fired);
+    m_forceFrame = false;
+    if (!due || IsRemoved())
+        return;
+    if (HasDisplayFlag(kLoadPending)) {
+        SetDisplayFlag(kLoadPending, false);
+        QueueClipEvent(kEventLoad);
+    } else {
+        QueueClipEvent(kEventEnterFrame);
+    }
+    if (!m_stopped && m_sprite) {
+        m_advancing = true;
+        SeekFrame(m_frame + 1, true);
+        m_advancing = false;
+    }
+}
+
+bool KVRenderActionMovieClip::GetHandler(int event, KVRenderActionObject& function)
+{
+    const char16_t* name = GetEventHandlerName(event);
+    if (!name)
+        return false;
+    KVRenderActionObject value;
+    if (!GetMember(KVString(name), value) || value.Dereference()->GetType() != kActionFunction)
+        return false;
+    function = value;
+    return true;
+}
+
+void KVRenderActionMovieClip::QueueClipEvent(int event)
+{
+    if (m_player)
+        m_player->QueueEvent(this, event);
+}
+
+void KVRenderActionMovieClip::RunClipEventNow(int event)
+{
+    if (!m_player || (IsRemoved() && event != kEventUnload))
+        return;
+    KVActionRef keep(this);
+    // The clip actions run before the handler function, as published movies expect.
+    if (event >= 0 && event < KVRenderClipActions::kSlotCount) {
+        const KVRenderDoAction& block = m_placement->GetClipActions().GetSlot(event);
+        if (block.HasActions())
+            m_player->ExecuteActions(this, block);
+    }
+    KVRenderActionObject handler;
+    if (!IsRemoved() || event == kEventUnload) {
+        if (GetHandler(event, handler))
+            m_player->GetRuntime().CallFunction(handler, this, {}, nullptr);
+    }
+}
+
+void KVRenderActionMovieClip::BroadcastClipEvent(int event)
+{
+    if (IsRemoved())
+        return;
+    KVActionRef keep(this);
+    if (event == kEventMouseMove && HasDisplayFlag(kDragging) && m_player)
+        DragTo(m_player->GetMouseX(), m_player->GetMouseY());
+    const char16_t* name = GetEventHandlerName(event);
+    KVRenderActionObject handler;
+    bool hasBlock = event < KVRenderClipActions::kSlotCount && m_placement->GetClipActions().GetSlot(event).HasActions();
+    if (hasBlock || (name && GetHandler(event, handler)))
+        QueueClipEvent(event);
+    for (auto& child : m_children.InInstanceOrder())
+        if (KVRenderActionMovieClip* clip = child->AsMovieClip())
+            clip->BroadcastClipEvent(event);
+}
+
+void KVRenderActionMovieClip::OnKeyEvent(int kind)
+{
+    if (IsRemoved() || (kind != kEventKeyDown && kind != kEventKeyUp))
+        return;
+    KVActionRef keep(this);
+    const KVRenderDoAction& block = m_placement->GetClipActions().GetSlot(kind);
+    if (block.HasActions() && m_player)
+        QueueClipEvent(kind);
+    for (auto& child : m_children.InInstanceOrder())
+        if (KVRenderActionMovieClip* clip = child->AsMovieClip())
+            clip->OnKeyEvent(kind);
+}
+
+bool KVRenderActionMovieClip::HasButtonHandlers()
+{
+    for (int event = kEventPress; event <= kEventDragOut; ++event) {
+        if (m_placement->GetClipActions().GetSlot(event).HasActions())
+            return true;
+        KVRenderActionObject handler;
+        if (GetHandler(event, handler))
+            return true;
+    }
+    return false;
+}
+
+void KVRenderActionMovieClip::ClearContent()
+{
+    for (auto& child : m_children.InDepthOrder())
+        child->RemoveFromStage(false, true);
+    ClearDrawing();
+    SetDefinition(nullptr);
+    Invalidate();
+}
+
+void KVRenderActionMovieClip::ClearDrawing()
+{
+    if (m_drawing) {
+        m_drawing.reset();
+        Invalidate();
+    }
+}
+
+KVRenderShapeDef& KVRenderActionMovieClip::GetDrawing()
+{
+    if (!m_drawing)
+        m_drawing = std::make_unique<KVRenderShapeDef>();
+    return *m_drawing;
+}

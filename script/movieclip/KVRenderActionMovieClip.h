@@ -1,0 +1,154 @@
+// The script object of a sprite instance: its timeline, children, frame scripts and clip events.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "player/display/KVRenderActionDisplayObject.h"
+#include "player/display/KVRenderDisplayList.h"
+#include "script/interpreter/KVActionClip.h"
+#include "script/interpreter/KVVariableScope.h"
+
+class KVRenderDoAction;
+class KVRenderDoInitAction;
+class KVRenderPlaceObject;
+class KVRenderShapeDef;
+class KVRenderSpriteDef;
+struct KVRenderTimer;
+
+class KVRenderActionMovieClip : public KVRenderActionDisplayObject, public KVActionClip {
+public:
+    // Clip events: the numbers index the placement's clip-action blocks.
+    enum Event : int {
+        kEventLoad = 0,
+        kEventEnterFrame = 1,
+        kEventUnload = 2,
+        kEventMouseMove = 3,
+        kEventMouseDown = 4,
+        kEventMouseUp = 5,
+        kEventKeyDown = 6,
+        kEventKeyUp = 7,
+        kEventData = 8,
+        kEventInitialize = 9,
+        kEventPress = 10,
+        kEventRelease = 11,
+        kEventReleaseOutside = 12,
+        kEventRollOver = 13,
+        kEventRollOut = 14,
+        kEventDragOver = 15,
+        kEventDragOut = 16,
+        kEventConstruct = 18,
+    };
+    static const char16_t* GetEventHandlerName(int event);
+    // The highest depth removeMovieClip accepts.
+    static constexpr int32_t kMaxRemovableDepth = 2130706416;
+
+    KVRenderActionMovieClip(KVRenderer* player, KVRenderActionDisplayObject* parent,
+                            const KVRenderPlaceObject* placement, KVRenderDictionary* dictionary);
+    ~KVRenderActionMovieClip() override;
+
+    void Clear() override;
+    KVRenderActionMovieClip* AsMovieClip() override { return this; }
+    KVActionClip* AsClip() override { return this; }
+
+    // ---- KVActionClip ----
+    KVRenderActionObject* GetParentClip() override;
+    KVRenderActionObject* GetRootClip() override { return GetLevelRoot(); }
+    KVVariableScope* GetClipScope() override { return m_scope.get(); }
+    KVString GetTargetPath() override { return GetPath(); }
+    int32_t GetCurrentFrame() override { return m_frame; }
+    void GotoFrame(int32_t frame, bool play) override;
+    bool GotoLabel(const KVString& label, bool play) override;
+    void Play() override { m_stopped = false; }
+    void Stop() override { m_stopped = true; }
+    void CallFrame(int32_t frame) override;
+    void CallFrameByLabel(const KVString& label) override;
+    bool GetPropertyValue(int32_t index, KVRenderActionObject& result) override;
+    void SetPropertyValue(int32_t index, const KVRenderActionObject& value) override;
+    void Duplicate(const KVString& name, int32_t depth) override { DuplicateWith(name, depth, nullptr); }
+    // The copy starts from this clip's placement; the init object's members are copied onto it.
+    KVRenderActionDisplayObject* DuplicateWith(const KVString& name, int32_t depth, KVRenderActionObject* initObject);
+    void Remove() override;
+    void StartDrag(bool lockCenter, int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+
+    bool GetPropertyByIndex(int32_t index, KVRenderActionObject& result) override;
+    void SetPropertyByIndex(int32_t index, const KVRenderActionObject& value) override;
+
+    // ---- timeline ----
+    KVRenderSpriteDef* GetSprite() const { return m_sprite; }
+    bool SetDefinition(KVRenderDefinition* definition) override;
+    int32_t GetFrameCount() const;
+    bool IsStopped() const { return m_stopped; }
+    // Moves the timeline: forward runs the frames in between without their scripts, backward
+    // rebuilds the children from frame 0 and keeps those that stay.
+    void SeekFrame(int32_t target, bool wrap);
+    // The per-tick step of the clip and its children, children first.
+    void AdvanceFrame() override;
+    // The clip's own step: its load or enter-frame event, then its next frame.
+    void StepFrame();
+    // The next AdvanceFrame counts as a frame tick (a new placement reaches its first frame at once).
+    void ForceFrameTick() { m_forceFrame = true; }
+    void SetFrameTimer(KVRenderTimer* timer);
+    KVRenderTimer* GetFrameTimer() const { return m_timer; }
+
+    // ---- events ----
+    // onX handler by event, when it is a function; null otherwise.
+    bool GetHandler(int event, KVRenderActionObject& function);
+    void QueueClipEvent(int event);
+    void RunClipEventNow(int event);
+    void BroadcastClipEvent(int event);
+    void OnKeyEvent(int kind);
+    bool HasButtonHandlers();
+
+    // ---- children and tags ----
+    KVRenderDisplayList& GetChildren() { return m_children; }
+    // PlaceObject tags executed by the timeline.
+    void ExecutePlaceObject(const KVRenderPlaceObject& placement, bool seeking);
+    void ExecuteRemoveObject(int32_t swfDepth, bool seeking);
+    void QueueFrameActions(const KVRenderDoAction& block);
+    void RunInitActions(const KVRenderDoInitAction& block);
+    // Places a character as a child; created by script when asked; null when the character
+    // cannot be shown. An object at the depth is removed with its unload events first.
+    KVRenderActionDisplayObject* PlaceCharacter(const KVRenderPlaceObject& placement, bool byScript,
+                                                KVRenderActionObject* initObject);
+    // Removes the child at a depth (unload events when asked).
+    void RemoveChildAtDepth(int32_t depth, bool seeking, bool fireUnload);
+    void RemoveChild(KVRenderActionDisplayObject* child);
+    int32_t GetNextHighestDepth() const;
+    void RemoveFromStage(bool seeking, bool fireUnload) override;
+    // Everything it shows goes: children, drawing, definition (a loaded movie is replaced).
+    void ClearContent();
+
+    // ---- geometry and drawing ----
+    KVRect GetLocalBounds() override;
+    void Draw(KVRenderDrawPass& pass, const KVRenderMatrix& parentWorld,
+              const KVRenderColorTransform& parentColor) override;
+    // The drawing API's shape, made on first use.
+    KVRenderShapeDef& GetDrawing();
+    KVRenderShapeDef* GetDrawingIfAny() const { return m_drawing.get(); }
+    void ClearDrawing();
+    // setMask: the object that clips this clip and no longer shows itself; null clears it.
+    void SetScriptMask(KVRenderActionDisplayObject* mask);
+    // The script mask while it is on the stage, else null.
+    KVRenderActionDisplayObject* GetScriptMask() const;
+
+private:
+    void RunFrameTags(int32_t frame, bool isTarget);
+    void EndRebuild(KVRenderDisplayList& old);
+
+    KVRenderSpriteDef* m_sprite = nullptr;
+    int32_t m_frame = -1;
+    bool m_stopped = false;
+    bool m_advancing = false;
+    bool m_forceFrame = false;
+    // The children set aside by a backward goto, taken back by the placements that rebuild them.
+    KVRenderDisplayList* m_rebuildOld = nullptr;
+    KVRenderTimer* m_timer = nullptr;
+    KVScopeRef m_scope;
+    KVRenderDisplayList m_children;
+    std::unique_ptr<KVRenderShapeDef> m_drawing;
+    KVActionRef m_scriptMask;
+};
+
+// Installs the MovieClip class on the player's script world.
+void InstallMovieClipClass(KVRenderer& player);

@@ -1,0 +1,275 @@
+// KVRenderActionMovieClip: placing and removing children (timeline tags and scripts), depths and naming.
+#include "player/core/KVRenderer.h"
+#include "script/button/KVRenderActionButton.h"
+#include "script/interpreter/KVActionRuntime.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
+#include "script/video/KVRenderActionVideoStream.h"
+#include "swf/model/KVRenderDictionary.h"
+#include "swf/model/KVRenderDoInitAction.h"
+#include "swf/model/KVRenderSpriteDef.h"
+#include "swf/tags/KVRenderButtonDef.h"
+#include "swf/tags/KVRenderPlaceObject.h"
+#include "swf/tags/KVRenderVideoStreamDef.h"
+
+void KVRenderActionMovieClip::ExecutePlaceObject(const KVRenderPlaceObject& placement, bool)
+{
+    const int32_t depth = FromPlacementDepth(placement.m_depth);
+    KVRenderActionDisplayObject* existing = m_children.FindDepth(depth);
+    const bool hasCharacter = placement.HasFlag(KVRenderPlaceObject::kHasCharacter);
+    const bool move = placement.HasFlag(KVRenderPlaceObject::kMove);
+    if (!hasCharacter) {
+        if (existing)
+            existing->ApplyPlacement(placement, nullptr);
+        return;
+    }
+    KVRenderDefinition* definition = m_dictionary ? m_dictionary->Lookup(placement.m_characterId) : nullptr;
+    if (move && existing) {
+        // A new character for the object at the depth: plain characters change in place.
+        if (!existing->AsMovieClip() && definition && !dynamic_cast<KVRenderSpriteDef*>(definition)) {
+            existing->ApplyPlacement(placement, definition);
+            return;
+        }
+    }
+    if (m_rebuildOld) {
+        // Rebuilding after a backward goto: the same character at the same depth is kept as it is.
+        KVRenderActionDisplayObject* kept = m_rebuildOld->FindDepth(depth);
+        if (kept && !kept->HasDisplayFlag(kCreatedByScript) &&
+            kept->GetPlacement().m_characterId == placement.m_characterId && kept->GetRatio() == placement.m_ratio &&
+            kept->GetPlacement().m_clipDepth == placement.m_clipDepth) {
+            KVRef<KVRenderActionDisplayObject> hold(kept);
+            m_rebuildOld->Remove(kept);
+            m_children.Insert(kept);
+            kept->ApplyPlacement(placement, nullptr);
+            if (!placement.m_instanceName.IsEmpty() || kept->GetName().IsEmpty())
+                kept->SetName(kept->GetName());
+            return;
+        }
+    }
+    PlaceCharacter(placement, false, nullptr);
+}
+
+void KVRenderActionMovieClip::ExecuteRemoveObject(int32_t swfDepth, bool)
+{
+    RemoveChildAtDepth(FromPlacementDepth(swfDepth), false, true);
+}
+
+void KVRenderActionMovieClip::QueueFrameActions(const KVRenderDoAction& block)
+{
+    if (m_player && block.HasActions())
+        m_player->QueueActions(this, &block);
+}
+
+void KVRenderActionMovieClip::RunInitActions(const KVRenderDoInitAction& block)
+{
+    if (!m_player || !m_dictionary)
+        return;
+    auto* sprite = dynamic_cast<KVRenderSpriteDef*>(m_dictionary->Lookup(block.GetSpriteId()));
+    if (!sprite || m_player->IsInitActionDone(sprite))
+        return;
+    m_player->MarkInitActionDone(sprite);
+    m_player->ExecuteActions(this, block);
+}
+
+KVRenderActionDisplayObject* KVRenderActionMovieClip::PlaceCharacter(const KVRenderPlaceObject& placement,
+                                                                     bool byScript, KVRenderActionObject* initObject)
+{
+    if (!m_player || IsRemoved())
+        return nullptr;
+    KVRenderDefinition* definition = nullptr;
+    if (placement.m_characterId != KVRenderPlaceObject::kNoCharacter) {
+        definition = m_dictionary ? m_dictionary->Lookup(placement.m_characterId) : nullptr;
+        if (!definition)
+            return nullptr;
+    }
+    const int32_t depth = FromPlacementDepth(placement.m_depth);
+    if (m_children.FindDepth(depth))
+        RemoveChildAtDepth(depth, false, true);
+
+    KVActionRuntime& runtime = m_player->GetRuntime();
+    auto* sprite = dynamic_cast<KVRenderSpriteDef*>(definition);
+    KVRef<KVRenderActionDisplayObject> object;
+    KVRenderActionMovieClip* clip = nullptr;
+    if (sprite || !definition) {
+        KVRef<KVRenderActionMovieClip> made = m_player->CreateMovieClip(this, &placement, m_dictionary);
+        clip = made.get();
+        object = KVRef<KVRenderActionDisplayObject>(clip);
+    } else if (dynamic_cast<KVRenderButtonDef*>(definition)) {
+        object = runtime.Create<KVRenderActionButton>(m_player, this, &placement, m_dictionary);
+    } else if (dynamic_cast<KVRenderVideoStreamDef*>(definition)) {
+        object = runtime.Create<KVRenderActionVideoStream>(m_player, this, &placement, m_dictionary);
+    } else {
+        object = runtime.Create<KVRenderActionDisplayObject>(m_player, this, &placement, m_dictionary);
+    }
+    object->SetDepth(depth);
+    if (byScript)
+        object->SetDisplayFlag(kCreatedByScript, true);
+    m_children.Insert(object.get());
+    KVString name = placement.m_instanceName;
+    if (name.IsEmpty()) {
+        name.Format(u"instance%u", m_player->NextInstanceNumber());
+        object->SetDisplayFlag(kAutoNamed, true);
+    }
+    if (!clip) {
+        object->SetDefinition(definition);
+        object->SetName(name);
+        return object.get();
+    }
+    object->SetName(name);
+    clip->SetDisplayFlag(kLoadPending, true);
+    if (definition)
+        clip->SetDefinition(definition);
+    else
+        clip->SetFrameTimer(m_timer ? m_timer : m_player->AcquireFrameTimer(m_player->GetFrameRate()));
+    // The class registered for the symbol replaces the prototype before anything runs.
+    KVRenderActionObject* registered =
+        definition ? m_player->GetRegisteredClass(definition->GetExportName()) : nullptr;
+    if (registered) {
+        KVRenderActionObject prototype;
+        if (registered->GetMember(KVString(u"prototype"), prototype))
+            clip->KVRenderActionObject::SetMember(KVString(u"__proto__"), prototype, kMemberHidden);
+        clip->KVRenderActionObject::SetMember(KVString(u"constructor"), Reference(registered), kMemberHidden);
+    }
+    // The first frame is reached at once: onLoad and frame 0's scripts are queued, its children placed.
+    m_player->AddToExecutionList(clip);
+    clip->ForceFrameTick();
+    clip->StepFrame();
+    if (initObject) {
+        std::vector<KVString> names;
+        initObject->CollectEnumerableNames(names);
+        for (const KVString& member : names) {
+            KVRenderActionObject value;
+            if (initObject->GetMember(member, value))
+                clip->SetMember(member, value, 0);
+        }
+    }
+    clip->RunClipEventNow(kEventConstruct);
+    clip->RunClipEventNow(kEventInitialize);
+    if (registered && !clip->IsRemoved())
+        runtime.CallFunction(Reference(registered), clip, {}, nullptr);
+    return clip;
+}
+
+void KVRenderActionMovieClip::RemoveChildAtDepth(int32_t depth, bool seeking, bool fireUnload)
+{
+    if (KVRenderActionDisplayObject* child = m_children.FindDepth(depth)) {
+        if (seeking && child->HasDisplayFlag(kCreatedByScript))
+            return;
+        child->RemoveFromStage(seeking, fireUnload);
+        m_children.Remove(child);
+    }
+}
+
+void KVRenderActionMovieClip::RemoveChild(KVRenderActionDisplayObject* child)
+{
+    m_children.Remove(child);
+}
+
+int32_t KVRenderActionMovieClip::GetNextHighestDepth() const
+{
+    // Timeline depths are negative: a clip with none placed by script answers 0.
+    int32_t highest = m_children.GetMaxDepth();
+    return highest < 0 ? 0 : (highest == INT32_MAX ? INT32_MAX : highest + 1);
+}
+
+void KVRenderActionMovieClip::RemoveFromStage(bool seeking, bool fireUnload)
+{
+    if (IsRemoved())
+        return;
+    KVActionRef keep(this);
+    for (auto& child : m_children.InDepthOrder())
+        child->RemoveFromStage(seeking, fireUnload);
+    if (m_player && !seeking)
+        m_player->DropQueuedFor(this);
+    if (fireUnload)
+        QueueClipEvent(kEventUnload);
+    if (auto* parent = m_parent ? m_parent->AsMovieClip() : nullptr)
+        parent->RemoveChild(this);
+    else if (m_player)
+        m_player->GetLevels().Remove(this);
+    KVRenderActionDisplayObject::RemoveFromStage(seeking, fireUnload);
+}
+
+KVRenderActionDisplayObject* KVRenderActionMovieClip::DuplicateWith(const KVString& name, int32_t depth,
+                                                                    KVRenderActionObject* initObject)
+{
+    auto* parent = m_parent ? m_parent->AsMovieClip() : nullptr;
+    if (!parent || IsRemoved())
+        return nullptr;
+    KVRenderPlaceObject placement(*m_placement);
+    placement.CopyClipActions(*m_placement);
+    placement.m_depth = ToPlacementDepth(depth);
+    placement.m_instanceName = name;
+    placement.m_flags |= KVRenderPlaceObject::kHasCharacter | KVRenderPlaceObject::kHasName;
+    if (!m_placement->HasFlag(KVRenderPlaceObject::kHasCharacter))
+        placement.m_characterId = m_definition ? m_definition->GetCharacterId() : KVRenderPlaceObject::kNoCharacter;
+    return parent->PlaceCharacter(placement, true, initObject);
+}
+
+void KVRenderActionMovieClip::Remove()
+{
+    // Only the script depth range can be removed: timeline clips (negative depths) and clips
+    // moved above it stay.
+    if (GetDepth() < 0 || GetDepth() > kMaxRemovableDepth)
+        return;
+    RemoveFromStage(false, true);
+}
+
+void KVRenderActionMovieClip::StartDrag(bool lockCenter, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    KVRect constraint;
+    if (left != INT32_MIN && top != INT32_MIN && right != INT32_MIN && bottom != INT32_MIN)
+        constraint = KVRect(left, top, right, bottom);
+    KVRenderActionDisplayObject::StartDrag(lockCenter, constraint);
+}
+
+bool KVRenderActionMovieClip::GetPropertyByIndex(int32_t index, KVRenderActionObject& result)
+{
+    switch (index) {
+    case 4:
+        result.SetInteger(m_frame < 0 ? (m_sprite ? 0 : 1) : m_frame + 1);
+        return true;
+    case 5:
+    case 12:
+        result.SetInteger(m_sprite ? m_sprite->GetFrameCount() : 1);
+        return true;
+    case 14:
+        result.SetString(KVString());
+        return true;
+    case 17:
+        result.SetNull();
+        return true;
+    default:
+        return KVRenderActionDisplayObject::GetPropertyByIndex(index, result);
+    }
+}
+
+void KVRenderActionMovieClip::SetPropertyByIndex(int32_t index, const KVRenderActionObject& value)
+{
+    switch (index) {
+    case 4:
+    case 5:
+    case 11:
+    case 12:
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+        return;
+    default:
+        KVRenderActionDisplayObject::SetPropertyByIndex(index, value);
+    }
+}
+
+bool KVRenderActionMovieClip::GetPropertyValue(int32_t index, KVRenderActionObject& result)
+{
+    return GetPropertyByIndex(index, result);
+}
+
+void KVRenderActionMovieClip::SetPropertyValue(int32_t index, const KVRenderActionObject& value)
+{
+    SetPropertyByIndex(index, value);
+}

@@ -1,0 +1,520 @@
+// The MovieClip class: timeline, depth, creation, geometry and drag methods on the MovieClip prototype.
+#include <cmath>
+
+#include "player/core/KVRenderer.h"
+#include "script/builtins/KVActionClassTable.h"
+#include "script/interpreter/KVActionRuntime.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
+#include "script/value/KVActionConversions.h"
+#include "swf/model/KVRenderDictionary.h"
+#include "swf/model/KVRenderSpriteDef.h"
+#include "swf/tags/KVRenderPlaceObject.h"
+
+void InstallMovieClipDrawingMethods(KVRenderActionObject& prototype);
+
+namespace {
+
+KVRenderActionMovieClip* ThisClip(KVRenderActionContext& context)
+{
+    KVRenderActionObject* self = context.GetThisOfType(kActionMovieClip);
+    return self ? dynamic_cast<KVRenderActionMovieClip*>(self) : nullptr;
+}
+
+// Every method: the this object must be a clip, else the arguments go and nothing is pushed.
+#define KV_THIS_CLIP(context, count)                 \
+    KVRenderActionMovieClip* clip = ThisClip(context); \
+    if (!clip) {                                     \
+        context.PopArguments(count);                 \
+        return;                                      \
+    }
+
+KVRenderActionMovieClip* ResolveClip(KVRenderActionContext& context, const KVRenderActionObject& target)
+{
+    KVRenderActionObject resolved;
+    const KVRenderActionObject* value = target.Dereference();
+    if (value->IsString()) {
+        // An empty path names nothing; "/" names the root of the calling clip's movie.
+        if (value->GetStringPayload().IsEmpty())
+            return nullptr;
+        if (value->GetStringPayload() == KVString(u"/")) {
+            auto* self = dynamic_cast<KVRenderActionDisplayObject*>(context.GetThisOfType(kActionMovieClip));
+            return self ? self->GetLevelRoot()->AsMovieClip() : nullptr;
+        }
+        if (!context.ResolveName(*value, resolved, nullptr))
+            return nullptr;
+        value = resolved.Dereference();
+    }
+    return dynamic_cast<KVRenderActionMovieClip*>(const_cast<KVRenderActionObject*>(value));
+}
+
+KVRenderActionDisplayObject* ResolveDisplayObject(KVRenderActionContext& context, const KVRenderActionObject& target)
+{
+    KVRenderActionObject resolved;
+    const KVRenderActionObject* value = target.Dereference();
+    if (value->IsString()) {
+        if (!context.ResolveName(*value, resolved, nullptr))
+            return nullptr;
+        value = resolved.Dereference();
+    }
+    return dynamic_cast<KVRenderActionDisplayObject*>(const_cast<KVRenderActionObject*>(value));
+}
+
+// A depth argument: the number truncated; NaN gives 0 and values out of range INT32_MIN.
+int32_t ScriptDepth(KVRenderActionContext& context, const KVRenderActionObject& depth)
+{
+    double number = context.ToNumber(depth);
+    return IsActionNaN(number) ? 0 : TruncateToInt32(number);
+}
+
+// Script depths are used as given.
+KVRenderPlaceObject ScriptPlacement(int32_t characterId, int32_t depth, const KVString& name)
+{
+    KVRenderPlaceObject placement(characterId, KVRenderActionDisplayObject::ToPlacementDepth(depth), KVRenderMatrix());
+    if (!name.IsEmpty()) {
+        placement.m_flags |= KVRenderPlaceObject::kHasName;
+        placement.m_instanceName = name;
+    }
+    placement.UpdateUnnamedFlag();
+    return placement;
+}
+
+// MovieClip.prototype.attachMovie
+void AttachMovie(KVRenderActionContext& context, int count)
+{
+    KV_THIS_CLIP(context, count);
+    if (count < 3) {
+        context.PopArguments(count);
+        return;
+    }
+    KVRenderActionObject id = context.PopArgument(count);
+    KVRenderActionObject name = context.PopArgument(count);
+    KVRenderActionObject depth = context.PopArgument(count);
+    KVRenderActionObject init = context.PopArgument(count);
+    context.PopArguments(count);
+    KVRenderDictionary* dictionary = clip->GetDictionary();
+    auto* sprite = dictionary ? dynamic_cast<KVRenderSpriteDef*>(dictionary->LookupName(context.ToString(id))) : nullptr;
+    if (!sprite)
+        return;
+    KVRenderPlaceObject placement = ScriptPlacement(sprite->GetCharacterId(), ScriptDepth(context, depth),
+                                                    context.ToString(name));
+    KVRenderActionObject* initObject = init.Dereference()->IsHeap() ? init.Dereference() : nullptr;
+    if (KVRenderActionDisplayObject* made = clip->PlaceCharacter(placement, true, initObject))
+        context.GetStack().PushReference(made);
+}
+
+// MovieClip.prototype.createEmptyMovieClip
+void CreateEmptyMovieClip(KVRenderActionContext& context, int count)
+{
+    KV_THIS_CLIP(context, count);
+    if (count < 2) {
+        context.PopArguments(count);
+        return;
+    }
+    KVRenderActionObject name = context.PopArgument(count);
+    KVRenderActionObject depth = context.PopArgument(count);
+    context.PopArguments(count);
+    KVRenderPlaceObject placement = ScriptPlacement(KVRenderPlaceObject::kNoCharacter, ScriptDepth(context, depth),
+                                                    context.ToString(name));
+    if (KVRenderActionDisplayObject* made = clip->PlaceCharacter(placement, true, nullptr))
+        context.GetStack().PushReference(made);
+}
+
+// MovieClip.prototype.duplicateMovieClip
+void DuplicateMovieClip(KVRenderActionContext& context, int count)
+{
+    KV_THIS_CLIP(context, count);
+    if (count < 2) {
+        context.PopArguments(count);
+        return;
+    }
+    KVRenderActionObject name = context.PopArgument(count);
+    KVRenderActionObject depth = context.PopArgument(count);
+    KVRenderActionObject init = context.PopArgument(count);
+    context.PopArguments(count);
+    KVRenderActionObject* initObject = init.Dereference()->IsHeap() ? init.Dereference() : nullptr;
+    if (KVRenderActionDisplayObject* made = clip->DuplicateWith(context.ToString(name), ScriptDepth(context, depth), initObject))
+        context.GetStack().PushReference(made);
+}
+
+// MovieClip.prototype.removeMovieClip
+void RemoveMovieClip(KVRenderActionContext& context, int count)
+{
+    KV_THIS_CLIP(context, count);
+    context.PopArguments(count);
+    clip->Remove();
+}
+
+// MovieClip.prototype.getDepth
+void GetDepth(KVRenderActionContext& context, int count)
+{
+    context.PopArguments(count);
+    auto* object = dynamic_cast<KVRenderActionDisplayObject*>(context.GetThis() ? context.GetThis()->Dereference() : nullptr);
+    if (object)
+        context.GetStack().PushInteger(object->GetDepth());
+}
+
+// MovieClip.prototype.getNextHighestDepth
+void GetNextHighestDepth(KVRenderActionContext& context, int count)
+{
+    KV_THIS_CLIP(context, count);
+    context.PopArguments(count);
+    context.GetStack().PushInteger(clip->GetNextHighestDepth());
+}
+
+// MovieClip.prototype.getInstanceAtDepth
+void GetInstanceAtDepth(KVRenderActionContext& context, int count)
+{
+    KV_THIS_CLIP(context, count);
+    KVRenderActionObject depth = context.PopArgument(count);
+    context.PopArguments(count);
+    if (KVRenderActionDisplayObject* found = clip->GetChildren().FindDepth(depth.AsInteger(context.GetVersion())))
+        context.GetStack().PushReference(found);
+}
+
+// MovieClip.prototype.swapDepths
+void SwapDepths(KVRenderActionContext& context, int count)
+{
+    KV_THIS_CLIP(context, count);
+    KVRenderActionObject target = context.PopArgument(count);
+    context.PopArguments(count);
+    int32_t depth = INT32_MIN;
+    auto* parent = clip->GetParent() ? clip->GetParent()->AsMovieClip() : nullptr;
+    if (IsNumericType(target.GetType())) {
+        double number = context.ToNumber(target);
+        if (IsActionNaN(number) || !parent)
+            return;
+        depth = TruncateToInt32(number);
+    } else if (KVRenderActionDisplayObject* other = ResolveDisplayObject(context, target)) {
+        if (other->GetParent() != clip->GetParent())
+            return;
+        depth = other->GetDepth();
+    }
+    if (depth < -16384)
+        return;
+    if (parent)
+        parent->GetChildren().SwapDepths(clip, depth);
+    else if (clip->GetPlayer())
+        clip->GetPlayer()->GetLevels().SwapDepths(clip, depth);
+    clip->SetDisplayFlag(KVRenderActionDisplayObject::kScriptMoved, true);
+}
+
+// gotoAndPlay / gotoAndStop: a label, or a 1-based frame number.
+void Goto(KVRenderActionContext& context, int count, bool play)
+{
+    KV_THIS_CLIP(context, count);
+    if (count == 0) {
+        if (play)
+            clip->Play();
+        else
+            clip->Stop();
+        return;
+    }
+    KVRenderActionObject frame = context.PopArgument(count);
+    context.PopArguments(count);
+    if (frame.IsString()) {
+        int32_t index = clip->GetSprite() ? clip->GetSprite()->FindFrameLabel(frame.GetStringPayload()) : -1;
+        if (index >= 0) {
+            clip->GotoFrame(index, play);
+            return;
+        }
+    }
+    double number = context.ToNumber(frame);
+    if (IsActionNaN(number))
+        return;
+    const int64_t index = int64_t{TruncateToInt32(number)} - 1;
+    if (index < 0)
+        return;
+    clip->GotoFrame(static_cast<int32_t>(index), play);
+}
+
+// MovieClip.prototype.gotoAndPlay
+void GotoAndPlay(KVRenderActionContext& context, int count)
+{
+    Goto(context, count, true);
+}
+
+// MovieClip.prototype.gotoAndStop
+void GotoAndStop(KVRenderActionContext& context, int count)
+{
+    Goto(context, count, false);
+}
+
+// MovieClip.prototype.play
+void PlayClip(KVRenderActionContext& context, int count)
+{
+    KV_THIS_CLIP(context, count);
+    context.PopArguments(count);
+    clip->Play();
+}
+
+// MovieClip.prototype.stop
+void StopClip(KVRenderActionContext& context, int count)
+{
+    KV_THIS_CLIP(context, count);
+    context.PopArguments(count);
+    clip->Stop();
+}
+
+// MovieClip.prototype.nextFrame
+void NextFrame(KVRenderActionContext& context, int count)
+{
+    KV_THIS_CLIP(context, count);
+    context.PopArguments(count);
+    clip->GotoFrame(clip->GetCurrentFrame() + 1, false);
+}
+
+// MovieClip.prototype.prevFrame
+void PrevFrame(KVRenderActionContext& context, int count)
+{
+    KV_THIS_CLIP(context, count);
+    context.PopArguments(count);
+    if (clip->GetCurrentFrame() > 0)
+        clip->GotoFrame(clip->GetCurrentFrame() - 1, false);
+}
+
+void PushBounds(KVRenderActionContext& context, const KVRect& rect)
+{
+    KVActionRef object = context.GetRuntime().NewObject();
+    const bool unset = rect.left == kKVRectUnset;
+    // An object without content reports the largest twip coordinates.
+    const double none = 6710886.35;
+    object->SetMember(KVString(u"xMin"), KVRenderActionObject(unset ? none : rect.left / 20.0), 0);
+    object->SetMember(KVString(u"xMax"), KVRenderActionObject(unset ? none : rect.right / 20.0), 0);
+    object->SetMember(KVString(u"yMin"), KVRenderActionObject(unset ? none : rect.top / 20.0), 0);
+    object->SetMember(KVString(u"yMax"), KVRenderActionObject(unset ? none : rect.bottom / 20.0), 0);
+    context.GetStack().PushReference(object.get());
+}
+
+// MovieClip.prototype.getBounds
+void GetBounds(KVRenderActionContext& context, int count)
+{
+    KV_THIS_CLIP(context, count);
+    KVRenderActionObject target = context.PopArgument(count);
+    context.PopArguments(count);
+    KVRenderActionDisplayObject* space = clip;
+    if (!target.IsUndefined()) {
+        space = ResolveClip(context, target);
+        if (!space)
+            return;
+    }
+    KVRect local = clip->GetLocalBounds();
+    if (local.left == kKVRectUnset || space == clip) {
+        PushBounds(context, local);
+        return;
+    }
+    double x0 = local.left / 20.0, y0 = local.top / 20.0, x1 = local.right / 20.0, y1 = local.bottom / 20.0;
+    clip->LocalToGlobalPixels(x0, y0);
+    clip->LocalToGlobalPixels(x1, y1);
+    space->GlobalToLocalPixels(x0, y0);
+    space->GlobalToLocalPixels(x1, y1);
+    auto twips = [](double v) { return static_cast<int32_t>(std::lround(v * 20)); };
+    PushBounds(context, KVRect(twips(x0), twips(y0), twips(x1), twips(y1)));
+}
+
+KVRect StageBounds(KVRenderActionDisplayObject& object)
+{
+    return object.GetBoundsThrough(object.GetWorldMatrix());
+}
+
+// MovieClip.prototype.hitTest
+void HitTest(KVRenderActionContext& context, int count)
+{
+    KVRenderActionMovieClip* clip = ThisClip(context);
+    if (!clip || count == 0) {
+        context.PopArguments(count);
+        context.GetStack().PushBoolean(false);
+        return;
+    }
+    const int total = count;
+    KVRenderActionObject first = context.PopArgument(count);
+    KVRenderActionObject second = context.PopArgument(count);
+    KVRenderActionObject third = context.PopArgument(count);
+    context.PopArguments(count);
+    bool hit = false;
+    if (IsNumericType(first.GetType()) && total >= 2) {
+        // The point is given in the coordinates of the clip's root.
+        KVPoint rootPoint(TruncateToInt32(context.ToNumber(first) * 20), TruncateToInt32(context.ToNumber(second) * 20));
+        KVPoint stagePoint;
+        clip->GetLevelRoot()->GetWorldMatrix().TransformPoint(stagePoint, rootPoint);
+        const int32_t x = stagePoint.x, y = stagePoint.y;
+        if (context.ToBoolean(third) && clip->GetPlayer()) {
+            hit = clip->GetPlayer()->HitTestObjectAtPoint(clip, x, y);
+        } else {
+            KVRect bounds = StageBounds(*clip);
+            hit = bounds.left != kKVRectUnset && x >= bounds.left && x <= bounds.right && y >= bounds.top &&
+                  y <= bounds.bottom;
+        }
+    } else if (KVRenderActionMovieClip* other = ResolveClip(context, first)) {
+        KVRect a = StageBounds(*clip), b = StageBounds(*other);
+        hit = a.left != kKVRectUnset && b.left != kKVRectUnset && a.left <= b.right && b.left <= a.right &&
+              a.top <= b.bottom && b.top <= a.bottom;
+    }
+    context.GetStack().PushBoolean(hit);
+}
+
+void ConvertPoint(KVRenderActionContext& context, int count, bool toLocal)
+{
+    KV_THIS_CLIP(context, count);
+    KVRenderActionObject point = context.PopArgument(count);
+    context.PopArguments(count);
+    KVRenderActionObject* object = point.Dereference();
+    if (!object->IsHeap())
+        return;
+    KVRenderActionObject xValue, yValue;
+    bool hasX = object->GetMember(KVString(u"x"), xValue), hasY = object->GetMember(KVString(u"y"), yValue);
+    double x = hasX ? context.ToNumber(xValue) : 0, y = hasY ? context.ToNumber(yValue) : 0;
+    if (toLocal)
+        clip->GlobalToLocalPixels(x, y);
+    else
+        clip->LocalToGlobalPixels(x, y);
+    if (hasX)
+        object->SetMember(KVString(u"x"), KVRenderActionObject(x), 0);
+    if (hasY)
+        object->SetMember(KVString(u"y"), KVRenderActionObject(y), 0);
+}
+
+// MovieClip.prototype.globalToLocal
+void GlobalToLocal(KVRenderActionContext& context, int count)
+{
+    ConvertPoint(context, count, true);
+}
+
+// MovieClip.prototype.localToGlobal
+void LocalToGlobal(KVRenderActionContext& context, int count)
+{
+    ConvertPoint(context, count, false);
+}
+
+// MovieClip.prototype.startDrag
+void StartDrag(KVRenderActionContext& context, int count)
+{
+    KV_THIS_CLIP(context, count);
+    const int total = count;
+    KVRenderActionObject lock = context.PopArgument(count);
+    int32_t box[4] = {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
+    for (int i = 0; i < 4; ++i) {
+        KVRenderActionObject side = context.PopArgument(count);
+        if (total >= 5)
+            box[i] = TruncateToInt32(context.ToNumber(side) * 20);
+    }
+    context.PopArguments(count);
+    clip->StartDrag(context.ToBoolean(lock), box[0], box[1], box[2], box[3]);
+}
+
+// MovieClip.prototype.stopDrag
+void StopDrag(KVRenderActionContext& context, int count)
+{
+    KV_THIS_CLIP(context, count);
+    context.PopArguments(count);
+    if (clip->GetPlayer())
+        clip->GetPlayer()->StopDrag();
+}
+
+// MovieClip.prototype.getBytesLoaded / getBytesTotal: a movie is read whole before it plays.
+void GetBytes(KVRenderActionContext& context, int count)
+{
+    KV_THIS_CLIP(context, count);
+    context.PopArguments(count);
+    context.GetStack().PushInteger(clip->GetSprite() ? 1 : 0);
+}
+
+// MovieClip.prototype.getURL and loadVariables: not served for clips.
+void IgnoreRequest(KVRenderActionContext& context, int count)
+{
+    context.PopArguments(count);
+}
+
+// MovieClip.prototype.loadMovie
+void LoadMovie(KVRenderActionContext& context, int count)
+{
+    KV_THIS_CLIP(context, count);
+    KVRenderActionObject url = context.PopArgument(count);
+    context.PopArguments(count);
+    if (url.IsString() && clip->GetPlayer())
+        clip->GetPlayer()->GetURL(url.GetStringPayload(), KVString(), clip, 0x40);
+}
+
+// MovieClip.prototype.unloadMovie
+void UnloadMovie(KVRenderActionContext& context, int count)
+{
+    KV_THIS_CLIP(context, count);
+    context.PopArguments(count);
+    clip->ClearContent();
+}
+
+// MovieClip.prototype.setMask(mask): null or anything that is not a display object clears it.
+void SetMask(KVRenderActionContext& context, int count)
+{
+    KV_THIS_CLIP(context, count);
+    KVRenderActionObject target = context.PopArgument(count);
+    context.PopArguments(count);
+    clip->SetScriptMask(ResolveDisplayObject(context, target));
+}
+
+// MovieClip.prototype.getSWFVersion
+void GetSWFVersion(KVRenderActionContext& context, int count)
+{
+    context.PopArguments(count);
+    context.GetStack().PushInteger(context.GetRuntime().GetSWFVersion());
+}
+
+// MovieClip.prototype.toString (a clip converted by String() gives its path instead)
+void ClipToString(KVRenderActionContext& context, int count)
+{
+    context.PopArguments(count);
+    context.GetStack().PushString(KVString(u"[object Object]"));
+}
+
+constexpr uint16_t kMethodFlags = kMemberHidden | kMemberPermanent;
+
+constexpr KVActionMethodEntry kMethods[] = {
+    {u"attachMovie", AttachMovie, kMethodFlags},
+    {u"createEmptyMovieClip", CreateEmptyMovieClip, kMethodFlags},
+    {u"duplicateMovieClip", DuplicateMovieClip, kMethodFlags},
+    {u"getBounds", GetBounds, kMethodFlags},
+    {u"getBytesLoaded", GetBytes, kMethodFlags},
+    {u"getBytesTotal", GetBytes, kMethodFlags},
+    {u"getDepth", GetDepth, kMethodFlags},
+    {u"getInstanceAtDepth", GetInstanceAtDepth, kMethodFlags},
+    {u"getNextHighestDepth", GetNextHighestDepth, kMethodFlags},
+    {u"getSWFVersion", GetSWFVersion, kMethodFlags},
+    {u"getURL", IgnoreRequest, kMethodFlags},
+    {u"globalToLocal", GlobalToLocal, kMethodFlags},
+    {u"gotoAndPlay", GotoAndPlay, kMethodFlags},
+    {u"gotoAndStop", GotoAndStop, kMethodFlags},
+    {u"hitTest", HitTest, kMethodFlags},
+    {u"loadMovie", LoadMovie, kMethodFlags},
+    {u"loadVariables", IgnoreRequest, kMethodFlags},
+    {u"localToGlobal", LocalToGlobal, kMethodFlags},
+    {u"nextFrame", NextFrame, kMethodFlags},
+    {u"play", PlayClip, kMethodFlags},
+    {u"prevFrame", PrevFrame, kMethodFlags},
+    {u"removeMovieClip", RemoveMovieClip, kMethodFlags},
+    {u"setMask", SetMask, kMethodFlags},
+    {u"startDrag", StartDrag, kMethodFlags},
+    {u"stop", StopClip, kMethodFlags},
+    {u"stopDrag", StopDrag, kMethodFlags},
+    {u"swapDepths", SwapDepths, kMethodFlags},
+    {u"toString", ClipToString, kMethodFlags},
+    {u"unloadMovie", UnloadMovie, kMethodFlags},
+};
+
+// new MovieClip(): a clip in no display list.
+void MovieClipConstruct(KVRenderActionContext& context, int count)
+{
+    context.PopArguments(count);
+}
+
+} // namespace
+
+void InstallMovieClipClass(KVRenderer& player)
+{
+    KVActionRuntime& runtime = player.GetRuntime();
+    KVActionRef prototype = NewClassPrototype(runtime);
+    InstallMethods(*prototype, kMethods);
+    InstallMovieClipDrawingMethods(*prototype);
+    prototype->SetMember(KVString(u"useHandCursor"), KVRenderActionObject(true), kMemberHidden);
+    DefineGlobalClass(runtime, u"MovieClip", MovieClipConstruct, *prototype);
+    runtime.SetTypePrototype(kActionMovieClip, prototype.get());
+    runtime.SetTypePrototype(kActionDisplayObject, prototype.get());
+}

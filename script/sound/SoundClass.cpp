@@ -1,0 +1,232 @@
+// The Sound class: its natives, read-only properties, allocator and constructor.
+#include "player/core/KVRenderer.h"
+#include "player/display/KVRenderActionDisplayObject.h"
+#include "script/builtins/KVActionBuiltins.h"
+#include "script/builtins/KVActionClassTable.h"
+#include "script/interpreter/KVActionRuntime.h"
+#include "script/interpreter/KVRenderActionContext.h"
+#include "script/sound/KVRenderActionSound.h"
+#include "script/value/KVActionConversions.h"
+#include "swf/model/KVRenderDictionary.h"
+#include "swf/tags/KVRenderSoundDef.h"
+
+namespace {
+
+KVRenderActionSound* ThisSound(KVRenderActionContext& context)
+{
+    return dynamic_cast<KVRenderActionSound*>(context.GetThisOfType(kActionSound));
+}
+
+// An integer argument, 0 when absent.
+int32_t IntegerArgument(KVRenderActionContext& context, const KVRenderActionObject& value)
+{
+    return value.IsUndefined() ? 0 : TruncateToInt32(context.ToNumber(value));
+}
+
+// The linkage name's sound definition: in the target's movie, or the calling script's movie.
+KVRenderSoundDef* LookupSound(KVRenderActionContext& context, KVRenderActionSound& sound,
+                              const KVRenderActionObject& name)
+{
+    KVRenderDictionary* dictionary = nullptr;
+    auto* owner = dynamic_cast<KVRenderActionDisplayObject*>(sound.GetSoundTarget());
+    if (!owner)
+        owner = dynamic_cast<KVRenderActionDisplayObject*>(context.GetTargetClip());
+    if (owner)
+        dictionary = owner->GetDictionary();
+    if (!dictionary && sound.GetPlayer())
+        dictionary = sound.GetPlayer()->GetMovie(0);
+    if (!dictionary)
+        return nullptr;
+    return dynamic_cast<KVRenderSoundDef*>(dictionary->LookupName(context.ToString(name)));
+}
+
+void SoundAllocate(KVRenderActionContext& context, int argumentCount)
+{
+    context.PopArguments(argumentCount);
+    KVActionRuntime& runtime = context.GetRuntime();
+    KVRef<KVRenderActionSound> sound = runtime.Create<KVRenderActionSound>();
+    sound->SetPlayer(dynamic_cast<KVRenderer*>(&runtime.GetHost()));
+    KVActionRef transform = runtime.NewObject();
+    transform->SetMember(KVString(u"ll"), KVRenderActionObject(100));
+    transform->SetMember(KVString(u"lr"), KVRenderActionObject(0));
+    transform->SetMember(KVString(u"rr"), KVRenderActionObject(100));
+    transform->SetMember(KVString(u"rl"), KVRenderActionObject(0));
+    sound->SetTransformObject(transform);
+    context.GetStack().PushReference(sound.get());
+}
+
+// Sound(target): a clip or button becomes the target; no argument makes a global Sound.
+void SoundConstruct(KVRenderActionContext& context, int argumentCount)
+{
+    bool given = argumentCount > 0;
+    KVRenderActionObject argument = context.PopArgument(argumentCount);
+    context.PopArguments(argumentCount);
+    KVRenderActionSound* self = ThisSound(context);
+    if (!self || !given)
+        return;
+    KVRenderActionObject resolved = argument;
+    if (argument.GetType() == kActionString) {
+        KVString path = context.ToString(argument);
+        if (!context.ResolveTargetPath(path, resolved, nullptr))
+            resolved.SetUndefined();
+    }
+    KVRenderActionObject* target = resolved.Dereference();
+    if (target->GetType() == kActionMovieClip || target->GetType() == kActionButton)
+        self->SetSoundTarget(target);
+}
+
+void SoundAttach(KVRenderActionContext& context, int argumentCount)
+{
+    KVRenderActionObject name = context.PopArgument(argumentCount);
+    context.PopArguments(argumentCount);
+    if (KVRenderActionSound* self = ThisSound(context))
+        self->AttachSound(LookupSound(context, *self, name));
+}
+
+void SoundNothing(KVRenderActionContext& context, int argumentCount)
+{
+    context.PopArguments(argumentCount);
+}
+
+void SoundGetPan(KVRenderActionContext& context, int argumentCount)
+{
+    context.PopArguments(argumentCount);
+    if (KVRenderActionSound* self = ThisSound(context))
+        context.GetStack().PushInteger(self->GetPan());
+}
+
+void SoundGetVolume(KVRenderActionContext& context, int argumentCount)
+{
+    context.PopArguments(argumentCount);
+    if (KVRenderActionSound* self = ThisSound(context))
+        context.GetStack().PushInteger(self->GetVolume());
+}
+
+void SoundGetTransform(KVRenderActionContext& context, int argumentCount)
+{
+    context.PopArguments(argumentCount);
+    KVRenderActionSound* self = ThisSound(context);
+    if (!self)
+        return;
+    KVActionRef copy = context.GetRuntime().NewObject();
+    if (KVRenderActionObject* transform = self->GetTransformObject()) {
+        for (const char16_t* name : {u"ll", u"lr", u"rr", u"rl"}) {
+            KVRenderActionObject value;
+            if (transform->GetMember(KVString(name), value))
+                copy->SetMember(KVString(name), value);
+        }
+    }
+    context.GetStack().PushReference(copy.get());
+}
+
+void SoundSetPan(KVRenderActionContext& context, int argumentCount)
+{
+    KVRenderActionObject value = context.PopArgument(argumentCount);
+    context.PopArguments(argumentCount);
+    if (KVRenderActionSound* self = ThisSound(context))
+        self->SetPan(IntegerArgument(context, value));
+}
+
+void SoundSetVolume(KVRenderActionContext& context, int argumentCount)
+{
+    KVRenderActionObject value = context.PopArgument(argumentCount);
+    context.PopArguments(argumentCount);
+    if (KVRenderActionSound* self = ThisSound(context))
+        self->SetVolume(IntegerArgument(context, value));
+}
+
+void SoundSetTransform(KVRenderActionContext& context, int argumentCount)
+{
+    KVRenderActionObject value = context.PopArgument(argumentCount);
+    context.PopArguments(argumentCount);
+    KVRenderActionSound* self = ThisSound(context);
+    KVRenderActionObject* object = value.Dereference();
+    if (!self || !object->IsScriptObject())
+        return;
+    auto member = [&](const char16_t* name) {
+        KVRenderActionObject field;
+        if (!object->GetMember(KVString(name), field))
+            return 0;
+        return IntegerArgument(context, field);
+    };
+    int32_t ll = member(u"ll");
+    int32_t lr = member(u"lr");
+    int32_t rr = member(u"rr");
+    int32_t rl = member(u"rl");
+    self->SetTransform(ll, lr, rr, rl);
+}
+
+void SoundStart(KVRenderActionContext& context, int argumentCount)
+{
+    bool hasLoops = argumentCount > 1;
+    KVRenderActionObject offset = context.PopArgument(argumentCount);
+    KVRenderActionObject loops = context.PopArgument(argumentCount);
+    context.PopArguments(argumentCount);
+    KVRenderActionSound* self = ThisSound(context);
+    if (!self)
+        return;
+    double seconds = offset.IsUndefined() ? 0 : context.ToNumber(offset);
+    self->Start(seconds, hasLoops ? IntegerArgument(context, loops) : 1);
+}
+
+void SoundStop(KVRenderActionContext& context, int argumentCount)
+{
+    bool given = argumentCount > 0;
+    KVRenderActionObject name = context.PopArgument(argumentCount);
+    context.PopArguments(argumentCount);
+    KVRenderActionSound* self = ThisSound(context);
+    if (!self)
+        return;
+    self->StopSounds(given ? LookupSound(context, *self, name) : nullptr);
+}
+
+void SoundDurationGet(KVRenderActionObject& self, KVRenderActionObject& result)
+{
+    if (auto* sound = dynamic_cast<KVRenderActionSound*>(&self))
+        result = sound->GetDuration();
+}
+
+void SoundPositionGet(KVRenderActionObject& self, KVRenderActionObject& result)
+{
+    if (auto* sound = dynamic_cast<KVRenderActionSound*>(&self))
+        result = sound->GetPosition();
+}
+
+bool SoundReadOnlySet(KVRenderActionObject&, const KVRenderActionObject&)
+{
+    return true;
+}
+
+constexpr uint16_t kMethodFlags = kMemberHidden | kMemberPermanent;
+
+constexpr KVActionMethodEntry kMethods[] = {
+    {u"allocator", SoundAllocate, kMemberBuiltIn},
+    {u"attachSound", SoundAttach, kMethodFlags},
+    {u"getBytesLoaded", SoundNothing, kMethodFlags},
+    {u"getBytesTotal", SoundNothing, kMethodFlags},
+    {u"loadSound", SoundNothing, kMethodFlags},
+    {u"getPan", SoundGetPan, kMethodFlags},
+    {u"getTransform", SoundGetTransform, kMethodFlags},
+    {u"getVolume", SoundGetVolume, kMethodFlags},
+    {u"setPan", SoundSetPan, kMethodFlags},
+    {u"setTransform", SoundSetTransform, kMethodFlags},
+    {u"setVolume", SoundSetVolume, kMethodFlags},
+    {u"start", SoundStart, kMethodFlags},
+    {u"stop", SoundStop, kMethodFlags},
+};
+
+constexpr KVActionPropertyEntry kProperties[] = {
+    {u"duration", SoundDurationGet, SoundReadOnlySet, kMemberHidden},
+    {u"position", SoundPositionGet, SoundReadOnlySet, kMemberHidden},
+};
+
+} // namespace
+
+void InstallSoundClass(KVActionRuntime& runtime)
+{
+    KVActionRef prototype = NewClassPrototype(runtime);
+    InstallMethods(*prototype, kMethods);
+    InstallProperties(*prototype, kProperties);
+    runtime.SetTypePrototype(kActionSound, prototype.get());
+    DefineGlobalClass(runtime, u"Sound", SoundConstruct, *prototype);
+}

@@ -1,0 +1,113 @@
+// The String class run through the interpreter: a table of calls and their traces.
+#include "tests/engine/builtins/BuiltinTestSupport.h"
+
+namespace kvtest {
+namespace {
+
+void Traced(ActionAssembler& a, PushEntry text, const char* method, std::initializer_list<PushEntry> arguments)
+{
+    CallOn(a, std::move(text), method, arguments);
+    a.Op("Trace");
+}
+
+const ScriptCase kCases[] = {
+    {"CharAt", [](ActionAssembler& a) {
+         Traced(a, Str("hello"), "charAt", {Int(1)});
+         Traced(a, Str("hello"), "charAt", {Int(-1)});
+         Traced(a, Str("hello"), "charAt", {Num(4.9)});
+         Traced(a, Str("hello"), "charAt", {});
+     }, {"e", "", "o", "undefined"}},
+    {"CharCodeAt", [](ActionAssembler& a) {
+         Traced(a, Str("abc"), "charCodeAt", {Int(0)});
+         Traced(a, Str("abc"), "charCodeAt", {Int(10)});
+         Traced(a, Str("abc"), "charCodeAt", {});
+         Traced(a, Str("\xC3\xA9"), "charCodeAt", {Int(0)});
+     }, {"97", "NaN", "NaN", "233"}},
+    {"ConcatAndFromCharCode", [](ActionAssembler& a) {
+         Traced(a, Str("a"), "concat", {Int(1), Bool(true), Null()});
+         CallOnVar(a, "String", "fromCharCode", {Int(65), Int(0), Int(66)});
+         a.Op("Trace");
+         CallOnVar(a, "String", "fromCharCode", {Int(72), Num(65536 + 105)});
+         a.Op("Trace");
+     }, {"a1truenull", "A", "Hi"}},
+    {"IndexOf", [](ActionAssembler& a) {
+         Traced(a, Str("hello"), "indexOf", {Str("l")});
+         Traced(a, Str("hello"), "indexOf", {Str("l"), Int(3)});
+         Traced(a, Str("hello"), "indexOf", {Str("")});
+         Traced(a, Str("hello"), "indexOf", {Str(""), Int(3)});
+         Traced(a, Str("hello"), "indexOf", {Str("l"), Int(9)});
+         Traced(a, Str("hello"), "indexOf", {Str("h"), Int(-4)});
+         Traced(a, Str("hello"), "indexOf", {});
+         Traced(a, Str("hello"), "indexOf", {Str("L")});
+     }, {"2", "3", "0", "3", "-1", "0", "-1", "-1"}},
+    {"LastIndexOf", [](ActionAssembler& a) {
+         Traced(a, Str("hello"), "lastIndexOf", {Str("l")});
+         Traced(a, Str("hello"), "lastIndexOf", {Str("")});
+         Traced(a, Str("hello"), "lastIndexOf", {Str("l"), Int(2)});
+         Traced(a, Str("aXa"), "lastIndexOf", {Str("a"), Int(0)});
+         Traced(a, Str("hello"), "lastIndexOf", {Str("l"), Int(-1)});
+         Traced(a, Str("hello"), "lastIndexOf", {});
+     }, {"3", "5", "2", "0", "-1", "-1"}},
+    {"SliceSubstrSubstring", [](ActionAssembler& a) {
+         Traced(a, Str("hello"), "slice", {Int(1), Int(-1)});
+         Traced(a, Str("hello"), "slice", {Int(-10), Int(2)});
+         Traced(a, Str("hello"), "slice", {Int(3)});
+         Traced(a, Str("hello"), "slice", {Int(3), Int(1)});
+         Traced(a, Str("hello"), "slice", {Num(-2147483648.0), Int(2147483647)});
+         Traced(a, Str("hello"), "substr", {Int(-3), Int(2)});
+         Traced(a, Str("hello"), "substr", {Int(1)});
+         Traced(a, Str("hello"), "substr", {Int(1), Int(0)});
+         Traced(a, Str("hello"), "substring", {Int(4), Int(1)});
+         Traced(a, Str("hello"), "substring", {Int(-3), Int(2)});
+         Traced(a, Str("hello"), "substring", {Int(2), Int(2)});
+         Traced(a, Str("hello"), "substring", {Int(2), Num(1e12)});
+     }, {"ell", "hello", "lo", "", "", "ll", "ello", "", "ell", "he", "", "he"}},
+    {"Split", [](ActionAssembler& a) {
+         for (auto arguments : {std::vector<PushEntry>{Str(",")}, std::vector<PushEntry>{Str(","), Int(2)},
+                                std::vector<PushEntry>{}, std::vector<PushEntry>{Str(""), Int(-1)},
+                                std::vector<PushEntry>{Str(""), Int(3)}, std::vector<PushEntry>{Undef()},
+                                std::vector<PushEntry>{Str(",,")}}) {
+             a.Push({Str("parts")});
+             for (auto it = arguments.rbegin(); it != arguments.rend(); ++it)
+                 a.Push({*it});
+             a.Push({Int(static_cast<int32_t>(arguments.size())), Str("a,,b,"), Str("split")}).Op("CallMethod");
+             a.Op("SetVariable");
+             TraceMember(a, "parts", "length");
+             CallOnVar(a, "parts", "join", {Str("|")});
+             a.Op("Trace");
+         }
+     }, {"4", "a||b|", "2", "a|", "1", "a,,b,", "0", "", "3", "a|,|,", "1", "a,,b,", "2", "a|b,"}},
+    {"CaseMapping", [](ActionAssembler& a) {
+         Traced(a, Str("Hello \xC3\xA9\xC3\x9F \xD0\x96"), "toUpperCase", {});
+         Traced(a, Str("HeLLo \xC3\x89 \xD0\x96"), "toLowerCase", {});
+     }, {"HELLO \xC3\x89\xC3\x9F \xD0\x96", "hello \xC3\xA9 \xD0\xB6"}},
+    {"LengthOfValuesAndObjects", [](ActionAssembler& a) {
+         a.Push({Str("abc"), Str("length")}).Op("GetMember").Op("Trace");
+         NewInto(a, "s", "String", {Str("xyz")});
+         TraceMember(a, "s", "length");
+         a.Push({Str("s")}).Op("GetVariable").Op("TypeOf").Op("Trace");
+         CallOnVar(a, "s", "charAt", {Int(2)});
+         a.Op("Trace");
+         a.Push({Str("s")}).Op("GetVariable").Op("Trace");
+         NewInto(a, "e", "String", {Str("")});
+         a.Push({Str("e")}).Op("GetVariable").Op("Not").Op("Trace");
+     }, {"3", "3", "object", "z", "xyz", "false"}},
+    {"CalledAsFunctionConverts", [](ActionAssembler& a) {
+         CallGlobal(a, "String", {Int(5)});
+         a.Op("Trace");
+         CallGlobal(a, "String", {});
+         a.Op("TypeOf").Op("Trace");
+     }, {"5", "string"}},
+};
+
+class StringClassTest : public testing::TestWithParam<ScriptCase> {};
+
+TEST_P(StringClassTest, TracesMatch)
+{
+    ExpectTraces(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Builtins, StringClassTest, testing::ValuesIn(kCases), CaseName);
+
+} // namespace
+} // namespace kvtest

@@ -1,0 +1,284 @@
+// Sounds played by a movie through the player's offline mixer: timeline event sounds, the Sound
+// object's methods, and a global Sound's settings.
+#include <gtest/gtest.h>
+
+#include "media/sound/KVRenderOfflineSoundMixer.h"
+#include "player/core/KVRendererSound.h"
+#include "swf/model/KVRenderStartSound.h"
+#include "swf/tags/KVRenderSoundDef.h"
+#include "swf/tags/KVRenderSoundStreamBlock.h"
+#include "swf/tags/KVRenderSoundStreamHead.h"
+#include "tests/engine/builtins/BuiltinTestSupport.h"
+#include "tests/engine/media/MediaTestSupport.h"
+#include "tests/engine/media/SoundPlayerSupport.h"
+#include "tests/engine/player/PlayerTestSupport.h"
+
+using namespace kvtest;
+
+namespace {
+
+class SoundPlayerTest : public testing::Test {
+protected:
+    SoundPlayerTest() : movie(8) { AddToneSound(movie, kToneId, u"tone"); }
+
+    void Start()
+    {
+        mixer = &rp.player.GetSound().UseOfflineMixer(kOutputFormat);
+        rp.Load(movie);
+    }
+
+    // Left and right of each output frame.
+    std::vector<int16_t> Output() const { return Samples16(mixer->GetOutput()); }
+
+    TestMovie movie;
+    RecordingPlayer rp;
+    KVRenderOfflineSoundMixer* mixer = nullptr;
+};
+
+TEST_F(SoundPlayerTest, StartSoundTagPlaysTheSoundSampleExactFromItsFrame)
+{
+    AddStartSound(movie.root, 0, kToneId);
+    Start();
+    rp.Frames(4);
+    std::vector<int16_t> out = Output();
+    ASSERT_GE(out.size(), size_t{kToneFrames} * 2 + 2);
+    for (int32_t i = 0; i < kToneFrames; ++i) {
+        ASSERT_EQ(out[2 * i], ToneSample(i)) << i;
+        ASSERT_EQ(out[2 * i + 1], ToneSample(i)) << i;
+    }
+    EXPECT_EQ(out[2 * kToneFrames], 0);
+    EXPECT_EQ(mixer->GetPlayingCount(), 0);
+}
+
+// The root timeline streams 16-bit mono PCM, one block per frame.
+TEST_F(SoundPlayerTest, StreamedSoundFollowsTheTimelineBlockByBlock)
+{
+    constexpr int32_t kPerFrame = 1830;  // 83 ms at 22050 Hz
+    auto* head = new KVRenderSoundStreamHead();
+    head->EnableUndo();
+    head->m_streamFormat = kToneFormat;
+    head->m_playbackFormat = kToneFormat & 0x0F;
+    head->m_streamSampleCount = kPerFrame;
+    movie.root->GetFrame(0)->AddTag(head);
+    auto sample = [](int32_t frame, int32_t i) { return static_cast<int16_t>(frame * 1000 + i % 500); };
+    for (int32_t f = 0; f < 6; ++f) {
+        std::vector<int16_t> samples(kPerFrame);
+        for (int32_t i = 0; i < kPerFrame; ++i)
+            samples[static_cast<size_t>(i)] = sample(f, i);
+        std::vector<uint8_t> bytes = BytesOf(samples);
+        auto* block = new KVRenderSoundStreamBlock();
+        block->SetData(bytes.data(), static_cast<uint16_t>(bytes.size()));
+        movie.root->GetFrame(f)->SetSoundStreamBlock(block);
+    }
+    Start();
+    rp.Frames(5);
+    EXPECT_EQ(mixer->GetPlayingCount(), 1);
+    std::vector<int16_t> out = Output();
+    ASSERT_GE(out.size(), size_t{3} * kPerFrame * 2);
+    // Past the first mixing buffer's fade-in, every frame's block in turn.
+    for (int32_t at = 512; at < 3 * kPerFrame; at += 61) {
+        ASSERT_EQ(out[2 * at], sample(at / kPerFrame, at % kPerFrame)) << at;
+        ASSERT_EQ(out[2 * at + 1], sample(at / kPerFrame, at % kPerFrame)) << at;
+    }
+    // Stopping the clip ends its stream.
+    rp.player.GetLevelClip(0)->Stop();
+    rp.Frames(1);
+    EXPECT_EQ(mixer->GetPlayingCount(), 0);
+}
+
+TEST_F(SoundPlayerTest, SeekingPastAStartSoundFrameStartsNothing)
+{
+    AddStartSound(movie.root, 1, kToneId);
+    ActionAssembler a;
+    a.Push({Int(4)}).Op("GotoFrame");
+    TestMovie::Script(movie.root, 0, a);
+    Start();
+    rp.Frames(3);
+    std::vector<int16_t> out = Output();
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](int16_t s) { return s == 0; }));
+}
+
+TEST_F(SoundPlayerTest, GlobalSoundWithoutSettingsLinksNoVoice)
+{
+    ActionAssembler a;
+    NewInto(a, "g", "Sound", {});
+    TestMovie::Script(movie.root, 0, a);
+    Start();
+    rp.Frames(3);
+    EXPECT_EQ(mixer->GetPlayingCount(), 0);
+}
+
+TEST_F(SoundPlayerTest, GlobalSetVolumeHalvesAClipsSoundsAndGoesBackToNoVoice)
+{
+    ActionAssembler a;
+    NewInto(a, "g", "Sound", {});
+    CallOnVar(a, "g", "setVolume", {Int(50)});
+    a.Op("Pop");
+    TestMovie::Script(movie.root, 0, a);
+    // The sound belongs to a child clip: a global Sound's settings reach sounds through their
+    // owners' parents.
+    KVRenderSpriteDef* child = movie.NewSprite(50, 20);
+    AddStartSound(child, 0, kToneId);
+    TestMovie::Place(movie.root, 0, 50, 1, "c");
+    ActionAssembler back;
+    CallOnVar(back, "g", "setVolume", {Int(100)});
+    back.Op("Pop");
+    TestMovie::Script(movie.root, 6, back);
+    Start();
+    rp.Frames(2);
+    EXPECT_EQ(mixer->GetPlayingCount(), 2);
+    rp.Frames(6);
+    std::vector<int16_t> out = Output();
+    for (int32_t i = 0; i < kToneFrames; i += 97)
+        EXPECT_NEAR(out[2 * i], ToneSample(i) / 2, 2) << i;
+    EXPECT_EQ(mixer->GetPlayingCount(), 0);
+}
+
+TEST_F(SoundPlayerTest, GlobalSetVolumeReachesTheRootTimelinesOwnSounds)
+{
+    // The root has no parent: the global settings must still apply to its sounds, once.
+    ActionAssembler a;
+    NewInto(a, "g", "Sound", {});
+    CallOnVar(a, "g", "setVolume", {Int(50)});
+    a.Op("Pop");
+    TestMovie::Script(movie.root, 0, a);
+    AddStartSound(movie.root, 1, kToneId);
+    Start();
+    rp.Frames(8);
+    std::vector<int16_t> out = Output();
+    // The tone starts with its frame; every tone sample is non-zero.
+    size_t start = 0;
+    while (2 * start < out.size() && out[2 * start] == 0)
+        ++start;
+    ASSERT_LT(2 * (start + kToneFrames), out.size() + 2);
+    for (int32_t i = 0; i < kToneFrames; i += 97)
+        EXPECT_NEAR(out[2 * (start + static_cast<size_t>(i))], ToneSample(i) / 2, 2) << i;
+}
+
+TEST_F(SoundPlayerTest, StartedSoundCallsOnSoundCompleteAtItsEnd)
+{
+    ActionAssembler a;
+    NewInto(a, "s", "Sound", {});
+    CallOnVar(a, "s", "attachSound", {Str("tone")});
+    a.Op("Pop");
+    ActionAssembler body;
+    body.Trace(Str("complete"));
+    a.Push({Str("s")}).Op("GetVariable").Push({Str("onSoundComplete")}).DefineFunction("", {}, body).Op("SetMember");
+    CallOnVar(a, "s", "start", {});
+    a.Op("Pop");
+    TraceMember(a, "s", "position");
+    TestMovie::Script(movie.root, 0, a);
+    Start();
+    rp.Frames(6);
+    EXPECT_EQ(rp.Take(), (std::vector<std::string>{"0", "complete"}));
+    std::vector<int16_t> out = Output();
+    EXPECT_EQ(out[2 * 100], ToneSample(100));
+}
+
+TEST_F(SoundPlayerTest, StopOnAGlobalSoundStopsEverySound)
+{
+    AddStartSound(movie.root, 0, kToneId);
+    ActionAssembler a;
+    NewInto(a, "g", "Sound", {});
+    CallOnVar(a, "g", "stop", {Str("not a sound")});
+    a.Op("Pop");
+    TestMovie::Script(movie.root, 1, a);
+    Start();
+    rp.Frames(1);
+    EXPECT_EQ(mixer->GetPlayingCount(), 1);
+    rp.Frames(1);
+    EXPECT_EQ(mixer->GetPlayingCount(), 0);
+}
+
+// The Sound object's methods, one script each, compared by their traces.
+class SoundMethodsTest : public testing::TestWithParam<ScriptCase> {};
+
+TEST_P(SoundMethodsTest, Traces)
+{
+    TestMovie movie(2);
+    AddToneSound(movie, kToneId, u"tone");
+    ActionAssembler a;
+    NewInto(a, "s", "Sound", {});
+    GetParam().build(a);
+    TestMovie::Script(movie.root, 0, a);
+    RecordingPlayer rp;
+    rp.player.GetSound().UseOfflineMixer(kOutputFormat);
+    rp.Load(movie);
+    rp.Frames(1);
+    EXPECT_EQ(rp.Take(), GetParam().expected);
+}
+
+void Call(ActionAssembler& a, const char* method, std::initializer_list<PushEntry> arguments)
+{
+    CallOnVar(a, "s", method, arguments);
+    a.Op("Pop");
+}
+
+void TraceCall(ActionAssembler& a, const char* method)
+{
+    CallOnVar(a, "s", method, {});
+    a.Op("Trace");
+}
+
+const ScriptCase kSoundCases[] = {
+    {"DurationAndPositionBeforeAttach", [](ActionAssembler& a) {
+         TraceMember(a, "s", "duration");
+         TraceMember(a, "s", "position");
+     }, {"undefined", "undefined"}},
+    {"AttachSetsDurationInMilliseconds", [](ActionAssembler& a) {
+         Call(a, "attachSound", {Str("tone")});
+         TraceMember(a, "s", "duration");
+         TraceMember(a, "s", "position");
+     }, {"100", "0"}},
+    {"AttachOfAnUnknownNameKeepsThePrevious", [](ActionAssembler& a) {
+         Call(a, "attachSound", {Str("tone")});
+         Call(a, "attachSound", {Str("missing")});
+         TraceMember(a, "s", "duration");
+     }, {"100"}},
+    {"VolumeDefaultsSetAndMissingArgument", [](ActionAssembler& a) {
+         TraceCall(a, "getVolume");
+         Call(a, "setVolume", {Num(42.9)});
+         TraceCall(a, "getVolume");
+         Call(a, "setVolume", {});
+         TraceCall(a, "getVolume");
+     }, {"100", "42", "0"}},
+    {"PanIsStoredUnclamped", [](ActionAssembler& a) {
+         TraceCall(a, "getPan");
+         Call(a, "setPan", {Int(-150)});
+         TraceCall(a, "getPan");
+     }, {"0", "-150"}},
+    {"SetTransformCountsMissingMembersZero", [](ActionAssembler& a) {
+         a.Push({Str("ll"), Int(50), Str("rl"), Num(20.7), Int(2)}).Op("InitObject");
+         a.Push({Int(1), Str("s")}).Op("GetVariable").Push({Str("setTransform")}).Op("CallMethod").Op("Pop");
+         a.Push({Str("t")});
+         CallOnVar(a, "s", "getTransform", {});
+         a.Op("SetVariable");
+         for (const char* member : {"ll", "lr", "rr", "rl"})
+             TraceMember(a, "t", member);
+     }, {"50", "0", "0", "20"}},
+    {"GetTransformIsANewCopy", [](ActionAssembler& a) {
+         a.Push({Str("t")});
+         CallOnVar(a, "s", "getTransform", {});
+         a.Op("SetVariable");
+         a.Push({Str("t")}).Op("GetVariable").Push({Str("ll"), Int(7)}).Op("SetMember");
+         a.Push({Str("u")});
+         CallOnVar(a, "s", "getTransform", {});
+         a.Op("SetVariable");
+         TraceMember(a, "u", "ll");
+         TraceMember(a, "u", "rr");
+     }, {"100", "100"}},
+    {"StartWithANegativeOffsetStartsAtZero", [](ActionAssembler& a) {
+         Call(a, "attachSound", {Str("tone")});
+         Call(a, "start", {Int(-1), Int(-2)});
+         TraceMember(a, "s", "position");
+     }, {"0"}},
+    {"StartPastTheEndPlaysNothing", [](ActionAssembler& a) {
+         Call(a, "attachSound", {Str("tone")});
+         Call(a, "start", {Int(5)});
+         TraceMember(a, "s", "position");
+     }, {"0"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sound, SoundMethodsTest, testing::ValuesIn(kSoundCases), CaseName);
+
+} // namespace

@@ -1,0 +1,167 @@
+// Buttons on the stage: pointer events through the player change a button's state, run its
+// condition actions and its script handlers, and the state shows in what is drawn.
+#include <gtest/gtest.h>
+
+#include "core/pixels/KVMemoryDIB.h"
+#include "script/button/KVRenderActionButton.h"
+#include "swf/tags/KVRenderButtonDef.h"
+#include "tests/engine/player/PlayerTestSupport.h"
+
+namespace kvtest {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr uint32_t kRed = 0xFF0000FF, kGreen = 0x00C000FF, kBlue = 0x0000FFFF;
+
+void AddRecord(KVRenderButtonDef& button, uint8_t states, int32_t characterId, int32_t depth)
+{
+    auto record = std::make_unique<KVRenderButtonRecord>();
+    record->m_stateFlags = states;
+    record->m_placement.m_characterId = characterId;
+    record->m_placement.m_depth = depth;
+    button.GetRecords().push_back(std::move(record));
+}
+
+void AddCondition(KVRenderButtonDef& button, uint16_t condition, const std::string& text)
+{
+    ActionAssembler program;
+    program.Trace(Str(text));
+    std::vector<uint8_t> bytes = program.Bytes();
+    KVRenderDoAction block;
+    block.SetActionBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    button.AddConditionAction(block, condition);
+}
+
+// A button "btn" at (20, 10) px: red when up, green when over, blue when down; its hit area is
+// the 8-pixel square of the up state. Its release condition traces, and the frame script gives
+// it handlers for every transition.
+void BuildButtonMovie(TestMovie& movie)
+{
+    movie.NewSquare(1, 160, kRed);
+    movie.NewSquare(2, 160, kGreen);
+    movie.NewSquare(4, 160, kBlue);
+    auto* button = new KVRenderButtonDef();
+    button->EnableUndo();
+    button->SetCharacterId(3);
+    movie.GetDictionary()->SetAt(3, button);
+    button->SetDictionary(movie.GetDictionary());
+    AddRecord(*button, KVRenderButtonRecord::kUp | KVRenderButtonRecord::kHitTest, 1, 1);
+    AddRecord(*button, KVRenderButtonRecord::kOver, 2, 1);
+    AddRecord(*button, KVRenderButtonRecord::kDown, 4, 1);
+    AddCondition(*button, KVRenderButtonDef::kReleaseCondition, "release action");
+    TestMovie::Place(movie.root, 0, 3, 1, "btn", 400, 200);
+
+    ActionAssembler script;
+    for (const char* handler : {"onRollOver", "onRollOut", "onPress", "onRelease", "onDragOut", "onDragOver",
+                                "onReleaseOutside"}) {
+        ActionAssembler body;
+        body.Trace(Str(handler));
+        script.Push({Str("btn")}).Op("GetVariable").Push({Str(handler)}).DefineFunction("", {}, body).Op("SetMember");
+    }
+    // btn.getDepth() comes from Button.prototype.
+    script.Push({Int(0), Str("btn")}).Op("GetVariable").Push({Str("getDepth")}).Op("CallMethod").Op("Trace");
+    TestMovie::Script(movie.root, 0, script);
+}
+
+KVRenderActionButton* FindButton(KVRenderer& player)
+{
+    KVRenderActionMovieClip* root = player.GetLevelClip(0);
+    return root ? dynamic_cast<KVRenderActionButton*>(root->GetChildren().FindDepth(
+                      KVRenderActionDisplayObject::FromPlacementDepth(1)))
+                : nullptr;
+}
+
+TEST(PlayerButtonTest, PointerTransitionsChangeTheStateAndRunActionsThenHandlers)
+{
+    TestMovie movie(1);
+    BuildButtonMovie(movie);
+    RecordingPlayer host;
+    host.Load(movie);
+    host.Frames(1);
+    EXPECT_EQ(host.Take(), Lines{"-16383"});
+    KVRenderer& player = host.player;
+    KVRenderActionButton* button = FindButton(player);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetState(), KVRenderActionButton::kStateUp);
+
+    struct Step {
+        int32_t x, y;
+        int kind; // 3 move, 4 down, 5 up
+        int state;
+        Lines traces;
+    };
+    const Step steps[] = {
+        {24, 14, 3, KVRenderActionButton::kStateOver, {"onRollOver"}},
+        {24, 14, 4, KVRenderActionButton::kStateDown, {"onPress"}},
+        {2, 2, 3, KVRenderActionButton::kStateOver, {"onDragOut"}},
+        {25, 15, 3, KVRenderActionButton::kStateDown, {"onDragOver"}},
+        {25, 15, 5, KVRenderActionButton::kStateOver, {"release action", "onRelease"}},
+        {2, 2, 3, KVRenderActionButton::kStateUp, {"onRollOut"}},
+        {24, 14, 4, KVRenderActionButton::kStateDown, {"onRollOver", "onPress"}},
+        {2, 2, 5, KVRenderActionButton::kStateUp, {"onDragOut", "onReleaseOutside"}},
+        {3, 3, 3, KVRenderActionButton::kStateUp, {}},
+    };
+    for (const Step& step : steps) {
+        player.MouseEvent(step.x, step.y, step.kind);
+        EXPECT_EQ(button->GetState(), step.state) << step.x << "," << step.y << " kind " << step.kind;
+        EXPECT_EQ(host.Take(), step.traces) << step.x << "," << step.y << " kind " << step.kind;
+    }
+}
+
+TEST(PlayerButtonTest, TheDrawnStateFollowsThePointer)
+{
+    TestMovie movie(1);
+    BuildButtonMovie(movie);
+    RecordingPlayer host;
+    host.Load(movie);
+    host.Frames(1);
+    KVRenderer& player = host.player;
+    // The pixel at (24, 14), as B, G, R.
+    auto pixel = [&] {
+        player.RedrawAll();
+        const KVMemoryDIB& output = player.GetRasterizer().GetOutput();
+        // Rows are stored bottom up.
+        const uint8_t* p = output.GetPixelPtr32((output.GetHeight() - 1 - 14) << 16, 24 << 16);
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(pixel(), (std::vector<int>{0, 0, 255}));
+    player.MouseEvent(24, 14, 3);
+    EXPECT_EQ(pixel(), (std::vector<int>{0, 192, 0}));
+    player.MouseEvent(24, 14, 4);
+    EXPECT_EQ(pixel(), (std::vector<int>{255, 0, 0}));
+}
+
+TEST(PlayerButtonTest, TheHandCursorShowsOverAButtonUnlessTurnedOff)
+{
+    TestMovie movie(1);
+    BuildButtonMovie(movie);
+    RecordingPlayer host;
+    host.Load(movie);
+    host.Frames(1);
+    EXPECT_FALSE(host.player.MouseEvent(2, 2, 3));
+    EXPECT_TRUE(host.player.MouseEvent(24, 14, 3));
+    FindButton(host.player)->SetMember(KVString(u"useHandCursor"), KVRenderActionObject(false));
+    EXPECT_FALSE(host.player.MouseEvent(25, 14, 3));
+}
+
+TEST(PlayerButtonTest, ADisabledButtonIgnoresThePointer)
+{
+    TestMovie movie(1);
+    BuildButtonMovie(movie);
+    ActionAssembler disable;
+    disable.Push({Str("btn")}).Op("GetVariable").Push({Str("enabled"), Bool(false)}).Op("SetMember");
+    TestMovie::Script(movie.root, 0, disable);
+    RecordingPlayer host;
+    host.Load(movie);
+    host.Frames(1);
+    host.Take();
+    host.player.MouseEvent(24, 14, 3);
+    host.player.MouseEvent(24, 14, 4);
+    host.player.MouseEvent(24, 14, 5);
+    EXPECT_TRUE(host.Take().empty());
+    EXPECT_EQ(FindButton(host.player)->GetState(), KVRenderActionButton::kStateUp);
+}
+
+} // namespace
+} // namespace kvtest

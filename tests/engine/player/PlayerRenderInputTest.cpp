@@ -1,0 +1,131 @@
+// A scripted movie draws through the rasterizer (checked against a small golden image) and answers
+// to the pointer and the keyboard.
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include "core/file/KVFile.h"
+#include "core/pixels/KVMemoryDIB.h"
+#include "tests/engine/player/PlayerTestSupport.h"
+
+namespace kvtest {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Root: a red square shape at (5, 5) px, a clip "pad" holding a green square at (20, 10) px whose
+// onPress and onRelease trace, and a script that draws a blue bar with the drawing API.
+void BuildScene(TestMovie& movie)
+{
+    movie.NewSquare(1, 200, 0xFF0000FF);
+    movie.NewSquare(2, 160, 0x00C000FF);
+    KVRenderSpriteDef* pad = movie.NewSprite(3, 1);
+    TestMovie::Place(pad, 0, 2, 1, "");
+    TestMovie::Place(movie.root, 0, 1, 1, "red", 100, 100);
+    KVRenderPlaceObject* placed = TestMovie::Place(movie.root, 0, 3, 2, "pad", 400, 200);
+    ActionAssembler keyDown;
+    keyDown.Trace(Str("pad keyDown"));
+    std::vector<uint8_t> keyBytes = keyDown.Bytes();
+    placed->GetClipActions().GetSlot(6).SetActionBytes(keyBytes.data(), static_cast<uint32_t>(keyBytes.size()));
+    placed->m_flags |= KVRenderPlaceObject::kHasClipActions;
+
+    ActionAssembler press;
+    press.Trace(Str("press"));
+    ActionAssembler release;
+    release.Trace(Str("release"));
+    ActionAssembler script;
+    script.Push({Str("pad")}).Op("GetVariable").Push({Str("onPress")}).DefineFunction("", {}, press).Op("SetMember");
+    script.Push({Str("pad")}).Op("GetVariable").Push({Str("onRelease")}).DefineFunction("", {}, release).Op("SetMember");
+    // beginFill(0x0000FF, 100); moveTo(0, 24); lineTo(40, 24); lineTo(40, 28); lineTo(0, 28); endFill()
+    auto call = [&](const char* method, std::initializer_list<PushEntry> reversedArguments) {
+        script.Push(reversedArguments).Push({Int(static_cast<int32_t>(reversedArguments.size()))});
+        script.Push({Str("_root")}).Op("GetVariable").Push({Str(method)}).Op("CallMethod").Op("Pop");
+    };
+    call("beginFill", {Int(100), Int(0x0000FF)});
+    call("moveTo", {Int(24), Int(0)});
+    call("lineTo", {Int(24), Int(40)});
+    call("lineTo", {Int(28), Int(40)});
+    call("lineTo", {Int(28), Int(0)});
+    call("endFill", {});
+    TestMovie::Script(movie.root, 0, script);
+}
+
+std::vector<uint8_t> PngPixels(const std::vector<uint8_t>& png)
+{
+    KVMemoryDIB dib;
+    if (!dib.LoadFromMemory(png.data(), png.size(), nullptr, nullptr, nullptr))
+        return {};
+    return std::vector<uint8_t>(dib.GetBits(), dib.GetBits() + dib.GetImageSize());
+}
+
+TEST(PlayerRenderInputTest, AScriptedMovieDrawsItsSceneLikeTheGoldenImage)
+{
+    TestMovie movie(1);
+    BuildScene(movie);
+    RecordingPlayer host;
+    host.Load(movie);
+    host.player.SetBackgroundColor(0xF0F0F0FF, true);
+    host.Frames(1);
+    KVRect drawn = host.player.RedrawAll();
+    EXPECT_EQ(drawn, KVRect(0, 0, 40, 30));
+
+    KVMemoryFile file;
+    ASSERT_TRUE(host.player.GetRasterizer().GetOutput().SaveToMemory(file, u"PNG", false));
+    std::vector<uint8_t> png(file.GetLength());
+    file.Seek(0, KVFile::begin);
+    file.Read(png.data(), static_cast<uint32_t>(png.size()));
+    const std::string path = std::string(OW_PLAYER_GOLDEN_DIR "/") + "scripted_scene.png";
+    if (std::getenv("OW_UPDATE_GOLDEN")) {
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(golden.empty()) << "missing golden image " << path;
+    EXPECT_EQ(PngPixels(png), PngPixels(golden));
+}
+
+TEST(PlayerRenderInputTest, PointerPressAndReleaseReachTheClipUnderThePointer)
+{
+    TestMovie movie(1);
+    BuildScene(movie);
+    RecordingPlayer host;
+    host.Load(movie);
+    host.Frames(1);
+    KVRenderer& player = host.player;
+    // Over the red shape: no clip with handlers there.
+    player.MouseEvent(7, 7, 4);
+    player.MouseEvent(7, 7, 5);
+    EXPECT_TRUE(host.Take().empty());
+    // Over the pad's square at (20..28, 10..18) px.
+    EXPECT_TRUE(player.MouseEvent(24, 14, 3));
+    player.MouseEvent(24, 14, 4);
+    player.MouseEvent(24, 14, 5);
+    EXPECT_EQ(host.Take(), (Lines{"press", "release"}));
+    EXPECT_EQ(player.GetMouseX(), 24 * 20);
+    EXPECT_EQ(player.GetMouseY(), 14 * 20);
+}
+
+TEST(PlayerRenderInputTest, KeysReachClipEventsAndTheKeyState)
+{
+    TestMovie movie(1);
+    BuildScene(movie);
+    RecordingPlayer host;
+    host.Load(movie);
+    host.Frames(1);
+    KVRenderer& player = host.player;
+    EXPECT_TRUE(player.KeyEvent(65, u'A', 6));
+    EXPECT_EQ(host.Take(), Lines{"pad keyDown"});
+    bool down = false, toggled = true;
+    EXPECT_TRUE(player.GetKeyState(65, down, toggled));
+    EXPECT_TRUE(down);
+    player.KeyEvent(65, u'A', 7);
+    EXPECT_TRUE(player.GetKeyState(65, down, toggled));
+    EXPECT_FALSE(down);
+    EXPECT_EQ(player.GetLastKeyCode(), 65);
+}
+
+} // namespace
+} // namespace kvtest

@@ -1,0 +1,201 @@
+// The player's clock and timelines driven by explicit times: frame order, event order, the action
+// queue, backward gotos that rebuild children, intervals and the script limits.
+#include <gtest/gtest.h>
+
+#include "tests/engine/player/PlayerTestSupport.h"
+
+namespace kvtest {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(PlayerTimelineTest, FramesAdvanceOncePerPeriodAndLoop)
+{
+    TestMovie movie(3);
+    for (int frame = 0; frame < 3; ++frame)
+        TestMovie::Trace(movie.root, frame, "f" + std::to_string(frame + 1));
+    RecordingPlayer host;
+    host.Load(movie);
+    KVRenderer& player = host.player;
+    EXPECT_EQ(player.GetTickInterval(), 10u); // 32000 / 3072
+
+    player.Tick(0, false); // the first tick fires the frame timer
+    player.Tick(40, false); // not due yet
+    player.Tick(83, false);
+    player.Tick(83 + 300, false); // late: one frame only, the ones in between are dropped
+    player.Tick(415, false);      // due again at the next multiple of 83 after 383
+    player.Tick(416, false);
+    EXPECT_EQ(host.Take(), (Lines{"f1", "f2", "f3", "f1"}));
+    player.Tick(500, false);
+    EXPECT_EQ(host.Take(), Lines{"f2"});
+}
+
+TEST(PlayerTimelineTest, ChildEventsAndScriptsRunBeforeTheParentsAndQueueInOrder)
+{
+    TestMovie movie(2);
+    KVRenderSpriteDef* child = movie.NewSprite(1, 2);
+    TestMovie::Trace(child, 0, "child f1");
+    TestMovie::Trace(child, 1, "child f2");
+    TestMovie::Place(movie.root, 0, 1, 1, "kid");
+    // Root frame 1 gives the child an onEnterFrame handler.
+    ActionAssembler body;
+    body.Trace(Str("kid enterFrame"));
+    ActionAssembler setup;
+    setup.Trace(Str("root f1"));
+    setup.Push({Str("kid")}).Op("GetVariable").Push({Str("onEnterFrame")}).DefineFunction("", {}, body).Op("SetMember");
+    TestMovie::Script(movie.root, 0, setup);
+    TestMovie::Trace(movie.root, 1, "root f2");
+    RecordingPlayer host;
+    host.Load(movie);
+    host.Frames(2);
+    // The child was placed (its frame queued) before the root's own script of that frame; on the
+    // next tick the newest clip steps first: its handler, then its frame, then the root's frame.
+    EXPECT_EQ(host.Take(), (Lines{"child f1", "root f1", "kid enterFrame", "child f2", "root f2"}));
+}
+
+TEST(PlayerTimelineTest, GotoInsideAScriptRunsTheTargetFramesScriptInTheSamePass)
+{
+    TestMovie movie(4);
+    ActionAssembler jump;
+    jump.Trace(Str("f1"));
+    jump.Push({Int(3), Int(1), Str("_root")}).Op("GetVariable").Push({Str("gotoAndStop")}).Op("CallMethod").Op("Pop");
+    jump.Trace(Str("after goto"));
+    TestMovie::Script(movie.root, 0, jump);
+    TestMovie::Trace(movie.root, 1, "f2 (skipped)");
+    TestMovie::Trace(movie.root, 2, "f3");
+    TestMovie::Trace(movie.root, 3, "f4");
+    RecordingPlayer host;
+    host.Load(movie);
+    host.Frames(3);
+    // Frame 2 is passed over without its script; the clip stays stopped on frame 3.
+    EXPECT_EQ(host.Take(), (Lines{"f1", "after goto", "f3"}));
+    KVRenderActionMovieClip* root = host.player.GetLevelClip(0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetCurrentFrame(), 2);
+    EXPECT_TRUE(root->IsStopped());
+}
+
+TEST(PlayerTimelineTest, LoopingBackKeepsChildrenThatStayAndUnloadsThoseThatGo)
+{
+    TestMovie movie(3);
+    KVRenderSpriteDef* stays = movie.NewSprite(1, 1);
+    KVRenderSpriteDef* goes = movie.NewSprite(2, 1);
+    (void)stays;
+    (void)goes;
+    TestMovie::Place(movie.root, 0, 1, 1, "keeper");
+    TestMovie::Place(movie.root, 1, 2, 2, "visitor");
+    // The first pass marks the keeper and gives the visitor an onUnload handler.
+    ActionAssembler mark;
+    mark.Push({Str("keeper")}).Op("GetVariable").Push({Str("mark"), Str("kept")}).Op("SetMember");
+    TestMovie::Script(movie.root, 0, mark);
+    ActionAssembler unload;
+    unload.Trace(Str("visitor unloaded"));
+    ActionAssembler arm;
+    arm.Push({Str("visitor")}).Op("GetVariable").Push({Str("onUnload")}).DefineFunction("", {}, unload).Op("SetMember");
+    TestMovie::Script(movie.root, 1, arm);
+    ActionAssembler check;
+    check.Push({Str("keeper")}).Op("GetVariable").Push({Str("mark")}).Op("GetMember").Op("Trace");
+    TestMovie::Script(movie.root, 2, check);
+    RecordingPlayer host;
+    host.Load(movie);
+    host.Frames(3);
+    EXPECT_EQ(host.Take(), Lines{"kept"});
+    KVRenderActionMovieClip* root = host.player.GetLevelClip(0);
+    KVRenderActionDisplayObject* keeper = root->GetChildren().FindDepth(1 - 16384);
+    host.Frames(1); // back to frame 1: a rebuild
+    EXPECT_EQ(root->GetCurrentFrame(), 0);
+    EXPECT_EQ(root->GetChildren().FindDepth(1 - 16384), keeper);
+    EXPECT_EQ(root->GetChildren().FindDepth(2 - 16384), nullptr);
+    EXPECT_EQ(host.Take(), Lines{"visitor unloaded"});
+}
+
+TEST(PlayerTimelineTest, ScriptCreatedClipsSurviveARebuildAndDepthsFollowTheScript)
+{
+    TestMovie movie(2);
+    ActionAssembler create;
+    create.Push({Int(5), Str("made"), Int(2)}).Push({Str("_root")}).Op("GetVariable");
+    create.Push({Str("createEmptyMovieClip")}).Op("CallMethod").Op("Pop");
+    create.Push({Int(0)}).Push({Str("_root")}).Op("GetVariable").Push({Str("getNextHighestDepth")}).Op("CallMethod").Op("Trace");
+    TestMovie::Script(movie.root, 1, create);
+    RecordingPlayer host;
+    host.Load(movie);
+    host.Frames(3);
+    EXPECT_EQ(host.Take(), Lines{"6"});
+    KVRenderActionMovieClip* root = host.player.GetLevelClip(0);
+    KVRenderActionDisplayObject* made = root->GetChildren().FindDepth(5);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetPath().ToUtf8(), "_level0.made");
+}
+
+TEST(PlayerTimelineTest, IntervalsRunByTimeAndCancelFromInside)
+{
+    TestMovie movie(1);
+    ActionAssembler body;
+    body.Trace(Str("tick"));
+    ActionAssembler define;
+    define.Push({Str("_global")}).Op("GetVariable").Push({Str("onTick")}).DefineFunction("", {}, body).Op("SetMember");
+    TestMovie::Script(movie.root, 0, define);
+    RecordingPlayer host;
+    host.Load(movie);
+    KVRenderer& player = host.player;
+    player.Tick(0, false);
+    KVRenderActionObject function;
+    ASSERT_TRUE(player.GetRuntime().GetGlobal()->GetMember(KVString(u"onTick"), function));
+    KVActionIntervalRequest request;
+    request.function = function;
+    request.period = 100;
+    EXPECT_EQ(player.NewInterval(std::move(request)), 1);
+    player.Tick(100, false); // due at 100: runs only once the clock is past it
+    EXPECT_TRUE(host.Take().empty());
+    player.Tick(101, false);
+    player.Tick(150, false);
+    player.Tick(201, false);
+    EXPECT_EQ(host.Take(), (Lines{"tick", "tick"}));
+    // The lowest free id is reused.
+    KVActionIntervalRequest second;
+    second.function = function;
+    second.period = 1000;
+    EXPECT_EQ(player.NewInterval(std::move(second)), 2);
+    EXPECT_TRUE(player.CancelIntervalById(1));
+    player.Tick(400, false);
+    EXPECT_TRUE(host.Take().empty());
+    EXPECT_EQ(player.GetIntervalCount(), 1u);
+    KVActionIntervalRequest third;
+    third.function = function;
+    EXPECT_EQ(player.NewInterval(std::move(third)), 1);
+    EXPECT_FALSE(player.CancelIntervalById(9));
+}
+
+TEST(PlayerTimelineTest, AHangingFrameScriptIsStoppedAndThePlayerGoesOn)
+{
+    TestMovie movie(2);
+    ActionAssembler loop;
+    loop.Label("top").Push({Bool(true)}).Branch("If", "top");
+    TestMovie::Script(movie.root, 0, loop);
+    TestMovie::Trace(movie.root, 1, "still playing");
+    RecordingPlayer host;
+    host.Load(movie);
+    host.player.GetRuntime().SetActionBudget(10000);
+    host.Frames(2);
+    EXPECT_EQ(host.Take(), Lines{"still playing"});
+    EXPECT_FALSE(host.player.GetScriptErrors().empty());
+}
+
+TEST(PlayerTimelineTest, RequestsReachTheHostAndMoviesOutsideTheFolderAreRefused)
+{
+    TestMovie movie(2);
+    ActionAssembler requests;
+    requests.Raw("GetURL", {'h', 't', 't', 'p', ':', '/', '/', 'a', '/', 0, '_', 'b', 'l', 'a', 'n', 'k', 0});
+    // loadMovieNum("../secret.swf", 1)
+    requests.Raw("GetURL", {'.', '.', '/', 's', 'e', 'c', 'r', 'e', 't', '.', 's', 'w', 'f', 0,
+                            '_', 'l', 'e', 'v', 'e', 'l', '1', 0});
+    TestMovie::Script(movie.root, 0, requests);
+    RecordingPlayer host;
+    host.Load(movie);
+    host.Frames(2);
+    EXPECT_EQ(host.opened, Lines{"http://a/"});
+    EXPECT_EQ(host.player.GetLevel(1), nullptr);
+}
+
+} // namespace
+} // namespace kvtest

@@ -1,0 +1,195 @@
+// TextFormat: the script class, the derived words, merging, intersecting, comparing, and tab stops
+// that survive a save, a load and the next format change.
+#include <gtest/gtest.h>
+
+#include "script/builtins/KVRenderActionArray.h"
+#include "script/text/KVRenderActionTextFormat.h"
+#include "tests/engine/builtins/BuiltinTestSupport.h"
+#include "tests/support/ArchiveBytes.h"
+
+namespace kvtest {
+namespace {
+
+using P = KVRenderActionTextFormat::Property;
+
+KVRenderActionTextFormat* FormatVariable(ScriptRunner& runner, const char* name)
+{
+    KVRenderActionObject value = runner.root->GetMemberValue(KVString::FromUtf8(name));
+    return dynamic_cast<KVRenderActionTextFormat*>(value.Dereference());
+}
+
+void SetTabStops(KVRenderActionTextFormat& format, std::initializer_list<double> stops)
+{
+    std::vector<KVRenderActionObject> values;
+    for (double stop : stops)
+        values.emplace_back(stop);
+    format.SetTabStopValues(values);
+    format.UpdateTabStops();
+}
+
+TEST(TextFormatScript, ConstructorDropsItsArgumentsAndPropertiesStore)
+{
+    ServicesRunner runner;
+    ActionAssembler a;
+    NewInto(a, "f", "TextFormat", {Str("Arial"), Int(12)});
+    TraceMember(a, "f", "font");
+    TraceMember(a, "f", "size");
+    a.Push({Str("f")}).Op("GetVariable").Push({Str("color"), Int(0xFF0000)}).Op("SetMember");
+    a.Push({Str("f")}).Op("GetVariable").Push({Str("bold"), Bool(true)}).Op("SetMember");
+    TraceMember(a, "f", "bold");
+    NewInto(a, "g", "TextFormat", {});
+    a.Push({Str("g")}).Op("GetVariable").Push({Str("color"), Str("255")}).Op("SetMember");
+    a.Push({Str("g")}).Op("GetVariable").Push({Str("tabStops"), Int(20), Int(10), Int(2)}).Op("InitArray").Op("SetMember");
+    a.Push({Str("g")}).Op("GetVariable").Push({Str("tabStops")}).Op("GetMember").Push({Str("length")}).Op("GetMember").Op("Trace");
+    // A value that is not an Array leaves tabStops as it was.
+    a.Push({Str("g")}).Op("GetVariable").Push({Str("tabStops"), Int(5)}).Op("SetMember");
+    ASSERT_TRUE(runner.Run(a));
+    EXPECT_EQ(runner.Traces(), (std::vector<std::string>{"undefined", "undefined", "true", "2"}));
+
+    KVRenderActionTextFormat* f = FormatVariable(runner, "f");
+    KVRenderActionTextFormat* g = FormatVariable(runner, "g");
+    ASSERT_TRUE(f && g);
+    EXPECT_EQ(f->GetColorWord(), 0xFF0000FFu);
+    EXPECT_EQ(g->GetColorWord(), 0x0000FFFFu);
+    g->UpdateTabStops();
+    EXPECT_EQ(g->GetTabStopTwips(), (std::vector<int32_t>{200, 400}));
+}
+
+TEST(TextFormat, LeadingFollowsTheFactor)
+{
+    KVRenderActionTextFormat format;
+    format.Set(P::kLeading, KVRenderActionObject(10));
+    format.Set(P::kSize, KVRenderActionObject(20));
+    EXPECT_EQ(format.Get(P::kLeading).AsInteger(8), 10); // the factor a script write leaves is 0
+
+    format.Set(P::kSize, KVRenderActionObject(12));
+    format.SetLeadingFactor(1.5);
+    EXPECT_EQ(format.Get(P::kLeading).AsInteger(8), 18);
+    format.Set(P::kSize, KVRenderActionObject(20));
+    EXPECT_EQ(format.Get(P::kLeading).AsInteger(8), 30);
+
+    format.SetLeadingFactor(0);
+    EXPECT_TRUE(format.GetLeadingFactor().IsUndefined());
+    EXPECT_EQ(format.Get(P::kLeading).AsInteger(8), 0);
+
+    format.SetLeading(5); // size 20: factor 0.25
+    EXPECT_DOUBLE_EQ(format.GetLeadingFactor().AsNumber(8), 0.25);
+}
+
+TEST(TextFormat, MergeTakesDefinedValuesAndDerivesTheAlignCode)
+{
+    struct Case {
+        const char16_t* align;
+        uint32_t code;
+    };
+    for (Case c : {Case{u"CENTER", 2}, Case{u"right", 1}, Case{u"Justify", 3}, Case{u"middle", 0}}) {
+        KVRenderActionTextFormat format;
+        format.SetRaw(P::kAlign, KVRenderActionObject(c.align));
+        format.Merge(KVRenderActionTextFormat()); // nothing defined: only the derived words change
+        EXPECT_EQ(format.GetAlignCode(), c.code);
+        EXPECT_EQ(format.Get(P::kAlign).GetStringPayload(), KVString(c.align));
+    }
+
+    KVRenderActionTextFormat base;
+    base.Set(P::kBold, KVRenderActionObject(true));
+    base.Set(P::kSize, KVRenderActionObject(12));
+    KVRenderActionTextFormat change;
+    change.Set(P::kColor, KVRenderActionObject(0x00FF00));
+    change.Set(P::kSize, KVRenderActionObject(24));
+    change.SetRaw(P::kBold, KVRenderActionObject::Null()); // null counts as not defined
+    change.Set(P::kUrl, KVRenderActionObject(u"http://example.org/"));
+    base.Merge(change);
+    EXPECT_TRUE(base.Get(P::kBold).GetBooleanPayload());
+    EXPECT_EQ(base.Get(P::kSize).AsInteger(8), 24);
+    EXPECT_EQ(base.GetColorWord(), 0x00FF00FFu);
+    EXPECT_EQ(base.Get(P::kUrl).GetStringPayload(), KVString(u"http://example.org/"));
+}
+
+TEST(TextFormat, MergeKeepsALeadingAScriptSet)
+{
+    KVRenderActionTextFormat field;
+    field.Set(P::kSize, KVRenderActionObject(12));
+    KVRenderActionTextFormat script;
+    script.Set(P::kLeading, KVRenderActionObject(7));
+    field.Merge(script);
+    EXPECT_EQ(field.Get(P::kLeading).AsInteger(8), 7);
+
+    KVRenderActionTextFormat factor;
+    factor.Set(P::kSize, KVRenderActionObject(10));
+    factor.SetLeadingFactor(2.0);
+    field.Merge(factor); // the factor applies to the size the field has before the merge
+    EXPECT_EQ(field.Get(P::kLeading).AsInteger(8), 24);
+    EXPECT_EQ(field.Get(P::kSize).AsInteger(8), 10);
+}
+
+TEST(TextFormat, IntersectNullsWhatDiffersAndIsEqualComparesEverything)
+{
+    KVRenderActionTextFormat a;
+    a.Set(P::kBold, KVRenderActionObject(true));
+    a.Set(P::kSize, KVRenderActionObject(12));
+    a.Set(P::kFont, KVRenderActionObject(u"_sans"));
+    KVRenderActionTextFormat b(a);
+    EXPECT_TRUE(a.IsEqual(b));
+    b.Set(P::kSize, KVRenderActionObject(12.0)); // the same number in another tag
+    EXPECT_TRUE(a.IsEqual(b));
+    b.Set(P::kBold, KVRenderActionObject(false));
+    EXPECT_FALSE(a.IsEqual(b));
+
+    a.Intersect(b);
+    EXPECT_TRUE(a.Get(P::kBold).IsNull());
+    EXPECT_EQ(a.Get(P::kSize).AsInteger(8), 12);
+    EXPECT_EQ(a.Get(P::kFont).GetStringPayload(), KVString(u"_sans"));
+
+    // Formats that differ only in their tab stops stay apart.
+    KVRenderActionTextFormat c(b);
+    SetTabStops(c, {10, 20});
+    EXPECT_FALSE(b.IsEqual(c));
+    KVRenderActionTextFormat d(c);
+    EXPECT_TRUE(c.IsEqual(d));
+    SetTabStops(d, {10, 30});
+    EXPECT_FALSE(c.IsEqual(d));
+    c.Intersect(d);
+    EXPECT_TRUE(c.Get(P::kTabStops).IsNull());
+}
+
+TEST(TextFormat, TabStopsSurviveSaveLoadAndTheNextChange)
+{
+    KVRenderActionTextFormat format;
+    format.Set(P::kSize, KVRenderActionObject(12));
+    SetTabStops(format, {10, 20.5});
+    EXPECT_EQ(format.GetTabStopTwips(), (std::vector<int32_t>{200, 400}));
+
+    Bytes bytes = StoreBytes([&](KVArchive& ar) { format.Serialize(ar); });
+    KVRenderActionTextFormat loaded;
+    LoadBytes(bytes, [&](KVArchive& ar) { loaded.Serialize(ar); });
+    EXPECT_EQ(loaded.GetTabStopTwips(), (std::vector<int32_t>{200, 400}));
+    std::vector<KVRenderActionObject> values = loaded.GetTabStopValues();
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_DOUBLE_EQ(values[1].AsNumber(8), 20.5);
+    EXPECT_TRUE(loaded.IsEqual(format));
+
+    // A change that does not name tab stops keeps them; one that does replaces them.
+    KVRenderActionTextFormat bold;
+    bold.Set(P::kBold, KVRenderActionObject(true));
+    loaded.Merge(bold);
+    EXPECT_EQ(loaded.GetTabStopTwips(), (std::vector<int32_t>{200, 400}));
+    KVRenderActionTextFormat tabs;
+    SetTabStops(tabs, {5});
+    loaded.Merge(tabs);
+    EXPECT_EQ(loaded.GetTabStopTwips(), (std::vector<int32_t>{100}));
+}
+
+TEST(TextFormat, CopiesOwnTheirTabStops)
+{
+    KVRenderActionTextFormat a;
+    SetTabStops(a, {1, 2});
+    KVRenderActionTextFormat b;
+    b = a;
+    SetTabStops(a, {3});
+    EXPECT_EQ(b.GetTabStopTwips(), (std::vector<int32_t>{20, 40}));
+    b = b; // self-assignment
+    EXPECT_EQ(b.GetTabStopValues().size(), 2u);
+}
+
+} // namespace
+} // namespace kvtest
