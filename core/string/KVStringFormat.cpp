@@ -20,7 +20,7 @@ constexpr int kMaxFloatPrecision = 512;
 
 enum class Size { Default, Char, Short, Long, LongLong, Wide };
 
-struct Spec {
+struct FormatItem {
     bool left = false;
     bool plus = false;
     bool space = false;
@@ -61,14 +61,14 @@ void Append(std::u16string& out, std::string_view ascii)
     out.append(ascii.begin(), ascii.end());
 }
 
-// Writes prefix (sign, "0x") and body into a field of the spec's width.
-void EmitField(std::u16string& out, const Spec& spec, std::u16string_view prefix,
+// Writes prefix (sign, "0x") and body into a field of the item's width.
+void EmitField(std::u16string& out, const FormatItem& item, std::u16string_view prefix,
                std::u16string_view body, bool zeroPad)
 {
     const int64_t length = static_cast<int64_t>(prefix.size() + body.size());
-    const int64_t pad = std::max<int64_t>(0, spec.width - length);
+    const int64_t pad = std::max<int64_t>(0, item.width - length);
     CheckField(length + pad);
-    if (spec.left) {
+    if (item.left) {
         out.append(prefix);
         out.append(body);
         out.append(static_cast<size_t>(pad), u' ');
@@ -114,29 +114,29 @@ int64_t TruncateSigned(uint64_t value, Size size)
 }
 
 // The sign shown before a number: '-' when negative, else what the '+' or ' ' flag asks for.
-std::u16string SignPrefix(bool negative, const Spec& spec)
+std::u16string SignPrefix(bool negative, const FormatItem& item)
 {
     if (negative)
         return u"-";
-    if (spec.plus)
+    if (item.plus)
         return u"+";
-    if (spec.space)
+    if (item.space)
         return u" ";
     return {};
 }
 
-void FormatInteger(std::u16string& out, const Spec& spec, char16_t type, const KVFormatArg* arg)
+void FormatInteger(std::u16string& out, const FormatItem& item, char16_t type, const KVFormatArg* arg)
 {
     const uint64_t raw = arg ? arg->AsUnsigned() : 0;
     std::u16string prefix;
     uint64_t magnitude;
     if (type == u'd' || type == u'i') {
-        const int64_t value = TruncateSigned(raw, spec.size);
+        const int64_t value = TruncateSigned(raw, item.size);
         // Negate in unsigned arithmetic so the most negative value has no overflow.
         magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-        prefix = SignPrefix(value < 0, spec);
+        prefix = SignPrefix(value < 0, item);
     } else {
-        magnitude = TruncateUnsigned(raw, spec.size);
+        magnitude = TruncateUnsigned(raw, item.size);
     }
 
     const unsigned base = (type == u'o') ? 8 : (type == u'x' || type == u'X') ? 16 : 10;
@@ -147,29 +147,29 @@ void FormatInteger(std::u16string& out, const Spec& spec, char16_t type, const K
         buffer[count++] = digitSet[v % base];
 
     std::u16string body;
-    const int minDigits = spec.precision < 0 ? 1 : spec.precision;
+    const int minDigits = item.precision < 0 ? 1 : item.precision;
     CheckField(minDigits);
     if (count < minDigits)
         body.append(static_cast<size_t>(minDigits - count), u'0');
     for (int i = count - 1; i >= 0; --i)
         body.push_back(static_cast<char16_t>(buffer[i]));
 
-    if (spec.alternate && magnitude != 0) {
+    if (item.alternate && magnitude != 0) {
         if (base == 16)
             prefix = (type == u'X') ? u"0X" : u"0x";
         else if (base == 8 && (body.empty() || body[0] != u'0'))
             body.insert(body.begin(), u'0');
     }
-    EmitField(out, spec, prefix, body, spec.zero && !spec.left && spec.precision < 0);
+    EmitField(out, item, prefix, body, item.zero && !item.left && item.precision < 0);
 }
 
-void FormatPointer(std::u16string& out, Spec spec, const KVFormatArg* arg)
+void FormatPointer(std::u16string& out, FormatItem item, const KVFormatArg* arg)
 {
     const uint64_t value = arg ? reinterpret_cast<uintptr_t>(arg->AsPointer()) : 0;
     std::u16string body;
     for (int shift = 60; shift >= 0; shift -= 4)
         body.push_back(static_cast<char16_t>("0123456789ABCDEF"[(value >> shift) & 0xF]));
-    EmitField(out, spec, {}, body, false);
+    EmitField(out, item, {}, body, false);
 }
 
 // ---- floating point ----
@@ -218,30 +218,30 @@ void EnsurePoint(std::string& text)
     text.insert(e == std::string::npos ? text.size() : e, 1, '.');
 }
 
-void FormatFloat(std::u16string& out, const Spec& spec, char16_t type, const KVFormatArg* arg)
+void FormatFloat(std::u16string& out, const FormatItem& item, char16_t type, const KVFormatArg* arg)
 {
     const double value = arg ? arg->AsDouble() : 0.0;
     const bool upper = (type == u'E' || type == u'G');
-    std::u16string prefix = SignPrefix(std::signbit(value), spec);
+    std::u16string prefix = SignPrefix(std::signbit(value), item);
 
     if (!std::isfinite(value)) {
         const char* text = std::isnan(value) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf");
         std::u16string body;
         Append(body, text);
-        EmitField(out, spec, prefix, body, false);
+        EmitField(out, item, prefix, body, false);
         return;
     }
 
     const double magnitude = std::fabs(value);
-    int precision = spec.precision < 0 ? 6 : std::min(spec.precision, kMaxFloatPrecision);
+    int precision = item.precision < 0 ? 6 : std::min(item.precision, kMaxFloatPrecision);
     std::string text;
     if (type == u'f') {
         text = ToChars(magnitude, std::chars_format::fixed, precision);
-        if (spec.alternate)
+        if (item.alternate)
             EnsurePoint(text);
     } else if (type == u'e' || type == u'E') {
         text = ToChars(magnitude, std::chars_format::scientific, precision);
-        if (spec.alternate)
+        if (item.alternate)
             EnsurePoint(text);
     } else {
         // %g: the exponent after rounding to the precision chooses between the two notations.
@@ -256,7 +256,7 @@ void FormatFloat(std::u16string& out, const Spec& spec, char16_t type, const KVF
             text = probe;
         else
             text = ToChars(magnitude, std::chars_format::fixed, precision - 1 - exponent);
-        if (spec.alternate)
+        if (item.alternate)
             EnsurePoint(text);
         else
             StripTrailingZeros(text);
@@ -266,18 +266,18 @@ void FormatFloat(std::u16string& out, const Spec& spec, char16_t type, const KVF
         std::transform(text.begin(), text.end(), text.begin(), [](char c) { return c == 'e' ? 'E' : c; });
     std::u16string body;
     Append(body, text);
-    EmitField(out, spec, prefix, body, spec.zero && !spec.left);
+    EmitField(out, item, prefix, body, item.zero && !item.left);
 }
 
 // ---- characters and texts ----
 
-void FormatText(std::u16string& out, const Spec& spec, const KVFormatArg* arg)
+void FormatText(std::u16string& out, const FormatItem& item, const KVFormatArg* arg)
 {
     // The argument's own kind decides how it is read, whatever the conversion says: a wide
     // text is never read as bytes, nor the other way round.
     const char16_t* wideText = arg ? arg->AsWideText() : nullptr;
     const char* narrowText = arg ? arg->AsNarrowText() : nullptr;
-    const size_t limit = spec.precision < 0 ? SIZE_MAX : static_cast<size_t>(spec.precision);
+    const size_t limit = item.precision < 0 ? SIZE_MAX : static_cast<size_t>(item.precision);
     std::u16string body;
     if (wideText) {
         for (size_t i = 0; i < limit && wideText[i]; ++i)
@@ -289,15 +289,15 @@ void FormatText(std::u16string& out, const Spec& spec, const KVFormatArg* arg)
         body = std::u16string(u"(null)").substr(0, limit);
     }
     CheckField(static_cast<int64_t>(body.size()));
-    EmitField(out, spec, {}, body, spec.zero && !spec.left);
+    EmitField(out, item, {}, body, item.zero && !item.left);
 }
 
-void FormatChar(std::u16string& out, const Spec& spec, bool wide, const KVFormatArg* arg)
+void FormatChar(std::u16string& out, const FormatItem& item, bool wide, const KVFormatArg* arg)
 {
     const uint64_t value = arg ? arg->AsUnsigned() : 0;
     const char16_t ch = wide ? static_cast<char16_t>(value)
                              : kvp::AnsiByteToUtf16(static_cast<unsigned char>(value));
-    EmitField(out, spec, {}, std::u16string_view(&ch, 1), spec.zero && !spec.left);
+    EmitField(out, item, {}, std::u16string_view(&ch, 1), item.zero && !item.left);
 }
 
 // ---- the pattern ----
@@ -342,18 +342,18 @@ std::u16string KVFormatText(const char16_t* format, std::span<const KVFormatArg>
             continue;
         }
 
-        Spec spec;
+        FormatItem item;
         for (;; ++p) {
             if (*p == u'-')
-                spec.left = true;
+                item.left = true;
             else if (*p == u'+')
-                spec.plus = true;
+                item.plus = true;
             else if (*p == u' ')
-                spec.space = true;
+                item.space = true;
             else if (*p == u'0')
-                spec.zero = true;
+                item.zero = true;
             else if (*p == u'#')
-                spec.alternate = true;
+                item.alternate = true;
             else
                 break;
         }
@@ -362,41 +362,41 @@ std::u16string KVFormatText(const char16_t* format, std::span<const KVFormatArg>
             const int64_t width = reader.NextSigned();
             const int64_t clamped = std::clamp<int64_t>(width, -INT_MAX, INT_MAX);
             if (clamped < 0)
-                spec.left = true;
-            spec.width = static_cast<int>(clamped < 0 ? -clamped : clamped);
+                item.left = true;
+            item.width = static_cast<int>(clamped < 0 ? -clamped : clamped);
         } else {
-            spec.width = ReadNumber(p);
+            item.width = ReadNumber(p);
         }
         if (*p == u'.') {
             ++p;
             if (*p == u'*') {
                 ++p;
                 const int64_t precision = reader.NextSigned();
-                spec.precision = precision < 0 ? -1 : static_cast<int>(std::min<int64_t>(precision, INT_MAX));
+                item.precision = precision < 0 ? -1 : static_cast<int>(std::min<int64_t>(precision, INT_MAX));
             } else {
-                spec.precision = ReadNumber(p);
+                item.precision = ReadNumber(p);
             }
         }
 
         // Size prefixes, longest first.
         if (StartsWith(p, u"I64") || StartsWith(p, u"ll")) {
             p += (*p == u'I') ? 3 : 2;
-            spec.size = Size::LongLong;
+            item.size = Size::LongLong;
         } else if (StartsWith(p, u"I32")) {
             p += 3;
-            spec.size = Size::Long;
+            item.size = Size::Long;
         } else if (StartsWith(p, u"hh")) {
             p += 2;
-            spec.size = Size::Char;
+            item.size = Size::Char;
         } else if (*p == u'h') {
             ++p;
-            spec.size = Size::Short;
+            item.size = Size::Short;
         } else if (*p == u'l' || *p == u'w') {
             ++p;
-            spec.size = Size::Wide;
+            item.size = Size::Wide;
         } else if (*p == u'I' || *p == u'j' || *p == u'z' || *p == u't') {
             ++p;
-            spec.size = Size::LongLong;  // pointer-sized on a 64-bit program
+            item.size = Size::LongLong;  // pointer-sized on a 64-bit program
         }
         while (*p == u'L' || *p == u'F' || *p == u'N')
             ++p;
@@ -408,10 +408,10 @@ std::u16string KVFormatText(const char16_t* format, std::span<const KVFormatArg>
             break;
         }
         ++p;
-        const bool narrowSize = spec.size == Size::Short || spec.size == Size::Char;
-        const bool wideSize = spec.size == Size::Wide;
+        const bool narrowSize = item.size == Size::Short || item.size == Size::Char;
+        const bool wideSize = item.size == Size::Wide;
         // 'l' means a 32-bit long for integers; only texts and characters read it as "wide".
-        Spec intSpec = spec;
+        FormatItem intSpec = item;
         if (intSpec.size == Size::Wide)
             intSpec.size = Size::Long;
         switch (type) {
@@ -419,22 +419,22 @@ std::u16string KVFormatText(const char16_t* format, std::span<const KVFormatArg>
             FormatInteger(out, intSpec, type, reader.Next());
             break;
         case u'p':
-            FormatPointer(out, spec, reader.Next());
+            FormatPointer(out, item, reader.Next());
             break;
         case u'e': case u'E': case u'f': case u'g': case u'G':
-            FormatFloat(out, spec, type, reader.Next());
+            FormatFloat(out, item, type, reader.Next());
             break;
         case u's':
-            FormatText(out, spec, reader.Next());
+            FormatText(out, item, reader.Next());
             break;
         case u'S':
-            FormatText(out, spec, reader.Next());
+            FormatText(out, item, reader.Next());
             break;
         case u'c':
-            FormatChar(out, spec, !narrowSize, reader.Next());
+            FormatChar(out, item, !narrowSize, reader.Next());
             break;
         case u'C':
-            FormatChar(out, spec, wideSize, reader.Next());
+            FormatChar(out, item, wideSize, reader.Next());
             break;
         case u'n':
             if (const KVFormatArg* arg = reader.Next()) {

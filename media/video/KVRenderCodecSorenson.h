@@ -1,4 +1,4 @@
-// Sorenson H.263 video (SWF codec id 2, the H.263 variant of Flash video) through the codec library.
+// Sorenson H.263 video (SWF codec id 2, the H.263 variant of FLV video) through the codec library.
 #pragma once
 
 #include "media/video/KVRenderCodecVideo.h"

@@ -20,7 +20,7 @@ void KVRenderCodecVP6::Open()
 {
     m_codedWidth = m_frameWidth;
     m_codedHeight = m_frameHeight;
-    // Flash stores VP6 rows top down; the library's Flash variants decode them upright. A damaged
+    // SWF and FLV store VP6 rows top down; the library's FLV variants decode them upright. A damaged
     // frame is not shown rather than shown concealed.
     kvp::VideoCodec codec = (m_flags & kFlagAlpha) ? kvp::VideoCodec::VP6Alpha : kvp::VideoCodec::VP6;
     m_decoder.Open(codec, static_cast<int>(m_codedWidth), static_cast<int>(m_codedHeight), true);

@@ -15,7 +15,7 @@ namespace kvp {
 
 enum class VideoCodec {
     SorensonH263,   // FLV1
-    VP6,            // VP6 as stored in Flash video, rows top down
+    VP6,            // VP6 as stored in SWF and FLV video, rows top down
     VP6Alpha,       // the same with an alpha plane after the colour data
 };
 

@@ -125,7 +125,7 @@ KVBitmapDecodeStatus Run(jpeg_decompress_struct& cinfo, ErrorManager& err, Memor
         return KVBitmapDecodeStatus::outOfMemory;
     JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
                                                 cinfo.output_width * static_cast<JDIMENSION>(components), 1);
-    // Adobe's CMYK pictures store their inks inverted.
+    // CMYK pictures with an APP14 marker store their inks inverted.
     const bool inverted = cinfo.saw_Adobe_marker;
     while (cinfo.output_scanline < cinfo.output_height) {
         const int32_t y = static_cast<int32_t>(cinfo.output_scanline);
