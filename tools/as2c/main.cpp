@@ -1,6 +1,7 @@
 // as2c: compiles an ActionScript 2 main script and the classes it uses into a SWF movie.
 #include "core/object/KVObject.h"
 #include "swf/RegisterEngineClasses.h"
+#include "tools/support/AtomicFile.h"
 #include "tools/as2c/As2Compiler.h"
 #include "tools/as2c/As2MovieWriter.h"
 
@@ -35,35 +36,6 @@ int Usage(const std::string& problem)
     return 2;
 }
 
-// Writes beside the target and renames, so that a failed write leaves no half-written movie.
-bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error)
-{
-    std::string temporary = path + ".tmp-XXXXXX";
-    int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        error = "cannot create \"" + path + "\": " + std::strerror(errno);
-        return false;
-    }
-    size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t count = write(fd, bytes.data() + written, bytes.size() - written);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0) {
-            error = "cannot write \"" + path + "\": " + std::strerror(errno);
-            close(fd);
-            unlink(temporary.c_str());
-            return false;
-        }
-        written += static_cast<size_t>(count);
-    }
-    if (fchmod(fd, 0644) != 0 || close(fd) != 0 || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = "cannot write \"" + path + "\": " + std::strerror(errno);
-        unlink(temporary.c_str());
-        return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -138,7 +110,7 @@ int main(int argc, char** argv)
     RegisterCoreClasses();
     RegisterEngineClasses();
     std::vector<uint8_t> bytes;
-    if (!kvtools::As2WriteMovie(script, movie, bytes, error) || !WriteFileAtomically(output, bytes, error)) {
+    if (!kvtools::As2WriteMovie(script, movie, bytes, error) || !kvtools::WriteFileAtomically(output, bytes, error)) {
         std::fprintf(stderr, "as2c: error: %s\n", error.c_str());
         return 1;
     }
