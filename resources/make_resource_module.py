@@ -60,10 +60,10 @@ def cxx_literal(data):
     return '"' + "".join(out) + '"'
 
 
-def parse_data(spec):
-    parts = spec.split("|", 2)
+def parse_data(entry):
+    parts = entry.split("|", 2)
     if len(parts) != 3 or not re.fullmatch(r"[A-Za-z0-9_ ]+", parts[0]) or not parts[1].isdigit():
-        fail(f"bad data resource {spec!r}: expected TYPE|ID|FILE")
+        fail(f"bad data resource {entry!r}: expected TYPE|ID|FILE")
     return parts[0], int(parts[1]), parts[2]
 
 
