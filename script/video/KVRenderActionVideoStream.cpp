@@ -66,14 +66,9 @@ void KVRenderActionVideoStream::CloseDecoder()
 
 bool KVRenderActionVideoStream::SetDefinition(KVRenderDefinition* definition)
 {
-    if (definition == m_definition)
+    // The base counts the new definition before the old one lets go.
+    if (!KVRenderActionDisplayObject::SetDefinition(definition))
         return false;
-    // The new one is counted before the old lets go: both may hold the last use of one dictionary.
-    if (definition)
-        definition->AttachInstance();
-    if (m_definition)
-        m_definition->DetachInstance();
-    m_definition = definition;
     CloseDecoder();
     m_changed = KVRect();
     m_hasPicture = false;

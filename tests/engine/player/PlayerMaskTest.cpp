@@ -8,6 +8,7 @@
 
 #include "core/file/KVFile.h"
 #include "core/pixels/KVMemoryDIB.h"
+#include "tests/engine/player/PlayerGolden.h"
 #include "tests/engine/player/PlayerTestSupport.h"
 
 namespace kvtest {
@@ -46,14 +47,6 @@ std::vector<int> PixelAt(const KVMemoryDIB& output, int32_t x, int32_t y)
     return {p[0], p[1], p[2]};
 }
 
-std::vector<uint8_t> PngPixels(const std::vector<uint8_t>& png)
-{
-    KVMemoryDIB dib;
-    if (!dib.LoadFromMemory(png.data(), png.size(), nullptr, nullptr, nullptr))
-        return {};
-    return std::vector<uint8_t>(dib.GetBits(), dib.GetBits() + dib.GetImageSize());
-}
-
 TEST(PlayerMaskTest, MasksClipWhatTheyCoverAndDoNotShow)
 {
     TestMovie movie(1);
@@ -74,20 +67,7 @@ TEST(PlayerMaskTest, MasksClipWhatTheyCoverAndDoNotShow)
     EXPECT_EQ(pixel(5, 26), white);   // the masked clip outside its mask
     EXPECT_EQ(pixel(22, 26), white);  // the mask clip itself does not show
 
-    KVMemoryFile file;
-    ASSERT_TRUE(output.SaveToMemory(file, u"PNG", false));
-    std::vector<uint8_t> png(file.GetLength());
-    file.Seek(0, KVFile::begin);
-    file.Read(png.data(), static_cast<uint32_t>(png.size()));
-    const std::string path = std::string(OW_PLAYER_GOLDEN_DIR "/") + "masked_scene.png";
-    if (std::getenv("OW_UPDATE_GOLDEN")) {
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_FALSE(golden.empty()) << "missing golden image " << path;
-    EXPECT_EQ(PngPixels(png), PngPixels(golden));
+    kvtest::ExpectMatchesPlayerGolden(output, "masked_scene.png");
 }
 
 TEST(PlayerMaskTest, ClearingTheScriptMaskShowsBothAgain)

@@ -8,6 +8,7 @@
 
 #include "core/file/KVFile.h"
 #include "core/pixels/KVMemoryDIB.h"
+#include "tests/engine/player/PlayerGolden.h"
 #include "tests/engine/player/PlayerTestSupport.h"
 
 namespace kvtest {
@@ -52,14 +53,6 @@ void BuildScene(TestMovie& movie)
     TestMovie::Script(movie.root, 0, script);
 }
 
-std::vector<uint8_t> PngPixels(const std::vector<uint8_t>& png)
-{
-    KVMemoryDIB dib;
-    if (!dib.LoadFromMemory(png.data(), png.size(), nullptr, nullptr, nullptr))
-        return {};
-    return std::vector<uint8_t>(dib.GetBits(), dib.GetBits() + dib.GetImageSize());
-}
-
 TEST(PlayerRenderInputTest, AScriptedMovieDrawsItsSceneLikeTheGoldenImage)
 {
     TestMovie movie(1);
@@ -71,20 +64,7 @@ TEST(PlayerRenderInputTest, AScriptedMovieDrawsItsSceneLikeTheGoldenImage)
     KVRect drawn = host.player.RedrawAll();
     EXPECT_EQ(drawn, KVRect(0, 0, 40, 30));
 
-    KVMemoryFile file;
-    ASSERT_TRUE(host.player.GetRasterizer().GetOutput().SaveToMemory(file, u"PNG", false));
-    std::vector<uint8_t> png(file.GetLength());
-    file.Seek(0, KVFile::begin);
-    file.Read(png.data(), static_cast<uint32_t>(png.size()));
-    const std::string path = std::string(OW_PLAYER_GOLDEN_DIR "/") + "scripted_scene.png";
-    if (std::getenv("OW_UPDATE_GOLDEN")) {
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_FALSE(golden.empty()) << "missing golden image " << path;
-    EXPECT_EQ(PngPixels(png), PngPixels(golden));
+    kvtest::ExpectMatchesPlayerGolden(host.player.GetRasterizer().GetOutput(), "scripted_scene.png");
 }
 
 TEST(PlayerRenderInputTest, PointerPressAndReleaseReachTheClipUnderThePointer)
