@@ -1,65 +1,34 @@
 // Fills and strokes the same path sets with our rasterizer and with cairo's image surface, on one
-// core and on all cores (cairo: one band per thread), and reports the throughput ratio.
+// core and on all cores (cairo: one band per thread), and prints the throughput ratio per set.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
 #include <cmath>
-#include <random>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/raster/RasterBenchPaths.h"
+#include "core/object/KVObject.h"
 #include "core/pixels/KVMemoryDIB.h"
 #include "player/raster/KVRasterWorkerPool.h"
 #include "player/raster/KVRasterizer.h"
+#include "swf/RegisterEngineClasses.h"
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+using kvbench::Path;
+using kvbench::Segment;
+constexpr int kWidth = kvbench::kRasterWidth;
+constexpr int kHeight = kvbench::kRasterHeight;
 
-struct Segment {
-    double x0, y0, cx, cy, x1, y1;
-};
-struct Path {
-    std::vector<Segment> segments;
-    uint8_t r, g, b, a;
-};
-
-// Closed paths of quadratic curves around random centres; `size` is the radius in pixels.
-std::vector<Path> MakePaths(int count, double size, uint32_t seed)
+std::vector<kvbench::PathSet>& PathSets()
 {
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<double> unit(0, 1);
-    std::vector<Path> paths;
-    for (int i = 0; i < count; ++i) {
-        Path p;
-        p.r = static_cast<uint8_t>(random());
-        p.g = static_cast<uint8_t>(random());
-        p.b = static_cast<uint8_t>(random());
-        p.a = static_cast<uint8_t>(128 + random() % 128);
-        const double cx = unit(random) * kWidth, cy = unit(random) * kHeight;
-        const int n = 6 + static_cast<int>(random() % 6);
-        std::vector<std::pair<double, double>> pts;
-        for (int k = 0; k < 2 * n; ++k) {
-            const double angle = 2 * M_PI * k / (2 * n);
-            const double radius = size * (0.4 + 0.6 * unit(random));
-            pts.emplace_back(cx + radius * std::cos(angle), cy + radius * std::sin(angle));
-        }
-        for (int k = 0; k < n; ++k) {
-            const auto& a = pts[static_cast<size_t>(2 * k)];
-            const auto& c = pts[static_cast<size_t>(2 * k + 1)];
-            const auto& b = pts[static_cast<size_t>((2 * k + 2) % (2 * n))];
-            p.segments.push_back({a.first, a.second, c.first, c.second, b.first, b.second});
-        }
-        paths.push_back(std::move(p));
-    }
-    return paths;
-}
-
-const std::vector<Path>& PathSet(int index)
-{
-    static const std::vector<Path> sets[3] = {MakePaths(2000, 12, 1), MakePaths(300, 60, 2), MakePaths(40, 300, 3)};
-    return sets[index];
+    static std::vector<kvbench::PathSet> sets;
+    return sets;
 }
 
 int32_t Fix(double v)
@@ -128,7 +97,7 @@ void Ours(benchmark::State& state, bool stroke, bool allCores)
     KVRasterWorkerPool pool(allCores ? 0 : 1);
     KVRasterizer r(&pool);
     r.SetSize(kWidth, kHeight);
-    const auto& paths = PathSet(static_cast<int>(state.range(0)));
+    const auto& paths = PathSets()[static_cast<size_t>(state.range(0))].paths;
     for (auto _ : state)
         DrawOurs(r, paths, stroke);
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -147,7 +116,7 @@ void Cairo(benchmark::State& state, bool stroke, bool allCores)
         cairo_translate(cr, 0, -top);
         contexts.push_back(cr);
     }
-    const auto& paths = PathSet(static_cast<int>(state.range(0)));
+    const auto& paths = PathSets()[static_cast<size_t>(state.range(0))].paths;
     for (auto _ : state) {
         if (bands == 1) {
             DrawCairo(contexts[0], paths, stroke);
@@ -167,16 +136,103 @@ void Cairo(benchmark::State& state, bool stroke, bool allCores)
     }
 }
 
-// Set 0: 2000 small paths, 1: 300 medium, 2: 40 large (radius 12, 60, 300 pixels).
-BENCHMARK_CAPTURE(Ours, Fill1Core, false, false)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Cairo, Fill1Core, false, false)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Ours, FillAllCores, false, true)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Cairo, FillAllCores, false, true)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Ours, Stroke1Core, true, false)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Cairo, Stroke1Core, true, false)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Ours, StrokeAllCores, true, true)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(Cairo, StrokeAllCores, true, true)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Keeps every run's time per frame for the ratio table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                realTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+                cpuTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
+            }
+    }
+    // One-core runs compare processor time (a busy host stretches wall time unevenly), all-core
+    // runs wall time.
+    double Time(const std::string& name, bool allCores) const
+    {
+        const auto& times = allCores ? realTimes : cpuTimes;
+        const auto it = times.find(name);
+        return it == times.end() ? 0 : it->second;
+    }
+    std::map<std::string, double> realTimes;
+    std::map<std::string, double> cpuTimes;
+};
+
+// The name of a registered run: "<who>/<mode>/<set>", with "/real_time" for the all-core modes.
+std::string RunName(const char* who, const char* mode, size_t set, bool allCores)
+{
+    return std::string(who) + "/" + mode + "/" + std::to_string(set) + (allCores ? "/real_time" : "");
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    RegisterCoreClasses();
+    RegisterEngineClasses();
+    auto& sets = PathSets();
+    sets.push_back({"2000 small (r 12 px)", kvbench::MakeCurvedPaths(2000, 12, 1)});
+    sets.push_back({"300 medium (r 60 px)", kvbench::MakeCurvedPaths(300, 60, 2)});
+    sets.push_back({"40 large (r 300 px)", kvbench::MakeCurvedPaths(40, 300, 3)});
+    // The conformance movies sit beside the source tree; without them their set is left out.
+    const char* folder = std::getenv("OW_CONFORMANCE_DIR");
+    const std::string movies = folder ? folder : OW_SOURCE_DIR "/../shared/conformance/avm1";
+    int movieCount = 0, shapeCount = 0;
+    std::vector<Path> moviePaths = kvbench::LoadMoviePaths(movies, &movieCount, &shapeCount);
+    if (moviePaths.empty()) {
+        std::printf("conformance movies: none under %s, set skipped\n", movies.c_str());
+    } else {
+        std::printf("conformance movies: %d movies, %d shapes, %zu outlines\n", movieCount, shapeCount,
+                    moviePaths.size());
+        sets.push_back({"conformance shapes", std::move(moviePaths)});
+    }
+
+    struct Mode {
+        const char* name;
+        bool stroke;
+        bool allCores;
+    };
+    const Mode modes[] = {{"Fill1Core", false, false}, {"FillAllCores", false, true},
+                          {"Stroke1Core", true, false}, {"StrokeAllCores", true, true}};
+    for (const Mode& mode : modes) {
+        for (const char* who : {"Ours", "Cairo"}) {
+            const bool ours = who[0] == 'O';
+            auto* bench = benchmark::RegisterBenchmark((std::string(who) + "/" + mode.name).c_str(),
+                                                       [mode, ours](benchmark::State& state) {
+                                                           if (ours)
+                                                               Ours(state, mode.stroke, mode.allCores);
+                                                           else
+                                                               Cairo(state, mode.stroke, mode.allCores);
+                                                       });
+            bench->DenseRange(0, static_cast<int>(sets.size()) - 1)->Unit(benchmark::kMillisecond);
+            if (mode.allCores)
+                bench->UseRealTime();
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    // Throughput ratio: our frames per second over cairo's (above 1: ours is faster).
+    std::printf("\nratio ours / cairo (frames per second), %d processors\n", KVRasterWorkerPool::GetProcessorCount());
+    std::printf("%-24s", "set");
+    for (const Mode& mode : modes)
+        std::printf(" %15s", mode.name);
+    std::printf("\n");
+    for (size_t set = 0; set < sets.size(); ++set) {
+        std::printf("%-24s", sets[set].name.c_str());
+        for (const Mode& mode : modes) {
+            const double ours = reporter.Time(RunName("Ours", mode.name, set, mode.allCores), mode.allCores);
+            const double cairo = reporter.Time(RunName("Cairo", mode.name, set, mode.allCores), mode.allCores);
+            if (ours <= 0 || cairo <= 0)
+                std::printf(" %15s", "-");
+            else
+                std::printf(" %15.2f", cairo / ours);
+        }
+        std::printf("\n");
+    }
+    return 0;
+}

@@ -157,18 +157,24 @@ void KVRenderSoundInstance::HandStreamBlock(const uint8_t* data, uint32_t length
     m_firstBlock = false;
 }
 
-KVRenderSoundTransform KVRenderSoundInstance::OwnMatrix() const
+KVRenderSoundTransform KVRenderSoundInstance::SettingsMatrix(int32_t volume, int32_t pan, int32_t ll, int32_t lr,
+                                                             int32_t rr, int32_t rl)
 {
-    int32_t left = m_volume;
-    int32_t right = m_volume;
-    if (m_pan > 0)
-        left = Scale(100 - m_pan, m_volume);
-    else if (m_pan < 0)
-        right = Scale(100 + m_pan, m_volume);
+    int32_t left = volume;
+    int32_t right = volume;
+    if (pan > 0)
+        left = Scale(100 - pan, volume);
+    else if (pan < 0)
+        right = Scale(100 + pan, volume);
     // The channel mix first, then the levels; 16.16 products brought to 8.8.
-    KVRenderMatrix matrix(PercentToFixed(m_ll), PercentToFixed(m_rl), PercentToFixed(m_lr), PercentToFixed(m_rr), 0, 0);
+    KVRenderMatrix matrix(PercentToFixed(ll), PercentToFixed(rl), PercentToFixed(lr), PercentToFixed(rr), 0, 0);
     matrix.Concat(KVRenderMatrix(PercentToFixed(left), 0, 0, PercentToFixed(right), 0, 0));
     return {matrix.a >> 8, matrix.b >> 8, matrix.c >> 8, matrix.d >> 8};
+}
+
+KVRenderSoundTransform KVRenderSoundInstance::OwnMatrix() const
+{
+    return SettingsMatrix(m_volume, m_pan, m_ll, m_lr, m_rr, m_rl);
 }
 
 void KVRenderSoundInstance::ComputeLinkedMatrix()
@@ -181,6 +187,18 @@ void KVRenderSoundInstance::ComputeLinkedMatrix()
         wide.Concat(AsMatrix(other.OwnMatrix()));
         matrix = FromMatrix(wide);
     };
+    // The owner's and its ancestors' own sound settings (a Sound made on a clip sets them).
+    if (m_mixer->m_ownerSettings && !kvsound::IsButtonOwner(m_owner)) {
+        int level = 0;
+        for (KVRenderActionObject* o = m_owner; o && level < 4096; o = kvsound::OwnerParent(o), ++level) {
+            KVRenderSoundTransform settings;
+            if (m_mixer->m_ownerSettings(o, settings)) {
+                KVRenderMatrix wide = Widen(matrix);
+                wide.Concat(AsMatrix(settings));
+                matrix = FromMatrix(wide);
+            }
+        }
+    }
     bool first = true;
     int depth = 0;
     for (KVRenderActionObject* ancestor = kvsound::OwnerParent(m_owner); ancestor && depth < 4096;

@@ -47,6 +47,9 @@ public:
     // A stream ahead of its clip: its play position is past the clip's current frame.
     bool IsFinished() const;
     void ComputeMixMatrix();
+    // The 8.8 matrix of a volume, pan and transform: the channel mix first, then the levels.
+    static KVRenderSoundTransform SettingsMatrix(int32_t volume, int32_t pan, int32_t ll, int32_t lr, int32_t rr,
+                                                 int32_t rl);
     const KVRenderSoundTransform& GetMixMatrix() const { return m_matrix; }
 
     // Makes the record a stream of that clip (null: an event sound).
@@ -81,8 +84,8 @@ private:
 
     // The 8.8 matrix of this record's own settings, before any owner's.
     KVRenderSoundTransform OwnMatrix() const;
-    // Its own matrix concatenated with those of the records of its owner's ancestors and the
-    // global records, each once.
+    // Its own matrix concatenated with the settings of its owner and the owner's ancestors, and
+    // with those of the records of the ancestors and the global records, each once.
     void ComputeLinkedMatrix();
 
     KVRenderSoundMixer* m_mixer = nullptr;

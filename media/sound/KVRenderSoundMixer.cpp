@@ -187,6 +187,22 @@ void KVRenderSoundMixer::ApplyTransform(KVRenderActionObject* owner, int32_t vol
     });
 }
 
+void KVRenderSoundMixer::SetOwnerSettings(OwnerSettings settings)
+{
+    Guard guard(*this);
+    m_ownerSettings = std::move(settings);
+}
+
+void KVRenderSoundMixer::RefreshOwnerSettings(KVRenderActionObject* owner)
+{
+    Guard guard(*this);
+    ForEachLinked([&](KVRenderSoundInstance& r) {
+        if (r.m_owner && !kvsound::IsButtonOwner(r.m_owner) &&
+            (r.m_owner == owner || kvsound::OwnerLiesBelow(r.m_owner, owner)))
+            r.ComputeMixMatrix();
+    });
+}
+
 void KVRenderSoundMixer::RemoveStopped()
 {
     Guard guard(*this);

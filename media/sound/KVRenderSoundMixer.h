@@ -5,7 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+
+#include "swf/model/KVRenderSoundTransform.h"
 
 class KVRenderActionObject;
 class KVRenderSoundDef;
@@ -42,6 +45,12 @@ public:
     bool IsDefinitionPlaying(const KVRenderSoundDef* definition);
     // Sets the volume of the owner's sounds and of its descendants' (all sounds for null).
     void ApplyTransform(KVRenderActionObject* owner, int32_t volume);
+    // The settings a display object gives its own sounds and those below it, as an 8.8 mixing
+    // matrix; false when it gives none. Asked on the UI thread under the mixer lock.
+    using OwnerSettings = std::function<bool(KVRenderActionObject* owner, KVRenderSoundTransform& matrix)>;
+    void SetOwnerSettings(OwnerSettings settings);
+    // Recomputes the matrices of the sounds of owner and of those below it after its settings changed.
+    void RefreshOwnerSettings(KVRenderActionObject* owner);
     void RemoveStopped();
     // UI thread: completion callbacks of finished sounds, and the release of every dropped record.
     void RunFinishedCallbacks();
@@ -128,6 +137,7 @@ private:
     int32_t m_nextScratch = 0;
     std::array<std::unique_ptr<int16_t[]>, kScratchBlocks> m_scratch;
     std::array<KVMixerBufferRecord, kMaxBuffers> m_records{};
+    OwnerSettings m_ownerSettings;
     bool m_muted = false;
     bool m_mixing = false;  // inside MixSounds, on the mixer thread
 };

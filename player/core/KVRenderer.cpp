@@ -68,6 +68,7 @@ KVRenderer::~KVRenderer()
     m_underPointer = nullptr;
     m_pressed = nullptr;
     m_dragTarget = nullptr;
+    m_dragSource = nullptr;
     m_registeredClasses.clear();
     m_executionList.clear();
     for (auto& root : m_levels.TakeAll())
@@ -233,6 +234,8 @@ void KVRenderer::ForgetDisplayObject(KVRenderActionDisplayObject* object)
         m_pressed = nullptr;
     if (m_dragTarget.get() == object)
         m_dragTarget = nullptr;
+    if (m_dragSource.get() == object)
+        m_dragSource = nullptr;
     for (auto& [id, interval] : m_intervals)
         if (interval->thisObject.get() == object || interval->heldObject.get() == object)
             interval->cancelled = true;
@@ -275,7 +278,10 @@ bool KVRenderer::LoadMovieFile(const KVString& path, int32_t level, KVString* er
         SetBackgroundColor(filter.GetBackgroundColor(), true);
     }
     root->SetFrameRate(filter.GetFrameRate() ? filter.GetFrameRate() : kDefaultFrameRate);
-    return LoadDictionary(movie.get(), level) != nullptr;
+    KVRenderActionMovieClip* clip = LoadDictionary(movie.get(), level);
+    if (clip)
+        clip->SetUrl(&path);
+    return clip != nullptr;
 }
 
 bool KVRenderer::LoadMovieMemory(const uint8_t* bytes, size_t length, int32_t level, KVString* error)
@@ -361,6 +367,67 @@ KVRenderActionMovieClip* KVRenderer::CreateEmptyMovie()
     return LoadDictionary(movie.get(), 0);
 }
 
+KVRect& KVRenderer::LoadMovieFromResource(KVRect& frame, uint16_t resourceId, const KVString& resourceType,
+                                          int32_t level, KVRenderActionMovieClip** clip, bool setView)
+{
+    UnloadLevel(level);
+    KVRenderSpriteDef* root = nullptr;
+    KVRef<KVRenderDictionary> movie = NewMovie(&root);
+    KVRenderSWFFilter filter;
+    const bool read = filter.LoadResource(resourceId, resourceType, level, this, movie.get(), root, false) &&
+                      filter.GetSuccess();
+    if (read) {
+        frame = filter.GetFrameRect();
+        if (level == 0) {
+            m_movieVersion = filter.GetVersion();
+            m_runtime->SetSWFVersion(m_movieVersion);
+            m_frameRect = frame;
+            SetBackgroundColor(filter.GetBackgroundColor(), true);
+        }
+        root->SetFrameRate(filter.GetFrameRate());
+    }
+    // A movie that cannot be read still leaves an empty root at the level.
+    KVRenderActionMovieClip* placed = LoadDictionary(movie.get(), level);
+    const KVString memory(u"Memory");
+    if (placed)
+        placed->SetUrl(&memory);
+    if (clip)
+        *clip = placed;
+    if (level == 0 && setView) {
+        SetViewRect(KVRect(frame.left / 20, frame.top / 20, frame.right / 20, frame.bottom / 20));
+        InvalidateAll();
+    }
+    return frame;
+}
+
+KVRenderActionMovieClip* KVRenderer::PlaceRootCharacter(KVRenderDictionary* dictionary, const KVString& exportName)
+{
+    KVRenderDefinition* definition = dictionary ? dictionary->LookupName(exportName) : nullptr;
+    if (!definition)
+        return nullptr;
+    m_movies.push_back(KVRef<KVRenderDictionary>(dictionary));
+    m_levelMovies[0] = dictionary;
+    if (m_frameRate == 0) {
+        // Nothing loaded before: the symbol plays at the default rate.
+        m_frameRate = kDefaultFrameRate;
+        m_tickInterval = 32000 / m_frameRate;
+    }
+    KVRenderPlaceObject placement(definition->GetCharacterId(), KVRenderActionDisplayObject::ToPlacementDepth(0),
+                                  KVRenderMatrix());
+    KVRef<KVRenderActionMovieClip> clip = CreateMovieClip(nullptr, &placement, dictionary);
+    clip->SetDepth(0);
+    // What stood at depth 0 is replaced and unloaded.
+    if (KVRef<KVRenderActionDisplayObject> old = m_levels.Insert(clip.get()))
+        old->RemoveFromStage(false, true);
+    AddToExecutionList(clip.get());
+    clip->SetDisplayFlag(KVRenderActionDisplayObject::kLoadPending, true);
+    clip->SetDefinition(definition);
+    clip->KVRenderActionObject::SetMember(KVString(u"$version"), KVRenderActionObject(KVString(u"WIN 8,00,00,00")), 0);
+    SetFlag(kListChanged, true);
+    InvalidateAll();
+    return clip.get();
+}
+
 KVRenderDictionary* KVRenderer::ReadRequestedMovie(const KVString& url, int32_t level, KVString* error)
 {
     if (m_callbacks.loadDictionary && m_callbacks.context) {
@@ -406,6 +473,8 @@ void KVRenderer::ProcessPendingRequests()
             clip->SetDictionary(movie);
             clip->SetDisplayFlag(KVRenderActionDisplayObject::kLoadPending, true);
             clip->SetDefinition(movie->Lookup(KVRenderDictionary::kRootId));
+            const KVString path = m_baseURL.IsEmpty() ? request.url : m_baseURL + KVString(u"/") + request.url;
+            clip->SetUrl(&path);
             clip->Play();
             if (m_callbacks.dictionaryLoaded && m_callbacks.context)
                 m_callbacks.dictionaryLoaded(m_callbacks.context, movie);
@@ -415,8 +484,11 @@ void KVRenderer::ProcessPendingRequests()
             UnloadLevel(request.level);
             continue;
         }
-        if (KVRenderDictionary* movie = ReadRequestedMovie(request.url, request.level, nullptr))
-            LoadDictionary(movie, request.level);
+        if (KVRenderDictionary* movie = ReadRequestedMovie(request.url, request.level, nullptr)) {
+            const KVString path = m_baseURL.IsEmpty() ? request.url : m_baseURL + KVString(u"/") + request.url;
+            if (KVRenderActionMovieClip* root = LoadDictionary(movie, request.level))
+                root->SetUrl(&path);
+        }
     }
     m_pendingLoads.clear();
 }

@@ -74,6 +74,11 @@ public:
     static constexpr uint32_t kPaused = 0x0004;
     static constexpr uint32_t kBackgroundSet = 0x0008;
     static constexpr uint32_t kListChanged = 0x10000000;
+    // Pointer modes of authoring windows: every visible object answers the pointer; only objects
+    // inside a design element do; only objects inside an actor do.
+    static constexpr uint32_t kMouseAllObjects = 0x00010000;
+    static constexpr uint32_t kMouseDesignElements = 0x00020000;
+    static constexpr uint32_t kMouseActors = 0x00040000;
 
     explicit KVRenderer(uint64_t startTime = 0);
     KVRenderer(const KVRenderer&) = delete;
@@ -93,6 +98,13 @@ public:
     KVRenderActionMovieClip* LoadDictionary(KVRenderDictionary* dictionary, int32_t level);
     // An empty movie at level 0.
     KVRenderActionMovieClip* CreateEmptyMovie();
+    // A built-in movie of the program's resources at a level (its root is placed even when the
+    // resource cannot be read); the frame rectangle (twips) is written to frame and returned. With
+    // setView at level 0 the view takes the movie's size.
+    KVRect& LoadMovieFromResource(KVRect& frame, uint16_t resourceId, const KVString& resourceType, int32_t level,
+                                  KVRenderActionMovieClip** clip = nullptr, bool setView = false);
+    // Places the symbol a movie exports under the name at level 0; null when it has none.
+    virtual KVRenderActionMovieClip* PlaceRootCharacter(KVRenderDictionary* dictionary, const KVString& exportName);
     KVRenderDictionary* GetMovie(int32_t level);
     int GetMovieVersion() const { return m_movieVersion; }
     uint32_t GetFrameRate() const { return m_frameRate; }
@@ -164,7 +176,11 @@ public:
     void InvalidateAll();
     void RequestRedraw() { SetFlag(kRedrawRequested, true); }
     bool IsDirty() const { return m_dirty.left != kKVRectUnset; }
-    // Draws the stage into the first rasterizer's surface; the rectangle drawn in window pixels.
+    // The union of the pending dirty rectangles (stage twips, unset when none) and the rectangles.
+    const KVRect& GetDirtyRect() const { return m_dirty; }
+    const std::vector<KVRect>& GetDirtyRects() const { return m_dirtyRects; }
+    // Draws the dirty region into the first rasterizer's surface; the rectangle drawn in window
+    // pixels, (0, 0, 0, 0) when the region lay outside the view, unset when nothing was pending.
     KVRect DrawInvalid();
     KVRect RedrawAll();
     KVRasterizer& GetRasterizer() { return m_rasterizer; }
@@ -191,11 +207,15 @@ public:
     // The topmost display object under a stage point (shapes tested exactly), or null.
     KVRenderActionDisplayObject* HitTest(int32_t stageX, int32_t stageY);
     bool HitTestObjectAtPoint(KVRenderActionDisplayObject* object, int32_t stageX, int32_t stageY);
-    void SetDragTarget(KVRenderActionDisplayObject* object) { m_dragTarget = KVActionRef(object); }
+    // The object under the pointer when a drag starts becomes its source, which keeps the pointer
+    // until the drag ends.
+    void SetDragTarget(KVRenderActionDisplayObject* object);
     KVRenderActionDisplayObject* GetDragTarget() const;
 
     // The mixer and the sounds the movie plays.
     KVRendererSound& GetSound();
+    // Set by hosting windows while they place content: timeline and button sounds start nothing.
+    bool m_suppressSoundStart = false;
 
     // ---- KVActionHost ----
     void Trace(const KVString& text) override;
@@ -274,6 +294,7 @@ private:
     KVRenderMatrix m_viewMatrix;
     KVRenderMatrix m_inverseViewMatrix;
     KVRect m_dirty;
+    std::vector<KVRect> m_dirtyRects;
     KVRasterizer m_rasterizer;
 
     int32_t m_mouseX = 0;
@@ -282,6 +303,7 @@ private:
     KVActionRef m_underPointer;
     KVActionRef m_pressed;
     KVActionRef m_dragTarget;
+    KVActionRef m_dragSource;
     uint16_t m_lastKeyCode = 0;
     uint16_t m_lastKeyChar = 0;
     std::vector<bool> m_keysDown = std::vector<bool>(256, false);

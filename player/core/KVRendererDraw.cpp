@@ -58,16 +58,33 @@ void KVRenderer::StageToWindow(int32_t& x, int32_t& y) const
 
 void KVRenderer::InvalidateRect(const KVRect& stageRect)
 {
-    if (stageRect.left == kKVRectUnset)
+    if (stageRect.left == kKVRectUnset || stageRect.top == kKVRectUnset || stageRect.right == kKVRectUnset ||
+        stageRect.bottom == kKVRectUnset || stageRect.IsPoint())
         return;
     if (m_dirty.left == kKVRectUnset)
         m_dirty = stageRect;
     else
         m_dirty.UnionWith(stageRect);
+    // Past this many pieces the union alone limits the pass.
+    constexpr size_t kMaxDirtyRects = 256;
+    if (m_dirtyRects.size() < kMaxDirtyRects)
+        m_dirtyRects.push_back(stageRect);
+    else
+        m_dirtyRects.clear();
 }
 
 void KVRenderer::InvalidateAll()
 {
+    // The stage rectangle the whole view shows (the frame and whatever lies around it).
+    const int64_t width = int64_t{std::max(m_viewRect.Width(), 1)} * kSupersampling;
+    const int64_t height = int64_t{std::max(m_viewRect.Height(), 1)} * kSupersampling;
+    KVRect view(0, 0, static_cast<int32_t>(std::min<int64_t>(width, INT32_MAX)),
+                static_cast<int32_t>(std::min<int64_t>(height, INT32_MAX)));
+    KVRect stage;
+    m_inverseViewMatrix.TransformRect(stage, view);
+    if (stage.left == kKVRectUnset || stage.IsPoint())
+        stage = m_frameRect;
+    InvalidateRect(stage);
     InvalidateRect(m_frameRect);
 }
 
@@ -77,24 +94,68 @@ KVRect KVRenderer::RedrawAll()
     return DrawInvalid();
 }
 
+namespace {
+
+// A dirty rectangle widened by two pixels' worth of twips, mapped to device sub-pixels and cut to
+// the view (inclusive bounds); unset when nothing of it is visible.
+KVRect ToDevice(const KVRect& stage, const KVRenderMatrix& view, const KVRect& deviceView)
+{
+    constexpr int32_t kWiden = 40;
+    auto clampWide = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -0x3FFFFFFF, 0x3FFFFFFF)); };
+    const KVRect widened(clampWide(int64_t{stage.left} - kWiden), clampWide(int64_t{stage.top} - kWiden),
+                         clampWide(int64_t{stage.right} + kWiden), clampWide(int64_t{stage.bottom} + kWiden));
+    KVRect device;
+    view.TransformRect(device, widened);
+    if (device.left == kKVRectUnset)
+        return KVRect();
+    const int32_t left = std::max(device.left, deviceView.left), top = std::max(device.top, deviceView.top);
+    const int32_t right = std::min(device.right, deviceView.right), bottom = std::min(device.bottom, deviceView.bottom);
+    if (left > right || top > bottom)
+        return KVRect();
+    return KVRect(left, top, right, bottom);
+}
+
+} // namespace
+
 KVRect KVRenderer::DrawInvalid()
 {
+    if (m_dirty.left == kKVRectUnset)
+        return m_dirty;
     const int32_t width = std::max(m_viewRect.Width(), 1), height = std::max(m_viewRect.Height(), 1);
-    m_rasterizer.SetSize(width, height);
+    // A new surface holds nothing yet: all of it is drawn.
+    if (m_rasterizer.SetSize(width, height)) {
+        InvalidateAll();
+        m_dirtyRects.clear();
+    }
+    const KVRect deviceView(0, 0, width * kSupersampling - 1, height * kSupersampling - 1);
+    const KVRect pass = ToDevice(m_dirty, m_viewMatrix, deviceView);
+    std::vector<KVRect> pieces;
+    for (const KVRect& rect : m_dirtyRects) {
+        KVRect piece = ToDevice(rect, m_viewMatrix, deviceView);
+        if (piece.left != kKVRectUnset)
+            pieces.push_back(piece);
+    }
+    m_dirty = KVRect();
+    m_dirtyRects.clear();
+    if (pass.left == kKVRectUnset)
+        return KVRect(0, 0, 0, 0);
+
     m_rasterizer.GrowTo(width, height);
+    m_rasterizer.SetClipRect(pass, pieces.data(), static_cast<int>(pieces.size()));
     // The pass's background record takes the stage colour, opaque.
     KVShapeRasterizer::SetSolidColor(m_rasterizer.GetBackground(), m_backgroundColor | 0xFF);
-    KVRenderDrawPass pass;
-    pass.target.rasterizer = &m_rasterizer;
-    pass.target.deviceMatrix = m_viewMatrix;
-    pass.target.factor = kSupersampling;
+    KVRenderDrawPass drawPass;
+    drawPass.target.rasterizer = &m_rasterizer;
+    drawPass.target.deviceMatrix = m_viewMatrix;
+    drawPass.target.factor = kSupersampling;
     const KVRenderMatrix identity;
     const KVRenderColorTransform none;
     for (auto& level : m_levels.InDepthOrder())
-        level->Draw(pass, identity, none);
+        drawPass.DrawObject(*level, identity, none);
     m_rasterizer.Resolve();
-    m_dirty = KVRect();
-    return KVRect(0, 0, width, height);
+    const KVRect& drawn = m_rasterizer.GetClip();
+    return KVRect(drawn.left / kSupersampling, drawn.top / kSupersampling, drawn.right / kSupersampling + 1,
+                  drawn.bottom / kSupersampling + 1);
 }
 
 bool KVRenderer::SavePNG(const KVString& path, KVString* error)

@@ -1,10 +1,17 @@
-// KVRenderer: pointer and key events, clip-event broadcast, buttons made of clips, hit tests and dragging.
+// KVRenderer: pointer and key events, clip-event broadcast, the pointer's button transitions, key
+// presses for buttons, hit tests and dragging.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "player/core/KVRenderer.h"
 #include "player/display/KVRenderDrawPass.h"
 #include "player/shape/KVRenderShapeDef.h"
+#include "script/button/KVMouseTarget.h"
 #include "script/button/KVRenderActionButton.h"
+#include "script/library/KVRenderActionKey.h"
+#include "script/library/KVRenderActionSelection.h"
+#include "script/textfield/KVRenderActionTextField.h"
 
 namespace {
 
@@ -13,18 +20,22 @@ bool Contains(const KVRect& r, int32_t x, int32_t y)
     return r.left != kKVRectUnset && x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
 }
 
-// The topmost visible object under the point, children before their clip's own drawing.
+// The topmost visible object under the point, children before their clip's own drawing; a button
+// answers for its hit area. The dragged object and what it holds are never hit: the pointer looks
+// through them at what lies below.
 KVRenderActionDisplayObject* FindUnder(KVRenderActionDisplayObject& object, const KVRenderMatrix& parentWorld,
-                                       int32_t x, int32_t y)
+                                       int32_t x, int32_t y, const KVRenderActionDisplayObject* dragged)
 {
-    if (!object.IsVisible() || object.HasDisplayFlag(KVRenderActionDisplayObject::kIsMask))
+    if (!object.IsVisible() || object.HasDisplayFlag(KVRenderActionDisplayObject::kIsMask) || &object == dragged)
         return nullptr;
+    if (auto* button = dynamic_cast<KVRenderActionButton*>(&object))
+        return button->HitTestArea(x, y) ? button : nullptr;
     KVRenderMatrix world = object.GetMatrix();
     world.Concat(parentWorld);
     if (KVRenderActionMovieClip* clip = object.AsMovieClip()) {
         auto children = clip->GetChildren().InDepthOrder();
         for (auto it = children.rbegin(); it != children.rend(); ++it)
-            if (KVRenderActionDisplayObject* hit = FindUnder(**it, world, x, y))
+            if (KVRenderActionDisplayObject* hit = FindUnder(**it, world, x, y, dragged))
                 return hit;
         if (KVRenderShapeDef* drawing = clip->GetDrawingIfAny()) {
             KVRect local, stage;
@@ -40,34 +51,146 @@ KVRenderActionDisplayObject* FindUnder(KVRenderActionDisplayObject& object, cons
     return nullptr;
 }
 
-// The nearest enabled button, or clip with button handlers, at or above the object.
-KVRenderActionDisplayObject* ButtonClipOf(KVRenderActionDisplayObject* object)
-{
-    for (KVRenderActionDisplayObject* up = object; up; up = up->GetParent()) {
-        if (auto* button = dynamic_cast<KVRenderActionButton*>(up); button && button->IsEnabled())
-            return button;
-        if (KVRenderActionMovieClip* clip = up->AsMovieClip(); clip && clip->HasButtonHandlers())
-            return clip;
-    }
-    return nullptr;
-}
-
-// Buttons and clips acting as buttons show the hand unless a script turned "useHandCursor" off.
+// Buttons and clips acting as buttons show the hand unless a script turned "useHandCursor" off;
+// other objects (pointer targets only in the all-objects mode) never do.
 bool ShowsHandCursor(KVRenderActionDisplayObject& object)
 {
+    if (!dynamic_cast<KVRenderActionButton*>(&object) && !object.AsMovieClip())
+        return false;
     KVRenderActionObject value;
     if (!object.GetMember(KVString(u"useHandCursor"), value) || value.Dereference()->IsUndefined())
         return true;
     return value.Dereference()->ToBoolean(8);
 }
 
-// A pointer transition on a button or a clip acting as one.
-void RunPointerEvent(KVRenderActionDisplayObject* object, int event)
+bool TracksAsMenu(KVRenderActionDisplayObject& object)
 {
-    if (auto* button = dynamic_cast<KVRenderActionButton*>(object))
-        button->RunButtonEvent(event);
-    else if (KVRenderActionMovieClip* clip = object->AsMovieClip())
-        clip->RunClipEventNow(event);
+    if (auto* button = dynamic_cast<KVRenderActionButton*>(&object))
+        return button->IsTrackAsMenu();
+    KVRenderActionObject value;
+    return object.GetMember(KVString(u"trackAsMenu"), value) && value.Dereference()->ToBoolean(8);
+}
+
+// The clip event a clip acting as a button receives for each transition.
+struct ClipTransition {
+    uint16_t condition;
+    int event;
+};
+constexpr ClipTransition kClipTransitions[] = {
+    {KVRenderActionButton::kIdleToOverUp, KVRenderActionMovieClip::kEventRollOver},
+    {KVRenderActionButton::kOverUpToIdle, KVRenderActionMovieClip::kEventRollOut},
+    {KVRenderActionButton::kOverUpToOverDown, KVRenderActionMovieClip::kEventPress},
+    {KVRenderActionButton::kOverDownToOverUp, KVRenderActionMovieClip::kEventRelease},
+    {KVRenderActionButton::kOverDownToOutDown, KVRenderActionMovieClip::kEventDragOut},
+    {KVRenderActionButton::kOutDownToOverDown, KVRenderActionMovieClip::kEventDragOver},
+    {KVRenderActionButton::kOutDownToIdle, KVRenderActionMovieClip::kEventReleaseOutside},
+    {KVRenderActionButton::kIdleToOverDown, KVRenderActionMovieClip::kEventDragOver},
+    {KVRenderActionButton::kOverDownToIdle, KVRenderActionMovieClip::kEventDragOut},
+};
+
+// A pointer transition (a button condition bit) on a button, or as its clip event on a clip acting as one.
+void FireTransition(KVRenderActionDisplayObject& object, uint16_t condition)
+{
+    if (auto* button = dynamic_cast<KVRenderActionButton*>(&object)) {
+        button->FireButtonCondition(condition);
+        return;
+    }
+    KVRenderActionMovieClip* clip = object.AsMovieClip();
+    for (const ClipTransition& transition : kClipTransitions)
+        if (clip && transition.condition == condition)
+            clip->RunClipEventNow(transition.event);
+}
+
+KVRenderActionDisplayObject* AsDisplayObject(const KVActionRef& ref)
+{
+    return dynamic_cast<KVRenderActionDisplayObject*>(ref.get());
+}
+
+// The pointer's state machine: the tracked object is the pressed one, else the one the pointer is
+// over; pressed but not under the pointer is "down outside". Each step fires at most one transition
+// and the steps repeat until none fires, so tracking can pass from one object to the next.
+void TrackPointer(KVActionRef& under, KVActionRef& pressed, KVRenderActionDisplayObject* hit, bool down)
+{
+    using B = KVRenderActionButton;
+    KVActionRef keepHit(hit);
+    // Each object changes state at most twice per step sequence: a few rounds always settle it.
+    for (int round = 0; round < 4; ++round) {
+        KVRenderActionDisplayObject* held = AsDisplayObject(pressed);
+        KVRenderActionDisplayObject* over = AsDisplayObject(under);
+        KVRenderActionDisplayObject* tracked = held ? held : over;
+        if (hit && hit->IsRemoved())
+            hit = nullptr;
+        if (!tracked) {
+            if (!hit)
+                return;
+            if (!down) {
+                under = KVActionRef(hit);
+                FireTransition(*hit, B::kIdleToOverUp);
+            } else if (TracksAsMenu(*hit)) {
+                under = KVActionRef(hit);
+                pressed = KVActionRef(hit);
+                FireTransition(*hit, B::kIdleToOverDown);
+            }
+            return;
+        }
+        KVActionRef keep(tracked);
+        if (!held) {
+            if (hit == tracked) {
+                if (down) {
+                    pressed = KVActionRef(tracked);
+                    FireTransition(*tracked, B::kOverUpToOverDown);
+                }
+                return;
+            }
+            under = nullptr;
+            FireTransition(*tracked, B::kOverUpToIdle);
+        } else if (over == held) {
+            if (hit == tracked) {
+                if (!down) {
+                    pressed = nullptr;
+                    FireTransition(*tracked, B::kOverDownToOverUp);
+                }
+                return;
+            }
+            under = nullptr;
+            if (TracksAsMenu(*tracked)) {
+                pressed = nullptr;
+                FireTransition(*tracked, B::kOverDownToIdle);
+            } else {
+                FireTransition(*tracked, B::kOverDownToOutDown);
+            }
+        } else {
+            if (hit == tracked) {
+                under = KVActionRef(tracked);
+                FireTransition(*tracked, B::kOutDownToOverDown);
+                return;
+            }
+            if (down)
+                return;
+            pressed = nullptr;
+            FireTransition(*tracked, B::kOutDownToIdle);
+        }
+    }
+}
+
+// Key-down: the first button on the stage with key-press actions for the key takes it.
+bool DispatchKeyPress(KVRenderActionDisplayObject& object, uint16_t code, uint16_t character)
+{
+    if (object.IsRemoved())
+        return false;
+    if (auto* button = dynamic_cast<KVRenderActionButton*>(&object)) {
+        if (button->OnKeyPress(code, character))
+            return true;
+        for (auto& child : button->GetChildren().InInstanceOrder())
+            if (DispatchKeyPress(*child, code, character))
+                return true;
+        return false;
+    }
+    if (KVRenderActionMovieClip* clip = object.AsMovieClip())
+        for (auto& child : clip->GetChildren().InInstanceOrder())
+            if (DispatchKeyPress(*child, code, character))
+                return true;
+    return false;
 }
 
 void Broadcast(KVActionRuntime& runtime, const char16_t* objectName, const char16_t* message)
@@ -79,6 +202,22 @@ void Broadcast(KVActionRuntime& runtime, const char16_t* objectName, const char1
                              nullptr);
 }
 
+// Where each object of the tree was drawn on the stage: drawing for a hit test must not move the
+// areas the next stage pass repaints for them.
+void CollectDrawnBounds(KVRenderActionDisplayObject& object,
+                        std::vector<std::pair<KVRenderActionDisplayObject*, KVRect>>& drawn)
+{
+    drawn.emplace_back(&object, object.GetDrawnBounds());
+    KVRenderDisplayList* children = nullptr;
+    if (KVRenderActionMovieClip* clip = object.AsMovieClip())
+        children = &clip->GetChildren();
+    else if (auto* button = dynamic_cast<KVRenderActionButton*>(&object))
+        children = &button->GetChildren();
+    if (children)
+        for (auto& child : children->InInstanceOrder())
+            CollectDrawnBounds(*child, drawn);
+}
+
 } // namespace
 
 KVRenderActionDisplayObject* KVRenderer::HitTest(int32_t stageX, int32_t stageY)
@@ -86,7 +225,7 @@ KVRenderActionDisplayObject* KVRenderer::HitTest(int32_t stageX, int32_t stageY)
     auto levels = m_levels.InDepthOrder();
     const KVRenderMatrix identity;
     for (auto it = levels.rbegin(); it != levels.rend(); ++it)
-        if (KVRenderActionDisplayObject* hit = FindUnder(**it, identity, stageX, stageY))
+        if (KVRenderActionDisplayObject* hit = FindUnder(**it, identity, stageX, stageY, GetDragTarget()))
             return hit;
     return nullptr;
 }
@@ -101,21 +240,31 @@ bool KVRenderer::HitTestObjectAtPoint(KVRenderActionDisplayObject* object, int32
     m_viewMatrix.TransformPoint(device, stage);
     if (device.x < 0 || device.y < 0 || device.x >= width * kSupersampling || device.y >= height * kSupersampling)
         return false;
-    m_rasterizer.SetSize(width, height);
-    m_rasterizer.GrowTo(width, height);
+    // A rasterizer of its own: the stage's surface and pending dirty region stay as they are.
+    KVRasterizer rasterizer;
+    rasterizer.SetSupersampling(kSupersampling);
+    rasterizer.SetSize(width, height);
+    rasterizer.GrowTo(width, height);
     KVRenderDrawPass pass;
-    pass.target.rasterizer = &m_rasterizer;
+    pass.target.rasterizer = &rasterizer;
     pass.target.deviceMatrix = m_viewMatrix;
     pass.target.factor = kSupersampling;
     KVRenderMatrix parentWorld;
     if (object->GetParent())
         parentWorld = object->GetParent()->GetWorldMatrix();
+    std::vector<std::pair<KVRenderActionDisplayObject*, KVRect>> drawn;
+    CollectDrawnBounds(*object, drawn);
     object->Draw(pass, parentWorld, KVRenderColorTransform());
-    m_rasterizer.SetClipRect(KVRect(device.x, device.y, device.x, device.y));
-    const bool hit = m_rasterizer.HitTestPoint() != nullptr;
-    // The pass is spent: the next drawing starts afresh.
-    InvalidateAll();
-    return hit;
+    for (const auto& [each, bounds] : drawn)
+        each->SetDrawnBounds(bounds);
+    rasterizer.SetClipRect(KVRect(device.x, device.y, device.x, device.y));
+    return rasterizer.HitTestPoint() != nullptr;
+}
+
+void KVRenderer::SetDragTarget(KVRenderActionDisplayObject* object)
+{
+    m_dragTarget = KVActionRef(object);
+    m_dragSource = object ? m_underPointer : nullptr;
 }
 
 bool KVRenderer::IsKeyDown(uint16_t code) const
@@ -138,37 +287,24 @@ bool KVRenderer::MouseEvent(int32_t x, int32_t y, int kind)
         if (KVRenderActionMovieClip* root = level->AsMovieClip())
             root->BroadcastClipEvent(event);
     Broadcast(*m_runtime, u"Mouse", kind == 3 ? u"onMouseMove" : (kind == 4 ? u"onMouseDown" : u"onMouseUp"));
+    // Text fields: a press focuses the field and starts a selection that the pointer extends.
+    KVRenderActionTextField::RoutePointerEvent(*this, kind == 4 ? HitTest(x, y) : nullptr, kind);
 
-    // Clips with button handlers: roll over and out, press and release.
-    KVRenderActionDisplayObject* over = ButtonClipOf(HitTest(x, y));
-    auto* previous = dynamic_cast<KVRenderActionDisplayObject*>(m_underPointer.get());
-    auto* pressed = dynamic_cast<KVRenderActionDisplayObject*>(m_pressed.get());
-    if (over != previous) {
-        if (previous && !pressed)
-            RunPointerEvent(previous, KVRenderActionMovieClip::kEventRollOut);
-        else if (previous && pressed == previous)
-            RunPointerEvent(previous, KVRenderActionMovieClip::kEventDragOut);
-        m_underPointer = KVActionRef(over);
-        if (over && !pressed)
-            RunPointerEvent(over, KVRenderActionMovieClip::kEventRollOver);
-        else if (over && pressed == over)
-            RunPointerEvent(over, KVRenderActionMovieClip::kEventDragOver);
-    }
-    if (kind == 4) {
-        m_mouseDown = true;
-        if (over) {
-            m_pressed = KVActionRef(over);
-            RunPointerEvent(over, KVRenderActionMovieClip::kEventPress);
-        }
-    } else if (kind == 5) {
-        m_mouseDown = false;
-        if (pressed) {
-            m_pressed = nullptr;
-            RunPointerEvent(pressed, pressed == over ? KVRenderActionMovieClip::kEventRelease
-                                                     : KVRenderActionMovieClip::kEventReleaseOutside);
-            if (pressed != over && over)
-                RunPointerEvent(over, KVRenderActionMovieClip::kEventRollOver);
-        }
+    // Buttons and clips with button handlers: a press or release first moves the pointer there.
+    // While a drag runs, the object it started from keeps the pointer wherever it goes.
+    KVRenderActionDisplayObject* hit = HitTest(x, y);
+    if (KVRenderActionMovieClip* dragged = GetDragTarget() ? GetDragTarget()->AsMovieClip() : nullptr)
+        dragged->SetDropTarget(hit);
+    KVRenderActionDisplayObject* over = FindMouseTarget(hit);
+    if (!GetDragTarget())
+        m_dragSource = nullptr;
+    if (KVRenderActionDisplayObject* source = AsDisplayObject(m_dragSource); source && !source->IsRemoved())
+        over = source;
+    KVActionRef keepOver(over);
+    TrackPointer(m_underPointer, m_pressed, over, m_mouseDown);
+    if (kind == 4 || kind == 5) {
+        m_mouseDown = kind == 4;
+        TrackPointer(m_underPointer, m_pressed, over, m_mouseDown);
     }
     RunActionQueue();
     EmptyRemovedObjects();
@@ -182,10 +318,19 @@ bool KVRenderer::KeyEvent(uint16_t code, uint16_t character, int kind)
     if (code < m_keysDown.size())
         m_keysDown[code] = kind == 6;
     m_runtime->BeginTick();
+    // The Key object records the key; the focused object (a text field typing) sees it first.
+    if (KVRenderActionKey* key = KVRenderActionKey::Find(*m_runtime))
+        key->SetLastKey(code, character);
+    if (KVRenderActionSelection* selection = KVRenderActionSelection::Find(*m_runtime))
+        selection->DispatchKey(kind);
     Broadcast(*m_runtime, u"Key", kind == 6 ? u"onKeyDown" : u"onKeyUp");
     for (auto& level : m_levels.InInstanceOrder())
         if (KVRenderActionMovieClip* root = level->AsMovieClip())
             root->OnKeyEvent(kind == 6 ? KVRenderActionMovieClip::kEventKeyDown : KVRenderActionMovieClip::kEventKeyUp);
+    if (kind == 6)
+        for (auto& level : m_levels.InInstanceOrder())
+            if (DispatchKeyPress(*level, code, character))
+                break;
     RunActionQueue();
     EmptyRemovedObjects();
     return true;

@@ -1,11 +1,14 @@
 // KVRendererSound: the player's mixer, timeline sounds and completion holds.
 #include "player/core/KVRendererSound.h"
 
+#include <string_view>
+
 #include "media/sound/KVRenderNativeSoundMixer.h"
 #include "media/sound/KVRenderOfflineSoundMixer.h"
 #include "media/sound/KVRenderSoundInstance.h"
 #include "player/core/KVRenderer.h"
 #include "player/core/KVRendererSoundStream.h"
+#include "player/display/KVRenderActionDisplayObject.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
 #include "swf/model/KVRenderDictionary.h"
 #include "swf/model/KVRenderStartSound.h"
@@ -26,6 +29,37 @@ void KVRendererSound::InstallMixer(std::unique_ptr<KVRenderSoundMixer> mixer)
     CloseMixer();
     m_mixer = std::move(mixer);
     m_mixer->Reset();
+    m_mixer->SetOwnerSettings([this](KVRenderActionObject* owner, KVRenderSoundTransform& matrix) {
+        return OwnerSettings(owner, matrix);
+    });
+}
+
+KVClipSoundSettings KVRendererSound::GetClipSoundSettings(KVRenderActionObject* clip) const
+{
+    auto found = m_clipSettings.find(clip);
+    return found == m_clipSettings.end() ? KVClipSoundSettings() : found->second.settings;
+}
+
+void KVRendererSound::SetClipSoundSettings(KVRenderActionObject* clip, const KVClipSoundSettings& settings)
+{
+    if (!clip)
+        return;
+    if (settings.IsDefault())
+        m_clipSettings.erase(clip);
+    else
+        m_clipSettings[clip] = ClipSettings{KVActionRef(clip), settings};
+    if (m_mixer)
+        m_mixer->RefreshOwnerSettings(clip);
+}
+
+bool KVRendererSound::OwnerSettings(KVRenderActionObject* owner, KVRenderSoundTransform& matrix) const
+{
+    auto found = m_clipSettings.find(owner);
+    if (found == m_clipSettings.end())
+        return false;
+    const KVClipSoundSettings& s = found->second.settings;
+    matrix = KVRenderSoundInstance::SettingsMatrix(s.volume, 0, s.ll, s.lr, s.rr, s.rl);
+    return true;
 }
 
 KVRenderOfflineSoundMixer& KVRendererSound::UseOfflineMixer(uint32_t outputFormat)
@@ -64,7 +98,7 @@ void KVRendererSound::ApplySoundTransform(KVRenderActionObject* owner, int32_t v
 bool KVRendererSound::PlayStartSound(KVRenderActionMovieClip* clip, const KVRenderStartSound& tag)
 {
     KVRenderDictionary* dictionary = clip ? clip->GetDictionary() : nullptr;
-    if (!dictionary)
+    if (!dictionary || (clip->GetPlayer() && clip->GetPlayer()->m_suppressSoundStart))
         return false;
     auto* definition = dynamic_cast<KVRenderSoundDef*>(dictionary->Lookup(tag.GetSoundId()));
     if (!definition) {
@@ -94,6 +128,11 @@ void KVRendererSound::ReleaseHold(const KVRenderSoundInstance* record)
 
 void KVRendererSound::OnTick(uint64_t elapsed)
 {
+    // Settings of clips that left the stage go with them.
+    std::erase_if(m_clipSettings, [](const auto& entry) {
+        auto* object = dynamic_cast<const KVRenderActionDisplayObject*>(entry.second.clip.get());
+        return !object || object->IsRemoved();
+    });
     if (!m_mixer)
         return;
     if (m_offline)
@@ -133,15 +172,32 @@ void KVRendererSound::VisitStreams(KVRenderActionMovieClip* clip, std::map<KVRen
     int32_t frame = clip->GetCurrentFrame();
     int32_t previous = stream->GetStreamClipFrame();
     stream->SetClipFrame(frame);
+    KVRenderFrame* record = sprite->GetFrame(frame);
     if (stream->IsRunning()) {
-        // A stopped clip or a jump back (a loop, a goto) ends the stream; a new one may start below.
-        if (!clip->IsStopped() && frame >= previous)
+        // A stopped clip, a jump back (a loop, a goto) or a frame without a block ends the stream;
+        // a new one may start below.
+        if (!clip->IsStopped() && frame >= previous && record && record->GetSoundStreamBlock())
             return;
         stream->Stop();
     }
-    KVRenderFrame* record = sprite->GetFrame(frame);
     if (!clip->IsStopped() && record && record->GetSoundStreamBlock())
         stream->Start(GetMixer(), frame);
+}
+
+bool KVRendererSound::GetStreamPace(const KVRenderActionMovieClip* clip, int32_t& frame) const
+{
+    if (!m_mixer || m_mixer->IsMuted())
+        return false;
+    // Only sound that is heard paces: the in-memory mixer renders by the player's own time, but
+    // the stand-in device without sound hardware has no pace to follow.
+    if (!m_offline) {
+        auto* device = dynamic_cast<const KVRenderNativeSoundMixer*>(m_mixer.get());
+        const char* driver = device ? device->GetDriverName() : nullptr;
+        if (!driver || !*driver || std::string_view(driver) == "dummy")
+            return false;
+    }
+    auto found = m_streams.find(const_cast<KVRenderActionMovieClip*>(clip));
+    return found != m_streams.end() && found->second && found->second->GetPlayedFrame(frame);
 }
 
 void KVRendererSound::AfterFrames(KVRenderer& player)
@@ -158,6 +214,7 @@ void KVRendererSound::Shutdown()
 {
     m_streams.clear();
     CloseMixer();
+    m_clipSettings.clear();
 }
 
 void KVRendererSound::CloseMixer()

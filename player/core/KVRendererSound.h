@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "media/sound/KVClipSoundSettings.h"
 #include "script/value/KVRenderActionObject.h"
 
 class KVRenderActionMovieClip;
@@ -17,6 +18,7 @@ class KVRenderOfflineSoundMixer;
 class KVRenderSoundInstance;
 class KVRenderSoundMixer;
 class KVRenderStartSound;
+struct KVRenderSoundTransform;
 
 class KVRendererSound {
 public:
@@ -36,6 +38,11 @@ public:
     bool StartSound(KVRenderSoundInstance* record);
     void StopSounds(KVRenderActionObject* owner, int32_t soundId);
     void ApplySoundTransform(KVRenderActionObject* owner, int32_t volume);
+    // The sound settings of a movie clip (the defaults for one that has none); setting them
+    // changes the clip's playing sounds and its descendants'.
+    KVClipSoundSettings GetClipSoundSettings(KVRenderActionObject* clip) const;
+    void SetClipSoundSettings(KVRenderActionObject* clip, const KVClipSoundSettings& settings);
+
     // A StartSound tag of the clip's timeline; false when nothing started.
     bool PlayStartSound(KVRenderActionMovieClip* clip, const KVRenderStartSound& tag);
 
@@ -46,6 +53,9 @@ public:
     // Start of a player tick: the offline mixer renders up to the player's time, then completion
     // callbacks run.
     void OnTick(uint64_t elapsed);
+    // The frame a clip's streamed sound has played up to, which paces the clip's timeline; false
+    // when no stream paces it (none runs, or the mixer is muted).
+    bool GetStreamPace(const KVRenderActionMovieClip* clip, int32_t& frame) const;
     // After the clips stepped their frames: streams start on clips that play a frame with a stream
     // block, follow their clip's frame, and stop when the clip stops, jumps or goes.
     void AfterFrames(KVRenderer& player);
@@ -61,6 +71,12 @@ private:
     std::unique_ptr<KVRenderSoundMixer> m_mixer;
     KVRenderOfflineSoundMixer* m_offline = nullptr;
     std::map<const KVRenderSoundInstance*, KVActionRef> m_held;
+    struct ClipSettings {
+        KVActionRef clip; // kept until the clip leaves the stage, so the key stays its own
+        KVClipSoundSettings settings;
+    };
+    std::map<const KVRenderActionObject*, ClipSettings> m_clipSettings;
+    bool OwnerSettings(KVRenderActionObject* owner, KVRenderSoundTransform& matrix) const;
     std::map<KVRenderActionMovieClip*, std::unique_ptr<KVRendererSoundStream>> m_streams;
     // The stream head of each sprite met so far (null: none).
     std::map<const KVRenderSpriteDef*, const KVRenderSoundStreamHead*> m_heads;

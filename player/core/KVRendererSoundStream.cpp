@@ -1,6 +1,8 @@
 // KVRendererSoundStream: starting, feeding and stopping a clip's stream record.
 #include "player/core/KVRendererSoundStream.h"
 
+#include <algorithm>
+
 #include "media/sound/KVRenderSoundInstance.h"
 #include "media/sound/KVRenderSoundMixer.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
@@ -43,6 +45,14 @@ bool KVRendererSoundStream::Start(KVRenderSoundMixer& mixer, int32_t frame)
         return false;
     }
     m_record = record;
+    return true;
+}
+
+bool KVRendererSoundStream::GetPlayedFrame(int32_t& frame) const
+{
+    if (!m_record || m_record->IsStopped() || m_record->m_samplesPerFrame <= 0)
+        return false;
+    frame = std::max(m_record->GetPlayPosition(), m_record->m_startFrame);
     return true;
 }
 

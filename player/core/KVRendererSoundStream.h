@@ -30,6 +30,9 @@ public:
     // The frame whose block the stream takes next.
     int32_t GetNextFrame() const { return m_nextFrame.load(); }
     void SetClipFrame(int32_t frame) { m_clipFrame.store(frame); }
+    // The frame the sound has played up to (start frame + frames of sound played); false while no
+    // record runs.
+    bool GetPlayedFrame(int32_t& frame) const;
 
     int32_t GetStreamClipFrame() const override { return m_clipFrame.load(); }
     bool OnStreamBlockNeeded(KVRenderSoundInstance& record) override;

@@ -3,6 +3,8 @@
 
 #include "player/core/KVRenderer.h"
 #include "player/core/KVRendererSound.h"
+#include "script/library/KVRenderActionSelection.h"
+#include "script/textfield/KVRenderActionTextField.h"
 #include "swf/model/KVRenderSpriteDef.h"
 #include "swf/tags/KVRenderDoAction.h"
 
@@ -190,6 +192,15 @@ void KVRenderer::QueueEvent(KVRenderActionMovieClip* clip, int event)
     QueueEntry entry;
     entry.clip = KVActionRef(clip);
     entry.event = event;
+    if (event == KVRenderActionMovieClip::kEventConstruct) {
+        // Construction of timeline clips runs before every frame script and event already queued,
+        // in the order the clips were placed.
+        auto at = std::find_if(m_queue.begin(), m_queue.end(), [](const QueueEntry& e) {
+            return e.event != KVRenderActionMovieClip::kEventConstruct;
+        });
+        m_queue.insert(at, std::move(entry));
+        return;
+    }
     m_queue.push_back(std::move(entry));
 }
 
@@ -232,15 +243,31 @@ void KVRenderer::EmptyRemovedObjects()
 {
     std::vector<KVActionRef> removed;
     removed.swap(m_removed);
+    for (KVActionRef& object : removed) {
+        auto* clip = static_cast<KVRenderActionDisplayObject*>(object.get())->AsMovieClip();
+        if (!clip || !clip->IsRemoved())
+            continue;
+        // A clip whose unload event still waits keeps its scope until the next pass.
+        if (std::any_of(m_queue.begin(), m_queue.end(), [clip](const QueueEntry& e) { return e.clip.get() == clip; }))
+            m_removed.push_back(object);
+        else
+            clip->ReleaseClipScope();
+    }
 }
 
 KVRect KVRenderer::Tick(uint64_t now, bool draw)
 {
     KVRect out;
+    const uint64_t previous = m_elapsed;
     m_elapsed = now - m_startTime;
     if (m_sound)
         m_sound->OnTick(m_elapsed);
     m_runtime->BeginTick();
+    // The focused text field's caret blinks every 500 ms, paused or not.
+    if (m_elapsed / 500 != previous / 500)
+        if (KVRenderActionSelection* selection = KVRenderActionSelection::Find(*m_runtime);
+            selection && selection->ToggleCaret())
+            RequestRedraw();
     bool frameDue = false;
     if (m_flags & kPaused) {
         if (!(m_flags & kRedrawRequested))
@@ -264,6 +291,8 @@ KVRect KVRenderer::Tick(uint64_t now, bool draw)
         }
         RunIntervals(true);
         RunActionQueue();
+        for (auto& level : m_levels.InDepthOrder())
+            UpdateTextFieldVariables(*level);
         GetSound().AfterFrames(*this);
     }
     EmptyRemovedObjects();

@@ -1,11 +1,13 @@
 // KVRenderActionDisplayObject: placement, naming, geometry, dragging and drawing of a plain character.
 #include "player/display/KVRenderActionDisplayObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "player/core/KVRenderer.h"
 #include "player/display/KVRenderDrawPass.h"
+#include "player/filters/KVRenderCachedImage.h"
 #include "player/shape/KVRenderMorphDef.h"
 #include "player/shape/KVRenderShapeDef.h"
 #include "script/value/KVActionConversions.h"
@@ -57,8 +59,33 @@ KVRenderActionDisplayObject::KVRenderActionDisplayObject(KVRenderer* player, KVR
             m_displayFlags |= kIsMask;
         }
         m_name = placement->m_instanceName;
+        m_placement->CopyFilters(*placement);
+        if (placement->HasFlag(KVRenderPlaceObject::kHasBlendMode))
+            m_blendMode = placement->m_blendMode;
+        m_cacheAsBitmap = placement->HasFlag(KVRenderPlaceObject::kCacheAsBitmap);
+    }
+    if (parent) {
+        m_url = parent->m_url;
+        m_hasUrl = parent->m_hasUrl;
     }
     SyncPropertiesFromMatrix();
+}
+
+void KVRenderActionDisplayObject::SetUrl(const KVString* path)
+{
+    m_hasUrl = path != nullptr;
+    m_url = KVString();
+    if (!path)
+        return;
+    KVString text = *path;
+    text.Replace(u":", u"|");
+    text.Replace(u" ", u"%20");
+    text.Replace(u"\\", u"/");
+    text.Replace(u"-", u"%2D");
+    // An absolute path here already starts with the slash that ends "file://".
+    if (!text.IsEmpty() && text[0] == u'/')
+        text = text.Mid(1);
+    m_url = KVString(u"file:///") + text;
 }
 
 KVRenderActionDisplayObject::~KVRenderActionDisplayObject()
@@ -70,12 +97,14 @@ KVRenderActionDisplayObject::~KVRenderActionDisplayObject()
 void KVRenderActionDisplayObject::Clear()
 {
     m_parent = nullptr;
+    m_parentHold = nullptr;
     KVRenderActionObject::Clear();
 }
 
 KVString KVRenderActionDisplayObject::ToString(int) const
 {
-    return GetPath();
+    // A reference to an object taken off the stage reads as empty text.
+    return IsRemoved() ? KVString() : GetPath();
 }
 
 bool KVRenderActionDisplayObject::SetDefinition(KVRenderDefinition* definition)
@@ -150,6 +179,14 @@ void KVRenderActionDisplayObject::ApplyPlacement(const KVRenderPlaceObject& plac
         m_ratio = placement.m_ratio;
         changed = true;
     }
+    if (placement.HasFlag(KVRenderPlaceObject::kHasFilterList)) {
+        m_placement->CopyFilters(placement);
+        changed = true;
+    }
+    if (placement.HasFlag(KVRenderPlaceObject::kHasBlendMode) && placement.m_blendMode != m_blendMode) {
+        m_blendMode = placement.m_blendMode;
+        changed = true;
+    }
     if (placement.HasFlag(KVRenderPlaceObject::kHasCharacter))
         m_placement->CopyClipActions(placement);
     if (changed) {
@@ -170,6 +207,8 @@ KVRect KVRenderActionDisplayObject::GetLocalBounds()
     KVRect bounds;
     if (auto* morph = dynamic_cast<KVRenderMorphDef*>(m_definition))
         morph->GetBoundsAt(m_ratio, bounds);
+    else if (auto* shape = dynamic_cast<KVRenderShapeDef*>(m_definition))
+        shape->GetShapeBounds(bounds); // the shape's own rectangle: strokes as the file gives them
     else if (m_definition)
         m_definition->GetBounds(bounds);
     return bounds;
@@ -224,8 +263,65 @@ KVRenderActionDisplayObject* KVRenderActionDisplayObject::GetLevelRoot()
 
 void KVRenderActionDisplayObject::Invalidate()
 {
-    if (m_player)
+    if (!m_player)
+        return;
+    // What the object showed when last drawn and what it covers now (widened by its filters' reach).
+    bool added = false;
+    auto add = [&](const KVRect& rect) {
+        if (rect.left == kKVRectUnset)
+            return;
+        m_player->InvalidateRect(rect);
+        added = true;
+    };
+    add(m_drawnBounds);
+    KVRect now = GetBoundsThrough(GetWorldMatrix());
+    if (now.left != kKVRectUnset && m_cache) {
+        // The margin is in device pixels: in twips it depends on the view's scale. The image also
+        // rounds out to whole pixels and an even size: three pixels more.
+        const KVRenderMatrix& view = m_player->GetViewMatrix();
+        const int64_t scale = std::max<int64_t>(std::min(std::abs(int64_t{view.a}), std::abs(int64_t{view.d})), 1);
+        auto twips = [&](int32_t pixels) {
+            const int64_t value = ((int64_t{pixels} + 3) * KVRenderer::kSupersampling * 65536 + scale - 1) / scale;
+            return static_cast<int32_t>(std::min<int64_t>(value, 1 << 24));
+        };
+        now.InflateRect(twips(m_cache->GetMarginX()), twips(m_cache->GetMarginY()));
+    }
+    if (!(now == m_drawnBounds))
+        add(now);
+    // A change inside a cached image changes the whole image, and its filters reach beyond the change.
+    for (KVRenderActionDisplayObject* object = this; object; object = object->m_parent) {
+        if (!object->m_cache)
+            continue;
+        object->m_cache->MarkStale();
+        if (object != this)
+            add(object->m_drawnBounds);
+    }
+    // An object that covers nothing known may still show something: repaint everything.
+    if (!added && m_definition)
         m_player->InvalidateAll();
+}
+
+void KVRenderActionDisplayObject::SetBlendMode(uint8_t mode)
+{
+    if (mode == m_blendMode)
+        return;
+    m_blendMode = mode;
+    Invalidate();
+}
+
+void KVRenderActionDisplayObject::SetCacheAsBitmap(bool on)
+{
+    if (on == m_cacheAsBitmap)
+        return;
+    m_cacheAsBitmap = on;
+    Invalidate();
+}
+
+KVRenderCachedImage& KVRenderActionDisplayObject::EnsureCachedImage()
+{
+    if (!m_cache)
+        m_cache = std::make_unique<KVRenderCachedImage>();
+    return *m_cache;
 }
 
 void KVRenderActionDisplayObject::DetachFromParent()
@@ -248,6 +344,7 @@ void KVRenderActionDisplayObject::RemoveFromStage(bool, bool)
     if (m_player)
         m_player->ForgetDisplayObject(this);
     m_displayFlags |= kRemoved;
+    m_parentHold.reset(m_parent);
 }
 
 void KVRenderActionDisplayObject::RebuildMatrix()
@@ -290,8 +387,13 @@ void KVRenderActionDisplayObject::StartDrag(bool lockCenter, const KVRect& const
 {
     m_dragConstraint = constraint;
     if (constraint.left != kKVRectUnset && m_parent) {
+        // Corner by corner: a constraint of a single point pins the object there.
         KVRect stage;
-        m_parent->GetWorldMatrix().TransformRect(stage, constraint);
+        for (int corner = 0; corner < 4; ++corner) {
+            KVPoint point;
+            m_parent->GetWorldMatrix().TransformPoint(point, constraint.GetHandlePoint(corner));
+            stage.IncludePoint(point);
+        }
         m_dragConstraint = stage;
     }
     m_displayFlags |= kDragging;

@@ -16,6 +16,7 @@ class KVRenderDictionary;
 class KVRenderPlaceObject;
 class KVRenderer;
 class KVRenderActionMovieClip;
+class KVRenderCachedImage;
 struct KVRenderDrawPass;
 
 class KVRenderActionDisplayObject : public KVRenderActionObject, public KVActionColorTarget {
@@ -84,6 +85,21 @@ public:
     bool IsRemoved() const { return HasDisplayFlag(kRemoved); }
     bool IsVisible() const { return m_visible; }
 
+    // Blend mode (0 and 1 normal, 2 layer .. 14 hardlight) and cacheAsBitmap; objects with filters,
+    // cacheAsBitmap or a blend mode above normal draw through one cached image.
+    uint8_t GetBlendMode() const { return m_blendMode; }
+    void SetBlendMode(uint8_t mode);
+    bool GetCacheAsBitmap() const { return m_cacheAsBitmap; }
+    void SetCacheAsBitmap(bool on);
+    KVRenderCachedImage* GetCachedImage() const { return m_cache.get(); }
+    KVRenderCachedImage& EnsureCachedImage();
+    // The stage rectangle (twips) the object covered when last drawn; unset when not drawn.
+    const KVRect& GetDrawnBounds() const { return m_drawnBounds; }
+    void SetDrawnBounds(const KVRect& stageRect) { m_drawnBounds = stageRect; }
+    // Adds what the object covered and covers now to the player's dirty region, and makes the
+    // cached images of the object and its ancestors stale.
+    void Invalidate();
+
     KVRenderDefinition* GetDefinition() const { return m_definition; }
     // Attaches the new definition and detaches the old; true when it changed.
     virtual bool SetDefinition(KVRenderDefinition* definition);
@@ -105,6 +121,9 @@ public:
     // Pixel coordinates between the stage and this object.
     void GlobalToLocalPixels(double& x, double& y) const;
     void LocalToGlobalPixels(double& x, double& y) const;
+    // "_url": "file:///" and the path with ":" as "|", " " as "%20", "\" as "/" and "-" as "%2D";
+    // null makes it undefined. A new object takes its parent's.
+    void SetUrl(const KVString* path);
     // Dot-separated path from the level ("_level0.a.b").
     KVString GetPath() const;
     // The level root above this object (itself for a root).
@@ -126,8 +145,6 @@ public:
     void DragTo(int32_t stageX, int32_t stageY);
 
 protected:
-    // The player's invalidation; the whole stage is repainted after a change.
-    void Invalidate();
     void DetachFromParent();
     // Rebuilds the matrix from the script-visible properties.
     void RebuildMatrix();
@@ -135,6 +152,9 @@ protected:
 
     KVRenderer* m_player;
     KVRenderActionDisplayObject* m_parent;
+    // Taken once the object leaves the stage: its parent has let go of it, yet a script holding the
+    // object may still read its parent and path.
+    KVActionRef m_parentHold;
     KVRenderDictionary* m_dictionary;
     std::unique_ptr<KVRenderPlaceObject> m_placement;
     KVRenderDefinition* m_definition = nullptr;
@@ -152,4 +172,10 @@ protected:
     int32_t m_dragOffsetX = 0;
     int32_t m_dragOffsetY = 0;
     KVRect m_dragConstraint;
+    KVString m_url;
+    bool m_hasUrl = false;
+    uint8_t m_blendMode = 0;
+    bool m_cacheAsBitmap = false;
+    std::unique_ptr<KVRenderCachedImage> m_cache;
+    KVRect m_drawnBounds;
 };

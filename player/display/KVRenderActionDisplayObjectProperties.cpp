@@ -3,6 +3,8 @@
 
 #include "player/core/KVRenderer.h"
 #include "player/display/KVRenderActionDisplayObject.h"
+#include "player/raster/KVRasterBlend.h"
+#include "script/library/KVRenderActionSelection.h"
 #include "script/value/KVActionConversions.h"
 
 namespace {
@@ -53,8 +55,14 @@ bool KVRenderActionDisplayObject::GetMember(const KVString& name, KVRenderAction
 {
     if (!name.IsEmpty() && name[0] == u'_') {
         int32_t index = FindPropertyIndex(name);
+        // An object taken off the stage has no properties left.
+        if (index >= 0 && IsRemoved())
+            return false;
         if (index >= 0 && GetPropertyByIndex(index, result))
             return true;
+        // A variable a script set under one of these names hides the built-in one.
+        if (index < 0 && FindMember(name))
+            return KVRenderActionObject::GetMember(name, result);
         if (EqualsFolded(name, u"_parent")) {
             if (!m_parent)
                 return false;
@@ -65,6 +73,19 @@ bool KVRenderActionDisplayObject::GetMember(const KVString& name, KVRenderAction
             result.SetReference(GetLevelRoot());
             return true;
         }
+        if (EqualsFolded(name, u"_global") && GetOwner() && GetOwner()->GetSWFVersion() >= 5 &&
+            GetOwner()->GetGlobal()) {
+            result.SetReference(GetOwner()->GetGlobal());
+            return true;
+        }
+    }
+    if (name == KVString(u"blendMode")) {
+        result.SetString(KVString(BlendModeName(m_blendMode)));
+        return true;
+    }
+    if (name == KVString(u"cacheAsBitmap")) {
+        result.SetBoolean(m_cacheAsBitmap);
+        return true;
     }
     return KVRenderActionObject::GetMember(name, result);
 }
@@ -77,6 +98,25 @@ bool KVRenderActionDisplayObject::SetMember(const KVString& name, const KVRender
             SetPropertyByIndex(index, value);
             return true;
         }
+    }
+    if (name == KVString(u"blendMode")) {
+        // A mode number (its low byte) or an exact name; null and undefined mean normal; anything
+        // else leaves the mode alone.
+        const KVRenderActionObject* v = value.Dereference();
+        int mode = -1;
+        if (v->IsUndefinedOrNull())
+            mode = 0;
+        else if (v->IsNumeric() && !v->IsNaN())
+            mode = TruncateToInt32(v->ToNumber(8)) & 0xFF;
+        else if (v->IsString())
+            mode = BlendModeFromName(v->GetStringPayload().GetString(), v->GetStringPayload().GetLength());
+        if (mode >= 0 && mode < 15)
+            SetBlendMode(static_cast<uint8_t>(mode));
+        return true;
+    }
+    if (name == KVString(u"cacheAsBitmap")) {
+        SetCacheAsBitmap(value.Dereference()->ToBoolean(GetOwner() ? GetOwner()->GetSWFVersion() : 8));
+        return true;
     }
     return KVRenderActionObject::SetMember(name, value, flags);
 }
@@ -128,7 +168,10 @@ bool KVRenderActionDisplayObject::GetPropertyByIndex(int32_t index, KVRenderActi
         result.SetString(m_name);
         return true;
     case 15:
-        result.SetString(KVString());
+        if (m_hasUrl)
+            result.SetString(m_url);
+        else
+            result.SetUndefined();
         return true;
     case 16:
         result.SetInteger(1);
@@ -204,6 +247,10 @@ void KVRenderActionDisplayObject::SetPropertyByIndex(int32_t index, const KVRend
         if (visible != m_visible) {
             m_visible = visible;
             Invalidate();
+            // A hidden object cannot keep the keyboard focus: it moves to nothing, with notifications.
+            KVRenderActionSelection* selection = GetOwner() ? KVRenderActionSelection::Find(*GetOwner()) : nullptr;
+            if (!visible && selection && selection->GetFocus() == this)
+                selection->SetFocus(nullptr);
         }
         return;
     }

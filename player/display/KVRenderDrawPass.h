@@ -4,6 +4,9 @@
 
 #include "player/raster/KVShapeRasterizer.h"
 
+class KVRenderActionDisplayObject;
+struct KVRenderColorTransform;
+
 struct KVRenderDrawPass {
     // The rasterizer and the view matrix (stage twips to device sub-pixels).
     KVShapeDrawTarget target;
@@ -17,4 +20,15 @@ struct KVRenderDrawPass {
     // A new mask inside the current one: its head record, for drawing the mask object with and for
     // clipping what it masks.
     KVRasterFillStyle* NewMaskHead() const;
+
+    // Draws an object of a display list: through its cached image when it has filters,
+    // cacheAsBitmap or a blend mode (never inside a mask), else directly. Records the stage
+    // rectangle it covers for the dirty region.
+    void DrawObject(KVRenderActionDisplayObject& object, const KVRenderMatrix& parentWorld,
+                    const KVRenderColorTransform& parentColor);
+    // Whether a stage rectangle lies wholly outside the rasterizer's clip (what is drawn there
+    // cannot show).
+    bool IsOutsideClip(const KVRect& stage) const;
+    // Whether the object draws through a cached image.
+    static bool UsesCachedImage(const KVRenderActionDisplayObject& object);
 };

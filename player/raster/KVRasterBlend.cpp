@@ -36,3 +36,21 @@ void BlendRasterPixel(uint8_t mode, const KVSpanPixel& source, KVSpanPixel& dest
     kKernels[mode](s, d, 1);
     destination = d[0];
 }
+
+const char16_t* BlendModeName(uint8_t mode)
+{
+    return mode < 15 ? kBlendModeNames[mode] : kBlendModeNames[0];
+}
+
+int BlendModeFromName(const char16_t* name, int length)
+{
+    for (int mode = 1; mode < 15; ++mode) {
+        const char16_t* candidate = kBlendModeNames[mode];
+        int i = 0;
+        while (i < length && candidate[i] && candidate[i] == name[i])
+            ++i;
+        if (i == length && !candidate[i])
+            return mode;
+    }
+    return -1;
+}

@@ -49,6 +49,10 @@ struct KVRasterFillStyle {
     int8_t counters[kRasterMaxWorkers] = {};
     uint16_t flags = 0;
     uint16_t kind = 0;
+    // Gradients: the focal point (8.8 of the radius, focal kind only) and the spread mode beyond
+    // the ends of the ramp (0 pad, 1 reflect, 2 repeat).
+    int16_t focalPoint = 0;
+    uint8_t spread = 0;
 
     bool IsGradient() const { return (kind & 0x10) != 0; }
     bool IsBitmap() const { return (kind & 0x40) != 0; }

@@ -70,6 +70,49 @@ int RadialIndex(const KVRasterTables& t, int64_t u, int64_t v)
     return t.squareRoot[static_cast<size_t>(std::min<int64_t>(aa + bb, 65535))];
 }
 
+// A position along the ramp (256 = one ramp length) as an entry, by the spread mode.
+int SpreadIndex(int64_t t, uint8_t spread)
+{
+    if (spread == 2)
+        return static_cast<int>(((t % 256) + 256) % 256);
+    if (spread == 1) {
+        const int64_t r = ((t % 512) + 512) % 512;
+        return static_cast<int>(r < 256 ? r : 511 - r);
+    }
+    return static_cast<int>(std::clamp<int64_t>(t, 0, 255));
+}
+
+// Whether a gradient needs the general path (focal point or a spread other than pad).
+bool NeedsGeneralGradient(const KVRasterFillStyle& style)
+{
+    return style.spread != 0 || (style.kind == KVRasterFillStyle::kKindFocal && style.focalPoint != 0);
+}
+
+// The ramp entry of gradient point (u, v) for any kind and spread. Radii are 256 units (u >> 14);
+// a focal gradient measures each point along the ray from the focal point to the circle.
+int GeneralGradientIndex(const KVRasterFillStyle& style, int64_t u, int64_t v)
+{
+    if (!style.IsRadial())
+        return SpreadIndex((u >> 15) + 128, style.spread);
+    const double a = static_cast<double>(u >> 14), b = static_cast<double>(v >> 14);
+    if (style.kind != KVRasterFillStyle::kKindFocal || style.focalPoint == 0)
+        return SpreadIndex(static_cast<int64_t>(std::min(std::sqrt(a * a + b * b), 1.0e12)), style.spread);
+    // The focal point stays strictly inside the circle.
+    const double f = std::clamp(static_cast<double>(style.focalPoint), -255.0, 255.0);
+    const double dx = a - f, dy = b;
+    const double dd = dx * dx + dy * dy;
+    if (dd <= 0)
+        return SpreadIndex(0, style.spread);
+    const double fd = f * dx;
+    const double root = std::sqrt(std::max(fd * fd - dd * (f * f - 65536.0), 0.0));
+    const double denominator = root - fd;
+    if (denominator <= 0)
+        return SpreadIndex(255, style.spread);
+    // The point's share of the way from the focal point to the circle, in ramp entries.
+    const double t = dd / denominator * 256.0;
+    return SpreadIndex(static_cast<int64_t>(std::min(t, 1.0e12)), style.spread);
+}
+
 } // namespace
 
 const KVRasterTables& GetRasterTables()
@@ -133,6 +176,8 @@ KVSpanPixel SampleRasterStyle(const KVRasterFillStyle& style, int32_t x, int32_t
             return {};
         int64_t u, v;
         GradientPoint(*style.data, x, y, u, v);
+        if (NeedsGeneralGradient(style))
+            return RampAt(style, GeneralGradientIndex(style, u, v));
         if (style.IsRadial())
             return RampAt(style, RadialIndex(GetRasterTables(), u, v));
         return RampAt(style, LinearIndex(u));
@@ -152,7 +197,10 @@ void SampleRasterSpan(const KVRasterFillStyle& style, int32_t x, int32_t y, int 
         int64_t u, v;
         GradientPoint(*style.data, x, y, u, v);
         const int64_t du = style.data->fixed[0] >> 8, dv = style.data->fixed[1] >> 8;
-        if (style.IsRadial()) {
+        if (NeedsGeneralGradient(style)) {
+            for (int i = 0; i < count; ++i, u += du, v += dv)
+                out[i] = RampAt(style, GeneralGradientIndex(style, u, v));
+        } else if (style.IsRadial()) {
             const KVRasterTables& t = GetRasterTables();
             for (int i = 0; i < count; ++i, u += du, v += dv)
                 out[i] = RampAt(style, RadialIndex(t, u, v));

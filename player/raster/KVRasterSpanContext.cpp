@@ -50,6 +50,35 @@ void KVRasterSpanContext::Clear()
     m_first = m_last = nullptr;
     m_nodeCount = 0;
     m_setCount = 0;
+    m_internCount = 0;
+    if (++m_internStamp == 0) {
+        // The stamp wrapped: old entries could look current.
+        if (m_intern)
+            std::fill(m_intern.get(), m_intern.get() + kInternSize, InternEntry{});
+        m_internStamp = 1;
+    }
+}
+
+KVRasterStyleSet* KVRasterSpanContext::Intern(KVRasterStyleSet* set)
+{
+    // A full table only stops sharing; the sets stay correct.
+    if (m_internCount >= kInternSize / 2)
+        return set;
+    if (!m_intern)
+        m_intern = std::make_unique<InternEntry[]>(kInternSize);
+    uint64_t hash = (static_cast<uint64_t>(set->identitySum) ^ static_cast<uint64_t>(set->count)) * 0x9E3779B97F4A7C15ull;
+    size_t index = static_cast<size_t>(hash >> 54) & (kInternSize - 1);
+    for (;; index = (index + 1) & (kInternSize - 1)) {
+        InternEntry& entry = m_intern[index];
+        if (entry.stamp != m_internStamp) {
+            entry.set = set;
+            entry.stamp = m_internStamp;
+            ++m_internCount;
+            return set;
+        }
+        if (entry.set->IsSame(*set))
+            return entry.set;
+    }
 }
 
 KVRasterSpanNode* KVRasterSpanContext::NewSpanNode(KVRasterSpanNode* prev, KVRasterSpanNode* next)

@@ -28,6 +28,8 @@ struct KVRasterStyleSet {
     // only when it matches, since different sets can have equal address sums.
     bool IsSame(const KVRasterStyleSet& other) const
     {
+        if (this == &other)
+            return true;
         if (count != other.count || identitySum != other.identitySum)
             return false;
         for (int i = 0; i < count; ++i)
@@ -82,6 +84,9 @@ public:
     // The node of a column, found from the hint (or the row's start) onwards, or inserted in order.
     KVRasterSpanNode* FindOrInsertSpanNode(int32_t column, KVRasterSpanNode* hint);
     KVRasterStyleSet* NewStyleSet();
+    // The set of the current row with the same styles as `set` when there is one, else `set`
+    // itself, now known to the row: equal sets then share one object (and one computed colour).
+    KVRasterStyleSet* Intern(KVRasterStyleSet* set);
     int GetNodeCount() const { return m_nodeCount; }
 
     // Active styles of the sub-row, largest key first; negative keys at the end.
@@ -112,6 +117,16 @@ private:
     std::vector<std::unique_ptr<KVRasterSpanNode[]>> m_nodeBlocks;
     int m_setCount = 0;
     std::vector<std::unique_ptr<KVRasterStyleSet[]>> m_setBlocks;
+
+    // Open-addressed table of the row's sets; entries of earlier rows carry an older stamp.
+    static constexpr size_t kInternSize = 1024;
+    struct InternEntry {
+        KVRasterStyleSet* set = nullptr;
+        uint32_t stamp = 0;
+    };
+    std::unique_ptr<InternEntry[]> m_intern;
+    uint32_t m_internStamp = 1;
+    size_t m_internCount = 0;
 
     std::vector<KVRasterFillStyle*> m_active;
     std::vector<std::pair<int64_t, const KVRasterCrossing*>> m_crossings;

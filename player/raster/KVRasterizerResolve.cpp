@@ -15,10 +15,12 @@
 namespace {
 
 struct MergedSet {
-    KVRasterStyleSet* set = nullptr;
-    int count = 0;
+    KVRasterStyleSet* set;
+    int count;
 };
 
+// The sets of one pixel with their sample counts. Built for every pixel and run, so the entries
+// are left unset: only the first n are ever read.
 struct Merged {
     MergedSet entries[16];
     int n = 0;
@@ -26,7 +28,7 @@ struct Merged {
     void Add(KVRasterStyleSet* set, int count)
     {
         for (int i = 0; i < n; ++i) {
-            if (entries[i].set->IsSame(*set)) {
+            if (entries[i].set == set || entries[i].set->IsSame(*set)) {
                 entries[i].count += count;
                 return;
             }
@@ -92,6 +94,18 @@ KVSpanPixel PixelColor(Merged& merged, int32_t x, int32_t y, int averageShift)
                          static_cast<int>(sum[2] >> averageShift), static_cast<int>(sum[3] >> averageShift));
 }
 
+// Pixels in flight to output bytes: each lane read as signed and clamped to 0..255. One flat
+// loop over the lanes, which the compiler turns into vector code.
+void StoreLanes(const KVSpanPixel* __restrict in, uint8_t* __restrict out, int32_t count)
+{
+    for (int32_t p = 0; p < count; ++p) {
+        for (int k = 0; k < 4; ++k) {
+            const int16_t lane = static_cast<int16_t>(in[p].lane[k]);
+            out[p * 4 + k] = static_cast<uint8_t>(lane < 0 ? 0 : (lane > 255 ? 255 : lane));
+        }
+    }
+}
+
 // The rightmost set of a node's sub-row j, or null.
 KVRasterStyleSet* Rightmost(const KVRasterSpanNode& node, int j)
 {
@@ -150,12 +164,8 @@ void KVRasterizer::ResolveRows(int firstSubRow, int lastSubRow, KVRasterSpanCont
                 if (!to64) {
                     uint8_t* dst = r < m_output->GetHeight() ? m_output->GetScanLine(r) : nullptr;
                     const int32_t end = std::min(x1, m_output->GetWidth() - 1);
-                    for (int32_t x = x0; dst && x <= end; ++x) {
-                        for (int k = 0; k < 4; ++k) {
-                            const int16_t lane = static_cast<int16_t>(out[x].lane[k]);
-                            dst[x * 4 + k] = static_cast<uint8_t>(lane < 0 ? 0 : (lane > 255 ? 255 : lane));
-                        }
-                    }
+                    if (dst && end >= x0)
+                        StoreLanes(out + x0, dst + static_cast<size_t>(x0) * 4, end - x0 + 1);
                 }
             }
             context.Clear();
@@ -168,7 +178,6 @@ void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int3
 {
     const int f = static_cast<int>(m_factor);
     const int averageShift = context.GetAverageShift();
-    const int samples = context.GetSamples();
     // Carry-forward: an empty first slot of a sub-row takes the previous node's last set there.
     KVRasterSpanNode* start = nullptr;
     for (KVRasterSpanNode* node = context.GetFirstNode(); node; node = node->next) {
@@ -236,10 +245,11 @@ void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int3
                     }
                     const uint32_t weight = static_cast<uint32_t>(merged.entries[i].count);
                     KVSpanPixel* dst = out + x;
+                    // Samples are a power of two: the average is a shift.
                     for (int p = 0; p < count; ++p) {
                         for (int k = 0; k < 4; ++k) {
-                            const uint32_t lane =
-                                static_cast<uint16_t>(a[p].lane[k] * weight) / static_cast<uint32_t>(samples);
+                            const uint32_t lane = static_cast<uint32_t>(static_cast<uint16_t>(a[p].lane[k] * weight)) >>
+                                                  averageShift;
                             dst[p].lane[k] = i == 0 ? static_cast<uint16_t>(lane)
                                                     : static_cast<uint16_t>(std::min<uint32_t>(dst[p].lane[k] + lane, 0xFFFF));
                         }

@@ -121,10 +121,13 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
             subColumn = m_mask;
         }
         KVRasterSpanNode* node = context.FindOrInsertSpanNode(column, hint);
-        node->slots[slot * 4 + subColumn] = set;
+        KVRasterStyleSet* recorded = context.Intern(set);
+        node->slots[slot * 4 + subColumn] = recorded;
         hint = node;
-        previous = set;
-        set = context.NewStyleSet();
+        previous = recorded;
+        // A set that matched one recorded before is scratch again.
+        if (recorded == set)
+            set = context.NewStyleSet();
     }
     context.ClearActive();
 }

@@ -218,6 +218,8 @@ KVRasterFillStyle* KVShapeRasterizer::CreateFillRasterStyles(const KVRenderShape
             r.data = data;
             r.flags |= KVRasterFillStyle::kFlagPerPixel;
             r.kind = g.m_type;
+            r.focalPoint = static_cast<int16_t>(g.m_focalPoint);
+            r.spread = g.m_spreadMode <= 2 ? g.m_spreadMode : 0;
         } else if (style->IsBitmap()) {
             const auto& bf = static_cast<const KVFillStyleBitmap&>(*style);
             const KVRenderBitmap* surface =

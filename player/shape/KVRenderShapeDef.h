@@ -104,7 +104,8 @@ public:
     void SetHasStyles(bool has) { m_hasStyles = has ? 1 : 0; }
     bool HasAlphaColors() const { return m_colorsWithAlpha != 0; }
     void SetAlphaColors(bool alpha) { m_colorsWithAlpha = alpha ? 1 : 0; }
-    bool IsNonZero() const { return m_nonZero != 0; }
+    // Drawing as a mask or DefineShape4's fill winding flag (0x04) selects the non-zero rule.
+    bool IsNonZero() const { return m_nonZero != 0 || (m_shape4Flags & 0x04) != 0; }
     void SetNonZero(bool nonZero) { m_nonZero = nonZero ? 1 : 0; }
     bool SharesPoints() const { return m_sharePoints != 0; }
     void SetBoundsIncludeLines(bool include) { m_shapeBoundsIncludeLines = include ? 1 : 0; }

@@ -6,6 +6,7 @@
 #include "script/builtins/KVRenderActionArray.h"
 #include "script/interpreter/KVActionOperators.h"
 #include "script/interpreter/KVActionRuntime.h"
+#include "script/value/KVRenderActionVariable.h"
 #include "script/value/KVActionConversions.h"
 
 namespace {
@@ -96,7 +97,13 @@ void ArrayAllocate(KVRenderActionContext& context, int argumentCount)
 // Array(...): one numeric argument gives that many holes; otherwise the arguments are the elements.
 void ArrayConstruct(KVRenderActionContext& context, int argumentCount)
 {
+    // With new the array being made is filled; called as a function (Array.call(a, ...) too) the
+    // answer is a new array.
     auto* self = dynamic_cast<KVRenderActionArray*>(context.GetThisOfType(kActionArray));
+    KVRenderActionVariable* madeBy = self ? self->FindMember(KVString(u"__constructor__")) : nullptr;
+    KVRenderActionObject* arrayClass = context.GetRuntime().GetClass(KVString(u"Array"));
+    if (!madeBy || madeBy->GetValue().Dereference() != arrayClass)
+        self = nullptr;
     KVActionRef made;
     if (!self) {
         made = context.GetRuntime().NewArray();
@@ -104,7 +111,11 @@ void ArrayConstruct(KVRenderActionContext& context, int argumentCount)
     }
     std::vector<KVRenderActionObject> values = PopAll(context, argumentCount);
     if (values.size() == 1 && values[0].IsNumeric()) {
-        self->SetLength(TruncateToInt32(values[0].AsNumber(context.GetVersion())));
+        // A negative length is kept as given, with no elements.
+        int32_t length = TruncateToInt32(values[0].AsNumber(context.GetVersion()));
+        self->SetLength(length);
+        if (length < 0)
+            self->SetMember(KVString(u"length"), KVRenderActionObject(length));
     } else {
         for (const KVRenderActionObject& value : values)
             self->Append(value);

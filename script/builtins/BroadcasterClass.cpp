@@ -2,6 +2,7 @@
 #include "script/builtins/KVActionBuiltins.h"
 #include "script/builtins/KVActionClassTable.h"
 #include "script/builtins/KVRenderActionArray.h"
+#include "script/interpreter/KVActionOperators.h"
 #include "script/interpreter/KVActionRuntime.h"
 
 namespace {
@@ -32,12 +33,13 @@ KVRenderActionArray* Listeners(KVRenderActionContext& context)
     return dynamic_cast<KVRenderActionArray*>(list.Dereference());
 }
 
-int32_t FindListener(KVRenderActionArray& listeners, const KVRenderActionObject& listener)
+// The last listener equal (==) to the given one, or -1.
+int32_t FindListener(KVRenderActionContext& context, KVRenderActionArray& listeners,
+                     const KVRenderActionObject& listener)
 {
-    const KVRenderActionObject* target = listener.Dereference();
-    for (int32_t i = 0; i < listeners.GetCount(); ++i) {
+    for (int32_t i = listeners.GetCount(); i-- > 0;) {
         KVRenderActionObject* element = listeners.GetAt(i);
-        if (element && element->Dereference() == target)
+        if (LooseEquals(context, element ? *element : KVRenderActionObject(), listener))
             return i;
     }
     return -1;
@@ -56,37 +58,40 @@ void BroadcasterInitialize(KVRenderActionContext& context, int argumentCount)
     InstallMethods(*object, kBroadcasterMethods);
 }
 
-// addListener(listener)
+// addListener(listener): an equal listener already there goes, the new one is added last.
 void BroadcasterAddListener(KVRenderActionContext& context, int argumentCount)
 {
-    bool given = argumentCount > 0;
     KVRenderActionObject listener = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
     KVRenderActionArray* listeners = Listeners(context);
-    if (!listeners || !given) {
-        context.GetStack().PushBoolean(false);
-        return;
-    }
-    if (FindListener(*listeners, listener) < 0)
+    if (listeners) {
+        int32_t index = FindListener(context, *listeners, listener);
+        if (index >= 0)
+            listeners->Splice(index, 1, {});
         listeners->Append(listener);
+    }
     context.GetStack().PushBoolean(true);
 }
 
-// removeListener(listener)
+// removeListener(listener): the last listener equal to it goes.
 void BroadcasterRemoveListener(KVRenderActionContext& context, int argumentCount)
 {
     KVRenderActionObject listener = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
     KVRenderActionArray* listeners = Listeners(context);
-    int32_t index = listeners ? FindListener(*listeners, listener) : -1;
+    int32_t index = listeners ? FindListener(context, *listeners, listener) : -1;
     if (index >= 0)
         listeners->Splice(index, 1, {});
     context.GetStack().PushBoolean(index >= 0);
 }
 
 // broadcastMessage(event, ...): calls the event's method on every listener, in the order added.
+// Without an event nothing is sent; an empty event name calls each listener itself. The answer is
+// true once there were listeners to send to.
 void BroadcasterBroadcastMessage(KVRenderActionContext& context, int argumentCount)
 {
+    if (argumentCount <= 0)
+        return;
     KVRenderActionObject eventName = context.PopArgument(argumentCount);
     std::vector<KVRenderActionObject> arguments;
     while (argumentCount > 0)
@@ -106,11 +111,17 @@ void BroadcasterBroadcastMessage(KVRenderActionContext& context, int argumentCou
             break;
         KVRenderActionObject* object = listener.Dereference();
         KVRenderActionObject method;
-        if (!object->IsHeap() || !object->GetMember(name, method) || !method.Dereference()->IsFunction())
+        if (name.IsEmpty())
+            method = listener;
+        else if (!object->IsHeap() || !object->GetMember(name, method))
+            continue;
+        if (!method.Dereference()->IsFunction())
             continue;
         KVRenderActionObject ignored;
         context.CallWithArguments(method, object, arguments, ignored);
     }
+    if (!snapshot.empty())
+        context.GetStack().PushBoolean(true);
 }
 
 } // namespace

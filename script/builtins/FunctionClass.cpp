@@ -3,6 +3,11 @@
 #include "script/builtins/KVActionClassTable.h"
 #include "script/builtins/KVRenderActionArray.h"
 #include "script/interpreter/KVActionRuntime.h"
+#include "script/value/KVRenderActionVariable.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -15,16 +20,67 @@ constexpr KVActionMethodEntry kMethods[] = {
     {u"apply", FunctionApply, kMemberBuiltIn},
 };
 
+// Function(value) answers the value itself; Function() called as a function answers an object
+// without any prototype. With new, the object being made is the answer.
 void FunctionConstruct(KVRenderActionContext& context, int argumentCount)
 {
-    context.PopArguments(argumentCount);
+    if (argumentCount > 0) {
+        KVRenderActionObject value = context.PopArgument(argumentCount);
+        context.PopArguments(argumentCount);
+        context.GetStack().PushValue(value);
+        return;
+    }
+    KVRenderActionObject* self = context.GetThis() ? context.GetThis()->Dereference() : nullptr;
+    KVRenderActionVariable* made = self ? self->FindMember(KVString(u"__constructor__")) : nullptr;
+    KVRenderActionObject* functionClass = context.GetRuntime().GetClass(KVString(u"Function"));
+    if (made && functionClass && made->GetValue().Dereference() == functionClass)
+        return;
+    KVActionRef bare = context.GetRuntime().Create<KVRenderActionObject>();
+    bare->SetObject();
+    bare->SetFlags(static_cast<uint16_t>(bare->GetFlags() | kValueBare));
+    context.GetStack().PushReference(bare.get());
 }
 
-// The this object of the inner call: null and undefined mean none.
-KVRenderActionObject* CallThis(KVRenderActionObject& value)
+// The this object of the inner call: null and undefined mean the global object; no argument at
+// all leaves the call without a this (an undefined value, not the caller's).
+KVActionRef CallThis(KVRenderActionContext& context, KVRenderActionObject& value, bool given)
 {
+    if (!given)
+        return context.GetRuntime().Create<KVRenderActionObject>();
     KVRenderActionObject* self = value.Dereference();
-    return self->IsUndefinedOrNull() ? nullptr : self;
+    return KVActionRef(self->IsUndefinedOrNull() ? context.GetRuntime().GetGlobal() : self);
+}
+
+// The arguments an array-like object stands for: an Array's elements, or an object's members
+// "0" to length - 1. Primitives (texts included) give none.
+std::vector<KVRenderActionObject> ListArguments(KVRenderActionContext& context, KVRenderActionObject& list)
+{
+    std::vector<KVRenderActionObject> arguments;
+    KVRenderActionObject* object = list.Dereference();
+    if (auto* array = dynamic_cast<KVRenderActionArray*>(object)) {
+        for (int32_t i = 0; i < array->GetCount(); ++i) {
+            KVRenderActionObject* element = array->GetAt(i);
+            arguments.push_back(element ? *element : KVRenderActionObject());
+        }
+        return arguments;
+    }
+    if (!object->IsScriptObject())
+        return arguments;
+    KVRenderActionObject length;
+    if (!object->GetMember(KVString(u"length"), length))
+        return arguments;
+    // A script's length is bounded by what a call could ever take from the stack.
+    constexpr double kMostArguments = 65536;
+    double count = context.ToNumber(length);
+    if (!(count > 0))
+        return arguments;
+    count = std::min(count, kMostArguments);
+    for (int32_t i = 0; i < static_cast<int32_t>(count); ++i) {
+        KVRenderActionObject element;
+        object->GetMember(KVString(std::to_string(i).c_str()), element);
+        arguments.push_back(element);
+    }
+    return arguments;
 }
 
 // Function.prototype.call(thisObject, ...)
@@ -36,10 +92,12 @@ void FunctionCall(KVRenderActionContext& context, int argumentCount)
         return;
     }
     KVActionRef keep(function->Dereference());
+    bool given = argumentCount > 0;
     KVRenderActionObject self = context.PopArgument(argumentCount);
+    KVActionRef callThis = CallThis(context, self, given);
     // The remaining arguments stay on the stack in call order.
     KVRenderActionObject result;
-    context.CallValue(*function, CallThis(self), argumentCount, result);
+    context.CallValue(*function, callThis.get(), argumentCount, result);
     context.GetStack().PushValue(result);
 }
 
@@ -52,18 +110,14 @@ void FunctionApply(KVRenderActionContext& context, int argumentCount)
         return;
     }
     KVActionRef keep(function->Dereference());
+    bool given = argumentCount > 0;
     KVRenderActionObject self = context.PopArgument(argumentCount);
     KVRenderActionObject list = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
-    std::vector<KVRenderActionObject> arguments;
-    if (auto* array = dynamic_cast<KVRenderActionArray*>(list.Dereference())) {
-        for (int32_t i = 0; i < array->GetCount(); ++i) {
-            KVRenderActionObject* element = array->GetAt(i);
-            arguments.push_back(element ? *element : KVRenderActionObject());
-        }
-    }
+    KVActionRef callThis = CallThis(context, self, given);
+    std::vector<KVRenderActionObject> arguments = ListArguments(context, list);
     KVRenderActionObject result;
-    context.CallWithArguments(*function, CallThis(self), arguments, result);
+    context.CallWithArguments(*function, callThis.get(), arguments, result);
     context.GetStack().PushValue(result);
 }
 

@@ -23,6 +23,7 @@ constexpr Installer kBuiltins[] = {
     InstallMouseClass,
     InstallKeyClass,
     InstallTextFormatClass,
+    InstallTextFieldClass,
     InstallSoundClass,
 };
 

@@ -24,4 +24,5 @@ void InstallSelectionClass(KVActionRuntime& runtime);
 void InstallMouseClass(KVActionRuntime& runtime);
 void InstallKeyClass(KVActionRuntime& runtime);
 void InstallTextFormatClass(KVActionRuntime& runtime);
+void InstallTextFieldClass(KVActionRuntime& runtime);
 void InstallSoundClass(KVActionRuntime& runtime);

@@ -41,7 +41,8 @@ KVRenderActionObject* KVRenderActionArray::SetAtGrow(int32_t index, const KVRend
     element.value = value;
     if (!element.value.GetOwner())
         element.value.SetOwner(GetOwner());
-    element.present = true;
+    if (!element.present)
+        Restamp(element);
     return &element.value;
 }
 
@@ -66,6 +67,11 @@ void KVRenderActionArray::Prepend(const std::vector<KVRenderActionObject>& value
         front[i].present = true;
     }
     m_elements.insert(m_elements.begin(), std::make_move_iterator(front.begin()), std::make_move_iterator(front.end()));
+    // Every element is stored again: the moved ones from the last down, then the new ones.
+    for (size_t i = m_elements.size(); i-- > values.size();)
+        Restamp(m_elements[i]);
+    for (size_t i = 0; i < values.size(); ++i)
+        Restamp(m_elements[i]);
 }
 
 KVRenderActionObject KVRenderActionArray::RemoveLast()
@@ -83,12 +89,21 @@ KVRenderActionObject KVRenderActionArray::RemoveFirst()
         return KVRenderActionObject();
     Element first = std::move(m_elements.front());
     m_elements.erase(m_elements.begin());
+    // Each remaining element is stored one place down, holes included.
+    for (Element& element : m_elements)
+        Restamp(element);
     return first.present ? first.value : KVRenderActionObject();
 }
 
 void KVRenderActionArray::Reverse()
 {
     std::reverse(m_elements.begin(), m_elements.end());
+    // The pairs are swapped from the outside in; a middle element stays as it was.
+    size_t count = m_elements.size();
+    for (size_t low = 0; count > 1 && low < count - 1 - low; ++low) {
+        Restamp(m_elements[low]);
+        Restamp(m_elements[count - 1 - low]);
+    }
 }
 
 void KVRenderActionArray::Splice(int32_t start, int32_t count, const std::vector<KVRenderActionObject>& values)
@@ -103,7 +118,7 @@ void KVRenderActionArray::Splice(int32_t start, int32_t count, const std::vector
     std::vector<Element> inserted(values.size());
     for (size_t i = 0; i < values.size(); ++i) {
         inserted[i].value = values[i];
-        inserted[i].present = true;
+        Restamp(inserted[i]);
     }
     m_elements.insert(m_elements.begin() + start, std::make_move_iterator(inserted.begin()),
                       std::make_move_iterator(inserted.end()));
@@ -131,6 +146,7 @@ KVString KVRenderActionArray::Join(KVRenderActionContext& context, const KVStrin
 void KVRenderActionArray::Clear()
 {
     m_elements.clear();
+    m_memberOrder.clear();
     m_lengthOverride.SetUndefined();
     KVRenderActionObject::Clear();
 }
@@ -204,12 +220,20 @@ bool KVRenderActionArray::SetMember(const KVString& name, const KVRenderActionOb
     if (name == u"length") {
         const KVRenderActionObject* number = value.Dereference();
         double length = number->AsNumber(8);
-        if (number->IsNumeric() && !IsActionNaN(length) && length == std::floor(length)) {
+        if (number->IsNumeric() && !IsActionNaN(length) && length == std::floor(length) && length >= 0) {
             SetLength(length < 0 ? 0 : static_cast<int32_t>(std::min<double>(length, kMaxLength)));
         } else {
+            // Anything but a whole non-negative number reads back as given; no element is left.
+            if (number->IsNumeric() && !IsActionNaN(length) && length < 0)
+                SetLength(0);
             m_lengthOverride = *number;
         }
         return true;
+    }
+    if (!FindMember(name)) {
+        // A name deleted and set again takes its new place.
+        std::erase_if(m_memberOrder, [&](const auto& entry) { return NamesEqual(entry.first, name); });
+        m_memberOrder.emplace_back(name, m_nextOrder++);
     }
     return KVRenderActionObject::SetMember(name, value, flags);
 }
@@ -238,9 +262,24 @@ bool KVRenderActionArray::SetMemberByKey(const KVRenderActionObject& key, int ve
 
 void KVRenderActionArray::CollectEnumerableNames(std::vector<KVString>& names) const
 {
+    // Elements and named members together, in the order their keys were made.
+    std::vector<std::pair<uint32_t, KVString>> keys;
     for (int32_t i = 0; i < GetCount(); ++i) {
-        if (m_elements[static_cast<size_t>(i)].present)
-            names.push_back(KVString::FromUtf8(std::to_string(i)));
+        const Element& element = m_elements[static_cast<size_t>(i)];
+        if (element.present)
+            keys.emplace_back(element.order, KVString::FromUtf8(std::to_string(i)));
     }
-    KVRenderActionObject::CollectEnumerableNames(names);
+    std::vector<KVString> members;
+    KVRenderActionObject::CollectEnumerableNames(members);
+    for (KVString& name : members) {
+        uint32_t order = 0;
+        for (const auto& [known, stamp] : m_memberOrder) {
+            if (NamesEqual(known, name))
+                order = stamp;
+        }
+        keys.emplace_back(order, std::move(name));
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& key : keys)
+        names.push_back(std::move(key.second));
 }

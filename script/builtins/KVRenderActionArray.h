@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "script/value/KVRenderActionObject.h"
@@ -47,6 +48,7 @@ public:
     struct Element {
         KVRenderActionObject value;
         bool present = false;
+        uint32_t order = 0; // when the index became a key: for-in lists keys in that order
     };
     std::vector<Element>& GetElements() { return m_elements; }
 
@@ -55,7 +57,17 @@ private:
     static int64_t IndexOf(const KVRenderActionObject& key, int version);
     static int64_t IndexOfText(const KVString& text);
 
+    // Gives the element its place at the end of the key order and makes it present.
+    void Restamp(Element& element)
+    {
+        element.present = true;
+        element.order = m_nextOrder++;
+    }
+
     std::vector<Element> m_elements;
+    // The key order of elements and of named members set through the array.
+    uint32_t m_nextOrder = 1;
+    std::vector<std::pair<KVString, uint32_t>> m_memberOrder;
     // A non-integer assigned to "length" reads back as given.
     KVRenderActionObject m_lengthOverride;
 };

@@ -63,6 +63,25 @@ void NumberConstruct(KVRenderActionContext& context, int argumentCount)
     context.GetStack().PushNumber(number);
 }
 
+// A 32-bit integer in a radix as the player writes it: a sign, then the digits of the negated value
+// by signed division. The negation of INT32_MIN (NaN and out-of-range numbers) stays negative, so
+// its digits are negative and come out as the characters below '0', as recorded movies show.
+KVString FormatRadixInteger(int32_t value, int radix)
+{
+    KVString text;
+    if (value < 0)
+        text = KVString(u'-');
+    int32_t rest = value == INT32_MIN ? value : (value < 0 ? -value : value);
+    char16_t buffer[40];
+    int position = 40;
+    do {
+        int digit = rest % radix;
+        buffer[--position] = static_cast<char16_t>(digit < 10 ? u'0' + digit : u'a' + digit - 10);
+        rest /= radix;
+    } while (rest != 0);
+    return text + KVString(buffer + position, 40 - position);
+}
+
 // Number.prototype.toString(radix)
 void NumberToString(KVRenderActionContext& context, int argumentCount)
 {
@@ -72,11 +91,11 @@ void NumberToString(KVRenderActionContext& context, int argumentCount)
     if (!ThisNumber(context, number))
         return;
     int radix = radixValue.IsUndefined() ? 10 : TruncateToInt32(context.ToNumber(radixValue));
-    if (radix == 10 || radix < 2 || radix > 36 || IsActionNaN(number) || std::isinf(number)) {
+    if (radix == 10 || radix < 2 || radix > 36) {
         context.GetStack().PushString(FormatActionNumber(number));
         return;
     }
-    context.GetStack().PushString(FormatActionInteger(WrapToInt32(number), radix, false));
+    context.GetStack().PushString(FormatRadixInteger(TruncateToInt32(number), radix));
 }
 
 // Number.prototype.valueOf

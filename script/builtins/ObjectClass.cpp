@@ -70,8 +70,21 @@ void ObjectConstruct(KVRenderActionContext& context, int argumentCount)
         boxed = context.GetRuntime().Create<KVRenderActionBoolean>();
         boxed->SetBoolean(given->GetBooleanPayload());
     }
-    if (boxed)
+    if (boxed) {
         context.GetStack().PushReference(boxed.get());
+        return;
+    }
+    // Object() called as a function without a value answers an object without any prototype;
+    // with new, the object being made is the answer.
+    KVRenderActionObject* self = ThisObject(context);
+    KVRenderActionVariable* made = self ? self->FindMember(KVString(u"__constructor__")) : nullptr;
+    KVRenderActionObject* objectClass = context.GetRuntime().GetClass(KVString(u"Object"));
+    if (made && objectClass && made->GetValue().Dereference() == objectClass)
+        return;
+    KVActionRef bare = context.GetRuntime().Create<KVRenderActionObject>();
+    bare->SetObject();
+    bare->SetFlags(static_cast<uint16_t>(bare->GetFlags() | kValueBare));
+    context.GetStack().PushReference(bare.get());
 }
 
 // Object.prototype.addProperty(name, getter, setter)
@@ -95,8 +108,11 @@ void ObjectAddProperty(KVRenderActionContext& context, int argumentCount)
     }
     KVRenderActionObject property;
     property.SetProperty(get, set->IsNull() ? nullptr : set);
-    if (KVRenderActionVariable* node = self->FindMember(text))
+    if (KVRenderActionVariable* node = self->FindMember(text)) {
+        if (!node->GetValue().IsProperty())
+            node->KeepPlainValue(node->GetValue());
         node->GetValue() = property;
+    }
     else
         self->AddMember(text, property, 0);
     context.GetStack().PushBoolean(true);
@@ -105,18 +121,20 @@ void ObjectAddProperty(KVRenderActionContext& context, int argumentCount)
 // Object.registerClass(symbol, class): the player binds library symbols to classes.
 void ObjectRegisterClass(KVRenderActionContext& context, int argumentCount)
 {
-    if (argumentCount != 2) {
+    // Extra arguments are ignored; the answer says whether the class was a function or null.
+    if (argumentCount < 2) {
         context.PopArguments(argumentCount);
         context.GetStack().PushBoolean(false);
         return;
     }
     KVRenderActionObject name = context.PopArgument(argumentCount);
     KVRenderActionObject constructor = context.PopArgument(argumentCount);
+    context.PopArguments(argumentCount);
     KVRenderActionObject* target = constructor.Dereference();
-    bool bound = (target->IsFunction() || target->IsNull()) &&
-                 context.GetRuntime().GetHost().RegisterClass(context.ToString(name), target->IsNull() ? nullptr : target);
-    (void)bound;
-    context.GetStack().PushBoolean(true);
+    const bool accepted = target->IsFunction() || target->IsNull();
+    if (accepted)
+        context.GetRuntime().GetHost().RegisterClass(context.ToString(name), target->IsNull() ? nullptr : target);
+    context.GetStack().PushBoolean(accepted);
 }
 
 // Object.prototype.toString: "[object Object]"; a number with a radix in that radix.

@@ -165,6 +165,8 @@ void StringLength(KVActionStep& step)
 // StringExtract: count characters from a 1-based index.
 void StringExtract(KVActionStep& step)
 {
+    if (step.context.GetVersion() >= 6)
+        return MBStringExtract(step);
     KVRenderActionObject countValue = PopValue(step);
     KVRenderActionObject indexValue = PopValue(step);
     KVRenderActionObject textValue = PopValue(step);
@@ -215,6 +217,8 @@ void ToInteger(KVActionStep& step)
 // CharToAscii: the first code unit, 0 for the empty text.
 void CharToAscii(KVActionStep& step)
 {
+    if (step.context.GetVersion() >= 6)
+        return MBCharToAscii(step);
     KVRenderActionObject a = PopValue(step);
     KVString text = step.context.ToString(a);
     step.context.GetStack().PushInteger(text.IsEmpty() ? 0 : text[0]);
@@ -223,6 +227,8 @@ void CharToAscii(KVActionStep& step)
 // AsciiToChar
 void AsciiToChar(KVActionStep& step)
 {
+    if (step.context.GetVersion() >= 6)
+        return MBAsciiToChar(step);
     KVRenderActionObject a = PopValue(step);
     auto code = static_cast<char16_t>(WrapToInt32(step.context.ToNumber(a)) & 0xFF);
     step.context.GetStack().PushString(code == 0 ? KVString() : KVString(code));

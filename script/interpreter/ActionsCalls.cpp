@@ -1,5 +1,6 @@
 // Calls, construction and function definitions.
 #include "script/interpreter/KVActionHandlers.h"
+#include "script/interpreter/KVActionOperators.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/interpreter/KVRenderActionFunction.h"
 #include "script/value/KVActionConversions.h"
@@ -8,11 +9,27 @@ namespace kvaction {
 
 namespace {
 
+bool IsSuperName(const KVString& name)
+{
+    static constexpr char16_t kSuper[] = u"super";
+    if (name.GetLength() != 5)
+        return false;
+    for (int i = 0; i < 5; ++i) {
+        char16_t c = name[i];
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c + (u'a' - u'A'));
+        if (c != kSuper[i])
+            return false;
+    }
+    return true;
+}
+
 int32_t PopCount(KVActionStep& step)
 {
     KVRenderActionObject count = PopValue(step);
-    int32_t value = TruncateToInt32(step.context.ToNumber(count));
-    return std::max(0, std::min(value, step.context.GetStack().GetCount()));
+    // The count wraps to an unsigned 32-bit number; the call takes what the stack holds of it.
+    uint32_t value = static_cast<uint32_t>(WrapToInt32(step.context.ToNumber(count)));
+    return static_cast<int32_t>(std::min<uint32_t>(value, static_cast<uint32_t>(step.context.GetStack().GetCount())));
 }
 
 // The method of an object by name; an empty or undefined name is the object itself.
@@ -21,17 +38,30 @@ bool ResolveCallee(KVActionStep& step, KVRenderActionObject& object, const KVRen
 {
     if (name.IsUndefined() || (name.IsString() && name.GetStringPayload().IsEmpty())) {
         callee = object;
+        // super(): the constructor of the class above the running method's.
+        KVRenderActionObject* home = step.context.GetMethodHome();
+        KVRenderActionObject* target = object.Dereference();
+        if (!target->IsFunction() && home && home->GetProto() == target) {
+            callee.SetUndefined();
+            home->GetMember(KVString(u"__constructor__"), callee);
+        }
         return true;
     }
     KVRenderActionObject* self = object.Dereference();
-    if (self->GetMemberByKey(name, step.context.GetVersion(), callee))
-        return true;
-    // super.method(): the method lives on the class's prototype.
-    if (self->IsHeap() && self->IsFunction()) {
-        KVRenderActionObject prototype;
-        if (self->GetMember(KVString(u"prototype"), prototype) &&
-            prototype.Dereference()->GetMemberByKey(name, step.context.GetVersion(), callee))
+    // undefined and null have no methods, not even Object's.
+    if (self->IsUndefinedOrNull())
+        return false;
+    if (name.Dereference()->IsHeap()) {
+        // An object key is named by its text; an empty text is the object itself too.
+        KVString key = step.context.ToString(name);
+        if (key.IsEmpty()) {
+            callee = object;
             return true;
+        }
+        if (self->GetMember(key, callee))
+            return true;
+    } else if (GetMemberOrResolve(step.context, *self, name, callee)) {
+        return true;
     }
     return false;
 }
@@ -46,7 +76,7 @@ void Define(KVActionStep& step, bool isFunction2)
         return;
     }
     KVVariableScope* scope = context.GetScope();
-    function->SetDefiningScope(scope);
+    function->SetDefiningScope(context.CaptureScope().get());
     function->SetConstantPool(context.GetState().pool);
     if (scope && scope->GetTimeline())
         function->SetBaseClip(scope->GetTimeline());
@@ -60,7 +90,11 @@ void Define(KVActionStep& step, bool isFunction2)
         context.GetStack().PushReference(function.get());
         return;
     }
-    if (KVRenderActionObject* activation = scope ? scope->GetActivation() : nullptr)
+    KVRenderActionObject* activation = scope ? scope->GetActivation() : nullptr;
+    // A name given as a path ("/:f") in a frame script stores the function where the path leads.
+    if (activation && activation == scope->GetTimeline() && function->GetName().FindOneOf(u"/:.") >= 0)
+        context.SetVariable(KVRenderActionObject(function->GetName()), KVRenderActionObject::Reference(function.get()));
+    else if (activation)
         activation->SetMember(function->GetName(), KVRenderActionObject::Reference(function.get()), 0);
 }
 
@@ -74,15 +108,22 @@ void CallFunction(KVActionStep& step)
     int32_t count = PopCount(step);
     KVRenderActionObject callee;
     KVActionRef foundIn;
-    if (!context.ResolveName(name, callee, &foundIn) || !callee.Dereference()->IsFunction()) {
+    bool resolved = context.ResolveName(name, callee, &foundIn);
+    // super(): the constructor of the class above the running method's, on the same this.
+    KVRenderActionObject* home = context.GetMethodHome();
+    if (resolved && home && !callee.Dereference()->IsFunction() && callee.Dereference() == home->GetProto() &&
+        name.IsString() && IsSuperName(name.GetStringPayload())) {
+        KVRenderActionObject superPrototype = callee;
+        callee.SetUndefined();
+        home->GetMember(KVString(u"__constructor__"), callee);
+        foundIn = KVActionRef(superPrototype.Dereference());
+    }
+    if (!resolved || !callee.Dereference()->IsFunction()) {
         context.PopArguments(count);
         context.GetStack().Push();
         return;
     }
-    // Variables of a call are not a this object.
     KVRenderActionObject* self = foundIn.get();
-    if (self && (self->GetFlags() & kValueBare))
-        self = nullptr;
     KVRenderActionObject result;
     context.CallValue(callee, self, count, result);
     context.GetStack().PushValue(result);
@@ -103,7 +144,14 @@ void CallMethod(KVActionStep& step)
     }
     KVRenderActionObject result;
     KVRenderActionObject* self = object.Dereference();
-    context.CallValue(callee, self->IsUndefinedOrNull() ? nullptr : self, count, result);
+    // A function called as its own unnamed method runs without a this.
+    KVActionRef noThis;
+    bool unnamed = name.IsUndefined() || (name.IsString() && name.GetStringPayload().IsEmpty());
+    if (unnamed && self->IsFunction() && callee.Dereference() == self) {
+        noThis = context.GetRuntime().Create<KVRenderActionObject>();
+        self = noThis.get();
+    }
+    context.CallValue(callee, self->IsUndefinedOrNull() && !noThis ? nullptr : self, count, result);
     context.GetStack().PushValue(result);
 }
 

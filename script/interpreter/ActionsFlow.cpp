@@ -139,18 +139,23 @@ void If(KVActionStep& step)
         Branch(step, offset);
 }
 
-// With: the block runs with the object first in the scope chain.
+// With: the block runs with the object first in the scope chain; a primitive stands as an object
+// of its class, undefined and null skip the block.
 void With(KVActionStep& step)
 {
     uint16_t size = step.payload.ReadU16();
     KVRenderActionObject* popped = step.context.GetStack().PopValue();
-    KVRenderActionObject* object = popped && popped->IsHeap() ? popped : nullptr;
+    KVRenderActionObject value = popped ? *popped : KVRenderActionObject();
     KVVariableScope* scope = step.context.GetScope();
     uint32_t end = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{step.next} + size, step.blockEnd));
-    if (!popped)
+    KVActionRef object;
+    if (value.Dereference()->IsHeap())
+        object = KVActionRef(value.Dereference());
+    else if (!value.IsUndefinedOrNull())
+        object = step.context.BoxPrimitive(value);
+    // Without an object, or with the with stack full, the block is skipped.
+    if (!object || !(scope && scope->PushWith(object.get(), step.next, end)))
         step.next = end;
-    else if (object && !(scope && scope->PushWith(object, step.next, end)))
-        step.next = end; // the with stack is full: the block is skipped
 }
 
 // Return

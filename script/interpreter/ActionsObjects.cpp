@@ -18,7 +18,8 @@ constexpr int kMaxProtoDepth = 256;
 void PushEnumeration(KVActionStep& step, KVRenderActionObject* object)
 {
     KVRenderActionStack& stack = step.context.GetStack();
-    stack.PushNull();
+    // The end marker reads as undefined.
+    stack.Push();
     std::vector<KVString> seen;
     for (int depth = 0; object && object->IsHeap() && depth < kMaxProtoDepth; ++depth) {
         std::vector<KVString> names;
@@ -38,6 +39,23 @@ void PushEnumeration(KVActionStep& step, KVRenderActionObject* object)
     }
 }
 
+// An interface matches the class asked for, or extends an interface that does.
+bool ImplementsClass(KVRenderActionObject* prototype, KVRenderActionObject* constructor, int depth)
+{
+    const std::vector<KVActionRef>* interfaces = prototype ? prototype->GetInterfaces() : nullptr;
+    if (!interfaces || depth >= kMaxProtoDepth)
+        return false;
+    for (const KVActionRef& implemented : *interfaces) {
+        if (implemented.get() == constructor)
+            return true;
+        KVRenderActionObject next;
+        if (implemented->GetMember(KVString(u"prototype"), next) &&
+            ImplementsClass(next.Dereference(), constructor, depth + 1))
+            return true;
+    }
+    return false;
+}
+
 bool IsInstanceOf(KVRenderActionObject* object, KVRenderActionObject* constructor)
 {
     if (!object || !constructor || !object->IsHeap() || !constructor->IsHeap())
@@ -48,18 +66,8 @@ bool IsInstanceOf(KVRenderActionObject* object, KVRenderActionObject* constructo
     KVRenderActionObject* prototype = prototypeValue.Dereference();
     KVRenderActionObject* link = object->GetProto();
     for (int depth = 0; link && depth < kMaxProtoDepth; ++depth) {
-        if (link == prototype)
+        if (link == prototype || ImplementsClass(link, constructor, 0))
             return true;
-        KVRenderActionObject owner;
-        if (link->GetMember(KVString(u"constructor"), owner)) {
-            auto* function = dynamic_cast<KVRenderActionFunction*>(owner.Dereference());
-            if (function) {
-                for (const KVActionRef& implemented : function->GetInterfaces()) {
-                    if (implemented.get() == constructor)
-                        return true;
-                }
-            }
-        }
         KVRenderActionObject* next = link->GetProto();
         if (next == link)
             break;
@@ -101,9 +109,11 @@ void InitObject(KVActionStep& step)
 // Enumerate: the object a name resolves to.
 void Enumerate(KVActionStep& step)
 {
-    KVRenderActionObject name = PopValue(step);
+    // Any value names the object by its text.
+    KVString name = step.context.ToString(PopValue(step));
     KVRenderActionObject resolved;
-    step.context.ResolveName(name, resolved, nullptr);
+    if (!name.IsEmpty())
+        step.context.ResolveName(KVRenderActionObject(name), resolved, nullptr);
     PushEnumeration(step, resolved.Dereference());
 }
 
@@ -146,8 +156,11 @@ void ImplementsOp(KVActionStep& step)
         if (value.Dereference()->IsHeap())
             interfaces.push_back(KVActionRef(value.Dereference()));
     }
-    if (auto* function = dynamic_cast<KVRenderActionFunction*>(constructor.Dereference()))
-        function->SetInterfaces(std::move(interfaces));
+    // The prototype carries them, so instances of subclasses implement them too.
+    KVRenderActionObject prototype;
+    KVRenderActionObject* target = constructor.Dereference();
+    if (target->IsHeap() && target->GetMember(KVString(u"prototype"), prototype) && prototype.Dereference()->IsHeap())
+        prototype.Dereference()->SetInterfaces(std::move(interfaces));
 }
 
 // Extends: a new prototype for the subclass that inherits the superclass's.

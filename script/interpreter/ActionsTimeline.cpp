@@ -3,6 +3,7 @@
 #include "script/interpreter/KVActionClip.h"
 #include "script/interpreter/KVActionHandlers.h"
 #include "script/interpreter/KVActionRuntime.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
 #include "script/value/KVActionConversions.h"
 
 namespace kvaction {
@@ -19,13 +20,20 @@ bool ResolveTarget(KVActionStep& step, const KVRenderActionObject& target, KVRen
         result = *value;
         return true;
     }
-    if (value->GetStringPayload().IsEmpty()) {
-        KVRenderActionObject* clip = step.context.GetTargetClip();
+    KVString text = value->GetStringPayload();
+    KVRenderActionObject* clip = step.context.GetTargetClip();
+    if (text.IsEmpty()) {
         if (clip)
             result.SetReference(clip);
         return clip != nullptr;
     }
-    return step.context.ResolveName(*value, result, nullptr);
+    if (text.FindOneOf(u"/:.") >= 0)
+        return step.context.ResolveTargetPath(text, result, nullptr);
+    // A plain name is one of the target clip's own (a child or a variable), never a global.
+    if (step.context.ResolveSpecialIdentifier(text, result))
+        return true;
+    KVRenderActionObject* holder = step.context.GetNameHolder();
+    return holder && holder->GetMember(text, result);
 }
 
 namespace {
@@ -132,34 +140,58 @@ void GetURL(KVActionStep& step)
     step.context.GetRuntime().GetHost().GetURL(url, target, step.context.GetTargetClip(), 0);
 }
 
-// SetTarget
-void SetTarget(KVActionStep& step)
+namespace {
+
+// The target named by a path; the empty name goes back to the code's own clip.
+void SetTargetByName(KVActionStep& step, const KVString& name)
 {
-    KVString name = KVString::FromUtf8(step.payload.ReadString());
     if (name.IsEmpty()) {
         step.context.SetTarget(nullptr, false);
         return;
     }
+    // Once the code's own clip has left the stage, named targets are no longer found.
+    if (step.context.IsBaseClipRemoved()) {
+        step.context.SetTarget(nullptr, true);
+        return;
+    }
+    // A child clip of the name wins over a variable of it.
     KVRenderActionObject resolved;
-    if (step.context.ResolveName(KVRenderActionObject(name), resolved, nullptr) && resolved.Dereference()->IsHeap())
+    KVString path = name;
+    KVRenderActionObject* holder = step.context.GetTargetClip();
+    KVActionClip* holderClip = holder ? holder->AsClip() : nullptr;
+    bool found = false;
+    int first = name.FindOneOf(u"/:.");
+    if (first >= 0) {
+        // A target path names clips: "this" is none of them.
+        KVString head = name.Left(first);
+        head.MakeLower();
+        found = head != u"this" && step.context.ResolveTargetPath(path, resolved, nullptr, true);
+    } else if (KVRenderActionObject* child = holderClip ? holderClip->GetChildByName(name) : nullptr) {
+        resolved.SetReference(child);
+        found = true;
+    } else {
+        found = step.context.ResolveName(KVRenderActionObject(name), resolved, nullptr);
+    }
+    if (found && resolved.Dereference()->IsHeap())
         step.context.SetTarget(resolved.Dereference(), false);
     else
         step.context.SetTarget(nullptr, true);
 }
 
-// SetTarget2
+} // namespace
+
+// SetTarget
+void SetTarget(KVActionStep& step)
+{
+    SetTargetByName(step, KVString::FromUtf8(step.payload.ReadString()));
+}
+
+// SetTarget2: any value names its target by its text (a clip by its path, an object through its
+// toString).
 void SetTarget2(KVActionStep& step)
 {
     KVRenderActionObject target = PopValue(step);
-    if (target.IsString() && target.GetStringPayload().IsEmpty()) {
-        step.context.SetTarget(nullptr, false);
-        return;
-    }
-    KVRenderActionObject resolved;
-    if (ResolveTarget(step, target, resolved) && resolved.Dereference()->IsHeap())
-        step.context.SetTarget(resolved.Dereference(), false);
-    else
-        step.context.SetTarget(nullptr, true);
+    SetTargetByName(step, step.context.ToString(target));
 }
 
 // GoToLabel
@@ -168,12 +200,6 @@ void GoToLabel(KVActionStep& step)
     KVString label = KVString::FromUtf8(step.payload.ReadString());
     if (KVActionClip* clip = TargetClip(step); clip && !label.IsEmpty())
         clip->GotoLabel(label, false);
-}
-
-// WaitForFrame2: every frame counts as loaded.
-void WaitForFrame2(KVActionStep& step)
-{
-    step.context.GetStack().Pop();
 }
 
 // Call: runs a frame's actions, given as a number or a path ending in a label.
@@ -246,8 +272,14 @@ void CloneSprite(KVActionStep& step)
 // RemoveSprite
 void RemoveSprite(KVActionStep& step)
 {
-    if (KVActionClip* clip = PopTargetClip(step))
-        clip->Remove();
+    // Any display object is removed, as removeMovieClip does (text fields and buttons too).
+    KVRenderActionObject target = PopValue(step);
+    KVRenderActionObject resolved;
+    if (!ResolveTarget(step, target, resolved))
+        return;
+    auto* value = const_cast<KVRenderActionObject*>(resolved.Dereference());
+    if (auto* object = dynamic_cast<KVRenderActionDisplayObject*>(value))
+        KVRenderActionMovieClip::RemoveByScript(*object);
 }
 
 // StartDrag
@@ -283,8 +315,11 @@ void EndDrag(KVActionStep& step)
 void TargetPath(KVActionStep& step)
 {
     KVRenderActionObject value = PopValue(step);
+    const KVRenderActionObject* object = value.Dereference();
     if (KVActionClip* clip = ClipOf(value))
         step.context.GetStack().PushString(clip->GetTargetPath());
+    else if (object->GetType() == kActionButton || object->GetType() == kActionTextField)
+        step.context.GetStack().PushString(object->ToString(step.context.GetVersion())); // their path
     else
         step.context.GetStack().Push();
 }
@@ -300,6 +335,11 @@ void GetURL2(KVActionStep& step)
     KVRenderActionObject* clip = nullptr;
     if (!targetText.IsEmpty() && !targetText.View().starts_with(u"_") && ResolveTarget(step, target, resolved))
         clip = resolved.Dereference()->AsClip() ? resolved.Dereference() : nullptr;
+    // A clip given as itself is the target, named by its path.
+    if (!target.Dereference()->IsString() && ClipOf(target)) {
+        clip = const_cast<KVRenderActionObject*>(target.Dereference());
+        targetText = step.context.ToString(target);
+    }
     step.context.GetRuntime().GetHost().GetURL(step.context.ToString(url), targetText, clip, flags);
 }
 

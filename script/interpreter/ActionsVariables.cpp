@@ -1,14 +1,29 @@
 // Variable and member actions.
 #include "script/interpreter/KVActionHandlers.h"
+#include "script/interpreter/KVActionOperators.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/interpreter/KVRenderActionFunction.h"
 
 namespace kvaction {
 
+namespace {
+
+// A declared path ("/:a", "_root.b") in a frame script names the variable it leads to; inside a
+// function the text is just the local's name.
+bool IsPathOnTimeline(KVVariableScope& scope, const KVString& name)
+{
+    return scope.GetActivation() && scope.GetActivation() == scope.GetTimeline() && name.FindOneOf(u"/:.") >= 0;
+}
+
+} // namespace
+
 // GetVariable
 void GetVariable(KVActionStep& step)
 {
     KVRenderActionObject name = PopValue(step);
+    // Any value names the variable by its text (an object through its toString).
+    if (!name.IsString())
+        name = KVRenderActionObject(step.context.ToString(name));
     KVRenderActionObject result;
     step.context.ResolveName(name, result, nullptr);
     step.context.GetStack().PushValue(result);
@@ -48,14 +63,29 @@ void Delete2(KVActionStep& step)
     step.context.GetStack().PushBoolean(deleted);
 }
 
-// DefineLocal: a variable of the current scope.
+// DefineLocal: a variable of the current scope; inside with blocks, an object that already has
+// the member of its own takes the value instead.
 void DefineLocal(KVActionStep& step)
 {
     KVRenderActionObject value = PopRaw(step);
-    KVRenderActionObject name = PopValue(step);
+    KVRenderActionObject nameValue = PopValue(step);
+    KVString name = step.context.ToString(nameValue);
     KVVariableScope* scope = step.context.GetScope();
-    if (KVRenderActionObject* activation = scope ? scope->GetActivation() : nullptr)
-        activation->SetMember(step.context.ToString(name), value, 0);
+    if (!scope)
+        return;
+    if (IsPathOnTimeline(*scope, name)) {
+        step.context.SetVariable(KVRenderActionObject(name), value);
+        return;
+    }
+    for (int i = scope->GetWithCount() - 1; i >= 0; --i) {
+        KVRenderActionObject* object = scope->GetWithObject(i);
+        if (object && KVRenderActionContext::HasVariable(*object, name, false)) {
+            object->SetMember(name, value, 0);
+            return;
+        }
+    }
+    if (KVRenderActionObject* activation = scope->GetActivation())
+        activation->SetMember(name, value, 0);
 }
 
 // DefineLocal2: declares a variable of the current scope without a value.
@@ -64,8 +94,16 @@ void DefineLocal2(KVActionStep& step)
     KVRenderActionObject nameValue = PopValue(step);
     KVString name = step.context.ToString(nameValue);
     KVVariableScope* scope = step.context.GetScope();
+    if (scope && IsPathOnTimeline(*scope, name)) {
+        KVRenderActionObject holder;
+        KVString member;
+        if (step.context.ResolvePathHolder(name, holder, member) && !member.IsEmpty() &&
+            !holder.Dereference()->FindMemberDeep(member))
+            holder.Dereference()->SetMember(member, KVRenderActionObject(), 0);
+        return;
+    }
     KVRenderActionObject* activation = scope ? scope->GetActivation() : nullptr;
-    if (activation && !activation->FindMember(name))
+    if (activation && !activation->FindMemberDeep(name))
         activation->SetMember(name, KVRenderActionObject(), 0);
 }
 
@@ -74,8 +112,10 @@ void GetMember(KVActionStep& step)
 {
     KVRenderActionObject name = PopValue(step);
     KVRenderActionObject object = PopValue(step);
+    if (name.Dereference()->IsHeap()) // an object names the member its toString answers
+        name = KVRenderActionObject(step.context.ToString(name));
     KVRenderActionObject result;
-    object.Dereference()->GetMemberByKey(name, step.context.GetVersion(), result);
+    GetMemberOrResolve(step.context, object, name, result);
     step.context.GetStack().PushValue(result);
 }
 
@@ -85,6 +125,8 @@ void SetMember(KVActionStep& step)
     KVRenderActionObject value = PopRaw(step);
     KVRenderActionObject name = PopValue(step);
     KVRenderActionObject object = PopValue(step);
+    if (name.Dereference()->IsHeap())
+        name = KVRenderActionObject(step.context.ToString(name));
     KVRenderActionObject* target = object.Dereference();
     if (target->IsHeap())
         target->SetMemberByKey(name, step.context.GetVersion(), value);

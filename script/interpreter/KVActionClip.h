@@ -19,6 +19,10 @@ public:
     virtual KVVariableScope* GetClipScope() = 0;
     // Dot-separated path from its level ("_level0.a.b").
     virtual KVString GetTargetPath() = 0;
+    // True once the clip was taken off the stage (its scripts stop at their next call).
+    virtual bool IsClipRemoved() { return false; }
+    // The child placed under that instance name, whatever variable shares the name; null when none.
+    virtual KVRenderActionObject* GetChildByName(const KVString& name) { return nullptr; }
 
     // Timeline control; frames are 0-based.
     virtual int32_t GetCurrentFrame() = 0;

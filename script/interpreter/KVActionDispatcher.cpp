@@ -4,6 +4,24 @@
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/interpreter/KVRenderActionContext.h"
 
+namespace {
+
+// Once the code's own clip has left the stage, the code ends at its next call: CallFunction,
+// NewObject, CallMethod and NewMethod (not on undefined or null) before they call, and after the
+// call when the clip left during it; Call runs its frame first.
+bool IsHaltingCall(KVRenderActionContext& context, uint8_t action)
+{
+    if (action == 0x3D || action == 0x40 || action == 0x9E)
+        return true;
+    if (action != 0x52 && action != 0x53)
+        return false;
+    // The object sits below the method name.
+    KVRenderActionObject* object = context.GetStack().Peek(1);
+    return object && !object->Dereference()->IsUndefinedOrNull();
+}
+
+} // namespace
+
 uint32_t RunActions(KVRenderActionContext& context, uint32_t start, uint32_t end)
 {
     const KVActionCode& code = *context.GetCode();
@@ -12,6 +30,8 @@ uint32_t RunActions(KVRenderActionContext& context, uint32_t start, uint32_t end
     if (start >= end)
         return start;
     context.EnterBlock();
+    // Code that started on a clip already off the stage (its unload handlers) runs to its end.
+    bool haltOnRemoval = !context.IsBaseClipRemoved();
     uint32_t position = start;
     while (position >= start && position < end && !context.IsUnwinding()) {
         if (!context.ChargeAction())
@@ -34,8 +54,15 @@ uint32_t RunActions(KVRenderActionContext& context, uint32_t start, uint32_t end
         }
         KVActionStep step{context, code, KVActionReader(bytes + position, length), position, position + length,
                           start, end};
+        bool halts = haltOnRemoval && IsHaltingCall(context, action);
+        if (halts && action != 0x9E && context.HaltForRemovedClip())
+            break;
         if (const KVActionOpcode* opcode = FindActionOpcode(action))
             opcode->handler(step);
+        if (halts && !context.IsUnwinding() && context.HaltForRemovedClip()) {
+            position = step.next;
+            break;
+        }
         position = step.next;
         if (context.GetStack().GetCount() > KVActionRuntime::kMaxStackDepth) {
             context.Abort(KVString(u"A script filled the operand stack; it was stopped."));

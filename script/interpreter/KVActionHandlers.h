@@ -45,6 +45,7 @@ void GotoFrame(KVActionStep& step);
 void GetURL(KVActionStep& step);
 void SetTarget(KVActionStep& step);
 void GoToLabel(KVActionStep& step);
+void WaitForFrame(KVActionStep& step);
 void WaitForFrame2(KVActionStep& step);
 void CallFrame(KVActionStep& step);
 void GotoFrame2(KVActionStep& step);
@@ -97,6 +98,12 @@ void BitLShift(KVActionStep& step);
 void BitRShift(KVActionStep& step);
 void BitURShift(KVActionStep& step);
 void TypeOf(KVActionStep& step);
+
+// Multibyte text (UTF-16 here, so lengths count code units).
+void MBStringLength(KVActionStep& step);
+void MBStringExtract(KVActionStep& step);
+void MBCharToAscii(KVActionStep& step);
+void MBAsciiToChar(KVActionStep& step);
 
 // Stack, registers and flow.
 void Pop(KVActionStep& step);

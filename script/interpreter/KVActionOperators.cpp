@@ -4,16 +4,37 @@
 #include <cmath>
 
 #include "script/interpreter/KVRenderActionContext.h"
+#include "script/value/KVRenderActionVariable.h"
 
 namespace {
 
-// valueOf first; an object that stays an object turns into its text.
-KVRenderActionObject PrimitiveOf(KVRenderActionContext& context, const KVRenderActionObject& value)
+// The primitive an object gives an operator: the result of its valueOf (a Date's toString), or
+// undefined when it has no such method. Another object as the result stays as it is.
+KVRenderActionObject CallConversion(KVRenderActionContext& context, const KVRenderActionObject& value)
 {
-    KVRenderActionObject primitive = context.ToPrimitive(value, false);
-    if (primitive.Dereference()->IsHeap())
-        return KVRenderActionObject(context.ToString(primitive));
-    return primitive;
+    KVRenderActionObject* object = const_cast<KVRenderActionObject*>(value.Dereference());
+    if (!object->IsHeap())
+        return *object;
+    // The global object converts to nothing, as one without valueOf does.
+    if (object == context.GetGlobal())
+        return KVRenderActionObject();
+    const char16_t* name = object->GetType() == kActionDate ? u"toString" : u"valueOf";
+    KVRenderActionObject method;
+    KVRenderActionObject result;
+    if (object->GetMember(KVString(name), method) && method.Dereference()->IsFunction())
+        context.CallWithArguments(method, object, {}, result);
+    return result;
+}
+
+// Numbers compare as doubles (the runtime's NaN value equals itself); a text that reads as no
+// number equals nothing.
+bool NumbersEqual(const KVRenderActionObject& a, const KVRenderActionObject& b, int version)
+{
+    double x = a.AsNumber(version);
+    double y = b.AsNumber(version);
+    if ((a.IsString() && IsActionNaN(x)) || (b.IsString() && IsActionNaN(y)))
+        return false;
+    return x == y;
 }
 
 } // namespace
@@ -58,32 +79,25 @@ bool LooseEquals(KVRenderActionContext& context, const KVRenderActionObject& lef
     const KVRenderActionObject* a = left.Dereference();
     const KVRenderActionObject* b = right.Dereference();
     if (a == b)
-        return !a->IsNaN();
+        return !a->IsNumeric() || NumbersEqual(*a, *b, version);
     bool aObject = a->IsHeap();
     bool bObject = b->IsHeap();
     if (aObject && bObject)
         return false;
     if (!aObject && !bObject) {
         if (a->IsNumeric() && b->IsNumeric())
-            return a->AsNumber(version) == b->AsNumber(version);
+            return NumbersEqual(*a, *b, version);
         if (a->GetType() == b->GetType())
             return StrictEquals(*a, *b);
-        if (a->IsUndefinedOrNull() || b->IsUndefinedOrNull()) {
-            // Before version 6 undefined and null read as 0 here too.
-            if (a->IsUndefinedOrNull() && b->IsUndefinedOrNull())
-                return true;
-            if (version >= 6)
-                return false;
-        }
+        // undefined and null equal each other only, in every version.
+        if (a->IsUndefinedOrNull() || b->IsUndefinedOrNull())
+            return a->IsUndefinedOrNull() && b->IsUndefinedOrNull();
         if (a->GetType() == kActionNativeFunction || b->GetType() == kActionNativeFunction)
             return false;
-        return a->AsNumber(version) == b->AsNumber(version);
+        return NumbersEqual(*a, *b, version);
     }
-    // An object against a primitive: the object's primitive value.
-    const KVRenderActionObject* primitiveSide = aObject ? b : a;
-    if (primitiveSide->IsUndefinedOrNull())
-        return false;
-    KVRenderActionObject converted = context.ToPrimitive(aObject ? *a : *b, false);
+    // An object against a primitive: the object's primitive value (undefined without valueOf).
+    KVRenderActionObject converted = CallConversion(context, aObject ? *a : *b);
     if (converted.Dereference()->IsHeap())
         return false;
     return aObject ? LooseEquals(context, converted, *b) : LooseEquals(context, *a, converted);
@@ -92,8 +106,22 @@ bool LooseEquals(KVRenderActionContext& context, const KVRenderActionObject& lef
 KVRenderActionObject LessThan(KVRenderActionContext& context, const KVRenderActionObject& left,
                               const KVRenderActionObject& right)
 {
-    KVRenderActionObject a = PrimitiveOf(context, left);
-    KVRenderActionObject b = PrimitiveOf(context, right);
+    // Left first, then right. An object whose valueOf answers an object makes the answer false
+    // at once (a display object counts as NaN instead); there is no fallback to its text.
+    auto convert = [&](const KVRenderActionObject& value, KVRenderActionObject& primitive) {
+        primitive = CallConversion(context, value);
+        const KVRenderActionObject* object = primitive.Dereference();
+        if (!object->IsHeap())
+            return true;
+        if (!IsDisplayObjectType(object->GetType()))
+            return false;
+        primitive.SetNumber(kActionNaN);
+        return true;
+    };
+    KVRenderActionObject a;
+    KVRenderActionObject b;
+    if (!convert(left, a) || !convert(right, b))
+        return KVRenderActionObject(false);
     const KVRenderActionObject* x = a.Dereference();
     const KVRenderActionObject* y = b.Dereference();
     if (x->IsString() && y->IsString())
@@ -108,16 +136,48 @@ KVRenderActionObject LessThan(KVRenderActionContext& context, const KVRenderActi
 KVRenderActionObject AddValues(KVRenderActionContext& context, const KVRenderActionObject& left,
                                const KVRenderActionObject& right)
 {
-    KVRenderActionObject a = PrimitiveOf(context, left);
-    KVRenderActionObject b = PrimitiveOf(context, right);
-    if (a.Dereference()->IsString() || b.Dereference()->IsString()) {
-        KVString text = context.ToString(a);
-        text += context.ToString(b);
+    // The right operand's valueOf runs first. An operand that stays an object joins a text as its
+    // own text and counts as its own number (NaN for a plain object or a clip), never as its text.
+    KVRenderActionObject b = CallConversion(context, right);
+    KVRenderActionObject a = CallConversion(context, left);
+    bool aObject = a.Dereference()->IsHeap();
+    bool bObject = b.Dereference()->IsHeap();
+    if ((!aObject && a.Dereference()->IsString()) || (!bObject && b.Dereference()->IsString())) {
+        KVString text = context.ToString(aObject ? left : a);
+        text += context.ToString(bObject ? right : b);
         return KVRenderActionObject(text);
     }
-    double p = context.ToNumber(a);
-    double q = context.ToNumber(b);
+    double p = context.ToNumber(aObject ? left : a);
+    double q = context.ToNumber(bObject ? right : b);
     if (IsActionNaN(p) || IsActionNaN(q))
         return KVRenderActionObject(kActionNaN);
     return KVRenderActionObject(p + q);
+}
+
+bool GetMemberOrResolve(KVRenderActionContext& context, const KVRenderActionObject& object,
+                        const KVRenderActionObject& name, KVRenderActionObject& result)
+{
+    KVRenderActionObject* self = const_cast<KVRenderActionObject*>(object.Dereference());
+    if (self->GetMemberByKey(name, context.GetVersion(), result))
+        return true;
+    if (!self->IsHeap())
+        return false;
+    // The nearest __resolve decides: a function is asked, a plain object or a property answers
+    // nothing, anything else is passed over for the next prototype's.
+    static const KVString kResolve(u"__resolve");
+    KVRenderActionObject* holder = self;
+    for (int depth = 0; holder && depth < 256; ++depth) {
+        if (KVRenderActionVariable* node = holder->FindMember(kResolve)) {
+            const KVRenderActionObject* value = node->GetValue().Dereference();
+            if (value->IsFunction()) {
+                KVRenderActionObject key(context.ToString(name));
+                context.CallWithArguments(node->GetValue(), self, {key}, result);
+                return true;
+            }
+            if (value->IsProperty() || value->GetType() == kActionObject)
+                return false;
+        }
+        holder = holder->GetProto();
+    }
+    return false;
 }

@@ -17,3 +17,8 @@ KVRenderActionObject AddValues(KVRenderActionContext& context, const KVRenderAct
                                const KVRenderActionObject& b);
 // Code-unit order of two texts.
 int CompareTexts(const KVString& a, const KVString& b);
+
+// A member read by a script: the member, else what the object's __resolve function answers for
+// the name. False when neither gives anything.
+bool GetMemberOrResolve(KVRenderActionContext& context, const KVRenderActionObject& object,
+                        const KVRenderActionObject& name, KVRenderActionObject& result);

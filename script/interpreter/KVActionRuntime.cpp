@@ -157,8 +157,13 @@ bool KVActionRuntime::Execute(const KVActionCodePtr& code, KVRenderActionObject*
     KVRenderActionObject ignored;
     context.TakeReturn(ignored);
     context.TakeThrown(ignored);
-    context.GetStack().TruncateTo(context.GetNestingDepth() == 0 ? 0 : stackBase);
+    // What a top-level block leaves on the stack stays for the next blocks of the tick.
+    if (context.GetNestingDepth() != 0)
+        context.GetStack().TruncateTo(stackBase);
     if (context.GetNestingDepth() == 0) {
+        // A stopped execution leaves nothing behind.
+        if (context.m_aborted)
+            context.GetStack().RemoveAll();
         context.GetStack().ClearFreeSlots();
         context.m_aborted = false;
     }
@@ -172,6 +177,9 @@ bool KVActionRuntime::ExecuteOnClip(const KVRenderDoAction& block, KVRenderActio
 {
     KVActionClip* timeline = clip ? clip->AsClip() : nullptr;
     KVVariableScope* scope = timeline ? timeline->GetClipScope() : m_globalScope.get();
+    // A removed clip that let go of its scope runs nothing more.
+    if (!scope)
+        return true;
     return Execute(GetCode(block, swfVersion), clip, scope);
 }
 

@@ -85,6 +85,8 @@ public:
         m_actionsThisTick = 0;
         for (KVRenderActionObject& value : m_registers)
             value.SetUndefined();
+        m_context->GetStack().RemoveAll();
+        m_context->GetStack().ClearFreeSlots();
     }
     bool ChargeAction() { return ++m_actionsThisTick <= m_actionBudget; }
 

@@ -50,18 +50,27 @@ KVString KVRenderActionContext::ToString(const KVRenderActionObject& value)
     int version = GetVersion();
     if (!object->IsHeap() || IsDisplayObjectType(object->GetType()))
         return object->ToString(version);
+    // The global object is no object of a class: it reads as its type.
+    if (object == GetGlobal())
+        return KVString(u"[type Object]");
     KVRenderActionObject* self = const_cast<KVRenderActionObject*>(object);
     KVRenderActionObject method;
     if (self->GetMember(KVString(u"toString"), method) && method.Dereference()->IsFunction()) {
         KVRenderActionObject result;
         CallWithArguments(method, self, {}, result);
         const KVRenderActionObject* primitive = result.Dereference();
-        if (!primitive->IsHeap())
+        // A toString that answers anything but a text leaves the object reading as its type.
+        if (primitive->IsString())
             return primitive->FormatString(version);
         if (IsDisplayObjectType(primitive->GetType()))
             return primitive->ToString(version);
-        return KVString(u"[object Object]");
+        return KVString(u"[type Object]");
     }
+    // Without a toString to call, an object reads as its type.
+    if (object->IsFunction())
+        return KVString(u"[type Function]");
+    if (object->GetType() == kActionObject || object->GetType() == kActionDate)
+        return KVString(u"[type Object]");
     return object->ToString(version);
 }
 
@@ -162,22 +171,4 @@ void KVRenderActionContext::SetTarget(KVRenderActionObject* target, bool unresol
 {
     m_target = KVActionRef(target ? target->Dereference() : nullptr);
     m_targetUnresolved = unresolved;
-}
-
-KVRenderActionObject* KVRenderActionContext::GetTargetClip() const
-{
-    if (m_targetUnresolved)
-        return nullptr;
-    if (m_target)
-        return m_target.get();
-    for (KVVariableScope* scope = GetScope(); scope; scope = scope->GetParent()) {
-        for (int i = scope->GetWithCount() - 1; i >= 0; --i) {
-            KVRenderActionObject* object = scope->GetWithObject(i);
-            if (object && object->GetType() == kActionMovieClip)
-                return object;
-        }
-        if (scope->GetTimeline())
-            return scope->GetTimeline();
-    }
-    return nullptr;
 }

@@ -63,15 +63,48 @@ public:
     void SetTarget(KVRenderActionObject* target, bool unresolved);
     bool HasTarget() const { return m_target || m_targetUnresolved; }
     KVRenderActionObject* GetTargetClip() const;
+    // Where a target action's plain name ("mc3") is looked up: the target clip, or the level root
+    // while a named target was not found.
+    KVRenderActionObject* GetNameHolder() const;
     bool ResolveSpecialIdentifier(const KVString& name, KVRenderActionObject& result);
+    // "_global", when no variable of that name is found first.
+    bool ResolveGlobalName(const KVString& name, KVRenderActionObject& result);
     bool LookupVariable(const KVString& name, KVRenderActionObject& result, KVActionRef* foundIn);
     // Walks a path of "/", ":" or "." segments; the text keeps its last segment.
-    bool ResolveTargetPath(KVString& path, KVRenderActionObject& result, KVActionRef* foundIn);
+    // Inside a path a clip's child wins over a variable of its name; for a target, the last
+    // segment's too.
+    bool ResolveTargetPath(KVString& path, KVRenderActionObject& result, KVActionRef* foundIn,
+                           bool childLast = false);
     bool ResolveName(const KVRenderActionObject& name, KVRenderActionObject& result, KVActionRef* foundIn);
     void SetVariable(const KVRenderActionObject& name, const KVRenderActionObject& value);
+    // The object that holds a path's last segment ("a.b" for "a.b.c") and that segment; false
+    // when the text is no path or its holder is not found.
+    bool ResolvePathHolder(const KVString& name, KVRenderActionObject& holder, KVString& member);
     // The super object of the running method, which also becomes the pending super.
     bool GetSuper(KVRenderActionObject& result);
     void SetPendingSuper(KVRenderActionObject* value) { m_pendingSuper = KVActionRef(value); }
+    // The prototype the running method was found on (null outside methods).
+    KVRenderActionObject* GetMethodHome() const
+    {
+        return m_constructors.empty() ? nullptr : m_constructors.back().get();
+    }
+
+    // The clip whose timeline the running code belongs to; once that clip has left the stage, the
+    // clip now at its path, else the this clip, else the level root.
+    KVRenderActionObject* GetBaseClip() const;
+    // The clip that stands for a clip, as above, for code whose this object is self.
+    KVRenderActionObject* GetLiveClip(KVRenderActionObject* clip, KVRenderActionObject* self);
+    // Whether the clip whose timeline the running code belongs to has left the stage.
+    bool IsBaseClipRemoved() const;
+    // Ends the running code (as a Return of undefined) when its clip has left the stage.
+    bool HaltForRemovedClip();
+    // The scope a function defined now keeps: the current one, with the open with blocks on top.
+    KVScopeRef CaptureScope();
+    // Whether an object holds a variable: a member (own, or through the prototypes when deep) or a
+    // property of a clip ("_x").
+    static bool HasVariable(KVRenderActionObject& object, const KVString& name, bool deep);
+    // A primitive as an object of its class (new String(s) and the like); null for other values.
+    KVActionRef BoxPrimitive(const KVRenderActionObject& value);
 
     // Calls. The arguments are on the operand stack, the first on top; the call pops them and
     // writes the result. Anything but a function gives undefined.
@@ -120,6 +153,15 @@ private:
                        std::vector<KVRenderActionObject>& arguments, KVVariableScope& scope, KVRenderActionObject& argumentsArray,
                        KVRenderActionObject* superClass);
     bool EnterCall();
+    // The object that stands for a clip's scope: the SetTarget target, else the (live) clip.
+    KVRenderActionObject* GetScopeClipObject(KVVariableScope& scope) const;
+    // The SetTarget target while it is set and, for a clip, still on the stage.
+    KVRenderActionObject* GetLiveTarget() const;
+    // The objects searched for a variable, innermost first; false to stop.
+    template <class Visit> bool VisitScopeObjects(Visit&& visit);
+    // Walks the segments of a path from an object; the text keeps the segment it stopped at.
+    bool WalkPath(KVRenderActionObject current, KVString text, char16_t separator, KVString& path,
+                  KVRenderActionObject& result, KVActionRef* foundIn, bool childLast);
     void LeaveCall() { --m_callDepth; }
 
     KVActionRuntime& m_runtime;

@@ -7,8 +7,29 @@
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/interpreter/KVRenderActionContext.h"
 #include "script/interpreter/KVRenderActionFunction.h"
+#include "script/value/KVRenderActionVariable.h"
 
 namespace {
+
+// The object of a this object's prototype chain that holds the function as a member (a super call
+// searches from the super prototype). A constructor's home is the new object's prototype.
+KVRenderActionObject* FindMethodHome(KVRenderActionObject* self, KVRenderActionObject& function, bool superCall)
+{
+    if (!self || !self->IsHeap())
+        return nullptr;
+    KVRenderActionObject* object = self;
+    for (int depth = 0; object && depth < 256; ++depth) {
+        for (KVRenderActionVariable* node = object->GetFirstMember(); node; node = node->GetNext()) {
+            const KVRenderActionObject* value = node->GetValue().Dereference();
+            if (value == &function && !object->NamesEqual(node->GetName(), KVString(u"constructor")) &&
+                !object->NamesEqual(node->GetName(), KVString(u"__constructor__")))
+                // A method the object holds itself counts as its class's: super is above that.
+                return depth == 0 && !superCall ? self->GetProto() : object;
+        }
+        object = object->GetProto();
+    }
+    return superCall ? self : self->GetProto();
+}
 
 KVRenderActionFunction* AsScriptFunction(KVRenderActionObject* value)
 {
@@ -105,22 +126,14 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
     KVRenderActionObject* self = thisObject ? thisObject->Dereference() : nullptr;
     bool superCall = self && m_pendingSuper && self == m_pendingSuper.get();
     m_pendingSuper = nullptr;
-    KVActionRef constructor;
-    if (superCall) {
-        constructor = KVActionRef(self);
-    } else if (self) {
-        KVRenderActionObject member;
-        if (self->GetMember(KVString(u"constructor"), member) && member.Dereference()->IsHeap())
-            constructor = KVActionRef(member.Dereference());
-    } else {
-        constructor = KVActionRef(&function);
-    }
+    // The prototype the method was found on: super of the call is the one above it.
+    KVActionRef constructor = KVActionRef(FindMethodHome(self, function, superCall));
     KVRenderActionObject* callThis = superCall ? GetThis() : (self ? self : GetThis());
 
     KVVariableScope* current = GetScope();
     KVRenderActionObject* timeline = current ? current->GetTimeline() : nullptr;
     if (function.GetBaseClip() && function.GetCode()->GetSWFVersion() >= 6)
-        timeline = function.GetBaseClip();
+        timeline = GetLiveClip(function.GetBaseClip(), callThis);
     KVActionRef activation = m_runtime.Create<KVRenderActionObject>();
     activation->SetObject();
     activation->SetFlags(static_cast<uint16_t>(activation->GetFlags() | kValueBare));
@@ -153,7 +166,8 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
         else
             caller.SetNull();
         argumentsArray->SetMember(KVString(u"caller"), caller, kMemberHidden);
-        if (!function.IsFunction2() || !(function.GetFlags2() & KVRenderActionFunction::kSuppressArguments))
+        if (!function.IsFunction2() || !(function.GetFlags2() & (KVRenderActionFunction::kSuppressArguments |
+                                                                 KVRenderActionFunction::kPreloadArguments)))
             activation->SetMember(KVString(u"arguments"), KVRenderActionObject::Reference(argumentsArray.get()), 0);
     }
     BindArguments(function, callThis, arguments, *scope, argumentsArray ? *argumentsArray : *activation, constructor.get());
@@ -184,23 +198,31 @@ void KVRenderActionContext::BindArguments(KVRenderActionFunction& function, KVRe
     uint16_t flags = function.GetFlags2();
     int next = 1;
     auto preload = [&](const KVRenderActionObject& value) {
-        if (KVRenderActionObject* slot = scope.GetRegister(next))
+        if (KVRenderActionObject* slot = scope.GetOwnRegister(next))
             *slot = value;
         ++next;
     };
+    // A suppressed this or super still takes its register, left undefined.
     if (flags & KVRenderActionFunction::kPreloadThis)
-        preload(thisObject ? KVRenderActionObject::Reference(thisObject) : KVRenderActionObject());
+        preload(thisObject && !(flags & KVRenderActionFunction::kSuppressThis) && !thisObject->IsUndefined()
+                    ? KVRenderActionObject::Reference(thisObject)
+                    : KVRenderActionObject());
     if (flags & KVRenderActionFunction::kPreloadArguments)
         preload(KVRenderActionObject::Reference(&argumentsArray));
     if (flags & KVRenderActionFunction::kPreloadSuper) {
-        KVRenderActionObject superClass;
-        if (constructor) {
-            KVRenderActionObject prototype;
-            if (constructor->GetMember(KVString(u"prototype"), prototype))
-                prototype.Dereference()->GetMember(KVString(u"constructor"), superClass);
+        KVRenderActionObject* superPrototype = constructor && !(flags & KVRenderActionFunction::kSuppressSuper)
+                                                   ? constructor->GetProto()
+                                                   : nullptr;
+        // With no class above, super is still an object: one of no class at all.
+        KVActionRef noClass;
+        if (!superPrototype && constructor && !(flags & KVRenderActionFunction::kSuppressSuper)) {
+            noClass = m_runtime.Create<KVRenderActionObject>();
+            noClass->SetObject();
+            noClass->SetFlags(static_cast<uint16_t>(noClass->GetFlags() | kValueBare));
+            superPrototype = noClass.get();
         }
         m_state.superRegister = next;
-        preload(superClass);
+        preload(superPrototype ? KVRenderActionObject::Reference(superPrototype) : KVRenderActionObject());
     }
     KVRenderActionObject* timeline = scope.GetTimeline();
     KVActionClip* timelineClip = timeline ? timeline->AsClip() : nullptr;
@@ -212,15 +234,16 @@ void KVRenderActionContext::BindArguments(KVRenderActionFunction& function, KVRe
         KVActionClip* clip = thisObject ? thisObject->Dereference()->AsClip() : nullptr;
         if (!clip)
             clip = timelineClip;
-        KVRenderActionObject* parent = clip ? clip->GetParentClip() : nullptr;
-        preload(parent ? KVRenderActionObject::Reference(parent) : KVRenderActionObject());
+        // Without a parent no register is taken: _global moves up into it.
+        if (KVRenderActionObject* parent = clip ? clip->GetParentClip() : nullptr)
+            preload(KVRenderActionObject::Reference(parent));
     }
     if (flags & KVRenderActionFunction::kPreloadGlobal)
         preload(KVRenderActionObject::Reference(GetGlobal()));
     for (size_t i = 0; i < parameters.size(); ++i) {
         KVRenderActionObject argument = i < arguments.size() ? arguments[i] : KVRenderActionObject();
         if (parameters[i].registerNumber != 0) {
-            if (KVRenderActionObject* slot = scope.GetRegister(parameters[i].registerNumber))
+            if (KVRenderActionObject* slot = scope.GetOwnRegister(parameters[i].registerNumber))
                 *slot = argument;
         } else {
             activation->SetMember(parameters[i].name, argument, 0);
@@ -253,7 +276,12 @@ KVActionRef KVRenderActionContext::Allocate(const KVRenderActionObject& construc
     if (prototypeObject)
         object->SetMember(KVString(u"__proto__"), KVRenderActionObject::Reference(prototypeObject),
                           kMemberHidden | kMemberForce);
-    object->SetMember(KVString(u"constructor"), KVRenderActionObject::Reference(constructor), kMemberHidden | kMemberForce);
+    object->SetMember(KVString(u"__constructor__"), KVRenderActionObject::Reference(constructor),
+                      kMemberHidden | kMemberForce);
+    // From version 7 an instance inherits "constructor" from its prototype.
+    if (GetVersion() < 7)
+        object->SetMember(KVString(u"constructor"), KVRenderActionObject::Reference(constructor),
+                          kMemberHidden | kMemberForce);
     return object;
 }
 
@@ -273,4 +301,17 @@ KVActionRef KVRenderActionContext::Construct(const KVRenderActionObject& constru
         answer != object.get())
         return KVActionRef(answer);
     return object;
+}
+
+KVActionRef KVRenderActionContext::BoxPrimitive(const KVRenderActionObject& value)
+{
+    const KVRenderActionObject* primitive = value.Dereference();
+    const char16_t* className = primitive->IsString() ? u"String"
+                              : primitive->GetType() == kActionBoolean ? u"Boolean"
+                              : primitive->IsNumeric() ? u"Number" : nullptr;
+    KVRenderActionObject* constructor = className ? m_runtime.GetClass(KVString(className)) : nullptr;
+    if (!constructor)
+        return nullptr;
+    m_stack.PushValue(*primitive);
+    return Construct(KVRenderActionObject::Reference(constructor), 1);
 }

@@ -2,6 +2,7 @@
 #include "script/interpreter/KVActionClip.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/interpreter/KVRenderActionContext.h"
+#include "script/interpreter/KVRenderActionFunction.h"
 #include "script/value/KVRenderActionVariable.h"
 
 namespace {
@@ -24,20 +25,75 @@ bool EqualsIgnoringCase(const KVString& a, const char16_t* b)
     return b[length] == 0;
 }
 
+constexpr const char16_t* kClipPropertyNames[] = {
+    u"_x",           u"_y",    u"_xscale",      u"_yscale",      u"_currentframe", u"_totalframes",
+    u"_alpha",       u"_visible", u"_width",    u"_height",      u"_rotation",     u"_target",
+    u"_framesloaded", u"_name", u"_droptarget", u"_url",         u"_highquality",  u"_focusrect",
+    u"_soundbuftime", u"_quality", u"_xmouse",  u"_ymouse",
+};
+
+// A clip's child by instance name for a path; a plain shape stands for the clip that holds it.
+KVRenderActionObject* PathChild(KVRenderActionObject& object, const KVString& name)
+{
+    KVActionClip* clip = object.AsClip();
+    KVRenderActionObject* child = clip ? clip->GetChildByName(name) : nullptr;
+    if (child && child->GetType() == kActionDisplayObject)
+        return &object;
+    return child;
+}
+
+// The dotted head of a target ("a.b:c:..") in slash form: '.' and ':' separate names, and ".."
+// right after ':' is the parent. Any other ".." leaves the head as it is. A target keeps a dot
+// right after such a parent as part of the next name ("a:...b" names no clip).
+bool SlashHead(const KVString& head, KVString& out, bool target)
+{
+    out = KVString();
+    int length = head.GetLength();
+    for (int i = 0; i < length; ++i) {
+        char16_t c = head[i];
+        bool dots = i + 1 < length && c == u'.' && head[i + 1] == u'.';
+        if (dots && (i == 0 || head[i - 1] != u':'))
+            return false;
+        if (dots) {
+            out += u"..";
+            ++i;
+            if (target && i + 1 < length && head[i + 1] == u'.') {
+                out += u"/.";
+                ++i;
+            }
+            continue;
+        }
+        out += c == u'.' || c == u':' ? u'/' : c;
+    }
+    return true;
+}
+
 } // namespace
+
+bool KVRenderActionContext::HasVariable(KVRenderActionObject& object, const KVString& name, bool deep)
+{
+    if (deep ? object.FindMemberDeep(name) != nullptr : object.FindMember(name) != nullptr)
+        return true;
+    if (!object.AsClip() || name.IsEmpty() || name[0] != u'_')
+        return false;
+    for (const char16_t* property : kClipPropertyNames)
+        if (EqualsIgnoringCase(name, property))
+            return true;
+    return false;
+}
 
 bool KVRenderActionContext::GetSuper(KVRenderActionObject& result)
 {
+    // super is the prototype above the one the running method was found on. A function that
+    // keeps it in a register (or suppresses it) has no name for it.
     if (m_constructors.empty() || !m_constructors.back())
         return false;
-    KVRenderActionObject prototype;
-    if (!m_constructors.back()->GetMember(KVString(u"prototype"), prototype))
+    KVRenderActionFunction* function = GetRunningFunction();
+    if (function && function->IsFunction2() &&
+        (function->GetFlags2() & (KVRenderActionFunction::kPreloadSuper | KVRenderActionFunction::kSuppressSuper)))
         return false;
-    KVRenderActionObject superClass;
-    if (!prototype.Dereference()->GetMember(KVString(u"constructor"), superClass))
-        return false;
-    KVRenderActionObject* target = superClass.Dereference();
-    if (!target->IsHeap())
+    KVRenderActionObject* target = m_constructors.back()->GetProto();
+    if (!target)
         return false;
     result.SetReference(target);
     m_pendingSuper = KVActionRef(target);
@@ -53,18 +109,31 @@ bool KVRenderActionContext::ResolveSpecialIdentifier(const KVString& name, KVRen
         result.SetReference(clip);
         return true;
     }
-    if (EqualsIgnoringCase(name, u"this")) {
+    // Names are case-sensitive from version 7, these included.
+    auto named = [&](const char16_t* special) {
+        return GetVersion() >= 7 ? name.View() == std::u16string_view(special) : EqualsIgnoringCase(name, special);
+    };
+    if (named(u"this")) {
+        // A function that keeps this in a register has no "this" of its own: the name reaches the
+        // clip the function belongs to (nothing before version 6).
+        KVRenderActionFunction* function = GetRunningFunction();
+        if (function && function->IsFunction2() &&
+            (function->GetFlags2() & (KVRenderActionFunction::kPreloadThis | KVRenderActionFunction::kSuppressThis))) {
+            KVRenderActionObject* clip = GetVersion() >= 6 ? GetBaseClip() : nullptr;
+            if (!clip)
+                return false;
+            result.SetReference(clip);
+            return true;
+        }
         if (!GetThis())
             return false;
-        result.SetReference(GetThis());
+        if (GetThis()->IsUndefined())
+            result.SetUndefined();
+        else
+            result.SetReference(GetThis());
         return true;
     }
-    // Version 4 movies see an ordinary variable by that name.
-    if (GetVersion() >= 5 && EqualsIgnoringCase(name, u"_global")) {
-        result.SetReference(GetGlobal());
-        return true;
-    }
-    if (EqualsIgnoringCase(name, u"super"))
+    if (named(u"super"))
         return GetSuper(result);
     if (name.GetLength() > 6 && name.View().substr(0, 6) == u"_level") {
         int32_t level = 0;
@@ -85,84 +154,61 @@ bool KVRenderActionContext::ResolveSpecialIdentifier(const KVString& name, KVRen
     return false;
 }
 
-bool KVRenderActionContext::LookupVariable(const KVString& name, KVRenderActionObject& result, KVActionRef* foundIn)
+bool KVRenderActionContext::ResolveGlobalName(const KVString& name, KVRenderActionObject& result)
 {
-    if (m_targetUnresolved)
+    // Version 4 movies see an ordinary variable by that name; a variable of the name hides it too,
+    // so it is tried after the scopes.
+    bool named = GetVersion() >= 7 ? name.View() == std::u16string_view(u"_global")
+                                   : EqualsIgnoringCase(name, u"_global");
+    if (!named || GetVersion() < 5)
         return false;
-    if (m_target) {
-        if (!m_target->GetMember(name, result))
-            return false;
-        if (foundIn)
-            *foundIn = m_target;
-        return true;
-    }
+    result.SetReference(GetGlobal());
+    return true;
+}
+
+template <class Visit>
+bool KVRenderActionContext::VisitScopeObjects(Visit&& visit)
+{
+    // A target that was not found leaves variables where they were.
     for (KVVariableScope* scope = GetScope(); scope; scope = scope->GetParent()) {
         for (int i = scope->GetWithCount() - 1; i >= 0; --i) {
             KVRenderActionObject* object = scope->GetWithObject(i);
-            if (object && object->GetMember(name, result)) {
-                if (foundIn)
-                    *foundIn = KVActionRef(object);
+            if (object && visit(*object, *scope))
                 return true;
-            }
         }
         KVRenderActionObject* activation = scope->GetActivation();
         // Version 4 scripts do not see the global object's members (NaN, Infinity...).
-        if (activation == GetGlobal() && GetVersion() < 5)
+        if (!activation || (activation == GetGlobal() && GetVersion() < 5))
             continue;
-        if (activation && activation->GetMember(name, result)) {
-            if (foundIn)
-                *foundIn = KVActionRef(activation);
+        // A clip's scope stands for the SetTarget target while one is set.
+        if (activation == scope->GetTimeline())
+            activation = GetScopeClipObject(*scope);
+        if (activation && visit(*activation, *scope))
             return true;
-        }
     }
     return false;
 }
 
-bool KVRenderActionContext::ResolveTargetPath(KVString& path, KVRenderActionObject& result, KVActionRef* foundIn)
+bool KVRenderActionContext::LookupVariable(const KVString& name, KVRenderActionObject& result, KVActionRef* foundIn)
 {
-    if (path.FindOneOf(u"/:.") < 0)
-        return false;
-    char16_t separator = u'.';
-    KVString text = path;
-    if (text.Find(u'/') < 0) {
-        text.Replace(u".:", u".");
-        text.Replace(u':', u'.');
-    } else {
-        separator = u'/';
-        text.Replace(u"/:", u"/");
-        text.Replace(u':', u'/');
-    }
-    KVRenderActionObject current;
-    bool haveStart = false;
-    if (text[0] == u'/') {
-        text = text.Mid(1);
-        KVVariableScope* scope = GetScope();
-        KVRenderActionObject* timeline = scope ? scope->GetTimeline() : nullptr;
-        KVActionClip* clip = timeline ? timeline->AsClip() : nullptr;
-        KVRenderActionObject* root = clip ? clip->GetRootClip() : nullptr;
-        if (!root)
-            return false;
-        current.SetReference(root);
-        haveStart = true;
-    } else {
-        int first = text.Find(separator);
-        if (first <= 0) {
-            if (!ResolveSpecialIdentifier(first < 0 ? text : KVString(), current))
+    return VisitScopeObjects([&](KVRenderActionObject& object, KVVariableScope&) {
+        if (!object.GetMember(name, result)) {
+            // A plain shape's name stands for the clip that holds it.
+            KVRenderActionObject* holder = PathChild(object, name);
+            if (holder != &object)
                 return false;
-            haveStart = true;
-            text = first < 0 ? KVString() : text.Mid(first + 1);
-        } else {
-            KVString segment = text.Left(first);
-            if (ResolveSpecialIdentifier(segment, current) || LookupVariable(segment, current, foundIn)) {
-                haveStart = true;
-                text = text.Mid(first + 1);
-            } else if (ResolveSpecialIdentifier(KVString(), current)) {
-                haveStart = true;
-            }
+            result.SetReference(holder);
         }
-    }
-    if (!haveStart)
-        return false;
+        if (foundIn)
+            *foundIn = KVActionRef(&object);
+        return true;
+    });
+}
+
+bool KVRenderActionContext::WalkPath(KVRenderActionObject current, KVString text, char16_t separator,
+                                     KVString& path, KVRenderActionObject& result, KVActionRef* foundIn,
+                                     bool childLast)
+{
     KVString lastSegment;
     // A path of n segments takes at most n steps; the bound also ends a text of separators.
     for (int steps = 0; !text.IsEmpty() && steps < 10000; ++steps) {
@@ -177,7 +223,7 @@ bool KVRenderActionContext::ResolveTargetPath(KVString& path, KVRenderActionObje
         if (segment.IsEmpty())
             continue;
         lastSegment = segment;
-        if (segment == u".." || EqualsIgnoringCase(segment, u"..")) {
+        if (EqualsIgnoringCase(segment, u"..")) {
             KVActionClip* clip = object->AsClip();
             KVRenderActionObject* parent = clip ? clip->GetParentClip() : nullptr;
             if (!parent) {
@@ -189,8 +235,19 @@ bool KVRenderActionContext::ResolveTargetPath(KVString& path, KVRenderActionObje
         }
         if (foundIn)
             *foundIn = KVActionRef(object);
+        // Inside a path a clip's child wins over a variable of the same name.
+        bool last = text.IsEmpty() && !childLast;
+        if (KVRenderActionObject* child = last ? nullptr : PathChild(*object, segment)) {
+            current.SetReference(child);
+            continue;
+        }
         KVRenderActionObject member;
         if (!object->GetMember(segment, member)) {
+            // The last name may be a plain shape: it stands for its clip.
+            if (KVRenderActionObject* holder = PathChild(*object, segment)) {
+                current.SetReference(holder);
+                continue;
+            }
             path = segment;
             return false;
         }
@@ -202,6 +259,87 @@ bool KVRenderActionContext::ResolveTargetPath(KVString& path, KVRenderActionObje
     return true;
 }
 
+bool KVRenderActionContext::ResolveTargetPath(KVString& path, KVRenderActionObject& result, KVActionRef* foundIn,
+                                              bool childLast)
+{
+    // A target ending in a doubled colon names nothing.
+    if (path.FindOneOf(u"/:.") < 0 || path.View().ends_with(u"::"))
+        return false;
+    char16_t separator = u'.';
+    KVString text = path;
+    KVString slashed;
+    if (text.Find(u'/') < 0 && text.Find(u":..") >= 0 && text[0] != u':' && SlashHead(text, slashed, childLast)) {
+        // ":.." steps to the parent even without a slash.
+        separator = u'/';
+        text = slashed;
+    } else if (text.Find(u'/') < 0) {
+        text.Replace(u".:", u".");
+        text.Replace(u':', u'.');
+    } else {
+        separator = u'/';
+        // A target may start with dotted names before its first slash ("a.b/c").
+        int slash = text.Find(u'/');
+        KVString head = text.Left(slash);
+        bool dotted = childLast && head.Find(u'.') >= 0 && SlashHead(head, slashed, true);
+        KVString tail = dotted ? text.Mid(slash) : text;
+        tail.Replace(u"/:", u"/");
+        tail.Replace(u':', u'/');
+        text = dotted ? slashed + tail : tail;
+    }
+    KVRenderActionObject start;
+    if (text[0] == u'/') {
+        KVRenderActionObject* base = GetBaseClip();
+        KVActionClip* clip = base ? base->AsClip() : nullptr;
+        KVRenderActionObject* root = clip ? clip->GetRootClip() : nullptr;
+        if (!root)
+            return false;
+        start.SetReference(root);
+        return WalkPath(start, text.Mid(1), separator, path, result, foundIn, childLast);
+    }
+    int first = text.Find(separator);
+    if (first <= 0) {
+        if (!ResolveSpecialIdentifier(first < 0 ? text : KVString(), start))
+            return false;
+        KVString rest = first < 0 ? KVString() : text.Mid(first + 1);
+        return WalkPath(start, rest, separator, path, result, foundIn, childLast);
+    }
+    KVString segment = text.Left(first);
+    KVString rest = text.Mid(first + 1);
+    if (ResolveSpecialIdentifier(segment, start))
+        return WalkPath(start, rest, separator, path, result, foundIn, childLast);
+    // Each scope that has the first segment is tried in turn until the whole path resolves there.
+    bool seen = false;
+    KVString stoppedAt = path;
+    bool found = VisitScopeObjects([&](KVRenderActionObject& object, KVVariableScope&) {
+        KVRenderActionObject value;
+        if (KVRenderActionObject* child = PathChild(object, segment))
+            value.SetReference(child);
+        else if (!object.GetMember(segment, value))
+            return false;
+        seen = true;
+        if (foundIn)
+            *foundIn = KVActionRef(&object);
+        KVString attempt = segment;
+        if (WalkPath(value, rest, separator, attempt, result, foundIn, childLast)) {
+            path = attempt;
+            return true;
+        }
+        stoppedAt = attempt;
+        return false;
+    });
+    if (found)
+        return true;
+    if (seen) {
+        path = stoppedAt;
+        return false;
+    }
+    if (ResolveGlobalName(segment, start))
+        return WalkPath(start, rest, separator, path, result, foundIn, childLast);
+    if (!ResolveSpecialIdentifier(KVString(), start))
+        return false;
+    return WalkPath(start, text, separator, path, result, foundIn, childLast);
+}
+
 bool KVRenderActionContext::ResolveName(const KVRenderActionObject& name, KVRenderActionObject& result,
                                         KVActionRef* foundIn)
 {
@@ -211,79 +349,108 @@ bool KVRenderActionContext::ResolveName(const KVRenderActionObject& name, KVRend
         return true;
     }
     KVString text = value->GetStringPayload();
+    // A slash path followed by a variable ("a/b.c", "a/b:c"): the variable of the clip the path
+    // leads to, the variable's name taken as it stands.
+    int slash = text.ReverseFind(u'/');
+    int split = std::max(text.ReverseFind(u'.'), text.ReverseFind(u':'));
+    if (slash >= 0 && split > slash) {
+        KVString target = text.Left(split);
+        KVRenderActionObject holder;
+        KVRenderActionObject* object = nullptr;
+        if (ResolveTargetPath(target, holder, nullptr, true))
+            object = holder.Dereference();
+        if (!object || !object->IsHeap() || !object->GetMember(text.Mid(split + 1), result))
+            return false;
+        if (foundIn)
+            *foundIn = KVActionRef(object);
+        return true;
+    }
+    // A slash path alone may be the name of a variable stored under it.
+    if (slash >= 0 && LookupVariable(text, result, foundIn))
+        return true;
+    // Read as a value, a slash path does not step back up through "..".
+    if (slash >= 0 && text.Find(u"..") >= 0)
+        return false;
     if (ResolveTargetPath(text, result, foundIn))
         return true;
-    // The text now holds the segment the walk stopped at; it is tried as a plain name.
-    if (ResolveSpecialIdentifier(text, result))
+    // The text now holds the segment the walk stopped at; it is tried as a plain name. A variable a
+    // script stored under a level's name hides the level.
+    bool levelName = text.View().substr(0, 6) == u"_level";
+    if ((levelName && LookupVariable(text, result, foundIn)) || ResolveSpecialIdentifier(text, result) ||
+        LookupVariable(text, result, foundIn))
         return true;
-    return LookupVariable(text, result, foundIn);
+    return ResolveGlobalName(text, result);
+}
+
+bool KVRenderActionContext::ResolvePathHolder(const KVString& name, KVRenderActionObject& holder, KVString& member)
+{
+    // The object that holds the last segment: everything before the last separator.
+    int split = -1;
+    for (int i = name.GetLength() - 1; i >= 0 && split < 0; --i)
+        if (name[i] == u'/' || name[i] == u':' || name[i] == u'.')
+            split = i;
+    if (split < 0)
+        return false;
+    KVString holderPath = name.Left(split);
+    member = name.Mid(split + 1);
+    if (holderPath.IsEmpty()) {
+        if (name[0] != u'/')
+            return ResolveSpecialIdentifier(KVString(), holder);
+        KVRenderActionObject* base = GetBaseClip();
+        KVActionClip* clip = base ? base->AsClip() : nullptr;
+        KVRenderActionObject* root = clip ? clip->GetRootClip() : nullptr;
+        if (root)
+            holder.SetReference(root);
+        return root != nullptr;
+    }
+    if (holderPath.FindOneOf(u"/:.") >= 0)
+        return ResolveTargetPath(holderPath, holder, nullptr);
+    return ResolveSpecialIdentifier(holderPath, holder) || LookupVariable(holderPath, holder, nullptr) ||
+           ResolveGlobalName(holderPath, holder);
 }
 
 void KVRenderActionContext::SetVariable(const KVRenderActionObject& nameValue, const KVRenderActionObject& value)
 {
     const KVRenderActionObject* nameObject = nameValue.Dereference();
     KVString name = nameObject->IsString() ? nameObject->GetStringPayload() : ToString(*nameObject);
-    if (name.FindOneOf(u"/:.") >= 0) {
-        // The object that holds the last segment: everything before the last separator.
-        int split = -1;
-        for (int i = name.GetLength() - 1; i >= 0; --i) {
-            if (name[i] == u'/' || name[i] == u':' || name[i] == u'.') {
-                split = i;
-                break;
-            }
-        }
-        KVString holderPath = name.Left(split);
-        KVString member = name.Mid(split + 1);
-        KVRenderActionObject holder;
-        bool found = false;
-        if (holderPath.IsEmpty()) {
-            if (name[0] == u'/') {
-                KVVariableScope* scope = GetScope();
-                KVRenderActionObject* timeline = scope ? scope->GetTimeline() : nullptr;
-                KVActionClip* clip = timeline ? timeline->AsClip() : nullptr;
-                if (KVRenderActionObject* root = clip ? clip->GetRootClip() : nullptr) {
-                    holder.SetReference(root);
-                    found = true;
-                }
-            } else {
-                found = ResolveSpecialIdentifier(KVString(), holder);
-            }
-        } else if (holderPath.FindOneOf(u"/:.") >= 0 || holderPath[0] == u'/') {
-            KVString probe = holderPath;
-            found = ResolveTargetPath(probe, holder, nullptr);
-        } else {
-            found = ResolveSpecialIdentifier(holderPath, holder) || LookupVariable(holderPath, holder, nullptr);
-        }
+    // A slash path must end in a variable (":v" or ".v"); "a/b" alone is a plain name.
+    int slash = name.ReverseFind(u'/');
+    bool slashOnly = slash >= 0 && std::max(name.ReverseFind(u':'), name.ReverseFind(u'.')) < slash;
+    if (!slashOnly && name.FindOneOf(u"/:.") >= 0) {
         // A path that leads nowhere stores nothing.
-        if (found && !member.IsEmpty())
+        KVRenderActionObject holder;
+        KVString member;
+        if (ResolvePathHolder(name, holder, member) && !member.IsEmpty())
             holder.Dereference()->SetMember(member, value, 0);
         return;
     }
-    if (m_targetUnresolved)
+    // The first scope object that has the variable, the global scope excluded; else the innermost
+    // clip scope's object (the target while one is set).
+    bool stored = VisitScopeObjects([&](KVRenderActionObject& object, KVVariableScope& scope) {
+        if (!scope.GetParent() || !HasVariable(object, name, true))
+            return false;
+        object.SetMember(name, value, 0);
+        return true;
+    });
+    if (stored)
         return;
-    if (m_target) {
-        m_target->SetMember(name, value, 0);
-        return;
-    }
-    for (KVVariableScope* scope = GetScope(); scope && scope->GetParent(); scope = scope->GetParent()) {
-        for (int i = scope->GetWithCount() - 1; i >= 0; --i) {
-            KVRenderActionObject* object = scope->GetWithObject(i);
-            if (object && object->FindMemberDeep(name)) {
-                object->SetMember(name, value, 0);
-                return;
-            }
-        }
-        KVRenderActionObject* activation = scope->GetActivation();
-        if (activation && activation->FindMemberDeep(name)) {
-            activation->SetMember(name, value, 0);
-            return;
-        }
-    }
     for (KVVariableScope* scope = GetScope(); scope; scope = scope->GetParent()) {
         KVRenderActionObject* activation = scope->GetActivation();
         if (activation && activation == scope->GetTimeline()) {
-            activation->SetMember(name, value, 0);
+            if (KVRenderActionObject* object = GetScopeClipObject(*scope))
+                object->SetMember(name, value, 0);
             return;
         }
     }
+}
+
+KVScopeRef KVRenderActionContext::CaptureScope()
+{
+    KVScopeRef chain(GetScope());
+    KVVariableScope* scope = GetScope();
+    if (!scope)
+        return chain;
+    for (int i = 0; i < scope->GetWithCount(); ++i)
+        chain = m_runtime.NewScope(scope->GetTimeline(), scope->GetWithObject(i), chain.get());
+    return chain;
 }

@@ -42,5 +42,4 @@ void KVRenderActionFunction::Clear()
     KVRenderActionObject::Clear();
     m_scope = nullptr;
     m_baseClip = nullptr;
-    m_interfaces.clear();
 }

@@ -48,10 +48,6 @@ public:
     // The position after the record and its body.
     uint32_t GetDefinitionEnd() const { return m_bodyEnd; }
 
-    // Interfaces given by ImplementsOp.
-    void SetInterfaces(std::vector<KVActionRef> interfaces) { m_interfaces = std::move(interfaces); }
-    const std::vector<KVActionRef>& GetInterfaces() const { return m_interfaces; }
-
     void Clear() override;
     bool ToBoolean(int version) const override { return true; }
     double ToNumber(int version) const override { return kActionNaN; }
@@ -63,7 +59,6 @@ private:
     std::shared_ptr<const KVActionConstantPool> m_pool;
     KVScopeRef m_scope;
     KVActionRef m_baseClip;
-    std::vector<KVActionRef> m_interfaces;
     KVString m_name;
     std::vector<Parameter> m_parameters;
     bool m_isFunction2 = false;

@@ -61,6 +61,7 @@ void KVVariableScope::Clear()
     m_ownRegisters.reset();
     m_registers = nullptr;
     m_registerCount = 0;
+    m_sharedRegisters = nullptr;
 }
 
 bool KVVariableScope::PushWith(KVRenderActionObject* object, uint32_t start, uint32_t end)
@@ -93,6 +94,15 @@ void KVVariableScope::ResetWithStack()
 
 KVRenderActionObject* KVVariableScope::GetRegister(int index)
 {
+    if (KVRenderActionObject* own = GetOwnRegister(index))
+        return own;
+    if (m_sharedRegisters && index >= 0 && index < kSharedRegisterCount)
+        return &m_sharedRegisters[index];
+    return nullptr;
+}
+
+KVRenderActionObject* KVVariableScope::GetOwnRegister(int index)
+{
     if (index < 0 || index >= m_registerCount)
         return nullptr;
     return &m_registers[index];
@@ -103,10 +113,12 @@ void KVVariableScope::UseSharedRegisters(KVRenderActionObject* registers, int co
     m_ownRegisters.reset();
     m_registers = registers;
     m_registerCount = count;
+    m_sharedRegisters = nullptr;
 }
 
 void KVVariableScope::MakeOwnRegisters(int count)
 {
+    m_sharedRegisters = m_owner ? m_owner->GetSharedRegisters() : nullptr;
     m_ownRegisters = std::make_unique<KVRenderActionObject[]>(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
         m_ownRegisters[static_cast<size_t>(i)].SetOwner(m_owner);

@@ -44,7 +44,10 @@ public:
 
     // Registers: the shared array of the runtime, or an own array of a DefineFunction2 call.
     int GetRegisterCount() const { return m_registerCount; }
+    // A register by number: numbers past an own array reach the shared registers.
     KVRenderActionObject* GetRegister(int index);
+    // A register of the scope's own array (or the shared one when it has none); null past its count.
+    KVRenderActionObject* GetOwnRegister(int index);
     void UseSharedRegisters(KVRenderActionObject* registers, int count);
     void MakeOwnRegisters(int count);
 
@@ -58,6 +61,7 @@ private:
     int m_withCount = 0;
     KVRenderActionObject* m_registers = nullptr;
     int m_registerCount = 0;
+    KVRenderActionObject* m_sharedRegisters = nullptr;
     std::unique_ptr<KVRenderActionObject[]> m_ownRegisters;
 };
 

@@ -16,6 +16,7 @@
 
 namespace {
 
+void GlobalASSetNative(KVRenderActionContext& context, int argumentCount);
 void GlobalASSetPropFlags(KVRenderActionContext& context, int argumentCount);
 void GlobalClearInterval(KVRenderActionContext& context, int argumentCount);
 void GlobalEscape(KVRenderActionContext& context, int argumentCount);
@@ -33,6 +34,7 @@ void GlobalUpdateAfterEvent(KVRenderActionContext& context, int argumentCount);
 // "Boolean" and "Date" are the classes of the same names, which also convert when called as
 // functions; they are installed by their classes.
 constexpr KVActionMethodEntry kMethods[] = {
+    {u"ASSetNative", GlobalASSetNative, kMemberBuiltIn},
     {u"ASSetPropFlags", GlobalASSetPropFlags, kMemberBuiltIn},
     {u"clearInterval", GlobalClearInterval, kMemberBuiltIn},
     {u"escape", GlobalEscape, kMemberBuiltIn},
@@ -66,27 +68,105 @@ bool HasThis(KVRenderActionContext& context, int argumentCount)
     return false;
 }
 
-// ASSetPropFlags(object, name, flags): one member, found on the object or along its prototypes.
+// A built-in method number that this player does not have: it answers undefined.
+void UnknownNative(KVRenderActionContext& context, int argumentCount)
+{
+    context.PopArguments(argumentCount);
+}
+
+// ASSetNative(object, id, names, first): each name of the comma-separated list becomes a built-in
+// method. A leading version ("6" to "9", "10") hides a new member from older movies; a leading "1"
+// alone is dropped. A member the object already has keeps its place and flags.
+void GlobalASSetNative(KVRenderActionContext& context, int argumentCount)
+{
+    KVRenderActionObject object = context.PopArgument(argumentCount);
+    KVRenderActionObject id = context.PopArgument(argumentCount);
+    KVRenderActionObject names = context.PopArgument(argumentCount);
+    bool hasFirst = argumentCount > 0;
+    KVRenderActionObject first = context.PopArgument(argumentCount);
+    context.PopArguments(argumentCount);
+    KVRenderActionObject* target = object.Dereference();
+    if (!target->IsHeap())
+        return;
+    context.ToNumber(id);
+    if (hasFirst)
+        context.ToNumber(first);
+    KVString list = context.ToString(names);
+    KVRenderActionObject method;
+    method.SetNative(UnknownNative);
+    int begin = 0;
+    while (begin < list.GetLength()) {
+        int comma = list.Find(u',', begin);
+        int stop = comma < 0 ? list.GetLength() : comma;
+        int at = begin;
+        uint16_t flags = 0;
+        char16_t lead = list[at];
+        if (lead >= u'6' && lead <= u'9') {
+            constexpr uint16_t kVersionBits[] = {0x0080, 0x0100, 0x0400, 0x2000};
+            flags = kVersionBits[lead - u'6'];
+            ++at;
+        } else if (lead == u'1') {
+            ++at;
+            if (at < stop && list[at] == u'0') {
+                flags = 0x4000;
+                ++at;
+            }
+        }
+        if (at < stop) {
+            KVString name = list.Mid(at, stop - at);
+            if (KVRenderActionVariable* member = target->FindMember(name))
+                member->GetValue() = method;
+            else
+                target->AddMember(name, method, flags);
+        }
+        if (comma < 0)
+            break;
+        begin = comma + 1;
+    }
+}
+
+// ASSetPropFlags(object, names, set, clear): names is null for every own member, else a text (or
+// anything that converts to one) listing names separated by commas. Each member's flags lose the
+// clear bits and gain the set bits; a name the object lacks is looked for along its prototypes.
 void GlobalASSetPropFlags(KVRenderActionContext& context, int argumentCount)
 {
     bool complete = argumentCount >= 3;
     KVRenderActionObject object = context.PopArgument(argumentCount);
-    KVRenderActionObject name = context.PopArgument(argumentCount);
-    KVRenderActionObject flags = context.PopArgument(argumentCount);
+    KVRenderActionObject names = context.PopArgument(argumentCount);
+    KVRenderActionObject setFlags = context.PopArgument(argumentCount);
+    KVRenderActionObject clearFlags = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
     KVRenderActionObject* target = object.Dereference();
     if (!complete || !target->IsHeap())
         return;
-    KVString memberName = context.ToString(name);
-    auto value = static_cast<uint16_t>(static_cast<uint32_t>(ActionInteger(flags, context.GetVersion())) & 0xFFFF);
-    KVRenderActionObject* holder = target;
-    for (int depth = 0; holder && depth < 256; ++depth) {
-        if (KVRenderActionVariable* member = holder->FindMember(memberName)) {
-            member->SetMemberFlags(value);
-            return;
+    auto set = static_cast<uint16_t>(static_cast<uint32_t>(WrapToInt32(context.ToNumber(setFlags))) & 0xFFFF);
+    auto clear = static_cast<uint16_t>(static_cast<uint32_t>(WrapToInt32(context.ToNumber(clearFlags))) & 0xFFFF);
+    auto change = [&](KVRenderActionVariable& member) {
+        member.SetMemberFlags(static_cast<uint16_t>((member.GetMemberFlags() & ~clear) | set));
+    };
+    if (names.Dereference()->IsNull()) {
+        for (KVRenderActionVariable* member = target->GetFirstMember(); member; member = member->GetNext())
+            change(*member);
+        return;
+    }
+    KVString list = context.ToString(names);
+    int begin = 0;
+    while (begin <= list.GetLength()) {
+        int comma = list.Find(u',', begin);
+        int stop = comma < 0 ? list.GetLength() : comma;
+        KVString name = list.Mid(begin, stop - begin);
+        KVRenderActionObject* holder = target;
+        for (int depth = 0; holder && depth < 256; ++depth) {
+            if (KVRenderActionVariable* member = holder->FindMember(name)) {
+                change(*member);
+                break;
+            }
+            KVRenderActionObject* next = holder->GetProto();
+            holder = next == holder ? nullptr : next;
         }
-        KVRenderActionObject* next = holder->GetProto();
-        holder = next == holder ? nullptr : next;
+        if (comma < 0)
+            break;
+        begin = comma + 1;
     }
 }
 
@@ -170,15 +250,12 @@ void GlobalParseFloat(KVRenderActionContext& context, int argumentCount)
         return;
     KVRenderActionObject value = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
+    // Every value is read as its text: parseFloat(Infinity) is NaN, an object's toString counts.
     double result = kActionNaN;
-    if (value.IsNumeric()) {
-        result = context.ToNumber(value);
-    } else if (value.IsString()) {
-        size_t used = 0;
-        double parsed = ParseFloatPrefix(value.GetStringPayload().View(), used);
-        if (used > 0)
-            result = parsed;
-    }
+    size_t used = 0;
+    double parsed = ParseFloatPrefix(context.ToString(value).View(), used);
+    if (used > 0)
+        result = parsed;
     context.GetStack().PushNumber(result);
 }
 

@@ -1,10 +1,8 @@
-// Number parsing of parseInt and parseFloat: our own scanner, digits converted by from_chars.
+// Number parsing of parseInt and parseFloat: our own scanner, digits summed as players do.
 #include "script/library/KVActionNumberParser.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
-#include <string>
 
 #include "script/value/KVActionCharacters.h"
 
@@ -27,55 +25,51 @@ double ParseFloatPrefix(std::u16string_view text, size_t& used)
     bool negative = false;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
         negative = text[i++] == u'-';
-    std::string ascii;
-    // Decimal position of the first significant digit, to tell overflow from underflow.
-    int64_t magnitude = 0;
-    bool significant = false;
+    // Players sum fraction digits one by one (so ".1499999" is not the nearest double) and
+    // read past further points as if they were absent; an exponent then no longer counts.
+    double value = 0;
+    double scale = 1;
+    int points = 0;
     size_t digits = 0;
-    while (i < text.size() && IsActionDigit(text[i])) {
-        significant = significant || text[i] != u'0';
-        if (significant)
-            ++magnitude;
-        ascii += static_cast<char>(text[i++]);
-        ++digits;
-    }
-    if (i < text.size() && text[i] == u'.') {
-        ascii += '.';
-        ++i;
-        while (i < text.size() && IsActionDigit(text[i])) {
-            if (!significant && text[i] == u'0')
-                --magnitude;
-            significant = significant || text[i] != u'0';
-            ascii += static_cast<char>(text[i++]);
-            ++digits;
+    for (; i < text.size(); ++i) {
+        if (text[i] == u'.') {
+            ++points;
+            continue;
         }
+        if (!IsActionDigit(text[i]))
+            break;
+        auto digit = static_cast<double>(text[i] - u'0');
+        if (points == 0) {
+            value = value * 10 + digit;
+        } else {
+            scale /= 10;
+            value += digit * scale;
+        }
+        ++digits;
     }
     if (digits == 0)
         return 0;
-    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+    if (points <= 1 && i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
         size_t j = i + 1;
         bool exponentNegative = false;
         if (j < text.size() && (text[j] == u'+' || text[j] == u'-'))
             exponentNegative = text[j++] == u'-';
         if (j < text.size() && IsActionDigit(text[j])) {
-            int64_t exponent = 0;
-            ascii += exponentNegative ? "e-" : "e";
-            while (j < text.size() && IsActionDigit(text[j])) {
-                if (exponent < 100000)
-                    exponent = exponent * 10 + (text[j] - u'0');
-                ascii += static_cast<char>(text[j++]);
-            }
-            magnitude += exponentNegative ? -exponent : exponent;
+            // The exponent wraps at 32 bits, as players read it.
+            uint32_t exponent = 0;
+            while (j < text.size() && IsActionDigit(text[j]))
+                exponent = exponent * 10u + static_cast<uint32_t>(text[j++] - u'0');
+            auto signedExponent = static_cast<int32_t>(exponent);
+            if (exponentNegative)
+                signedExponent = static_cast<int32_t>(0u - exponent);
+            if (signedExponent >= 0)
+                value *= std::pow(10.0, signedExponent);
+            else
+                value /= std::pow(10.0, -static_cast<double>(signedExponent));
             i = j;
         }
     }
     used = i;
-    double value = 0;
-    auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-    if (error == std::errc::result_out_of_range)
-        value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    else if (error != std::errc())
-        value = 0;
     return negative ? -value : value;
 }
 

@@ -2,24 +2,27 @@
 #include "script/library/KVRenderActionListenerObject.h"
 
 #include "script/builtins/KVRenderActionArray.h"
+#include "script/interpreter/KVActionOperators.h"
 #include "script/interpreter/KVActionRuntime.h"
 
 KVRenderActionArray* KVRenderActionListenerObject::Listeners()
 {
-    if (!m_listeners && GetOwner())
+    if (!m_listeners && GetOwner()) {
         m_listeners = GetOwner()->NewArray();
+        // Scripts read the list as _listeners, as on any broadcaster.
+        SetMember(KVString(u"_listeners"), Reference(m_listeners.get()), kMemberHidden);
+    }
     return static_cast<KVRenderActionArray*>(m_listeners.get());
 }
 
 void KVRenderActionListenerObject::AddListener(const KVRenderActionObject& listener)
 {
     KVRenderActionArray* listeners = Listeners();
-    const KVRenderActionObject* target = listener.Dereference();
     if (!listeners)
         return;
     for (int32_t i = 0; i < listeners->GetCount(); ++i) {
         KVRenderActionObject* element = listeners->GetAt(i);
-        if (element && element->Dereference() == target)
+        if (element && StrictEquals(*element, listener))
             return;
     }
     listeners->Append(listener);
@@ -30,10 +33,9 @@ bool KVRenderActionListenerObject::RemoveListener(const KVRenderActionObject& li
     KVRenderActionArray* listeners = m_listeners ? static_cast<KVRenderActionArray*>(m_listeners.get()) : nullptr;
     if (!listeners)
         return false;
-    const KVRenderActionObject* target = listener.Dereference();
     for (int32_t i = 0; i < listeners->GetCount(); ++i) {
         KVRenderActionObject* element = listeners->GetAt(i);
-        if (element && element->Dereference() == target) {
+        if (element && StrictEquals(*element, listener)) {
             listeners->Splice(i, 1, {});
             return true;
         }
@@ -93,8 +95,12 @@ void KVRenderActionListenerObject::AddListenerNative(KVRenderActionContext& cont
     KVRenderActionObject listener = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
     KVRenderActionObject* self = context.GetThis() ? context.GetThis()->Dereference() : nullptr;
-    if (auto* owner = dynamic_cast<KVRenderActionListenerObject*>(self); owner && given)
+    auto* owner = dynamic_cast<KVRenderActionListenerObject*>(self);
+    if (!owner)
+        return;
+    if (given)
         owner->AddListener(listener);
+    context.GetStack().PushBoolean(true);
 }
 
 // removeListener(object)

@@ -21,6 +21,8 @@ public:
     // Removes the first element that designates the object; false when it was not there.
     bool RemoveListener(const KVRenderActionObject& listener);
     void ClearListeners();
+    // Creates the list now, so that scripts find _listeners before the first addListener.
+    void ExposeListeners() { Listeners(); }
     int32_t GetListenerCount() const;
     // Calls the method on each listener that has it as a function, listener as this, in order.
     void Broadcast(const KVString& method, const std::vector<KVRenderActionObject>& arguments = {});

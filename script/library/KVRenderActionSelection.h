@@ -1,6 +1,8 @@
 // The Selection object (tag 22): the keyboard focus, its notifications, the caret blink and keys.
 #pragma once
 
+#include <deque>
+
 #include "script/library/KVRenderActionListenerObject.h"
 
 class KVActionFocusTarget;
@@ -20,13 +22,29 @@ public:
     void DispatchKey(int eventKind);
     // Flips the caret blink state; answers whether the focused object's look changed.
     bool ToggleCaret();
+    // Selection.setFocus on a button, a focus-enabled clip or null (before the focus moves): queues
+    // onRollOut on the focused button or clip (even when it is the target), then onRollOver on the
+    // target, on the player's action queue.
+    void QueueRollEvents(KVActionRuntime& runtime, KVRenderActionObject* target);
+    // Runs the next roll handler whose queue entry that clip carried.
+    void RunRollEvent(KVRenderActionObject* carrier);
 
     // The focus interface of a button, movie clip or text field, else null.
     static KVActionFocusTarget* AsFocusTarget(KVRenderActionObject* object);
+    // Buttons, movie clips and text fields: they get onKillFocus and onSetFocus when the focus moves.
+    static bool IsFocusable(KVRenderActionObject* object);
 
     void Clear() override;
 
 private:
+    struct PendingRoll {
+        KVActionRef target;
+        KVActionRef carrier; // the clip whose queue entry runs it
+        const char16_t* handler;
+    };
+    bool QueueRoll(KVActionRuntime& runtime, KVRenderActionObject* target, const char16_t* handler);
+
     KVActionRef m_focus;
+    std::deque<PendingRoll> m_pendingRolls;
     bool m_caretVisible = false;
 };

@@ -128,6 +128,7 @@ bool KVRenderActionKey::IsToggled(uint16_t virtualKey)
 void InstallKeyClass(KVActionRuntime& runtime)
 {
     KVActionRef key = runtime.Create<KVRenderActionKey>();
+    static_cast<KVRenderActionKey*>(key.get())->ExposeListeners();
     if (KVRenderActionObject* objectPrototype = runtime.GetTypePrototype(kActionObject))
         key->SetMember(KVString(u"__proto__"), KVRenderActionObject::Reference(objectPrototype), kMemberHidden);
     InstallMethods(*key, kMethods);

@@ -60,6 +60,7 @@ void KVRenderActionMouse::BroadcastEvent(int eventKind)
 void InstallMouseClass(KVActionRuntime& runtime)
 {
     KVActionRef mouse = runtime.Create<KVRenderActionMouse>();
+    static_cast<KVRenderActionMouse*>(mouse.get())->ExposeListeners();
     if (KVRenderActionObject* objectPrototype = runtime.GetTypePrototype(kActionObject))
         mouse->SetMember(KVString(u"__proto__"), KVRenderActionObject::Reference(objectPrototype), kMemberHidden);
     InstallMethods(*mouse, kMethods);

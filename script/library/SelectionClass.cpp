@@ -1,9 +1,13 @@
 // The Selection object: focus moves with their notifications, focus queries and text selection.
+#include "player/core/KVRenderer.h"
+#include "player/display/KVRenderActionDisplayObject.h"
 #include "script/builtins/KVActionBuiltins.h"
 #include "script/builtins/KVActionClassTable.h"
+#include "script/interpreter/KVActionClip.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/library/KVActionFocusTarget.h"
 #include "script/library/KVRenderActionSelection.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
 #include "script/value/KVActionConversions.h"
 #include "script/value/KVRenderActionVariable.h"
 
@@ -45,8 +49,11 @@ void SelectionGetFocus(KVRenderActionContext& context, int argumentCount)
     if (!self)
         return;
     KVRenderActionObject* focus = self->GetFocus();
+    KVActionClip* clip = focus && focus->GetType() == kActionMovieClip ? focus->AsClip() : nullptr;
     if (KVActionFocusTarget* target = KVRenderActionSelection::AsFocusTarget(focus))
         context.GetStack().PushString(target->GetFocusTargetPath());
+    else if (clip)
+        context.GetStack().PushString(clip->GetTargetPath());
     else
         context.GetStack().PushValue(ValueOf(focus));
 }
@@ -67,7 +74,23 @@ void SelectionSetFocus(KVRenderActionContext& context, int argumentCount)
         return;
     }
     KVRenderActionObject* object = resolved.Dereference();
+    self->QueueRollEvents(context.GetRuntime(), object->IsHeap() ? object : nullptr);
     context.GetStack().PushBoolean(self->SetFocus(object->IsHeap() ? object : nullptr));
+}
+
+// Runs from the action queue with the carrying clip as this.
+void SelectionRunRollEvent(KVRenderActionContext& context, int argumentCount)
+{
+    context.PopArguments(argumentCount);
+    if (KVRenderActionSelection* selection = KVRenderActionSelection::Find(context.GetRuntime()))
+        selection->RunRollEvent(context.GetThis());
+}
+
+bool IsFocusEnabledClip(KVRenderActionObject* object)
+{
+    KVRenderActionObject enabled;
+    return object && object->GetType() == kActionMovieClip && object->GetMember(KVString(u"focusEnabled"), enabled) &&
+           enabled.Dereference()->ToBoolean(8);
 }
 
 // The focused text field's selection, or null when the focus is no text field.
@@ -130,14 +153,15 @@ KVRenderActionSelection* KVRenderActionSelection::Find(KVActionRuntime& runtime)
     return member ? dynamic_cast<KVRenderActionSelection*>(member->GetValue().Dereference()) : nullptr;
 }
 
+bool KVRenderActionSelection::IsFocusable(KVRenderActionObject* object)
+{
+    uint32_t type = object ? object->GetType() : kActionUndefined;
+    return type == kActionButton || type == kActionMovieClip || type == kActionTextField;
+}
+
 KVActionFocusTarget* KVRenderActionSelection::AsFocusTarget(KVRenderActionObject* object)
 {
-    if (!object)
-        return nullptr;
-    uint32_t type = object->GetType();
-    if (type != kActionButton && type != kActionMovieClip && type != kActionTextField)
-        return nullptr;
-    return dynamic_cast<KVActionFocusTarget*>(object);
+    return IsFocusable(object) ? dynamic_cast<KVActionFocusTarget*>(object) : nullptr;
 }
 
 bool KVRenderActionSelection::SetFocus(KVRenderActionObject* object)
@@ -145,21 +169,74 @@ bool KVRenderActionSelection::SetFocus(KVRenderActionObject* object)
     KVActionRef keep(this);
     KVActionRef oldFocus = m_focus;
     KVActionRef newFocus(object);
-    if (oldFocus.get() == newFocus.get())
+    if (oldFocus.get() == newFocus.get()) {
+        // Focusing the focused text field again selects its text again, without events.
+        if (newFocus && newFocus->GetType() == kActionTextField)
+            if (KVActionFocusTarget* target = AsFocusTarget(newFocus.get()))
+                target->OnSetFocus();
         return true;
+    }
     KVRenderActionObject oldValue = ValueOf(oldFocus.get());
     KVRenderActionObject newValue = ValueOf(newFocus.get());
-    if (KVActionFocusTarget* target = AsFocusTarget(oldFocus.get())) {
-        target->OnKillFocus();
+    if (IsFocusable(oldFocus.get())) {
+        if (KVActionFocusTarget* target = AsFocusTarget(oldFocus.get()))
+            target->OnKillFocus();
         CallMember(*oldFocus, KVString(u"onKillFocus"), {newValue});
     }
     m_focus = newFocus;
-    if (KVActionFocusTarget* target = AsFocusTarget(newFocus.get())) {
-        target->OnSetFocus();
+    if (IsFocusable(newFocus.get())) {
+        if (KVActionFocusTarget* target = AsFocusTarget(newFocus.get()))
+            target->OnSetFocus();
         CallMember(*newFocus, KVString(u"onSetFocus"), {oldValue});
     }
     Broadcast(KVString(u"onSetFocus"), {oldValue, newValue});
     return true;
+}
+
+void KVRenderActionSelection::QueueRollEvents(KVActionRuntime& runtime, KVRenderActionObject* target)
+{
+    if (target && target->GetType() != kActionButton && !IsFocusEnabledClip(target))
+        return;
+    KVActionRef oldFocus = m_focus;
+    uint32_t oldType = oldFocus ? oldFocus->GetType() : kActionUndefined;
+    if (oldType == kActionButton || oldType == kActionMovieClip)
+        QueueRoll(runtime, oldFocus.get(), u"onRollOut");
+    if (target)
+        QueueRoll(runtime, target, u"onRollOver");
+}
+
+bool KVRenderActionSelection::QueueRoll(KVActionRuntime& runtime, KVRenderActionObject* target, const char16_t* handler)
+{
+    auto* display = dynamic_cast<KVRenderActionDisplayObject*>(target);
+    KVRenderer* player = display ? display->GetPlayer() : nullptr;
+    if (!player || display->IsRemoved())
+        return false;
+    // A button's handler rides on its parent clip's entry; a native runner keeps it called on the button.
+    KVRenderActionMovieClip* carrier = display->AsMovieClip();
+    if (!carrier && display->GetParent())
+        carrier = display->GetParent()->AsMovieClip();
+    if (!carrier)
+        return false;
+    m_pendingRolls.push_back({KVActionRef(target), KVActionRef(carrier), handler});
+    KVActionRef runner = runtime.NewNativeFunction(SelectionRunRollEvent);
+    player->QueueFunction(carrier, KVRenderActionObject::Reference(runner.get()));
+    return true;
+}
+
+void KVRenderActionSelection::RunRollEvent(KVRenderActionObject* carrier)
+{
+    KVActionRef keep(this);
+    // Entries of removed clips were dropped from the queue: their rolls are skipped with them.
+    while (!m_pendingRolls.empty()) {
+        PendingRoll roll = std::move(m_pendingRolls.front());
+        m_pendingRolls.pop_front();
+        if (roll.carrier.get() != carrier)
+            continue;
+        auto* display = dynamic_cast<KVRenderActionDisplayObject*>(roll.target.get());
+        if (display && !display->IsRemoved())
+            CallMember(*roll.target, KVString(roll.handler), {});
+        return;
+    }
 }
 
 void KVRenderActionSelection::DispatchKey(int eventKind)
@@ -180,12 +257,14 @@ bool KVRenderActionSelection::ToggleCaret()
 void KVRenderActionSelection::Clear()
 {
     m_focus = nullptr;
+    m_pendingRolls.clear();
     KVRenderActionListenerObject::Clear();
 }
 
 void InstallSelectionClass(KVActionRuntime& runtime)
 {
     KVActionRef selection = runtime.Create<KVRenderActionSelection>();
+    static_cast<KVRenderActionSelection*>(selection.get())->ExposeListeners();
     if (KVRenderActionObject* objectPrototype = runtime.GetTypePrototype(kActionObject))
         selection->SetMember(KVString(u"__proto__"), KVRenderActionObject::Reference(objectPrototype), kMemberHidden);
     InstallMethods(*selection, kMethods);

@@ -221,6 +221,7 @@ void KVRenderActionStage::RefreshView()
 void InstallStageClass(KVActionRuntime& runtime)
 {
     KVActionRef stage = runtime.Create<KVRenderActionStage>();
+    static_cast<KVRenderActionStage*>(stage.get())->ExposeListeners();
     if (KVRenderActionObject* objectPrototype = runtime.GetTypePrototype(kActionObject))
         stage->SetMember(KVString(u"__proto__"), KVRenderActionObject::Reference(objectPrototype), kMemberHidden);
     InstallMethods(*stage, kMethods);

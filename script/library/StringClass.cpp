@@ -1,5 +1,6 @@
 // The String class: text methods for string values and String objects, its allocator and constructor.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,7 @@
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/library/KVRenderActionString.h"
 #include "script/value/KVActionConversions.h"
+#include "script/value/KVRenderActionVariable.h"
 
 namespace {
 
@@ -81,9 +83,23 @@ struct TwoArguments {
     KVRenderActionObject second;
 };
 
+// Indexes wrap modulo 2^32 and NaN counts as 0, as players convert them.
 int32_t Converted(KVRenderActionContext& context, const KVRenderActionObject& value)
 {
-    return TruncateToInt32(context.ToNumber(value));
+    return WrapToInt32(context.ToNumber(value));
+}
+
+// Version 5 movies see older String methods: no result without arguments, an undefined argument
+// counting as a missing one, and split's older separator and limit rules.
+bool IsVersion5(const KVRenderActionContext& context)
+{
+    return context.GetVersion() < 6;
+}
+
+// Whether an optional argument counts as given.
+bool Given(const KVRenderActionContext& context, bool present, const KVRenderActionObject& value)
+{
+    return present && !(IsVersion5(context) && value.IsUndefined());
 }
 
 // Mid with 64-bit bounds: a negative start counts as 0 and the count is cut to what remains.
@@ -107,7 +123,8 @@ bool TakeSearchText(KVRenderActionContext& context, const TwoArguments& call, KV
     if (!call.text)
         return false;
     if (!call.hasFirst) {
-        context.GetStack().PushInteger(-1);
+        if (!IsVersion5(context))
+            context.GetStack().PushInteger(-1);
         return false;
     }
     needle = context.ToString(call.first);
@@ -136,6 +153,13 @@ void StringConstruct(KVRenderActionContext& context, int argumentCount)
     if (auto* object = dynamic_cast<KVRenderActionString*>(self)) {
         if (given)
             object->SetString(context.ToString(value));
+        // A String object holds its length as a member of its own, which scripts may overwrite.
+        KVRenderActionObject length;
+        length.SetInteger(object->GetStringPayload().GetLength());
+        if (KVRenderActionVariable* node = object->FindMember(KVString(u"length")))
+            node->GetValue() = length;
+        else
+            object->AddMember(KVString(u"length"), length, kMemberBuiltIn);
         return;
     }
     context.GetStack().PushString(given ? context.ToString(value) : KVString());
@@ -163,9 +187,12 @@ void StringCharCodeAt(KVRenderActionContext& context, int argumentCount)
     context.PopArguments(argumentCount);
     if (!text)
         return;
-    int32_t i = given ? Converted(context, index) : -1;
+    bool version5 = IsVersion5(context);
+    int32_t i = given ? Converted(context, index) : (version5 ? 0 : -1);
     if (i >= 0 && i < text->GetLength())
         context.GetStack().PushInteger(text->GetAt(i));
+    else if (version5 && i >= 0)
+        context.GetStack().PushInteger(0); // past the end reads the terminating zero
     else
         context.GetStack().PushNumber(kActionNaN);
 }
@@ -238,11 +265,11 @@ void StringLastIndexOf(KVRenderActionContext& context, int argumentCount)
 void StringSlice(KVRenderActionContext& context, int argumentCount)
 {
     TwoArguments call(context, argumentCount);
-    if (!call.text)
+    if (!call.text || (!call.hasFirst && IsVersion5(context)))
         return;
     int32_t n = call.text->GetLength();
-    int32_t start = call.hasFirst ? Converted(context, call.first) : 0;
-    int32_t end = call.hasSecond ? Converted(context, call.second) : n;
+    int32_t start = Given(context, call.hasFirst, call.first) ? Converted(context, call.first) : 0;
+    int32_t end = Given(context, call.hasSecond, call.second) ? Converted(context, call.second) : n;
     if (start < 0)
         start = static_cast<int32_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(n));
     if (end < 0)
@@ -260,21 +287,31 @@ void StringSplit(KVRenderActionContext& context, int argumentCount)
     KVString whole = *call.text; // the this value may go while the elements are made
     KVActionRef array = context.GetRuntime().NewArray();
     auto* elements = static_cast<KVRenderActionArray*>(array.get());
-    int32_t limit = call.hasSecond ? Converted(context, call.second) : 0;
+    bool version5 = IsVersion5(context);
+    bool hasLimit = Given(context, call.hasSecond, call.second);
+    int32_t limit = hasLimit ? Converted(context, call.second) : 0;
     std::u16string_view view = whole.View();
-    if (!call.hasFirst || call.first.IsUndefined()) {
+    bool hasSeparator = call.hasFirst && !call.first.IsUndefined();
+    if (version5 && hasLimit && limit < 1) {
+        // an explicit limit below 1 asks for no elements
+    } else if (!hasSeparator && !version5) {
         elements->Append(KVRenderActionObject(whole));
     } else {
-        KVString separator = context.ToString(call.first);
-        if (separator.IsEmpty()) {
+        // Version 5 splits at commas when no separator is given, and keeps the whole text for an
+        // empty one.
+        KVString separator = hasSeparator ? context.ToString(call.first) : KVString(u",");
+        if (separator.IsEmpty() && version5) {
+            elements->Append(KVRenderActionObject(whole));
+        } else if (separator.IsEmpty()) {
             int32_t n = whole.GetLength();
             if (limit != 0 && limit < n)
                 n = limit;
             for (int32_t i = 0; i < n; ++i)
                 elements->Append(KVRenderActionObject(KVString(view[static_cast<size_t>(i)])));
         } else {
+            // Without a limit every piece counts, the empty one after a closing separator too.
             if (limit < 1)
-                limit = whole.GetLength();
+                limit = INT32_MAX;
             int32_t count = 0;
             size_t position = 0;
             for (size_t found = view.find(separator.View(), position);
@@ -294,12 +331,19 @@ void StringSplit(KVRenderActionContext& context, int argumentCount)
 void StringSubstr(KVRenderActionContext& context, int argumentCount)
 {
     TwoArguments call(context, argumentCount);
-    if (!call.text)
+    if (!call.text || (!call.hasFirst && IsVersion5(context)))
         return;
-    int64_t start = call.hasFirst ? Converted(context, call.first) : 0;
+    int64_t n = call.text->GetLength();
+    int64_t start = Given(context, call.hasFirst, call.first) ? Converted(context, call.first) : 0;
     if (start < 0)
-        start += call.text->GetLength();
-    int32_t length = call.hasSecond ? Converted(context, call.second) : call.text->GetLength();
+        start += n;
+    int64_t length = Given(context, call.hasSecond, call.second) ? Converted(context, call.second) : n;
+    // A negative length counts back from the end; the part must then end before the last character.
+    if (length < 0) {
+        length += n;
+        if (start + length >= n)
+            length = 0;
+    }
     context.GetStack().PushString(length > 0 ? Mid(*call.text, start, length) : KVString());
 }
 
@@ -307,10 +351,12 @@ void StringSubstr(KVRenderActionContext& context, int argumentCount)
 void StringSubstring(KVRenderActionContext& context, int argumentCount)
 {
     TwoArguments call(context, argumentCount);
-    if (!call.text)
+    if (!call.text || (!call.hasFirst && IsVersion5(context)))
         return;
-    int64_t start = std::max(call.hasFirst ? Converted(context, call.first) : 0, 0);
-    int64_t end = std::max(call.hasSecond ? Converted(context, call.second) : call.text->GetLength(), 0);
+    int64_t start = std::max(Given(context, call.hasFirst, call.first) ? Converted(context, call.first) : 0, 0);
+    int64_t end = std::max(Given(context, call.hasSecond, call.second) ? Converted(context, call.second)
+                                                                        : call.text->GetLength(),
+                           0);
     if (start > end)
         std::swap(start, end);
     context.GetStack().PushString(start == end ? KVString() : Mid(*call.text, start, end - start));

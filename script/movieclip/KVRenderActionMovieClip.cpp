@@ -2,7 +2,9 @@
 #include "script/movieclip/KVRenderActionMovieClip.h"
 
 #include "player/core/KVRenderer.h"
+#include "player/core/KVRendererSound.h"
 #include "player/shape/KVRenderShapeDef.h"
+#include "script/button/KVRenderActionButton.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "swf/model/KVRenderDictionary.h"
 #include "swf/model/KVRenderDoInitAction.h"
@@ -58,6 +60,10 @@ void KVRenderActionMovieClip::Clear()
 
 KVRenderActionObject* KVRenderActionMovieClip::GetParentClip()
 {
+    // A clip shown by a button has the button as parent; movies without button objects see the
+    // clip that holds the button.
+    if (auto* button = dynamic_cast<KVRenderActionButton*>(m_parent))
+        return button->IsScriptless() ? button->GetParent() : button;
     return m_parent && m_parent->AsMovieClip() ? m_parent : nullptr;
 }
 
@@ -94,6 +100,19 @@ void KVRenderActionMovieClip::SetFrameTimer(KVRenderTimer* timer)
 }
 
 void KVRenderActionMovieClip::GotoFrame(int32_t frame, bool play)
+{
+    if (frame < 0)
+        return;
+    // The frame actions go nowhere past the last frame; they still play or stop.
+    if (frame < GetFrameCount())
+        SeekFrame(frame, false);
+    if (play)
+        Play();
+    else
+        Stop();
+}
+
+void KVRenderActionMovieClip::GotoFrameClamped(int32_t frame, bool play)
 {
     if (frame < 0)
         return;
@@ -171,9 +190,14 @@ void KVRenderActionMovieClip::RunFrameTags(int32_t frame, bool isTarget)
     KVRenderFrame* record = m_sprite->GetFrame(frame);
     if (!record)
         return;
-    for (int i = 0; i < record->GetTagCount() && !IsRemoved(); ++i) {
-        if (KVRenderControlTag* tag = record->GetTagAt(i))
-            tag->Execute(this, frame, !isTarget);
+    // The frame's init actions run before its other tags, wherever they stand: a class they
+    // register is in place for the clips the frame places.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < record->GetTagCount() && !IsRemoved(); ++i) {
+            KVRenderControlTag* tag = record->GetTagAt(i);
+            if (tag && (dynamic_cast<KVRenderDoInitAction*>(tag) != nullptr) == (pass == 0))
+                tag->Execute(this, frame, !isTarget);
+        }
     }
 }
 
@@ -200,19 +224,29 @@ void KVRenderActionMovieClip::AdvanceFrame()
 void KVRenderActionMovieClip::StepFrame()
 {
     KVActionRef keep(this);
-    const bool due = m_forceFrame || (m_timer && m_timer->fired);
+    // A streamed sound paces its clip: the frame is due as soon as the sound has played past it,
+    // and the clip moves only as far as the sound has reached.
+    int32_t streamFrame = -1;
+    const bool paced = !m_forceFrame && m_player && m_player->GetSound().GetStreamPace(this, streamFrame);
+    const bool due = m_forceFrame || (paced && streamFrame > m_frame) || (m_timer && m_timer->fired);
     m_forceFrame = false;
     if (!due || IsRemoved())
         return;
+    if (m_unloadPending) {
+        // Taken off the timeline: it leaves the stage at the first frame after its unload event.
+        if (m_unloadRan)
+            RemoveFromStage(false, false);
+        return;
+    }
     if (HasDisplayFlag(kLoadPending)) {
         SetDisplayFlag(kLoadPending, false);
         QueueClipEvent(kEventLoad);
     } else {
         QueueClipEvent(kEventEnterFrame);
     }
-    if (!m_stopped && m_sprite) {
+    if (!m_stopped && m_sprite && (!paced || streamFrame > m_frame)) {
         m_advancing = true;
-        SeekFrame(m_frame + 1, true);
+        SeekFrame(paced ? streamFrame : m_frame + 1, m_sprite->LoopsAtEnd());
         m_advancing = false;
     }
 }
@@ -247,10 +281,22 @@ void KVRenderActionMovieClip::RunClipEventNow(int event)
             m_player->ExecuteActions(this, block);
     }
     KVRenderActionObject handler;
+    if (event == kEventConstruct) {
+        if (KVRenderActionObject* registered = GetRegisteredClass(); registered && !IsRemoved())
+            m_player->GetRuntime().CallFunction(Reference(registered), this, {}, nullptr);
+        return;
+    }
     if (!IsRemoved() || event == kEventUnload) {
         if (GetHandler(event, handler))
             m_player->GetRuntime().CallFunction(handler, this, {}, nullptr);
     }
+    if (event == kEventUnload && m_unloadPending)
+        m_unloadRan = true;
+}
+
+KVRenderActionObject* KVRenderActionMovieClip::GetRegisteredClass() const
+{
+    return m_definition && m_player ? m_player->GetRegisteredClass(m_definition->GetExportName()) : nullptr;
 }
 
 void KVRenderActionMovieClip::BroadcastClipEvent(int event)

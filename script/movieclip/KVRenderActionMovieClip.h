@@ -41,7 +41,9 @@ public:
     };
     static const char16_t* GetEventHandlerName(int event);
     // The highest depth removeMovieClip accepts.
-    static constexpr int32_t kMaxRemovableDepth = 2130706416;
+    static constexpr int32_t kMaxRemovableDepth = 2130690031;
+    // The highest depth attachMovie and duplicateMovieClip place at.
+    static constexpr int32_t kMaxScriptDepth = 2130690044;
 
     KVRenderActionMovieClip(KVRenderer* player, KVRenderActionDisplayObject* parent,
                             const KVRenderPlaceObject* placement, KVRenderDictionary* dictionary);
@@ -55,9 +57,17 @@ public:
     KVRenderActionObject* GetParentClip() override;
     KVRenderActionObject* GetRootClip() override { return GetLevelRoot(); }
     KVVariableScope* GetClipScope() override { return m_scope.get(); }
+    // The scope holds the clip and the clip its scope: a removed clip lets go of it once nothing of
+    // the clip is left to run (functions defined in it keep the scope, and so the clip, alive).
+    void ReleaseClipScope() { m_scope = nullptr; }
     KVString GetTargetPath() override { return GetPath(); }
+    bool IsClipRemoved() override { return IsRemoved(); }
+    KVRenderActionObject* GetChildByName(const KVString& name) override { return FindChildByName(name); }
     int32_t GetCurrentFrame() override { return m_frame; }
+    // The frame actions' goto: a frame past the last is ignored.
     void GotoFrame(int32_t frame, bool play) override;
+    // The methods' goto: a frame past the last is the last.
+    void GotoFrameClamped(int32_t frame, bool play);
     bool GotoLabel(const KVString& label, bool play) override;
     void Play() override { m_stopped = false; }
     void Stop() override { m_stopped = true; }
@@ -69,7 +79,23 @@ public:
     // The copy starts from this clip's placement; the init object's members are copied onto it.
     KVRenderActionDisplayObject* DuplicateWith(const KVString& name, int32_t depth, KVRenderActionObject* initObject);
     void Remove() override;
+    // removeMovieClip on any display object (clips, buttons, text fields): only the script depth
+    // range can be removed.
+    static void RemoveByScript(KVRenderActionDisplayObject& object);
     void StartDrag(bool lockCenter, int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+    // While the clip is dragged: "_droptarget" becomes the slash path of the clip under the pointer
+    // (the nearest clip at or above the object), undefined over nothing.
+    void SetDropTarget(KVRenderActionDisplayObject* object);
+
+    // Members a script set first, then "_levelN" names, children by instance name, properties and
+    // the prototype.
+    bool GetMember(const KVString& name, KVRenderActionObject& result) override;
+    // The first child of that instance name (case-insensitive before version 7), or null.
+    KVRenderActionDisplayObject* FindChildByName(const KVString& name) const;
+    // Whether the object is a child of this clip under that instance name.
+    bool IsChildNamed(const KVRenderActionDisplayObject& child, const KVString& name) const;
+    // Own members, then the named children newest first (named shapes included).
+    void CollectEnumerableNames(std::vector<KVString>& names) const override;
 
     bool GetPropertyByIndex(int32_t index, KVRenderActionObject& result) override;
     void SetPropertyByIndex(int32_t index, const KVRenderActionObject& value) override;
@@ -99,6 +125,8 @@ public:
     void BroadcastClipEvent(int event);
     void OnKeyEvent(int kind);
     bool HasButtonHandlers();
+    // The class a script registered for the clip's symbol, or null.
+    KVRenderActionObject* GetRegisteredClass() const;
 
     // ---- children and tags ----
     KVRenderDisplayList& GetChildren() { return m_children; }
@@ -138,9 +166,13 @@ private:
 
     KVRenderSpriteDef* m_sprite = nullptr;
     int32_t m_frame = -1;
+    KVRenderActionObject m_dropTarget{KVString()};
     bool m_stopped = false;
     bool m_advancing = false;
     bool m_forceFrame = false;
+    // Taken off the timeline; leaves the stage once its queued unload event has run.
+    bool m_unloadPending = false;
+    bool m_unloadRan = false;
     // The children set aside by a backward goto, taken back by the placements that rebuild them.
     KVRenderDisplayList* m_rebuildOld = nullptr;
     KVRenderTimer* m_timer = nullptr;

@@ -73,7 +73,7 @@ void KVRenderActionMovieClip::Draw(KVRenderDrawPass& pass, const KVRenderMatrix&
             }
             continue;
         }
-        child->Draw(childPass, world, color);
+        childPass.DrawObject(*child, world, color);
     }
 }
 

@@ -3,12 +3,14 @@
 #include "script/button/KVRenderActionButton.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
+#include "script/textfield/KVRenderActionTextField.h"
 #include "script/video/KVRenderActionVideoStream.h"
 #include "swf/model/KVRenderDictionary.h"
 #include "swf/model/KVRenderDoInitAction.h"
 #include "swf/model/KVRenderSpriteDef.h"
 #include "swf/tags/KVRenderButtonDef.h"
 #include "swf/tags/KVRenderPlaceObject.h"
+#include "swf/tags/KVRenderTextFieldDef.h"
 #include "swf/tags/KVRenderVideoStreamDef.h"
 
 void KVRenderActionMovieClip::ExecutePlaceObject(const KVRenderPlaceObject& placement, bool)
@@ -48,9 +50,30 @@ void KVRenderActionMovieClip::ExecutePlaceObject(const KVRenderPlaceObject& plac
     PlaceCharacter(placement, false, nullptr);
 }
 
-void KVRenderActionMovieClip::ExecuteRemoveObject(int32_t swfDepth, bool)
+void KVRenderActionMovieClip::ExecuteRemoveObject(int32_t swfDepth, bool seeking)
 {
-    RemoveChildAtDepth(FromPlacementDepth(swfDepth), false, true);
+    const int32_t depth = FromPlacementDepth(swfDepth);
+    KVRenderActionMovieClip* clip = m_children.FindDepth(depth) ? m_children.FindDepth(depth)->AsMovieClip() : nullptr;
+    KVRenderActionObject handler;
+    if (!seeking && clip && !clip->IsRemoved() && !clip->m_unloadPending &&
+        (clip->GetPlacement().GetClipActions().GetSlot(kEventUnload).HasActions() ||
+         clip->GetHandler(kEventUnload, handler))) {
+        // A clip with unload handlers stays, out of the timeline's way below it, until they have run.
+        const int32_t parked = static_cast<int32_t>(uint32_t{0xFFFF7FFFu} - static_cast<uint32_t>(depth));
+        if (!m_children.FindDepth(parked)) {
+            KVActionRef keep(clip);
+            m_children.SwapDepths(clip, parked);
+            clip->m_unloadPending = true;
+            // It plays no more: its children go now, its own pending work is dropped.
+            for (auto& child : clip->m_children.InDepthOrder())
+                child->RemoveFromStage(false, true);
+            if (m_player)
+                m_player->DropQueuedFor(clip);
+            clip->QueueClipEvent(kEventUnload);
+            return;
+        }
+    }
+    RemoveChildAtDepth(depth, false, true);
 }
 
 void KVRenderActionMovieClip::QueueFrameActions(const KVRenderDoAction& block)
@@ -97,6 +120,8 @@ KVRenderActionDisplayObject* KVRenderActionMovieClip::PlaceCharacter(const KVRen
         object = runtime.Create<KVRenderActionButton>(m_player, this, &placement, m_dictionary);
     } else if (dynamic_cast<KVRenderVideoStreamDef*>(definition)) {
         object = runtime.Create<KVRenderActionVideoStream>(m_player, this, &placement, m_dictionary);
+    } else if (dynamic_cast<KVRenderTextFieldDef*>(definition)) {
+        object = runtime.Create<KVRenderActionTextField>(this, &placement, m_player, m_dictionary);
     } else {
         object = runtime.Create<KVRenderActionDisplayObject>(m_player, this, &placement, m_dictionary);
     }
@@ -105,7 +130,10 @@ KVRenderActionDisplayObject* KVRenderActionMovieClip::PlaceCharacter(const KVRen
         object->SetDisplayFlag(kCreatedByScript, true);
     m_children.Insert(object.get());
     KVString name = placement.m_instanceName;
-    if (name.IsEmpty()) {
+    // Clips, buttons and text fields use up a default name; shapes, static text and video take none.
+    const bool scriptable = clip || dynamic_cast<KVRenderButtonDef*>(definition) ||
+                            dynamic_cast<KVRenderTextFieldDef*>(definition);
+    if (name.IsEmpty() && scriptable) {
         name.Format(u"instance%u", m_player->NextInstanceNumber());
         object->SetDisplayFlag(kAutoNamed, true);
     }
@@ -121,18 +149,25 @@ KVRenderActionDisplayObject* KVRenderActionMovieClip::PlaceCharacter(const KVRen
     else
         clip->SetFrameTimer(m_timer ? m_timer : m_player->AcquireFrameTimer(m_player->GetFrameRate()));
     // The class registered for the symbol replaces the prototype before anything runs.
-    KVRenderActionObject* registered =
-        definition ? m_player->GetRegisteredClass(definition->GetExportName()) : nullptr;
-    if (registered) {
+    if (KVRenderActionObject* registered = clip->GetRegisteredClass()) {
         KVRenderActionObject prototype;
         if (registered->GetMember(KVString(u"prototype"), prototype))
             clip->KVRenderActionObject::SetMember(KVString(u"__proto__"), prototype, kMemberHidden);
         clip->KVRenderActionObject::SetMember(KVString(u"constructor"), Reference(registered), kMemberHidden);
+        clip->KVRenderActionObject::SetMember(KVString(u"__constructor__"), Reference(registered), kMemberHidden);
+    }
+    m_player->AddToExecutionList(clip);
+    if (!byScript) {
+        // A timeline clip initializes at once; its construction (clip actions, then the registered
+        // class) waits for the action queue, ahead of the frame scripts, in placement order.
+        clip->RunClipEventNow(kEventInitialize);
+        clip->QueueClipEvent(kEventConstruct);
     }
     // The first frame is reached at once: onLoad and frame 0's scripts are queued, its children placed.
-    m_player->AddToExecutionList(clip);
     clip->ForceFrameTick();
     clip->StepFrame();
+    if (!byScript)
+        return clip;
     if (initObject) {
         std::vector<KVString> names;
         initObject->CollectEnumerableNames(names);
@@ -142,10 +177,8 @@ KVRenderActionDisplayObject* KVRenderActionMovieClip::PlaceCharacter(const KVRen
                 clip->SetMember(member, value, 0);
         }
     }
-    clip->RunClipEventNow(kEventConstruct);
     clip->RunClipEventNow(kEventInitialize);
-    if (registered && !clip->IsRemoved())
-        runtime.CallFunction(Reference(registered), clip, {}, nullptr);
+    clip->RunClipEventNow(kEventConstruct);
     return clip;
 }
 
@@ -175,6 +208,9 @@ void KVRenderActionMovieClip::RemoveFromStage(bool seeking, bool fireUnload)
 {
     if (IsRemoved())
         return;
+    // A clip parked for its unload event gets that event once, whatever removes it.
+    if (m_unloadPending)
+        fireUnload = fireUnload && !m_unloadRan && !seeking;
     KVActionRef keep(this);
     for (auto& child : m_children.InDepthOrder())
         child->RemoveFromStage(seeking, fireUnload);
@@ -193,10 +229,14 @@ KVRenderActionDisplayObject* KVRenderActionMovieClip::DuplicateWith(const KVStri
                                                                     KVRenderActionObject* initObject)
 {
     auto* parent = m_parent ? m_parent->AsMovieClip() : nullptr;
-    if (!parent || IsRemoved())
+    if (!parent || IsRemoved() || depth > kMaxScriptDepth)
         return nullptr;
     KVRenderPlaceObject placement(*m_placement);
     placement.CopyClipActions(*m_placement);
+    // The copy stands where the original stands now, in its present colours.
+    placement.m_matrix = m_matrix;
+    placement.m_colorTransform = m_colorTransform;
+    placement.m_flags |= KVRenderPlaceObject::kHasMatrix | KVRenderPlaceObject::kHasColorTransform;
     placement.m_depth = ToPlacementDepth(depth);
     placement.m_instanceName = name;
     placement.m_flags |= KVRenderPlaceObject::kHasCharacter | KVRenderPlaceObject::kHasName;
@@ -207,11 +247,21 @@ KVRenderActionDisplayObject* KVRenderActionMovieClip::DuplicateWith(const KVStri
 
 void KVRenderActionMovieClip::Remove()
 {
-    // Only the script depth range can be removed: timeline clips (negative depths) and clips
-    // moved above it stay.
-    if (GetDepth() < 0 || GetDepth() > kMaxRemovableDepth)
+    RemoveByScript(*this);
+}
+
+void KVRenderActionMovieClip::RemoveByScript(KVRenderActionDisplayObject& object)
+{
+    // Timeline objects (negative depths) and objects moved above the script range stay.
+    if (object.GetDepth() < 0 || object.GetDepth() > kMaxRemovableDepth || object.IsRemoved())
         return;
-    RemoveFromStage(false, true);
+    if (KVRenderActionMovieClip* clip = object.AsMovieClip()) {
+        clip->RemoveFromStage(false, true);
+        return;
+    }
+    KVRenderActionMovieClip* parent = object.GetParent() ? object.GetParent()->AsMovieClip() : nullptr;
+    if (parent && parent->GetChildren().FindDepth(object.GetDepth()) == &object)
+        parent->RemoveChildAtDepth(object.GetDepth(), false, true);
 }
 
 void KVRenderActionMovieClip::StartDrag(bool lockCenter, int32_t left, int32_t top, int32_t right, int32_t bottom)
@@ -220,6 +270,17 @@ void KVRenderActionMovieClip::StartDrag(bool lockCenter, int32_t left, int32_t t
     if (left != INT32_MIN && top != INT32_MIN && right != INT32_MIN && bottom != INT32_MIN)
         constraint = KVRect(left, top, right, bottom);
     KVRenderActionDisplayObject::StartDrag(lockCenter, constraint);
+}
+
+void KVRenderActionMovieClip::SetDropTarget(KVRenderActionDisplayObject* object)
+{
+    KVRenderActionDisplayObject* clip = object;
+    while (clip && !clip->AsMovieClip())
+        clip = clip->GetParent();
+    if (!clip)
+        m_dropTarget.SetUndefined();
+    else
+        clip->GetPropertyByIndex(11, m_dropTarget);
 }
 
 bool KVRenderActionMovieClip::GetPropertyByIndex(int32_t index, KVRenderActionObject& result)
@@ -233,7 +294,7 @@ bool KVRenderActionMovieClip::GetPropertyByIndex(int32_t index, KVRenderActionOb
         result.SetInteger(m_sprite ? m_sprite->GetFrameCount() : 1);
         return true;
     case 14:
-        result.SetString(KVString());
+        result = m_dropTarget;
         return true;
     case 17:
         result.SetNull();

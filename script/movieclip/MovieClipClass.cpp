@@ -5,6 +5,7 @@
 #include "script/builtins/KVActionClassTable.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
+#include "script/textfield/KVRenderActionTextField.h"
 #include "script/value/KVActionConversions.h"
 #include "swf/model/KVRenderDictionary.h"
 #include "swf/model/KVRenderSpriteDef.h"
@@ -28,6 +29,37 @@ KVRenderActionMovieClip* ThisClip(KVRenderActionContext& context)
         return;                                      \
     }
 
+// A target path walked from a clip: "/" starts at its level root, ".." and "_parent" go up,
+// other segments name members; null when a step is missing or the end is no display object.
+KVRenderActionDisplayObject* ResolvePathFrom(KVRenderActionDisplayObject& from, const KVString& path)
+{
+    KVRenderActionDisplayObject* at = &from;
+    int start = 0;
+    if (!path.IsEmpty() && path[0] == u'/') {
+        at = from.GetLevelRoot();
+        start = 1;
+    }
+    while (at && start < path.GetLength()) {
+        int end = start;
+        while (end < path.GetLength() && path[end] != u'/' && path[end] != u'.' && path[end] != u':')
+            ++end;
+        // ".." is a step of its own, not two separators.
+        if (end == start && path[start] == u'.' && start + 1 < path.GetLength() && path[start + 1] == u'.')
+            end = start + 2;
+        const KVString segment = path.Mid(start, end - start);
+        start = end + 1;
+        if (segment.IsEmpty())
+            continue;
+        if (segment == KVString(u"..") || segment == KVString(u"_parent")) {
+            at = at->GetParent();
+            continue;
+        }
+        KVRenderActionObject value;
+        at = at->GetMember(segment, value) ? dynamic_cast<KVRenderActionDisplayObject*>(value.Dereference()) : nullptr;
+    }
+    return at;
+}
+
 KVRenderActionMovieClip* ResolveClip(KVRenderActionContext& context, const KVRenderActionObject& target)
 {
     KVRenderActionObject resolved;
@@ -40,6 +72,10 @@ KVRenderActionMovieClip* ResolveClip(KVRenderActionContext& context, const KVRen
             auto* self = dynamic_cast<KVRenderActionDisplayObject*>(context.GetThisOfType(kActionMovieClip));
             return self ? self->GetLevelRoot()->AsMovieClip() : nullptr;
         }
+        // A path is walked from the clip the method runs on first.
+        auto* self = dynamic_cast<KVRenderActionDisplayObject*>(context.GetThisOfType(kActionMovieClip));
+        if (KVRenderActionDisplayObject* found = self ? ResolvePathFrom(*self, value->GetStringPayload()) : nullptr)
+            return found->AsMovieClip();
         if (!context.ResolveName(*value, resolved, nullptr))
             return nullptr;
         value = resolved.Dereference();
@@ -59,11 +95,10 @@ KVRenderActionDisplayObject* ResolveDisplayObject(KVRenderActionContext& context
     return dynamic_cast<KVRenderActionDisplayObject*>(const_cast<KVRenderActionObject*>(value));
 }
 
-// A depth argument: the number truncated; NaN gives 0 and values out of range INT32_MIN.
+// A depth argument: the number wrapped to 32 bits (NaN gives 0), as published movies expect.
 int32_t ScriptDepth(KVRenderActionContext& context, const KVRenderActionObject& depth)
 {
-    double number = context.ToNumber(depth);
-    return IsActionNaN(number) ? 0 : TruncateToInt32(number);
+    return WrapToInt32(context.ToNumber(depth));
 }
 
 // Script depths are used as given.
@@ -95,10 +130,37 @@ void AttachMovie(KVRenderActionContext& context, int count)
     auto* sprite = dictionary ? dynamic_cast<KVRenderSpriteDef*>(dictionary->LookupName(context.ToString(id))) : nullptr;
     if (!sprite)
         return;
-    KVRenderPlaceObject placement = ScriptPlacement(sprite->GetCharacterId(), ScriptDepth(context, depth),
-                                                    context.ToString(name));
+    const KVString text = context.ToString(name);
+    const int32_t where = ScriptDepth(context, depth);
+    if (where > KVRenderActionMovieClip::kMaxScriptDepth)
+        return;
+    KVRenderPlaceObject placement = ScriptPlacement(sprite->GetCharacterId(), where, text);
     KVRenderActionObject* initObject = init.Dereference()->IsHeap() ? init.Dereference() : nullptr;
     if (KVRenderActionDisplayObject* made = clip->PlaceCharacter(placement, true, initObject))
+        context.GetStack().PushReference(made);
+}
+
+// MovieClip.prototype.createTextField(name, depth, x, y, width, height)
+void CreateTextField(KVRenderActionContext& context, int count)
+{
+    KV_THIS_CLIP(context, count);
+    if (count < 6) {
+        context.PopArguments(count);
+        return;
+    }
+    KVRenderActionObject arguments[6];
+    for (KVRenderActionObject& argument : arguments)
+        argument = context.PopArgument(count);
+    context.PopArguments(count);
+    double numbers[4];
+    for (int i = 0; i < 4; ++i) {
+        numbers[i] = context.ToNumber(arguments[i + 2]);
+        if (IsActionNaN(numbers[i]))
+            numbers[i] = 0;
+    }
+    if (KVRenderActionDisplayObject* made =
+            CreateTextFieldInClip(*clip, context.ToString(arguments[0]), ScriptDepth(context, arguments[1]),
+                                  numbers[0], numbers[1], numbers[2], numbers[3]))
         context.GetStack().PushReference(made);
 }
 
@@ -113,8 +175,8 @@ void CreateEmptyMovieClip(KVRenderActionContext& context, int count)
     KVRenderActionObject name = context.PopArgument(count);
     KVRenderActionObject depth = context.PopArgument(count);
     context.PopArguments(count);
-    KVRenderPlaceObject placement = ScriptPlacement(KVRenderPlaceObject::kNoCharacter, ScriptDepth(context, depth),
-                                                    context.ToString(name));
+    const KVString text = context.ToString(name);
+    KVRenderPlaceObject placement = ScriptPlacement(KVRenderPlaceObject::kNoCharacter, ScriptDepth(context, depth), text);
     if (KVRenderActionDisplayObject* made = clip->PlaceCharacter(placement, true, nullptr))
         context.GetStack().PushReference(made);
 }
@@ -132,16 +194,20 @@ void DuplicateMovieClip(KVRenderActionContext& context, int count)
     KVRenderActionObject init = context.PopArgument(count);
     context.PopArguments(count);
     KVRenderActionObject* initObject = init.Dereference()->IsHeap() ? init.Dereference() : nullptr;
-    if (KVRenderActionDisplayObject* made = clip->DuplicateWith(context.ToString(name), ScriptDepth(context, depth), initObject))
+    // The name converts before the depth (either may run script).
+    const KVString text = context.ToString(name);
+    const int32_t where = ScriptDepth(context, depth);
+    if (KVRenderActionDisplayObject* made = clip->DuplicateWith(text, where, initObject))
         context.GetStack().PushReference(made);
 }
 
-// MovieClip.prototype.removeMovieClip
+// MovieClip.prototype.removeMovieClip (also applied to buttons and text fields)
 void RemoveMovieClip(KVRenderActionContext& context, int count)
 {
-    KV_THIS_CLIP(context, count);
     context.PopArguments(count);
-    clip->Remove();
+    KVRenderActionObject* self = context.GetThis() ? context.GetThis()->Dereference() : nullptr;
+    if (auto* object = dynamic_cast<KVRenderActionDisplayObject*>(self))
+        KVRenderActionMovieClip::RemoveByScript(*object);
 }
 
 // MovieClip.prototype.getDepth
@@ -177,19 +243,31 @@ void SwapDepths(KVRenderActionContext& context, int count)
     KV_THIS_CLIP(context, count);
     KVRenderActionObject target = context.PopArgument(count);
     context.PopArguments(count);
-    int32_t depth = INT32_MIN;
+    const KVRenderActionObject* value = target.Dereference();
+    if (value->IsUndefinedOrNull())
+        return;
     auto* parent = clip->GetParent() ? clip->GetParent()->AsMovieClip() : nullptr;
-    if (IsNumericType(target.GetType())) {
-        double number = context.ToNumber(target);
-        if (IsActionNaN(number) || !parent)
-            return;
-        depth = TruncateToInt32(number);
-    } else if (KVRenderActionDisplayObject* other = ResolveDisplayObject(context, target)) {
+    KVRenderActionDisplayObject* other = dynamic_cast<KVRenderActionDisplayObject*>(const_cast<KVRenderActionObject*>(value));
+    if (!other && value->IsString() && !value->GetStringPayload().IsEmpty()) {
+        // A path from this clip first, then as the calling script sees names.
+        other = ResolvePathFrom(*clip, value->GetStringPayload());
+        if (!other)
+            other = ResolveDisplayObject(context, target);
+    }
+    int32_t depth = 0;
+    if (other) {
         if (other->GetParent() != clip->GetParent())
             return;
         depth = other->GetDepth();
+    } else if (IsNumericType(value->GetType()) || value->IsString() || value->GetType() == kActionBoolean) {
+        // Numbers wrap to 32 bits; NaN (a text that names nothing) is depth 0.
+        if (!parent)
+            return;
+        depth = WrapToInt32(context.ToNumber(target));
+    } else {
+        return;
     }
-    if (depth < -16384)
+    if (depth < -16384 || depth > KVRenderActionMovieClip::kMaxScriptDepth)
         return;
     if (parent)
         parent->GetChildren().SwapDepths(clip, depth);
@@ -211,20 +289,27 @@ void Goto(KVRenderActionContext& context, int count, bool play)
     }
     KVRenderActionObject frame = context.PopArgument(count);
     context.PopArguments(count);
-    if (frame.IsString()) {
-        int32_t index = clip->GetSprite() ? clip->GetSprite()->FindFrameLabel(frame.GetStringPayload()) : -1;
+    // Texts and objects (by their text) name a label first.
+    const KVRenderActionObject* value = frame.Dereference();
+    double number = 0;
+    if (value->IsString() || value->IsScriptObject()) {
+        const KVString text = context.ToString(frame);
+        int32_t index = clip->GetSprite() ? clip->GetSprite()->FindFrameLabel(text) : -1;
         if (index >= 0) {
-            clip->GotoFrame(index, play);
+            clip->GotoFrameClamped(index, play);
             return;
         }
+        number = ParseActionNumber(text, context.GetVersion());
+    } else {
+        number = context.ToNumber(frame);
     }
-    double number = context.ToNumber(frame);
     if (IsActionNaN(number))
         return;
-    const int64_t index = int64_t{TruncateToInt32(number)} - 1;
+    // The frame number wraps to 32 bits before the 1-based index is made, and so does the index.
+    const int32_t index = static_cast<int32_t>(static_cast<uint32_t>(WrapToInt32(number)) - 1u);
     if (index < 0)
         return;
-    clip->GotoFrame(static_cast<int32_t>(index), play);
+    clip->GotoFrameClamped(index, play);
 }
 
 // MovieClip.prototype.gotoAndPlay
@@ -470,6 +555,7 @@ constexpr uint16_t kMethodFlags = kMemberHidden | kMemberPermanent;
 constexpr KVActionMethodEntry kMethods[] = {
     {u"attachMovie", AttachMovie, kMethodFlags},
     {u"createEmptyMovieClip", CreateEmptyMovieClip, kMethodFlags},
+    {u"createTextField", CreateTextField, kMethodFlags},
     {u"duplicateMovieClip", DuplicateMovieClip, kMethodFlags},
     {u"getBounds", GetBounds, kMethodFlags},
     {u"getBytesLoaded", GetBytes, kMethodFlags},

@@ -8,7 +8,9 @@
 #include "player/core/KVRenderer.h"
 #include "player/core/KVRendererSound.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
+#include "script/interpreter/KVActionClip.h"
 #include "script/interpreter/KVActionRuntime.h"
+#include "script/interpreter/KVRenderActionContext.h"
 #include "script/value/KVActionConversions.h"
 #include "swf/tags/KVRenderSoundDef.h"
 
@@ -43,6 +45,36 @@ KVRenderActionSound::~KVRenderActionSound()
     KVRenderActionSound::Clear();
 }
 
+void KVRenderActionSound::SetSoundTarget(KVRenderActionObject* target)
+{
+    m_target = KVActionRef(target);
+    m_hasTarget = target != nullptr;
+    KVActionClip* clip = target ? target->AsClip() : nullptr;
+    m_targetPath = clip && target->GetType() == kActionMovieClip ? clip->GetTargetPath() : KVString();
+}
+
+void KVRenderActionSound::SetSoundTargetPath(const KVString& path)
+{
+    m_target = nullptr;
+    m_hasTarget = true;
+    m_targetPath = path;
+}
+
+KVRenderActionObject* KVRenderActionSound::ResolveTarget(KVRenderActionContext& context)
+{
+    if (!m_hasTarget || m_targetPath.IsEmpty())
+        return m_target.get();
+    KVRenderActionObject resolved;
+    KVRenderActionObject* target = nullptr;
+    if (context.ResolveName(KVRenderActionObject(m_targetPath), resolved, nullptr)) {
+        KVRenderActionObject* object = resolved.Dereference();
+        if (object->GetType() == kActionMovieClip || object->GetType() == kActionButton)
+            target = object;
+    }
+    m_target = KVActionRef(target);
+    return target;
+}
+
 void KVRenderActionSound::AttachSound(KVRenderSoundDef* definition)
 {
     if (!definition || definition == m_attached)
@@ -68,6 +100,9 @@ void KVRenderActionSound::GetTransform(int32_t& ll, int32_t& lr, int32_t& rr, in
 
 void KVRenderActionSound::ApplySettings(KVRenderSoundInstance& record)
 {
+    // A targeted Sound's settings are its target's, which reach the record through its owner.
+    if (m_hasTarget)
+        return;
     int32_t ll = 100, lr = 0, rr = 100, rl = 0;
     GetTransform(ll, lr, rr, rl);
     record.SetVolume(m_volume);
@@ -156,14 +191,15 @@ void KVRenderActionSound::Complete(KVRenderSoundInstance* record)
 
 void KVRenderActionSound::StopSounds(const KVRenderSoundDef* definition)
 {
-    if (!m_player)
+    // A target that designates nothing now has no sounds to stop.
+    if (!m_player || (m_hasTarget && !m_target))
         return;
     m_player->GetSound().StopSounds(m_target.get(), definition ? definition->GetCharacterId() : -1);
 }
 
 void KVRenderActionSound::UpdateGlobalSettingsRecord()
 {
-    if (m_target || !m_player)
+    if (m_hasTarget || m_target || !m_player)
         return;
     int32_t ll = 100, lr = 0, rr = 100, rl = 0;
     GetTransform(ll, lr, rr, rl);
@@ -181,6 +217,14 @@ void KVRenderActionSound::UpdateGlobalSettingsRecord()
 void KVRenderActionSound::SetPan(int32_t pan)
 {
     m_pan = pan;
+    if (m_hasTarget) {
+        if (m_player && m_target) {
+            KVClipSoundSettings settings = m_player->GetSound().GetClipSoundSettings(m_target.get());
+            settings.SetPan(pan);
+            m_player->GetSound().SetClipSoundSettings(m_target.get(), settings);
+        }
+        return;
+    }
     if (!m_player)
         return;
     if (m_playing)
@@ -196,6 +240,14 @@ void KVRenderActionSound::SetTransform(int32_t ll, int32_t lr, int32_t rr, int32
         m_transform->SetMember(KVString(u"rr"), KVRenderActionObject(rr));
         m_transform->SetMember(KVString(u"rl"), KVRenderActionObject(rl));
     }
+    if (m_hasTarget) {
+        if (m_player && m_target) {
+            KVClipSoundSettings settings = m_player->GetSound().GetClipSoundSettings(m_target.get());
+            settings.ll = ll, settings.lr = lr, settings.rr = rr, settings.rl = rl;
+            m_player->GetSound().SetClipSoundSettings(m_target.get(), settings);
+        }
+        return;
+    }
     if (!m_player)
         return;
     if (m_playing)
@@ -206,13 +258,46 @@ void KVRenderActionSound::SetTransform(int32_t ll, int32_t lr, int32_t rr, int32
 void KVRenderActionSound::SetVolume(int32_t volume)
 {
     m_volume = volume;
+    if (m_hasTarget) {
+        // The target's volume scales its sounds and its descendants'.
+        if (m_player && m_target) {
+            KVClipSoundSettings settings = m_player->GetSound().GetClipSoundSettings(m_target.get());
+            settings.volume = volume;
+            m_player->GetSound().SetClipSoundSettings(m_target.get(), settings);
+        }
+        return;
+    }
     if (!m_player)
         return;
     if (m_playing)
         m_playing->SetVolume(volume);
-    if (m_target)
-        m_player->GetSound().ApplySoundTransform(m_target.get(), volume);
     UpdateGlobalSettingsRecord();
+}
+
+void KVRenderActionSound::SetPosition(int32_t milliseconds)
+{
+    m_position = KVRenderActionObject(std::max(milliseconds, 0));
+    if (!m_playing || !m_playing->GetSoundDef() || !m_playing->IsLinked())
+        return;
+    int32_t loops = static_cast<int32_t>(m_playing->m_soundInfo.GetLoopCount());
+    Start(std::max(milliseconds, 0) / 1000.0, loops);
+}
+
+bool KVRenderActionSound::GetMember(const KVString& name, KVRenderActionObject& result)
+{
+    static constexpr const char16_t* kLaterMethods[] = {u"getbytesloaded", u"getbytestotal", u"loadsound",
+                                                        u"getduration",    u"setduration",   u"getposition",
+                                                        u"setposition"};
+    KVActionRuntime* runtime = GetOwner();
+    if (runtime && runtime->GetSWFVersion() < 6 && !FindMember(name)) {
+        KVString lower = name;
+        lower.MakeLower();
+        for (const char16_t* later : kLaterMethods) {
+            if (lower == later)
+                return false;
+        }
+    }
+    return KVRenderActionObject::GetMember(name, result);
 }
 
 KVRenderActionObject KVRenderActionSound::GetPosition()
@@ -233,6 +318,8 @@ void KVRenderActionSound::Clear()
     if (m_attached)
         std::exchange(m_attached, nullptr)->DetachInstance();
     m_target = nullptr;
+    m_hasTarget = false;
+    m_targetPath = KVString();
     m_transform = nullptr;
     m_duration = KVRenderActionObject();
     m_position = KVRenderActionObject();

@@ -6,6 +6,7 @@
 
 #include "script/value/KVRenderActionObject.h"
 
+class KVRenderActionContext;
 class KVRenderSoundDef;
 class KVRenderSoundInstance;
 class KVRenderer;
@@ -18,8 +19,16 @@ public:
     void SetPlayer(KVRenderer* player) { m_player = player; }
     KVRenderer* GetPlayer() const { return m_player; }
     // A movie clip or button; null for a global Sound.
-    void SetSoundTarget(KVRenderActionObject* target) { m_target = KVActionRef(target); }
+    void SetSoundTarget(KVRenderActionObject* target);
     KVRenderActionObject* GetSoundTarget() const { return m_target.get(); }
+    // A target named by a path, looked up again at every call (relative to the calling script),
+    // so that it need not exist yet and follows renaming.
+    void SetSoundTargetPath(const KVString& path);
+    // A Sound made on a target: its volume, pan and transform are the target's.
+    bool HasTarget() const { return m_hasTarget; }
+    // The clip or button the target designates now (also kept as the sound target); null when
+    // it designates none.
+    KVRenderActionObject* ResolveTarget(KVRenderActionContext& context);
 
     // Makes the definition the attached sound; duration follows it and position restarts at 0.
     void AttachSound(KVRenderSoundDef* definition);
@@ -41,11 +50,17 @@ public:
 
     // Milliseconds; undefined until a sound is attached.
     const KVRenderActionObject& GetDuration() const { return m_duration; }
+    void SetDuration(int32_t milliseconds) { m_duration = KVRenderActionObject(milliseconds); }
+    // A playing sound goes on from that many milliseconds in; otherwise the position is kept.
+    void SetPosition(int32_t milliseconds);
     // The decoding position of the playing sound in milliseconds, else the stored value.
     KVRenderActionObject GetPosition();
     KVRenderSoundInstance* GetPlayingRecord() const { return m_playing; }
 
     void Clear() override;
+    // Version 5 movies do not see the methods later players added (loadSound and its kin) unless
+    // a script set them on the Sound itself.
+    bool GetMember(const KVString& name, KVRenderActionObject& result) override;
 
 private:
     static void OnSoundComplete(KVRenderSoundInstance* record, uintptr_t argument);
@@ -60,6 +75,8 @@ private:
     KVRenderSoundInstance* m_playing = nullptr;
     KVRenderSoundDef* m_attached = nullptr;
     KVActionRef m_target;
+    bool m_hasTarget = false;
+    KVString m_targetPath; // empty for a button target, which is kept by reference
     KVRenderActionObject m_duration;
     int32_t m_pan = 0;
     KVRenderActionObject m_position;

@@ -1,5 +1,6 @@
 // The Sound class: its natives, read-only properties, allocator and constructor.
 #include "player/core/KVRenderer.h"
+#include "player/core/KVRendererSound.h"
 #include "player/display/KVRenderActionDisplayObject.h"
 #include "script/builtins/KVActionBuiltins.h"
 #include "script/builtins/KVActionClassTable.h"
@@ -64,15 +65,30 @@ void SoundConstruct(KVRenderActionContext& context, int argumentCount)
     KVRenderActionSound* self = ThisSound(context);
     if (!self || !given)
         return;
-    KVRenderActionObject resolved = argument;
+    // A path is kept as text and looked up at each call: its clip may come later or be renamed.
     if (argument.GetType() == kActionString) {
-        KVString path = context.ToString(argument);
-        if (!context.ResolveTargetPath(path, resolved, nullptr))
-            resolved.SetUndefined();
+        self->SetSoundTargetPath(context.ToString(argument));
+        return;
     }
-    KVRenderActionObject* target = resolved.Dereference();
+    KVRenderActionObject* target = argument.Dereference();
     if (target->GetType() == kActionMovieClip || target->GetType() == kActionButton)
         self->SetSoundTarget(target);
+}
+
+// The Sound of a native and, for a Sound made on a target, whether the target designates a clip
+// or button now; a Sound whose target designates nothing does nothing.
+KVRenderActionSound* ThisSoundWithTarget(KVRenderActionContext& context)
+{
+    KVRenderActionSound* self = ThisSound(context);
+    if (self && self->HasTarget() && !self->ResolveTarget(context))
+        return nullptr;
+    return self;
+}
+
+KVClipSoundSettings TargetSettings(KVRenderActionSound& sound)
+{
+    KVRenderer* player = sound.GetPlayer();
+    return player ? player->GetSound().GetClipSoundSettings(sound.GetSoundTarget()) : KVClipSoundSettings();
 }
 
 void SoundAttach(KVRenderActionContext& context, int argumentCount)
@@ -91,25 +107,31 @@ void SoundNothing(KVRenderActionContext& context, int argumentCount)
 void SoundGetPan(KVRenderActionContext& context, int argumentCount)
 {
     context.PopArguments(argumentCount);
-    if (KVRenderActionSound* self = ThisSound(context))
-        context.GetStack().PushInteger(self->GetPan());
+    if (KVRenderActionSound* self = ThisSoundWithTarget(context))
+        context.GetStack().PushInteger(self->HasTarget() ? TargetSettings(*self).GetPan() : self->GetPan());
 }
 
 void SoundGetVolume(KVRenderActionContext& context, int argumentCount)
 {
     context.PopArguments(argumentCount);
-    if (KVRenderActionSound* self = ThisSound(context))
-        context.GetStack().PushInteger(self->GetVolume());
+    if (KVRenderActionSound* self = ThisSoundWithTarget(context))
+        context.GetStack().PushInteger(self->HasTarget() ? TargetSettings(*self).volume : self->GetVolume());
 }
 
 void SoundGetTransform(KVRenderActionContext& context, int argumentCount)
 {
     context.PopArguments(argumentCount);
-    KVRenderActionSound* self = ThisSound(context);
+    KVRenderActionSound* self = ThisSoundWithTarget(context);
     if (!self)
         return;
     KVActionRef copy = context.GetRuntime().NewObject();
-    if (KVRenderActionObject* transform = self->GetTransformObject()) {
+    if (self->HasTarget()) {
+        KVClipSoundSettings settings = TargetSettings(*self);
+        copy->SetMember(KVString(u"ll"), KVRenderActionObject(settings.ll));
+        copy->SetMember(KVString(u"lr"), KVRenderActionObject(settings.lr));
+        copy->SetMember(KVString(u"rr"), KVRenderActionObject(settings.rr));
+        copy->SetMember(KVString(u"rl"), KVRenderActionObject(settings.rl));
+    } else if (KVRenderActionObject* transform = self->GetTransformObject()) {
         for (const char16_t* name : {u"ll", u"lr", u"rr", u"rl"}) {
             KVRenderActionObject value;
             if (transform->GetMember(KVString(name), value))
@@ -123,7 +145,7 @@ void SoundSetPan(KVRenderActionContext& context, int argumentCount)
 {
     KVRenderActionObject value = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
-    if (KVRenderActionSound* self = ThisSound(context))
+    if (KVRenderActionSound* self = ThisSoundWithTarget(context))
         self->SetPan(IntegerArgument(context, value));
 }
 
@@ -131,7 +153,7 @@ void SoundSetVolume(KVRenderActionContext& context, int argumentCount)
 {
     KVRenderActionObject value = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
-    if (KVRenderActionSound* self = ThisSound(context))
+    if (KVRenderActionSound* self = ThisSoundWithTarget(context))
         self->SetVolume(IntegerArgument(context, value));
 }
 
@@ -139,7 +161,7 @@ void SoundSetTransform(KVRenderActionContext& context, int argumentCount)
 {
     KVRenderActionObject value = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
-    KVRenderActionSound* self = ThisSound(context);
+    KVRenderActionSound* self = ThisSoundWithTarget(context);
     KVRenderActionObject* object = value.Dereference();
     if (!self || !object->IsScriptObject())
         return;
@@ -165,6 +187,7 @@ void SoundStart(KVRenderActionContext& context, int argumentCount)
     KVRenderActionSound* self = ThisSound(context);
     if (!self)
         return;
+    self->ResolveTarget(context);
     double seconds = offset.IsUndefined() ? 0 : context.ToNumber(offset);
     self->Start(seconds, hasLoops ? IntegerArgument(context, loops) : 1);
 }
@@ -177,6 +200,7 @@ void SoundStop(KVRenderActionContext& context, int argumentCount)
     KVRenderActionSound* self = ThisSound(context);
     if (!self)
         return;
+    self->ResolveTarget(context);
     self->StopSounds(given ? LookupSound(context, *self, name) : nullptr);
 }
 
@@ -192,9 +216,48 @@ void SoundPositionGet(KVRenderActionObject& self, KVRenderActionObject& result)
         result = sound->GetPosition();
 }
 
-bool SoundReadOnlySet(KVRenderActionObject&, const KVRenderActionObject&)
+// duration and position: an assignment makes a plain member of the Sound that hides the
+// property until it is deleted.
+bool SoundPropertySet(KVRenderActionObject&, const KVRenderActionObject&)
 {
-    return true;
+    return false;
+}
+
+void SoundGetDuration(KVRenderActionContext& context, int argumentCount)
+{
+    context.PopArguments(argumentCount);
+    if (KVRenderActionSound* self = ThisSound(context))
+        context.GetStack().PushValue(self->GetDuration());
+}
+
+void SoundGetPosition(KVRenderActionContext& context, int argumentCount)
+{
+    context.PopArguments(argumentCount);
+    if (KVRenderActionSound* self = ThisSound(context))
+        context.GetStack().PushValue(self->GetPosition());
+}
+
+// setDuration(milliseconds): the duration the Sound reports.
+void SoundSetDuration(KVRenderActionContext& context, int argumentCount)
+{
+    bool given = argumentCount > 0;
+    KVRenderActionObject value = context.PopArgument(argumentCount);
+    context.PopArguments(argumentCount);
+    if (KVRenderActionSound* self = ThisSound(context); self && given)
+        self->SetDuration(IntegerArgument(context, value));
+}
+
+// setPosition(milliseconds): a playing sound goes on from there; otherwise the position is kept.
+void SoundSetPosition(KVRenderActionContext& context, int argumentCount)
+{
+    bool given = argumentCount > 0;
+    KVRenderActionObject value = context.PopArgument(argumentCount);
+    context.PopArguments(argumentCount);
+    KVRenderActionSound* self = ThisSound(context);
+    if (!self || !given)
+        return;
+    self->ResolveTarget(context);
+    self->SetPosition(IntegerArgument(context, value));
 }
 
 constexpr uint16_t kMethodFlags = kMemberHidden | kMemberPermanent;
@@ -213,11 +276,15 @@ constexpr KVActionMethodEntry kMethods[] = {
     {u"setVolume", SoundSetVolume, kMethodFlags},
     {u"start", SoundStart, kMethodFlags},
     {u"stop", SoundStop, kMethodFlags},
+    {u"getDuration", SoundGetDuration, kMethodFlags},
+    {u"setDuration", SoundSetDuration, kMethodFlags},
+    {u"getPosition", SoundGetPosition, kMethodFlags},
+    {u"setPosition", SoundSetPosition, kMethodFlags},
 };
 
 constexpr KVActionPropertyEntry kProperties[] = {
-    {u"duration", SoundDurationGet, SoundReadOnlySet, kMemberHidden},
-    {u"position", SoundPositionGet, SoundReadOnlySet, kMemberHidden},
+    {u"duration", SoundDurationGet, SoundPropertySet, kMemberHidden},
+    {u"position", SoundPositionGet, SoundPropertySet, kMemberHidden},
 };
 
 } // namespace

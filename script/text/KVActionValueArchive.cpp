@@ -7,6 +7,7 @@
 #include "core/file/KVArchive.h"
 #include "core/object/KVException.h"
 #include "script/builtins/KVRenderActionArray.h"
+#include "script/library/KVRenderActionDate.h"
 #include "script/text/KVRenderActionTextFormat.h"
 #include "script/value/KVRenderActionVariable.h"
 
@@ -36,6 +37,11 @@ void WritePayload(KVArchive& ar, const KVRenderActionObject& value)
         break;
     case kActionNumber:
         bits = std::bit_cast<uint64_t>(value.GetNumberPayload());
+        break;
+    case kActionDate:
+        // A Date's own record carries its time value (milliseconds since the calendar's day 0).
+        if (auto* date = dynamic_cast<const KVRenderActionDate*>(&value))
+            bits = static_cast<uint64_t>(date->GetDateTime().GetValue());
         break;
     default:
         break; // addresses are never stored
@@ -149,9 +155,10 @@ KVRef<KVRenderActionObject> CreateForKind(uint32_t kind, KVActionRuntime* owner)
     case kActionArray:
         return NewCountedActionObject<KVRenderActionArray>(owner);
     case kActionDate:
+        return NewCountedActionObject<KVRenderActionDate>(owner);
     case kActionColor:
     case kActionObject: {
-        // Dates and colours come back as plain objects carrying their stored members.
+        // Colours come back as plain objects carrying their stored members.
         KVRef<KVRenderActionObject> object = NewCountedActionObject<KVRenderActionObject>(owner);
         object->SetObject();
         return object;
@@ -263,7 +270,11 @@ void ObjectRecord(KVArchive& ar, KVRenderActionObject& object, KVActionRuntime* 
         ar.ReadString();
     else if (type == kActionReference)
         ThrowArchiveException(KVArchiveException::badSchema);
-    else {
+    else if (auto* date = dynamic_cast<KVRenderActionDate*>(&object); date && type == kActionDate) {
+        uint64_t bits = ar.ReadDWord();
+        bits |= uint64_t{ar.ReadDWord()} << 32;
+        date->GetDateTime() = KVRenderDateTime(static_cast<int64_t>(bits));
+    } else {
         KVRenderActionObject payload;
         ReadPayload(ar, payload, type);
         if (object.GetType() <= kActionNumber && payload.IsNumeric())

@@ -65,6 +65,7 @@ int KVHTMLElementAttribute::ParseFromString(std::u16string_view text)
     if (i >= text.size() || text[i] != u'=') {
         m_name = name;
         m_value.Empty();
+        m_startsWithSpace = false;
         return static_cast<int>(i);
     }
     ++i;
@@ -87,6 +88,7 @@ int KVHTMLElementAttribute::ParseFromString(std::u16string_view text)
     }
     m_name = name;
     m_value.Empty();
+    m_startsWithSpace = false;
     if (valueEnd > valueStart)
         SetValue(KVString(text.data() + valueStart, static_cast<int>(valueEnd - valueStart)));
     return static_cast<int>(i);
@@ -94,6 +96,7 @@ int KVHTMLElementAttribute::ParseFromString(std::u16string_view text)
 
 void KVHTMLElementAttribute::SetValue(const KVString& text)
 {
+    m_startsWithSpace = !text.IsEmpty() && IsHTMLSpace(text[0]);
     std::u16string cleaned;
     for (char16_t c : Trimmed(text.View())) {
         if (c == u'\n')

@@ -21,6 +21,8 @@ public:
     void SetName(const KVString& name) { m_name = name; }
     // Trims, drops line feeds, turns carriage returns and tabs into spaces, resolves entities.
     void SetValue(const KVString& text);
+    // Whether the value as written began with white space (a font colour written so is ignored).
+    bool StartsWithSpace() const { return m_startsWithSpace; }
 
     // A colour name, a system colour or "#" and hexadecimal digits; -1 when none.
     int64_t GetColorValue() const;
@@ -38,6 +40,7 @@ public:
 private:
     KVString m_name;
     KVString m_value;
+    bool m_startsWithSpace = false;
 };
 
 class KVHTMLAttributes {

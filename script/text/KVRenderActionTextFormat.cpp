@@ -82,7 +82,10 @@ KVRenderActionTextFormat& KVRenderActionTextFormat::operator=(const KVRenderActi
 {
     if (this == &other)
         return *this;
-    Clear();
+    m_tabStopTwips.clear();
+    if (m_fontDef)
+        DetachFontDef(true);
+    m_mark = 0;
     m_alignCode = other.m_alignCode;
     m_colorWord = other.m_colorWord;
     for (int i = 0; i < kPropertyCount; ++i)
@@ -95,6 +98,7 @@ KVRenderActionTextFormat& KVRenderActionTextFormat::operator=(const KVRenderActi
         m_values[kTabStops] = other.m_values[kTabStops];
     m_leadingFactor = other.m_leadingFactor;
     m_mark = other.m_mark;
+    m_display = other.m_display;
     if (other.m_fontDef) {
         m_fontDef = other.m_fontDef;
         m_fontDef->AttachInstance();
@@ -117,6 +121,11 @@ void KVRenderActionTextFormat::Clear()
     if (m_fontDef)
         DetachFontDef(true);
     m_mark = 0;
+    // References to other script objects go too: the player frees them all after this.
+    for (KVRenderActionObject& value : m_values)
+        if (value.IsReference())
+            value.SetUndefined();
+    KVRenderActionObject::Clear();
 }
 
 void KVRenderActionTextFormat::Merge(const KVRenderActionTextFormat& other)
@@ -296,7 +305,8 @@ void KVRenderActionTextFormat::Set(Property property, const KVRenderActionObject
     switch (property) {
     case kColor:
         m_values[kColor] = value;
-        m_colorWord = (static_cast<uint32_t>(TruncateToInt32(value.ToNumber(kVersion))) << 8) | 0xFF;
+        // Wrapped, not truncated: a script's colour reads back unsigned (0xFFFFFFFF for -1).
+        m_colorWord = (static_cast<uint32_t>(WrapToInt32(value.ToNumber(kVersion))) << 8) | 0xFF;
         break;
     case kLeading:
         m_values[kLeading] = value;

@@ -21,6 +21,8 @@ public:
         kLeftMargin, kLetterSpacing, kRightMargin, kSize, kTabStops, kTarget, kUnderline, kUrl,
         kPropertyCount
     };
+    // How the text of this format flows; not part of the stored or merged format.
+    enum class Display : uint8_t { kBlock, kInline, kNone };
 
     KVRenderActionTextFormat();
     KVRenderActionTextFormat(const KVRenderActionTextFormat& other);
@@ -68,6 +70,8 @@ public:
     const std::vector<int32_t>& GetTabStopTwips() const { return m_tabStopTwips; }
     const KVRenderActionObject& GetLeadingFactor() const { return m_leadingFactor; }
     uint32_t GetMarkWord() const { return m_mark; }
+    Display GetDisplay() const { return m_display; }
+    void SetDisplay(Display display) { m_display = display; }
     void SetMarkWord(uint32_t mark) { m_mark = mark; }
     // Drops every value a document cannot keep (references to a player's objects), so that a copy
     // held outside any player never points into one.
@@ -86,4 +90,5 @@ private:
     KVRenderFontDef* m_fontDef = nullptr;
     KVRenderActionObject m_leadingFactor;
     uint32_t m_mark = 0;
+    Display m_display = Display::kBlock;
 };

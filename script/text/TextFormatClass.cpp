@@ -1,8 +1,11 @@
 // The TextFormat class: its allocator, constructor, getTextExtent and the eighteen format properties.
+#include <optional>
+
 #include "script/builtins/KVActionBuiltins.h"
 #include "script/builtins/KVActionClassTable.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/text/KVRenderActionTextFormat.h"
+#include "script/text/TextFormatCoercion.h"
 
 namespace {
 
@@ -25,24 +28,68 @@ KVRenderActionTextFormat* AsTextFormat(KVRenderActionObject& self)
     return dynamic_cast<KVRenderActionTextFormat*>(object);
 }
 
-// TextFormat.prototype.<property>: reads the stored value.
+// TextFormat.prototype.<property>: reads the stored value; an unset one reads null.
 template <P property>
 void GetFormatProperty(KVRenderActionObject& self, KVRenderActionObject& result)
 {
-    if (KVRenderActionTextFormat* format = AsTextFormat(self))
-        result = format->Get(property);
-    else
+    KVRenderActionTextFormat* format = AsTextFormat(self);
+    if (!format) {
         result.SetUndefined();
+        return;
+    }
+    result = format->Get(property);
+    if (result.IsUndefined())
+        result.SetNull();
 }
 
-// TextFormat.prototype.<property> = value: stores it with the property's side effects.
+// Stores a script's value, converted as the property keeps it, with the property's side effects.
+void StoreFormatValue(KVRenderActionContext& context, KVRenderActionTextFormat& format, P property,
+                      const KVRenderActionObject& value, bool fromConstructor)
+{
+    std::optional<KVRenderActionObject> stored = CoerceTextFormatValue(context, property, value, fromConstructor);
+    if (!stored)
+        return;
+    if (stored->IsUndefined() && property == P::kTabStops)
+        format.SetRaw(property, *stored);
+    else
+        format.Set(property, *stored);
+}
+
+// TextFormat.prototype.<property> = value.
 template <P property>
 bool SetFormatProperty(KVRenderActionObject& self, const KVRenderActionObject& value)
 {
     KVRenderActionTextFormat* format = AsTextFormat(self);
     if (!format)
         return false;
-    format->Set(property, value);
+    if (KVActionRuntime* runtime = format->GetOwner())
+        StoreFormatValue(runtime->GetContext(), *format, property, value, false);
+    else
+        format->Set(property, value);
+    return true;
+}
+
+void GetDisplay(KVRenderActionObject& self, KVRenderActionObject& result)
+{
+    KVRenderActionTextFormat* format = AsTextFormat(self);
+    if (!format) {
+        result.SetUndefined();
+        return;
+    }
+    switch (format->GetDisplay()) {
+    case KVRenderActionTextFormat::Display::kInline: result.SetString(KVString(u"inline")); break;
+    case KVRenderActionTextFormat::Display::kNone: result.SetString(KVString(u"none")); break;
+    default: result.SetString(KVString(u"block")); break;
+    }
+}
+
+bool SetDisplay(KVRenderActionObject& self, const KVRenderActionObject& value)
+{
+    KVRenderActionTextFormat* format = AsTextFormat(self);
+    if (!format)
+        return false;
+    if (KVActionRuntime* runtime = format->GetOwner())
+        format->SetDisplay(CoerceTextFormatDisplay(runtime->GetContext(), value));
     return true;
 }
 
@@ -71,8 +118,14 @@ constexpr KVActionPropertyEntry kProperties[] = {
     Entry<P::kTarget>(u"target"),
     Entry<P::kUnderline>(u"underline"),
     Entry<P::kUrl>(u"url"),
+    {u"display", GetDisplay, SetDisplay, kMemberHidden},
 };
-static_assert(std::size(kProperties) == KVRenderActionTextFormat::kPropertyCount);
+static_assert(std::size(kProperties) == KVRenderActionTextFormat::kPropertyCount + 1);
+
+// The constructor's arguments, in order.
+constexpr P kConstructorArguments[] = {P::kFont, P::kSize, P::kColor, P::kBold, P::kItalic,
+                                       P::kUnderline, P::kUrl, P::kTarget, P::kAlign, P::kLeftMargin,
+                                       P::kRightMargin, P::kIndent, P::kLeading};
 
 // The allocator: a TextFormat owned by the calling player, every property undefined.
 void TextFormatAllocate(KVRenderActionContext& context, int argumentCount)
@@ -85,10 +138,21 @@ void TextFormatAllocate(KVRenderActionContext& context, int argumentCount)
     context.GetStack().PushReference(format.get());
 }
 
-// TextFormat(font, size, ...): the arguments are dropped; every property stays undefined.
+// TextFormat(font, size, color, bold, italic, underline, url, target, align, leftMargin,
+// rightMargin, indent, leading): each given argument is stored as its property's write stores it.
 void TextFormatConstruct(KVRenderActionContext& context, int argumentCount)
 {
-    context.PopArguments(argumentCount);
+    KVRenderActionObject* self = context.GetThisOfType(kActionTextFormat);
+    auto* format = self ? dynamic_cast<KVRenderActionTextFormat*>(self) : nullptr;
+    int remaining = argumentCount;
+    for (P property : kConstructorArguments) {
+        if (remaining <= 0)
+            break;
+        KVRenderActionObject value = context.PopArgument(remaining);
+        if (format)
+            StoreFormatValue(context, *format, property, value, true);
+    }
+    context.PopArguments(remaining);
 }
 
 // TextFormat.prototype.getTextExtent: not measured here; undefined.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "script/value/KVActionCharacters.h"
@@ -124,6 +125,12 @@ KVString FormatActionNumber(double value)
         return KVString(u"0");
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+    // Rounded up past the largest double the text would read back as infinity: the digits are cut.
+    if (std::isinf(std::strtod(buffer, nullptr))) {
+        char longer[64];
+        std::snprintf(longer, sizeof longer, "%.20e", std::fabs(value));
+        std::snprintf(buffer, sizeof buffer, "%.16s%s", longer, std::strchr(longer, 'e'));
+    }
     // buffer: d.dddddddddddddde[+-]x
     std::string digits;
     const char* p = buffer;

@@ -12,6 +12,7 @@ struct KVRenderActionObject::WatchList {
         bool active = false; // a callback's own assignments do not call it again
     };
     std::vector<Entry> entries;
+    std::vector<KVActionRef> interfaces;
 };
 
 void KVRenderActionObject::WatchListDeleter::operator()(WatchList* list) const
@@ -311,7 +312,7 @@ bool KVRenderActionObject::Unwatch(const KVString& name)
     for (auto it = entries.begin(); it != entries.end(); ++it) {
         if (NamesEqual(it->name, name)) {
             entries.erase(it);
-            if (entries.empty())
+            if (entries.empty() && m_watches->interfaces.empty())
                 m_watches.reset();
             return true;
         }
@@ -345,4 +346,16 @@ bool KVRenderActionObject::CallWatcher(const KVString& name, const KVRenderActio
         return called;
     }
     return false;
+}
+
+void KVRenderActionObject::SetInterfaces(std::vector<KVActionRef> interfaces)
+{
+    if (!m_watches)
+        m_watches.reset(new WatchList);
+    m_watches->interfaces = std::move(interfaces);
+}
+
+const std::vector<KVActionRef>* KVRenderActionObject::GetInterfaces() const
+{
+    return m_watches && !m_watches->interfaces.empty() ? &m_watches->interfaces : nullptr;
 }

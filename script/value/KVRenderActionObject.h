@@ -16,6 +16,7 @@ class KVRenderActionContext;
 class KVRenderActionObject;
 class KVRenderActionVariable;
 class KVActionClip;
+class KVArchive;
 
 // A built-in method: pops its arguments (first argument on top), pushes one result.
 using KVActionNative = void (*)(KVRenderActionContext& context, int argumentCount);
@@ -120,6 +121,9 @@ public:
     virtual const char16_t* GetTypeName() const;
     // True for objects whose valueOf/toString a script may replace (plain and class objects).
     virtual bool IsScriptObject() const { return IsHeap() && m_type != kActionString && m_type != kActionNumber && m_type != kActionBoolean; }
+    // Stores or loads this value: its tag, payload and visible members; a reference stores the
+    // object it designates. Loading recreates plain objects, Arrays, Dates, Colors and TextFormats.
+    virtual void Serialize(KVArchive& ar);
     // The movie clip behind this value, when it is one; the player's clips answer.
     virtual KVActionClip* AsClip() { return nullptr; }
 
@@ -153,10 +157,15 @@ public:
     bool Unwatch(const KVString& name);
     bool HasWatchList() const { return m_watches != nullptr; }
 
+    // The interfaces a class's prototype implements (instanceof answers true for them too).
+    void SetInterfaces(std::vector<KVActionRef> interfaces);
+    const std::vector<KVActionRef>* GetInterfaces() const;
+
 protected:
     void SetType(uint32_t type) { m_type = type; }
 
 private:
+    // Watch points and implemented interfaces: rare, so kept apart from the value.
     struct WatchList;
     struct WatchListDeleter {
         void operator()(WatchList* list) const;
@@ -187,6 +196,7 @@ private:
     bool CallWatcher(const KVString& name, const KVRenderActionObject& oldValue, const KVRenderActionObject& newValue,
                      KVRenderActionObject& stored);
     bool OwnerTearingDown() const;
+    void StopEndlessChain() const;
     static void ReleaseCounted(KVRenderActionObject* object);
 
     uint16_t m_flags = 0;

@@ -9,6 +9,8 @@ namespace {
 
 // Prototype chains are walked at most this far, so a cycle made by a script ends.
 constexpr int kMaxProtoDepth = 256;
+// A getter or setter may run inside itself this many times before the plain value is used.
+constexpr uint8_t kMaxAccessorDepth = 65;
 
 char16_t FoldAscii(char16_t c)
 {
@@ -27,7 +29,42 @@ bool EqualsFolded(const KVString& a, const KVString& b)
     return true;
 }
 
+// Flags that keep a member from movies older than a version (set through ASSetPropFlags).
+constexpr uint16_t kVersionFlags = 0x0080 | 0x0100 | 0x0400 | 0x1000 | 0x2000 | 0x4000;
+
+bool VisibleToVersion(uint16_t flags, int version)
+{
+    constexpr struct {
+        uint16_t bit;
+        int version;
+    } kBits[] = {{0x0080, 6}, {0x0100, 7}, {0x0400, 8}, {0x1000, 8}, {0x2000, 9}, {0x4000, 10}};
+    for (const auto& entry : kBits) {
+        if ((flags & entry.bit) && version < entry.version)
+            return false;
+    }
+    return true;
+}
+
+bool HiddenFromVersion(const KVRenderActionVariable& node, const KVActionRuntime* runtime)
+{
+    uint16_t flags = node.GetMemberFlags();
+    return (flags & kVersionFlags) && runtime && !VisibleToVersion(flags, runtime->GetSWFVersion());
+}
+
+KVRenderActionVariable* FindReadable(const KVRenderActionObject& object, const KVString& name)
+{
+    KVRenderActionVariable* node = object.FindMember(name);
+    return node && HiddenFromVersion(*node, object.GetOwner()) ? nullptr : node;
+}
+
 } // namespace
+
+void KVRenderActionObject::StopEndlessChain() const
+{
+    // A prototype chain that never ends (a loop made by a script) stops the running scripts.
+    if (m_owner)
+        m_owner->GetContext().Abort(KVString(u"A script made an endless prototype chain; it was stopped."));
+}
 
 bool KVRenderActionObject::NamesEqual(const KVString& a, const KVString& b) const
 {
@@ -120,9 +157,19 @@ bool KVRenderActionObject::ReadMember(KVRenderActionVariable& node, KVRenderActi
     if (value.m_type == kActionScriptProperty) {
         KVActionRuntime* runtime = self.m_owner ? self.m_owner : m_owner;
         result.SetUndefined();
+        if (node.m_getDepth >= kMaxAccessorDepth) {
+            if (node.m_plain)
+                result = *node.m_plain;
+            return true;
+        }
         if (runtime) {
+            KVActionRef holder(this); // the getter may delete the property or drop its holder
+            KVString name = node.m_name;
             KVActionRef getter(value.m_payload.property.getter);
+            ++node.m_getDepth;
             runtime->CallAccessor(getter.get(), self, nullptr, result);
+            if (KVRenderActionVariable* again = FindMember(name); again && again->m_getDepth > 0)
+                --again->m_getDepth;
         }
         return true;
     }
@@ -142,8 +189,22 @@ bool KVRenderActionObject::WriteProperty(KVRenderActionVariable& node, KVRenderA
     KVActionRuntime* runtime = self.m_owner ? self.m_owner : m_owner;
     if (!setter || !runtime)
         return false;
+    if (node.m_setDepth >= kMaxAccessorDepth) {
+        node.m_plain = std::make_unique<KVRenderActionObject>(value);
+        return true;
+    }
+    KVActionRef holder(this); // the setter may delete the property or drop its holder
+    KVString name = node.m_name;
+    KVRenderActionObject kept(value); // the caller's value may live in the node that goes away
+    ++node.m_setDepth;
     KVRenderActionObject ignored;
-    runtime->CallAccessor(setter.get(), self, &value, ignored);
+    runtime->CallAccessor(setter.get(), self, &kept, ignored);
+    // The value last handed to the setter is what a read refused its getter answers.
+    if (KVRenderActionVariable* again = FindMember(name); again && again->m_value.m_type == kActionScriptProperty) {
+        if (again->m_setDepth > 0)
+            --again->m_setDepth;
+        again->m_plain = std::make_unique<KVRenderActionObject>(kept);
+    }
     return true;
 }
 
@@ -152,12 +213,17 @@ bool KVRenderActionObject::GetMember(const KVString& name, KVRenderActionObject&
     KVRenderActionObject* self = Dereference();
     if (self != this)
         return self->GetMember(name, result);
-    if (KVRenderActionVariable* node = FindMember(name))
+    if (KVRenderActionVariable* node = FindReadable(*this, name))
         return ReadMember(*node, *this, result);
     KVRenderActionObject* proto = GetProto();
-    bool hadProto = proto != nullptr;
-    for (int depth = 0; proto && proto != this && depth < kMaxProtoDepth; ++depth) {
-        if (KVRenderActionVariable* node = proto->FindMember(name))
+    // An object whose "__proto__" a script cleared has no prototype at all.
+    bool hadProto = proto != nullptr || (IsHeap() && FindMember(KVString(u"__proto__")));
+    for (int depth = 0; proto; ++depth) {
+        if (depth == kMaxProtoDepth) {
+            StopEndlessChain();
+            return false;
+        }
+        if (KVRenderActionVariable* node = FindReadable(*proto, name))
             return proto->ReadMember(*node, *this, result);
         proto = proto->GetProto();
     }
@@ -167,12 +233,15 @@ bool KVRenderActionObject::GetMember(const KVString& name, KVRenderActionObject&
     KVRenderActionObject* typeProto = m_owner->GetTypePrototype(m_type);
     if (!typeProto || typeProto == this)
         return false;
+    // A primitive's "__proto__" is its type's prototype; an object that lost its own has none.
     if (name == u"__proto__") {
+        if (IsHeap())
+            return false;
         result.SetReference(typeProto);
         return true;
     }
     for (int depth = 0; typeProto && depth < kMaxProtoDepth; ++depth) {
-        if (KVRenderActionVariable* node = typeProto->FindMember(name))
+        if (KVRenderActionVariable* node = FindReadable(*typeProto, name))
             return typeProto->ReadMember(*node, *this, result);
         typeProto = typeProto->GetProto();
     }
@@ -217,15 +286,43 @@ bool KVRenderActionObject::SetMember(const KVString& name, const KVRenderActionO
         return true;
     }
     KVRenderActionObject* proto = GetProto();
-    for (int depth = 0; proto && proto != this && depth < kMaxProtoDepth; ++depth) {
+    // A watcher of a name only a prototype holds sees the inherited value as the old one.
+    KVRenderActionObject inherited;
+    for (int depth = 0; proto; ++depth) {
+        if (depth == kMaxProtoDepth) {
+            StopEndlessChain();
+            return false;
+        }
         KVRenderActionVariable* node = proto->FindMember(name);
+        // A built-in property (a text field's "text") still lets the object's watcher see the write.
+        KVRenderActionObject watched;
+        if (node && m_watches && node->m_value.GetType() == kActionNativeProperty &&
+            CallWatcher(name, KVRenderActionObject(), value, watched)) {
+            proto->WriteProperty(*node, *this, watched);
+            return true;
+        }
+        // An inherited getter/setter pair: the watcher sees its plain value, the setter what it answers.
+        if (node && m_watches && node->m_value.GetType() == kActionScriptProperty && node->m_value.GetPropertySetter()) {
+            KVActionRef holder(proto); // the watcher may cut the chain
+            KVRenderActionObject old = node->m_plain ? *node->m_plain : KVRenderActionObject();
+            if (CallWatcher(name, old, value, watched)) {
+                if (KVRenderActionVariable* again = proto->FindMember(name); again && again->m_value.IsProperty())
+                    return proto->WriteProperty(*again, *this, watched);
+                return true;
+            }
+        }
         if (node && node->m_value.IsProperty() && proto->WriteProperty(*node, *this, value))
             return true;
+        // An inherited property without a setter is read-only for its instances too.
+        if (node && node->m_value.GetType() == kActionScriptProperty && !node->m_value.GetPropertySetter())
+            return false;
+        if (node && !node->m_value.IsProperty() && inherited.IsUndefined())
+            inherited = node->m_value;
         proto = proto->GetProto();
     }
     if (m_watches) {
         KVRenderActionObject stored;
-        if (CallWatcher(name, KVRenderActionObject(), value, stored)) {
+        if (CallWatcher(name, inherited, value, stored)) {
             if (KVRenderActionVariable* again = FindMember(name))
                 again->m_value = stored;
             else

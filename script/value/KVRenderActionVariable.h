@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "script/value/KVRenderActionObject.h"
 
@@ -22,6 +23,9 @@ public:
     void SetMemberFlags(uint16_t flags) { m_flags = flags; }
     bool IsHidden() const { return (m_flags & kMemberHidden) != 0; }
     KVRenderActionVariable* GetNext() const { return m_next; }
+    // The plain value a getter/setter pair keeps (the member's value before it became one).
+    void KeepPlainValue(const KVRenderActionObject& value) { m_plain = std::make_unique<KVRenderActionObject>(value); }
+    const KVRenderActionObject* GetPlainValue() const { return m_plain.get(); }
 
 private:
     friend class KVRenderActionObject;
@@ -30,4 +34,9 @@ private:
     KVRenderActionObject m_value;
     KVRenderActionVariable* m_next = nullptr;
     uint16_t m_flags = 0;
+    // How deep this property's getter and setter are already running; past the limit a
+    // read or write uses the plain value kept here instead of calling them again.
+    uint8_t m_getDepth = 0;
+    uint8_t m_setDepth = 0;
+    std::unique_ptr<KVRenderActionObject> m_plain;
 };

@@ -67,9 +67,20 @@ KVRenderFrame* KVRenderSpriteDef::GetFrame(int32_t n) const
     return m_frames[static_cast<size_t>(n)].get();
 }
 
+KVRenderFrame* KVRenderSpriteDef::GrowToBuildFrame()
+{
+    // Content past the declared count still plays: the frame is added (a count a 16-bit
+    // header could state at most).
+    constexpr int32_t kMaxFrames = 0xFFFF;
+    if (m_buildFrame >= GetFrameCount() && m_buildFrame < kMaxFrames)
+        while (GetFrameCount() <= m_buildFrame)
+            m_frames.push_back(std::make_unique<KVRenderFrame>());
+    return GetFrame(m_buildFrame);
+}
+
 bool KVRenderSpriteDef::AddTag(KVRenderControlTag* tag)
 {
-    KVRenderFrame* frame = GetFrame(m_buildFrame);
+    KVRenderFrame* frame = GrowToBuildFrame();
     if (!frame) {
         // Dropped: a counted tag goes with its last reference, an uncounted one at once.
         if (tag->IsUndoEnabled()) {
@@ -87,7 +98,7 @@ bool KVRenderSpriteDef::AddTag(KVRenderControlTag* tag)
 void KVRenderSpriteDef::SetSoundStreamBlock(KVObject* block)
 {
     std::unique_ptr<KVObject> owned(block);
-    KVRenderFrame* frame = GetFrame(m_buildFrame);
+    KVRenderFrame* frame = GrowToBuildFrame();
     if (!frame)
         return;
     if (m_firstSoundFrame == -1) {
@@ -109,7 +120,7 @@ void KVRenderSpriteDef::ReadFrameLabel(KVArchive& ar, uint32_t length)
     // Sized by what the data holds, not by what the record claims.
     std::vector<char> buffer(static_cast<size_t>(std::min<uint64_t>(length, GetRecordBytesAvailable(ar))) + 1);
     ar.ReadCString(buffer.data(), buffer.size());
-    if (KVRenderFrame* frame = GetFrame(m_buildFrame))
+    if (KVRenderFrame* frame = GrowToBuildFrame())
         frame->SetLabel(buffer.data());
 }
 
@@ -183,6 +194,15 @@ void KVRenderSpriteDef::ReadNestedTags(KVArchive& ar)
             SetSoundStreamBlock(object.release());
         }
     }
+    // The frames the record holds count, not the header's figure.
+    KVRenderFrame* last = GetFrame(m_buildFrame);
+    const bool trailing = last && (last->GetTagCount() > 0 || !last->GetLabel().IsEmpty());
+    const int32_t held = m_buildFrame + (trailing ? 1 : 0);
+    if (held > 0 && held < GetFrameCount())
+        m_frames.resize(static_cast<size_t>(held));
+    while (GetFrameCount() < held && GetFrameCount() < 0xFFFF)
+        m_frames.push_back(std::make_unique<KVRenderFrame>());
+    m_loopsAtEnd = m_endSeen && !trailing;
 }
 
 void KVRenderSpriteDef::OnUnregisteredTag(KVArchive& ar, uint32_t code, uint32_t length)

@@ -52,6 +52,9 @@ public:
     void SetWriterOptions(uint32_t options) { m_writerOptions = options; }
     int32_t GetFirstSoundFrame() const { return m_firstSoundFrame; }
     bool IsEndSeen() const { return m_endSeen; }
+    // A sprite read from a file whose last frame was cut short (content after the last
+    // ShowFrame, or no End) stops on that frame instead of looping.
+    bool LoopsAtEnd() const { return m_loopsAtEnd; }
 
     // Init actions and "__Packages." classes.
     KVRenderDoInitAction* GetInitAction() const { return m_initAction.get(); }
@@ -88,6 +91,8 @@ public:
     void LinkTag(KVRenderControlTag* tag, KVRenderDictionary* dictionary);
 
 private:
+    // The frame being read, added when the content runs past the declared count.
+    KVRenderFrame* GrowToBuildFrame();
     static void LinkVideoFrame(KVRenderVideoFrame* frame, KVRenderDictionary* dictionary);
     KVRenderDictionary* NestedDictionary(KVArchive& ar) const;
     // The root timeline's writer.
@@ -105,5 +110,6 @@ private:
     KVRef<KVRenderDoInitAction> m_initAction;
     int32_t m_firstSoundFrame = -1;
     bool m_endSeen = false;
+    bool m_loopsAtEnd = true;
     uint32_t m_writerOptions = 0;
 };

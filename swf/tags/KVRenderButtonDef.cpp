@@ -52,14 +52,14 @@ KVRenderDoAction* KVRenderButtonDef::GetKeyPressAction(uint16_t key) const
 
 void KVRenderButtonDef::AddConditionAction(const KVRenderDoAction& actions, uint16_t condition)
 {
-    if (condition & kConditionMask) {
-        for (int i = 0; i < kConditionSlots; ++i) {
-            if (condition & (1u << i))
-                m_conditionActions[static_cast<size_t>(i)] += actions;
-        }
-        return;
+    for (int i = 0; i < kConditionSlots; ++i) {
+        if (condition & (1u << i))
+            m_conditionActions[static_cast<size_t>(i)] += actions;
     }
+    // One record may name transitions and a key together: the key gets the actions as well.
     const uint16_t key = static_cast<uint16_t>(condition >> 9);
+    if (key == 0 && (condition & kConditionMask))
+        return;
     if (KVRenderDoAction* existing = GetKeyPressAction(key)) {
         *existing += actions;
         return;

@@ -50,7 +50,7 @@ public:
     void ApplyIdRemap(const KVRenderIdMap& idMap) override;
     void CollectDependencies(KVRenderDefinitionList& list, const KVRenderNameMap* nameFilter) override;
 
-    // Appends the block to each transition the word names, or else to the key code's block.
+    // Appends the block to each transition the word names and to the block of the key code it names.
     void AddConditionAction(const KVRenderDoAction& actions, uint16_t condition);
     // Takes the sound (dropping the previous one) and gives it this button's dictionary.
     void AttachButtonSound(KVRenderButtonSoundDef* sound);

@@ -3,6 +3,7 @@
 #include "script/movieclip/KVRenderActionMovieClip.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/file/KVArchive.h"
 #include "core/object/KVException.h"
@@ -55,6 +56,28 @@ void KVRenderClipActions::SetKeyPressAction(uint16_t key, const uint8_t* bytes, 
     auto* action = new KVRenderDoAction;
     action->SetActionBytes(bytes, length);
     m_keyPress.SetAt(key, action);
+}
+
+void KVRenderClipActions::AppendSlotActions(int index, const uint8_t* bytes, uint32_t length)
+{
+    KVRenderDoAction& slot = m_slots[index];
+    if (!slot.HasActions()) {
+        slot.SetActionBytes(bytes, length);
+        return;
+    }
+    // A second block for the same event runs after the first: the first loses its End action.
+    const uint8_t* old = slot.GetActionBytes();
+    const uint32_t oldLength = slot.GetLength();
+    uint32_t end = 0;
+    while (end < oldLength && old[end] != 0) {
+        uint32_t step = 1;
+        if (old[end] >= 0x80)
+            step = end + 2 < oldLength ? 3 + (uint32_t{old[end + 1]} | uint32_t{old[end + 2]} << 8) : oldLength - end;
+        end = step > oldLength - end ? oldLength : end + step;
+    }
+    std::vector<uint8_t> joined(old, old + end);
+    joined.insert(joined.end(), bytes, bytes + length);
+    slot.SetActionBytes(joined.data(), static_cast<uint32_t>(joined.size()));
 }
 
 bool KVRenderClipActions::IsEmpty() const
@@ -364,7 +387,10 @@ void KVRenderPlaceObject::ReadClipActions(KVArchive& ar, bool wideFlags)
     KVRenderClipActions& actions = *m_clipActions;
     ar.ReadWord();   // reserved
     readFlags();     // all events: the records say it again one by one
-    for (uint32_t events = readFlags(); events != 0; events = readFlags()) {
+    // A list cut off at the end of its record (no closing zero) ends there; its blocks stay.
+    const uint64_t flagsSize = wideFlags ? 4 : 2;
+    auto nextFlags = [&]() -> uint32_t { return ar.GetTagBytesLeft() >= flagsSize ? readFlags() : 0; };
+    for (uint32_t events = nextFlags(); events != 0; events = nextFlags()) {
         uint32_t length = ar.ReadDWord();
         uint16_t key = 0;
         const bool keyPress = (events & KVRenderClipActions::kKeyPressEvent) != 0;
@@ -378,9 +404,10 @@ void KVRenderPlaceObject::ReadClipActions(KVArchive& ar, bool wideFlags)
         const uint32_t count = static_cast<uint32_t>(bytes.size());
         if (keyPress)
             actions.SetKeyPressAction(key, bytes.data(), count);
-        for (int i = 0; i < KVRenderClipActions::kFileSlotCount; ++i) {
-            if (events & (uint32_t{1} << i))
-                actions.GetSlot(i).SetActionBytes(bytes.data(), count);
+        for (int i = 0; i < KVRenderClipActions::kSlotCount; ++i) {
+            if ((i < KVRenderClipActions::kFileSlotCount || i == KVRenderClipActions::kConstructSlot) &&
+                (events & (uint32_t{1} << i)))
+                actions.AppendSlotActions(i, bytes.data(), count);
         }
     }
 }

@@ -17,8 +17,9 @@
 class KVRenderClipActions {
 public:
     static constexpr int kSlotCount = 19;
-    // Bits 0-16 have slots that a file fills; KeyPress lives in the key map, Construct is never read.
+    // Bits 0-16 and Construct (18) have slots that a file fills; KeyPress lives in the key map.
     static constexpr int kFileSlotCount = 17;
+    static constexpr int kConstructSlot = 18;
     static constexpr uint32_t kKeyPressEvent = 0x20000;
     static constexpr uint32_t kKeyPressHashSize = 10;
 
@@ -34,6 +35,8 @@ public:
     KVRenderDoAction* GetKeyPressAction(uint16_t key) const;
     // Replaces the key's block with a copy of the bytes.
     void SetKeyPressAction(uint16_t key, const uint8_t* bytes, uint32_t length);
+    // Adds a block for an event; a block already there runs first.
+    void AppendSlotActions(int index, const uint8_t* bytes, uint32_t length);
     bool IsEmpty() const;
 
 private:

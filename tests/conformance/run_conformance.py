@@ -51,7 +51,8 @@ def run_case(swfplay, case_dir, timeout):
         return False, f"exit {result.returncode}: {result.stderr.decode('utf-8', 'replace')[-300:]}"
     with open(os.path.join(case_dir, "output.txt"), "rb") as f:
         expected = f.read().decode("utf-8", "replace").replace("\r\n", "\n")
-    actual = result.stdout.decode("utf-8", "replace")
+    # The recorded logs end a line at a lone carriage return as well.
+    actual = result.stdout.decode("utf-8", "replace").replace("\r\n", "\n").replace("\r", "\n")
     if actual.rstrip("\n") == expected.rstrip("\n"):
         return True, ""
     want, got = expected.rstrip("\n").split("\n"), actual.rstrip("\n").split("\n")

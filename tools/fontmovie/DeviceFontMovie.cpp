@@ -13,6 +13,7 @@
 #include "swf/model/KVRenderSpriteDef.h"
 #include "swf/tags/KVRenderFontDef.h"
 #include "swf/text/KVSystemFontDef.h"
+#include "tools/fontmovie/DeviceFontExtraGlyphs.h"
 
 namespace kvtools {
 namespace {
@@ -52,9 +53,9 @@ bool MakeFont(KVRenderFontDef& fontDef, const DeviceFontFace& wanted, std::strin
         error = "the font \"" + Utf8(wanted.fullName) + "\" is not installed";
         return false;
     }
-    // Only the 8-bit range: the whole face has thousands of glyphs the player's device text
-    // never draws, and the movie is linked into every program.
-    if (!CreateFromSystemFont(fontDef, font, false, true)) {
+    // The 8-bit range and a few extra glyphs: the whole face has thousands of glyphs the player's
+    // device text never draws, and the movie is linked into every program.
+    if (!CreateFromSystemFont(fontDef, font, false, true) || !AddExtraGlyphs(fontDef, font)) {
         error = "the font \"" + Utf8(wanted.fullName) + "\" cannot be outlined";
         return false;
     }

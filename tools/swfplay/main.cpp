@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "core/object/KVObject.h"
+#include "core/util/KVModule.h"
 #include "media/sound/KVRenderOfflineSoundMixer.h"
 #include "player/core/KVRenderer.h"
 #include "player/core/KVRendererSound.h"
+#include "resources/OstrandWalkResources.h"
 #include "swf/RegisterEngineClasses.h"
 #include "swf/io/KVRenderSWFFilter.h"
 #include "swf/model/KVRenderDictionary.h"
@@ -165,6 +167,8 @@ int Run(const Arguments& arguments)
 {
     RegisterCoreClasses();
     RegisterEngineClasses();
+    // The built-in movies (the device fonts among them) come from the program's resources.
+    SetInstanceHandle(&OstrandWalkResources());
     Host host;
     host.folder = std::filesystem::absolute(arguments.movie).parent_path();
 

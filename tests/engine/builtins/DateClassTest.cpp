@@ -36,7 +36,8 @@ const ScriptCase kCases[] = {
          Traced(a, "y", "getFullYear", {});
          Traced(a, "y", "getYear", {});
          NewInto(a, "now", "Date", {});
-         a.Push({Str("now")}).Op("GetVariable").Push({Int(1230768000)}).Op("Greater").Op("Trace");
+         CallOnVar(a, "now", "getTime", {});
+         a.Push({Int(1230768000)}).Op("Greater").Op("Trace");
      }, {"0", "1970", "4", "1969", "19", "1", "0", "5", "99", "-1801", "true"}},
     {"Setters", [](ActionAssembler& a) {
          NewInto(a, "d", "Date", {Int(2009), Int(2), Int(15), Int(8), Int(45), Int(30), Int(250)});

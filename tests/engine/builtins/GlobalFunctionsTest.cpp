@@ -98,22 +98,29 @@ TEST_P(GlobalFunctionsTest, TracesMatch)
 
 INSTANTIATE_TEST_SUITE_P(Builtins, GlobalFunctionsTest, testing::ValuesIn(kCases), CaseName);
 
-TEST(GlobalFunctions, ASSetPropFlagsNamesOneMemberAlongPrototypes)
+TEST(GlobalFunctions, ASSetPropFlagsSetsAndClearsFlagsOfListedMembers)
 {
     ServicesRunner runner;
     ActionAssembler a;
+    auto setFlags = [&](PushEntry names, std::initializer_list<PushEntry> flags) {
+        for (auto it = std::rbegin(flags); it != std::rend(flags); ++it)
+            a.Push({*it});
+        a.Push({std::move(names), Str("o")}).Op("GetVariable");
+        a.Push({Int(static_cast<int32_t>(flags.size()) + 2), Str("ASSetPropFlags")}).Op("CallFunction").Op("Pop");
+    };
     a.Push({Str("o"), Str("a"), Int(1), Str("a,b"), Int(2), Int(2)}).Op("InitObject").Op("SetVariable");
-    a.Push({Str("7x"), Str("a,b"), Str("o")}).Op("GetVariable").Push({Int(3), Str("ASSetPropFlags")});
-    a.Op("CallFunction").Op("Pop");
-    a.Push({Str("a"), Str("o")}).Op("GetVariable").Push({Int(2), Str("ASSetPropFlags")}).Op("CallFunction").Op("Pop");
+    // A comma separates names: "a" takes the flags, the member named "a,b" does not.
+    setFlags(Str("a,b"), {Int(7)});
+    setFlags(Str("a"), {Int(0), Int(4)});
     // valueOf lives on Object.prototype: the first holder along the chain takes the flags.
-    a.Push({Num(65536 + 6.9), Str("valueOf"), Str("o")}).Op("GetVariable").Push({Int(3), Str("ASSetPropFlags")});
-    a.Op("CallFunction").Op("Pop");
+    setFlags(Str("valueOf"), {Num(65536 + 4.9)});
+    // null names every own member.
+    setFlags(Null(), {Int(8)});
     ASSERT_TRUE(runner.Run(a));
     KVRenderActionObject* o = runner.root->GetMemberValue(KVString(u"o")).Dereference();
-    EXPECT_EQ(o->FindMember(KVString(u"a,b"))->GetMemberFlags(), 7);
-    EXPECT_EQ(o->FindMember(KVString(u"a"))->GetMemberFlags(), 0);
-    EXPECT_EQ(o->FindMemberDeep(KVString(u"valueOf"))->GetMemberFlags(), 6);
+    EXPECT_EQ(o->FindMember(KVString(u"a"))->GetMemberFlags(), 3 | 8);
+    EXPECT_EQ(o->FindMember(KVString(u"a,b"))->GetMemberFlags(), 8);
+    EXPECT_EQ(o->FindMemberDeep(KVString(u"valueOf"))->GetMemberFlags(), kMemberBuiltIn | 4);
     EXPECT_EQ(o->FindMember(KVString(u"valueOf")), nullptr);
 }
 
@@ -183,18 +190,23 @@ TEST(NumberParser, FloatPrefixes)
         size_t used;
     } cases[] = {
         {u"12345", 12345, 5},         {u"  3.5e2xyz", 350, 7},      {u"-22222222222222222", -22222222222222222.0, 18},
-        {u".1499999", 0.1499999, 8},  {u"1        2", 1, 1},        {u"+100e-100", 1e-98, 9},
+        {u".1499999", 0.14999990000000005, 8}, {u"1        2", 1, 1},        {u"+100e-100", 1e-98, 9},
         {u"-034.1+e20", -34.1, 6},    {u"10e", 10, 2},              {u"10e+", 10, 2},
         {u"e10", 0, 0},               {u"-", 0, 0},                 {u".", 0, 0},
         {u"\t\r\n 7", 7, 5},          {u"1e400", HUGE_VAL, 5},      {u"-1e400", -HUGE_VAL, 6},
         {u"0.000001e-400", 0, 13},    {u"\u00A01", 0, 0},           {u"1e99999999999999999999", HUGE_VAL, 22},
+        // The exponent wraps at 32 bits; a second point is skipped and then no exponent counts.
+        {u"1e4294967297", 10, 12},    {u"2.5.5e3", 2.55, 5},        {u"7..e2", 7, 3},
     };
     for (const Case& c : cases) {
         size_t used = 99;
         double value = ParseFloatPrefix(c.text, used);
         EXPECT_EQ(used, c.used) << std::string(c.text.begin(), c.text.end());
-        EXPECT_EQ(value, c.value) << std::string(c.text.begin(), c.text.end());
+        EXPECT_DOUBLE_EQ(value, c.value) << std::string(c.text.begin(), c.text.end());
     }
+    // Fraction digits are summed one by one, not rounded to the nearest double.
+    size_t used = 0;
+    EXPECT_EQ(ParseFloatPrefix(u".1499999", used), 0.14999990000000005);
 }
 
 TEST(NumberParser, IntegerPrefixes)

@@ -5,6 +5,7 @@
 #include "script/library/KVRenderActionSelection.h"
 #include "script/library/KVRenderActionStage.h"
 #include "tests/engine/builtins/BuiltinTestSupport.h"
+#include "tests/engine/player/PlayerTestSupport.h"
 
 namespace kvtest {
 namespace {
@@ -88,10 +89,10 @@ TEST(StageObject, ResizeReachesListenersInNoScaleOnly)
     KVRenderActionStage* stage = KVRenderActionStage::Find(runner.runtime);
     ASSERT_NE(stage, nullptr);
     stage->BroadcastResize();
-    EXPECT_EQ(runner.Traces(), (std::vector<std::string>{"undefined"}));
+    EXPECT_EQ(runner.Traces(), (std::vector<std::string>{"true"}));
     stage->SetScaleMode(3);
     stage->BroadcastResize();
-    EXPECT_EQ(runner.Traces(), (std::vector<std::string>{"undefined", "resized"}));
+    EXPECT_EQ(runner.Traces(), (std::vector<std::string>{"true", "resized"}));
 }
 
 TEST(KeyObject, CodesStateAndListeners)
@@ -114,7 +115,7 @@ TEST(KeyObject, CodesStateAndListeners)
     }
     ASSERT_TRUE(runner.Run(a));
     EXPECT_EQ(runner.Traces(), (std::vector<std::string>{"true", "false", "undefined", "true", "false", "0", "13",
-                                                         "46", "undefined", "undefined", "true", "false"}));
+                                                         "46", "true", "true", "true", "false"}));
     EXPECT_EQ(runner.services.askedKeys, (std::vector<uint16_t>{14, 65, 45, 20}));
 
     KVRenderActionKey* key = KVRenderActionKey::Find(runner.runtime);
@@ -264,6 +265,56 @@ TEST(SelectionObject, FocusMovesWithNotifications)
                                    "Selection.onSetFocus: _level0.clip -> null", "true", "null"}));
     EXPECT_FALSE(text->focused);
     EXPECT_FALSE(clip->focused);
+}
+
+// Listeners compare by value (null and numbers too) and scripts read the list as _listeners.
+TEST(MouseObject, ListenersAreAScriptVisibleList)
+{
+    ServicesRunner runner;
+    ActionAssembler a;
+    a.Push({Str("o"), Int(0)}).Op("InitObject").Op("SetVariable");
+    auto call = [&](const char* method, PushEntry argument) {
+        a.Push({std::move(argument), Int(1), Str("Mouse")}).Op("GetVariable").Push({Str(method)});
+        a.Op("CallMethod").Op("Trace");
+    };
+    auto traceList = [&] {
+        a.Push({Str("Mouse")}).Op("GetVariable").Push({Str("_listeners")}).Op("GetMember").Op("Trace");
+    };
+    traceList();
+    a.Push({Str("o")}).Op("GetVariable").Push({Int(1), Str("Mouse")}).Op("GetVariable");
+    a.Push({Str("addListener")}).Op("CallMethod").Op("Trace");
+    call("addListener", Null());
+    call("addListener", Int(1));
+    call("addListener", Int(1));
+    traceList();
+    call("removeListener", Null());
+    call("removeListener", Null());
+    traceList();
+    ASSERT_TRUE(runner.Run(a));
+    EXPECT_EQ(runner.Traces(), (std::vector<std::string>{"", "true", "true", "true", "true",
+                                                         "[object Object],null,1", "true", "false",
+                                                         "[object Object],1"}));
+}
+
+// A movie clip takes the focus with its script notifications and is named by its path.
+TEST(SelectionObject, MovieClipsTakeTheFocus)
+{
+    TestMovie movie(2);
+    movie.NewSprite(50, 1);
+    TestMovie::Place(movie.root, 0, 50, 1, "c");
+    ActionAssembler a;
+    DefineTracer(a, "c", "onSetFocus", "c set", 1);
+    DefineTracer(a, "c", "onKillFocus", "c kill", 1);
+    CallOnVar(a, "Selection", "setFocus", {Str("c")});
+    a.Op("Pop");
+    Traced(a, "Selection", "getFocus", {});
+    CallOnVar(a, "Selection", "setFocus", {Null()});
+    a.Op("Pop");
+    TestMovie::Script(movie.root, 0, a);
+    RecordingPlayer rp;
+    rp.Load(movie);
+    rp.Frames(1);
+    EXPECT_EQ(rp.Take(), (std::vector<std::string>{"c set: null", "_level0.c", "c kill: null"}));
 }
 
 TEST(SelectionObject, CaretAndKeysGoToTheFocus)

@@ -62,6 +62,17 @@ const ScriptCase kCases[] = {
          Traced(a, Str("hello"), "substring", {Int(2), Int(2)});
          Traced(a, Str("hello"), "substring", {Int(2), Num(1e12)});
      }, {"ell", "hello", "lo", "", "", "ll", "ello", "", "ell", "he", "", "he"}},
+    {"IndexesWrapAndNegativeLengthsCountBack", [](ActionAssembler& a) {
+         Traced(a, Str("hello"), "charAt", {Num(4294967297.0)});
+         Traced(a, Str("hello"), "indexOf", {Str("l"), Num(4294967299.0)});
+         Traced(a, Str("HELLO"), "substr", {Num(4294967296.0), Num(-4294967294.0)});
+         Traced(a, Str("hello world"), "substr", {Int(0), Int(-1)});
+         Traced(a, Str("hello world"), "substr", {Int(3), Int(-4)});
+         Traced(a, Str("hello world"), "substr", {Int(3), Int(-3)});
+         Traced(a, Str("abcd"), "substr", {Int(-5), Int(-3)});
+         Traced(a, Str("abcd"), "substr", {Int(2), Int(-3)});
+         Traced(a, Str("abcd"), "substr", {Int(1), Int(-1)});
+     }, {"e", "3", "HE", "hello worl", "lo worl", "", "a", "c", ""}},
     {"Split", [](ActionAssembler& a) {
          for (auto arguments : {std::vector<PushEntry>{Str(",")}, std::vector<PushEntry>{Str(","), Int(2)},
                                 std::vector<PushEntry>{}, std::vector<PushEntry>{Str(""), Int(-1)},
@@ -77,6 +88,11 @@ const ScriptCase kCases[] = {
              a.Op("Trace");
          }
      }, {"4", "a||b|", "2", "a|", "1", "a,,b,", "0", "", "3", "a|,|,", "1", "a,,b,", "2", "a|b,"}},
+    {"SplitCountsEveryPieceOfAShortText", [](ActionAssembler& a) {
+         // More pieces than characters: the empty piece after the last separator still counts.
+         a.Push({Str("parts"), Str(","), Int(1), Str(",,"), Str("split")}).Op("CallMethod").Op("SetVariable");
+         TraceMember(a, "parts", "length");
+     }, {"3"}},
     {"CaseMapping", [](ActionAssembler& a) {
          Traced(a, Str("Hello \xC3\xA9\xC3\x9F \xD0\x96"), "toUpperCase", {});
          Traced(a, Str("HeLLo \xC3\x89 \xD0\x96"), "toLowerCase", {});
@@ -108,6 +124,32 @@ TEST_P(StringClassTest, TracesMatch)
 }
 
 INSTANTIATE_TEST_SUITE_P(Builtins, StringClassTest, testing::ValuesIn(kCases), CaseName);
+
+// Version 5 movies: no result without arguments, undefined counting as a missing argument,
+// the end of the text reading as code 0, and split's older separator and limit rules.
+TEST(StringClassVersion5, OlderArgumentRules)
+{
+    ServicesRunner runner;
+    ActionAssembler a;
+    Traced(a, Str("foo"), "charCodeAt", {});
+    Traced(a, Str("foo"), "charCodeAt", {Int(9)});
+    Traced(a, Str("foo"), "charCodeAt", {Int(-1)});
+    Traced(a, Str("foo"), "indexOf", {});
+    Traced(a, Str("hello"), "slice", {});
+    Traced(a, Str("hello"), "slice", {Undef(), Undef()});
+    Traced(a, Str("hello"), "substr", {Int(3), Undef()});
+    Traced(a, Str("hello"), "substring", {Int(3), Undef()});
+    for (auto arguments : {std::vector<PushEntry>{}, std::vector<PushEntry>{Str("")},
+                           std::vector<PushEntry>{Str(","), Int(0)}, std::vector<PushEntry>{Str(","), Undef()}}) {
+        for (auto it = arguments.rbegin(); it != arguments.rend(); ++it)
+            a.Push({*it});
+        a.Push({Int(static_cast<int32_t>(arguments.size())), Str("a,b,c"), Str("split")}).Op("CallMethod");
+        a.Push({Str("length")}).Op("GetMember").Op("Trace");
+    }
+    ASSERT_TRUE(runner.Run(a, 5));
+    EXPECT_EQ(runner.Traces(), (std::vector<std::string>{"102", "0", "NaN", "undefined", "undefined", "hello", "lo",
+                                                         "lo", "3", "1", "0", "3"}));
+}
 
 } // namespace
 } // namespace kvtest

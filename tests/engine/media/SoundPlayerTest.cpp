@@ -86,6 +86,49 @@ TEST_F(SoundPlayerTest, StreamedSoundFollowsTheTimelineBlockByBlock)
     EXPECT_EQ(mixer->GetPlayingCount(), 0);
 }
 
+// Blocks holding two frame periods of sound each: the stream holds its clip back to half speed,
+// unless the mixer is muted, when the clip keeps its frame rate.
+class StreamPaceTest : public SoundPlayerTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(StreamPaceTest, AStreamSlowerThanItsClipHoldsTheClipBack)
+{
+    constexpr int32_t kPerFrame = 3660;
+    auto* head = new KVRenderSoundStreamHead();
+    head->EnableUndo();
+    head->m_streamFormat = kToneFormat;
+    head->m_playbackFormat = kToneFormat & 0x0F;
+    head->m_streamSampleCount = kPerFrame;
+    KVRenderSpriteDef* clip = movie.NewSprite(50, 16);
+    clip->GetFrame(0)->AddTag(head);
+    std::vector<uint8_t> bytes = BytesOf(std::vector<int16_t>(kPerFrame, 1000));
+    for (int32_t f = 0; f < 16; ++f) {
+        auto* block = new KVRenderSoundStreamBlock();
+        block->SetData(bytes.data(), static_cast<uint16_t>(bytes.size()));
+        clip->GetFrame(f)->SetSoundStreamBlock(block);
+    }
+    TestMovie::Place(movie.root, 0, 50, 1, "c");
+    ActionAssembler a;
+    a.Push({Str("c")}).Op("GetVariable").Push({Str("_currentframe")}).Op("GetMember").Op("Trace");
+    TestMovie::Script(movie.root, 0, a);
+    Start();
+    const bool muted = GetParam();
+    mixer->SetMuted(muted);
+    rp.Frames(11);
+    rp.Take();
+    rp.player.GetLevelClip(0)->CallFrame(0);
+    std::vector<std::string> traces = rp.Take();
+    ASSERT_EQ(traces.size(), size_t{1});
+    int frame = std::stoi(traces[0]);
+    if (muted) {
+        EXPECT_EQ(frame, 11);
+    } else {
+        EXPECT_GE(frame, 4);
+        EXPECT_LE(frame, 6);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, StreamPaceTest, testing::Bool());
+
 TEST_F(SoundPlayerTest, SeekingPastAStartSoundFrameStartsNothing)
 {
     AddStartSound(movie.root, 1, kToneId);
@@ -153,6 +196,68 @@ TEST_F(SoundPlayerTest, GlobalSetVolumeReachesTheRootTimelinesOwnSounds)
     ASSERT_LT(2 * (start + kToneFrames), out.size() + 2);
     for (int32_t i = 0; i < kToneFrames; i += 97)
         EXPECT_NEAR(out[2 * (start + static_cast<size_t>(i))], ToneSample(i) / 2, 2) << i;
+}
+
+TEST_F(SoundPlayerTest, ClipSettingsScaleTheClipsAndItsDescendantsSounds)
+{
+    // c holds n, whose timeline plays the tone; a Sound made on c halves it and pans it right.
+    KVRenderSpriteDef* outer = movie.NewSprite(50, 20);
+    KVRenderSpriteDef* inner = movie.NewSprite(51, 20);
+    TestMovie::Place(outer, 0, 51, 1, "n");
+    AddStartSound(inner, 1, kToneId);
+    TestMovie::Place(movie.root, 0, 50, 1, "c");
+    ActionAssembler a;
+    a.Push({Str("s"), Str("c"), Int(1), Str("Sound")}).Op("NewObject").Op("SetVariable");
+    CallOnVar(a, "s", "setVolume", {Int(50)});
+    a.Op("Pop");
+    CallOnVar(a, "s", "setPan", {Int(100)});
+    a.Op("Pop");
+    // The settings are the clip's: another Sound on it reads them.
+    a.Push({Str("t"), Str("c")}).Op("GetVariable").Push({Int(1), Str("Sound")}).Op("NewObject").Op("SetVariable");
+    CallOnVar(a, "t", "getVolume", {});
+    a.Op("Trace");
+    CallOnVar(a, "t", "getPan", {});
+    a.Op("Trace");
+    TestMovie::Script(movie.root, 0, a);
+    Start();
+    rp.Frames(8);
+    EXPECT_EQ(rp.Take(), (std::vector<std::string>{"50", "100"}));
+    std::vector<int16_t> out = Output();
+    size_t start = 0;
+    while (2 * start + 1 < out.size() && out[2 * start + 1] == 0)
+        ++start;
+    ASSERT_LT(2 * (start + kToneFrames), out.size() + 2);
+    for (int32_t i = 0; i < kToneFrames; i += 97) {
+        EXPECT_EQ(out[2 * (start + static_cast<size_t>(i))], 0) << i;
+        EXPECT_NEAR(out[2 * (start + static_cast<size_t>(i)) + 1], ToneSample(i) / 2, 2) << i;
+    }
+}
+
+TEST_F(SoundPlayerTest, TargetPathIsLookedUpAtEachCall)
+{
+    // The clip a path names may come later; until then the Sound answers and changes nothing.
+    ActionAssembler a;
+    a.Push({Str("s"), Str("later"), Int(1), Str("Sound")}).Op("NewObject").Op("SetVariable");
+    CallOnVar(a, "s", "setVolume", {Int(30)});
+    a.Op("Pop");
+    CallOnVar(a, "s", "getVolume", {});
+    a.Op("Trace");
+    TestMovie::Script(movie.root, 0, a);
+    movie.NewSprite(50, 20);
+    TestMovie::Place(movie.root, 1, 50, 1, "later");
+    ActionAssembler b;
+    CallOnVar(b, "s", "getVolume", {});
+    b.Op("Trace");
+    CallOnVar(b, "s", "setVolume", {Int(30)});
+    b.Op("Pop");
+    CallOnVar(b, "s", "getTransform", {});
+    b.Push({Str("ll")}).Op("GetMember").Op("Trace");
+    CallOnVar(b, "s", "getVolume", {});
+    b.Op("Trace");
+    TestMovie::Script(movie.root, 1, b);
+    Start();
+    rp.Frames(2);
+    EXPECT_EQ(rp.Take(), (std::vector<std::string>{"undefined", "100", "100", "30"}));
 }
 
 TEST_F(SoundPlayerTest, StartedSoundCallsOnSoundCompleteAtItsEnd)
@@ -272,6 +377,18 @@ const ScriptCase kSoundCases[] = {
          Call(a, "start", {Int(-1), Int(-2)});
          TraceMember(a, "s", "position");
      }, {"0"}},
+    {"LaterMethodsAndAssignableProperties", [](ActionAssembler& a) {
+         Call(a, "attachSound", {Str("tone")});
+         TraceCall(a, "getDuration");
+         TraceCall(a, "getPosition");
+         Call(a, "setDuration", {Int(7)});
+         TraceMember(a, "s", "duration");
+         // An assignment hides the property until it is deleted.
+         a.Push({Str("s")}).Op("GetVariable").Push({Str("duration"), Str("x")}).Op("SetMember");
+         TraceMember(a, "s", "duration");
+         a.Push({Str("s")}).Op("GetVariable").Push({Str("duration")}).Op("Delete").Op("Pop");
+         TraceMember(a, "s", "duration");
+     }, {"100", "0", "7", "x", "7"}},
     {"StartPastTheEndPlaysNothing", [](ActionAssembler& a) {
          Call(a, "attachSound", {Str("tone")});
          Call(a, "start", {Int(5)});

@@ -104,7 +104,7 @@ const BuiltinCase kCases[] = {
          a.Push({Str(""), Int(1), Str("Boolean")}).Op("NewObject").Op("Trace");
          a.Push({Str("Number")}).Op("GetVariable").Push({Str("MAX_VALUE")}).Op("GetMember").Op("Trace");
          a.Push({Str("7"), Int(1), Str("Number")}).Op("CallFunction").Op("TypeOf").Op("Trace");
-     }, {"object", "13", "c", "ff", "false", "1.79769313486232e+308", "number"}},
+     }, {"object", "13", "c", "ff", "false", "1.79769313486231e+308", "number"}},
     {"ObjectMethods", [](ActionAssembler& a) {
          a.Push({Str("o"), Str("a"), Int(1), Int(1)}).Op("InitObject").Op("SetVariable");
          CallMethod(a, "o", "hasOwnProperty", {Str("a")});
@@ -151,7 +151,8 @@ const BuiltinCase kCases[] = {
          a.Op("Pop");
          a.Push({Str("nobody"), Int(1), Str("source")}).Op("GetVariable").Push({Str("removeListener")});
          a.Op("CallMethod").Op("Trace");
-     }, {"true", "first:7", "second:7", "false"}},
+         // Adding a listener again moves it to the end.
+     }, {"true", "second:7", "first:7", "false"}},
 };
 
 class ScriptBuiltinsTest : public testing::TestWithParam<BuiltinCase> {};

@@ -56,7 +56,7 @@ const ProgramCase kPrograms[] = {
          a.Push({Str("o"), Int(0)}).Op("InitObject").Op("SetVariable");
          a.Push({Str("o")}).Op("GetVariable").Push({Str("v"), Int(6)}).Op("SetMember");
          a.Push({Str("o")}).Op("GetVariable").Push({Str("times")});
-         a.DefineFunction2("", 3, 0x0001 | 0x0002, {{2, "n"}}, body);
+         a.DefineFunction2("", 3, 0x0001, {{2, "n"}}, body);
          a.Op("SetMember");
          a.Push({Int(7), Int(1), Str("o")}).Op("GetVariable").Push({Str("times")}).Op("CallMethod").Op("Trace");
      }, {"42"}},

@@ -89,7 +89,8 @@ TEST(ScriptSafetyTest, EndlessRecursionStopsAtTheCallDepth)
     EXPECT_TRUE(runner.Run(next));
 }
 
-TEST(ScriptSafetyTest, RecursiveGetterStopsAtTheCallDepth)
+// The property's own guard ends the recursion before the call depth does: the deepest read is undefined.
+TEST(ScriptSafetyTest, RecursiveGetterStopsAtItsGuard)
 {
     ScriptRunner runner;
     ActionAssembler getter;
@@ -99,8 +100,9 @@ TEST(ScriptSafetyTest, RecursiveGetterStopsAtTheCallDepth)
     program.Push({Null()}).DefineFunction("", {}, getter).Push({Str("p"), Int(3), Str("o")});
     program.Op("GetVariable").Push({Str("addProperty")}).Op("CallMethod").Op("Pop");
     program.Push({Str("o")}).Op("GetVariable").Push({Str("p")}).Op("GetMember").Op("Trace");
-    EXPECT_FALSE(runner.Run(program));
-    EXPECT_EQ(runner.host.errors.size(), 1u);
+    EXPECT_TRUE(runner.Run(program));
+    EXPECT_TRUE(runner.host.errors.empty());
+    EXPECT_EQ(runner.host.traces, std::vector<std::string>{"undefined"});
 }
 
 TEST(ScriptSafetyTest, FunctionsOutliveTheBytesTheyCameFrom)

@@ -107,13 +107,13 @@ TEST(SWFReader, SkipsRecordsNobodyKnows)
     EXPECT_NE(movie.dictionary->Lookup(1), nullptr);
 }
 
-TEST(SWFReader, SpritesDropWhatDoesNotFitTheirFrames)
+TEST(SWFReader, SpritesKeepTheFramesTheirRecordHoldsBeyondTheDeclaredCount)
 {
     kvtest::LoadedMovie movie = LoadMovie(FixtureMovie("sprite_overflow"));
     ASSERT_TRUE(movie.ok);
     auto* sprite = dynamic_cast<KVRenderSpriteDef*>(movie.dictionary->Lookup(2));
     ASSERT_NE(sprite, nullptr);
-    EXPECT_EQ(kvtest::DescribeTimeline(*sprite), "frames 1\n  [0] 26\n");
+    EXPECT_EQ(kvtest::DescribeTimeline(*sprite), "frames 3\n  [0] 26\n  [1] 26\n  [2] 28\n");
     // The definition inside the sprite is discarded.
     EXPECT_EQ(movie.dictionary->Lookup(9), nullptr);
     EXPECT_EQ(kvtest::DescribeTimeline(*movie.root), "frames 1\n  [0] 26\n");

@@ -126,7 +126,7 @@ TEST(PlaceObject, VersionFiveClipActionsUseShortFlagsAndWriteWideInVersionEight)
     EXPECT_EQ(WriteRecord(*placement, 8), FixtureRecords("clip_events_v8")[0]);
 }
 
-TEST(PlaceObject, KeyPressAndLoadShareTheirBytesAndConstructKeepsNone)
+TEST(PlaceObject, KeyPressLoadAndConstructShareTheirBytes)
 {
     auto placement = ReadRecordAs<KVRenderPlaceObject>(FixtureRecords("clip_events_v8")[1]);
     ASSERT_TRUE(placement);
@@ -134,7 +134,7 @@ TEST(PlaceObject, KeyPressAndLoadShareTheirBytesAndConstructKeepsNone)
     ASSERT_TRUE(actions.GetKeyPressAction(13));
     EXPECT_EQ(ActionBytes(*actions.GetKeyPressAction(13)), kPlay);
     EXPECT_EQ(ActionBytes(actions.GetSlot(0)), kPlay);
-    EXPECT_FALSE(actions.GetSlot(18).HasActions());
+    EXPECT_EQ(ActionBytes(actions.GetSlot(KVRenderClipActions::kConstructSlot)), kStop);
     EXPECT_EQ(WriteRecord(*placement), FixtureRecords("clip_events_v8_written")[1]);
 }
 

@@ -138,8 +138,8 @@ TEST_F(DeviceFontMovie, GlyphsOfTheEightBitRangeHaveOutlines)
     for (const auto& [style, font] : Fonts()) {
         SCOPED_TRACE(std::get<0>(style) + (std::get<1>(style) ? " bold" : "") + (std::get<2>(style) ? " italic" : ""));
         InUse use(*font);
-        // Printable ASCII and the Latin-1 letters and signs; the space comes first.
-        EXPECT_EQ(font->GetGlyphCount(), 95 + 96);
+        // Printable ASCII and the Latin-1 letters and signs, then the bullet; the space comes first.
+        EXPECT_EQ(font->GetGlyphCount(), 95 + 96 + 1);
         EXPECT_EQ(font->GetCodeForGlyph(0), u' ');
         EXPECT_GT(font->GetAscent(), 700);
         EXPECT_GT(font->GetDescent(), 150);

@@ -196,6 +196,15 @@ TEST(HTMLAttribute, TypedReaders)
     EXPECT_EQ(attribute(u"x").GetInt(), 0);
 
     EXPECT_EQ(attribute(u"  a\tb\r\nc &lt;d&gt; &amp;amp; ").GetValue(), KVString(u"a b c <d> &amp;"));
+    // The trimmed value remembers leading white space (a font colour written so is ignored).
+    EXPECT_TRUE(attribute(u" #234567").StartsWithSpace());
+    EXPECT_TRUE(attribute(u"\t#234567").StartsWithSpace());
+    EXPECT_FALSE(attribute(u"#234567 ").StartsWithSpace());
+    KVHTMLElementAttribute parsed;
+    parsed.ParseFromString(u"color=\" red\"");
+    EXPECT_TRUE(parsed.StartsWithSpace());
+    parsed.ParseFromString(u"color=");
+    EXPECT_FALSE(parsed.StartsWithSpace());
 
     KVHTMLAttributes list;
     list.AddAttribute(KVString(u"Color"), KVString(u"#fff"));

@@ -2,6 +2,9 @@
 // that survive a save, a load and the next format change.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "script/builtins/KVRenderActionArray.h"
 #include "script/text/KVRenderActionTextFormat.h"
 #include "tests/engine/builtins/BuiltinTestSupport.h"
@@ -27,32 +30,99 @@ void SetTabStops(KVRenderActionTextFormat& format, std::initializer_list<double>
     format.UpdateTabStops();
 }
 
-TEST(TextFormatScript, ConstructorDropsItsArgumentsAndPropertiesStore)
+void SetMember(ActionAssembler& a, const char* variable, const char* member, PushEntry value)
+{
+    a.Push({Str(variable)}).Op("GetVariable").Push({Str(member), value}).Op("SetMember");
+}
+
+TEST(TextFormatScript, ConstructorTakesItsArgumentsInOrder)
 {
     ServicesRunner runner;
     ActionAssembler a;
-    NewInto(a, "f", "TextFormat", {Str("Arial"), Int(12)});
-    TraceMember(a, "f", "font");
-    TraceMember(a, "f", "size");
-    a.Push({Str("f")}).Op("GetVariable").Push({Str("color"), Int(0xFF0000)}).Op("SetMember");
-    a.Push({Str("f")}).Op("GetVariable").Push({Str("bold"), Bool(true)}).Op("SetMember");
-    TraceMember(a, "f", "bold");
-    NewInto(a, "g", "TextFormat", {});
-    a.Push({Str("g")}).Op("GetVariable").Push({Str("color"), Str("255")}).Op("SetMember");
-    a.Push({Str("g")}).Op("GetVariable").Push({Str("tabStops"), Int(20), Int(10), Int(2)}).Op("InitArray").Op("SetMember");
-    a.Push({Str("g")}).Op("GetVariable").Push({Str("tabStops")}).Op("GetMember").Push({Str("length")}).Op("GetMember").Op("Trace");
-    // A value that is not an Array leaves tabStops as it was.
-    a.Push({Str("g")}).Op("GetVariable").Push({Str("tabStops"), Int(5)}).Op("SetMember");
+    NewInto(a, "f", "TextFormat",
+            {Str("Arial"), Num(12.5), Int(-1), Int(0), Str("x"), Int(1), Int(5), Str("_blank"), Str("CENTER"),
+             Int(-3), Num(4.5), Int(-2), Int(3)});
+    for (const char* member : {"font", "size", "color", "bold", "italic", "underline", "url", "target", "align",
+                               "leftMargin", "rightMargin", "indent", "leading", "blockIndent", "display"})
+        TraceMember(a, "f", member);
     ASSERT_TRUE(runner.Run(a));
-    EXPECT_EQ(runner.Traces(), (std::vector<std::string>{"undefined", "undefined", "true", "2"}));
+    // Whole numbers round to even; the constructor keeps negative margins; unset values read null.
+    EXPECT_EQ(runner.Traces(), (std::vector<std::string>{"Arial", "12", "4294967295", "false", "true", "true", "5",
+                                                         "_blank", "center", "-3", "4", "-2", "3", "null",
+                                                         "block"}));
+}
+
+TEST(TextFormatScript, WritesConvertAsThePropertyKeepsIt)
+{
+    const std::string longName(70, 'n');
+    struct Case {
+        int version;
+        const char* member;
+        PushEntry value;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {8, "size", Num(2.5), "2"},
+        {8, "size", Num(3.5), "4"},
+        {8, "size", Num(std::nan("")), "-2147483648"},
+        {8, "size", Null(), "null"},
+        {8, "leftMargin", Int(-3), "0"},
+        {8, "rightMargin", Num(std::nan("")), "0"},
+        {8, "indent", Num(-3.5), "-4"},
+        {8, "color", Int(-3), "4294967293"},
+        {8, "bold", Str(""), "false"},
+        {8, "bullet", Str("x"), "true"},
+        {8, "align", Str("invalid"), "null"},
+        {8, "align", Str("Right"), "right"},
+        {8, "font", Str(longName), std::string(64, 'n')},
+        {8, "letterSpacing", Num(2.5), "2.5"},
+        {8, "display", Str("Inline"), "block"},
+        {8, "display", Str("none"), "none"},
+        {7, "size", Num(1.5), "1"},
+        {7, "size", Num(-1.9), "-1"},
+        {7, "indent", Int(-3), "0"},
+        {7, "leading", Num(-1.5), "0"},
+        {7, "leftMargin", Num(2.9), "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " in version " + std::to_string(c.version));
+        ServicesRunner runner;
+        ActionAssembler a;
+        NewInto(a, "f", "TextFormat", {});
+        SetMember(a, "f", c.member, c.value);
+        TraceMember(a, "f", c.member);
+        ASSERT_TRUE(runner.Run(a, c.version));
+        EXPECT_EQ(runner.Traces(), (std::vector<std::string>{c.expected}));
+    }
+}
+
+TEST(TextFormatScript, ColourWordAndTabStopsFollowWrites)
+{
+    ServicesRunner runner;
+    ActionAssembler a;
+    NewInto(a, "f", "TextFormat", {});
+    SetMember(a, "f", "color", Int(0xFF0000));
+    NewInto(a, "h", "TextFormat", {});
+    SetMember(a, "h", "color", Int(-1));
+    NewInto(a, "g", "TextFormat", {});
+    SetMember(a, "g", "color", Str("255"));
+    a.Push({Str("g")}).Op("GetVariable").Push({Str("tabStops"), Num(-3.5), Num(2.5), Int(20), Int(10), Int(4)});
+    a.Op("InitArray").Op("SetMember");
+    TraceMember(a, "g", "tabStops");
+    // A value that is no object leaves tabStops as it was.
+    SetMember(a, "g", "tabStops", Int(5));
+    ASSERT_TRUE(runner.Run(a));
+    EXPECT_EQ(runner.Traces(), (std::vector<std::string>{"10,20,2,-4"}));
 
     KVRenderActionTextFormat* f = FormatVariable(runner, "f");
     KVRenderActionTextFormat* g = FormatVariable(runner, "g");
     ASSERT_TRUE(f && g);
     EXPECT_EQ(f->GetColorWord(), 0xFF0000FFu);
     EXPECT_EQ(g->GetColorWord(), 0x0000FFFFu);
+    ASSERT_NE(FormatVariable(runner, "h"), nullptr);
+    EXPECT_EQ(FormatVariable(runner, "h")->GetColorWord(), 0xFFFFFFFFu);
     g->UpdateTabStops();
-    EXPECT_EQ(g->GetTabStopTwips(), (std::vector<int32_t>{200, 400}));
+    EXPECT_EQ(g->GetTabStopTwips(), (std::vector<int32_t>{200, 400, 40, -80}));
 }
 
 TEST(TextFormat, LeadingFollowsTheFactor)

@@ -1,0 +1,757 @@
+// KVRenderActionTextField: creation, the definition it applies, the script properties and the
+// display-object operations a text field answers differently from its base.
+#include "script/textfield/KVRenderActionTextField.h"
+
+#include <cmath>
+
+#include "player/core/KVRenderer.h"
+#include "script/interpreter/KVActionRuntime.h"
+#include "script/interpreter/KVRenderActionContext.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
+#include "script/textfield/KVTextFieldRecords.h"
+#include "script/value/KVActionConversions.h"
+#include "script/value/KVRenderActionVariable.h"
+#include "swf/model/KVRenderDictionary.h"
+#include "swf/tags/KVRenderFontDef.h"
+#include "swf/tags/KVRenderPlaceObject.h"
+#include "swf/tags/KVRenderTextFieldDef.h"
+
+namespace {
+
+using F = KVRenderActionTextFormat::Property;
+
+bool EqualsIgnoringCase(const KVString& a, const char16_t* b)
+{
+    int i = 0;
+    for (; b[i]; ++i) {
+        if (i >= a.GetLength())
+            return false;
+        char16_t x = a[i], y = b[i];
+        if (x >= u'A' && x <= u'Z')
+            x = static_cast<char16_t>(x + 32);
+        if (y >= u'A' && y <= u'Z')
+            y = static_cast<char16_t>(y + 32);
+        if (x != y)
+            return false;
+    }
+    return i == a.GetLength();
+}
+
+int32_t PixelsToTwips(double pixels)
+{
+    const double twips = std::trunc(pixels * 20);
+    if (!(twips > -2147483648.0 && twips < 2147483647.0))
+        return 0;
+    return static_cast<int32_t>(twips);
+}
+
+} // namespace
+
+KVRenderActionTextField::KVRenderActionTextField(KVRenderer* player)
+    : KVRenderActionDisplayObject(player, nullptr, nullptr, nullptr)
+{
+    Init(false);
+}
+
+KVRenderActionTextField::KVRenderActionTextField(KVRenderActionDisplayObject* parent,
+                                                 const KVRenderPlaceObject* placement, KVRenderer* player,
+                                                 KVRenderDictionary* dictionary)
+    : KVRenderActionDisplayObject(player, parent, placement, dictionary)
+{
+    Init(false);
+}
+
+KVRenderActionTextField::~KVRenderActionTextField()
+{
+    m_lines.clear();
+    m_records.RemoveAll();
+    m_current = nullptr;
+    ReleaseTextFormat(m_newFormat);
+    m_newFormat = nullptr;
+    ReleaseDefinition();
+}
+
+// Runs from the constructors too, where a counted reference to the field must not be taken.
+void KVRenderActionTextField::SetOwnMember(const KVString& name, const KVRenderActionObject& value)
+{
+    if (KVRenderActionVariable* member = FindMember(name))
+        member->GetValue() = value;
+    else
+        AddMember(name, value, kMemberHidden);
+}
+
+int KVRenderActionTextField::Version() const
+{
+    return GetOwner() ? GetOwner()->GetSWFVersion() : 8;
+}
+
+void KVRenderActionTextField::Init(bool reset)
+{
+    SetType(kActionTextField);
+    if (GetOwner()) {
+        KVActionRuntime& runtime = *GetOwner();
+        if (KVRenderActionObject* prototype = runtime.GetTypePrototype(kActionTextField))
+            SetOwnMember(KVString(u"__proto__"), Reference(prototype));
+        if (KVRenderActionObject* constructor = runtime.GetClass(KVString(u"TextField")))
+            SetOwnMember(KVString(u"constructor"), Reference(constructor));
+    }
+    if (reset) {
+        ReleaseTextFormat(m_newFormat);
+        m_newFormat = nullptr;
+        m_defaultFormat.DetachFontDef(false);
+    }
+    m_state &= kStateOwnsDefinition;
+    m_changes = 0;
+    m_anchor = m_pointer = m_selectionStart = m_selectionEnd = -1;
+    m_pressPoint = KVPoint();
+    m_hostCallback = nullptr;
+    m_hostContext = nullptr;
+    if (m_records.IsEmpty()) {
+        m_current = nullptr;
+        NotifyHost();
+        UpdateCaret();
+    }
+    m_textExtents = m_visibleRect = m_fieldBounds = m_definitionBounds = m_caretRect = KVRect();
+    m_backgroundWord = 0xFFFFFFFF;
+    m_borderWord = 0x000000FF;
+    m_textWord = 0x00000000;
+
+    m_values[kAutoSize].SetString(KVString(u"none"));
+    m_values[kBackground].SetBoolean(false);
+    m_values[kBackgroundColor].SetNumber(0xFFFFFF);
+    m_values[kBorder].SetBoolean(false);
+    m_values[kBorderColor].SetNumber(0);
+    m_values[kBottomScroll].SetInteger(0);
+    m_values[kCondenseWhite].SetBoolean(false);
+    m_values[kEmbedFonts].SetBoolean(true);
+    m_values[kHScroll].SetInteger(0);
+    m_values[kHtml].SetBoolean(false);
+    m_values[kHtmlText].SetUndefined();
+    m_values[kLength].SetInteger(0);
+    m_values[kMaxChars].SetInteger(0);
+    m_values[kMaxHScroll].SetInteger(0);
+    m_values[kMaxScroll].SetInteger(0);
+    m_values[kMultiline].SetBoolean(true);
+    m_values[kPassword].SetBoolean(false);
+    m_values[kRestrict].SetUndefined();
+    m_values[kScroll].SetInteger(0);
+    m_values[kSelectable].SetBoolean(false);
+    m_values[kText].SetString(KVString());
+    m_values[kTextColor].SetNumber(0);
+    m_values[kTextHeight].SetInteger(0);
+    m_values[kTextWidth].SetInteger(0);
+    m_values[kType].SetString(KVString(u"dynamic"));
+    m_values[kVariable].SetUndefined();
+    m_values[kWordWrap].SetBoolean(false);
+    m_values[kOnChanged].SetUndefined();
+    m_values[kOnKillFocus].SetUndefined();
+    m_values[kOnScroller].SetUndefined();
+    m_values[kOnSetFocus].SetUndefined();
+    m_values[kUniformScaling].SetBoolean(false);
+    for (KVRenderActionObject& value : m_values)
+        value.SetOwner(GetOwner());
+    InitDefaultFormat();
+}
+
+void KVRenderActionTextField::InitDefaultFormat()
+{
+    KVRenderActionTextFormat& f = m_defaultFormat;
+    f.SetOwner(GetOwner());
+    f.Set(F::kAlign, KVRenderActionObject(u"left"));
+    f.Set(F::kBlockIndent, KVRenderActionObject(int32_t{0}));
+    f.Set(F::kBold, KVRenderActionObject(false));
+    f.Set(F::kBullet, KVRenderActionObject(false));
+    f.Set(F::kColor, KVRenderActionObject(int32_t{0}));
+    f.Set(F::kFont, KVRenderActionObject(u"_serif"));
+    f.Set(F::kIndent, KVRenderActionObject(int32_t{0}));
+    f.Set(F::kItalic, KVRenderActionObject(false));
+    f.Set(F::kLeading, KVRenderActionObject(int32_t{0}));
+    f.Set(F::kLeftMargin, KVRenderActionObject(int32_t{0}));
+    f.Set(F::kRightMargin, KVRenderActionObject(int32_t{0}));
+    f.Set(F::kSize, KVRenderActionObject(int32_t{12}));
+    f.Set(F::kUnderline, KVRenderActionObject(false));
+    f.Set(F::kTarget, KVRenderActionObject(KVString()));
+    f.Set(F::kUrl, KVRenderActionObject(KVString()));
+    m_alignCode = f.GetAlignCode();
+}
+
+// ---- definition ----
+
+KVRenderTextFieldDef* KVRenderActionTextField::GetTextFieldDef() const
+{
+    return dynamic_cast<KVRenderTextFieldDef*>(m_definition);
+}
+
+void KVRenderActionTextField::ReleaseDefinition()
+{
+    if (!m_definition)
+        return;
+    KVRenderDefinition* old = m_definition;
+    m_definition = nullptr;
+    old->RemoveListener(this);
+    old->DetachInstance();
+    if (m_state & kStateOwnsDefinition) {
+        m_state &= ~kStateOwnsDefinition;
+        m_ownDefinition = nullptr;
+    }
+}
+
+bool KVRenderActionTextField::SetDefinition(KVRenderDefinition* definition)
+{
+    if (definition && definition == m_definition)
+        return true;
+    ReleaseDefinition();
+    if (definition) {
+        m_definition = definition;
+        definition->AttachInstance();
+        definition->AddListener(this);
+        ApplyDefinition();
+        Invalidate();
+        return true;
+    }
+    ResetFont();
+    auto* blank = new KVRenderTextFieldDef();
+    blank->EnableUndo();
+    m_ownDefinition = KVRef<KVRenderTextFieldDef>(blank);
+    blank->SetBounds(m_definitionBounds);
+    m_definition = blank;
+    blank->AttachInstance();
+    m_state |= kStateOwnsDefinition;
+    Invalidate();
+    return true;
+}
+
+void KVRenderActionTextField::SetDefinitionBounds(const KVRect& bounds)
+{
+    m_definitionBounds = bounds;
+    ResetGeometryToDefinition();
+}
+
+void KVRenderActionTextField::ResetGeometryToDefinition()
+{
+    m_fieldBounds = m_definitionBounds;
+    m_visibleRect = m_definitionBounds;
+    if (m_visibleRect.left != kKVRectUnset)
+        m_visibleRect.DeflateRect(kGutter, kGutter);
+    m_scrollBase = KVPoint();
+}
+
+void KVRenderActionTextField::ApplyDefinition()
+{
+    KVRenderTextFieldDef* def = GetTextFieldDef();
+    if (!def)
+        return;
+    KVRect bounds;
+    def->GetBounds(bounds);
+    m_definitionBounds = bounds;
+    ResetGeometryToDefinition();
+    KVRenderActionTextFormat& f = m_defaultFormat;
+    if (def->HasEditFlag(KVRenderTextFieldDef::kBorder)) {
+        m_values[kBorder].SetBoolean(true);
+        m_values[kBackground].SetBoolean(true);
+        m_savedBackground = true;
+    }
+    m_values[kType].SetString(KVString(def->HasEditFlag(KVRenderTextFieldDef::kReadOnly) ? u"dynamic" : u"input"));
+    m_values[kSelectable].SetBoolean(!def->HasEditFlag(KVRenderTextFieldDef::kNoSelect));
+    bool fontApplied = false;
+    if (def->HasEditFlag(KVRenderTextFieldDef::kHasFont)) {
+        KVRenderFontDef* font = nullptr;
+        if (m_dictionary)
+            font = dynamic_cast<KVRenderFontDef*>(m_dictionary->Lookup(def->GetFontId()));
+        f.SetFontDef(font);
+        f.Set(F::kSize, KVRenderActionObject(static_cast<int32_t>(def->GetFontHeight() / 20)));
+        if (font) {
+            f.Set(F::kBold, KVRenderActionObject(font->IsBold()));
+            f.Set(F::kItalic, KVRenderActionObject(font->IsItalic()));
+        }
+        fontApplied = font != nullptr;
+    }
+    if (def->HasEditFlag(KVRenderTextFieldDef::kHasTextColor)) {
+        const uint32_t color = def->GetTextColor();
+        f.Set(F::kColor, KVRenderActionObject(static_cast<double>(color >> 8)));
+    }
+    if (def->HasEditFlag(KVRenderTextFieldDef::kHasMaxLength))
+        m_values[kMaxChars].SetInteger(def->GetMaxLength());
+    if (def->HasEditFlag(KVRenderTextFieldDef::kHasLayout)) {
+        static constexpr const char16_t* kAligns[] = {u"left", u"right", u"center", u"justify"};
+        if (def->GetAlign() < 4) {
+            f.Set(F::kAlign, KVRenderActionObject(kAligns[def->GetAlign()]));
+            m_alignCode = def->GetAlign();
+        }
+        f.Set(F::kLeftMargin, KVRenderActionObject(static_cast<int32_t>(def->GetLeftMargin() / 20)));
+        f.Set(F::kRightMargin, KVRenderActionObject(static_cast<int32_t>(def->GetRightMargin() / 20)));
+        f.Set(F::kIndent, KVRenderActionObject(static_cast<int32_t>(def->GetIndent() / 20)));
+        f.SetLeading(def->GetLeading() / 20);
+    }
+    if (def->GetLetterSpacing() != 0)
+        f.Set(F::kLetterSpacing, KVRenderActionObject(def->GetLetterSpacing()));
+    if (def->GetVariableName().IsEmpty())
+        m_values[kVariable].SetUndefined();
+    else
+        m_values[kVariable].SetString(def->GetVariableName());
+    m_values[kWordWrap].SetBoolean(def->HasEditFlag(KVRenderTextFieldDef::kWordWrap));
+    m_values[kMultiline].SetBoolean(def->HasEditFlag(KVRenderTextFieldDef::kMultiline));
+    // Password and auto size are stored in the definition too: a field drawn from it keeps them.
+    m_values[kPassword].SetBoolean(def->HasEditFlag(KVRenderTextFieldDef::kPassword));
+    if (def->HasEditFlag(KVRenderTextFieldDef::kAutoSize))
+        m_values[kAutoSize].SetString(KVString(u"left"));
+    SetNewTextFormat(&m_defaultFormat, false, !fontApplied);
+
+    if (def->HasEditFlag(KVRenderTextFieldDef::kHasText) && def->HasEditFlag(KVRenderTextFieldDef::kHTML)) {
+        m_values[kHtml].SetBoolean(true);
+        m_values[kHtmlText].SetString(def->GetInitialText());
+        ParseHtmlText();
+    } else {
+        m_values[kText].SetString(def->HasEditFlag(KVRenderTextFieldDef::kHasText) ? def->GetInitialText()
+                                                                                   : KVString());
+        RebuildFromText();
+    }
+    Relayout(false);
+    SetCurrentRecord(m_records.GetHead());
+    m_changes |= kChangeText;
+    Relayout(false);
+}
+
+void KVRenderActionTextField::ResetFont()
+{
+    ResetGeometryToDefinition();
+    const int version = Version();
+    KVRenderActionTextFormat& f = m_defaultFormat;
+    const KVRenderActionObject& name = f.Get(F::kFont);
+    KVString fontName = name.IsString() ? name.GetStringPayload() : KVString(u"_serif");
+    f.SetFontDef(FindFont(fontName, f.Get(F::kBold).ToBoolean(version), f.Get(F::kItalic).ToBoolean(version)));
+    SetNewTextFormat(&m_defaultFormat, false, false);
+    m_values[kText].SetString(KVString());
+    RebuildFromText();
+    Relayout(false);
+    SetCurrentRecord(m_records.GetHead());
+    m_values[kVariable].SetUndefined();
+    m_changes |= kChangeText;
+    Relayout(false);
+}
+
+void KVRenderActionTextField::OnChange(KVChangeObject*, KVChangeCode code, KVChangeArg)
+{
+    switch (code) {
+    case kTextFieldAlignChanged:
+    case kTextFieldFontHeightChanged:
+    case kTextFieldFontIdChanged:
+    case kTextFieldIndentChanged:
+    case kTextFieldInitialTextChanged:
+    case kTextFieldLeadingChanged:
+    case kTextFieldLeftMarginChanged:
+    case kTextFieldRightMarginChanged:
+    case kTextFieldTextColorChanged:
+    case kTextFieldLetterSpacingChanged:
+        Init(true);
+        ApplyDefinition();
+        Invalidate();
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- properties ----
+
+uint32_t KVRenderActionTextField::ColorWordOf(const KVRenderActionObject& value, int version)
+{
+    const double number = value.Dereference()->ToNumber(version);
+    int64_t whole = 0;
+    if (!IsActionNaN(number) && number > -9.2e18 && number < 9.2e18)
+        whole = static_cast<int64_t>(number);
+    return static_cast<uint32_t>((static_cast<uint64_t>(whole) << 8) | 0xFF);
+}
+
+const char16_t* KVRenderActionTextField::AutoSizeName(const KVRenderActionObject& given)
+{
+    const KVRenderActionObject& value = *given.Dereference();
+    if (value.GetType() == kActionBoolean)
+        return value.GetBooleanPayload() ? u"left" : u"none";
+    if (value.IsUndefinedOrNull())
+        return u"none";
+    // Objects name their mode through their own toString.
+    const KVString text = GetOwner() ? GetOwner()->GetContext().ToString(given) : value.ToString(Version());
+    for (const char16_t* name : {u"left", u"right", u"center"})
+        if (EqualsIgnoringCase(text, name))
+            return name;
+    return u"none";
+}
+
+void KVRenderActionTextField::ApplyTextColor()
+{
+    // Players colour the whole text, and the text typed later, with the new colour.
+    const KVRenderActionObject color(static_cast<double>(m_textWord >> 8));
+    m_defaultFormat.Set(F::kColor, color);
+    if (m_newFormat && m_newFormat != &m_defaultFormat)
+        m_newFormat->Set(F::kColor, color);
+    if (!GetOwner())
+        return;
+    KVRef<KVRenderActionTextFormat> format = GetOwner()->Create<KVRenderActionTextFormat>();
+    format->Set(F::kColor, color);
+    SetTextFormat(format.get(), -1, -1);
+}
+
+int KVRenderActionTextField::GetAutoSizeMode() const
+{
+    const KVRenderActionObject& value = m_values[kAutoSize];
+    if (value.IsString()) {
+        const KVString& text = value.GetStringPayload();
+        if (EqualsIgnoringCase(text, u"left"))
+            return 0;
+        if (EqualsIgnoringCase(text, u"right"))
+            return 1;
+        if (EqualsIgnoringCase(text, u"center"))
+            return 2;
+        return -1;
+    }
+    if (value.GetType() == kActionBoolean && value.GetBooleanPayload())
+        return 0;
+    return -1;
+}
+
+bool KVRenderActionTextField::IsInputField() const
+{
+    const KVRenderActionObject& type = m_values[kType];
+    return type.IsString() && EqualsIgnoringCase(type.GetStringPayload(), u"input");
+}
+
+bool KVRenderActionTextField::IsSelectable() const
+{
+    return m_values[kSelectable].ToBoolean(Version());
+}
+
+void KVRenderActionTextField::ReadProperty(Property property, KVRenderActionObject& result)
+{
+    if (property == kText || property == kLength)
+        UpdateTextFromRecords();
+    result = m_values[property];
+    // Players show "no limit" as null.
+    if (property == kMaxChars && result.AsInteger(Version()) == 0)
+        result.SetNull();
+}
+
+void KVRenderActionTextField::WriteProperty(Property property, const KVRenderActionObject& given)
+{
+    const int version = Version();
+    const KVRenderActionObject& value = *given.Dereference();
+    switch (property) {
+    case kBottomScroll:
+    case kLength:
+    case kMaxHScroll:
+    case kMaxScroll:
+    case kTextHeight:
+    case kTextWidth:
+        return;
+    case kHScroll:
+        SetHScroll(value.AsInteger(version) == INT32_MIN ? 0 : value.AsInteger(version));
+        return;
+    case kScroll: {
+        // Written numbers wrap to 32 bits; lines count from one, so the lowest, one less, wraps past the end.
+        const int32_t line = WrapToInt32(value.AsNumber(version));
+        SetScroll(line == INT32_MIN ? INT32_MAX : line);
+        return;
+    }
+    case kText: {
+        UpdateTextFromRecords();
+        KVRenderActionObject text;
+        text.SetString(value.ToString(version));
+        if (m_values[kText].IsString() && m_values[kText].GetStringPayload() == text.GetStringPayload())
+            return;
+        m_values[kText] = text;
+        Refresh(kChangeText);
+        return;
+    }
+    case kHtmlText: {
+        const KVString text = value.ToString(version);
+        if (m_values[kHtmlText].IsString() && m_values[kHtmlText].GetStringPayload() == text)
+            return;
+        m_values[kHtmlText].SetString(text);
+        Refresh(kChangeHtml);
+        return;
+    }
+    case kRestrict:
+        m_values[kRestrict] = given;
+        ParseRestrict();
+        return;
+    case kType:
+        // Only the two kinds are taken, in their own spelling; anything else is ignored.
+        if (value.IsString() && (EqualsIgnoringCase(value.GetStringPayload(), u"input") ||
+                                 EqualsIgnoringCase(value.GetStringPayload(), u"dynamic"))) {
+            const bool input = EqualsIgnoringCase(value.GetStringPayload(), u"input");
+            m_values[kType].SetString(KVString(input ? u"input" : u"dynamic"));
+            Refresh(0);
+        }
+        return;
+    case kAutoSize:
+        m_values[kAutoSize].SetString(KVString(AutoSizeName(given)));
+        Refresh(kChangeAutoSize);
+        return;
+    default:
+        break;
+    }
+    m_values[property] = given;
+    m_values[property].SetOwner(GetOwner());
+    if (property == kBackgroundColor || property == kBorderColor || property == kTextColor) {
+        // Colours read back as their 24 RGB bits, as players show them.
+        m_values[property].SetNumber(static_cast<double>(ColorWordOf(value, version) >> 8));
+    }
+    if (property == kCondenseWhite)
+        m_values[property].SetBoolean(value.ToBoolean(version));
+    switch (property) {
+    case kBackground:
+        Refresh(kChangeBackground);
+        break;
+    case kBackgroundColor:
+        m_backgroundWord = ColorWordOf(value, version);
+        Refresh(kChangeBackground);
+        break;
+    case kBorder:
+        Refresh(kChangeBorder);
+        break;
+    case kBorderColor:
+        m_borderWord = ColorWordOf(value, version);
+        Refresh(kChangeBorder);
+        break;
+    case kCondenseWhite:
+    case kMultiline:
+        Refresh(kChangeLayout);
+        break;
+    case kEmbedFonts:
+    case kHtml:
+    case kMaxChars:
+    case kPassword:
+    case kWordWrap:
+        Refresh(kChangeText);
+        break;
+    case kTextColor:
+        m_textWord = ColorWordOf(value, version);
+        ApplyTextColor();
+        Refresh(0);
+        break;
+    case kSelectable:
+    case kVariable:
+        Refresh(0);
+        break;
+    default:
+        break;
+    }
+}
+
+void KVRenderActionTextField::Refresh(uint32_t changes)
+{
+    m_changes |= changes;
+    if (m_changes & kChangeText) {
+        RebuildFromText();
+        Relayout(false);
+        m_changes = (m_changes & ~kChangeText) | kChangeLayout;
+    } else if (m_changes & kChangeHtml) {
+        m_changes &= ~kChangeHtml;
+        ParseHtmlText();
+    } else if (m_changes & kChangeAutoSize) {
+        m_scrollBase = KVPoint();
+        m_scrollOffset = KVPoint();
+    }
+    if (GetAutoSizeMode() < 0 && !(m_changes & kChangeAutoSize))
+        UpdateParentGeometry();
+    else
+        Relayout(false);
+    Invalidate();
+}
+
+void KVRenderActionTextField::UpdateParentGeometry()
+{
+    Invalidate();
+}
+
+void KVRenderActionTextField::SetFieldWidth(double pixels)
+{
+    if (m_definitionBounds.left == kKVRectUnset)
+        m_definitionBounds = KVRect(0, 0, 0, 0);
+    Invalidate();
+    m_definitionBounds.right = m_definitionBounds.left + PixelsToTwips(pixels);
+    ResetGeometryToDefinition();
+    Relayout(false);
+    Invalidate();
+}
+
+void KVRenderActionTextField::SetFieldHeight(double pixels)
+{
+    if (m_definitionBounds.left == kKVRectUnset)
+        m_definitionBounds = KVRect(0, 0, 0, 0);
+    Invalidate();
+    m_definitionBounds.bottom = m_definitionBounds.top + PixelsToTwips(pixels);
+    ResetGeometryToDefinition();
+    Relayout(false);
+    Invalidate();
+}
+
+// ---- display object ----
+
+void KVRenderActionTextField::Clear()
+{
+    m_listeners.clear();
+    m_lines.clear();
+    m_records.RemoveAll();
+    m_current = nullptr;
+    ReleaseTextFormat(m_newFormat);
+    m_newFormat = nullptr;
+    m_restrict.clear();
+    ReleaseDefinition();
+    // The embedded format is no script object of its own: its values are let go here.
+    for (int property = 0; property < KVRenderActionTextFormat::kPropertyCount; ++property)
+        m_defaultFormat.SetRaw(static_cast<KVRenderActionTextFormat::Property>(property), KVRenderActionObject());
+    m_defaultFormat.Clear();
+    for (KVRenderActionObject& value : m_values)
+        value.SetUndefined();
+    KVRenderActionDisplayObject::Clear();
+}
+
+double KVRenderActionTextField::ToNumber(int) const
+{
+    return kActionNaN;
+}
+
+KVRect KVRenderActionTextField::GetLocalBounds()
+{
+    return m_fieldBounds;
+}
+
+bool KVRenderActionTextField::GetPropertyByIndex(int32_t index, KVRenderActionObject& result)
+{
+    return KVRenderActionDisplayObject::GetPropertyByIndex(index, result);
+}
+
+void KVRenderActionTextField::SetPropertyByIndex(int32_t index, const KVRenderActionObject& value)
+{
+    // A field changes its rectangle for a new width or height; it is not scaled.
+    if (index == 8 || index == 9) {
+        const double pixels = value.Dereference()->ToNumber(Version());
+        if (IsActionNaN(pixels))
+            return;
+        if (index == 8)
+            SetFieldWidth(pixels);
+        else
+            SetFieldHeight(pixels);
+        return;
+    }
+    KVRenderActionDisplayObject::SetPropertyByIndex(index, value);
+}
+
+void KVRenderActionTextField::AdvanceFrame()
+{
+    const KVRenderActionObject& variable = m_values[kVariable];
+    if (!variable.IsString() || variable.GetStringPayload().IsEmpty() || !m_parent || !GetOwner())
+        return;
+    KVRenderActionMovieClip* clip = m_parent->AsMovieClip();
+    if (!clip)
+        return;
+    KVActionRuntime& runtime = *GetOwner();
+    KVRenderActionContext& context = runtime.GetContext();
+    KVRenderActionContext::State saved = context.GetState();
+    KVRenderActionContext::State& state = context.GetState();
+    state.scope = runtime.NewClipScope(clip);
+    state.thisObject = KVActionRef(clip);
+    state.version = Version();
+    KVRenderActionObject found;
+    const bool ok = context.ResolveName(variable, found, nullptr);
+    context.GetState() = saved;
+    if (!ok || found.Dereference()->IsUndefined())
+        return;
+    const KVString text = found.Dereference()->ToString(Version());
+    UpdateTextFromRecords();
+    if (m_values[kText].IsString() && m_values[kText].GetStringPayload() == text)
+        return;
+    m_values[kText].SetString(text);
+    Refresh(kChangeText);
+}
+
+void KVRenderActionTextField::RemoveFromStage(bool seeking, bool fireUnload)
+{
+    if (IsRemoved())
+        return;
+    KVActionRef keep(this);
+    KVRenderActionDisplayObject::RemoveFromStage(seeking, fireUnload);
+    ReleaseDefinition();
+}
+
+bool KVRenderActionTextField::CanTakeFocus() const
+{
+    return IsInputField() || IsSelectable();
+}
+
+// ---- focus target ----
+
+void KVRenderActionTextField::OnKillFocus()
+{
+    SetDisplayFlag(kFocused, false);
+    if (m_selectionEnd - m_selectionStart > 0)
+        m_current = kvtextfield::NodeAtCharacter(m_records, m_selectionStart);
+    m_state &= ~(kStatePointerSelecting | kStateKeySelecting);
+    m_selectionStart = m_selectionEnd = m_anchor = -1;
+    UpdateSelectionMarks();
+    if (m_records.GetCount() <= 1)
+        m_current = nullptr;
+    if (m_caretVisible) {
+        m_caretVisible = false;
+        Invalidate();
+    }
+}
+
+void KVRenderActionTextField::OnSetFocus()
+{
+    if (!(m_state & kStatePointerSelecting)) {
+        SelectAll();
+        m_current = m_records.GetHead();
+    }
+    // No onScroller here: every first layout marks the scroll limits changed, and focusing a
+    // field does not scroll it.
+    SetDisplayFlag(kFocused, true);
+}
+
+void KVRenderActionTextField::OnFocusKey(int eventKind)
+{
+    OnKeyDown(eventKind);
+}
+
+bool KVRenderActionTextField::SetCaretVisible(bool visible)
+{
+    return ShowCaret(visible);
+}
+
+bool KVRenderActionTextField::GetTextSelection(int32_t& begin, int32_t& end, int32_t& caret)
+{
+    begin = GetSelectionStart();
+    end = GetSelectionEnd();
+    caret = kvtextfield::CharacterIndexOf(m_records, m_current);
+    return true;
+}
+
+void KVRenderActionTextField::SetTextSelection(int32_t begin, int32_t end)
+{
+    SetSelection(begin, end);
+}
+
+// ---- listeners ----
+
+bool KVRenderActionTextField::AddListener(KVRenderActionObject* listener)
+{
+    if (!listener)
+        return false;
+    for (const KVActionRef& held : m_listeners)
+        if (held.get() == listener)
+            return false;
+    m_listeners.emplace_back(listener);
+    return true;
+}
+
+bool KVRenderActionTextField::RemoveListener(KVRenderActionObject* listener)
+{
+    for (auto it = m_listeners.begin(); it != m_listeners.end(); ++it) {
+        if (it->get() == listener) {
+            m_listeners.erase(it);
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,375 @@
+// KVRenderActionTextField: "htmlText" read into character records through the HTML reader; the tag
+// table and what each tag does to the format for new text.
+#include "script/textfield/KVRenderActionTextField.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "script/textfield/KVTextFieldRecords.h"
+
+using namespace kvtextfield;
+
+namespace {
+
+using F = KVRenderActionTextFormat::Property;
+using Field = KVRenderActionTextField;
+
+// The leading decimal digits of a text (0 without any), saturated.
+int32_t LeadingInteger(std::u16string_view text)
+{
+    int64_t value = 0;
+    for (char16_t c : text) {
+        if (c < u'0' || c > u'9')
+            break;
+        value = value * 10 + (c - u'0');
+        if (value > INT32_MAX)
+            return INT32_MAX;
+    }
+    return static_cast<int32_t>(value);
+}
+
+// A decimal number at the start of a text (0 without one).
+double LeadingNumber(std::u16string_view text)
+{
+    std::string narrow;
+    for (char16_t c : text.substr(0, 64)) {
+        if (c > 0x7F)
+            break;
+        narrow.push_back(static_cast<char>(c));
+    }
+    const double value = std::strtod(narrow.c_str(), nullptr);
+    return std::isfinite(value) ? value : 0;
+}
+
+// "#" followed (after white space) by hexadecimal digits: the low 24 bits of the leading digits, as
+// a real player reads font colours; a colour name through the attribute's reader; -1 for neither.
+int64_t ColorOf(const KVHTMLElementAttribute& attribute)
+{
+    std::u16string_view text = attribute.GetValue().View();
+    if (attribute.StartsWithSpace())
+        return -1;
+    if (text.empty() || text[0] != u'#') {
+        const int64_t named = attribute.GetColorValue();
+        return named < 0 ? -1 : (named & 0xFFFFFF);
+    }
+    size_t i = 1;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    int64_t value = 0;
+    bool any = false;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        int digit;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        else
+            break;
+        value = ((value << 4) | digit) & 0xFFFFFF;
+        any = true;
+    }
+    return any ? value : -1;
+}
+
+// One attribute's value by name (ignoring case); null when absent.
+const KVHTMLElementAttribute* Find(const KVHTMLAttributes* attributes, const char16_t* name,
+                                   KVHTMLElementAttribute& holder)
+{
+    return attributes && attributes->GetByName(KVString(name), holder) ? &holder : nullptr;
+}
+
+// The tag table: each entry changes the format for new text or adds a
+// record.
+struct KVTextFieldHTMLTag {
+    const char16_t* name;
+    // Tags that hold text restore the format in force before them at their end tag.
+    bool holdsText;
+    void (*apply)(Field& field, const KVHTMLAttributes* attributes);
+};
+
+void AddRecord(Field& field, uint16_t code)
+{
+    Node* node = field.GetRecords().Append();
+    node->record.m_code = code;
+    field.MeasureRecord(node->record, true);
+}
+
+// Sets a value on the format for new text. The default format keeps its values, so that the same
+// HTML written twice gives the same formats.
+void SetValue(Field& field, F property, const KVRenderActionObject& value)
+{
+    if (KVRenderActionTextFormat* format = field.GetNewTextFormat())
+        format->Set(property, value);
+}
+
+void SetNewOnly(Field& field, F property, bool value)
+{
+    if (KVRenderActionTextFormat* format = field.GetNewTextFormat())
+        format->Set(property, KVRenderActionObject(value));
+}
+
+void TagParagraph(Field& field, const KVHTMLAttributes* attributes)
+{
+    if (!field.GetRecords().IsEmpty())
+        AddRecord(field, 13);
+    KVHTMLElementAttribute holder;
+    if (const KVHTMLElementAttribute* align = Find(attributes, u"align", holder)) {
+        const KVString& value = align->GetValue();
+        if (value == KVString(u"left") || value == KVString(u"right") || value == KVString(u"center"))
+            SetValue(field, F::kAlign, KVRenderActionObject(value));
+    }
+}
+
+void TagBreak(Field& field, const KVHTMLAttributes*)
+{
+    AddRecord(field, 13);
+}
+
+void TagTab(Field& field, const KVHTMLAttributes*)
+{
+    AddRecord(field, 9);
+}
+
+void TagNone(Field&, const KVHTMLAttributes*) {}
+
+void TagFont(Field& field, const KVHTMLAttributes* attributes)
+{
+    KVHTMLElementAttribute holder;
+    if (const KVHTMLElementAttribute* face = Find(attributes, u"face", holder)) {
+        SetValue(field, F::kFont, KVRenderActionObject(face->GetValue()));
+        field.SetNewTextFormat(field.GetNewTextFormat(), true, true);
+    }
+    if (const KVHTMLElementAttribute* size = Find(attributes, u"size", holder)) {
+        std::u16string_view text = size->GetValue().View();
+        int64_t value;
+        if (!text.empty() && (text[0] == u'+' || text[0] == u'-')) {
+            // Relative to the enclosing text's size.
+            const KVRenderActionTextFormat* enclosing = field.GetNewTextFormat();
+            const KVRenderActionObject* size = enclosing ? enclosing->Get(F::kSize).Dereference() : nullptr;
+            if (!size || !size->IsNumeric())
+                size = field.GetDefaultFormat().Get(F::kSize).Dereference();
+            const double base = size->ToNumber(8);
+            const int64_t current = std::isfinite(base) && std::fabs(base) < 1e9 ? static_cast<int64_t>(base) : 0;
+            const int64_t step = LeadingInteger(text.substr(1));
+            value = text[0] == u'+' ? current + step : current - step;
+        } else {
+            value = LeadingInteger(text);
+        }
+        value = std::clamp<int64_t>(value, INT32_MIN, INT32_MAX);
+        SetValue(field, F::kSize, KVRenderActionObject(static_cast<int32_t>(value)));
+    }
+    if (const KVHTMLElementAttribute* color = Find(attributes, u"color", holder)) {
+        const int64_t value = ColorOf(*color);
+        if (value >= 0)
+            SetValue(field, F::kColor, KVRenderActionObject(static_cast<int32_t>(value)));
+    }
+    if (const KVHTMLElementAttribute* spacing = Find(attributes, u"letterSpacing", holder)) {
+        const double twips = std::trunc(LeadingNumber(spacing->GetValue().View()) * 20);
+        SetValue(field, F::kLetterSpacing,
+                KVRenderActionObject(static_cast<int32_t>(std::clamp(twips, -1e9, 1e9))));
+    }
+    if (const KVHTMLElementAttribute* kerning = Find(attributes, u"kerning", holder))
+        SetValue(field, F::kKerning, KVRenderActionObject(LeadingInteger(kerning->GetValue().View()) != 0));
+}
+
+void TagBold(Field& field, const KVHTMLAttributes*)
+{
+    SetNewOnly(field, F::kBold, true);
+}
+
+void TagItalic(Field& field, const KVHTMLAttributes*)
+{
+    SetNewOnly(field, F::kItalic, true);
+}
+
+void TagUnderline(Field& field, const KVHTMLAttributes*)
+{
+    SetNewOnly(field, F::kUnderline, true);
+}
+
+void TagListItem(Field& field, const KVHTMLAttributes*)
+{
+    SetNewOnly(field, F::kBullet, true);
+}
+
+void AppendTabStops(KVRenderActionTextFormat& format, const std::vector<int32_t>& stops)
+{
+    std::vector<KVRenderActionObject> values = format.GetTabStopValues();
+    for (int32_t stop : stops)
+        values.emplace_back(stop);
+    format.SetTabStopValues(values);
+    format.UpdateTabStops();
+}
+
+void TagTextFormat(Field& field, const KVHTMLAttributes* attributes)
+{
+    static constexpr std::pair<const char16_t*, F> kIntegers[] = {
+        {u"leftmargin", F::kLeftMargin}, {u"rightmargin", F::kRightMargin},
+        {u"indent", F::kIndent}, {u"blockindent", F::kBlockIndent},
+    };
+    KVHTMLElementAttribute holder;
+    for (const auto& [name, property] : kIntegers)
+        if (const KVHTMLElementAttribute* value = Find(attributes, name, holder))
+            SetValue(field, property, KVRenderActionObject(LeadingInteger(value->GetValue().View())));
+    if (const KVHTMLElementAttribute* leading = Find(attributes, u"leading", holder)) {
+        const int32_t value = LeadingInteger(leading->GetValue().View());
+        if (KVRenderActionTextFormat* format = field.GetNewTextFormat())
+            format->SetLeading(value);
+    }
+    if (const KVHTMLElementAttribute* tabs = Find(attributes, u"tabstops", holder)) {
+        std::vector<int32_t> stops;
+        std::u16string_view text = tabs->GetValue().View();
+        size_t from = 0;
+        while (from <= text.size()) {
+            size_t comma = text.find(u',', from);
+            if (comma == std::u16string_view::npos)
+                comma = text.size();
+            stops.push_back(LeadingInteger(text.substr(from, comma - from)));
+            from = comma + 1;
+        }
+        if (KVRenderActionTextFormat* format = field.GetNewTextFormat())
+            AppendTabStops(*format, stops);
+    }
+}
+
+constexpr KVTextFieldHTMLTag kTags[] = {
+    {u"p", true, TagParagraph},
+    {u"br", false, TagBreak},
+    {u"sbr", false, TagBreak},
+    {u"a", true, TagNone},
+    {u"font", true, TagFont},
+    {u"b", true, TagBold},
+    {u"i", true, TagItalic},
+    {u"u", true, TagUnderline},
+    {u"li", true, TagListItem},
+    {u"textformat", true, TagTextFormat},
+    {u"tab", false, TagTab},
+};
+
+// Tag names are compared ignoring case (authoring tools write capitals); the table holds lower case.
+KVString LowerName(const KVString& name)
+{
+    KVString lower = name;
+    lower.MakeLower();
+    return lower;
+}
+
+const KVTextFieldHTMLTag* FindTag(const KVString& name)
+{
+    for (const KVTextFieldHTMLTag& tag : kTags)
+        if (name == KVString(tag.name))
+            return &tag;
+    return nullptr;
+}
+
+} // namespace
+
+void KVRenderActionTextField::ParseHtmlText()
+{
+    KVRenderActionObject& html = m_values[kHtmlText];
+    if (!html.IsString())
+        html.SetString(html.Dereference()->ToString(Version()));
+    const KVString text = html.GetStringPayload();
+    if (text.IsEmpty()) {
+        // The reader reports nothing for an empty text; the field still ends up empty.
+        bool abort = false;
+        OnBeginDocument(0, abort);
+        OnEndDocument(0, false);
+    } else {
+        KVHTMLReader reader;
+        reader.SetEvents(this);
+        reader.ParseString(text);
+    }
+    UpdateTextFromRecords();
+}
+
+void KVRenderActionTextField::OnBeginDocument(uint32_t, bool& abort)
+{
+    abort = false;
+    m_lines.clear();
+    m_records.RemoveAll();
+    m_current = nullptr;
+    m_selectionStart = m_selectionEnd = m_anchor = m_pointer = -1;
+    m_htmlOpenTags.clear();
+    // The text starts in the default format with the format for new text applied.
+    KVRef<KVRenderActionTextFormat> start = NewFormat(GetOwner(), nullptr);
+    if (start && m_newFormat && m_newFormat != &m_defaultFormat)
+        *start = *m_newFormat;
+    if (start)
+        SetNewTextFormat(start.get(), true, true);
+    else
+        SetNewTextFormat(&m_defaultFormat, false, true);
+    // The format the text starts in comes back at the end, whatever tags stay open.
+    m_htmlOpenTags.emplace_back(KVString(), m_newFormat && m_newFormat->IsHeap() ? KVActionRef(m_newFormat)
+                                                                                 : KVActionRef());
+    m_newFormatUsed = true;
+}
+
+void KVRenderActionTextField::OnStartTag(KVHTMLTag& tag, uint32_t, bool& abort)
+{
+    abort = false;
+    const KVTextFieldHTMLTag* entry = FindTag(LowerName(tag.GetName()));
+    if (!entry)
+        return;
+    if (entry->holdsText) {
+        m_htmlOpenTags.emplace_back(LowerName(tag.GetName()),
+                                    m_newFormat && m_newFormat->IsHeap() ? KVActionRef(m_newFormat) : KVActionRef());
+        // The saved format must stay as it is.
+        m_newFormatUsed = true;
+    }
+    // Records made so far keep their format: a change goes to a fresh copy.
+    if (m_newFormatUsed && m_newFormat && m_newFormat->IsHeap()) {
+        KVRef<KVRenderActionTextFormat> copy = NewFormat(GetOwner(), m_newFormat);
+        if (copy)
+            SetNewTextFormat(copy.get(), false, false);
+    }
+    m_newFormatUsed = false;
+    entry->apply(*this, tag.GetAttributes());
+    if (!m_records.IsEmpty() && m_records.GetTail()->record.GetTextFormat() == m_newFormat)
+        m_newFormatUsed = true;
+}
+
+void KVRenderActionTextField::OnEndTag(KVHTMLTag& tag, uint32_t, bool& abort)
+{
+    abort = false;
+    // The nearest open tag of that name closes with every tag opened inside it; the first entry
+    // (the text's starting format, with no name) never closes.
+    for (size_t i = m_htmlOpenTags.size(); i-- > 1;) {
+        if (!(m_htmlOpenTags[i].first == LowerName(tag.GetName())))
+            continue;
+        if (auto* saved = static_cast<KVRenderActionTextFormat*>(m_htmlOpenTags[i].second.get()))
+            SetNewTextFormat(saved, false, false);
+        m_htmlOpenTags.resize(i);
+        m_newFormatUsed = true;
+        return;
+    }
+}
+
+void KVRenderActionTextField::OnText(const KVString& text, uint32_t, bool& abort)
+{
+    abort = false;
+    for (int i = 0; i < text.GetLength(); ++i)
+        AddRecord(*this, text[i] == u'\n' ? 13 : text[i]);
+    if (text.GetLength() > 0)
+        m_newFormatUsed = true;
+}
+
+void KVRenderActionTextField::OnEndDocument(uint32_t, bool)
+{
+    Node* end = m_records.Append();
+    end->record.m_code = KVRenderCharacterRecord::kEndMarkerCode;
+    MeasureRecord(end->record, true);
+    end->record.SetTextFormat(nullptr);
+    if (!m_htmlOpenTags.empty())
+        if (auto* start = static_cast<KVRenderActionTextFormat*>(m_htmlOpenTags.front().second.get()))
+            SetNewTextFormat(start, false, false);
+    m_htmlOpenTags.clear();
+    m_current = m_records.GetHead();
+    Relayout(true);
+}

@@ -1,0 +1,74 @@
+// Removed clips are freed during play once nothing holds them; a clip a variable or a function still
+// holds stays alive and readable.
+#include <gtest/gtest.h>
+
+#include "tests/engine/player/PlayerTestSupport.h"
+
+namespace kvtest {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+size_t LiveObjects(RecordingPlayer& host)
+{
+    return host.player.GetRuntime().GetObjectCount();
+}
+
+TEST(PlayerRemovedClipReleaseTest, ClipCreatedAndRemovedEveryFrameIsFreed)
+{
+    // Every frame makes a clip with a member and removes it at once: the live objects stay level.
+    constexpr int kFrames = 24;
+    TestMovie movie(kFrames);
+    ActionAssembler churn;
+    churn.Push({Str("t"), Int(1), Int(2), Str("_root")}).Op("GetVariable");
+    churn.Push({Str("createEmptyMovieClip")}).Op("CallMethod").Op("Pop");
+    churn.Push({Str("t")}).Op("GetVariable").Push({Str("tag"), Str("x")}).Op("SetMember");
+    churn.Push({Int(0), Str("t")}).Op("GetVariable").Push({Str("removeMovieClip")}).Op("CallMethod").Op("Pop");
+    for (int frame = 0; frame < kFrames - 1; ++frame)
+        TestMovie::Script(movie.root, frame, churn);
+    ActionAssembler stop;
+    stop.Op("Stop");
+    TestMovie::Script(movie.root, kFrames - 1, stop);
+
+    RecordingPlayer host;
+    host.Load(movie);
+    host.Frames(4);
+    const size_t settled = LiveObjects(host);
+    host.Frames(16);
+    EXPECT_EQ(LiveObjects(host), settled);
+}
+
+TEST(PlayerRemovedClipReleaseTest, HeldClipAndItsFunctionOutliveRemoval)
+{
+    // The clip's first frame hands itself and a function that looks through the clip's scope to the
+    // root; the timeline then removes it and the player lets go of it. Both still work (a removed
+    // clip's own variables and properties read as undefined).
+    TestMovie movie(5);
+    KVRenderSpriteDef* inner = movie.NewSprite(10, 1);
+    ActionAssembler body;
+    body.Push({Str("fn ran")}).Op("Trace").Push({Str("secret")}).Op("GetVariable").Op("Return");
+    ActionAssembler handOver;
+    handOver.Push({Str("secret"), Str("inside")}).Op("SetVariable");
+    handOver.Push({Str("_root")}).Op("GetVariable").Push({Str("fn")}).DefineFunction("", {}, body).Op("SetMember");
+    handOver.Push({Str("_root")}).Op("GetVariable").Push({Str("keep"), Str("this")}).Op("GetVariable").Op("SetMember");
+    TestMovie::Script(inner, 0, handOver);
+    TestMovie::Place(movie.root, 0, 10, 1, "a");
+    TestMovie::Remove(movie.root, 1, 1);
+    ActionAssembler read;
+    read.Push({Int(0), Str("fn")}).Op("CallFunction").Op("Trace");
+    read.Push({Str("keep")}).Op("GetVariable").Push({Str("_parent")}).Op("GetMember").Op("Trace");
+    read.Push({Str("keep")}).Op("GetVariable").Push({Str("_name")}).Op("GetMember").Op("Trace");
+    read.Push({Str("keep")}).Op("GetVariable").Push({Str("_target")}).Op("GetMember").Op("Trace");
+    TestMovie::Script(movie.root, 3, read);
+    ActionAssembler stop;
+    stop.Op("Stop");
+    TestMovie::Script(movie.root, 4, stop);
+
+    RecordingPlayer host;
+    host.Load(movie);
+    host.Frames(5);
+    EXPECT_EQ(host.Take(), (Lines{"fn ran", "undefined", "_level0", "undefined", "undefined"}));
+}
+
+} // namespace
+} // namespace kvtest

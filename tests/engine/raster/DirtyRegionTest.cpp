@@ -1,0 +1,125 @@
+// The player's dirty region: what is invalidated, and draws that repaint only that.
+#include <gtest/gtest.h>
+
+#include "core/pixels/KVMemoryDIB.h"
+#include "player/display/KVRenderActionDisplayObject.h"
+#include "tests/engine/player/PlayerTestSupport.h"
+
+namespace kvtest {
+namespace {
+
+std::vector<uint8_t> Pixels(KVMemoryDIB& output)
+{
+    return std::vector<uint8_t>(output.GetBits(), output.GetBits() + output.GetImageSize());
+}
+
+uint8_t* PixelPtr(KVMemoryDIB& output, int32_t x, int32_t y)
+{
+    return output.GetPixelPtr32((output.GetHeight() - 1 - y) << 16, x << 16);
+}
+
+// 40 × 30 px stage: a red 6 px square at (1, 1) px (depth 1) and a blue one at (30, 20) px (depth 2).
+void BuildCorners(TestMovie& movie)
+{
+    movie.NewSquare(1, 120, 0xFF0000FF);
+    movie.NewSquare(2, 120, 0x0000FFFF);
+    TestMovie::Place(movie.root, 0, 1, 1, "", 20, 20);
+    TestMovie::Place(movie.root, 0, 2, 2, "", 600, 400);
+}
+
+KVRenderActionDisplayObject* AtDepth(RecordingPlayer& host, int32_t swfDepth)
+{
+    KVRenderActionMovieClip* root = host.player.GetLevelClip(0);
+    return root ? root->GetChildren().FindDepth(KVRenderActionDisplayObject::FromPlacementDepth(swfDepth)) : nullptr;
+}
+
+TEST(DirtyRegion, InvalidatedRectanglesGatherIntoAUnionAndAList)
+{
+    KVRenderer player;
+    struct Case {
+        KVRect rect;
+        bool counts;
+    };
+    const Case cases[] = {
+        {KVRect(100, 100, 100, 100), false}, // a single point
+        {KVRect(), false},                   // unset
+        {KVRect(100, 100, 100, 200), true},  // zero width, some height
+        {KVRect(5000, 4000, 5200, 4100), true},
+    };
+    size_t expected = 0;
+    for (const Case& c : cases) {
+        player.InvalidateRect(c.rect);
+        expected += c.counts ? 1 : 0;
+        EXPECT_EQ(player.GetDirtyRects().size(), expected);
+    }
+    EXPECT_EQ(player.GetDirtyRect(), KVRect(100, 100, 5200, 4100));
+}
+
+TEST(DirtyRegion, DrawsOnlyWhatIsPendingAndNothingOutsideTheView)
+{
+    TestMovie movie(1);
+    BuildCorners(movie);
+    RecordingPlayer host;
+    host.Load(movie);
+    host.Frames(1);
+    host.player.RedrawAll();
+    KVMemoryDIB& output = host.player.GetRasterizer().GetOutput();
+    // Nothing pending: nothing drawn, the unset rectangle back.
+    PixelPtr(output, 20, 15)[0] = 7;
+    EXPECT_EQ(host.player.DrawInvalid().left, kKVRectUnset);
+    EXPECT_EQ(PixelPtr(output, 20, 15)[0], 7);
+    // Wholly outside the view: nothing drawn, the region emptied, an empty rectangle back.
+    host.player.InvalidateRect(KVRect(-9000, -9000, -8000, -8000));
+    EXPECT_EQ(host.player.DrawInvalid(), KVRect(0, 0, 0, 0));
+    EXPECT_FALSE(host.player.IsDirty());
+    EXPECT_EQ(PixelPtr(output, 20, 15)[0], 7);
+}
+
+TEST(DirtyRegion, ACornerChangeRepaintsThatCornerAndMatchesAFullRedraw)
+{
+    TestMovie movie(1);
+    BuildCorners(movie);
+    RecordingPlayer host;
+    host.Load(movie);
+    host.Frames(1);
+    host.player.RedrawAll();
+    KVMemoryDIB& output = host.player.GetRasterizer().GetOutput();
+    // A mark far from the change must survive the next pass.
+    PixelPtr(output, 20, 15)[1] = 7;
+    KVRenderActionDisplayObject* blue = AtDepth(host, 2);
+    ASSERT_NE(blue, nullptr);
+    KVRenderMatrix moved = blue->GetMatrix();
+    moved.tx += 40;
+    blue->SetMatrix(moved);
+    const KVRect drawn = host.player.DrawInvalid();
+    EXPECT_GE(drawn.left, 26);
+    EXPECT_GE(drawn.top, 16);
+    EXPECT_EQ(PixelPtr(output, 20, 15)[1], 7);
+    PixelPtr(output, 20, 15)[1] = 255;
+
+    // The same state drawn whole.
+    TestMovie fresh(1);
+    BuildCorners(fresh);
+    RecordingPlayer full;
+    full.Load(fresh);
+    full.Frames(1);
+    AtDepth(full, 2)->SetMatrix(moved);
+    full.player.RedrawAll();
+    EXPECT_EQ(Pixels(output), Pixels(full.player.GetRasterizer().GetOutput()));
+
+    // Two changes in opposite corners: both repainted, the space between them left alone.
+    PixelPtr(output, 20, 15)[1] = 7;
+    KVRenderActionDisplayObject* red = AtDepth(host, 1);
+    KVRenderMatrix redMoved = red->GetMatrix();
+    redMoved.ty += 20;
+    red->SetMatrix(redMoved);
+    moved.tx -= 40;
+    blue->SetMatrix(moved);
+    host.player.DrawInvalid();
+    EXPECT_EQ(PixelPtr(output, 20, 15)[1], 7);
+    EXPECT_EQ(PixelPtr(output, 2, 7)[2], 255);
+    EXPECT_EQ(PixelPtr(output, 2, 7)[0], 0);
+}
+
+} // namespace
+} // namespace kvtest

@@ -1,0 +1,121 @@
+// The this object and super a call runs with (apply/call, locals, own methods) and how the global
+// object reads, from scripts compared by their trace output.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/engine/script/ActionAssembler.h"
+#include "tests/engine/script/ScriptTestSupport.h"
+#include "tools/as2c/As2Compiler.h"
+
+namespace kvtest {
+namespace {
+
+struct CallThisCase {
+    const char* name;
+    int version;
+    const char* script;
+    std::vector<std::string> expected;
+};
+
+std::vector<std::string> RunCase(const CallThisCase& c)
+{
+    kvtools::As2CompileOptions options;
+    options.swfVersion = c.version;
+    kvtools::As2Compiler compiler(options);
+    kvtools::As2CompiledScript script;
+    std::string error;
+    EXPECT_TRUE(compiler.CompileSource("main.as", c.script, script, error)) << error;
+    ScriptRunner runner(c.version);
+    runner.Run(script.frameActions);
+    return runner.host.traces;
+}
+
+const CallThisCase kCases[] = {
+    // undefined or null as this runs the function on the global object; no this at all leaves it
+    // undefined rather than the function or the caller.
+    {"ApplyAndCallWithoutAnObjectThis", 7,
+     "function w(a) { trace(typeof this + ' ' + (this === _global) + ' ' + a); }"
+     "w.apply(undefined, ['x']); w.call(null, 'y'); w.apply(); w.call();",
+     {"object true x", "object true y", "undefined false undefined", "undefined false undefined"}},
+    // apply spreads any object with a length; texts and other primitives give no arguments, and a
+    // huge length is bounded.
+    {"ApplyTakesArrayLikeObjects", 7,
+     "function f(a, b) { trace(a + ' ' + b); }"
+     "var fake = {length: 2}; fake[0] = 'p'; fake[1] = 5; f.apply(null, fake);"
+     "f.apply(null, 'ab'); f.apply(null, {length: 1e12});",
+     {"p 5", "undefined undefined", "undefined undefined"}},
+    {"GlobalReadsAsItsType", 7, "trace(_global); trace(String(_global));", {"[type Object]", "[type Object]"}},
+};
+
+class ScriptCallThis : public testing::TestWithParam<CallThisCase> {};
+
+TEST_P(ScriptCallThis, TracesAsExpected)
+{
+    EXPECT_EQ(RunCase(GetParam()), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptCallThis, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<CallThisCase>& info) { return info.param.name; });
+
+// Calls the compiler cannot write, assembled by hand.
+struct AssembledCase {
+    const char* name;
+    std::function<void(ActionAssembler&)> build;
+    std::vector<std::string> expected;
+};
+
+// Calls the function held by a variable with no arguments and drops the result.
+void CallByName(ActionAssembler& a, const char* name)
+{
+    a.Push({Int(0), Str(name)}).Op("CallFunction").Op("Pop");
+}
+
+const AssembledCase kAssembledCases[] = {
+    // function outer() { var tag = 'local'; var inner = function () { trace(this.tag); }; inner(); }
+    {"LocalFunctionRunsOnTheLocals", [](ActionAssembler& a) {
+         ActionAssembler inner;
+         inner.Push({Str("this")}).Op("GetVariable").Push({Str("tag")}).Op("GetMember").Op("Trace");
+         ActionAssembler outer;
+         outer.Push({Str("tag"), Str("local")}).Op("DefineLocal");
+         outer.Push({Str("inner")}).DefineFunction("", {}, inner).Op("DefineLocal");
+         CallByName(outer, "inner");
+         a.DefineFunction("outer", {}, outer);
+         CallByName(a, "outer");
+     }, {"local"}},
+    // o = {}; o.m = function () { trace(super); }; o.m(): the method is o's class's, and a plain
+    // object's class has none above it.
+    {"SuperOfAnOwnMethodIsAboveTheClass", [](ActionAssembler& a) {
+         ActionAssembler body;
+         body.Push({Reg(1)}).Op("Trace");
+         a.Push({Str("o"), Int(0)}).Op("InitObject").Op("DefineLocal");
+         a.Push({Str("o")}).Op("GetVariable").Push({Str("m")}).DefineFunction2("", 2, 0x10, {}, body).Op("SetMember");
+         a.Push({Int(0), Str("o")}).Op("GetVariable").Push({Str("m")}).Op("CallMethod").Op("Trace");
+     }, {"[type Object]", "undefined"}},
+    // A function called as its own unnamed method has no this.
+    {"FunctionAsItsOwnUnnamedMethodHasNoThis", [](ActionAssembler& a) {
+         ActionAssembler body;
+         body.Push({Str("this")}).Op("GetVariable").Op("TypeOf").Op("Trace");
+         a.DefineFunction("w", {}, body);
+         a.Push({Int(0), Str("w")}).Op("GetVariable").Push({Str("")}).Op("CallMethod").Op("Pop");
+     }, {"undefined"}},
+};
+
+class ScriptCallThisAssembled : public testing::TestWithParam<AssembledCase> {};
+
+TEST_P(ScriptCallThisAssembled, TracesAsExpected)
+{
+    ActionAssembler program;
+    GetParam().build(program);
+    ScriptRunner runner(7);
+    EXPECT_TRUE(runner.Run(program));
+    EXPECT_EQ(runner.host.traces, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptCallThisAssembled, testing::ValuesIn(kAssembledCases),
+                         [](const testing::TestParamInfo<AssembledCase>& info) { return info.param.name; });
+
+} // namespace
+} // namespace kvtest

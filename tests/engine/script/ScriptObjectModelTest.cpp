@@ -1,0 +1,181 @@
+// Classes, super, interfaces, conversions and global helpers of the object model, from compiled
+// scripts compared by their trace output.
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/engine/script/ScriptTestSupport.h"
+#include "tests/support/TempDir.h"
+#include "tools/as2c/As2Compiler.h"
+
+namespace kvtest {
+namespace {
+
+struct ModelCase {
+    const char* name;
+    int version;
+    std::vector<std::pair<const char*, const char*>> classes; // file name, source
+    const char* script;
+    std::vector<std::string> expected;
+};
+
+// Compiles the classes and the script, runs the class blocks then the frame script.
+std::vector<std::string> RunModelCase(const ModelCase& c, std::vector<std::string>* errors = nullptr)
+{
+    TempDir folder;
+    for (const auto& [file, source] : c.classes)
+        std::ofstream(folder / file) << source;
+    kvtools::As2CompileOptions options;
+    options.swfVersion = c.version;
+    options.classPath.push_back(folder.Path().string());
+    kvtools::As2Compiler compiler(options);
+    kvtools::As2CompiledScript script;
+    std::string error;
+    EXPECT_TRUE(compiler.CompileSource("main.as", c.script, script, error)) << error;
+    ScriptRunner runner(c.version);
+    for (const kvtools::As2ClassBlock& block : script.classes)
+        runner.Run(block.actions);
+    runner.Run(script.frameActions);
+    if (errors)
+        *errors = runner.host.errors;
+    return runner.host.traces;
+}
+
+const ModelCase kCases[] = {
+    // A method found on a grandparent's prototype reaches the level above its own with super.
+    {"SuperFromInheritedMethod", 8,
+     {{"A.as", "class A { function A() { trace('A()'); } function m() { trace('A.m'); } }"},
+      {"B.as", "class B extends A { function B() { super(); trace('B()'); }"
+               " function m() { trace('B.m'); super.m(); } }"},
+      {"C.as", "class C extends B { function C() { super(); trace('C()'); } }"}},
+     "var c = new C(); c.m();",
+     {"A()", "B()", "C()", "B.m", "A.m"}},
+    // From version 7 an instance inherits "constructor"; every instance knows its __constructor__.
+    {"ConstructorMembersByVersion", 7, {},
+     "function F() {} var f = new F(); trace(f.hasOwnProperty('constructor')); trace(f.constructor == F);"
+     "trace(f.__constructor__ == F);",
+     {"false", "true", "true"}},
+    {"ConstructorOwnBeforeVersion7", 6, {},
+     "function F() {} var f = new F(); trace(f.hasOwnProperty('constructor'));",
+     {"true"}},
+    // Interfaces are kept by the prototype: subclasses and extended interfaces answer instanceof.
+    {"InterfacesThroughSubclasses", 8,
+     {{"I.as", "interface I { function f(); }"},
+      {"J.as", "interface J extends I { function g(); }"},
+      {"X.as", "class X implements J { function f() {} function g() {} }"},
+      {"Y.as", "class Y extends X {}"}},
+     "var y = new Y(); trace(y instanceof I); trace(y instanceof J); trace(y instanceof X); trace({} instanceof I);",
+     {"true", "true", "true", "false"}},
+    // NaN equals itself as a number, but a text that reads as no number equals nothing; undefined
+    // and null equal only each other; an object without valueOf compares as undefined.
+    {"LooseEquality", 6, {},
+     "var n = NaN; trace(n == n); trace('x' == n); trace(undefined == 0); trace(null == false);"
+     "var bare = {}; bare.__proto__ = undefined; trace(bare == undefined); trace({} == undefined);",
+     {"true", "false", "false", "false", "true", "false"}},
+    {"UndefinedIsNotZeroInVersion5", 5, {},
+     "trace(undefined == 0); trace(false == undefined);",
+     {"false", "false"}},
+    // Objects without a usable toString read as their type; Object() and Function() without a value
+    // answer objects without prototype; Function(v) answers v.
+    {"TypeTextsAndBareObjects", 7, {},
+     "var o = {}; o.toString = undefined; trace(o); var r = {}; r.toString = function () { return {}; }; trace(r);"
+     "trace(Object()); trace(typeof Object()); trace(Object().__proto__); trace(Function('s'));"
+     "trace(Function() == Function());",
+     {"[type Object]", "[type Object]", "[type Object]", "object", "undefined", "s", "false"}},
+    // Addition asks valueOf (a Date toString); a missing method gives undefined, an object result
+    // falls back to the text of the original.
+    {"AdditionConversions", 7, {},
+     "var o = {}; o.valueOf = undefined; trace('' + o);"
+     "var p = {}; p.valueOf = function () { return {}; }; p.toString = function () { return 'P'; }; trace('' + p);",
+     {"undefined", "P"}},
+    // ASSetPropFlags: lists, null for all members (the hidden "__proto__" too), set and clear
+    // masks, version-hiding bits.
+    {"SetPropFlags", 6, {},
+     "var o = {a: 1, b: 2, c: 3}; ASSetPropFlags(o, 'a,b', 1, 0); for (var k in o) trace(k);"
+     "ASSetPropFlags(o, null, 0, 1); var n = 0; for (var k in o) n++; trace(n);"
+     "ASSetPropFlags(o, 'c', 4, 0); o.c = 9; trace(o.c);"
+     "ASSetPropFlags(o, 'a', 128, 0); trace(o.a); ASSetPropFlags(o, 'a', 256, 0); trace(o.a);",
+     {"c", "4", "3", "1", "undefined"}},
+    // ASSetNative: methods by name, version prefixes, existing members keep their place.
+    {"SetNative", 7, {},
+     "var o = {x: 1}; ASSetNative(o, 200, 'x,6a,8b,1c'); trace(typeof o.x); trace(typeof o.a); trace(typeof o.b);"
+     "trace(typeof o.c); var s = ''; for (var k in o) s += k; trace(s);",
+     {"function", "function", "undefined", "function", "cbax"}},
+    // __resolve answers reads of missing members, method calls included; a plain object stops it.
+    {"Resolve", 8, {},
+     "var o = {}; o.__resolve = function (n) { return 'r:' + n; }; trace(o.foo); trace(o.bar == 'r:bar');"
+     "var f = {}; f.__resolve = function (n) { return function () { return 'called ' + n; }; }; trace(f.go());"
+     "o.__resolve = {}; trace(o.foo);",
+     {"r:foo", "true", "called go", "undefined"}},
+    // A watcher of a member only the prototype has sees the inherited value as the old one.
+    {"WatchInheritedValue", 8, {},
+     "function P() {} P.prototype.v = 'base'; var o = new P();"
+     "o.watch('v', function (name, before, after) { trace(before + '>' + after); return after; });"
+     "o.v = 'own'; trace(o.v);",
+     {"base>own", "own"}},
+    // An inherited getter without setter is read-only for instances.
+    {"InheritedReadOnlyProperty", 8, {},
+     "function P() {} P.prototype.addProperty('p', function () { return 5; }, null); var o = new P(); o.p = 10;"
+     "trace(o.p); trace(o.hasOwnProperty('p'));",
+     {"5", "false"}},
+    // A setter or getter running inside itself stops after 65 levels; the refused read answers the
+    // value last handed to the setter. A getter may delete its own property while it runs.
+    {"AccessorRecursion", 7, {},
+     "var n = 0; var o = {}; o.addProperty('p', function () { return o.p; }, function (v) { n++; o.p = 'f'; });"
+     "o.p = 'b'; trace(n); trace(o.p); var d = {}; d.addProperty('q', function () { delete d.q; return 1; }, null);"
+     "trace(d.q); trace(d.q);",
+     {"65", "b", "1", "undefined"}},
+    // A watcher over an inherited getter/setter pair sees the value the member held before the
+    // pair replaced it; the setter gets what the watcher answers.
+    {"WatchInheritedProperty", 7, {},
+     "var p = {x: 3}; p.addProperty('x', function () { return 0; }, function (v) { trace('set ' + v); });"
+     "var o = {}; o.__proto__ = p; o.watch('x', function (n, old, v) { trace(old); return v + 1; }); o.x = 4;",
+     {"3", "set 5"}},
+    // A String object owns a hidden, lasting, writable length; a plain string still has one.
+    {"StringObjectLength", 7, {},
+     "var s = new String('blah'); var k = ''; for (var i in s) k += i; trace(k + s.length + s.hasOwnProperty('length'));"
+     "s.length = 'hmm'; delete s.length; trace(s.length); trace('ab'.length);",
+     {"4true", "hmm", "2"}},
+    // Methods of undefined do not exist; a method name that is an object is its text.
+    {"MethodNames", 7, {},
+     "trace(undefined.toString()); var f = function () { trace('f'); }; var k = {toString: function () { return ''; }};"
+     "f[k]();",
+     {"undefined", "f"}},
+    // for-in lists an array's keys, elements and named members alike, newest first; shift and
+    // reverse store the elements they move again.
+    {"ArrayKeyOrder", 8, {},
+     "var a = new Array(4); a[1] = 'x'; a[0] = 'y'; a.foo = 1; a[3] = 'z'; var s = ''; for (var k in a) s += k + ',';"
+     "trace(s); var b = [1, 2, 3]; b.reverse(); s = ''; for (var k in b) s += k + ','; trace(s);",
+     {"3,foo,0,1,", "2,0,1,"}},
+    // Listeners are matched with ==, the newest equal one replaced; no event sends nothing.
+    {"BroadcasterListeners", 8, {},
+     "var b = {}; AsBroadcaster.initialize(b); b.addListener(undefined); b.addListener(null);"
+     "trace(b._listeners.length); trace(b._listeners[0]); trace(b.broadcastMessage());"
+     "trace(b.removeListener(undefined)); trace(b.removeListener(undefined));",
+     {"1", "null", "undefined", "true", "false"}},
+};
+
+class ScriptObjectModel : public testing::TestWithParam<ModelCase> {};
+
+TEST_P(ScriptObjectModel, TracesAsExpected)
+{
+    EXPECT_EQ(RunModelCase(GetParam()), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptObjectModel, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<ModelCase>& info) { return info.param.name; });
+
+// A prototype chain that loops stops the running scripts with a report instead of hanging.
+TEST(ScriptObjectModelSafety, EndlessPrototypeChainStopsTheScript)
+{
+    ModelCase loop{"", 7, {}, "var a = {}; a.__proto__ = a; trace(a.x); trace('after');", {}};
+    std::vector<std::string> errors;
+    EXPECT_TRUE(RunModelCase(loop, &errors).empty());
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+} // namespace
+} // namespace kvtest

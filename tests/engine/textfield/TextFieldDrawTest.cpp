@@ -1,0 +1,140 @@
+// Drawing text fields through the player: background, border, glyphs in their colours, underlines
+// and alignment, checked by pixels and against golden images.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/file/KVFile.h"
+#include "core/pixels/KVMemoryDIB.h"
+#include "script/interpreter/KVActionRuntime.h"
+#include "tests/engine/textfield/TextFieldTestSupport.h"
+
+namespace kvtest {
+namespace {
+
+using TF = KVRenderActionTextField;
+using P = KVRenderActionTextFormat::Property;
+
+std::vector<uint8_t> PngPixels(const std::vector<uint8_t>& png)
+{
+    KVMemoryDIB dib;
+    if (!dib.LoadFromMemory(png.data(), png.size(), nullptr, nullptr, nullptr))
+        return {};
+    return std::vector<uint8_t>(dib.GetBits(), dib.GetBits() + dib.GetImageSize());
+}
+
+// Compares the output's pixels with tests/engine/textfield/golden/<name>; OW_UPDATE_GOLDEN writes it.
+void ExpectMatchesGolden(KVMemoryDIB& output, const char* name)
+{
+    KVMemoryFile file;
+    ASSERT_TRUE(output.SaveToMemory(file, u"PNG", false));
+    std::vector<uint8_t> png(file.GetLength());
+    file.Seek(0, KVFile::begin);
+    file.Read(png.data(), static_cast<uint32_t>(png.size()));
+    const std::string path = std::string(OW_TEXTFIELD_GOLDEN_DIR "/") + name;
+    if (std::getenv("OW_UPDATE_GOLDEN")) {
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(golden.empty()) << "missing golden image " << path;
+    EXPECT_EQ(PngPixels(png), PngPixels(golden));
+}
+
+// B, G, R of a pixel from the top left (rows are stored bottom up).
+std::vector<int> PixelAt(const KVMemoryDIB& output, int32_t x, int32_t y)
+{
+    const uint8_t* p = output.GetPixelPtr32((output.GetHeight() - 1 - y) << 16, x << 16);
+    return {p[0], p[1], p[2]};
+}
+
+class TextFieldDrawTest : public TextFieldTest {
+protected:
+    TextFieldDrawTest()
+    {
+        host.player.SetFrameRect(KVRect(0, 0, 4000, 1600));
+        host.player.SetViewRect(KVRect(0, 0, 200, 80));
+        host.player.SetBackgroundColor(0xFFFFFFFF, true);
+    }
+    KVMemoryDIB& Render()
+    {
+        host.player.RedrawAll();
+        return host.player.GetRasterizer().GetOutput();
+    }
+    // The number of pixels in a rectangle whose colour is near the given B, G, R.
+    static int Count(const KVMemoryDIB& output, const KVRect& area, std::vector<int> bgr)
+    {
+        int count = 0;
+        for (int32_t y = area.top; y < area.bottom; ++y)
+            for (int32_t x = area.left; x < area.right; ++x) {
+                const std::vector<int> p = PixelAt(output, x, y);
+                if (std::abs(p[0] - bgr[0]) < 60 && std::abs(p[1] - bgr[1]) < 60 && std::abs(p[2] - bgr[2]) < 60)
+                    ++count;
+            }
+        return count;
+    }
+};
+
+TEST_F(TextFieldDrawTest, BackgroundBorderAndGlyphs)
+{
+    TF& field = Make("txt", 180, 40, 10, 10);
+    Set(field, TF::kBorder, KVRenderActionObject(true));
+    Set(field, TF::kBackground, KVRenderActionObject(true));
+    Set(field, TF::kBackgroundColor, KVRenderActionObject(0xFFFFCC));
+    SetText(field, "Ostrand Walk 123");
+    KVMemoryDIB& output = Render();
+    const std::vector<int> cream{0xCC, 0xFF, 0xFF}, black{0, 0, 0}, white{255, 255, 255};
+    EXPECT_EQ(PixelAt(output, 150, 40), cream);
+    EXPECT_EQ(PixelAt(output, 5, 5), white);
+    // The 1-pixel border straddles the field's top edge.
+    EXPECT_LT(std::min(PixelAt(output, 100, 9)[1], PixelAt(output, 100, 10)[1]), 140);
+    // Dark glyph pixels in the first line, none below it.
+    EXPECT_GT(Count(output, KVRect(12, 12, 110, 28), black), 40);
+    EXPECT_EQ(Count(output, KVRect(12, 32, 180, 48), black), 0);
+    ExpectMatchesGolden(output, "field_border_background.png");
+}
+
+TEST_F(TextFieldDrawTest, ColouredUnderlinedRightAlignedWrappedText)
+{
+    TF& field = Make("txt", 120, 60, 40, 5);
+    Set(field, TF::kWordWrap, KVRenderActionObject(true));
+    KVRef<KVRenderActionTextFormat> format = host.player.GetRuntime().Create<KVRenderActionTextFormat>();
+    format->Set(P::kAlign, KVRenderActionObject(u"right"));
+    format->Set(P::kColor, KVRenderActionObject(0xCC0000));
+    format->Set(P::kUnderline, KVRenderActionObject(true));
+    format->Set(P::kFont, KVRenderActionObject(u"_sans"));
+    format->Set(P::kBold, KVRenderActionObject(true));
+    field.SetNewTextFormat(format.get(), true, true);
+    SetText(field, "right aligned text that wraps");
+    ASSERT_GE(field.GetLines().size(), 2u);
+    KVMemoryDIB& output = Render();
+    const std::vector<int> red{0, 0, 0xCC};
+    // Red ink on both sides of the field's middle, right-aligned lines reach the right edge.
+    EXPECT_GT(Count(output, KVRect(130, 7, 158, 45), red), 30);
+    EXPECT_EQ(Count(output, KVRect(0, 0, 40, 80), red), 0);
+    ExpectMatchesGolden(output, "field_wrapped_right_underlined.png");
+}
+
+TEST_F(TextFieldDrawTest, UniformScalingKeepsTheGlyphsProportions)
+{
+    TF& field = Make("txt", 60, 30, 2, 2);
+    SetText(field, "WWW");
+    const KVRect area(0, 0, 200, 80);
+    const std::vector<int> black{0, 0, 0};
+    const int plain = Count(Render(), area, black);
+    field.SetMember(KVString(u"_xscale"), KVRenderActionObject(200));
+    const int stretched = Count(Render(), area, black);
+    Set(field, TF::kUniformScaling, KVRenderActionObject(true));
+    const int uniform = Count(Render(), area, black);
+    EXPECT_GT(stretched, plain * 3 / 2);
+    EXPECT_NEAR(uniform, plain, plain / 5);
+}
+
+} // namespace
+} // namespace kvtest

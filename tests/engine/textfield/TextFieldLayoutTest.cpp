@@ -1,0 +1,298 @@
+// Text layout: measuring, word wrap, bullets, tabs, alignment and justification, line heights,
+// auto size and the horizontal scroll limit.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "script/interpreter/KVActionRuntime.h"
+#include "tests/engine/textfield/TextFieldTestSupport.h"
+
+namespace kvtest {
+namespace {
+
+using TF = KVRenderActionTextField;
+using P = KVRenderActionTextFormat::Property;
+constexpr int32_t kSize = 240; // 12 points
+
+// The text of a line, soft breaks as "|" and paragraph ends as "/".
+std::string LineText(const KVRenderCharacterLine& line)
+{
+    std::string text;
+    for (int i = 0; i < line.GetRecords().GetSize(); ++i) {
+        const KVRenderCharacterRecord& record = *line.GetRecords()[i];
+        if (record.m_flags & TF::kRecordSoftBreak)
+            text += '|';
+        else if (record.m_flags & TF::kRecordParagraphEnd)
+            text += '/';
+        else if (!(record.m_flags & TF::kRecordEndMarker))
+            text += static_cast<char>(record.m_code);
+    }
+    return text;
+}
+
+std::vector<std::string> Lines(const TF& field)
+{
+    std::vector<std::string> lines;
+    for (const auto& line : field.GetLines())
+        lines.push_back(LineText(*line));
+    return lines;
+}
+
+class TextLayoutTest : public TextFieldTest {
+protected:
+    // A format applied to the text set after it.
+    KVRef<KVRenderActionTextFormat> NewFormat()
+    {
+        return host.player.GetRuntime().Create<KVRenderActionTextFormat>();
+    }
+    int32_t WordWidth(const char* word)
+    {
+        int32_t width = 0;
+        for (const char* c = word; *c; ++c)
+            width += Advance(SerifFont(), static_cast<char16_t>(*c), kSize);
+        return width;
+    }
+    static constexpr int32_t kUsable100 = 2000 - 4 * TF::kGutter;
+};
+
+TEST_F(TextLayoutTest, WordWrapBreaksAfterTheLastSpaceThatFits)
+{
+    TF& field = Make("txt", 100, 100);
+    Set(field, TF::kWordWrap, KVRenderActionObject(true));
+    SetText(field, "alpha beta gamma delta epsilon zeta eta theta");
+    const std::vector<std::string> lines = Lines(field);
+    ASSERT_GT(lines.size(), 2u);
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i]);
+        const KVRenderCharacterLine& line = *field.GetLines()[i];
+        EXPECT_LE(line.m_width, kUsable100);
+        // The space stays at the line end without advance, then the soft break.
+        ASSERT_GE(lines[i].size(), 2u);
+        EXPECT_EQ(lines[i].substr(lines[i].size() - 2), " |");
+        const KVRenderCharacterRecord& space = *line.GetRecords()[line.GetRecords().GetSize() - 2];
+        EXPECT_TRUE(space.m_flags & TF::kRecordCollapsed);
+        EXPECT_EQ(space.m_advance, 0);
+        // The next line's first word did not fit.
+        const std::string next = lines[i + 1].substr(0, lines[i + 1].find(' '));
+        EXPECT_GT(line.m_width + WordWidth(" ") + WordWidth(next.c_str()), kUsable100);
+    }
+    // Soft breaks are not text.
+    EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString(u"alpha beta gamma delta epsilon zeta eta theta"));
+}
+
+TEST_F(TextLayoutTest, AWordLongerThanTheLineBreaksBeforeTheRecordThatDoesNotFit)
+{
+    TF& field = Make("txt", 100, 100);
+    Set(field, TF::kWordWrap, KVRenderActionObject(true));
+    SetText(field, "WWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+    const std::vector<std::string> lines = Lines(field);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0].back(), '|');
+    const int32_t w = Advance(SerifFont(), u'W', kSize);
+    EXPECT_EQ(static_cast<int32_t>(lines[0].size() - 1), kUsable100 / w);
+
+    // A field narrower than one glyph still ends: one glyph per line.
+    TF& narrow = Make("narrow", 2, 100, 0, 0, 2);
+    Set(narrow, TF::kWordWrap, KVRenderActionObject(true));
+    SetText(narrow, "WWW");
+    EXPECT_EQ(Lines(narrow), (std::vector<std::string>{"W|", "W|", "W"}));
+}
+
+TEST_F(TextLayoutTest, WithoutWordWrapALongLineScrollsHorizontally)
+{
+    TF& field = Make("txt", 100, 20);
+    auto overflow = [&] {
+        return field.GetLines()[0]->m_right - field.GetTextExtents().left - field.GetVisibleRect().Width();
+    };
+    SetText(field, "a line that is much wider than one hundred pixels");
+    EXPECT_EQ(field.GetLines().size(), 1u);
+    ASSERT_GT(overflow(), 20);
+    EXPECT_EQ(GetInt(field, TF::kMaxHScroll), overflow() / 20);
+    // Input fields may scroll a quarter of their width further.
+    Set(field, TF::kType, KVRenderActionObject(u"input"));
+    SetText(field, "a line that is much wider than one hundred pixels.");
+    EXPECT_EQ(GetInt(field, TF::kMaxHScroll), (overflow() + field.GetVisibleRect().Width() / 4) / 20);
+}
+
+TEST_F(TextLayoutTest, MeasuresFromTheFontMissingGlyphsAndPasswords)
+{
+    TF& field = Make("txt", 200, 40);
+    SetText(field, "A\xE4\xB8\x80" "B");
+    const KVRenderCharacterRecordList& records = field.GetRecords();
+    const KVRenderCharacterRecord& a = records.GetNodeAt(0)->record;
+    const KVRenderCharacterRecord& missing = records.GetNodeAt(1)->record;
+    EXPECT_EQ(a.m_advance, Advance(SerifFont(), u'A', kSize));
+    EXPECT_NE(a.m_glyph, nullptr);
+    EXPECT_EQ(missing.m_glyph, nullptr);
+    EXPECT_EQ(missing.m_advance, 0);
+    // One 12-point line: ascent and descent of the font at 240 twips, in whole pixels.
+    const int32_t height = SerifFont().GetAscent() * kSize / 1024 + SerifFont().GetDescent() * kSize / 1024;
+    EXPECT_EQ(GetInt(field, TF::kTextHeight), height / 20);
+    EXPECT_EQ(GetInt(field, TF::kTextWidth), (field.GetLines()[0]->m_right - field.GetTextExtents().left) / 20);
+
+    Set(field, TF::kPassword, KVRenderActionObject(true));
+    KVRenderFontDef& font = SerifFont();
+    KVRenderShapeDef* star = font.GetGlyphShape(font.GetGlyphIndex(u'*'));
+    star->DetachInstance();
+    EXPECT_EQ(field.GetRecords().GetHead()->record.m_glyph, star);
+    EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString(u"A\u4E00B"));
+}
+
+TEST_F(TextLayoutTest, BulletsIndentTheirParagraphAndEmptyOnesShowNoBullet)
+{
+    TF& field = Make("txt", 200, 100);
+    KVRef<KVRenderActionTextFormat> format = NewFormat();
+    format->Set(P::kBullet, KVRenderActionObject(true));
+    field.SetNewTextFormat(format.get(), true, true);
+    SetText(field, "one\ntwo");
+    ASSERT_EQ(field.GetLines().size(), 2u);
+    for (const auto& line : field.GetLines()) {
+        const KVRenderCharacterRecord& bullet = line->GetOwnRecords().GetHead()->record;
+        EXPECT_NE(bullet.m_glyph, nullptr);
+        EXPECT_EQ(line->m_startX, bullet.m_advance + 500);
+        // Centred 500 twips from the paragraph's left edge, the extents' left added by alignment.
+        EXPECT_EQ(bullet.m_x, field.GetTextExtents().left + 500 - bullet.m_advance / 2);
+    }
+    SetText(field, "");
+    ASSERT_EQ(field.GetLines().size(), 1u);
+    EXPECT_EQ(field.GetLines()[0]->GetOwnRecords().GetHead()->record.m_glyph, nullptr);
+}
+
+TEST_F(TextLayoutTest, TabsAdvanceToTheNextTabStop)
+{
+    TF& field = Make("txt", 300, 40);
+    KVRef<KVRenderActionTextFormat> format = NewFormat();
+    format->SetTabStopValues({KVRenderActionObject(50), KVRenderActionObject(120)});
+    field.SetNewTextFormat(format.get(), true, true);
+    SetText(field, "a\tb\tc\td");
+    const KVRenderCharacterLine& line = *field.GetLines()[0];
+    const int32_t left = field.GetTextExtents().left;
+    EXPECT_EQ(line.GetRecords()[2]->m_x - left, 1000);
+    EXPECT_EQ(line.GetRecords()[4]->m_x - left, 2400);
+    // No stop beyond: the tab takes no room.
+    EXPECT_EQ(line.GetRecords()[5]->m_advance, 0);
+}
+
+TEST_F(TextLayoutTest, LinesAlignWithinTheExtents)
+{
+    TF& field = Make("txt", 200, 40);
+    const KVRect& visible = field.GetVisibleRect();
+    const struct {
+        const char16_t* align;
+        int32_t left;
+    } cases[] = {{u"left", 0}, {u"right", 1}, {u"center", 2}};
+    const int32_t width = WordWidth("abc");
+    for (const auto& c : cases) {
+        KVRef<KVRenderActionTextFormat> format = NewFormat();
+        format->Set(P::kAlign, KVRenderActionObject(c.align));
+        field.SetNewTextFormat(format.get(), true, true);
+        SetText(field, "");
+        SetText(field, "abc");
+        const KVRenderCharacterRecord& first = *field.GetLines()[0]->GetRecords()[0];
+        const int32_t expected = c.left == 0   ? visible.left
+                                 : c.left == 1 ? visible.right - width
+                                               : (visible.right - width - visible.left) / 2 + visible.left;
+        EXPECT_EQ(first.m_x, expected) << KVString(c.align).ToUtf8();
+    }
+}
+
+TEST_F(TextLayoutTest, JustifyStretchesInnerLinesOnly)
+{
+    TF& field = Make("txt", 100, 200);
+    Set(field, TF::kWordWrap, KVRenderActionObject(true));
+    KVRef<KVRenderActionTextFormat> format = NewFormat();
+    format->Set(P::kAlign, KVRenderActionObject(u"justify"));
+    field.SetNewTextFormat(format.get(), true, true);
+    SetText(field, "aa bb cc dd ee ff gg hh ii jj kk ll mm nn oo pp\nshort last");
+    const auto& lines = field.GetLines();
+    ASSERT_GT(lines.size(), 2u);
+    const int32_t right = field.GetTextExtents().right;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const KVRenderCharacterLine& line = *lines[i];
+        SCOPED_TRACE(LineText(line));
+        if (line.m_lastOfParagraph) {
+            for (int r = 0; r < line.GetRecords().GetSize(); ++r) {
+                if (line.GetRecords()[r]->m_code == ' ') {
+                    EXPECT_EQ(line.GetRecords()[r]->m_advance, Advance(SerifFont(), u' ', kSize));
+                }
+            }
+            continue;
+        }
+        // Stretched to within the rounding of the spread gaps of the right edge.
+        EXPECT_NEAR(line.m_right, right, line.m_breakSpaceCount + 1);
+        // The trailing space takes nothing.
+        const KVRenderCharacterRecord& trailing = *line.GetRecords()[line.GetRecords().GetSize() - 2];
+        EXPECT_EQ(trailing.m_advance, 0);
+    }
+}
+
+TEST_F(TextLayoutTest, AutoSizeFitsTheFieldToItsText)
+{
+    TF& field = Make("txt", 300, 100);
+    Set(field, TF::kAutoSize, KVRenderActionObject(u"left"));
+    SetText(field, "abc");
+    const int32_t width = WordWidth("abc");
+    EXPECT_EQ(field.GetVisibleRect().Width(), width);
+    EXPECT_EQ(field.GetFieldBounds().Width(), width + 2 * TF::kGutter);
+    EXPECT_EQ(field.GetFieldBounds().Height(), field.GetLines()[0]->m_height + 2 * TF::kGutter);
+    // Back to the defined rectangle without auto size.
+    Set(field, TF::kAutoSize, KVRenderActionObject(u"none"));
+    EXPECT_EQ(field.GetFieldBounds(), KVRect(0, 0, 6000, 2000));
+}
+
+TEST_F(TextLayoutTest, ExtremeFormatValuesLayOutAndDrawWithoutOverflow)
+{
+    TF& field = Make("txt", 100, 40);
+    KVRef<KVRenderActionTextFormat> format = NewFormat();
+    format->Set(P::kSize, KVRenderActionObject(1e7));
+    format->Set(P::kLeftMargin, KVRenderActionObject(2e9));
+    format->Set(P::kIndent, KVRenderActionObject(-2e9));
+    format->Set(P::kLetterSpacing, KVRenderActionObject(1e9));
+    format->Set(P::kLeading, KVRenderActionObject(2e9));
+    format->Set(P::kAlign, KVRenderActionObject(u"justify"));
+    format->Set(P::kBullet, KVRenderActionObject(true));
+    field.SetNewTextFormat(format.get(), true, true);
+    const std::string text(2000, 'W');
+    for (bool wrap : {false, true}) {
+        Set(field, TF::kWordWrap, KVRenderActionObject(wrap));
+        SetText(field, (text + " a b\nc d" + (wrap ? "" : " ")).c_str());
+        ASSERT_FALSE(field.GetLines().empty());
+        host.player.RedrawAll();
+    }
+    Set(field, TF::kAutoSize, KVRenderActionObject(u"center"));
+    host.player.RedrawAll();
+}
+
+TEST_F(TextLayoutTest, FontSizesNearTheIntegerLimitsLayOutWithoutOverflow)
+{
+    TF& field = Make("txt", 100, 40);
+    Set(field, TF::kMultiline, KVRenderActionObject(true));
+    Set(field, TF::kWordWrap, KVRenderActionObject(true));
+    const char16_t* html[] = {
+        u"<font size=\"-99999999999\">ab</font>", u"<font size=\"99999999999\">ab<br>cd</font>",
+        u"<font size=\"+2147483647\">a<font size=\"+2147483647\">b</font></font>",
+        u"<font size=\"-2147483648\">a</font><font size=\"2147483647\">b</font>",
+    };
+    for (const char16_t* text : html) {
+        SCOPED_TRACE(KVString(text).ToUtf8());
+        field.WriteProperty(TF::kHtmlText, KVRenderActionObject(KVString(text)));
+        ASSERT_FALSE(field.GetLines().empty());
+        GetInt(field, TF::kTextHeight);
+        GetInt(field, TF::kMaxScroll);
+        host.player.RedrawAll();
+    }
+    for (double size : {1e12, -1e12, 2147483647.0, -2147483648.0, 107374182.0, 107374183.0}) {
+        SCOPED_TRACE(size);
+        KVRef<KVRenderActionTextFormat> format = NewFormat();
+        format->Set(P::kSize, KVRenderActionObject(size));
+        SetText(field, "ab\ncd");
+        field.SetTextFormat(format.get(), 0, 5);
+        ASSERT_FALSE(field.GetLines().empty());
+        GetInt(field, TF::kBottomScroll);
+        host.player.RedrawAll();
+    }
+}
+
+} // namespace
+} // namespace kvtest

@@ -1,0 +1,284 @@
+// The text field object: creation by script and from a placed definition, its properties and the
+// definition's settings, the variable binding and removal.
+#include <gtest/gtest.h>
+
+#include "script/interpreter/KVActionRuntime.h"
+#include "script/interpreter/KVRenderActionContext.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
+#include "swf/tags/KVRenderTextFieldDef.h"
+#include "tests/engine/textfield/TextFieldTestSupport.h"
+
+namespace kvtest {
+namespace {
+
+using TF = KVRenderActionTextField;
+
+TEST_F(TextFieldTest, CreateTextFieldMakesAFieldWithItsOwnBlankDefinition)
+{
+    TF& field = Make("txt", 100, 20, 10, 5, 3);
+    EXPECT_EQ(field.GetType(), kActionTextField);
+    EXPECT_NE(field.GetTextFieldDef(), nullptr);
+    EXPECT_EQ(field.GetDepth(), 3);
+    EXPECT_EQ(field.GetMatrix().tx, 200);
+    EXPECT_EQ(field.GetMatrix().ty, 100);
+    EXPECT_EQ(field.GetDefinitionBounds(), KVRect(0, 0, 2000, 400));
+    EXPECT_EQ(field.GetVisibleRect(), KVRect(40, 40, 1960, 360));
+    EXPECT_EQ(Get(field, TF::kType).GetStringPayload(), KVString(u"dynamic"));
+    EXPECT_FALSE(Get(field, TF::kSelectable).GetBooleanPayload());
+    EXPECT_TRUE(Get(field, TF::kMultiline).GetBooleanPayload());
+    EXPECT_TRUE(Get(field, TF::kEmbedFonts).GetBooleanPayload());
+    EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString());
+    // The parent names it, and the end marker is the field's one record.
+    KVRenderActionObject member;
+    ASSERT_TRUE(Root().GetMember(KVString(u"txt"), member));
+    EXPECT_EQ(member.Dereference(), &field);
+    EXPECT_EQ(field.GetRecords().GetCount(), 1);
+}
+
+TEST_F(TextFieldTest, ScriptsMakeFieldsThroughTheClipAndTheClass)
+{
+    KVActionRuntime& runtime = host.player.GetRuntime();
+    KVRenderActionObject made;
+    ASSERT_TRUE(runtime.CallMethodByName(Root(), KVString(u"createTextField"),
+                                         {KVRenderActionObject(u"byScript"), KVRenderActionObject(4),
+                                          KVRenderActionObject(1.5), KVRenderActionObject(2),
+                                          KVRenderActionObject(30), KVRenderActionObject(10)},
+                                         &made));
+    auto* field = dynamic_cast<TF*>(made.Dereference());
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->GetMatrix().tx, 30);
+    EXPECT_EQ(field->GetDefinitionBounds(), KVRect(0, 0, 600, 200));
+    KVRenderActionObject text;
+    ASSERT_TRUE(field->GetMember(KVString(u"text"), text));
+    EXPECT_EQ(text.GetStringPayload(), KVString());
+
+    // "new TextField": a field on no display list that still has the TextField properties.
+    KVActionRef constructed = runtime.GetContext().Construct(
+        KVRenderActionObject::Reference(runtime.GetClass(KVString(u"TextField"))), 0);
+    auto* loose = dynamic_cast<TF*>(constructed.get());
+    ASSERT_NE(loose, nullptr);
+    ASSERT_TRUE(loose->SetMember(KVString(u"text"), KVRenderActionObject(u"free")));
+    ASSERT_TRUE(loose->GetMember(KVString(u"text"), text));
+    EXPECT_EQ(text.GetStringPayload(), KVString(u"free"));
+    EXPECT_EQ(loose->GetParent(), nullptr);
+}
+
+TEST_F(TextFieldTest, ColourPropertiesGiveColourWords)
+{
+    TF& field = Make("txt");
+    Set(field, TF::kBackgroundColor, KVRenderActionObject(0x336699));
+    Set(field, TF::kBorderColor, KVRenderActionObject(0xFF0000));
+    Set(field, TF::kTextColor, KVRenderActionObject(0x00FF00));
+    EXPECT_EQ(field.GetBackgroundColorWord(), 0x336699FFu);
+    EXPECT_EQ(field.GetBorderColorWord(), 0xFF0000FFu);
+    EXPECT_EQ(field.GetTextColorWord(), 0x00FF00FFu);
+    EXPECT_EQ(GetInt(field, TF::kBackgroundColor), 0x336699);
+    // Only the 24 colour bits are kept.
+    Set(field, TF::kBorderColor, KVRenderActionObject(-1));
+    EXPECT_EQ(GetInt(field, TF::kBorderColor), 0xFFFFFF);
+    // The text colour colours the text and the text typed later.
+    SetText(field, "ab");
+    Set(field, TF::kTextColor, KVRenderActionObject(0x404040));
+    auto* format = static_cast<KVRenderActionTextFormat*>(field.GetRecords().GetHead()->record.GetTextFormat());
+    EXPECT_EQ(format->GetColorWord(), 0x404040FFu);
+    EXPECT_EQ(field.GetNewTextFormat()->GetColorWord(), 0x404040FFu);
+}
+
+TEST_F(TextFieldTest, AutoSizeAndTypeTakeTheirNamesIgnoringCase)
+{
+    TF& field = Make("txt");
+    const struct {
+        KVRenderActionObject value;
+        int mode;
+        const char16_t* name;
+    } cases[] = {
+        {KVRenderActionObject(u"CENTER"), 2, u"center"}, {KVRenderActionObject(u"left"), 0, u"left"},
+        {KVRenderActionObject(u"Right"), 1, u"right"},   {KVRenderActionObject(true), 0, u"left"},
+        {KVRenderActionObject(u"none"), -1, u"none"},    {KVRenderActionObject(false), -1, u"none"},
+        {KVRenderActionObject(1), -1, u"none"},          {KVRenderActionObject(u"rightf"), -1, u"none"},
+    };
+    for (const auto& c : cases) {
+        Set(field, TF::kAutoSize, c.value);
+        EXPECT_EQ(field.GetAutoSizeMode(), c.mode) << c.value.ToString(8).ToUtf8();
+        EXPECT_EQ(Get(field, TF::kAutoSize).GetStringPayload(), KVString(c.name));
+    }
+    // Only the two field kinds are taken; another word leaves the type as it was.
+    for (const char16_t* type : {u"INPUT", u"invalid"}) {
+        Set(field, TF::kType, KVRenderActionObject(type));
+        EXPECT_EQ(Get(field, TF::kType).GetStringPayload(), KVString(u"input"));
+        EXPECT_TRUE(field.IsInputField());
+    }
+    // No length limit reads as null.
+    EXPECT_TRUE(Get(field, TF::kMaxChars).IsNull());
+    // condenseWhite keeps what it was given as a boolean.
+    const struct {
+        KVRenderActionObject value;
+        bool stored;
+    } condense[] = {{KVRenderActionObject(u"test"), true}, {KVRenderActionObject(5), true},
+                    {KVRenderActionObject(0), false}, {KVRenderActionObject(u""), false}};
+    for (const auto& c : condense) {
+        Set(field, TF::kCondenseWhite, c.value);
+        const KVRenderActionObject stored = Get(field, TF::kCondenseWhite);
+        EXPECT_EQ(stored.GetType(), uint32_t{kActionBoolean}) << c.value.ToString(8).ToUtf8();
+        EXPECT_EQ(stored.ToBoolean(8), c.stored) << c.value.ToString(8).ToUtf8();
+    }
+}
+
+TEST_F(TextFieldTest, TextRoundTripsThroughRecordsAndSameTextKeepsTheLayout)
+{
+    TF& field = Make("txt");
+    SetText(field, "a\nb");
+    // a, paragraph end, b, end marker.
+    EXPECT_EQ(field.GetRecords().GetCount(), 4);
+    EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString(u"a\nb"));
+    EXPECT_EQ(GetInt(field, TF::kLength), 3);
+    const KVRenderCharacterLine* first = field.GetLines().front().get();
+    SetText(field, "a\nb");
+    EXPECT_EQ(field.GetLines().front().get(), first);
+    SetText(field, "a\nc");
+    EXPECT_EQ(field.GetLines().size(), 2u);
+}
+
+TEST_F(TextFieldTest, ReadOnlyPropertiesIgnoreWrites)
+{
+    TF& field = Make("txt");
+    SetText(field, "abc");
+    for (TF::Property property : {TF::kLength, TF::kTextWidth, TF::kTextHeight, TF::kMaxScroll, TF::kBottomScroll}) {
+        const int32_t before = GetInt(field, property);
+        Set(field, property, KVRenderActionObject(99));
+        EXPECT_EQ(GetInt(field, property), before) << property;
+    }
+}
+
+TEST_F(TextFieldTest, RebuildingPropertiesDropFormatsAndLayoutOnlyOnesKeepRecords)
+{
+    TF& field = Make("txt");
+    SetText(field, "abc");
+    for (TF::Property property : {TF::kWordWrap, TF::kPassword, TF::kMaxChars, TF::kHtml, TF::kEmbedFonts}) {
+        const KVRenderCharacterRecord* first = &field.GetRecords().GetHead()->record;
+        Set(field, property, KVRenderActionObject(false));
+        EXPECT_NE(&field.GetRecords().GetHead()->record, first) << property;
+    }
+    for (TF::Property property : {TF::kMultiline, TF::kCondenseWhite}) {
+        const KVRenderCharacterRecord* first = &field.GetRecords().GetHead()->record;
+        Set(field, property, KVRenderActionObject(true));
+        EXPECT_EQ(&field.GetRecords().GetHead()->record, first) << property;
+    }
+}
+
+TEST_F(TextFieldTest, WidthAndHeightChangeTheRectangleNotTheScale)
+{
+    TF& field = Make("txt", 100, 20);
+    field.SetMember(KVString(u"_width"), KVRenderActionObject(50));
+    field.SetMember(KVString(u"_height"), KVRenderActionObject(30));
+    EXPECT_EQ(field.GetDefinitionBounds(), KVRect(0, 0, 1000, 600));
+    EXPECT_EQ(field.GetMatrix().a, 0x10000);
+    KVRenderActionObject width;
+    ASSERT_TRUE(field.GetMember(KVString(u"_width"), width));
+    EXPECT_EQ(width.AsNumber(8), 50);
+}
+
+TEST_F(TextFieldTest, RemoveTextFieldLeavesNegativeDepthsInPlace)
+{
+    TF& kept = Make("kept", 100, 20, 0, 0, -5);
+    KVActionRef hold(&kept);
+    TF& removed = Make("gone", 100, 20, 0, 0, 2);
+    KVActionRef holdRemoved(&removed);
+    for (TF* field : {&kept, &removed}) {
+        KVRenderActionObject method;
+        ASSERT_TRUE(field->GetMember(KVString(u"removeTextField"), method));
+        host.player.GetRuntime().CallFunction(method, field, {}, nullptr);
+    }
+    EXPECT_FALSE(kept.IsRemoved());
+    EXPECT_TRUE(removed.IsRemoved());
+    EXPECT_EQ(Root().GetChildren().FindDepth(2), nullptr);
+}
+
+TEST_F(TextFieldTest, TheVariableBindingCopiesTheTimelineValue)
+{
+    TF& field = Make("txt");
+    Set(field, TF::kVariable, KVRenderActionObject(u"greeting"));
+    Root().SetMember(KVString(u"greeting"), KVRenderActionObject(u"hello"));
+    field.AdvanceFrame();
+    EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString(u"hello"));
+    // Only from the variable to the field.
+    SetText(field, "typed");
+    EXPECT_EQ(Root().GetMemberValue(KVString(u"greeting")).GetStringPayload(), KVString(u"hello"));
+}
+
+// A DefineEditText with the given settings in the movie, placed on the root at depth 1.
+class PlacedFieldTest : public TextFieldTest {
+protected:
+    TF& Place(uint16_t flags, const char* text = "", const char* variable = "")
+    {
+        definition = new KVRenderTextFieldDef();
+        definition->EnableUndo();
+        definition->SetBounds(KVRect(-40, -40, 2040, 440));
+        definition->SetEditFlags(flags);
+        definition->SetInitialText(KVString::FromUtf8(text));
+        definition->SetVariableName(KVString::FromUtf8(variable));
+        definition->SetFontHeight(240);
+        definition->SetMaxLength(7);
+        definition->SetAlign(2);
+        definition->SetLeftMargin(40);
+        definition->SetIndent(60);
+        movie.GetDictionary()->SetAt(5, definition);
+        KVRenderPlaceObject placement(5, KVRenderActionDisplayObject::ToPlacementDepth(1), KVRenderMatrix());
+        placement.m_flags |= KVRenderPlaceObject::kHasCharacter;
+        KVRenderActionDisplayObject* placed = Root().PlaceCharacter(placement, false, nullptr);
+        EXPECT_NE(dynamic_cast<TF*>(placed), nullptr);
+        return *dynamic_cast<TF*>(placed);
+    }
+    KVRenderTextFieldDef* definition = nullptr;
+};
+
+TEST_F(PlacedFieldTest, ThePlacedDefinitionGivesTheFieldItsSettings)
+{
+    using D = KVRenderTextFieldDef;
+    TF& field = Place(D::kBorder | D::kNoSelect | D::kHasMaxLength | D::kWordWrap | D::kHasText | D::kHasLayout |
+                          D::kMultiline,
+                      "hello", "v");
+    EXPECT_EQ(field.GetDefinition(), definition);
+    EXPECT_EQ(field.GetFieldBounds(), KVRect(-40, -40, 2040, 440));
+    EXPECT_TRUE(Get(field, TF::kBorder).GetBooleanPayload());
+    EXPECT_TRUE(Get(field, TF::kBackground).GetBooleanPayload());
+    EXPECT_EQ(Get(field, TF::kType).GetStringPayload(), KVString(u"input"));
+    EXPECT_FALSE(Get(field, TF::kSelectable).GetBooleanPayload());
+    EXPECT_EQ(GetInt(field, TF::kMaxChars), 7);
+    EXPECT_TRUE(Get(field, TF::kWordWrap).GetBooleanPayload());
+    EXPECT_TRUE(Get(field, TF::kMultiline).GetBooleanPayload());
+    EXPECT_EQ(Get(field, TF::kVariable).GetStringPayload(), KVString(u"v"));
+    EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString(u"hello"));
+    KVRenderActionTextFormat& format = field.GetDefaultFormat();
+    using P = KVRenderActionTextFormat::Property;
+    EXPECT_EQ(format.Get(P::kAlign).GetStringPayload(), KVString(u"center"));
+    EXPECT_EQ(format.Get(P::kLeftMargin).AsInteger(8), 2);
+    EXPECT_EQ(format.Get(P::kIndent).AsInteger(8), 3);
+}
+
+TEST_F(PlacedFieldTest, OnlyChangesOfTheFieldsSettingsReapplyTheDefinition)
+{
+    using D = KVRenderTextFieldDef;
+    TF& field = Place(D::kHasText | D::kReadOnly, "one");
+    SetText(field, "script");
+    definition->SetEditFlags(D::kHasText);
+    EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString(u"script"));
+    EXPECT_EQ(Get(field, TF::kType).GetStringPayload(), KVString(u"dynamic"));
+    definition->SetInitialText(KVString(u"two"));
+    EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString(u"two"));
+    EXPECT_EQ(Get(field, TF::kType).GetStringPayload(), KVString(u"input"));
+}
+
+TEST_F(PlacedFieldTest, ThePlayerBindsTheVariableEveryFrame)
+{
+    TF& field = Place(KVRenderTextFieldDef::kHasText, "initial", "v");
+    Root().SetMember(KVString(u"v"), KVRenderActionObject(u"bound"));
+    host.Frames(1);
+    EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString(u"bound"));
+    Root().SetMember(KVString(u"v"), KVRenderActionObject(42));
+    host.Frames(1);
+    EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString(u"42"));
+}
+
+} // namespace
+} // namespace kvtest
