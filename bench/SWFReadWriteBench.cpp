@@ -37,14 +37,10 @@ const Movies& GetMovies()
 
 KVRef<KVRenderDictionary> Load(const std::vector<uint8_t>& bytes)
 {
-    auto* dictionary = new KVRenderDictionary();
-    dictionary->EnableUndo();
-    KVRef<KVRenderDictionary> held(dictionary);
-    auto* root = new KVRenderSpriteDef(KVRenderDictionary::kRootId, 0, dictionary);
-    root->EnableUndo();
-    dictionary->SetAt(KVRenderDictionary::kRootId, root);
+    KVRenderSpriteDef* root = nullptr;
+    KVRef<KVRenderDictionary> held = CreateMovieDictionary(&root);
     KVRenderSWFFilter filter;
-    if (!filter.LoadMemory(bytes.data(), bytes.size(), 0, nullptr, dictionary, root, false))
+    if (!filter.LoadMemory(bytes.data(), bytes.size(), 0, nullptr, held.get(), root, false))
         std::abort();
     return held;
 }

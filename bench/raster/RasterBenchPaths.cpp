@@ -17,6 +17,7 @@
 #include "swf/io/KVRenderSWFFilter.h"
 #include "swf/model/KVRenderDictionary.h"
 #include "swf/model/KVRenderSpriteDef.h"
+#include "tests/support/FileBytes.h"
 
 namespace kvbench {
 
@@ -145,14 +146,10 @@ std::vector<Path> LoadMoviePaths(const std::string& folder, int* movieCount, int
                 files.push_back(entry.path() / "test.swf");
         std::sort(files.begin(), files.end());
         for (const auto& file : files) {
-            std::ifstream in(file, std::ios::binary);
-            const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            auto* dictionary = new KVRenderDictionary();
-            dictionary->EnableUndo();
-            KVRef<KVRenderDictionary> held(dictionary);
-            auto* root = new KVRenderSpriteDef(KVRenderDictionary::kRootId, 0, dictionary);
-            root->EnableUndo();
-            dictionary->SetAt(KVRenderDictionary::kRootId, root);
+            const kvtest::Bytes bytes = kvtest::ReadFileBytes(file);
+            KVRenderSpriteDef* root = nullptr;
+            KVRef<KVRenderDictionary> held = CreateMovieDictionary(&root);
+            KVRenderDictionary* dictionary = held.get();
             KVRenderSWFFilter filter;
             if (bytes.empty() || !filter.LoadMemory(bytes.data(), bytes.size(), 0, nullptr, dictionary, root, false))
                 continue;

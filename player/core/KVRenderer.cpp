@@ -15,18 +15,6 @@ namespace {
 // A movie without a frame rate plays at 12 frames a second.
 constexpr uint32_t kDefaultFrameRate = 12 << 8;
 
-KVRef<KVRenderDictionary> NewMovie(KVRenderSpriteDef** root)
-{
-    auto* dictionary = new KVRenderDictionary();
-    dictionary->EnableUndo();
-    KVRef<KVRenderDictionary> held(dictionary);
-    auto* sprite = new KVRenderSpriteDef(KVRenderDictionary::kRootId, 0, dictionary);
-    sprite->EnableUndo();
-    dictionary->SetAt(KVRenderDictionary::kRootId, sprite);
-    *root = sprite;
-    return held;
-}
-
 // A relative path without parent steps, schemes or absolute roots: a file inside the base folder.
 bool IsPlainRelativePath(const KVString& url)
 {
@@ -264,7 +252,7 @@ KVRenderDictionary* KVRenderer::GetMovie(int32_t level)
 bool KVRenderer::LoadMovieFile(const KVString& path, int32_t level, KVString* error)
 {
     KVRenderSpriteDef* root = nullptr;
-    KVRef<KVRenderDictionary> movie = NewMovie(&root);
+    KVRef<KVRenderDictionary> movie = CreateMovieDictionary(&root);
     KVRenderSWFFilter filter;
     if (!filter.LoadFile(path, level, this, movie.get(), root, false) || !filter.GetSuccess()) {
         if (error)
@@ -287,7 +275,7 @@ bool KVRenderer::LoadMovieFile(const KVString& path, int32_t level, KVString* er
 bool KVRenderer::LoadMovieMemory(const uint8_t* bytes, size_t length, int32_t level, KVString* error)
 {
     KVRenderSpriteDef* root = nullptr;
-    KVRef<KVRenderDictionary> movie = NewMovie(&root);
+    KVRef<KVRenderDictionary> movie = CreateMovieDictionary(&root);
     KVRenderSWFFilter filter;
     if (!filter.LoadMemory(bytes, length, level, this, movie.get(), root, false) || !filter.GetSuccess()) {
         if (error)
@@ -361,7 +349,7 @@ KVRenderActionMovieClip* KVRenderer::LoadDictionary(KVRenderDictionary* dictiona
 KVRenderActionMovieClip* KVRenderer::CreateEmptyMovie()
 {
     KVRenderSpriteDef* root = nullptr;
-    KVRef<KVRenderDictionary> movie = NewMovie(&root);
+    KVRef<KVRenderDictionary> movie = CreateMovieDictionary(&root);
     root->SetFrameCount(1);
     root->SetFrameRate(kDefaultFrameRate);
     return LoadDictionary(movie.get(), 0);
@@ -372,7 +360,7 @@ KVRect& KVRenderer::LoadMovieFromResource(KVRect& frame, uint16_t resourceId, co
 {
     UnloadLevel(level);
     KVRenderSpriteDef* root = nullptr;
-    KVRef<KVRenderDictionary> movie = NewMovie(&root);
+    KVRef<KVRenderDictionary> movie = CreateMovieDictionary(&root);
     KVRenderSWFFilter filter;
     const bool read = filter.LoadResource(resourceId, resourceType, level, this, movie.get(), root, false) &&
                       filter.GetSuccess();
@@ -443,7 +431,7 @@ KVRenderDictionary* KVRenderer::ReadRequestedMovie(const KVString& url, int32_t 
         return nullptr;
     }
     KVRenderSpriteDef* root = nullptr;
-    KVRef<KVRenderDictionary> movie = NewMovie(&root);
+    KVRef<KVRenderDictionary> movie = CreateMovieDictionary(&root);
     KVRenderSWFFilter filter;
     KVString path = m_baseURL.IsEmpty() ? url : m_baseURL + KVString(u"/") + url;
     if (!filter.LoadFile(path, level, this, movie.get(), root, false) || !filter.GetSuccess())

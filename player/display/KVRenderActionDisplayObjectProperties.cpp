@@ -16,21 +16,6 @@ constexpr const char16_t* kPropertyNames[] = {
     u"_soundbuftime", u"_quality", u"_xmouse",     u"_ymouse",
 };
 
-bool EqualsFolded(const KVString& a, const char16_t* b)
-{
-    int i = 0;
-    for (; b[i]; ++i) {
-        if (i >= a.GetLength())
-            return false;
-        char16_t x = a[i], y = b[i];
-        if (x >= u'A' && x <= u'Z')
-            x = static_cast<char16_t>(x + 32);
-        if (x != y)
-            return false;
-    }
-    return i == a.GetLength();
-}
-
 int32_t TruncateToTwips(double pixels)
 {
     double twips = std::trunc(pixels * 20);
@@ -46,7 +31,7 @@ int32_t KVRenderActionDisplayObject::FindPropertyIndex(const KVString& name)
     if (name.GetLength() < 2 || name[0] != u'_')
         return -1;
     for (int32_t i = 0; i < static_cast<int32_t>(std::size(kPropertyNames)); ++i)
-        if (EqualsFolded(name, kPropertyNames[i]))
+        if (EqualsIgnoringCase(name, kPropertyNames[i]))
             return i;
     return -1;
 }
@@ -63,17 +48,17 @@ bool KVRenderActionDisplayObject::GetMember(const KVString& name, KVRenderAction
         // A variable a script set under one of these names hides the built-in one.
         if (index < 0 && FindMember(name))
             return KVRenderActionObject::GetMember(name, result);
-        if (EqualsFolded(name, u"_parent")) {
+        if (EqualsIgnoringCase(name, u"_parent")) {
             if (!m_parent)
                 return false;
             result.SetReference(m_parent);
             return true;
         }
-        if (EqualsFolded(name, u"_root")) {
+        if (EqualsIgnoringCase(name, u"_root")) {
             result.SetReference(GetLevelRoot());
             return true;
         }
-        if (EqualsFolded(name, u"_global") && GetOwner() && GetOwner()->GetSWFVersion() >= 5 &&
+        if (EqualsIgnoringCase(name, u"_global") && GetOwner() && GetOwner()->GetSWFVersion() >= 5 &&
             GetOwner()->GetGlobal()) {
             result.SetReference(GetOwner()->GetGlobal());
             return true;

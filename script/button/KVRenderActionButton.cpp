@@ -10,6 +10,7 @@
 #include "player/shape/KVRenderShapeDef.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
+#include "script/movieclip/KVRenderPlacedObject.h"
 #include "script/textfield/KVRenderActionTextField.h"
 #include "script/video/KVRenderActionVideoStream.h"
 #include "swf/model/KVRenderDictionary.h"
@@ -172,21 +173,9 @@ KVRenderActionDisplayObject* KVRenderActionButton::PlaceRecord(const KVRenderBut
     if (!definition || !m_player)
         return nullptr;
     KVActionRuntime& runtime = m_player->GetRuntime();
-    KVRef<KVRenderActionDisplayObject> object;
     KVRenderActionMovieClip* clip = nullptr;
-    if (dynamic_cast<KVRenderSpriteDef*>(definition)) {
-        KVRef<KVRenderActionMovieClip> made = m_player->CreateMovieClip(this, &placement, m_dictionary);
-        clip = made.get();
-        object = KVRef<KVRenderActionDisplayObject>(clip);
-    } else if (dynamic_cast<KVRenderButtonDef*>(definition)) {
-        object = runtime.Create<KVRenderActionButton>(m_player, this, &placement, m_dictionary);
-    } else if (dynamic_cast<KVRenderVideoStreamDef*>(definition)) {
-        object = runtime.Create<KVRenderActionVideoStream>(m_player, this, &placement, m_dictionary);
-    } else if (dynamic_cast<KVRenderTextFieldDef*>(definition)) {
-        object = runtime.Create<KVRenderActionTextField>(this, &placement, m_player, m_dictionary);
-    } else {
-        object = runtime.Create<KVRenderActionDisplayObject>(m_player, this, &placement, m_dictionary);
-    }
+    KVRef<KVRenderActionDisplayObject> object =
+        CreatePlacedObject(*m_player, this, placement, m_dictionary, definition, clip);
     object->SetDepth(FromPlacementDepth(placement.m_depth));
     if (KVRef<KVRenderActionDisplayObject> replaced = m_children.Insert(object.get()))
         RemoveChildObject(*replaced);

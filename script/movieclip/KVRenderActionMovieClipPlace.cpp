@@ -3,6 +3,7 @@
 #include "script/button/KVRenderActionButton.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
+#include "script/movieclip/KVRenderPlacedObject.h"
 #include "script/textfield/KVRenderActionTextField.h"
 #include "script/video/KVRenderActionVideoStream.h"
 #include "swf/model/KVRenderDictionary.h"
@@ -93,6 +94,28 @@ void KVRenderActionMovieClip::RunInitActions(const KVRenderDoInitAction& block)
     m_player->ExecuteActions(this, block);
 }
 
+KVRef<KVRenderActionDisplayObject> CreatePlacedObject(KVRenderer& player, KVRenderActionDisplayObject* parent,
+                                                      const KVRenderPlaceObject& placement,
+                                                      KVRenderDictionary* dictionary,
+                                                      const KVRenderDefinition* definition,
+                                                      KVRenderActionMovieClip*& clip)
+{
+    clip = nullptr;
+    KVActionRuntime& runtime = player.GetRuntime();
+    if (!definition || dynamic_cast<const KVRenderSpriteDef*>(definition)) {
+        KVRef<KVRenderActionMovieClip> made = player.CreateMovieClip(parent, &placement, dictionary);
+        clip = made.get();
+        return KVRef<KVRenderActionDisplayObject>(clip);
+    }
+    if (dynamic_cast<const KVRenderButtonDef*>(definition))
+        return runtime.Create<KVRenderActionButton>(&player, parent, &placement, dictionary);
+    if (dynamic_cast<const KVRenderVideoStreamDef*>(definition))
+        return runtime.Create<KVRenderActionVideoStream>(&player, parent, &placement, dictionary);
+    if (dynamic_cast<const KVRenderTextFieldDef*>(definition))
+        return runtime.Create<KVRenderActionTextField>(parent, &placement, &player, dictionary);
+    return runtime.Create<KVRenderActionDisplayObject>(&player, parent, &placement, dictionary);
+}
+
 KVRenderActionDisplayObject* KVRenderActionMovieClip::PlaceCharacter(const KVRenderPlaceObject& placement,
                                                                      bool byScript, KVRenderActionObject* initObject)
 {
@@ -108,23 +131,9 @@ KVRenderActionDisplayObject* KVRenderActionMovieClip::PlaceCharacter(const KVRen
     if (m_children.FindDepth(depth))
         RemoveChildAtDepth(depth, false, true);
 
-    KVActionRuntime& runtime = m_player->GetRuntime();
-    auto* sprite = dynamic_cast<KVRenderSpriteDef*>(definition);
-    KVRef<KVRenderActionDisplayObject> object;
     KVRenderActionMovieClip* clip = nullptr;
-    if (sprite || !definition) {
-        KVRef<KVRenderActionMovieClip> made = m_player->CreateMovieClip(this, &placement, m_dictionary);
-        clip = made.get();
-        object = KVRef<KVRenderActionDisplayObject>(clip);
-    } else if (dynamic_cast<KVRenderButtonDef*>(definition)) {
-        object = runtime.Create<KVRenderActionButton>(m_player, this, &placement, m_dictionary);
-    } else if (dynamic_cast<KVRenderVideoStreamDef*>(definition)) {
-        object = runtime.Create<KVRenderActionVideoStream>(m_player, this, &placement, m_dictionary);
-    } else if (dynamic_cast<KVRenderTextFieldDef*>(definition)) {
-        object = runtime.Create<KVRenderActionTextField>(this, &placement, m_player, m_dictionary);
-    } else {
-        object = runtime.Create<KVRenderActionDisplayObject>(m_player, this, &placement, m_dictionary);
-    }
+    KVRef<KVRenderActionDisplayObject> object =
+        CreatePlacedObject(*m_player, this, placement, m_dictionary, definition, clip);
     object->SetDepth(depth);
     if (byScript)
         object->SetDisplayFlag(kCreatedByScript, true);

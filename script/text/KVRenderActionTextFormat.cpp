@@ -46,20 +46,6 @@ bool ValuesEqual(const KVRenderActionObject& a, const KVRenderActionObject& b)
     return x->IsNumeric() && y->IsNumeric() && IsActionNaN(x->AsNumber(kVersion)) && IsActionNaN(y->AsNumber(kVersion));
 }
 
-bool EqualsNoCase(const KVString& text, std::u16string_view word)
-{
-    if (static_cast<size_t>(text.GetLength()) != word.size())
-        return false;
-    for (size_t i = 0; i < word.size(); ++i) {
-        char16_t c = text[static_cast<int>(i)];
-        if (c >= u'A' && c <= u'Z')
-            c = static_cast<char16_t>(c - u'A' + u'a');
-        if (c != word[i])
-            return false;
-    }
-    return true;
-}
-
 int32_t Wrap32(int64_t value)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
@@ -163,11 +149,11 @@ void KVRenderActionTextFormat::Merge(const KVRenderActionTextFormat& other)
     const KVRenderActionObject* align = m_values[kAlign].Dereference();
     if (align->IsString()) {
         const KVString& text = align->GetStringPayload();
-        if (EqualsNoCase(text, u"right"))
+        if (EqualsIgnoringCase(text, u"right"))
             m_alignCode = 1;
-        else if (EqualsNoCase(text, u"center"))
+        else if (EqualsIgnoringCase(text, u"center"))
             m_alignCode = 2;
-        else if (EqualsNoCase(text, u"justify"))
+        else if (EqualsIgnoringCase(text, u"justify"))
             m_alignCode = 3;
     }
 }

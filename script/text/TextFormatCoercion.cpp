@@ -46,27 +46,13 @@ double ToColor(double value)
     return static_cast<double>(static_cast<uint32_t>(WrapToInt32(value)));
 }
 
-bool EqualsNoCase(const KVString& text, std::u16string_view word)
-{
-    if (static_cast<size_t>(text.GetLength()) != word.size())
-        return false;
-    for (size_t i = 0; i < word.size(); ++i) {
-        char16_t c = text[static_cast<int>(i)];
-        if (c >= u'A' && c <= u'Z')
-            c = static_cast<char16_t>(c - u'A' + u'a');
-        if (c != word[i])
-            return false;
-    }
-    return true;
-}
-
 std::optional<KVRenderActionObject> ToAlign(KVRenderActionContext& context, const KVRenderActionObject& value)
 {
     if (value.Dereference()->IsUndefinedOrNull())
         return std::nullopt;
     KVString text = context.ToString(value);
     for (const char16_t* word : {u"left", u"center", u"right", u"justify"})
-        if (EqualsNoCase(text, word))
+        if (EqualsIgnoringCase(text, word))
             return KVRenderActionObject(word);
     return std::nullopt;
 }

@@ -20,23 +20,6 @@ namespace {
 
 using F = KVRenderActionTextFormat::Property;
 
-bool EqualsIgnoringCase(const KVString& a, const char16_t* b)
-{
-    int i = 0;
-    for (; b[i]; ++i) {
-        if (i >= a.GetLength())
-            return false;
-        char16_t x = a[i], y = b[i];
-        if (x >= u'A' && x <= u'Z')
-            x = static_cast<char16_t>(x + 32);
-        if (y >= u'A' && y <= u'Z')
-            y = static_cast<char16_t>(y + 32);
-        if (x != y)
-            return false;
-    }
-    return i == a.GetLength();
-}
-
 int32_t PixelsToTwips(double pixels)
 {
     const double twips = std::trunc(pixels * 20);

@@ -232,6 +232,9 @@ public:
     void SelectAll();
     void CollapseSelection(bool toStart);
     void DeleteSelectedRecords();
+    // Deletes the selection and leaves the caret where typed text goes: an empty field gets its
+    // end marker first, and a soft break hands the caret on to the record after it.
+    void DeleteSelectionForInsert();
     void UpdateSelectionMarks();
     void BeginKeyboardSelection();
     void ExtendSelection();

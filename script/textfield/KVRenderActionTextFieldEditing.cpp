@@ -18,9 +18,8 @@ KVRenderActionSelection* SelectionOf(KVRenderActionTextField& field)
 
 } // namespace
 
-void KVRenderActionTextField::ReplaceSelection(const KVString& text)
+void KVRenderActionTextField::DeleteSelectionForInsert()
 {
-    KVActionRef keep(this);
     DeleteSelectedRecords();
     if (m_records.IsEmpty()) {
         Node* end = m_records.Append();
@@ -32,6 +31,12 @@ void KVRenderActionTextField::ReplaceSelection(const KVString& text)
         m_current = m_records.GetTail();
     while (IsSoftBreak(m_current) && m_current->next)
         m_current = m_current->next;
+}
+
+void KVRenderActionTextField::ReplaceSelection(const KVString& text)
+{
+    KVActionRef keep(this);
+    DeleteSelectionForInsert();
     for (int i = 0; i < text.GetLength(); ++i) {
         Node* node = m_records.InsertBefore(m_current);
         node->record.m_code = text[i] == u'\n' ? 13 : text[i];

@@ -192,17 +192,7 @@ void KVRenderActionTextField::OnKeyDown(int eventKind)
 void KVRenderActionTextField::InsertChar(uint16_t character)
 {
     KVActionRef keep(this);
-    DeleteSelectedRecords();
-    if (m_records.IsEmpty()) {
-        Node* end = m_records.Append();
-        end->record.m_code = KVRenderCharacterRecord::kEndMarkerCode;
-        MeasureRecord(end->record, true);
-        end->record.SetTextFormat(nullptr);
-    }
-    if (!m_current)
-        m_current = m_records.GetTail();
-    while (IsSoftBreak(m_current) && m_current->next)
-        m_current = m_current->next;
+    DeleteSelectionForInsert();
 
     Node* node;
     if (!InsertMode(GetOwner()) && !IsParagraphEnd(m_current) && !IsEndMarker(m_current)) {

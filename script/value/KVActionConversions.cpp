@@ -212,3 +212,22 @@ int32_t WrapToInt32(double value)
         wrapped += 4294967296.0;
     return static_cast<int32_t>(static_cast<uint32_t>(wrapped));
 }
+
+namespace {
+
+char16_t FoldAscii(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+
+} // namespace
+
+bool EqualsIgnoringCase(const KVString& text, std::u16string_view word)
+{
+    if (static_cast<size_t>(text.GetLength()) != word.size())
+        return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        if (FoldAscii(text[static_cast<int>(i)]) != FoldAscii(word[i]))
+            return false;
+    return true;
+}

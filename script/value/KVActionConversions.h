@@ -1,7 +1,9 @@
-// Conversions between script value kinds that do not depend on a value: number text and integers.
+// Conversions between script value kinds that do not depend on a value: number text, integers and
+// the case-blind match of property names and keyword values.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "core/string/KVString.h"
 
@@ -21,3 +23,7 @@ int32_t TruncateToInt32(double value);
 
 // The 32-bit wrap of the bit operators: NaN and infinities give 0, other values wrap modulo 2^32.
 int32_t WrapToInt32(double value);
+
+// Whether a text equals a word, ASCII letters matched without regard to case (property names and
+// keyword values such as "center" or "input").
+bool EqualsIgnoringCase(const KVString& text, std::u16string_view word);

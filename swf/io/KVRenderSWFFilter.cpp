@@ -200,3 +200,16 @@ void KVRenderSWFFilter::SetBackgroundColor(uint32_t color)
 {
     m_backgroundColor = color;
 }
+
+KVRef<KVRenderDictionary> CreateMovieDictionary(KVRenderSpriteDef** root)
+{
+    auto* dictionary = new KVRenderDictionary();
+    dictionary->EnableUndo();
+    KVRef<KVRenderDictionary> held(dictionary);
+    auto* sprite = new KVRenderSpriteDef(KVRenderDictionary::kRootId, 0, dictionary);
+    sprite->EnableUndo();
+    dictionary->SetAt(KVRenderDictionary::kRootId, sprite);
+    if (root)
+        *root = sprite;
+    return held;
+}

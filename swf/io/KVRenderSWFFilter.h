@@ -7,6 +7,7 @@
 #include "core/geometry/KVRect.h"
 #include "core/object/KVObject.h"
 #include "core/string/KVString.h"
+#include "core/undo/KVRef.h"
 
 class KVArchive;
 class KVFile;
@@ -91,3 +92,7 @@ private:
     bool m_compress = false;
     KVString m_outputFolder;
 };
+
+// An empty movie to load into: a dictionary holding a root sprite, both keeping undo. `root`, when
+// given, receives the sprite.
+KVRef<KVRenderDictionary> CreateMovieDictionary(KVRenderSpriteDef** root = nullptr);

@@ -124,6 +124,20 @@ KVRenderShapeDef* ConvertGlyphOutline(const KVGlyphOutline& outline, KVRect& bou
     return shape;
 }
 
+std::unique_ptr<kvp::FontFace> OpenFaceAtEmSize(const KVFont& font, int32_t& emSize)
+{
+    // One device unit per font unit: the font is opened at a character height of its em square.
+    const uint32_t em = font.GetTextMetric().sizeEM;
+    if (em == 0 || em > 0xFFFF)
+        return nullptr;
+    emSize = static_cast<int32_t>(em);
+    kvp::LogFont scaled = font.GetLogFont();
+    scaled.height = -emSize;
+    scaled.width = 0;
+    scaled.charSet = 0;
+    return kvp::FontFace::Create(scaled);
+}
+
 bool CreateFromSystemFont(KVRenderFontDef& fontDef, const KVFont& font, bool buildBody, bool ansiMetrics)
 {
     const KVString fullName = font.GetFaceFullName();
@@ -137,16 +151,8 @@ bool CreateFromSystemFont(KVRenderFontDef& fontDef, const KVFont& font, bool bui
         flags |= KVRenderFontDef::kItalic;
     fontDef.SetFontFlags(flags);
 
-    // One device unit per font unit: the font is opened at a character height of its em square.
-    const uint32_t em = font.GetTextMetric().sizeEM;
-    if (em == 0 || em > 0xFFFF)
-        return false;
-    const auto emSize = static_cast<int32_t>(em);
-    kvp::LogFont scaled = description;
-    scaled.height = -emSize;
-    scaled.width = 0;
-    scaled.charSet = 0;
-    std::unique_ptr<kvp::FontFace> face = kvp::FontFace::Create(scaled);
+    int32_t emSize = 0;
+    std::unique_ptr<kvp::FontFace> face = OpenFaceAtEmSize(font, emSize);
     if (!face)
         return false;
     const kvp::OutlineTextMetric wide = face->GetOutlineTextMetrics(false);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "core/geometry/KVRect.h"
 
@@ -10,6 +11,10 @@ class KVFont;
 class KVGlyphOutline;
 class KVRenderFontDef;
 class KVRenderShapeDef;
+
+namespace kvp {
+class FontFace;
+}
 
 // Fills a new font definition from the face. With `buildBody` the DefineFont2 body is written and
 // the in-memory glyphs dropped (the body carries them); with `ansiMetrics` the 8-bit character
@@ -20,3 +25,8 @@ bool CreateFromSystemFont(KVRenderFontDef& fontDef, const KVFont& font, bool bui
 // A glyph shape from an outline in font units of an em square of `emSize`; `bounds` receives the
 // scaled box with y pointing down. The shape has no reference yet: the caller takes the first.
 KVRenderShapeDef* ConvertGlyphOutline(const KVGlyphOutline& outline, KVRect& bounds, int32_t emSize);
+
+// The font's face opened with one device unit per font unit (a character height of its em
+// square); `emSize` receives the em square. Null when the em square is 0 or above 65535 or the
+// face cannot be opened.
+std::unique_ptr<kvp::FontFace> OpenFaceAtEmSize(const KVFont& font, int32_t& emSize);

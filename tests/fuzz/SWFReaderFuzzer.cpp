@@ -19,13 +19,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    auto* dictionary = new KVRenderDictionary();
-    dictionary->EnableUndo();
-    KVRef<KVRenderDictionary> held(dictionary);
-    auto* root = new KVRenderSpriteDef(KVRenderDictionary::kRootId, 0, dictionary);
-    root->EnableUndo();
-    dictionary->SetAt(KVRenderDictionary::kRootId, root);
+    KVRenderSpriteDef* root = nullptr;
+    KVRef<KVRenderDictionary> held = CreateMovieDictionary(&root);
     KVRenderSWFFilter filter;
-    filter.LoadMemory(data, size, 0, nullptr, dictionary, root, false);
+    filter.LoadMemory(data, size, 0, nullptr, held.get(), root, false);
     return 0;
 }

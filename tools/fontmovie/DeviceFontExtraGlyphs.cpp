@@ -23,15 +23,8 @@ constexpr int64_t kEmUnits = 1024;
 
 bool AddExtraGlyphs(KVRenderFontDef& fontDef, const KVFont& font)
 {
-    const uint32_t em = font.GetTextMetric().sizeEM;
-    if (em == 0 || em > 0xFFFF)
-        return false;
-    const auto emSize = static_cast<int32_t>(em);
-    kvp::LogFont scaled = font.GetLogFont();
-    scaled.height = -emSize;
-    scaled.width = 0;
-    scaled.charSet = 0;
-    std::unique_ptr<kvp::FontFace> face = kvp::FontFace::Create(scaled);
+    int32_t emSize = 0;
+    std::unique_ptr<kvp::FontFace> face = OpenFaceAtEmSize(font, emSize);
     if (!face)
         return false;
 

@@ -146,12 +146,9 @@ KVRenderDictionary* LoadDictionary(void* context, const KVString& url)
         std::cerr << "swfplay: refused to load " << text << " (outside the movie's folder)\n";
         return nullptr;
     }
-    auto* dictionary = new KVRenderDictionary();
-    dictionary->EnableUndo();
-    KVRef<KVRenderDictionary> held(dictionary);
-    auto* root = new KVRenderSpriteDef(KVRenderDictionary::kRootId, 0, dictionary);
-    root->EnableUndo();
-    dictionary->SetAt(KVRenderDictionary::kRootId, root);
+    KVRenderSpriteDef* root = nullptr;
+    KVRef<KVRenderDictionary> held = CreateMovieDictionary(&root);
+    KVRenderDictionary* dictionary = held.get();
     KVRenderSWFFilter filter;
     if (!filter.LoadFile(KVString::FromUtf8(candidate.string()), -1, nullptr, dictionary, root, false) ||
         !filter.GetSuccess()) {

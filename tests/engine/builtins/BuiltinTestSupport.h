@@ -61,6 +61,22 @@ inline void TraceMember(ActionAssembler& a, const char* variable, const char* me
     a.Push({Str(variable)}).Op("GetVariable").Push({Str(member)}).Op("GetMember").Op("Trace");
 }
 
+// variable.member = function(a, b) { trace(label + ": " + a [+ " -> " + b]); } with 0 to 2 arguments traced.
+inline void DefineTracer(ActionAssembler& a, const char* variable, const char* member, const char* label,
+                         int arguments)
+{
+    ActionAssembler body;
+    body.Push({Str(label)});
+    for (int i = 0; i < arguments; ++i) {
+        body.Push({Str(i == 0 ? ": " : " -> ")}).Op("Add2");
+        body.Push({Str(i == 0 ? "a" : "b")}).Op("GetVariable").Op("Add2");
+    }
+    body.Op("Trace");
+    a.Push({Str(variable)}).Op("GetVariable").Push({Str(member)});
+    a.DefineFunction("", {"a", "b"}, body);
+    a.Op("SetMember");
+}
+
 struct ScriptCase {
     const char* name;
     std::function<void(ActionAssembler&)> build;

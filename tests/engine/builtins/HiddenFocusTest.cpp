@@ -5,21 +5,6 @@
 namespace kvtest {
 namespace {
 
-// variable.member = function(a, b) { trace(label + ": " + a [+ " -> " + b]); }
-void DefineTracer(ActionAssembler& a, const char* variable, const char* member, const char* label, int arguments)
-{
-    ActionAssembler body;
-    body.Push({Str(label)});
-    for (int i = 0; i < arguments; ++i) {
-        body.Push({Str(i == 0 ? ": " : " -> ")}).Op("Add2");
-        body.Push({Str(i == 0 ? "a" : "b")}).Op("GetVariable").Op("Add2");
-    }
-    body.Op("Trace");
-    a.Push({Str(variable)}).Op("GetVariable").Push({Str(member)});
-    a.DefineFunction("", {"a", "b"}, body);
-    a.Op("SetMember");
-}
-
 void SetVisible(ActionAssembler& a, const char* clip, bool visible)
 {
     a.Push({Str(clip)}).Op("GetVariable").Push({Str("_visible"), Bool(visible)}).Op("SetMember");

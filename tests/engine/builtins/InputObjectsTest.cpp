@@ -21,21 +21,6 @@ void SetMember(ActionAssembler& a, const char* variable, const char* member, Pus
     a.Push({Str(variable)}).Op("GetVariable").Push({Str(member), std::move(value)}).Op("SetMember");
 }
 
-// A function "name" that traces its label and its arguments joined by " -> ".
-void DefineTracer(ActionAssembler& a, const char* variable, const char* member, const char* label, int arguments)
-{
-    ActionAssembler body;
-    body.Push({Str(label)});
-    for (int i = 0; i < arguments; ++i) {
-        body.Push({Str(i == 0 ? ": " : " -> ")}).Op("Add2");
-        body.Push({Str(i == 0 ? "a" : "b")}).Op("GetVariable").Op("Add2");
-    }
-    body.Op("Trace");
-    a.Push({Str(variable)}).Op("GetVariable").Push({Str(member)});
-    a.DefineFunction("", {"a", "b"}, body);
-    a.Op("SetMember");
-}
-
 TEST(StageObject, AlignAndScaleModeTexts)
 {
     ServicesRunner runner;

@@ -1,11 +1,13 @@
 // Buttons built in memory for the player tests: the definition, its records and traced conditions.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "swf/tags/KVRenderButtonDef.h"
+#include "swf/tags/KVRenderButtonSoundDef.h"
 #include "tests/engine/player/PlayerTestSupport.h"
 
 namespace kvtest {
@@ -27,6 +29,25 @@ inline void AddButtonRecord(KVRenderButtonDef& button, uint8_t states, int32_t c
     record->m_placement.m_characterId = characterId;
     record->m_placement.m_depth = depth;
     button.GetRecords().push_back(std::move(record));
+}
+
+// Button 3: an 8 px square (shape 1) at depth 1 as both its up state and its hit area.
+inline KVRenderButtonDef* NewSquareButton(TestMovie& movie)
+{
+    movie.NewSquare(1, 160);
+    KVRenderButtonDef* button = NewButtonDef(movie, 3);
+    AddButtonRecord(*button, KVRenderButtonRecord::kUp | KVRenderButtonRecord::kHitTest, 1, 1);
+    return button;
+}
+
+// Gives the button a sound definition that starts soundId on each of the transitions.
+inline void AttachTransitionSounds(KVRenderButtonDef& button, int32_t soundId, std::initializer_list<int> transitions)
+{
+    auto* sounds = new KVRenderButtonSoundDef();
+    sounds->EnableUndo();
+    for (int transition : transitions)
+        sounds->GetSound(transition).SetSoundId(soundId);
+    button.AttachButtonSound(sounds);
 }
 
 // A condition word (transition bits and a key code shifted to bit 9) whose actions trace the text.

@@ -109,9 +109,7 @@ TEST(PlayerButtonPointerTest, ADragKeepsThePointerOnItsSourceAndHitTestsLookThro
 TEST(PlayerButtonPointerTest, PointerModesChooseWhichObjectsAnswerThePointer)
 {
     TestMovie movie(1);
-    movie.NewSquare(1, 160);
-    KVRenderButtonDef* button = NewButtonDef(movie, 3);
-    AddButtonRecord(*button, KVRenderButtonRecord::kUp | KVRenderButtonRecord::kHitTest, 1, 1);
+    NewSquareButton(movie);
     AddSquareSprite(movie, 10);
     KVRenderSpriteDef* holder = movie.NewSprite(11, 1);
     TestMovie::Place(holder, 0, 3, 1, "inner");
@@ -176,13 +174,8 @@ TEST(PlayerButtonPointerTest, SuppressedSoundStartsStartNeitherTimelineNorButton
     for (bool suppressed : {false, true}) {
         TestMovie movie(4);
         AddToneSound(movie, kToneId, u"tone");
-        movie.NewSquare(1, 160);
-        KVRenderButtonDef* button = NewButtonDef(movie, 3);
-        AddButtonRecord(*button, KVRenderButtonRecord::kUp | KVRenderButtonRecord::kHitTest, 1, 1);
-        auto* sounds = new KVRenderButtonSoundDef();
-        sounds->EnableUndo();
-        sounds->GetSound(KVRenderActionButton::kSoundIdleToOverUp).SetSoundId(kToneId);
-        button->AttachButtonSound(sounds);
+        KVRenderButtonDef* button = NewSquareButton(movie);
+        AttachTransitionSounds(*button, kToneId, {KVRenderActionButton::kSoundIdleToOverUp});
         TestMovie::Place(movie.root, 0, 3, 1, "btn", 400, 200);
         AddStartSound(movie.root, 1, kToneId);
         RecordingPlayer host;
@@ -199,9 +192,7 @@ TEST(PlayerButtonPointerTest, SuppressedSoundStartsStartNeitherTimelineNorButton
 TEST(PlayerButtonPointerTest, AKeyThatSharesARecordWithATransitionRunsItsActions)
 {
     TestMovie movie(1);
-    movie.NewSquare(1, 160);
-    KVRenderButtonDef* button = NewButtonDef(movie, 3);
-    AddButtonRecord(*button, KVRenderButtonRecord::kUp | KVRenderButtonRecord::kHitTest, 1, 1);
+    KVRenderButtonDef* button = NewSquareButton(movie);
     AddTracedCondition(*button, static_cast<uint16_t>(KVRenderActionButton::kOverDownToOverUp | (97 << 9)),
                        "release or a");
     TestMovie::Place(movie.root, 0, 3, 1, "btn", 400, 200);

@@ -208,16 +208,12 @@ TEST(PlayerButtonStatesTest, KeyPressConditionsRunOnKeyDownByCharacterOrNamedKey
         EXPECT_EQ(KVRenderActionButton::KeyPressCode(key.code, key.character), key.pressCode) << key.code;
 
     TestMovie movie(1);
-    movie.NewSquare(1, 160);
-    KVRenderButtonDef* button = NewButtonDef(movie, 3);
-    AddButtonRecord(*button, KVRenderButtonRecord::kUp | KVRenderButtonRecord::kHitTest, 1, 1);
+    KVRenderButtonDef* button = NewSquareButton(movie);
     AddTracedCondition(*button, static_cast<uint16_t>(97 << 9), "key a");
     AddTracedCondition(*button, static_cast<uint16_t>(1 << 9), "key left");
     TestMovie::Place(movie.root, 0, 3, 1, "btn", 400, 200);
-    ActionAssembler body;
-    body.Trace(Str("onRelease"));
     ActionAssembler script;
-    script.Push({Str("btn")}).Op("GetVariable").Push({Str("onRelease")}).DefineFunction("", {}, body).Op("SetMember");
+    AddTracedHandler(script, "btn", "onRelease", "onRelease");
     TestMovie::Script(movie.root, 0, script);
     RecordingPlayer host;
     host.Load(movie);
@@ -258,13 +254,8 @@ TEST(PlayerButtonStatesTest, TransitionSoundsPlayThroughTheMixer)
 {
     TestMovie movie(8);
     AddToneSound(movie, kToneId, u"tone");
-    movie.NewSquare(1, 160);
-    KVRenderButtonDef* button = NewButtonDef(movie, 3);
-    AddButtonRecord(*button, KVRenderButtonRecord::kUp | KVRenderButtonRecord::kHitTest, 1, 1);
-    auto* sounds = new KVRenderButtonSoundDef();
-    sounds->EnableUndo();
-    sounds->GetSound(KVRenderActionButton::kSoundIdleToOverUp).SetSoundId(kToneId);
-    button->AttachButtonSound(sounds);
+    KVRenderButtonDef* button = NewSquareButton(movie);
+    AttachTransitionSounds(*button, kToneId, {KVRenderActionButton::kSoundIdleToOverUp});
     TestMovie::Place(movie.root, 0, 3, 1, "btn", 400, 200);
 
     RecordingPlayer host;
@@ -300,14 +291,9 @@ TEST(PlayerButtonStatesTest, EachTransitionPlaysItsOwnEntry)
 {
     TestMovie movie(8);
     AddToneSound(movie, kToneId, u"tone");
-    movie.NewSquare(1, 160);
-    KVRenderButtonDef* button = NewButtonDef(movie, 3);
-    AddButtonRecord(*button, KVRenderButtonRecord::kUp | KVRenderButtonRecord::kHitTest, 1, 1);
-    auto* sounds = new KVRenderButtonSoundDef();
-    sounds->EnableUndo();
-    sounds->GetSound(KVRenderActionButton::kSoundIdleToOverUp).SetSoundId(kToneId);
-    sounds->GetSound(KVRenderActionButton::kSoundOverDownToOverUp).SetSoundId(kToneId);
-    button->AttachButtonSound(sounds);
+    KVRenderButtonDef* button = NewSquareButton(movie);
+    AttachTransitionSounds(*button, kToneId,
+                           {KVRenderActionButton::kSoundIdleToOverUp, KVRenderActionButton::kSoundOverDownToOverUp});
     TestMovie::Place(movie.root, 0, 3, 1, "btn", 400, 200);
     RecordingPlayer host;
     KVRenderOfflineSoundMixer& mixer = host.player.GetSound().UseOfflineMixer(kOutputFormat);
@@ -329,9 +315,7 @@ TEST(PlayerButtonStatesTest, EachTransitionPlaysItsOwnEntry)
 TEST(PlayerButtonStatesTest, OnlyNamedTransitionsTakeHandlersFromPlainPrototypeObjects)
 {
     TestMovie movie(1);
-    movie.NewSquare(1, 160);
-    KVRenderButtonDef* button = NewButtonDef(movie, 3);
-    AddButtonRecord(*button, KVRenderButtonRecord::kUp | KVRenderButtonRecord::kHitTest, 1, 1);
+    NewSquareButton(movie);
     TestMovie::Place(movie.root, 0, 3, 1, "btn", 400, 200);
     // Button.prototype.onRollOver and Button.prototype.onReleaseOutside.
     ActionAssembler script;

@@ -4,8 +4,7 @@
 
 #include "core/pixels/KVMemoryDIB.h"
 #include "script/button/KVRenderActionButton.h"
-#include "swf/tags/KVRenderButtonDef.h"
-#include "tests/engine/player/PlayerTestSupport.h"
+#include "tests/engine/player/ButtonTestSupport.h"
 
 namespace kvtest {
 namespace {
@@ -13,25 +12,6 @@ namespace {
 using Lines = std::vector<std::string>;
 
 constexpr uint32_t kRed = 0xFF0000FF, kGreen = 0x00C000FF, kBlue = 0x0000FFFF;
-
-void AddRecord(KVRenderButtonDef& button, uint8_t states, int32_t characterId, int32_t depth)
-{
-    auto record = std::make_unique<KVRenderButtonRecord>();
-    record->m_stateFlags = states;
-    record->m_placement.m_characterId = characterId;
-    record->m_placement.m_depth = depth;
-    button.GetRecords().push_back(std::move(record));
-}
-
-void AddCondition(KVRenderButtonDef& button, uint16_t condition, const std::string& text)
-{
-    ActionAssembler program;
-    program.Trace(Str(text));
-    std::vector<uint8_t> bytes = program.Bytes();
-    KVRenderDoAction block;
-    block.SetActionBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    button.AddConditionAction(block, condition);
-}
 
 // A button "btn" at (20, 10) px: red when up, green when over, blue when down; its hit area is
 // the 8-pixel square of the up state. Its release condition traces, and the frame script gives
@@ -41,23 +21,17 @@ void BuildButtonMovie(TestMovie& movie)
     movie.NewSquare(1, 160, kRed);
     movie.NewSquare(2, 160, kGreen);
     movie.NewSquare(4, 160, kBlue);
-    auto* button = new KVRenderButtonDef();
-    button->EnableUndo();
-    button->SetCharacterId(3);
-    movie.GetDictionary()->SetAt(3, button);
-    button->SetDictionary(movie.GetDictionary());
-    AddRecord(*button, KVRenderButtonRecord::kUp | KVRenderButtonRecord::kHitTest, 1, 1);
-    AddRecord(*button, KVRenderButtonRecord::kOver, 2, 1);
-    AddRecord(*button, KVRenderButtonRecord::kDown, 4, 1);
-    AddCondition(*button, KVRenderButtonDef::kReleaseCondition, "release action");
+    KVRenderButtonDef* button = NewButtonDef(movie, 3);
+    AddButtonRecord(*button, KVRenderButtonRecord::kUp | KVRenderButtonRecord::kHitTest, 1, 1);
+    AddButtonRecord(*button, KVRenderButtonRecord::kOver, 2, 1);
+    AddButtonRecord(*button, KVRenderButtonRecord::kDown, 4, 1);
+    AddTracedCondition(*button, KVRenderButtonDef::kReleaseCondition, "release action");
     TestMovie::Place(movie.root, 0, 3, 1, "btn", 400, 200);
 
     ActionAssembler script;
     for (const char* handler : {"onRollOver", "onRollOut", "onPress", "onRelease", "onDragOut", "onDragOver",
                                 "onReleaseOutside"}) {
-        ActionAssembler body;
-        body.Trace(Str(handler));
-        script.Push({Str("btn")}).Op("GetVariable").Push({Str(handler)}).DefineFunction("", {}, body).Op("SetMember");
+        AddTracedHandler(script, "btn", handler, handler);
     }
     // btn.getDepth() comes from Button.prototype.
     script.Push({Int(0), Str("btn")}).Op("GetVariable").Push({Str("getDepth")}).Op("CallMethod").Op("Trace");

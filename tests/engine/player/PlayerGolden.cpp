@@ -25,14 +25,14 @@ std::vector<uint8_t> PngPixels(const std::vector<uint8_t>& png)
 
 } // namespace
 
-void ExpectMatchesPlayerGolden(KVMemoryDIB& output, const char* name)
+void ExpectMatchesGolden(KVMemoryDIB& output, const std::string& directory, const std::string& name)
 {
     KVMemoryFile file;
     ASSERT_TRUE(output.SaveToMemory(file, u"PNG", false));
     std::vector<uint8_t> png(file.GetLength());
     file.Seek(0, KVFile::begin);
     file.Read(png.data(), static_cast<uint32_t>(png.size()));
-    const std::string path = std::string(OW_PLAYER_GOLDEN_DIR "/") + name;
+    const std::string path = directory + "/" + name;
     if (std::getenv("OW_UPDATE_GOLDEN")) {
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
         return;
@@ -40,7 +40,12 @@ void ExpectMatchesPlayerGolden(KVMemoryDIB& output, const char* name)
     std::ifstream in(path, std::ios::binary);
     const std::vector<uint8_t> golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(golden.empty()) << "missing golden image " << path;
-    EXPECT_EQ(PngPixels(png), PngPixels(golden));
+    EXPECT_EQ(PngPixels(png), PngPixels(golden)) << name;
+}
+
+void ExpectMatchesPlayerGolden(KVMemoryDIB& output, const char* name)
+{
+    ExpectMatchesGolden(output, OW_PLAYER_GOLDEN_DIR, name);
 }
 
 } // namespace kvtest

@@ -1,47 +1,16 @@
 // Hit tests draw apart from the stage: the pending dirty region and the stage's pixels stay as they were.
 #include <gtest/gtest.h>
 
-#include "core/pixels/KVMemoryDIB.h"
-#include "player/display/KVRenderActionDisplayObject.h"
-#include "tests/engine/player/PlayerTestSupport.h"
+#include "tests/engine/raster/CornersScene.h"
 
 namespace kvtest {
 namespace {
 
-std::vector<uint8_t> Pixels(KVMemoryDIB& output)
-{
-    return std::vector<uint8_t>(output.GetBits(), output.GetBits() + output.GetImageSize());
-}
-
-uint8_t* PixelPtr(KVMemoryDIB& output, int32_t x, int32_t y)
-{
-    return output.GetPixelPtr32((output.GetHeight() - 1 - y) << 16, x << 16);
-}
-
-// 40 × 30 px stage: a red 6 px square at (1, 1) px (depth 1) and a blue one at (30, 20) px (depth 2).
-void BuildCorners(TestMovie& movie)
-{
-    movie.NewSquare(1, 120, 0xFF0000FF);
-    movie.NewSquare(2, 120, 0x0000FFFF);
-    TestMovie::Place(movie.root, 0, 1, 1, "", 20, 20);
-    TestMovie::Place(movie.root, 0, 2, 2, "", 600, 400);
-}
-
-KVRenderActionDisplayObject* AtDepth(RecordingPlayer& host, int32_t swfDepth)
-{
-    KVRenderActionMovieClip* root = host.player.GetLevelClip(0);
-    return root ? root->GetChildren().FindDepth(KVRenderActionDisplayObject::FromPlacementDepth(swfDepth)) : nullptr;
-}
-
 TEST(HitTestRedraw, HitTestsLeaveThePendingRegionAndTheNextDrawMatchesAFullRedraw)
 {
     TestMovie movie(1);
-    BuildCorners(movie);
     RecordingPlayer host;
-    host.Load(movie);
-    host.Frames(1);
-    host.player.RedrawAll();
-    KVMemoryDIB& output = host.player.GetRasterizer().GetOutput();
+    KVMemoryDIB& output = ShowCorners(movie, host);
     KVRenderActionDisplayObject* red = AtDepth(host, 1);
     KVRenderActionDisplayObject* blue = AtDepth(host, 2);
     ASSERT_NE(red, nullptr);
@@ -83,14 +52,7 @@ TEST(HitTestRedraw, HitTestsLeaveThePendingRegionAndTheNextDrawMatchesAFullRedra
     host.player.DrawInvalid();
     EXPECT_EQ(PixelPtr(output, 20, 15)[1], 7);
     PixelPtr(output, 20, 15)[1] = 255;
-    TestMovie fresh(1);
-    BuildCorners(fresh);
-    RecordingPlayer full;
-    full.Load(fresh);
-    full.Frames(1);
-    AtDepth(full, 2)->SetMatrix(moved);
-    full.player.RedrawAll();
-    EXPECT_TRUE(Pixels(output) == Pixels(full.player.GetRasterizer().GetOutput()));
+    EXPECT_TRUE(Pixels(output) == CornersRedrawnWhole(moved));
 }
 
 } // namespace

@@ -1,17 +1,15 @@
 // Shape drawing: raster styles prepared from fill and line styles (keys, premultiplied colours,
 // what hides what lies below), owner overrides, masks, text-field rectangles, and a golden scene.
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include <gtest/gtest.h>
 
-#include "core/file/KVFile.h"
 #include "player/raster/KVRasterWorkerPool.h"
 #include "player/raster/KVShapeRasterizer.h"
 #include "player/shape/KVFillStyleGradient.h"
 #include "player/shape/KVLineStyle.h"
 #include "player/shape/KVRenderShapeDef.h"
+#include "tests/engine/raster/DrawGoldenSupport.h"
 #include "tests/engine/raster/RasterTestScene.h"
 
 using namespace kvtest;
@@ -170,14 +168,6 @@ TEST_F(ShapeDrawTest, ShapeFarBeyondTheSurfaceIsClippedNotWrapped)
     EXPECT_EQ(PixelOf(raster, 7, 7), (RasterPixel{0, 0, 255, 255}));
 }
 
-std::vector<uint8_t> PngPixels(const std::vector<uint8_t>& png)
-{
-    KVMemoryDIB dib;
-    if (!dib.LoadFromMemory(png.data(), png.size(), nullptr, nullptr, nullptr))
-        return {};
-    return std::vector<uint8_t>(dib.GetBits(), dib.GetBits() + dib.GetImageSize());
-}
-
 TEST_F(ShapeDrawTest, SmallSceneMatchesItsGoldenImage)
 {
     StartPass(raster, 48, 32);
@@ -200,20 +190,7 @@ TEST_F(ShapeDrawTest, SmallSceneMatchesItsGoldenImage)
     ASSERT_TRUE(KVShapeRasterizer::Draw(shape, target, KVShapeDrawParams()));
     raster.Resolve();
 
-    KVMemoryFile file;
-    ASSERT_TRUE(raster.GetOutput().SaveToMemory(file, u"PNG", false));
-    std::vector<uint8_t> png(file.GetLength());
-    file.Seek(0, KVFile::begin);
-    file.Read(png.data(), static_cast<uint32_t>(png.size()));
-    const std::string path = std::string(OW_RASTER_GOLDEN_DIR "/") + "shape_scene.png";
-    if (std::getenv("OW_UPDATE_GOLDEN")) {
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_FALSE(golden.empty()) << "missing golden image " << path;
-    EXPECT_EQ(PngPixels(png), PngPixels(golden));
+    ExpectGolden(raster, "shape_scene.png");
 }
 
 } // namespace

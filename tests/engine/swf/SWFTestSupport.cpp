@@ -25,15 +25,7 @@ Bytes FixtureMovie(const std::string& name)
 
 KVRef<KVRenderDictionary> NewMovieDictionary(KVRenderSpriteDef** root)
 {
-    auto* dictionary = new KVRenderDictionary();
-    dictionary->EnableUndo();
-    KVRef<KVRenderDictionary> held(dictionary);
-    auto* sprite = new KVRenderSpriteDef(KVRenderDictionary::kRootId, 0, dictionary);
-    sprite->EnableUndo();
-    dictionary->SetAt(KVRenderDictionary::kRootId, sprite);
-    if (root)
-        *root = sprite;
-    return held;
+    return CreateMovieDictionary(root);
 }
 
 LoadedMovie LoadMovie(const Bytes& bytes)

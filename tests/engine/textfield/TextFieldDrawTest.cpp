@@ -4,14 +4,12 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "core/file/KVFile.h"
 #include "core/pixels/KVMemoryDIB.h"
 #include "script/interpreter/KVActionRuntime.h"
+#include "tests/engine/player/PlayerGolden.h"
 #include "tests/engine/textfield/TextFieldTestSupport.h"
 
 namespace kvtest {
@@ -19,33 +17,6 @@ namespace {
 
 using TF = KVRenderActionTextField;
 using P = KVRenderActionTextFormat::Property;
-
-std::vector<uint8_t> PngPixels(const std::vector<uint8_t>& png)
-{
-    KVMemoryDIB dib;
-    if (!dib.LoadFromMemory(png.data(), png.size(), nullptr, nullptr, nullptr))
-        return {};
-    return std::vector<uint8_t>(dib.GetBits(), dib.GetBits() + dib.GetImageSize());
-}
-
-// Compares the output's pixels with tests/engine/textfield/golden/<name>; OW_UPDATE_GOLDEN writes it.
-void ExpectMatchesGolden(KVMemoryDIB& output, const char* name)
-{
-    KVMemoryFile file;
-    ASSERT_TRUE(output.SaveToMemory(file, u"PNG", false));
-    std::vector<uint8_t> png(file.GetLength());
-    file.Seek(0, KVFile::begin);
-    file.Read(png.data(), static_cast<uint32_t>(png.size()));
-    const std::string path = std::string(OW_TEXTFIELD_GOLDEN_DIR "/") + name;
-    if (std::getenv("OW_UPDATE_GOLDEN")) {
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_FALSE(golden.empty()) << "missing golden image " << path;
-    EXPECT_EQ(PngPixels(png), PngPixels(golden));
-}
 
 // B, G, R of a pixel from the top left (rows are stored bottom up).
 std::vector<int> PixelAt(const KVMemoryDIB& output, int32_t x, int32_t y)
@@ -97,7 +68,7 @@ TEST_F(TextFieldDrawTest, BackgroundBorderAndGlyphs)
     // Dark glyph pixels in the first line, none below it.
     EXPECT_GT(Count(output, KVRect(12, 12, 110, 28), black), 40);
     EXPECT_EQ(Count(output, KVRect(12, 32, 180, 48), black), 0);
-    ExpectMatchesGolden(output, "field_border_background.png");
+    ExpectMatchesGolden(output, OW_TEXTFIELD_GOLDEN_DIR, "field_border_background.png");
 }
 
 TEST_F(TextFieldDrawTest, ColouredUnderlinedRightAlignedWrappedText)
@@ -118,7 +89,7 @@ TEST_F(TextFieldDrawTest, ColouredUnderlinedRightAlignedWrappedText)
     // Red ink on both sides of the field's middle, right-aligned lines reach the right edge.
     EXPECT_GT(Count(output, KVRect(130, 7, 158, 45), red), 30);
     EXPECT_EQ(Count(output, KVRect(0, 0, 40, 80), red), 0);
-    ExpectMatchesGolden(output, "field_wrapped_right_underlined.png");
+    ExpectMatchesGolden(output, OW_TEXTFIELD_GOLDEN_DIR, "field_wrapped_right_underlined.png");
 }
 
 TEST_F(TextFieldDrawTest, UniformScalingKeepsTheGlyphsProportions)
