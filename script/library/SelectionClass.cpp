@@ -58,7 +58,20 @@ void SelectionGetFocus(KVRenderActionContext& context, int argumentCount)
         context.GetStack().PushValue(ValueOf(focus));
 }
 
-// Selection.setFocus(target): an object or a target path; nothing when it does not resolve.
+// A movie clip takes the focus only when focusEnabled is true or it acts as a button.
+bool ClipTakesFocus(KVRenderActionContext& context, KVRenderActionObject* object)
+{
+    if (!object || object->GetType() != kActionMovieClip)
+        return true;
+    KVRenderActionObject enabled;
+    if (object->GetMember(KVString(u"focusEnabled"), enabled) && context.ToBoolean(enabled))
+        return true;
+    auto* clip = dynamic_cast<KVRenderActionMovieClip*>(object);
+    return clip && clip->HasButtonHandlers();
+}
+
+// Selection.setFocus(target): an object or a target path; nothing when it does not resolve, false
+// (focus unchanged) for a clip that cannot take the focus.
 void SelectionSetFocus(KVRenderActionContext& context, int argumentCount)
 {
     bool given = argumentCount > 0;
@@ -74,6 +87,10 @@ void SelectionSetFocus(KVRenderActionContext& context, int argumentCount)
         return;
     }
     KVRenderActionObject* object = resolved.Dereference();
+    if (!ClipTakesFocus(context, object->IsHeap() ? object : nullptr)) {
+        context.GetStack().PushBoolean(false);
+        return;
+    }
     self->QueueRollEvents(context.GetRuntime(), object->IsHeap() ? object : nullptr);
     context.GetStack().PushBoolean(self->SetFocus(object->IsHeap() ? object : nullptr));
 }

@@ -2,7 +2,9 @@
 // display-object operations a text field answers differently from its base.
 #include "script/textfield/KVRenderActionTextField.h"
 
+#include <bit>
 #include <cmath>
+#include <span>
 
 #include "player/core/KVRenderer.h"
 #include "script/interpreter/KVActionRuntime.h"
@@ -13,6 +15,7 @@
 #include "script/value/KVRenderActionVariable.h"
 #include "swf/model/KVRenderDictionary.h"
 #include "swf/tags/KVRenderFontDef.h"
+#include "swf/tags/KVRenderFontSideTags.h"
 #include "swf/tags/KVRenderPlaceObject.h"
 #include "swf/tags/KVRenderTextFieldDef.h"
 
@@ -26,6 +29,30 @@ int32_t PixelsToTwips(double pixels)
     if (!(twips > -2147483648.0 && twips < 2147483647.0))
         return 0;
     return static_cast<int32_t>(twips);
+}
+
+constexpr const char16_t* kAntiAliasNames[] = {u"normal", u"advanced"};
+constexpr const char16_t* kGridFitNames[] = {u"none", u"pixel", u"subpixel"};
+
+// The spelling a written antiAliasType or gridFitType settles on, or null when the name is unknown.
+const char16_t* RenderSettingName(KVRenderActionTextField::Property property, const KVRenderActionObject& value)
+{
+    if (!value.IsString())
+        return nullptr;
+    const bool antiAlias = property == KVRenderActionTextField::kAntiAliasType;
+    const auto names = antiAlias ? std::span<const char16_t* const>(kAntiAliasNames)
+                                 : std::span<const char16_t* const>(kGridFitNames);
+    for (const char16_t* name : names)
+        if (EqualsIgnoringCase(value.GetStringPayload(), name))
+            return name;
+    return nullptr;
+}
+
+float LittleEndianFloat(const uint8_t* bytes)
+{
+    const uint32_t bits = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+                          static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+    return std::bit_cast<float>(bits);
 }
 
 } // namespace
@@ -131,6 +158,10 @@ void KVRenderActionTextField::Init(bool reset)
     m_values[kOnScroller].SetUndefined();
     m_values[kOnSetFocus].SetUndefined();
     m_values[kUniformScaling].SetBoolean(false);
+    m_values[kAntiAliasType].SetString(KVString(u"normal"));
+    m_values[kGridFitType].SetString(KVString(u"pixel"));
+    m_values[kSharpness].SetNumber(0);
+    m_values[kThickness].SetNumber(0);
     for (KVRenderActionObject& value : m_values)
         value.SetOwner(GetOwner());
     InitDefaultFormat();
@@ -236,6 +267,17 @@ void KVRenderActionTextField::ApplyDefinition()
     }
     m_values[kType].SetString(KVString(def->HasEditFlag(KVRenderTextFieldDef::kReadOnly) ? u"dynamic" : u"input"));
     m_values[kSelectable].SetBoolean(!def->HasEditFlag(KVRenderTextFieldDef::kNoSelect));
+    // Text settings: flags (anti-alias kind in bits 6-7, grid fitting in bits 3-5), thickness, sharpness.
+    if (const KVRenderTextCSMSettings* settings = def->GetCSMSettings();
+        settings && settings->GetTagData() && settings->GetTagLength() >= 9) {
+        const uint8_t* body = settings->GetTagData();
+        m_values[kAntiAliasType].SetString(KVString(kAntiAliasNames[(body[0] >> 6) == 1 ? 1 : 0]));
+        const unsigned gridFit = (body[0] >> 3) & 7;
+        if (gridFit < std::size(kGridFitNames))
+            m_values[kGridFitType].SetString(KVString(kGridFitNames[gridFit]));
+        m_values[kThickness].SetNumber(LittleEndianFloat(body + 1));
+        m_values[kSharpness].SetNumber(LittleEndianFloat(body + 5));
+    }
     bool fontApplied = false;
     if (def->HasEditFlag(KVRenderTextFieldDef::kHasFont)) {
         KVRenderFontDef* font = nullptr;
@@ -469,6 +511,16 @@ void KVRenderActionTextField::WriteProperty(Property property, const KVRenderAct
     case kAutoSize:
         m_values[kAutoSize].SetString(KVString(AutoSizeName(given)));
         Refresh(kChangeAutoSize);
+        return;
+    case kAntiAliasType:
+    case kGridFitType:
+        // Only known names are taken; anything else leaves the setting as it was.
+        if (const char16_t* name = RenderSettingName(property, value))
+            m_values[property].SetString(KVString(name));
+        return;
+    case kSharpness:
+    case kThickness:
+        m_values[property].SetNumber(value.AsNumber(version));
         return;
     default:
         break;

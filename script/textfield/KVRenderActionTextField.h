@@ -44,7 +44,7 @@ public:
         kEmbedFonts, kHScroll, kHtml, kHtmlText, kLength, kMaxChars, kMaxHScroll, kMaxScroll, kMultiline,
         kPassword, kRestrict, kScroll, kSelectable, kText, kTextColor, kTextHeight, kTextWidth, kType,
         kVariable, kWordWrap, kOnChanged, kOnKillFocus, kOnScroller, kOnSetFocus, kUniformScaling,
-        kPropertyCount
+        kAntiAliasType, kGridFitType, kSharpness, kThickness, kPropertyCount
     };
 
     // Record flags.

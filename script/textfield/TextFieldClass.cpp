@@ -236,6 +236,10 @@ constexpr KVActionPropertyEntry kProperties[] = {
     Entry<P::kVariable>(u"variable"),
     Entry<P::kWordWrap>(u"wordWrap"),
     Entry<P::kUniformScaling>(u"uniformScaling"),
+    Entry<P::kAntiAliasType>(u"antiAliasType"),
+    Entry<P::kGridFitType>(u"gridFitType"),
+    Entry<P::kSharpness>(u"sharpness"),
+    Entry<P::kThickness>(u"thickness"),
 };
 static_assert(std::size(kProperties) == KVRenderActionTextField::kPropertyCount);
 

@@ -28,6 +28,7 @@ TEST(HiddenFocus, HidingTheFocusedClipClearsTheFocus)
     a.Push({Str("watcher")}).Op("GetVariable").Push({Int(1), Str("Selection")}).Op("GetVariable");
     a.Push({Str("addListener")}).Op("CallMethod").Op("Pop");
     DefineTracer(a, "c", "onKillFocus", "c kill", 1);
+    a.Push({Str("c")}).Op("GetVariable").Push({Str("focusEnabled"), Bool(true)}).Op("SetMember");
     CallOnVar(a, "Selection", "setFocus", {Str("c")});
     a.Op("Pop");
     SetVisible(a, "d", false); // another object hidden: the focus stays

@@ -219,6 +219,7 @@ TEST(SelectionObject, FocusMovesWithNotifications)
     runner.root->SetMember(KVString(u"text"), KVRenderActionObject::Reference(text.get()));
     runner.root->SetMember(KVString(u"clip"), KVRenderActionObject::Reference(clip.get()));
     ActionAssembler a;
+    a.Push({Str("clip")}).Op("GetVariable").Push({Str("focusEnabled"), Bool(true)}).Op("SetMember");
     DefineTracer(a, "text", "onSetFocus", "text.onSetFocus", 1);
     DefineTracer(a, "text", "onKillFocus", "text.onKillFocus", 1);
     DefineTracer(a, "clip", "onSetFocus", "clip.onSetFocus", 1);
@@ -281,25 +282,41 @@ TEST(MouseObject, ListenersAreAScriptVisibleList)
                                                          "[object Object],1"}));
 }
 
-// A movie clip takes the focus with its script notifications and is named by its path.
-TEST(SelectionObject, MovieClipsTakeTheFocus)
+// A movie clip takes the focus only when focusEnabled is true or it has a button handler; it then
+// gets its script notifications and is named by its path. Refused, the focus stays where it was.
+TEST(SelectionObject, MovieClipsTakeTheFocusWhenEnabled)
 {
     TestMovie movie(2);
     movie.NewSprite(50, 1);
     TestMovie::Place(movie.root, 0, 50, 1, "c");
     ActionAssembler a;
+    auto setMember = [&](const char* member, PushEntry value) {
+        a.Push({Str("c")}).Op("GetVariable").Push({Str(member), std::move(value)}).Op("SetMember");
+    };
+    auto tryFocus = [&](PushEntry target) {
+        Traced(a, "Selection", "setFocus", {std::move(target)});
+        Traced(a, "Selection", "getFocus", {});
+    };
     DefineTracer(a, "c", "onSetFocus", "c set", 1);
     DefineTracer(a, "c", "onKillFocus", "c kill", 1);
-    CallOnVar(a, "Selection", "setFocus", {Str("c")});
-    a.Op("Pop");
-    Traced(a, "Selection", "getFocus", {});
-    CallOnVar(a, "Selection", "setFocus", {Null()});
-    a.Op("Pop");
+    tryFocus(Str("c")); // plain clip: refused
+    setMember("focusEnabled", Str("yes"));
+    tryFocus(Str("c"));
+    tryFocus(Null());
+    setMember("focusEnabled", Bool(false));
+    tryFocus(Str("c")); // disabled again: refused
+    setMember("onRelease", Int(0));
+    tryFocus(Str("c")); // not a function: still refused
+    a.Push({Str("c")}).Op("GetVariable").Push({Str("onRelease")}).DefineFunction("", {}, ActionAssembler());
+    a.Op("SetMember");
+    tryFocus(Str("c")); // a button handler makes it focusable
     TestMovie::Script(movie.root, 0, a);
     RecordingPlayer rp;
     rp.Load(movie);
     rp.Frames(1);
-    EXPECT_EQ(rp.Take(), (std::vector<std::string>{"c set: null", "_level0.c", "c kill: null"}));
+    EXPECT_EQ(rp.Take(), (std::vector<std::string>{"false", "null", "c set: null", "true", "_level0.c",
+                                                   "c kill: null", "true", "null", "false", "null", "false",
+                                                   "null", "c set: null", "true", "_level0.c"}));
 }
 
 TEST(SelectionObject, CaretAndKeysGoToTheFocus)

@@ -1,10 +1,15 @@
 // The text field object: creation by script and from a placed definition, its properties and the
 // definition's settings, the variable binding and removal.
+#include <cmath>
+#include <limits>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/interpreter/KVRenderActionContext.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
+#include "swf/tags/KVRenderFontSideTags.h"
 #include "swf/tags/KVRenderTextFieldDef.h"
 #include "tests/engine/textfield/TextFieldTestSupport.h"
 
@@ -82,6 +87,41 @@ TEST_F(TextFieldTest, ColourPropertiesGiveColourWords)
     auto* format = static_cast<KVRenderActionTextFormat*>(field.GetRecords().GetHead()->record.GetTextFormat());
     EXPECT_EQ(format->GetColorWord(), 0x404040FFu);
     EXPECT_EQ(field.GetNewTextFormat()->GetColorWord(), 0x404040FFu);
+}
+
+TEST_F(TextFieldTest, RenderSettingsKeepKnownNamesAndAnyNumber)
+{
+    TF& field = Make("txt");
+    EXPECT_EQ(Get(field, TF::kAntiAliasType).GetStringPayload(), KVString(u"normal"));
+    EXPECT_EQ(Get(field, TF::kGridFitType).GetStringPayload(), KVString(u"pixel"));
+    EXPECT_EQ(Get(field, TF::kSharpness).AsNumber(8), 0.0);
+    // Unknown names and non-strings leave the setting as it was.
+    const struct {
+        TF::Property property;
+        KVRenderActionObject value;
+        const char16_t* stored;
+    } names[] = {
+        {TF::kAntiAliasType, KVRenderActionObject(u"Advanced"), u"advanced"},
+        {TF::kAntiAliasType, KVRenderActionObject(u"aaaaa"), u"advanced"},
+        {TF::kAntiAliasType, KVRenderActionObject(1), u"advanced"},
+        {TF::kAntiAliasType, KVRenderActionObject(u"normal"), u"normal"},
+        {TF::kGridFitType, KVRenderActionObject(u"subpixel"), u"subpixel"},
+        {TF::kGridFitType, KVRenderActionObject(u"aaaaa"), u"subpixel"},
+        {TF::kGridFitType, KVRenderActionObject(u"none"), u"none"},
+    };
+    for (const auto& c : names) {
+        Set(field, c.property, c.value);
+        EXPECT_EQ(Get(field, c.property).GetStringPayload(), KVString(c.stored)) << c.value.ToString(8).ToUtf8();
+    }
+    // Thickness and sharpness keep any number, unclamped.
+    const double inf = std::numeric_limits<double>::infinity();
+    for (TF::Property property : {TF::kSharpness, TF::kThickness})
+        for (double number : {-inf, inf, -539.0, 300.0}) {
+            Set(field, property, KVRenderActionObject(number));
+            EXPECT_EQ(Get(field, property).AsNumber(8), number);
+        }
+    Set(field, TF::kThickness, KVRenderActionObject(std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_TRUE(std::isnan(Get(field, TF::kThickness).AsNumber(8)));
 }
 
 TEST_F(TextFieldTest, AutoSizeAndTypeTakeTheirNamesIgnoringCase)
@@ -222,6 +262,11 @@ protected:
         definition->SetAlign(2);
         definition->SetLeftMargin(40);
         definition->SetIndent(60);
+        if (!textSettings.empty()) {
+            auto* settings = new KVRenderTextCSMSettings();
+            settings->SetTagData(textSettings.data(), static_cast<uint32_t>(textSettings.size()));
+            definition->SetCSMSettings(settings);
+        }
         movie.GetDictionary()->SetAt(5, definition);
         KVRenderPlaceObject placement(5, KVRenderActionDisplayObject::ToPlacementDepth(1), KVRenderMatrix());
         placement.m_flags |= KVRenderPlaceObject::kHasCharacter;
@@ -230,7 +275,34 @@ protected:
         return *dynamic_cast<TF*>(placed);
     }
     KVRenderTextFieldDef* definition = nullptr;
+    // The text settings body after the field's id; none when empty.
+    std::vector<uint8_t> textSettings;
 };
+
+TEST_F(PlacedFieldTest, TheTextSettingsGiveTheRenderSettings)
+{
+    const struct {
+        std::vector<uint8_t> body;
+        const char16_t* antiAlias;
+        const char16_t* gridFit;
+        double thickness, sharpness;
+    } cases[] = {
+        // Advanced, subpixel, thickness 1.5, sharpness -2.
+        {{0x50, 0x00, 0x00, 0xC0, 0x3F, 0x00, 0x00, 0x00, 0xC0, 0x00}, u"advanced", u"subpixel", 1.5, -2},
+        // Normal, no grid fitting, zero thickness and sharpness.
+        {{0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0}, u"normal", u"none", 0, 0},
+        // A body too short for its numbers is not read.
+        {{0x48, 0x00}, u"normal", u"pixel", 0, 0},
+    };
+    for (const auto& c : cases) {
+        textSettings = c.body;
+        TF& field = Place(KVRenderTextFieldDef::kHasText, "x");
+        EXPECT_EQ(Get(field, TF::kAntiAliasType).GetStringPayload(), KVString(c.antiAlias));
+        EXPECT_EQ(Get(field, TF::kGridFitType).GetStringPayload(), KVString(c.gridFit));
+        EXPECT_EQ(Get(field, TF::kThickness).AsNumber(8), c.thickness);
+        EXPECT_EQ(Get(field, TF::kSharpness).AsNumber(8), c.sharpness);
+    }
+}
 
 TEST_F(PlacedFieldTest, ThePlacedDefinitionGivesTheFieldItsSettings)
 {
