@@ -1,19 +1,14 @@
 // Builds the device-font dictionary from the installed DejaVu faces and writes it as a movie.
 #include "tools/fontmovie/DeviceFontMovie.h"
 
-#include <new>
-
-#include "core/file/KVArchive.h"
-#include "core/file/KVFile.h"
 #include "core/fonts/KVFont.h"
-#include "core/object/KVException.h"
 #include "platform/fonts/FontEnumeration.h"
-#include "swf/io/KVRenderSWFFilter.h"
 #include "swf/model/KVRenderDictionary.h"
 #include "swf/model/KVRenderSpriteDef.h"
 #include "swf/tags/KVRenderFontDef.h"
 #include "swf/text/KVSystemFontDef.h"
 #include "tools/fontmovie/DeviceFontExtraGlyphs.h"
+#include "tools/support/MovieBytes.h"
 
 namespace kvtools {
 namespace {
@@ -121,31 +116,10 @@ KVRef<KVRenderDictionary> BuildDeviceFontDictionary(std::string& error)
 
 bool WriteDeviceFontMovie(std::vector<uint8_t>& out, std::string& error)
 {
-    try {
-        KVRef<KVRenderDictionary> dictionary = BuildDeviceFontDictionary(error);
-        if (!dictionary)
-            return false;
-        KVMemoryFile file(0x40000);
-        KVArchive ar(&file, KVArchive::modeSWF, false, 4096);
-        KVRenderSWFFilter filter;
-        filter.WriteDictionary(ar, dictionary.get(), kBackground, KVRect(0, 0, 0, 0), kFrameRate, true, false);
-        ar.Close();
-        out.assign(static_cast<size_t>(file.GetLength()), 0);
-        file.Seek(0, KVFile::begin);
-        out.resize(out.empty() ? 0 : file.Read(out.data(), out.size()));
-    } catch (KVException* e) {
-        KVCaughtException guard(e);
-        error = dynamic_cast<KVMemoryException*>(e) ? "out of memory" : "the SWF writer could not write the movie";
-        return false;
-    } catch (const std::bad_alloc&) {
-        error = "out of memory";
-        return false;
-    }
-    if (out.size() < 8 || out[0] != 'C' || out[1] != 'W' || out[2] != 'S') {
-        error = "the SWF writer wrote no compressed movie (" + std::to_string(out.size()) + " bytes)";
-        return false;
-    }
-    return true;
+    MovieSettings settings;
+    settings.background = kBackground;
+    settings.frameRate = kFrameRate;
+    return WriteMovieBytes(BuildDeviceFontDictionary, settings, out, error);
 }
 
 } // namespace kvtools

@@ -1,16 +1,11 @@
 // Builds each placeholder shape with the movie model and writes it through the SWF writer.
 #include "tools/placeholders/PlaceholderMovie.h"
 
-#include <new>
-
-#include "core/file/KVArchive.h"
-#include "core/file/KVFile.h"
-#include "core/object/KVException.h"
 #include "player/shape/KVRenderShapeDef.h"
-#include "swf/io/KVRenderSWFFilter.h"
 #include "swf/model/KVRenderDictionary.h"
 #include "swf/model/KVRenderSpriteDef.h"
 #include "swf/tags/KVRenderPlaceObject.h"
+#include "tools/support/MovieBytes.h"
 
 namespace kvtools {
 namespace {
@@ -86,31 +81,11 @@ KVRef<KVRenderDictionary> BuildDictionary(PlaceholderKind kind)
 
 bool WritePlaceholderMovie(PlaceholderKind kind, std::vector<uint8_t>& out, std::string& error)
 {
-    try {
-        KVRef<KVRenderDictionary> dictionary = BuildDictionary(kind);
-        KVMemoryFile file(0x1000);
-        KVArchive ar(&file, KVArchive::modeSWF, false, 4096);
-        KVRenderSWFFilter filter;
-        filter.WriteDictionary(ar, dictionary.get(), kBackground,
-                               KVRect(0, 0, kPlaceholderSide, kPlaceholderSide), kFrameRate, true, false);
-        ar.Close();
-        out.assign(static_cast<size_t>(file.GetLength()), 0);
-        file.Seek(0, KVFile::begin);
-        out.resize(out.empty() ? 0 : file.Read(out.data(), out.size()));
-    } catch (KVException* e) {
-        KVCaughtException guard(e);
-        error = dynamic_cast<KVMemoryException*>(e) ? "out of memory" : "the SWF writer could not write the movie";
-        return false;
-    } catch (const std::bad_alloc&) {
-        error = "out of memory";
-        return false;
-    }
-    // The writer leaves a movie this small uncompressed.
-    if (out.size() < 8 || (out[0] != 'C' && out[0] != 'F') || out[1] != 'W' || out[2] != 'S') {
-        error = "the SWF writer wrote no movie (" + std::to_string(out.size()) + " bytes)";
-        return false;
-    }
-    return true;
+    MovieSettings settings;
+    settings.background = kBackground;
+    settings.frame = KVRect(0, 0, kPlaceholderSide, kPlaceholderSide);
+    settings.frameRate = kFrameRate;
+    return WriteMovieBytes([kind](std::string&) { return BuildDictionary(kind); }, settings, out, error);
 }
 
 } // namespace kvtools
