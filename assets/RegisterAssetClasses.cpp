@@ -1,0 +1,6 @@
+// Registration of the theme asset model's stored classes.
+#include "presentation/RegisterPresentationClasses.h"
+
+void RegisterAssetClasses()
+{
+}
