@@ -13,7 +13,7 @@
 
 namespace {
 
-using Channels = std::array<double, KVSoundTweenRecord::kChannelCount>;
+using Channels = KVSoundTweenRecord::Channels;
 
 // The members of "KVTween"'s targets object, channel by channel.
 constexpr const char16_t* kTargetNames[KVSoundTweenRecord::kChannelCount] = {
@@ -220,7 +220,7 @@ void KVRenderActionSoundEx::StopTween(KVRenderActionContext& context)
     CallBack(callbackContext, *this, u"OnTweenStop", {KVRenderActionObject(name), targets});
 }
 
-std::array<double, KVSoundTweenRecord::kChannelCount> KVRenderActionSoundEx::ReadChannels(KVRenderActionContext& context)
+Channels KVRenderActionSoundEx::ReadChannels(KVRenderActionContext& context)
 {
     Channels values{};
     if (HasTarget()) {

@@ -34,9 +34,9 @@ public:
 
 private:
     // The six channels as the Sound stands now.
-    std::array<double, KVSoundTweenRecord::kChannelCount> ReadChannels(KVRenderActionContext& context);
+    KVSoundTweenRecord::Channels ReadChannels(KVRenderActionContext& context);
     // Sets the animated channels to values (truncated), the transform when any of its four moves.
-    void ApplyChannels(KVRenderActionContext& context, const std::array<double, KVSoundTweenRecord::kChannelCount>& values);
+    void ApplyChannels(KVRenderActionContext& context, const KVSoundTweenRecord::Channels& values);
     double GetPlayerTime();
 
     KVSoundTweenRecord m_tween;

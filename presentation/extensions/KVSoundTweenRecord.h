@@ -14,13 +14,14 @@ class KVRenderActionContext;
 struct KVSoundTweenRecord {
     // The six channels, in the order of their start and change values.
     enum Channel { kVolume, kPan, kLL, kLR, kRR, kRL, kChannelCount };
+    using Channels = std::array<double, kChannelCount>;
     static constexpr size_t kMaxNameLength = 255;
 
     int32_t intervalId = 0;          // the driving interval; 0 while no tween runs
     int64_t startTime = 0;           // the player's time (ms) at the start
     KVRenderActionObject targets;    // the first argument of "KVTween", handed to "OnTweenStop"
-    std::array<double, kChannelCount> start{};
-    std::array<double, kChannelCount> change{}; // 0: the channel is not animated
+    Channels start{};
+    Channels change{}; // 0: the channel is not animated
     double duration = 0;             // ms
     double stepPeriod = 0;           // ms between steps
     double elapsed = 0;              // ms, as of the last step

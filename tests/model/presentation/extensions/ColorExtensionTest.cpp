@@ -17,7 +17,8 @@ constexpr const char* kColor =
 const ScriptExtensionCase kCases[] = {
     {"Brightness",
      "c.KVSetBrightness(50); show(); trace(c.KVGetBrightness());"
-     "c.KVSetBrightness(-50); show(); trace(c.KVGetBrightness()); c.KVSetBrightOffset(-20); trace(c.KVGetBrightOffset());",
+     "c.KVSetBrightness(-50); show(); trace(c.KVGetBrightness());"
+     "c.KVSetBrightOffset(-20); trace(c.KVGetBrightOffset());",
      {"50,50,50 128,128,128", "50", "50,50,50 0,0,0", "-50", "-20"}},
     {"Contrast",
      "c.KVSetContrast(50); show(); trace(c.KVGetContrast()); c.KVSetContrast(0); show();",
@@ -53,7 +54,8 @@ const ScriptExtensionCase kCases[] = {
      {"9,19,-30 1,2,3", "-4,5,6,9,19,-30,-4,5,6"}},
     // Missing setter arguments are 0, NaN is the lowest integer; the values are not clamped.
     {"MissingAndNaNArguments",
-     "c.KVSetTint(); show(); c.KVSetRed(NaN); trace(c.KVGetRed()); c.KVSetBrightOffset(1000); trace(c.KVGetBrightOffset());",
+     "c.KVSetTint(); show(); c.KVSetRed(NaN); trace(c.KVGetRed());"
+     "c.KVSetBrightOffset(1000); trace(c.KVGetBrightOffset());",
      {"100,100,100 0,0,0", "-2147483648", "1000"}},
     {"AColorWithoutClipOrOtherThisObjectsDoNothing",
      "var n = new Color(); trace(n.KVGetRed()); n.KVSetRed(5); var o = {f: c.KVGetRed, g: c.KVSetRed};"

@@ -22,7 +22,8 @@ const ScriptExtensionCase kCases[] = {
     // Negative spans round up toward zero.
     {"AnHourEarlier",
      "var a = new Date(2010, 2, 1, 10); var b = new Date(2010, 2, 1, 11);"
-     "trace([a.KVMilliDiff(b), a.KVSecondDiff(b), a.KVMinuteDiff(b), a.KVHourDiff(b), a.KVYearDiff(new Date(2008, 0))]);",
+     "trace([a.KVMilliDiff(b), a.KVSecondDiff(b), a.KVMinuteDiff(b), a.KVHourDiff(b),"
+     "  a.KVYearDiff(new Date(2008, 0))]);",
      {"-3599000,-3599,-59,0,3"}},
     {"LeapYears",
      "var d = new Date(2012, 5, 1); trace([d.KVLeapTest(1900), d.KVLeapTest(2000), d.KVLeapTest(2011),"

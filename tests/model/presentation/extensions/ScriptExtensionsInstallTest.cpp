@@ -54,7 +54,8 @@ TEST(ScriptExtensionsInstall, ObjectsScriptsMakeAreExtensionObjects)
                                "_global.c = new Color(this); _global.s = new Sound(); _global.t = new String('x');"
                                "_global.k = new __KVSound(); _global.m = new __KVMath();"
                                "trace(_global.a.length + ' ' + _global.d.getFullYear() + ' '"
-                               "  + _global.t + ' ' + (_global.s instanceof Sound) + ' ' + (_global.k instanceof Sound));");
+                               "  + _global.t + ' ' + (_global.s instanceof Sound) + ' '"
+                               "  + (_global.k instanceof Sound));");
     EXPECT_EQ(runner.Take(), std::vector<std::string>{"3 2011 x true false"});
     auto object = [&](const char* name) { return runner.Global(name).Dereference(); };
     EXPECT_NE(dynamic_cast<KVRenderActionArrayEx*>(object("a")), nullptr);
@@ -64,6 +65,53 @@ TEST(ScriptExtensionsInstall, ObjectsScriptsMakeAreExtensionObjects)
     EXPECT_NE(dynamic_cast<KVRenderActionStringEx*>(object("t")), nullptr);
     EXPECT_NE(dynamic_cast<KVRenderActionSoundEx*>(object("k")), nullptr);
     EXPECT_NE(dynamic_cast<KVRenderActionMathEx*>(object("m")), nullptr);
+}
+
+// Every extension native, on an object of another kind and on its own kind, with no arguments and
+// with hostile ones (NaN, huge numbers, texts, objects): nothing fails, and on the wrong kind of
+// object the natives of the classes leave no result.
+TEST(ScriptExtensionsInstall, EveryNativeToleratesAnyThisObjectAndArguments)
+{
+    ExtensionTestPlayer runner("_global.own = {Array: new Array(1, 2, 1), Color: new Color(this), Date: new Date(0),"
+                               "  String: new String('07/04/2011'), Sound: new Sound(), Math: Math};");
+    KVActionRuntime& runtime = runner.player.GetRuntime();
+    KVRenderActionObject own = runner.Global("own");
+    KVActionRef stranger = runtime.NewObject();
+    const std::vector<std::vector<KVRenderActionObject>> argumentSets = {
+        {},
+        {KVRenderActionObject(kActionNaN), KVRenderActionObject(kActionNaN), KVRenderActionObject(kActionNaN)},
+        {KVRenderActionObject(1e300), KVRenderActionObject(-1e300), KVRenderActionObject(2147483648.0),
+         KVRenderActionObject(-2147483649.0), KVRenderActionObject(INT32_MIN), KVRenderActionObject(-1)},
+        {KVRenderActionObject(u"x"), KVRenderActionObject::Null(), own, KVRenderActionObject(true),
+         KVRenderActionObject(), KVRenderActionObject(0), KVRenderActionObject(0), KVRenderActionObject(0),
+         KVRenderActionObject(0)},
+    };
+    for (const char16_t* className : {u"Array", u"Color", u"Date", u"String", u"Sound", u"Math"}) {
+        KVRenderActionObject* self = own.Dereference()->GetMemberValue(KVString(className)).Dereference();
+        bool isMath = KVString(className) == u"Math";
+        KVRenderActionObject* holder = isMath ? self : runtime.GetClassPrototype(KVString(className));
+        ASSERT_NE(holder, nullptr);
+        int natives = 0;
+        for (KVRenderActionVariable* node = holder->GetFirstMember(); node; node = node->GetNext()) {
+            if (!node->GetName().View().starts_with(u"KV") || !node->GetValue().GetNative())
+                continue;
+            ++natives;
+            std::string name = node->GetName().ToUtf8();
+            for (const auto& arguments : argumentSets) {
+                KVRenderActionObject result;
+                runtime.CallFunction(node->GetValue(), stranger.get(), arguments, &result);
+                if (!isMath) {
+                    EXPECT_TRUE(result.IsUndefined()) << name;
+                }
+                runtime.CallFunction(node->GetValue(), self, arguments, &result);
+            }
+            EXPECT_EQ(runtime.GetContext().GetStack().GetCount(), 0) << name;
+        }
+        EXPECT_GT(natives, 0) << KVString(className).ToUtf8();
+    }
+    // A tween the hostile calls started runs and ends on the player's clock.
+    runner.TickAt(100);
+    runner.TickAt(100000);
 }
 
 } // namespace

@@ -58,7 +58,8 @@ TEST(SoundTween, NoChangeOrFinishStopsAtOnce)
     ExtensionTestPlayer runner(kSound + "_global.targets = {KVSoundVolume: 100};"
                                         "s.KVTween(_global.targets, 'same', 'Linear', '', 2);"
                                         "_global.targets = {KVSoundVolume: 30};"
-                                        "s.KVTween(_global.targets, 'now', 'Quad', 'In', 5, undefined, undefined, true);");
+                                        "s.KVTween(_global.targets, 'now', 'Quad', 'In', 5,"
+                                        "  undefined, undefined, true);");
     EXPECT_EQ(runner.Take(), (std::vector<std::string>{"stop same 100 0 100,0,100,0 true",
                                                        "stop now 30 0 100,0,100,0 true"}));
     EXPECT_EQ(runner.player.GetIntervalCount(), 0u);
