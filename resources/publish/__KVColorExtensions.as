@@ -2,9 +2,15 @@
 // and write the target clip's colour transform channel by channel, multipliers in percent.
 class __KVColorExtensions
 {
-    private static function T(color:Color):Object
+    // The transform with its multipliers read as the player stores them: whole percents.
+    static function Read(color:Color):Object
     {
-        return color.getTransform();
+        var t:Object = color.getTransform();
+        t.ra = Math.floor(t.ra);
+        t.ga = Math.floor(t.ga);
+        t.ba = Math.floor(t.ba);
+        t.aa = Math.floor(t.aa);
+        return t;
     }
 
     private static function I(value):Number
@@ -30,7 +36,7 @@ class __KVColorExtensions
     private static function Setter(change:Function):Function
     {
         return function() {
-            var t:Object = this.getTransform();
+            var t:Object = __KVColorExtensions.Read(this);
             change(t, arguments);
             this.setTransform(t);
         };
@@ -51,35 +57,35 @@ class __KVColorExtensions
             var v:Number = Number(a[0]);
             Offsets(t, (v >> 16) & 255, (v >> 8) & 255, v & 255);
         }));
-        add("KVGetRGBStr", function() { var t = this.getTransform(); return String(t.rb * 65536 + t.gb * 256 + t.bb); });
+        add("KVGetRGBStr", function() { var t = __KVColorExtensions.Read(this); return String(t.rb * 65536 + t.gb * 256 + t.bb); });
         add("KVSetRGB2", Setter(function(t, a) {
             if (a.length > 0)
                 Offsets(t, I(a[0]) & 255, I(a[1]) & 255, I(a[2]) & 255);
         }));
-        add("KVGetRGB2", function() { var t = this.getTransform(); return {rb: t.rb, gb: t.gb, bb: t.bb}; });
+        add("KVGetRGB2", function() { var t = __KVColorExtensions.Read(this); return {rb: t.rb, gb: t.gb, bb: t.bb}; });
         add("KVSetBrightness", Setter(function(t, a) {
             var b:Number = I(a[0]);
             Multipliers(t, 100 - Math.abs(b));
             var o:Number = b > 0 ? int(b * 256 / 100) : 0;
             Offsets(t, o, o, o);
         }));
-        add("KVGetBrightness", function() { var t = this.getTransform(); return t.rb != 0 ? 100 - t.ra : t.ra - 100; });
+        add("KVGetBrightness", function() { var t = __KVColorExtensions.Read(this); return t.rb != 0 ? 100 - t.ra : t.ra - 100; });
         add("KVSetBrightOffset", Setter(function(t, a) { var o:Number = I(a[0]); Offsets(t, o, o, o); }));
-        add("KVGetBrightOffset", function() { return this.getTransform().rb; });
+        add("KVGetBrightOffset", function() { return __KVColorExtensions.Read(this).rb; });
         add("KVSetContrast", Setter(function(t, a) {
             var c:Number = I(a[0]);
             Multipliers(t, c);
             var o:Number = 128 - int(c * 128 / 100);
             Offsets(t, o, o, o);
         }));
-        add("KVGetContrast", function() { return this.getTransform().ra; });
+        add("KVGetContrast", function() { return __KVColorExtensions.Read(this).ra; });
         add("KVSetTint", Setter(function(t, a) {
             var percent:Number = I(a[3]);
             Multipliers(t, 100 - percent);
             Offsets(t, int(percent * I(a[0]) / 100), int(percent * I(a[1]) / 100), int(percent * I(a[2]) / 100));
         }));
         add("KVGetTint", function() {
-            var t = this.getTransform();
+            var t = __KVColorExtensions.Read(this);
             var percent:Number = 100 - t.ra;
             return {percent: percent, r: int(t.rb * 100 / percent), g: int(t.gb * 100 / percent), b: int(t.bb * 100 / percent)};
         });
@@ -91,13 +97,13 @@ class __KVColorExtensions
                     int((rgb & 255) * percent / 100));
         }));
         add("KVGetTint2", function() {
-            var t = this.getTransform();
+            var t = __KVColorExtensions.Read(this);
             var percent:Number = 100 - t.ra;
             return {percent: percent,
                     rgb: (int(t.rb * 100 / percent) << 16) + (int(t.gb * 100 / percent) << 8) + int(t.bb * 100 / percent)};
         });
         add("KVSetTintOffset", Setter(function(t, a) { Offsets(t, I(a[0]), I(a[1]), I(a[2])); }));
-        add("KVGetTintOffset", function() { var t = this.getTransform(); return {r: t.rb, g: t.gb, b: t.bb}; });
+        add("KVGetTintOffset", function() { var t = __KVColorExtensions.Read(this); return {r: t.rb, g: t.gb, b: t.bb}; });
         add("KVInvert", Setter(function(t, a) {
             t.ra = -t.ra;
             t.ga = -t.ga;
@@ -110,7 +116,7 @@ class __KVColorExtensions
             var o:Number = int(p * 255 / 100);
             Offsets(t, o, o, o);
         }));
-        add("KVGetNegative", function() { return int(this.getTransform().rb * 100 / 255); });
+        add("KVGetNegative", function() { return int(__KVColorExtensions.Read(this).rb * 100 / 255); });
         var channels:Array = [["Red", "r"], ["Green", "g"], ["Blue", "b"]];
         for (var i:Number = 0; i < channels.length; ++i) {
             var offset:String = channels[i][1] + "b";
@@ -135,6 +141,6 @@ class __KVColorExtensions
     {
         if (set)
             return Setter(function(t, a) { t[member] = I(a[0]); });
-        return function() { return this.getTransform()[member]; };
+        return function() { return __KVColorExtensions.Read(this)[member]; };
     }
 }
