@@ -10,13 +10,14 @@ class __KVPlayerControls
     function __KVPlayerControls(root:MovieClip, player:__KVPublishPlayer, depth:Number)
     {
         mPlayer = player;
-        mBar = root.createEmptyMovieClip("__KVPlayerControls", depth);
+        // Not named after the class: a clip on the root would hide the class from the scope chain.
+        mBar = root.createEmptyMovieClip("__KVControlBar", depth);
         var g:MovieClip = mBar;
         g.beginFill(0x1F2A44, 70);
         Rounded(g, 0, 0, 76, 32, 10);
         g.endFill();
-        mBack = Button(-1, 8);
-        mForward = Button(1, 44);
+        mBack = MakeButton(-1, 8);
+        mForward = MakeButton(1, 44);
         mBar._x = Stage.width - 88;
         mBar._y = Stage.height - 44;
     }
@@ -35,7 +36,7 @@ class __KVPlayerControls
     }
 
     // A triangle pointing left (-1) or right (1).
-    private function Button(direction:Number, x:Number):MovieClip
+    private function MakeButton(direction:Number, x:Number):MovieClip
     {
         var b:MovieClip = mBar.createEmptyMovieClip(direction < 0 ? "mBack" : "mForward", direction < 0 ? 1 : 2);
         b._x = x;

@@ -145,8 +145,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ThemeMovies,
                              PlayCase{"contract", 45},
                              // the shell's script methods on the edge cases of their rules
                              PlayCase{"natives", 10},
-                             // a presentation of four stops plays stop by stop
-                             PlayCase{"published", 150}),
+                             // a presentation of four stops plays stop by stop, then the viewer goes back one
+                             PlayCase{"published", 260}),
                          [](const testing::TestParamInfo<PlayCase>& info) { return std::string(info.param.fixture); });
 
 } // namespace

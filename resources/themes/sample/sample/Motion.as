@@ -42,9 +42,24 @@ class sample.Motion
                 mTweens.splice(i, 1);
     }
 
-    function CancelAll():Void
+    // Sets every running tween to its end and calls the completions, so that each action that
+    // was interrupted still reports; completions that start new motion are finished too.
+    function FinishAll():Void
     {
-        mTweens = [];
+        for (var rounds:Number = 0; rounds < 20 && mTweens.length > 0; ++rounds) {
+            var tweens:Array = mTweens;
+            mTweens = [];
+            for (var i:Number = 0; i < tweens.length; ++i) {
+                var tween:Object = tweens[i];
+                if (tween.target != null)
+                    tween.target[tween.property] = tween.to;
+                else if (tween.apply != undefined)
+                    tween.apply(tween.to);
+            }
+            for (var k:Number = 0; k < tweens.length; ++k)
+                if (tweens[k].done != undefined)
+                    tweens[k].done();
+        }
     }
 
     function IsBusy():Boolean

@@ -12,6 +12,9 @@ dynamic class sample.SampleActor extends __KVActor
     var mEntrance:Number;
     var mAccent:Number;
     var mHome:Object;
+    var mSerial:Number;           // counts the sequence actions started
+    var mLabelSerial:Number;      // the action that played the current label
+    var mLabelVariables:Object;   // and its variables
     var KVCustomActions:Array;
 
     function SampleActor()
@@ -23,6 +26,8 @@ dynamic class sample.SampleActor extends __KVActor
         mTextContainers = [];
         mMediaContainers = [];
         mEntrance = 1;
+        mSerial = 0;
+        mLabelSerial = -1;
         mAccent = sample.Draw.kCoral;
         mMotion = new sample.Motion(this);
         stop();
@@ -42,33 +47,48 @@ dynamic class sample.SampleActor extends __KVActor
 
     function KVAddActor(aVariables:Object, aJump:Boolean):Void
     {
+        Begin("KVAddActor", aVariables);
         SetProperties(aVariables);
-        mSequenceActionName = "KVAddActor";
-        gotoAndPlay(aJump ? "KVJump" : "KVAdd");
+        PlayLabel(aJump ? "KVJump" : "KVAdd");
     }
 
     function KVRemoveActor(aVariables:Object, aJump:Boolean):Void
     {
-        mSequenceActionVariables = aVariables == undefined ? null : aVariables;
-        mSequenceActionName = "KVRemoveActor";
-        gotoAndPlay(aJump ? "KVRemoveStop" : "KVRemove");
+        Begin("KVRemoveActor", aVariables);
+        PlayLabel(aJump ? "KVRemoveStop" : "KVRemove");
     }
 
     function KVPreview(aVariables:Object, aJump:Boolean):Void
     {
+        Begin("KVPreview", aVariables);
         SetProperties(aVariables);
-        mSequenceActionName = "KVPreview";
-        gotoAndPlay("KVJump");
+        PlayLabel("KVJump");
+    }
+
+    // A new sequence action: earlier motion ends (and reports) first.
+    function Begin(name:String, aVariables:Object):Void
+    {
+        mMotion.FinishAll();
+        ++mSerial;
+        mSequenceActionName = name;
+        mSequenceActionVariables = aVariables == undefined ? null : aVariables;
+    }
+
+    function PlayLabel(label:String):Void
+    {
+        mLabelSerial = mSerial;
+        mLabelVariables = mSequenceActionVariables;
+        gotoAndPlay(label);
     }
 
     // New content replaces the old with a cross-fade of the containers.
     function KVExchange(aVariables:Object, aJump:Boolean):Void
     {
-        mSequenceActionVariables = aVariables == undefined ? null : aVariables;
-        mSequenceActionName = "KVExchange";
+        Begin("KVExchange", aVariables);
+        var report:Function = Reporter(aVariables);
         if (aJump) {
             FillContainers(aVariables);
-            Report();
+            report();
             return;
         }
         var actor:sample.SampleActor = this;
@@ -76,34 +96,33 @@ dynamic class sample.SampleActor extends __KVActor
         mMotion.After(220, function() {
             actor.FillContainers(aVariables);
             actor.FadeContainers(100, 360, sample.Ease.OutCubic);
-            actor.mMotion.After(360, function() { actor.Report(); });
+            actor.mMotion.After(360, report);
         });
     }
 
     function KVAddContent(aVariables:Object, aJump:Boolean):Void
     {
-        mSequenceActionVariables = aVariables == undefined ? null : aVariables;
-        mSequenceActionName = "KVAddContent";
+        Begin("KVAddContent", aVariables);
+        var report:Function = Reporter(aVariables);
         FillContainers(aVariables);
         if (aJump) {
-            Report();
+            report();
             return;
         }
-        var actor:sample.SampleActor = this;
         FadeContainers(0, 0, null);
         FadeContainers(100, 420, sample.Ease.OutCubic);
-        mMotion.After(420, function() { actor.Report(); });
+        mMotion.After(420, report);
     }
 
     function KVRemoveContent(aVariables:Object, aJump:Boolean):Void
     {
-        mSequenceActionVariables = aVariables == undefined ? null : aVariables;
-        mSequenceActionName = "KVRemoveContent";
+        Begin("KVRemoveContent", aVariables);
+        var report:Function = Reporter(aVariables);
         var actor:sample.SampleActor = this;
         var clear:Function = function() {
             actor.ClearContainers();
             actor.FadeContainers(100, 0, null);
-            actor.Report();
+            report();
         };
         if (aJump) {
             clear();
@@ -116,18 +135,17 @@ dynamic class sample.SampleActor extends __KVActor
     // The player's tween moves the actor; the theme only names the action it runs.
     function KVTransformActor(aVariables:Object, aJump:Boolean):Void
     {
-        mSequenceActionVariables = aVariables == undefined ? null : aVariables;
-        mSequenceActionName = "KVTransformActor";
+        Begin("KVTransformActor", aVariables);
         super.KVTransformActor(aVariables, aJump);
     }
 
     // The custom action: a short pulse that draws the eye.
     function KVHighlight(aVariables:Object, aJump:Boolean):Void
     {
-        mSequenceActionVariables = aVariables == undefined ? null : aVariables;
-        mSequenceActionName = "KVHighlight";
+        Begin("KVHighlight", aVariables);
+        var report:Function = Reporter(aVariables);
         if (aJump) {
-            Report();
+            report();
             return;
         }
         RememberHome();
@@ -139,23 +157,27 @@ dynamic class sample.SampleActor extends __KVActor
         mMotion.After(200, function() {
             actor.mMotion.To(actor, "_xscale", actor.mHome.xscale, 380, sample.Ease.InOutSine);
             actor.mMotion.To(actor, "_yscale", actor.mHome.yscale, 380, sample.Ease.InOutSine);
-            actor.mMotion.After(380, function() { actor.Report(); });
+            actor.mMotion.After(380, report);
         });
     }
 
     // ---- Frame labels ----
 
     // Run by the frame scripts at "KVAdd", "KVJump", "KVRemove" and "KVRemoveStop".
+    // A label whose action was followed by another before its frame ran only reports.
     function OnSequenceFrame(label:String):Void
     {
-        if (label == "KVAdd")
-            Enter();
+        var report:Function = Reporter(mLabelVariables);
+        if (mLabelSerial != mSerial)
+            report();
+        else if (label == "KVAdd")
+            Enter(report);
         else if (label == "KVJump")
-            Settle();
+            Settle(report);
         else if (label == "KVRemove")
-            Leave();
+            Leave(report);
         else if (label == "KVRemoveStop")
-            Gone();
+            Gone(report);
     }
 
     // The placement the actor rests at, taken when no motion runs.
@@ -165,9 +187,8 @@ dynamic class sample.SampleActor extends __KVActor
             mHome = {x: _x, y: _y, xscale: _xscale, yscale: _yscale, alpha: 100};
     }
 
-    function Settle():Void
+    function Settle(report:Function):Void
     {
-        mMotion.CancelAll();
         RememberHome();
         _x = mHome.x;
         _y = mHome.y;
@@ -175,12 +196,11 @@ dynamic class sample.SampleActor extends __KVActor
         _yscale = mHome.yscale;
         _alpha = 100;
         FadeContainers(100, 0, null);
-        Report();
+        report();
     }
 
-    function Enter():Void
+    function Enter(report:Function):Void
     {
-        mMotion.CancelAll();
         RememberHome();
         var actor:sample.SampleActor = this;
         _alpha = 0;
@@ -207,7 +227,7 @@ dynamic class sample.SampleActor extends __KVActor
             container._alpha = 0;
             StaggerIn(container, 160 + i * 120);
         }
-        mMotion.After(Math.max(length, 160 + names.length * 120 + 360), function() { actor.Report(); });
+        mMotion.After(Math.max(length, 160 + names.length * 120 + 360), report);
     }
 
     private function StaggerIn(container:MovieClip, delay:Number):Void
@@ -216,28 +236,33 @@ dynamic class sample.SampleActor extends __KVActor
         motion.After(delay, function() { motion.To(container, "_alpha", 100, 360, sample.Ease.OutCubic); });
     }
 
-    function Leave():Void
+    function Leave(report:Function):Void
     {
-        mMotion.CancelAll();
         RememberHome();
-        var actor:sample.SampleActor = this;
         mMotion.To(this, "_alpha", 0, 380, sample.Ease.InCubic);
         mMotion.To(this, "_xscale", mHome.xscale * 0.94, 380, sample.Ease.InCubic);
         mMotion.To(this, "_yscale", mHome.yscale * 0.94, 380, sample.Ease.InCubic);
-        mMotion.After(380, function() { actor.Report(); });
+        mMotion.After(380, report);
     }
 
-    function Gone():Void
+    function Gone(report:Function):Void
     {
-        mMotion.CancelAll();
         _alpha = 0;
-        Report();
+        report();
     }
 
-    // Reports the end of the current sequence action (the analysis marker included).
-    function Report():Void
+    // Reports the end of the sequence action that was given these variables (the analysis
+    // marker included), once.
+    function Reporter(aVariables:Object):Function
     {
-        KVCallSequenceCallback(mSequenceActionVariables);
+        var actor:sample.SampleActor = this;
+        var done:Boolean = false;
+        return function() {
+            if (!done) {
+                done = true;
+                actor.KVCallSequenceCallback(aVariables);
+            }
+        };
     }
 
     // ---- Content ----
@@ -395,7 +420,14 @@ dynamic class sample.SampleActor extends __KVActor
     {
         ShowDropZones(true);
         var actor:sample.SampleActor = this;
-        mMotion.After(2500, function() { actor.ShowDropZones(false); });
+        var zones:MovieClip = createEmptyMovieClip("mDropTimer", 9001);
+        var start:Number = getTimer();
+        zones.onEnterFrame = function() {
+            if (getTimer() - start > 2500) {
+                actor.ShowDropZones(false);
+                this.removeMovieClip();
+            }
+        };
     }
 
     function ShowDropZones(on:Boolean):Void

@@ -43,16 +43,18 @@ dynamic class sample.SoundActor extends __KVActor
         return isNaN(seconds) || seconds < 0 ? 0 : seconds * 1000;
     }
 
+    // A new action: a fade still running ends (and reports) first.
     private function Begin(name:String, aVariables:Object):Boolean
     {
+        mMotion.FinishAll();
         mSequenceActionName = name;
         mSequenceActionVariables = aVariables == undefined ? null : aVariables;
         return aVariables != undefined && aVariables != null && aVariables != "__KVAnalyzing__";
     }
 
-    private function Report():Void
+    private function Report(aVariables:Object):Void
     {
-        KVCallSequenceCallback(mSequenceActionVariables);
+        KVCallSequenceCallback(aVariables);
     }
 
     // Moves the volume (or the pan) to `to` over the effect duration, then reports.
@@ -81,7 +83,7 @@ dynamic class sample.SoundActor extends __KVActor
     {
         var actor:sample.SoundActor = this;
         if (!Begin("KVAddSound", aVariables)) {
-            mMotion.After(Seconds(aVariables), function() { actor.Report(); });
+            mMotion.After(Seconds(aVariables), function() { actor.Report(aVariables); });
             return;
         }
         mSound = new Sound(this);
@@ -92,7 +94,7 @@ dynamic class sample.SoundActor extends __KVActor
         mVolume = aJump ? target : 0;
         mSound.setVolume(mVolume);
         mSound.start(0, aVariables.KVSoundLoops == undefined ? 1 : Number(aVariables.KVSoundLoops));
-        Fade(false, target, aJump ? 0 : Seconds(aVariables), function() { actor.Report(); });
+        Fade(false, target, aJump ? 0 : Seconds(aVariables), function() { actor.Report(aVariables); });
     }
 
     function KVRemoveSound(aVariables:Object, aJump:Boolean):Void
@@ -101,7 +103,7 @@ dynamic class sample.SoundActor extends __KVActor
         Begin("KVRemoveSound", aVariables);
         Fade(false, 0, aJump ? 0 : Seconds(aVariables), function() {
             actor.mSound.stop();
-            actor.Report();
+            actor.Report(aVariables);
         });
     }
 
@@ -110,7 +112,7 @@ dynamic class sample.SoundActor extends __KVActor
         var actor:sample.SoundActor = this;
         var to:Number = Begin("KVSoundVolume", aVariables) && aVariables.KVSoundVolume != undefined
             ? Number(aVariables.KVSoundVolume) : mVolume;
-        Fade(false, to, aJump ? 0 : Seconds(aVariables), function() { actor.Report(); });
+        Fade(false, to, aJump ? 0 : Seconds(aVariables), function() { actor.Report(aVariables); });
     }
 
     function KVSoundPan(aVariables:Object, aJump:Boolean):Void
@@ -118,7 +120,7 @@ dynamic class sample.SoundActor extends __KVActor
         var actor:sample.SoundActor = this;
         var to:Number = Begin("KVSoundPan", aVariables) && aVariables.KVSoundPan != undefined
             ? Number(aVariables.KVSoundPan) : mPan;
-        Fade(true, to, aJump ? 0 : Seconds(aVariables), function() { actor.Report(); });
+        Fade(true, to, aJump ? 0 : Seconds(aVariables), function() { actor.Report(aVariables); });
     }
 
     // Volume and pan together.
@@ -130,6 +132,6 @@ dynamic class sample.SoundActor extends __KVActor
         var volume:Number = real && aVariables.KVSoundVolume != undefined ? Number(aVariables.KVSoundVolume) : mVolume;
         var pan:Number = real && aVariables.KVSoundPan != undefined ? Number(aVariables.KVSoundPan) : mPan;
         Fade(true, pan, ms, function() {});
-        Fade(false, volume, ms, function() { actor.Report(); });
+        Fade(false, volume, ms, function() { actor.Report(aVariables); });
     }
 }
