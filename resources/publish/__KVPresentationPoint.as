@@ -27,7 +27,8 @@ dynamic class __KVPresentationPoint
         return mAutoPlayDelay == undefined || mAutoPlayDelay < 0 || mAutoPlayDelay >= 4294967295;
     }
 
-    // Counts the stops of every chain below this one, as the preview's stops do.
+    // The longest chain below each stop of this chain: the stops after it along the next links,
+    // or a nested chain; 0 for a stop without nested stops, as in the preview.
     function UpdateChainLengths():Void
     {
         mMaxLayoutChildren = 0;
@@ -42,8 +43,7 @@ dynamic class __KVPresentationPoint
                 var child:__KVPresentationPoint = k == 0 ? stop.mNext : stop.mLayoutList[k];
                 if (k > 0 && child != null)
                     child.UpdateChainLengths();
-                for (var c:__KVPresentationPoint = (k == 0 && child != null) ? child.mNext : child;
-                     c != null && count < 100000; c = c.mNext)
+                for (var c:__KVPresentationPoint = child; c != null && count < 100000; c = c.mNext)
                     ++count;
                 if (count > longest)
                     longest = count;

@@ -146,7 +146,9 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ThemeMovies,
                              // the shell's script methods on the edge cases of their rules
                              PlayCase{"natives", 10},
                              // a presentation of four stops plays stop by stop, then the viewer goes back one
-                             PlayCase{"published", 260}),
+                             PlayCase{"published", 260},
+                             // a point with nested stops: Enter goes down, the chain lengths are counted
+                             PlayCase{"nested", 130}),
                          [](const testing::TestParamInfo<PlayCase>& info) { return std::string(info.param.fixture); });
 
 } // namespace
