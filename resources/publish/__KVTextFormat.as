@@ -29,7 +29,10 @@ dynamic class __KVTextFormat
     {
         if (field == undefined || text == undefined || text == null)
             return;
-        field.text = text.mText == undefined ? "" : String(text.mText);
+        // A container that only carries a sound or a link has no text of its own.
+        if (text.mText == undefined)
+            return;
+        field.text = String(text.mText);
         if (text.mBackground != undefined)
             field.background = Boolean(text.mBackground);
         if (text.mBackgroundColor != undefined)

@@ -288,9 +288,9 @@ dynamic class sample.SampleActor extends __KVActor
         for (var i:Number = 0; i < mTextContainers.length; ++i) {
             var name:String = mTextContainers[i];
             var value = aVariables[name];
-            if (value != undefined) {
-                if (typeof(value) == "string" || value instanceof Array || typeof(value) == "number")
-                    KVSetTextProperties(this[name].mText, value);
+            if (value != undefined && value != null) {
+                // A text, the published runs, or the preview's handle: the player's method reads each.
+                KVSetTextProperties(this[name].mText, value);
                 Attach(this[name], value);
             }
         }
