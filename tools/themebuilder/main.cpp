@@ -14,16 +14,17 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> manifests;
     std::string output;
-    for (int i = 1; i < argc; ++i) {
+    bool usable = true;
+    for (int i = 1; i < argc && usable; ++i) {
         std::string argument = argv[i];
         if (argument == "-o" && i + 1 < argc)
             output = argv[++i];
         else if (!argument.empty() && argument[0] != '-')
             manifests.push_back(argument);
         else
-            output.clear(), manifests.clear(), i = argc;
+            usable = false;
     }
-    if (manifests.empty() || output.empty()) {
+    if (!usable || manifests.empty() || output.empty()) {
         std::fprintf(stderr, "usage: themebuilder MANIFEST... -o OUT.swf\n"
                              "Each manifest adds its classes, init sprites, symbols and frame script in turn.\n");
         return 2;

@@ -14,6 +14,7 @@ dynamic class sample.BulletActor extends sample.SampleActor
         var text:TextField = sample.Draw.Field(mText, kWidth - 96, 40, 20, sample.Draw.kSlate, false, "left",
                                                "Your point here");
         text.KVMaximumPointSize = 32;
+        mText.KVSoundContainer = true; // a spoken line per point
         DrawActor();
     }
 
