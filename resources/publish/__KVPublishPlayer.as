@@ -21,6 +21,9 @@ class __KVPublishPlayer
     var mIgnoreClick:Boolean = false;
     var mReplaying:Boolean = false;
     var mControls:__KVPlayerControls = null;
+    var mPicker:MovieClip = null;  // the theme's stop picker, when the movie carries it
+    var mPickerShown:Boolean = false;
+    var mPickerNested:Boolean = false;
 
     static function main(root:MovieClip):Void
     {
@@ -72,6 +75,13 @@ class __KVPublishPlayer
             mRootStop.UpdateChainLengths();
         if (mDefinition.mPlayerControls)
             mControls = new __KVPlayerControls(mRoot, this, 3);
+        if (!mDefinition.mInteractive) {
+            mPicker = mRoot.attachMovie("KVPresentationPointPicker", "mPPPicker", 1000000);
+            if (mPicker != undefined) {
+                mPicker._visible = false;
+                mPicker.SetBasePresentationPoint(mRootStop);
+            }
+        }
         Rewind();
     }
 
@@ -377,7 +387,16 @@ class __KVPublishPlayer
     {
         if (mStop == null)
             return;
-        if (ascii == 32 && CanAdvance())
+        if (mPickerShown) {
+            OnPickerKey(code);
+            return;
+        }
+        if ((code == 45 || ascii == 66 || ascii == 98) && mPicker != undefined)
+            ShowPicker(false);
+        else if ((code == 46 || ascii == 78 || ascii == 110) && mPicker != undefined &&
+                 (mStop.mNext != null || mStop.mLayoutList.length > 1))
+            ShowPicker(true);
+        else if (ascii == 32 && CanAdvance())
             PlayNext();
         else if (code == 13 && CanAdvance())
             PlayChild();
@@ -387,6 +406,30 @@ class __KVPublishPlayer
             GoTo(mStop.mPrev);
         else if (code == 40)
             GoTo(mStop.mLayoutList.length > 1 ? mStop.mLayoutList[1] : null);
+    }
+
+    // The picker lists the stops; with `nested` its choice leads to the stop after the one picked.
+    function ShowPicker(nested:Boolean):Void
+    {
+        mPicker.Show(nested);
+        mPicker.SetCurrentPP(mStop);
+        mPickerShown = true;
+        mPickerNested = nested;
+    }
+
+    // Escape closes the picker; Enter closes it and goes to the stop chosen.
+    function OnPickerKey(code:Number):Void
+    {
+        if (code != 27 && code != 13)
+            return;
+        mPicker.Hide();
+        mPickerShown = false;
+        if (code == 13) {
+            var chosen:Object = mPicker.mSelectedPP;
+            if (chosen != null && chosen != undefined && mPickerNested && chosen.mNext != null)
+                chosen = chosen.mNext;
+            GoTo(chosen);
+        }
     }
 
     function OnClick():Void

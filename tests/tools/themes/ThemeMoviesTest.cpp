@@ -147,8 +147,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ThemeMovies,
                              PlayCase{"natives", 10},
                              // a presentation of four stops plays stop by stop, then the viewer goes back one
                              PlayCase{"published", 260},
-                             // a point with nested stops: Enter goes down, the chain lengths are counted
-                             PlayCase{"nested", 130}),
+                             // nested stops: chain lengths, Enter goes down, the stop picker leads back
+                             PlayCase{"nested", 150}),
                          [](const testing::TestParamInfo<PlayCase>& info) { return std::string(info.param.fixture); });
 
 } // namespace
