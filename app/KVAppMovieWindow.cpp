@@ -1,0 +1,113 @@
+// The movie window: a player on a window timer, painted from its own surface.
+#include "app/KVAppMovieWindow.h"
+
+#include <QMouseEvent>
+#include <algorithm>
+
+#include "app/KVAppCommandIds.h"
+#include "core/pixels/KVMemoryDIB.h"
+#include "core/util/KVTime.h"
+#include "platform/ui/Cursors.h"
+#include "player/core/KVRenderer.h"
+
+KVAppMovieWindow::KVAppMovieWindow(QWidget* parent)
+    : kvp::SurfaceWidget(parent),
+      m_player(std::make_unique<KVRenderer>(GetCurrentFileTime(true))),
+      m_timers(this, [this](uint32_t) { Step(); })
+{
+    setMouseTracking(true);
+    m_player->CreateEmptyMovie();
+    SetSurface(&m_player->GetRasterizer().GetOutput());
+}
+
+KVAppMovieWindow::~KVAppMovieWindow()
+{
+    m_timers.KillAll();
+    SetSurface(nullptr);
+}
+
+bool KVAppMovieWindow::LoadMovie(uint16_t resourceId)
+{
+    KVRect frame(0, 0, 0, 0);
+    m_player->LoadMovieFromResource(frame, resourceId, KVString(KVAppIds::kMovieType), 0, nullptr, true);
+    const bool read = frame.Width() > 0 && frame.Height() > 0;
+    // A movie that could not be read leaves the player's empty stage of its default size.
+    const KVRect& stage = m_player->GetFrameRect();
+    m_movieSize = QSize(std::max(stage.Width() / 20, 0), std::max(stage.Height() / 20, 0));
+    if (!read)
+        m_player->SetViewRect(KVRect(0, 0, m_movieSize.width(), m_movieSize.height()));
+    if (m_transparent)
+        m_player->SetBackgroundColor(0x00000000, true);
+    m_player->Tick(GetCurrentFileTime(true), true);
+    SetSurface(&m_player->GetRasterizer().GetOutput());
+    return read;
+}
+
+void KVAppMovieWindow::SetTransparent(bool transparent)
+{
+    m_transparent = transparent;
+    SetBlend(transparent);
+    if (transparent)
+        m_player->SetBackgroundColor(0x00000000, true);
+    m_player->InvalidateAll();
+}
+
+void KVAppMovieWindow::SetViewSize(const QSize& size)
+{
+    if (size.width() <= 0 || size.height() <= 0)
+        return;
+    m_player->SetViewRect(KVRect(0, 0, size.width(), size.height()));
+    m_player->InvalidateAll();
+    ShowRect(m_player->Tick(GetCurrentFileTime(true), true));
+    SetSurface(&m_player->GetRasterizer().GetOutput());
+}
+
+void KVAppMovieWindow::Start()
+{
+    // An eighth of a frame, so frames fall due close to their time.
+    m_timers.SetTimer(kTimerId, std::max<uint32_t>(m_player->GetTickInterval(), 5));
+}
+
+void KVAppMovieWindow::Stop()
+{
+    m_timers.KillTimer(kTimerId);
+}
+
+KVRect KVAppMovieWindow::Step()
+{
+    const KVRect rect = m_player->Tick(GetCurrentFileTime(true), true);
+    ShowRect(rect);
+    return rect;
+}
+
+void KVAppMovieWindow::ShowRect(const KVRect& rect)
+{
+    if (rect.left == kKVRectUnset || rect.Width() <= 0 || rect.Height() <= 0)
+        return;
+    ShowDirty(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
+}
+
+void KVAppMovieWindow::PointerEvent(const QPointF& position, int kind)
+{
+    const QPoint point = position.toPoint();
+    const bool hand = m_player->MouseEvent(point.x(), point.y(), kind);
+    setCursor(kvp::CursorForPointerKind(hand ? 1 : 0));
+    ShowRect(m_player->Tick(GetCurrentFileTime(true), true));
+}
+
+void KVAppMovieWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    PointerEvent(event->position(), 3);
+}
+
+void KVAppMovieWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        PointerEvent(event->position(), 4);
+}
+
+void KVAppMovieWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        PointerEvent(event->position(), 5);
+}
