@@ -31,11 +31,15 @@ bool KVAppMovieWindow::LoadMovie(uint16_t resourceId)
     KVRect frame(0, 0, 0, 0);
     m_player->LoadMovieFromResource(frame, resourceId, KVString(KVAppIds::kMovieType), 0, nullptr, true);
     const bool read = frame.Width() > 0 && frame.Height() > 0;
-    // A movie that could not be read leaves the player's empty stage of its default size.
+    // A movie that could not be read: the engine's empty movie plays in its place.
+    if (!read)
+        m_player->CreateEmptyMovie();
     const KVRect& stage = m_player->GetFrameRect();
     m_movieSize = QSize(std::max(stage.Width() / 20, 0), std::max(stage.Height() / 20, 0));
-    if (!read)
+    if (!read) {
         m_player->SetViewRect(KVRect(0, 0, m_movieSize.width(), m_movieSize.height()));
+        m_player->InvalidateAll();
+    }
     if (m_transparent)
         m_player->SetBackgroundColor(0x00000000, true);
     m_player->Tick(GetCurrentFileTime(true), true);

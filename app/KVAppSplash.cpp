@@ -33,6 +33,8 @@ bool KVAppSplash::RenderPicture(const KVAppVersion& version, const QSize& screen
     KVRenderer player(GetCurrentFileTime(true));
     KVRect frame(0, 0, 0, 0);
     player.LoadMovieFromResource(frame, KVAppIds::kMovieSplash, KVString(KVAppIds::kMovieType), 0, nullptr, true);
+    if (frame.Width() <= 0 || frame.Height() <= 0)
+        player.CreateEmptyMovie();
     player.Tick(GetCurrentFileTime(true), true);
     // A missing movie leaves the player's empty stage in its place.
     const KVRect& stage = player.GetFrameRect();
