@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class KVAppAssetImportTarget {
 public:
@@ -13,4 +14,8 @@ public:
     virtual void ImportAssetFile(const std::string& path, int idRange, bool asBlob) = 0;
     // Re-activates the document's frame after another tour was opened.
     virtual void ActivateFrame() = 0;
+    // The import command of the panes: asks for files and imports them.
+    virtual void ImportAssets(int idRange, bool asBlob) = 0;
+    // Files a pane received from the desktop.
+    virtual void ImportDroppedFiles(const std::vector<std::string>& paths, bool asBlob) = 0;
 };

@@ -26,6 +26,10 @@ KVAppMainFrame::KVAppMainFrame(KVOstrandApp& app) : m_app(app)
 {
     setObjectName(QStringLiteral("KVAppMainFrame"));
     resize(1100, 750);
+    // Every window hears when the application becomes active or inactive.
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        kvp::SendMessageToDescendants(this, {kMsgActivateApp, state == Qt::ApplicationActive ? 1u : 0u, {}});
+    });
 }
 
 KVAppMainFrame::~KVAppMainFrame() = default;
@@ -63,9 +67,12 @@ void KVAppMainFrame::BuildCaptionStrip()
     layout->setSpacing(0);
 
     // The caption movie and the workspace-title movie, on transparent black over the strip.
+    QColor face = kvp::VisualManager::BarFaceColor();
+    if (auto* manager = dynamic_cast<const KVAppVisualManager*>(&m_app.GetLooks().Get()))
+        face = ColorFromRef(manager->GetFaceColor());
     auto place = [&](KVAppMovieWindow*& window, uint16_t id) {
         window = new KVAppMovieWindow(m_caption);
-        window->SetTransparent(true);
+        window->SetTransparent(true, face);
         window->LoadMovie(id);
         const QSize movie = window->GetMovieSize();
         const int width = movie.height() > 0 ? movie.width() * kCaptionHeight / movie.height() : 0;
@@ -88,6 +95,10 @@ void KVAppMainFrame::ApplyFaceColor()
         face = ColorFromRef(manager->GetFaceColor());
     QPalette colours = GetTabs().palette();
     colours.setColor(QPalette::Window, face);
+    // The caption movies lie on the top of the title gradient, which starts with the face colour.
+    for (KVAppMovieWindow* movie : {m_captionMovie, m_titleMovie})
+        if (movie)
+            movie->SetTransparent(true, face);
     GetTabs().setPalette(colours);
     GetTabs().setAutoFillBackground(true);
     update();

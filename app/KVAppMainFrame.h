@@ -71,6 +71,9 @@ public:
     // ---- dropped files ----
     static bool IsThemeFilePath(const std::string& path);
     void DropFiles(const std::vector<std::string>& paths);
+    // The panes' import requests, handed to the open tour.
+    void ImportThemeAssets(bool asBlob);
+    void ImportDroppedFiles(const std::vector<std::string>& paths, bool asBlob);
 
     KVAppMovieWindow* GetTitleMovie() const { return m_titleMovie; }
     KVAppMovieWindow* GetCaptionMovie() const { return m_captionMovie; }
@@ -81,6 +84,7 @@ public:
     std::vector<kvp::CommandTarget*> RouteTargets() override;
 
     static constexpr uint32_t kMsgFontListBuilt = 0x7F01;
+    static constexpr uint32_t kMsgActivateApp = 0x001C;
 
 protected:
     void OnTimer(uint32_t id) override;

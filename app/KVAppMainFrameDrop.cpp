@@ -50,3 +50,18 @@ void KVAppMainFrame::DropFiles(const std::vector<std::string>& paths)
     if (KVAppAssetImportTarget* document = target())
         document->RefreshGallery(false);
 }
+
+void KVAppMainFrame::ImportThemeAssets(bool asBlob)
+{
+    if (auto* document = dynamic_cast<KVAppAssetImportTarget*>(m_openDocument))
+        document->ImportAssets(1, asBlob);
+}
+
+void KVAppMainFrame::ImportDroppedFiles(const std::vector<std::string>& paths, bool asBlob)
+{
+    // The frame comes to the front for the import's questions.
+    activateWindow();
+    raise();
+    if (auto* document = dynamic_cast<KVAppAssetImportTarget*>(m_openDocument))
+        document->ImportDroppedFiles(paths, asBlob);
+}

@@ -41,19 +41,22 @@ bool KVAppMovieWindow::LoadMovie(uint16_t resourceId)
         m_player->InvalidateAll();
     }
     if (m_transparent)
-        m_player->SetBackgroundColor(0x00000000, true);
+        m_player->SetBackgroundColor(m_transparentColor, true);
     m_player->Tick(GetCurrentFileTime(true), true);
     SetSurface(&m_player->GetRasterizer().GetOutput());
     return read;
 }
 
-void KVAppMovieWindow::SetTransparent(bool transparent)
+void KVAppMovieWindow::SetTransparent(bool transparent, const QColor& backdrop)
 {
     m_transparent = transparent;
+    m_transparentColor = static_cast<uint32_t>(backdrop.red()) << 24 | static_cast<uint32_t>(backdrop.green()) << 16 |
+                         static_cast<uint32_t>(backdrop.blue()) << 8;
     SetBlend(transparent);
     if (transparent)
-        m_player->SetBackgroundColor(0x00000000, true);
+        m_player->SetBackgroundColor(m_transparentColor, true);
     m_player->InvalidateAll();
+    update();
 }
 
 void KVAppMovieWindow::SetViewSize(const QSize& size)

@@ -20,8 +20,10 @@ public:
     // Loads the built-in movie (an empty movie when the resource is missing or unreadable) and
     // sizes the view to the movie's frame; false when the resource could not be read.
     bool LoadMovie(uint16_t resourceId);
-    // Transparent black behind the movie, blended over the window's background.
-    void SetTransparent(bool transparent);
+    // A stage without colour of its own, blended over the window's background. The backdrop's
+    // colour (with alpha 0) becomes the stage colour, so a player that draws its stage opaque
+    // shows the colour the window lies on.
+    void SetTransparent(bool transparent, const QColor& backdrop = Qt::black);
     // The movie's frame size in pixels (the empty stage's when nothing was read).
     QSize GetMovieSize() const { return m_movieSize; }
     // Resizes the player's view; the movie is scaled into it.
@@ -51,4 +53,5 @@ private:
     kvp::WindowTimers m_timers;
     QSize m_movieSize;
     bool m_transparent = false;
+    uint32_t m_transparentColor = 0;  // 0xRRGGBB00
 };

@@ -98,19 +98,21 @@ void KVOstrandApp::InitializePlayerResources()
 int KVOstrandApp::ExitInstance()
 {
     KVAppSplash::CloseSplash(nullptr);
-    KVRenderer::ReleasePlaceholderShapes();
-    if (m_warningFlagsRead)
-        SaveWarningFlags();
-    FreeCodecPresets();
+    // The windows that host players go first, then the resources the players share.
     if (m_fontThread) {
         m_fontThread->Quit();
         m_fontThread.reset();
     }
+    if (m_docTemplate)
+        m_docTemplate->CloseAllDocuments();
     if (m_mainFrame) {
         m_mainWindow = nullptr;
         m_mainFrame.reset();
     }
-    if (m_docTemplate)
-        m_docTemplate->CloseAllDocuments();
+    KVRenderGlobalFonts::Release();
+    KVRenderer::ReleasePlaceholderShapes();
+    if (m_warningFlagsRead)
+        SaveWarningFlags();
+    FreeCodecPresets();
     return 0;
 }

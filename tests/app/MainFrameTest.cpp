@@ -44,6 +44,11 @@ struct TourDocument : kvp::Document, KVAppPresentationSource, KVAppAssetImportTa
     void RefreshGallery(bool) override { log.push_back("gallery"); }
     void ImportAssetFile(const std::string& path, int, bool) override { log.push_back("import " + path); }
     void ActivateFrame() override { log.push_back("activate"); }
+    void ImportAssets(int idRange, bool) override { log.push_back("import assets " + std::to_string(idRange)); }
+    void ImportDroppedFiles(const std::vector<std::string>& paths, bool) override
+    {
+        log.push_back("import dropped " + std::to_string(paths.size()));
+    }
     int64_t OnPrivateMessage(const kvp::PrivateMessage& message) override
     {
         log.push_back("message " + std::to_string(message.message));
@@ -224,6 +229,10 @@ TEST_F(StartedApp, DroppedFilesAreImportedIntoTheOpenTourWithOneRefreshBeforeAnd
     frame->SetOpenDocument(&document);
     frame->DropFiles({"/tmp/a.png", "/tmp/b.jpg"});
     EXPECT_EQ(document.log, (std::vector<std::string>{"panes", "import /tmp/a.png", "import /tmp/b.jpg", "gallery"}));
+    document.log.clear();
+    frame->ImportThemeAssets(false);
+    frame->ImportDroppedFiles({"/tmp/c.wav"}, true);
+    EXPECT_EQ(document.log, (std::vector<std::string>{"import assets 1", "import dropped 1"}));
     frame->SetOpenDocument(nullptr);
 }
 

@@ -78,6 +78,11 @@ TEST(DisplayTest, TheMainFrameComesUpOnTheScreenAndClosesFromItsCloseRequest)
     const QPoint stripBottom = strip->mapToGlobal(QPoint(strip->width() - 20, strip->height() - 1));
     EXPECT_TRUE(Near(screen.pixel(stripTop), ColorFromRef(manager->GetFaceColor()).rgb(), 12));
     EXPECT_TRUE(Near(screen.pixel(stripBottom), ColorFromRef(manager->GetTitleSecondColor()).rgb(), 12));
+    // The title movie is not installed: the engine's empty movie plays in its place, its stage
+    // in the colour the strip starts with.
+    KVAppMovieWindow* title = frame->GetTitleMovie();
+    const QPoint titleCentre = title->mapToGlobal(title->rect().center());
+    EXPECT_TRUE(Near(screen.pixel(titleCentre), ColorFromRef(manager->GetFaceColor()).rgb(), 3));
     // The status bar lies along the frame's bottom.
     const QPoint status = frame->GetStatusBar().mapToGlobal(QPoint(frame->GetStatusBar().width() / 2, 2));
     EXPECT_TRUE(frameRect.contains(status));
