@@ -1,6 +1,7 @@
 // The movie window: a player on a window timer, painted from its own surface.
 #include "app/KVAppMovieWindow.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
 
@@ -8,6 +9,7 @@
 #include "core/pixels/KVMemoryDIB.h"
 #include "core/util/KVTime.h"
 #include "platform/ui/Cursors.h"
+#include "platform/ui/VirtualKeys.h"
 #include "player/core/KVRenderer.h"
 
 KVAppMovieWindow::KVAppMovieWindow(QWidget* parent)
@@ -16,6 +18,7 @@ KVAppMovieWindow::KVAppMovieWindow(QWidget* parent)
       m_timers(this, [this](uint32_t) { Step(); })
 {
     setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
     m_player->CreateEmptyMovie();
     SetSurface(&m_player->GetRasterizer().GetOutput());
 }
@@ -117,4 +120,27 @@ void KVAppMovieWindow::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         PointerEvent(event->position(), 5);
+}
+
+void KVAppMovieWindow::KeyEvent(QKeyEvent* event, int kind)
+{
+    const uint16_t code = kvp::VirtualKeyFromQtKey(event->key());
+    const QString text = event->text();
+    const uint16_t character = text.size() == 1 ? text.at(0).unicode() : 0;
+    if (!code && !character) {
+        event->ignore();
+        return;
+    }
+    m_player->KeyEvent(code, character, kind);
+    ShowRect(m_player->Tick(GetCurrentFileTime(true), true));
+}
+
+void KVAppMovieWindow::keyPressEvent(QKeyEvent* event)
+{
+    KeyEvent(event, 6);
+}
+
+void KVAppMovieWindow::keyReleaseEvent(QKeyEvent* event)
+{
+    KeyEvent(event, 7);
 }

@@ -44,9 +44,12 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     void PointerEvent(const QPointF& position, int kind);
+    void KeyEvent(QKeyEvent* event, int kind);
     void ShowRect(const KVRect& rect);
 
     std::unique_ptr<KVRenderer> m_player;

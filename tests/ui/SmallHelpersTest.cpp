@@ -9,6 +9,7 @@
 #include "platform/ui/Cursors.h"
 #include "platform/ui/ShellOpen.h"
 #include "platform/ui/ToolTip.h"
+#include "platform/ui/VirtualKeys.h"
 #include "platform/ui/WindowTimers.h"
 
 namespace {
@@ -57,6 +58,18 @@ TEST(ShellOpenTest, OnlyHttpAndHttpsAddressesAreWebAddresses)
         }
     }
     EXPECT_FALSE(kvp::OpenLocalPage("https://example.org/"));
+}
+
+TEST(VirtualKeysTest, KeysMapToTheirVirtualKeyCodes)
+{
+    const std::pair<int, uint16_t> cases[] = {
+        {Qt::Key_A, 0x41},     {Qt::Key_Z, 0x5A},   {Qt::Key_0, 0x30},     {Qt::Key_F1, 0x70},  {Qt::Key_F12, 0x7B},
+        {Qt::Key_Left, 0x25},  {Qt::Key_Down, 0x28}, {Qt::Key_Insert, 0x2D}, {Qt::Key_Delete, 0x2E},
+        {Qt::Key_Return, 0x0D}, {Qt::Key_Enter, 0x0D}, {Qt::Key_Escape, 0x1B}, {Qt::Key_Space, 0x20},
+        {Qt::Key_Shift, 0x10}, {Qt::Key_Minus, 0xBD}, {Qt::Key_unknown, 0},   {Qt::Key_Eacute, 0},
+    };
+    for (const auto& [key, code] : cases)
+        EXPECT_EQ(kvp::VirtualKeyFromQtKey(key), code) << std::hex << key;
 }
 
 TEST(WindowTimersTest, TimersFireByIdUntilKilled)
