@@ -69,6 +69,8 @@ KVAppSplash::KVAppSplash(QImage picture, bool transparent)
     setAttribute(Qt::WA_TranslucentBackground, transparent);
     setFixedSize(m_picture.size());
     setCursor(Qt::ArrowCursor);
+    // The splash takes no input while start-up goes on.
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
 }

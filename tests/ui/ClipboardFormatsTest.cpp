@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/ui/ClipboardFormats.h"
+#include "platform/ui/DragSource.h"
 
 namespace {
 
@@ -41,6 +42,9 @@ TEST(ClipboardFormatsTest, OnlyThisProcessReadsHandlePayloadsSelfContainedDataAn
     QMimeData dropped;
     dropped.setData(QString::fromStdString(kvp::ClipboardFormats::MimeType("KVThemeAssetClipboardFormat")), foreign);
     EXPECT_FALSE(kvp::GetFormatData(dropped, "KVThemeAssetClipboardFormat"));
+    EXPECT_FALSE(kvp::AcceptsFormat(&dropped, "KVThemeAssetClipboardFormat"));
+    EXPECT_TRUE(kvp::AcceptsFormat(&mime, "KVThemeAssetClipboardFormat"));
+    EXPECT_FALSE(kvp::AcceptsFormat(nullptr, "KVThemeAssetClipboardFormat"));
     EXPECT_TRUE(kvp::GetFormatData(dropped, "KVThemeAssetClipboardFormat", kvp::DataSource::AnyProcess));
 
     QMimeData broken;
