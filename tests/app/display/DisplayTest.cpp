@@ -2,13 +2,19 @@
 // screen's picture, and closing the window.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QElapsedTimer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QWindow>
 #include <cstdlib>
 
+#include "app/CKVAppMenuBar.h"
+#include "app/KVAppCommandIds.h"
 #include "app/KVAppGradients.h"
 #include "app/KVAppMainFrame.h"
 #include "app/KVAppMovieWindow.h"
@@ -36,7 +42,7 @@ bool Near(QRgb a, QRgb b, int tolerance)
            std::abs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
-TEST(DisplayTest, TheMainFrameComesUpOnTheScreenAndClosesFromItsCloseRequest)
+TEST(DisplayTest, TheMainFrameComesUpOnTheScreenAndClosesFromTheCloseButtonAndTheMenu)
 {
     if (kvtest::VirtualDisplay::FindServer().empty())
         GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
@@ -88,11 +94,28 @@ TEST(DisplayTest, TheMainFrameComesUpOnTheScreenAndClosesFromItsCloseRequest)
     EXPECT_TRUE(frameRect.contains(status));
     EXPECT_TRUE(Near(screen.pixel(status), frame->GetStatusBar().grab().toImage().pixel(frame->GetStatusBar().width() / 2, 2), 2));
 
-    // The close request ends the frame as the window's close button does.
-    EXPECT_TRUE(frame->close());
+    // The window's close request, as the window manager delivers the close button's.
+    QCloseEvent closeRequest;
+    QApplication::sendEvent(frame->windowHandle(), &closeRequest);
     EXPECT_TRUE(PumpUntil([&] { return !frame->isVisible(); }));
     EXPECT_EQ(app.ExitInstance(), 0);
     EXPECT_EQ(app.GetMainFrame(), nullptr);
+
+    // Started again, the program ends from its File menu.
+    KVOstrandApp again;
+    ASSERT_TRUE(again.InitInstance({"--no-splash"}));
+    KVAppMainFrame* second = again.GetMainFrame();
+    ASSERT_TRUE(PumpUntil([&] { return second->windowHandle() && second->windowHandle()->isExposed(); }));
+    QAction* exitAction = nullptr;
+    for (QAction* menu : second->GetMenuBar()->actions())
+        if (menu->menu())
+            for (QAction* item : menu->menu()->actions())
+                if (item->data().toUInt() == KVAppIds::kAppExit)
+                    exitAction = item;
+    ASSERT_TRUE(exitAction);
+    exitAction->trigger();
+    EXPECT_TRUE(PumpUntil([&] { return !second->isVisible(); }));
+    EXPECT_EQ(again.ExitInstance(), 0);
 }
 
 } // namespace
