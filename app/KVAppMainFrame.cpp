@@ -143,8 +143,8 @@ void KVAppMainFrame::OnSwitchWorkspace(uint32_t command)
             ActivateCategory(-1);
             start->show();
             start->activateWindow();
+            SetWorkspaceTitle(463);
         }
-        SetWorkspaceTitle(463);
         break;
     case 1:
         if (QWidget* frame = m_app.GetDocumentFrame()) {
