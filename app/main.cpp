@@ -1,18 +1,28 @@
-// Entry point of OstrandWalk. The application shell is not built yet: the program enters its
-// classes in the registry, reports what it holds and exits.
-#include <cstdio>
+// Entry point of OstrandWalk: the toolkit, the stored classes, then the application object's
+// start-up, event loop and shut-down.
+#include <QApplication>
+#include <string>
+#include <vector>
 
+#include "app/KVOstrandApp.h"
 #include "core/object/KVObject.h"
-#include "core/util/KVModule.h"
-#include "resources/OstrandWalkResources.h"
 #include "swf/RegisterEngineClasses.h"
 
-int main()
+int main(int argc, char** argv)
 {
-    SetInstanceHandle(&OstrandWalkResources());
+    QApplication toolkit(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Ostrand Walk"));
+    QApplication::setOrganizationName(QStringLiteral("Korvent"));
     RegisterCoreClasses();
     RegisterEngineClasses();
-    std::printf("Ostrand Walk: %zu stored classes registered; the application window is not built yet.\n",
-                GetClassRegistry().GetCount());
-    return 0;
+
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+    KVOstrandApp application;
+    int result = 0;
+    if (application.InitInstance(arguments))
+        result = QApplication::exec();
+    const int exitCode = application.ExitInstance();
+    return result != 0 ? result : exitCode;
 }

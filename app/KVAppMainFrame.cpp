@@ -1,0 +1,268 @@
+// The main frame: creation, workspaces, ribbon category sets, private messages and closing.
+#include "app/KVAppMainFrame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include "app/CKVAppMenuBar.h"
+#include "app/CKVAppToolBar.h"
+#include "app/KVAppCommandIds.h"
+#include "app/KVAppGradients.h"
+#include "app/KVAppMovieText.h"
+#include "app/KVAppMovieWindow.h"
+#include "app/KVAppPresentationSource.h"
+#include "app/KVAppStatusBar.h"
+#include "app/KVAppTitleWindow.h"
+#include "app/KVAppVisualManager.h"
+#include "app/KVOstrandApp.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/View.h"
+#include "player/core/KVRenderer.h"
+
+KVAppMainFrame::KVAppMainFrame(KVOstrandApp& app) : m_app(app)
+{
+    setObjectName(QStringLiteral("KVAppMainFrame"));
+    resize(1100, 750);
+    // Every window hears when the application becomes active or inactive.
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        kvp::SendMessageToDescendants(this, {kMsgActivateApp, state == Qt::ApplicationActive ? 1u : 0u, {}});
+    });
+}
+
+KVAppMainFrame::~KVAppMainFrame() = default;
+
+bool KVAppMainFrame::Create()
+{
+    OnApplicationLook(m_app.GetApplicationLook());
+    m_fonts.Build(QApplication::font());
+    RegisterFrameCommands();
+    BuildMenus();
+    BuildCaptionStrip();
+    OnSwitchWorkspace(KVAppIds::kWorkspacePresentations);  // no effect before start-up is complete
+    m_statusBar = new KVAppStatusBar(m_app.GetLooks(), [this] { RouteCommand(KVAppIds::kCancelOperation); }, this);
+    setStatusBar(m_statusBar);
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks | QMainWindow::AllowTabbedDocks);
+    ApplyFaceColor();
+    GetCommands().UpdateAll();
+    return true;
+}
+
+void KVAppMainFrame::SetTitle(const std::string& title)
+{
+    setWindowTitle(QString::fromStdString(title));
+}
+
+void KVAppMainFrame::BuildCaptionStrip()
+{
+    auto* bar = new CKVAppToolBar(QStringLiteral("Caption"), this);
+    bar->setObjectName(QStringLiteral("CaptionBar"));
+    m_caption = new KVAppTitleWindow(m_app.GetLooks(), bar);
+    m_caption->setFixedHeight(kCaptionHeight);
+    m_caption->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* layout = new QHBoxLayout(m_caption);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // The caption movie and the workspace-title movie, on transparent black over the strip.
+    QColor face = kvp::VisualManager::BarFaceColor();
+    if (auto* manager = dynamic_cast<const KVAppVisualManager*>(&m_app.GetLooks().Get()))
+        face = ColorFromRef(manager->GetFaceColor());
+    auto place = [&](KVAppMovieWindow*& window, uint16_t id) {
+        window = new KVAppMovieWindow(m_caption);
+        window->SetTransparent(true, face);
+        window->LoadMovie(id);
+        const QSize movie = window->GetMovieSize();
+        const int width = movie.height() > 0 ? movie.width() * kCaptionHeight / movie.height() : 0;
+        window->setFixedSize(std::max(width, 1), kCaptionHeight);
+        window->SetViewSize(window->size());
+        layout->addWidget(window);
+        window->Start();
+    };
+    place(m_captionMovie, KVAppIds::kMovieCaption);
+    place(m_titleMovie, KVAppIds::kMovieTitle);
+    layout->addStretch(1);
+    bar->addWidget(m_caption);
+    addToolBar(Qt::TopToolBarArea, bar);
+}
+
+void KVAppMainFrame::ApplyFaceColor()
+{
+    QColor face = kvp::VisualManager::BarFaceColor();
+    if (auto* manager = dynamic_cast<const KVAppVisualManager*>(&m_app.GetLooks().Get()))
+        face = ColorFromRef(manager->GetFaceColor());
+    QPalette colours = GetTabs().palette();
+    colours.setColor(QPalette::Window, face);
+    // The caption movies lie on the top of the title gradient, which starts with the face colour.
+    for (KVAppMovieWindow* movie : {m_captionMovie, m_titleMovie})
+        if (movie)
+            movie->SetTransparent(true, face);
+    GetTabs().setPalette(colours);
+    GetTabs().setAutoFillBackground(true);
+    update();
+}
+
+void KVAppMainFrame::changeEvent(QEvent* event)
+{
+    kvp::FrameWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        ApplyFaceColor();
+}
+
+std::vector<kvp::CommandTarget*> KVAppMainFrame::RouteTargets()
+{
+    // Commands no view or document answers reach the application object.
+    return {static_cast<kvp::CommandTarget*>(GetActiveView()), static_cast<kvp::CommandTarget*>(&m_app)};
+}
+
+// ---- workspaces ----
+
+void KVAppMainFrame::HideAllCategories()
+{
+    m_categoryShown.fill(false);
+}
+
+void KVAppMainFrame::ShowCategory(int index, bool show)
+{
+    if (index >= 0 && index < kCategoryCount)
+        m_categoryShown[static_cast<size_t>(index)] = show;
+}
+
+void KVAppMainFrame::OnSwitchWorkspace(uint32_t command)
+{
+    const int workspace = static_cast<int>(command) - static_cast<int>(KVAppIds::kWorkspaceFirst);
+    if (!m_app.IsStartupComplete() || workspace == m_workspace)
+        return;
+    m_workspace = workspace;
+    HideAllCategories();
+    switch (workspace) {
+    case 0:
+        if (QWidget* start = m_app.GetFileSelectionFrame()) {
+            ActivateCategory(-1);
+            start->show();
+            start->activateWindow();
+            SetWorkspaceTitle(463);
+        }
+        break;
+    case 1:
+        if (QWidget* frame = m_app.GetDocumentFrame()) {
+            ShowAuthoringCategories();
+            frame->show();
+            frame->activateWindow();
+            SetWorkspaceTitle(480);
+        }
+        break;
+    case 3:
+    case 4:
+        if (QWidget* web = workspace == 3 ? m_app.GetWebResourcesFrame() : m_app.GetWebHelpFrame()) {
+            ShowCategory(8, true);
+            m_ribbonMode = 8;
+            ActivateCategory(8);
+            web->show();
+            web->activateWindow();
+        }
+        break;
+    default:
+        break;
+    }
+    GetCommands().UpdateAtIdle();
+}
+
+void KVAppMainFrame::SetRibbonMode(int mode)
+{
+    const bool layoutBit = (m_app.GetDocumentFlags() & 1) != 0;
+    m_ribbonMode = (layoutBit && mode == 5) ? 6 : mode;
+    for (int i = 0; i < kCategoryCount; ++i)
+        ShowCategory(i, i == m_ribbonMode);
+    if (m_ribbonMode == 1) {
+        ShowCategory(layoutBit ? 3 : 2, true);
+        ShowCategory(4, true);
+    } else if (m_ribbonMode == 5) {
+        ShowCategory(7, true);
+    }
+    ActivateCategory(m_ribbonMode >= 0 ? m_ribbonMode : -1);
+}
+
+void KVAppMainFrame::ShowAuthoringCategories()
+{
+    if (!m_app.GetDocumentFrame())
+        return;
+    const bool layoutBit = (m_app.GetDocumentFlags() & 1) != 0;
+    std::optional<int> mode = 0;  // no document at all: the first set
+    if (m_openDocument) {
+        auto* source = dynamic_cast<KVAppPresentationSource*>(m_openDocument);
+        mode = source ? source->GetPresentationMode() : std::nullopt;
+        if (!mode)
+            return;
+    }
+    switch (*mode) {
+    case 0: ShowCategory(1, true); break;
+    case 1:
+        ShowCategory(1, true);
+        ShowCategory(layoutBit ? 3 : 2, true);
+        break;
+    case 11:
+        ShowCategory(1, true);
+        ShowCategory(4, true);
+        ShowCategory(layoutBit ? 3 : 2, true);
+        break;
+    default: return;
+    }
+    m_ribbonMode = 1;
+    ActivateCategory(1);
+}
+
+void KVAppMainFrame::SetWorkspaceTitle(uint32_t stringId)
+{
+    if (!m_titleMovie)
+        return;
+    KVString text;
+    text.LoadString(stringId);
+    KVRenderer& player = m_titleMovie->GetPlayer();
+    KVRenderActionMovieClip* textClip = FindChildClip(player.GetLevelClip(0), KVString(u"mTextClip"));
+    if (!SetChildText(textClip, KVString(u"mText"), text))
+        return;
+    m_titleMovie->Step();
+    if (m_caption)
+        m_caption->repaint();
+}
+
+bool KVAppMainFrame::IsActiveDocument(const std::string& path) const
+{
+    return m_openDocument && m_openDocument->GetPathName() == path;
+}
+
+// ---- messages, timers, closing ----
+
+int64_t KVAppMainFrame::OnPrivateMessage(const kvp::PrivateMessage& message)
+{
+    switch (message.message) {
+    case KVAppIds::kMsgUpdateAssetFromSource:
+    case KVAppIds::kMsgRemoveAssetSource:
+    case KVAppIds::kMsgRemoveAssetSources:
+        // The active document takes the asset requests of the panes; nothing without one.
+        if (auto* receiver = dynamic_cast<kvp::MessageReceiver*>(m_openDocument);
+            receiver && message.lParam.has_value())
+            receiver->OnPrivateMessage(message);
+        return 0;
+    case kMsgFontListBuilt:
+        ShowFontProgress(false);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void KVAppMainFrame::OnTimer(uint32_t id)
+{
+    if (id == KVAppIds::kProgressTimer)
+        SetProgress(0, nullptr);  // a marquee step
+}
+
+bool KVAppMainFrame::OnClose()
+{
+    // The document frame saves its docking layout and asks its documents through the template.
+    return m_app.CloseAllDocuments();
+}

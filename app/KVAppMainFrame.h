@@ -1,0 +1,122 @@
+// The main window: menu bar, the caption strip with the workspace-title movie, the tabbed views
+// and docking panes, and the status bar; switches the five workspaces and the ribbon's category
+// sets, reports progress, answers the help, web and look commands and takes dropped files.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/KVAppInterfaceFonts.h"
+#include "core/string/KVString.h"
+#include "platform/ui/FrameWindow.h"
+
+class CKVAppMenuBar;
+class KVAppMovieWindow;
+class KVAppStatusBar;
+class KVAppTitleWindow;
+class KVOstrandApp;
+class KVRenderer;
+class QMenu;
+namespace kvp {
+class Document;
+}
+
+class KVAppMainFrame : public kvp::FrameWindow {
+public:
+    static constexpr int kCategoryCount = 9;
+    static constexpr int kCaptionHeight = 48;
+
+    explicit KVAppMainFrame(KVOstrandApp& app);
+    ~KVAppMainFrame() override;
+
+    // Creation: look, fonts, menus, caption strip and title movie, status bar; false on failure.
+    bool Create();
+    void SetTitle(const std::string& title);
+
+    // ---- workspaces and ribbon category sets ----
+    void OnSwitchWorkspace(uint32_t command);
+    int GetWorkspace() const { return m_workspace; }
+    void SetRibbonMode(int mode);
+    int GetRibbonMode() const { return m_ribbonMode; }
+    void ShowAuthoringCategories();
+    bool IsCategoryShown(int index) const { return m_categoryShown[static_cast<size_t>(index)]; }
+    int GetActiveCategory() const { return m_activeCategory; }
+    void SetWorkspaceTitle(uint32_t stringId);
+    bool IsActiveDocument(const std::string& path) const;
+    kvp::Document* GetActiveDocument() const { return m_openDocument; }
+    void SetOpenDocument(kvp::Document* document) { m_openDocument = document; }
+
+    // ---- status bar ----
+    void ShowProgress(bool show, bool marquee);
+    void SetProgress(int percent, const char16_t* text);
+    void ShowCancelButton(bool show);
+    void ShowSceneIndicators(bool show);
+    void SetSceneIndicator(uint32_t scene, const char16_t* text);
+    void SetActIndicator(const char16_t* text, const KVString& actName);
+    int GetProgressValue() const { return m_progressValue; }
+    KVAppStatusBar& GetStatusBar() { return *m_statusBar; }
+    // The font list is being built at start-up: a marquee in the status bar until it is ready.
+    void ShowFontProgress(bool show);
+    // Safe from any thread: tells the frame that the font list was built.
+    static void PostFontListBuilt(QWidget* frame);
+
+    // ---- help, web pages and looks ----
+    void OnHelp();
+    void OnApplicationLook(uint32_t lookId);
+    // The address of the help page for a presentation mode (-1: no document or presentation).
+    static std::string HelpAddress(const std::string& helpFolder, int presentationMode);
+
+    // ---- dropped files ----
+    static bool IsThemeFilePath(const std::string& path);
+    void DropFiles(const std::vector<std::string>& paths);
+    // The panes' import requests, handed to the open tour.
+    void ImportThemeAssets(bool asBlob);
+    void ImportDroppedFiles(const std::vector<std::string>& paths, bool asBlob);
+
+    KVAppMovieWindow* GetTitleMovie() const { return m_titleMovie; }
+    KVAppMovieWindow* GetCaptionMovie() const { return m_captionMovie; }
+    const KVAppInterfaceFonts& GetInterfaceFonts() const { return m_fonts; }
+    CKVAppMenuBar* GetMenuBar() const { return m_menuBar; }
+
+    int64_t OnPrivateMessage(const kvp::PrivateMessage& message) override;
+    std::vector<kvp::CommandTarget*> RouteTargets() override;
+
+    static constexpr uint32_t kMsgFontListBuilt = 0x7F01;
+    static constexpr uint32_t kMsgActivateApp = 0x001C;
+
+protected:
+    void OnTimer(uint32_t id) override;
+    void OnDropFiles(const std::vector<std::string>& paths) override;
+    bool OnClose() override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildCaptionStrip();
+    void RegisterFrameCommands();
+    void ApplyFaceColor();
+    void HideAllCategories();
+    void ShowCategory(int index, bool show);
+    void ActivateCategory(int index) { m_activeCategory = index; }
+    void RedrawStatusBar();
+
+    KVOstrandApp& m_app;
+    CKVAppMenuBar* m_menuBar = nullptr;
+    KVAppStatusBar* m_statusBar = nullptr;
+    KVAppTitleWindow* m_caption = nullptr;
+    KVAppMovieWindow* m_captionMovie = nullptr;
+    KVAppMovieWindow* m_titleMovie = nullptr;
+    kvp::Document* m_openDocument = nullptr;
+    std::array<bool, kCategoryCount> m_categoryShown{};
+    int m_activeCategory = -1;
+    int m_ribbonMode = -1;
+    int m_workspace = -1;
+    int m_nextContextID = 50000;
+    int m_nextCommandID = 51000;
+    int m_progressValue = -1;
+    bool m_progressMarquee = true;
+    bool m_fontProgress = false;
+    KVAppInterfaceFonts m_fonts;
+};

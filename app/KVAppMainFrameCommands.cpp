@@ -1,0 +1,134 @@
+// The main frame's menus and commands: files, workspaces, help and web pages, application looks.
+#include <QMenu>
+#include <QWidget>
+#include <optional>
+
+#include "app/CKVAppMenuBar.h"
+#include "app/KVAppCommandIds.h"
+#include "app/KVAppLooks.h"
+#include "app/KVAppMainFrame.h"
+#include "app/KVAppPresentationSource.h"
+#include "app/KVOstrandApp.h"
+#include "platform/ui/Cursors.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/ShellOpen.h"
+
+void KVAppMainFrame::RegisterFrameCommands()
+{
+    using namespace KVAppIds;
+    OnCommandRange(kWorkspaceFirst, kWorkspaceLast, [this](uint32_t id) { OnSwitchWorkspace(id); });
+    OnCommandRange(kLookFirst, kLookLast, [this](uint32_t id) { OnApplicationLook(id); });
+    OnUpdateRange(kLookFirst, kLookLast,
+                  [this](kvp::CommandUI& state) { state.SetRadio(state.id == m_app.GetApplicationLook()); });
+    OnCommand(kHelp, [this](uint32_t) { OnHelp(); });
+    OnCommand(kVideoTutorials, [this](uint32_t) {
+        kvp::WaitCursor wait;
+        kvp::OpenWebAddress(m_app.GetWebLinks().GetTutorialsUrl()) ||
+            kvp::OpenLocalPage(m_app.GetWebLinks().GetTutorialsUrl());
+    });
+    OnCommand(kHomePage, [this](uint32_t) {
+        kvp::WaitCursor wait;
+        kvp::OpenWebAddress(m_app.GetWebLinks().GetHomePageUrl());
+    });
+    OnCommand(kAppExit, [this](uint32_t) { close(); });
+    auto documentOpen = [this] { return m_app.GetDocumentFrame() && m_openDocument; };
+    OnCommand(kCloseFile, [this, documentOpen](uint32_t) {
+        if (documentOpen() && m_app.GetDocTemplate())
+            m_app.GetDocTemplate()->CloseDocument(*m_openDocument);
+    });
+    OnCommand(kSaveAndCloseFile, [this, documentOpen](uint32_t) {
+        if (!documentOpen() || !m_app.GetDocTemplate())
+            return;
+        // The document closes whatever the save answered.
+        m_openDocument->DoFileSave();
+        m_app.GetDocTemplate()->CloseDocument(*m_openDocument);
+    });
+    OnUpdate(kCloseFile, [documentOpen](kvp::CommandUI& state) { state.Enable(documentOpen()); });
+    OnUpdate(kSaveAndCloseFile, [documentOpen](kvp::CommandUI& state) { state.Enable(documentOpen()); });
+}
+
+void KVAppMainFrame::BuildMenus()
+{
+    using namespace KVAppIds;
+    m_menuBar = new CKVAppMenuBar(this);
+    setMenuBar(m_menuBar);
+    kvp::CommandActions& commands = GetCommands();
+
+    QMenu* file = m_menuBar->addMenu(QStringLiteral("&File"));
+    commands.AddToMenu(*file, kCloseFile, "&Close File", "Close the current file\nClose File");
+    commands.AddToMenu(*file, kSaveAndCloseFile, "Save &And Close File",
+                       "Save and close the current file\nSave And Close File");
+    file->addSeparator();
+    commands.AddToMenu(*file, kAppExit, "E&xit", "Quit the application\nExit");
+
+    QMenu* view = m_menuBar->addMenu(QStringLiteral("&View"));
+    const char* workspaces[] = {"&Presentations", "&Authoring", "P&ublish", "&Resources", "&Help"};
+    for (uint32_t i = 0; i < 5; ++i)
+        commands.AddToMenu(*view, kWorkspaceFirst + i, workspaces[i]);
+    view->addSeparator();
+    QMenu* looks = view->addMenu(QStringLiteral("Application &Look"));
+    const std::pair<uint32_t, const char*> lookItems[] = {
+        {9109, "Blue"}, {9110, "Blue with Picture"}, {9111, "Black"}, {9112, "Black with Picture"},
+        {9113, "Aqua"}, {9114, "Silver"}, {9100, "Standard"}};
+    for (const auto& [id, label] : lookItems)
+        commands.AddToMenu(*looks, id, label);
+
+    QMenu* help = m_menuBar->addMenu(QStringLiteral("&Help"));
+    commands.AddToMenu(*help, kHelp, "&Help", "Display help for current task or command\nHelp");
+    commands.AddToMenu(*help, kVideoTutorials, "&Video Tutorials",
+                       "Launch the Ostrand tutorial video web site.\nVideo Tutorials");
+    commands.AddToMenu(*help, kHomePage, "Korvent &Home Page", "Go to the Korvent web site home page.\nKorvent Home Page");
+    help->addSeparator();
+    commands.AddToMenu(*help, kAppAbout, "&About Ostrand Walk",
+                       "Display program information, version number and copyright\nAbout");
+}
+
+std::string KVAppMainFrame::HelpAddress(const std::string& helpFolder, int presentationMode)
+{
+    std::string topic = "default.htm";
+    if (presentationMode == 10 || presentationMode == -2)
+        topic = "default.htm?starting_a_new_presentation.htm";
+    else if (presentationMode == 11)
+        topic = "default.htm?Basic_Functions.htm";
+    else if (presentationMode == 12)
+        topic = "default.htm?publishing.htm";
+    std::string address = "file:///" + helpFolder + "/" + topic;
+    std::string result;
+    for (char c : address) {
+        if (c == '\\')
+            result += '/';
+        else if (c == ' ')
+            result += "%20";
+        else
+            result += c;
+    }
+    // The folder's own leading slash joins the scheme's.
+    const std::string doubled = "file:////";
+    if (result.rfind(doubled, 0) == 0)
+        result.erase(7, 1);
+    return result;
+}
+
+void KVAppMainFrame::OnHelp()
+{
+    kvp::WaitCursor wait;
+    // -1: no document frame or no document; -2: a document without presentation.
+    int mode = -1;
+    if (m_app.GetDocumentFrame() && m_openDocument) {
+        auto* source = dynamic_cast<KVAppPresentationSource*>(m_openDocument);
+        const std::optional<int> presentationMode = source ? source->GetPresentationMode() : std::nullopt;
+        mode = presentationMode ? *presentationMode : -2;
+    }
+    kvp::OpenLocalPage(HelpAddress(m_app.GetFolders().help.string(), mode));
+}
+
+void KVAppMainFrame::OnApplicationLook(uint32_t lookId)
+{
+    kvp::WaitCursor wait;
+    m_app.SetApplicationLook(lookId);
+    m_app.GetLooks().Install(CreateLookManager(lookId, m_app.GetBackgroundPictureSwitch()));
+    ApplyFaceColor();
+    repaint();
+    m_app.WriteSettingsInt("ApplicationLook", lookId);
+}

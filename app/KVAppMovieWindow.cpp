@@ -1,0 +1,146 @@
+// The movie window: a player on a window timer, painted from its own surface.
+#include "app/KVAppMovieWindow.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <algorithm>
+
+#include "app/KVAppCommandIds.h"
+#include "core/pixels/KVMemoryDIB.h"
+#include "core/util/KVTime.h"
+#include "platform/ui/Cursors.h"
+#include "platform/ui/VirtualKeys.h"
+#include "player/core/KVRenderer.h"
+
+KVAppMovieWindow::KVAppMovieWindow(QWidget* parent)
+    : kvp::SurfaceWidget(parent),
+      m_player(std::make_unique<KVRenderer>(GetCurrentFileTime(true))),
+      m_timers(this, [this](uint32_t) { Step(); })
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    m_player->CreateEmptyMovie();
+    SetSurface(&m_player->GetRasterizer().GetOutput());
+}
+
+KVAppMovieWindow::~KVAppMovieWindow()
+{
+    m_timers.KillAll();
+    SetSurface(nullptr);
+}
+
+bool KVAppMovieWindow::LoadMovie(uint16_t resourceId)
+{
+    KVRect frame(0, 0, 0, 0);
+    m_player->LoadMovieFromResource(frame, resourceId, KVString(KVAppIds::kMovieType), 0, nullptr, true);
+    const bool read = frame.Width() > 0 && frame.Height() > 0;
+    // A movie that could not be read: the engine's empty movie plays in its place.
+    if (!read)
+        m_player->CreateEmptyMovie();
+    const KVRect& stage = m_player->GetFrameRect();
+    m_movieSize = QSize(std::max(stage.Width() / 20, 0), std::max(stage.Height() / 20, 0));
+    if (!read) {
+        m_player->SetViewRect(KVRect(0, 0, m_movieSize.width(), m_movieSize.height()));
+        m_player->InvalidateAll();
+    }
+    if (m_transparent)
+        m_player->SetBackgroundColor(m_transparentColor, true);
+    m_player->Tick(GetCurrentFileTime(true), true);
+    SetSurface(&m_player->GetRasterizer().GetOutput());
+    return read;
+}
+
+void KVAppMovieWindow::SetTransparent(bool transparent, const QColor& backdrop)
+{
+    m_transparent = transparent;
+    m_transparentColor = static_cast<uint32_t>(backdrop.red()) << 24 | static_cast<uint32_t>(backdrop.green()) << 16 |
+                         static_cast<uint32_t>(backdrop.blue()) << 8;
+    SetBlend(transparent);
+    if (transparent)
+        m_player->SetBackgroundColor(m_transparentColor, true);
+    m_player->InvalidateAll();
+    update();
+}
+
+void KVAppMovieWindow::SetViewSize(const QSize& size)
+{
+    if (size.width() <= 0 || size.height() <= 0)
+        return;
+    m_player->SetViewRect(KVRect(0, 0, size.width(), size.height()));
+    m_player->InvalidateAll();
+    ShowRect(m_player->Tick(GetCurrentFileTime(true), true));
+    SetSurface(&m_player->GetRasterizer().GetOutput());
+}
+
+void KVAppMovieWindow::Start()
+{
+    // An eighth of a frame, so frames fall due close to their time.
+    m_timers.SetTimer(kTimerId, std::max<uint32_t>(m_player->GetTickInterval(), 5));
+}
+
+void KVAppMovieWindow::Stop()
+{
+    m_timers.KillTimer(kTimerId);
+}
+
+KVRect KVAppMovieWindow::Step()
+{
+    const KVRect rect = m_player->Tick(GetCurrentFileTime(true), true);
+    ShowRect(rect);
+    return rect;
+}
+
+void KVAppMovieWindow::ShowRect(const KVRect& rect)
+{
+    if (rect.left == kKVRectUnset || rect.Width() <= 0 || rect.Height() <= 0)
+        return;
+    ShowDirty(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
+}
+
+void KVAppMovieWindow::PointerEvent(const QPointF& position, int kind)
+{
+    const QPoint point = position.toPoint();
+    const bool hand = m_player->MouseEvent(point.x(), point.y(), kind);
+    setCursor(kvp::CursorForPointerKind(hand ? 1 : 0));
+    ShowRect(m_player->Tick(GetCurrentFileTime(true), true));
+}
+
+void KVAppMovieWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    PointerEvent(event->position(), 3);
+}
+
+void KVAppMovieWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        PointerEvent(event->position(), 4);
+}
+
+void KVAppMovieWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        PointerEvent(event->position(), 5);
+}
+
+void KVAppMovieWindow::KeyEvent(QKeyEvent* event, int kind)
+{
+    const uint16_t code = kvp::VirtualKeyFromQtKey(event->key());
+    const QString text = event->text();
+    const uint16_t character = text.size() == 1 ? text.at(0).unicode() : 0;
+    if (!code && !character) {
+        event->ignore();
+        return;
+    }
+    m_player->KeyEvent(code, character, kind);
+    ShowRect(m_player->Tick(GetCurrentFileTime(true), true));
+}
+
+void KVAppMovieWindow::keyPressEvent(QKeyEvent* event)
+{
+    KeyEvent(event, 6);
+}
+
+void KVAppMovieWindow::keyReleaseEvent(QKeyEvent* event)
+{
+    KeyEvent(event, 7);
+}

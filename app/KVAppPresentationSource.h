@@ -1,0 +1,13 @@
+// What the shell asks of the open tour document: the operating mode of its presentation. The
+// document class implements it beside its document base.
+#pragma once
+
+#include <optional>
+
+class KVAppPresentationSource {
+public:
+    virtual ~KVAppPresentationSource() = default;
+    // The presentation's operating mode (10 theme selection, 11 editing, 12 publishing, ...);
+    // nothing when the document has no presentation.
+    virtual std::optional<int> GetPresentationMode() const = 0;
+};

@@ -1,0 +1,145 @@
+// The application object: construction, settings, warning flags, documents and commands.
+#include "app/KVOstrandApp.h"
+
+#include "app/KVAboutDlg.h"
+#include "app/KVAppCommandIds.h"
+#include "app/KVAppLoadFontThread.h"
+#include "app/KVAppMainFrame.h"
+#include "core/fonts/KVFontFamilyList.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/Document.h"
+
+namespace {
+// The framework's application pointer: the object that runs the program.
+KVOstrandApp* g_application = nullptr;
+// The program's version resource.
+constexpr const char* kFileVersion = "2011.00.402";
+constexpr const char* kProductVersion = "2011.00.402";
+} // namespace
+
+KVOstrandApp::KVOstrandApp()
+    : m_version(KVAppVersion::FromTexts(kFileVersion, kProductVersion)),
+      m_look(KVAppIds::kLookDefault),
+      m_previous(g_application)
+{
+    g_application = this;
+    RegisterCommands();
+}
+
+KVOstrandApp::~KVOstrandApp()
+{
+    m_fontThread.reset();
+    m_mainFrame.reset();
+    m_docTemplate.reset();
+    g_application = m_previous;
+}
+
+KVOstrandApp* KVOstrandApp::Get()
+{
+    return g_application;
+}
+
+KVOstrandApp::CommandLine KVOstrandApp::CommandLine::Parse(const std::vector<std::string>& arguments)
+{
+    CommandLine line;
+    for (const std::string& argument : arguments) {
+        if (argument == "--no-splash")
+            line.showSplash = false;
+        else if (argument == "--register")
+            line.registerOnly = true;
+        else if (!argument.empty() && argument[0] != '-' && line.fileToOpen.empty())
+            line.fileToOpen = argument;
+    }
+    if (line.registerOnly)
+        line.showSplash = false;
+    return line;
+}
+
+void KVOstrandApp::RegisterCommands()
+{
+    OnCommand(KVAppIds::kAppAbout, [this](uint32_t) { OnAppAbout(); });
+    OnUpdateRange(KVAppIds::kWorkspaceFirst, KVAppIds::kWorkspaceLast,
+                  [this](kvp::CommandUI& state) { OnUpdateSwitchWorkspace(state); });
+}
+
+uint32_t KVOstrandApp::GetSettingsInt(const std::string& entry, uint32_t defaultValue) const
+{
+    return m_settings ? m_settings->GetSettingsInt(entry, defaultValue) : defaultValue;
+}
+
+void KVOstrandApp::WriteSettingsInt(const std::string& entry, uint32_t value)
+{
+    if (m_settings)
+        m_settings->WriteSettingsInt(entry, value);
+}
+
+void KVOstrandApp::SaveWarningFlags()
+{
+    WriteSettingsInt("Warning Flags", m_warningFlags);
+    WriteSettingsInt("Warning Answer Flags", m_warningAnswerFlags);
+}
+
+void KVOstrandApp::StartFontListThread()
+{
+    if (m_fontThread) {
+        m_fontThread->PostBuild();
+        return;
+    }
+    QWidget* frame = m_mainFrame.get();
+    m_fontThread = std::make_unique<KVAppLoadFontThread>(GetFontFamilyRegistry(), [frame] {
+        // Runs on the worker: the frame hears of it through its queue.
+        if (frame)
+            KVAppMainFrame::PostFontListBuilt(frame);
+    });
+}
+
+void KVOstrandApp::SetDocTemplate(std::unique_ptr<kvp::DocTemplate> docTemplate)
+{
+    m_docTemplate = std::move(docTemplate);
+}
+
+kvp::Document* KVOstrandApp::FindOpenDocument(const std::string& path) const
+{
+    return m_docTemplate ? m_docTemplate->MatchDocument(path) : nullptr;
+}
+
+kvp::Document* KVOstrandApp::OpenDocumentFile(const std::string& path)
+{
+    if (FindOpenDocument(path) && m_documentFrame) {
+        if (m_mainFrame)
+            m_mainFrame->OnSwitchWorkspace(KVAppIds::kWorkspaceAuthoring);
+        return nullptr;
+    }
+    // The theme flags of the tour are read with the document classes, which open the storage.
+    m_documentFlags = 0;
+    kvp::Document* document = m_docTemplate ? m_docTemplate->OpenDocumentFile(path) : nullptr;
+    if (m_documentFrame && m_mainFrame)
+        m_mainFrame->OnSwitchWorkspace(KVAppIds::kWorkspaceAuthoring);
+    return document;
+}
+
+bool KVOstrandApp::CloseAllDocuments()
+{
+    if (!m_docTemplate)
+        return true;
+    if (!m_docTemplate->SaveAllModified())
+        return false;
+    m_docTemplate->CloseAllDocuments();
+    return true;
+}
+
+void KVOstrandApp::OnUpdateSwitchWorkspace(kvp::CommandUI& state)
+{
+    const int workspace = m_mainFrame ? m_mainFrame->GetWorkspace() : -1;
+    state.SetRadio(static_cast<int64_t>(state.id) == KVAppIds::kWorkspaceFirst + static_cast<int64_t>(workspace));
+    if (state.id == KVAppIds::kWorkspacePresentations)
+        state.Enable(true);
+    else if (state.id == KVAppIds::kWorkspaceAuthoring)
+        state.Enable(m_documentFrame != nullptr);
+}
+
+void KVOstrandApp::OnAppAbout()
+{
+    KVAboutDlg about(m_mainWindow, m_version);
+    about.DoModal();
+}

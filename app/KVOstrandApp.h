@@ -1,0 +1,136 @@
+// The one application object: start-up and shut-down, settings, the warning flags, the look, the
+// clipboard formats, web links, the font-list thread and the frames of the workspaces.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/KVAppClipboardFormats.h"
+#include "app/KVAppSettings.h"
+#include "app/KVAppWebLinks.h"
+#include "platform/ui/ClipboardFormats.h"
+#include "platform/ui/CommandTarget.h"
+#include "platform/ui/VisualManager.h"
+
+class KVAppLoadFontThread;
+class KVAppMainFrame;
+class KVAppSplash;
+class QWidget;
+namespace kvp {
+class DocTemplate;
+class Document;
+} // namespace kvp
+
+class KVOstrandApp : public kvp::CommandTarget {
+public:
+    // What the command line asks for.
+    struct CommandLine {
+        std::string fileToOpen;
+        bool showSplash = true;
+        bool registerOnly = false;
+
+        // "--no-splash", "--register" and one document path.
+        static CommandLine Parse(const std::vector<std::string>& arguments);
+    };
+
+    KVOstrandApp();
+    KVOstrandApp(const KVOstrandApp&) = delete;
+    KVOstrandApp& operator=(const KVOstrandApp&) = delete;
+    ~KVOstrandApp() override;
+
+    // The running application object (the one constructed last and not yet destroyed), or null.
+    static KVOstrandApp* Get();
+
+    // Start-up; true when the program is to run its event loop.
+    bool InitInstance(const std::vector<std::string>& arguments);
+    // Shut-down, after the event loop or a failed start-up; safe on every partial state.
+    int ExitInstance();
+
+    // ---- settings ----
+    KVAppSettings& GetSettings() { return *m_settings; }
+    uint32_t GetSettingsInt(const std::string& entry, uint32_t defaultValue) const;
+    void WriteSettingsInt(const std::string& entry, uint32_t value);
+    const KVAppVersion& GetVersion() const { return m_version; }
+    const KVAppFolders& GetFolders() const { return m_folders; }
+    void SetFolders(const KVAppFolders& folders) { m_folders = folders; }
+
+    // ---- optional messages ----
+    uint32_t* GetWarningFlags() { return &m_warningFlags; }
+    uint32_t* GetWarningAnswerFlags() { return &m_warningAnswerFlags; }
+    void SaveWarningFlags();
+
+    // ---- look ----
+    uint32_t GetApplicationLook() const { return m_look; }
+    void SetApplicationLook(uint32_t look) { m_look = look; }
+    kvp::VisualManagerHolder& GetLooks() { return m_looks; }
+    bool& GetBackgroundPictureSwitch() { return m_backgroundPicture; }
+
+    // ---- services ----
+    const KVAppClipboardFormatIds& GetClipboardFormatIds() const { return m_formatIds; }
+    kvp::ClipboardFormats& GetClipboardFormats() { return m_formats; }
+    KVAppWebLinks GetWebLinks() const { return KVAppWebLinks(m_folders.webLinksFile, m_folders.tutorials); }
+    uint8_t GetInsertKeyState() const { return m_insertKeyState; }
+
+    // ---- font-list thread ----
+    void StartFontListThread();
+    KVAppLoadFontThread* GetFontListThread() { return m_fontThread.get(); }
+
+    // ---- frames and documents ----
+    QWidget* GetMainWindow() const { return m_mainWindow; }
+    void SetMainWindow(QWidget* window) { m_mainWindow = window; }
+    KVAppMainFrame* GetMainFrame() const { return m_mainFrame.get(); }
+    bool IsStartupComplete() const { return m_startupComplete; }
+    uint32_t GetDocumentFlags() const { return m_documentFlags; }
+    void SetDocumentFlags(uint32_t flags) { m_documentFlags = flags; }
+    // The document frame, the start page and the two web frames, set by their owners when they
+    // exist; null until then.
+    QWidget* GetDocumentFrame() const { return m_documentFrame; }
+    void SetDocumentFrame(QWidget* frame) { m_documentFrame = frame; }
+    QWidget* GetFileSelectionFrame() const { return m_fileSelectionFrame; }
+    QWidget* GetWebResourcesFrame() const { return m_webResourcesFrame; }
+    QWidget* GetWebHelpFrame() const { return m_webHelpFrame; }
+    // The document template, once the document classes register one.
+    void SetDocTemplate(std::unique_ptr<kvp::DocTemplate> docTemplate);
+    kvp::DocTemplate* GetDocTemplate() const { return m_docTemplate.get(); }
+
+    // Opens a document, or switches to "Authoring" when it is already open (then null).
+    kvp::Document* OpenDocumentFile(const std::string& path);
+    kvp::Document* FindOpenDocument(const std::string& path) const;
+    // Closes every document, asking to save modified ones; false when the user cancelled.
+    bool CloseAllDocuments();
+
+    void OnUpdateSwitchWorkspace(kvp::CommandUI& state);
+    void OnAppAbout();
+
+private:
+    void InitializePlayerResources();
+    void RegisterCommands();
+
+    std::unique_ptr<KVAppSettings> m_settings;
+    KVAppVersion m_version;
+    KVAppFolders m_folders;
+    uint32_t m_look;
+    bool m_backgroundPicture = true;
+    kvp::VisualManagerHolder m_looks;
+    uint32_t m_warningFlags = 0xFFFFFFFF;
+    uint32_t m_warningAnswerFlags = 0;
+    uint32_t m_documentFlags = 0;
+    uint8_t m_insertKeyState = 0;
+    bool m_startupComplete = false;
+    bool m_warningFlagsRead = false;
+    kvp::ClipboardFormats m_formats;
+    KVAppClipboardFormatIds m_formatIds;
+    CommandLine m_commandLine;
+
+    std::unique_ptr<kvp::DocTemplate> m_docTemplate;
+    std::unique_ptr<KVAppMainFrame> m_mainFrame;
+    std::unique_ptr<KVAppLoadFontThread> m_fontThread;
+    QWidget* m_mainWindow = nullptr;
+    QWidget* m_documentFrame = nullptr;
+    QWidget* m_fileSelectionFrame = nullptr;
+    QWidget* m_webResourcesFrame = nullptr;
+    QWidget* m_webHelpFrame = nullptr;
+    KVOstrandApp* m_previous;
+};

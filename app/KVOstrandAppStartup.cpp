@@ -1,0 +1,118 @@
+// Start-up and shut-down of the application object.
+#include <QApplication>
+#include <iostream>
+
+#include "app/KVAppCommandIds.h"
+#include "app/KVAppLoadFontThread.h"
+#include "app/KVAppLooks.h"
+#include "app/KVAppMainFrame.h"
+#include "app/KVAppSplash.h"
+#include "app/KVOstrandApp.h"
+#include "core/object/KVUniqueID.h"
+#include "core/util/KVModule.h"
+#include "media/import/KVMediaCodecs.h"
+#include "platform/machine/MachineId.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/Cursors.h"
+#include "player/core/KVRenderer.h"
+#include "resources/OstrandWalkResources.h"
+#include "script/date/KVRenderDateTime.h"
+#include "script/textfield/KVRenderGlobalFonts.h"
+
+bool KVOstrandApp::InitInstance(const std::vector<std::string>& arguments)
+{
+    kvp::WaitCursor wait;
+    SetInstanceHandle(&OstrandWalkResources());
+    m_formatIds = RegisterClipboardFormats(m_formats);
+
+    m_settings = std::make_unique<KVAppSettings>(m_version.majorText);
+    const std::string machine = kvp::GetHardwareProfileId(m_settings->GetProfile());
+    KVUniqueID::InitializeNode(KVString::FromUtf8(machine).GetString());
+
+    m_commandLine = CommandLine::Parse(arguments);
+    m_folders = KVAppFolders::Under(ProgramFolder());
+    // The password key is imported with the encryption of stored passwords, when it is built.
+    InitializePlayerResources();
+
+    KVAppSplash::SetShowSplash(m_commandLine.showSplash);
+    if (!m_commandLine.registerOnly)
+        KVAppSplash::ShowSplash(m_version);
+    // Theme catalogue and recent-file list: scanned here once the theme and start-page classes exist.
+
+    m_warningFlags = GetSettingsInt("Warning Flags", m_warningFlags);
+    m_warningAnswerFlags = GetSettingsInt("Warning Answer Flags", m_warningAnswerFlags);
+    m_warningFlagsRead = true;
+    ProbeMediaCodecs(483, KVString(u"C"));
+    m_look = GetSettingsInt("ApplicationLook", m_look);
+    // The document template is registered by the document classes (SetDocTemplate).
+
+    if (m_commandLine.registerOnly)
+        return false;  // the desktop entry and the document type belong to the installation
+
+    m_mainFrame = std::make_unique<KVAppMainFrame>(*this);
+    if (!m_mainFrame->Create()) {
+        m_mainFrame.reset();
+        return false;
+    }
+    m_mainWindow = m_mainFrame.get();
+
+    if (!m_commandLine.fileToOpen.empty() && !OpenDocumentFile(m_commandLine.fileToOpen)) {
+        std::cerr << "OstrandWalk: cannot open " << m_commandLine.fileToOpen << "\n";
+        KVAppSplash::CloseSplash(nullptr);
+        return false;
+    }
+    StartFontListThread();
+
+    KVString title;
+    title.LoadString(128);
+    m_mainFrame->SetTitle(title.ToUtf8());
+    m_mainFrame->show();
+    // The window stays responsive while the fonts load; the status bar shows that they do.
+    if (m_fontThread && m_fontThread->GetBuildCount() == 0)
+        m_mainFrame->ShowFontProgress(true);
+    // Web frames, the preview renderer and the start page are created here once they exist.
+
+    m_startupComplete = true;
+    if (!m_commandLine.fileToOpen.empty() && m_fileSelectionFrame)
+        m_mainFrame->OnSwitchWorkspace(KVAppIds::kWorkspaceAuthoring);
+    else
+        m_mainFrame->OnSwitchWorkspace(KVAppIds::kWorkspacePresentations);
+    KVAppSplash::CloseSplash(m_mainFrame.get());
+    return true;
+}
+
+void KVOstrandApp::InitializePlayerResources()
+{
+    KVRenderGlobalFonts::LoadBuiltIn();
+    const uint16_t placeholders[] = {KVAppIds::kMoviePlaceholderContent, KVAppIds::kMoviePlaceholderSound};
+    for (int which = 0; which < 2; ++which) {
+        const auto bytes = LoadResourceData(GetInstanceHandle(), KVAppIds::kMovieType, placeholders[which]);
+        if (!bytes.empty())
+            KVRenderer::LoadPlaceholderShape(bytes.data(), bytes.size(), which);
+    }
+    // The toolkit reports no Insert toggle: every window starts in insert mode.
+    m_insertKeyState = 0;
+    InstallSystemTimeZoneRules();
+}
+
+int KVOstrandApp::ExitInstance()
+{
+    KVAppSplash::CloseSplash(nullptr);
+    // The windows that host players go first, then the resources the players share.
+    if (m_fontThread) {
+        m_fontThread->Quit();
+        m_fontThread.reset();
+    }
+    if (m_docTemplate)
+        m_docTemplate->CloseAllDocuments();
+    if (m_mainFrame) {
+        m_mainWindow = nullptr;
+        m_mainFrame.reset();
+    }
+    KVRenderGlobalFonts::Release();
+    KVRenderer::ReleasePlaceholderShapes();
+    if (m_warningFlagsRead)
+        SaveWarningFlags();
+    FreeCodecPresets();
+    return 0;
+}

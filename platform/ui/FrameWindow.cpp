@@ -1,0 +1,156 @@
+// The frame window: views, panes, layouts, commands, timers and drops.
+#include "platform/ui/FrameWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTabWidget>
+#include <QUrl>
+
+#include "platform/profile/Profile.h"
+#include "platform/ui/View.h"
+
+namespace kvp {
+namespace {
+constexpr const char* kLayoutEntry = "DockingLayout";
+// Bumped when the set of panes changes shape, so that older layouts are ignored.
+constexpr int kLayoutVersion = 1;
+} // namespace
+
+// Update handlers run after user input, once the events it caused are handled.
+class FrameWindow::IdleWatcher : public QObject {
+public:
+    explicit IdleWatcher(CommandActions& commands) : m_commands(commands) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease:
+        case QEvent::KeyRelease:
+        case QEvent::FocusIn:
+        case QEvent::WindowActivate:
+            m_commands.UpdateAtIdle();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    CommandActions& m_commands;
+};
+
+FrameWindow::FrameWindow(QWidget* parent)
+    : QMainWindow(parent),
+      m_tabs(new QTabWidget(this)),
+      m_commands(std::make_unique<CommandActions>(*this, this)),
+      m_timers(this, [this](uint32_t id) { OnTimer(id); }),
+      m_idle(std::make_unique<IdleWatcher>(*m_commands))
+{
+    m_tabs->setDocumentMode(true);
+    m_tabs->setTabsClosable(false);
+    setCentralWidget(m_tabs);
+    setAcceptDrops(true);
+    setDockNestingEnabled(true);
+    qApp->installEventFilter(m_idle.get());
+    QObject::connect(m_tabs, &QTabWidget::currentChanged, this, [this] { m_commands->UpdateAtIdle(); });
+}
+
+FrameWindow::~FrameWindow()
+{
+    if (qApp)
+        qApp->removeEventFilter(m_idle.get());
+    m_timers.KillAll();
+}
+
+void FrameWindow::AddView(View* view, const std::string& title)
+{
+    if (!view)
+        return;
+    m_tabs->setCurrentIndex(m_tabs->addTab(view, QString::fromStdString(title)));
+}
+
+void FrameWindow::RemoveView(View* view)
+{
+    const int index = m_tabs->indexOf(view);
+    if (index >= 0)
+        m_tabs->removeTab(index);
+}
+
+View* FrameWindow::GetActiveView() const
+{
+    return dynamic_cast<View*>(m_tabs->currentWidget());
+}
+
+void FrameWindow::SetActiveView(View* view)
+{
+    const int index = m_tabs->indexOf(view);
+    if (index >= 0)
+        m_tabs->setCurrentIndex(index);
+}
+
+void FrameWindow::AddPane(QDockWidget* pane, Qt::DockWidgetArea area)
+{
+    if (pane)
+        addDockWidget(area, pane);
+}
+
+bool FrameWindow::SaveLayout(Profile& profile, const std::string& section) const
+{
+    const QByteArray state = saveState(kLayoutVersion);
+    return profile.WriteBinary(section, kLayoutEntry, Profile::Bytes(state.begin(), state.end()));
+}
+
+bool FrameWindow::LoadLayout(const Profile& profile, const std::string& section)
+{
+    const std::optional<Profile::Bytes> bytes = profile.GetBinary(section, kLayoutEntry);
+    if (!bytes || bytes->empty())
+        return false;
+    return restoreState(QByteArray(reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size())),
+                        kLayoutVersion);
+}
+
+std::vector<CommandTarget*> FrameWindow::RouteTargets()
+{
+    return {GetActiveView()};
+}
+
+void FrameWindow::closeEvent(QCloseEvent* event)
+{
+    if (OnClose()) {
+        m_timers.KillAll();
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void FrameWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QMimeData* mime = event->mimeData();
+    if (mime && mime->hasUrls()) {
+        for (const QUrl& url : mime->urls())
+            if (!url.isLocalFile())
+                return;
+        event->acceptProposedAction();
+    }
+}
+
+void FrameWindow::dropEvent(QDropEvent* event)
+{
+    const QMimeData* mime = event->mimeData();
+    if (!mime || !mime->hasUrls())
+        return;
+    std::vector<std::string> paths;
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile())
+            paths.push_back(url.toLocalFile().toStdString());
+    event->acceptProposedAction();
+    if (!paths.empty())
+        OnDropFiles(paths);
+}
+
+} // namespace kvp

@@ -1,0 +1,129 @@
+// Windows that show built-in movies: the splash picture, the movie window, the about box,
+// and the shell's small windows.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QToolButton>
+
+#include "app/KVAboutDlg.h"
+#include "app/KVAppInterfaceFonts.h"
+#include "app/KVAppMovieWindow.h"
+#include "app/KVAppSplash.h"
+#include "app/KVAppTabbedPane.h"
+#include "app/KVAppTitleWindow.h"
+#include "app/KVAppVisualManager.h"
+#include "platform/ui/ModalRunner.h"
+#include "player/core/KVRenderer.h"
+
+namespace {
+
+TEST(SplashTest, ThePictureIsAFractionOfTheScreenWithTheMoviesAspect)
+{
+    struct Case {
+        int screen, width, height;
+        QSize expected;
+    };
+    const Case cases[] = {
+        {1920, 550, 400, QSize(498, 362)},
+        {1920, 400, 400, QSize(498, 498)},
+        {1280, 550, 400, QSize(332, 241)},
+        {1920, 550, 0, QSize(550, 0)},  // height 0 keeps the movie's own size
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KVAppSplash::PictureSize(c.screen, c.width, c.height), c.expected) << c.screen << " " << c.width;
+}
+
+TEST(SplashTest, WithoutItsMovieTheSplashShowsTheEmptyStageAndClosesCleanly)
+{
+    KVAppSplash::SetShowSplash(false);
+    KVAppSplash::ShowSplash(KVAppVersion::FromTexts("2011.00.402", "2011.00.402"));
+    EXPECT_EQ(KVAppSplash::GetSplash(), nullptr);
+    KVAppSplash::CloseSplash(nullptr);  // nothing shown: nothing to do
+
+    KVAppSplash::SetShowSplash(true);
+    KVAppSplash::ShowSplash(KVAppVersion::FromTexts("2011.00.402", "2011.00.402"));
+    ASSERT_TRUE(KVAppSplash::GetSplash());
+    const QImage& picture = KVAppSplash::GetSplash()->GetPicture();
+    EXPECT_GT(picture.width(), 0);
+    EXPECT_FALSE(KVAppSplash::GetSplash()->HasTransparency());
+    KVAppSplash::CloseSplash(nullptr);
+    EXPECT_EQ(KVAppSplash::GetSplash(), nullptr);
+}
+
+TEST(MovieWindowTest, AMissingMovieLeavesAnEmptyStageThatPlays)
+{
+    KVAppMovieWindow window;
+    EXPECT_FALSE(window.LoadMovie(9999));
+    EXPECT_EQ(window.GetMovieSize(), QSize(550, 400));
+    window.resize(window.GetMovieSize());
+    window.Start();
+    EXPECT_TRUE(window.IsPlaying());
+    window.Step();
+    const QImage shot = window.grab().toImage();
+    EXPECT_EQ(shot.pixel(10, 10), qRgb(255, 255, 255));  // the empty stage's white
+    window.Stop();
+    EXPECT_FALSE(window.IsPlaying());
+}
+
+TEST(MovieWindowTest, ABuiltInMovieTakesItsFrameSize)
+{
+    KVAppMovieWindow window;
+    EXPECT_TRUE(window.LoadMovie(376));  // the content placeholder
+    EXPECT_EQ(window.GetMovieSize(), QSize(40, 40));
+    window.SetViewSize(QSize(40, 30));
+    EXPECT_EQ(window.GetPlayer().GetViewRect().Width(), 40);
+}
+
+TEST(AboutBoxTest, TheOkButtonSpansTheMovieBelowIt)
+{
+    KVAboutDlg about(nullptr, KVAppVersion::FromTexts("2011.00.402", "2011.00.402"));
+    const QSize movie = about.GetMovieWindow()->GetMovieSize();
+    EXPECT_EQ(about.GetOkButton()->geometry(), QRect(0, movie.height(), movie.width(), about.GetOkButton()->height()));
+    EXPECT_EQ(about.size(), QSize(movie.width(), movie.height() + about.GetOkButton()->height()));
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("About Ostrand 2011"));
+    kvp::ModalAnswerer answer([&](QDialog&) {
+        about.GetOkButton()->click();
+        return 0;
+    });
+    EXPECT_EQ(about.DoModal(), QDialog::Accepted);
+}
+
+TEST(InterfaceFontsTest, EachFontChangesTheOneBefore)
+{
+    KVAppInterfaceFonts fonts;
+    QFont base;
+    base.setPixelSize(12);
+    fonts.Build(base);
+    EXPECT_EQ(fonts.GetFont(0).pixelSize(), 12);
+    EXPECT_EQ(fonts.GetFont(3).weight(), QFont::Bold);
+    EXPECT_TRUE(fonts.GetFont(4).italic());
+    EXPECT_FALSE(fonts.GetFont(6).italic());
+    EXPECT_EQ(fonts.GetFont(6).pixelSize(), 15);
+    EXPECT_EQ(fonts.GetFont(13).pixelSize(), 23);
+    EXPECT_GT(fonts.GetHeight(13), fonts.GetHeight(0));
+}
+
+TEST(TabbedPaneTest, TheCaptionHasPinAndMenuButtonsAndNoClose)
+{
+    KVAppTabbedPane pane(QStringLiteral("Gallery"));
+    pane.setWidget(new QWidget);
+    EXPECT_FALSE(pane.features() & QDockWidget::DockWidgetClosable);
+    pane.GetPinButton()->click();
+    EXPECT_TRUE(pane.IsFolded());
+    EXPECT_TRUE(pane.widget()->isHidden());
+    pane.GetPinButton()->click();
+    EXPECT_FALSE(pane.IsFolded());
+}
+
+TEST(TitleWindowTest, TheStripShowsTheTitleGradientOfTheDarkLook)
+{
+    kvp::VisualManagerHolder looks;
+    looks.Install(std::make_unique<KVAppVisualManager>());
+    KVAppTitleWindow title(looks);
+    title.resize(20, 40);
+    const QImage shot = title.grab().toImage();
+    EXPECT_NEAR(qBlue(shot.pixel(5, 0)), 0x84, 4);
+    EXPECT_NEAR(qBlue(shot.pixel(5, 39)), 0x60, 4);
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+// The looks: which manager each look id installs, the palettes and the fills.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+#include "app/KVAppGradients.h"
+#include "app/KVAppLooks.h"
+#include "app/KVAppVisualManager.h"
+#include "app/KVAppVisualManagerAqua.h"
+#include "app/KVAppVisualManagerBlack.h"
+#include "app/KVAppVisualManagerSilver.h"
+
+namespace {
+
+TEST(VisualManagerTest, LookIdsInstallTheirManagersAndOnlyTheDarkLooksSwitchThePicture)
+{
+    struct Case {
+        uint32_t look;
+        const char* kind;
+        bool pictureAfter;
+    };
+    const Case cases[] = {
+        {9109, "dark", false}, {9110, "dark", true},     {9111, "black", false}, {9112, "black", true},
+        {9113, "aqua", true},  {9114, "silver", true},   {9100, "framework", true}, {9105, "framework", true},
+        {9150, "framework", true},
+    };
+    for (const Case& c : cases) {
+        bool picture = true;
+        auto manager = CreateLookManager(c.look, picture);
+        std::string kind = "framework";
+        if (dynamic_cast<KVAppVisualManagerSilver*>(manager.get()))
+            kind = "silver";
+        else if (dynamic_cast<KVAppVisualManagerAqua*>(manager.get()))
+            kind = "aqua";
+        else if (dynamic_cast<KVAppVisualManagerBlack*>(manager.get()))
+            kind = "black";
+        else if (dynamic_cast<KVAppVisualManager*>(manager.get()))
+            kind = "dark";
+        EXPECT_EQ(kind, c.kind) << c.look;
+        EXPECT_EQ(picture, c.pictureAfter) << c.look;
+    }
+}
+
+TEST(VisualManagerTest, PalettesGiveTheFaceAndTitleColoursOfEachLook)
+{
+    EXPECT_EQ(KVAppVisualManager().GetFaceColor(), 0x845030u);
+    EXPECT_EQ(KVAppVisualManager().GetTitleSecondColor(), 0x603018u);
+    EXPECT_EQ(KVAppVisualManagerBlack().GetFaceColor(), 0x848080u);
+    EXPECT_EQ(KVAppVisualManagerBlack().GetDefaultDarkening(), 0);
+    EXPECT_EQ(KVAppVisualManager().GetDefaultDarkening(), 20);
+    EXPECT_EQ(KVAppVisualManagerAqua().GetFaceColor(), RefFromColor(kvp::VisualManager::BarFaceColor()));
+    EXPECT_EQ(KVAppVisualManagerSilver().GetFaceColor(), RefFromColor(kvp::VisualManager::InactiveCaptionColor()));
+    EXPECT_EQ(KVAppVisualManagerSilver().GetPalette().progress[0], 0x69BDFFu);
+    EXPECT_EQ(KVAppVisualManagerAqua().GetPalette().paneAccents[0], 0x55B38Eu);
+    EXPECT_EQ(KVAppVisualManagerAqua().GetTitleSecondColor(),
+              Darken90(RefFromColor(kvp::VisualManager::ActiveCaptionColor())));
+}
+
+TEST(VisualManagerTest, NinetyPercentTruncatesEachChannel)
+{
+    const std::pair<uint32_t, uint32_t> cases[] = {
+        {0xFFFFFF, 0xE5E5E5}, {0x000000, 0x000000}, {0x0A0B0C, 0x09090A}, {0x010203, 0x000102}};
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(Darken90(in), out) << std::hex << in;
+}
+
+TEST(VisualManagerTest, AquaProgressBarFillsItsInsetRectangleInProportion)
+{
+    QImage image(110, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        KVAppVisualManagerAqua().DrawProgressBar(painter, image.rect(), 0, 100, 50);
+    }
+    const QRgb empty = qRgb(0xD9, 0xE5, 0xC7);  // progress colour 1, 0xC7E5D9
+    EXPECT_EQ(image.pixel(2, 15), qRgb(255, 255, 255));  // outside the 5-pixel inset
+    EXPECT_NE(image.pixel(20, 15), empty);                // filled half
+    EXPECT_EQ(image.pixel(90, 15), empty);                // unfilled half
+}
+
+TEST(VisualManagerTest, TheDarkLookFillsWindowsWithTheFaceToTitleGradient)
+{
+    QImage image(10, 100, QImage::Format_RGB32);
+    QWidget window;
+    {
+        QPainter painter(&image);
+        KVAppVisualManager().FillWindowBackground(painter, image.rect(), 0, false);
+    }
+    EXPECT_NEAR(qBlue(image.pixel(5, 0)), 0x84, 3);  // face 0x845030 at the top
+    EXPECT_NEAR(qBlue(image.pixel(5, 99)), 0x60, 3);  // title colour 0x603018 at the bottom
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+// The program on a real X server: start-up with the splash, the main frame on the screen, the
+// screen's picture, and closing the window.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QElapsedTimer>
+#include <QScreen>
+#include <QStatusBar>
+#include <QWindow>
+#include <cstdlib>
+
+#include "app/CKVAppMenuBar.h"
+#include "app/KVAppCommandIds.h"
+#include "app/KVAppGradients.h"
+#include "app/KVAppMainFrame.h"
+#include "app/KVAppMovieWindow.h"
+#include "app/KVAppSplash.h"
+#include "app/KVAppStatusBar.h"
+#include "app/KVAppVisualManager.h"
+#include "app/KVOstrandApp.h"
+#include "tests/app/display/VirtualDisplay.h"
+
+namespace {
+
+template <typename F>
+bool PumpUntil(F condition)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+bool Near(QRgb a, QRgb b, int tolerance)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+TEST(DisplayTest, TheMainFrameComesUpOnTheScreenAndClosesFromTheCloseButtonAndTheMenu)
+{
+    if (kvtest::VirtualDisplay::FindServer().empty())
+        GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
+    kvtest::VirtualDisplay display(1280, 1024);
+    ASSERT_TRUE(display.IsRunning());
+    setenv("DISPLAY", display.GetName().c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    int argc = 1;
+    char name[] = "app_display_tests";
+    char* argv[] = {name, nullptr};
+    QApplication toolkit(argc, argv);
+
+    KVOstrandApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_EQ(KVAppSplash::GetSplash(), nullptr);  // shown during start-up, closed at its end
+    KVAppMainFrame* frame = app.GetMainFrame();
+    ASSERT_TRUE(frame);
+    frame->move(0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return frame->windowHandle() && frame->windowHandle()->isExposed(); }));
+    // Let the title movie tick a few times on its window timer.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(frame->GetTitleMovie()->IsPlaying());
+
+    // The X server's own picture of the screen.
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    ASSERT_EQ(screen.size(), QSize(1280, 1024));
+    const QRect frameRect = frame->frameGeometry();
+    EXPECT_EQ(screen.pixel(1279, 1023), qRgb(0, 0, 0));  // the bare root window beside the frame
+
+    // The caption strip shows the title gradient of the look (top the face colour, bottom the
+    // title colour) right of the two movies.
+    auto* manager = dynamic_cast<const KVAppVisualManager*>(&app.GetLooks().Get());
+    ASSERT_TRUE(manager);
+    QWidget* strip = frame->GetTitleMovie()->parentWidget();
+    const QPoint stripTop = strip->mapToGlobal(QPoint(strip->width() - 20, 0));
+    const QPoint stripBottom = strip->mapToGlobal(QPoint(strip->width() - 20, strip->height() - 1));
+    EXPECT_TRUE(Near(screen.pixel(stripTop), ColorFromRef(manager->GetFaceColor()).rgb(), 12));
+    EXPECT_TRUE(Near(screen.pixel(stripBottom), ColorFromRef(manager->GetTitleSecondColor()).rgb(), 12));
+    // The title movie is not installed: the engine's empty movie plays in its place, its stage
+    // in the colour the strip starts with.
+    KVAppMovieWindow* title = frame->GetTitleMovie();
+    const QPoint titleCentre = title->mapToGlobal(title->rect().center());
+    EXPECT_TRUE(Near(screen.pixel(titleCentre), ColorFromRef(manager->GetFaceColor()).rgb(), 3));
+    // The status bar lies along the frame's bottom.
+    const QPoint status = frame->GetStatusBar().mapToGlobal(QPoint(frame->GetStatusBar().width() / 2, 2));
+    EXPECT_TRUE(frameRect.contains(status));
+    EXPECT_TRUE(Near(screen.pixel(status), frame->GetStatusBar().grab().toImage().pixel(frame->GetStatusBar().width() / 2, 2), 2));
+
+    // The window's close request, as the window manager delivers the close button's.
+    QCloseEvent closeRequest;
+    QApplication::sendEvent(frame->windowHandle(), &closeRequest);
+    EXPECT_TRUE(PumpUntil([&] { return !frame->isVisible(); }));
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(app.GetMainFrame(), nullptr);
+
+    // Started again, the program ends from its File menu.
+    KVOstrandApp again;
+    ASSERT_TRUE(again.InitInstance({"--no-splash"}));
+    KVAppMainFrame* second = again.GetMainFrame();
+    ASSERT_TRUE(PumpUntil([&] { return second->windowHandle() && second->windowHandle()->isExposed(); }));
+    QAction* exitAction = nullptr;
+    for (QAction* menu : second->GetMenuBar()->actions())
+        if (menu->menu())
+            for (QAction* item : menu->menu()->actions())
+                if (item->data().toUInt() == KVAppIds::kAppExit)
+                    exitAction = item;
+    ASSERT_TRUE(exitAction);
+    exitAction->trigger();
+    EXPECT_TRUE(PumpUntil([&] { return !second->isVisible(); }));
+    EXPECT_EQ(again.ExitInstance(), 0);
+}
+
+} // namespace
