@@ -9,7 +9,8 @@ import ow.ui.Text;
 class ow.ui.StateButton extends MovieClip {
     static var SYMBOL:String = "OWStateButton";
 
-    // "tile": icon over label; "tool": icon only; "pill": icon and label in a row; "round": a disc.
+    // "tile": icon over label; "tool": icon only; "pill": icon and label in a row; "round": a disc;
+    // "brand": a dark pill whose glyph the movie draws.
     var mStyle:String;
     var mIcon:String;
     var mWidth:Number;
@@ -57,7 +58,7 @@ class ow.ui.StateButton extends MovieClip {
         createEmptyMovieClip("mButtonText", 3);
         if (label != undefined && label != "") {
             if (style == "tile")
-                Text.label(mButtonText, "mText", 1, 0, h - 22, w, 18, 11, Palette.TEXT, false, "center");
+                Text.label(mButtonText, "mText", 1, -4, h - 22, w + 8, 18, 10, Palette.TEXT, false, "center");
             else
                 Text.label(mButtonText, "mText", 1, h - 4, (h - 18) / 2, w - h, 18, 12, Palette.TEXT, false, "left");
             mButtonText.mText.text = label;
@@ -134,6 +135,8 @@ class ow.ui.StateButton extends MovieClip {
         } else {
             // A transparent hit area keeps the whole face clickable when nothing is drawn.
             Draw.box(mFace, 0, 0, mWidth, mHeight, 6, 0xFFFFFF, 0);
+            if (mStyle == "brand")
+                Draw.box(mFace, 0, 0, mWidth, mHeight, mHeight / 2, Palette.INK, 100);
             if (groundAlpha > 0)
                 Draw.box(mFace, 0, 0, mWidth, mHeight, 6, ground, groundAlpha);
             if (mStyle == "tile") {
