@@ -100,6 +100,63 @@ void MovieImagePainter::Triangle(double x0, double y0, double x1, double y1, dou
           });
 }
 
+void MovieImagePainter::Polygon(const std::vector<double>& points, uint32_t argb)
+{
+    if (points.size() < 6)
+        return;
+    double left = points[0], right = points[0], top = points[1], bottom = points[1];
+    for (size_t i = 0; i + 1 < points.size(); i += 2) {
+        left = std::min(left, points[i]);
+        right = std::max(right, points[i]);
+        top = std::min(top, points[i + 1]);
+        bottom = std::max(bottom, points[i + 1]);
+    }
+    Cover(left, top, right, bottom, argb, [&points](double x, double y) {
+        bool inside = false;
+        const size_t count = points.size() / 2;
+        for (size_t i = 0, j = count - 1; i < count; j = i++) {
+            const double xi = points[2 * i], yi = points[2 * i + 1], xj = points[2 * j], yj = points[2 * j + 1];
+            if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
+                inside = !inside;
+        }
+        return inside;
+    });
+}
+
+void MovieImagePainter::Line(double x0, double y0, double x1, double y1, double width, uint32_t argb)
+{
+    const double length = std::hypot(x1 - x0, y1 - y0);
+    if (length <= 0)
+        return;
+    const double nx = -(y1 - y0) / length * width / 2, ny = (x1 - x0) / length * width / 2;
+    Polygon({x0 + nx, y0 + ny, x1 + nx, y1 + ny, x1 - nx, y1 - ny, x0 - nx, y0 - ny}, argb);
+}
+
+void MovieImagePainter::Outline(const std::vector<double>& points, double width, uint32_t argb)
+{
+    const size_t count = points.size() / 2;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t j = (i + 1) % count;
+        Line(points[2 * i], points[2 * i + 1], points[2 * j], points[2 * j + 1], width, argb);
+        Disc(points[2 * i], points[2 * i + 1], width / 2, argb);
+    }
+}
+
+void MovieImagePainter::Disc(double cx, double cy, double radius, uint32_t argb)
+{
+    Cover(cx - radius, cy - radius, cx + radius, cy + radius, argb,
+          [=](double x, double y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius; });
+}
+
+void MovieImagePainter::Ring(double cx, double cy, double radius, double width, uint32_t argb)
+{
+    const double outer = radius + width / 2, inner = radius - width / 2;
+    Cover(cx - outer, cy - outer, cx + outer, cy + outer, argb, [=](double x, double y) {
+        const double d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+        return d <= outer * outer && d >= inner * inner;
+    });
+}
+
 MovieImage PaintPictureFrame(int32_t width, int32_t height)
 {
     MovieImagePainter painter(width, height);

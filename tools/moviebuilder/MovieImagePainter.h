@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "tools/moviebuilder/MovieBuilder.h"
 
@@ -15,6 +16,13 @@ public:
     void VerticalGradient(uint32_t top, uint32_t bottom);
     void RoundedBox(double left, double top, double right, double bottom, double radius, uint32_t argb);
     void Triangle(double x0, double y0, double x1, double y1, double x2, double y2, uint32_t argb);
+    // Any simple or self-crossing polygon (even-odd rule); points are x, y pairs.
+    void Polygon(const std::vector<double>& points, uint32_t argb);
+    // The polygon's outline as strokes of the width.
+    void Outline(const std::vector<double>& points, double width, uint32_t argb);
+    void Line(double x0, double y0, double x1, double y1, double width, uint32_t argb);
+    void Ring(double cx, double cy, double radius, double width, uint32_t argb);
+    void Disc(double cx, double cy, double radius, uint32_t argb);
 
     const MovieImage& GetImage() const { return m_image; }
 
