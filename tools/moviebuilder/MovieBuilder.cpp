@@ -30,6 +30,13 @@ T* Counted(T* object)
     return object;
 }
 
+// Exported in the first frame: the writer then writes it whether or not a script names it.
+void Export(KVRenderDictionary& dictionary, KVRenderDefinition& definition, const std::string& name)
+{
+    definition.ModifyDefinitionFlags(0, KVRenderDefinition::kExportedFirstFrame);
+    dictionary.SetName(KVString::FromUtf8(name), definition.GetCharacterId());
+}
+
 void PutWord(std::vector<uint8_t>& bytes, uint32_t value)
 {
     bytes.push_back(static_cast<uint8_t>(value));
@@ -116,7 +123,7 @@ bool MovieBuilder::AddSymbol(const std::string& exportName, std::string& error)
         return false;
     auto* sprite = Counted(new KVRenderSpriteDef(id, 1, m_dictionary.get()));
     m_dictionary->SetAt(id, sprite);
-    m_dictionary->SetName(KVString::FromUtf8(exportName), id);
+    Export(*m_dictionary, *sprite, exportName);
     return true;
 }
 
@@ -142,7 +149,7 @@ bool MovieBuilder::AddImage(const std::string& bitmapName, const std::string& cl
     const KVRect bounds(0, 0, image.width * kTwips, image.height * kTwips);
     bitmap->SetBounds(bounds);
     m_dictionary->SetAt(bitmapId, bitmap);
-    m_dictionary->SetName(KVString::FromUtf8(bitmapName), bitmapId);
+    Export(*m_dictionary, *bitmap, bitmapName);
 
     int32_t shapeId = 0;
     if (!NextId(shapeId, error))
@@ -172,7 +179,7 @@ bool MovieBuilder::AddImage(const std::string& bitmapName, const std::string& cl
     auto* place = Counted(new KVRenderPlaceObject(shapeId, 1, KVRenderMatrix(0x10000, 0, 0, 0x10000, 0, 0)));
     place->UpdateUnnamedFlag();
     sprite->GetFrame(0)->AddTag(place);
-    m_dictionary->SetName(KVString::FromUtf8(clipName), spriteId);
+    Export(*m_dictionary, *sprite, clipName);
     return true;
 }
 

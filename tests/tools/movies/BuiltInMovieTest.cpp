@@ -73,6 +73,11 @@ TEST(BuiltInMovieTest, EveryMovieCarriesWhatTheProgramLooksUp)
     };
     for (const MovieContract& contract : contracts) {
         SCOPED_TRACE("movie " + std::to_string(contract.id));
+        // The program stores its movies compressed.
+        const std::span<const unsigned char> bytes =
+            LoadResourceData(FindResourceHandle(contract.id, u"_______"), u"_______", contract.id);
+        ASSERT_GT(bytes.size(), 8u);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 3), "CWS");
         BuiltInMoviePlayer movie(contract.id);
         ASSERT_TRUE(movie.Loaded());
         for (const std::string& path : contract.clips)
