@@ -71,6 +71,7 @@ TEST(BuiltInMovieTest, EveryMovieCarriesWhatTheProgramLooksUp)
         {514, {}, {}, {}},
         {455, {}, {}, {}},
     };
+    SetInstanceHandle(&OstrandWalkResources());
     for (const MovieContract& contract : contracts) {
         SCOPED_TRACE("movie " + std::to_string(contract.id));
         // The program stores its movies compressed.
