@@ -2,6 +2,7 @@
 #include "tools/moviebuilder/ProgramImages.h"
 
 #include "tools/moviebuilder/MovieImagePainter.h"
+#include "tools/moviebuilder/RibbonIcons.h"
 
 namespace kvtools {
 namespace {
@@ -243,15 +244,28 @@ MovieImage BackgroundPicture()
     return p.GetImage();
 }
 
+MovieImage MainIconsSmall() { return PaintRibbonIcons(RibbonIconSet::main, 16); }
+MovieImage MainIconsLarge() { return PaintRibbonIcons(RibbonIconSet::main, 32); }
+MovieImage PublishIconsSmall() { return PaintRibbonIcons(RibbonIconSet::publish, 19); }
+MovieImage PublishIconsLarge() { return PaintRibbonIcons(RibbonIconSet::publish, 38); }
+MovieImage TextIconsSmall() { return PaintRibbonIcons(RibbonIconSet::textTools, 16); }
+MovieImage TextIconsLarge() { return PaintRibbonIcons(RibbonIconSet::textTools, 32); }
+
 const std::vector<ProgramImage> kImages = {
     {324, "pointing hand cursor", true, 10, 2, HandCursor},
     {326, "grabbing hand cursor", true, 16, 16, GrabCursor},
     {338, "vertical drag cursor", true, 16, 16, VerticalDragCursor},
     {339, "text cursor", true, 16, 16, TextCursor},
+    {358, "text tools icons, large", false, 0, 0, TextIconsLarge},
+    {359, "text tools icons, small", false, 0, 0, TextIconsSmall},
     {446, "bar background strip", false, 0, 0, BarShade},
     {452, "window background picture", false, 0, 0, BackgroundPicture},
+    {465, "publishing icons, large", false, 0, 0, PublishIconsLarge},
+    {466, "publishing icons, small", false, 0, 0, PublishIconsSmall},
     {467, "print layout gallery", false, 0, 0, PrintLayoutGallery},
     {476, "self-running layout gallery", false, 0, 0, LayoutGallery},
+    {516, "command icons, small", false, 0, 0, MainIconsSmall},
+    {517, "command icons, large", false, 0, 0, MainIconsLarge},
     {519, "preview badges", false, 0, 0, BadgeStrip},
     {531, "terms of use icon", false, 0, 0, TermsIcon},
     {538, "drop copy cursor", true, 1, 1, CopyCursor},

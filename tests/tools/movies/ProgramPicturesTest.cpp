@@ -18,13 +18,15 @@ struct Picture {
     bool cursor;
 };
 
-// Gallery palettes hold five items of the gallery's item width; strips hold square images.
+// Gallery palettes hold five items of the gallery's item width; strips hold square images (the
+// ribbon's lists one a command picture up to the highest index the ribbon uses).
 const Picture kPictures[] = {
     {324, 32, 32, true},    {326, 32, 32, true},   {338, 32, 32, true},   {339, 32, 32, true},
     {446, 3, 35, false},    {452, 256, 256, false}, {467, 250, 50, false}, {476, 525, 78, false},
     {519, 60, 20, false},   {531, 32, 32, false},  {538, 32, 32, true},   {539, 32, 32, true},
     {543, 32, 32, true},    {33297, 24, 24, false}, {33299, 24, 24, false}, {57600, 48, 48, false},
-    {57601, 48, 48, false},
+    {57601, 48, 48, false},   {358, 5 * 32, 32, false}, {359, 5 * 16, 16, false}, {465, 19 * 38, 38, false},
+    {466, 19 * 19, 19, false}, {516, 40 * 16, 16, false}, {517, 40 * 32, 32, false},
 };
 
 uint8_t Alpha(KVMemoryDIB& image, int x, int y)
