@@ -1,6 +1,7 @@
 // Builds a built-in movie: compiled scripts, exported symbols for script classes, and bitmaps.
 #include "tools/moviebuilder/MovieBuilder.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <zlib.h>
@@ -186,7 +187,23 @@ bool MovieBuilder::AddImage(const std::string& bitmapName, const std::string& cl
 bool MovieBuilder::Write(std::vector<uint8_t>& out, std::string& error)
 {
     KVRef<KVRenderDictionary> dictionary = m_dictionary;
-    return WriteMovieBytes([dictionary](std::string&) { return dictionary; }, m_settings, out, error);
+    if (!WriteMovieBytes([dictionary](std::string&) { return dictionary; }, m_settings, out, error))
+        return false;
+    if (out[0] == 'C')
+        return true;
+    // The writer leaves very small movies plain; the program's movies are all stored compressed.
+    uLongf packedSize = compressBound(static_cast<uLong>(out.size() - 8));
+    std::vector<uint8_t> packed(8 + packedSize);
+    std::copy(out.begin(), out.begin() + 8, packed.begin());
+    if (compress2(packed.data() + 8, &packedSize, out.data() + 8, static_cast<uLong>(out.size() - 8),
+                  Z_BEST_COMPRESSION) != Z_OK) {
+        error = "cannot compress the movie";
+        return false;
+    }
+    packed.resize(8 + packedSize);
+    packed[0] = 'C';
+    out = std::move(packed);
+    return true;
 }
 
 } // namespace kvtools

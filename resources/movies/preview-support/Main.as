@@ -1,10 +1,7 @@
-// The support movie the shared preview player keeps loaded: it shows nothing and only holds the
-// shared classes, so that movies placed beside it find them defined.
-import ow.ui.StateButton;
-
+// The support movie the shared preview player keeps loaded from start-up: it draws nothing and
+// stays on its one frame.
 class Main {
     static function main(root:MovieClip):Void {
-        StateButton.register();
         root.stop();
     }
 }

@@ -92,7 +92,7 @@ BuiltInMoviePlayer::~BuiltInMoviePlayer()
 void BuiltInMoviePlayer::Frames(int count)
 {
     for (int i = 0; i < count; ++i)
-        m_player.Tick(static_cast<uint64_t>(m_frameNumber++) * kFramePeriod, true);
+        m_player.Tick(static_cast<uint64_t>(m_frameNumber++) * kFramePeriod, false);
 }
 
 KVRenderActionObject* BuiltInMoviePlayer::Find(const std::string& path)

@@ -48,6 +48,7 @@ TEST(MovieBuilderTest, ImagesReadBackAsPremultipliedPixelsUnderTheirNames)
     ASSERT_TRUE(builder.AddSymbol("Button", error)) << error;
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(builder.Write(bytes, error)) << error;
+    EXPECT_EQ(bytes[0], 'C'); // stored compressed, however small
 
     As2ReadMovie movie(bytes);
     ASSERT_TRUE(movie.ok);
