@@ -12,6 +12,7 @@
 #include "core/file/KVFile.h"
 #include "core/pixels/KVMemoryDIB.h"
 #include "core/util/KVModule.h"
+#include "player/display/KVRenderActionDisplayObject.h"
 #include "player/shape/KVRenderShapeDef.h"
 #include "resources/OstrandWalkResources.h"
 #include "script/interpreter/KVActionRuntime.h"
@@ -131,6 +132,26 @@ TEST(BuiltInMovieTest, ButtonsKeepTheirStateInLiveMembers)
             EXPECT_EQ(movie.Slot(button + ".mDisabled"), disabled);
             EXPECT_EQ(movie.Slot(button + ".mToggled"), toggled);
             EXPECT_EQ(movie.Slot(button + ".mPressed"), pressed);
+        }
+    }
+}
+
+TEST(BuiltInMovieTest, ToolbarTooltipsFindEachButtonAsTheParentOfWhatIsUnderThePointer)
+{
+    BuiltInMoviePlayer movie(514);
+    ASSERT_TRUE(movie.Loaded());
+    for (const std::string& button : kToolbarButtons) {
+        SCOPED_TRACE(button);
+        const std::vector<double> box = movie.Bounds(button);
+        ASSERT_EQ(box.size(), 4u);
+        // Near a corner as well as at the centre: the whole face belongs to the button.
+        for (auto [fx, fy] : {std::pair{0.5, 0.5}, {0.15, 0.15}}) {
+            const auto x = static_cast<int32_t>((box[0] + (box[2] - box[0]) * fx) * 20);
+            const auto y = static_cast<int32_t>((box[1] + (box[3] - box[1]) * fy) * 20);
+            KVRenderActionDisplayObject* hit = movie.Player().HitTest(x, y);
+            ASSERT_NE(hit, nullptr);
+            ASSERT_NE(hit->GetParent(), nullptr);
+            EXPECT_EQ(hit->GetParent()->GetName().ToUtf8(), button);
         }
     }
 }
@@ -273,6 +294,11 @@ TEST(BuiltInMovieTest, LayoutsGiveTheViewerThePublishedAreaAndKeepTheNotesBeside
         else
             EXPECT_GT(notes[0], area[2]);
         EXPECT_LE(notes[3], bar[1]);
+        // A click in the notes area lands on the field the program makes editable.
+        KVRenderActionDisplayObject* hit = movie.Player().HitTest(static_cast<int32_t>((notes[0] + notes[2]) * 10),
+                                                                  static_cast<int32_t>((notes[1] + notes[3]) * 10));
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->GetName().ToUtf8(), "label");
     }
 }
 
