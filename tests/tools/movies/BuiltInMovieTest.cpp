@@ -221,6 +221,9 @@ TEST(BuiltInMovieTest, LayoutViewerShowsEachStopFittedAndReportsTheChange)
     AddSnapshot(*movie.Player().GetMovie(0), u"__KVPPV-p2", 2336, 1842);
     KVActionRef first = NewPoint(movie.Player(), u"p1");
     KVActionRef second = NewPoint(movie.Player(), u"p2");
+    KVActionRef third = NewPoint(movie.Player(), u"p3");
+    first->SetMember(KVString(u"mNext"), KVRenderActionObject::Reference(second.get()));
+    second->SetMember(KVString(u"mNext"), KVRenderActionObject::Reference(third.get()));
     movie.TakeCalls();
 
     const std::string viewer = "mPPVParent.mPPViewer";
@@ -232,6 +235,7 @@ TEST(BuiltInMovieTest, LayoutViewerShowsEachStopFittedAndReportsTheChange)
     // No snapshot for the first stop: the viewer says so instead of showing a stale picture.
     EXPECT_EQ(movie.Find(viewer + ".mSnapshot"), nullptr);
     EXPECT_TRUE(movie.IsTextField(viewer + ".mEmpty"));
+    EXPECT_EQ(movie.Text("mBar.mPosition"), "Stop 1 of 3");
 
     ASSERT_TRUE(movie.Invoke(viewer, "SetCurrentPP",
                              {KVRenderActionObject::Reference(second.get()), KVRenderActionObject(false)}));
@@ -248,6 +252,7 @@ TEST(BuiltInMovieTest, LayoutViewerShowsEachStopFittedAndReportsTheChange)
     EXPECT_NEAR(shown[3], area[3], 0.5);
     EXPECT_NEAR(shown[2] - shown[0], 2336.0 * 614 / 1842, 0.5);
     EXPECT_NEAR(shown[0] - area[0], area[2] - shown[2], 0.5); // centred
+    EXPECT_EQ(movie.Text("mBar.mPosition"), "Stop 2 of 3");
 
     // Going back to a stop without a snapshot drops the picture.
     ASSERT_TRUE(movie.Invoke(viewer, "SetCurrentPP",

@@ -33,7 +33,7 @@ class ow.layout.Layout {
         var backdrop:MovieClip = parent.createEmptyMovieClip("mBackdrop", 1);
         Draw.box(backdrop, -1, -1, w + 2, h + 2, 3, Palette.LINE, 100);
         Draw.box(backdrop, 0, 0, w, h, 2, 0x000000, 100);
-        PointViewer.create(parent, w, h);
+        var viewer = PointViewer.create(parent, w, h);
         // Snapshots never spill over the area.
         var mask:MovieClip = parent.createEmptyMovieClip("mMask", 3);
         Draw.box(mask, 0, 0, w, h, 0, 0x000000, 100);
@@ -49,6 +49,10 @@ class ow.layout.Layout {
             buildNotes(root, viewX + w + GAP, MARGIN, contentWidth - w - GAP, h);
 
         buildBar(root, MARGIN, Stage.height - MARGIN - BAR + 6, contentWidth, BAR - 6);
+        var position:TextField = root.mBar.mPosition;
+        viewer.mOnChange = function(place:Number, count:Number):Void {
+            position.text = place > 0 ? "Stop " + place + " of " + count : "";
+        };
         listenToKeys(root);
     }
 
@@ -76,6 +80,7 @@ class ow.layout.Layout {
         Draw.frame(bar, 0.5, 0.5, w - 1, h - 1, h / 2, Palette.LINE, 100);
         var brand:TextField = Text.label(bar, "mBrand", 1, 20, (h - 22) / 2, 240, 22, 14, Palette.MUTED, true, "left");
         brand.text = "Ostrand Walk";
+        Text.label(bar, "mPosition", 2, w - 260, (h - 22) / 2, 240, 22, 13, Palette.MUTED, false, "right").text = "";
 
         var names:Array = ["mBeginButton", "mPrevButton", "mPlayPauseButton", "mNextButton", "mEndButton"];
         var icons:Array = ["begin", "prev", "playPause", "next", "end"];

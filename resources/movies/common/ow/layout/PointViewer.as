@@ -14,6 +14,8 @@ class ow.layout.PointViewer extends MovieClip {
     var mBasePoint:Object;
     var mCurrentPoint:Object;
     var mSnapshot:MovieClip;
+    // Called with the current stop's place (1-based) and the length of the base stop's chain.
+    var mOnChange:Function;
 
     static function register():Void {
         Object.registerClass(SYMBOL, PointViewer);
@@ -28,6 +30,7 @@ class ow.layout.PointViewer extends MovieClip {
     function PointViewer() {
         mBasePoint = null;
         mCurrentPoint = null;
+        mOnChange = null;
     }
 
     function SetBasePresentationPoint(point:Object):Void {
@@ -42,7 +45,24 @@ class ow.layout.PointViewer extends MovieClip {
         var old:Object = mCurrentPoint;
         mCurrentPoint = point;
         show(point);
+        if (mOnChange != null) {
+            var place:Array = locate(point);
+            mOnChange(place[0], place[1]);
+        }
         _root.OnPointChanged(point, old);
+    }
+
+    // The stop's place along the base stop's next links and the chain's length; place 0 when the
+    // stop is not on the chain.
+    function locate(point:Object):Array {
+        var place:Number = 0;
+        var count:Number = 0;
+        for (var at:Object = mBasePoint; at != null && at != undefined && count < 100000; at = at.mNext) {
+            ++count;
+            if (at == point)
+                place = count;
+        }
+        return [place, count];
     }
 
     function GetCurrentPP():Object {
