@@ -1,5 +1,5 @@
-// The movie builder: images read back as the pixels painted, exported names, refused input, and
-// the command's exit codes.
+// The movie builder: images read back as the pixels painted, exported names, refused input, the
+// command's exit codes, and swfplay playing the built-in movies by id.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -131,6 +131,30 @@ TEST(MovieBuilderTest, CommandExitCodes)
         std::filesystem::remove(out);
         EXPECT_EQ(RunBuilder(c.arguments), c.status) << c.arguments;
         EXPECT_EQ(std::filesystem::exists(out), c.status == 0) << c.arguments;
+    }
+}
+
+TEST(SwfplayTest, PlaysBuiltInMoviesById)
+{
+    TempDir dir;
+    const std::string png = (dir.Path() / "out.png").string();
+    struct Case {
+        std::string movie;
+        int status;
+    };
+    const Case cases[] = {
+        {"res:514", 0},
+        {"res:99", 1},      // no such movie
+        {"res:514x", 1},    // not an id: read as a file name, which does not exist
+        {"res:9999999", 1},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(png);
+        const std::string command = std::string(OW_SWFPLAY_EXECUTABLE) + " " + c.movie + " --frames 2 --png " + png +
+                                    " >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status) << c.movie;
+        EXPECT_EQ(std::filesystem::exists(png), c.status == 0) << c.movie;
     }
 }
 
