@@ -28,7 +28,24 @@ constexpr const char* kUsage =
     "               [--wav OUT.wav]\n"
     "Plays N frames (default 1) with the clock advancing one frame period per frame from 0 and prints\n"
     "every trace() value on stdout, one line each. --png writes the stage after the last frame,\n"
-    "--write writes the loaded movie back as SWF, --wav the sound mixed during the run as a WAVE file.\n";
+    "--write writes the loaded movie back as SWF, --wav the sound mixed during the run as a WAVE file.\n"
+    "MOVIE.swf may be res:ID, the program's built-in movie of that id.\n";
+
+// "res:ID" names a built-in movie; the id when it does.
+std::optional<uint16_t> BuiltInMovieId(const std::string& name)
+{
+    if (name.rfind("res:", 0) != 0 || name.size() < 5 || name.size() > 9)
+        return std::nullopt;
+    unsigned long id = 0;
+    for (size_t i = 4; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9')
+            return std::nullopt;
+        id = id * 10 + static_cast<unsigned long>(name[i] - '0');
+    }
+    if (id > 0xFFFF)
+        return std::nullopt;
+    return static_cast<uint16_t>(id);
+}
 
 // The mixer output: 22050 Hz, 16-bit, stereo.
 constexpr uint32_t kWaveFormat = 0x0B;
@@ -167,7 +184,8 @@ int Run(const Arguments& arguments)
     // The built-in movies (the device fonts among them) come from the program's resources.
     SetInstanceHandle(&OstrandWalkResources());
     Host host;
-    host.folder = std::filesystem::absolute(arguments.movie).parent_path();
+    const std::optional<uint16_t> builtIn = BuiltInMovieId(arguments.movie);
+    host.folder = builtIn ? std::filesystem::current_path() : std::filesystem::absolute(arguments.movie).parent_path();
 
     KVRenderer player(0);
     KVRendererHostCallbacks& callbacks = player.GetHostCallbacks();
@@ -179,7 +197,15 @@ int Run(const Arguments& arguments)
     KVRenderOfflineSoundMixer& mixer = player.GetSound().UseOfflineMixer(kWaveFormat);
 
     KVString error;
-    if (!player.LoadMovieFile(KVString::FromUtf8(arguments.movie), 0, &error)) {
+    if (builtIn) {
+        KVRect frame;
+        KVRenderActionMovieClip* clip = nullptr;
+        player.LoadMovieFromResource(frame, *builtIn, KVString(u"_______"), 0, &clip);
+        if (!player.GetMovie(0) || frame.Width() <= 0) {
+            std::cerr << "swfplay: the program has no built-in movie " << *builtIn << "\n";
+            return 1;
+        }
+    } else if (!player.LoadMovieFile(KVString::FromUtf8(arguments.movie), 0, &error)) {
         std::cerr << "swfplay: " << error.ToUtf8() << "\n";
         return 1;
     }
