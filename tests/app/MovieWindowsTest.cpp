@@ -33,7 +33,7 @@ TEST(SplashTest, ThePictureIsAFractionOfTheScreenWithTheMoviesAspect)
         EXPECT_EQ(KVAppSplash::PictureSize(c.screen, c.width, c.height), c.expected) << c.screen << " " << c.width;
 }
 
-TEST(SplashTest, WithoutItsMovieTheSplashShowsTheEmptyStageAndClosesCleanly)
+TEST(SplashTest, TheSplashShowsItsShapedMovieAndClosesCleanly)
 {
     KVAppSplash::SetShowSplash(false);
     KVAppSplash::ShowSplash(KVAppVersion::FromTexts("2011.00.402", "2011.00.402"));
@@ -45,7 +45,8 @@ TEST(SplashTest, WithoutItsMovieTheSplashShowsTheEmptyStageAndClosesCleanly)
     ASSERT_TRUE(KVAppSplash::GetSplash());
     const QImage& picture = KVAppSplash::GetSplash()->GetPicture();
     EXPECT_GT(picture.width(), 0);
-    EXPECT_FALSE(KVAppSplash::GetSplash()->HasTransparency());
+    // The splash movie's stage is transparent around its rounded card: the window takes its shape.
+    EXPECT_TRUE(KVAppSplash::GetSplash()->HasTransparency());
     KVAppSplash::CloseSplash(nullptr);
     EXPECT_EQ(KVAppSplash::GetSplash(), nullptr);
 }
