@@ -16,7 +16,13 @@
 #include "player/shape/KVRenderMorphDef.h"
 #include "player/shape/KVRenderShapeDef.h"
 #include "player/surface/KVRenderBitmap.h"
+#include "swf/bitmap/KVRenderBitmapDef.h"
 #include "swf/model/KVRenderColorTransform.h"
+
+const KVRenderBitmap* KVDecodedBitmapSurface(KVRenderBitmapDef* bitmap)
+{
+    return bitmap ? bitmap->GetBitmap() : nullptr;
+}
 
 namespace {
 

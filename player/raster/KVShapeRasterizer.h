@@ -14,6 +14,9 @@ class KVRenderBitmapDef;
 class KVRenderShapeDef;
 struct KVRenderColorTransform;
 
+// The decoded pixels of a bitmap character (decoded on first use and kept by the definition).
+const KVRenderBitmap* KVDecodedBitmapSurface(KVRenderBitmapDef* bitmap);
+
 // What the player lends shape drawing: its current rasterizer and the device matrix (twips to
 // sub-pixels: a..d in 16.16, tx and ty in sub-pixels), and where bitmap characters get pixels.
 struct KVShapeDrawTarget {
@@ -21,7 +24,7 @@ struct KVShapeDrawTarget {
     KVRenderMatrix deviceMatrix;
     int factor = 4;
     // The RGBA surface of a bitmap character, or null (the fill then has no surface).
-    const KVRenderBitmap* (*bitmapSurface)(KVRenderBitmapDef* bitmap) = nullptr;
+    const KVRenderBitmap* (*bitmapSurface)(KVRenderBitmapDef* bitmap) = &KVDecodedBitmapSurface;
 };
 
 // One draw of a shape: the owner (what hit tests report), its matrix, colour transform, blend

@@ -401,5 +401,14 @@ TEST(BuiltInMovieTest, ToolbarAndCaptionStripDrawAsDesigned)
     }
 }
 
+// The picture area is a shape filled with the bitmap "KVExportImage": its pixels must show.
+TEST(BuiltInMovieTest, StartPageDrawsItsPictureThroughABitmapFill)
+{
+    BuiltInMoviePlayer movie(453);
+    ASSERT_TRUE(movie.Loaded());
+    movie.Player().RedrawAll();
+    ExpectMatchesGolden(movie.Player().GetRasterizer().GetOutput(), "start-page.png");
+}
+
 } // namespace
 } // namespace kvtest
