@@ -43,6 +43,9 @@ struct VariableRecord {
 
 constexpr int kVersion = 8;
 
+// The opacity lives in the colour transform, which the placement stores only with its flag.
+constexpr uint16_t kPlacementFlags = KVRenderPlaceObject::kHasMatrix | KVRenderPlaceObject::kHasColorTransform;
+
 bool SamePrimitive(const KVRenderActionObject& a, const KVRenderActionObject& b)
 {
     return a.GetType() == b.GetType() && a.FormatString(kVersion) == b.FormatString(kVersion);
@@ -75,7 +78,7 @@ KVPresentationPointAction::KVPresentationPointAction(int32_t actorId, int32_t ac
     Init();
     if (placement) {
         m_placement.CopyFrom(*placement);
-        m_placement.m_flags |= KVRenderPlaceObject::kHasMatrix;
+        m_placement.m_flags |= kPlacementFlags;
         m_placement.m_colorTransform.alphaMul = 100;
         m_placement.m_colorTransform.UpdateIdentityFlag();
     }
@@ -135,7 +138,7 @@ void KVPresentationPointAction::Init()
     m_dependency = nullptr;
     m_dependentActionId = -1;
     m_dependentActorId = -1;
-    m_placement.m_flags |= KVRenderPlaceObject::kHasMatrix;
+    m_placement.m_flags |= kPlacementFlags;
     m_placement.m_colorTransform.alphaMul = 100;
     m_placement.m_colorTransform.UpdateIdentityFlag();
     m_mediaRect = KVRect::Unset();
@@ -478,7 +481,7 @@ void KVPresentationPointAction::SerializeForm(KVArchive& ar, bool withCustomText
     m_actorId = static_cast<int32_t>(ar.ReadDWord());
     if (std::unique_ptr<KVRenderPlaceObject> placement = ReadPlaceObject(ar))
         m_placement.CopyFrom(*placement);
-    m_placement.m_flags |= KVRenderPlaceObject::kHasMatrix;
+    m_placement.m_flags |= kPlacementFlags;
     if (m_placement.m_colorTransform.alphaMul > 100)
         m_placement.m_colorTransform.alphaMul = 100;
     m_placement.m_colorTransform.UpdateIdentityFlag();

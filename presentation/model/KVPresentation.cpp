@@ -191,6 +191,12 @@ void KVPresentation::SetPresentationLayout(KVPresentationLayout* layout)
 {
     if (m_presentationLayout.get() == layout)
         return;
+    // The rebuild below moves the current stop without recording; the stop is recorded first, so
+    // that undo restores it after the old tree is back.
+    uint8_t stopBytes[32] = {};
+    if (m_current)
+        m_current->GetID().GetBytes(stopBytes, 24);
+    RecordBufferChange(stopBytes, sizeof stopBytes, kKVPresentationStopChanged);
     RecordObjectChange(m_presentationLayout.get(), kKVPresentationLayoutReplaced);
     m_presentationLayout.reset(layout);
     {
@@ -557,6 +563,15 @@ int KVPresentation::InvalidateSnapshots(int32_t actorId, bool fromRoot)
 
 void KVPresentation::OnChange(KVChangeObject* source, KVChangeCode code, KVChangeArg)
 {
+    if (source == m_actorNumbers.get()) {
+        // Depths follow the stacking numbers; their own changes are not recorded, so undo and
+        // redo of a stacking change apply the restored numbers again.
+        if ((IsUndoing() || IsRedoing()) && m_presentationLayout) {
+            m_presentationLayout->ApplyActorDepths(*m_actorNumbers);
+            UpdatePlaybackStates(0);
+        }
+        return;
+    }
     if (source == m_sections.get()) {
         if (code >= 700 && code <= 703)
             NotifyChange(kKVPresentationSectionAdded, 0);

@@ -265,9 +265,6 @@ void KVPresentationPoint::SerializePoint(KVArchive& ar)
     m_pointValue = ar.ReadDWord();
     ReadSWFRect(ar, m_bounds);
     ar.ResetBits();
-    // An empty rectangle is stored like an unset one; a point's bounds start empty.
-    if (m_bounds == KVRect::Unset())
-        m_bounds = KVRect(0, 0, 0, 0);
     {
         KVUndoSuppressor quiet;
         m_actions->RemoveListenerFromAll(this);
