@@ -87,6 +87,13 @@ Tour MakeTour()
     caption->KVNamedUndoObject::SetName(u"mCaption");
     KVRenderActionTextFormatBlockList text;
     text.m_text = u"Harbour light";
+    text.m_backgroundColor = 0x336699FF;
+    KVRenderActionTextFormatBlock* run = text.AddTail();
+    run->m_begin = 0;
+    run->m_end = 13;
+    run->GetFormat().SetRaw(KVRenderActionTextFormat::kSize, KVRenderActionObject(14.0));
+    run->GetFormat().SetRaw(KVRenderActionTextFormat::kFont, KVRenderActionObject(u"DejaVu Sans"));
+    run->GetFormat().SetRaw(KVRenderActionTextFormat::kLetterSpacing, KVRenderActionObject(40.0));
     caption->SetText(text);
     tour.add->AddActionData(caption);
     tour.caption = caption;
