@@ -487,6 +487,9 @@ void KVPresentationPointAction::SerializeForm(KVArchive& ar, bool withCustomText
     m_placement.m_colorTransform.UpdateIdentityFlag();
     m_variables.RemoveAllMembers();
     m_variables.Serialize(ar);
+    // The variables stay an object whatever the record held.
+    if (m_variables.GetType() != kActionObject)
+        m_variables.SetObject();
     {
         KVUndoSuppressor quiet;
         m_dataList->RemoveAll(false);

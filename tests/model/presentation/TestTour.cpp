@@ -58,6 +58,12 @@ Tour MakeTour()
     TestPresentation& p = *tour.presentation;
     KVUndoSuppressor quiet;
     p.KVNamedUndoObject::SetName(u"Lighthouse");
+    // The ids a stored presentation gets for its first records.
+    constexpr int32_t kIds[25] = {0, 1, 2, 3, 4, 5, 6, 7, 8, -1, -1, -1, 9, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    for (int i = 0; i < 25; ++i)
+        p.GetProperty(i).m_id = kIds[i];
+    p.GetProperty(0).m_key = u"mCaption";
+    p.GetProperty(0).m_caption = u"Title";
     tour.layout = p.GetPresentationLayout();
     tour.act = tour.layout->GetSection();
     tour.act->SetName(u"Harbour");
