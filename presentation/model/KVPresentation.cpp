@@ -61,7 +61,11 @@ KVPresentation::~KVPresentation()
 
 KVPresentationSection* KVPresentation::CreateSection()
 {
-    auto* act = new KVPresentationSection(this, m_actName.IsEmpty() ? KVString(u"Default Act") : m_actName);
+    KVString name = m_actName.IsEmpty() ? KVString(u"Default Act") : m_actName;
+    // The sorted list refuses a name it holds; the new act would be lost.
+    while (m_sections->FindByName(name))
+        name += u" - Copy";
+    auto* act = new KVPresentationSection(this, name);
     act->EnableUndo();
     KVRef<KVPresentationSection> hold(act);
     act->AddListener(this);
