@@ -271,7 +271,8 @@ bool KVPresentationPointAction::SetVariable(const KVString& path, const KVRender
             record.release();
         date->GetDateTime().SetTime(time);
     } else {
-        if (!old->IsPrimitive() || SamePrimitive(*old, value))
+        // A member that refers to an object other than a date is left alone.
+        if (member->GetValue().IsReference() || old->GetType() > kActionNumber || SamePrimitive(*old, value))
             return false;
         record->value = *old;
         if (RecordPointerChange(record.get(), kKVActionVariable))

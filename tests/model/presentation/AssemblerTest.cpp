@@ -17,21 +17,6 @@ namespace {
 using D = KVPresentationDefinition;
 using V = KVPushValue;
 
-Bytes Assemble(const std::function<void(D&)>& collect, const std::function<void(D&)>& write, bool* ok = nullptr,
-               KVString* error = nullptr)
-{
-    D definition;
-    definition.BeginBlock(nullptr);
-    collect(definition);
-    definition.WriteConstantPool();
-    write(definition);
-    Bytes bytes;
-    const bool done = definition.EndBlock(bytes, error);
-    if (ok)
-        *ok = done;
-    return bytes;
-}
-
 TEST(AssemblerTest, ConstantPoolIsUtf8InInsertionOrder)
 {
     const Bytes bytes = Assemble(
@@ -168,63 +153,6 @@ TEST(AssemblerTest, BlocksThatDoNotFitAreRefusedNotWritten)
              },
              &ok);
     EXPECT_TRUE(ok);
-}
-
-// Emits trace(path) for a dotted member path that starts at a register.
-void TracePath(D& d, uint8_t reg, const std::vector<KVPushValue>& keys)
-{
-    d.PushValues(true, true, {V::Register(reg)});
-    for (const KVPushValue& key : keys) {
-        d.PushValues(true, true, {key});
-        d.WriteAction(D::kActionGetMember);
-    }
-    d.WriteAction(D::kActionTrace);
-}
-
-std::vector<KVPushValue> Keys(std::initializer_list<const char16_t*> names)
-{
-    std::vector<KVPushValue> keys;
-    for (const char16_t* name : names)
-        keys.push_back(V::Constant(KVString(name)));
-    return keys;
-}
-
-// Runs the body inside a function with 8 registers, as the scene constructors do; r5 holds an
-// object with an empty "mActionList".
-Bytes SceneProgram(const std::function<void(D&)>& collect, const std::function<void(D&)>& body)
-{
-    return Assemble(
-        [&](D& d) {
-            for (const char16_t* name : {u"_global", u"__KVPresentationPointAction", u"__KVTextFormat", u"Object",
-                                         u"Array", u"mActionList"})
-                d.AddConstant(KVString(name));
-            collect(d);
-        },
-        [&](D& d) {
-            for (const char16_t* name : {u"__KVPresentationPointAction", u"__KVTextFormat"}) {
-                d.PushConstant(KVString(u"_global"));
-                d.WriteAction(D::kActionGetVariable);
-                d.PushConstant(KVString(name));
-                d.BeginFunction(1, 0);
-                d.EndFunction();
-                d.WriteAction(D::kActionSetMember);
-            }
-            d.BeginFunction(8, 0);
-            d.PushValues(true, true, {V::Double(0.0), V::Constant(KVString(u"Object"))});
-            d.WriteAction(D::kActionNewObject);
-            d.StoreRegister(5, true);
-            d.PushValues(true, true,
-                         {V::Register(5), V::Constant(KVString(u"mActionList")), V::Double(0.0),
-                          V::Constant(KVString(u"Array"))});
-            d.WriteAction(D::kActionNewObject);
-            d.WriteAction(D::kActionSetMember);
-            body(d);
-            d.EndFunction();
-            d.StoreRegister(1, true);
-            d.PushValues(true, true, {V::Integer(0), V::Register(1), V::Undefined()});
-            d.WriteAction(D::kActionCallMethod);
-            d.WriteAction(D::kActionPop);
-        });
 }
 
 struct ScriptCase {

@@ -59,4 +59,75 @@ std::vector<std::string> ReadTraceFixture(const std::string& name)
     return lines;
 }
 
+
+Bytes Assemble(const std::function<void(KVPresentationDefinition&)>& collect, const std::function<void(KVPresentationDefinition&)>& write, bool* ok, KVString* error)
+{
+    KVPresentationDefinition definition;
+    definition.BeginBlock(nullptr);
+    collect(definition);
+    definition.WriteConstantPool();
+    write(definition);
+    Bytes bytes;
+    const bool done = definition.EndBlock(bytes, error);
+    if (ok)
+        *ok = done;
+    return bytes;
+}
+
+// Emits trace(path) for a dotted member path that starts at a register.
+void TracePath(KVPresentationDefinition& d, uint8_t reg, const std::vector<KVPushValue>& keys)
+{
+    d.PushValues(true, true, {KVPushValue::Register(reg)});
+    for (const KVPushValue& key : keys) {
+        d.PushValues(true, true, {key});
+        d.WriteAction(KVPresentationDefinition::kActionGetMember);
+    }
+    d.WriteAction(KVPresentationDefinition::kActionTrace);
+}
+
+std::vector<KVPushValue> Keys(std::initializer_list<const char16_t*> names)
+{
+    std::vector<KVPushValue> keys;
+    for (const char16_t* name : names)
+        keys.push_back(KVPushValue::Constant(KVString(name)));
+    return keys;
+}
+
+
+Bytes SceneProgram(const std::function<void(KVPresentationDefinition&)>& collect, const std::function<void(KVPresentationDefinition&)>& body)
+{
+    return Assemble(
+        [&](KVPresentationDefinition& d) {
+            for (const char16_t* name : {u"_global", u"__KVPresentationPointAction", u"__KVTextFormat", u"Object",
+                                         u"Array", u"mActionList"})
+                d.AddConstant(KVString(name));
+            collect(d);
+        },
+        [&](KVPresentationDefinition& d) {
+            for (const char16_t* name : {u"__KVPresentationPointAction", u"__KVTextFormat"}) {
+                d.PushConstant(KVString(u"_global"));
+                d.WriteAction(KVPresentationDefinition::kActionGetVariable);
+                d.PushConstant(KVString(name));
+                d.BeginFunction(1, 0);
+                d.EndFunction();
+                d.WriteAction(KVPresentationDefinition::kActionSetMember);
+            }
+            d.BeginFunction(8, 0);
+            d.PushValues(true, true, {KVPushValue::Double(0.0), KVPushValue::Constant(KVString(u"Object"))});
+            d.WriteAction(KVPresentationDefinition::kActionNewObject);
+            d.StoreRegister(5, true);
+            d.PushValues(true, true,
+                         {KVPushValue::Register(5), KVPushValue::Constant(KVString(u"mActionList")), KVPushValue::Double(0.0),
+                          KVPushValue::Constant(KVString(u"Array"))});
+            d.WriteAction(KVPresentationDefinition::kActionNewObject);
+            d.WriteAction(KVPresentationDefinition::kActionSetMember);
+            body(d);
+            d.EndFunction();
+            d.StoreRegister(1, true);
+            d.PushValues(true, true, {KVPushValue::Integer(0), KVPushValue::Register(1), KVPushValue::Undefined()});
+            d.WriteAction(KVPresentationDefinition::kActionCallMethod);
+            d.WriteAction(KVPresentationDefinition::kActionPop);
+        });
+}
+
 } // namespace kvtest
