@@ -229,15 +229,29 @@ void KVPresentation::OffsetLayout(const KVPoint& offset)
         m_presentationLayout->Offset(offset.x, offset.y);
 }
 
+void KVPresentation::ArrangeActMap(KVPoint& minimum, KVPoint& maximum)
+{
+    if (m_presentationLayout)
+        m_presentationLayout->ArrangeActMap(KVPoint(0, 0), minimum, maximum);
+}
+
+void KVPresentation::UpdateActThumbnails(bool onlyMissing)
+{
+    for (KVPOSITION pos = m_layouts->GetHeadPosition(); pos;)
+        m_layouts->GetNextLayout(pos)->UpdateActThumbnails(onlyMissing);
+}
+
 void KVPresentation::CopyProperties(const std::array<KVPresentationProperty, KVPresentationProperty::kCount>& records)
 {
     for (size_t i = 0; i < m_properties.size(); ++i)
         m_properties[i].Copy(records[i]);
 }
 
-void KVPresentation::ApplyProperties(bool)
+void KVPresentation::ApplyProperties(bool force)
 {
-    // The records reach the actors' variables through the theme side's points.
+    if (!m_layouts->IsEmpty())
+        static_cast<KVPresentationLayout*>(m_layouts->GetHead())
+            ->ApplyProperties(m_properties.data(), KVPresentationProperty::kCount, force);
 }
 
 void KVPresentation::FormatUploadPointTexts(KVString* out)

@@ -54,6 +54,8 @@ public:
     void SetAspect(const KVPresentationAspect& aspect);
     void SetBackgroundColor(uint32_t colour);
     void OffsetLayout(const KVPoint& offset);
+    void ArrangeActMap(KVPoint& minimum, KVPoint& maximum);
+    void UpdateActThumbnails(bool onlyMissing);
     const KVUniqueID& GetID() const { return m_id; }
     const KVString& GetActNameText() const { return m_actName; }
     void SetActNameText(const KVString& text) { m_actName = text; }
@@ -139,6 +141,9 @@ public:
     bool RemoveActor(int32_t actorId);
     void RemoveActorFromCurrentStop(int32_t actorId);
     static void RemoveActorFromPlayback(int32_t actorId, KVPresentationPlaybackPoint* stop);
+    // The clipboard form of an actor: its actions from the stop where it entered on. Storing
+    // returns null; loading returns the stops read, which the caller owns.
+    std::unique_ptr<KVPresentationPlaybackPoint> SerializeActorActions(KVArchive& ar, int32_t actorId);
 
     // Stacking and actor flags.
     bool MoveActorInStack(int32_t actorId, int32_t target);

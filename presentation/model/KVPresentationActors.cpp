@@ -1,4 +1,5 @@
 // KVPresentation: the actions of the playback tree, actor removal, stacking order and actor flags.
+#include "core/file/KVArchive.h"
 #include "core/undo/KVUndoManager.h"
 #include "presentation/model/KVPresentation.h"
 #include "presentation/model/KVPresentationChangeCodes.h"
@@ -89,6 +90,27 @@ void KVPresentation::RemoveActorFromPlayback(int32_t actorId, KVPresentationPlay
         return;
     stop->InvalidateSnapshots(actorId);
     stop->RemoveActionsOfActor(actorId, false, true);
+}
+
+std::unique_ptr<KVPresentationPlaybackPoint> KVPresentation::SerializeActorActions(KVArchive& ar, int32_t actorId)
+{
+    if (ar.IsLoading()) {
+        auto stops = std::make_unique<KVPresentationPlaybackPoint>();
+        stops->SerializeActorActions(ar, actorId);
+        return stops;
+    }
+    KVPresentationPlaybackPoint* start = m_current;
+    if (!start) {
+        // Nothing to copy: an empty record.
+        KVPresentationPlaybackPoint empty;
+        empty.SerializeActorActions(ar, actorId);
+        return nullptr;
+    }
+    while (start->GetPrevious() && start->GetPrevious()->GetState().HasElement(actorId))
+        start = start->GetPrevious();
+    start->MarkActorStops(actorId);
+    start->SerializeActorActions(ar, actorId);
+    return nullptr;
 }
 
 bool KVPresentation::MoveActorInStack(int32_t actorId, int32_t target)

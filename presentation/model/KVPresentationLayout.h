@@ -66,6 +66,12 @@ public:
     KVPresentationLayoutList* GetNestedLayouts(const KVPresentationPoint* stop) const;
     KVPresentationLayout* GetNestedLayoutAt(const KVPresentationPoint* stop, int index) const;
     bool IsPrintPoint(const KVPresentationPoint* stop) const;
+    KVMemoryDIB* GetContextSnapshot(const KVPresentationPoint* stop) const;
+    KVMemoryDIB* GetPointSnapshot(int index) const;
+    KVRenderActionTextFormatBlockList* GetContextTextBlocks(const KVPresentationPoint* stop) const;
+    // The frame at the thumbnail size: copied when it has it, else scaled to it.
+    bool StoreSnapshot(KVPresentationPoint* stop, const KVMemoryDIB& frame);
+    const KVMemoryDIB& GetActStrip() const { return m_actStrip; }
     bool HasSnapshot(const KVPresentationPoint* stop) const;
     bool InvalidateSnapshot(const KVPresentationPoint* stop);
     void InvalidateAllSnapshots();
@@ -89,6 +95,13 @@ public:
     // Walks over stops, nested layouts and the cascade chain.
     KVPresentationPlaybackPoint* BuildPlaybackChain(KVPresentationPlaybackPoint* previous);
     void ResetLayoutActionData();
+    void ApplyProperties(const KVPresentationProperty* records, int count, bool force);
+    void ReplaceMediaReferences(const KVString& prefix, const KVString& format, const std::vector<KVString>& first,
+                                const std::vector<KVString>& second);
+    // Draws the strip of stop snapshots for the act map.
+    void UpdateActThumbnails(bool onlyMissing);
+    // Places the strips in the act map; positions in pixels.
+    void ArrangeActMap(KVPoint position, KVPoint& minimum, KVPoint& maximum);
     void CountActorNames(KVMapStringToDWord& map) const override;
     void ApplyActorDepths(const KVUndoMapDWORDToDWORD& map) override;
     void Offset(int32_t dx, int32_t dy) override;
@@ -115,6 +128,16 @@ private:
     KVPresentationLayoutContext* FindContextHolding(const KVPresentationLayout* layout) const;
     template <class Visit>
     void ForEachContext(Visit&& visit) const;
+    // Every layout nested below a stop, in context order.
+    template <class Visit>
+    void ForEachNested(Visit&& visit) const
+    {
+        ForEachContext([&](KVPresentationLayoutContext* context) {
+            KVPresentationLayoutList* list = context->GetNestedLayouts();
+            for (KVPOSITION pos = list->GetHeadPosition(); pos;)
+                visit(list->GetNextLayout(pos));
+        });
+    }
 
     uint32_t m_background = kDefaultBackground;
     int32_t m_layoutValue = -1;

@@ -6,7 +6,10 @@
 #include "core/geometry/KVGeometryArchive.h"
 #include "core/object/KVException.h"
 #include "core/undo/KVUndoManager.h"
+#include "presentation/actions/KVActionGeneralData.h"
+#include "presentation/actions/KVActionTextFieldData.h"
 #include "presentation/model/KVPresentationChangeCodes.h"
+#include "presentation/model/KVPresentationProperty.h"
 #include "presentation/model/KVPresentationSection.h"
 
 KV_IMPLEMENT_SERIAL(KVPresentationPoint, KVNamedUndoObject, 1102, kKVSchemaVersionable | 1)
@@ -218,6 +221,69 @@ KVPresentationPointAction* KVPresentationPoint::GetContentAction() const
             return action;
     }
     return nullptr;
+}
+
+namespace {
+
+// The data takes a value from outside: marked changed, no longer the stored copy's.
+void MarkSet(KVActionData* data)
+{
+    data->SetFlags((data->GetFlags() | KVActionData::kChanged) & ~KVActionData::kStoredCopy);
+}
+
+void SetPlainText(KVActionData* data, const KVString& text)
+{
+    if (auto* field = dynamic_cast<KVActionTextFieldData*>(data)) {
+        KVRenderActionTextFormatBlockList blocks = field->GetText();
+        blocks.m_text = text;
+        field->SetText(blocks);
+    }
+}
+
+} // namespace
+
+void KVPresentationPoint::ApplyProperties(const KVPresentationProperty* records, int count, bool force)
+{
+    KVPresentationPointAction* action = GetContentAction();
+    if (!action)
+        return;
+    for (int i = 0; i < count; ++i) {
+        const KVPresentationProperty& record = records[i];
+        if (record.m_value.IsEmpty() && !force)
+            continue;
+        action->GetVariables().SetMember(record.m_key, KVRenderActionObject(record.m_value));
+        if (KVActionData* data = action->FindActionData(record.m_key)) {
+            MarkSet(data);
+            SetPlainText(data, record.m_value);
+        }
+    }
+}
+
+void KVPresentationPoint::ReplaceListingMedia(const KVString& prefix, const KVString& format,
+                                              const std::vector<KVString>& first, const std::vector<KVString>& second)
+{
+    KVPresentationPointAction* action = GetContentAction();
+    if (!action)
+        return;
+    for (size_t i = 0; i < first.size() && i < second.size(); ++i) {
+        KVString name;
+        name.Format(u"%s%d", prefix.GetString(), static_cast<int>(i + 1));
+        KVActionData* data = action->FindActionData(name);
+        if (!data)
+            break;
+        MarkSet(data);
+        if (auto* general = dynamic_cast<KVActionGeneralData*>(data)) {
+            KVString media;
+            media.Format(format.GetString(), first[i].GetString(), u"KV");
+            general->SetMedia(media);
+        }
+        for (const char16_t* suffix : {u"Title", u"Desc"}) {
+            if (KVActionData* text = action->FindActionData(name + suffix)) {
+                MarkSet(text);
+                SetPlainText(text, second[i]);
+            }
+        }
+    }
 }
 
 void KVPresentationPoint::OnChange(KVChangeObject* source, KVChangeCode code, KVChangeArg argument)

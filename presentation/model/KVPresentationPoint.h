@@ -1,6 +1,8 @@
 // One scene of an act: its point actions and how playback leaves it.
 #pragma once
 
+#include <vector>
+
 #include "core/geometry/KVRect.h"
 #include "core/object/KVUniqueID.h"
 #include "core/undo/KVNamedUndoObject.h"
@@ -50,6 +52,12 @@ public:
     void ResetActionData();
     void RetargetActions(KVPresentation* presentation, KVUndoMapDWORDToDWORD& actorMap,
                          KVUndoMapDWORDToDWORD& depthMap);
+    // Each record with a value (every record with force) sets the content action's variable and
+    // same-named action data.
+    void ApplyProperties(const KVPresentationProperty* records, int count, bool force);
+    // Fills the numbered media containers "prefix1", "prefix2", ... from two parallel lists.
+    void ReplaceListingMedia(const KVString& prefix, const KVString& format, const std::vector<KVString>& first,
+                             const std::vector<KVString>& second);
     // The last action of kind 1, or null.
     KVPresentationPointAction* GetContentAction() const;
 

@@ -1,0 +1,103 @@
+// Filling a tour from outside: property records, listing media, snapshots and the act map, and
+// the clipboard form of an actor's actions.
+#include <gtest/gtest.h>
+
+#include "core/undo/KVUndoManager.h"
+#include "tests/model/presentation/TestTour.h"
+
+namespace kvtest {
+namespace {
+
+TEST(TourContentTest, PropertiesReachTheContentActions)
+{
+    Tour tour = MakeTour();
+    KVPresentation& p = *tour.presentation;
+    p.GetProperty(0).m_value = u"Pier Light";
+    p.GetProperty(1).m_key = u"mAgent";
+    p.ApplyProperties(false);
+    EXPECT_EQ(tour.caption->GetText().m_text, u"Pier Light");
+    EXPECT_TRUE(tour.caption->IsChanged());
+    EXPECT_EQ(tour.add->GetVariables().GetMemberValue(KVString(u"mCaption")).ToString(8), u"Pier Light");
+    // An empty value is applied only when forced.
+    EXPECT_FALSE(tour.add->GetVariables().HasMember(KVString(u"mAgent")));
+    p.ApplyProperties(true);
+    EXPECT_TRUE(tour.add->GetVariables().HasMember(KVString(u"mAgent")));
+    tour.add->GetVariables().RemoveAllMembers();
+}
+
+TEST(TourContentTest, ListingMediaFillsNumberedContainers)
+{
+    Tour tour = MakeTour();
+    auto add = [&](KVActionData* data, const char16_t* name) {
+        data->EnableUndo();
+        data->KVNamedUndoObject::SetName(name);
+        tour.add->AddActionData(data);
+        return data;
+    };
+    auto* photo1 = static_cast<KVActionGeneralData*>(add(new KVActionGeneralData, u"mListing1"));
+    auto* title1 = static_cast<KVActionTextFieldData*>(add(new KVActionTextFieldData, u"mListing1Title"));
+    const std::vector<KVString> files = {KVString(u"house.jpg"), KVString(u"garden.jpg")};
+    const std::vector<KVString> texts = {KVString(u"Front"), KVString(u"Garden")};
+    tour.layout->ReplaceMediaReferences(KVString(u"mListing"), KVString(u"%s_%s"), files, texts);
+    EXPECT_EQ(photo1->GetMedia(), u"house.jpg_KV");
+    EXPECT_EQ(title1->GetText().m_text, u"Front");
+    EXPECT_TRUE(photo1->IsChanged());
+}
+
+TEST(TourContentTest, SnapshotsFillTheActStripAndTheMap)
+{
+    Tour tour = MakeTour();
+    KVPresentation& p = *tour.presentation;
+    const KVPoint thumbnail = p.GetThumbnailSize();
+    KVMemoryDIB exact;
+    exact.Create(thumbnail.x, thumbnail.y, 32);
+    exact.Clear();
+    KVMemoryDIB large;
+    large.Create(640, 200, 32);
+    large.Clear();
+    EXPECT_TRUE(tour.layout->StoreSnapshot(tour.points[0], exact));
+    EXPECT_TRUE(tour.layout->StoreSnapshot(tour.points[1], large));
+    for (int index : {1, 2}) {
+        ASSERT_NE(tour.layout->GetPointSnapshot(index), nullptr);
+        EXPECT_EQ(tour.layout->GetPointSnapshot(index)->GetWidth(), thumbnail.x);
+        EXPECT_EQ(tour.layout->GetPointSnapshot(index)->GetHeight(), thumbnail.y);
+    }
+    EXPECT_EQ(tour.layout->GetPointSnapshot(3), nullptr);
+    p.UpdateActThumbnailSize();
+    p.UpdateActThumbnails(false);
+    const KVPoint act = p.GetActThumbnailSize();
+    EXPECT_EQ(act, KVPoint(76, 57));
+    // Four stops, a gap of 2 around each.
+    EXPECT_EQ(tour.layout->GetActStrip().GetWidth(), 5 * 2 + 4 * 76);
+    EXPECT_EQ(tour.points[1]->GetBounds(), KVRect(2 + 2 * 78, 2, 2 + 2 * 78 + 76, 59));
+    KVPoint minimum(0, 0);
+    KVPoint maximum(0, 0);
+    p.ArrangeActMap(minimum, maximum);
+    EXPECT_EQ(maximum, KVPoint(5 * 2 + 4 * 76, 61));
+    // A dropped snapshot is gone from the stop and counted missing.
+    EXPECT_EQ(p.GetPlaybackRoot()->CountMissingSnapshots(false), 2);
+    EXPECT_EQ(p.InvalidateSnapshots(-1, true), 4);
+    EXPECT_EQ(p.GetPlaybackRoot()->CountMissingSnapshots(false), 4);
+}
+
+TEST(TourContentTest, ActorActionsCopyForTheClipboard)
+{
+    Tour tour = MakeTour();
+    KVPresentation& p = *tour.presentation;
+    p.GoToEnd();
+    const Bytes copied = StoreBytes([&](KVArchive& ar) { p.SerializeActorActions(ar, tour.actor); });
+    std::unique_ptr<KVPresentationPlaybackPoint> stops;
+    EXPECT_EQ(LoadBytesUnread(copied, [&](KVArchive& ar) { stops = p.SerializeActorActions(ar, tour.actor); }), 0u);
+    ASSERT_NE(stops, nullptr);
+    // The actor's three stops: added, moved, removed.
+    int count = 0;
+    for (KVPresentationPlaybackPoint* stop = stops.get(); stop; stop = stop->GetNext()) {
+        ++count;
+        EXPECT_EQ(stop->GetActionList()->GetCount(), 1);
+        EXPECT_TRUE(stop->GetActionList()->HasActor(tour.actor));
+    }
+    EXPECT_EQ(count, 3);
+}
+
+} // namespace
+} // namespace kvtest
