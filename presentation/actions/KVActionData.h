@@ -6,6 +6,7 @@
 #include "core/undo/KVNamedUndoObject.h"
 
 class KVPresentationDefinition;
+class KVRenderActionObject;
 
 class KVActionData : public KVNamedUndoObject {
     KV_DECLARE_SERIAL(KVActionData)
@@ -51,6 +52,9 @@ public:
     virtual KVActionData* Clone() const { return nullptr; }
     // Milliseconds; -1 for data without a duration.
     virtual int32_t GetDuration() const { return -1; }
+    // The preview road: writes the data's values as members of the action's working variables;
+    // `designated` when a designated action's changed values are applied over this action's.
+    virtual void ApplyToVariables(KVRenderActionObject& variables, bool designated) const;
     // Adds every text WriteScript pushes to the definition's pool.
     virtual void CollectConstants(KVPresentationDefinition& definition) const;
     // Emits the data's members; register 6 holds the action's variables object.
@@ -70,6 +74,8 @@ protected:
         m_applyingUndo = 0;
     }
     void CollectSoundConstants(KVPresentationDefinition& definition) const;
+    // The sound and link members of the container member.
+    void ApplySoundToVariables(KVRenderActionObject& variables) const;
     void WriteSoundScript(KVPresentationDefinition& definition) const;
     // The sound option with a sound name, or the link option with a link.
     bool HasSoundOrLink() const;

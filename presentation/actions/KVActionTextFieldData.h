@@ -23,6 +23,7 @@ public:
     void Serialize(KVArchive& ar) override;
     void ResetValues() override;
     KVActionData* Clone() const override;
+    void ApplyToVariables(KVRenderActionObject& variables, bool designated) const override;
     void CollectConstants(KVPresentationDefinition& definition) const override;
     void WriteScript(KVPresentationDefinition& definition) const override;
 

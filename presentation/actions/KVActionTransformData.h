@@ -38,6 +38,7 @@ public:
     void ApplyUndo(KVUndoData& record) override;
     void Serialize(KVArchive& ar) override;
     KVActionData* Clone() const override;
+    void ApplyToVariables(KVRenderActionObject& variables, bool designated) const override;
     void CollectConstants(KVPresentationDefinition& definition) const override;
     void WriteScript(KVPresentationDefinition& definition) const override;
 

@@ -153,8 +153,8 @@ void KVPresentationPointAction::ResetWorkingVariables()
 {
     m_workingVariables.RemoveAllMembers();
     m_workingVariables.SetInteger(m_actionId);
-    m_workingVariables.SetMember(KVString(u"mActionID"), KVRenderActionObject(m_actionId));
-    m_workingVariables.SetMember(KVString(u"mActorInstanceID"), KVRenderActionObject(m_actorId));
+    m_workingVariables.AddMember(KVString(u"mActionID"), KVRenderActionObject(m_actionId), 0);
+    m_workingVariables.AddMember(KVString(u"mActorInstanceID"), KVRenderActionObject(m_actorId), 0);
 }
 
 void KVPresentationPointAction::UpdateSequenceType()

@@ -12,6 +12,7 @@
 #include "swf/tags/KVRenderPlaceObject.h"
 
 class KVPresentation;
+class KVActionRuntime;
 class KVPresentationDefinition;
 class KVUndoMapDWORDToDWORD;
 
@@ -104,6 +105,13 @@ public:
     KVActionData* FindActionData(const KVString& name) const;
     bool HasActionData(const KVActionData* data) const;
     void ResetActionData();
+
+    // The preview road: rebuilds the working variables from the stored ones and the action data;
+    // a designated action's variables and changed data override this action's. The "KVQRCode"
+    // member names the code's sprite when the movie exports one (qrCodeExport not empty).
+    KVRenderActionObject& PrepareVariables(KVActionRuntime* runtime, const KVPresentationPointAction* designated,
+                                           bool preview, const KVString& qrCodeExport = KVString());
+    const KVRenderActionObject& GetWorkingVariables() const { return m_workingVariables; }
 
     // The publishing road.
     void CollectConstants(KVPresentationDefinition& definition) const;

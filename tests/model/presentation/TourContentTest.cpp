@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/undo/KVUndoManager.h"
+#include "script/value/KVRenderActionVariable.h"
 #include "tests/model/presentation/TestTour.h"
 
 namespace kvtest {
@@ -97,6 +98,41 @@ TEST(TourContentTest, ActorActionsCopyForTheClipboard)
         EXPECT_TRUE(stop->GetActionList()->HasActor(tour.actor));
     }
     EXPECT_EQ(count, 3);
+}
+
+} // namespace
+} // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+TEST(TourContentTest, PreviewVariablesGatherDataAndTheDesignatedAction)
+{
+    Tour tour = MakeTour();
+    tour.add->GetVariables().AddMember(KVString(u"mMood"), KVRenderActionObject(u"calm"), 0);
+    tour.photo->SetFlags(tour.photo->GetFlags() | KVActionData::kSoundOption);
+    tour.photo->SetSoundName(KVString(u"Gulls"));
+    KVRenderActionObject& variables = tour.add->PrepareVariables(nullptr, nullptr, true);
+    EXPECT_EQ(variables.ToNumber(8), tour.add->GetActionID());
+    EXPECT_EQ(variables.GetMemberValue(KVString(u"mMood")).ToString(8), u"calm");
+    EXPECT_EQ(variables.GetMemberValue(KVString(u"mPhoto")).ToString(8), u"Beacon");
+    EXPECT_EQ(variables.GetMemberValue(KVString(u"KVMediaWidth")).ToNumber(8), 200);
+    KVRenderActionVariable* photo = variables.FindMember(KVString(u"mPhoto"));
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->GetValue().GetMemberValue(KVString(u"KVSoundLoops")).ToNumber(8), 0x7FFFFFFF);
+    EXPECT_TRUE(variables.GetMemberValue(KVString(u"KVPreview")).ToBoolean(8));
+    // A designated action's changed data override the same unchanged data here.
+    KVRef<KVPresentationPointAction> other = tour.add->Clone();
+    auto* media = static_cast<KVActionGeneralData*>(other->FindActionData(KVString(u"mPhoto")));
+    tour.photo->SetFlags(0);
+    media->SetMedia(KVString(u"Lamp"));
+    KVRenderActionObject& designated = tour.add->PrepareVariables(nullptr, other.get(), false);
+    EXPECT_EQ(designated.GetMemberValue(KVString(u"mPhoto")).ToString(8), u"Lamp");
+    // The transform writes on the variables themselves.
+    KVRenderActionObject& moved = tour.move->PrepareVariables(nullptr, nullptr, false);
+    EXPECT_EQ(moved.GetMemberValue(KVString(u"KVTransformX")).ToNumber(8), 120);
+    EXPECT_EQ(moved.GetMemberValue(KVString(u"KVTransformAlpha")).ToNumber(8), 100);
+    tour.add->GetVariables().RemoveAllMembers();
 }
 
 } // namespace
