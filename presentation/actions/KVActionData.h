@@ -6,6 +6,7 @@
 #include "core/undo/KVNamedUndoObject.h"
 
 class KVPresentationDefinition;
+class KVRenderDictionary;
 class KVRenderActionObject;
 
 class KVActionData : public KVNamedUndoObject {
@@ -55,6 +56,8 @@ public:
     // The preview road: writes the data's values as members of the action's working variables;
     // `designated` when a designated action's changed values are applied over this action's.
     virtual void ApplyToVariables(KVRenderActionObject& variables, bool designated) const;
+    // Marks the dictionary characters the data shows (its sound; the kinds add theirs).
+    virtual void MarkUsedDefinitions(KVRenderDictionary* dictionary, KVRenderDictionary* target);
     // Adds every text WriteScript pushes to the definition's pool.
     virtual void CollectConstants(KVPresentationDefinition& definition) const;
     // Emits the data's members; register 6 holds the action's variables object.

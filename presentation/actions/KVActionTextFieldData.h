@@ -24,6 +24,7 @@ public:
     void ResetValues() override;
     KVActionData* Clone() const override;
     void ApplyToVariables(KVRenderActionObject& variables, bool designated) const override;
+    void MarkUsedDefinitions(KVRenderDictionary* dictionary, KVRenderDictionary* target) override;
     void CollectConstants(KVPresentationDefinition& definition) const override;
     void WriteScript(KVPresentationDefinition& definition) const override;
 

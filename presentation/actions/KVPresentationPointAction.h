@@ -14,6 +14,7 @@
 class KVPresentation;
 class KVActionRuntime;
 class KVPresentationDefinition;
+class KVRenderDictionary;
 class KVUndoMapDWORDToDWORD;
 
 class KVPresentationPointAction : public KVNamedUndoObject {
@@ -113,7 +114,8 @@ public:
                                            bool preview, const KVString& qrCodeExport = KVString());
     const KVRenderActionObject& GetWorkingVariables() const { return m_workingVariables; }
 
-    // The publishing road.
+    // The publishing road: the characters the action uses, its constants and its script.
+    void MarkUsedDefinitions(KVRenderDictionary* dictionary, KVRenderDictionary* target);
     void CollectConstants(KVPresentationDefinition& definition) const;
     // Writes the action once per pass: 1 when written, 0 when it already was.
     int WriteScript(KVPresentationDefinition& definition, int index);

@@ -154,6 +154,11 @@ public:
     void ToggleActorFlags(int32_t actorId, uint32_t bits);
     bool TestAssetFlags(int32_t actorId, uint32_t mask) const;
 
+    // The characters the presentation layout (or every layout) uses; MarkAllUsedDefinitions adds
+    // the acts no layout uses.
+    void MarkUsedDefinitions(KVRenderDictionary* dictionary, KVRenderDictionary* target, bool allLayouts);
+    void MarkAllUsedDefinitions(KVRenderDictionary* dictionary, KVRenderDictionary* target);
+
     // Persistence: the document form and the playback form.
     void Serialize(KVArchive& ar) override;
     void SerializePlayback(KVArchive& ar, bool withTree, KVPresentationPlaybackPoint* stop);

@@ -109,6 +109,7 @@ public:
                                          KVPresentationPointAction** action, KVPresentationPoint** stop,
                                          const KVString* sequenceName) const;
     void ResolveSections(KVPresentation* presentation);
+    void MarkUsedDefinitions(KVRenderDictionary* dictionary, KVRenderDictionary* target, bool all);
     bool ShowsLayoutPoint() const;
     // Clears the print flag of the own stop's context without recording.
     void ClearOwnPrintFlag();

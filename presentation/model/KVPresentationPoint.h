@@ -9,6 +9,7 @@
 #include "presentation/actions/KVPresentationPointActionList.h"
 
 class KVMapStringToDWord;
+class KVRenderDictionary;
 class KVPresentationSection;
 class KVPresentationProperty;
 
@@ -58,6 +59,7 @@ public:
     // Fills the numbered media containers "prefix1", "prefix2", ... from two parallel lists.
     void ReplaceListingMedia(const KVString& prefix, const KVString& format, const std::vector<KVString>& first,
                              const std::vector<KVString>& second);
+    void MarkUsedDefinitions(KVRenderDictionary* dictionary, KVRenderDictionary* target);
     // The last action of kind 1, or null.
     KVPresentationPointAction* GetContentAction() const;
 

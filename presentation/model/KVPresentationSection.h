@@ -44,6 +44,7 @@ public:
     KVPresentationPointAction* FindActionBySequence(int32_t actorId, const KVString& name) const;
     KVActionData* FindActionData(int32_t actorId, const KVString& containerName, KVPresentationPointAction** action,
                                  KVPresentationPoint** point, const KVString* sequenceName) const;
+    void MarkUsedDefinitions(KVRenderDictionary* dictionary, KVRenderDictionary* target);
     KVPresentationPoint* FindPointByIdText(const KVString& text) const;
     void CountActorNames(KVMapStringToDWord& map) const;
     void Offset(int32_t dx, int32_t dy);

@@ -137,3 +137,42 @@ TEST(TourContentTest, PreviewVariablesGatherDataAndTheDesignatedAction)
 
 } // namespace
 } // namespace kvtest
+
+#include "swf/model/KVRenderDictionary.h"
+#include "swf/model/KVRenderSpriteDef.h"
+
+namespace kvtest {
+namespace {
+
+TEST(TourContentTest, PublishingMarksOnlyTheCharactersInUse)
+{
+    auto* dictionary = new KVRenderDictionary();
+    dictionary->EnableUndo();
+    KVRef<KVRenderDictionary> theme(dictionary);
+    auto add = [&](int32_t id, const char16_t* name) {
+        auto* sprite = new KVRenderSpriteDef(id, 1, dictionary);
+        sprite->EnableUndo();
+        dictionary->SetAt(id, sprite);
+        if (name)
+            dictionary->SetName(KVString(name), id);
+        return sprite;
+    };
+    KVRenderSpriteDef* root = add(KVRenderDictionary::kRootId, nullptr);
+    KVRenderSpriteDef* actor = add(1, u"PhotoActor");
+    KVRenderSpriteDef* beacon = add(2, u"Beacon");
+    KVRenderSpriteDef* waves = add(3, u"Waves");
+    KVRenderSpriteDef* unused = add(4, u"Anchor");
+    Tour tour = MakeTour();
+    tour.photo->SetMedia(KVString(u"Vanished"));
+    tour.presentation->MarkUsedDefinitions(dictionary, nullptr, false);
+    EXPECT_TRUE(root->IsMarked());
+    EXPECT_TRUE(actor->IsMarked());
+    EXPECT_TRUE(waves->IsMarked());
+    EXPECT_FALSE(beacon->IsMarked());
+    EXPECT_FALSE(unused->IsMarked());
+    // Media missing from the theme is dropped.
+    EXPECT_EQ(tour.photo->GetMedia(), u"");
+}
+
+} // namespace
+} // namespace kvtest
