@@ -577,6 +577,15 @@ int KVPresentation::InvalidateSnapshots(int32_t actorId, bool fromRoot)
     return start ? start->InvalidateSnapshots(actorId) : 0;
 }
 
+int KVPresentation::InvalidateSnapshotsForActionData(const KVActionData* data, bool fromRoot)
+{
+    KVPresentationPlaybackPoint* start = fromRoot && m_root ? m_root.get() : m_current;
+    const int32_t actor = start ? start->FindActorOfActionData(data) : 0;
+    if (actor != 0 && start)
+        start->InvalidateSnapshots(actor);
+    return 0;
+}
+
 // Listener and undo.
 
 void KVPresentation::OnChange(KVChangeObject* source, KVChangeCode code, KVChangeArg)

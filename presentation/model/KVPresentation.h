@@ -130,6 +130,8 @@ public:
     KVPresentationPlaybackPoint* CopyPrintPlayback() const;
     void FreeSnapshots();
     int InvalidateSnapshots(int32_t actorId, bool fromRoot);
+    // Drops the snapshots of the stops that show the actor holding the data.
+    int InvalidateSnapshotsForActionData(const KVActionData* data, bool fromRoot);
 
     // Actions of the tree.
     static KVPresentationPointAction* FindActorAction(int32_t actorId, KVPresentationPlaybackPoint* stop,

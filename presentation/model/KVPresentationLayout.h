@@ -12,6 +12,7 @@
 
 class KVPresentation;
 class KVPresentationPlaybackPoint;
+class KVRenderDictionary;
 
 class KVPresentationLayout : public KVPresentationPoint {
     KV_DECLARE_SERIAL(KVPresentationLayout)
@@ -71,6 +72,8 @@ public:
     KVRenderActionTextFormatBlockList* GetContextTextBlocks(const KVPresentationPoint* stop) const;
     // The frame at the thumbnail size: copied when it has it, else scaled to it.
     bool StoreSnapshot(KVPresentationPoint* stop, const KVMemoryDIB& frame);
+    // Takes the stops' exported snapshot sprites out of a published dictionary again.
+    void RemoveSnapshotDefinitions(KVRenderDictionary* dictionary) const;
     const KVMemoryDIB& GetActStrip() const { return m_actStrip; }
     bool HasSnapshot(const KVPresentationPoint* stop) const;
     bool InvalidateSnapshot(const KVPresentationPoint* stop);

@@ -9,25 +9,6 @@
 
 KV_IMPLEMENT_SERIAL(KVPresentationLayoutContext, KVUndoObject, 1106, kKVSchemaVersionable | 1)
 
-KVPresentationLayout* KVPresentationLayoutList::GetLayoutAt(KVPOSITION pos) const
-{
-    return static_cast<KVPresentationLayout*>(GetAt(pos));
-}
-
-KVPresentationLayout* KVPresentationLayoutList::GetNextLayout(KVPOSITION& pos) const
-{
-    return static_cast<KVPresentationLayout*>(GetNext(pos));
-}
-
-void KVPresentationLayoutList::CopyFrom(const KVPresentationLayoutList& other)
-{
-    for (KVPOSITION pos = other.GetHeadPosition(); pos;) {
-        KVRef<KVPresentationLayout> copy = other.GetNextLayout(pos)->CloneLayout();
-        if (copy)
-            AddTail(copy.get());
-    }
-}
-
 KVPresentationLayoutContext::KVPresentationLayoutContext()
 {
     Init();

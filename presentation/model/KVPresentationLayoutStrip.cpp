@@ -5,6 +5,7 @@
 #include "presentation/model/KVPresentation.h"
 #include "presentation/model/KVPresentationChangeCodes.h"
 #include "presentation/model/KVPresentationLayout.h"
+#include "swf/model/KVRenderDictionary.h"
 
 namespace {
 
@@ -60,6 +61,21 @@ bool KVPresentationLayout::StoreSnapshot(KVPresentationPoint* stop, const KVMemo
         context->GetSnapshot().ScaleFrom(frame, size.x, size.y, false, false, false, 0, kFilter);
     stop->NotifyChange(kKVPointSnapshotStored, 0);
     return true;
+}
+
+void KVPresentationLayout::RemoveSnapshotDefinitions(KVRenderDictionary* dictionary) const
+{
+    if (!dictionary)
+        return;
+    for (int i = 0; i < GetChildCount(); ++i) {
+        KVPresentationLayoutContext* context = LookupContext(GetChildAt(i));
+        if (!context)
+            continue;
+        KVString name;
+        name.Format(u"__KVPP-%s", context->GetIDText().GetString());
+        dictionary->RemoveNamedWithDependencies(name);
+    }
+    ForEachNested([&](KVPresentationLayout* layout) { layout->RemoveSnapshotDefinitions(dictionary); });
 }
 
 void KVPresentationLayout::ApplyProperties(const KVPresentationProperty* records, int count, bool force)

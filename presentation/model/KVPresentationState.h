@@ -95,3 +95,19 @@ public:
     uint32_t m_words[3] = {};
     KVUniqueID m_stopId;
 };
+
+// The ordered stops for printing; it owns them.
+class KVPresentationOrderPointList {
+public:
+    KVPresentationOrderPoint* AddTail()
+    {
+        m_points.push_back(std::make_unique<KVPresentationOrderPoint>());
+        return m_points.back().get();
+    }
+    int GetCount() const { return static_cast<int>(m_points.size()); }
+    const std::list<std::unique_ptr<KVPresentationOrderPoint>>& GetPoints() const { return m_points; }
+    void DeleteAll() { m_points.clear(); }
+
+private:
+    std::list<std::unique_ptr<KVPresentationOrderPoint>> m_points;
+};
