@@ -146,13 +146,14 @@ void KVActionData::ApplyUndo(KVUndoData& record)
 
 void KVActionData::ResetValues()
 {
-    m_flags &= ~kChanged;
     SetSoundBalance(0);
     SetSoundLoops(1);
     SetSoundLoopFlag(1);
     SetSoundVolume(100);
     SetSoundName(KVString());
     SetContainerURL(KVString());
+    // The setters mark a change; a reset data holds no value of the user's.
+    m_flags &= ~kChanged;
 }
 
 void KVActionData::Serialize(KVArchive& ar)

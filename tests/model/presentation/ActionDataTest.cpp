@@ -66,6 +66,12 @@ TEST(ActionDataTest, ChangedBitFollowsUndoAndRedo)
     ASSERT_TRUE(RedoLastAction());
     EXPECT_EQ(data->GetMedia(), u"Beacon");
     EXPECT_TRUE(data->IsChanged());
+    // A reset takes the values back to the defaults and the data is no longer the user's.
+    data->SetSoundVolume(40);
+    data->ResetValues();
+    EXPECT_EQ(data->GetMedia(), u"");
+    EXPECT_EQ(data->GetSoundVolume(), 100);
+    EXPECT_FALSE(data->IsChanged());
     // A text change leaves the bit alone outside undo and redo.
     KVRef<KVActionTextFieldData> text = Make<KVActionTextFieldData>();
     text->SetText(KVRenderActionTextFormatBlockList());

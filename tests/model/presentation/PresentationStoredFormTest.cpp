@@ -219,6 +219,16 @@ TEST(PresentationStoredFormTest, BrokenDataIsRefusedWithTheArchiveError)
         EXPECT_TRUE(cause == KVArchiveException::endOfFile || cause == KVArchiveException::badSchema)
             << "cut at " << length << " gave " << cause;
     }
+    // Corrupted bytes load or fail with an error of the library, never worse.
+    for (size_t at = 0; at < saved.size(); at += 7) {
+        Bytes corrupt = saved;
+        corrupt[at] ^= 0xA5;
+        try {
+            delete LoadTagged(corrupt);
+        } catch (KVException* e) {
+            KVCaughtException guard(e);
+        }
+    }
     for (uint32_t version : {0u, 7u}) {
         VersionCase c = kVersions[5];
         c.version = version;
