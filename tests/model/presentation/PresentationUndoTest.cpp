@@ -61,6 +61,32 @@ const Edit kEdits[] = {
          t.layout->CreateNestedLayout(t.points[1], act);
      }},
     {"cascade layout", [](Tour& t) { t.layout->CreateCascadeLayout(t.presentation->CreateSection()); }},
+    {"copy of layout nested", [](Tour& t) { t.layout->NestCopyOfLayout(t.layout, t.points[2], false); }},
+    {"copy of act as cascade", [](Tour& t) { t.layout->NestCopyOfSection(t.act, nullptr, true); }},
+    {"layout with a copied act nested", [](Tour& t) { t.layout->NestLayout(t.layout, t.points[0], false); }},
+    {"new layout beside", [](Tour& t) { t.layout->NestNewLayout(t.presentation->CreateSection(), nullptr, false); }},
+    {"remove variation", [](Tour& t) {
+         KVRef<KVPresentationLayout> variation = t.presentation->CreateLayout(t.act, true);
+         t.presentation->RemoveLayout(variation.get());
+         t.presentation->CreateSection();
+     }},
+    {"remove unused act", [](Tour& t) {
+         KVPresentationSection* act = t.presentation->CreateSection();
+         KVRef<KVPresentationSection> hold(act);
+         t.presentation->RemoveUnusedSection(act);
+         t.presentation->SetName(u"Pruned");
+     }},
+    {"insert points", [](Tour& t) {
+         KVRef<KVPresentationPoint> first(t.presentation->CreatePoint());
+         KVRef<KVPresentationPoint> second(t.presentation->CreatePoint());
+         t.layout->InsertPointAfter(t.layout, first.get());
+         t.layout->InsertPointBefore(t.points[2], second.get());
+     }},
+    {"remove point of the current layout", [](Tour& t) {
+         t.presentation->SetCurrentPoint(t.points[1]);
+         t.presentation->RemovePointFromCurrentLayout(t.points[1]);
+     }},
+    {"move action", [](Tour& t) { t.points[2]->MoveActionHere(t.points[1], t.move); }},
     {"actor flags", [](Tour& t) { t.presentation->ToggleActorFlags(t.actor, 0x3); }},
     {"stacking", [](Tour& t) { t.presentation->MoveActorInStack(t.actor, -1); }},
     {"current stop", [](Tour& t) { t.presentation->GoToEnd(); }},
