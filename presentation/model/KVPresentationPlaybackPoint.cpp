@@ -5,7 +5,7 @@
 #include "core/object/KVException.h"
 #include "core/undo/KVUndoManager.h"
 #include "presentation/model/KVPresentationChangeCodes.h"
-#include "presentation/model/KVPresentationLayout.h"
+#include "presentation/model/KVPresentation.h"
 
 KV_IMPLEMENT_SERIAL(KVPresentationPlaybackPoint, KVObject, 1107, kKVSchemaVersionable | 1)
 
@@ -237,6 +237,59 @@ void KVPresentationPlaybackPoint::UpdateState(bool recursive, uint32_t flag)
         for (KVPresentationPlaybackPoint* child : stop->m_children.GetStops())
             child->UpdateState(true, flag);
     }
+}
+
+void KVPresentationPlaybackPoint::ApplyActions(KVActionRuntime* runtime, const KVPresentationPointAction* designated,
+                                               bool preview)
+{
+    for (KVPOSITION pos = m_actions->GetHeadPosition(); pos;) {
+        KVPresentationPointAction* action = m_actions->GetNextAction(pos);
+        action->ModifyFlags(KVPresentationPointAction::kRunBits, 0);
+        action->PrepareVariables(runtime, designated, preview);
+    }
+}
+
+bool KVPresentationPlaybackPoint::InsertIntoLayout(KVPresentationLayout* layout, KVPresentationPoint* point)
+{
+    if (!layout || !point)
+        return false;
+    bool dropped = false;
+    KVPresentationPoint* target = point;
+    for (KVPresentationPlaybackPoint* stop = this; stop; stop = stop->m_next) {
+        if (!target) {
+            // The act ends: a new point follows the last one.
+            KVPresentationSection* act = layout->GetSection();
+            if (!act)
+                break;
+            KVPresentation* presentation = layout->GetPresentation();
+            KVRef<KVPresentationPoint> made(presentation ? presentation->CreatePoint() : nullptr);
+            if (!made) {
+                auto* plain = new KVPresentationPoint;
+                plain->EnableUndo();
+                made.reset(plain);
+            }
+            act->AppendPoint(made.get());
+            target = made.get();
+        }
+        while (!stop->m_actions->IsEmpty()) {
+            KVRef<KVPresentationPointAction> action(static_cast<KVPresentationPointAction*>(stop->m_actions->GetHead()));
+            stop->m_actions->RemoveAt(stop->m_actions->GetHeadPosition());
+            target->AddAction(action.get());
+        }
+        dropped = layout->InvalidateSnapshot(target) || dropped;
+        int index = 0;
+        for (KVPresentationPlaybackPoint* child : stop->m_children.GetStops()) {
+            KVPresentationLayout* nested = layout->GetNestedLayoutAt(target, index++);
+            if (!nested && layout->GetPresentation())
+                nested = layout->CreateNestedLayout(target, layout->GetPresentation()->CreateSection());
+            if (nested)
+                dropped = child->InsertIntoLayout(nested, nested) || dropped;
+        }
+        // The next stop of the layout, or none at the end of its act.
+        const int at = layout->GetChildIndex(target);
+        target = target == layout || at > 0 ? layout->GetChildAt(at + 1) : nullptr;
+    }
+    return dropped;
 }
 
 void KVPresentationPlaybackPoint::RetargetActions(int32_t actorId, int32_t depth)

@@ -13,6 +13,7 @@
 #include "presentation/model/KVPresentationLayout.h"
 #include "script/text/KVRenderActionTextFormatBlock.h"
 
+class KVActionRuntime;
 class KVPresentation;
 class KVPresentationLayout;
 class KVPresentationPoint;
@@ -65,6 +66,12 @@ public:
     KVPresentationPlaybackPoint* GetLast();
 
     void UpdateState(bool recursive, uint32_t flag);
+    // Clears the run bits of the stop's actions and prepares their variables for a preview.
+    void ApplyActions(KVActionRuntime* runtime, const KVPresentationPointAction* designated, bool preview);
+    // Moves the actions of this chain into consecutive points of the layout from the point on
+    // (points are made where the act ends); child chains go into layouts nested below those points.
+    // True when a snapshot was dropped.
+    bool InsertIntoLayout(KVPresentationLayout* layout, KVPresentationPoint* point);
     void RetargetActions(int32_t actorId, int32_t depth);
     bool RemoveActionsOfActor(int32_t actorId, bool thisStop, bool recursive);
     bool MarkActorStops(int32_t actorId);

@@ -176,3 +176,33 @@ TEST(TourContentTest, PublishingMarksOnlyTheCharactersInUse)
 
 } // namespace
 } // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+TEST(TourContentTest, CopiedActorActionsPasteIntoAnotherLayout)
+{
+    Tour tour = MakeTour();
+    KVPresentation& p = *tour.presentation;
+    p.GoToEnd();
+    const Bytes copied = StoreBytes([&](KVArchive& ar) { p.SerializeActorActions(ar, tour.actor); });
+    std::unique_ptr<KVPresentationPlaybackPoint> stops;
+    LoadBytes(copied, [&](KVArchive& ar) { stops = p.SerializeActorActions(ar, tour.actor); });
+    ASSERT_NE(stops, nullptr);
+    // A new act with one point: the three stops fill it and two points are made.
+    KVPresentationSection* act = p.CreateSection();
+    KVPresentationPoint* first = act->AddPoint();
+    KVRef<KVPresentationLayout> layout = p.CreateLayout(act, true);
+    stops->InsertIntoLayout(layout.get(), first);
+    ASSERT_EQ(act->GetPointCount(), 3);
+    const char16_t* sequences[] = {u"KVAddActor", u"KVTransformActor", u"KVRemoveActor"};
+    for (int i = 0; i < 3; ++i) {
+        KVPresentationPointActionList* actions = act->GetPointAt(i)->GetActionList();
+        ASSERT_EQ(actions->GetCount(), 1) << i;
+        EXPECT_EQ(static_cast<KVPresentationPointAction*>(actions->GetHead())->GetSequenceActionName(), sequences[i]);
+    }
+    EXPECT_TRUE(stops->GetActionList()->IsEmpty());
+}
+
+} // namespace
+} // namespace kvtest
