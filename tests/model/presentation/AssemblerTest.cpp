@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "presentation/script/KVPresentationDefinition.h"
+#include "script/library/KVRenderActionDate.h"
+#include "script/text/KVRenderActionTextFormat.h"
 #include "tests/model/presentation/ScriptRun.h"
 #include "tests/model/presentation/StoredBytes.h"
 #include "tests/model/presentation/TestTour.h"
@@ -219,7 +221,52 @@ Bytes TourActionProgram(KVPresentationPointAction* (*pick)(Tour&),
         });
 }
 
+// An action whose variables hold a date, a text format and a flag, traced back.
+Bytes VariablesProgram()
+{
+    auto* made = new KVPresentationPointAction(3, 1, KVString(u"KVAddActor"), nullptr, nullptr);
+    made->EnableUndo();
+    KVRef<KVPresentationPointAction> action(made);
+    KVRenderActionObject& variables = action->GetVariables();
+    KVRenderActionDate date;
+    date.GetDateTime().SetFields(2009, 2, 7, 10, 20, 30, 400);
+    KVRenderActionTextFormat format;
+    format.SetRaw(KVRenderActionTextFormat::kSize, KVRenderActionObject(18.0));
+    format.SetRaw(KVRenderActionTextFormat::kAlign, KVRenderActionObject(u"center"));
+    variables.AddMember(KVString(u"mWhen"), KVRenderActionObject::Reference(&date), 0);
+    variables.AddMember(KVString(u"mStyle"), KVRenderActionObject::Reference(&format), 0);
+    variables.AddMember(KVString(u"mFlag"), KVRenderActionObject(true), 0);
+    variables.AddMember(KVString(u"mRatio"), KVRenderActionObject(0.25), 0);
+    const Bytes program = SceneProgram(
+        [&](D& d) {
+            action->CollectConstants(d);
+            for (const char16_t* name : {u"getFullYear", u"getMonth", u"getDate", u"getHours", u"getMinutes",
+                                         u"getSeconds", u"getMilliseconds", u"size", u"bold", u"align"})
+                d.AddConstant(KVString(name));
+        },
+        [&](D& d) {
+            action->WriteScript(d, 0);
+            for (const char16_t* method : {u"getFullYear", u"getMonth", u"getDate", u"getHours", u"getMinutes",
+                                           u"getSeconds", u"getMilliseconds"}) {
+                d.PushValues(true, true, {V::Integer(0), V::Register(6)});
+                d.PushConstant(KVString(u"mWhen"));
+                d.WriteAction(D::kActionGetMember);
+                d.PushConstant(KVString(method));
+                d.WriteAction(D::kActionCallMethod);
+                d.WriteAction(D::kActionTrace);
+            }
+            TracePath(d, 6, Keys({u"mStyle", u"size"}));
+            TracePath(d, 6, Keys({u"mStyle", u"align"}));
+            TracePath(d, 6, Keys({u"mStyle", u"bold"}));
+            TracePath(d, 6, Keys({u"mFlag"}));
+            TracePath(d, 6, Keys({u"mRatio"}));
+        });
+    variables.RemoveAllMembers();
+    return program;
+}
+
 const ScriptCase kScripts[] = {
+    {"variables-members", VariablesProgram},
     {"assembler-basics", BasicsProgram},
     {"tour-add-actor",
      [] {

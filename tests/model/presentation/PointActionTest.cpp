@@ -4,9 +4,6 @@
 
 #include "core/collections/KVMapStringToDWord.h"
 #include "core/undo/KVUndoManager.h"
-#include "script/library/KVRenderActionDate.h"
-#include "script/text/KVRenderActionTextFormat.h"
-#include "tests/model/presentation/ScriptRun.h"
 #include "tests/model/presentation/TestTour.h"
 #include "tests/model/presentation/UndoDocument.h"
 
@@ -125,44 +122,6 @@ TEST(PointActionTest, DocumentFormKeepsTheCustomText)
     EXPECT_EQ(copy->GetSequenceActionType(), KVPresentationPointAction::kTypeCustom);
     EXPECT_EQ(copy->GetDuration(), 1200u);
     EXPECT_EQ(StoreBytes([&](KVArchive& ar) { copy->Serialize(ar); }), document);
-}
-
-TEST(PointActionTest, VariablesMembersAreRebuiltInScript)
-{
-    KVRef<KVPresentationPointAction> action = MakeAction(u"KVAddActor");
-    KVRenderActionObject& variables = action->GetVariables();
-    KVRenderActionDate date;
-    date.GetDateTime().SetFields(2009, 2, 7, 10, 20, 30, 400);
-    KVRenderActionTextFormat format;
-    format.SetRaw(KVRenderActionTextFormat::kSize, KVRenderActionObject(18.0));
-    variables.AddMember(KVString(u"mWhen"), KVRenderActionObject::Reference(&date), 0);
-    variables.AddMember(KVString(u"mStyle"), KVRenderActionObject::Reference(&format), 0);
-    variables.AddMember(KVString(u"mFlag"), KVRenderActionObject(true), 0);
-    const Bytes program = SceneProgram(
-        [&](KVPresentationDefinition& d) {
-            action->CollectConstants(d);
-            for (const char16_t* name : {u"getFullYear", u"getMonth", u"getDate", u"getHours", u"getMilliseconds",
-                                         u"size", u"bold"})
-                d.AddConstant(KVString(name));
-        },
-        [&](KVPresentationDefinition& d) {
-            action->WriteScript(d, 0);
-            for (const char16_t* method : {u"getFullYear", u"getMonth", u"getDate", u"getHours", u"getMilliseconds"}) {
-                d.PushValues(true, true, {KVPushValue::Integer(0), KVPushValue::Register(6)});
-                d.PushConstant(KVString(u"mWhen"));
-                d.WriteAction(KVPresentationDefinition::kActionGetMember);
-                d.PushConstant(KVString(method));
-                d.WriteAction(KVPresentationDefinition::kActionCallMethod);
-                d.WriteAction(KVPresentationDefinition::kActionTrace);
-            }
-            TracePath(d, 6, Keys({u"mStyle", u"size"}));
-            TracePath(d, 6, Keys({u"mStyle", u"bold"}));
-            TracePath(d, 6, Keys({u"mFlag"}));
-        });
-    ASSERT_FALSE(program.empty());
-    EXPECT_EQ(RunActions(program),
-              (std::vector<std::string>{"2009", "2", "7", "10", "400", "18", "null", "true"}));
-    variables.RemoveAllMembers();
 }
 
 TEST(PointTest, CountsNamesClonesAndRemovesActions)
