@@ -59,6 +59,31 @@ TEST(PresentationTest, CurrentStopChangesNotifyByLayout)
     EXPECT_EQ(p.GetCurrentPoint(), tour.points[1]);
 }
 
+TEST(PresentationTest, ActNavigationCrossesLayouts)
+{
+    Tour tour = MakeTour();
+    KVPresentation& p = *tour.presentation;
+    KVPresentationSection* act = p.CreateSection();
+    act->AddPoint();
+    act->AddPoint();
+    KVPresentationLayout* next = tour.layout->CreateCascadeLayout(act);
+    p.RebuildPlayback(nullptr, nullptr, 0);
+    p.SetCurrentPoint(tour.points[0]);
+    KVPresentationPlaybackPoint* nextAct = p.GetNextActStop();
+    ASSERT_NE(nextAct, nullptr);
+    EXPECT_EQ(nextAct->GetLayout(), next);
+    ASSERT_TRUE(p.GoToEnd());
+    EXPECT_EQ(p.GetCurrentLayout(), next);
+    // Back to the first point of the first layout: its own stop is not a scene of the act.
+    KVPresentationPlaybackPoint* previousAct = p.GetPreviousActStop();
+    ASSERT_NE(previousAct, nullptr);
+    EXPECT_EQ(previousAct->GetPoint(), tour.points[0]);
+    EXPECT_TRUE(p.GoToPreviousAct());
+    EXPECT_EQ(p.GetPreviousActStop(), nullptr);
+    EXPECT_TRUE(p.IsCurrentInLayout(tour.layout));
+    EXPECT_FALSE(p.IsCurrentInLayout(next));
+}
+
 TEST(PresentationTest, StackingMovesNumbersAndDepths)
 {
     Tour tour = MakeTour();
