@@ -8,6 +8,7 @@
 #include "core/undo/KVUndoManager.h"
 #include "core/undo/KVUndoMapDWORDToDWORD.h"
 #include "presentation/model/KVPresentation.h"
+#include "presentation/model/KVListKinds.h"
 #include "presentation/model/KVPresentationChangeCodes.h"
 #include "script/library/KVRenderActionDate.h"
 #include "script/value/KVRenderActionVariable.h"
@@ -495,6 +496,7 @@ void KVPresentationPointAction::SerializeForm(KVArchive& ar, bool withCustomText
         KVUndoSuppressor quiet;
         m_dataList->RemoveAll(false);
         m_dataList->Serialize(ar);
+        RequireListKind<KVActionData>(*m_dataList);
     }
     ResetWorkingVariables();
     m_dependentActorId = m_actorId;

@@ -4,6 +4,7 @@
 #include "core/file/KVArchive.h"
 #include "core/object/KVException.h"
 #include "core/undo/KVUndoManager.h"
+#include "presentation/model/KVListKinds.h"
 #include "presentation/script/KVPresentationDefinition.h"
 
 void KVPresentationPointActionList::CopyFrom(const KVPresentationPointActionList& other)
@@ -114,6 +115,7 @@ void KVPresentationPointActionList::SerializeActorActions(KVArchive& ar, int32_t
     if (ar.IsLoading()) {
         KVUndoSuppressor quiet;
         Serialize(ar);
+        RequireListKind<KVPresentationPointAction>(*this);
         return;
     }
     auto belongs = [actorId](const KVPresentationPointAction* action) {

@@ -430,6 +430,13 @@ void KVPresentationLayout::Serialize(KVArchive& ar)
         m_contexts->RemoveAll();
         m_contexts->Serialize(ar);
     }
+    for (KVPOSITION pos = m_contexts->GetStartPosition(); pos;) {
+        KVString key;
+        KVUndoObject* object = nullptr;
+        m_contexts->GetNextAssoc(pos, key, object);
+        if (!dynamic_cast<KVPresentationLayoutContext*>(object))
+            ThrowArchiveException(KVArchiveException::badSchema);
+    }
     ForEachContext([this](KVPresentationLayoutContext* context) {
         context->AddListener(this);
         KVPresentationLayoutList* list = context->GetNestedLayouts();

@@ -4,6 +4,7 @@
 #include "core/file/KVArchive.h"
 #include "core/object/KVException.h"
 #include "core/undo/KVUndoManager.h"
+#include "presentation/model/KVListKinds.h"
 #include "presentation/model/KVPresentationChangeCodes.h"
 #include "presentation/model/KVPresentationLayout.h"
 
@@ -119,6 +120,7 @@ void KVPresentationLayoutContext::Serialize(KVArchive& ar)
         m_nested->RemoveListenerFromAll(this);
         m_nested->RemoveAll(false);
         m_nested->Serialize(ar);
+        RequireListKind<KVPresentationLayout>(*m_nested);
     }
     m_nested->AddListenerToAll(this);
     m_snapshot.Serialize(ar);

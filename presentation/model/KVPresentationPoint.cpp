@@ -8,6 +8,7 @@
 #include "core/undo/KVUndoManager.h"
 #include "presentation/actions/KVActionGeneralData.h"
 #include "presentation/actions/KVActionTextFieldData.h"
+#include "presentation/model/KVListKinds.h"
 #include "presentation/model/KVPresentationChangeCodes.h"
 #include "presentation/model/KVPresentationProperty.h"
 #include "presentation/model/KVPresentationSection.h"
@@ -336,6 +337,7 @@ void KVPresentationPoint::SerializePoint(KVArchive& ar)
         m_actions->RemoveListenerFromAll(this);
         m_actions->RemoveAll(false);
         m_actions->Serialize(ar);
+        RequireListKind<KVPresentationPointAction>(*m_actions);
     }
     m_actions->AddListenerToAll(this);
     m_actions->RelinkDependencies();

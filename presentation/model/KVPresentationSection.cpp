@@ -6,6 +6,7 @@
 #include "core/file/KVArchive.h"
 #include "core/object/KVException.h"
 #include "core/undo/KVUndoManager.h"
+#include "presentation/model/KVListKinds.h"
 #include "presentation/model/KVPresentation.h"
 #include "presentation/model/KVPresentationChangeCodes.h"
 
@@ -291,6 +292,7 @@ void KVPresentationSection::Serialize(KVArchive& ar)
         KVUndoSuppressor quiet;
         m_points->RemoveAll(false);
         m_points->Serialize(ar);
+        RequireListKind<KVPresentationPoint>(*m_points);
     }
     for (KVPOSITION pos = m_points->GetHeadPosition(); pos;)
         m_points->GetNextPoint(pos)->AddListener(this);

@@ -3,6 +3,7 @@
 #include "core/geometry/KVGeometryArchive.h"
 #include "core/object/KVException.h"
 #include "core/undo/KVUndoManager.h"
+#include "presentation/model/KVListKinds.h"
 #include "presentation/model/KVPresentation.h"
 
 namespace {
@@ -31,6 +32,7 @@ void KVPresentation::LoadSections(KVArchive& ar)
         m_sections->GetNextSection(pos)->RemoveListener(this);
     m_sections->RemoveAll(false);
     m_sections->Serialize(ar);
+    RequireListKind<KVPresentationSection>(*m_sections);
     for (KVPOSITION pos = m_sections->GetHeadPosition(); pos;) {
         KVPresentationSection* act = m_sections->GetNextSection(pos);
         act->AddListener(this);
@@ -44,6 +46,7 @@ void KVPresentation::LoadLayouts(KVArchive& ar, uint32_t version, uint32_t layou
         m_layouts->GetNextLayout(pos)->RemoveListener(this);
     m_layouts->RemoveAll(false);
     m_layouts->Serialize(ar);
+    RequireListKind<KVPresentationLayout>(*m_layouts);
     for (KVPOSITION pos = m_layouts->GetHeadPosition(); pos;) {
         KVPresentationLayout* layout = m_layouts->GetNextLayout(pos);
         layout->SetPresentation(this);

@@ -236,6 +236,18 @@ TEST(PresentationStoredFormTest, BrokenDataIsRefusedWithTheArchiveError)
         EXPECT_EQ(ArchiveCause([&] { LoadBytes(PresentationFixture(c), [&](KVArchive& ar) { p.Serialize(ar); }); }),
                   KVArchiveException::badSchema);
     }
+    // A list holding an object of another class is refused, not used as its own kind.
+    {
+        ByteWriter w;
+        w.U32(6).Named(u"Lighthouse").Id(kPresentationId).U32(0x610).U32(0);
+        w.ListHeader(1).Tag(1105, [](ByteWriter& l) {
+            WriteLayout(l, 3, u"Variation 1", kLayoutPointId, kActId, kContextId, kLayoutId, 0x445566FF);
+        });
+        KVRef<KVPresentation> wrong(new KVPresentation);
+        wrong->EnableUndo();
+        EXPECT_EQ(ArchiveCause([&] { LoadBytes(w.Get(), [&](KVArchive& ar) { wrong->Serialize(ar); }); }),
+                  KVArchiveException::badSchema);
+    }
     // A failed playback load keeps the tree that was there.
     KVPresentation p;
     LoadBytes(PlaybackFixture({4, true, 50}), [&](KVArchive& ar) { p.SerializePlayback(ar, true, nullptr); });
