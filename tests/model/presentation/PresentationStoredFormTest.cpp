@@ -1,5 +1,8 @@
 // The presentation's stored forms: every document version and playback version from hand-made
 // fixtures, the current version byte for byte, and broken data refused cleanly.
+#include <algorithm>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "core/undo/KVUndoManager.h"
@@ -227,6 +230,27 @@ TEST(PresentationStoredFormTest, BrokenDataIsRefusedWithTheArchiveError)
             delete LoadTagged(corrupt);
         } catch (KVException* e) {
             KVCaughtException guard(e);
+        }
+    }
+    // Any stored class in any place: a tag renamed to each other model class loads or fails
+    // cleanly.
+    const uint32_t kinds[] = {1100, 1101, 1102, 1103, 1104, 1105, 1106, 1107, 1108, 1122, 1123, 1124, 1125, 1126};
+    for (size_t at = 0; at + 4 <= saved.size(); ++at) {
+        const uint32_t word = saved[at] | (saved[at + 1] << 8) | (saved[at + 2] << 16) |
+                              (static_cast<uint32_t>(saved[at + 3]) << 24);
+        if (std::find(std::begin(kinds), std::end(kinds), word) == std::end(kinds))
+            continue;
+        for (uint32_t kind : kinds) {
+            if (kind == word)
+                continue;
+            Bytes renamed = saved;
+            renamed[at] = static_cast<uint8_t>(kind);
+            renamed[at + 1] = static_cast<uint8_t>(kind >> 8);
+            try {
+                delete LoadTagged(renamed);
+            } catch (KVException* e) {
+                KVCaughtException guard(e);
+            }
         }
     }
     for (uint32_t version : {0u, 7u}) {
