@@ -1,5 +1,5 @@
 // Playback stops: queries, delays taken from their points, print copies, marked stops and the
-// lists of 6.106's kind.
+// the stop and action-data lists.
 #include <gtest/gtest.h>
 
 #include "tests/model/presentation/StoredBytes.h"
