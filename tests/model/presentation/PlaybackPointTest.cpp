@@ -1,5 +1,5 @@
-// Playback stops: queries, delays taken from their points, print copies, marked stops and the
-// the stop and action-data lists.
+// Playback stops: queries, delays taken from their points, print copies, marked stops, and the
+// lists of stops and of action data.
 #include <gtest/gtest.h>
 
 #include "tests/model/presentation/StoredBytes.h"
