@@ -11,7 +11,7 @@ KV_IMPLEMENT_SERIAL(KVPresentationPlaybackPoint, KVObject, 1107, kKVSchemaVersio
 
 namespace {
 
-// Stored chains nest one record per stop; a file deeper than this is refused rather than
+// Stored chains nest one record per stop; a chain deeper than this is refused rather than
 // allowed to exhaust the stack.
 constexpr int kMaxStoredDepth = 1500;
 thread_local int t_loadDepth = 0;
@@ -430,6 +430,9 @@ void KVPresentationPlaybackPoint::TakeActionList()
 
 void KVPresentationPlaybackPoint::Serialize(KVArchive& ar)
 {
+    // Each following stop nests in the record before it; a chain deeper than the reader takes is
+    // refused when written too, so that no file is made that cannot be read back.
+    DepthGuard depth;
     if (ar.IsStoring()) {
         ar.WriteDWord(1);
         ar.WriteDWord(m_autoPlay);
@@ -442,7 +445,6 @@ void KVPresentationPlaybackPoint::Serialize(KVArchive& ar)
         ar.WriteObject(m_next);
         return;
     }
-    DepthGuard depth;
     if (ar.ReadDWord() != 1)
         ThrowArchiveException(KVArchiveException::badSchema);
     m_autoPlay = ar.ReadDWord();

@@ -76,3 +76,48 @@ TEST(PlaybackPointTest, OnlyMarkedStopsJoinTheActorForm)
 
 } // namespace
 } // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+// A stop record with no actions, children or text, followed by the given next record.
+Bytes StopRecord(const Bytes& next)
+{
+    ByteWriter w;
+    w.Tag(1107, [&](ByteWriter& s) {
+        s.U32(1).U32(0).U32(1).Count(0).Count(0).Id(KVUniqueID()).NullTag();
+        if (next.empty())
+            s.NullTag();
+        else
+            s.Raw(next);
+    });
+    return w.Get();
+}
+
+TEST(PlaybackPointTest, ChainsDeeperThanTheReaderTakesAreRefused)
+{
+    struct Case {
+        int length;
+        bool fits;
+    };
+    for (const Case c : {Case{1000, true}, Case{1600, false}}) {
+        Bytes record;
+        for (int i = 0; i < c.length; ++i)
+            record = StopRecord(record);
+        KVObject* loaded = nullptr;
+        const int cause = ArchiveCause([&] { loaded = LoadTagged(record); });
+        EXPECT_EQ(cause, c.fits ? -1 : KVArchiveException::badSchema) << c.length;
+        std::unique_ptr<KVObject> held(loaded);
+        // The writer refuses what the reader would refuse.
+        auto first = std::make_unique<KVPresentationPlaybackPoint>(KVUniqueID(), nullptr);
+        KVPresentationPlaybackPoint* last = first.get();
+        for (int i = 1; i < c.length; ++i) {
+            last->SetNext(new KVPresentationPlaybackPoint(KVUniqueID(), last));
+            last = last->GetNext();
+        }
+        EXPECT_EQ(ArchiveCause([&] { SaveTagged(first.get()); }), c.fits ? -1 : KVArchiveException::badSchema);
+    }
+}
+
+} // namespace
+} // namespace kvtest
