@@ -95,6 +95,8 @@ public:
     void SetActorTarget(const KVString& target) { m_actorTarget = target; }
     void SetDepth(int32_t depth) { m_placement.m_depth = depth; }
     void SetDependentAction(KVPresentationPointAction* action);
+    // The link alone, the stored ids unchanged.
+    void SetDependencyLink(KVPresentationPointAction* action) { m_dependency = action; }
 
     // Moves by pixels.
     void Offset(int32_t dx, int32_t dy);

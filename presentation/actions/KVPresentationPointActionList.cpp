@@ -14,6 +14,10 @@ void KVPresentationPointActionList::CopyFrom(const KVPresentationPointActionList
     RemoveAll(true);
     for (KVPOSITION pos = other.GetHeadPosition(); pos;)
         AddTail(other.GetNextAction(pos)->Clone().get());
+    // The clones wait for each other, never for the actions they were copied from.
+    for (KVPOSITION pos = GetHeadPosition(); pos;)
+        GetNextAction(pos)->SetDependencyLink(nullptr);
+    RelinkDependencies();
 }
 
 uint32_t KVPresentationPointActionList::GetEndTime() const

@@ -133,7 +133,15 @@ TEST(PointTest, CountsNamesClonesAndRemovesActions)
     ASSERT_TRUE(counts.Lookup(KVString(u"PhotoActor"), seen));
     // Three actions: the first sight stores -1, each further one adds one.
     EXPECT_EQ(seen, 1u);
+    TestPresentation& presentation = *tour.presentation;
+    KVPresentationPointAction* waiting = presentation.AddAction(tour.points[0], u"KVAddContent", tour.actor);
+    waiting->SetDependentAction(tour.add);
     KVRef<KVPresentationPoint> copy = tour.points[0]->Clone();
+    // The copied dependency links the copies.
+    auto* copiedWaiting = static_cast<KVPresentationPointAction*>(copy->GetActionList()->GetTail());
+    ASSERT_NE(copiedWaiting->GetDependentAction(), nullptr);
+    EXPECT_NE(copiedWaiting->GetDependentAction(), tour.add);
+    EXPECT_EQ(copiedWaiting->GetDependentAction()->GetActionID(), tour.add->GetActionID());
     EXPECT_NE(copy->GetID(), tour.points[0]->GetID());
     EXPECT_EQ(copy->GetAutoPlay(), tour.points[0]->GetAutoPlay());
     EXPECT_EQ(copy->GetActionList()->GetCount(), tour.points[0]->GetActionList()->GetCount());
