@@ -127,7 +127,7 @@ bool KVPresentation::RemoveLayout(KVPresentationLayout* layout)
         return false;
     }
     KVPresentationPointActionList* actions = layout->GetActionList();
-    if (m_layoutPointAction && !actions->IsEmpty() && actions->GetTail() == m_layoutPointAction)
+    if (m_layoutPointAction && !actions->IsEmpty() && actions->GetTail() == m_layoutPointAction.get())
         m_layoutPointAction = nullptr;
     return true;
 }

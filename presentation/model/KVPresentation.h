@@ -68,7 +68,7 @@ public:
     void ModifyStateFlags(uint32_t remove, uint32_t add) { m_stateFlags = (m_stateFlags & ~remove) | add; }
     uint32_t GetPlaybackColor() const { return m_playbackColor; }
     KVPresentationAspect* GetOwnAspect() const { return m_aspect.get(); }
-    KVPresentationPointAction* GetLayoutPointAction() const { return m_layoutPointAction; }
+    KVPresentationPointAction* GetLayoutPointAction() const { return m_layoutPointAction.get(); }
 
     // Properties.
     KVPresentationProperty& GetProperty(int index) { return m_properties[static_cast<size_t>(index)]; }
@@ -191,7 +191,8 @@ private:
     KVPresentationPlaybackPoint* m_playStart = nullptr;
     std::array<KVPresentationProperty, KVPresentationProperty::kCount> m_properties;
     KVRef<KVPresentationAspect> m_aspect;
-    KVPresentationPointAction* m_layoutPointAction = nullptr;
+    // Held, so that it stays valid when its layout lets go of it.
+    KVRef<KVPresentationPointAction> m_layoutPointAction;
     KVRef<KVPresentationLayout> m_presentationLayout;
     KVString m_actName;
     KVRef<KVPresentationLayoutList> m_layouts;

@@ -69,11 +69,11 @@ void KVPresentation::FixUpAfterLoad()
         if (!actions->IsEmpty()) {
             auto* last = static_cast<KVPresentationPointAction*>(actions->GetTail());
             if (m_options & kOptionMarkLayoutStart) {
-                m_layoutPointAction = last;
+                m_layoutPointAction.reset(last);
                 last->ModifyFlags(0, KVPresentationPointAction::kLayoutStart);
                 m_options &= ~kOptionMarkLayoutStart;
             } else if (last->GetFlags() & KVPresentationPointAction::kLayoutStart) {
-                m_layoutPointAction = last;
+                m_layoutPointAction.reset(last);
             }
         }
     }

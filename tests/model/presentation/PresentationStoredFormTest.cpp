@@ -136,6 +136,23 @@ TEST(PresentationStoredFormTest, TourSurvivesSaveAndLoad)
     EXPECT_TRUE(state->HasElement(tour.actor));
 }
 
+TEST(PresentationStoredFormTest, LoadMarksTheLayoutStartOnRequest)
+{
+    Tour tour = MakeTour();
+    tour.presentation->SetOptions(tour.presentation->GetOptions() | KVPresentation::kOptionMarkLayoutStart);
+    EXPECT_FALSE(tour.presentation->ShowsLayoutPoint());
+    std::unique_ptr<KVObject> object(LoadTagged(SaveTagged(tour.presentation.get())));
+    auto* loaded = dynamic_cast<KVPresentation*>(object.get());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetOptions() & KVPresentation::kOptionMarkLayoutStart, 0u);
+    ASSERT_NE(loaded->GetLayoutPointAction(), nullptr);
+    EXPECT_EQ(loaded->GetLayoutPointAction()->GetSequenceActionName(), u"KVAddSound");
+    EXPECT_TRUE(loaded->ShowsLayoutPoint());
+    // Saved again, the flag on the action keeps it the layout's start.
+    std::unique_ptr<KVObject> again(LoadTagged(SaveTagged(loaded)));
+    EXPECT_NE(static_cast<KVPresentation*>(again.get())->GetLayoutPointAction(), nullptr);
+}
+
 struct PlaybackCase {
     uint32_t version;
     bool readsAspect;
