@@ -1,0 +1,24 @@
+// An imported sound: one sound definition, with the five sound sequence actions.
+#pragma once
+
+#include "assets/base/KVOAsset.h"
+
+class KVOAssetSequenceAction;
+
+class KVOAssetSound : public KVOAsset {
+    KV_DECLARE_SERIAL(KVOAssetSound)
+public:
+    KVOAssetSound();
+
+    KVOAsset* GetSequenceActionsFolder() const { return m_sequenceActions; }
+    KVOAssetSequenceAction* AddSequenceAction(const KVString& name, uint32_t defaultDuration);
+
+    void SetName(const char16_t* name) override;
+    void Analyze() override;
+    void UpdateDetailsText() override;
+    void RefreshPreview() override;
+    void Serialize(KVArchive& ar) override;
+
+private:
+    KVOAsset* m_sequenceActions = nullptr;
+};
