@@ -210,6 +210,16 @@ void KVOAsset::LoadTypeName(uint32_t stringId)
     m_typeName.LoadString(stringId);
 }
 
+void KVOAsset::ReleaseScriptValues()
+{
+    m_designValues.Clear();
+    if (!m_children)
+        return;
+    for (KVPOSITION pos = m_children->GetHeadPosition(); pos;)
+        if (KVOAsset* child = m_children->GetNextAsset(pos))
+            child->ReleaseScriptValues();
+}
+
 void KVOAsset::MarkUsedDefinitions(KVRenderDictionary* dictionary)
 {
     if (!dictionary)

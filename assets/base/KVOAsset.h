@@ -84,6 +84,9 @@ public:
     void SetDesignMarker(void* marker) { m_designMarker = marker; }
 
     // ---- operations ----
+    // Lets go of the script values of this asset and every asset below it: they belong to the
+    // theme's inspection player, which must outlive them.
+    void ReleaseScriptValues();
     void MarkUsedDefinitions(KVRenderDictionary* dictionary);
     void UpdatePreview();
     void ReportProgress(const KVString& text);

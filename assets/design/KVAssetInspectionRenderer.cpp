@@ -73,7 +73,7 @@ bool KVAssetInspectionRenderer::LoadThemeMovie(KVRenderDictionary* dictionary, u
     KVRenderActionMovieClip* root = LoadDictionary(dictionary, 0);
     if (!root)
         return false;
-    Tick(GetElapsed(), false);
+    StepFrame();
     return true;
 }
 

@@ -50,6 +50,13 @@ public:
     void SetSoundMuted(bool muted) { m_soundMuted = muted; }
     bool IsSoundMuted() const { return m_soundMuted; }
     KVRect Tick(uint64_t now, bool draw = true) override;
+    // Restarts the clock and steps once, so that a frame is due whatever time passed before:
+    // what was just placed runs its first frame.
+    KVRect StepFrame(bool draw = false)
+    {
+        ResetClock(0);
+        return Tick(0, draw);
+    }
 
     // Stage bounds of a placed object in twips (unset when it shows nothing).
     KVRect GetStageBounds(KVRenderActionMovieClip* clip);

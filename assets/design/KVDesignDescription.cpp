@@ -72,7 +72,7 @@ bool KVOAssetDesignElement::ReadDescription(KVRenderActionMovieClip* given, bool
             return false;
     }
     SetBounds(KVRect());
-    renderer->Tick(renderer->GetElapsed(), false);
+    renderer->StepFrame();
 
     KVRenderActionObject* actor = renderer->GetActorObject();
     KVRenderActionObject* prototype = actor ? actor->GetProto() : nullptr;

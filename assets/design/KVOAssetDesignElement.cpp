@@ -120,7 +120,7 @@ void KVOAssetDesignElement::RefreshDesignValues(KVOAssetTheme* theme, int32_t so
             renderer->ResetStage();
             KVRef<KVRenderActionMovieClip> instance(renderer->PlaceDefinition(GetLinkageName()));
             if (instance) {
-                renderer->Tick(renderer->GetElapsed(), false);
+                renderer->StepFrame();
                 for (KVOAsset* folder : {m_sequenceActionsFolder, m_customActionsFolder}) {
                     if (!folder)
                         continue;

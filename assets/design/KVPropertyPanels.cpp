@@ -25,6 +25,23 @@ KVRenderActionObject* Member(KVRenderActionObject* object, const char16_t* name,
     return target && !target->IsUndefined() ? target : nullptr;
 }
 
+// Property values are often primitives, which take no members through the script's SetMember:
+// the stamps are written on the value's own member list.
+void Stamp(KVRenderActionObject& value, const KVString& name, const KVRenderActionObject& stamp)
+{
+    if (KVRenderActionVariable* member = value.FindMember(name))
+        member->GetValue() = stamp;
+    else
+        value.AddMember(name, stamp, 0);
+}
+
+// The stamp's value, or null.
+const KVRenderActionObject* StampOf(const KVRenderActionObject& value, const KVString& name)
+{
+    const KVRenderActionVariable* member = value.FindMember(name);
+    return member ? member->GetValue().Dereference() : nullptr;
+}
+
 KVRenderActionArray* AsArray(KVRenderActionObject* value)
 {
     return value && value->GetType() == kActionArray ? dynamic_cast<KVRenderActionArray*>(value) : nullptr;
@@ -107,9 +124,9 @@ void ReadEntry(KVRenderActionObject& entry, KVRenderActionObject& values, KVRend
     if (!member)
         return;
     KVRenderActionObject* stamped = member->GetValue().Dereference();
-    stamped->SetMember(kCommandID, KVRenderActionObject(commandId->AsInteger(8)), 0);
-    stamped->SetMember(kTitle, KVRenderActionObject(titleText), 0);
-    stamped->SetMember(kAffectsVisuals, KVRenderActionObject(affectsVisuals), 0);
+    Stamp(*stamped, kCommandID, KVRenderActionObject(commandId->AsInteger(8)));
+    Stamp(*stamped, kTitle, KVRenderActionObject(titleText));
+    Stamp(*stamped, kAffectsVisuals, KVRenderActionObject(affectsVisuals));
 }
 
 } // namespace
@@ -120,11 +137,11 @@ void ReadPropertyPanels(KVOAsset* asset, KVRenderActionObject* values, KVRenderA
         return;
     for (KVRenderActionVariable* member = values->GetFirstMember(); member; member = member->GetNext())
         if (KVRenderActionObject* value = member->GetValue().Dereference())
-            value->SetMember(kCommandID, KVRenderActionObject(-1), 0);
+            Stamp(*value, kCommandID, KVRenderActionObject(-1));
 
     KVRenderActionObject panelsHolder;
-    KVRenderActionArray* panels =
-        asset ? AsArray(Member(&asset->GetDesignValues(), u"KVPanels", panelsHolder)) : nullptr;
+    KVRenderActionObject* design = asset ? asset->GetDesignValues().Dereference() : nullptr;
+    KVRenderActionArray* panels = AsArray(Member(design, u"KVPanels", panelsHolder));
     if (panels) {
         for (int32_t p = 0; p < panels->GetCount(); ++p) {
             KVRenderActionObject* panelValue = panels->GetAt(p);
@@ -141,9 +158,9 @@ void ReadPropertyPanels(KVOAsset* asset, KVRenderActionObject* values, KVRenderA
 
     std::vector<KVString> stale;
     for (KVRenderActionVariable* member = values->GetFirstMember(); member; member = member->GetNext()) {
-        KVRenderActionObject* value = member->GetValue().Dereference();
-        KVRenderActionObject id;
-        if (value && value->GetMember(kCommandID, id) && id.Dereference()->AsInteger(8) < 0)
+        const KVRenderActionObject* value = member->GetValue().Dereference();
+        const KVRenderActionObject* id = value ? StampOf(*value, kCommandID) : nullptr;
+        if (id && id->AsInteger(8) < 0)
             stale.push_back(member->GetName());
     }
     for (const KVString& name : stale)

@@ -14,7 +14,7 @@ bool CaptureAssetThumbnail(KVOAsset& asset, const KVString& exportName)
     renderer->ResetStage();
     bool placed = renderer->PlaceDefinition(exportName) != nullptr;
     if (placed) {
-        renderer->Tick(renderer->GetElapsed(), true);
+        renderer->StepFrame(true);
         renderer->RedrawAll();
         asset.GetThumbnail().CopyFrom(renderer->GetRasterizer().GetOutput());
     }

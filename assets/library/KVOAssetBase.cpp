@@ -28,6 +28,8 @@ KVOAssetBase::KVOAssetBase()
 
 KVOAssetBase::~KVOAssetBase()
 {
+    // The players own the script objects the design values refer to.
+    ReleaseScriptValues();
     m_previewRenderer.reset();
     m_secondRenderer.reset();
     m_inspectionRenderer.reset();

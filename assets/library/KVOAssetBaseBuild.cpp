@@ -43,7 +43,7 @@ int32_t KVOAssetBase::ClassifyDefinition(KVRenderDictionary* dictionary, const K
         if (!clip)
             return kNoAsset;
         KVRef<KVRenderActionMovieClip> hold(clip);
-        renderer->Tick(renderer->GetElapsed(), false);
+        renderer->StepFrame();
         KVRenderActionObject value;
         bool actor = true;
         for (const char16_t* member : {u"KVAddActor", u"KVRemoveActor", u"KVPreview"})

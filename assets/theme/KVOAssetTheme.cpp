@@ -47,6 +47,8 @@ KVOAssetTheme::KVOAssetTheme() : m_blob1(new KVOAssetSourceBlob), m_blob2(new KV
 
 KVOAssetTheme::~KVOAssetTheme()
 {
+    if (m_presentationAsset)
+        m_presentationAsset->ReleaseScriptValues();
     for (auto* blob : {m_blob1.get(), m_blob2.get()})
         if (blob)
             blob->RemoveListener(this);
