@@ -68,7 +68,8 @@ bool KVAssetInspectionRenderer::LoadThemeMovie(KVRenderDictionary* dictionary, u
     (void)frameRate;
     ResetStage();
     m_theme.reset(dictionary);
-    if (!dictionary)
+    // A dictionary without a movie has nothing to play (and the player would give it a root).
+    if (!dictionary || !dictionary->GetRoot())
         return false;
     KVRenderActionMovieClip* root = LoadDictionary(dictionary, 0);
     if (!root)

@@ -147,9 +147,9 @@ void KVOAssetBase::UpdateNextSourceID()
             auto* source = dynamic_cast<KVOAssetSource*>(folder->GetChildren().GetNextAsset(pos));
             if (!source)
                 continue;
-            const uint32_t id = static_cast<uint32_t>(source->GetSourceId());
-            if (id < kFirstDocumentSourceId)
+            if (!source->IsUserSource())
                 continue;
+            const uint32_t id = static_cast<uint32_t>(source->GetSourceId());
             m_sourceMap->SetAt(id, source);
             if (m_nextSourceId < id)
                 m_nextSourceId = id;

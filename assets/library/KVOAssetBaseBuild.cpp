@@ -201,6 +201,9 @@ bool KVOAssetBase::ReleaseSourceUse(KVOAsset* asset)
             owner->RemoveChild(asset);
         asset->RemoveExports(m_dictionary.get());
         m_dictionary->RemoveName(name);
+        // Out of the tree the asset may outlive the players its script values belong to (an undo
+        // step keeps it); its design values are read again when it comes back.
+        asset->ReleaseScriptValues();
     }
     return true;
 }

@@ -221,7 +221,7 @@ void KVOAssetBase::RemoveSourceNow(KVOAssetSource* source)
 
 bool KVOAssetBase::RemoveSource(KVOAssetSource* source, KVString* message)
 {
-    if (!source || static_cast<uint32_t>(source->GetSourceId()) < kFirstDocumentSourceId)
+    if (!source || !source->IsUserSource())
         return false;
     KVStringList dependents;
     source->CollectDependents(dependents);
@@ -252,7 +252,7 @@ int KVOAssetBase::RemoveSources(const std::vector<KVOAssetSource*>& sources, KVS
     NotifyChange(kSourceRemoveBegin, 0);
     RecordDWordChange(0, kSourceRemoveBegin);
     for (KVOAssetSource* source : sources) {
-        if (!source || static_cast<uint32_t>(source->GetSourceId()) < kFirstDocumentSourceId)
+        if (!source || !source->IsUserSource())
             continue;
         KVStringList dependents;
         source->CollectDependents(dependents);

@@ -15,23 +15,19 @@ KVRenderBitmapDef* CreateBitmapDefinition(int32_t id, KVRenderDictionary* dictio
     if (!picture.IsValid() || picture.GetWidth() <= 0 || picture.GetHeight() <= 0 || picture.GetWidth() > 0xFFFF ||
         picture.GetHeight() > 0xFFFF)
         return nullptr;
-    KVMemoryDIB converted;
-    const KVMemoryDIB* source = &picture;
-    if (picture.GetBitCount() != 32) {
-        if (!converted.Create(picture.GetWidth(), picture.GetHeight(), 32) || !converted.BitBlt(picture, 0, 0))
-            return nullptr;
-        converted.SetAlpha(0xFF);
-        source = &converted;
-    }
-    const int32_t width = source->GetWidth();
-    const int32_t height = source->GetHeight();
+    const int depth = picture.GetBitCount();
+    if (depth != 24 && depth != 32)
+        return nullptr;
+    const size_t step = depth / 8;
+    const int32_t width = picture.GetWidth();
+    const int32_t height = picture.GetHeight();
     std::vector<uint8_t> argb;
     argb.reserve(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     for (int32_t y = 0; y < height; ++y) {
-        const uint8_t* row = source->GetScanLine(y);
+        const uint8_t* row = picture.GetScanLine(y);
         for (int32_t x = 0; x < width; ++x) {
-            const uint8_t* p = row + static_cast<size_t>(x) * 4;
-            const uint32_t a = p[3];
+            const uint8_t* p = row + static_cast<size_t>(x) * step;
+            const uint32_t a = step == 4 ? p[3] : 255;
             argb.push_back(static_cast<uint8_t>(a));
             argb.push_back(static_cast<uint8_t>((p[2] * a + 127) / 255));
             argb.push_back(static_cast<uint8_t>((p[1] * a + 127) / 255));

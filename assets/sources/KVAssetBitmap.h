@@ -7,6 +7,6 @@ class KVMemoryDIB;
 class KVRenderBitmapDef;
 class KVRenderDictionary;
 
-// A new bitmap definition (undo not yet enabled) holding the picture's pixels, or null when the
-// picture has no pixels. Pictures of other depths are converted to 32 bits first.
+// A new bitmap definition (undo not yet enabled) holding the pixels of a 24- or 32-bit picture;
+// null for another depth or a picture without pixels.
 KVRenderBitmapDef* CreateBitmapDefinition(int32_t id, KVRenderDictionary* dictionary, const KVMemoryDIB& picture);

@@ -31,7 +31,8 @@ public:
     KVUndoMapDWORDToDWORD& GetDependencyMap() const { return *m_dependencies; }
     KVUndoMapStringToUndoObject& GetMadeAssets() const { return *m_madeAssets; }
     int32_t GetProgress() const { return m_progress; }
-    bool IsUserSource() const { return static_cast<uint32_t>(GetSourceId()) >= 0x8000000; }
+    // A source imported into a tour (an id of the document range; -1 is no id at all).
+    bool IsUserSource() const { return GetSourceId() >= 0x8000000; }
 
     virtual bool IsBusy() { return false; }
     // "%s.%u" of the text and the number as the file name, then as Import.

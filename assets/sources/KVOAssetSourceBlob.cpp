@@ -76,8 +76,9 @@ void KVOAssetSourceBlob::SetFromFile(const KVString& path)
     KVUndoForcer separate;
     SetFilePath(path);
     UpdateFileStatus();
+    // The theme's own blobs keep no file status, so the file itself says how much there is.
     std::vector<uint8_t> bytes;
-    if (GetFileStatus().GetSize() > 0 && ReadSourceFile(GetNativePath(), bytes))
+    if (ReadSourceFile(GetNativePath(), bytes) && !bytes.empty())
         SetData(bytes.data(), bytes.size());
 }
 

@@ -143,7 +143,7 @@ bool KVOAssetTheme::HasBusySources()
 
 bool KVOAssetTheme::ReimportSource(KVOAssetSource* source)
 {
-    if (!source || static_cast<uint32_t>(source->GetSourceId()) >= kFirstDocumentSourceId)
+    if (!source || source->IsUserSource())
         return false;
     NotifyChange(kSourceUpdateBegin, KVChangeArgOf(source));
     if (auto* movie = dynamic_cast<KVOAssetSourceSWF*>(source))
@@ -210,7 +210,7 @@ void KVOAssetTheme::UpdateNextSourceID()
         uint32_t next = GetNextSourceId();
         for (KVPOSITION pos = m_ownSourceFolder->GetChildren().GetHeadPosition(); pos;) {
             auto* source = dynamic_cast<KVOAssetSource*>(m_ownSourceFolder->GetChildren().GetNextAsset(pos));
-            if (!source || static_cast<uint32_t>(source->GetSourceId()) < kFirstDocumentSourceId)
+            if (!source || !source->IsUserSource())
                 continue;
             GetSourceMap().SetAt(static_cast<uint32_t>(source->GetSourceId()), source);
             next = std::max(next, static_cast<uint32_t>(source->GetSourceId()));

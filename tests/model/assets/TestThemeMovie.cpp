@@ -176,6 +176,18 @@ private:
 
 } // namespace
 
+KVRef<KVRenderDictionary> BuildThemeRootMovie()
+{
+    kvtools::As2CompiledScript root;
+    root.frameActions = Compile("root.as", kRootScript);
+    kvtools::As2MovieOptions options;
+    options.fps = 20;
+    std::string error;
+    KVRef<KVRenderDictionary> dictionary = kvtools::As2BuildMovie(root, options, error);
+    EXPECT_TRUE(dictionary) << error;
+    return dictionary;
+}
+
 KVRef<KVRenderDictionary> BuildTestThemeMovie()
 {
     kvtools::As2CompiledScript root;

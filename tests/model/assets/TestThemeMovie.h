@@ -21,5 +21,8 @@ inline constexpr const char16_t* kLogo = u"Logo";
 
 // Builds the movie; fails the test (and gives null) when a script does not compile.
 KVRef<KVRenderDictionary> BuildTestThemeMovie();
+// The root timeline alone: it registers the actor classes by their export names, so that actors
+// imported later from other movies find them.
+KVRef<KVRenderDictionary> BuildThemeRootMovie();
 
 } // namespace kvtest

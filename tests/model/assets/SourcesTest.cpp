@@ -1,0 +1,290 @@
+// Source assets: image import through the image library with its size cap, movie import and its
+// shared names, file status, file-data buffers and the stored versions of a source.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/time.h>
+
+#include "assets/base/KVAssetCodes.h"
+#include "assets/base/KVOAssetList.h"
+#include "assets/design/KVOAssetDesignElement.h"
+#include "assets/kinds/KVOAssetImage.h"
+#include "assets/kinds/KVOAssetSequenceAction.h"
+#include "assets/sources/KVOAssetSourceBlob.h"
+#include "assets/sources/KVOAssetSourceImage.h"
+#include "assets/sources/KVOAssetSourceSWF.h"
+#include "assets/theme/KVOAssetPresentation.h"
+#include "assets/theme/KVOAssetTheme.h"
+#include "core/pixels/KVMemoryDIB.h"
+#include "core/util/KVStoredPath.h"
+#include "swf/io/KVRenderSWFFilter.h"
+#include "tests/model/assets/AssetTestSupport.h"
+#include "tests/model/assets/TestThemeMovie.h"
+#include "tests/support/ArchiveBytes.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using namespace kvasset;
+using kvtest::Bytes;
+using kvtest::StoredBytes;
+
+KVString Native(const std::filesystem::path& path)
+{
+    return KVString::FromUtf8(path.string());
+}
+
+void WritePicture(const std::filesystem::path& path, int32_t width, int32_t height)
+{
+    KVMemoryDIB picture;
+    ASSERT_TRUE(picture.Create(width, height, 32));
+    picture.Fill(0xFF2040C0);
+    ASSERT_TRUE(picture.SaveToFile(Native(path), u"PNG", false));
+}
+
+void WriteText(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A theme bound to a file in the folder, with a presentation asset for the user's media.
+class SourcesTest : public kvtest::AssetTest {
+protected:
+    void SetUp() override
+    {
+        AssetTest::SetUp();
+        // The theme's own movie: the root timeline that registers the actor classes.
+        KVRef<KVRenderDictionary> root = kvtest::BuildThemeRootMovie();
+        ASSERT_TRUE(root);
+        const Bytes stream = kvtest::StoreBytes([&](KVArchive& ar) {
+            root->Serialize(ar);
+            ar.WriteDWord(0xFFFFFFFF);
+            ar.WriteDWord(kvtest::kThemeFrameRate);
+        });
+        m_theme.reset(new KVOAssetTheme);
+        m_theme->EnableUndo();
+        KVUndoSuppressor quiet;
+        kvtest::LoadBytes(stream, [&](KVArchive& ar) { m_theme->LoadThemeStream(ar); });
+        m_theme->SetBasePath(ToStoredPath((m_folder / "tour.kvos").string()));
+        m_set.reset(new KVOAssetPresentation);
+        m_set->EnableUndo();
+        m_theme->SetPresentationAsset(m_set.get());
+    }
+
+    bool Import(const std::filesystem::path& path, KVString* message = nullptr)
+    {
+        return m_theme->ManageSources(Native(path), 1, message);
+    }
+
+    KVOAssetSource* SourceNamed(const char16_t* name)
+    {
+        return dynamic_cast<KVOAssetSource*>(m_set->GetSourceFolder()->FindDescendant(name));
+    }
+
+    kvtest::TempDir m_folder;
+    KVRef<KVOAssetTheme> m_theme;
+    KVRef<KVOAssetPresentation> m_set;
+};
+
+TEST_F(SourcesTest, PicturesLargerThanTheCapAreScaledToFitIt)
+{
+    struct Case {
+        int32_t width, height;
+        int32_t wantWidth, wantHeight;
+    };
+    const Case cases[] = {
+        {4000, 1000, 3200, 800}, {1000, 4000, 800, 3200}, {3200, 24, 3200, 24}, {24, 3201, 24, 3200}, {640, 480, 640, 480},
+    };
+    for (const Case& c : cases) {
+        auto picture = std::make_unique<KVMemoryDIB>();
+        ASSERT_TRUE(picture->Create(c.width, c.height, 32));
+        auto fitted = KVOAssetSourceImage::FitToLimit(std::move(picture));
+        ASSERT_NE(fitted, nullptr);
+        EXPECT_EQ(fitted->GetWidth(), c.wantWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(fitted->GetHeight(), c.wantHeight) << c.width << "x" << c.height;
+    }
+}
+
+TEST_F(SourcesTest, AnImportedPictureBecomesASourceAndAnImageAsset)
+{
+    WritePicture(m_folder / "harbour.png", 640, 480);
+    KVString message;
+    ASSERT_TRUE(Import(m_folder / "harbour.png", &message)) << message.ToUtf8();
+    KVOAssetSource* source = SourceNamed(u"harbour.png");
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->GetFileName(), u".\\harbour.png");
+    EXPECT_GE(static_cast<uint32_t>(source->GetSourceId()), kFirstDocumentSourceId);
+    EXPECT_EQ(source->GetFileStatus().GetSize(), static_cast<int32_t>(std::filesystem::file_size(m_folder / "harbour.png")));
+    auto* image = dynamic_cast<KVOAssetImage*>(m_theme->FindDescendantByName(u"harbour.png"));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetDetails(), u"Width: \t\t\t\t640\nHeight:\t\t\t\t480\nBits Per Pixel:\t\t32");
+    EXPECT_EQ(image->GetBounds(), KVRect(-6400, -4800, 6400, 4800));
+    EXPECT_EQ(image->GetSourceId(), source->GetSourceId());
+    EXPECT_EQ(image->GetUseCount(), 1u);
+
+    EXPECT_FALSE(Import(m_folder / "harbour.png", &message)) << "the same file twice";
+    EXPECT_NE(message.Find(u"is already included in the current Theme"), -1);
+    EXPECT_EQ(m_set->GetSourceFolder()->GetChildren().GetCount(), 1);
+}
+
+TEST_F(SourcesTest, FilesThatAreNoRasterPictureAreRefused)
+{
+    const std::pair<const char*, std::string> files[] = {
+        {"drawing.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>"},
+        {"page.pdf", "%PDF-1.4\n1 0 obj << >> endobj\ntrailer << >>\n%%EOF\n"},
+        {"notes.png", "not a picture at all"},
+        {"empty.jpg", ""},
+    };
+    for (const auto& [name, text] : files) {
+        WriteText(m_folder / name, text);
+        EXPECT_FALSE(KVOAssetSourceImage::IsImageFile(Native(m_folder / name))) << name;
+        EXPECT_FALSE(Import(m_folder / name)) << name;
+    }
+    EXPECT_TRUE(m_set->GetSourceFolder()->GetChildren().IsEmpty()) << "a refused import leaves nothing";
+}
+
+TEST_F(SourcesTest, MovieFilesAreRecognisedByTheirLastExtension)
+{
+    const std::pair<const char16_t*, bool> cases[] = {
+        {u"intro.swf", true}, {u"INTRO.SWF", true}, {u"a.b.Swf", true}, {u"intro.swf.bak", false}, {u"swf", false},
+        {u"intro.swfx", false},
+    };
+    for (const auto& [path, movie] : cases)
+        EXPECT_EQ(KVOAssetSourceSWF::IsSWFFile(path), movie) << KVString(path).ToUtf8();
+}
+
+TEST_F(SourcesTest, AnImportedMovieBringsItsActorsAndSharedNamesKeepTheirSources)
+{
+    KVRef<KVRenderDictionary> movie = kvtest::BuildTestThemeMovie();
+    ASSERT_TRUE(movie);
+    KVRenderSWFFilter writer;
+    writer.SaveFile(Native(m_folder / "design.swf"), movie.get(), 0xFFFFFFFF, KVRect(0, 0, 16000, 12000),
+                    kvtest::kThemeFrameRate, true, false);
+    std::filesystem::copy_file(m_folder / "design.swf", m_folder / "again.swf");
+
+    KVString message;
+    ASSERT_TRUE(Import(m_folder / "design.swf", &message)) << message.ToUtf8();
+    auto* first = dynamic_cast<KVOAssetSourceSWF*>(SourceNamed(u"design.swf"));
+    ASSERT_NE(first, nullptr);
+    auto* picture = dynamic_cast<KVOAssetDesignElement*>(m_theme->FindDescendantByName(kvtest::kPictureActor));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetSourceId(), first->GetSourceId());
+    ASSERT_NE(picture->FindSequenceAction(u"KVAddActor"), nullptr);
+    EXPECT_EQ(picture->FindSequenceAction(u"KVAddActor")->GetDefaultDuration(), 260u);
+    KVOAsset* shared = picture;
+    EXPECT_EQ(shared->GetUseCount(), 1u);
+
+    // The same names again from a second movie: the assets are shared, the first source is
+    // now depended on.
+    ASSERT_TRUE(Import(m_folder / "again.swf", &message)) << message.ToUtf8();
+    auto* second = dynamic_cast<KVOAssetSourceSWF*>(SourceNamed(u"again.swf"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(m_theme->FindDescendantByName(kvtest::kPictureActor), shared);
+    EXPECT_EQ(shared->GetUseCount(), 2u);
+
+    EXPECT_FALSE(m_theme->RemoveSource(first, &message));
+    EXPECT_NE(message.Find(u"cannot be removed at this time"), -1);
+    EXPECT_NE(SourceNamed(u"design.swf"), nullptr);
+
+    ASSERT_TRUE(m_theme->RemoveSource(second, &message));
+    EXPECT_EQ(SourceNamed(u"again.swf"), nullptr);
+    EXPECT_EQ(m_theme->FindDescendantByName(kvtest::kPictureActor), shared) << "still provided by the first movie";
+    EXPECT_EQ(shared->GetUseCount(), 1u);
+
+    ASSERT_TRUE(m_theme->RemoveSource(first, &message)) << "nothing depends on it any more";
+    EXPECT_EQ(m_theme->FindDescendantByName(kvtest::kPictureActor), nullptr);
+    EXPECT_EQ(m_theme->GetDictionary()->LookupName(kvtest::kPictureActor), nullptr);
+}
+
+TEST_F(SourcesTest, AFileCountsAsChangedWhenItIsNewerOrLarger)
+{
+    WritePicture(m_folder / "pic.png", 32, 32);
+    ASSERT_TRUE(Import(m_folder / "pic.png"));
+    KVOAssetSource* source = SourceNamed(u"pic.png");
+    ASSERT_NE(source, nullptr);
+    const auto path = m_folder / "pic.png";
+    auto setTime = [&](time_t seconds) {
+        struct timeval times[2] = {{seconds, 0}, {seconds, 0}};
+        ASSERT_EQ(utimes(path.c_str(), times), 0);
+    };
+    const time_t recorded = static_cast<time_t>(source->GetFileStatus().GetModificationTime());
+    EXPECT_FALSE(source->IsFileChanged());
+    setTime(recorded - 100);
+    EXPECT_FALSE(source->IsFileChanged()) << "older and the same size";
+    setTime(recorded + 100);
+    EXPECT_TRUE(source->IsFileChanged()) << "newer";
+    WritePicture(path, 64, 64);
+    setTime(recorded - 100);
+    EXPECT_TRUE(source->IsFileChanged()) << "larger";
+    std::filesystem::remove(path);
+    EXPECT_FALSE(source->IsFileChanged()) << "unreadable counts as unchanged";
+    EXPECT_FALSE(m_theme->GetBlob(0)->IsFileChanged()) << "theme sources never change";
+}
+
+TEST_F(SourcesTest, FileDataBuffersAreUndoableAndNeverStored)
+{
+    KVOAssetSourceBlob* blob = m_theme->GetBlob(0);
+    BeginUndoGroup(u"clear");
+    blob->Clear();
+    EndUndoGroup();
+    EXPECT_EQ(m_undoStack.GetCount(), 0) << "nothing to clear records nothing";
+
+    WriteText(m_folder / "data.bin", "payload bytes");
+    BeginUndoGroup(u"set");
+    blob->SetFromFile(Native(m_folder / "data.bin"));
+    EndUndoGroup();
+    EXPECT_EQ(std::string(blob->GetData().begin(), blob->GetData().end()), "payload bytes");
+    BeginUndoGroup(u"clear");
+    blob->Clear();
+    EndUndoGroup();
+    EXPECT_TRUE(blob->GetData().empty());
+    ASSERT_TRUE(UndoLastAction());
+    EXPECT_EQ(std::string(blob->GetData().begin(), blob->GetData().end()), "payload bytes");
+
+    const Bytes stored = kvtest::StoreBytes([&](KVArchive& ar) { blob->Serialize(ar); });
+    KVRef<KVOAssetSourceBlob> back(new KVOAssetSourceBlob);
+    back->EnableUndo();
+    kvtest::LoadBytes(stored, [&](KVArchive& ar) { back->Serialize(ar); });
+    EXPECT_TRUE(back->GetData().empty()) << "the owner reloads the bytes";
+    EXPECT_EQ(back->GetFileName(), blob->GetFileName());
+}
+
+TEST_F(SourcesTest, OlderSourceVersionsLoad)
+{
+    auto source = [](uint32_t version) {
+        StoredBytes out;
+        out.U32(version);
+        out.U32(3).Named(u"pic.png").U32(1).I32(kKindSource).UnsetRect().Str(u"Image").Str(u"pic.png").I32(0x8000002);
+        out.EmptySurface().U32(0).UndefinedValue().EmptyCollection().Str(u"No Details").Str(u"");
+        out.Str(u".\\pic.png");
+        for (int i = 0; i < 48; ++i)
+            out.U8(static_cast<uint8_t>(i));
+        if (version == 1)
+            out.U32(1).U16(1).Str(u"dropped");
+        out.EmptyCollection();
+        if (version == 3)
+            out.U32(1).U16(1).U32(0x8000009).U32(0x8000002);
+        return out.Get();
+    };
+    for (uint32_t version : {1u, 2u, 3u}) {
+        KVRef<KVOAssetSource> loaded(new KVOAssetSource);
+        loaded->EnableUndo();
+        EXPECT_EQ(kvtest::LoadBytesUnread(source(version), [&](KVArchive& ar) { loaded->Serialize(ar); }), 0u);
+        EXPECT_EQ(loaded->GetFileName(), u".\\pic.png");
+        EXPECT_EQ(loaded->GetFileStatus().bytes[47], 47);
+        EXPECT_TRUE(loaded->GetLinkageName().IsEmpty()) << "emptied on load";
+        EXPECT_EQ(loaded->GetProgress(), 100);
+        EXPECT_EQ(loaded->GetDependencyMap().GetCount(), version == 3 ? 1 : 0);
+        if (version == 3) {
+            Bytes want = source(3);
+            // Stored again, the linkage name is the emptied one.
+            KVRef<KVOAssetSource> copy(new KVOAssetSource);
+            copy->EnableUndo();
+            const Bytes again = kvtest::StoreBytes([&](KVArchive& ar) { loaded->Serialize(ar); });
+            kvtest::LoadBytes(again, [&](KVArchive& ar) { copy->Serialize(ar); });
+            EXPECT_EQ(copy->GetDependencyMap().GetCount(), 1);
+        }
+    }
+}
+
+} // namespace
