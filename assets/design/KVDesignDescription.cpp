@@ -186,6 +186,10 @@ bool KVOAssetDesignElement::AnalyzeAction(KVRenderActionMovieClip* instance, con
     renderer->Tick(time, false);
     for (;;) {
         UnionBounds(bounds, renderer->GetStageBounds(instance));
+        // A step whose scripts used up the player's whole action budget is a runaway script:
+        // the analysis ends there (the charge is undone by the next step's fresh budget).
+        if (!runtime.ChargeAction())
+            break;
         if (m_actionFinished || time > kAnalysisLimit) {
             renderer->Tick(time + 1000, false);
             UnionBounds(bounds, renderer->GetStageBounds(instance));

@@ -7,9 +7,11 @@
 
 #include "assets/base/KVAssetCodes.h"
 #include "assets/base/KVOAssetList.h"
+#include "assets/design/KVAssetInspectionRenderer.h"
 #include "assets/design/KVOAssetDesignElement.h"
 #include "assets/kinds/KVOAssetImage.h"
 #include "assets/kinds/KVOAssetSequenceAction.h"
+#include "assets/sources/KVAssetBitmap.h"
 #include "assets/sources/KVOAssetSourceBlob.h"
 #include "assets/sources/KVOAssetSourceImage.h"
 #include "assets/sources/KVOAssetSourceSWF.h"
@@ -17,6 +19,7 @@
 #include "assets/theme/KVOAssetTheme.h"
 #include "core/pixels/KVMemoryDIB.h"
 #include "core/util/KVStoredPath.h"
+#include "swf/bitmap/KVRenderBitmapDef.h"
 #include "swf/io/KVRenderSWFFilter.h"
 #include "tests/model/assets/AssetTestSupport.h"
 #include "tests/model/assets/TestThemeMovie.h"
@@ -127,6 +130,54 @@ TEST_F(SourcesTest, AnImportedPictureBecomesASourceAndAnImageAsset)
     EXPECT_EQ(m_set->GetSourceFolder()->GetChildren().GetCount(), 1);
 }
 
+TEST_F(SourcesTest, UpdatingAChangedPictureKeepsTheIdsAndRebuildsItsCopies)
+{
+    WritePicture(m_folder / "pic.png", 64, 32);
+    ASSERT_TRUE(Import(m_folder / "pic.png"));
+    auto* image = dynamic_cast<KVOAssetImage*>(m_theme->FindDescendantByName(u"pic.png"));
+    ASSERT_NE(image, nullptr);
+    KVRenderDictionary* dictionary = m_theme->GetDictionary();
+    int32_t mainId = -1;
+    ASSERT_TRUE(dictionary->LookupNameId(u"pic.png", mainId));
+    // A fitted copy made for publishing, named after the picture between double underscores.
+    KVMemoryDIB small;
+    ASSERT_TRUE(small.Create(16, 8, 32));
+    const int32_t copyId = dictionary->FindFreeHighId();
+    KVRenderBitmapDef* copy = CreateBitmapDefinition(copyId, dictionary, small);
+    copy->EnableUndo();
+    dictionary->SetAt(copyId, copy);
+    dictionary->SetName(u"__pic.png__small__", copyId);
+
+    WritePicture(m_folder / "pic.png", 128, 64);
+    ASSERT_TRUE(m_theme->UpdateFromSource(image, true));
+    auto* main = dynamic_cast<KVRenderBitmapDef*>(dictionary->LookupName(u"pic.png"));
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->GetCharacterId(), mainId);
+    ASSERT_NE(main->GetBitmap(), nullptr);
+    EXPECT_EQ(main->GetBitmap()->GetWidth(), 128);
+    auto* rebuilt = dynamic_cast<KVRenderBitmapDef*>(dictionary->LookupName(u"__pic.png__small__"));
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_NE(rebuilt, copy);
+    EXPECT_EQ(rebuilt->GetCharacterId(), copyId);
+    ASSERT_NE(rebuilt->GetBitmap(), nullptr);
+    EXPECT_EQ(rebuilt->GetBitmap()->GetWidth(), 16) << "each copy keeps its own size";
+    EXPECT_TRUE(rebuilt->HasDefinitionFlag(KVRenderDefinition::kExported));
+    EXPECT_EQ(image->GetDetails(), u"Width: \t\t\t\t128\nHeight:\t\t\t\t64\nBits Per Pixel:\t\t32");
+}
+
+TEST_F(SourcesTest, MovingTheDocumentKeepsTheSourcesPointingAtTheirFiles)
+{
+    WritePicture(m_folder / "pic.png", 8, 8);
+    ASSERT_TRUE(Import(m_folder / "pic.png"));
+    KVOAssetSource* source = SourceNamed(u"pic.png");
+    ASSERT_NE(source, nullptr);
+    const KVString before = source->GetAbsolutePath();
+    std::filesystem::create_directory(m_folder / "saved");
+    m_theme->RebaseSourcePaths(ToStoredPath((m_folder / "saved" / "tour.kvos").string()));
+    EXPECT_EQ(source->GetFileName(), u"..\\pic.png");
+    EXPECT_EQ(source->GetAbsolutePath(), before);
+}
+
 TEST_F(SourcesTest, FilesThatAreNoRasterPictureAreRefused)
 {
     const std::pair<const char*, std::string> files[] = {
@@ -194,6 +245,23 @@ TEST_F(SourcesTest, AnImportedMovieBringsItsActorsAndSharedNamesKeepTheirSources
     ASSERT_TRUE(m_theme->RemoveSource(first, &message)) << "nothing depends on it any more";
     EXPECT_EQ(m_theme->FindDescendantByName(kvtest::kPictureActor), nullptr);
     EXPECT_EQ(m_theme->GetDictionary()->LookupName(kvtest::kPictureActor), nullptr);
+}
+
+TEST_F(SourcesTest, AnImportedMovieRunsWithoutHostAndItsRunawayActionEnds)
+{
+    KVRef<KVRenderDictionary> movie = kvtest::BuildRunawayMovie();
+    ASSERT_TRUE(movie);
+    KVRenderSWFFilter writer;
+    writer.SaveFile(Native(m_folder / "runaway.swf"), movie.get(), 0xFFFFFFFF, KVRect(0, 0, 8000, 6000),
+                    kvtest::kThemeFrameRate, false, false);
+    KVString message;
+    ASSERT_TRUE(Import(m_folder / "runaway.swf", &message)) << message.ToUtf8();
+    auto* actor = dynamic_cast<KVOAssetDesignElement*>(m_theme->FindDescendantByName(kvtest::kRunawayActor));
+    ASSERT_NE(actor, nullptr) << "the actor is still classified";
+    EXPECT_EQ(actor->FindSequenceAction(u"KVAddActor"), nullptr) << "the runaway action never ended";
+    EXPECT_EQ(actor->FindSequenceAction(u"KVRemoveActor"), nullptr) << "the loop goes on in every later action";
+    // The request for another movie reached no host: only the theme's own level plays.
+    EXPECT_EQ(m_theme->GetInspectionRenderer()->GetMovie(3), nullptr);
 }
 
 TEST_F(SourcesTest, AFileCountsAsChangedWhenItIsNewerOrLarger)

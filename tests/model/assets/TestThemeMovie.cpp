@@ -87,6 +87,16 @@ this.KVPreview = function(vars, jump) { this.KVSequenceCallback(-1, vars); };
 this.KVRemoveActor = function(vars, jump) { this.KVSequenceCallback(-1, vars); };
 )";
 
+constexpr const char* kRunawayScript = R"(
+this.KVAddActor = function(vars, jump) {
+    getURL("http://example.invalid/", "_blank");
+    loadMovieNum("http://example.invalid/other.swf", 3);
+    this.onEnterFrame = function() { while (true) {} };
+};
+this.KVPreview = function(vars, jump) { this.KVSequenceCallback(-1, vars); };
+this.KVRemoveActor = function(vars, jump) { this.KVSequenceCallback(-1, vars); };
+)";
+
 std::vector<uint8_t> Compile(const char* name, const char* source)
 {
     kvtools::As2CompiledScript script;
@@ -175,6 +185,24 @@ private:
 };
 
 } // namespace
+
+KVRef<KVRenderDictionary> BuildRunawayMovie()
+{
+    kvtools::As2MovieOptions options;
+    options.fps = 20;
+    std::string error;
+    KVRef<KVRenderDictionary> dictionary = kvtools::As2BuildMovie(kvtools::As2CompiledScript(), options, error);
+    EXPECT_TRUE(dictionary) << error;
+    if (!dictionary)
+        return dictionary;
+    Builder build(dictionary.get());
+    KVRenderSpriteDef* actor = build.Sprite(1, kRunawayActor);
+    Builder::Place(actor, 0, build.Square(400), 1, nullptr);
+    Builder::Script(actor, Compile("runaway.as", kRunawayScript));
+    // On the movie's own timeline too, so that the movie file carries it.
+    Builder::Place(dictionary->GetRoot(), 0, actor->GetCharacterId(), 1, u"mRunaway");
+    return dictionary;
+}
 
 KVRef<KVRenderDictionary> BuildThemeRootMovie()
 {

@@ -21,6 +21,10 @@ inline constexpr const char16_t* kLogo = u"Logo";
 
 // Builds the movie; fails the test (and gives null) when a script does not compile.
 KVRef<KVRenderDictionary> BuildTestThemeMovie();
+// A movie whose actor asks the host for a web page and another movie and then loops forever.
+inline constexpr const char16_t* kRunawayActor = u"RunawayActor";
+KVRef<KVRenderDictionary> BuildRunawayMovie();
+
 // The root timeline alone: it registers the actor classes by their export names, so that actors
 // imported later from other movies find them.
 KVRef<KVRenderDictionary> BuildThemeRootMovie();
