@@ -13,6 +13,7 @@
 #include "core/undo/KVUndoMapStringToUndoObject.h"
 
 class KVAssetInspectionRenderer;
+class KVFont;
 class KVMemoryDIB;
 class KVOAssetImage;
 class KVOAssetSource;
@@ -90,6 +91,9 @@ public:
     bool ReleaseSourceUse(KVOAsset* asset);
     void RebuildFontFamilies();
     KVRenderFontDef* FindFontDefinition(const KVString& fontName);
+    // A font definition made from an installed face, entered under a unique name with its font
+    // asset; null when no unique name is left or the face cannot be read.
+    KVRenderFontDef* AddFont(const KVString& fontName, const KVFont& face);
 
     // ---- sources ----
     // Imports a media file as a source; false with the user's message (may be empty) on failure.

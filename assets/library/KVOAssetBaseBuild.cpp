@@ -22,6 +22,8 @@
 #include "swf/tags/KVRenderFontDef.h"
 #include "swf/tags/KVRenderSoundDef.h"
 #include "swf/tags/KVRenderVideoStreamDef.h"
+#include "swf/text/KVSystemFontDef.h"
+#include "core/undo/KVUndoManager.h"
 
 using namespace kvasset;
 
@@ -249,4 +251,36 @@ KVRenderFontDef* KVOAssetBase::FindFontDefinition(const KVString& fontName)
 {
     auto* font = dynamic_cast<KVRenderFontDef*>(m_dictionary->LookupName(fontName));
     return font && font->GetFontName() == fontName ? font : nullptr;
+}
+
+KVRenderFontDef* KVOAssetBase::AddFont(const KVString& fontName, const KVFont& face)
+{
+    KVString format;
+    format.LoadString(kStrAddFont);
+    KVString groupName;
+    groupName.Format(format.GetString(), fontName.GetString());
+    KVUndoGroup group(groupName);
+    const int32_t sourceId = static_cast<int32_t>(m_nextThemeSourceId++);
+    const KVString name = UniqueAssetName(fontName);
+    if (name.IsEmpty())
+        return nullptr;
+    const int32_t id = m_dictionary->FindFreeHighId();
+    if (id < 0)
+        return nullptr;
+    // The dictionary takes the definition over once it holds it.
+    auto made = std::make_unique<KVRenderFontDef>();
+    if (!CreateFromSystemFont(*made, face, true, true))
+        return nullptr;
+    KVRenderFontDef* font = made.release();
+    font->EnableUndo();
+    font->SetCharacterId(id);
+    font->SetDictionary(m_dictionary.get());
+    font->SetOwnerTag(sourceId);
+    font->SetExportName(name);
+    m_dictionary->SetAt(id, font);
+    m_dictionary->SetName(name, id);
+    CreateAssetForDefinition(m_dictionary.get(), name, sourceId, nullptr);
+    RebuildFontFamilies();
+    NotifyChange(kThemeAssetChanged, 0);
+    return font;
 }
