@@ -11,6 +11,7 @@
 #include "assets/sources/KVOAssetSourceBlob.h"
 #include "assets/sources/KVOAssetSourceImage.h"
 #include "assets/sources/KVOAssetSourceSWF.h"
+#include "assets/theme/KVOAssetPresentation.h"
 #include "assets/theme/KVOAssetTheme.h"
 #include "core/undo/KVUndoManager.h"
 #include "core/util/KVStoredPath.h"
@@ -344,17 +345,32 @@ bool KVOAssetBase::MergeReimportedSource(KVOAssetSource* source, KVRenderDiction
             m_inspectionRenderer->ResetStage();
         }
     }
+    // The players' clips of the new movie count uses of its dictionary: the players go before its
+    // definitions move into the base's dictionary, and with them every script value they made.
+    ReleaseScriptValues();
+    auto* theme = dynamic_cast<KVOAssetTheme*>(this);
+    if (theme && theme->GetPresentationAsset())
+        theme->GetPresentationAsset()->ReleaseScriptValues();
+    RecreateInspectionRenderers();
     CheckDuplicateNames(fresh, source);
     m_dictionary->RemoveOwnerDefinitions(sourceId, false, nullptr);
     KVString merging;
     merging.LoadString(kStrMerging);
     CallProgress(merging.GetString());
     m_dictionary->Merge(fresh, nullptr, nullptr, false, false);
-    for (auto* renderer : {m_inspectionRenderer.get(), m_secondRenderer.get()})
-        if (renderer)
-            renderer->LoadThemeMovie(m_dictionary.get(), 0x1E00);
     BuildAssetsFromDictionary(sourceId, nullptr, nullptr, true);
     AddUses(source->GetMadeAssets());
+    // The design values of every actor come from the new players.
+    std::vector<KVRef<KVOAssetDesignElement>> elements;
+    for (KVPOSITION pos = m_nameMap->GetStartPosition(); pos;) {
+        KVString name;
+        KVUndoObject* value = nullptr;
+        m_nameMap->GetNextAssoc(pos, name, value);
+        if (auto* element = dynamic_cast<KVOAssetDesignElement*>(value))
+            elements.emplace_back(element);
+    }
+    for (auto& element : elements)
+        element->RefreshDesignValues(theme, element->GetSourceId());
     return true;
 }
 

@@ -2,6 +2,7 @@
 // shared names, file status, file-data buffers and the stored versions of a source.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sys/time.h>
 
@@ -245,6 +246,40 @@ TEST_F(SourcesTest, AnImportedMovieBringsItsActorsAndSharedNamesKeepTheirSources
     ASSERT_TRUE(m_theme->RemoveSource(first, &message)) << "nothing depends on it any more";
     EXPECT_EQ(m_theme->FindDescendantByName(kvtest::kPictureActor), nullptr);
     EXPECT_EQ(m_theme->GetDictionary()->LookupName(kvtest::kPictureActor), nullptr);
+}
+
+TEST_F(SourcesTest, AChangedMovieIsMergedAgainAndItsActorsReadAgain)
+{
+    auto write = [&](bool withQuiz) {
+        KVRef<KVRenderDictionary> movie = kvtest::BuildTestThemeMovie(withQuiz);
+        ASSERT_TRUE(movie);
+        KVRenderSWFFilter writer;
+        writer.SaveFile(Native(m_folder / "design.swf"), movie.get(), 0xFFFFFFFF, KVRect(0, 0, 16000, 12000),
+                        kvtest::kThemeFrameRate, true, false);
+    };
+    write(true);
+    KVString message;
+    ASSERT_TRUE(Import(m_folder / "design.swf", &message)) << message.ToUtf8();
+    auto* picture = dynamic_cast<KVOAssetDesignElement*>(m_theme->FindDescendantByName(kvtest::kPictureActor));
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(m_theme->FindDescendantByName(kvtest::kQuizActor), nullptr);
+    ASSERT_EQ(picture->FindSequenceAction(u"KVPreview")->GetDefaultDuration(), 100u);
+
+    write(false);
+    std::vector<std::string> progress;
+    m_theme->SetProgressCallback(
+        [](void* out, int32_t, const char16_t* text) {
+            if (text)
+                static_cast<std::vector<std::string>*>(out)->push_back(KVString(text).ToUtf8());
+        },
+        &progress);
+    ASSERT_TRUE(m_theme->UpdateFromSource(picture, true));
+    EXPECT_EQ(m_theme->FindDescendantByName(kvtest::kQuizActor), nullptr) << "gone from the movie";
+    EXPECT_EQ(m_theme->FindDescendantByName(kvtest::kPictureActor), picture) << "the same asset, read again";
+    ASSERT_NE(picture->FindSequenceAction(u"KVPreview"), nullptr);
+    EXPECT_EQ(picture->FindSequenceAction(u"KVPreview")->GetDefaultDuration(), 150u);
+    EXPECT_NE(std::find(progress.begin(), progress.end(), "Removing Obsolete Asset: QuizActor"), progress.end());
+    EXPECT_NE(std::find(progress.begin(), progress.end(), "Updating Asset: PictureActor"), progress.end());
 }
 
 TEST_F(SourcesTest, AnImportedMovieRunsWithoutHostAndItsRunawayActionEnds)

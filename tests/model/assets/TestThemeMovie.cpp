@@ -216,7 +216,7 @@ KVRef<KVRenderDictionary> BuildThemeRootMovie()
     return dictionary;
 }
 
-KVRef<KVRenderDictionary> BuildTestThemeMovie()
+KVRef<KVRenderDictionary> BuildTestThemeMovie(bool withQuiz)
 {
     kvtools::As2CompiledScript root;
     root.frameActions = Compile("root.as", kRootScript);
@@ -248,11 +248,16 @@ KVRef<KVRenderDictionary> BuildTestThemeMovie()
     Builder::Place(picture, 0, photo->GetCharacterId(), 1, u"mPhoto");
     Builder::Place(picture, 0, caption->GetCharacterId(), 2, u"mCaption", 0, 2000);
     Builder::Place(picture, 0, label->GetCharacterId(), 3, u"mLabel", 0, 2600);
-    Builder::Script(picture, Compile("picture.as", kPictureScript));
+    std::string pictureScript = kPictureScript;
+    if (!withQuiz)
+        pictureScript.replace(pictureScript.find("frames == 3"), 11, "frames == 4");
+    Builder::Script(picture, Compile("picture.as", pictureScript.c_str()));
 
-    KVRenderSpriteDef* quiz = build.Sprite(1, kQuizActor);
-    Builder::Place(quiz, 0, build.Square(400), 1, nullptr);
-    Builder::Script(quiz, Compile("quiz.as", kQuizScript));
+    if (withQuiz) {
+        KVRenderSpriteDef* quiz = build.Sprite(1, kQuizActor);
+        Builder::Place(quiz, 0, build.Square(400), 1, nullptr);
+        Builder::Script(quiz, Compile("quiz.as", kQuizScript));
+    }
 
     // A plain clip of three frames: not an actor.
     KVRenderSpriteDef* spinner = build.Sprite(3, kSpinner);

@@ -19,8 +19,9 @@ inline constexpr const char16_t* kQuizActor = u"QuizActor";
 inline constexpr const char16_t* kSpinner = u"Spinner";
 inline constexpr const char16_t* kLogo = u"Logo";
 
-// Builds the movie; fails the test (and gives null) when a script does not compile.
-KVRef<KVRenderDictionary> BuildTestThemeMovie();
+// Builds the movie; fails the test (and gives null) when a script does not compile. Without the
+// quiz actor, the movie is the picture actor's later version (its preview takes one frame more).
+KVRef<KVRenderDictionary> BuildTestThemeMovie(bool withQuiz = true);
 // A movie whose actor asks the host for a web page and another movie and then loops forever.
 inline constexpr const char16_t* kRunawayActor = u"RunawayActor";
 KVRef<KVRenderDictionary> BuildRunawayMovie();
