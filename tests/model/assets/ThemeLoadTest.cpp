@@ -2,6 +2,8 @@
 // sequence callback in virtual time, containers, property panels, media kinds and the stored theme.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "assets/base/KVAssetCodes.h"
 #include "assets/base/KVOAssetList.h"
 #include "assets/design/KVAssetInspectionRenderer.h"
@@ -201,6 +203,29 @@ TEST_F(ThemeLoadTest, TheLoadedThemeStoresAndReadsBackWhole)
     EXPECT_EQ(back->GetDictionary()->GetCount(), m_theme->GetDictionary()->GetCount());
     EXPECT_EQ(back->GetDescendantCount(), m_theme->GetDescendantCount());
     EXPECT_EQ(back->GetBackgroundColor(), 0x102030FFu);
+}
+
+TEST_F(ThemeLoadTest, ABrokenStoredThemeFailsWithAnArchiveErrorAndLeavesNothing)
+{
+    const kvtest::Bytes whole = kvtest::StoreBytes([&](KVArchive& ar) { ar.WriteObject(m_theme.get()); });
+    // Cuts through every part of the stored form, the dictionary and the asset tree included.
+    const size_t step = whole.size() / 23 + 1;
+    for (size_t cut = 0; cut < whole.size(); cut += step) {
+        const kvtest::Bytes part(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut));
+        KVUndoSuppressor quiet;
+        const int cause = kvtest::ArchiveCause([&] {
+            kvtest::LoadBytes(part, [&](KVArchive& ar) { std::unique_ptr<KVObject> read(ar.ReadObject()); });
+        });
+        EXPECT_GE(cause, 0) << "cut at " << cut << " of " << whole.size();
+    }
+    // A theme stream cut short fails the same way.
+    const kvtest::Bytes shortStream(m_stream.begin(), m_stream.begin() + static_cast<std::ptrdiff_t>(m_stream.size() / 2));
+    KVRef<KVOAssetTheme> other(new KVOAssetTheme);
+    other->EnableUndo();
+    EXPECT_EQ(kvtest::ArchiveCause([&] {
+                  kvtest::LoadBytes(shortStream, [&](KVArchive& ar) { other->LoadThemeStream(ar); });
+              }),
+              KVArchiveException::endOfFile);
 }
 
 } // namespace
