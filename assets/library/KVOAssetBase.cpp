@@ -9,6 +9,7 @@
 #include "core/file/KVArchive.h"
 #include "core/object/KVException.h"
 #include "swf/model/KVRenderDictionary.h"
+#include "swf/model/KVRenderDefinition.h"
 
 using namespace kvasset;
 
@@ -33,6 +34,13 @@ KVOAssetBase::~KVOAssetBase()
     m_previewRenderer.reset();
     m_secondRenderer.reset();
     m_inspectionRenderer.reset();
+    m_retired.clear();
+}
+
+void KVOAssetBase::RetireDefinition(KVRenderDefinition* definition)
+{
+    if (definition)
+        m_retired.emplace_back(definition);
 }
 
 void KVOAssetBase::CallProgress(const char16_t* text)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "assets/base/KVOAsset.h"
 #include "core/collections/KVStringList.h"
@@ -105,6 +106,9 @@ public:
     bool MergeReimportedSource(KVOAssetSource* source, KVRenderDictionary* dictionary);
     void RebaseSourcePaths(const KVString& newPath);
     KVOAsset* ImportImage(const KVMemoryDIB& image, const KVString& name);
+    // Keeps a definition that leaves the dictionary alive until the players are gone: their
+    // clips may still show it.
+    void RetireDefinition(KVRenderDefinition* definition);
     // The folder part of a path: up to the last backslash, else the last colon, else empty.
     static KVString FolderOf(const KVString& path);
 
@@ -150,6 +154,7 @@ private:
     uint32_t m_nextSourceId = 0x10000000;
     uint32_t m_nextThemeSourceId = 0x20000;
     KVOAsset* m_folders[kFolderCount] = {};
+    std::vector<KVRef<KVRenderDefinition>> m_retired;
     ProgressCallback m_progressCallback = nullptr;
     void* m_progressArgument = nullptr;
 };

@@ -24,13 +24,15 @@ KVOAssetSourceBlob::KVOAssetSourceBlob()
 
 bool KVOAssetSourceBlob::StoreMovie(KVRenderDictionary* dictionary, int32_t id, const std::vector<uint8_t>& bytes)
 {
+    KVOAssetTheme* theme = GetTheme();
+    if (theme)
+        theme->RetireDefinition(dictionary->Lookup(id));
     auto* movie = new KVRenderSWFDef(id, dictionary, bytes.data(), static_cast<int32_t>(bytes.size()));
     movie->EnableUndo();
     dictionary->SetAt(id, movie);
     dictionary->SetName(GetName(), id);
     movie->SetOwnerTag(GetSourceId());
     movie->SetExportName(GetName());
-    KVOAssetTheme* theme = GetTheme();
     if (KVOAsset* asset = theme ? theme->FindDescendantByName(GetName()) : nullptr)
         asset->RefreshPreview();
     return true;

@@ -42,6 +42,9 @@ bool KVOAssetSourceImage::StoreBitmap(const KVMemoryDIB& picture, KVRenderDictio
     definition->EnableUndo();
     dictionary->SetAt(id, definition);
     FinishImport(path, nullptr);
+    // A picture handed in without a file is known by the name it came with.
+    if (GetFileName().IsEmpty() && !name.IsEmpty())
+        SetName(name);
     definition->SetOwnerTag(GetSourceId());
     dictionary->SetName(name.IsEmpty() ? GetName() : name, id);
     return true;
@@ -133,6 +136,9 @@ bool KVOAssetSourceImage::ReplaceWith(KVRenderDictionary* dictionary, std::uniqu
     KVRenderBitmapDef* main = CreateBitmapDefinition(id, dictionary, *picture);
     if (!main)
         return false;
+    KVOAssetTheme* theme = GetTheme();
+    if (theme)
+        theme->RetireDefinition(dictionary->Lookup(id));
     main->EnableUndo();
     dictionary->SetAt(id, main);
 
@@ -158,6 +164,8 @@ bool KVOAssetSourceImage::ReplaceWith(KVRenderDictionary* dictionary, std::uniqu
         copy->SetClassName(old->GetClassName());
         copy->SetOwnerTag(static_cast<int32_t>(static_cast<uint32_t>(GetSourceId()) | 0x10000000));
         copy->EnableUndo();
+        if (theme)
+            theme->RetireDefinition(old);
         dictionary->SetAt(entryId, copy);
         if (!entry.IsEmpty())
             dictionary->SetName(entry, entryId);

@@ -179,6 +179,32 @@ TEST_F(SourcesTest, MovingTheDocumentKeepsTheSourcesPointingAtTheirFiles)
     EXPECT_EQ(source->GetAbsolutePath(), before);
 }
 
+TEST_F(SourcesTest, PicturesHandedInByNameBecomeImagesAndReplaceTheirEarlierPicture)
+{
+    KVMemoryDIB photo;
+    ASSERT_TRUE(photo.Create(40, 30, 32));
+    KVOAsset* asset = m_theme->ImportImage(photo, u"Photo1");
+    ASSERT_NE(asset, nullptr);
+    EXPECT_EQ(asset->GetKind(), kKindImage);
+    EXPECT_EQ(asset->GetOwner(), m_theme->GetFolder(KVOAssetBase::kMediaFolder));
+    ASSERT_NE(dynamic_cast<KVOAssetSourceImage*>(asset->GetSource()), nullptr);
+    EXPECT_EQ(asset->GetSource()->GetOwner(), m_set->GetSourceFolder());
+
+    KVMemoryDIB larger;
+    ASSERT_TRUE(larger.Create(80, 60, 32));
+    EXPECT_EQ(m_theme->ImportImage(larger, u"Photo1"), asset) << "the same name replaces the picture";
+    auto* bitmap = dynamic_cast<KVRenderBitmapDef*>(m_theme->GetDictionary()->LookupName(u"Photo1"));
+    ASSERT_NE(bitmap, nullptr);
+    ASSERT_NE(bitmap->GetBitmap(), nullptr);
+    EXPECT_EQ(bitmap->GetBitmap()->GetWidth(), 80);
+    EXPECT_EQ(m_set->GetSourceFolder()->GetChildren().GetCount(), 1);
+
+    // Without the presentation asset the theme imports into its own source folder again.
+    m_theme->SetPresentationAsset(nullptr);
+    EXPECT_EQ(m_theme->GetFolder(KVOAssetBase::kSourceFolder), m_theme->GetOwnSourceFolder());
+    EXPECT_EQ(m_set->GetOwner(), nullptr);
+}
+
 TEST_F(SourcesTest, FilesThatAreNoRasterPictureAreRefused)
 {
     const std::pair<const char*, std::string> files[] = {
