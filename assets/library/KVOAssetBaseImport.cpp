@@ -217,6 +217,10 @@ void KVOAssetBase::RemoveSourceNow(KVOAssetSource* source)
     for (auto& asset : made)
         ReleaseSourceUse(asset.get());
     ReleaseSourceUse(source);
+    m_dictionary->ForEachDefinition([&](int32_t, KVRenderDefinition* definition) {
+        if (definition && static_cast<uint32_t>(definition->GetOwnerTag()) == id)
+            RetireDefinition(definition);
+    });
     m_dictionary->RemoveOwnerDefinitions(static_cast<int32_t>(id), true, nullptr);
 }
 

@@ -205,6 +205,25 @@ TEST_F(SourcesTest, PicturesHandedInByNameBecomeImagesAndReplaceTheirEarlierPict
     EXPECT_EQ(m_set->GetOwner(), nullptr);
 }
 
+TEST_F(SourcesTest, ARemovedPictureLeavesTheTreeAndTheDictionaryAndUndoBringsItBack)
+{
+    WritePicture(m_folder / "pic.png", 16, 16);
+    BeginUndoGroup(u"import");
+    ASSERT_TRUE(Import(m_folder / "pic.png"));
+    EndUndoGroup();
+    KVOAssetSource* source = SourceNamed(u"pic.png");
+    ASSERT_NE(source, nullptr);
+    KVString message;
+    ASSERT_TRUE(m_theme->RemoveSource(source, &message));
+    EXPECT_EQ(SourceNamed(u"pic.png"), nullptr);
+    EXPECT_EQ(m_theme->FindDescendantByName(u"pic.png"), nullptr);
+    EXPECT_EQ(m_theme->GetDictionary()->LookupName(u"pic.png"), nullptr);
+    ASSERT_TRUE(UndoLastAction());
+    EXPECT_NE(SourceNamed(u"pic.png"), nullptr);
+    EXPECT_NE(m_theme->FindDescendantByName(u"pic.png"), nullptr);
+    EXPECT_NE(m_theme->GetDictionary()->LookupName(u"pic.png"), nullptr);
+}
+
 TEST_F(SourcesTest, FilesThatAreNoRasterPictureAreRefused)
 {
     const std::pair<const char*, std::string> files[] = {
