@@ -6,7 +6,12 @@
 
 #include "assets/base/KVAssetCodes.h"
 #include "assets/base/KVOAssetList.h"
+#include "assets/design/KVOAssetDesignElement.h"
 #include "assets/kinds/KVOAssetContentContainer.h"
+#include "assets/kinds/KVOAssetFont.h"
+#include "assets/kinds/KVOAssetImage.h"
+#include "assets/kinds/KVOAssetSound.h"
+#include "assets/kinds/KVOAssetVideo.h"
 #include "assets/kinds/KVOAssetMovieClip.h"
 #include "assets/kinds/KVOAssetSequenceAction.h"
 #include "assets/sources/KVOAssetSource.h"
@@ -111,6 +116,53 @@ TEST_F(AssetStoredFormTest, UnknownVersionsAreRefusedWithCauseEight)
                   KVArchiveException::badSchema)
             << c.what;
     }
+}
+
+TEST_F(AssetStoredFormTest, EveryKindStoresItsVersionTheAssetPartAndItsOwnFieldsExactly)
+{
+    struct Case {
+        const char* what;
+        std::function<KVObject*()> make;
+        Bytes tail; // the kind's own fields after the asset part
+    };
+    const Case cases[] = {
+        {"image", [] { return new KVOAssetImage; }, {}},
+        {"video", [] { return new KVOAssetVideo; }, {}},
+        {"font", [] { return new KVOAssetFont; }, {}},
+        {"sound", [] { return new KVOAssetSound; }, {}},
+        {"movie clip", [] { return new KVOAssetMovieClip; }, StoredBytes().I32(12).I32(50).Get()},
+        {"design element 2", [] { return new KVOAssetDesignElement; }, StoredBytes().I32(3).Get()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint32_t version = std::string(c.what) == "design element 2" ? 2 : 1;
+        StoredBytes bytes;
+        bytes.U32(version);
+        AssetPart(bytes, 3, AssetFields{}, u"D", u"");
+        bytes.Append(c.tail);
+        std::unique_ptr<KVObject> object(c.make());
+        EXPECT_EQ(kvtest::LoadBytesUnread(bytes.Get(), [&](KVArchive& ar) { object->Serialize(ar); }), 0u);
+        EXPECT_EQ(kvtest::StoreBytes([&](KVArchive& ar) { object->Serialize(ar); }), bytes.Get());
+    }
+    // A design element of version 1 has no action count; both find their folders by name.
+    StoredBytes old;
+    old.U32(1);
+    Bytes folders = StoredBytes().U32(1).U16(3).Get();
+    for (const char16_t* name : {u"Content Containers", u"Custom Sequence Actions", u"Sequence Actions"}) {
+        StoredBytes folder;
+        AssetPart(folder, 3, AssetFields{name, 0, kFolderSequenceActions, u"Asset Folder", u""}, u"", u"");
+        const Bytes tagged = Tagged(10001, folder.Get());
+        folders.insert(folders.end(), tagged.begin(), tagged.end());
+    }
+    AssetPart(old, 3, AssetFields{u"Actor", 0, kKindDesignElement, u"Actor", u"ActorLink", 5, folders}, u"", u"");
+    KVRef<KVOAssetDesignElement> element(new KVOAssetDesignElement);
+    element->EnableUndo();
+    EXPECT_EQ(kvtest::LoadBytesUnread(old.Get(), [&](KVArchive& ar) { element->Serialize(ar); }), 0u);
+    EXPECT_EQ(element->GetInteractiveActionCount(), 0);
+    ASSERT_NE(element->GetSequenceActionsFolder(), nullptr);
+    EXPECT_EQ(element->GetSequenceActionsFolder()->GetName(), u"Sequence Actions");
+    EXPECT_EQ(element->GetContainersFolder()->GetName(), u"Content Containers");
+    EXPECT_EQ(element->GetChildren().GetCount(), 3) << "the constructor's folders were replaced";
 }
 
 TEST_F(AssetStoredFormTest, SequenceActionsOfVersionOneLoadWithoutTheDataMode)
