@@ -12,6 +12,7 @@
 #include "assets/design/KVOAssetDesignElement.h"
 #include "assets/kinds/KVOAssetImage.h"
 #include "assets/kinds/KVOAssetSequenceAction.h"
+#include "assets/library/KVOAssetCommonMedia.h"
 #include "assets/sources/KVAssetBitmap.h"
 #include "assets/sources/KVOAssetSourceBlob.h"
 #include "assets/sources/KVOAssetSourceImage.h"
@@ -395,6 +396,41 @@ TEST_F(SourcesTest, FileDataBuffersAreUndoableAndNeverStored)
     kvtest::LoadBytes(stored, [&](KVArchive& ar) { back->Serialize(ar); });
     EXPECT_TRUE(back->GetData().empty()) << "the owner reloads the bytes";
     EXPECT_EQ(back->GetFileName(), blob->GetFileName());
+}
+
+TEST_F(SourcesTest, AMovieSourceAndACommonMediaLibraryStoreTheirFieldsExactly)
+{
+    auto sourcePart = [](StoredBytes& out) {
+        out.U32(3).U32(3).Named(u"intro.swf").U32(1).I32(kKindSource).UnsetRect().Str(u"Asset Source").Str(u"");
+        out.I32(0x8000003).EmptySurface().U32(0).UndefinedValue().EmptyCollection().Str(u"No Details").Str(u"");
+        out.Str(u".\\intro.swf");
+        for (int i = 0; i < 48; ++i)
+            out.U8(0);
+        out.EmptyCollection().EmptyCollection();
+    };
+    StoredBytes movie;
+    movie.U32(1);
+    sourcePart(movie);
+    movie.U32(1).I32(kKindSource).Str(u"Asset Source").I32(0x8000003);
+    movie.U8(0x10).U8(0x20).U8(0x30).U8(0xFF).I32(16000).I32(12000).EmptyCollection();
+    KVRef<KVOAssetSourceSWF> swf(new KVOAssetSourceSWF);
+    swf->EnableUndo();
+    EXPECT_EQ(kvtest::LoadBytesUnread(movie.Get(), [&](KVArchive& ar) { swf->Serialize(ar); }), 0u);
+    EXPECT_EQ(swf->GetBackgroundColor(), 0x102030FFu);
+    EXPECT_EQ(swf->GetStageWidth(), 16000);
+    EXPECT_EQ(kvtest::StoreBytes([&](KVArchive& ar) { swf->Serialize(ar); }), movie.Get());
+
+    StoredBytes media;
+    media.U32(1).U32(1).U32(1).Str(u"").EmptyCollection();
+    media.U32(3).Named(u"Library").U32(1).I32(kKindBase).UnsetRect().Str(u"").Str(u"").I32(-1).EmptySurface().U32(0);
+    media.UndefinedValue().EmptyCollection().Str(u"No Details").Str(u"");
+    media.U32(0).U32(0x10000001).U32(0x20000).U32(0).U32(9).Id(0x33, 7, 8);
+    KVRef<KVOAssetCommonMedia> library(new KVOAssetCommonMedia);
+    library->EnableUndo();
+    EXPECT_EQ(kvtest::LoadBytesUnread(media.Get(), [&](KVArchive& ar) { library->Serialize(ar); }), 0u);
+    EXPECT_EQ(library->GetName(), u"Library");
+    EXPECT_EQ(library->GetNextSourceId(), 0x10000001u) << "a base that is not a theme steps once";
+    EXPECT_EQ(kvtest::StoreBytes([&](KVArchive& ar) { library->Serialize(ar); }), media.Get());
 }
 
 TEST_F(SourcesTest, OlderSourceVersionsLoad)
