@@ -297,6 +297,29 @@ bool KVOAsset::CopyDefinitionAs(const KVString& exportName, const KVString& seco
     return true;
 }
 
+bool KVOAsset::ExportActorCopy(KVString& outName, const KVString& actorName, const KVString& copyName,
+                               const KVRect& contentRect, const KVRect& targetRect, bool force, uint16_t copyFlags)
+{
+    outName.Empty();
+    KVRenderDefinition* definition = GetDefinition();
+    KVRenderDictionary* dictionary = GetThemeDictionary();
+    if (!definition || !dictionary)
+        return false;
+    KVString exportName;
+    exportName.Format(u"__%s__%s__", definition->GetExportName().GetString(), actorName.GetString());
+    int32_t id = -1;
+    if (!dictionary->LookupNameId(exportName, id) || !dictionary->Lookup(id))
+        id = dictionary->FindFreeHighId();
+    if (id < 0)
+        return false;
+    if (KVRenderDefinition* copy = definition->CreateSprite(dictionary, id, copyName, contentRect, targetRect, force)) {
+        copy->ModifyDefinitionFlags(0, copyFlags);
+        dictionary->SetName(exportName, id);
+    }
+    outName = exportName;
+    return true;
+}
+
 // ---- lookups of the tree ----
 
 KVOAsset* KVOAsset::FindDescendant(const char16_t* name)

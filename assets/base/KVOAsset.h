@@ -98,6 +98,12 @@ public:
     // 32768; true once the definition and the dictionary exist, whether or not a copy came back.
     bool CopyDefinitionAs(const KVString& exportName, const KVString& secondName, const KVRect& targetRect,
                           bool force);
+    // Publishing: a copy of the definition fitted into the target, registered under
+    // "__<definition>__<actor>__" in the theme dictionary (an id already registered there for a
+    // definition is reused). The out name gets the export name; false without the definition or
+    // the dictionary. The copy gets the definition flags given.
+    bool ExportActorCopy(KVString& outName, const KVString& actorName, const KVString& copyName,
+                         const KVRect& contentRect, const KVRect& targetRect, bool force, uint16_t copyFlags);
     // The asset a drag payload of this process names; null for anything else.
     static KVRef<KVOAsset> FromDragPayload(const uint8_t* bytes, size_t size);
 

@@ -72,6 +72,15 @@ KVOAssetSequenceAction* KVOAssetDesignElement::FindSequenceAction(const KVString
     return nullptr;
 }
 
+bool KVOAssetDesignElement::ExportDefinition(KVString& outName, const KVRect& targetRect, bool force,
+                                             const KVString& copyName, const KVString& actorName)
+{
+    KVRect content = GetBounds();
+    if (!IsUnsetRect(content))
+        content = KVRect(content.left / 20, content.top / 20, content.right / 20, content.bottom / 20);
+    return ExportActorCopy(outName, actorName, copyName, content, targetRect, force, 0x1);
+}
+
 KVOAsset* KVOAssetDesignElement::FindDescendant(const char16_t* name)
 {
     if (!name)

@@ -43,6 +43,9 @@ public:
     void SetDesignMarker2(void* marker) { m_designMarker2 = marker; }
 
     KVOAssetSequenceAction* FindSequenceAction(const KVString& name);
+    // Publishing: the element's clip as "__<definition>__<actor>__", its bounds fitted.
+    bool ExportDefinition(KVString& outName, const KVRect& targetRect, bool force, const KVString& copyName,
+                          const KVString& actorName);
     // Places an instance (unless one is given), reads the description and analyses the actions;
     // true when "KVAddActor", "KVPreview" and "KVRemoveActor" all analysed.
     bool ReadDescription(KVRenderActionMovieClip* instance, bool reread);

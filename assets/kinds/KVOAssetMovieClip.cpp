@@ -109,6 +109,19 @@ bool KVOAssetMovieClip::AnalyzePreview()
     return true;
 }
 
+bool KVOAssetMovieClip::ExportDefinition(KVString& outName, const KVRect& targetRect, bool force,
+                                         const KVString& copyName, const KVString& actorName)
+{
+    outName.Empty();
+    KVOAssetTheme* theme = GetTheme();
+    if (!theme || !theme->FindDescendantByName(u"_KVSWFPlayer"))
+        return false;
+    KVRect content = GetBounds();
+    if (!IsUnsetRect(content))
+        content = KVRect(content.left / 20, content.top / 20, content.right / 20, content.bottom / 20);
+    return ExportActorCopy(outName, actorName, copyName, content, targetRect, force, 0x1);
+}
+
 void KVOAssetMovieClip::Analyze()
 {
     AnalyzePreview();

@@ -16,6 +16,9 @@ public:
     // Finds the frame with the largest visible area; false without a preview player or definition.
     bool AnalyzePreview();
 
+    // Publishing: needs the theme's movie player actor; a copy as "__<definition>__<actor>__".
+    bool ExportDefinition(KVString& outName, const KVRect& targetRect, bool force, const KVString& copyName,
+                          const KVString& actorName);
     void Analyze() override;
     void UpdateDetailsText() override;
     void RefreshPreview() override;

@@ -13,6 +13,11 @@ public:
     KVOAsset* GetSequenceActionsFolder() const { return m_sequenceActions; }
     KVOAssetSequenceAction* AddSequenceAction(const KVString& name, uint32_t defaultDuration);
 
+    // Publishing: a copy as "__<definition>__<actor>__", marked with flags 0 and 2.
+    bool ExportDefinition(KVString& outName, const KVRect& targetRect, bool force, const KVString& actorName)
+    {
+        return ExportActorCopy(outName, actorName, KVString(), KVRect(), targetRect, force, 0x5);
+    }
     void SetName(const char16_t* name) override;
     void Analyze() override;
     void UpdateDetailsText() override;

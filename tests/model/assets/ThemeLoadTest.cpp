@@ -180,6 +180,31 @@ TEST_F(ThemeLoadTest, PropertyPanelsFollowTheThemeAndKeepTheUsersValues)
     EXPECT_FALSE(values->HasMember(u"gone")) << "a property the theme no longer defines leaves";
 }
 
+TEST_F(ThemeLoadTest, PublishingExportsAFittedCopyPerActorAndReusesItsId)
+{
+    auto* picture = Find<KVOAssetDesignElement>(kvtest::kPictureActor);
+    ASSERT_NE(picture, nullptr);
+    KVString name;
+    ASSERT_TRUE(picture->ExportDefinition(name, KVRect(0, 0, 200, 150), true, u"mCopy", u"Actor1"));
+    EXPECT_EQ(name, u"__PictureActor__Actor1__");
+    KVRenderDictionary* dictionary = m_theme->GetDictionary();
+    int32_t id = -1;
+    ASSERT_TRUE(dictionary->LookupNameId(name, id));
+    EXPECT_GE(id, 32768);
+    ASSERT_NE(dictionary->Lookup(id), nullptr);
+    EXPECT_TRUE(dictionary->Lookup(id)->HasDefinitionFlag(0x1));
+    KVString again;
+    ASSERT_TRUE(picture->ExportDefinition(again, KVRect(0, 0, 200, 150), true, u"mCopy", u"Actor1"));
+    int32_t sameId = -1;
+    ASSERT_TRUE(dictionary->LookupNameId(again, sameId));
+    EXPECT_EQ(sameId, id);
+    // A movie clip exports only where the theme has its movie player actor.
+    auto* spinner = Find<KVOAssetMovieClip>(kvtest::kSpinner);
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_FALSE(spinner->ExportDefinition(name, KVRect(0, 0, 10, 10), true, u"m", u"Actor2"));
+    EXPECT_TRUE(name.IsEmpty());
+}
+
 TEST_F(ThemeLoadTest, TheLoadedThemeStoresAndReadsBackWhole)
 {
     const kvtest::Bytes stored = kvtest::StoreBytes([&](KVArchive& ar) { ar.WriteObject(m_theme.get()); });
