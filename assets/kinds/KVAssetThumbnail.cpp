@@ -1,0 +1,24 @@
+// Pictures of assets taken through the theme's preview player.
+#include "assets/kinds/KVAssetThumbnail.h"
+
+#include "assets/design/KVAssetInspectionRenderer.h"
+#include "assets/theme/KVOAssetTheme.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
+
+bool CaptureAssetThumbnail(KVOAsset& asset, const KVString& exportName)
+{
+    KVOAssetTheme* theme = asset.GetTheme();
+    KVAssetInspectionRenderer* renderer = theme ? theme->GetPreviewRenderer() : nullptr;
+    if (!renderer)
+        return false;
+    renderer->ResetStage();
+    bool placed = renderer->PlaceDefinition(exportName) != nullptr;
+    if (placed) {
+        renderer->StepFrame(true);
+        renderer->RedrawAll();
+        asset.GetThumbnail().CopyFrom(renderer->GetRasterizer().GetOutput());
+    }
+    renderer->ResetStage();
+    asset.UpdatePreview();
+    return placed;
+}

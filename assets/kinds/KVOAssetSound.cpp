@@ -1,0 +1,86 @@
+// Sound assets: sequence actions, details and stored form.
+#include "assets/kinds/KVOAssetSound.h"
+
+#include "assets/base/KVAssetCodes.h"
+#include "assets/base/KVOAssetList.h"
+#include "assets/kinds/KVAssetDuration.h"
+#include "assets/kinds/KVAssetThumbnail.h"
+#include "assets/kinds/KVOAssetSequenceAction.h"
+#include "core/file/KVArchive.h"
+#include "core/object/KVException.h"
+#include "swf/tags/KVRenderSoundDef.h"
+
+using namespace kvasset;
+
+KV_IMPLEMENT_SERIAL(KVOAssetSound, KVOAsset, 10011, kKVSchemaVersionable | 1)
+
+KVOAssetSound::KVOAssetSound()
+{
+    SetKind(kKindSound);
+    LoadTypeName(kStrSound);
+    m_sequenceActions = CreateFolder(kFolderSequenceActions, kStrSequenceActions, this);
+}
+
+KVOAssetSequenceAction* KVOAssetSound::AddSequenceAction(const KVString& name, uint32_t defaultDuration)
+{
+    if (!m_sequenceActions)
+        return nullptr;
+    auto* action = new KVOAssetSequenceAction;
+    action->EnableUndo();
+    KVRef<KVOAssetSequenceAction> hold(action);
+    action->SetName(name);
+    action->SetSourceId(GetSourceId());
+    action->SetDefaultDuration(defaultDuration);
+    action->SetOwner(m_sequenceActions);
+    m_sequenceActions->GetChildren().AddSorted(action);
+    return action;
+}
+
+void KVOAssetSound::SetName(const char16_t* name)
+{
+    KVOAsset::SetName(name);
+    RefreshPreview();
+}
+
+void KVOAssetSound::Analyze()
+{
+    UpdateDetailsText();
+    AddSequenceAction(KVString(u"KVAddSound"), 0);
+    for (const char16_t* name : {u"KVRemoveSound", u"KVSoundVolume", u"KVSoundPan", u"KVSoundTransform"})
+        AddSequenceAction(KVString(name), 2000);
+}
+
+void KVOAssetSound::UpdateDetailsText()
+{
+    if (GetName().IsEmpty())
+        return;
+    auto* sound = dynamic_cast<KVRenderSoundDef*>(GetDefinition());
+    if (!sound)
+        return;
+    static constexpr uint32_t kRates[] = {5512, 11025, 22050, 44100};
+    const uint32_t rate = kRates[(sound->m_format >> 2) & 3];
+    const int64_t seconds = sound->m_sampleCount / rate;
+    KVString format;
+    format.LoadString(kStrSoundDetails);
+    KVString text;
+    text.Format(format.GetString(), FormatMediaDuration(seconds).GetString(), rate, (sound->m_format & 1) ? 2 : 1);
+    SetDetailsDirect(text);
+}
+
+void KVOAssetSound::RefreshPreview()
+{
+    // The theme's sound actor stands for every sound on the preview stage.
+    CaptureAssetThumbnail(*this, KVString(u"KVSoundActor"));
+    NotifyPreviewRebuilt();
+}
+
+void KVOAssetSound::Serialize(KVArchive& ar)
+{
+    SerializeVersionOneAsset(ar);
+    if (ar.IsLoading()) {
+        KVString name;
+        name.LoadString(kStrSequenceActions);
+        KVPOSITION pos = GetChildren().FindByName(name);
+        m_sequenceActions = pos ? GetChildren().GetAssetAt(pos) : nullptr;
+    }
+}

@@ -1,0 +1,29 @@
+// An imported sound: one sound definition, with the five sound sequence actions.
+#pragma once
+
+#include "assets/base/KVOAsset.h"
+
+class KVOAssetSequenceAction;
+
+class KVOAssetSound : public KVOAsset {
+    KV_DECLARE_SERIAL(KVOAssetSound)
+public:
+    KVOAssetSound();
+
+    KVOAsset* GetSequenceActionsFolder() const { return m_sequenceActions; }
+    KVOAssetSequenceAction* AddSequenceAction(const KVString& name, uint32_t defaultDuration);
+
+    // Publishing: a copy as "__<definition>__<actor>__", marked with flags 0 and 2.
+    bool ExportDefinition(KVString& outName, const KVRect& targetRect, bool force, const KVString& actorName)
+    {
+        return ExportActorCopy(outName, actorName, KVString(), KVRect(), targetRect, force, 0x5);
+    }
+    void SetName(const char16_t* name) override;
+    void Analyze() override;
+    void UpdateDetailsText() override;
+    void RefreshPreview() override;
+    void Serialize(KVArchive& ar) override;
+
+private:
+    KVOAsset* m_sequenceActions = nullptr;
+};

@@ -1,0 +1,428 @@
+// The asset library base: importing, updating, merging and removing sources.
+#include "assets/library/KVOAssetBase.h"
+
+#include <vector>
+
+#include "assets/base/KVAssetCodes.h"
+#include "assets/base/KVAssetText.h"
+#include "assets/base/KVOAssetList.h"
+#include "assets/design/KVAssetInspectionRenderer.h"
+#include "assets/design/KVOAssetDesignElement.h"
+#include "assets/sources/KVOAssetSourceBlob.h"
+#include "assets/sources/KVOAssetSourceImage.h"
+#include "assets/sources/KVOAssetSourceSWF.h"
+#include "assets/theme/KVOAssetPresentation.h"
+#include "assets/theme/KVOAssetTheme.h"
+#include "core/undo/KVUndoManager.h"
+#include "core/util/KVStoredPath.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
+#include "swf/model/KVRenderDictionary.h"
+
+using namespace kvasset;
+
+namespace {
+
+constexpr uint32_t kStrUpdateAssets = 12101;
+constexpr uint32_t kStrRemoveSource = 12103;
+constexpr uint32_t kStrRemovingObsolete = 903;
+constexpr uint32_t kStrRemovingChanged = 904;
+constexpr uint32_t kStrUpdating = 905;
+constexpr uint32_t kStrDependents = 20012;
+
+KVString FormatString(uint32_t id, const KVString& a, const KVString* b = nullptr)
+{
+    KVString format;
+    format.LoadString(id);
+    KVString text;
+    if (b)
+        text.Format(format.GetString(), a.GetString(), b->GetString());
+    else
+        text.Format(format.GetString(), a.GetString());
+    return text;
+}
+
+// Closes an import's group; a failed one is undone at once and leaves no redo step.
+void CloseGroup(bool failed)
+{
+    EndUndoGroup();
+    if (failed) {
+        UndoLastAction();
+        ClearRedoStack();
+    }
+}
+
+} // namespace
+
+KVOAsset* KVOAssetBase::FindSourceWithPath(const KVString& storedPath)
+{
+    KVOAsset* folder = m_folders[kSourceFolder];
+    if (!folder)
+        return nullptr;
+    for (KVPOSITION pos = folder->GetChildren().GetHeadPosition(); pos;) {
+        auto* source = dynamic_cast<KVOAssetSource*>(folder->GetChildren().GetNextAsset(pos));
+        if (source && !source->GetFileName().IsEmpty() && CompareNoCase(source->GetFileName(), storedPath) == 0)
+            return source;
+    }
+    return nullptr;
+}
+
+bool KVOAssetBase::ManageSources(const KVString& path, int idRange, KVString* message)
+{
+    return ImportAssetFile(path, idRange, false, nullptr, false, false, message);
+}
+
+void KVOAssetBase::CheckDuplicateNames(KVRenderDictionary* incoming, KVOAssetSource* source)
+{
+    KVStringList clashes;
+    if (m_dictionary->CheckNameConflicts(incoming, &clashes, source->GetSourceId()))
+        return;
+    // Clashing names are taken from the new movie; the sources that brought them first now
+    // count the new source as depending on them.
+    KVRenderIdMap remap;
+    m_dictionary->ReplaceNamedDefinitions(clashes, incoming, remap);
+    for (KVPOSITION pos = clashes.GetHeadPosition(); pos;) {
+        const KVString name = clashes.GetNext(pos);
+        KVUndoObject* known = nullptr;
+        if (!m_nameMap->Lookup(name, known))
+            continue;
+        auto* asset = dynamic_cast<KVOAsset*>(known);
+        KVUndoObject* entry = nullptr;
+        if (asset && m_sourceMap->Lookup(static_cast<uint32_t>(asset->GetSourceId()), entry))
+            if (auto* owner = dynamic_cast<KVOAssetSource*>(entry); owner && owner != source)
+                owner->GetDependencyMap().SetAt(static_cast<uint32_t>(source->GetSourceId()),
+                                                static_cast<uint32_t>(owner->GetSourceId()));
+    }
+}
+
+bool KVOAssetBase::ImportAssetFile(const KVString& path, int idRange, bool asBlob, const KVString* definitionName,
+                                   bool takeBackground, bool takeStageSize, KVString* message)
+{
+    KVString ignored;
+    KVString& error = message ? *message : ignored;
+    error.Empty();
+    KVOAsset* folder = m_folders[kSourceFolder];
+    if (!folder || path.IsEmpty())
+        return false;
+    const KVString stored = MakeRelativePath(FolderOf(m_basePath), ToStoredPath(path.ToUtf8()));
+    if (FindSourceWithPath(stored)) {
+        error = FormatString(kStrAlreadyImported, path);
+        return false;
+    }
+    const int32_t characterId = idRange == 0   ? m_dictionary->FindFreeId()
+                                : idRange == 2 ? m_dictionary->FindFreeTopId()
+                                               : m_dictionary->FindFreeHighId();
+    const int slash = path.ReverseFind(u'/');
+    const KVString fileName = slash >= 0 ? path.Mid(slash + 1) : path;
+    BeginUndoGroup(FormatString(kStrImportAssets, fileName));
+
+    KVRef<KVOAssetSource> source;
+    bool ok = false;
+    if (KVOAssetSourceSWF::IsSWFFile(path)) {
+        if (asBlob) {
+            source.reset(new KVOAssetSourceBlob);
+        } else {
+            source.reset(new KVOAssetSourceSWF);
+        }
+        source->EnableUndo();
+        source->SetSourceId(static_cast<int32_t>(TakeNextSourceId()));
+        source->ModifyFlags(0, kFlagShown);
+        folder->AddChild(source.get(), true);
+        if (asBlob) {
+            ok = source->Import(path, m_dictionary.get(), characterId);
+            if (ok) {
+                m_sourceMap->SetAt(static_cast<uint32_t>(source->GetSourceId()), source.get());
+                BuildAssetsFromDictionary(source->GetSourceId(), nullptr, nullptr, false);
+            }
+        } else {
+            auto* movie = static_cast<KVOAssetSourceSWF*>(source.get());
+            KVRef<KVRenderDictionary> temporary(new KVRenderDictionary);
+            temporary->EnableUndo();
+            ok = movie->Import(path, temporary.get(), characterId);
+            if (ok) {
+                if (takeBackground)
+                    SetBackgroundColor(movie->GetBackgroundColor());
+                if (takeStageSize)
+                    SetStageSize(movie->GetStageWidth(), movie->GetStageHeight());
+                RemoveSupportDefinitions(temporary.get());
+                temporary->RegisterFontNames();
+                // Names the base already has are shared with this source.
+                KVUndoMapStringToUndoObject& made = movie->GetMadeAssets();
+                temporary->ForEachName([&](const KVString& name, int32_t) {
+                    KVUndoObject* known = nullptr;
+                    if (!name.IsEmpty() && m_nameMap->Lookup(name, known))
+                        made.SetAt(name, nullptr);
+                });
+                CheckDuplicateNames(temporary.get(), movie);
+                m_sourceMap->SetAt(static_cast<uint32_t>(movie->GetSourceId()), movie);
+                KVString merging;
+                merging.LoadString(kStrMerging);
+                CallProgress(merging.GetString());
+                if (definitionName)
+                    temporary->MarkDependencies(*definitionName);
+                m_dictionary->Merge(temporary.get(), nullptr, nullptr, false, definitionName != nullptr);
+                AddUses(made);
+                BuildAssetsFromDictionary(movie->GetSourceId(), definitionName, nullptr, true);
+                m_dictionary->ForEachName([&](const KVString& name, int32_t id) {
+                    KVRenderDefinition* definition = m_dictionary->Lookup(id);
+                    KVUndoObject* asset = nullptr;
+                    if (definition && definition->GetOwnerTag() == movie->GetSourceId() &&
+                        m_nameMap->Lookup(name, asset))
+                        made.SetAt(name, asset);
+                });
+                RebuildFontFamilies();
+            }
+        }
+    } else if (KVOAssetSourceImage::IsImageFile(path)) {
+        source.reset(new KVOAssetSourceImage);
+        source->EnableUndo();
+        source->SetSourceId(static_cast<int32_t>(TakeNextSourceId()));
+        source->ModifyFlags(0, kFlagShown);
+        folder->AddChild(source.get(), true);
+        ok = source->Import(path, m_dictionary.get(), characterId);
+        if (ok) {
+            m_sourceMap->SetAt(static_cast<uint32_t>(source->GetSourceId()), source.get());
+            if (KVOAsset* asset = CreateAssetForDefinition(m_dictionary.get(), source->GetName(),
+                                                           source->GetSourceId(), nullptr))
+                source->GetMadeAssets().SetAt(source->GetName(), asset);
+        }
+    }
+    if (!ok) {
+        // Undone below when a document binds the undo stacks; the tree is cleaned here either way.
+        if (source) {
+            m_sourceMap->RemoveKey(static_cast<uint32_t>(source->GetSourceId()));
+            folder->RemoveChild(source.get());
+        }
+        CloseGroup(true);
+        return false;
+    }
+    CloseGroup(false);
+    RefreshDesignValues(dynamic_cast<KVOAssetTheme*>(this), source->GetSourceId());
+    return true;
+}
+
+void KVOAssetBase::RemoveSourceNow(KVOAssetSource* source)
+{
+    KVRef<KVOAssetSource> hold(source);
+    const uint32_t id = static_cast<uint32_t>(source->GetSourceId());
+    m_sourceMap->RemoveKey(id);
+    std::vector<KVRef<KVOAsset>> made;
+    KVUndoMapStringToUndoObject& map = source->GetMadeAssets();
+    for (KVPOSITION pos = map.GetStartPosition(); pos;) {
+        KVString name;
+        KVUndoObject* value = nullptr;
+        map.GetNextAssoc(pos, name, value);
+        if (auto* asset = dynamic_cast<KVOAsset*>(value))
+            made.emplace_back(asset);
+    }
+    for (auto& asset : made)
+        ReleaseSourceUse(asset.get());
+    ReleaseSourceUse(source);
+    m_dictionary->ForEachDefinition([&](int32_t, KVRenderDefinition* definition) {
+        if (definition && static_cast<uint32_t>(definition->GetOwnerTag()) == id)
+            RetireDefinition(definition);
+    });
+    m_dictionary->RemoveOwnerDefinitions(static_cast<int32_t>(id), true, nullptr);
+}
+
+bool KVOAssetBase::RemoveSource(KVOAssetSource* source, KVString* message)
+{
+    if (!source || !source->IsUserSource())
+        return false;
+    KVStringList dependents;
+    source->CollectDependents(dependents);
+    if (!dependents.IsEmpty()) {
+        const KVString name = source->GetName();
+        if (message)
+            *message = FormatString(kStrDependents, name, &name);
+        return false;
+    }
+    BeginUndoGroup(FormatString(kStrRemoveSource, source->GetName()));
+    KVUndoForcer separate;
+    NotifyChange(kSourceRemoveBegin, KVChangeArgOf(source));
+    RecordDWordChange(0, kSourceRemoveBegin);
+    RemoveSourceNow(source);
+    NotifyChange(kSourceRemoveEnd, KVChangeArgOf(source));
+    RecordDWordChange(0, kSourceRemoveEnd);
+    EndUndoGroup();
+    return true;
+}
+
+int KVOAssetBase::RemoveSources(const std::vector<KVOAssetSource*>& sources, KVString* message)
+{
+    if (sources.empty())
+        return 0;
+    int removed = 0;
+    BeginUndoGroup(FormatString(kStrRemoveSource, KVString()));
+    KVUndoForcer separate;
+    NotifyChange(kSourceRemoveBegin, 0);
+    RecordDWordChange(0, kSourceRemoveBegin);
+    for (KVOAssetSource* source : sources) {
+        if (!source || !source->IsUserSource())
+            continue;
+        KVStringList dependents;
+        source->CollectDependents(dependents);
+        if (!dependents.IsEmpty()) {
+            const KVString name = source->GetName();
+            if (message)
+                *message = FormatString(kStrDependents, name, &name);
+            continue;
+        }
+        RemoveSourceNow(source);
+        ++removed;
+    }
+    NotifyChange(kSourceRemoveEnd, 0);
+    RecordDWordChange(0, kSourceRemoveEnd);
+    EndUndoGroup();
+    return removed;
+}
+
+bool KVOAssetBase::UpdateFromSource(KVOAsset* asset, bool force)
+{
+    if (!asset)
+        return true;
+    KVUndoObject* entry = nullptr;
+    auto* source = m_sourceMap->Lookup(static_cast<uint32_t>(asset->GetSourceId()), entry)
+                       ? dynamic_cast<KVOAssetSource*>(entry)
+                       : nullptr;
+    // Nothing can be reloaded without the source; the design values are still refreshed.
+    bool failed = false;
+    if (source && (!source->IsUserSource() || source->IsFileChanged() || force)) {
+        BeginUndoGroup(FormatString(kStrUpdateAssets, source->GetName()));
+        {
+            KVUndoForcer separate;
+            if (!(m_baseFlags & 0x2))
+                NotifyChange(kSourceUpdateBegin, KVChangeArgOf(source));
+            RecordDWordChange(0, kSourceUpdateBegin);
+            failed = !source->Reimport(m_dictionary.get());
+            if (!(m_baseFlags & 0x2))
+                NotifyChange(kSourceUpdateEnd, KVChangeArgOf(source));
+            RecordDWordChange(0, kSourceUpdateEnd);
+        }
+        EndUndoGroup();
+        for (auto* renderer : {m_inspectionRenderer.get(), m_secondRenderer.get(), m_previewRenderer.get()})
+            if (renderer)
+                renderer->RecreatePresentationClip();
+        if (failed) {
+            UndoLastAction();
+            ClearRedoStack();
+        }
+    }
+    RefreshDesignValues(dynamic_cast<KVOAssetTheme*>(this), asset->GetSourceId());
+    return !failed;
+}
+
+bool KVOAssetBase::MergeReimportedSource(KVOAssetSource* source, KVRenderDictionary* fresh)
+{
+    if (!source || !fresh)
+        return false;
+    const int32_t sourceId = source->GetSourceId();
+    fresh->RegisterFontNames();
+    std::vector<KVRef<KVOAsset>> ours;
+    for (KVPOSITION pos = m_nameMap->GetStartPosition(); pos;) {
+        KVString name;
+        KVUndoObject* value = nullptr;
+        m_nameMap->GetNextAssoc(pos, name, value);
+        if (auto* asset = dynamic_cast<KVOAsset*>(value); asset && asset->GetSourceId() == sourceId)
+            ours.emplace_back(asset);
+    }
+    for (auto& asset : ours) {
+        if (fresh->LookupName(asset->GetLinkageName()))
+            continue;
+        CallProgress(FormatString(kStrRemovingObsolete, asset->GetLinkageName()).GetString());
+        ReleaseSourceUse(asset.get());
+    }
+    for (auto* renderer : {m_inspectionRenderer.get(), m_secondRenderer.get()})
+        if (renderer)
+            renderer->LoadThemeMovie(fresh, 0x1E00);
+    for (auto& asset : ours) {
+        const KVString name = asset->GetLinkageName();
+        if (!fresh->LookupName(name) || !asset->GetOwner())
+            continue;
+        if (ClassifyDefinition(fresh, name) != asset->GetKind() + 1) {
+            CallProgress(FormatString(kStrRemovingChanged, name).GetString());
+            ReleaseSourceUse(asset.get());
+        } else if (auto* element = dynamic_cast<KVOAssetDesignElement*>(asset.get())) {
+            CallProgress(FormatString(kStrUpdating, name).GetString());
+            KVRef<KVRenderActionMovieClip> instance(m_inspectionRenderer->PlaceDefinition(name));
+            element->ReadDescription(instance.get(), true);
+            instance = nullptr;
+            m_inspectionRenderer->ResetStage();
+        }
+    }
+    // The players' clips of the new movie count uses of its dictionary: the players go before its
+    // definitions move into the base's dictionary, and with them every script value they made.
+    ReleaseScriptValues();
+    auto* theme = dynamic_cast<KVOAssetTheme*>(this);
+    if (theme && theme->GetPresentationAsset())
+        theme->GetPresentationAsset()->ReleaseScriptValues();
+    RecreateInspectionRenderers();
+    CheckDuplicateNames(fresh, source);
+    m_dictionary->RemoveOwnerDefinitions(sourceId, false, nullptr);
+    KVString merging;
+    merging.LoadString(kStrMerging);
+    CallProgress(merging.GetString());
+    m_dictionary->Merge(fresh, nullptr, nullptr, false, false);
+    BuildAssetsFromDictionary(sourceId, nullptr, nullptr, true);
+    AddUses(source->GetMadeAssets());
+    // The design values of every actor come from the new players.
+    std::vector<KVRef<KVOAssetDesignElement>> elements;
+    for (KVPOSITION pos = m_nameMap->GetStartPosition(); pos;) {
+        KVString name;
+        KVUndoObject* value = nullptr;
+        m_nameMap->GetNextAssoc(pos, name, value);
+        if (auto* element = dynamic_cast<KVOAssetDesignElement*>(value))
+            elements.emplace_back(element);
+    }
+    for (auto& element : elements)
+        element->RefreshDesignValues(theme, element->GetSourceId());
+    return true;
+}
+
+void KVOAssetBase::RebaseSourcePaths(const KVString& newPath)
+{
+    const KVString oldFolder = FolderOf(m_basePath);
+    m_basePath = newPath;
+    const KVString newFolder = FolderOf(newPath);
+    if (oldFolder == newFolder)
+        return;
+    KVOAsset* folder = m_folders[kSourceFolder];
+    if (!folder)
+        return;
+    for (KVPOSITION pos = folder->GetChildren().GetHeadPosition(); pos;) {
+        auto* source = dynamic_cast<KVOAssetSource*>(folder->GetChildren().GetNextAsset(pos));
+        if (!source || !source->IsUserSource())
+            continue;
+        const KVString absolute = MakeAbsolutePath(oldFolder, source->GetFileName());
+        source->SetFileName(MakeRelativePath(newFolder, absolute));
+    }
+}
+
+KVOAsset* KVOAssetBase::ImportImage(const KVMemoryDIB& image, const KVString& name)
+{
+    KVUndoObject* known = nullptr;
+    if (m_nameMap->Lookup(name, known)) {
+        auto* asset = dynamic_cast<KVOAsset*>(known);
+        if (auto* source = asset ? dynamic_cast<KVOAssetSourceImage*>(asset->GetSource()) : nullptr)
+            source->ReplaceImage(m_dictionary.get(), image, nullptr);
+        return asset;
+    }
+    KVOAsset* folder = m_folders[kSourceFolder];
+    if (!folder)
+        return nullptr;
+    KVUndoGroup group(FormatString(kStrImportAssets, name));
+    KVRef<KVOAssetSourceImage> source(new KVOAssetSourceImage);
+    source->EnableUndo();
+    source->SetSourceId(static_cast<int32_t>(TakeNextSourceId()));
+    source->ModifyFlags(0, kFlagShown);
+    folder->AddChild(source.get(), true);
+    const int32_t id = m_dictionary->GetMaxId() + 1;
+    if (!source->ImportBitmap(image, m_dictionary.get(), id, name)) {
+        folder->RemoveChild(source.get());
+        return nullptr;
+    }
+    m_sourceMap->SetAt(static_cast<uint32_t>(source->GetSourceId()), source.get());
+    KVOAsset* asset = CreateAssetForDefinition(m_dictionary.get(), name, source->GetSourceId(), nullptr);
+    if (asset)
+        source->GetMadeAssets().SetAt(name, asset);
+    return asset;
+}
