@@ -101,6 +101,13 @@ void KVRenderActionDisplayObject::Clear()
     KVRenderActionObject::Clear();
 }
 
+void KVRenderActionDisplayObject::CollectHeldObjects(std::vector<KVDynamicObject*>& out) const
+{
+    KVRenderActionObject::CollectHeldObjects(out);
+    if (m_parentHold)
+        out.push_back(m_parentHold.get());
+}
+
 KVString KVRenderActionDisplayObject::ToString(int) const
 {
     // A reference to an object taken off the stage reads as empty text.

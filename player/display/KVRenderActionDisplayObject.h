@@ -47,6 +47,7 @@ public:
     ~KVRenderActionDisplayObject() override;
 
     void Clear() override;
+    void CollectHeldObjects(std::vector<KVDynamicObject*>& out) const override;
     bool ToBoolean(int) const override { return true; }
     KVString ToString(int version) const override;
 

@@ -58,6 +58,15 @@ void KVRenderActionMovieClip::Clear()
     KVRenderActionDisplayObject::Clear();
 }
 
+void KVRenderActionMovieClip::CollectHeldObjects(std::vector<KVDynamicObject*>& out) const
+{
+    KVRenderActionDisplayObject::CollectHeldObjects(out);
+    if (m_scope)
+        out.push_back(m_scope.get());
+    if (m_scriptMask)
+        out.push_back(m_scriptMask.get());
+}
+
 KVRenderActionObject* KVRenderActionMovieClip::GetParentClip()
 {
     // A clip shown by a button has the button as parent; movies without button objects see the

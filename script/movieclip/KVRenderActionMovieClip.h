@@ -50,6 +50,7 @@ public:
     ~KVRenderActionMovieClip() override;
 
     void Clear() override;
+    void CollectHeldObjects(std::vector<KVDynamicObject*>& out) const override;
     KVRenderActionMovieClip* AsMovieClip() override { return this; }
     KVActionClip* AsClip() override { return this; }
 
