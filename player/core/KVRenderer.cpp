@@ -101,6 +101,8 @@ void KVRenderer::GetURL(const KVString& url, const KVString& target, KVRenderAct
         if (intoTarget && clip) {
             if (auto* target = dynamic_cast<KVRenderActionMovieClip*>(clip->Dereference())) {
                 m_pendingLoads.push_back(PendingLoad{url, KVActionRef(target), 0});
+                target->Invalidate();
+                target->SetDisplayFlag(KVRenderActionDisplayObject::kHiddenWhileLoading, true);
                 return;
             }
         }
@@ -113,7 +115,7 @@ void KVRenderer::GetURL(const KVString& url, const KVString& target, KVRenderAct
                 level = level * 10 + (c - u'0');
             }
             if (digits) {
-                m_pendingLoads.push_back(PendingLoad{url, nullptr, level});
+                GetURLIntoLevel(url, level);
                 return;
             }
         }
@@ -416,6 +418,47 @@ KVRenderActionMovieClip* KVRenderer::PlaceRootCharacter(KVRenderDictionary* dict
     return clip.get();
 }
 
+void KVRenderer::GetURLIntoLevel(const KVString& url, int32_t level)
+{
+    m_pendingLoads.push_back(PendingLoad{url, nullptr, level});
+    if (KVRenderActionDisplayObject* root = m_levels.FindDepth(level)) {
+        root->Invalidate();
+        root->SetDisplayFlag(KVRenderActionDisplayObject::kHiddenWhileLoading, true);
+    }
+}
+
+void KVRenderer::LoadMovieNum(const KVString& url, int32_t level)
+{
+    if (!m_callbacks.loadDictionary && !IsPlainRelativePath(url))
+        return;
+    UnloadLevel(level);
+    KVRenderDictionary* movie = ReadRequestedMovie(url, level, nullptr);
+    const bool read = movie != nullptr;
+    if (!movie) {
+        // Nothing readable: the level shows an empty movie.
+        KVRenderSpriteDef* root = nullptr;
+        KVRef<KVRenderDictionary> empty = CreateMovieDictionary(&root);
+        root->SetFrameCount(1);
+        root->SetFrameRate(kDefaultFrameRate);
+        m_movies.push_back(empty);
+        movie = empty.get();
+    } else if (m_callbacks.dictionaryLoaded && m_callbacks.context) {
+        m_callbacks.dictionaryLoaded(m_callbacks.context, movie);
+    }
+    KVRenderActionMovieClip* root = LoadDictionary(movie, level);
+    if (!root)
+        return;
+    if (read) {
+        const KVString path = m_baseURL.IsEmpty() ? url : m_baseURL + KVString(u"/") + url;
+        root->SetUrl(&path);
+    }
+    root->Play();
+    // A timer this load has just started would fire at once: the new level's first frame waits
+    // one period, as every later one does.
+    if (KVRenderTimer* timer = root->GetFrameTimer(); level > 0 && timer && timer->due == m_elapsed && timer->period > 0)
+        timer->due += static_cast<uint64_t>(timer->period);
+}
+
 KVRenderDictionary* KVRenderer::ReadRequestedMovie(const KVString& url, int32_t level, KVString* error)
 {
     if (m_callbacks.loadDictionary && m_callbacks.context) {
@@ -450,6 +493,7 @@ void KVRenderer::ProcessPendingRequests()
         if (clip) {
             if (clip->IsRemoved())
                 continue;
+            clip->SetDisplayFlag(KVRenderActionDisplayObject::kHiddenWhileLoading, false);
             if (request.url.IsEmpty()) {
                 clip->ClearContent();
                 continue;
@@ -472,12 +516,14 @@ void KVRenderer::ProcessPendingRequests()
             UnloadLevel(request.level);
             continue;
         }
-        if (KVRenderDictionary* movie = ReadRequestedMovie(request.url, request.level, nullptr)) {
-            const KVString path = m_baseURL.IsEmpty() ? request.url : m_baseURL + KVString(u"/") + request.url;
-            if (KVRenderActionMovieClip* root = LoadDictionary(movie, request.level))
-                root->SetUrl(&path);
-        }
+        LoadMovieNum(request.url, request.level);
     }
+    // A refused request leaves the level as it was, shown again.
+    for (auto& root : m_levels.InDepthOrder())
+        if (root->HasDisplayFlag(KVRenderActionDisplayObject::kHiddenWhileLoading)) {
+            root->SetDisplayFlag(KVRenderActionDisplayObject::kHiddenWhileLoading, false);
+            root->Invalidate();
+        }
     m_pendingLoads.clear();
 }
 

@@ -116,6 +116,13 @@ public:
     void SetBaseURL(const KVString& url) { m_baseURL = url; }
     // Unloads a level root.
     void UnloadLevel(int32_t level);
+    // Queues a movie for a level, carried out at the end of the next tick that reaches a frame; the
+    // root already there hides until then.
+    void GetURLIntoLevel(const KVString& url, int32_t level);
+    // Loads a movie into a level now: the level is cleared first (level 0 also loses its
+    // intervals); a movie that cannot be read leaves an empty root there. A URL that leaves the
+    // base folder (without a host loader) is refused and changes nothing.
+    void LoadMovieNum(const KVString& url, int32_t level);
     // The two placeholder shapes (0 content, 1 sound) from the built-in placeholder movies, shared
     // by every player; 1 when the movie held a shape.
     static int LoadPlaceholderShape(const uint8_t* bytes, size_t length, int which);

@@ -26,7 +26,8 @@ bool Contains(const KVRect& r, int32_t x, int32_t y)
 KVRenderActionDisplayObject* FindUnder(KVRenderActionDisplayObject& object, const KVRenderMatrix& parentWorld,
                                        int32_t x, int32_t y, const KVRenderActionDisplayObject* dragged)
 {
-    if (!object.IsVisible() || object.HasDisplayFlag(KVRenderActionDisplayObject::kIsMask) || &object == dragged)
+    if (!object.IsVisible() || object.HasDisplayFlag(KVRenderActionDisplayObject::kIsMask) ||
+        object.HasDisplayFlag(KVRenderActionDisplayObject::kHiddenWhileLoading) || &object == dragged)
         return nullptr;
     if (auto* button = dynamic_cast<KVRenderActionButton*>(&object))
         return button->HitTestArea(x, y) ? button : nullptr;

@@ -65,6 +65,10 @@ void KVRenderDrawPass::DrawObject(KVRenderActionDisplayObject& object, const KVR
                                   const KVRenderColorTransform& parentColor)
 {
     constexpr double kTwipsPerPixel = 20;
+    if (object.HasDisplayFlag(KVRenderActionDisplayObject::kHiddenWhileLoading)) {
+        object.SetDrawnBounds(KVRect());
+        return;
+    }
     if (!object.IsVisible() || !target.rasterizer) {
         object.SetDrawnBounds(KVRect());
         object.Draw(*this, parentWorld, parentColor);
