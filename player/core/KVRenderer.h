@@ -79,6 +79,10 @@ public:
     static constexpr uint32_t kMouseAllObjects = 0x00010000;
     static constexpr uint32_t kMouseDesignElements = 0x00020000;
     static constexpr uint32_t kMouseActors = 0x00040000;
+    // Authoring views: draw the content placeholders after the levels (a media drag marks its drop
+    // targets); with the sound flag only sound containers show, and hit tests pick placeholders.
+    static constexpr uint32_t kPlaceholderPass = 0x00080000;
+    static constexpr uint32_t kPlaceholderSound = 0x00200000;
 
     explicit KVRenderer(uint64_t startTime = 0);
     KVRenderer(const KVRenderer&) = delete;
@@ -212,7 +216,13 @@ public:
     uint16_t GetLastKeyChar() const { return m_lastKeyChar; }
     bool IsKeyDown(uint16_t code) const;
     // The topmost display object under a stage point (shapes tested exactly), or null.
+    // In the placeholders' sound mode the content clip whose placeholder lies there.
     KVRenderActionDisplayObject* HitTest(int32_t stageX, int32_t stageY);
+    // The content clip whose placeholder lies under a window point, and its bounds in window
+    // pixels (unset when nothing is hit).
+    KVRenderActionDisplayObject* HitTestWithBounds(int32_t windowX, int32_t windowY, KVRect& bounds);
+    // Clips whose names begin with this text show no placeholder (empty: none excluded).
+    void SetExcludedNamePrefix(const KVString& prefix) { m_excludedPrefix = prefix; }
     bool HitTestObjectAtPoint(KVRenderActionDisplayObject* object, int32_t stageX, int32_t stageY);
     // The object under the pointer when a drag starts becomes its source, which keeps the pointer
     // until the drag ends.
@@ -267,6 +277,8 @@ private:
     void RemoveCancelledIntervals();
     void EmptyRemovedObjects();
     void DispatchMouseToClips(int kind);
+    // The topmost placeholder under a stage point (pick mode).
+    KVRenderActionDisplayObject* HitTestPlaceholders(int32_t stageX, int32_t stageY);
     void TrackButtons(int kind);
 
     // Dictionaries outlive the script world, whose objects refer to their definitions.
@@ -296,6 +308,7 @@ private:
     KVRect m_frameRect = KVRect(0, 0, 11000, 8000);
     uint32_t m_backgroundColor = 0xFFFFFFFF;
     KVString m_baseURL;
+    KVString m_excludedPrefix;
 
     KVRect m_viewRect = KVRect(0, 0, 550, 400);
     KVRenderMatrix m_viewMatrix;

@@ -152,6 +152,8 @@ KVRect KVRenderer::DrawInvalid()
     const KVRenderColorTransform none;
     for (auto& level : m_levels.InDepthOrder())
         drawPass.DrawObject(*level, identity, none);
+    if (m_flags & kPlaceholderPass)
+        m_levels.DrawSecondary(drawPass, identity, false, (m_flags & kPlaceholderSound) != 0, m_excludedPrefix);
     m_rasterizer.Resolve();
     const KVRect& drawn = m_rasterizer.GetClip();
     return KVRect(drawn.left / kSupersampling, drawn.top / kSupersampling, drawn.right / kSupersampling + 1,

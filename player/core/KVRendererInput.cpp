@@ -223,6 +223,8 @@ void CollectDrawnBounds(KVRenderActionDisplayObject& object,
 
 KVRenderActionDisplayObject* KVRenderer::HitTest(int32_t stageX, int32_t stageY)
 {
+    if (m_flags & kPlaceholderSound)
+        return HitTestPlaceholders(stageX, stageY);
     auto levels = m_levels.InDepthOrder();
     const KVRenderMatrix identity;
     for (auto it = levels.rbegin(); it != levels.rend(); ++it)
@@ -260,6 +262,46 @@ bool KVRenderer::HitTestObjectAtPoint(KVRenderActionDisplayObject* object, int32
         each->SetDrawnBounds(bounds);
     rasterizer.SetClipRect(KVRect(device.x, device.y, device.x, device.y));
     return rasterizer.HitTestPoint() != nullptr;
+}
+
+KVRenderActionDisplayObject* KVRenderer::HitTestPlaceholders(int32_t stageX, int32_t stageY)
+{
+    const int32_t width = std::max(m_viewRect.Width(), 1), height = std::max(m_viewRect.Height(), 1);
+    KVPoint stage(stageX, stageY), device;
+    m_viewMatrix.TransformPoint(device, stage);
+    if (device.x < 0 || device.y < 0 || device.x >= width * kSupersampling || device.y >= height * kSupersampling)
+        return nullptr;
+    // A rasterizer of its own: the stage's surface and pending dirty region stay as they are.
+    KVRasterizer rasterizer;
+    rasterizer.SetSupersampling(kSupersampling);
+    rasterizer.SetSize(width, height);
+    rasterizer.GrowTo(width, height);
+    KVRenderDrawPass pass;
+    pass.target.rasterizer = &rasterizer;
+    pass.target.deviceMatrix = m_viewMatrix;
+    pass.target.factor = kSupersampling;
+    m_levels.DrawSecondary(pass, KVRenderMatrix(), true, (m_flags & kPlaceholderSound) != 0, m_excludedPrefix);
+    rasterizer.SetClipRect(KVRect(device.x, device.y, device.x, device.y));
+    // Placeholders are drawn with the clip they stand for as owner.
+    return static_cast<KVRenderActionDisplayObject*>(rasterizer.HitTestPoint());
+}
+
+KVRenderActionDisplayObject* KVRenderer::HitTestWithBounds(int32_t windowX, int32_t windowY, KVRect& bounds)
+{
+    bounds = KVRect();
+    int32_t x = windowX, y = windowY;
+    WindowToStage(x, y);
+    KVRenderActionDisplayObject* hit = HitTestPlaceholders(x, y);
+    if (!hit)
+        return nullptr;
+    KVRect stage = hit->GetBoundsThrough(hit->GetWorldMatrix());
+    if (stage.left != kKVRectUnset) {
+        KVRect device;
+        m_viewMatrix.TransformRect(device, stage);
+        bounds = KVRect(device.left / kSupersampling, device.top / kSupersampling, device.right / kSupersampling,
+                        device.bottom / kSupersampling);
+    }
+    return hit;
 }
 
 void KVRenderer::SetDragTarget(KVRenderActionDisplayObject* object)

@@ -10,6 +10,7 @@
 #include "player/filters/KVRenderCachedImage.h"
 #include "player/shape/KVRenderMorphDef.h"
 #include "player/shape/KVRenderShapeDef.h"
+#include "script/button/KVRenderActionButton.h"
 #include "script/value/KVActionConversions.h"
 #include "swf/model/KVRenderDefinition.h"
 #include "swf/tags/KVRenderButtonDef.h"
@@ -258,6 +259,19 @@ KVString KVRenderActionDisplayObject::GetPath() const
         return path;
     }
     return m_parent->GetPath() + KVString(u".") + m_name;
+}
+
+KVRenderActionDisplayObject* KVRenderActionDisplayObject::GetMask() const
+{
+    // Derived from the depths whenever asked, so it can never point at a mask that has gone.
+    const KVRenderDisplayList* list = nullptr;
+    if (!m_parent)
+        list = m_player && !IsRemoved() ? &m_player->GetLevels() : nullptr;
+    else if (KVRenderActionMovieClip* clip = m_parent->AsMovieClip())
+        list = &clip->GetChildren();
+    else if (auto* button = dynamic_cast<KVRenderActionButton*>(m_parent))
+        list = &button->GetChildren();
+    return list && list->Contains(this) ? list->FindMaskFor(*this) : nullptr;
 }
 
 KVRenderActionDisplayObject* KVRenderActionDisplayObject::GetLevelRoot()

@@ -140,6 +140,15 @@ public:
     // Drawing in depth order; the base draws its shape definition.
     virtual void Draw(KVRenderDrawPass& pass, const KVRenderMatrix& parentWorld,
                       const KVRenderColorTransform& parentColor);
+    // The placeholder pass of the authoring views (content containers show where content goes).
+    virtual void DrawPlaceholders(KVRenderDrawPass& pass, const KVRenderMatrix& parentWorld, bool pickMode,
+                                  bool soundMode, const KVString& excludedPrefix)
+    {
+    }
+    // A clip event the player dispatches to its levels (mouse, data); clips broadcast it.
+    virtual void OnClipEvent(int kind) {}
+    // The timeline mask that clips this object on its parent's list (or the level list), or null.
+    KVRenderActionDisplayObject* GetMask() const;
     // The clip behind this object, when it is one.
     virtual KVRenderActionMovieClip* AsMovieClip() { return nullptr; }
 

@@ -156,6 +156,21 @@ public:
     KVRenderShapeDef& GetDrawing();
     KVRenderShapeDef* GetDrawingIfAny() const { return m_drawing.get(); }
     void ClearDrawing();
+    // The authoring views' highlight: a translucent black rectangle over the clip's drawing (its
+    // whole area when it has no drawing), drawn above its children.
+    void DrawHighlight();
+    void ClearHighlight();
+    KVRenderShapeDef* GetHighlightIfAny() const { return m_highlight.get(); }
+    // A clip inside a content container shows the container's placeholder at its registration
+    // point (unscaled), as its own hit area in pick mode; visible clips pass the call on.
+    void DrawContentPlaceholder(KVRenderDrawPass& pass, const KVRenderMatrix& parentWorld, bool pickMode,
+                                bool soundMode, const KVString& excludedPrefix);
+    void DrawPlaceholders(KVRenderDrawPass& pass, const KVRenderMatrix& parentWorld, bool pickMode, bool soundMode,
+                          const KVString& excludedPrefix) override
+    {
+        DrawContentPlaceholder(pass, parentWorld, pickMode, soundMode, excludedPrefix);
+    }
+    void OnClipEvent(int kind) override { BroadcastClipEvent(kind); }
     // setMask: the object that clips this clip and no longer shows itself; null clears it.
     void SetScriptMask(KVRenderActionDisplayObject* mask);
     // The script mask while it is on the stage, else null.
@@ -180,6 +195,7 @@ private:
     KVScopeRef m_scope;
     KVRenderDisplayList m_children;
     std::unique_ptr<KVRenderShapeDef> m_drawing;
+    std::unique_ptr<KVRenderShapeDef> m_highlight;
     KVActionRef m_scriptMask;
 };
 
