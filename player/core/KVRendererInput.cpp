@@ -64,114 +64,30 @@ bool ShowsHandCursor(KVRenderActionDisplayObject& object)
     return value.Dereference()->ToBoolean(8);
 }
 
-bool TracksAsMenu(KVRenderActionDisplayObject& object)
-{
-    if (auto* button = dynamic_cast<KVRenderActionButton*>(&object))
-        return button->IsTrackAsMenu();
-    KVRenderActionObject value;
-    return object.GetMember(KVString(u"trackAsMenu"), value) && value.Dereference()->ToBoolean(8);
-}
-
-// The clip event a clip acting as a button receives for each transition.
-struct ClipTransition {
-    uint16_t condition;
-    int event;
-};
-constexpr ClipTransition kClipTransitions[] = {
-    {KVRenderActionButton::kIdleToOverUp, KVRenderActionMovieClip::kEventRollOver},
-    {KVRenderActionButton::kOverUpToIdle, KVRenderActionMovieClip::kEventRollOut},
-    {KVRenderActionButton::kOverUpToOverDown, KVRenderActionMovieClip::kEventPress},
-    {KVRenderActionButton::kOverDownToOverUp, KVRenderActionMovieClip::kEventRelease},
-    {KVRenderActionButton::kOverDownToOutDown, KVRenderActionMovieClip::kEventDragOut},
-    {KVRenderActionButton::kOutDownToOverDown, KVRenderActionMovieClip::kEventDragOver},
-    {KVRenderActionButton::kOutDownToIdle, KVRenderActionMovieClip::kEventReleaseOutside},
-    {KVRenderActionButton::kIdleToOverDown, KVRenderActionMovieClip::kEventDragOver},
-    {KVRenderActionButton::kOverDownToIdle, KVRenderActionMovieClip::kEventDragOut},
-};
-
-// A pointer transition (a button condition bit) on a button, or as its clip event on a clip acting as one.
-void FireTransition(KVRenderActionDisplayObject& object, uint16_t condition)
-{
-    if (auto* button = dynamic_cast<KVRenderActionButton*>(&object)) {
-        button->FireButtonCondition(condition);
-        return;
-    }
-    KVRenderActionMovieClip* clip = object.AsMovieClip();
-    for (const ClipTransition& transition : kClipTransitions)
-        if (clip && transition.condition == condition)
-            clip->RunClipEventNow(transition.event);
-}
-
 KVRenderActionDisplayObject* AsDisplayObject(const KVActionRef& ref)
 {
     return dynamic_cast<KVRenderActionDisplayObject*>(ref.get());
 }
 
-// The pointer's state machine: the tracked object is the pressed one, else the one the pointer is
-// over; pressed but not under the pointer is "down outside". Each step fires at most one transition
-// and the steps repeat until none fires, so tracking can pass from one object to the next.
-void TrackPointer(KVActionRef& under, KVActionRef& pressed, KVRenderActionDisplayObject* hit, bool down)
+// The pointer's state machine: the tracked object (the one under the pointer last, or the one
+// pressed) takes a step towards the object now under the pointer; when tracking passes on, that
+// object becomes the tracked one.
+void TrackPointer(KVActionRef& tracked, KVRenderActionDisplayObject* hit, bool down)
 {
-    using B = KVRenderActionButton;
     KVActionRef keepHit(hit);
-    // Each object changes state at most twice per step sequence: a few rounds always settle it.
-    for (int round = 0; round < 4; ++round) {
-        KVRenderActionDisplayObject* held = AsDisplayObject(pressed);
-        KVRenderActionDisplayObject* over = AsDisplayObject(under);
-        KVRenderActionDisplayObject* tracked = held ? held : over;
-        if (hit && hit->IsRemoved())
-            hit = nullptr;
-        if (!tracked) {
-            if (!hit)
-                return;
-            if (!down) {
-                under = KVActionRef(hit);
-                FireTransition(*hit, B::kIdleToOverUp);
-            } else if (TracksAsMenu(*hit)) {
-                under = KVActionRef(hit);
-                pressed = KVActionRef(hit);
-                FireTransition(*hit, B::kIdleToOverDown);
-            }
-            return;
-        }
-        KVActionRef keep(tracked);
-        if (!held) {
-            if (hit == tracked) {
-                if (down) {
-                    pressed = KVActionRef(tracked);
-                    FireTransition(*tracked, B::kOverUpToOverDown);
-                }
-                return;
-            }
-            under = nullptr;
-            FireTransition(*tracked, B::kOverUpToIdle);
-        } else if (over == held) {
-            if (hit == tracked) {
-                if (!down) {
-                    pressed = nullptr;
-                    FireTransition(*tracked, B::kOverDownToOverUp);
-                }
-                return;
-            }
-            under = nullptr;
-            if (TracksAsMenu(*tracked)) {
-                pressed = nullptr;
-                FireTransition(*tracked, B::kOverDownToIdle);
-            } else {
-                FireTransition(*tracked, B::kOverDownToOutDown);
-            }
-        } else {
-            if (hit == tracked) {
-                under = KVActionRef(tracked);
-                FireTransition(*tracked, B::kOutDownToOverDown);
-                return;
-            }
-            if (down)
-                return;
-            pressed = nullptr;
-            FireTransition(*tracked, B::kOutDownToIdle);
-        }
-    }
+    if (hit && hit->IsRemoved())
+        hit = nullptr;
+    KVRenderActionDisplayObject* previous = AsDisplayObject(tracked);
+    if (previous && previous->IsRemoved())
+        previous = nullptr;
+    KVActionRef keepPrevious(previous);
+    bool handled = false;
+    KVRenderActionDisplayObject* stepping = previous ? previous : hit;
+    if (!stepping)
+        return;
+    const bool passes = stepping->TrackMouse(hit, down, handled);
+    if (passes || !previous)
+        tracked = passes ? KVActionRef(hit) : KVActionRef();
 }
 
 // Key-down: the first button on the stage with key-press actions for the key takes it.
@@ -344,10 +260,10 @@ bool KVRenderer::MouseEvent(int32_t x, int32_t y, int kind)
     if (KVRenderActionDisplayObject* source = AsDisplayObject(m_dragSource); source && !source->IsRemoved())
         over = source;
     KVActionRef keepOver(over);
-    TrackPointer(m_underPointer, m_pressed, over, m_mouseDown);
+    TrackPointer(m_underPointer, over, m_mouseDown);
     if (kind == 4 || kind == 5) {
         m_mouseDown = kind == 4;
-        TrackPointer(m_underPointer, m_pressed, over, m_mouseDown);
+        TrackPointer(m_underPointer, over, m_mouseDown);
     }
     RunActionQueue();
     EmptyRemovedObjects();

@@ -469,3 +469,70 @@ void KVRenderActionDisplayObject::Draw(KVRenderDrawPass& pass, const KVRenderMat
     params.ratio = m_ratio;
     pass.DrawShape(*shape, params);
 }
+
+bool KVRenderActionDisplayObject::TrackMouse(KVRenderActionDisplayObject* under, bool buttonDown, bool& handled)
+{
+    // Button conditions: over-up to idle, idle to over-up and so on.
+    constexpr uint16_t kIdleToOverUp = 0x01, kOverUpToIdle = 0x02, kOverUpToOverDown = 0x04,
+                       kOverDownToOverUp = 0x08, kOverDownToOutDown = 0x10, kOutDownToOverDown = 0x20,
+                       kOutDownToIdle = 0x40, kIdleToOverDown = 0x80, kOverDownToIdle = 0x100;
+    KVActionRef keep(this);
+    KVActionRef keepUnder(under);
+    KVRenderActionDisplayObject* target = this;
+    uint16_t condition = 0;
+    uint8_t next = m_mouseState;
+    const bool overThis = under == this;
+    switch (m_mouseState) {
+    case kMouseIdle:
+        // Idle: the object under the pointer enters its own over (or, for menus, down) state.
+        if (under && !buttonDown) {
+            target = under;
+            condition = kIdleToOverUp;
+            next = kMouseOver;
+        } else if (under && under->TracksAsMenu()) {
+            target = under;
+            condition = kIdleToOverDown;
+            next = kMouseDown;
+        }
+        break;
+    case kMouseOver:
+        if (!overThis) {
+            condition = kOverUpToIdle;
+            next = kMouseIdle;
+        } else if (buttonDown) {
+            condition = kOverUpToOverDown;
+            next = kMouseDown;
+        }
+        break;
+    case kMouseDown:
+        if (!overThis) {
+            condition = TracksAsMenu() ? kOverDownToIdle : kOverDownToOutDown;
+            next = condition == kOverDownToIdle ? kMouseIdle : kMouseDownOutside;
+        } else if (!buttonDown) {
+            condition = kOverDownToOverUp;
+            next = kMouseOver;
+        }
+        break;
+    case kMouseDownOutside:
+        if (overThis) {
+            condition = kOutDownToOverDown;
+            next = kMouseDown;
+        } else if (!buttonDown) {
+            condition = kOutDownToIdle;
+            next = kMouseIdle;
+        }
+        break;
+    default:
+        m_mouseState = kMouseIdle;
+        break;
+    }
+    if (!condition)
+        return false;
+    target->m_mouseState = next;
+    target->FireButtonCondition(condition);
+    handled = true;
+    if (under && under != target && !under->IsRemoved())
+        under->TrackMouse(under, buttonDown, handled);
+    return condition == kIdleToOverUp || condition == kIdleToOverDown || condition == kOverUpToIdle ||
+           condition == kOverDownToIdle || condition == kOutDownToIdle;
+}

@@ -46,9 +46,10 @@ public:
     bool IsEnabled();
     // "trackAsMenu" as a boolean; an undefined value is first set from the definition.
     bool IsTrackAsMenu();
+    bool TracksAsMenu() override { return IsTrackAsMenu(); }
     // A pointer transition by its condition bit: the state follows, the condition's actions run on
     // the parent clip, then the handler of the transition's name, then the transition's sound.
-    void FireButtonCondition(uint16_t condition);
+    void FireButtonCondition(uint16_t condition) override;
     // Key-down on the stage: the definition's key-press actions for the key are queued on the
     // parent clip; true when there were any.
     bool OnKeyPress(uint16_t keyCode, uint16_t character);
