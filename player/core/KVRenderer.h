@@ -221,6 +221,15 @@ public:
     // The content clip whose placeholder lies under a window point, and its bounds in window
     // pixels (unset when nothing is hit).
     KVRenderActionDisplayObject* HitTestWithBounds(int32_t windowX, int32_t windowY, KVRect& bounds);
+    // Every visible object at a window point, topmost first; returns how many.
+    int HitTestObject(int32_t windowX, int32_t windowY, std::vector<KVRenderActionDisplayObject*>& objects);
+    // A stage rectangle (twips) in window pixels, through the view.
+    KVRect StageRectToWindow(const KVRect& stageRect) const;
+    // The host starts a drag of an object from a window point (constraint in the parent's twips,
+    // unset for none); DragTo moves it to follow the pointer and draws the dirty region now,
+    // answering it in window pixels.
+    void StartDrag(KVRenderActionDisplayObject* object, int32_t windowX, int32_t windowY, const KVRect& constraint);
+    KVRect DragTo(int32_t windowX, int32_t windowY);
     // Clips whose names begin with this text show no placeholder (empty: none excluded).
     void SetExcludedNamePrefix(const KVString& prefix) { m_excludedPrefix = prefix; }
     bool HitTestObjectAtPoint(KVRenderActionDisplayObject* object, int32_t stageX, int32_t stageY);

@@ -52,6 +52,32 @@ KVRenderActionDisplayObject* FindUnder(KVRenderActionDisplayObject& object, cons
     return nullptr;
 }
 
+// Every visible object under the point, topmost first (children above their clip's own drawing).
+void CollectUnder(KVRenderActionDisplayObject& object, const KVRenderMatrix& parentWorld, int32_t x, int32_t y,
+                  std::vector<KVRenderActionDisplayObject*>& out)
+{
+    if (!object.IsVisible() || object.HasDisplayFlag(KVRenderActionDisplayObject::kIsMask) ||
+        object.HasDisplayFlag(KVRenderActionDisplayObject::kHiddenWhileLoading))
+        return;
+    KVRenderMatrix world = object.GetMatrix();
+    world.Concat(parentWorld);
+    KVRenderDisplayList* children = nullptr;
+    if (KVRenderActionMovieClip* clip = object.AsMovieClip())
+        children = &clip->GetChildren();
+    else if (auto* button = dynamic_cast<KVRenderActionButton*>(&object))
+        children = &button->GetChildren();
+    const size_t before = out.size();
+    if (children) {
+        auto list = children->InDepthOrder();
+        for (auto it = list.rbegin(); it != list.rend(); ++it)
+            CollectUnder(**it, world, x, y, out);
+    }
+    KVRect stage;
+    KVRect local = object.GetLocalBounds();
+    if (out.size() > before || (local.left != kKVRectUnset && Contains(world.TransformRect(stage, local), x, y)))
+        out.push_back(&object);
+}
+
 // Buttons and clips acting as buttons show the hand unless a script turned "useHandCursor" off;
 // other objects (pointer targets only in the all-objects mode) never do.
 bool ShowsHandCursor(KVRenderActionDisplayObject& object)
@@ -208,16 +234,50 @@ KVRenderActionDisplayObject* KVRenderer::HitTestWithBounds(int32_t windowX, int3
     int32_t x = windowX, y = windowY;
     WindowToStage(x, y);
     KVRenderActionDisplayObject* hit = HitTestPlaceholders(x, y);
-    if (!hit)
-        return nullptr;
-    KVRect stage = hit->GetBoundsThrough(hit->GetWorldMatrix());
-    if (stage.left != kKVRectUnset) {
-        KVRect device;
-        m_viewMatrix.TransformRect(device, stage);
-        bounds = KVRect(device.left / kSupersampling, device.top / kSupersampling, device.right / kSupersampling,
-                        device.bottom / kSupersampling);
-    }
+    if (hit)
+        bounds = StageRectToWindow(hit->GetWorldBounds());
     return hit;
+}
+
+int KVRenderer::HitTestObject(int32_t windowX, int32_t windowY, std::vector<KVRenderActionDisplayObject*>& objects)
+{
+    objects.clear();
+    int32_t x = windowX, y = windowY;
+    WindowToStage(x, y);
+    auto levels = m_levels.InDepthOrder();
+    for (auto it = levels.rbegin(); it != levels.rend(); ++it)
+        CollectUnder(**it, KVRenderMatrix(), x, y, objects);
+    return static_cast<int>(objects.size());
+}
+
+KVRect KVRenderer::StageRectToWindow(const KVRect& stageRect) const
+{
+    if (stageRect.left == kKVRectUnset)
+        return stageRect;
+    KVRect device;
+    m_viewMatrix.TransformRect(device, stageRect);
+    return KVRect(device.left / kSupersampling, device.top / kSupersampling, device.right / kSupersampling,
+                  device.bottom / kSupersampling);
+}
+
+void KVRenderer::StartDrag(KVRenderActionDisplayObject* object, int32_t windowX, int32_t windowY, const KVRect& constraint)
+{
+    if (!object)
+        return;
+    WindowToStage(windowX, windowY);
+    m_mouseX = windowX;
+    m_mouseY = windowY;
+    object->StartDrag(false, constraint);
+}
+
+KVRect KVRenderer::DragTo(int32_t windowX, int32_t windowY)
+{
+    WindowToStage(windowX, windowY);
+    m_mouseX = windowX;
+    m_mouseY = windowY;
+    if (KVRenderActionDisplayObject* dragged = GetDragTarget())
+        dragged->DragTo(windowX, windowY);
+    return DrawInvalid();
 }
 
 void KVRenderer::SetDragTarget(KVRenderActionDisplayObject* object)
@@ -242,9 +302,7 @@ bool KVRenderer::MouseEvent(int32_t x, int32_t y, int kind)
 
     int event = kind == 3 ? KVRenderActionMovieClip::kEventMouseMove
                           : (kind == 4 ? KVRenderActionMovieClip::kEventMouseDown : KVRenderActionMovieClip::kEventMouseUp);
-    for (auto& level : m_levels.InInstanceOrder())
-        if (KVRenderActionMovieClip* root = level->AsMovieClip())
-            root->BroadcastClipEvent(event);
+    m_levels.DispatchEventToChildren(event);
     Broadcast(*m_runtime, u"Mouse", kind == 3 ? u"onMouseMove" : (kind == 4 ? u"onMouseDown" : u"onMouseUp"));
     // Text fields: a press focuses the field and starts a selection that the pointer extends.
     KVRenderActionTextField::RoutePointerEvent(*this, kind == 4 ? HitTest(x, y) : nullptr, kind);

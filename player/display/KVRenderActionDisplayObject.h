@@ -166,6 +166,39 @@ public:
     // Whether the object keeps the pointer while it is dragged off when pressed (menus do not).
     virtual bool TracksAsMenu() { return false; }
 
+    // ---- services of the authoring views ----
+    // Points and rectangles (twips) between the object's space and the stage.
+    void GlobalToLocal(KVPoint& point) const;
+    KVPoint& LocalToGlobal(KVPoint& point) const;
+    void LocalRectToGlobal(KVRect& rect) const;
+    // The object's bounds on the stage (twips); unset when it shows nothing.
+    KVRect GetWorldBounds();
+    // True when the object is this one or one of its ancestors.
+    bool IsDescendantOf(const KVRenderActionDisplayObject* object) const;
+    // The nearest (or with outermost the farthest) object of the parent chain with a script member
+    // of that name, starting at this object itself when it is a movie clip and startAtSelf is set.
+    KVRenderActionDisplayObject* FindAncestorWithMember(const KVString& name, bool startAtSelf, bool outermost);
+    // The object that stands behind this one (the text field of a container); none here.
+    virtual KVRenderActionDisplayObject* GetInnerObject() { return nullptr; }
+    // Repaints everything the object shows at the next tick.
+    virtual void InvalidateAll() { Invalidate(); }
+    // Script properties set from the host: each changes the placement, recomputes the bounds and
+    // invalidates the object (pixels, percentages, degrees).
+    void SetX(double pixels);
+    void SetY(double pixels);
+    void SetXScale(double percent);
+    void SetYScale(double percent);
+    void SetRotation(double degrees);
+    void SetAlpha(double percent);
+    void SetWidth(double pixels);
+    void SetHeight(double pixels);
+    void StopDrag();
+    // Renders the object into its cached image (filters, cacheAsBitmap, blend modes) when the image
+    // is stale or was rendered for another device matrix, colour or area.
+    void RenderToCache(const KVRenderDrawPass& pass, const KVRect& image, const KVRenderMatrix& deviceWorld,
+                       const KVRenderMatrix& parentWorld, const KVRenderColorTransform& parentColor,
+                       const KVRenderColorTransform& color, int32_t scaleX, int32_t scaleY);
+
     // Dragging: the pointer (stage twips) moves the object.
     void StartDrag(bool lockCenter, const KVRect& constraint);
     void DragTo(int32_t stageX, int32_t stageY);

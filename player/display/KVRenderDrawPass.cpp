@@ -120,8 +120,6 @@ void KVRenderDrawPass::DrawObject(KVRenderActionDisplayObject& object, const KVR
     KVRenderColorTransform color = parentColor;
     color.Concat(object.GetColorTransform());
     color.UpdateIdentityFlag();
-    cache.Update(*this, image, deviceWorld, color, filters, scaleX, scaleY, [&](KVRenderDrawPass& inner) {
-        object.Draw(inner, parentWorld, parentColor);
-    });
+    object.RenderToCache(*this, image, deviceWorld, parentWorld, parentColor, color, scaleX, scaleY);
     cache.Draw(*this, &object, object.GetBlendMode());
 }

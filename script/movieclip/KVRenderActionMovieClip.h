@@ -140,6 +140,20 @@ public:
     // cannot be shown. An object at the depth is removed with its unload events first.
     KVRenderActionDisplayObject* PlaceCharacter(const KVRenderPlaceObject& placement, bool byScript,
                                                 KVRenderActionObject* initObject);
+    // ---- for the application ----
+    // Calls the target's script method "attachMovie"; the new clip, or null when none was made.
+    static KVRenderActionMovieClip* CallAttachMovie(KVRenderActionMovieClip& target, const KVString& linkage,
+                                                    const KVString& name, int32_t depth,
+                                                    KVRenderActionObject* initObject);
+    // Places a sprite, shape, text, video or bitmap character of the clip's movie at a depth, as
+    // created by script and visible; what stood there goes without unload events. Null for other
+    // kinds (and, by export name, for depth 0).
+    KVRenderActionDisplayObject* AttachCharacterById(int32_t characterId, int32_t depth);
+    KVRenderActionDisplayObject* AttachCharacterByName(const KVString& exportName, int32_t depth);
+    // The clip a dot-separated path of members leads to from this clip; null when a step is
+    // missing or the end is no movie clip.
+    KVRenderActionMovieClip* FindClipByPath(const KVString& path);
+
     // Removes the child at a depth (unload events when asked).
     void RemoveChildAtDepth(int32_t depth, bool seeking, bool fireUnload);
     void RemoveChild(KVRenderActionDisplayObject* child);
