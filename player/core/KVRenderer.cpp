@@ -57,6 +57,7 @@ KVRenderer::~KVRenderer()
     m_pressed = nullptr;
     m_dragTarget = nullptr;
     m_dragSource = nullptr;
+    m_overlay = nullptr;
     m_registeredClasses.clear();
     m_executionList.clear();
     for (auto& root : m_levels.TakeAll())
@@ -226,6 +227,8 @@ void KVRenderer::ForgetDisplayObject(KVRenderActionDisplayObject* object)
         m_dragTarget = nullptr;
     if (m_dragSource.get() == object)
         m_dragSource = nullptr;
+    if (m_overlay.get() == object)
+        m_overlay = nullptr;
     for (auto& [id, interval] : m_intervals)
         if (interval->thisObject.get() == object || interval->heldObject.get() == object)
             interval->cancelled = true;

@@ -221,6 +221,9 @@ public:
     // The content clip whose placeholder lies under a window point, and its bounds in window
     // pixels (unset when nothing is hit).
     KVRenderActionDisplayObject* HitTestWithBounds(int32_t windowX, int32_t windowY, KVRect& bounds);
+    // A display object of the host's drawn after all levels, on no level list; null for none.
+    void SetOverlayObject(KVRenderActionDisplayObject* object);
+    KVRenderActionDisplayObject* GetOverlayObject() const;
     // Every visible object at a window point, topmost first; returns how many.
     int HitTestObject(int32_t windowX, int32_t windowY, std::vector<KVRenderActionDisplayObject*>& objects);
     // A stage rectangle (twips) in window pixels, through the view.
@@ -333,6 +336,7 @@ private:
     KVActionRef m_pressed;
     KVActionRef m_dragTarget;
     KVActionRef m_dragSource;
+    KVActionRef m_overlay;
     uint16_t m_lastKeyCode = 0;
     uint16_t m_lastKeyChar = 0;
     std::vector<bool> m_keysDown = std::vector<bool>(256, false);

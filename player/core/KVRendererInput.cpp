@@ -302,7 +302,7 @@ bool KVRenderer::MouseEvent(int32_t x, int32_t y, int kind)
 
     int event = kind == 3 ? KVRenderActionMovieClip::kEventMouseMove
                           : (kind == 4 ? KVRenderActionMovieClip::kEventMouseDown : KVRenderActionMovieClip::kEventMouseUp);
-    m_levels.DispatchEventToChildren(event);
+    m_levels.DispatchEvent(*this, event);
     Broadcast(*m_runtime, u"Mouse", kind == 3 ? u"onMouseMove" : (kind == 4 ? u"onMouseDown" : u"onMouseUp"));
     // Text fields: a press focuses the field and starts a selection that the pointer extends.
     KVRenderActionTextField::RoutePointerEvent(*this, kind == 4 ? HitTest(x, y) : nullptr, kind);

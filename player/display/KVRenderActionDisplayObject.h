@@ -180,6 +180,13 @@ public:
     KVRenderActionDisplayObject* FindAncestorWithMember(const KVString& name, bool startAtSelf, bool outermost);
     // The object that stands behind this one (the text field of a container); none here.
     virtual KVRenderActionDisplayObject* GetInnerObject() { return nullptr; }
+    // Adds a stage rectangle to the dirty region unless the object or an ancestor waits for a movie.
+    void InvalidateRect(const KVRect& stageRect);
+    // A character of the object's movie, or null.
+    KVRenderDefinition* GetDefinition(int32_t characterId) const;
+    // The root clip of the movie the object comes from (a level root, or the clip a movie was
+    // loaded into); null without player or movie.
+    KVRenderActionDisplayObject* GetRoot();
     // Repaints everything the object shows at the next tick.
     virtual void InvalidateAll() { Invalidate(); }
     // Script properties set from the host: each changes the placement, recomputes the bounds and

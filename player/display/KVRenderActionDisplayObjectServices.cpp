@@ -4,6 +4,7 @@
 #include "player/display/KVRenderActionDisplayObject.h"
 #include "player/display/KVRenderDrawPass.h"
 #include "player/filters/KVRenderCachedImage.h"
+#include "swf/model/KVRenderDictionary.h"
 #include "swf/tags/KVRenderPlaceObject.h"
 
 namespace {
@@ -48,6 +49,33 @@ void KVRenderActionDisplayObject::LocalRectToGlobal(KVRect& rect) const
 KVRect KVRenderActionDisplayObject::GetWorldBounds()
 {
     return GetBoundsThrough(GetWorldMatrix());
+}
+
+void KVRenderActionDisplayObject::InvalidateRect(const KVRect& stageRect)
+{
+    if (!m_player)
+        return;
+    for (const KVRenderActionDisplayObject* up = this; up; up = up->m_parent)
+        if (up->HasDisplayFlag(kHiddenWhileLoading))
+            return;
+    m_player->InvalidateRect(stageRect);
+}
+
+KVRenderDefinition* KVRenderActionDisplayObject::GetDefinition(int32_t characterId) const
+{
+    return m_dictionary ? m_dictionary->Lookup(characterId) : nullptr;
+}
+
+KVRenderActionDisplayObject* KVRenderActionDisplayObject::GetRoot()
+{
+    if (!m_player || !m_dictionary)
+        return nullptr;
+    // The outermost clip of the chain still showing the same movie.
+    KVRenderActionDisplayObject* root = nullptr;
+    for (KVRenderActionDisplayObject* up = this; up && up->m_dictionary == m_dictionary; up = up->m_parent)
+        if (up->AsMovieClip())
+            root = up;
+    return root;
 }
 
 bool KVRenderActionDisplayObject::IsDescendantOf(const KVRenderActionDisplayObject* object) const

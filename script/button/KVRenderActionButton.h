@@ -41,6 +41,8 @@ public:
     // unloaded. Children placed by script stay. 0 removes every timeline child.
     void SetButtonState(int state);
     KVRenderDisplayList& GetChildren() { return m_children; }
+    // The first child whose instance name is the text exactly (case-sensitive), or null.
+    KVRenderActionDisplayObject* FindChildByName(const KVString& name) const;
 
     // A script sets "enabled" to false to make the button ignore the pointer.
     bool IsEnabled();

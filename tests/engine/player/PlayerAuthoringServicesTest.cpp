@@ -2,6 +2,7 @@
 // scripts, finding clips and ancestors, coordinates, hit lists, masks and host-driven drags.
 #include <gtest/gtest.h>
 
+#include "core/pixels/KVMemoryDIB.h"
 #include "swf/tags/KVRenderPlaceObject.h"
 #include "tests/engine/player/PlayerTestSupport.h"
 
@@ -128,6 +129,38 @@ TEST_F(PlayerAuthoringServicesTest, HitListsHostDragsAndMasks)
         EXPECT_EQ(list.FindDepth(depth)->GetMask(), mask) << depth;
     EXPECT_EQ(list.FindDepth(6)->GetMask(), nullptr);
     EXPECT_EQ(mask->GetMask(), nullptr);
+}
+
+TEST_F(PlayerAuthoringServicesTest, OverlayDrawsAboveTheLevelsAndRootsFollowTheMovie)
+{
+    KVRenderActionMovieClip* b = root->FindClipByPath(KVString(u"a.b"));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GetRoot(), root);
+    EXPECT_EQ(b->GetDefinition(5), movie.GetDictionary()->Lookup(5));
+    EXPECT_EQ(b->GetDefinition(77), nullptr);
+
+    // A blue square of the host's at the stage origin, drawn over a red level square there.
+    TestMovie extra(1);
+    extra.NewSquare(6, 200, 0x0000FFFF);
+    root->AttachCharacterById(5, 1)->SetMember(KVString(u"_xscale"), KVRenderActionObject(200.0));
+    KVRenderPlaceObject placement(6, 1, KVRenderMatrix());
+    KVRef<KVRenderActionDisplayObject> overlay = host.player.GetRuntime().Create<KVRenderActionDisplayObject>(
+        &host.player, nullptr, &placement, extra.GetDictionary());
+    overlay->SetDefinition(extra.GetDictionary()->Lookup(6));
+    auto pixelAt = [&](int32_t x, int32_t y) {
+        host.player.RedrawAll();
+        const KVMemoryDIB& output = host.player.GetRasterizer().GetOutput();
+        const uint8_t* p = output.GetPixelPtr32((output.GetHeight() - 1 - y) << 16, x << 16);
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    const std::vector<int> red{0, 0, 255}, blue{255, 0, 0};
+    EXPECT_EQ(pixelAt(2, 2), red);
+    host.player.SetOverlayObject(overlay.get());
+    EXPECT_EQ(pixelAt(2, 2), blue);
+    // Not on any level: hit tests look through it.
+    EXPECT_NE(host.player.HitTest(40, 40), overlay.get());
+    host.player.SetOverlayObject(nullptr);
+    EXPECT_EQ(pixelAt(2, 2), red);
 }
 
 } // namespace
