@@ -86,6 +86,10 @@ TestMovie& ClipsDefiningFunctions(TestMovie& movie)
     define.Op("GetMember").Push({Str("m")}).DefineFunction("", {}, empty).Op("SetMember");
     define.Push({Str("o")}).Push({Int(0), Str("this")}).Op("GetVariable").Push({Str("C")}).Op("NewMethod");
     define.Op("DefineLocal");
+    // An array on the clip holding the clip and a function, as listener lists do.
+    define.Push({Str("this")}).Op("GetVariable").Push({Str("listeners")});
+    define.DefineFunction("", {}, empty).Push({Str("this")}).Op("GetVariable").Push({Int(2)}).Op("InitArray");
+    define.Op("SetMember");
     TestMovie::Script(inner, 0, define);
     TestMovie::Place(movie.root, 0, 10, 1, "a");
     TestMovie::Remove(movie.root, 1, 1);
