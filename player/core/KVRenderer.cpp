@@ -54,7 +54,6 @@ KVRenderer::~KVRenderer()
     m_intervals.clear();
     m_pendingLoads.clear();
     m_underPointer = nullptr;
-    m_pressed = nullptr;
     m_dragTarget = nullptr;
     m_dragSource = nullptr;
     m_overlay = nullptr;
@@ -221,8 +220,6 @@ void KVRenderer::ForgetDisplayObject(KVRenderActionDisplayObject* object)
 {
     if (m_underPointer.get() == object)
         m_underPointer = nullptr;
-    if (m_pressed.get() == object)
-        m_pressed = nullptr;
     if (m_dragTarget.get() == object)
         m_dragTarget = nullptr;
     if (m_dragSource.get() == object)
@@ -358,6 +355,22 @@ KVRenderActionMovieClip* KVRenderer::CreateEmptyMovie()
     root->SetFrameCount(1);
     root->SetFrameRate(kDefaultFrameRate);
     return LoadDictionary(movie.get(), 0);
+}
+
+void KVRenderer::LoadMovieIntoLevel(int32_t level, uint32_t frameRate, KVRenderDictionary** dictionary,
+                                    KVRenderSpriteDef** sprite, KVRenderActionMovieClip** clip)
+{
+    KVRenderSpriteDef* root = nullptr;
+    KVRef<KVRenderDictionary> movie = CreateMovieDictionary(&root);
+    root->SetFrameCount(1);
+    root->SetFrameRate(frameRate ? frameRate : kDefaultFrameRate);
+    KVRenderActionMovieClip* placed = LoadDictionary(movie.get(), level);
+    if (dictionary)
+        *dictionary = movie.get();
+    if (sprite)
+        *sprite = root;
+    if (clip)
+        *clip = placed;
 }
 
 KVRect& KVRenderer::LoadMovieFromResource(KVRect& frame, uint16_t resourceId, const KVString& resourceType,

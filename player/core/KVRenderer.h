@@ -102,6 +102,11 @@ public:
     KVRenderActionMovieClip* LoadDictionary(KVRenderDictionary* dictionary, int32_t level);
     // An empty movie at level 0.
     KVRenderActionMovieClip* CreateEmptyMovie();
+    // A new empty movie (a dictionary with an empty root sprite at the frame rate, 8.8) placed at
+    // a level, for hosts that build a movie in code; level 0 first clears the player. Any of the
+    // out pointers may be null.
+    void LoadMovieIntoLevel(int32_t level, uint32_t frameRate, KVRenderDictionary** dictionary,
+                            KVRenderSpriteDef** sprite, KVRenderActionMovieClip** clip);
     // A built-in movie of the program's resources at a level (its root is placed even when the
     // resource cannot be read); the frame rectangle (twips) is written to frame and returned. With
     // setView at level 0 the view takes the movie's size.
@@ -137,7 +142,13 @@ public:
     // One step of the player; returns the rectangle to repaint in window pixels (unset when none).
     virtual KVRect Tick(uint64_t now, bool draw = true);
     void Play() { SetFlag(kPaused, false); }
-    void Pause() { SetFlag(kPaused, true); }
+    // Stops the clock; with stopSounds every playing sound stops as well.
+    void Pause(bool stopSounds = false)
+    {
+        SetFlag(kPaused, true);
+        if (stopSounds)
+            StopAllSounds();
+    }
     void ResetClock(uint64_t start);
     uint64_t GetElapsed() const { return m_elapsed; }
     // Suggested host timer period: an eighth of a frame.
@@ -333,7 +344,6 @@ private:
     int32_t m_mouseY = 0;
     bool m_mouseDown = false;
     KVActionRef m_underPointer;
-    KVActionRef m_pressed;
     KVActionRef m_dragTarget;
     KVActionRef m_dragSource;
     KVActionRef m_overlay;

@@ -102,5 +102,23 @@ TEST_F(PlayerLevelLoadingTest, LoadingIntoLevelZeroRemovesEveryInterval)
     EXPECT_EQ(host.Take(), Lines{"loaded"});
 }
 
+TEST_F(PlayerLevelLoadingTest, HostsBuildEmptyMoviesInLevels)
+{
+    KVRenderer& player = host.player;
+    KVRenderDictionary* dictionary = nullptr;
+    KVRenderSpriteDef* sprite = nullptr;
+    KVRenderActionMovieClip* clip = nullptr;
+    player.LoadMovieIntoLevel(4, 24 << 8, &dictionary, &sprite, &clip);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(player.GetLevelClip(4), clip);
+    EXPECT_EQ(dictionary->Lookup(KVRenderDictionary::kRootId), sprite);
+    EXPECT_EQ(clip->GetSprite(), sprite);
+    EXPECT_EQ(sprite->GetFrameRate(), 24u << 8);
+    // The main movie stays below it.
+    EXPECT_NE(player.GetLevelClip(0), nullptr);
+    player.LoadMovieIntoLevel(0, 0, nullptr, nullptr, nullptr);
+    EXPECT_EQ(player.GetLevelClip(0)->GetChildren().GetCount(), 0);
+}
+
 } // namespace
 } // namespace kvtest
