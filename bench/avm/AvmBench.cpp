@@ -67,6 +67,26 @@ b.sort(Array.NUMERIC | Array.DESCENDING);
 var result = a[0] + b[0];
 )";
 
+// 2000 functions, each with a method on its prototype: every one a ring (function, prototype,
+// constructor) that only the cycle collector frees once the script's variables are gone.
+constexpr const char* kRings = R"(
+var result = 0;
+for (var i = 0; i < 2000; i++) {
+    var f = function () {};
+    f.prototype.m = function () {};
+    result++;
+}
+)";
+
+// 20000 live objects that a collection walks and keeps.
+constexpr const char* kLiveObjects = R"(
+var keep = [];
+for (var i = 0; i < 20000; i++) {
+    keep.push({a: i});
+}
+var result = keep.length;
+)";
+
 class QuietHost : public KVActionHost {
 };
 
@@ -108,12 +128,52 @@ void BM_FunctionCalls(benchmark::State& state) { RunScript(state, kCalls); }
 void BM_MemberAccess(benchmark::State& state) { RunScript(state, kMembers); }
 void BM_ArrayPushAndSort(benchmark::State& state) { RunScript(state, kArrays); }
 
+// The collection alone, after a script left 2000 rings (8000 objects) behind.
+void BM_CollectRings(benchmark::State& state)
+{
+    std::shared_ptr<const KVActionCode> code = Compile(kRings);
+    QuietHost host;
+    KVActionRuntime runtime(&host, 8);
+    size_t freed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        KVActionRef root = runtime.NewObject();
+        KVScopeRef scope = runtime.NewClipScope(root.get());
+        runtime.BeginTick();
+        runtime.Execute(code, root.get(), scope.get());
+        scope = nullptr;
+        root->Clear();
+        root = nullptr;
+        state.ResumeTiming();
+        freed = runtime.CollectCycles();
+    }
+    state.counters["freed"] = static_cast<double>(freed);
+}
+
+// A collection that finds nothing to free among 20000 live objects.
+void BM_CollectNothing(benchmark::State& state)
+{
+    std::shared_ptr<const KVActionCode> code = Compile(kLiveObjects);
+    QuietHost host;
+    KVActionRuntime runtime(&host, 8);
+    KVActionRef root = runtime.NewObject();
+    KVScopeRef scope = runtime.NewClipScope(root.get());
+    runtime.BeginTick();
+    runtime.Execute(code, root.get(), scope.get());
+    runtime.CollectCycles();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(runtime.CollectCycles());
+    state.counters["live"] = static_cast<double>(runtime.GetObjectCount());
+}
+
 BENCHMARK(BM_Loops)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Arithmetic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StringBuilding)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FunctionCalls)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemberAccess)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArrayPushAndSort)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollectRings)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollectNothing)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -54,9 +54,9 @@ KVRenderer::~KVRenderer()
     m_intervals.clear();
     m_pendingLoads.clear();
     m_underPointer = nullptr;
-    m_pressed = nullptr;
     m_dragTarget = nullptr;
     m_dragSource = nullptr;
+    m_overlay = nullptr;
     m_registeredClasses.clear();
     m_executionList.clear();
     for (auto& root : m_levels.TakeAll())
@@ -101,6 +101,8 @@ void KVRenderer::GetURL(const KVString& url, const KVString& target, KVRenderAct
         if (intoTarget && clip) {
             if (auto* target = dynamic_cast<KVRenderActionMovieClip*>(clip->Dereference())) {
                 m_pendingLoads.push_back(PendingLoad{url, KVActionRef(target), 0});
+                target->Invalidate();
+                target->SetDisplayFlag(KVRenderActionDisplayObject::kHiddenWhileLoading, true);
                 return;
             }
         }
@@ -113,7 +115,7 @@ void KVRenderer::GetURL(const KVString& url, const KVString& target, KVRenderAct
                 level = level * 10 + (c - u'0');
             }
             if (digits) {
-                m_pendingLoads.push_back(PendingLoad{url, nullptr, level});
+                GetURLIntoLevel(url, level);
                 return;
             }
         }
@@ -218,12 +220,12 @@ void KVRenderer::ForgetDisplayObject(KVRenderActionDisplayObject* object)
 {
     if (m_underPointer.get() == object)
         m_underPointer = nullptr;
-    if (m_pressed.get() == object)
-        m_pressed = nullptr;
     if (m_dragTarget.get() == object)
         m_dragTarget = nullptr;
     if (m_dragSource.get() == object)
         m_dragSource = nullptr;
+    if (m_overlay.get() == object)
+        m_overlay = nullptr;
     for (auto& [id, interval] : m_intervals)
         if (interval->thisObject.get() == object || interval->heldObject.get() == object)
             interval->cancelled = true;
@@ -355,6 +357,22 @@ KVRenderActionMovieClip* KVRenderer::CreateEmptyMovie()
     return LoadDictionary(movie.get(), 0);
 }
 
+void KVRenderer::LoadMovieIntoLevel(int32_t level, uint32_t frameRate, KVRenderDictionary** dictionary,
+                                    KVRenderSpriteDef** sprite, KVRenderActionMovieClip** clip)
+{
+    KVRenderSpriteDef* root = nullptr;
+    KVRef<KVRenderDictionary> movie = CreateMovieDictionary(&root);
+    root->SetFrameCount(1);
+    root->SetFrameRate(frameRate ? frameRate : kDefaultFrameRate);
+    KVRenderActionMovieClip* placed = LoadDictionary(movie.get(), level);
+    if (dictionary)
+        *dictionary = movie.get();
+    if (sprite)
+        *sprite = root;
+    if (clip)
+        *clip = placed;
+}
+
 KVRect& KVRenderer::LoadMovieFromResource(KVRect& frame, uint16_t resourceId, const KVString& resourceType,
                                           int32_t level, KVRenderActionMovieClip** clip, bool setView)
 {
@@ -416,6 +434,47 @@ KVRenderActionMovieClip* KVRenderer::PlaceRootCharacter(KVRenderDictionary* dict
     return clip.get();
 }
 
+void KVRenderer::GetURLIntoLevel(const KVString& url, int32_t level)
+{
+    m_pendingLoads.push_back(PendingLoad{url, nullptr, level});
+    if (KVRenderActionDisplayObject* root = m_levels.FindDepth(level)) {
+        root->Invalidate();
+        root->SetDisplayFlag(KVRenderActionDisplayObject::kHiddenWhileLoading, true);
+    }
+}
+
+void KVRenderer::LoadMovieNum(const KVString& url, int32_t level)
+{
+    if (!m_callbacks.loadDictionary && !IsPlainRelativePath(url))
+        return;
+    UnloadLevel(level);
+    KVRenderDictionary* movie = ReadRequestedMovie(url, level, nullptr);
+    const bool read = movie != nullptr;
+    if (!movie) {
+        // Nothing readable: the level shows an empty movie.
+        KVRenderSpriteDef* root = nullptr;
+        KVRef<KVRenderDictionary> empty = CreateMovieDictionary(&root);
+        root->SetFrameCount(1);
+        root->SetFrameRate(kDefaultFrameRate);
+        m_movies.push_back(empty);
+        movie = empty.get();
+    } else if (m_callbacks.dictionaryLoaded && m_callbacks.context) {
+        m_callbacks.dictionaryLoaded(m_callbacks.context, movie);
+    }
+    KVRenderActionMovieClip* root = LoadDictionary(movie, level);
+    if (!root)
+        return;
+    if (read) {
+        const KVString path = m_baseURL.IsEmpty() ? url : m_baseURL + KVString(u"/") + url;
+        root->SetUrl(&path);
+    }
+    root->Play();
+    // A timer this load has just started would fire at once: the new level's first frame waits
+    // one period, as every later one does.
+    if (KVRenderTimer* timer = root->GetFrameTimer(); level > 0 && timer && timer->due == m_elapsed && timer->period > 0)
+        timer->due += static_cast<uint64_t>(timer->period);
+}
+
 KVRenderDictionary* KVRenderer::ReadRequestedMovie(const KVString& url, int32_t level, KVString* error)
 {
     if (m_callbacks.loadDictionary && m_callbacks.context) {
@@ -450,6 +509,7 @@ void KVRenderer::ProcessPendingRequests()
         if (clip) {
             if (clip->IsRemoved())
                 continue;
+            clip->SetDisplayFlag(KVRenderActionDisplayObject::kHiddenWhileLoading, false);
             if (request.url.IsEmpty()) {
                 clip->ClearContent();
                 continue;
@@ -472,12 +532,14 @@ void KVRenderer::ProcessPendingRequests()
             UnloadLevel(request.level);
             continue;
         }
-        if (KVRenderDictionary* movie = ReadRequestedMovie(request.url, request.level, nullptr)) {
-            const KVString path = m_baseURL.IsEmpty() ? request.url : m_baseURL + KVString(u"/") + request.url;
-            if (KVRenderActionMovieClip* root = LoadDictionary(movie, request.level))
-                root->SetUrl(&path);
-        }
+        LoadMovieNum(request.url, request.level);
     }
+    // A refused request leaves the level as it was, shown again.
+    for (auto& root : m_levels.InDepthOrder())
+        if (root->HasDisplayFlag(KVRenderActionDisplayObject::kHiddenWhileLoading)) {
+            root->SetDisplayFlag(KVRenderActionDisplayObject::kHiddenWhileLoading, false);
+            root->Invalidate();
+        }
     m_pendingLoads.clear();
 }
 

@@ -79,6 +79,10 @@ public:
     static constexpr uint32_t kMouseAllObjects = 0x00010000;
     static constexpr uint32_t kMouseDesignElements = 0x00020000;
     static constexpr uint32_t kMouseActors = 0x00040000;
+    // Authoring views: draw the content placeholders after the levels (a media drag marks its drop
+    // targets); with the sound flag only sound containers show, and hit tests pick placeholders.
+    static constexpr uint32_t kPlaceholderPass = 0x00080000;
+    static constexpr uint32_t kPlaceholderSound = 0x00200000;
 
     explicit KVRenderer(uint64_t startTime = 0);
     KVRenderer(const KVRenderer&) = delete;
@@ -98,6 +102,11 @@ public:
     KVRenderActionMovieClip* LoadDictionary(KVRenderDictionary* dictionary, int32_t level);
     // An empty movie at level 0.
     KVRenderActionMovieClip* CreateEmptyMovie();
+    // A new empty movie (a dictionary with an empty root sprite at the frame rate, 8.8) placed at
+    // a level, for hosts that build a movie in code; level 0 first clears the player. Any of the
+    // out pointers may be null.
+    void LoadMovieIntoLevel(int32_t level, uint32_t frameRate, KVRenderDictionary** dictionary,
+                            KVRenderSpriteDef** sprite, KVRenderActionMovieClip** clip);
     // A built-in movie of the program's resources at a level (its root is placed even when the
     // resource cannot be read); the frame rectangle (twips) is written to frame and returned. With
     // setView at level 0 the view takes the movie's size.
@@ -116,6 +125,13 @@ public:
     void SetBaseURL(const KVString& url) { m_baseURL = url; }
     // Unloads a level root.
     void UnloadLevel(int32_t level);
+    // Queues a movie for a level, carried out at the end of the next tick that reaches a frame; the
+    // root already there hides until then.
+    void GetURLIntoLevel(const KVString& url, int32_t level);
+    // Loads a movie into a level now: the level is cleared first (level 0 also loses its
+    // intervals); a movie that cannot be read leaves an empty root there. A URL that leaves the
+    // base folder (without a host loader) is refused and changes nothing.
+    void LoadMovieNum(const KVString& url, int32_t level);
     // The two placeholder shapes (0 content, 1 sound) from the built-in placeholder movies, shared
     // by every player; 1 when the movie held a shape.
     static int LoadPlaceholderShape(const uint8_t* bytes, size_t length, int which);
@@ -126,7 +142,13 @@ public:
     // One step of the player; returns the rectangle to repaint in window pixels (unset when none).
     virtual KVRect Tick(uint64_t now, bool draw = true);
     void Play() { SetFlag(kPaused, false); }
-    void Pause() { SetFlag(kPaused, true); }
+    // Stops the clock; with stopSounds every playing sound stops as well.
+    void Pause(bool stopSounds = false)
+    {
+        SetFlag(kPaused, true);
+        if (stopSounds)
+            StopAllSounds();
+    }
     void ResetClock(uint64_t start);
     uint64_t GetElapsed() const { return m_elapsed; }
     // Suggested host timer period: an eighth of a frame.
@@ -205,7 +227,25 @@ public:
     uint16_t GetLastKeyChar() const { return m_lastKeyChar; }
     bool IsKeyDown(uint16_t code) const;
     // The topmost display object under a stage point (shapes tested exactly), or null.
+    // In the placeholders' sound mode the content clip whose placeholder lies there.
     KVRenderActionDisplayObject* HitTest(int32_t stageX, int32_t stageY);
+    // The content clip whose placeholder lies under a window point, and its bounds in window
+    // pixels (unset when nothing is hit).
+    KVRenderActionDisplayObject* HitTestWithBounds(int32_t windowX, int32_t windowY, KVRect& bounds);
+    // A display object of the host's drawn after all levels, on no level list; null for none.
+    void SetOverlayObject(KVRenderActionDisplayObject* object);
+    KVRenderActionDisplayObject* GetOverlayObject() const;
+    // Every visible object at a window point, topmost first; returns how many.
+    int HitTestObject(int32_t windowX, int32_t windowY, std::vector<KVRenderActionDisplayObject*>& objects);
+    // A stage rectangle (twips) in window pixels, through the view.
+    KVRect StageRectToWindow(const KVRect& stageRect) const;
+    // The host starts a drag of an object from a window point (constraint in the parent's twips,
+    // unset for none); DragTo moves it to follow the pointer and draws the dirty region now,
+    // answering it in window pixels.
+    void StartDrag(KVRenderActionDisplayObject* object, int32_t windowX, int32_t windowY, const KVRect& constraint);
+    KVRect DragTo(int32_t windowX, int32_t windowY);
+    // Clips whose names begin with this text show no placeholder (empty: none excluded).
+    void SetExcludedNamePrefix(const KVString& prefix) { m_excludedPrefix = prefix; }
     bool HitTestObjectAtPoint(KVRenderActionDisplayObject* object, int32_t stageX, int32_t stageY);
     // The object under the pointer when a drag starts becomes its source, which keeps the pointer
     // until the drag ends.
@@ -260,6 +300,8 @@ private:
     void RemoveCancelledIntervals();
     void EmptyRemovedObjects();
     void DispatchMouseToClips(int kind);
+    // The topmost placeholder under a stage point (pick mode).
+    KVRenderActionDisplayObject* HitTestPlaceholders(int32_t stageX, int32_t stageY);
     void TrackButtons(int kind);
 
     // Dictionaries outlive the script world, whose objects refer to their definitions.
@@ -289,6 +331,7 @@ private:
     KVRect m_frameRect = KVRect(0, 0, 11000, 8000);
     uint32_t m_backgroundColor = 0xFFFFFFFF;
     KVString m_baseURL;
+    KVString m_excludedPrefix;
 
     KVRect m_viewRect = KVRect(0, 0, 550, 400);
     KVRenderMatrix m_viewMatrix;
@@ -301,9 +344,9 @@ private:
     int32_t m_mouseY = 0;
     bool m_mouseDown = false;
     KVActionRef m_underPointer;
-    KVActionRef m_pressed;
     KVActionRef m_dragTarget;
     KVActionRef m_dragSource;
+    KVActionRef m_overlay;
     uint16_t m_lastKeyCode = 0;
     uint16_t m_lastKeyChar = 0;
     std::vector<bool> m_keysDown = std::vector<bool>(256, false);

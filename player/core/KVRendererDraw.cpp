@@ -152,6 +152,10 @@ KVRect KVRenderer::DrawInvalid()
     const KVRenderColorTransform none;
     for (auto& level : m_levels.InDepthOrder())
         drawPass.DrawObject(*level, identity, none);
+    if (KVRenderActionDisplayObject* overlay = GetOverlayObject())
+        drawPass.DrawObject(*overlay, identity, none);
+    if (m_flags & kPlaceholderPass)
+        m_levels.DrawSecondary(drawPass, identity, false, (m_flags & kPlaceholderSound) != 0, m_excludedPrefix);
     m_rasterizer.Resolve();
     const KVRect& drawn = m_rasterizer.GetClip();
     return KVRect(drawn.left / kSupersampling, drawn.top / kSupersampling, drawn.right / kSupersampling + 1,
@@ -166,4 +170,18 @@ bool KVRenderer::SavePNG(const KVString& path, KVString* error)
         return false;
     }
     return true;
+}
+
+void KVRenderer::SetOverlayObject(KVRenderActionDisplayObject* object)
+{
+    if (KVRenderActionDisplayObject* old = GetOverlayObject())
+        old->Invalidate();
+    m_overlay = KVActionRef(object);
+    if (object)
+        object->Invalidate();
+}
+
+KVRenderActionDisplayObject* KVRenderer::GetOverlayObject() const
+{
+    return dynamic_cast<KVRenderActionDisplayObject*>(m_overlay.get());
 }

@@ -26,7 +26,8 @@ bool Contains(const KVRect& r, int32_t x, int32_t y)
 KVRenderActionDisplayObject* FindUnder(KVRenderActionDisplayObject& object, const KVRenderMatrix& parentWorld,
                                        int32_t x, int32_t y, const KVRenderActionDisplayObject* dragged)
 {
-    if (!object.IsVisible() || object.HasDisplayFlag(KVRenderActionDisplayObject::kIsMask) || &object == dragged)
+    if (!object.IsVisible() || object.HasDisplayFlag(KVRenderActionDisplayObject::kIsMask) ||
+        object.HasDisplayFlag(KVRenderActionDisplayObject::kHiddenWhileLoading) || &object == dragged)
         return nullptr;
     if (auto* button = dynamic_cast<KVRenderActionButton*>(&object))
         return button->HitTestArea(x, y) ? button : nullptr;
@@ -51,6 +52,32 @@ KVRenderActionDisplayObject* FindUnder(KVRenderActionDisplayObject& object, cons
     return nullptr;
 }
 
+// Every visible object under the point, topmost first (children above their clip's own drawing).
+void CollectUnder(KVRenderActionDisplayObject& object, const KVRenderMatrix& parentWorld, int32_t x, int32_t y,
+                  std::vector<KVRenderActionDisplayObject*>& out)
+{
+    if (!object.IsVisible() || object.HasDisplayFlag(KVRenderActionDisplayObject::kIsMask) ||
+        object.HasDisplayFlag(KVRenderActionDisplayObject::kHiddenWhileLoading))
+        return;
+    KVRenderMatrix world = object.GetMatrix();
+    world.Concat(parentWorld);
+    KVRenderDisplayList* children = nullptr;
+    if (KVRenderActionMovieClip* clip = object.AsMovieClip())
+        children = &clip->GetChildren();
+    else if (auto* button = dynamic_cast<KVRenderActionButton*>(&object))
+        children = &button->GetChildren();
+    const size_t before = out.size();
+    if (children) {
+        auto list = children->InDepthOrder();
+        for (auto it = list.rbegin(); it != list.rend(); ++it)
+            CollectUnder(**it, world, x, y, out);
+    }
+    KVRect stage;
+    KVRect local = object.GetLocalBounds();
+    if (out.size() > before || (local.left != kKVRectUnset && Contains(world.TransformRect(stage, local), x, y)))
+        out.push_back(&object);
+}
+
 // Buttons and clips acting as buttons show the hand unless a script turned "useHandCursor" off;
 // other objects (pointer targets only in the all-objects mode) never do.
 bool ShowsHandCursor(KVRenderActionDisplayObject& object)
@@ -63,114 +90,30 @@ bool ShowsHandCursor(KVRenderActionDisplayObject& object)
     return value.Dereference()->ToBoolean(8);
 }
 
-bool TracksAsMenu(KVRenderActionDisplayObject& object)
-{
-    if (auto* button = dynamic_cast<KVRenderActionButton*>(&object))
-        return button->IsTrackAsMenu();
-    KVRenderActionObject value;
-    return object.GetMember(KVString(u"trackAsMenu"), value) && value.Dereference()->ToBoolean(8);
-}
-
-// The clip event a clip acting as a button receives for each transition.
-struct ClipTransition {
-    uint16_t condition;
-    int event;
-};
-constexpr ClipTransition kClipTransitions[] = {
-    {KVRenderActionButton::kIdleToOverUp, KVRenderActionMovieClip::kEventRollOver},
-    {KVRenderActionButton::kOverUpToIdle, KVRenderActionMovieClip::kEventRollOut},
-    {KVRenderActionButton::kOverUpToOverDown, KVRenderActionMovieClip::kEventPress},
-    {KVRenderActionButton::kOverDownToOverUp, KVRenderActionMovieClip::kEventRelease},
-    {KVRenderActionButton::kOverDownToOutDown, KVRenderActionMovieClip::kEventDragOut},
-    {KVRenderActionButton::kOutDownToOverDown, KVRenderActionMovieClip::kEventDragOver},
-    {KVRenderActionButton::kOutDownToIdle, KVRenderActionMovieClip::kEventReleaseOutside},
-    {KVRenderActionButton::kIdleToOverDown, KVRenderActionMovieClip::kEventDragOver},
-    {KVRenderActionButton::kOverDownToIdle, KVRenderActionMovieClip::kEventDragOut},
-};
-
-// A pointer transition (a button condition bit) on a button, or as its clip event on a clip acting as one.
-void FireTransition(KVRenderActionDisplayObject& object, uint16_t condition)
-{
-    if (auto* button = dynamic_cast<KVRenderActionButton*>(&object)) {
-        button->FireButtonCondition(condition);
-        return;
-    }
-    KVRenderActionMovieClip* clip = object.AsMovieClip();
-    for (const ClipTransition& transition : kClipTransitions)
-        if (clip && transition.condition == condition)
-            clip->RunClipEventNow(transition.event);
-}
-
 KVRenderActionDisplayObject* AsDisplayObject(const KVActionRef& ref)
 {
     return dynamic_cast<KVRenderActionDisplayObject*>(ref.get());
 }
 
-// The pointer's state machine: the tracked object is the pressed one, else the one the pointer is
-// over; pressed but not under the pointer is "down outside". Each step fires at most one transition
-// and the steps repeat until none fires, so tracking can pass from one object to the next.
-void TrackPointer(KVActionRef& under, KVActionRef& pressed, KVRenderActionDisplayObject* hit, bool down)
+// The pointer's state machine: the tracked object (the one under the pointer last, or the one
+// pressed) takes a step towards the object now under the pointer; when tracking passes on, that
+// object becomes the tracked one.
+void TrackPointer(KVActionRef& tracked, KVRenderActionDisplayObject* hit, bool down)
 {
-    using B = KVRenderActionButton;
     KVActionRef keepHit(hit);
-    // Each object changes state at most twice per step sequence: a few rounds always settle it.
-    for (int round = 0; round < 4; ++round) {
-        KVRenderActionDisplayObject* held = AsDisplayObject(pressed);
-        KVRenderActionDisplayObject* over = AsDisplayObject(under);
-        KVRenderActionDisplayObject* tracked = held ? held : over;
-        if (hit && hit->IsRemoved())
-            hit = nullptr;
-        if (!tracked) {
-            if (!hit)
-                return;
-            if (!down) {
-                under = KVActionRef(hit);
-                FireTransition(*hit, B::kIdleToOverUp);
-            } else if (TracksAsMenu(*hit)) {
-                under = KVActionRef(hit);
-                pressed = KVActionRef(hit);
-                FireTransition(*hit, B::kIdleToOverDown);
-            }
-            return;
-        }
-        KVActionRef keep(tracked);
-        if (!held) {
-            if (hit == tracked) {
-                if (down) {
-                    pressed = KVActionRef(tracked);
-                    FireTransition(*tracked, B::kOverUpToOverDown);
-                }
-                return;
-            }
-            under = nullptr;
-            FireTransition(*tracked, B::kOverUpToIdle);
-        } else if (over == held) {
-            if (hit == tracked) {
-                if (!down) {
-                    pressed = nullptr;
-                    FireTransition(*tracked, B::kOverDownToOverUp);
-                }
-                return;
-            }
-            under = nullptr;
-            if (TracksAsMenu(*tracked)) {
-                pressed = nullptr;
-                FireTransition(*tracked, B::kOverDownToIdle);
-            } else {
-                FireTransition(*tracked, B::kOverDownToOutDown);
-            }
-        } else {
-            if (hit == tracked) {
-                under = KVActionRef(tracked);
-                FireTransition(*tracked, B::kOutDownToOverDown);
-                return;
-            }
-            if (down)
-                return;
-            pressed = nullptr;
-            FireTransition(*tracked, B::kOutDownToIdle);
-        }
-    }
+    if (hit && hit->IsRemoved())
+        hit = nullptr;
+    KVRenderActionDisplayObject* previous = AsDisplayObject(tracked);
+    if (previous && previous->IsRemoved())
+        previous = nullptr;
+    KVActionRef keepPrevious(previous);
+    bool handled = false;
+    KVRenderActionDisplayObject* stepping = previous ? previous : hit;
+    if (!stepping)
+        return;
+    const bool passes = stepping->TrackMouse(hit, down, handled);
+    if (passes || !previous)
+        tracked = passes ? KVActionRef(hit) : KVActionRef();
 }
 
 // Key-down: the first button on the stage with key-press actions for the key takes it.
@@ -222,6 +165,8 @@ void CollectDrawnBounds(KVRenderActionDisplayObject& object,
 
 KVRenderActionDisplayObject* KVRenderer::HitTest(int32_t stageX, int32_t stageY)
 {
+    if (m_flags & kPlaceholderSound)
+        return HitTestPlaceholders(stageX, stageY);
     auto levels = m_levels.InDepthOrder();
     const KVRenderMatrix identity;
     for (auto it = levels.rbegin(); it != levels.rend(); ++it)
@@ -261,6 +206,80 @@ bool KVRenderer::HitTestObjectAtPoint(KVRenderActionDisplayObject* object, int32
     return rasterizer.HitTestPoint() != nullptr;
 }
 
+KVRenderActionDisplayObject* KVRenderer::HitTestPlaceholders(int32_t stageX, int32_t stageY)
+{
+    const int32_t width = std::max(m_viewRect.Width(), 1), height = std::max(m_viewRect.Height(), 1);
+    KVPoint stage(stageX, stageY), device;
+    m_viewMatrix.TransformPoint(device, stage);
+    if (device.x < 0 || device.y < 0 || device.x >= width * kSupersampling || device.y >= height * kSupersampling)
+        return nullptr;
+    // A rasterizer of its own: the stage's surface and pending dirty region stay as they are.
+    KVRasterizer rasterizer;
+    rasterizer.SetSupersampling(kSupersampling);
+    rasterizer.SetSize(width, height);
+    rasterizer.GrowTo(width, height);
+    KVRenderDrawPass pass;
+    pass.target.rasterizer = &rasterizer;
+    pass.target.deviceMatrix = m_viewMatrix;
+    pass.target.factor = kSupersampling;
+    m_levels.DrawSecondary(pass, KVRenderMatrix(), true, (m_flags & kPlaceholderSound) != 0, m_excludedPrefix);
+    rasterizer.SetClipRect(KVRect(device.x, device.y, device.x, device.y));
+    // Placeholders are drawn with the clip they stand for as owner.
+    return static_cast<KVRenderActionDisplayObject*>(rasterizer.HitTestPoint());
+}
+
+KVRenderActionDisplayObject* KVRenderer::HitTestWithBounds(int32_t windowX, int32_t windowY, KVRect& bounds)
+{
+    bounds = KVRect();
+    int32_t x = windowX, y = windowY;
+    WindowToStage(x, y);
+    KVRenderActionDisplayObject* hit = HitTestPlaceholders(x, y);
+    if (hit)
+        bounds = StageRectToWindow(hit->GetWorldBounds());
+    return hit;
+}
+
+int KVRenderer::HitTestObject(int32_t windowX, int32_t windowY, std::vector<KVRenderActionDisplayObject*>& objects)
+{
+    objects.clear();
+    int32_t x = windowX, y = windowY;
+    WindowToStage(x, y);
+    auto levels = m_levels.InDepthOrder();
+    for (auto it = levels.rbegin(); it != levels.rend(); ++it)
+        CollectUnder(**it, KVRenderMatrix(), x, y, objects);
+    return static_cast<int>(objects.size());
+}
+
+KVRect KVRenderer::StageRectToWindow(const KVRect& stageRect) const
+{
+    if (stageRect.left == kKVRectUnset)
+        return stageRect;
+    KVRect device;
+    m_viewMatrix.TransformRect(device, stageRect);
+    return KVRect(device.left / kSupersampling, device.top / kSupersampling, device.right / kSupersampling,
+                  device.bottom / kSupersampling);
+}
+
+void KVRenderer::StartDrag(KVRenderActionDisplayObject* object, int32_t windowX, int32_t windowY, const KVRect& constraint)
+{
+    if (!object)
+        return;
+    WindowToStage(windowX, windowY);
+    m_mouseX = windowX;
+    m_mouseY = windowY;
+    object->StartDrag(false, constraint);
+}
+
+KVRect KVRenderer::DragTo(int32_t windowX, int32_t windowY)
+{
+    WindowToStage(windowX, windowY);
+    m_mouseX = windowX;
+    m_mouseY = windowY;
+    if (KVRenderActionDisplayObject* dragged = GetDragTarget())
+        dragged->DragTo(windowX, windowY);
+    return DrawInvalid();
+}
+
 void KVRenderer::SetDragTarget(KVRenderActionDisplayObject* object)
 {
     m_dragTarget = KVActionRef(object);
@@ -283,9 +302,7 @@ bool KVRenderer::MouseEvent(int32_t x, int32_t y, int kind)
 
     int event = kind == 3 ? KVRenderActionMovieClip::kEventMouseMove
                           : (kind == 4 ? KVRenderActionMovieClip::kEventMouseDown : KVRenderActionMovieClip::kEventMouseUp);
-    for (auto& level : m_levels.InInstanceOrder())
-        if (KVRenderActionMovieClip* root = level->AsMovieClip())
-            root->BroadcastClipEvent(event);
+    m_levels.DispatchEvent(*this, event);
     Broadcast(*m_runtime, u"Mouse", kind == 3 ? u"onMouseMove" : (kind == 4 ? u"onMouseDown" : u"onMouseUp"));
     // Text fields: a press focuses the field and starts a selection that the pointer extends.
     KVRenderActionTextField::RoutePointerEvent(*this, kind == 4 ? HitTest(x, y) : nullptr, kind);
@@ -301,10 +318,10 @@ bool KVRenderer::MouseEvent(int32_t x, int32_t y, int kind)
     if (KVRenderActionDisplayObject* source = AsDisplayObject(m_dragSource); source && !source->IsRemoved())
         over = source;
     KVActionRef keepOver(over);
-    TrackPointer(m_underPointer, m_pressed, over, m_mouseDown);
+    TrackPointer(m_underPointer, over, m_mouseDown);
     if (kind == 4 || kind == 5) {
         m_mouseDown = kind == 4;
-        TrackPointer(m_underPointer, m_pressed, over, m_mouseDown);
+        TrackPointer(m_underPointer, over, m_mouseDown);
     }
     RunActionQueue();
     EmptyRemovedObjects();

@@ -253,6 +253,9 @@ void KVRenderer::EmptyRemovedObjects()
         else
             clip->ReleaseClipScope();
     }
+    // Functions and their prototypes hold each other, and through the function the clip it was
+    // defined in: such rings are only freed by the collector, between scripts.
+    m_runtime->CollectCyclesIfGrown();
 }
 
 KVRect KVRenderer::Tick(uint64_t now, bool draw)

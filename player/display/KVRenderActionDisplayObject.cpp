@@ -10,6 +10,7 @@
 #include "player/filters/KVRenderCachedImage.h"
 #include "player/shape/KVRenderMorphDef.h"
 #include "player/shape/KVRenderShapeDef.h"
+#include "script/button/KVRenderActionButton.h"
 #include "script/value/KVActionConversions.h"
 #include "swf/model/KVRenderDefinition.h"
 #include "swf/tags/KVRenderButtonDef.h"
@@ -99,6 +100,13 @@ void KVRenderActionDisplayObject::Clear()
     m_parent = nullptr;
     m_parentHold = nullptr;
     KVRenderActionObject::Clear();
+}
+
+void KVRenderActionDisplayObject::CollectHeldObjects(std::vector<KVDynamicObject*>& out) const
+{
+    KVRenderActionObject::CollectHeldObjects(out);
+    if (m_parentHold)
+        out.push_back(m_parentHold.get());
 }
 
 KVString KVRenderActionDisplayObject::ToString(int) const
@@ -251,6 +259,19 @@ KVString KVRenderActionDisplayObject::GetPath() const
         return path;
     }
     return m_parent->GetPath() + KVString(u".") + m_name;
+}
+
+KVRenderActionDisplayObject* KVRenderActionDisplayObject::GetMask() const
+{
+    // Derived from the depths whenever asked, so it can never point at a mask that has gone.
+    const KVRenderDisplayList* list = nullptr;
+    if (!m_parent)
+        list = m_player && !IsRemoved() ? &m_player->GetLevels() : nullptr;
+    else if (KVRenderActionMovieClip* clip = m_parent->AsMovieClip())
+        list = &clip->GetChildren();
+    else if (auto* button = dynamic_cast<KVRenderActionButton*>(m_parent))
+        list = &button->GetChildren();
+    return list && list->Contains(this) ? list->FindMaskFor(*this) : nullptr;
 }
 
 KVRenderActionDisplayObject* KVRenderActionDisplayObject::GetLevelRoot()
@@ -447,4 +468,71 @@ void KVRenderActionDisplayObject::Draw(KVRenderDrawPass& pass, const KVRenderMat
     params.colorTransform = color.IsIdentity() ? nullptr : &color;
     params.ratio = m_ratio;
     pass.DrawShape(*shape, params);
+}
+
+bool KVRenderActionDisplayObject::TrackMouse(KVRenderActionDisplayObject* under, bool buttonDown, bool& handled)
+{
+    // Button conditions: over-up to idle, idle to over-up and so on.
+    constexpr uint16_t kIdleToOverUp = 0x01, kOverUpToIdle = 0x02, kOverUpToOverDown = 0x04,
+                       kOverDownToOverUp = 0x08, kOverDownToOutDown = 0x10, kOutDownToOverDown = 0x20,
+                       kOutDownToIdle = 0x40, kIdleToOverDown = 0x80, kOverDownToIdle = 0x100;
+    KVActionRef keep(this);
+    KVActionRef keepUnder(under);
+    KVRenderActionDisplayObject* target = this;
+    uint16_t condition = 0;
+    uint8_t next = m_mouseState;
+    const bool overThis = under == this;
+    switch (m_mouseState) {
+    case kMouseIdle:
+        // Idle: the object under the pointer enters its own over (or, for menus, down) state.
+        if (under && !buttonDown) {
+            target = under;
+            condition = kIdleToOverUp;
+            next = kMouseOver;
+        } else if (under && under->TracksAsMenu()) {
+            target = under;
+            condition = kIdleToOverDown;
+            next = kMouseDown;
+        }
+        break;
+    case kMouseOver:
+        if (!overThis) {
+            condition = kOverUpToIdle;
+            next = kMouseIdle;
+        } else if (buttonDown) {
+            condition = kOverUpToOverDown;
+            next = kMouseDown;
+        }
+        break;
+    case kMouseDown:
+        if (!overThis) {
+            condition = TracksAsMenu() ? kOverDownToIdle : kOverDownToOutDown;
+            next = condition == kOverDownToIdle ? kMouseIdle : kMouseDownOutside;
+        } else if (!buttonDown) {
+            condition = kOverDownToOverUp;
+            next = kMouseOver;
+        }
+        break;
+    case kMouseDownOutside:
+        if (overThis) {
+            condition = kOutDownToOverDown;
+            next = kMouseDown;
+        } else if (!buttonDown) {
+            condition = kOutDownToIdle;
+            next = kMouseIdle;
+        }
+        break;
+    default:
+        m_mouseState = kMouseIdle;
+        break;
+    }
+    if (!condition)
+        return false;
+    target->m_mouseState = next;
+    target->FireButtonCondition(condition);
+    handled = true;
+    if (under && under != target && !under->IsRemoved())
+        under->TrackMouse(under, buttonDown, handled);
+    return condition == kIdleToOverUp || condition == kIdleToOverDown || condition == kOverUpToIdle ||
+           condition == kOverDownToIdle || condition == kOutDownToIdle;
 }

@@ -28,6 +28,8 @@ public:
     static constexpr uint32_t kLoadPending = 0x0008;    // placed, first frame not reached
     static constexpr uint32_t kIsMask = 0x0020;
     static constexpr uint32_t kDragging = 0x0040;
+    // Waits for a requested movie: neither drawn nor hit until the load is carried out.
+    static constexpr uint32_t kHiddenWhileLoading = 0x10000000;
     static constexpr uint32_t kAutoNamed = 0x20000000;
 
     // Timeline depths are SWF depths shifted by this.
@@ -47,6 +49,7 @@ public:
     ~KVRenderActionDisplayObject() override;
 
     void Clear() override;
+    void CollectHeldObjects(std::vector<KVDynamicObject*>& out) const override;
     bool ToBoolean(int) const override { return true; }
     KVString ToString(int version) const override;
 
@@ -137,8 +140,71 @@ public:
     // Drawing in depth order; the base draws its shape definition.
     virtual void Draw(KVRenderDrawPass& pass, const KVRenderMatrix& parentWorld,
                       const KVRenderColorTransform& parentColor);
+    // The placeholder pass of the authoring views (content containers show where content goes).
+    virtual void DrawPlaceholders(KVRenderDrawPass& pass, const KVRenderMatrix& parentWorld, bool pickMode,
+                                  bool soundMode, const KVString& excludedPrefix)
+    {
+    }
+    // A clip event the player dispatches to its levels (mouse, data); clips broadcast it.
+    virtual void OnClipEvent(int kind) {}
+    // The timeline mask that clips this object on its parent's list (or the level list), or null.
+    KVRenderActionDisplayObject* GetMask() const;
     // The clip behind this object, when it is one.
     virtual KVRenderActionMovieClip* AsMovieClip() { return nullptr; }
+
+    // The pointer's state machine of buttons and clips acting as buttons.
+    enum MouseState : uint8_t { kMouseIdle = 0, kMouseOver = 1, kMouseDown = 2, kMouseDownOutside = 4 };
+    uint8_t GetMouseState() const { return m_mouseState; }
+    // One step of the machine for this object, the object now under the pointer (or null) and the
+    // button: fires the transition's button condition and then lets the object under the pointer
+    // take its own step. True when tracking passes between objects (the object under the pointer
+    // becomes the tracked one), false while this object keeps it; handled tells whether any
+    // transition fired.
+    bool TrackMouse(KVRenderActionDisplayObject* under, bool buttonDown, bool& handled);
+    // A pointer transition by its SWF button-condition bit; nothing for plain objects.
+    virtual void FireButtonCondition(uint16_t condition) {}
+    // Whether the object keeps the pointer while it is dragged off when pressed (menus do not).
+    virtual bool TracksAsMenu() { return false; }
+
+    // ---- services of the authoring views ----
+    // Points and rectangles (twips) between the object's space and the stage.
+    void GlobalToLocal(KVPoint& point) const;
+    KVPoint& LocalToGlobal(KVPoint& point) const;
+    void LocalRectToGlobal(KVRect& rect) const;
+    // The object's bounds on the stage (twips); unset when it shows nothing.
+    KVRect GetWorldBounds();
+    // True when the object is this one or one of its ancestors.
+    bool IsDescendantOf(const KVRenderActionDisplayObject* object) const;
+    // The nearest (or with outermost the farthest) object of the parent chain with a script member
+    // of that name, starting at this object itself when it is a movie clip and startAtSelf is set.
+    KVRenderActionDisplayObject* FindAncestorWithMember(const KVString& name, bool startAtSelf, bool outermost);
+    // The object that stands behind this one (the text field of a container); none here.
+    virtual KVRenderActionDisplayObject* GetInnerObject() { return nullptr; }
+    // Adds a stage rectangle to the dirty region unless the object or an ancestor waits for a movie.
+    void InvalidateRect(const KVRect& stageRect);
+    // A character of the object's movie, or null.
+    KVRenderDefinition* GetDefinition(int32_t characterId) const;
+    // The root clip of the movie the object comes from (a level root, or the clip a movie was
+    // loaded into); null without player or movie.
+    KVRenderActionDisplayObject* GetRoot();
+    // Repaints everything the object shows at the next tick.
+    virtual void InvalidateAll() { Invalidate(); }
+    // Script properties set from the host: each changes the placement, recomputes the bounds and
+    // invalidates the object (pixels, percentages, degrees).
+    void SetX(double pixels);
+    void SetY(double pixels);
+    void SetXScale(double percent);
+    void SetYScale(double percent);
+    void SetRotation(double degrees);
+    void SetAlpha(double percent);
+    void SetWidth(double pixels);
+    void SetHeight(double pixels);
+    void StopDrag();
+    // Renders the object into its cached image (filters, cacheAsBitmap, blend modes) when the image
+    // is stale or was rendered for another device matrix, colour or area.
+    void RenderToCache(const KVRenderDrawPass& pass, const KVRect& image, const KVRenderMatrix& deviceWorld,
+                       const KVRenderMatrix& parentWorld, const KVRenderColorTransform& parentColor,
+                       const KVRenderColorTransform& color, int32_t scaleX, int32_t scaleY);
 
     // Dragging: the pointer (stage twips) moves the object.
     void StartDrag(bool lockCenter, const KVRect& constraint);
@@ -169,6 +235,7 @@ protected:
     double m_yscale = 100;
     double m_rotation = 0;
     bool m_visible = true;
+    uint8_t m_mouseState = kMouseIdle;
     int32_t m_dragOffsetX = 0;
     int32_t m_dragOffsetY = 0;
     KVRect m_dragConstraint;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "player/core/KVRenderer.h"
 #include "player/display/KVRenderActionDisplayObject.h"
 
 KVRef<KVRenderActionDisplayObject> KVRenderDisplayList::Insert(KVRenderActionDisplayObject* object)
@@ -107,4 +108,38 @@ std::vector<KVRef<KVRenderActionDisplayObject>> KVRenderDisplayList::TakeAll()
         out.push_back(std::move(e.object));
     m_entries.clear();
     return out;
+}
+
+void KVRenderDisplayList::DispatchEventToChildren(int kind)
+{
+    for (auto& object : InInstanceOrder())
+        object->OnClipEvent(kind);
+}
+
+void KVRenderDisplayList::DispatchEvent(KVRenderer& player, int kind)
+{
+    DispatchEventToChildren(kind);
+    player.RunIntervals(false);
+    player.RunActionQueue();
+}
+
+KVRenderActionDisplayObject* KVRenderDisplayList::FindMaskFor(const KVRenderActionDisplayObject& object) const
+{
+    const int32_t depth = object.GetDepth();
+    for (const Entry& entry : m_entries) {
+        const KVRenderActionDisplayObject& mask = *entry.object;
+        if (mask.GetDepth() >= depth)
+            break;
+        if (&mask != &object && mask.HasDisplayFlag(KVRenderActionDisplayObject::kIsMask) && depth < mask.GetClipDepth())
+            return entry.object.get();
+    }
+    return nullptr;
+}
+
+void KVRenderDisplayList::DrawSecondary(KVRenderDrawPass& pass, const KVRenderMatrix& parentWorld, bool pickMode,
+                                        bool soundMode, const KVString& excludedPrefix) const
+{
+    for (auto& object : InDepthOrder())
+        if (!object->HasDisplayFlag(KVRenderActionDisplayObject::kHiddenWhileLoading))
+            object->DrawPlaceholders(pass, parentWorld, pickMode, soundMode, excludedPrefix);
 }

@@ -4,9 +4,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/string/KVString.h"
 #include "core/undo/KVRef.h"
 
 class KVRenderActionDisplayObject;
+class KVRenderer;
+class KVRenderMatrix;
+struct KVRenderDrawPass;
 
 class KVRenderDisplayList {
 public:
@@ -41,6 +45,17 @@ public:
     // Copies, so that an object may leave the list while the caller walks it.
     std::vector<KVRef<KVRenderActionDisplayObject>> InDepthOrder() const;
     std::vector<KVRef<KVRenderActionDisplayObject>> InInstanceOrder() const;
+    // The clip event (mouse, data) to every object in instance order.
+    void DispatchEventToChildren(int kind);
+    // The same, then the player's intervals that are due and its action queue.
+    void DispatchEvent(KVRenderer& player, int kind);
+    // The timeline mask whose range holds the object's depth (mask depth < depth < clip depth),
+    // the first in depth order; null when none.
+    KVRenderActionDisplayObject* FindMaskFor(const KVRenderActionDisplayObject& object) const;
+    // The placeholder pass: every object not hidden while loading, in depth order.
+    void DrawSecondary(KVRenderDrawPass& pass, const KVRenderMatrix& parentWorld, bool pickMode, bool soundMode,
+                       const KVString& excludedPrefix) const;
+
     // Empties the list and hands its objects to the caller in depth order.
     std::vector<KVRef<KVRenderActionDisplayObject>> TakeAll();
 

@@ -65,6 +65,10 @@ void KVRenderDrawPass::DrawObject(KVRenderActionDisplayObject& object, const KVR
                                   const KVRenderColorTransform& parentColor)
 {
     constexpr double kTwipsPerPixel = 20;
+    if (object.HasDisplayFlag(KVRenderActionDisplayObject::kHiddenWhileLoading)) {
+        object.SetDrawnBounds(KVRect());
+        return;
+    }
     if (!object.IsVisible() || !target.rasterizer) {
         object.SetDrawnBounds(KVRect());
         object.Draw(*this, parentWorld, parentColor);
@@ -116,8 +120,6 @@ void KVRenderDrawPass::DrawObject(KVRenderActionDisplayObject& object, const KVR
     KVRenderColorTransform color = parentColor;
     color.Concat(object.GetColorTransform());
     color.UpdateIdentityFlag();
-    cache.Update(*this, image, deviceWorld, color, filters, scaleX, scaleY, [&](KVRenderDrawPass& inner) {
-        object.Draw(inner, parentWorld, parentColor);
-    });
+    object.RenderToCache(*this, image, deviceWorld, parentWorld, parentColor, color, scaleX, scaleY);
     cache.Draw(*this, &object, object.GetBlendMode());
 }

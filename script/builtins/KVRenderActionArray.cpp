@@ -283,3 +283,11 @@ void KVRenderActionArray::CollectEnumerableNames(std::vector<KVString>& names) c
     for (auto& key : keys)
         names.push_back(std::move(key.second));
 }
+
+void KVRenderActionArray::CollectHeldObjects(std::vector<KVDynamicObject*>& out) const
+{
+    KVRenderActionObject::CollectHeldObjects(out);
+    for (const Element& element : m_elements)
+        CollectHeldBy(element.value, out);
+    CollectHeldBy(m_lengthOverride, out);
+}

@@ -35,6 +35,7 @@ public:
     KVString Join(KVRenderActionContext& context, const KVString& separator);
 
     void Clear() override;
+    void CollectHeldObjects(std::vector<KVDynamicObject*>& out) const override;
     bool ToBoolean(int version) const override { return true; }
     double ToNumber(int version) const override { return kActionNaN; }
     KVString ToString(int version) const override;

@@ -337,3 +337,8 @@ void KVRenderActionButton::Draw(KVRenderDrawPass& pass, const KVRenderMatrix& pa
         if (!child->HasDisplayFlag(kIsMask))
             pass.DrawObject(*child, world, color);
 }
+
+KVRenderActionDisplayObject* KVRenderActionButton::FindChildByName(const KVString& name) const
+{
+    return m_children.FindIf([&name](KVRenderActionDisplayObject* child) { return child->GetName() == name; });
+}

@@ -41,14 +41,17 @@ public:
     // unloaded. Children placed by script stay. 0 removes every timeline child.
     void SetButtonState(int state);
     KVRenderDisplayList& GetChildren() { return m_children; }
+    // The first child whose instance name is the text exactly (case-sensitive), or null.
+    KVRenderActionDisplayObject* FindChildByName(const KVString& name) const;
 
     // A script sets "enabled" to false to make the button ignore the pointer.
     bool IsEnabled();
     // "trackAsMenu" as a boolean; an undefined value is first set from the definition.
     bool IsTrackAsMenu();
+    bool TracksAsMenu() override { return IsTrackAsMenu(); }
     // A pointer transition by its condition bit: the state follows, the condition's actions run on
     // the parent clip, then the handler of the transition's name, then the transition's sound.
-    void FireButtonCondition(uint16_t condition);
+    void FireButtonCondition(uint16_t condition) override;
     // Key-down on the stage: the definition's key-press actions for the key are queued on the
     // parent clip; true when there were any.
     bool OnKeyPress(uint16_t keyCode, uint16_t character);

@@ -1,6 +1,9 @@
 // The script half of a player: object ownership, globals, code copies and the entry points.
 #include "script/interpreter/KVActionRuntime.h"
 
+#include <algorithm>
+
+#include "script/interpreter/KVActionCycleCollector.h"
 #include "script/builtins/KVActionBuiltins.h"
 #include "script/builtins/KVRenderActionArray.h"
 #include "script/interpreter/KVActionClip.h"
@@ -48,6 +51,23 @@ KVActionRuntime::~KVActionRuntime()
     for (KVDynamicObject* object : objects)
         delete object;
     m_objects.clear();
+}
+
+size_t KVActionRuntime::CollectCycles()
+{
+    if (m_tearingDown)
+        return 0;
+    const size_t freed = KVActionCycleCollector::Collect(m_objects);
+    m_survivors = m_objects.size();
+    return freed;
+}
+
+size_t KVActionRuntime::CollectCyclesIfGrown()
+{
+    constexpr size_t kMinimumGrowth = 512;
+    if (m_objects.size() < m_survivors + std::max(m_survivors / 2, kMinimumGrowth))
+        return 0;
+    return CollectCycles();
 }
 
 KVActionRef KVActionRuntime::NewObject()

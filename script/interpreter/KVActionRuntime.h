@@ -62,6 +62,11 @@ public:
     void UnregisterObject(KVDynamicObject* object) { m_objects.erase(object); }
     bool IsTearingDown() const { return m_tearingDown; }
     size_t GetObjectCount() const { return m_objects.size(); }
+    // Frees the objects that only cycles hold (never while a script runs); returns how many.
+    size_t CollectCycles();
+    // Collects once the live objects have grown well past what survived the last collection, so
+    // that the cost stays in proportion to the objects made.
+    size_t CollectCyclesIfGrown();
 
     KVRenderActionObject* GetTypePrototype(uint32_t type) const;
     void SetTypePrototype(uint32_t type, KVRenderActionObject* prototype);
@@ -119,6 +124,7 @@ private:
     KVActionHost m_quietHost;
     int m_swfVersion;
     bool m_tearingDown = false;
+    size_t m_survivors = 0;
     std::unordered_set<KVDynamicObject*> m_objects;
     std::array<KVActionRef, kActionTypeCount> m_typePrototypes;
     KVActionRef m_global;

@@ -43,3 +43,12 @@ void KVRenderActionFunction::Clear()
     m_scope = nullptr;
     m_baseClip = nullptr;
 }
+
+void KVRenderActionFunction::CollectHeldObjects(std::vector<KVDynamicObject*>& out) const
+{
+    KVRenderActionObject::CollectHeldObjects(out);
+    if (m_scope)
+        out.push_back(m_scope.get());
+    if (m_baseClip)
+        out.push_back(m_baseClip.get());
+}

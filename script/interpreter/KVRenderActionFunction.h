@@ -49,6 +49,7 @@ public:
     uint32_t GetDefinitionEnd() const { return m_bodyEnd; }
 
     void Clear() override;
+    void CollectHeldObjects(std::vector<KVDynamicObject*>& out) const override;
     bool ToBoolean(int version) const override { return true; }
     double ToNumber(int version) const override { return kActionNaN; }
     KVString ToString(int version) const override { return KVString(u"[type Function]"); }

@@ -125,3 +125,17 @@ void KVVariableScope::MakeOwnRegisters(int count)
     m_registers = m_ownRegisters.get();
     m_registerCount = count;
 }
+
+void KVVariableScope::CollectHeldObjects(std::vector<KVDynamicObject*>& out) const
+{
+    if (m_activation)
+        out.push_back(m_activation.get());
+    if (m_parent)
+        out.push_back(m_parent.get());
+    for (int i = 0; i < m_withCount; ++i)
+        if (KVRenderActionObject* object = m_with[static_cast<size_t>(i)].object.get())
+            out.push_back(object);
+    if (m_ownRegisters)
+        for (int i = 0; i < m_registerCount; ++i)
+            KVRenderActionObject::CollectHeldBy(m_ownRegisters[static_cast<size_t>(i)], out);
+}

@@ -27,6 +27,8 @@ public:
     int Release() override;
     // Drops the activation, parent and timeline and the registers (used at teardown).
     void Clear() override;
+    int GetHeldCount() const override { return m_refCount == UINT16_MAX ? -1 : m_refCount; }
+    void CollectHeldObjects(std::vector<KVDynamicObject*>& out) const override;
 
     KVActionRuntime* GetOwner() const { return m_owner; }
     // Timelines are not counted: a clip's own scope would otherwise keep the clip alive.

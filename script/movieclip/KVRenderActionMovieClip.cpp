@@ -58,6 +58,15 @@ void KVRenderActionMovieClip::Clear()
     KVRenderActionDisplayObject::Clear();
 }
 
+void KVRenderActionMovieClip::CollectHeldObjects(std::vector<KVDynamicObject*>& out) const
+{
+    KVRenderActionDisplayObject::CollectHeldObjects(out);
+    if (m_scope)
+        out.push_back(m_scope.get());
+    if (m_scriptMask)
+        out.push_back(m_scriptMask.get());
+}
+
 KVRenderActionObject* KVRenderActionMovieClip::GetParentClip()
 {
     // A clip shown by a button has the button as parent; movies without button objects see the
@@ -363,4 +372,36 @@ KVRenderShapeDef& KVRenderActionMovieClip::GetDrawing()
     if (!m_drawing)
         m_drawing = std::make_unique<KVRenderShapeDef>();
     return *m_drawing;
+}
+
+namespace {
+
+// The clip event a clip acting as a button receives for each button condition.
+struct ClipTransition {
+    uint16_t condition;
+    int event;
+};
+constexpr ClipTransition kClipTransitions[] = {
+    {0x0001, KVRenderActionMovieClip::kEventRollOver},   {0x0002, KVRenderActionMovieClip::kEventRollOut},
+    {0x0004, KVRenderActionMovieClip::kEventPress},      {0x0008, KVRenderActionMovieClip::kEventRelease},
+    {0x0010, KVRenderActionMovieClip::kEventDragOut},    {0x0020, KVRenderActionMovieClip::kEventDragOver},
+    {0x0040, KVRenderActionMovieClip::kEventReleaseOutside}, {0x0080, KVRenderActionMovieClip::kEventDragOver},
+    {0x0100, KVRenderActionMovieClip::kEventDragOut},
+};
+
+} // namespace
+
+void KVRenderActionMovieClip::FireButtonCondition(uint16_t condition)
+{
+    for (const ClipTransition& transition : kClipTransitions)
+        if (transition.condition == condition) {
+            RunClipEventNow(transition.event);
+            return;
+        }
+}
+
+bool KVRenderActionMovieClip::TracksAsMenu()
+{
+    KVRenderActionObject value;
+    return GetMember(KVString(u"trackAsMenu"), value) && value.Dereference()->ToBoolean(8);
 }

@@ -50,6 +50,7 @@ public:
     ~KVRenderActionMovieClip() override;
 
     void Clear() override;
+    void CollectHeldObjects(std::vector<KVDynamicObject*>& out) const override;
     KVRenderActionMovieClip* AsMovieClip() override { return this; }
     KVActionClip* AsClip() override { return this; }
 
@@ -139,6 +140,20 @@ public:
     // cannot be shown. An object at the depth is removed with its unload events first.
     KVRenderActionDisplayObject* PlaceCharacter(const KVRenderPlaceObject& placement, bool byScript,
                                                 KVRenderActionObject* initObject);
+    // ---- for the application ----
+    // Calls the target's script method "attachMovie"; the new clip, or null when none was made.
+    static KVRenderActionMovieClip* CallAttachMovie(KVRenderActionMovieClip& target, const KVString& linkage,
+                                                    const KVString& name, int32_t depth,
+                                                    KVRenderActionObject* initObject);
+    // Places a sprite, shape, text, video or bitmap character of the clip's movie at a depth, as
+    // created by script and visible; what stood there goes without unload events. Null for other
+    // kinds (and, by export name, for depth 0).
+    KVRenderActionDisplayObject* AttachCharacterById(int32_t characterId, int32_t depth);
+    KVRenderActionDisplayObject* AttachCharacterByName(const KVString& exportName, int32_t depth);
+    // The clip a dot-separated path of members leads to from this clip; null when a step is
+    // missing or the end is no movie clip.
+    KVRenderActionMovieClip* FindClipByPath(const KVString& path);
+
     // Removes the child at a depth (unload events when asked).
     void RemoveChildAtDepth(int32_t depth, bool seeking, bool fireUnload);
     void RemoveChild(KVRenderActionDisplayObject* child);
@@ -155,6 +170,24 @@ public:
     KVRenderShapeDef& GetDrawing();
     KVRenderShapeDef* GetDrawingIfAny() const { return m_drawing.get(); }
     void ClearDrawing();
+    // The authoring views' highlight: a translucent black rectangle over the clip's drawing (its
+    // whole area when it has no drawing), drawn above its children.
+    void DrawHighlight();
+    void ClearHighlight();
+    KVRenderShapeDef* GetHighlightIfAny() const { return m_highlight.get(); }
+    // A clip inside a content container shows the container's placeholder at its registration
+    // point (unscaled), as its own hit area in pick mode; visible clips pass the call on.
+    void DrawContentPlaceholder(KVRenderDrawPass& pass, const KVRenderMatrix& parentWorld, bool pickMode,
+                                bool soundMode, const KVString& excludedPrefix);
+    void DrawPlaceholders(KVRenderDrawPass& pass, const KVRenderMatrix& parentWorld, bool pickMode, bool soundMode,
+                          const KVString& excludedPrefix) override
+    {
+        DrawContentPlaceholder(pass, parentWorld, pickMode, soundMode, excludedPrefix);
+    }
+    void OnClipEvent(int kind) override { BroadcastClipEvent(kind); }
+    // A clip acting as a button: the transition's clip event (on(press) actions, onPress, ...).
+    void FireButtonCondition(uint16_t condition) override;
+    bool TracksAsMenu() override;
     // setMask: the object that clips this clip and no longer shows itself; null clears it.
     void SetScriptMask(KVRenderActionDisplayObject* mask);
     // The script mask while it is on the stage, else null.
@@ -179,6 +212,7 @@ private:
     KVScopeRef m_scope;
     KVRenderDisplayList m_children;
     std::unique_ptr<KVRenderShapeDef> m_drawing;
+    std::unique_ptr<KVRenderShapeDef> m_highlight;
     KVActionRef m_scriptMask;
 };
 

@@ -75,6 +75,12 @@ void KVRenderActionMovieClip::Draw(KVRenderDrawPass& pass, const KVRenderMatrix&
         }
         childPass.DrawObject(*child, world, color);
     }
+    if (m_highlight && !own.maskHead) {
+        KVShapeDrawParams params;
+        params.owner = this;
+        params.matrix = world;
+        own.DrawShape(*m_highlight, params);
+    }
 }
 
 void KVRenderActionMovieClip::SetScriptMask(KVRenderActionDisplayObject* mask)

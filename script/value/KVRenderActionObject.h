@@ -51,6 +51,10 @@ public:
     uint16_t GetFlags() const { return m_flags; }
     void SetFlags(uint16_t flags) { m_flags = flags; }
     uint16_t GetRefCount() const { return m_refCount; }
+    int GetHeldCount() const override;
+    void CollectHeldObjects(std::vector<KVDynamicObject*>& out) const override;
+    // The counted objects a value holds: a counting reference's target, a getter and a setter.
+    static void CollectHeldBy(const KVRenderActionObject& value, std::vector<KVDynamicObject*>& out);
 
     KVActionRuntime* GetOwner() const { return m_owner; }
     void SetOwner(KVActionRuntime* owner) { m_owner = owner; }

@@ -52,6 +52,10 @@ public:
     void SetWriterOptions(uint32_t options) { m_writerOptions = options; }
     int32_t GetFirstSoundFrame() const { return m_firstSoundFrame; }
     bool IsEndSeen() const { return m_endSeen; }
+    // Set by the theme model on sprites it declares content containers: the clips placed inside
+    // them show content placeholders in the authoring views.
+    bool IsContentContainer() const { return m_contentContainer; }
+    void SetContentContainer(bool on) { m_contentContainer = on; }
     // A sprite read from a file whose last frame was cut short (content after the last
     // ShowFrame, or no End) stops on that frame instead of looping.
     bool LoopsAtEnd() const { return m_loopsAtEnd; }
@@ -110,6 +114,7 @@ private:
     KVRef<KVRenderDoInitAction> m_initAction;
     int32_t m_firstSoundFrame = -1;
     bool m_endSeen = false;
+    bool m_contentContainer = false;
     bool m_loopsAtEnd = true;
     uint32_t m_writerOptions = 0;
 };

@@ -2,6 +2,8 @@
 // holds stays alive and readable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/engine/player/PlayerTestSupport.h"
 
 namespace kvtest {
@@ -68,6 +70,84 @@ TEST(PlayerRemovedClipReleaseTest, HeldClipAndItsFunctionOutliveRemoval)
     host.Load(movie);
     host.Frames(5);
     EXPECT_EQ(host.Take(), (Lines{"fn ran", "undefined", "_level0", "undefined", "undefined"}));
+}
+
+// A two-frame root that loops: frame 0 places a sprite whose first frame defines a function, a
+// class with a method and a function defined on _global's side through the clip; frame 1 removes it.
+// Each pass leaves a clip that its own functions and their prototypes hold.
+TestMovie& ClipsDefiningFunctions(TestMovie& movie)
+{
+    KVRenderSpriteDef* inner = movie.NewSprite(10, 1);
+    ActionAssembler empty;
+    ActionAssembler define;
+    define.Push({Str("this")}).Op("GetVariable").Push({Str("f")}).DefineFunction("", {}, empty).Op("SetMember");
+    define.Push({Str("this")}).Op("GetVariable").Push({Str("C")}).DefineFunction("", {}, empty).Op("SetMember");
+    define.Push({Str("this")}).Op("GetVariable").Push({Str("C")}).Op("GetMember").Push({Str("prototype")});
+    define.Op("GetMember").Push({Str("m")}).DefineFunction("", {}, empty).Op("SetMember");
+    define.Push({Str("o")}).Push({Int(0), Str("this")}).Op("GetVariable").Push({Str("C")}).Op("NewMethod");
+    define.Op("DefineLocal");
+    // An array on the clip holding the clip and a function, as listener lists do.
+    define.Push({Str("this")}).Op("GetVariable").Push({Str("listeners")});
+    define.DefineFunction("", {}, empty).Push({Str("this")}).Op("GetVariable").Push({Int(2)}).Op("InitArray");
+    define.Op("SetMember");
+    TestMovie::Script(inner, 0, define);
+    TestMovie::Place(movie.root, 0, 10, 1, "a");
+    TestMovie::Remove(movie.root, 1, 1);
+    return movie;
+}
+
+TEST(PlayerRemovedClipReleaseTest, ClipsThatDefineFunctionsAndClassesAreFreed)
+{
+    TestMovie movie(2);
+    RecordingPlayer host;
+    host.Load(ClipsDefiningFunctions(movie));
+    KVActionRuntime& runtime = host.player.GetRuntime();
+    host.Frames(6);
+    runtime.CollectCycles();
+    const size_t settled = LiveObjects(host);
+    host.Frames(40);
+    EXPECT_GT(runtime.CollectCycles(), 0u);
+    EXPECT_EQ(LiveObjects(host), settled);
+    // Left to itself the player collects as the objects grow: the count stays bounded however
+    // long the movie runs.
+    size_t highest = 0;
+    for (int i = 0; i < 20; ++i) {
+        host.Frames(40);
+        highest = std::max(highest, LiveObjects(host));
+    }
+    EXPECT_LT(highest, settled + 2048);
+}
+
+TEST(PlayerRemovedClipReleaseTest, CollectingKeepsWhatScriptsStillReach)
+{
+    // The held clip and function of the test above survive any number of collections.
+    TestMovie movie(5);
+    KVRenderSpriteDef* inner = movie.NewSprite(10, 1);
+    ActionAssembler body;
+    body.Push({Str("alive")}).Op("Return");
+    ActionAssembler handOver;
+    handOver.Push({Str("_root")}).Op("GetVariable").Push({Str("fn")}).DefineFunction("", {}, body).Op("SetMember");
+    handOver.Push({Str("_root")}).Op("GetVariable").Push({Str("fn")}).Op("GetMember").Push({Str("prototype")});
+    handOver.Op("GetMember").Push({Str("tag"), Str("kept")}).Op("SetMember");
+    TestMovie::Script(inner, 0, handOver);
+    TestMovie::Place(movie.root, 0, 10, 1, "a");
+    TestMovie::Remove(movie.root, 1, 1);
+    ActionAssembler read;
+    read.Push({Int(0), Str("fn")}).Op("CallFunction").Op("Trace");
+    read.Push({Str("fn")}).Op("GetVariable").Push({Str("prototype")}).Op("GetMember").Push({Str("tag")});
+    read.Op("GetMember").Op("Trace");
+    TestMovie::Script(movie.root, 3, read);
+    ActionAssembler stop;
+    stop.Op("Stop");
+    TestMovie::Script(movie.root, 4, stop);
+
+    RecordingPlayer host;
+    host.Load(movie);
+    for (int frame = 0; frame < 5; ++frame) {
+        host.Frames(1);
+        host.player.GetRuntime().CollectCycles();
+    }
+    EXPECT_EQ(host.Take(), (Lines{"alive", "kept"}));
 }
 
 } // namespace

@@ -1,0 +1,124 @@
+// Movies loaded into levels: queued requests hide the level until they are carried out, a movie
+// that cannot be read leaves an empty level, and a refused path changes nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "swf/io/KVRenderSWFFilter.h"
+#include "tests/engine/player/PlayerTestSupport.h"
+
+namespace kvtest {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class PlayerLevelLoadingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = std::filesystem::temp_directory_path() /
+                 ("kv-levels-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder);
+        // A movie that says which it is on its first frame and then stops.
+        TestMovie loaded(1);
+        ActionAssembler hello;
+        hello.Trace(Str("loaded")).Op("Stop");
+        TestMovie::Script(loaded.root, 0, hello);
+        KVRenderSWFFilter writer;
+        writer.SaveFile(KVString::FromUtf8((folder / "a.swf").string()), loaded.GetDictionary(), 0xFFFFFFFF,
+                        KVRect(0, 0, 2000, 2000), kTestFrameRate, false, false);
+        // The main movie: a shape at level 0 that plays on.
+        main.NewSquare(5, 400);
+        TestMovie::Place(main.root, 0, 5, 1, "box");
+        host.Load(main);
+        host.player.SetBaseURL(KVString::FromUtf8(folder.string()));
+        host.Frames(1);
+    }
+
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::filesystem::path folder;
+    TestMovie main{2};
+    RecordingPlayer host;
+};
+
+TEST_F(PlayerLevelLoadingTest, QueuedLevelHidesUntilTheMovieArrives)
+{
+    KVRenderer& player = host.player;
+    player.LoadMovieNum(KVString(u"a.swf"), 2);
+    auto* old = dynamic_cast<KVRenderActionDisplayObject*>(player.GetLevel(2));
+    ASSERT_NE(old, nullptr);
+    KVActionRef keepOld(old);
+
+    player.GetURLIntoLevel(KVString(u"a.swf"), 2);
+    EXPECT_TRUE(old->HasDisplayFlag(KVRenderActionDisplayObject::kHiddenWhileLoading));
+    host.Frames(1);
+    auto* fresh = dynamic_cast<KVRenderActionDisplayObject*>(player.GetLevel(2));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, old);
+    EXPECT_FALSE(fresh->HasDisplayFlag(KVRenderActionDisplayObject::kHiddenWhileLoading));
+    EXPECT_TRUE(old->IsRemoved());
+    KVRenderActionObject url;
+    ASSERT_TRUE(fresh->GetMember(KVString(u"_url"), url));
+    EXPECT_NE(url.ToString(8).ToUtf8().find("a.swf"), std::string::npos);
+    host.Frames(1);
+    // Each load of the movie ran its first frame once.
+    EXPECT_EQ(host.Take(), (Lines{"loaded", "loaded"}));
+}
+
+TEST_F(PlayerLevelLoadingTest, UnreadableMovieLeavesAnEmptyLevelAndRefusedPathsChangeNothing)
+{
+    KVRenderer& player = host.player;
+    player.LoadMovieNum(KVString(u"a.swf"), 3);
+    KVRenderActionObject* loaded = player.GetLevel(3);
+    ASSERT_NE(loaded, nullptr);
+
+    // Outside the base folder: refused, level 3 keeps its movie and is shown again.
+    player.GetURLIntoLevel(KVString(u"../a.swf"), 3);
+    host.Frames(1);
+    EXPECT_EQ(player.GetLevel(3), loaded);
+    EXPECT_FALSE(player.GetLevelClip(3)->HasDisplayFlag(KVRenderActionDisplayObject::kHiddenWhileLoading));
+
+    // A file that is not there: the old movie goes, an empty one stands at the level.
+    player.LoadMovieNum(KVString(u"missing.swf"), 3);
+    KVRenderActionMovieClip* empty = player.GetLevelClip(3);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_NE(static_cast<KVRenderActionObject*>(empty), loaded);
+    EXPECT_EQ(empty->GetFrameCount(), 1);
+    EXPECT_EQ(empty->GetChildren().GetCount(), 0);
+}
+
+TEST_F(PlayerLevelLoadingTest, LoadingIntoLevelZeroRemovesEveryInterval)
+{
+    KVRenderer& player = host.player;
+    KVActionIntervalRequest request;
+    request.period = 1000;
+    player.NewInterval(std::move(request));
+    ASSERT_EQ(player.GetIntervalCount(), 1u);
+    player.LoadMovieNum(KVString(u"a.swf"), 0);
+    EXPECT_EQ(player.GetIntervalCount(), 0u);
+    host.Frames(1);
+    EXPECT_EQ(host.Take(), Lines{"loaded"});
+}
+
+TEST_F(PlayerLevelLoadingTest, HostsBuildEmptyMoviesInLevels)
+{
+    KVRenderer& player = host.player;
+    KVRenderDictionary* dictionary = nullptr;
+    KVRenderSpriteDef* sprite = nullptr;
+    KVRenderActionMovieClip* clip = nullptr;
+    player.LoadMovieIntoLevel(4, 24 << 8, &dictionary, &sprite, &clip);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(player.GetLevelClip(4), clip);
+    EXPECT_EQ(dictionary->Lookup(KVRenderDictionary::kRootId), sprite);
+    EXPECT_EQ(clip->GetSprite(), sprite);
+    EXPECT_EQ(sprite->GetFrameRate(), 24u << 8);
+    // The main movie stays below it.
+    EXPECT_NE(player.GetLevelClip(0), nullptr);
+    player.LoadMovieIntoLevel(0, 0, nullptr, nullptr, nullptr);
+    EXPECT_EQ(player.GetLevelClip(0)->GetChildren().GetCount(), 0);
+}
+
+} // namespace
+} // namespace kvtest
