@@ -6,6 +6,7 @@
 #include "app/KVAppLoadFontThread.h"
 #include "app/KVAppMainFrame.h"
 #include "core/fonts/KVFontFamilyList.h"
+#include "document/settings/KVDocumentThemeFlags.h"
 #include "document/settings/KVSettingNames.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
@@ -96,8 +97,7 @@ kvp::Document* KVOstrandApp::OpenDocumentFile(const std::string& path)
             m_mainFrame->OnSwitchWorkspace(KVAppIds::kWorkspaceAuthoring);
         return nullptr;
     }
-    // The theme flags of the tour are read with the document classes, which open the storage.
-    m_documentFlags = 0;
+    ReadDocumentThemeFlags(path, m_documentFlags);
     kvp::Document* document = m_docTemplate ? m_docTemplate->OpenDocumentFile(path) : nullptr;
     if (m_documentFrame && m_mainFrame)
         m_mainFrame->OnSwitchWorkspace(KVAppIds::kWorkspaceAuthoring);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "document/settings/KVAppData.h"
+#include "document/settings/KVDocumentThemeFlags.h"
 #include "document/settings/KVFileEnumeration.h"
 #include "tests/settings/ThemeRecordBytes.h"
 #include "tests/support/FileBytes.h"
@@ -157,6 +158,37 @@ TEST(FileEnumerationTest, ExtensionsCompareWithoutCaseAndStarTakesEveryFileWithO
     found.clear();
     EnumerateFiles(root.Path(), "*", found);
     EXPECT_EQ(found.size(), 5u);  // all but "c" and the link
+}
+
+TEST(DocumentThemeFlagsTest, OnlyAVersion3ThemeReferenceGivesItsFlags)
+{
+    TempDir folder;
+    struct Case {
+        std::u16string stream;
+        Bytes record;
+        uint32_t flags;
+    };
+    const Bytes v3 = RecordBytes(3, Fields(1, 1, 0, 1, 0x8003));
+    const Case cases[] = {
+        {u"KVPresentationTheme", v3, 0x8003},
+        {u"KVThemeInfo", v3, 0x8003},
+        {u"KVPresentationTheme", RecordBytes(2), 0},
+        {u"KVThemeInfo", RecordBytes(1), 0},
+        {u"KVPresentationTheme", RecordBytes(4), 0},
+        {u"KVPresentationTheme", Bytes(v3.begin(), v3.end() - 2), 0},
+        {u"KVVersion", v3, 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const auto file = folder / ("tour" + std::to_string(n++) + ".kvos");
+        WriteThemeFile(file, c.record, c.stream);
+        uint32_t flags = 0xDEAD;
+        EXPECT_TRUE(ReadDocumentThemeFlags(file, flags)) << n;
+        EXPECT_EQ(flags, c.flags) << n;
+    }
+    uint32_t flags = 0xDEAD;
+    EXPECT_FALSE(ReadDocumentThemeFlags(folder / "missing.kvos", flags));
+    EXPECT_EQ(flags, 0u);
 }
 
 } // namespace
