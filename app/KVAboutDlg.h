@@ -3,7 +3,7 @@
 
 #include <QDialog>
 
-#include "app/KVAppSettings.h"
+#include "document/settings/KVAppVersion.h"
 
 class KVAppMovieWindow;
 class QPushButton;

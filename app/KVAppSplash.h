@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "app/KVAppSettings.h"
+#include "document/settings/KVAppVersion.h"
 
 class KVMemoryDIB;
 

@@ -6,20 +6,18 @@
 #include "app/KVAppLoadFontThread.h"
 #include "app/KVAppMainFrame.h"
 #include "core/fonts/KVFontFamilyList.h"
+#include "document/settings/KVDocumentThemeFlags.h"
+#include "document/settings/KVSettingNames.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
 
 namespace {
 // The framework's application pointer: the object that runs the program.
 KVOstrandApp* g_application = nullptr;
-// The program's version resource.
-constexpr const char* kFileVersion = "2011.00.402";
-constexpr const char* kProductVersion = "2011.00.402";
 } // namespace
 
 KVOstrandApp::KVOstrandApp()
-    : m_version(KVAppVersion::FromTexts(kFileVersion, kProductVersion)),
-      m_look(KVAppIds::kLookDefault),
+    : m_look(KVAppIds::kLookDefault),
       m_previous(g_application)
 {
     g_application = this;
@@ -62,21 +60,10 @@ void KVOstrandApp::RegisterCommands()
                   [this](kvp::CommandUI& state) { OnUpdateSwitchWorkspace(state); });
 }
 
-uint32_t KVOstrandApp::GetSettingsInt(const std::string& entry, uint32_t defaultValue) const
-{
-    return m_settings ? m_settings->GetSettingsInt(entry, defaultValue) : defaultValue;
-}
-
-void KVOstrandApp::WriteSettingsInt(const std::string& entry, uint32_t value)
-{
-    if (m_settings)
-        m_settings->WriteSettingsInt(entry, value);
-}
-
 void KVOstrandApp::SaveWarningFlags()
 {
-    WriteSettingsInt("Warning Flags", m_warningFlags);
-    WriteSettingsInt("Warning Answer Flags", m_warningAnswerFlags);
+    WriteSettingsInt(KVSettingNames::kWarningFlags, m_warningFlags);
+    WriteSettingsInt(KVSettingNames::kWarningAnswerFlags, m_warningAnswerFlags);
 }
 
 void KVOstrandApp::StartFontListThread()
@@ -110,8 +97,7 @@ kvp::Document* KVOstrandApp::OpenDocumentFile(const std::string& path)
             m_mainFrame->OnSwitchWorkspace(KVAppIds::kWorkspaceAuthoring);
         return nullptr;
     }
-    // The theme flags of the tour are read with the document classes, which open the storage.
-    m_documentFlags = 0;
+    ReadDocumentThemeFlags(path, m_documentFlags);
     kvp::Document* document = m_docTemplate ? m_docTemplate->OpenDocumentFile(path) : nullptr;
     if (m_documentFrame && m_mainFrame)
         m_mainFrame->OnSwitchWorkspace(KVAppIds::kWorkspaceAuthoring);
@@ -140,6 +126,6 @@ void KVOstrandApp::OnUpdateSwitchWorkspace(kvp::CommandUI& state)
 
 void KVOstrandApp::OnAppAbout()
 {
-    KVAboutDlg about(m_mainWindow, m_version);
+    KVAboutDlg about(m_mainWindow, GetVersion());
     about.DoModal();
 }

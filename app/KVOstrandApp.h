@@ -3,13 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/KVAppClipboardFormats.h"
-#include "app/KVAppSettings.h"
 #include "app/KVAppWebLinks.h"
+#include "document/settings/KVAppData.h"
 #include "platform/ui/ClipboardFormats.h"
 #include "platform/ui/CommandTarget.h"
 #include "platform/ui/VisualManager.h"
@@ -48,13 +50,29 @@ public:
     // Shut-down, after the event loop or a failed start-up; safe on every partial state.
     int ExitInstance();
 
-    // ---- settings ----
-    KVAppSettings& GetSettings() { return *m_settings; }
-    uint32_t GetSettingsInt(const std::string& entry, uint32_t defaultValue) const;
-    void WriteSettingsInt(const std::string& entry, uint32_t value);
-    const KVAppVersion& GetVersion() const { return m_version; }
-    const KVAppFolders& GetFolders() const { return m_folders; }
-    void SetFolders(const KVAppFolders& folders) { m_folders = folders; }
+    // ---- settings, folders, version texts, themes and stored passwords ----
+    KVAppData& GetData() { return m_data; }
+    uint32_t GetSettingsInt(std::string_view entry, uint32_t defaultValue) const
+    {
+        return m_data.GetSettingsInt(entry, defaultValue);
+    }
+    void WriteSettingsInt(std::string_view entry, uint32_t value) { m_data.WriteSettingsInt(entry, value); }
+    KVString GetSectionString(std::string_view section, std::string_view entry) const
+    {
+        return m_data.GetSectionString(section, entry);
+    }
+    void WriteSectionString(std::string_view section, std::string_view entry, const KVString& value)
+    {
+        m_data.WriteSectionString(section, entry, value);
+    }
+    const KVAppVersion& GetVersion() const { return m_data.GetVersion(); }
+    const KVAppFolders& GetFolders() const { return m_data.GetFolders(); }
+    void SetFolders(const KVAppFolders& folders) { m_data.GetFolders() = folders; }
+    const KVThemeCatalog& GetThemeCatalog() const { return m_data.GetThemeCatalog(); }
+    // Fills the theme catalogue from the files below the folder; damaged ones are reported.
+    void ScanThemeFolder(const std::filesystem::path& themesFolder);
+    // Loads the user's key of stored passwords (made when the first password is stored).
+    void ImportPasswordKey();
 
     // ---- optional messages ----
     uint32_t* GetWarningFlags() { return &m_warningFlags; }
@@ -70,7 +88,7 @@ public:
     // ---- services ----
     const KVAppClipboardFormatIds& GetClipboardFormatIds() const { return m_formatIds; }
     kvp::ClipboardFormats& GetClipboardFormats() { return m_formats; }
-    KVAppWebLinks GetWebLinks() const { return KVAppWebLinks(m_folders.webLinksFile, m_folders.tutorials); }
+    KVAppWebLinks GetWebLinks() const { return KVAppWebLinks(GetFolders().webLinksFile, GetFolders().tutorials); }
     uint8_t GetInsertKeyState() const { return m_insertKeyState; }
 
     // ---- font-list thread ----
@@ -108,9 +126,7 @@ private:
     void InitializePlayerResources();
     void RegisterCommands();
 
-    std::unique_ptr<KVAppSettings> m_settings;
-    KVAppVersion m_version;
-    KVAppFolders m_folders;
+    KVAppData m_data;
     uint32_t m_look;
     bool m_backgroundPicture = true;
     kvp::VisualManagerHolder m_looks;

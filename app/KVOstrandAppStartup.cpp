@@ -10,6 +10,7 @@
 #include "app/KVOstrandApp.h"
 #include "core/object/KVUniqueID.h"
 #include "core/util/KVModule.h"
+#include "document/settings/KVSettingNames.h"
 #include "media/import/KVMediaCodecs.h"
 #include "platform/machine/MachineId.h"
 #include "platform/ui/DocTemplate.h"
@@ -25,25 +26,26 @@ bool KVOstrandApp::InitInstance(const std::vector<std::string>& arguments)
     SetInstanceHandle(&OstrandWalkResources());
     m_formatIds = RegisterClipboardFormats(m_formats);
 
-    m_settings = std::make_unique<KVAppSettings>(m_version.majorText);
-    const std::string machine = kvp::GetHardwareProfileId(m_settings->GetProfile());
+    m_data.OpenProfile();
+    const std::string machine = kvp::GetHardwareProfileId(m_data.GetSettings()->GetProfile());
     KVUniqueID::InitializeNode(KVString::FromUtf8(machine).GetString());
 
     m_commandLine = CommandLine::Parse(arguments);
-    m_folders = KVAppFolders::Under(ProgramFolder());
-    // The password key is imported with the encryption of stored passwords, when it is built.
+    m_data.ComputeFolders(ProgramFolder());
+    ImportPasswordKey();
     InitializePlayerResources();
 
     KVAppSplash::SetShowSplash(m_commandLine.showSplash);
     if (!m_commandLine.registerOnly)
-        KVAppSplash::ShowSplash(m_version);
-    // Theme catalogue and recent-file list: scanned here once the theme and start-page classes exist.
+        KVAppSplash::ShowSplash(GetVersion());
+    ScanThemeFolder(GetFolders().themes);
+    // The recent-file list is loaded here once the start page exists.
 
-    m_warningFlags = GetSettingsInt("Warning Flags", m_warningFlags);
-    m_warningAnswerFlags = GetSettingsInt("Warning Answer Flags", m_warningAnswerFlags);
+    m_warningFlags = GetSettingsInt(KVSettingNames::kWarningFlags, m_warningFlags);
+    m_warningAnswerFlags = GetSettingsInt(KVSettingNames::kWarningAnswerFlags, m_warningAnswerFlags);
     m_warningFlagsRead = true;
     ProbeMediaCodecs(483, KVString(u"C"));
-    m_look = GetSettingsInt("ApplicationLook", m_look);
+    m_look = GetSettingsInt(KVSettingNames::kApplicationLook, m_look);
     // The document template is registered by the document classes (SetDocTemplate).
 
     if (m_commandLine.registerOnly)
@@ -111,8 +113,24 @@ int KVOstrandApp::ExitInstance()
     }
     KVRenderGlobalFonts::Release();
     KVRenderer::ReleasePlaceholderShapes();
+    m_data.ReleasePasswordKey();
     if (m_warningFlagsRead)
         SaveWarningFlags();
     FreeCodecPresets();
+    m_data.SaveFolders();
     return 0;
+}
+
+void KVOstrandApp::ImportPasswordKey()
+{
+    // Without a usable key the program runs on; storing a password then reports the reason.
+    if (!m_data.ImportPasswordKey())
+        std::cerr << "OstrandWalk: stored passwords are unavailable: " << m_data.GetPasswordKey().GetError() << "\n";
+}
+
+void KVOstrandApp::ScanThemeFolder(const std::filesystem::path& themesFolder)
+{
+    m_data.ScanThemeFolder(themesFolder);
+    for (const KVThemeCatalog::Problem& problem : m_data.GetThemeCatalog().GetScanProblems())
+        std::cerr << "OstrandWalk: theme file " << problem.file.string() << " skipped: " << problem.reason << "\n";
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "core/util/KVBase64Url.h"
 #include "core/util/KVRequestText.h"
 #include "core/util/KVTextConversion.h"
 #include "core/util/KVTime.h"
@@ -93,6 +94,24 @@ TEST(KVRequestText, EncodeAndDecode)
     const char16_t* broken[] = {u"", u"n", u"ng=", u"n===", u"=g==", u"ng=a", u"ng==np0=", u"n+g=", u"ng.="};
     for (const char16_t* text : broken)
         EXPECT_EQ(DecodeRequestText(text), u"") << KVString(text).ToUtf8();
+}
+
+TEST(KVBase64Url, ExactDecodingRefusesBitsThatBelongToNoByte)
+{
+    struct Case {
+        const char16_t* text;
+        bool lenient, exact;
+    };
+    // "ng==" is the one text of the byte 0x9E; "nh==" and "np1=" carry stray low bits.
+    const Case cases[] = {{u"ng==", true, true}, {u"nh==", true, false}, {u"np0=", true, true},
+                          {u"np1=", true, false}, {u"np2c", true, true}, {u"", true, true}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(DecodeBase64Url(c.text).has_value(), c.lenient) << KVString(c.text).ToUtf8();
+        EXPECT_EQ(DecodeBase64Url(c.text, true).has_value(), c.exact) << KVString(c.text).ToUtf8();
+    }
+    const std::vector<uint8_t> bytes = {0x00, 0xFB, 0xFF, 0x10};
+    EXPECT_EQ(EncodeBase64Url(bytes.data(), bytes.size()), u"APv_EA==");
+    EXPECT_EQ(DecodeBase64Url(u"APv_EA==", true), bytes);
 }
 
 } // namespace
