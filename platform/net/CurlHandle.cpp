@@ -29,7 +29,45 @@ CurlHandle::CurlHandle()
 
 CurlHandle::~CurlHandle()
 {
+    // The multi handle owns the cached connections: closing it ends them before the easy handle goes.
+    if (m_multi)
+        curl_multi_cleanup(static_cast<CURLM*>(m_multi));
     curl_easy_cleanup(static_cast<CURL*>(m_curl));
+}
+
+int CurlHandle::Perform()
+{
+    // Our own loop over a multi handle rather than curl_easy_perform: the easy loop can sleep a
+    // whole second while a freshly opened FTP data connection is already usable.
+    constexpr int kWaitMs = 20;
+    CURL* curl = static_cast<CURL*>(m_curl);
+    if (!m_multi) {
+        m_multi = curl_multi_init();
+        if (!m_multi)
+            return CURLE_OUT_OF_MEMORY;
+    }
+    CURLM* multi = static_cast<CURLM*>(m_multi);
+    if (curl_multi_add_handle(multi, curl) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    CURLcode result = CURLE_OK;
+    int running = 1;
+    while (running > 0) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running > 0 && curl_multi_poll(multi, nullptr, 0, kWaitMs, nullptr) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+    }
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == curl)
+            result = message->data.result;
+    }
+    curl_multi_remove_handle(multi, curl);
+    return result;
 }
 
 void CurlHandle::ApplyCommonOptions(const NetOptions& options)

@@ -19,8 +19,14 @@ public:
     // no redirects.
     void ApplyCommonOptions(const NetOptions& options);
 
+    // Runs the transfer set up on the handle. Connections stay cached for the next Perform of
+    // this handle and are closed (FTP: with QUIT) when the handle is destroyed. Returns a
+    // libcurl result code.
+    int Perform();
+
 private:
     void* m_curl = nullptr;
+    void* m_multi = nullptr;
 };
 
 } // namespace kvp

@@ -77,7 +77,7 @@ NetResult FtpClient::Connect(const std::string& host, int port, const std::strin
     // A request without a body logs in and stays connected.
     curl_easy_setopt(curl, CURLOPT_URL, m_baseUrl.c_str());
     curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-    const CURLcode result = curl_easy_perform(curl);
+    const CURLcode result = static_cast<CURLcode>(m_handle->Perform());
     if (result != CURLE_OK) {
         Quit();
         return NetResult::Failure(result);
@@ -129,7 +129,7 @@ NetResult FtpClient::Upload(const std::string& remoteName, std::span<const uint8
     curl_easy_setopt(curl, CURLOPT_READDATA, &source);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &source);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    const CURLcode result = curl_easy_perform(curl);
+    const CURLcode result = static_cast<CURLcode>(m_handle->Perform());
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 1L);
     curl_easy_setopt(curl, CURLOPT_READDATA, nullptr);
@@ -151,7 +151,7 @@ NetResult FtpClient::Delete(const std::string& remoteName)
     curl_easy_setopt(curl, CURLOPT_URL, m_baseUrl.c_str());
     curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(curl, CURLOPT_QUOTE, commands);
-    const CURLcode result = curl_easy_perform(curl);
+    const CURLcode result = static_cast<CURLcode>(m_handle->Perform());
     curl_easy_setopt(curl, CURLOPT_QUOTE, nullptr);
     curl_slist_free_all(commands);
     return result == CURLE_OK ? NetResult::Success() : NetResult::Failure(result);

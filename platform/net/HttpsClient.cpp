@@ -87,7 +87,7 @@ NetResult HttpsClient::Get(const std::string& url, std::vector<std::string>& lin
     curl_easy_setopt(curl, CURLOPT_URL, escaped.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    const CURLcode result = curl_easy_perform(curl);
+    const CURLcode result = static_cast<CURLcode>(m_handle.Perform());
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, nullptr);
 
     if (body.tooLarge)

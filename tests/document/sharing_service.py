@@ -172,7 +172,7 @@ def main():
     parser.add_argument("--stall-pdf", action="store_true")
     args = parser.parse_args()
     import logging
-    logging.disable(logging.CRITICAL) if not os.environ.get("SHARING_DEBUG") else logging.basicConfig(level=logging.DEBUG)
+    logging.disable(logging.CRITICAL) if not os.environ.get("SHARING_DEBUG") else logging.basicConfig(level=logging.DEBUG, format="%(relativeCreated)d %(message)s", filename=os.environ["SHARING_DEBUG"])
     service = Service(args.dir, args.scenario, args.stall_pdf)
     service.start()
     print(f"PORTS {service.https_port} {service.ftp_port}", flush=True)
