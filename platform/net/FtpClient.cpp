@@ -58,7 +58,7 @@ NetResult FtpClient::Connect(const std::string& host, int port, const std::strin
     Quit();
     std::string urlHost;
     if (!HostForUrl(host, urlHost) || port <= 0 || port > 65535)
-        return NetResult::Failure(NetResult::kUnsupportedAddress);
+        return NetResult::Failure(NetResult::kBadAddress);
     m_handle = std::make_unique<CurlHandle>();
     m_handle->ApplyCommonOptions(m_options);
     CURL* curl = Curl(m_handle);
@@ -113,7 +113,7 @@ NetResult FtpClient::Upload(const std::string& remoteName, std::span<const uint8
     if (!m_handle)
         return NetResult::Failure(NetResult::kCouldNotConnect);
     if (!IsPlainRemoteName(remoteName))
-        return NetResult::Failure(NetResult::kBadRemoteName);
+        return NetResult::Failure(NetResult::kBadAddress);
     CURL* curl = Curl(m_handle);
     char* escaped = curl_easy_escape(curl, remoteName.data(), static_cast<int>(remoteName.size()));
     if (!escaped)
@@ -142,7 +142,7 @@ NetResult FtpClient::Delete(const std::string& remoteName)
     if (!m_handle)
         return NetResult::Failure(NetResult::kCouldNotConnect);
     if (!IsPlainRemoteName(remoteName))
-        return NetResult::Failure(NetResult::kBadRemoteName);
+        return NetResult::Failure(NetResult::kBadAddress);
     CURL* curl = Curl(m_handle);
     const std::string command = "DELE " + remoteName;
     curl_slist* commands = curl_slist_append(nullptr, command.c_str());

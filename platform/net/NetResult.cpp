@@ -5,6 +5,15 @@
 
 namespace kvp {
 
+static_assert(NetResult::kUnsupportedAddress == CURLE_UNSUPPORTED_PROTOCOL);
+static_assert(NetResult::kBadAddress == CURLE_URL_MALFORMAT);
+static_assert(NetResult::kCouldNotConnect == CURLE_COULDNT_CONNECT);
+static_assert(NetResult::kTimedOut == CURLE_OPERATION_TIMEDOUT);
+static_assert(NetResult::kCancelled == CURLE_ABORTED_BY_CALLBACK);
+static_assert(NetResult::kCertificateRefused == CURLE_PEER_FAILED_VERIFICATION);
+static_assert(NetResult::kReplyTooLarge == CURLE_FILESIZE_EXCEEDED);
+static_assert(NetResult::kLoginDenied == CURLE_LOGIN_DENIED);
+
 NetResult NetResult::Failure(int code)
 {
     return {code, NetResultText(code)};

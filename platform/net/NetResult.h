@@ -16,7 +16,7 @@ struct NetResult {
     static constexpr int kCancelled = 42;
     static constexpr int kCertificateRefused = 60;
     static constexpr int kReplyTooLarge = 63;
-    static constexpr int kBadRemoteName = 3;
+    static constexpr int kBadAddress = 3;
 
     int code = kOk;
     std::string text;

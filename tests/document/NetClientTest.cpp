@@ -124,12 +124,34 @@ TEST(FtpClient, UploadsDeletesAndCancels)
 
     // Names that would leave the login folder or smuggle a command are refused unsent.
     for (const char* name : {"", ".", "..", "a/b", "..\\up", "x\r\nDELE y"}) {
-        EXPECT_EQ(ftp.Upload(name, bytes, {}).code, NetResult::kBadRemoteName) << name;
-        EXPECT_EQ(ftp.Delete(name).code, NetResult::kBadRemoteName) << name;
+        EXPECT_EQ(ftp.Upload(name, bytes, {}).code, NetResult::kBadAddress) << name;
+        EXPECT_EQ(ftp.Delete(name).code, NetResult::kBadAddress) << name;
     }
     ftp.Quit();
     EXPECT_FALSE(ftp.IsConnected());
     EXPECT_EQ(ftp.Upload("late.swf", bytes, {}).code, NetResult::kCouldNotConnect);
+}
+
+TEST(FtpClient, SpeaksImplicitTls)
+{
+    SharingServiceProcess service("ok", {.implicitTls = true});
+    const std::vector<uint8_t> bytes = Pattern(70000);
+    {
+        kvp::FtpClient ftp(TestOptions(service.CaFile()));
+        const NetResult connected = ftp.Connect("127.0.0.1", service.FtpPort(), SharingServiceProcess::kFtpUser,
+                                                SharingServiceProcess::kFtpPassword, kvp::FtpClient::Security::Implicit);
+        ASSERT_TRUE(connected.Ok()) << connected.text;
+        ASSERT_TRUE(ftp.Upload("tour.swf", bytes, {}).Ok());
+    }
+    EXPECT_EQ(service.FtpFile("tour.swf"), bytes);
+
+    // The explicit form waits for a plain greeting that never comes.
+    kvp::NetOptions quick = TestOptions(service.CaFile());
+    quick.stallTimeoutMs = 1000;
+    kvp::FtpClient ftp(quick);
+    EXPECT_FALSE(ftp.Connect("127.0.0.1", service.FtpPort(), SharingServiceProcess::kFtpUser,
+                             SharingServiceProcess::kFtpPassword, kvp::FtpClient::Security::Explicit)
+                     .Ok());
 }
 
 TEST(FtpClient, RefusesBadLoginsUntrustedServersAndBadHosts)
@@ -148,8 +170,11 @@ TEST(FtpClient, RefusesBadLoginsUntrustedServersAndBadHosts)
         {"127.0.0.1", kvtest::UnusedLoopbackPort(), SharingServiceProcess::kFtpPassword, service.CaFile(),
          NetResult::kCouldNotConnect},
         {"127.0.0.1/x", service.FtpPort(), SharingServiceProcess::kFtpPassword, service.CaFile(),
-         NetResult::kUnsupportedAddress},
-        {"127.0.0.1", 0, SharingServiceProcess::kFtpPassword, service.CaFile(), NetResult::kUnsupportedAddress},
+         NetResult::kBadAddress},
+        {"user@127.0.0.1", service.FtpPort(), SharingServiceProcess::kFtpPassword, service.CaFile(),
+         NetResult::kBadAddress},
+        {"", service.FtpPort(), SharingServiceProcess::kFtpPassword, service.CaFile(), NetResult::kBadAddress},
+        {"127.0.0.1", 0, SharingServiceProcess::kFtpPassword, service.CaFile(), NetResult::kBadAddress},
     };
     for (const Case& c : cases) {
         kvp::FtpClient ftp(TestOptions(c.caFile));

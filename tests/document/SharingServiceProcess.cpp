@@ -44,12 +44,14 @@ std::string ReadFirstLine(int fd)
 
 } // namespace
 
-SharingServiceProcess::SharingServiceProcess(const std::string& scenario, bool stallPdf)
+SharingServiceProcess::SharingServiceProcess(const std::string& scenario, Options options)
 {
     std::vector<std::string> arguments = {OW_UPLOAD_PYTHON, OW_SHARING_SERVICE, "--dir", m_dir.Path().string(),
                                           "--scenario", scenario};
-    if (stallPdf)
+    if (options.stallPdf)
         arguments.push_back("--stall-pdf");
+    if (options.implicitTls)
+        arguments.push_back("--implicit");
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());

@@ -12,9 +12,15 @@ namespace kvtest {
 
 class SharingServiceProcess {
 public:
+    struct Options {
+        bool stallPdf = false;      // the FTP server never answers a store of a .pdf file
+        bool implicitTls = false;   // the FTP server speaks TLS from the first byte
+    };
+
     // Starts the service with a scenario of sharing_service.py and waits for its ports.
     // Throws std::runtime_error when it cannot start.
-    explicit SharingServiceProcess(const std::string& scenario, bool stallPdf = false);
+    explicit SharingServiceProcess(const std::string& scenario) : SharingServiceProcess(scenario, Options()) {}
+    SharingServiceProcess(const std::string& scenario, Options options);
     ~SharingServiceProcess();
     SharingServiceProcess(const SharingServiceProcess&) = delete;
     SharingServiceProcess& operator=(const SharingServiceProcess&) = delete;

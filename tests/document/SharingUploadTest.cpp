@@ -175,6 +175,8 @@ TEST(SharingUpload, EndsOnEachServiceRefusalWithItsMessage)
                           "resolving these errors please contact us at help@support.test.", "1", false},
         {"nolines", 20054, "web site at \"www.site.test\" in your browser", "1", false},
         {"novalue", 0, "", "1", false},
+        {"badvalue", 0, "", "1", false},
+        {"fewfields", 0, "", "1", false},
         {"refuse", 0, "", "13", false},
         {"statuserrors", 20050, "No quota left.", "13", false},
     };
@@ -245,7 +247,7 @@ TEST(SharingUpload, CancelDeletesThePartialFilesAndReportsNotDone)
 
 TEST(SharingUpload, ATimedOutTransferIsAFailure)
 {
-    SharingServiceProcess service("ok", true);  // the server never answers the PDF's store
+    SharingServiceProcess service("ok", {.stallPdf = true});
     Upload run(service);
     KVUploadSettings settings = TestSettings(service);
     settings.stallTimeoutMs = 1000;

@@ -57,6 +57,8 @@ REPLIES = {
     "errors": (lambda s: ERRORS, lambda s: TRUE),
     "nolines": (lambda s: "", lambda s: TRUE),
     "novalue": (lambda s: "Nothing to see\r\n", lambda s: TRUE),
+    "badvalue": (lambda s: "KVServerResponse:@@not*encoded\r\n", lambda s: TRUE),
+    "fewfields": (lambda s: "KVServerResponse:" + encode("127.0.0.1:21:user:pw") + "\r\n", lambda s: TRUE),
     "refuse": (lambda s: slot(s.ftp_port), lambda s: FALSE),
     "noftp": (lambda s: slot(s.closed_port), lambda s: TRUE),
     "badlogin": (lambda s: slot(s.ftp_port, password="wrong"), lambda s: TRUE),
@@ -102,6 +104,16 @@ class EarlyHandshakeDTPHandler(TLS_DTPHandler):
         return super().readable()
 
 
+class ImplicitHandler(TLS_FTPHandler):
+    """TLS from the first byte: the handshake comes before the greeting."""
+
+    def handle(self):
+        self.secure_connection(self.ssl_context)
+
+    def handle_ssl_established(self):
+        TLS_FTPHandler.handle(self)
+
+
 class StallingHandler(TLS_FTPHandler):
     """Never answers a store of a .pdf file, as a server that hangs."""
 
@@ -129,7 +141,7 @@ def make_test_ca(directory):
 
 
 class Service:
-    def __init__(self, directory, scenario, stall_pdf):
+    def __init__(self, directory, scenario, stall_pdf, implicit):
         self.directory = directory
         self.scenario = scenario
         self.lock = threading.Lock()
@@ -139,7 +151,7 @@ class Service:
 
         authorizer = DummyAuthorizer()
         authorizer.add_user(FTP_USER, FTP_PASSWORD, ftp_root, perm="elradfmw")
-        handler = StallingHandler if stall_pdf else TLS_FTPHandler
+        handler = StallingHandler if stall_pdf else ImplicitHandler if implicit else TLS_FTPHandler
         handler.certfile = certificate
         handler.keyfile = key
         handler.tls_control_required = True
@@ -169,11 +181,12 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--dir", required=True)
     parser.add_argument("--scenario", default="ok", choices=sorted(REPLIES))
-    parser.add_argument("--stall-pdf", action="store_true")
+    parser.add_argument("--stall-pdf", action="store_true", help="never answer a store of a .pdf file")
+    parser.add_argument("--implicit", action="store_true", help="FTP with TLS from the first byte")
     args = parser.parse_args()
     import logging
     logging.disable(logging.CRITICAL) if not os.environ.get("SHARING_DEBUG") else logging.basicConfig(level=logging.DEBUG, format="%(relativeCreated)d %(message)s", filename=os.environ["SHARING_DEBUG"])
-    service = Service(args.dir, args.scenario, args.stall_pdf)
+    service = Service(args.dir, args.scenario, args.stall_pdf, args.implicit)
     service.start()
     print(f"PORTS {service.https_port} {service.ftp_port}", flush=True)
     sys.stdin.read()
