@@ -68,6 +68,9 @@ TEST(HttpsClient, ReportsEachFailure)
     const Case cases[] = {
         // The test CA is in no system store: its certificate is refused.
         {base + "/Customer/ProcessUpload.aspx?req=", "", NetResult::kCertificateRefused},
+        // A trusted chain for another name is refused as well.
+        {"https://localhost:" + std::to_string(service.HttpsPort()) + "/Customer/ProcessUpload.aspx?req=",
+         service.CaFile(), NetResult::kCertificateRefused},
         {base + "/Other.aspx", service.CaFile(), 404},
         {"https://127.0.0.1:" + std::to_string(kvtest::UnusedLoopbackPort()) + "/", service.CaFile(),
          NetResult::kCouldNotConnect},
