@@ -9,6 +9,7 @@
 #include "swf/model/KVRenderDoInitAction.h"
 #include "swf/model/KVRenderSpriteDef.h"
 #include "swf/tags/KVRenderDoAction.h"
+#include "tools/support/ModelObjects.h"
 
 #include <cmath>
 #include <new>
@@ -18,19 +19,7 @@ namespace {
 
 constexpr int32_t kLastClassId = 32767;
 
-// The model counts references only on objects with undo enabled; enabling it at once makes the
-// owner's reference the one that deletes the object.
-template <class T>
-T* Counted(T* object)
-{
-    object->EnableUndo();
-    return object;
-}
 
-void SetActions(KVRenderDoAction& tag, const std::vector<uint8_t>& bytes)
-{
-    tag.SetActionBytes(bytes.empty() ? nullptr : bytes.data(), static_cast<uint32_t>(bytes.size()));
-}
 
 std::vector<uint8_t> TakeBytes(KVMemoryFile& file)
 {

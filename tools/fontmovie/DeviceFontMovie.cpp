@@ -9,6 +9,7 @@
 #include "swf/text/KVSystemFontDef.h"
 #include "tools/fontmovie/DeviceFontExtraGlyphs.h"
 #include "tools/support/MovieBytes.h"
+#include "tools/support/ModelObjects.h"
 
 namespace kvtools {
 namespace {
@@ -16,12 +17,6 @@ namespace {
 constexpr uint32_t kFrameRate = 12 * 256; // 8.8 fixed point
 constexpr uint32_t kBackground = 0xFFFFFFFF;
 
-template <class T>
-T* Counted(T* object)
-{
-    object->EnableUndo();
-    return object;
-}
 
 std::string Utf8(const char16_t* text)
 {

@@ -15,6 +15,7 @@
 #include "swf/tags/KVRenderDoAction.h"
 #include "swf/tags/KVRenderPlaceObject.h"
 #include "tools/as2c/As2MovieWriter.h"
+#include "tools/support/ModelObjects.h"
 
 namespace kvtools {
 namespace {
@@ -24,12 +25,6 @@ constexpr int32_t kLastOwnId = 32767;
 constexpr int32_t kMaxImageSide = 4096;
 constexpr int32_t kTwips = 20;
 
-template <class T>
-T* Counted(T* object)
-{
-    object->EnableUndo();
-    return object;
-}
 
 // Exported in the first frame: the writer then writes it whether or not a script names it.
 void Export(KVRenderDictionary& dictionary, KVRenderDefinition& definition, const std::string& name)

@@ -6,6 +6,7 @@
 #include "swf/model/KVRenderSpriteDef.h"
 #include "swf/tags/KVRenderPlaceObject.h"
 #include "tools/support/MovieBytes.h"
+#include "tools/support/ModelObjects.h"
 
 namespace kvtools {
 namespace {
@@ -20,12 +21,6 @@ constexpr uint32_t kContentFill = 0xE0E0E080;
 constexpr uint32_t kSoundFill = 0xD0E0F080;
 constexpr uint32_t kMarkColor = 0x404040FF;
 
-template <class T>
-T* Counted(T* object)
-{
-    object->EnableUndo();
-    return object;
-}
 
 void Polygon(KVRenderShapeDef& shape, std::initializer_list<KVPoint> points)
 {

@@ -11,6 +11,7 @@
 #include "tools/as2c/As2Compiler.h"
 #include "tools/as2c/As2MovieWriter.h"
 #include "tools/support/MovieBytes.h"
+#include "tools/support/ModelObjects.h"
 
 namespace kvtools {
 namespace {
@@ -18,17 +19,7 @@ namespace {
 // The ids a movie's own characters take (the higher ranges are the program's).
 constexpr int32_t kLastId = 32767;
 
-template <class T>
-T* Counted(T* object)
-{
-    object->EnableUndo();
-    return object;
-}
 
-void SetActions(KVRenderDoAction& tag, const std::vector<uint8_t>& bytes)
-{
-    tag.SetActionBytes(bytes.empty() ? nullptr : bytes.data(), static_cast<uint32_t>(bytes.size()));
-}
 
 As2Compiler CompilerFor(const ThemeManifest& manifest)
 {

@@ -20,6 +20,7 @@
 #include "swf/model/KVRenderDictionary.h"
 #include "swf/model/KVRenderSpriteDef.h"
 #include "swf/tags/KVRenderPlaceObject.h"
+#include "tests/support/GoldenImage.h"
 #include "tests/tools/movies/BuiltInMoviePlayer.h"
 
 namespace kvtest {
@@ -359,31 +360,10 @@ TEST(BuiltInMovieTest, ActorTemplateIsUtf8WithCrLfAndTheGeneratedRegions)
         EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
-std::vector<uint8_t> PngPixels(const std::vector<uint8_t>& png)
-{
-    KVMemoryDIB dib;
-    if (!dib.LoadFromMemory(png.data(), png.size(), nullptr, nullptr, nullptr))
-        return {};
-    return std::vector<uint8_t>(dib.GetBits(), dib.GetBits() + dib.GetImageSize());
-}
-
 // The drawn movie against golden/<name> (OW_UPDATE_GOLDEN rewrites it).
 void ExpectMatchesGolden(KVMemoryDIB& output, const std::string& name)
 {
-    KVMemoryFile file;
-    ASSERT_TRUE(output.SaveToMemory(file, u"PNG", false));
-    std::vector<uint8_t> png(file.GetLength());
-    file.Seek(0, KVFile::begin);
-    file.Read(png.data(), static_cast<uint32_t>(png.size()));
-    const std::string path = std::string(OW_MOVIES_GOLDEN_DIR) + "/" + name;
-    if (std::getenv("OW_UPDATE_GOLDEN")) {
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> golden((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_FALSE(golden.empty()) << "missing golden image " << path;
-    EXPECT_EQ(PngPixels(png), PngPixels(golden)) << name;
+    kvtest::ExpectMatchesGolden(output, OW_MOVIES_GOLDEN_DIR, name);
 }
 
 TEST(BuiltInMovieTest, ToolbarAndCaptionStripDrawAsDesigned)
