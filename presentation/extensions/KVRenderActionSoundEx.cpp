@@ -82,13 +82,7 @@ void KVRenderActionSoundEx::Allocate(KVRenderActionContext& context, int argumen
     context.PopArguments(argumentCount);
     KVActionRuntime& runtime = context.GetRuntime();
     KVRef<KVRenderActionSoundEx> sound = runtime.Create<KVRenderActionSoundEx>();
-    sound->SetPlayer(dynamic_cast<KVRenderer*>(&runtime.GetHost()));
-    KVActionRef transform = runtime.NewObject();
-    transform->SetMember(KVString(u"ll"), KVRenderActionObject(100));
-    transform->SetMember(KVString(u"lr"), KVRenderActionObject(0));
-    transform->SetMember(KVString(u"rr"), KVRenderActionObject(100));
-    transform->SetMember(KVString(u"rl"), KVRenderActionObject(0));
-    sound->SetTransformObject(transform);
+    sound->InitializeNew(runtime);
     LinkToGlobalClass(runtime, *sound, u"Sound");
     context.GetStack().PushReference(sound.get());
 }

@@ -312,6 +312,17 @@ void KVRenderActionSound::SetTransformObject(KVActionRef transform)
     m_transform = std::move(transform);
 }
 
+void KVRenderActionSound::InitializeNew(KVActionRuntime& runtime)
+{
+    SetPlayer(dynamic_cast<KVRenderer*>(&runtime.GetHost()));
+    KVActionRef transform = runtime.NewObject();
+    transform->SetMember(KVString(u"ll"), KVRenderActionObject(100));
+    transform->SetMember(KVString(u"lr"), KVRenderActionObject(0));
+    transform->SetMember(KVString(u"rr"), KVRenderActionObject(100));
+    transform->SetMember(KVString(u"rl"), KVRenderActionObject(0));
+    SetTransformObject(transform);
+}
+
 void KVRenderActionSound::Clear()
 {
     ReleasePlaying();

@@ -6,6 +6,7 @@
 
 #include "script/value/KVRenderActionObject.h"
 
+class KVActionRuntime;
 class KVRenderActionContext;
 class KVRenderSoundDef;
 class KVRenderSoundInstance;
@@ -47,6 +48,8 @@ public:
     void GetTransform(int32_t& ll, int32_t& lr, int32_t& rr, int32_t& rl);
     KVRenderActionObject* GetTransformObject() const { return m_transform.get(); }
     void SetTransformObject(KVActionRef transform);
+    // A new Sound of the running player: its player, and the identity transform object.
+    void InitializeNew(KVActionRuntime& runtime);
 
     // Milliseconds; undefined until a sound is attached.
     const KVRenderActionObject& GetDuration() const { return m_duration; }

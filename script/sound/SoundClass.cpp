@@ -46,13 +46,7 @@ void SoundAllocate(KVRenderActionContext& context, int argumentCount)
     context.PopArguments(argumentCount);
     KVActionRuntime& runtime = context.GetRuntime();
     KVRef<KVRenderActionSound> sound = runtime.Create<KVRenderActionSound>();
-    sound->SetPlayer(dynamic_cast<KVRenderer*>(&runtime.GetHost()));
-    KVActionRef transform = runtime.NewObject();
-    transform->SetMember(KVString(u"ll"), KVRenderActionObject(100));
-    transform->SetMember(KVString(u"lr"), KVRenderActionObject(0));
-    transform->SetMember(KVString(u"rr"), KVRenderActionObject(100));
-    transform->SetMember(KVString(u"rl"), KVRenderActionObject(0));
-    sound->SetTransformObject(transform);
+    sound->InitializeNew(runtime);
     context.GetStack().PushReference(sound.get());
 }
 
