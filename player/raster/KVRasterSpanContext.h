@@ -10,8 +10,6 @@
 #include "core/pixels/KVSpanPixel.h"
 #include "player/raster/KVRasterFillStyle.h"
 
-struct KVRasterCrossing;
-
 // The styles visible at a sample, topmost first.
 struct KVRasterStyleSet {
     static constexpr int kMaxStyles = 20;
@@ -96,8 +94,8 @@ public:
     void ClearActive();
     const std::vector<KVRasterFillStyle*>& GetActive() const { return m_active; }
 
-    // Scratch list of one sub-row's crossings, ordered by x.
-    std::vector<std::pair<int64_t, const KVRasterCrossing*>>& GetCrossingScratch() { return m_crossings; }
+    // Scratch keys of one sub-row's crossings (x above, the index in the row below), ordered by x.
+    std::vector<int64_t>& GetCrossingScratch() { return m_crossings; }
 
 private:
     KVRasterSpanNode* NewSpanNode(KVRasterSpanNode* prev, KVRasterSpanNode* next);
@@ -129,7 +127,7 @@ private:
     size_t m_internCount = 0;
 
     std::vector<KVRasterFillStyle*> m_active;
-    std::vector<std::pair<int64_t, const KVRasterCrossing*>> m_crossings;
+    std::vector<int64_t> m_crossings;
 
     struct AlignedFree {
         void operator()(void* p) const;

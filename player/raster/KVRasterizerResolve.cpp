@@ -154,7 +154,7 @@ void KVRasterizer::ResolveRows(int firstSubRow, int lastSubRow, KVRasterSpanCont
             context.SetRowStart(rowStart);
             context.SetFirstColumn(x0);
             for (int sub = std::max(y, rowStart); sub <= rowEnd; ++sub)
-                if (sub < m_crossings.GetHeadCount() && m_crossings.GetRow(sub))
+                if (sub < m_crossings.GetHeadCount() && m_crossings.GetRowCount(sub) > 0)
                     ProcessSubRowCrossings(context, sub, sub - rowStart, false, x1);
             KVSpanPixel* out = rowBuffer;
             if (to64)
@@ -225,8 +225,31 @@ void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int3
             KVSpanPixel* a = context.GetBufferA();
             KVSpanPixel* b = context.GetBufferB();
             KVRasterStyleSet* only = merged.entries[0].set;
+            bool uniform = !(merged.n == 1 && only->count == 1);
+            for (int i = 0; uniform && i < merged.n; ++i) {
+                KVRasterStyleSet& set = *merged.entries[i].set;
+                if (!(set.flags & KVRasterStyleSet::kFlagComputed))
+                    ComputeSetColor(set);
+                uniform = !(set.flags & KVRasterStyleSet::kFlagPerPixel) || set.count == 0;
+            }
             if (merged.n == 1 && only->count == 1) {
                 SampleRasterSpan(*only->styles[0], x, row, count, out + x);
+            } else if (uniform) {
+                // No set samples per pixel: every pixel of the run is the same weighted sum,
+                // worked out once as the loop below would for each pixel.
+                KVSpanPixel pixel{};
+                for (int i = 0; i < merged.n; ++i) {
+                    const KVRasterStyleSet& set = *merged.entries[i].set;
+                    const uint32_t weight = static_cast<uint32_t>(merged.entries[i].count);
+                    for (int k = 0; k < 4; ++k) {
+                        const uint16_t color = set.count == 0 ? 0 : set.color[k];
+                        const uint32_t lane = static_cast<uint32_t>(static_cast<uint16_t>(color * weight)) >>
+                                              averageShift;
+                        pixel.lane[k] = i == 0 ? static_cast<uint16_t>(lane)
+                                               : static_cast<uint16_t>(std::min<uint32_t>(pixel.lane[k] + lane, 0xFFFF));
+                    }
+                }
+                std::fill(out + x, out + nextColumn, pixel);
             } else {
                 for (int i = 0; i < merged.n; ++i) {
                     KVRasterStyleSet& set = *merged.entries[i].set;

@@ -1,6 +1,7 @@
 // The scanline walk of one sub-row (toggle counters, the active list, visible style sets recorded
 // in the row's span list), the clip-chain test, and the two hit tests.
 #include <algorithm>
+#include <climits>
 #include <mutex>
 
 #include "player/raster/KVRasterSpanContext.h"
@@ -44,20 +45,22 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
                                           int32_t lastColumn)
 {
     // Order the sub-row's crossings by x; equal x keep the order they were added in.
-    // The key is x, then the position in the row's list (the scratch vector is reused, so
-    // sorting allocates nothing once it has grown).
+    // The key is x, then the position in the row (the scratch vector is reused, so sorting
+    // allocates nothing once it has grown).
     auto& order = context.GetCrossingScratch();
     order.clear();
-    int64_t sequence = 0;
+    const KVRasterCrossing* row = m_crossings.GetRow(subRow);
+    const int rowCount = m_crossings.GetRowCount(subRow);
     bool sorted = true;
-    for (const KVRasterCrossing* c = m_crossings.GetRow(subRow); c; c = c->next, ++sequence) {
-        const int64_t key = static_cast<int64_t>(static_cast<uint64_t>(static_cast<int64_t>(c->x)) << 32) | sequence;
-        sorted = sorted && (order.empty() || order.back().first < key);
-        order.emplace_back(key, c);
+    int64_t last = INT64_MIN;
+    for (int i = 0; i < rowCount; ++i) {
+        const int64_t key = static_cast<int64_t>(static_cast<uint64_t>(static_cast<int64_t>(row[i].x)) << 32) | i;
+        sorted = sorted && last < key;
+        last = key;
+        order.push_back(key);
     }
     if (!sorted)
-        std::sort(order.begin(), order.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::sort(order.begin(), order.end());
 
     const int w = context.GetWorkerIndex();
     const int firstColumn = context.GetFirstColumn();
@@ -84,8 +87,8 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
         }
     };
 
-    for (const auto& entry : order) {
-        const KVRasterCrossing* c = entry.second;
+    for (const int64_t entry : order) {
+        const KVRasterCrossing* c = &row[static_cast<uint32_t>(entry)];
         const int32_t sx = c->x >> 16;
         int32_t column = sx >> m_shift;
         // Nothing right of the row's last column is ever read.
