@@ -197,13 +197,22 @@ void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int3
         if (node->column == x) {
             Merged merged;
             for (int j = 0; j < f; ++j) {
+                // Samples of one set in a row are added together.
                 KVRasterStyleSet* current = nullptr;
+                int run = 0;
                 for (int k = 0; k < f; ++k) {
-                    if (node->slots[j * 4 + k])
-                        current = node->slots[j * 4 + k];
+                    KVRasterStyleSet* slot = node->slots[j * 4 + k];
+                    if (slot && slot != current) {
+                        if (run)
+                            merged.Add(current, run);
+                        current = slot;
+                        run = 0;
+                    }
                     if (current)
-                        merged.Add(current, 1);
+                        ++run;
                 }
+                if (run)
+                    merged.Add(current, run);
             }
             out[x] = merged.n ? PixelColor(merged, x, row, averageShift) : KVSpanPixel{};
             ++x;

@@ -67,6 +67,9 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
     KVRasterStyleSet* previous = nullptr;
     KVRasterStyleSet* set = context.NewStyleSet();
     KVRasterSpanNode* hint = nullptr;
+    // Whether a toggle changed the active list: what is visible (clip chains included) depends
+    // only on which counters are non-zero, so a crossing that changed none repeats the last set.
+    bool changed = false;
     auto toggle = [&](KVRasterFillStyle* style, const KVRasterCrossing* c) {
         if (!style)
             return;
@@ -74,16 +77,21 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
         if (c->flags & KVRasterEdge::kFlagNonZero) {
             const int8_t old = counter;
             counter = static_cast<int8_t>(old + c->direction);
-            if (old == 0 && counter != 0)
+            if (old == 0 && counter != 0) {
                 context.Activate(style);
-            else if (old != 0 && counter == 0)
+                changed = true;
+            } else if (old != 0 && counter == 0) {
                 context.Deactivate(style);
+                changed = true;
+            }
         } else if (counter == 0) {
             context.Activate(style);
             counter = 1;
+            changed = true;
         } else {
             context.Deactivate(style);
             counter = 0;
+            changed = true;
         }
     };
 
@@ -94,8 +102,11 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
         // Nothing right of the row's last column is ever read.
         if (column > lastColumn)
             break;
+        changed = false;
         toggle(c->fillA, c);
         toggle(c->fillB, c);
+        if (!changed && previous)
+            continue;
 
         set->count = 0;
         set->identitySum = 0;
