@@ -28,15 +28,21 @@ public:
     int GetHeadCount() const { return static_cast<int>(m_rows.size()); }
     // All rows empty; their storage stays for the next pass.
     void Clear();
-    // False when the pass is full or the row does not exist.
-    bool Insert(int row, KVRasterFillStyle* fillA, KVRasterFillStyle* fillB, int32_t x, int8_t direction,
-                uint8_t flags)
+    // Counts n crossings against the pass's limit before they are stepped; false when they
+    // would pass it.
+    bool Reserve(int64_t n)
     {
-        if (row < 0 || row >= static_cast<int>(m_rows.size()) || m_count >= kMaxCrossings)
+        if (!HasRoom(n))
             return false;
-        ++m_count;
-        m_rows[static_cast<size_t>(row)].push_back(KVRasterCrossing{fillA, fillB, x, direction, flags});
+        m_count += n;
         return true;
+    }
+    // Adds a crossing already counted by Reserve (or a crossing of a worker's own table, which
+    // counts nothing). The row must exist.
+    void Append(int row, const KVRasterCrossing& crossing)
+    {
+        m_stored = true;
+        m_rows[static_cast<size_t>(row)].push_back(crossing);
     }
     // Room for n more crossings in this pass.
     bool HasRoom(int64_t n) const { return m_count + n <= kMaxCrossings; }
@@ -47,4 +53,5 @@ public:
 private:
     std::vector<std::vector<KVRasterCrossing>> m_rows;
     int64_t m_count = 0;
+    bool m_stored = false;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/pixels/KVSpanPixel.h"
+#include "player/raster/KVRasterCrossingTable.h"
 #include "player/raster/KVRasterFillStyle.h"
 
 // The styles visible at a sample, topmost first.
@@ -96,6 +97,8 @@ public:
 
     // Scratch keys of one sub-row's crossings (x above, the index in the row below), ordered by x.
     std::vector<int64_t>& GetCrossingScratch() { return m_crossings; }
+    // Scratch copy of a sub-row whose crossings lie in several tables.
+    std::vector<KVRasterCrossing>& GetRowScratch() { return m_row; }
 
 private:
     KVRasterSpanNode* NewSpanNode(KVRasterSpanNode* prev, KVRasterSpanNode* next);
@@ -128,6 +131,7 @@ private:
 
     std::vector<KVRasterFillStyle*> m_active;
     std::vector<int64_t> m_crossings;
+    std::vector<KVRasterCrossing> m_row;
 
     struct AlignedFree {
         void operator()(void* p) const;

@@ -71,21 +71,10 @@ void KVRasterWorkerPool::Run(KVRasterWorker& worker)
         lock.unlock();
         std::exception_ptr failure;
         try {
-            KVSpanPixel* rowBuffer = worker.m_rasterizer->IsRenderTo64()
-                                         ? nullptr
-                                         : worker.m_rasterizer->GetRowBuffer(worker.m_index);
-            // Pieces start on whole pixel rows, so no row is split between two workers.
-            const int64_t base = worker.m_firstSubRow & ~int64_t(worker.m_rasterizer->GetFactor() - 1);
-            for (;;) {
-                const int64_t start =
-                    base + int64_t(m_nextChunk.fetch_add(1, std::memory_order_relaxed)) * worker.m_chunkSubRows;
-                const int64_t first = std::max<int64_t>(start, worker.m_firstSubRow);
-                if (first > worker.m_lastSubRow)
-                    break;
-                const int64_t last = std::min<int64_t>(start + worker.m_chunkSubRows - 1, worker.m_lastSubRow);
-                worker.m_rasterizer->ResolveRows(static_cast<int>(first), static_cast<int>(last), worker.m_context,
-                                                 rowBuffer);
-            }
+            if (worker.m_insertPhase)
+                worker.m_rasterizer->InsertPendingShare(worker.m_index);
+            else
+                ResolveShare(worker);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -95,6 +84,22 @@ void KVRasterWorkerPool::Run(KVRasterWorker& worker)
         // Done is signalled after every share, so the drawing thread's wait always ends.
         if (--m_pending == 0)
             m_doneCondition.notify_all();
+    }
+}
+
+void KVRasterWorkerPool::ResolveShare(KVRasterWorker& worker)
+{
+    KVSpanPixel* rowBuffer = worker.m_rasterizer->IsRenderTo64() ? nullptr
+                                                                 : worker.m_rasterizer->GetRowBuffer(worker.m_index);
+    // Pieces start on whole pixel rows, so no row is split between two workers.
+    const int64_t base = worker.m_firstSubRow & ~int64_t(worker.m_rasterizer->GetFactor() - 1);
+    for (;;) {
+        const int64_t start = base + int64_t(m_nextChunk.fetch_add(1, std::memory_order_relaxed)) * worker.m_chunkSubRows;
+        const int64_t first = std::max<int64_t>(start, worker.m_firstSubRow);
+        if (first > worker.m_lastSubRow)
+            break;
+        const int64_t last = std::min<int64_t>(start + worker.m_chunkSubRows - 1, worker.m_lastSubRow);
+        worker.m_rasterizer->ResolveRows(static_cast<int>(first), static_cast<int>(last), worker.m_context, rowBuffer);
     }
 }
 
@@ -117,7 +122,22 @@ void KVRasterWorkerPool::ResolveParallel(KVRasterizer& rasterizer, int firstSubR
         worker.m_lastSubRow = lastSubRow;
         worker.m_chunkSubRows = chunkSubRows;
     }
+    // Edges not yet stepped into rows are stepped by the workers first, each into its own table.
+    if (rasterizer.BeginParallelInsert(n)) {
+        for (int i = 0; i < n; ++i)
+            m_workers[static_cast<size_t>(i)]->m_insertPhase = true;
+        RunPhase();
+        for (int i = 0; i < n; ++i)
+            m_workers[static_cast<size_t>(i)]->m_insertPhase = false;
+        rasterizer.EndParallelInsert(n);
+    }
     m_nextChunk.store(0, std::memory_order_relaxed);
+    RunPhase();
+}
+
+void KVRasterWorkerPool::RunPhase()
+{
+    const int n = m_threadCount;
     {
         std::lock_guard<std::mutex> lock(m_signalMutex);
         m_failure = nullptr;
@@ -132,14 +152,23 @@ void KVRasterWorkerPool::ResolveParallel(KVRasterizer& rasterizer, int firstSubR
         m_doneCondition.wait(lock, [&] { return m_pending == 0; });
         failure = m_failure;
         m_failure = nullptr;
+    }
+    if (failure) {
+        for (auto& worker : m_workers) {
+            worker->m_context.Clear();
+            worker->m_rasterizer = nullptr;
+            worker->m_insertPhase = false;
+            worker->m_firstSubRow = worker->m_lastSubRow = -1;
+        }
+        std::rethrow_exception(failure);
+    }
+    if (!m_workers.empty() && !m_workers[0]->m_insertPhase) {
         for (auto& worker : m_workers) {
             worker->m_context.Clear();
             worker->m_rasterizer = nullptr;
             worker->m_firstSubRow = worker->m_lastSubRow = -1;
         }
     }
-    if (failure)
-        std::rethrow_exception(failure);
 }
 
 namespace {

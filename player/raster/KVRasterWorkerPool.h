@@ -28,6 +28,8 @@ private:
     int m_firstSubRow = -1;
     int m_lastSubRow = -1;
     int m_chunkSubRows = 0;
+    // The first phase of a parallel pass: the worker steps its share of the pending edges.
+    bool m_insertPhase = false;
     KVRasterizer* m_rasterizer = nullptr;
     KVRasterSpanContext m_context;
     int m_index = 0;
@@ -67,6 +69,11 @@ public:
 
 private:
     void Run(KVRasterWorker& worker);
+    // Resolves pieces of the pass until none are left.
+    void ResolveShare(KVRasterWorker& worker);
+    // Starts every worker on the current phase and waits until each has signalled done;
+    // rethrows the first failure.
+    void RunPhase();
 
     std::recursive_mutex m_mutex;
     std::vector<std::unique_ptr<KVRasterWorker>> m_workers;

@@ -128,6 +128,7 @@ void KVRasterizer::Resolve()
         pool.ResolveParallel(*this, first, last);
         return;
     }
+    FlushPending();
     KVRasterSpanContext& context = pool.GetWorker(0).GetContext();
     context.SetFactor(static_cast<int>(m_factor));
     context.ReserveRunBuffers(m_width);
@@ -154,7 +155,7 @@ void KVRasterizer::ResolveRows(int firstSubRow, int lastSubRow, KVRasterSpanCont
             context.SetRowStart(rowStart);
             context.SetFirstColumn(x0);
             for (int sub = std::max(y, rowStart); sub <= rowEnd; ++sub)
-                if (sub < m_crossings.GetHeadCount() && m_crossings.GetRowCount(sub) > 0)
+                if (HasCrossings(sub))
                     ProcessSubRowCrossings(context, sub, sub - rowStart, false, x1);
             KVSpanPixel* out = rowBuffer;
             if (to64)

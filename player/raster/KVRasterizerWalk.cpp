@@ -50,7 +50,19 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
     auto& order = context.GetCrossingScratch();
     order.clear();
     const KVRasterCrossing* row = m_crossings.GetRow(subRow);
-    const int rowCount = m_crossings.GetRowCount(subRow);
+    int rowCount = m_crossings.GetRowCount(subRow);
+    if (m_workerTablesUsed > 0) {
+        // The row continues in the workers' tables, in the order the edges were added.
+        auto& joined = context.GetRowScratch();
+        joined.assign(row, row + rowCount);
+        for (int i = 0; i < m_workerTablesUsed; ++i) {
+            const KVRasterCrossingTable& table = *m_workerCrossings[static_cast<size_t>(i)];
+            const KVRasterCrossing* part = table.GetRow(subRow);
+            joined.insert(joined.end(), part, part + table.GetRowCount(subRow));
+        }
+        row = joined.data();
+        rowCount = static_cast<int>(joined.size());
+    }
     bool sorted = true;
     int64_t last = INT64_MIN;
     for (int i = 0; i < rowCount; ++i) {
@@ -175,6 +187,7 @@ void* KVRasterizer::HitTestPoint()
     KVRasterWorkerPool& pool = GetPool();
     std::lock_guard<std::recursive_mutex> lock(pool.GetMutex());
     KVRasterSpanContext& context = pool.GetWorker(0).GetContext();
+    FlushPending();
     PrepareHitTest(context);
     ProcessSubRowCrossings(context, m_clip.top, 0, false, m_clip.left >> m_shift);
     KVRasterStyleSet* set = FindHitSet(context);
@@ -188,6 +201,7 @@ int KVRasterizer::HitTestObjectPoint(std::vector<void*>& owners)
     KVRasterWorkerPool& pool = GetPool();
     std::lock_guard<std::recursive_mutex> lock(pool.GetMutex());
     KVRasterSpanContext& context = pool.GetWorker(0).GetContext();
+    FlushPending();
     PrepareHitTest(context);
     ProcessSubRowCrossings(context, m_clip.top, 0, true, m_clip.left >> m_shift);
     KVRasterStyleSet* set = FindHitSet(context);
