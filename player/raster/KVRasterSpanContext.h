@@ -88,6 +88,13 @@ public:
     KVRasterStyleSet* Intern(KVRasterStyleSet* set);
     int GetNodeCount() const { return m_nodeCount; }
 
+    // Colours of sets worked out earlier in the same resolve, kept by their styles: FindColor
+    // copies one into `set` (false when none is kept), KeepColor keeps the set's colour.
+    // ForgetColors starts a resolve, since styles change between passes.
+    bool FindColor(KVRasterStyleSet& set);
+    void KeepColor(const KVRasterStyleSet& set);
+    void ForgetColors();
+
     // Active styles of the sub-row, largest key first; negative keys at the end.
     void Activate(KVRasterFillStyle* style);
     void Deactivate(KVRasterFillStyle* style);
@@ -128,6 +135,20 @@ private:
     std::unique_ptr<InternEntry[]> m_intern;
     uint32_t m_internStamp = 1;
     size_t m_internCount = 0;
+
+    // Open-addressed, replaced on collision; entries of earlier resolves carry an older stamp.
+    static constexpr size_t kColorCacheSize = 512;
+    struct ColorEntry {
+        uint32_t stamp = 0;
+        int count = 0;
+        uintptr_t identitySum = 0;
+        KVRasterFillStyle* styles[KVRasterStyleSet::kMaxStyles] = {};
+        uint16_t color[4] = {0, 0, 0, 0};
+        uint16_t flags = 0;
+    };
+    static size_t ColorSlot(const KVRasterStyleSet& set);
+    std::unique_ptr<ColorEntry[]> m_colors;
+    uint32_t m_colorStamp = 1;
 
     std::vector<KVRasterFillStyle*> m_active;
     std::vector<int64_t> m_crossings;

@@ -118,6 +118,7 @@ void KVRasterWorkerPool::ResolveParallel(KVRasterizer& rasterizer, int firstSubR
         worker.m_context.SetFactor(rasterizer.GetFactor());
         worker.m_context.ReserveRunBuffers(rasterizer.GetWidth());
         worker.m_context.Clear();
+        worker.m_context.ForgetColors();
         worker.m_firstSubRow = firstSubRow;
         worker.m_lastSubRow = lastSubRow;
         worker.m_chunkSubRows = chunkSubRows;

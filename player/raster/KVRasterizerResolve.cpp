@@ -48,8 +48,11 @@ bool NeedsSampling(const KVRasterFillStyle& style)
 }
 
 // The set's colour when it is the same at every pixel; otherwise marks it per-pixel.
-void ComputeSetColor(KVRasterStyleSet& set)
+void ComputeSetColor(KVRasterSpanContext& context, KVRasterStyleSet& set)
 {
+    // Rows of a pass share most of their sets: one worked out on an earlier row is taken as it is.
+    if (context.FindColor(set))
+        return;
     set.flags |= KVRasterStyleSet::kFlagComputed;
     KVSpanPixel color{};
     for (int i = 0; i < set.count; ++i) {
@@ -65,12 +68,13 @@ void ComputeSetColor(KVRasterStyleSet& set)
     }
     for (int k = 0; k < 4; ++k)
         set.color[k] = color.lane[k];
+    context.KeepColor(set);
 }
 
-KVSpanPixel SetColorAt(KVRasterStyleSet& set, int32_t x, int32_t y)
+KVSpanPixel SetColorAt(KVRasterSpanContext& context, KVRasterStyleSet& set, int32_t x, int32_t y)
 {
     if (!(set.flags & KVRasterStyleSet::kFlagComputed))
-        ComputeSetColor(set);
+        ComputeSetColor(context, set);
     if (!(set.flags & KVRasterStyleSet::kFlagPerPixel))
         return MakeSpanPixel(set.color[0], set.color[1], set.color[2], set.color[3]);
     KVSpanPixel color = SampleRasterStyle(*set.styles[set.count - 1], x, y);
@@ -79,13 +83,13 @@ KVSpanPixel SetColorAt(KVRasterStyleSet& set, int32_t x, int32_t y)
     return color;
 }
 
-KVSpanPixel PixelColor(Merged& merged, int32_t x, int32_t y, int averageShift)
+KVSpanPixel PixelColor(KVRasterSpanContext& context, Merged& merged, int32_t x, int32_t y, int averageShift)
 {
     if (merged.n == 1)
-        return SetColorAt(*merged.entries[0].set, x, y);
+        return SetColorAt(context, *merged.entries[0].set, x, y);
     uint32_t sum[4] = {0, 0, 0, 0};
     for (int i = 0; i < merged.n; ++i) {
-        const KVSpanPixel c = SetColorAt(*merged.entries[i].set, x, y);
+        const KVSpanPixel c = SetColorAt(context, *merged.entries[i].set, x, y);
         const uint32_t count = static_cast<uint32_t>(merged.entries[i].count);
         for (int k = 0; k < 4; ++k)
             sum[k] = std::min<uint32_t>(sum[k] + static_cast<uint16_t>(c.lane[k] * count), 0xFFFF);
@@ -133,6 +137,7 @@ void KVRasterizer::Resolve()
     context.SetFactor(static_cast<int>(m_factor));
     context.ReserveRunBuffers(m_width);
     context.Clear();
+    context.ForgetColors();
     ResolveRows(first, last, context, m_renderTo64 ? nullptr : GetRowBuffer(0));
     context.Clear();
 }
@@ -215,7 +220,7 @@ void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int3
                 if (run)
                     merged.Add(current, run);
             }
-            out[x] = merged.n ? PixelColor(merged, x, row, averageShift) : KVSpanPixel{};
+            out[x] = merged.n ? PixelColor(context, merged, x, row, averageShift) : KVSpanPixel{};
             ++x;
         }
         for (int j = 0; j < f; ++j)
@@ -229,7 +234,7 @@ void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int3
         if (merged.n == 0) {
             std::fill(out + x, out + nextColumn, KVSpanPixel{});
         } else if (nextColumn - x == 1) {
-            out[x] = PixelColor(merged, x, row, averageShift);
+            out[x] = PixelColor(context, merged, x, row, averageShift);
         } else {
             const int count = nextColumn - x;
             KVSpanPixel* a = context.GetBufferA();
@@ -239,7 +244,7 @@ void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int3
             for (int i = 0; uniform && i < merged.n; ++i) {
                 KVRasterStyleSet& set = *merged.entries[i].set;
                 if (!(set.flags & KVRasterStyleSet::kFlagComputed))
-                    ComputeSetColor(set);
+                    ComputeSetColor(context, set);
                 uniform = !(set.flags & KVRasterStyleSet::kFlagPerPixel) || set.count == 0;
             }
             if (merged.n == 1 && only->count == 1) {
@@ -264,7 +269,7 @@ void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int3
                 for (int i = 0; i < merged.n; ++i) {
                     KVRasterStyleSet& set = *merged.entries[i].set;
                     if (!(set.flags & KVRasterStyleSet::kFlagComputed))
-                        ComputeSetColor(set);
+                        ComputeSetColor(context, set);
                     if (set.count == 0) {
                         std::fill(a, a + count, KVSpanPixel{});
                     } else if (!(set.flags & KVRasterStyleSet::kFlagPerPixel)) {

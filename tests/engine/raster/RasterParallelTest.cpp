@@ -134,6 +134,26 @@ TEST(RasterParallelTest, EdgesAddedAfterAParallelResolveKeepTheirOrder)
     }
 }
 
+// Styles of a new pass reuse the old pass's records: colours of the old pass's overlaps must not
+// carry over, whether one thread or several resolve.
+TEST(RasterParallelTest, ANewPassShowsItsOwnColours)
+{
+    for (int workers : {1, 3}) {
+        KVRasterWorkerPool pool(workers);
+        KVRasterizer r(&pool);
+        for (const RasterPixel& top : {RasterPixel{0, 0, 255, 255}, RasterPixel{255, 0, 0, 255}}) {
+            StartPass(r, 16, 16);
+            AddRect(r, SolidStyle(r, 0, 255, 0, 128), 2, 2, 14, 14);
+            AddRect(r, SolidStyle(r, top.r, top.g, top.b, 128), 4, 4, 12, 12);
+            r.Resolve();
+            const RasterPixel inside = PixelOf(r, 8, 8);
+            EXPECT_EQ(inside.g, 63) << workers << " workers";
+            EXPECT_EQ(inside.r > 100, top.r == 255) << workers << " workers";
+            EXPECT_EQ(inside.b > 100, top.b == 255) << workers << " workers";
+        }
+    }
+}
+
 TEST(RasterParallelTest, FewerRowsThanWorkersGoToTheLastWorker)
 {
     const KVColorRamp ramp = MakeRamp(3);
