@@ -42,6 +42,8 @@ struct KVRasterStyleSet {
 struct KVRasterSpanNode {
     int32_t column = 0;
     KVRasterStyleSet* slots[16] = {};
+    // The last set of each sub-row in this node, filled in when the row is resolved.
+    KVRasterStyleSet* rightmost[4] = {};
     KVRasterSpanNode* prev = nullptr;
     KVRasterSpanNode* next = nullptr;
 };

@@ -187,10 +187,11 @@ void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int3
     // Carry-forward: an empty first slot of a sub-row takes the previous node's last set there.
     KVRasterSpanNode* start = nullptr;
     for (KVRasterSpanNode* node = context.GetFirstNode(); node; node = node->next) {
-        if (node->prev)
-            for (int j = 0; j < f; ++j)
-                if (!node->slots[j * 4])
-                    node->slots[j * 4] = Rightmost(*node->prev, j);
+        for (int j = 0; j < f; ++j) {
+            if (node->prev && !node->slots[j * 4])
+                node->slots[j * 4] = node->prev->rightmost[j];
+            node->rightmost[j] = Rightmost(*node, j);
+        }
         if (node->column <= x0)
             start = node;
     }
@@ -224,7 +225,7 @@ void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int3
             ++x;
         }
         for (int j = 0; j < f; ++j)
-            remembered[j] = Rightmost(*node, j);
+            remembered[j] = node->rightmost[j];
         if (x >= nextColumn)
             continue;
         Merged merged;
@@ -298,3 +299,4 @@ void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int3
         x = nextColumn;
     }
 }
+
