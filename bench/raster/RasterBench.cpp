@@ -92,14 +92,22 @@ void DrawCairo(cairo_t* cr, const std::vector<Path>& paths, bool stroke)
     }
 }
 
+// One timed frame; kept out of line so a profiler can count the frames alone.
+[[gnu::noinline]] void OurFrame(KVRasterizer& r, const std::vector<Path>& paths, bool stroke)
+{
+    DrawOurs(r, paths, stroke);
+}
+
 void Ours(benchmark::State& state, bool stroke, bool allCores)
 {
     KVRasterWorkerPool pool(allCores ? 0 : 1);
     KVRasterizer r(&pool);
     r.SetSize(kWidth, kHeight);
     const auto& paths = PathSets()[static_cast<size_t>(state.range(0))].paths;
+    // The first frame grows the pass's blocks and tables; the timed frames reuse them.
+    DrawOurs(r, paths, stroke);
     for (auto _ : state)
-        DrawOurs(r, paths, stroke);
+        OurFrame(r, paths, stroke);
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["threads"] = pool.GetThreadCount();
 }
@@ -134,6 +142,24 @@ void Cairo(benchmark::State& state, bool stroke, bool allCores)
         cairo_destroy(contexts[i]);
         cairo_surface_destroy(surfaces[i]);
     }
+}
+
+// FNV-1a of our output for a set drawn by the given number of workers: equal digests before and
+// after a change mean the output did not change.
+uint64_t OutputDigest(const std::vector<Path>& paths, bool stroke, int workers)
+{
+    KVRasterWorkerPool pool(workers);
+    KVRasterizer r(&pool);
+    r.SetSize(kWidth, kHeight);
+    DrawOurs(r, paths, stroke);
+    KVMemoryDIB& out = r.GetOutput();
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (int y = 0; y < kHeight; ++y) {
+        const uint8_t* row = out.GetScanLine(y);
+        for (int i = 0; i < kWidth * 4; ++i)
+            h = (h ^ row[i]) * 0x100000001b3ull;
+    }
+    return h;
 }
 
 // Keeps every run's time per frame for the ratio table.
@@ -187,6 +213,16 @@ int main(int argc, char** argv)
         std::printf("conformance movies: %d movies, %d shapes, %zu outlines\n", movieCount, shapeCount,
                     moviePaths.size());
         sets.push_back({"conformance shapes", std::move(moviePaths)});
+    }
+
+    // Output digests (one worker; all workers must match them).
+    for (const auto& set : sets) {
+        for (bool stroke : {false, true}) {
+            const uint64_t one = OutputDigest(set.paths, stroke, 1);
+            const uint64_t all = OutputDigest(set.paths, stroke, 0);
+            std::printf("digest %-24s %-6s %016llx%s\n", set.name.c_str(), stroke ? "stroke" : "fill",
+                        static_cast<unsigned long long>(one), one == all ? "" : " (all workers differ!)");
+        }
     }
 
     struct Mode {

@@ -159,3 +159,50 @@ void KVRasterSpanContext::ClearActive()
         style->counters[m_workerIndex] = 0;
     m_active.clear();
 }
+
+size_t KVRasterSpanContext::ColorSlot(const KVRasterStyleSet& set)
+{
+    const uint64_t hash = (static_cast<uint64_t>(set.identitySum) ^ static_cast<uint64_t>(set.count)) *
+                          0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(hash >> 55) & (kColorCacheSize - 1);
+}
+
+bool KVRasterSpanContext::FindColor(KVRasterStyleSet& set)
+{
+    if (!m_colors)
+        return false;
+    const ColorEntry& entry = m_colors[ColorSlot(set)];
+    if (entry.stamp != m_colorStamp || entry.count != set.count || entry.identitySum != set.identitySum)
+        return false;
+    for (int i = 0; i < set.count; ++i)
+        if (entry.styles[i] != set.styles[i])
+            return false;
+    for (int k = 0; k < 4; ++k)
+        set.color[k] = entry.color[k];
+    set.flags |= entry.flags;
+    return true;
+}
+
+void KVRasterSpanContext::KeepColor(const KVRasterStyleSet& set)
+{
+    if (!m_colors)
+        m_colors = std::make_unique<ColorEntry[]>(kColorCacheSize);
+    ColorEntry& entry = m_colors[ColorSlot(set)];
+    entry.stamp = m_colorStamp;
+    entry.count = set.count;
+    entry.identitySum = set.identitySum;
+    std::copy(set.styles, set.styles + set.count, entry.styles);
+    for (int k = 0; k < 4; ++k)
+        entry.color[k] = set.color[k];
+    entry.flags = static_cast<uint16_t>(set.flags & (KVRasterStyleSet::kFlagComputed | KVRasterStyleSet::kFlagPerPixel));
+}
+
+void KVRasterSpanContext::ForgetColors()
+{
+    if (++m_colorStamp == 0) {
+        // The stamp wrapped: old entries could look current.
+        if (m_colors)
+            std::fill(m_colors.get(), m_colors.get() + kColorCacheSize, ColorEntry{});
+        m_colorStamp = 1;
+    }
+}

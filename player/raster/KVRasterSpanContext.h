@@ -8,9 +8,8 @@
 #include <vector>
 
 #include "core/pixels/KVSpanPixel.h"
+#include "player/raster/KVRasterCrossingTable.h"
 #include "player/raster/KVRasterFillStyle.h"
-
-struct KVRasterCrossing;
 
 // The styles visible at a sample, topmost first.
 struct KVRasterStyleSet {
@@ -43,6 +42,8 @@ struct KVRasterStyleSet {
 struct KVRasterSpanNode {
     int32_t column = 0;
     KVRasterStyleSet* slots[16] = {};
+    // The last set of each sub-row in this node, filled in when the row is resolved.
+    KVRasterStyleSet* rightmost[4] = {};
     KVRasterSpanNode* prev = nullptr;
     KVRasterSpanNode* next = nullptr;
 };
@@ -89,6 +90,13 @@ public:
     KVRasterStyleSet* Intern(KVRasterStyleSet* set);
     int GetNodeCount() const { return m_nodeCount; }
 
+    // Colours of sets worked out earlier in the same resolve, kept by their styles: FindColor
+    // copies one into `set` (false when none is kept), KeepColor keeps the set's colour.
+    // ForgetColors starts a resolve, since styles change between passes.
+    bool FindColor(KVRasterStyleSet& set);
+    void KeepColor(const KVRasterStyleSet& set);
+    void ForgetColors();
+
     // Active styles of the sub-row, largest key first; negative keys at the end.
     void Activate(KVRasterFillStyle* style);
     void Deactivate(KVRasterFillStyle* style);
@@ -96,8 +104,10 @@ public:
     void ClearActive();
     const std::vector<KVRasterFillStyle*>& GetActive() const { return m_active; }
 
-    // Scratch list of one sub-row's crossings, ordered by x.
-    std::vector<std::pair<int64_t, const KVRasterCrossing*>>& GetCrossingScratch() { return m_crossings; }
+    // Scratch keys of one sub-row's crossings (x above, the index in the row below), ordered by x.
+    std::vector<int64_t>& GetCrossingScratch() { return m_crossings; }
+    // Scratch copy of a sub-row whose crossings lie in several tables.
+    std::vector<KVRasterCrossing>& GetRowScratch() { return m_row; }
 
 private:
     KVRasterSpanNode* NewSpanNode(KVRasterSpanNode* prev, KVRasterSpanNode* next);
@@ -128,8 +138,23 @@ private:
     uint32_t m_internStamp = 1;
     size_t m_internCount = 0;
 
+    // Open-addressed, replaced on collision; entries of earlier resolves carry an older stamp.
+    static constexpr size_t kColorCacheSize = 512;
+    struct ColorEntry {
+        uint32_t stamp = 0;
+        int count = 0;
+        uintptr_t identitySum = 0;
+        KVRasterFillStyle* styles[KVRasterStyleSet::kMaxStyles] = {};
+        uint16_t color[4] = {0, 0, 0, 0};
+        uint16_t flags = 0;
+    };
+    static size_t ColorSlot(const KVRasterStyleSet& set);
+    std::unique_ptr<ColorEntry[]> m_colors;
+    uint32_t m_colorStamp = 1;
+
     std::vector<KVRasterFillStyle*> m_active;
-    std::vector<std::pair<int64_t, const KVRasterCrossing*>> m_crossings;
+    std::vector<int64_t> m_crossings;
+    std::vector<KVRasterCrossing> m_row;
 
     struct AlignedFree {
         void operator()(void* p) const;

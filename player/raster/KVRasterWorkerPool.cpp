@@ -71,11 +71,10 @@ void KVRasterWorkerPool::Run(KVRasterWorker& worker)
         lock.unlock();
         std::exception_ptr failure;
         try {
-            KVSpanPixel* rowBuffer = worker.m_rasterizer->IsRenderTo64()
-                                         ? nullptr
-                                         : worker.m_rasterizer->GetRowBuffer(worker.m_index);
-            worker.m_rasterizer->ResolveRows(worker.m_firstSubRow, worker.m_lastSubRow, worker.m_context,
-                                             rowBuffer);
+            if (worker.m_insertPhase)
+                worker.m_rasterizer->InsertPendingShare(worker.m_index);
+            else
+                ResolveShare(worker);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -88,11 +87,26 @@ void KVRasterWorkerPool::Run(KVRasterWorker& worker)
     }
 }
 
+void KVRasterWorkerPool::ResolveShare(KVRasterWorker& worker)
+{
+    KVSpanPixel* rowBuffer = worker.m_rasterizer->IsRenderTo64() ? nullptr
+                                                                 : worker.m_rasterizer->GetRowBuffer(worker.m_index);
+    // Pieces start on whole pixel rows, so no row is split between two workers.
+    const int64_t base = worker.m_firstSubRow & ~int64_t(worker.m_rasterizer->GetFactor() - 1);
+    for (;;) {
+        const int64_t start = base + int64_t(m_nextChunk.fetch_add(1, std::memory_order_relaxed)) * worker.m_chunkSubRows;
+        const int64_t first = std::max<int64_t>(start, worker.m_firstSubRow);
+        if (first > worker.m_lastSubRow)
+            break;
+        const int64_t last = std::min<int64_t>(start + worker.m_chunkSubRows - 1, worker.m_lastSubRow);
+        worker.m_rasterizer->ResolveRows(static_cast<int>(first), static_cast<int>(last), worker.m_context, rowBuffer);
+    }
+}
+
 void KVRasterWorkerPool::ResolveParallel(KVRasterizer& rasterizer, int firstSubRow, int lastSubRow)
 {
     const int n = m_threadCount;
-    const int shift = rasterizer.GetShift();
-    const int rows = ((lastSubRow - firstSubRow + 1) >> shift) / n;
+    const int chunkSubRows = kChunkRows << rasterizer.GetShift();
     // Row buffers are made here, on the drawing thread, before any worker runs.
     if (!rasterizer.IsRenderTo64())
         for (int i = 0; i < n; ++i)
@@ -104,9 +118,27 @@ void KVRasterWorkerPool::ResolveParallel(KVRasterizer& rasterizer, int firstSubR
         worker.m_context.SetFactor(rasterizer.GetFactor());
         worker.m_context.ReserveRunBuffers(rasterizer.GetWidth());
         worker.m_context.Clear();
-        worker.m_firstSubRow = firstSubRow + i * (rows << shift);
-        worker.m_lastSubRow = i == n - 1 ? lastSubRow : firstSubRow + (i + 1) * (rows << shift) - 1;
+        worker.m_context.ForgetColors();
+        worker.m_firstSubRow = firstSubRow;
+        worker.m_lastSubRow = lastSubRow;
+        worker.m_chunkSubRows = chunkSubRows;
     }
+    // Edges not yet stepped into rows are stepped by the workers first, each into its own table.
+    if (rasterizer.BeginParallelInsert(n)) {
+        for (int i = 0; i < n; ++i)
+            m_workers[static_cast<size_t>(i)]->m_insertPhase = true;
+        RunPhase();
+        for (int i = 0; i < n; ++i)
+            m_workers[static_cast<size_t>(i)]->m_insertPhase = false;
+        rasterizer.EndParallelInsert(n);
+    }
+    m_nextChunk.store(0, std::memory_order_relaxed);
+    RunPhase();
+}
+
+void KVRasterWorkerPool::RunPhase()
+{
+    const int n = m_threadCount;
     {
         std::lock_guard<std::mutex> lock(m_signalMutex);
         m_failure = nullptr;
@@ -121,14 +153,23 @@ void KVRasterWorkerPool::ResolveParallel(KVRasterizer& rasterizer, int firstSubR
         m_doneCondition.wait(lock, [&] { return m_pending == 0; });
         failure = m_failure;
         m_failure = nullptr;
+    }
+    if (failure) {
+        for (auto& worker : m_workers) {
+            worker->m_context.Clear();
+            worker->m_rasterizer = nullptr;
+            worker->m_insertPhase = false;
+            worker->m_firstSubRow = worker->m_lastSubRow = -1;
+        }
+        std::rethrow_exception(failure);
+    }
+    if (!m_workers.empty() && !m_workers[0]->m_insertPhase) {
         for (auto& worker : m_workers) {
             worker->m_context.Clear();
             worker->m_rasterizer = nullptr;
             worker->m_firstSubRow = worker->m_lastSubRow = -1;
         }
     }
-    if (failure)
-        std::rethrow_exception(failure);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // rasterizer that uses the pool.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -23,8 +24,12 @@ public:
 private:
     friend class KVRasterWorkerPool;
 
+    // The pass's sub-rows and the size of the pieces the workers take from it in turn.
     int m_firstSubRow = -1;
     int m_lastSubRow = -1;
+    int m_chunkSubRows = 0;
+    // The first phase of a parallel pass: the worker steps its share of the pending edges.
+    bool m_insertPhase = false;
     KVRasterizer* m_rasterizer = nullptr;
     KVRasterSpanContext m_context;
     int m_index = 0;
@@ -50,7 +55,12 @@ public:
     // Held by the drawing thread for clipping, resizing, resolving and hit testing.
     std::recursive_mutex& GetMutex() { return m_mutex; }
 
-    // Splits sub-rows first..last over the workers and waits until each has signalled done.
+    // Pixel rows a worker takes at a time: small enough that a worker held up by other work on
+    // the machine leaves its rows to the others, large enough that taking them costs nothing.
+    static constexpr int kChunkRows = 4;
+
+    // Shares sub-rows first..last among the workers, which take kChunkRows pixel rows at a
+    // time until none are left, and waits until each has signalled done.
     // The caller holds the mutex. Rethrows the first failure of a worker after all are done.
     void ResolveParallel(KVRasterizer& rasterizer, int firstSubRow, int lastSubRow);
 
@@ -59,6 +69,11 @@ public:
 
 private:
     void Run(KVRasterWorker& worker);
+    // Resolves pieces of the pass until none are left.
+    void ResolveShare(KVRasterWorker& worker);
+    // Starts every worker on the current phase and waits until each has signalled done;
+    // rethrows the first failure.
+    void RunPhase();
 
     std::recursive_mutex m_mutex;
     std::vector<std::unique_ptr<KVRasterWorker>> m_workers;
@@ -69,6 +84,8 @@ private:
     std::condition_variable m_startCondition;
     std::condition_variable m_doneCondition;
     int m_pending = 0;
+    // The next piece of the pass to take.
+    std::atomic<int> m_nextChunk{0};
     bool m_stop = false;
     std::exception_ptr m_failure;
 };

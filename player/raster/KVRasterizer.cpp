@@ -53,6 +53,7 @@ void KVRasterizer::SetSupersampling(int factor)
 
 void KVRasterizer::AllocateRows()
 {
+    DropPending();
     m_crossings.SetHeadCount(static_cast<int>(m_factor) * m_height + 1);
     m_rowFirst.assign(static_cast<size_t>(m_height), 0x7F7F7F7F);
     m_rowLast.assign(static_cast<size_t>(m_height), -1);
@@ -135,6 +136,7 @@ void KVRasterizer::ResetPass()
 {
     m_stylePool.Reset();
     m_crossings.Clear();
+    DropPending();
     m_records.Clear();
     m_layer = 0;
 }

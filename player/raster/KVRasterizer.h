@@ -69,6 +69,13 @@ public:
     // The owners of every style there, hidden ones included.
     int HitTestObjectPoint(std::vector<void*>& owners);
 
+    // Fill edges wait as pending edges until the pass is walked; the pool steps them into rows in
+    // parallel between these calls (false: nothing worth sharing, stepped here if any).
+    bool BeginParallelInsert(int workers);
+    // Steps worker `worker`'s share of the pending edges into its own table.
+    void InsertPendingShare(int worker);
+    void EndParallelInsert(int workers);
+
     // Resolves sub-rows first..last with a worker's span context and row buffer.
     void ResolveRows(int firstSubRow, int lastSubRow, KVRasterSpanContext& context, KVSpanPixel* rowBuffer);
 
@@ -80,7 +87,6 @@ public:
     // The 64-bit surface that render-to-64 mode draws into.
     KVRenderBitmap& GetSurface64() { return *m_surface64; }
     KVRasterFillStyle& GetBackground() { return m_background; }
-    const KVRasterCrossingTable& GetCrossings() const { return m_crossings; }
     int32_t GetRowFirstColumn(int row) const { return m_rowFirst[static_cast<size_t>(row)]; }
     int32_t GetRowLastColumn(int row) const { return m_rowLast[static_cast<size_t>(row)]; }
     KVRasterWorkerPool& GetPool();
@@ -89,6 +95,24 @@ public:
 
 private:
     struct WideEdge;
+    // A fill edge, oriented downwards, waiting to be stepped into rows rowFirst..rowEnd - 1.
+    struct PendingEdge {
+        int64_t x0, y0, cx, cy, x1, y1;
+        int64_t rowFirst, rowEnd;
+        KVRasterFillStyle* fillA;
+        KVRasterFillStyle* fillB;
+        int8_t direction;
+        uint8_t flags;
+        bool curved;
+    };
+    static void StepEdge(const PendingEdge& edge, KVRasterCrossingTable& table);
+    // Steps every pending edge into the pass's own table, after the workers' tables.
+    void FlushPending();
+    // Moves the workers' tables into the pass's own table, in the order their edges were added.
+    void FoldWorkerTables();
+    // Empties the pending edges and the workers' tables.
+    void DropPending();
+    bool HasCrossings(int subRow) const;
 
     void ResetPass();
     void AddBackground();
@@ -119,6 +143,12 @@ private:
     int32_t m_width = 1;
     uint32_t m_layer = 0;
     KVRasterCrossingTable m_crossings;
+    std::vector<PendingEdge> m_pending;
+    // Bounds of each worker's share of m_pending.
+    std::vector<size_t> m_pendingShares;
+    // Crossings stepped by the workers; rows read as the pass's own row, then worker 0's, 1's...
+    std::vector<std::unique_ptr<KVRasterCrossingTable>> m_workerCrossings;
+    int m_workerTablesUsed = 0;
     std::unique_ptr<KVMemoryDIB> m_output;
     std::unique_ptr<KVRenderBitmap> m_surface64;
     uint8_t m_renderTo64 = 0;

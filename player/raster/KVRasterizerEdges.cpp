@@ -3,6 +3,7 @@
 #include "player/raster/KVRasterizer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -337,21 +338,43 @@ bool KVRasterizer::AddFillEdge(const KVRasterEdgeWide& edge, bool curved)
     const int64_t rowFirst = std::max<int64_t>(y0 >> 16, m_clip.top);
     if (rowFirst >= rowEnd)
         return true;
-    if (!m_crossings.HasRoom(rowEnd - rowFirst))
+    if (!m_crossings.Reserve(rowEnd - rowFirst))
         return false;
+    // Stepped into rows when the pass is resolved (by the workers when there are several).
+    PendingEdge p;
+    p.x0 = e.x0;
+    p.y0 = y0;
+    p.cx = e.cx;
+    p.cy = e.cy;
+    p.x1 = e.x1;
+    p.y1 = y1;
+    p.rowFirst = rowFirst;
+    p.rowEnd = rowEnd;
+    p.fillA = e.fillA;
+    p.fillB = e.fillB;
+    p.direction = e.direction;
+    p.flags = e.flags;
+    p.curved = curved;
+    m_pending.push_back(p);
+    return true;
+}
+
+void KVRasterizer::StepEdge(const PendingEdge& e, KVRasterCrossingTable& table)
+{
     auto store = [](int64_t x) { return static_cast<int32_t>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)); };
-    const int8_t dir = e.direction;
-    const uint8_t flags = e.flags;
-    if (!curved) {
+    const int64_t y0 = e.y0, y1 = e.y1, rowFirst = e.rowFirst, rowEnd = e.rowEnd;
+    KVRasterCrossing c{e.fillA, e.fillB, 0, e.direction, e.flags};
+    if (!e.curved) {
         const int64_t slope = y1 == y0 ? 0
                                        : static_cast<int64_t>((static_cast<__int128>(e.x1 - e.x0) << 16) / (y1 - y0));
         const int64_t r0 = rowFirst << 16;
         int64_t x = e.x0 + static_cast<int64_t>((static_cast<__int128>(slope) * (r0 - y0)) >> 16);
         for (int64_t r = rowFirst; r < rowEnd; ++r) {
-            m_crossings.Insert(static_cast<int>(r), e.fillA, e.fillB, store(x), dir, flags);
+            c.x = store(x);
+            table.Append(static_cast<int>(r), c);
             x += slope;
         }
-        return true;
+        return;
     }
     const int64_t n = std::min<int64_t>(((y1 - y0) >> 16) * 2 + 2, 32767);
     const int64_t dt = 0x1000000 / n;
@@ -371,7 +394,7 @@ bool KVRasterizer::AddFillEdge(const KVRasterEdgeWide& edge, bool curved)
             yStep += yAcc;
             ++steps;
         }
-        m_crossings.Insert(static_cast<int>(r), e.fillA, e.fillB, store(px), dir, flags);
+        c.x = store(px);
+        table.Append(static_cast<int>(r), c);
     }
-    return true;
 }

@@ -48,8 +48,11 @@ bool NeedsSampling(const KVRasterFillStyle& style)
 }
 
 // The set's colour when it is the same at every pixel; otherwise marks it per-pixel.
-void ComputeSetColor(KVRasterStyleSet& set)
+void ComputeSetColor(KVRasterSpanContext& context, KVRasterStyleSet& set)
 {
+    // Rows of a pass share most of their sets: one worked out on an earlier row is taken as it is.
+    if (context.FindColor(set))
+        return;
     set.flags |= KVRasterStyleSet::kFlagComputed;
     KVSpanPixel color{};
     for (int i = 0; i < set.count; ++i) {
@@ -65,12 +68,13 @@ void ComputeSetColor(KVRasterStyleSet& set)
     }
     for (int k = 0; k < 4; ++k)
         set.color[k] = color.lane[k];
+    context.KeepColor(set);
 }
 
-KVSpanPixel SetColorAt(KVRasterStyleSet& set, int32_t x, int32_t y)
+KVSpanPixel SetColorAt(KVRasterSpanContext& context, KVRasterStyleSet& set, int32_t x, int32_t y)
 {
     if (!(set.flags & KVRasterStyleSet::kFlagComputed))
-        ComputeSetColor(set);
+        ComputeSetColor(context, set);
     if (!(set.flags & KVRasterStyleSet::kFlagPerPixel))
         return MakeSpanPixel(set.color[0], set.color[1], set.color[2], set.color[3]);
     KVSpanPixel color = SampleRasterStyle(*set.styles[set.count - 1], x, y);
@@ -79,13 +83,13 @@ KVSpanPixel SetColorAt(KVRasterStyleSet& set, int32_t x, int32_t y)
     return color;
 }
 
-KVSpanPixel PixelColor(Merged& merged, int32_t x, int32_t y, int averageShift)
+KVSpanPixel PixelColor(KVRasterSpanContext& context, Merged& merged, int32_t x, int32_t y, int averageShift)
 {
     if (merged.n == 1)
-        return SetColorAt(*merged.entries[0].set, x, y);
+        return SetColorAt(context, *merged.entries[0].set, x, y);
     uint32_t sum[4] = {0, 0, 0, 0};
     for (int i = 0; i < merged.n; ++i) {
-        const KVSpanPixel c = SetColorAt(*merged.entries[i].set, x, y);
+        const KVSpanPixel c = SetColorAt(context, *merged.entries[i].set, x, y);
         const uint32_t count = static_cast<uint32_t>(merged.entries[i].count);
         for (int k = 0; k < 4; ++k)
             sum[k] = std::min<uint32_t>(sum[k] + static_cast<uint16_t>(c.lane[k] * count), 0xFFFF);
@@ -128,10 +132,12 @@ void KVRasterizer::Resolve()
         pool.ResolveParallel(*this, first, last);
         return;
     }
+    FlushPending();
     KVRasterSpanContext& context = pool.GetWorker(0).GetContext();
     context.SetFactor(static_cast<int>(m_factor));
     context.ReserveRunBuffers(m_width);
     context.Clear();
+    context.ForgetColors();
     ResolveRows(first, last, context, m_renderTo64 ? nullptr : GetRowBuffer(0));
     context.Clear();
 }
@@ -154,7 +160,7 @@ void KVRasterizer::ResolveRows(int firstSubRow, int lastSubRow, KVRasterSpanCont
             context.SetRowStart(rowStart);
             context.SetFirstColumn(x0);
             for (int sub = std::max(y, rowStart); sub <= rowEnd; ++sub)
-                if (sub < m_crossings.GetHeadCount() && m_crossings.GetRow(sub))
+                if (HasCrossings(sub))
                     ProcessSubRowCrossings(context, sub, sub - rowStart, false, x1);
             KVSpanPixel* out = rowBuffer;
             if (to64)
@@ -181,10 +187,11 @@ void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int3
     // Carry-forward: an empty first slot of a sub-row takes the previous node's last set there.
     KVRasterSpanNode* start = nullptr;
     for (KVRasterSpanNode* node = context.GetFirstNode(); node; node = node->next) {
-        if (node->prev)
-            for (int j = 0; j < f; ++j)
-                if (!node->slots[j * 4])
-                    node->slots[j * 4] = Rightmost(*node->prev, j);
+        for (int j = 0; j < f; ++j) {
+            if (node->prev && !node->slots[j * 4])
+                node->slots[j * 4] = node->prev->rightmost[j];
+            node->rightmost[j] = Rightmost(*node, j);
+        }
         if (node->column <= x0)
             start = node;
     }
@@ -197,19 +204,28 @@ void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int3
         if (node->column == x) {
             Merged merged;
             for (int j = 0; j < f; ++j) {
+                // Samples of one set in a row are added together.
                 KVRasterStyleSet* current = nullptr;
+                int run = 0;
                 for (int k = 0; k < f; ++k) {
-                    if (node->slots[j * 4 + k])
-                        current = node->slots[j * 4 + k];
+                    KVRasterStyleSet* slot = node->slots[j * 4 + k];
+                    if (slot && slot != current) {
+                        if (run)
+                            merged.Add(current, run);
+                        current = slot;
+                        run = 0;
+                    }
                     if (current)
-                        merged.Add(current, 1);
+                        ++run;
                 }
+                if (run)
+                    merged.Add(current, run);
             }
-            out[x] = merged.n ? PixelColor(merged, x, row, averageShift) : KVSpanPixel{};
+            out[x] = merged.n ? PixelColor(context, merged, x, row, averageShift) : KVSpanPixel{};
             ++x;
         }
         for (int j = 0; j < f; ++j)
-            remembered[j] = Rightmost(*node, j);
+            remembered[j] = node->rightmost[j];
         if (x >= nextColumn)
             continue;
         Merged merged;
@@ -219,19 +235,42 @@ void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int3
         if (merged.n == 0) {
             std::fill(out + x, out + nextColumn, KVSpanPixel{});
         } else if (nextColumn - x == 1) {
-            out[x] = PixelColor(merged, x, row, averageShift);
+            out[x] = PixelColor(context, merged, x, row, averageShift);
         } else {
             const int count = nextColumn - x;
             KVSpanPixel* a = context.GetBufferA();
             KVSpanPixel* b = context.GetBufferB();
             KVRasterStyleSet* only = merged.entries[0].set;
+            bool uniform = !(merged.n == 1 && only->count == 1);
+            for (int i = 0; uniform && i < merged.n; ++i) {
+                KVRasterStyleSet& set = *merged.entries[i].set;
+                if (!(set.flags & KVRasterStyleSet::kFlagComputed))
+                    ComputeSetColor(context, set);
+                uniform = !(set.flags & KVRasterStyleSet::kFlagPerPixel) || set.count == 0;
+            }
             if (merged.n == 1 && only->count == 1) {
                 SampleRasterSpan(*only->styles[0], x, row, count, out + x);
+            } else if (uniform) {
+                // No set samples per pixel: every pixel of the run is the same weighted sum,
+                // worked out once as the loop below would for each pixel.
+                KVSpanPixel pixel{};
+                for (int i = 0; i < merged.n; ++i) {
+                    const KVRasterStyleSet& set = *merged.entries[i].set;
+                    const uint32_t weight = static_cast<uint32_t>(merged.entries[i].count);
+                    for (int k = 0; k < 4; ++k) {
+                        const uint16_t color = set.count == 0 ? 0 : set.color[k];
+                        const uint32_t lane = static_cast<uint32_t>(static_cast<uint16_t>(color * weight)) >>
+                                              averageShift;
+                        pixel.lane[k] = i == 0 ? static_cast<uint16_t>(lane)
+                                               : static_cast<uint16_t>(std::min<uint32_t>(pixel.lane[k] + lane, 0xFFFF));
+                    }
+                }
+                std::fill(out + x, out + nextColumn, pixel);
             } else {
                 for (int i = 0; i < merged.n; ++i) {
                     KVRasterStyleSet& set = *merged.entries[i].set;
                     if (!(set.flags & KVRasterStyleSet::kFlagComputed))
-                        ComputeSetColor(set);
+                        ComputeSetColor(context, set);
                     if (set.count == 0) {
                         std::fill(a, a + count, KVSpanPixel{});
                     } else if (!(set.flags & KVRasterStyleSet::kFlagPerPixel)) {
@@ -260,3 +299,4 @@ void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int3
         x = nextColumn;
     }
 }
+

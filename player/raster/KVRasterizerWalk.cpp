@@ -1,6 +1,7 @@
 // The scanline walk of one sub-row (toggle counters, the active list, visible style sets recorded
 // in the row's span list), the clip-chain test, and the two hit tests.
 #include <algorithm>
+#include <climits>
 #include <mutex>
 
 #include "player/raster/KVRasterSpanContext.h"
@@ -44,26 +45,43 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
                                           int32_t lastColumn)
 {
     // Order the sub-row's crossings by x; equal x keep the order they were added in.
-    // The key is x, then the position in the row's list (the scratch vector is reused, so
-    // sorting allocates nothing once it has grown).
+    // The key is x, then the position in the row (the scratch vector is reused, so sorting
+    // allocates nothing once it has grown).
     auto& order = context.GetCrossingScratch();
     order.clear();
-    int64_t sequence = 0;
+    const KVRasterCrossing* row = m_crossings.GetRow(subRow);
+    int rowCount = m_crossings.GetRowCount(subRow);
+    if (m_workerTablesUsed > 0) {
+        // The row continues in the workers' tables, in the order the edges were added.
+        auto& joined = context.GetRowScratch();
+        joined.assign(row, row + rowCount);
+        for (int i = 0; i < m_workerTablesUsed; ++i) {
+            const KVRasterCrossingTable& table = *m_workerCrossings[static_cast<size_t>(i)];
+            const KVRasterCrossing* part = table.GetRow(subRow);
+            joined.insert(joined.end(), part, part + table.GetRowCount(subRow));
+        }
+        row = joined.data();
+        rowCount = static_cast<int>(joined.size());
+    }
     bool sorted = true;
-    for (const KVRasterCrossing* c = m_crossings.GetRow(subRow); c; c = c->next, ++sequence) {
-        const int64_t key = static_cast<int64_t>(static_cast<uint64_t>(static_cast<int64_t>(c->x)) << 32) | sequence;
-        sorted = sorted && (order.empty() || order.back().first < key);
-        order.emplace_back(key, c);
+    int64_t last = INT64_MIN;
+    for (int i = 0; i < rowCount; ++i) {
+        const int64_t key = static_cast<int64_t>(static_cast<uint64_t>(static_cast<int64_t>(row[i].x)) << 32) | i;
+        sorted = sorted && last < key;
+        last = key;
+        order.push_back(key);
     }
     if (!sorted)
-        std::sort(order.begin(), order.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::sort(order.begin(), order.end());
 
     const int w = context.GetWorkerIndex();
     const int firstColumn = context.GetFirstColumn();
     KVRasterStyleSet* previous = nullptr;
     KVRasterStyleSet* set = context.NewStyleSet();
     KVRasterSpanNode* hint = nullptr;
+    // Whether a toggle changed the active list: what is visible (clip chains included) depends
+    // only on which counters are non-zero, so a crossing that changed none repeats the last set.
+    bool changed = false;
     auto toggle = [&](KVRasterFillStyle* style, const KVRasterCrossing* c) {
         if (!style)
             return;
@@ -71,28 +89,36 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
         if (c->flags & KVRasterEdge::kFlagNonZero) {
             const int8_t old = counter;
             counter = static_cast<int8_t>(old + c->direction);
-            if (old == 0 && counter != 0)
+            if (old == 0 && counter != 0) {
                 context.Activate(style);
-            else if (old != 0 && counter == 0)
+                changed = true;
+            } else if (old != 0 && counter == 0) {
                 context.Deactivate(style);
+                changed = true;
+            }
         } else if (counter == 0) {
             context.Activate(style);
             counter = 1;
+            changed = true;
         } else {
             context.Deactivate(style);
             counter = 0;
+            changed = true;
         }
     };
 
-    for (const auto& entry : order) {
-        const KVRasterCrossing* c = entry.second;
+    for (const int64_t entry : order) {
+        const KVRasterCrossing* c = &row[static_cast<uint32_t>(entry)];
         const int32_t sx = c->x >> 16;
         int32_t column = sx >> m_shift;
         // Nothing right of the row's last column is ever read.
         if (column > lastColumn)
             break;
+        changed = false;
         toggle(c->fillA, c);
         toggle(c->fillB, c);
+        if (!changed && previous)
+            continue;
 
         set->count = 0;
         set->identitySum = 0;
@@ -161,6 +187,7 @@ void* KVRasterizer::HitTestPoint()
     KVRasterWorkerPool& pool = GetPool();
     std::lock_guard<std::recursive_mutex> lock(pool.GetMutex());
     KVRasterSpanContext& context = pool.GetWorker(0).GetContext();
+    FlushPending();
     PrepareHitTest(context);
     ProcessSubRowCrossings(context, m_clip.top, 0, false, m_clip.left >> m_shift);
     KVRasterStyleSet* set = FindHitSet(context);
@@ -174,6 +201,7 @@ int KVRasterizer::HitTestObjectPoint(std::vector<void*>& owners)
     KVRasterWorkerPool& pool = GetPool();
     std::lock_guard<std::recursive_mutex> lock(pool.GetMutex());
     KVRasterSpanContext& context = pool.GetWorker(0).GetContext();
+    FlushPending();
     PrepareHitTest(context);
     ProcessSubRowCrossings(context, m_clip.top, 0, true, m_clip.left >> m_shift);
     KVRasterStyleSet* set = FindHitSet(context);

@@ -27,13 +27,15 @@ KVColorRamp MakeRamp(uint32_t seed)
 }
 
 // A busy scene: translucent polygons, curves, strokes, gradients and blend modes.
-void DrawScene(KVRasterizer& r, int width, int height, const KVColorRamp& ramp)
+void DrawScene(KVRasterizer& r, int width, int height, const KVColorRamp& ramp, uint32_t seed = 1234)
 {
-    std::mt19937 random(1234);
+    std::mt19937 random(seed);
     auto coord = [&](int limit) { return std::uniform_real_distribution<double>(-4, limit + 4)(random); };
     auto byte = [&] { return static_cast<uint8_t>(random() & 0xFF); };
     for (int shape = 0; shape < 60; ++shape) {
-        KVRasterFillStyle* fill = SolidStyle(r, byte(), byte(), byte(), shape % 3 ? 255 : byte(), nullptr,
+        // Owners number the shapes, so hit tests can tell them apart.
+        void* owner = reinterpret_cast<void*>(static_cast<uintptr_t>(shape + 1));
+        KVRasterFillStyle* fill = SolidStyle(r, byte(), byte(), byte(), shape % 3 ? 255 : byte(), owner,
                                              static_cast<uint8_t>(shape % 5 == 0 ? random() % 15 : 0));
         if (shape % 4 == 1) {
             fill->kind = shape % 8 == 1 ? KVRasterFillStyle::kKindLinear : KVRasterFillStyle::kKindRadial;
@@ -91,6 +93,65 @@ TEST(RasterParallelTest, SerialAndParallelPixelsAreByteIdentical)
     }
     // Something was drawn: not every byte is zero.
     EXPECT_NE(std::count(expected.begin(), expected.end(), 0), static_cast<long>(expected.size()));
+}
+
+// A pass resolved, hit tested, drawn on and resolved again: the edges the workers stepped for the
+// first resolve and those added after it are read in the order they were added.
+TEST(RasterParallelTest, EdgesAddedAfterAParallelResolveKeepTheirOrder)
+{
+    const KVColorRamp ramp = MakeRamp(5);
+    struct Result {
+        std::vector<uint8_t> first, second;
+        void* hit = nullptr;
+    };
+    auto render = [&](KVRasterWorkerPool& pool) {
+        KVRasterizer r(&pool);
+        StartPass(r, 120, 90);
+        Result result;
+        DrawScene(r, 120, 90, ramp, 99);
+        r.Resolve();
+        const KVMemoryDIB& dib = r.GetOutput();
+        result.first.assign(dib.GetBits(), dib.GetBits() + dib.GetImageSize());
+        DrawScene(r, 120, 90, ramp, 100);
+        r.SetClipRect(KVRect(240, 160, 240, 160));
+        result.hit = r.HitTestPoint();
+        r.SetClipRect(KVRect(0, 0, 120 * 4 - 1, 90 * 4 - 1));
+        DrawScene(r, 120, 90, ramp, 101);
+        r.Resolve();
+        result.second.assign(dib.GetBits(), dib.GetBits() + dib.GetImageSize());
+        return result;
+    };
+    KVRasterWorkerPool serial(1);
+    const Result expected = render(serial);
+    EXPECT_NE(expected.first, expected.second);
+    EXPECT_NE(expected.hit, nullptr);
+    for (int workers : {2, 7}) {
+        KVRasterWorkerPool parallel(workers);
+        const Result got = render(parallel);
+        EXPECT_TRUE(got.first == expected.first) << workers << " workers";
+        EXPECT_EQ(got.hit, expected.hit) << workers << " workers";
+        EXPECT_TRUE(got.second == expected.second) << workers << " workers";
+    }
+}
+
+// Styles of a new pass reuse the old pass's records: colours of the old pass's overlaps must not
+// carry over, whether one thread or several resolve.
+TEST(RasterParallelTest, ANewPassShowsItsOwnColours)
+{
+    for (int workers : {1, 3}) {
+        KVRasterWorkerPool pool(workers);
+        KVRasterizer r(&pool);
+        for (const RasterPixel& top : {RasterPixel{0, 0, 255, 255}, RasterPixel{255, 0, 0, 255}}) {
+            StartPass(r, 16, 16);
+            AddRect(r, SolidStyle(r, 0, 255, 0, 128), 2, 2, 14, 14);
+            AddRect(r, SolidStyle(r, top.r, top.g, top.b, 128), 4, 4, 12, 12);
+            r.Resolve();
+            const RasterPixel inside = PixelOf(r, 8, 8);
+            EXPECT_EQ(inside.g, 63) << workers << " workers";
+            EXPECT_EQ(inside.r > 100, top.r == 255) << workers << " workers";
+            EXPECT_EQ(inside.b > 100, top.b == 255) << workers << " workers";
+        }
+    }
 }
 
 TEST(RasterParallelTest, FewerRowsThanWorkersGoToTheLastWorker)
