@@ -21,6 +21,7 @@ public:
     // Option bits.
     static constexpr uint32_t kOptionSound = 0x2;
     static constexpr uint32_t kOptionMarkLayoutStart = 0x8;
+    static constexpr uint32_t kOptionPlayerControls = 0x200;
     static constexpr uint32_t kOptionClickAdvances = 0x400;
     static constexpr uint32_t kDefaultOptions = 0x610;
     // State bits (not stored).
@@ -160,6 +161,10 @@ public:
     // the acts no layout uses.
     void MarkUsedDefinitions(KVRenderDictionary* dictionary, KVRenderDictionary* target, bool allLayouts);
     void MarkAllUsedDefinitions(KVRenderDictionary* dictionary, KVRenderDictionary* target);
+
+    // Publishing: writes the definition block into the shell's definition sprite and adds one
+    // scene class sprite per stop to the dictionary. Returns the number of scene sprites added.
+    int GenerateSceneScript(KVRenderDictionary* dictionary);
 
     // Persistence: the document form and the playback form.
     void Serialize(KVArchive& ar) override;
