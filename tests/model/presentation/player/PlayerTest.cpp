@@ -1,6 +1,7 @@
 // The presentation player plays the three-act sample tour stop by stop on the sample theme.
 #include "presentation/model/KVPresentation.h"
 #include "presentation/player/KVPresentationPlayback.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
 #include "tests/model/presentation/generator/SampleTour.h"
 #include "tests/model/presentation/player/PlayerHarness.h"
 
@@ -58,6 +59,88 @@ TEST(PresentationPlayer, AutoAdvanceThroughTheThreeActs)
     EXPECT_FALSE(p.GetStateFlags() & KVPresentation::kStatePending);
     // The point's tween ended on its target.
     EXPECT_EQ(tour.point, 4);
+}
+
+// The stops wait for the viewer: space and Enter advance, Right and Left rebuild the stage of the
+// stop they lead to with the earlier stops' actors at their end states, a click advances.
+TEST(PresentationPlayer, KeysAndClicksMoveBetweenWaitingStops)
+{
+    PlayerHarness h;
+    ASSERT_TRUE(h.loaded);
+    SampleTour tour = MakeSampleTour(-1);
+    KVPresentation& p = *tour.presentation;
+    h.player->SetPresentation(&p);
+    KVPresentationPlayback(p, *h.player).StartPlaying(true);
+    // The title's entrance takes two seconds; then the stop waits.
+    h.Run(2500);
+    EXPECT_FALSE(p.GetStateFlags() & KVPresentation::kStatePending);
+    EXPECT_EQ(StopIndex(p), 0);
+    EXPECT_EQ(h.Actors(), "KVA1 KVSA2");
+
+    struct Step {
+        const char* input;
+        uint16_t key;
+        uint16_t character;
+        int stop;
+        const char* actors;
+    };
+    const Step steps[] = {
+        {"space", 0, 32, 1, "KVA1 KVA3 KVSA2"},
+        {"Enter without nested stops goes on", 13, 13, 2, "KVA1 KVA3 KVA4 KVSA2"},
+        {"Right rebuilds the next stop", 39, 0, 3, "KVA1 KVA4 KVSA2"},
+        {"Left rebuilds the stop before", 37, 0, 2, "KVA1 KVA3 KVA4 KVSA2"},
+        {"click", 0, 0, 3, "KVA1 KVA4 KVSA2"},
+        {"a letter does nothing", 0, u'x', 3, "KVA1 KVA4 KVSA2"},
+    };
+    for (const Step& step : steps) {
+        if (step.key == 0 && step.character == 0)
+            h.player->SimulateClick(100, 100);
+        else
+            h.Key(step.key, step.character);
+        h.Run(1500);
+        EXPECT_EQ(StopIndex(p), step.stop) << step.input;
+        EXPECT_EQ(h.Actors(), step.actors) << step.input;
+    }
+    // A click the theme handled itself is swallowed.
+    p.ModifyStateFlags(0, KVPresentation::kStateIgnoreClick);
+    h.player->SimulateClick(100, 100);
+    h.Run(1500);
+    EXPECT_EQ(StopIndex(p), 4);
+}
+
+// "B" shows the theme's stop picker; its own key handling moves the selection and Enter plays
+// the chosen stop; Escape hides it and stays.
+TEST(PresentationPlayer, StopPickerLeadsToTheChosenStop)
+{
+    PlayerHarness h;
+    ASSERT_TRUE(h.loaded);
+    SampleTour tour = MakeSampleTour(-1);
+    KVPresentation& p = *tour.presentation;
+    h.player->SetPresentation(&p);
+    KVPresentationPlayback(p, *h.player).StartPlaying(true);
+    h.Run(2500);
+    h.Key(0, u'b');
+    EXPECT_TRUE(p.GetStateFlags() & KVPresentation::kStatePickerShown);
+    h.Key(27, 27);
+    EXPECT_FALSE(p.GetStateFlags() & KVPresentation::kStatePickerShown);
+    EXPECT_EQ(StopIndex(p), 0);
+
+    h.Key(0, u'b');
+    h.Run(100);
+    // The viewer clicks the third snapshot of the strip (the stops after the act's own one).
+    KVRenderActionObject picker;
+    ASSERT_TRUE(h.player->GetLevelClip(0)->GetMember(KVString(u"mPPPicker"), picker) && picker.Dereference());
+    KVRenderActionObject strip;
+    KVRenderActionObject third;
+    ASSERT_TRUE(picker.Dereference()->GetMember(KVString(u"mStops"), strip) && strip.Dereference());
+    ASSERT_TRUE(strip.Dereference()->GetMember(KVString(u"2"), third));
+    KVRenderActionObject ignored;
+    h.player->GetRuntime().CallMethodByName(*picker.Dereference(), KVString(u"SetCurrentPP"), {third}, &ignored);
+    h.Key(13, 13);
+    h.Run(1500);
+    EXPECT_FALSE(p.GetStateFlags() & KVPresentation::kStatePickerShown);
+    EXPECT_EQ(StopIndex(p), 3);
+    EXPECT_EQ(h.Actors(), "KVA1 KVA4 KVSA2");
 }
 
 } // namespace
