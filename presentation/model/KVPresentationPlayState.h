@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "script/interpreter/KVActionRuntime.h"
 
@@ -23,6 +24,13 @@ struct KVPresentationPlayState {
     std::map<const KVPresentationPointAction*, KVActionRef> variables;
     // The stops' script objects while playing.
     std::map<const KVPresentationPlaybackPoint*, KVActionRef> stopObjects;
+    // Add-actor calls of a scene being built, made once the actor's construction has finished.
+    struct DeferredAdd {
+        KVActionRef clip;
+        KVPresentationPointAction* action = nullptr;
+        bool jump = false;
+    };
+    std::vector<DeferredAdd> deferredAdds;
     // Stop broadcast ports: 0 sends nothing (nothing sets them unless a host configures them).
     uint16_t broadcastPort = 0;
     uint16_t broadcastPort2 = 0;

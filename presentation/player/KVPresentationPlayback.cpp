@@ -153,6 +153,7 @@ KVRenderActionObject KVPresentationPlayback::VariablesOf(KVPresentationPointActi
 void KVPresentationPlayback::BuildScene(bool replayCurrent)
 {
     m_player.ResetStage();
+    m_state.deferredAdds.clear();
     m_state.frozenTime = m_player.GetPlayerTime();
     m_presentation.ModifyStateFlags(KVPresentation::kStatePending, KVPresentation::kStateBusy);
     m_state.finishTime = 0;
@@ -225,6 +226,7 @@ void KVPresentationPlayback::ReplayPlaybackPoint(KVPresentationPlaybackPoint* st
             }
             if (static_cast<int64_t>(action->GetStartTime()) > previousTime) {
                 PerformAction(action, true);
+                RunDeferredAdds();
                 SilentTick();
                 SilentTick();
                 counted = 0;
@@ -240,6 +242,19 @@ void KVPresentationPlayback::ReplayPlaybackPoint(KVPresentationPlaybackPoint* st
 }
 
 // ---- actions ----
+
+void KVPresentationPlayback::RunDeferredAdds()
+{
+    std::vector<KVPresentationPlayState::DeferredAdd> adds;
+    adds.swap(m_state.deferredAdds);
+    for (auto& add : adds) {
+        auto* clip = static_cast<KVRenderActionMovieClip*>(add.clip.get());
+        if (clip->IsRemoved())
+            continue;
+        KVActorScript::CallMethod(m_player.GetRuntime(), *clip, KVString(u"KVAddActor"), VariablesOf(add.action),
+                                  add.jump);
+    }
+}
 
 void KVPresentationPlayback::PerformAction(KVPresentationPointAction* action, bool jump)
 {
@@ -358,9 +373,9 @@ void KVPresentationPlayback::InvokeSequenceAction(KVRenderActionMovieClip* clip,
     const KVString& name = action->GetSequenceActionName();
     if (name == u"KVAddActor") {
         // While a scene is built the clock stands still: the add-actor call cannot wait for an
-        // interval and is made at once.
+        // interval; it is made as soon as the actor's constructor has finished.
         if (m_presentation.GetStateFlags() & KVPresentation::kStateBusy) {
-            KVActorScript::CallMethod(m_player.GetRuntime(), *clip, name, variables, jump);
+            m_state.deferredAdds.push_back({KVActionRef(clip), action, jump});
             return;
         }
         KVRenderActionObject intervalId;

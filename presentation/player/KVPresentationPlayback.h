@@ -61,6 +61,7 @@ public:
 
 private:
     void ApplyActions(KVPresentationPlaybackPoint* stop, bool preview);
+    void RunDeferredAdds();
     bool ActorSkipped(const KVPresentationPointAction* action) const;
     KVRenderActionMovieClip* FindActorClip(KVPresentationPointAction* action);
     void TakeActionClock();

@@ -13,7 +13,7 @@ KVPresentationPointAction* Add(TestPresentation& p, KVPresentationPoint* point, 
     KVPresentationPointAction* action = p.AddAction(point, sequence, actor);
     action->SetActorName(KVString(symbol));
     action->SetActorTarget(KVPresentationPointAction::FormatActorClipName(action->GetActorInstanceID()));
-    action->SetPosition(x, y);
+    action->SetPosition(x * 20, y * 20);
     return action;
 }
 

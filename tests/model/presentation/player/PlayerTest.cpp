@@ -3,6 +3,7 @@
 #include "presentation/player/KVPresentationPlayback.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
 #include "tests/model/presentation/generator/SampleTour.h"
+#include "tests/engine/player/PlayerGolden.h"
 #include "tests/model/presentation/player/PlayerHarness.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,31 @@ TEST(PresentationPlayer, StopPickerLeadsToTheChosenStop)
     EXPECT_FALSE(p.GetStateFlags() & KVPresentation::kStatePickerShown);
     EXPECT_EQ(StopIndex(p), 3);
     EXPECT_EQ(h.Actors(), "KVA1 KVA4 KVSA2");
+}
+
+// The stage of a stop rebuilt from the model (earlier stops at their end states), drawn at
+// thumbnail size.
+TEST(PresentationPlayer, StopThumbnailsMatchTheGoldenPictures)
+{
+    PlayerHarness h;
+    ASSERT_TRUE(h.loaded);
+    SampleTour tour = MakeSampleTour(-1);
+    KVPresentation& p = *tour.presentation;
+    h.player->SetPresentation(&p);
+    KVPresentationPlayback(p, *h.player).StartPlaying(true);
+    h.Run(2500);
+    h.player->SetViewRect(KVRect(0, 0, 800, 600));
+    const struct {
+        int stop;
+        const char* golden;
+    } shots[] = {{2, "tour-stop2.png"}, {4, "tour-stop4.png"}, {5, "tour-stop5.png"}};
+    for (const auto& shot : shots) {
+        while (StopIndex(p) < shot.stop)
+            h.Key(39, 0);
+        h.Run(100);
+        h.player->RedrawAll();
+        ExpectMatchesGolden(h.player->GetRasterizer().GetOutput(), OW_PLAYER_THUMBNAIL_DIR, shot.golden);
+    }
 }
 
 } // namespace
