@@ -59,19 +59,26 @@ KVEasingFunction SelectEasing(const KVString& equation, const KVString& ease)
     KVString family = equation;
     family.MakeLower();
     if (family == u"linear")
-        return LookupEasingFunction(equation, ease);
+        return EaseLinear;
     KVString kind = ease;
     kind.MakeLower();
     if (kind != u"in" && kind != u"out" && kind != u"inout")
         return nullptr;
-    return LookupEasingFunction(equation, ease);
+    // The lookup falls back to linear for an unknown family: here that selects none.
+    KVEasingFunction found = LookupEasingFunction(equation, ease);
+    return found == EaseLinear ? nullptr : found;
 }
 
 } // namespace
 
+KVActorTransforms::Key KVActorTransforms::MakeKey(const KVRenderActionMovieClip& clip, const KVString& name)
+{
+    return Key(&clip, std::u16string(name.GetString()));
+}
+
 bool KVActorTransforms::IsRunning(const KVRenderActionMovieClip& clip, const KVString& name) const
 {
-    return m_records.count(Key(&clip, name)) != 0;
+    return m_records.count(MakeKey(clip, name)) != 0;
 }
 
 void KVActorTransforms::Start(KVRenderer& player, KVRenderActionMovieClip& clip, const KVRenderActionObject& variables,
@@ -112,7 +119,7 @@ void KVActorTransforms::Start(KVRenderer& player, KVRenderActionMovieClip& clip,
     }
     record->startTime = player.GetTime();
     Record& stored = *record;
-    m_records[Key(&clip, name)] = std::move(record);
+    m_records[MakeKey(clip, name)] = std::move(record);
 
     bool changes = false;
     for (double c : stored.change)
@@ -125,14 +132,14 @@ void KVActorTransforms::Start(KVRenderer& player, KVRenderActionMovieClip& clip,
     KVRenderActionObject id;
     KVActorScript::SetMethodInterval(player.GetRuntime(), clip, u"KVTransformActorLoop", stored.period,
                                      {KVRenderActionObject(name)}, id);
-    auto found = m_records.find(Key(&clip, name));
+    auto found = m_records.find(MakeKey(clip, name));
     if (found != m_records.end() && id.IsNumeric())
         found->second->intervalId = static_cast<int32_t>(std::trunc(id.AsNumber(8)));
 }
 
 void KVActorTransforms::Step(KVRenderer& player, KVRenderActionMovieClip& clip, const KVString& name)
 {
-    auto found = m_records.find(Key(&clip, name));
+    auto found = m_records.find(MakeKey(clip, name));
     if (found == m_records.end())
         return;
     Record& r = *found->second;
@@ -149,7 +156,7 @@ void KVActorTransforms::Step(KVRenderer& player, KVRenderActionMovieClip& clip, 
 
 void KVActorTransforms::Stop(KVRenderer& player, KVRenderActionMovieClip& clip, const KVString& name)
 {
-    auto found = m_records.find(Key(&clip, name));
+    auto found = m_records.find(MakeKey(clip, name));
     if (found == m_records.end())
         return;
     std::unique_ptr<Record> record = std::move(found->second);

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "core/string/KVString.h"
@@ -48,6 +49,7 @@ public:
     void Clear() { m_records.clear(); }
 
 private:
-    using Key = std::pair<const KVRenderActionMovieClip*, KVString>;
+    using Key = std::pair<const KVRenderActionMovieClip*, std::u16string>;
+    static Key MakeKey(const KVRenderActionMovieClip& clip, const KVString& name);
     std::map<Key, std::unique_ptr<Record>> m_records;
 };
