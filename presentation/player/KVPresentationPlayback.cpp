@@ -241,6 +241,46 @@ void KVPresentationPlayback::ReplayPlaybackPoint(KVPresentationPlaybackPoint* st
     m_presentation.SetCurrentPlaybackPoint(previous);
 }
 
+int KVPresentationPlayback::UpdateSnapshots()
+{
+    KVPresentationPlaybackPoint* root = m_presentation.GetPlaybackRoot();
+    if (!root)
+        return 0;
+    std::vector<KVPresentationPlaybackPoint*> missing;
+    std::vector<KVPresentationPlaybackPoint*> work = {root};
+    while (!work.empty()) {
+        KVPresentationPlaybackPoint* stop = work.back();
+        work.pop_back();
+        for (; stop; stop = stop->GetNext()) {
+            if (stop->GetLayout() && stop->GetPoint() && !stop->GetLayout()->HasSnapshot(stop->GetPoint()))
+                missing.push_back(stop);
+            for (KVPresentationPlaybackPoint* child : stop->GetChildren().GetStops())
+                work.push_back(child);
+        }
+    }
+    if (missing.empty())
+        return 0;
+    KVPresentationPlaybackPoint* current = m_presentation.GetCurrentPlaybackPoint();
+    const KVRect view = m_player.GetViewRect();
+    const KVRect frame = m_player.GetFrameRect();
+    // Drawn at the stage's size; the layout scales the picture to its thumbnail size.
+    m_player.SetViewRect(KVRect(0, 0, frame.Width() / 20, frame.Height() / 20));
+    m_presentation.ModifyStateFlags(0, KVPresentation::kStateSnapshotRun);
+    int taken = 0;
+    for (KVPresentationPlaybackPoint* stop : missing) {
+        m_presentation.SetCurrentPlaybackPoint(stop);
+        BuildScene(true);
+        m_player.RedrawAll();
+        if (stop->GetLayout()->StoreSnapshot(stop->GetPoint(), m_player.GetRasterizer().GetOutput()))
+            ++taken;
+    }
+    m_presentation.ModifyStateFlags(KVPresentation::kStateSnapshotRun, 0);
+    m_player.SetViewRect(view);
+    m_presentation.SetCurrentPlaybackPoint(current);
+    BuildScene(true);
+    return taken;
+}
+
 // ---- actions ----
 
 void KVPresentationPlayback::RunDeferredAdds()

@@ -34,6 +34,10 @@ public:
     void Rewind(bool stayAtRoot);
     void ReplayPlaybackPoint(KVPresentationPlaybackPoint* stop, KVPresentationState* filter);
 
+    // Takes the snapshot of every stop whose layout has none: the stop's scene is rebuilt and
+    // drawn, and the layout keeps it at thumbnail size. Returns the number taken.
+    int UpdateSnapshots();
+
     // Actions.
     void PerformAction(KVPresentationPointAction* action, bool jump);
     void CreateActorInstance(KVPresentationPointAction* action, bool preview);

@@ -169,5 +169,29 @@ TEST(PresentationPlayer, StopThumbnailsMatchTheGoldenPictures)
     }
 }
 
+// Every stop's snapshot is taken once, at thumbnail size, and the current stop is kept.
+TEST(PresentationPlayer, SnapshotsOfEveryStop)
+{
+    PlayerHarness h;
+    ASSERT_TRUE(h.loaded);
+    SampleTour tour = MakeSampleTour(-1);
+    KVPresentation& p = *tour.presentation;
+    h.player->SetPresentation(&p);
+    KVPresentationPlaybackPoint* second = p.GetPlaybackRoot()->GetNext();
+    p.SetCurrentPlaybackPoint(second);
+    KVPresentationPlayback playback(p, *h.player);
+    EXPECT_EQ(p.GetPlaybackRoot()->CountMissingSnapshots(false), 7);
+    EXPECT_EQ(playback.UpdateSnapshots(), 7);
+    EXPECT_EQ(p.GetPlaybackRoot()->CountMissingSnapshots(false), 0);
+    EXPECT_EQ(playback.UpdateSnapshots(), 0);
+    EXPECT_EQ(p.GetCurrentPlaybackPoint(), second);
+    KVMemoryDIB* shot = second->GetLayout()->GetContextSnapshot(second->GetPoint());
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(KVPoint(shot->GetWidth(), shot->GetHeight()), p.GetThumbnailSize());
+    // A change of the picture's actor drops the snapshots that show it.
+    EXPECT_GT(p.GetPlaybackRoot()->InvalidateSnapshots(tour.picture), 0);
+    EXPECT_GT(playback.UpdateSnapshots(), 0);
+}
+
 } // namespace
 } // namespace kvtest
