@@ -102,6 +102,17 @@ TEST(PresentationPlayer, KeysAndClicksMoveBetweenWaitingStops)
         EXPECT_EQ(StopIndex(p), step.stop) << step.input;
         EXPECT_EQ(h.Actors(), step.actors) << step.input;
     }
+    // Stopping leaves play mode, takes the picker away and shows the current stop's whole scene.
+    KVPresentationPlayback(p, *h.player).StopPlaying();
+    EXPECT_FALSE(p.GetStateFlags() & (KVPresentation::kStatePlaying | KVPresentation::kStateAutoMode));
+    KVRenderActionObject picker;
+    EXPECT_FALSE(h.player->GetLevelClip(0)->GetMember(KVString(u"mPPPicker"), picker) && picker.Dereference());
+    EXPECT_EQ(h.Actors(), "KVA1 KVA4 KVSA2");
+    h.Key(0, 32);
+    h.Run(500);
+    EXPECT_EQ(StopIndex(p), 3) << "keys do not move a presentation that is not playing";
+    KVPresentationPlayback(p, *h.player).StartPlaying(false);
+    h.Run(500);
     // A click the theme handled itself is swallowed.
     p.ModifyStateFlags(0, KVPresentation::kStateIgnoreClick);
     h.player->SimulateClick(100, 100);
