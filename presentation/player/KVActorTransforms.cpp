@@ -1,6 +1,7 @@
 // The actor transform tween: eased _x, _y, scales, alpha and rotation stepped by an interval.
 #include "presentation/player/KVActorTransforms.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -51,6 +52,44 @@ void SetProperty(KVRenderActionMovieClip& clip, int i, double value)
         clip.SetPropertyByIndex(kProperties[i], KVRenderActionObject(static_cast<int32_t>(std::trunc(value))));
     else
         clip.SetPropertyByIndex(kProperties[i], KVRenderActionObject(value));
+}
+
+// The eight components in the record's order: alpha, red, green, blue, each multiplier then offset.
+void Components(KVRenderColorTransform& c, int32_t* out[8])
+{
+    int32_t* fields[8] = {&c.alphaMul, &c.alphaAdd, &c.redMul, &c.redAdd, &c.greenMul, &c.greenAdd, &c.blueMul, &c.blueAdd};
+    std::copy(fields, fields + 8, out);
+}
+
+// "KVTransformColor" {aa, ab, ra, rb, ga, gb, ba, bb}: multipliers in percent (-100..100) taken
+// to 8.8, offsets clamped to -255..255; all eight must be there.
+bool ReadColor(KVRenderActionObject& variables, KVRenderColorTransform& target)
+{
+    KVRenderActionObject member;
+    if (!variables.GetMember(KVString(u"KVTransformColor"), member) || !member.Dereference() ||
+        member.Dereference()->IsUndefinedOrNull())
+        return false;
+    KVRenderActionObject& color = *member.Dereference();
+    constexpr const char16_t* kNames[8] = {u"aa", u"ab", u"ra", u"rb", u"ga", u"gb", u"ba", u"bb"};
+    int32_t* fields[8];
+    Components(target, fields);
+    for (int i = 0; i < 8; ++i) {
+        KVRenderActionObject value;
+        if (!color.GetMember(KVString(kNames[i]), value) || !value.Dereference())
+            return false;
+        const double number = value.Dereference()->AsNumber(8);
+        const int32_t whole = std::isfinite(number) ? static_cast<int32_t>(std::trunc(std::clamp(number, -1e9, 1e9))) : 0;
+        *fields[i] = i % 2 == 0 ? std::clamp(whole, -100, 100) * 256 / 100 : std::clamp(whole, -255, 255);
+    }
+    target.UpdateIdentityFlag();
+    return true;
+}
+
+void SetColor(KVRenderActionMovieClip& clip, const KVRenderColorTransform& color)
+{
+    clip.GetScriptColorTransform() = color;
+    clip.GetScriptColorTransform().UpdateIdentityFlag();
+    clip.CommitScriptColorTransform();
 }
 
 // An equation only for known names: an unknown family or ease selects none.
@@ -117,6 +156,19 @@ void KVActorTransforms::Start(KVRenderer& player, KVRenderActionMovieClip& clip,
         if (given[i])
             record->change[i] = target[i] - record->start[i];
     }
+    KVRenderColorTransform targetColor;
+    if (ReadColor(*vars, targetColor)) {
+        record->color = true;
+        record->startColor = clip.GetColorTransform();
+        int32_t* start[8];
+        int32_t* target[8];
+        int32_t* change[8];
+        Components(record->startColor, start);
+        Components(targetColor, target);
+        Components(record->changeColor, change);
+        for (int i = 0; i < 8; ++i)
+            *change[i] = *target[i] - *start[i];
+    }
     record->startTime = player.GetTime();
     Record& stored = *record;
     m_records[MakeKey(clip, name)] = std::move(record);
@@ -151,6 +203,18 @@ void KVActorTransforms::Step(KVRenderer& player, KVRenderActionMovieClip& clip, 
     for (int i = 0; i < 6; ++i)
         if (r.change[i] != 0)
             SetProperty(clip, i, r.easing(r.elapsed, r.start[i], r.change[i], r.duration, r.a, r.p));
+    if (r.color) {
+        KVRenderColorTransform now = r.startColor;
+        int32_t* start[8];
+        int32_t* change[8];
+        int32_t* out[8];
+        Components(r.startColor, start);
+        Components(r.changeColor, change);
+        Components(now, out);
+        for (int i = 0; i < 8; ++i)
+            *out[i] = static_cast<int32_t>(std::trunc(r.easing(r.elapsed, *start[i], *change[i], r.duration, r.a, r.p)));
+        SetColor(clip, now);
+    }
     KVActorScript::CallIfFunction(player.GetRuntime(), clip, u"OnTransformInterval");
 }
 
@@ -166,6 +230,18 @@ void KVActorTransforms::Stop(KVRenderer& player, KVRenderActionMovieClip& clip, 
     for (int i = 0; i < 6; ++i)
         if (record->change[i] != 0)
             SetProperty(clip, i, record->start[i] + record->change[i]);
+    if (record->color) {
+        KVRenderColorTransform end = record->startColor;
+        int32_t* start[8];
+        int32_t* change[8];
+        int32_t* out[8];
+        Components(record->startColor, start);
+        Components(record->changeColor, change);
+        Components(end, out);
+        for (int i = 0; i < 8; ++i)
+            *out[i] = *start[i] + *change[i];
+        SetColor(clip, end);
+    }
     if (!record->scripted)
         return;
     KVRenderActionObject handler;

@@ -83,6 +83,42 @@ TEST(ActorTransform, ASecondStartOfTheSameNameEndsTheFirst)
     EXPECT_DOUBLE_EQ(Property(*clip, 0), 100.0);
 }
 
+// The colour takes part only with all eight members; multipliers and offsets are clamped.
+TEST(ActorTransform, ColourOnlyWithAllEightMembers)
+{
+    struct Case {
+        const char* what;
+        bool complete;
+        int32_t alphaMul;
+        int32_t redAdd;
+    };
+    const Case cases[] = {
+        {"all eight, clamped", true, 256, -255},
+        {"seven members change nothing", false, 256, 0},
+    };
+    for (const Case& c : cases) {
+        PlayerHarness h;
+        ASSERT_TRUE(h.loaded);
+        KVRenderActionMovieClip* clip = h.player->CreateActorInstance(KVString(u"SamplePoint"), 7, nullptr, false, true);
+        ASSERT_NE(clip, nullptr);
+        KVActionRuntime& runtime = h.player->GetRuntime();
+        KVActionRef color = runtime.NewObject();
+        const std::pair<const char16_t*, double> members[] = {{u"aa", 150}, {u"ab", 0},  {u"ra", 50},   {u"rb", -300},
+                                                              {u"ga", 100}, {u"gb", 10}, {u"ba", 100}, {u"bb", 0}};
+        for (const auto& [name, value] : members)
+            if (c.complete || KVString(name) != u"bb")
+                color->SetMember(KVString(name), KVRenderActionObject(value));
+        KVActionRef vars = runtime.NewObject();
+        vars->SetMember(KVString(u"KVTransformName"), KVRenderActionObject(u"mTint"));
+        vars->SetMember(KVString(u"KVTransformColor"), KVRenderActionObject::Reference(color.get()));
+        h.player->GetTransforms().Start(*h.player, *clip, KVRenderActionObject::Reference(vars.get()), false);
+        // Nothing but the colour changes: the transform ends at once.
+        EXPECT_FALSE(h.player->GetTransforms().IsRunning(*clip, KVString(u"mTint"))) << c.what;
+        EXPECT_EQ(clip->GetColorTransform().alphaMul, c.alphaMul) << c.what;
+        EXPECT_EQ(clip->GetColorTransform().redAdd, c.redAdd) << c.what;
+    }
+}
+
 TEST(TextHandle, OnlyTextsOfTheCurrentStopResolve)
 {
     PlayerHarness h;
