@@ -28,8 +28,22 @@ KVPresentationRenderer::KVPresentationRenderer(uint64_t startTime) : KVRenderer(
 KVPresentationRenderer::~KVPresentationRenderer()
 {
     m_transforms.Clear();
-    m_presentation = nullptr;
+    SetPresentation(nullptr);
 }
+
+namespace {
+
+// The script objects a presentation keeps belong to this player's world: they go with it.
+void ForgetScriptObjects(KVPresentation& presentation)
+{
+    KVPresentationPlayState& state = presentation.GetPlayState();
+    state.picker = nullptr;
+    state.variables.clear();
+    state.stopObjects.clear();
+    state.deferredAdds.clear();
+}
+
+} // namespace
 
 void KVPresentationRenderer::InstallExtensions()
 {
@@ -50,6 +64,8 @@ void KVPresentationRenderer::SetPresentation(KVPresentation* presentation)
 {
     if (presentation && presentation == m_presentation.get())
         return;
+    if (m_presentation)
+        ForgetScriptObjects(*m_presentation);
     m_presentation = KVRef<KVPresentation>(presentation);
 }
 

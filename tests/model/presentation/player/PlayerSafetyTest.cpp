@@ -174,6 +174,22 @@ TEST(StopBroadcast, DatagramLayoutAndNothingSentWithoutPorts)
     EXPECT_EQ(tour.presentation->GetPlayState().broadcastPort, 0);
 }
 
+// A presentation outlives the player that showed it: it keeps no script object of that player.
+TEST(PresentationPlayer, PresentationOutlivesItsPlayer)
+{
+    SampleTour tour = MakeSampleTour(0);
+    {
+        PlayerHarness h;
+        ASSERT_TRUE(h.loaded);
+        h.player->SetPresentation(tour.presentation.get());
+        KVPresentationPlayback(*tour.presentation, *h.player).StartPlaying(true);
+        h.Run(1000);
+        EXPECT_FALSE(tour.presentation->GetPlayState().variables.empty());
+    }
+    EXPECT_TRUE(tour.presentation->GetPlayState().variables.empty());
+    EXPECT_EQ(tour.presentation->GetPlayState().picker.get(), nullptr);
+}
+
 // A theme slower than one frame a second still has a replay period: the scene is rebuilt.
 TEST(PresentationPlayer, SceneRebuildOnASlowTheme)
 {
