@@ -189,6 +189,25 @@ KVRenderActionMovieClip* KVPresentationRenderer::FindClipByInstanceID(int32_t id
     return FindByInstanceID(GetLevels(), id);
 }
 
+KVRenderActionMovieClip* KVPresentationRenderer::FindClipByPath(const KVString& path)
+{
+    KVRenderActionMovieClip* clip = GetLevelClip(0);
+    if (!clip)
+        return nullptr;
+    const int dot = path.Find(u'.');
+    const KVString first = dot <= 0 ? path : path.Left(dot);
+    if (first != clip->GetName())
+        return nullptr;
+    KVString rest = dot <= 0 ? KVString() : path.Mid(dot + 1);
+    while (clip && !rest.IsEmpty()) {
+        const int next = rest.Find(u'.');
+        KVRenderActionDisplayObject* child = clip->FindChildByName(next < 0 ? rest : rest.Left(next));
+        clip = child ? child->AsMovieClip() : nullptr;
+        rest = next < 0 ? KVString() : rest.Mid(next + 1);
+    }
+    return clip;
+}
+
 KVRenderActionMovieClip* KVPresentationRenderer::PlaceRootCharacter(KVRenderDictionary*, const KVString& exportName)
 {
     return AttachMovieTo(GetPresentationClip(), exportName, exportName, GetNextDepth());

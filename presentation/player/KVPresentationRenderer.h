@@ -40,6 +40,8 @@ public:
     KVRenderActionMovieClip* CreateActorInstance(const KVString& linkage, int32_t actorNumber, const KVPoint* point,
                                                  bool addActor, bool jump);
     KVRenderActionMovieClip* FindClipByInstanceID(int32_t id);
+    // "root.a.b": the first name must be the level-0 root clip's own; the rest is resolved below it.
+    KVRenderActionMovieClip* FindClipByPath(const KVString& path);
     KVRenderActionMovieClip* PlaceRootCharacter(KVRenderDictionary* dictionary, const KVString& exportName) override;
 
     // Queries and forwards of the natives.

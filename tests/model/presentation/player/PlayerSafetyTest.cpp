@@ -174,6 +174,38 @@ TEST(StopBroadcast, DatagramLayoutAndNothingSentWithoutPorts)
     EXPECT_EQ(tour.presentation->GetPlayState().broadcastPort, 0);
 }
 
+TEST(PresentationPlayer, ClipsByPathAndInstanceAndTheQueriesWithoutPresentation)
+{
+    PlayerHarness h;
+    ASSERT_TRUE(h.loaded);
+    KVRenderActionMovieClip* actor = h.player->CreateActorInstance(KVString(u"SampleTitle"), 12, nullptr, false, true);
+    ASSERT_NE(actor, nullptr);
+    EXPECT_EQ(actor->GetName(), KVString(u"KVA12"));
+    EXPECT_EQ(h.player->FindClipByInstanceID(12), actor);
+    EXPECT_EQ(h.player->FindClipByInstanceID(13), nullptr);
+    // The level root has no name of its own in our player: a host names it.
+    h.player->GetLevelClip(0)->SetName(KVString(u"mStage"));
+    const KVString root(u"mStage");
+    struct Case {
+        KVString path;
+        KVRenderActionMovieClip* expected;
+    };
+    const Case cases[] = {
+        {root + u".mPresentationMovieClip.KVA12", actor},
+        {root + u".mPresentationMovieClip", h.player->GetPresentationClip()},
+        {KVString(u"elsewhere.mPresentationMovieClip.KVA12"), nullptr},
+        {root + u".mPresentationMovieClip.KVA99", nullptr},
+        {KVString(u".mPresentationMovieClip"), nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(h.player->FindClipByPath(c.path), c.expected) << c.path.ToUtf8();
+    // Without a presentation the host's flag answers "playing", and editing is assumed.
+    EXPECT_TRUE(h.player->IsEditingPresentation());
+    EXPECT_FALSE(h.player->IsPlayingPresentation());
+    h.player->SetPlayingFlag(true);
+    EXPECT_TRUE(h.player->IsPlayingPresentation());
+}
+
 // A presentation outlives the player that showed it: it keeps no script object of that player.
 TEST(PresentationPlayer, PresentationOutlivesItsPlayer)
 {
