@@ -13,6 +13,7 @@
 #include "presentation/model/KVPresentationLayoutList.h"
 #include "presentation/model/KVPresentationLists.h"
 #include "presentation/model/KVPresentationPlaybackPoint.h"
+#include "presentation/model/KVPresentationPlayState.h"
 #include "presentation/model/KVPresentationProperty.h"
 
 class KVPresentation : public KVNamedUndoObject, public KVChangeListener {
@@ -21,10 +22,21 @@ public:
     // Option bits.
     static constexpr uint32_t kOptionSound = 0x2;
     static constexpr uint32_t kOptionMarkLayoutStart = 0x8;
+    static constexpr uint32_t kOptionPlayerControls = 0x200;
     static constexpr uint32_t kOptionClickAdvances = 0x400;
     static constexpr uint32_t kDefaultOptions = 0x610;
     // State bits (not stored).
+    static constexpr uint32_t kStateBusy = 0x1;
+    static constexpr uint32_t kStatePending = 0x2;
+    static constexpr uint32_t kStateSoundSaved = 0x4;
     static constexpr uint32_t kStateAutoMode = 0x8;
+    static constexpr uint32_t kStatePlaying = 0x10;
+    static constexpr uint32_t kStateSnapshotRun = 0x20;
+    static constexpr uint32_t kStatePickerShown = 0x80;
+    static constexpr uint32_t kStatePickerNested = 0x100;
+    static constexpr uint32_t kStatePlayWorkspace = 0x400;
+    static constexpr uint32_t kStateIgnoreClick = 0x1000;
+    static constexpr uint32_t kStateEditing = 0x2000;
     static constexpr uint32_t kStateNoRebuild = 0x200;
     static constexpr uint32_t kStateThumbnail = 0x800;
 
@@ -161,6 +173,13 @@ public:
     void MarkUsedDefinitions(KVRenderDictionary* dictionary, KVRenderDictionary* target, bool allLayouts);
     void MarkAllUsedDefinitions(KVRenderDictionary* dictionary, KVRenderDictionary* target);
 
+    // Publishing: writes the definition block into the shell's definition sprite and adds one
+    // scene class sprite per stop to the dictionary. Returns the number of scene sprites added.
+    int GenerateSceneScript(KVRenderDictionary* dictionary);
+
+    // What the player that shows the presentation keeps in it.
+    KVPresentationPlayState& GetPlayState() { return m_play; }
+
     // Persistence: the document form and the playback form.
     void Serialize(KVArchive& ar) override;
     void SerializePlayback(KVArchive& ar, bool withTree, KVPresentationPlaybackPoint* stop);
@@ -205,4 +224,5 @@ private:
     KVRef<KVUndoMapDWORDToDWORD> m_actorFlags;
     uint32_t m_nextActorNumber = 1;
     uint32_t m_nextActionId = 1;
+    KVPresentationPlayState m_play;
 };

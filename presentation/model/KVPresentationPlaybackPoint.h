@@ -14,6 +14,8 @@
 #include "script/text/KVRenderActionTextFormatBlock.h"
 
 class KVActionRuntime;
+class KVPresentationDefinition;
+class KVRenderDictionary;
 class KVPresentation;
 class KVPresentationLayout;
 class KVPresentationPoint;
@@ -80,6 +82,12 @@ public:
     int CountMissingSnapshots(bool sameLayoutOnly) const;
     void FreeSnapshots();
     int InvalidateSnapshots(int32_t actorId);
+
+    // The generated class of the stop: "Scene_" and the id text with "_" for "-".
+    KVString GetSceneName() const;
+    // Adds the scene sprites of the stops reachable from this one, deepest first, then this one's.
+    int GenerateStopScene(KVRenderDictionary* dictionary, KVPresentation* presentation);
+    void CollectStopConstants(KVPresentationDefinition& definition) const;
 
     void OnChange(KVChangeObject* source, KVChangeCode code, KVChangeArg argument) override;
     void Serialize(KVArchive& ar) override;

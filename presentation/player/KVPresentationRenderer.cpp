@@ -1,0 +1,349 @@
+// The presentation player: the product's natives, the presentation clip and the actors on it, and
+// the presentation it shows handling time, keys and mouse first.
+#include "presentation/player/KVPresentationRenderer.h"
+
+#include "presentation/extensions/KVScriptExtensions.h"
+#include "presentation/model/KVPresentation.h"
+#include "presentation/player/KVActorNatives.h"
+#include "presentation/player/KVActorScript.h"
+#include "presentation/player/KVPresentationPlayback.h"
+#include "script/builtins/KVActionClassTable.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
+#include "script/textfield/KVRenderActionTextField.h"
+#include "swf/model/KVRenderDictionary.h"
+#include "swf/model/KVRenderSpriteDef.h"
+
+namespace {
+
+const char16_t* kClipSymbol = u"__KVPresentationMovieClip";
+const char16_t* kClipName = u"mPresentationMovieClip";
+
+} // namespace
+
+KVPresentationRenderer::KVPresentationRenderer(uint64_t startTime) : KVRenderer(startTime), m_startTime(startTime)
+{
+    InstallExtensions();
+}
+
+KVPresentationRenderer::~KVPresentationRenderer()
+{
+    m_transforms.Clear();
+    SetPresentation(nullptr);
+}
+
+namespace {
+
+// The script objects a presentation keeps belong to this player's world: they go with it.
+void ForgetScriptObjects(KVPresentation& presentation)
+{
+    KVPresentationPlayState& state = presentation.GetPlayState();
+    state.picker = nullptr;
+    state.variables.clear();
+    state.stopObjects.clear();
+    state.deferredAdds.clear();
+}
+
+} // namespace
+
+void KVPresentationRenderer::InstallExtensions()
+{
+    KVActionRuntime& runtime = GetRuntime();
+    InstallScriptExtensions(runtime);
+    if (KVRenderActionObject* movieClip = runtime.GetClassPrototype(KVString(u"MovieClip"))) {
+        KVActorNatives::RegisterActorMethods(*movieClip);
+        KVActorNatives::RegisterPresentationMethods(*movieClip);
+    }
+    KVActorNatives::DefineActorClasses(runtime);
+    DefineExtensionClasses(runtime);
+    // The stops' script objects inherit this prototype while a presentation plays.
+    KVActionRef stopPrototype = NewClassPrototype(runtime);
+    DefineGlobalClass(runtime, u"__KVPresentationPoint", nullptr, *stopPrototype);
+}
+
+void KVPresentationRenderer::SetPresentation(KVPresentation* presentation)
+{
+    if (presentation && presentation == m_presentation.get())
+        return;
+    if (m_presentation)
+        ForgetScriptObjects(*m_presentation);
+    m_presentation = KVRef<KVPresentation>(presentation);
+}
+
+KVRenderActionMovieClip* KVPresentationRenderer::LoadThemeMovie(KVRenderDictionary* dictionary, uint32_t frameRate)
+{
+    if (!dictionary)
+        return nullptr;
+    m_transforms.Clear();
+    m_presentationClip = nullptr;
+    auto* symbol = dynamic_cast<KVRenderSpriteDef*>(dictionary->LookupName(KVString(kClipSymbol)));
+    if (!symbol) {
+        constexpr int32_t kOwnSymbolId = -2;
+        symbol = new KVRenderSpriteDef(kOwnSymbolId, 1, dictionary);
+        symbol->EnableUndo();
+        symbol->SetFrameRate(frameRate);
+        dictionary->SetAt(kOwnSymbolId, symbol);
+        dictionary->SetName(KVString(kClipSymbol), kOwnSymbolId);
+    }
+    if (auto* root = dynamic_cast<KVRenderSpriteDef*>(dictionary->Lookup(KVRenderDictionary::kRootId));
+        root && frameRate != 0)
+        root->SetFrameRate(frameRate);
+    KVRenderActionMovieClip* root = LoadDictionary(dictionary, 0);
+    if (!root)
+        return nullptr;
+    KVRenderActionObject result;
+    AttachMovieTo(root, KVString(kClipSymbol), KVString(kClipName), root->GetNextHighestDepth(), &result);
+    m_presentationClip = KVActionRef(KVActorScript::AsMovieClip(result));
+    return GetPresentationClip();
+}
+
+KVRenderActionMovieClip* KVPresentationRenderer::GetPresentationClip() const
+{
+    auto* clip = static_cast<KVRenderActionMovieClip*>(m_presentationClip.get());
+    return clip && !clip->IsRemoved() ? clip : nullptr;
+}
+
+int32_t KVPresentationRenderer::GetNextDepth() const
+{
+    KVRenderActionMovieClip* clip = GetPresentationClip();
+    if (!clip || clip->GetChildren().IsEmpty())
+        return 1;
+    const int32_t highest = clip->GetChildren().GetMaxDepth();
+    return highest < 0 ? 1 : highest + 1;
+}
+
+void KVPresentationRenderer::ResetStage()
+{
+    StopAllSounds();
+    m_transforms.Clear();
+    KVRenderActionMovieClip* clip = GetPresentationClip();
+    if (!clip)
+        return;
+    RemoveAllIntervals();
+    for (const auto& child : clip->GetChildren().InDepthOrder())
+        clip->RemoveChildAtDepth(child->GetDepth(), false, false);
+    InvalidateAll();
+}
+
+KVRenderActionMovieClip* KVPresentationRenderer::AttachMovieTo(KVRenderActionMovieClip* parent, const KVString& linkage,
+                                                               const KVString& name, int32_t depth,
+                                                               KVRenderActionObject* result)
+{
+    if (!parent)
+        return nullptr;
+    KVRenderActionObject value;
+    GetRuntime().CallMethodByName(*parent, KVString(u"attachMovie"),
+                                  {KVRenderActionObject(linkage), KVRenderActionObject(name), KVRenderActionObject(depth)},
+                                  &value);
+    if (result)
+        *result = value;
+    return KVActorScript::AsMovieClip(value);
+}
+
+KVRenderActionMovieClip* KVPresentationRenderer::CreateActorInstance(const KVString& linkage, int32_t actorNumber,
+                                                                     const KVPoint* point, bool addActor, bool jump)
+{
+    const bool suppressed = m_suppressSoundStart;
+    m_suppressSoundStart = true;
+    KVString name;
+    name.Format(u"KVA%d", actorNumber);
+    KVRenderActionMovieClip* clip = AttachMovieTo(GetPresentationClip(), linkage, name, GetNextDepth());
+    if (clip) {
+        KVActionRef hold(clip);
+        clip->SetMember(KVString(u"KVActor"), KVRenderActionObject(true));
+        clip->SetMember(KVString(u"mUniqueInstanceID"), KVRenderActionObject(actorNumber));
+        RunActionQueue();
+        KVActorScript::AnalyzeAction(GetRuntime(), *clip, KVString(addActor ? u"KVAddActor" : u"KVPreview"), jump);
+        // Centred on the point, else on the view's centre.
+        const KVRect frame = GetFrameRect();
+        const double x = point ? point->x : (frame.left + frame.right) / 40.0;
+        const double y = point ? point->y : (frame.top + frame.bottom) / 40.0;
+        clip->SetPropertyByIndex(0, KVRenderActionObject(x));
+        clip->SetPropertyByIndex(1, KVRenderActionObject(y));
+    }
+    if (!suppressed)
+        m_suppressSoundStart = false;
+    return clip;
+}
+
+namespace {
+
+KVRenderActionMovieClip* FindByInstanceID(KVRenderDisplayList& list, int32_t id)
+{
+    for (const auto& object : list.InDepthOrder()) {
+        KVRenderActionMovieClip* clip = object->AsMovieClip();
+        if (!clip)
+            continue;
+        KVRenderActionObject value;
+        if (clip->GetMember(KVString(u"mUniqueInstanceID"), value) && value.AsInteger(8) == id)
+            return clip;
+        if (KVRenderActionMovieClip* inner = FindByInstanceID(clip->GetChildren(), id))
+            return inner;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+KVRenderActionMovieClip* KVPresentationRenderer::FindClipByInstanceID(int32_t id)
+{
+    return FindByInstanceID(GetLevels(), id);
+}
+
+KVRenderActionMovieClip* KVPresentationRenderer::FindClipByPath(const KVString& path)
+{
+    KVRenderActionMovieClip* clip = GetLevelClip(0);
+    if (!clip)
+        return nullptr;
+    const int dot = path.Find(u'.');
+    const KVString first = dot <= 0 ? path : path.Left(dot);
+    if (first != clip->GetName())
+        return nullptr;
+    KVString rest = dot <= 0 ? KVString() : path.Mid(dot + 1);
+    while (clip && !rest.IsEmpty()) {
+        const int next = rest.Find(u'.');
+        KVRenderActionDisplayObject* child = clip->FindChildByName(next < 0 ? rest : rest.Left(next));
+        clip = child ? child->AsMovieClip() : nullptr;
+        rest = next < 0 ? KVString() : rest.Mid(next + 1);
+    }
+    return clip;
+}
+
+KVRenderActionMovieClip* KVPresentationRenderer::PlaceRootCharacter(KVRenderDictionary*, const KVString& exportName)
+{
+    return AttachMovieTo(GetPresentationClip(), exportName, exportName, GetNextDepth());
+}
+
+bool KVPresentationRenderer::IsEditingPresentation() const
+{
+    return !m_presentation || (m_presentation->GetStateFlags() & KVPresentation::kStateEditing) != 0;
+}
+
+bool KVPresentationRenderer::IsPlayingPresentation() const
+{
+    if (!m_presentation)
+        return m_playing;
+    return (m_presentation->GetStateFlags() & (KVPresentation::kStateAutoMode | KVPresentation::kStatePlayWorkspace)) != 0;
+}
+
+void KVPresentationRenderer::IgnoreMouseClick()
+{
+    if (m_presentation && (m_presentation->GetStateFlags() & KVPresentation::kStateAutoMode))
+        m_presentation->ModifyStateFlags(0, KVPresentation::kStateIgnoreClick);
+}
+
+void KVPresentationRenderer::ExecuteAddActor(KVRenderActionMovieClip* clip)
+{
+    if (m_presentation && clip)
+        KVPresentationPlayback(*m_presentation, *this).ExecuteAddActor(clip);
+}
+
+void KVPresentationRenderer::RunAddActorInterval(KVRenderActionMovieClip* clip, const KVRenderActionObject& variables,
+                                                 bool jump)
+{
+    if (m_presentation && clip)
+        KVPresentationPlayback(*m_presentation, *this).RunAddActorInterval(clip, variables, jump);
+}
+
+void KVPresentationRenderer::OnSequenceCallback(KVRenderActionMovieClip* clip, const KVRenderActionObject& variables)
+{
+    if (m_presentation && clip)
+        KVPresentationPlayback(*m_presentation, *this).OnSequenceCallback(clip, variables);
+}
+
+void KVPresentationRenderer::SetTextProperties(KVRenderActionTextField& field, const KVRenderActionObject& text)
+{
+    const KVRenderActionObject* value = text.Dereference();
+    if (!value || value->IsUndefinedOrNull())
+        return;
+    if (value->IsString()) {
+        field.SetText(value->ToString(8));
+        return;
+    }
+    // The preview's container is resolved through the actions of the current stop: a value that
+    // none of them handed out is no handle and changes nothing.
+    if (m_presentation) {
+        if (const KVRenderActionTextFormatBlockList* formatted =
+                KVPresentationPlayback(*m_presentation, *this).FindFormattedText(*value)) {
+            field.SetFormattedText(*formatted);
+            return;
+        }
+    }
+    KVRenderActionObject plain;
+    if (const_cast<KVRenderActionObject*>(value)->GetMember(KVString(u"mText"), plain) && plain.Dereference())
+        field.SetText(plain.Dereference()->ToString(8));
+}
+
+void KVPresentationRenderer::Notify(KVRenderActionMovieClip* clip, const char16_t* method,
+                                    const KVRenderActionObject& value, bool flag)
+{
+    if (clip)
+        KVActorScript::CallMethod(GetRuntime(), *clip, KVString(method), value, flag);
+}
+
+void KVPresentationRenderer::NotifyBeginTextEditing(KVRenderActionMovieClip* clip, const KVString& text)
+{
+    Notify(clip, u"KVNotifyBeginTextEditing", KVRenderActionObject(text), false);
+}
+
+void KVPresentationRenderer::NotifyEndTextEditing(KVRenderActionMovieClip* clip, const KVString& text, bool flag)
+{
+    Notify(clip, u"KVNotifyEndTextEditing", KVRenderActionObject(text), flag);
+}
+
+void KVPresentationRenderer::NotifyDropMedia(KVRenderActionMovieClip* clip, const KVString& text, bool flag)
+{
+    Notify(clip, u"KVNotifyDropMedia", KVRenderActionObject(text), flag);
+}
+
+void KVPresentationRenderer::NotifyContainerChange(KVRenderActionMovieClip* clip, const KVString& text, bool flag)
+{
+    Notify(clip, u"KVNotifyContainerChange", KVRenderActionObject(text), flag);
+}
+
+void KVPresentationRenderer::NotifyBeginDragMedia()
+{
+    KVRenderActionMovieClip* stage = GetPresentationClip();
+    if (!stage)
+        return;
+    for (const auto& object : stage->GetChildren().InDepthOrder())
+        if (KVRenderActionMovieClip* clip = object->AsMovieClip(); clip && clip->HasMember(KVString(u"KVActor")))
+            Notify(clip, u"KVNotifyBeginDragMedia", KVRenderActionObject(), false);
+}
+
+void KVPresentationRenderer::SimulateClick(int32_t x, int32_t y)
+{
+    MouseEvent(x, y, 3);
+    MouseEvent(x, y, 4);
+    MouseEvent(x, y, 5);
+}
+
+KVRect KVPresentationRenderer::Tick(uint64_t now, bool draw)
+{
+    if (m_presentation && now != 0) {
+        KVPresentationPlayback(*m_presentation, *this).OnTick(now - m_startTime);
+        RunActionQueue();
+    }
+    return KVRenderer::Tick(now, draw);
+}
+
+bool KVPresentationRenderer::MouseEvent(int32_t x, int32_t y, int kind)
+{
+    if (m_presentation && (m_presentation->GetStateFlags() & KVPresentation::kStateAutoMode) &&
+        KVPresentationPlayback(*m_presentation, *this).OnMouseEvent(kind))
+        return false;
+    return KVRenderer::MouseEvent(x, y, kind);
+}
+
+bool KVPresentationRenderer::KeyEvent(uint16_t code, uint16_t character, int kind)
+{
+    if (m_presentation && KVPresentationPlayback(*m_presentation, *this).OnKeyEvent(code, character, kind))
+        return true;
+    return KVRenderer::KeyEvent(code, character, kind);
+}
+
+double KVPresentationRenderer::GetTime()
+{
+    if (m_presentation)
+        return KVPresentationPlayback(*m_presentation, *this).GetPlayTime();
+    return KVRenderer::GetTime();
+}
