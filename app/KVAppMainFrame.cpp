@@ -18,6 +18,8 @@
 #include "app/KVAppTitleWindow.h"
 #include "app/KVAppVisualManager.h"
 #include "app/KVOstrandApp.h"
+#include "app/ribbon/KVAppRibbonBar.h"
+#include "app/ribbon/KVAppRibbonBuilder.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/View.h"
 #include "player/core/KVRenderer.h"
@@ -41,6 +43,8 @@ bool KVAppMainFrame::Create()
     RegisterFrameCommands();
     BuildMenus();
     BuildCaptionStrip();
+    if (!CreateRibbon())
+        return false;
     OnSwitchWorkspace(KVAppIds::kWorkspacePresentations);  // no effect before start-up is complete
     m_statusBar = new KVAppStatusBar(m_app.GetLooks(), [this] { RouteCommand(KVAppIds::kCancelOperation); }, this);
     setStatusBar(m_statusBar);
@@ -86,6 +90,49 @@ void KVAppMainFrame::BuildCaptionStrip()
     layout->addStretch(1);
     bar->addWidget(m_caption);
     addToolBar(Qt::TopToolBarArea, bar);
+}
+
+bool KVAppMainFrame::CreateRibbon()
+{
+    addToolBarBreak(Qt::TopToolBarArea);
+    auto* bar = new CKVAppToolBar(QStringLiteral("Ribbon"), this);
+    bar->setObjectName(QStringLiteral("RibbonBar"));
+    m_ribbon = new KVAppRibbonBar(bar, &m_app.GetLooks());
+    m_ribbonContent = std::make_unique<KVAppRibbonBuilder>(*m_ribbon);
+    KVAppRibbonBuilder::Options options;
+    options.pdfQuality = m_app.GetSettingsInt("PDF Quality", 100);
+    if (!m_ribbonContent->Build(options))
+        return false;
+    m_ribbon->BindCommands(GetCommands());
+    bar->addWidget(m_ribbon);
+    addToolBar(Qt::TopToolBarArea, bar);
+    return true;
+}
+
+void KVAppMainFrame::RebuildEditPanel()
+{
+    if (!m_ribbonContent)
+        return;
+    KVAppRibbonBuilder::RebuildEditPanel(m_ribbonContent->GetEditPanel(), (m_app.GetDocumentFlags() & 1) != 0);
+    m_ribbon->BindCommands(GetCommands());
+    m_ribbon->RecalcLayout();
+}
+
+void KVAppMainFrame::SyncRibbon()
+{
+    if (!m_ribbon || !m_ribbonContent)
+        return;
+    for (int i = 0; i < kCategoryCount; ++i)
+        m_ribbonContent->GetCategory(i)->SetVisible(m_categoryShown[static_cast<size_t>(i)]);
+    KVAppRibbonCategory* active = m_activeCategory >= 0 ? m_ribbonContent->GetCategory(m_activeCategory) : nullptr;
+    if (!m_ribbon->SetActiveCategory(active))
+        m_ribbon->SetActiveCategory(nullptr);
+}
+
+void KVAppMainFrame::ActivateCategory(int index)
+{
+    m_activeCategory = index;
+    SyncRibbon();
 }
 
 void KVAppMainFrame::ApplyFaceColor()
@@ -167,6 +214,7 @@ void KVAppMainFrame::OnSwitchWorkspace(uint32_t command)
     default:
         break;
     }
+    SyncRibbon();
     GetCommands().UpdateAtIdle();
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 
 class CKVAppMenuBar;
 class KVAppMovieWindow;
+class KVAppRibbonBar;
+class KVAppRibbonBuilder;
 class KVAppStatusBar;
 class KVAppTitleWindow;
 class KVOstrandApp;
@@ -80,6 +83,12 @@ public:
     const KVAppInterfaceFonts& GetInterfaceFonts() const { return m_fonts; }
     CKVAppMenuBar* GetMenuBar() const { return m_menuBar; }
 
+    // ---- ribbon ----
+    KVAppRibbonBar* GetRibbonBar() const { return m_ribbon; }
+    const KVAppRibbonBuilder* GetRibbonContent() const { return m_ribbonContent.get(); }
+    // The Edit panel after the document flags changed.
+    void RebuildEditPanel();
+
     int64_t OnPrivateMessage(const kvp::PrivateMessage& message) override;
     std::vector<kvp::CommandTarget*> RouteTargets() override;
 
@@ -95,11 +104,14 @@ protected:
 private:
     void BuildMenus();
     void BuildCaptionStrip();
+    bool CreateRibbon();
+    // Shows the ribbon categories of the current set and the active one.
+    void SyncRibbon();
     void RegisterFrameCommands();
     void ApplyFaceColor();
     void HideAllCategories();
     void ShowCategory(int index, bool show);
-    void ActivateCategory(int index) { m_activeCategory = index; }
+    void ActivateCategory(int index);
     void RedrawStatusBar();
 
     KVOstrandApp& m_app;
@@ -108,6 +120,8 @@ private:
     KVAppTitleWindow* m_caption = nullptr;
     KVAppMovieWindow* m_captionMovie = nullptr;
     KVAppMovieWindow* m_titleMovie = nullptr;
+    KVAppRibbonBar* m_ribbon = nullptr;
+    std::unique_ptr<KVAppRibbonBuilder> m_ribbonContent;
     kvp::Document* m_openDocument = nullptr;
     std::array<bool, kCategoryCount> m_categoryShown{};
     int m_activeCategory = -1;
