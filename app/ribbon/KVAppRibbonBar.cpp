@@ -345,9 +345,10 @@ void KVAppRibbonBar::LayoutTabRow()
         widths.push_back(width);
         total += width;
     }
-    const int room = right - 4 - left;
+    // With no room at all the tabs shrink to nothing rather than cover the buttons.
+    const int room = std::max(right - 4 - left, 0);
     m_truncationRatio = 0;
-    if (total > room && room > 0) {
+    if (total > room) {
         const int average = room / static_cast<int>(shown.size());
         for (size_t i = 0; i < shown.size(); ++i)
             if (widths[i] > average) {
@@ -358,7 +359,7 @@ void KVAppRibbonBar::LayoutTabRow()
     }
     int x = left + 1;
     for (size_t i = 0; i < shown.size(); ++i) {
-        shown[i]->SetTabRect(QRect(x, 2, widths[i], tabHeight - 2));
+        shown[i]->SetTabRect(widths[i] > 0 ? QRect(x, 2, widths[i], tabHeight - 2) : QRect());
         x += widths[i];
     }
 }
