@@ -20,6 +20,7 @@
 #include "app/KVOstrandApp.h"
 #include "app/ribbon/KVAppRibbonBar.h"
 #include "app/ribbon/KVAppRibbonBuilder.h"
+#include "app/ribbon/KVAppRibbonCaption.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/View.h"
 #include "player/core/KVRenderer.h"
@@ -105,6 +106,18 @@ bool KVAppMainFrame::CreateRibbon()
         return false;
     m_ribbon->BindCommands(GetCommands());
     bar->addWidget(m_ribbon);
+    if (m_captionMovie) {
+        // The caption movie's buttons post their commands; the frame runs them after the movie's
+        // own event handling has finished.
+        m_ribbonCaption = std::make_unique<KVAppRibbonCaption>(m_captionMovie->GetPlayer(), [this](uint32_t id) {
+            QMetaObject::invokeMethod(this, [this, id] {
+                RouteCommand(id);
+                GetCommands().UpdateAtIdle();
+            }, Qt::QueuedConnection);
+        });
+        m_ribbonCaption->Bind();
+        m_ribbonCaption->BindCommands(GetCommands());
+    }
     addToolBar(Qt::TopToolBarArea, bar);
     return true;
 }

@@ -17,6 +17,7 @@ class CKVAppMenuBar;
 class KVAppMovieWindow;
 class KVAppRibbonBar;
 class KVAppRibbonBuilder;
+class KVAppRibbonCaption;
 class KVAppStatusBar;
 class KVAppTitleWindow;
 class KVOstrandApp;
@@ -86,6 +87,7 @@ public:
     // ---- ribbon ----
     KVAppRibbonBar* GetRibbonBar() const { return m_ribbon; }
     const KVAppRibbonBuilder* GetRibbonContent() const { return m_ribbonContent.get(); }
+    KVAppRibbonCaption* GetRibbonCaption() const { return m_ribbonCaption.get(); }
     // The Edit panel after the document flags changed.
     void RebuildEditPanel();
 
@@ -122,6 +124,7 @@ private:
     KVAppMovieWindow* m_titleMovie = nullptr;
     KVAppRibbonBar* m_ribbon = nullptr;
     std::unique_ptr<KVAppRibbonBuilder> m_ribbonContent;
+    std::unique_ptr<KVAppRibbonCaption> m_ribbonCaption;
     kvp::Document* m_openDocument = nullptr;
     std::array<bool, kCategoryCount> m_categoryShown{};
     int m_activeCategory = -1;
