@@ -302,3 +302,51 @@ TEST(RibbonContent, TheLayoutGalleryShowsItsSelectedItem)
 }
 
 } // namespace
+
+#include <QCalendarWidget>
+#include <QDateTimeEdit>
+
+#include "app/ribbon/KVAppRibbonDateTime.h"
+
+namespace {
+
+TEST(RibbonDateTime, WidthsAndAChangeSentOnceTheCalendarCloses)
+{
+    EXPECT_EQ(KVAppRibbonDateTime::PickerWidth(16, 7), (3 * 22) / 2 + 77);
+    EXPECT_EQ(KVAppRibbonDateTime::PickerWidth(16, 7), 110);
+
+    RibbonFixture ribbon;
+    KVAppRibbonCategory* category = ribbon.bar.AddCategory(QStringLiteral("Dates"), KVAppRibbonBuilder::kMainImages);
+    KVAppRibbonPanel* panel = category->AddPanel(QStringLiteral("When"));
+    auto* element = static_cast<KVAppRibbonDateTime*>(
+        panel->Add(std::make_unique<KVAppRibbonDateTime>(51000, KVAppRibbonDateTime::kDateAndTime, QStringLiteral("Start:"))));
+    ribbon.Handle({51000});
+    ribbon.bar.BindCommands(ribbon.frame.GetCommands());
+    ribbon.frame.GetCommands().UpdateAll();
+    ribbon.bar.SetActiveCategory(category);
+    ribbon.bar.show();
+    ribbon.bar.RecalcLayout();
+    const QFontMetrics font(ribbon.bar.font());
+    EXPECT_EQ(element->GetPickerAreaWidth(font, ribbon.bar.GetMetrics()),
+              2 * KVAppRibbonDateTime::PickerWidth(16, font.averageCharWidth()) + 5);
+    QDateTimeEdit* date = element->GetDatePicker();
+    QDateTimeEdit* time = element->GetTimePicker();
+    ASSERT_TRUE(date && time);
+    EXPECT_LT(date->geometry().right(), time->geometry().left());
+
+    // The time picker applies at once.
+    time->setTime(QTime(10, 30));
+    EXPECT_EQ(ribbon.routed.size(), 1u);
+    EXPECT_EQ(element->GetTime().time(), QTime(10, 30));
+
+    // With the calendar open the change waits for it to close.
+    date->calendarWidget()->window()->show();
+    date->setDate(QDate(2027, 3, 14));
+    EXPECT_EQ(ribbon.routed.size(), 1u);
+    date->calendarWidget()->window()->hide();
+    EXPECT_EQ(ribbon.routed.size(), 2u);
+    EXPECT_EQ(element->GetTime().date(), QDate(2027, 3, 14));
+    EXPECT_EQ(element->GetTime().time(), QTime(10, 30));
+}
+
+} // namespace
