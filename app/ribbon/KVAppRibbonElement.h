@@ -55,6 +55,12 @@ public:
     const QString& GetText() const { return m_text; }
     const QString& GetKeyTip() const { return m_keyTip; }
     void SetKeyTip(const QString& keyTip) { m_keyTip = keyTip; }
+    // The second key text (the menu key tip); theme-defined controls name a value there.
+    const QString& GetMenuKeyTip() const { return m_menuKeyTip; }
+    void SetMenuKeyTip(const QString& keyTip) { m_menuKeyTip = keyTip; }
+    void SetCommandId(uint32_t id) { m_commandId = id; }
+    void SetDescription(const QString& text) { m_description = text; }
+    const QString& GetDescription() const { return m_description; }
     void SetToolTip(const QString& text) { m_toolTip = text; }
     const QString& GetToolTip() const { return m_toolTip; }
 
@@ -120,7 +126,9 @@ protected:
     uint32_t m_commandId;
     QString m_text;
     QString m_keyTip;
+    QString m_menuKeyTip;
     QString m_toolTip;
+    QString m_description;
     int m_smallImage = -1;
     int m_largeImage = -1;
     QAction* m_action = nullptr;  // owned by the frame's command actions
