@@ -20,6 +20,7 @@
 #include "app/KVOstrandApp.h"
 #include "app/ribbon/KVAppRibbonBar.h"
 #include "app/ribbon/KVAppRibbonBuilder.h"
+#include "app/ribbon/KVAppContextCategories.h"
 #include "app/ribbon/KVAppRibbonCaption.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/View.h"
@@ -104,6 +105,7 @@ bool KVAppMainFrame::CreateRibbon()
     options.pdfQuality = m_app.GetSettingsInt("PDF Quality", 100);
     if (!m_ribbonContent->Build(options))
         return false;
+    m_contexts = std::make_unique<KVAppContextCategories>(*m_ribbon);
     m_ribbon->BindCommands(GetCommands());
     bar->addWidget(m_ribbon);
     if (m_captionMovie) {
@@ -129,6 +131,26 @@ void KVAppMainFrame::RebuildEditPanel()
     KVAppRibbonBuilder::RebuildEditPanel(m_ribbonContent->GetEditPanel(), (m_app.GetDocumentFlags() & 1) != 0);
     m_ribbon->BindCommands(GetCommands());
     m_ribbon->RecalcLayout();
+}
+
+void KVAppMainFrame::ShowContextCategory(uint32_t contextId, bool activate)
+{
+    if (!m_contexts)
+        return;
+    m_contexts->ShowContextCategory(contextId, activate, [this] {
+        if (m_ribbonMode >= 0)
+            SetRibbonMode(m_ribbonMode);
+        else
+            ShowAuthoringCategories();
+    });
+    // Categories built on first show need their commands.
+    m_ribbon->BindCommands(GetCommands());
+}
+
+void KVAppMainFrame::HideContextCategory(uint32_t contextId)
+{
+    if (m_contexts)
+        m_contexts->HideContextCategory(contextId);
 }
 
 void KVAppMainFrame::SyncRibbon()

@@ -18,6 +18,7 @@ class KVAppMovieWindow;
 class KVAppRibbonBar;
 class KVAppRibbonBuilder;
 class KVAppRibbonCaption;
+class KVAppContextCategories;
 class KVAppStatusBar;
 class KVAppTitleWindow;
 class KVOstrandApp;
@@ -90,6 +91,10 @@ public:
     KVAppRibbonCaption* GetRibbonCaption() const { return m_ribbonCaption.get(); }
     // The Edit panel after the document flags changed.
     void RebuildEditPanel();
+    KVAppContextCategories* GetContextCategories() const { return m_contexts.get(); }
+    // Id 0 hides every contextual category and shows the current main set again.
+    void ShowContextCategory(uint32_t contextId, bool activate);
+    void HideContextCategory(uint32_t contextId);
 
     int64_t OnPrivateMessage(const kvp::PrivateMessage& message) override;
     std::vector<kvp::CommandTarget*> RouteTargets() override;
@@ -125,6 +130,7 @@ private:
     KVAppRibbonBar* m_ribbon = nullptr;
     std::unique_ptr<KVAppRibbonBuilder> m_ribbonContent;
     std::unique_ptr<KVAppRibbonCaption> m_ribbonCaption;
+    std::unique_ptr<KVAppContextCategories> m_contexts;
     kvp::Document* m_openDocument = nullptr;
     std::array<bool, kCategoryCount> m_categoryShown{};
     int m_activeCategory = -1;
