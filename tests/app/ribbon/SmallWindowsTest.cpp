@@ -55,3 +55,96 @@ TEST(EditVariation, TheNameComesBackAsEdited)
 }
 
 } // namespace
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/ribbon/KVAppDialogAddFont.h"
+#include "core/fonts/KVFontFamily.h"
+#include "core/fonts/KVFontFamilyList.h"
+
+namespace {
+
+KVFont Face(const char16_t* fullName)
+{
+    kvp::EnumLogFont record;
+    std::u16string_view name(fullName);
+    std::copy(name.begin(), name.end(), record.fullName);
+    return KVFont(record, kvp::NewTextMetric{});
+}
+
+// A family with the faces of the slots given.
+KVFontFamily* Family(const char16_t* name, std::initializer_list<KVFontFamily::Slot> slots)
+{
+    auto* family = new KVFontFamily;
+    family->SetName(KVString(name));
+    static constexpr const char16_t* kSuffix[] = {u" Bold", u" Bold Italic", u" Italic", u""};
+    for (KVFontFamily::Slot slot : slots)
+        family->SetFace(slot, Face((std::u16string(name) + kSuffix[slot]).c_str()));
+    return family;
+}
+
+TEST(AddFont, FaceRules)
+{
+    using F = KVFontFamily;
+    std::unique_ptr<F> full(Family(u"Full", {F::kRegular, F::kBold, F::kItalic, F::kBoldItalic}));
+    std::unique_ptr<F> italicOnly(Family(u"Slant", {F::kItalic}));
+    std::unique_ptr<F> boldOnly(Family(u"Heavy", {F::kBold}));
+    std::unique_ptr<F> boldItalicOnly(Family(u"Both", {F::kBoldItalic, F::kItalic}));
+    std::unique_ptr<F> noBoldItalic(Family(u"Pair", {F::kRegular, F::kBold, F::kItalic}));
+    const struct {
+        const F* family;
+        bool bold, italic;
+        int slot;
+        bool boldTicked, italicTicked, boldEnabled, italicEnabled;
+    } cases[] = {
+        {full.get(), false, false, F::kRegular, false, false, true, true},
+        {full.get(), true, false, F::kBold, true, false, true, true},
+        {full.get(), false, true, F::kItalic, false, true, true, true},
+        {full.get(), true, true, F::kBoldItalic, true, true, true, true},
+        {noBoldItalic.get(), true, true, F::kRegular, true, true, true, true},
+        {italicOnly.get(), false, false, F::kItalic, false, true, false, false},
+        {boldOnly.get(), false, false, F::kBold, true, false, false, false},
+        {boldItalicOnly.get(), false, false, F::kBoldItalic, true, true, false, false},
+        {italicOnly.get(), true, false, F::kItalic, true, true, false, false},  // the missing style's tick stays
+    };
+    for (const auto& c : cases) {
+        const auto choice = KVAppDialogAddFont::ChooseFace(*c.family, c.bold, c.italic);
+        SCOPED_TRACE(c.family->GetName().ToUtf8() + (c.bold ? " b" : "") + (c.italic ? " i" : ""));
+        EXPECT_EQ(choice.slot, c.slot);
+        EXPECT_EQ(choice.boldTicked, c.boldTicked);
+        EXPECT_EQ(choice.italicTicked, c.italicTicked);
+        EXPECT_EQ(choice.boldEnabled, c.boldEnabled);
+        EXPECT_EQ(choice.italicEnabled, c.italicEnabled);
+    }
+}
+
+TEST(AddFont, AFacePresentInTheThemeDisablesOk)
+{
+    using F = KVFontFamily;
+    KVFontFamilyList installed;
+    installed.AddSorted(Family(u"Alpha", {F::kRegular, F::kBold}));
+    installed.AddSorted(Family(u"Slant", {F::kItalic}));
+    KVFontFamilyList theme;
+    theme.AddSorted(Family(u"Alpha", {F::kRegular}));
+    KVAppDialogAddFont dialog(installed, &theme);
+    ASSERT_EQ(dialog.GetFamilyBox().count(), 2);
+    EXPECT_EQ(dialog.GetFamilyBox().currentText(), QStringLiteral("Alpha"));
+    EXPECT_FALSE(dialog.GetOkButton().isEnabled());
+    EXPECT_FALSE(dialog.GetWarning().isHidden());
+    dialog.GetBoldBox().click();  // Alpha Bold is not in the theme
+    EXPECT_TRUE(dialog.GetOkButton().isEnabled());
+    EXPECT_TRUE(dialog.GetWarning().isHidden());
+    EXPECT_EQ(dialog.GetSample().text(), QStringLiteral("Alpha Bold"));
+    dialog.GetFamilyBox().setCurrentIndex(1);
+    EXPECT_TRUE(dialog.GetItalicBox().isChecked());
+    EXPECT_FALSE(dialog.GetItalicBox().isEnabled());
+    ASSERT_NE(dialog.GetChosenFace(), nullptr);
+    EXPECT_EQ(dialog.GetChosenFace()->GetFaceFullName().ToUtf8(), "Slant Italic");
+    installed.DeleteAll();
+    theme.DeleteAll();
+}
+
+} // namespace
