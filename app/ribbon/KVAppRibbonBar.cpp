@@ -2,7 +2,10 @@
 #include "app/ribbon/KVAppRibbonBar.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -11,6 +14,7 @@
 #include "app/KVAppGradients.h"
 #include "app/KVAppVisualManager.h"
 #include "app/ribbon/KVAppRibbonButton.h"
+#include "app/ribbon/KVAppRibbonSeparator.h"
 #include "core/util/KVModule.h"
 #include "platform/ui/CommandActions.h"
 #include "platform/ui/VisualManager.h"
@@ -183,6 +187,105 @@ void KVAppRibbonBar::SetShowTabs(bool show)
 {
     m_showTabs = show;
     RecalcLayout();
+}
+
+std::unique_ptr<QMenu> KVAppRibbonBar::BuildQuickAccessMenu(const KVAppRibbonElement* element)
+{
+    auto menu = std::make_unique<QMenu>();
+    auto isShown = [this](uint32_t id) {
+        return std::find(m_quickAccess.begin(), m_quickAccess.end(), id) != m_quickAccess.end();
+    };
+    if (!element) {
+        menu->setTitle(QStringLiteral("Customize Quick Access Toolbar"));
+        menu->addSection(QStringLiteral("Customize Quick Access Toolbar"));
+        for (uint32_t id : m_quickDefaults) {
+            const KVAppRibbonElement* source = nullptr;
+            for (const auto& category : m_categories)
+                if ((source = category->FindByCommand(id)))
+                    break;
+            QAction* item = menu->addAction(source ? source->GetText() : QString::number(id));
+            item->setCheckable(true);
+            item->setChecked(isShown(id));
+            QObject::connect(item, &QAction::triggered, this, [this, id, isShown] {
+                std::vector<uint32_t> commands = m_quickAccess;
+                if (isShown(id))
+                    commands.erase(std::find(commands.begin(), commands.end(), id));
+                else
+                    commands.push_back(id);
+                SetQuickAccessCommands(commands);
+                if (m_commands)
+                    BindCommands(*m_commands);
+            });
+        }
+        return menu;
+    }
+    const uint32_t id = element->GetCommandId();
+    if (id == 0)
+        return nullptr;
+    const bool inToolbar = std::any_of(m_quickButtons.begin(), m_quickButtons.end(),
+                                       [&](const auto& button) { return button.get() == element; });
+    if (inToolbar) {
+        QAction* remove = menu->addAction(QStringLiteral("Remove from Quick Access Toolbar"));
+        QObject::connect(remove, &QAction::triggered, this, [this, id] {
+            std::vector<uint32_t> commands = m_quickAccess;
+            commands.erase(std::remove(commands.begin(), commands.end(), id), commands.end());
+            SetQuickAccessCommands(commands);
+        });
+    } else {
+        QAction* add = menu->addAction(QStringLiteral("Add to Quick Access Toolbar"));
+        add->setEnabled(!isShown(id));
+        QObject::connect(add, &QAction::triggered, this, [this, id] {
+            std::vector<uint32_t> commands = m_quickAccess;
+            commands.push_back(id);
+            SetQuickAccessCommands(commands);
+            if (m_commands)
+                BindCommands(*m_commands);
+        });
+    }
+    return menu;
+}
+
+void KVAppRibbonBar::contextMenuEvent(QContextMenuEvent* event)
+{
+    // Nothing while both buttons are down.
+    if ((QGuiApplication::mouseButtons() & (Qt::LeftButton | Qt::RightButton)) == (Qt::LeftButton | Qt::RightButton))
+        return;
+    KVAppRibbonElement* element = HitTest(event->pos());
+    const bool onToolbarRow = event->pos().y() < GetTabHeight();
+    if (!element && !onToolbarRow)
+        return;
+    std::unique_ptr<QMenu> menu = BuildQuickAccessMenu(element);
+    if (menu)
+        menu->exec(event->globalPos());
+}
+
+KVAppRibbonCategory* KVAppRibbonBar::AddPrintPreviewCategory()
+{
+    // A button's text is its command's label, without the '&' marks.
+    struct Item {
+        uint32_t id;
+        const char* text;
+        int small;
+        int large;
+    };
+    KVAppRibbonCategory* category = AddCategory(QStringLiteral("Print Preview"), KVAppRibbonCategory::Images{});
+    if (m_active == category)
+        m_active = nullptr;
+    category->SetVisible(false);
+    auto add = [&](const char* name, int icon, std::initializer_list<Item> items) {
+        KVAppRibbonPanel* panel = category->AddPanel(QString::fromUtf8(name), icon);
+        for (const Item& item : items) {
+            if (item.id == 0)
+                panel->Add(std::make_unique<KVAppRibbonSeparator>());
+            else
+                panel->Add(std::make_unique<KVAppRibbonButton>(item.id, QString::fromUtf8(item.text), item.small, item.large));
+        }
+    };
+    add("Print", 4, {{0xE304, "Print", 4, 0}});
+    add("Zoom", 6, {{0xE305, "Zoom In", 6, 1}, {0xE306, "Zoom Out", 7, 2}, {0xE301, "Two Page", 1, 4}});
+    add("Preview", 5, {{0xE302, "Next Page", 2, -1}, {0xE303, "Prev Page", 3, -1}, {0, "", -1, -1},
+                       {0xE300, "Close Preview", 5, 3}});
+    return category;
 }
 
 // ---- elements ----

@@ -15,6 +15,7 @@
 #include "app/ribbon/KVAppRibbonCategory.h"
 
 class KVAppRibbonButton;
+class QMenu;
 namespace kvp {
 class CommandActions;
 class VisualManagerHolder;
@@ -51,6 +52,12 @@ public:
     void SetQuickAccessCommands(const std::vector<uint32_t>& commands);
     const std::vector<uint32_t>& GetQuickAccessCommands() const { return m_quickAccess; }
     void SetShowTabs(bool show);
+    // The quick access toolbar's menu for an element (null: the toolbar's own customise menu):
+    // add or remove the element, or the default commands with marks for those shown.
+    std::unique_ptr<QMenu> BuildQuickAccessMenu(const KVAppRibbonElement* element);
+    void SetQuickAccessDefaults(const std::vector<uint32_t>& commands) { m_quickDefaults = commands; }
+    // The framework's print-preview category built of the application's elements, invisible.
+    KVAppRibbonCategory* AddPrintPreviewCategory();
 
     // ---- elements ----
     // Searches every category (shown or not), the tab row and the quick access toolbar.
@@ -94,6 +101,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -110,6 +118,7 @@ private:
     std::vector<std::unique_ptr<KVAppRibbonButton>> m_tabButtons;
     std::vector<std::unique_ptr<KVAppRibbonButton>> m_quickButtons;
     std::vector<uint32_t> m_quickAccess;
+    std::vector<uint32_t> m_quickDefaults;
     KVAppRibbonCategory* m_active = nullptr;
     KVAppRibbonElement* m_hot = nullptr;
     KVAppRibbonElement* m_pressed = nullptr;

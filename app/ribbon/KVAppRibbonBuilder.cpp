@@ -100,6 +100,7 @@ bool KVAppRibbonBuilder::Build(const Options& options)
     for (KVAppRibbonCategory* category : m_categories)
         category->SetVisible(false);
     m_bar.SetActiveCategory(nullptr);
+    m_bar.SetQuickAccessDefaults({57603, 57604, 57602});
     m_bar.SetQuickAccessCommands({57603, 57604, 57602});
     return true;
 }

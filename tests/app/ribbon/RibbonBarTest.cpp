@@ -350,3 +350,50 @@ TEST(RibbonDateTime, WidthsAndAChangeSentOnceTheCalendarCloses)
 }
 
 } // namespace
+
+#include <QMenu>
+
+namespace {
+
+TEST(RibbonBar, QuickAccessMenuAddsAndRemovesCommands)
+{
+    RibbonFixture ribbon;
+    ribbon.ShowCategory(1);
+    auto texts = [](QMenu& menu) {
+        std::vector<std::string> list;
+        for (QAction* action : menu.actions())
+            if (!action->isSeparator())
+                list.push_back(action->text().toStdString() + (action->isEnabled() ? "" : " (off)") +
+                               (action->isChecked() ? " (on)" : ""));
+        return list;
+    };
+    // On an element of the ribbon already in the toolbar: offered greyed.
+    std::unique_ptr<QMenu> menu = ribbon.bar.BuildQuickAccessMenu(ribbon.bar.FindElement(57603));
+    EXPECT_EQ(texts(*menu), (std::vector<std::string>{"Add to Quick Access Toolbar (off)"}));
+    menu = ribbon.bar.BuildQuickAccessMenu(ribbon.bar.FindElement(57643));
+    menu->actions().front()->trigger();
+    EXPECT_EQ(ribbon.bar.GetQuickAccessCommands(), (std::vector<uint32_t>{57603, 57604, 57602, 57643}));
+    // On the toolbar's own button: remove.
+    menu = ribbon.bar.BuildQuickAccessMenu(ribbon.bar.FindByKind(57604, Kind::IconButton));
+    EXPECT_EQ(texts(*menu), (std::vector<std::string>{"Remove from Quick Access Toolbar"}));
+    menu->actions().front()->trigger();
+    EXPECT_EQ(ribbon.bar.GetQuickAccessCommands(), (std::vector<uint32_t>{57603, 57602, 57643}));
+    // The customise menu: the default commands, marked when shown.
+    menu = ribbon.bar.BuildQuickAccessMenu(nullptr);
+    EXPECT_EQ(menu->title(), QStringLiteral("Customize Quick Access Toolbar"));
+    EXPECT_EQ(texts(*menu), (std::vector<std::string>{"Save (on)", "Save As...", "Close (on)"}));
+}
+
+TEST(RibbonBar, PrintPreviewCategoryIsHiddenUntilShown)
+{
+    RibbonFixture ribbon;
+    KVAppRibbonCategory* preview = ribbon.bar.AddPrintPreviewCategory();
+    EXPECT_FALSE(preview->IsVisible());
+    ASSERT_EQ(preview->GetPanelCount(), 3);
+    EXPECT_EQ(preview->GetPanel(1)->GetName(), QStringLiteral("Zoom"));
+    EXPECT_NE(preview->FindByCommand(0xE304), nullptr);
+    EXPECT_EQ(preview->FindByCommand(0xE301)->GetText(), QStringLiteral("Two Page"));
+    EXPECT_EQ(preview->GetPanel(2)->GetElement(2)->GetKind(), Kind::Separator);
+}
+
+} // namespace
