@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -564,6 +565,146 @@ void KVAppRibbonBar::paintEvent(QPaintEvent*)
         button->Draw(painter, *this);
     if (m_active)
         DrawCategory(painter, *m_active);
+    DrawKeyTips(painter);
+}
+
+// ---- key tips ----
+
+void KVAppRibbonBar::StartKeyTips()
+{
+    m_keyTipMode = KeyTipMode::Categories;
+    m_keyTipTyped.clear();
+    update();
+}
+
+void KVAppRibbonBar::StopKeyTips()
+{
+    m_keyTipMode = KeyTipMode::Off;
+    m_keyTipTyped.clear();
+    update();
+}
+
+bool KVAppRibbonBar::HandleKeyTip(const QString& typed)
+{
+    if (m_keyTipMode == KeyTipMode::Off)
+        return false;
+    const QString text = m_keyTipTyped + typed.toLower();
+    bool prefix = false;
+    auto matches = [&](const QString& tip) {
+        if (tip.isEmpty())
+            return false;
+        if (tip.compare(text, Qt::CaseInsensitive) == 0)
+            return true;
+        prefix = prefix || tip.startsWith(text, Qt::CaseInsensitive);
+        return false;
+    };
+    if (m_keyTipMode == KeyTipMode::Categories) {
+        for (const auto& category : m_categories)
+            if (!category->GetTabRect().isEmpty() && matches(category->GetKeyTip())) {
+                SetActiveCategory(category.get());
+                m_keyTipMode = KeyTipMode::Elements;
+                m_keyTipTyped.clear();
+                update();
+                return true;
+            }
+    } else if (m_active) {
+        for (int p = 0; p < m_active->GetPanelCount(); ++p) {
+            KVAppRibbonPanel& panel = *m_active->GetPanel(p);
+            if (matches(panel.GetKeyTip())) {
+                if (panel.IsCollapsed())
+                    panel.ShowPopup(*this);
+                StopKeyTips();
+                return true;
+            }
+            for (int e = 0; e < panel.GetCount(); ++e) {
+                KVAppRibbonElement* element = panel.GetElement(e);
+                if (!element->GetRect().isEmpty() && matches(element->GetKeyTip())) {
+                    StopKeyTips();
+                    if (element->IsEnabled())
+                        Activate(element);
+                    return true;
+                }
+            }
+        }
+    }
+    m_keyTipTyped = prefix ? text : QString();
+    return prefix;
+}
+
+void KVAppRibbonBar::DrawKeyTip(QPainter& painter, const QString& tip, const QPoint& at) const
+{
+    const QFontMetrics font(painter.font());
+    const QRect box(at.x(), at.y(), font.horizontalAdvance(tip.toUpper()) + 6, font.height() + 2);
+    painter.fillRect(box, QColor(0x40, 0x40, 0x40));
+    painter.setPen(Qt::white);
+    painter.drawText(box, Qt::AlignCenter, tip.toUpper());
+}
+
+void KVAppRibbonBar::DrawKeyTips(QPainter& painter) const
+{
+    if (m_keyTipMode == KeyTipMode::Categories) {
+        for (const auto& category : m_categories)
+            if (!category->GetTabRect().isEmpty() && !category->GetKeyTip().isEmpty())
+                DrawKeyTip(painter, category->GetKeyTip(), category->GetTabRect().center() + QPoint(-4, 2));
+    } else if (m_keyTipMode == KeyTipMode::Elements && m_active) {
+        for (int p = 0; p < m_active->GetPanelCount(); ++p) {
+            const KVAppRibbonPanel& panel = *m_active->GetPanel(p);
+            if (!panel.GetKeyTip().isEmpty())
+                DrawKeyTip(painter, panel.GetKeyTip(), QPoint(panel.GetRect().center().x() - 6, panel.GetRect().bottom() - 4));
+            for (int e = 0; e < panel.GetCount(); ++e) {
+                const KVAppRibbonElement& element = *panel.GetElement(e);
+                if (!element.GetRect().isEmpty() && !element.GetKeyTip().isEmpty())
+                    DrawKeyTip(painter, element.GetKeyTip(), element.GetRect().topLeft() + QPoint(2, 2));
+            }
+        }
+    }
+}
+
+void KVAppRibbonBar::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Alt and the typed key tips come to the window the bar is in.
+    if (QWidget* top = window(); top && top != m_filtered) {
+        if (m_filtered)
+            m_filtered->removeEventFilter(this);
+        m_filtered = top;
+        top->installEventFilter(this);
+    }
+}
+
+bool KVAppRibbonBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        m_altAlone = key->key() == Qt::Key_Alt;
+        if (m_keyTipMode != KeyTipMode::Off) {
+            if (key->key() == Qt::Key_Escape) {
+                if (m_keyTipMode == KeyTipMode::Elements)
+                    StartKeyTips();
+                else
+                    StopKeyTips();
+                return true;
+            }
+            if (!key->text().isEmpty()) {
+                if (!HandleKeyTip(key->text()))
+                    StopKeyTips();
+                return true;
+            }
+        }
+    } else if (event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Alt && m_altAlone && !key->isAutoRepeat()) {
+            m_altAlone = false;
+            if (m_keyTipMode == KeyTipMode::Off)
+                StartKeyTips();
+            else
+                StopKeyTips();
+        }
+    } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::WindowDeactivate) {
+        if (m_keyTipMode != KeyTipMode::Off)
+            StopKeyTips();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void KVAppRibbonBar::DrawTabs(QPainter& painter) const

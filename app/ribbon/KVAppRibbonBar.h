@@ -74,6 +74,16 @@ public:
     // The element under a point of the bar, if any.
     KVAppRibbonElement* HitTest(const QPoint& point) const;
 
+    // ---- key tips ----
+    // Alt alone starts them: the tabs show their key tips; typing one opens its category and
+    // shows the tips of its panels and elements; typing one of those uses it. Escape steps back.
+    enum class KeyTipMode { Off, Categories, Elements };
+    void StartKeyTips();
+    void StopKeyTips();
+    KeyTipMode GetKeyTipMode() const { return m_keyTipMode; }
+    // One typed key while key tips show; false when it matched nothing.
+    bool HandleKeyTip(const QString& typed);
+
     // ---- layout and look ----
     void RecalcLayout();
     int CalcHeight() const;
@@ -103,6 +113,8 @@ protected:
     void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     template <typename F>
@@ -111,6 +123,8 @@ private:
     void DrawTabs(QPainter& painter) const;
     void DrawCategory(QPainter& painter, const KVAppRibbonCategory& category) const;
     void Activate(KVAppRibbonElement* element);
+    void DrawKeyTips(QPainter& painter) const;
+    void DrawKeyTip(QPainter& painter, const QString& tip, const QPoint& at) const;
 
     const kvp::VisualManagerHolder* m_looks;
     std::vector<std::unique_ptr<KVAppRibbonCategory>> m_categories;
@@ -126,4 +140,8 @@ private:
     mutable std::map<uint32_t, QImage> m_strips;
     int m_truncationRatio = 0;
     bool m_showTabs = true;
+    KeyTipMode m_keyTipMode = KeyTipMode::Off;
+    QString m_keyTipTyped;
+    bool m_altAlone = false;
+    QWidget* m_filtered = nullptr;
 };

@@ -397,3 +397,32 @@ TEST(RibbonBar, PrintPreviewCategoryIsHiddenUntilShown)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RibbonBar, KeyTipsOpenACategoryAndUseAnElement)
+{
+    RibbonFixture ribbon;
+    ribbon.Handle({33715});
+    ribbon.content.GetCategory(2)->SetVisible(true);
+    ribbon.ShowCategory(1);
+    EXPECT_FALSE(ribbon.bar.HandleKeyTip(QStringLiteral("h")));  // not started
+    ribbon.bar.StartKeyTips();
+    EXPECT_FALSE(ribbon.bar.HandleKeyTip(QStringLiteral("q")));
+    // Both categories answer to "h": the first shown one opens.
+    EXPECT_TRUE(ribbon.bar.HandleKeyTip(QStringLiteral("h")));
+    EXPECT_EQ(ribbon.bar.GetActiveCategory(), ribbon.content.GetCategory(1));
+    EXPECT_EQ(ribbon.bar.GetKeyTipMode(), KVAppRibbonBar::KeyTipMode::Elements);
+
+    // On Settings, "i" then "l" reaches the auto-save interval edit.
+    ribbon.bar.SetActiveCategory(ribbon.content.GetCategory(2));
+    ribbon.bar.StartKeyTips();
+    ribbon.bar.HandleKeyTip(QStringLiteral("h"));  // Home again (first "h")
+    ribbon.bar.SetActiveCategory(ribbon.content.GetCategory(2));
+    EXPECT_TRUE(ribbon.bar.HandleKeyTip(QStringLiteral("i")));  // a prefix: waits
+    EXPECT_EQ(ribbon.bar.GetKeyTipMode(), KVAppRibbonBar::KeyTipMode::Elements);
+    EXPECT_TRUE(ribbon.bar.HandleKeyTip(QStringLiteral("l")));
+    EXPECT_EQ(ribbon.bar.GetKeyTipMode(), KVAppRibbonBar::KeyTipMode::Off);
+}
+
+} // namespace
