@@ -11,6 +11,7 @@
 #include "app/CKVAppToolBar.h"
 #include "app/KVAppCommandIds.h"
 #include "app/KVAppGradients.h"
+#include "app/KVAppLoadFontThread.h"
 #include "app/KVAppMovieText.h"
 #include "app/KVAppMovieWindow.h"
 #include "app/KVAppPresentationSource.h"
@@ -332,6 +333,8 @@ int64_t KVAppMainFrame::OnPrivateMessage(const kvp::PrivateMessage& message)
         return 0;
     case kMsgFontListBuilt:
         ShowFontProgress(false);
+        if (KVAppLoadFontThread* fonts = m_app.GetFontListThread(); fonts && m_contexts)
+            m_contexts->SetFontList(fonts->GetFontComboBoxTemplate());
         return 0;
     default:
         return 0;

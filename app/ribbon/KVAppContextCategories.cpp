@@ -69,6 +69,26 @@ QStringList FontSizes()
 }
 } // namespace
 
+void KVAppContextCategories::SetFontList(std::shared_ptr<const KVAppRibbonFontComboBox> fonts)
+{
+    m_fonts = std::move(fonts);
+    if (!m_fonts)
+        return;
+    for (int c = 0; c < m_bar.GetCategoryCount(); ++c) {
+        const KVAppRibbonCategory& category = *m_bar.GetCategory(c);
+        for (int p = 0; p < category.GetPanelCount(); ++p) {
+            const KVAppRibbonPanel& panel = *category.GetPanel(p);
+            for (int e = 0; e < panel.GetCount(); ++e)
+                if (panel.GetElement(e)->GetKind() == Kind::FontComboBox) {
+                    auto& box = static_cast<KVAppRibbonComboBox&>(*panel.GetElement(e));
+                    const int selection = box.GetCurSel();
+                    box.SetFonts(*m_fonts);
+                    box.SelectItem(selection >= 0 ? selection : 10);
+                }
+        }
+    }
+}
+
 int KVAppContextCategories::NextContextID()
 {
     return m_nextContextId < kContextIdEnd ? m_nextContextId++ : -1;

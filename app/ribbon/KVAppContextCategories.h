@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "app/ribbon/KVAppPropertyPanels.h"
 
@@ -29,8 +30,9 @@ public:
     int NextContextID();
     int NextCommandID();
 
-    // The prepared font list the font boxes are filled from (may be null).
-    void SetFontList(const KVAppRibbonFontComboBox* fonts) { m_fonts = fonts; }
+    // The prepared font list the font boxes are filled from; the boxes already built are
+    // filled again.
+    void SetFontList(std::shared_ptr<const KVAppRibbonFontComboBox> fonts);
 
     // Shows the categories of the id (building "Text Tools" and "Print Options" on first use);
     // id 0 hides every contextual category and, when any was shown, calls `restore` so the
@@ -63,7 +65,7 @@ private:
     static void AddInitialTransform(KVAppRibbonCategory& category);
 
     KVAppRibbonBar& m_bar;
-    const KVAppRibbonFontComboBox* m_fonts = nullptr;
+    std::shared_ptr<const KVAppRibbonFontComboBox> m_fonts;
     int m_nextContextId = kFirstContextId;
     int m_nextCommandId = kFirstCommandId;
     bool m_textToolsBuilt = false;

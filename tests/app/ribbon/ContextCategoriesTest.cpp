@@ -202,3 +202,33 @@ TEST(ContextCategories, IdsRunOutAndShowingBuildsOnFirstUse)
 }
 
 } // namespace
+
+#include "app/KVAppRibbonFontComboBox.h"
+#include "core/fonts/KVFontFamily.h"
+#include "core/fonts/KVFontFamilyList.h"
+
+namespace {
+
+TEST(ContextCategories, FontBoxesFollowThePreparedFontList)
+{
+    RibbonFixture ribbon;
+    KVAppContextCategories contexts(ribbon.bar);
+    contexts.CreateTextToolsCategory();
+    auto* box = ribbon.bar.FindElement<KVAppRibbonComboBox>(32790, Kind::FontComboBox);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetCount(), 0);
+    KVFontFamilyList families;
+    for (const char16_t* name : {u"Alpha", u"Beta", u"Gamma"}) {
+        auto* family = new KVFontFamily;
+        family->SetName(KVString(name));
+        families.AddSorted(family);
+    }
+    auto fonts = std::make_shared<KVAppRibbonFontComboBox>(32790, KVAppRibbonFontComboBox::kAllFontTypes, 1, 0);
+    fonts->Build(families);
+    contexts.SetFontList(fonts);
+    EXPECT_EQ(box->GetCount(), 3);
+    EXPECT_EQ(box->GetItem(1), QStringLiteral("Beta"));
+    families.DeleteAll();
+}
+
+} // namespace
