@@ -164,6 +164,7 @@ KVAppRibbonButton* KVAppRibbonBar::AddTabButton(std::unique_ptr<KVAppRibbonButto
 void KVAppRibbonBar::SetQuickAccessCommands(const std::vector<uint32_t>& commands)
 {
     m_quickAccess = commands;
+    m_hot = m_pressed = nullptr;
     m_quickButtons.clear();
     for (uint32_t id : commands) {
         // The toolbar shows the small picture of the command's element in the ribbon.
@@ -339,7 +340,7 @@ void KVAppRibbonBar::BindCommands(kvp::CommandActions& commands)
         QAction* action = commands.Action(element.GetCommandId());
         element.BindAction(action);
         KVAppRibbonElement* bound = &element;
-        QObject::connect(action, &QAction::changed, this, [this, bound] {
+        element.WatchAction(this, [this, bound] {
             bound->OnStateChanged();
             update(bound->GetRect());
         });
@@ -470,6 +471,23 @@ void KVAppRibbonBar::LayoutTabRow()
 
 void KVAppRibbonBar::RecalcLayout()
 {
+    // Elements may have been removed (the Edit panel rebuilt, the toolbar changed): forget a
+    // hot or pressed element that is gone.
+    bool hotFound = false;
+    bool pressedFound = false;
+    auto check = [&](KVAppRibbonElement& element) {
+        hotFound = hotFound || &element == m_hot;
+        pressedFound = pressedFound || &element == m_pressed;
+    };
+    ForEachElement(check);
+    for (const auto& category : m_categories)
+        for (int p = 0; p < category->GetPanelCount(); ++p)
+            check(category->GetPanel(p)->GetCollapseButton());
+    if (!hotFound)
+        m_hot = nullptr;
+    if (!pressedFound)
+        m_pressed = nullptr;
+
     setFixedHeight(CalcHeight());
     LayoutTabRow();
     const QFontMetrics font(this->font());

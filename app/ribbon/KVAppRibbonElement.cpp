@@ -15,7 +15,18 @@ KVAppRibbonElement::KVAppRibbonElement(Kind kind, uint32_t commandId, const QStr
     SplitKeyTip(text, m_text, m_keyTip);
 }
 
-KVAppRibbonElement::~KVAppRibbonElement() = default;
+KVAppRibbonElement::~KVAppRibbonElement()
+{
+    // The action outlives a removed element.
+    QObject::disconnect(m_watch);
+}
+
+void KVAppRibbonElement::WatchAction(QObject* context, std::function<void()> changed)
+{
+    QObject::disconnect(m_watch);
+    if (m_action)
+        m_watch = QObject::connect(m_action, &QAction::changed, context, std::move(changed));
+}
 
 void KVAppRibbonElement::SplitKeyTip(const QString& source, QString& text, QString& keyTip)
 {

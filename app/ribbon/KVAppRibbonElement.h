@@ -2,11 +2,13 @@
 // the state its command's update handlers give it.
 #pragma once
 
+#include <QMetaObject>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
 class QAction;
 class QFontMetrics;
@@ -75,6 +77,8 @@ public:
 
     // ---- state: from the command's update handlers through its action ----
     void BindAction(QAction* action);
+    // Calls `changed` whenever the action's state changes, while the element lives.
+    void WatchAction(QObject* context, std::function<void()> changed);
     QAction* GetAction() const { return m_action; }
     bool IsEnabled() const;
     bool IsChecked() const;
@@ -132,6 +136,7 @@ protected:
     int m_smallImage = -1;
     int m_largeImage = -1;
     QAction* m_action = nullptr;  // owned by the frame's command actions
+    QMetaObject::Connection m_watch;
     QRect m_rect;
     Form m_form = Form::Large;
     bool m_highlighted = false;

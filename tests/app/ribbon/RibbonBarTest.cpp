@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QSlider>
 
@@ -211,6 +212,20 @@ TEST(RibbonContent, EditPanelFollowsTheLayoutPointBit)
     KVAppRibbonBuilder::RebuildEditPanel(edit, false);
     KVAppRibbonBuilder::RebuildEditPanel(edit, false);
     EXPECT_EQ(ids(), (std::vector<uint32_t>{57643, 57644, 0, 57635, 57634, 57637}));
+
+    // The pointer over an element that a rebuild removes: the bar lets go of it.
+    ribbon.ShowCategory(1);
+    const QPoint overCut = ribbon.bar.FindElement(57635)->GetRect().center();
+    QTest::mouseMove(&ribbon.bar, overCut);
+    QMouseEvent move(QEvent::MouseMove, QPointF(overCut), QPointF(ribbon.bar.mapToGlobal(overCut)), Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(&ribbon.bar, &move);
+    EXPECT_TRUE(ribbon.bar.FindElement(57635)->IsHighlighted());
+    KVAppRibbonBuilder::RebuildEditPanel(edit, true);
+    ribbon.bar.RecalcLayout();
+    QMouseEvent away(QEvent::MouseMove, QPointF(1, 1), QPointF(ribbon.bar.mapToGlobal(QPoint(1, 1))), Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(&ribbon.bar, &away);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&ribbon.bar, &leave);
 }
 
 TEST(RibbonContent, PdfQualityStartsAtTheSetting)
