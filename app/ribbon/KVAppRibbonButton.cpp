@@ -67,6 +67,23 @@ void KVAppRibbonButton::Draw(QPainter& painter, const KVAppRibbonBar& bar) const
         return;
     }
     const KVAppRibbonMetrics metrics = bar.GetMetrics();
+    if (m_kind == Kind::PanelButton) {
+        // A collapsed panel: its icon, its name and the mark of the pop-up it opens.
+        painter.setPen(bar.FrameColor().lighter(130));
+        painter.drawRoundedRect(QRectF(m_rect).adjusted(1.5, 1.5, -1.5, -1.5), 3, 3);
+        painter.setPen(bar.TextColor());
+        const int iconTop = m_rect.top() + m_rect.height() / 4;
+        if (m_smallImage >= 0)
+            DrawImage(painter, bar, m_smallImage, false, {m_rect.center().x() - metrics.smallImage / 2 + 1, iconTop});
+        const QRect text(m_rect.left(), iconTop + metrics.smallImage + 4, m_rect.width(), font.height());
+        painter.drawText(text, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, m_text);
+        const QPoint tip(m_rect.center().x() + 1, text.bottom() + 7);
+        const QPoint arrow[3] = {tip + QPoint(-3, -3), tip + QPoint(3, -3), tip};
+        painter.setBrush(painter.pen().color());
+        painter.drawPolygon(arrow, 3);
+        painter.setBrush(Qt::NoBrush);
+        return;
+    }
     if (IsLarge(m_form)) {
         DrawImage(painter, bar, m_largeImage, true, {m_rect.center().x() - metrics.largeImage / 2 + 1, m_rect.top() + 3});
         const QRect text(m_rect.left(), m_rect.top() + metrics.largeImage + 4, m_rect.width(), font.height());
