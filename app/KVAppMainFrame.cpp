@@ -11,6 +11,7 @@
 #include "app/CKVAppToolBar.h"
 #include "app/KVAppCommandIds.h"
 #include "app/KVAppGradients.h"
+#include "app/KVAppLoadFontThread.h"
 #include "app/KVAppMovieText.h"
 #include "app/KVAppMovieWindow.h"
 #include "app/KVAppPresentationSource.h"
@@ -18,6 +19,10 @@
 #include "app/KVAppTitleWindow.h"
 #include "app/KVAppVisualManager.h"
 #include "app/KVOstrandApp.h"
+#include "app/ribbon/KVAppRibbonBar.h"
+#include "app/ribbon/KVAppRibbonBuilder.h"
+#include "app/ribbon/KVAppContextCategories.h"
+#include "app/ribbon/KVAppRibbonCaption.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/View.h"
 #include "player/core/KVRenderer.h"
@@ -41,6 +46,8 @@ bool KVAppMainFrame::Create()
     RegisterFrameCommands();
     BuildMenus();
     BuildCaptionStrip();
+    if (!CreateRibbon())
+        return false;
     OnSwitchWorkspace(KVAppIds::kWorkspacePresentations);  // no effect before start-up is complete
     m_statusBar = new KVAppStatusBar(m_app.GetLooks(), [this] { RouteCommand(KVAppIds::kCancelOperation); }, this);
     setStatusBar(m_statusBar);
@@ -86,6 +93,82 @@ void KVAppMainFrame::BuildCaptionStrip()
     layout->addStretch(1);
     bar->addWidget(m_caption);
     addToolBar(Qt::TopToolBarArea, bar);
+}
+
+bool KVAppMainFrame::CreateRibbon()
+{
+    addToolBarBreak(Qt::TopToolBarArea);
+    auto* bar = new CKVAppToolBar(QStringLiteral("Ribbon"), this);
+    bar->setObjectName(QStringLiteral("RibbonBar"));
+    m_ribbon = new KVAppRibbonBar(bar, &m_app.GetLooks());
+    m_ribbonContent = std::make_unique<KVAppRibbonBuilder>(*m_ribbon);
+    KVAppRibbonBuilder::Options options;
+    options.pdfQuality = m_app.GetSettingsInt("PDF Quality", 100);
+    if (!m_ribbonContent->Build(options))
+        return false;
+    m_contexts = std::make_unique<KVAppContextCategories>(*m_ribbon);
+    m_ribbon->BindCommands(GetCommands());
+    bar->addWidget(m_ribbon);
+    if (m_captionMovie) {
+        // The caption movie's buttons post their commands; the frame runs them after the movie's
+        // own event handling has finished.
+        m_ribbonCaption = std::make_unique<KVAppRibbonCaption>(m_captionMovie->GetPlayer(), [this](uint32_t id) {
+            QMetaObject::invokeMethod(this, [this, id] {
+                RouteCommand(id);
+                GetCommands().UpdateAtIdle();
+            }, Qt::QueuedConnection);
+        });
+        m_ribbonCaption->Bind();
+        m_ribbonCaption->BindCommands(GetCommands());
+    }
+    addToolBar(Qt::TopToolBarArea, bar);
+    return true;
+}
+
+void KVAppMainFrame::RebuildEditPanel()
+{
+    if (!m_ribbonContent)
+        return;
+    KVAppRibbonBuilder::RebuildEditPanel(m_ribbonContent->GetEditPanel(), (m_app.GetDocumentFlags() & 1) != 0);
+    m_ribbon->BindCommands(GetCommands());
+    m_ribbon->RecalcLayout();
+}
+
+void KVAppMainFrame::ShowContextCategory(uint32_t contextId, bool activate)
+{
+    if (!m_contexts)
+        return;
+    m_contexts->ShowContextCategory(contextId, activate, [this] {
+        if (m_ribbonMode >= 0)
+            SetRibbonMode(m_ribbonMode);
+        else
+            ShowAuthoringCategories();
+    });
+    // Categories built on first show need their commands.
+    m_ribbon->BindCommands(GetCommands());
+}
+
+void KVAppMainFrame::HideContextCategory(uint32_t contextId)
+{
+    if (m_contexts)
+        m_contexts->HideContextCategory(contextId);
+}
+
+void KVAppMainFrame::SyncRibbon()
+{
+    if (!m_ribbon || !m_ribbonContent)
+        return;
+    for (int i = 0; i < kCategoryCount; ++i)
+        m_ribbonContent->GetCategory(i)->SetVisible(m_categoryShown[static_cast<size_t>(i)]);
+    KVAppRibbonCategory* active = m_activeCategory >= 0 ? m_ribbonContent->GetCategory(m_activeCategory) : nullptr;
+    if (!m_ribbon->SetActiveCategory(active))
+        m_ribbon->SetActiveCategory(nullptr);
+}
+
+void KVAppMainFrame::ActivateCategory(int index)
+{
+    m_activeCategory = index;
+    SyncRibbon();
 }
 
 void KVAppMainFrame::ApplyFaceColor()
@@ -167,6 +250,7 @@ void KVAppMainFrame::OnSwitchWorkspace(uint32_t command)
     default:
         break;
     }
+    SyncRibbon();
     GetCommands().UpdateAtIdle();
 }
 
@@ -249,6 +333,8 @@ int64_t KVAppMainFrame::OnPrivateMessage(const kvp::PrivateMessage& message)
         return 0;
     case kMsgFontListBuilt:
         ShowFontProgress(false);
+        if (KVAppLoadFontThread* fonts = m_app.GetFontListThread(); fonts && m_contexts)
+            m_contexts->SetFontList(fonts->GetFontComboBoxTemplate());
         return 0;
     default:
         return 0;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@
 
 class CKVAppMenuBar;
 class KVAppMovieWindow;
+class KVAppRibbonBar;
+class KVAppRibbonBuilder;
+class KVAppRibbonCaption;
+class KVAppContextCategories;
 class KVAppStatusBar;
 class KVAppTitleWindow;
 class KVOstrandApp;
@@ -80,6 +85,17 @@ public:
     const KVAppInterfaceFonts& GetInterfaceFonts() const { return m_fonts; }
     CKVAppMenuBar* GetMenuBar() const { return m_menuBar; }
 
+    // ---- ribbon ----
+    KVAppRibbonBar* GetRibbonBar() const { return m_ribbon; }
+    const KVAppRibbonBuilder* GetRibbonContent() const { return m_ribbonContent.get(); }
+    KVAppRibbonCaption* GetRibbonCaption() const { return m_ribbonCaption.get(); }
+    // The Edit panel after the document flags changed.
+    void RebuildEditPanel();
+    KVAppContextCategories* GetContextCategories() const { return m_contexts.get(); }
+    // Id 0 hides every contextual category and shows the current main set again.
+    void ShowContextCategory(uint32_t contextId, bool activate);
+    void HideContextCategory(uint32_t contextId);
+
     int64_t OnPrivateMessage(const kvp::PrivateMessage& message) override;
     std::vector<kvp::CommandTarget*> RouteTargets() override;
 
@@ -95,11 +111,14 @@ protected:
 private:
     void BuildMenus();
     void BuildCaptionStrip();
+    bool CreateRibbon();
+    // Shows the ribbon categories of the current set and the active one.
+    void SyncRibbon();
     void RegisterFrameCommands();
     void ApplyFaceColor();
     void HideAllCategories();
     void ShowCategory(int index, bool show);
-    void ActivateCategory(int index) { m_activeCategory = index; }
+    void ActivateCategory(int index);
     void RedrawStatusBar();
 
     KVOstrandApp& m_app;
@@ -108,6 +127,10 @@ private:
     KVAppTitleWindow* m_caption = nullptr;
     KVAppMovieWindow* m_captionMovie = nullptr;
     KVAppMovieWindow* m_titleMovie = nullptr;
+    KVAppRibbonBar* m_ribbon = nullptr;
+    std::unique_ptr<KVAppRibbonBuilder> m_ribbonContent;
+    std::unique_ptr<KVAppRibbonCaption> m_ribbonCaption;
+    std::unique_ptr<KVAppContextCategories> m_contexts;
     kvp::Document* m_openDocument = nullptr;
     std::array<bool, kCategoryCount> m_categoryShown{};
     int m_activeCategory = -1;

@@ -57,8 +57,23 @@ bool CommandTarget::RouteCommand(uint32_t id, int depth)
 void CommandTarget::RouteUpdate(CommandUI& state)
 {
     bool hasHandler = false;
-    if (!RouteUpdate(state, hasHandler, 0) && !state.enabled)
-        state.enabled = hasHandler;
+    const bool answered = RouteUpdate(state, hasHandler, 0);
+    // An update handler that only sets the check mark or text leaves the command enabled when
+    // somebody handles it.
+    if (!state.enabled)
+        state.enabled = answered ? HasHandler(state.id, 0) : hasHandler;
+}
+
+bool CommandTarget::HasHandler(uint32_t id, int depth)
+{
+    if (FindHandler(id))
+        return true;
+    if (depth >= kMaxRouteDepth)
+        return false;
+    for (CommandTarget* next : RouteTargets())
+        if (next && next != this && next->HasHandler(id, depth + 1))
+            return true;
+    return false;
 }
 
 bool CommandTarget::RouteUpdate(CommandUI& state, bool& hasHandler, int depth)

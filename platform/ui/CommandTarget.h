@@ -45,6 +45,7 @@ private:
     const Handler* FindHandler(uint32_t id) const;
     const UpdateHandler* FindUpdate(uint32_t id) const;
     bool RouteCommand(uint32_t id, int depth);
+    bool HasHandler(uint32_t id, int depth);
     bool RouteUpdate(CommandUI& state, bool& hasHandler, int depth);
 
     std::vector<Entry<Handler>> m_handlers;

@@ -1,0 +1,56 @@
+// The add-font dialog: an installed family and its bold and italic boxes choose a face; a face
+// the theme already holds disables OK and shows the warning.
+#pragma once
+
+#include <QDialog>
+
+class KVFont;
+class KVFontFamily;
+class KVFontFamilyList;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+class KVAppDialogAddFont : public QDialog {
+public:
+    // The face the boxes choose in a family, and how the boxes are left.
+    struct Choice {
+        int slot = -1;  // a KVFontFamily slot, -1 none
+        bool boldTicked = false;
+        bool italicTicked = false;
+        bool boldEnabled = false;
+        bool italicEnabled = false;
+    };
+    static Choice ChooseFace(const KVFontFamily& family, bool boldTicked, bool italicTicked);
+
+    // `families` is the list offered (the installed ones); `existing` the theme's, may be null.
+    KVAppDialogAddFont(const KVFontFamilyList& families, const KVFontFamilyList* existing, QWidget* parent = nullptr);
+
+    // Runs after a change of family or style.
+    void UpdateSelection();
+    const KVFont* GetChosenFace() const { return m_chosen; }
+
+    QComboBox& GetFamilyBox() { return *m_family; }
+    QCheckBox& GetBoldBox() { return *m_bold; }
+    QCheckBox& GetItalicBox() { return *m_italic; }
+    QLabel& GetWarning() { return *m_warning; }
+    QLabel& GetSample() { return *m_sample; }
+    QPushButton& GetOkButton() { return *m_ok; }
+
+    void accept() override;
+
+private:
+    const KVFontFamily* SelectedFamily() const;
+    bool IsPresent(const KVFont& face) const;
+
+    const KVFontFamilyList& m_families;
+    const KVFontFamilyList* m_existing;
+    const KVFont* m_chosen = nullptr;
+    QComboBox* m_family;
+    QCheckBox* m_bold;
+    QCheckBox* m_italic;
+    QLabel* m_warning;
+    QLabel* m_sample;
+    QPushButton* m_ok;
+};

@@ -1,0 +1,147 @@
+// The application's ribbon bar: category tabs with contextual groups, the quick access toolbar
+// and the tab row's icon buttons on one row, the active category's panels under it. Elements
+// are found by command id and kind, send their commands through the frame's command routing and
+// show the state its update handlers give.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "app/ribbon/KVAppRibbonCategory.h"
+
+class KVAppRibbonButton;
+class QMenu;
+namespace kvp {
+class CommandActions;
+class VisualManagerHolder;
+} // namespace kvp
+
+class KVAppRibbonBar : public QWidget {
+public:
+    // `looks` paints the bar when given (the application's looks); it must outlive the bar.
+    explicit KVAppRibbonBar(QWidget* parent = nullptr, const kvp::VisualManagerHolder* looks = nullptr);
+    ~KVAppRibbonBar() override;
+
+    // ---- categories ----
+    // Inserts at the position (appends for a negative one); the first category becomes active.
+    KVAppRibbonCategory* AddCategory(const QString& name, const KVAppRibbonCategory::Images& images, int position = -1);
+    // An invisible category shown with the others of its context id under a coloured caption.
+    KVAppRibbonCategory* AddContextCategory(const QString& name, const QString& caption, uint32_t contextId,
+                                            int colour, const KVAppRibbonCategory::Images& images);
+    int GetCategoryCount() const { return static_cast<int>(m_categories.size()); }
+    KVAppRibbonCategory* GetCategory(int index) const;
+    int IndexOf(const KVAppRibbonCategory* category) const;
+    void RemoveCategory(KVAppRibbonCategory* category);
+    // Null deactivates; an invisible category is refused.
+    bool SetActiveCategory(KVAppRibbonCategory* category, bool force = false);
+    KVAppRibbonCategory* GetActiveCategory() const { return m_active; }
+    // Shows or hides every category of the context id; showing can make the first one active.
+    void ShowContextCategories(uint32_t contextId, bool show, bool activate = false);
+    bool HideAllContextCategories();
+    QString GetContextCaption(uint32_t contextId) const;
+    // The frame's text colour of a contextual colour number.
+    static QColor ContextColor(int colour);
+
+    // ---- tab row and quick access toolbar ----
+    KVAppRibbonButton* AddTabButton(std::unique_ptr<KVAppRibbonButton> button);
+    void SetQuickAccessCommands(const std::vector<uint32_t>& commands);
+    const std::vector<uint32_t>& GetQuickAccessCommands() const { return m_quickAccess; }
+    void SetShowTabs(bool show);
+    // The quick access toolbar's menu for an element (null: the toolbar's own customise menu):
+    // add or remove the element, or the default commands with marks for those shown.
+    std::unique_ptr<QMenu> BuildQuickAccessMenu(const KVAppRibbonElement* element);
+    void SetQuickAccessDefaults(const std::vector<uint32_t>& commands) { m_quickDefaults = commands; }
+    // The framework's print-preview category built of the application's elements, invisible.
+    KVAppRibbonCategory* AddPrintPreviewCategory();
+
+    // ---- elements ----
+    // Searches every category (shown or not), the tab row and the quick access toolbar.
+    KVAppRibbonElement* FindElement(uint32_t commandId) const;
+    template <typename T>
+    T* FindElement(uint32_t commandId, KVAppRibbonElement::Kind kind) const
+    {
+        KVAppRibbonElement* element = FindByKind(commandId, kind);
+        return element ? dynamic_cast<T*>(element) : nullptr;
+    }
+    KVAppRibbonElement* FindByKind(uint32_t commandId, KVAppRibbonElement::Kind kind) const;
+    // Binds every element to the action of its command; call again after adding elements.
+    void BindCommands(kvp::CommandActions& commands);
+    // The element under a point of the bar, if any.
+    KVAppRibbonElement* HitTest(const QPoint& point) const;
+
+    // ---- key tips ----
+    // Alt alone starts them: the tabs show their key tips; typing one opens its category and
+    // shows the tips of its panels and elements; typing one of those uses it. Escape steps back.
+    enum class KeyTipMode { Off, Categories, Elements };
+    void StartKeyTips();
+    void StopKeyTips();
+    KeyTipMode GetKeyTipMode() const { return m_keyTipMode; }
+    // One typed key while key tips show; false when it matched nothing.
+    bool HandleKeyTip(const QString& typed);
+
+    // ---- layout and look ----
+    void RecalcLayout();
+    int CalcHeight() const;
+    static int TabWidth(int textWidth) { return textWidth + 2 * (textWidth / 40 + 14); }
+    int GetTabHeight() const;
+    KVAppRibbonMetrics GetMetrics() const;
+    // One cell of an image strip resource (PNG), cached.
+    QImage GetImage(uint32_t resource, int index, int size) const;
+    // A whole picture resource (PNG), cached; null when missing.
+    const QImage& GetPicture(uint32_t resource) const;
+    QColor TextColor() const;
+    QColor DisabledTextColor() const;
+    QColor HighlightColor() const;
+    QColor PressedColor() const;
+    QColor FrameColor() const;
+    QColor CategoryColor() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    template <typename F>
+    void ForEachElement(F&& visit) const;
+    void LayoutTabRow();
+    void DrawTabs(QPainter& painter) const;
+    void DrawCategory(QPainter& painter, const KVAppRibbonCategory& category) const;
+    void Activate(KVAppRibbonElement* element);
+    void DrawKeyTips(QPainter& painter) const;
+    void DrawKeyTip(QPainter& painter, const QString& tip, const QPoint& at) const;
+
+    const kvp::VisualManagerHolder* m_looks;
+    std::vector<std::unique_ptr<KVAppRibbonCategory>> m_categories;
+    std::map<uint32_t, std::pair<QString, int>> m_contextCaptions;
+    std::vector<std::unique_ptr<KVAppRibbonButton>> m_tabButtons;
+    std::vector<std::unique_ptr<KVAppRibbonButton>> m_quickButtons;
+    std::vector<uint32_t> m_quickAccess;
+    std::vector<uint32_t> m_quickDefaults;
+    KVAppRibbonCategory* m_active = nullptr;
+    KVAppRibbonElement* m_hot = nullptr;
+    KVAppRibbonElement* m_pressed = nullptr;
+    kvp::CommandActions* m_commands = nullptr;
+    mutable std::map<uint32_t, QImage> m_strips;
+    int m_truncationRatio = 0;
+    bool m_showTabs = true;
+    KeyTipMode m_keyTipMode = KeyTipMode::Off;
+    QString m_keyTipTyped;
+    bool m_altAlone = false;
+    QWidget* m_filtered = nullptr;
+};

@@ -1,0 +1,46 @@
+// A ribbon combo box, with or without an edit box, and the font box filled from the font list
+// the font-list thread prepared. Choosing an item sends the command.
+#pragma once
+
+#include <QPointer>
+#include <QStringList>
+
+#include "app/ribbon/KVAppRibbonElement.h"
+
+class QComboBox;
+class KVAppRibbonFontComboBox;
+
+class KVAppRibbonComboBox : public KVAppRibbonElement {
+public:
+    KVAppRibbonComboBox(uint32_t commandId, bool hasEdit, int width, const QString& label,
+                        Kind kind = Kind::ComboBox);
+    ~KVAppRibbonComboBox() override;
+
+    // The font names of a prepared font list (the font box).
+    void SetFonts(const KVAppRibbonFontComboBox& fonts);
+    void AddItem(const QString& text);
+    void RemoveAllItems();
+    int GetCount() const { return static_cast<int>(m_items.size()); }
+    QString GetItem(int index) const { return m_items.value(index); }
+    void SelectItem(int index);
+    int GetCurSel() const { return m_selection; }
+    QString GetEditText() const;
+    QComboBox* GetComboWindow() const;
+
+    QSize GetSize(Form form, const QFontMetrics& font, const KVAppRibbonMetrics& metrics) const override;
+    void SetRect(const QRect& rect) override;
+    void Draw(QPainter& painter, const KVAppRibbonBar& bar) const override;
+    void OnClick(const QPoint&) override {}
+    void CreateWindows(QWidget& bar) override;
+    void OnStateChanged() override;
+
+private:
+    QRect ComboRect() const;
+
+    bool m_hasEdit;
+    int m_width;
+    QStringList m_items;
+    int m_selection = -1;
+    bool m_setting = false;
+    QPointer<QComboBox> m_combo;
+};

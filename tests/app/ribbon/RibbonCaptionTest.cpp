@@ -1,0 +1,100 @@
+// The caption movie's buttons: a press posts the button's command, command states enable the
+// buttons unless they are locked, and the title the movie shows.
+#include <gtest/gtest.h>
+
+#include "app/KVAppCommandIds.h"
+#include "app/KVAppMovieText.h"
+#include "app/KVAppMovieWindow.h"
+#include "app/ribbon/KVAppRibbonCaption.h"
+#include "platform/ui/FrameWindow.h"
+#include "player/core/KVRenderer.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
+
+namespace {
+
+struct Caption : ::testing::Test {
+    kvp::FrameWindow frame;
+    KVAppMovieWindow movie;
+    std::vector<uint32_t> posted;
+    std::unique_ptr<KVAppRibbonCaption> caption;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(movie.LoadMovie(KVAppIds::kMovieCaption));
+        movie.Step();
+        caption = std::make_unique<KVAppRibbonCaption>(movie.GetPlayer(), [this](uint32_t id) { posted.push_back(id); });
+        caption->Bind();
+    }
+    KVRenderActionMovieClip& Root() { return *movie.GetPlayer().GetLevelClip(0); }
+    KVRenderActionMovieClip& Button(const char16_t* name) { return *FindChildClip(&Root(), KVString(name)); }
+    void Press(KVRenderActionObject argument)
+    {
+        KVRenderActionObject result;
+        movie.GetPlayer().GetRuntime().CallMethodByName(Root(), KVString(u"OnButtonPressed"), {argument}, &result);
+    }
+    bool Flag(const char16_t* button, const char16_t* member)
+    {
+        KVRenderActionObject value;
+        Button(button).GetMember(KVString(member), value);
+        return value.Dereference()->ToBoolean(8);
+    }
+};
+
+TEST_F(Caption, EveryButtonOfTheTablePostsItsCommand)
+{
+    for (size_t i = 0; i < KVAppRibbonCaption::kButtonCount; ++i)
+        EXPECT_TRUE(caption->HasButton(i)) << i;
+    for (const auto& entry : KVAppRibbonCaption::Table())
+        Press(KVRenderActionObject::Reference(&Button(entry.member)));
+    std::vector<uint32_t> expected;
+    for (const auto& entry : KVAppRibbonCaption::Table())
+        expected.push_back(entry.command);
+    EXPECT_EQ(posted, expected);
+    EXPECT_EQ(posted.back(), 57664u);  // the caption bar: About
+
+    // No argument, a value that is no clip, or a clip of another name posts nothing.
+    posted.clear();
+    Press(KVRenderActionObject());
+    Press(KVRenderActionObject(u"mAuthoringButton"));
+    Press(KVRenderActionObject::Reference(&Root()));
+    EXPECT_TRUE(posted.empty());
+}
+
+TEST_F(Caption, CommandStatesEnableTheButtonsUnlessLocked)
+{
+    frame.OnCommand(33561, [](uint32_t) {});
+    caption->BindCommands(frame.GetCommands());
+    frame.GetCommands().UpdateAll();
+    caption->UpdateCommands();
+    EXPECT_FALSE(Flag(u"mAuthoringButton", u"mDisabled"));
+    EXPECT_TRUE(Flag(u"mPublishButton", u"mDisabled"));  // nobody handles it
+
+    caption->DisableCategoryButtons();
+    caption->DisableCategoryButtons();
+    EXPECT_TRUE(Flag(u"mAuthoringButton", u"mDisabled"));
+    caption->UpdateCommands();  // locked: nothing changes
+    EXPECT_TRUE(Flag(u"mAuthoringButton", u"mDisabled"));
+    caption->EnableCategoryButtons();
+    EXPECT_FALSE(caption->IsLocked());
+    EXPECT_FALSE(Flag(u"mPublishButton", u"mDisabled"));
+    caption->UpdateCommands();
+    EXPECT_TRUE(Flag(u"mPublishButton", u"mDisabled"));
+    EXPECT_FALSE(Flag(u"mAuthoringButton", u"mDisabled"));
+}
+
+TEST_F(Caption, TheTitleIsBracketedAndQuoted)
+{
+    auto shown = [&] {
+        KVRenderActionObject text;
+        Root().FindChildByName(KVString(u"mTitle"))->GetMember(KVString(u"text"), text);
+        return text.Dereference()->ToString(8).ToUtf8();
+    };
+    caption->SetTitle(KVString(u"Report"));
+    EXPECT_EQ(caption->GetTitle().ToUtf8(), "[Report]");
+    EXPECT_EQ(shown(), "\"Report\"");
+    caption->SetTitle(KVString());
+    EXPECT_EQ(caption->GetTitle().ToUtf8(), "");
+    EXPECT_EQ(shown(), "");
+}
+
+} // namespace
