@@ -173,9 +173,9 @@ void ArrayJoin(KVRenderActionContext& context, int argumentCount)
         return;
     KVString separator(u",");
     if (argumentCount > 0) {
+        // A separator that is given is used as its text, undefined included.
         KVRenderActionObject value = context.PopArgument(argumentCount);
-        if (!value.IsUndefined())
-            separator = context.ToString(value);
+        separator = context.ToString(value);
     }
     context.PopArguments(argumentCount);
     context.GetStack().PushString(self->Join(context, separator));
@@ -212,7 +212,8 @@ int32_t IndexArgument(KVRenderActionContext& context, int& argumentCount, int32_
     KVRenderActionObject value = context.PopArgument(argumentCount);
     if (value.IsUndefined())
         return fallback;
-    return TruncateToInt32(context.ToNumber(value));
+    // Positions wrap to 32 bits, NaN and the infinities giving 0.
+    return WrapToInt32(context.ToNumber(value));
 }
 
 // Array.prototype.slice: negative positions count from the end.

@@ -220,10 +220,12 @@ bool KVRenderActionArray::SetMember(const KVString& name, const KVRenderActionOb
     if (name == u"length") {
         const KVRenderActionObject* number = value.Dereference();
         double length = number->AsNumber(8);
-        if (number->IsNumeric() && !IsActionNaN(length) && length == std::floor(length) && length >= 0) {
+        if (number->IsNumeric() && !IsActionNaN(length) && length == std::floor(length) && length >= 0 &&
+            length <= kMaxLength) {
             SetLength(length < 0 ? 0 : static_cast<int32_t>(std::min<double>(length, kMaxLength)));
         } else {
-            // Anything but a whole non-negative number reads back as given; no element is left.
+            // Anything but a whole non-negative number reads back as given; no element is left. A
+            // length past what an array can hold reads back too, and its elements stay.
             if (number->IsNumeric() && !IsActionNaN(length) && length < 0)
                 SetLength(0);
             m_lengthOverride = *number;

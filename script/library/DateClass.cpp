@@ -282,10 +282,10 @@ KVString KVRenderActionDate::FormatText(const KVRenderDateTime& time)
     KVString head;
     time.Format(head, u"%a %b %#d %H:%M:%S ");
     std::u16string text(head.View());
-    // West of Greenwich "GMT-0500"; east "GMT+0530": hours and minutes of the offset.
+    // West of Greenwich "GMT-0500"; east, and Greenwich itself, "GMT+0530", "GMT+0000".
     int64_t offset = time.GetTimezoneOffset();
     int64_t magnitude = std::llabs(offset);
-    text += offset >= 0 ? u"GMT-" : u"GMT+";
+    text += offset > 0 ? u"GMT-" : u"GMT+";
     AppendNumber(text, magnitude / 60 * 100 + magnitude % 60, 4);
     text += u' ';
     KVRenderDateFields fields;

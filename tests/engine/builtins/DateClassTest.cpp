@@ -110,7 +110,7 @@ TEST_F(DateTextZones, EastAndHalfHourZones)
     } cases[] = {
         {"CET-1CEST,M3.5.0,M10.5.0/3", "Mon Jan 5 16:20:30 GMT+0100 2009"},
         {"<+0530>-5:30", "Mon Jan 5 20:50:30 GMT+0530 2009"},
-        {"UTC0", "Mon Jan 5 15:20:30 GMT-0000 2009"},
+        {"UTC0", "Mon Jan 5 15:20:30 GMT+0000 2009"},
         {"<-0330>3:30", "Mon Jan 5 11:50:30 GMT-0330 2009"},
     };
     for (const Case& c : cases) {
