@@ -47,8 +47,12 @@ double ParseFloatPrefix(std::u16string_view text, size_t& used)
         }
         ++digits;
     }
-    if (digits == 0)
+    if (digits == 0) {
+        // A point with no digits reads as 0.
+        if (points > 0)
+            used = i;
         return 0;
+    }
     if (points <= 1 && i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
         size_t j = i + 1;
         bool exponentNegative = false;

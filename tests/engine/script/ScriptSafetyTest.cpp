@@ -69,10 +69,11 @@ TEST(ScriptSafetyTest, EndlessLoopStopsAtTheTimeLimitAndTheNextTickRunsAgain)
 
 TEST(ScriptSafetyTest, LongLegitimateLoopRunsToItsEndWithinTheTimeLimit)
 {
-    // Over five million actions, more than a fixed action count of old allowed: no time passes.
+    // A loop is judged by the time it takes, not by how many actions it runs: with the clock
+    // moving 10 ms per reading this one takes some 4 of its 15 seconds and ends on its own.
     ScriptRunner runner;
     double now = 0;
-    runner.runtime.SetClock([&now] { return now; });
+    runner.runtime.SetClock([&now] { return now += 10; });
     ActionAssembler program;
     program.Push({Str("i"), Int(0)}).Op("SetVariable");
     program.Label("top")
@@ -82,12 +83,12 @@ TEST(ScriptSafetyTest, LongLegitimateLoopRunsToItsEndWithinTheTimeLimit)
         .Op("SetVariable")
         .Push({Str("i")})
         .Op("GetVariable")
-        .Push({Int(520000)})
+        .Push({Int(150000)})
         .Op("Less2")
         .Branch("If", "top");
     program.Push({Str("i")}).Op("GetVariable").Op("Trace");
     EXPECT_TRUE(runner.Run(program));
-    EXPECT_EQ(runner.host.traces, std::vector<std::string>{"520000"});
+    EXPECT_EQ(runner.host.traces, std::vector<std::string>{"150000"});
 }
 
 TEST(ScriptSafetyTest, EndlessPushesStopBeforeMemoryRunsOut)
