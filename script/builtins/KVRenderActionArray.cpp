@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "script/interpreter/KVRenderActionContext.h"
+#include "script/value/KVActionConversions.h"
 
 KVRenderActionArray::KVRenderActionArray()
 {
@@ -224,10 +225,11 @@ bool KVRenderActionArray::SetMember(const KVString& name, const KVRenderActionOb
             length <= kMaxLength) {
             SetLength(length < 0 ? 0 : static_cast<int32_t>(std::min<double>(length, kMaxLength)));
         } else {
-            // Anything but a whole non-negative number reads back as given; no element is left. A
-            // length past what an array can hold reads back too, and its elements stay.
-            if (number->IsNumeric() && !IsActionNaN(length) && length < 0)
-                SetLength(0);
+            // Anything but a whole non-negative number within the cap reads back as given; the
+            // elements are cut to its 32-bit wrap (none for NaN, texts and negative values).
+            int32_t kept = WrapToInt32(length);
+            if (kept < GetCount())
+                SetLength(std::max(kept, 0));
             m_lengthOverride = *number;
         }
         return true;
