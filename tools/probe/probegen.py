@@ -553,6 +553,112 @@ def group_classes():
     return "".join(out)
 
 
+def group_flow():
+    out = []
+    out.append(each_stmt("forInValue", 'r = ""; for (var k in a) r += "k";'))
+    out.append(each_stmt("deleteVar", 'pzDeleted = a; r = (delete pzDeleted) + " " + typeof pzDeleted;'))
+    out.append(each_stmt("Delete2", 'pzDelete2 = a; @PCode {\nPush "r", "pzDelete2"\nDelete2\nSetVariable\n}'))
+    out.append(each_stmt("CastOp", 'var o = a; @PCode {\nPush "r", "Object"\nGetVariable\nPush "o"\nGetVariable\nCastOp\nSetVariable\n}'))
+    out.append(each_stmt("CastOpArray", 'var o = a; @PCode {\nPush "r", "Array"\nGetVariable\nPush "o"\nGetVariable\nCastOp\nSetVariable\n}'))
+    out.append(each_stmt("InstanceOf", 'var o = a; @PCode {\nPush "r", "o"\nGetVariable\nPush "Object"\nGetVariable\nInstanceOf\nSetVariable\n}'))
+    out.append(each_stmt("Extends", 'var C = function() {}; var p = a; @PCode {\nPush "C"\nGetVariable\nPush "p"\nGetVariable\nExtends\n}\n r = typeof C.prototype + " " + (C.prototype.__proto__ == a.prototype) + " " + typeof C.prototype.__constructor__;'))
+    out.append(each_stmt("ImplementsOp", 'var C = function() {}; @PCode {\nPush "C"\nGetVariable\nPush "a"\nGetVariable\nPush 1\nPush "C"\nGetVariable\nImplementsOp\n}\n r = new C() instanceof C;'))
+    out.append(each_stmt("Enumerate", 'pzEnumTarget = a; r = ""; @PCode {\nPush "pzEnumTarget"\nEnumerate\n}\n'))
+    out.append(each_stmt("RandomNumber", 'r = random(a); r = r >= 0;'))
+    out.append(each_stmt("GetTime", '@PCode {\nPush "r"\nGetTime\nSetVariable\n}\n r = typeof r;'))
+    out.append(each_stmt("with", 'r = "none"; with (a) { r = typeof toString; }'))
+    out.append(each_stmt("tellTargetValue", 'r = "none"; tellTarget (a) { r = typeof _x; }'))
+    out.append(each_stmt("startDrag", 'var c = pzClip(); startDrag(c, a, 0, 0, 10, 10); stopDrag(); r = c._x + "," + c._y + " " + c._droptarget;'))
+    out.append(each_stmt("gotoAndStopRoot", '_root.gotoAndStop(a); r = _root._currentframe;'))
+    out.append(each_stmt("nextFrame", 'var c = pzClip(); c.nextFrame(); c.prevFrame(); c.play(); c.stop(); r = c._currentframe;'))
+    out.append(each_stmt("toggleQuality", 'toggleHighQuality(); stopAllSounds(); r = _quality;'))
+    out.append(each_stmt("setVariablePath", 'set("_root.pzSetPath", a); r = _root.pzSetPath;'))
+    out.append(each_stmt("evalPath", '_root.pzEvalHeld = a; r = eval("_root.pzEvalHeld");'))
+    out.append(each_stmt("StoreRegister", 'var q = a; var w = q; r = w;'))
+    out.append(each_stmt("PushDuplicate", 'var o = {v: a}; o.v += 1; r = o.v;'))
+    out.append(each_stmt("StackSwap", 'var o = new Object(); o[a] = 1; r = o[a];'))
+    out.append(each_stmt("NewMethod", 'var o = {C: function(x) { this.x = x; }}; r = new o.C(a).x;'))
+    out.append(each_stmt("InitObjectKey", 'var o = {k: a}; r = o.k;'))
+    out.append(each_stmt("functionLength", 'r = arguments.length;'))
+    return "".join(out)
+
+
+def group_trycatch():
+    out = []
+    out.append(each_stmt("throw", 'try { throw a; } catch (e) { r = e; }'))
+    out.append(each_stmt("throwFinally", 'r = ""; try { try { throw a; } finally { r += "f"; } } catch (e) { r += typeof e; }'))
+    out.append(each_stmt("catchReturn", 'var f = function() { try { return a; } finally { r = "finally"; } }; r = f() + " " + r;'))
+    out.append(each_stmt("throwInCall", 'var f = function(x) { throw x; }; try { f(a); r = "none"; } catch (e) { r = e; }'))
+    out.append(each_stmt("catchScope", 'var e = "outer"; try { throw a; } catch (e) { } r = e;'))
+    return "".join(out)
+
+
+def group_clipmethods():
+    out = []
+    mk = 'var c = _root.createEmptyMovieClip("pzM", 6000);'
+    for label, body in [
+        ("beginFill", 'c.beginFill(a, 50); c.moveTo(0, 0); c.lineTo(10, 0); c.lineTo(10, 10); c.endFill(); r = c._width + "," + c._height;'),
+        ("beginFillAlpha", 'c.beginFill(0xFF0000, a); c.moveTo(0, 0); c.lineTo(10, 10); c.lineTo(0, 10); c.endFill(); r = c._width;'),
+        ("curveTo", 'c.lineStyle(1, 0, 100); c.moveTo(0, 0); c.curveTo(a, 20, 30, 0); r = c._width + "," + c._height;'),
+        ("moveTo", 'c.lineStyle(1, 0, 100); c.moveTo(a, 5); c.lineTo(20, 5); r = c._width;'),
+        ("clear", 'c.lineStyle(1, 0, 100); c.lineTo(10, 10); c.clear(); r = c._width;'),
+        ("beginGradientFill", 'c.beginGradientFill(a, [0, 0xFF], [100, 100], [0, 255], {matrixType: "box", x: 0, y: 0, w: 10, h: 10, r: 0}); c.lineTo(10, 0); c.lineTo(10, 10); c.endFill(); r = c._width;'),
+        ("attachMovie", 'r = typeof c.attachMovie("pzNone", "m", a);'),
+        ("getInstanceAtDepth", 'c.createEmptyMovieClip("k", 3); r = typeof c.getInstanceAtDepth(a);'),
+        ("getNextHighestDepth", 'c.createEmptyMovieClip("k", a); r = c.getNextHighestDepth();'),
+        ("setMask", 'var m = _root.createEmptyMovieClip("pzMask", 6001); r = c.setMask(a) + " " + typeof c.setMask;'),
+        ("getBytesLoaded", 'r = c.getBytesLoaded() + "," + c.getBytesTotal() + "," + typeof a;'),
+        ("loadMovie", 'c.loadMovie(a); r = typeof c;'),
+        ("unloadMovie", 'c.unloadMovie(a); r = typeof c + " " + c._name;'),
+        ("getURL", 'r = typeof c.getURL;'),
+        ("globalToLocal", 'c._x = 10; c._y = 20; var p = {x: a, y: 5}; c.globalToLocal(p); r = p.x + "," + p.y;'),
+        ("getRect", 'c.lineStyle(4, 0, 100); c.lineTo(10, 10); var b = c.getRect(a); r = typeof b + " " + b.xMax;'),
+        ("hitTestPoint", 'c.beginFill(0); c.lineTo(10, 0); c.lineTo(10, 10); c.endFill(); r = c.hitTest(a, 5, true);'),
+        ("play state", 'c.gotoAndPlay(a); r = c._currentframe;'),
+        ("_droptarget", 'c._droptarget = a; r = c._droptarget;'),
+        ("_parent set", 'c._parent = a; r = typeof c._parent;'),
+        ("_xmouse", 'c._xmouse = a; r = typeof c._xmouse;'),
+        ("_totalframes", 'c._totalframes = a; r = c._totalframes;'),
+        ("hitArea", 'c.hitArea = a; r = typeof c.hitArea;'),
+        ("menu", 'c.menu = a; r = typeof c.menu;'),
+        ("trackAsMenu", 'c.trackAsMenu = a; r = c.trackAsMenu;'),
+        ("filters", 'c.filters = a; r = typeof c.filters;'),
+        ("blendMode", 'c.blendMode = a; r = c.blendMode;'),
+        ("cacheAsBitmap", 'c.cacheAsBitmap = a; r = c.cacheAsBitmap;'),
+        ("opaqueBackground", 'c.opaqueBackground = a; r = c.opaqueBackground;'),
+        ("scrollRect", 'c.scrollRect = a; r = typeof c.scrollRect;'),
+        ("transform", 'r = typeof c.transform + " " + typeof a;'),
+        ("onEnterFrame", 'c.onEnterFrame = a; r = typeof c.onEnterFrame;'),
+        ("createTextField name", 'var t = c.createTextField(a, 1, 0, 0, 10, 10); r = typeof t + " " + t._name;'),
+        ("Button", 'r = typeof Button.prototype.useHandCursor + " " + typeof a;'),
+    ]:
+        out.append(each_stmt(label, f'{mk} {body}'))
+    for label, body in [
+        ("MovieClip members", '(function() { var s = ""; var c = _root.createEmptyMovieClip("pzAll", 6002); var names = ["attachMovie", "createEmptyMovieClip", "createTextField", "duplicateMovieClip", "getBounds", "getBytesLoaded", "getBytesTotal", "getDepth", "getInstanceAtDepth", "getNextHighestDepth", "getSWFVersion", "getTextSnapshot", "getURL", "globalToLocal", "gotoAndPlay", "gotoAndStop", "hitTest", "loadMovie", "loadVariables", "localToGlobal", "nextFrame", "play", "prevFrame", "removeMovieClip", "setMask", "startDrag", "stop", "stopDrag", "swapDepths", "unloadMovie", "beginFill", "beginGradientFill", "clear", "curveTo", "endFill", "lineStyle", "lineTo", "moveTo", "attachAudio", "attachBitmap", "getRect", "lineGradientStyle", "beginBitmapFill"]; for (var i = 0; i < names.length; i++) s += names[i] + ":" + typeof c[names[i]] + " "; return s; })()'),
+        ("TextField members", '(function() { var s = ""; _root.createTextField("pzTfAll", 6003, 0, 0, 10, 10); var t = _root.pzTfAll; var names = ["getTextFormat", "setTextFormat", "getNewTextFormat", "setNewTextFormat", "replaceSel", "replaceText", "removeTextField", "getDepth", "addListener", "removeListener", "getFontList", "bottomScroll", "maxscroll", "maxhscroll", "textWidth", "textHeight", "length", "styleSheet", "mouseWheelEnabled", "antiAliasType", "gridFitType", "sharpness", "thickness", "filters"]; for (var i = 0; i < names.length; i++) s += names[i] + ":" + typeof t[names[i]] + " "; return s; })()'),
+        ("Sound members all", '(function() { var s = ""; var o = new Sound(); var names = ["attachSound", "getBytesLoaded", "getBytesTotal", "getPan", "getTransform", "getVolume", "loadSound", "setPan", "setTransform", "setVolume", "start", "stop", "duration", "position", "id3", "checkPolicyFile"]; for (var i = 0; i < names.length; i++) s += names[i] + ":" + typeof o[names[i]] + " "; return s; })()'),
+        ("Sound start stop", '(function() { var o = new Sound(); o.start(); o.start(1, 2); o.stop(); o.stop("x"); return o.position + "," + o.duration; })()'),
+        ("Date members", '(function() { var s = ""; var d = new Date(0); for (var k in Date.prototype) s += k + ";"; return s.length + " " + typeof d.getUTCYear + typeof d.getLocaleShortDate; })()'),
+        ("System members", '(function() { var s = ""; var names = ["setClipboard", "showSettings", "security", "exactSettings", "useCodepage", "onStatus", "capabilities", "IME"]; for (var i = 0; i < names.length; i++) s += names[i] + ":" + typeof System[names[i]] + " "; return s; })()'),
+        ("capabilities", '(function() { var s = ""; var names = ["avHardwareDisable", "hasAccessibility", "hasAudio", "hasAudioEncoder", "hasEmbeddedVideo", "hasMP3", "hasPrinting", "hasScreenBroadcast", "hasScreenPlayback", "hasStreamingAudio", "hasStreamingVideo", "hasVideoEncoder", "isDebugger", "language", "localFileReadDisable", "manufacturer", "os", "pixelAspectRatio", "playerType", "screenColor", "screenDPI", "screenResolutionX", "screenResolutionY", "serverString", "version"]; for (var i = 0; i < names.length; i++) s += names[i] + ":" + typeof System.capabilities[names[i]] + " "; return s; })()'),
+        ("Key members", '(function() { var s = ""; for (var k in Key) s += k + ";"; return s.length + " " + typeof Key.addListener + typeof Key.removeListener + typeof Key.getAscii; })()'),
+        ("Mouse members", 'typeof Mouse.addListener + typeof Mouse.removeListener + typeof Mouse.show + typeof Mouse.hide'),
+        ("Stage members", 'typeof Stage.addListener + typeof Stage.removeListener + typeof Stage.width + typeof Stage.height + typeof Stage.showMenu + typeof Stage.align + typeof Stage.scaleMode'),
+        ("Color members", '(function() { var c = new Color(_root); return typeof c.setRGB + typeof c.getRGB + typeof c.setTransform + typeof c.getTransform; })()'),
+        ("TextFormat members", '(function() { var f = new TextFormat(); var s = ""; var names = ["align", "blockIndent", "bold", "bullet", "color", "font", "indent", "italic", "kerning", "leading", "leftMargin", "letterSpacing", "rightMargin", "size", "tabStops", "target", "underline", "url", "getTextExtent"]; for (var i = 0; i < names.length; i++) s += names[i] + ":" + typeof f[names[i]] + " "; return s; })()'),
+        ("Function members", 'typeof Function.prototype.call + typeof Function.prototype.apply + typeof (function() {}).prototype'),
+        ("Boolean members", 'typeof Boolean.prototype.toString + typeof Boolean.prototype.valueOf'),
+        ("Number members", 'typeof Number.prototype.toString + typeof Number.prototype.valueOf'),
+        ("String members", '(function() { var s = ""; var names = ["charAt", "charCodeAt", "concat", "indexOf", "lastIndexOf", "slice", "split", "substr", "substring", "toLowerCase", "toUpperCase", "toString", "valueOf"]; for (var i = 0; i < names.length; i++) s += names[i] + ":" + typeof String.prototype[names[i]] + " "; return s + typeof String.fromCharCode; })()'),
+        ("Array members", '(function() { var s = ""; var names = ["concat", "join", "pop", "push", "reverse", "shift", "slice", "sort", "sortOn", "splice", "toString", "unshift"]; for (var i = 0; i < names.length; i++) s += names[i] + ":" + typeof Array.prototype[names[i]] + " "; return s; })()'),
+        ("Object members", '(function() { var s = ""; var names = ["addProperty", "hasOwnProperty", "isPropertyEnumerable", "isPrototypeOf", "registerClass", "toString", "unwatch", "valueOf", "watch"]; for (var i = 0; i < names.length; i++) s += names[i] + ":" + typeof Object.prototype[names[i]] + " "; return s + typeof Object.registerClass; })()'),
+        ("Math members", '(function() { var n = 0; for (var k in Math) n++; return n + " " + typeof Math.random; })()'),
+        ("AsBroadcaster members", 'typeof AsBroadcaster.initialize + typeof AsBroadcaster.prototype'),
+    ]:
+        out.append(f'pzLine("{esc(label)}", {body});\n')
+    return "".join(out)
+
+
 GROUPS = {
     "conversions": group_conversions,
     "operators": group_operators,
@@ -566,7 +672,14 @@ GROUPS = {
     "globals": group_globals,
     "clips": group_clips,
     "classes": group_classes,
+    "flow": group_flow,
+    "clipmethods": group_clipmethods,
+    "trycatch": group_trycatch,
 }
+
+# SWF versions each probe is recorded for: try and throw need version 7.
+VERSIONS = {name: (5, 6, 7, 8) for name in GROUPS}
+VERSIONS["trycatch"] = (7, 8)
 
 
 def write_sources(out_dir, names):

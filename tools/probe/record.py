@@ -18,8 +18,6 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import probegen  # noqa: E402
 
-VERSIONS = (5, 6, 7, 8)
-
 
 def read_overrides(path):
     """(probe-vN or probe, label) -> the real player's result."""
@@ -52,7 +50,7 @@ def main():
     work = tempfile.mkdtemp(prefix="probe-record-")
     jobs = []
     for group in groups:
-        for version in VERSIONS:
+        for version in probegen.VERSIONS[group]:
             movie = os.path.join(work, f"{group}-v{version}.swf")
             subprocess.run([args.as2c, os.path.join(args.fixtures, group + ".as"), "-o", movie,
                             "--swf-version", str(version)], check=True)
