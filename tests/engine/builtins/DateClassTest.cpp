@@ -1,4 +1,6 @@
 // The Date class through the interpreter, in a pinned time zone five hours west of UTC.
+#include <limits>
+
 #include "script/library/KVRenderActionDate.h"
 #include "tests/engine/builtins/BuiltinTestSupport.h"
 #include "tests/engine/builtins/ZoneFixture.h"
@@ -88,6 +90,21 @@ const ScriptCase kCases[] = {
          a.Push({Str("getTime")}).Op("GetMember").Op("SetMember");
          Traced(a, "o", "f", {Int(1)});
      }, {"undefined"}},
+    {"DatesWithoutTime", [](ActionAssembler& a) {
+         // NaN or an infinity leaves no date: the time, the fields and the text say so, a field set
+         // on it keeps it so, and setTime or setFullYear give it a time again.
+         NewInto(a, "d", "Date", {Str("abc")});
+         Traced(a, "d", "getTime", {});
+         Traced(a, "d", "getMonth", {});
+         Traced(a, "d", "toString", {});
+         Traced(a, "d", "setHours", {Int(3)});
+         Traced(a, "d", "setFullYear", {Int(1970)});
+         Traced(a, "d", "setTime", {Int(5)});
+         Traced(a, "d", "setMinutes", {Str("x")});
+         NewInto(a, "e", "Date", {Int(2001), Num(std::numeric_limits<double>::infinity())});
+         Traced(a, "e", "getTime", {});
+         Traced(a, "Date", "UTC", {Int(2001), Str("x")});
+     }, {"NaN", "NaN", "Invalid Date", "NaN", "18000000", "5", "NaN", "NaN", "NaN"}},
 };
 
 class DateClassTest : public ZoneFixture, public testing::WithParamInterface<ScriptCase> {};
