@@ -107,6 +107,9 @@ bool PopFields(KVRenderActionContext& context, int& argumentCount, int32_t (&fie
         field = TruncateToInt32(value);
     }
     context.PopArguments(argumentCount);
+    // Years below 100 count from 1900.
+    if (fields[0] < 100)
+        fields[0] += 1900;
     return whole;
 }
 

@@ -40,7 +40,7 @@ const ScriptCase kCases[] = {
          NewInto(a, "now", "Date", {});
          CallOnVar(a, "now", "getTime", {});
          a.Push({Int(1230768000)}).Op("Greater").Op("Trace");
-     }, {"0", "1970", "4", "1969", "19", "1", "0", "5", "99", "-1801", "true"}},
+     }, {"0", "1970", "4", "1969", "19", "1", "0", "5", "1999", "99", "true"}},
     {"Setters", [](ActionAssembler& a) {
          NewInto(a, "d", "Date", {Int(2009), Int(2), Int(15), Int(8), Int(45), Int(30), Int(250)});
          CallOnVar(a, "d", "setYear", {Int(99)});
@@ -82,7 +82,7 @@ const ScriptCase kCases[] = {
          a.Push({Str("d")}).Op("GetVariable").Push({Int(1)}).Op("Subtract").Op("Trace");
          a.Push({Str("d")}).Op("GetVariable").Op("Not").Op("Trace");
          a.Push({Str("d")}).Op("GetVariable").Op("TypeOf").Op("Trace");
-     }, {"-210866803200000", "0", "1234567890123", "4", "false", "object"}},
+     }, {"-2208988800000", "0", "1234567890123", "4", "false", "object"}},
     {"OtherThisDoesNothing", [](ActionAssembler& a) {
          a.Push({Str("o"), Int(0)}).Op("InitObject").Op("SetVariable");
          a.Push({Str("o")}).Op("GetVariable").Push({Str("f"), Str("Date")}).Op("GetVariable");
