@@ -158,6 +158,14 @@ KVRenderActionDisplayObject* KVRenderer::GetDragTarget() const
     return dynamic_cast<KVRenderActionDisplayObject*>(m_dragTarget.get());
 }
 
+void KVRenderer::ApplyScriptLimits(const KVRenderSWFFilter& filter)
+{
+    if (filter.GetMaxRecursionDepth() > 0)
+        m_runtime->SetMaxCallDepth(filter.GetMaxRecursionDepth());
+    if (filter.GetScriptTimeoutSeconds() > 0)
+        m_runtime->SetScriptTimeout(filter.GetScriptTimeoutSeconds());
+}
+
 void KVRenderer::ReportScriptError(const KVString& message)
 {
     m_scriptErrors.push_back(message);
@@ -264,6 +272,7 @@ bool KVRenderer::LoadMovieFile(const KVString& path, int32_t level, KVString* er
     if (level == 0) {
         m_movieVersion = filter.GetVersion();
         m_runtime->SetSWFVersion(m_movieVersion);
+        ApplyScriptLimits(filter);
         m_frameRect = filter.GetFrameRect();
         SetBackgroundColor(filter.GetBackgroundColor(), true);
     }
@@ -287,6 +296,7 @@ bool KVRenderer::LoadMovieMemory(const uint8_t* bytes, size_t length, int32_t le
     if (level == 0) {
         m_movieVersion = filter.GetVersion();
         m_runtime->SetSWFVersion(m_movieVersion);
+        ApplyScriptLimits(filter);
         m_frameRect = filter.GetFrameRect();
         SetBackgroundColor(filter.GetBackgroundColor(), true);
     }
@@ -387,6 +397,7 @@ KVRect& KVRenderer::LoadMovieFromResource(KVRect& frame, uint16_t resourceId, co
         if (level == 0) {
             m_movieVersion = filter.GetVersion();
             m_runtime->SetSWFVersion(m_movieVersion);
+            ApplyScriptLimits(filter);
             m_frameRect = frame;
             SetBackgroundColor(filter.GetBackgroundColor(), true);
         }

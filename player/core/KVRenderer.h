@@ -26,6 +26,7 @@ class KVRenderDoAction;
 class KVRendererSound;
 class KVRenderPlaceObject;
 class KVRenderSpriteDef;
+class KVRenderSWFFilter;
 
 // The shared frame timer: every clip and frame-bound interval asks for it with its frame rate.
 struct KVRenderTimer {
@@ -288,6 +289,8 @@ public:
     const std::vector<KVString>& GetScriptErrors() const { return m_scriptErrors; }
 
 private:
+    // The movie's ScriptLimits record, where it has one, sets the script runtime's limits.
+    void ApplyScriptLimits(const KVRenderSWFFilter& filter);
     struct QueueEntry {
         KVActionRef clip;
         const KVRenderDoAction* block = nullptr;

@@ -51,6 +51,8 @@ constexpr KVActionPropertyEntry kProperties[] = {
 // Sort options of sort() and sortOn().
 constexpr int32_t kCaseInsensitive = 1;
 constexpr int32_t kDescending = 2;
+constexpr int32_t kUniqueSort = 4;
+constexpr int32_t kReturnIndexedArray = 8;
 constexpr int32_t kNumeric = 16;
 
 KVRenderActionArray* ThisArray(KVRenderActionContext& context, int argumentCount)
@@ -173,9 +175,9 @@ void ArrayJoin(KVRenderActionContext& context, int argumentCount)
         return;
     KVString separator(u",");
     if (argumentCount > 0) {
+        // A separator that is given is used as its text, undefined included.
         KVRenderActionObject value = context.PopArgument(argumentCount);
-        if (!value.IsUndefined())
-            separator = context.ToString(value);
+        separator = context.ToString(value);
     }
     context.PopArguments(argumentCount);
     context.GetStack().PushString(self->Join(context, separator));
@@ -212,7 +214,8 @@ int32_t IndexArgument(KVRenderActionContext& context, int& argumentCount, int32_
     KVRenderActionObject value = context.PopArgument(argumentCount);
     if (value.IsUndefined())
         return fallback;
-    return TruncateToInt32(context.ToNumber(value));
+    // Positions wrap to 32 bits, NaN and the infinities giving 0.
+    return WrapToInt32(context.ToNumber(value));
 }
 
 // Array.prototype.slice: negative positions count from the end.
@@ -334,30 +337,61 @@ struct SortOrder {
     }
 };
 
+// Sorts the array's elements, or with UNIQUESORT answers 0 and leaves them when two compare
+// equal, or with RETURNINDEXEDARRAY answers the sorted order as indexes and leaves them.
 void SortElements(KVRenderActionArray& array, SortOrder& order)
 {
     KVActionRef keep(&array);
+    KVRenderActionContext& context = order.context;
     // Sort a copy: a compare function may change the array while the sort runs.
     std::vector<KVRenderActionArray::Element> elements = array.GetElements();
+    std::vector<size_t> sorted(elements.size());
+    for (size_t i = 0; i < sorted.size(); ++i)
+        sorted[i] = i;
+    auto before = [&](size_t a, size_t b) { return order.Compare(elements[a], elements[b]) < 0; };
     // A merge sort of our own: a script's comparator may be inconsistent, and the standard sorts
     // may then read outside the range.
-    std::vector<KVRenderActionArray::Element> scratch(elements.size());
-    for (size_t width = 1; width < elements.size(); width *= 2) {
-        for (size_t left = 0; left < elements.size(); left += 2 * width) {
-            size_t middle = std::min(left + width, elements.size());
-            size_t right = std::min(left + 2 * width, elements.size());
+    std::vector<size_t> scratch(sorted.size());
+    for (size_t width = 1; width < sorted.size(); width *= 2) {
+        for (size_t left = 0; left < sorted.size(); left += 2 * width) {
+            size_t middle = std::min(left + width, sorted.size());
+            size_t right = std::min(left + 2 * width, sorted.size());
             size_t i = left, j = middle, k = left;
             while (i < middle && j < right)
-                scratch[k++] = order.Compare(elements[j], elements[i]) < 0 ? elements[j++] : elements[i++];
+                scratch[k++] = before(sorted[j], sorted[i]) ? sorted[j++] : sorted[i++];
             while (i < middle)
-                scratch[k++] = elements[i++];
+                scratch[k++] = sorted[i++];
             while (j < right)
-                scratch[k++] = elements[j++];
+                scratch[k++] = sorted[j++];
         }
-        elements.swap(scratch);
+        sorted.swap(scratch);
     }
-    if (!order.context.IsUnwinding())
-        array.GetElements() = std::move(elements);
+    if (context.IsUnwinding()) {
+        context.GetStack().PushReference(&array);
+        return;
+    }
+    if (order.options & kUniqueSort) {
+        for (size_t i = 1; i < sorted.size(); ++i) {
+            if (!before(sorted[i - 1], sorted[i]) && !before(sorted[i], sorted[i - 1])) {
+                context.GetStack().PushInteger(0);
+                return;
+            }
+        }
+    }
+    if (order.options & kReturnIndexedArray) {
+        KVActionRef indexes = context.GetRuntime().NewArray();
+        auto* target = static_cast<KVRenderActionArray*>(indexes.get());
+        for (size_t index : sorted)
+            target->Append(KVRenderActionObject(static_cast<int32_t>(index)));
+        context.GetStack().PushReference(indexes.get());
+        return;
+    }
+    std::vector<KVRenderActionArray::Element> result;
+    result.reserve(sorted.size());
+    for (size_t index : sorted)
+        result.push_back(elements[index]);
+    array.GetElements() = std::move(result);
+    context.GetStack().PushReference(&array);
 }
 
 // Array.prototype.sort(compare, options)
@@ -378,7 +412,6 @@ void ArraySort(KVRenderActionContext& context, int argumentCount)
         order.options = TruncateToInt32(context.ToNumber(context.PopArgument(argumentCount)));
     context.PopArguments(argumentCount);
     SortElements(*self, order);
-    context.GetStack().PushReference(self);
 }
 
 // Array.prototype.sortOn(field, options)
@@ -396,7 +429,6 @@ void ArraySortOn(KVRenderActionContext& context, int argumentCount)
     }
     SortOrder order{context, {}, context.ToString(field), true, options};
     SortElements(*self, order);
-    context.GetStack().PushReference(self);
 }
 
 void GetLength(KVRenderActionObject& self, KVRenderActionObject& result)

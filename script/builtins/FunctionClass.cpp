@@ -48,7 +48,14 @@ KVActionRef CallThis(KVRenderActionContext& context, KVRenderActionObject& value
     if (!given)
         return context.GetRuntime().Create<KVRenderActionObject>();
     KVRenderActionObject* self = value.Dereference();
-    return KVActionRef(self->IsUndefinedOrNull() ? context.GetRuntime().GetGlobal() : self);
+    if (self->IsUndefinedOrNull())
+        return KVActionRef(context.GetRuntime().GetGlobal());
+    // A primitive is a copy on this frame: the call gets it boxed, as a method call on it would.
+    if (self == &value && self->GetType() <= kActionNumber) {
+        KVActionRef boxed = context.BoxPrimitive(value);
+        return boxed ? boxed : context.GetRuntime().Create<KVRenderActionObject>();
+    }
+    return KVActionRef(self);
 }
 
 // The arguments an array-like object stands for: an Array's elements, or an object's members

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "script/interpreter/KVRenderActionContext.h"
+#include "script/value/KVActionConversions.h"
 
 KVRenderActionArray::KVRenderActionArray()
 {
@@ -220,12 +221,15 @@ bool KVRenderActionArray::SetMember(const KVString& name, const KVRenderActionOb
     if (name == u"length") {
         const KVRenderActionObject* number = value.Dereference();
         double length = number->AsNumber(8);
-        if (number->IsNumeric() && !IsActionNaN(length) && length == std::floor(length) && length >= 0) {
+        if (number->IsNumeric() && !IsActionNaN(length) && length == std::floor(length) && length >= 0 &&
+            length <= kMaxLength) {
             SetLength(length < 0 ? 0 : static_cast<int32_t>(std::min<double>(length, kMaxLength)));
         } else {
-            // Anything but a whole non-negative number reads back as given; no element is left.
-            if (number->IsNumeric() && !IsActionNaN(length) && length < 0)
-                SetLength(0);
+            // Anything but a whole non-negative number within the cap reads back as given; the
+            // elements are cut to its 32-bit wrap (none for NaN, texts and negative values).
+            int32_t kept = WrapToInt32(length);
+            if (kept < GetCount())
+                SetLength(std::max(kept, 0));
             m_lengthOverride = *number;
         }
         return true;

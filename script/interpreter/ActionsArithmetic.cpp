@@ -165,29 +165,8 @@ void StringLength(KVActionStep& step)
 // StringExtract: count characters from a 1-based index.
 void StringExtract(KVActionStep& step)
 {
-    if (step.context.GetVersion() >= 6)
-        return MBStringExtract(step);
-    KVRenderActionObject countValue = PopValue(step);
-    KVRenderActionObject indexValue = PopValue(step);
-    KVRenderActionObject textValue = PopValue(step);
-    double count = step.context.ToNumber(countValue);
-    double index = step.context.ToNumber(indexValue);
-    KVString text = step.context.ToString(textValue);
-    if (IsActionNaN(count) || IsActionNaN(index)) {
-        step.context.GetStack().PushString(KVString());
-        return;
-    }
-    // Computed wide: an index of INT32_MIN must not overflow on the way to 0.
-    int64_t first = int64_t{TruncateToInt32(index)} - 1;
-    int32_t length = TruncateToInt32(count);
-    if (first < 0)
-        first = 0;
-    if (first > text.GetLength() || length <= 0) {
-        step.context.GetStack().PushString(KVString());
-        return;
-    }
-    length = std::min<int32_t>(length, text.GetLength() - static_cast<int32_t>(first));
-    step.context.GetStack().PushString(text.Mid(static_cast<int>(first), length));
+    // One rule in every version: the 16-bit units of the text.
+    MBStringExtract(step);
 }
 
 // StringAdd
@@ -201,17 +180,11 @@ void StringAdd(KVActionStep& step)
     step.context.GetStack().PushString(text);
 }
 
-// ToInteger: truncation toward zero; NaN stays NaN.
+// ToInteger: the number wrapped to 32 bits (NaN and the infinities give 0), as int() answers.
 void ToInteger(KVActionStep& step)
 {
     KVRenderActionObject a = PopValue(step);
-    double number = step.context.ToNumber(a);
-    if (IsActionNaN(number))
-        step.context.GetStack().PushNumber(kActionNaN);
-    else if (std::isinf(number))
-        step.context.GetStack().PushNumber(number);
-    else
-        step.context.GetStack().PushNumber(std::trunc(number));
+    step.context.GetStack().PushInteger(WrapToInt32(step.context.ToNumber(a)));
 }
 
 // CharToAscii: the first code unit, 0 for the empty text.
@@ -355,13 +328,17 @@ void BitRShift(KVActionStep& step)
     step.context.GetStack().PushInteger(b >> (a & 31));
 }
 
-// BitURShift: zeros come in; the 32 bits are pushed as a signed integer.
+// BitURShift: zeros come in. Movies before version 8 get the unsigned 32-bit number; from
+// version 8 the 32 bits read back as a signed integer.
 void BitURShift(KVActionStep& step)
 {
     int32_t a, b;
     PopIntegers(step, a, b);
     uint32_t shifted = static_cast<uint32_t>(b) >> (a & 31);
-    step.context.GetStack().PushInteger(static_cast<int32_t>(shifted));
+    if (step.context.GetVersion() < 8)
+        step.context.GetStack().PushNumber(static_cast<double>(shifted));
+    else
+        step.context.GetStack().PushInteger(static_cast<int32_t>(shifted));
 }
 
 // TypeOf

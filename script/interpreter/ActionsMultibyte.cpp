@@ -23,10 +23,7 @@ void MBStringExtract(KVActionStep& step)
     double countNumber = step.context.ToNumber(countValue);
     double indexNumber = step.context.ToNumber(indexValue);
     KVString text = step.context.ToString(textValue);
-    if (IsActionNaN(countNumber) || IsActionNaN(indexNumber)) {
-        step.context.GetStack().PushString(KVString());
-        return;
-    }
+    // Index and count wrap to 32 bits (NaN and the infinities give 0); a negative count runs to the end.
     int64_t first = std::max<int64_t>(int64_t{WrapToInt32(indexNumber)} - 1, 0);
     int64_t count = WrapToInt32(countNumber);
     int64_t available = text.GetLength() - first;

@@ -11,8 +11,11 @@
 #include "script/interpreter/KVRenderActionFunction.h"
 #include "swf/tags/KVRenderDoAction.h"
 
+#include <chrono>
+
 KVActionRuntime::KVActionRuntime(KVActionHost* host, int swfVersion) : m_host(host), m_swfVersion(swfVersion)
 {
+    SetClock(nullptr);
     m_context = std::make_unique<KVRenderActionContext>(*this);
     for (KVRenderActionObject& value : m_registers)
         value.SetOwner(this);
@@ -21,6 +24,18 @@ KVActionRuntime::KVActionRuntime(KVActionHost* host, int swfVersion) : m_host(ho
     m_globalScope = NewScope(nullptr, m_global.get(), nullptr);
     m_globalScope->UseSharedRegisters(m_registers.data(), KVVariableScope::kSharedRegisterCount);
     InstallActionBuiltins(*this);
+}
+
+void KVActionRuntime::SetClock(Clock clock)
+{
+    if (!clock) {
+        clock = [] {
+            auto now = std::chrono::steady_clock::now().time_since_epoch();
+            return std::chrono::duration<double, std::milli>(now).count();
+        };
+    }
+    m_clock = std::move(clock);
+    m_tickStart = m_clock();
 }
 
 KVActionRuntime::~KVActionRuntime()

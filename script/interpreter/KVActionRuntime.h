@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -20,8 +21,12 @@ class KVRenderDoAction;
 
 class KVActionRuntime {
 public:
-    static constexpr uint64_t kDefaultActionBudget = 5'000'000;
+    // A tick's scripts may run this long before the one running is stopped; a ScriptLimits
+    // record of the movie, or the host, may change it.
+    static constexpr double kDefaultScriptTimeout = 15.0;
     static constexpr int kDefaultMaxCallDepth = 256;
+    // Milliseconds of a monotonic clock; tests put in one of their own.
+    using Clock = std::function<double()>;
     static constexpr int kMaxStackDepth = 1 << 18;
 
     // Installs the built-in classes; the host may be null (traces are then dropped).
@@ -79,21 +84,31 @@ public:
     // The "prototype" of a global class, or null.
     KVRenderActionObject* GetClassPrototype(const KVString& name);
 
-    // Limits: actions per tick and nested calls.
-    void SetActionBudget(uint64_t actions) { m_actionBudget = actions; }
+    // Limits: running time of a tick's scripts (seconds) and nested calls.
+    void SetScriptTimeout(double seconds) { m_scriptTimeout = seconds; }
+    double GetScriptTimeout() const { return m_scriptTimeout; }
+    void SetClock(Clock clock);
     void SetMaxCallDepth(int depth) { m_maxCallDepth = depth; }
     int GetMaxCallDepth() const { return m_maxCallDepth; }
-    // A new tick: the budget is full again.
+    // A new tick: its scripts' time starts now.
     // The shared registers do not outlive the tick whose scripts set them.
     void BeginTick()
     {
         m_actionsThisTick = 0;
+        m_tickStart = m_clock();
         for (KVRenderActionObject& value : m_registers)
             value.SetUndefined();
         m_context->GetStack().RemoveAll();
         m_context->GetStack().ClearFreeSlots();
     }
-    bool ChargeAction() { return ++m_actionsThisTick <= m_actionBudget; }
+    // False once the tick's scripts have run longer than the time limit. The clock is read every
+    // few thousand actions only, which keeps the check cheap.
+    bool ChargeAction()
+    {
+        if ((++m_actionsThisTick & (kActionsPerClockRead - 1)) != 0)
+            return true;
+        return m_clock() - m_tickStart <= m_scriptTimeout * 1000.0;
+    }
 
     // The shared copy of a block's bytes; the same block gives the same copy while its bytes stay.
     KVActionCodePtr GetCode(const KVRenderDoAction& block, int swfVersion);
@@ -132,7 +147,10 @@ private:
     std::array<KVRenderActionObject, KVVariableScope::kSharedRegisterCount> m_registers;
     std::unique_ptr<KVRenderActionContext> m_context;
     std::unordered_map<const KVRenderDoAction*, KVActionCodePtr> m_codeCache;
-    uint64_t m_actionBudget = kDefaultActionBudget;
+    static constexpr uint64_t kActionsPerClockRead = 4096;
+    Clock m_clock;
+    double m_scriptTimeout = kDefaultScriptTimeout;
+    double m_tickStart = 0;
     uint64_t m_actionsThisTick = 0;
     int m_maxCallDepth = kDefaultMaxCallDepth;
 };

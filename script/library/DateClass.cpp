@@ -89,6 +89,30 @@ int32_t PopInteger(KVRenderActionContext& context, int& argumentCount)
     return TruncateToInt32(context.ToNumber(context.PopArgument(argumentCount)));
 }
 
+// NaN and the infinities make no date.
+bool IsTimeless(double value)
+{
+    return IsActionNaN(value) || std::isnan(value) || std::isinf(value);
+}
+
+// The given fields as integers; false when one of them is NaN or an infinity.
+bool PopFields(KVRenderActionContext& context, int& argumentCount, int32_t (&fields)[7])
+{
+    bool whole = true;
+    for (int32_t& field : fields) {
+        if (argumentCount == 0)
+            break;
+        double value = context.ToNumber(context.PopArgument(argumentCount));
+        whole = whole && !IsTimeless(value);
+        field = TruncateToInt32(value);
+    }
+    context.PopArguments(argumentCount);
+    // Years below 100 count from 1900.
+    if (fields[0] < 100)
+        fields[0] += 1900;
+    return whole;
+}
+
 // Milliseconds to 64 bits: NaN and values past the range saturate.
 int64_t ToMilliseconds(double value)
 {
@@ -102,6 +126,11 @@ int64_t ToMilliseconds(double value)
 void PushTime(KVRenderActionContext& context, const KVRenderDateTime& time)
 {
     context.GetStack().PushNumber(static_cast<double>(time.GetTime()));
+}
+
+void PushTime(KVRenderActionContext& context, const KVRenderActionDate& date)
+{
+    context.GetStack().PushNumber(date.ToNumber(context.GetVersion()));
 }
 
 void DateAllocate(KVRenderActionContext& context, int argumentCount)
@@ -124,19 +153,21 @@ void DateConstruct(KVRenderActionContext& context, int argumentCount)
         return;
     }
     KVRenderDateTime& time = self->GetDateTime();
+    self->SetValid();
     if (argumentCount == 0) {
         time.SetNow();
     } else if (argumentCount == 1) {
-        time.SetTime(ToMilliseconds(context.ToNumber(context.PopArgument(argumentCount))));
+        double value = context.ToNumber(context.PopArgument(argumentCount));
+        if (IsTimeless(value))
+            self->SetInvalid(value);
+        else
+            time.SetTime(ToMilliseconds(value));
     } else {
         int32_t fields[7] = {0, 0, 1, 0, 0, 0, 0};
-        for (int32_t& field : fields) {
-            if (argumentCount == 0)
-                break;
-            field = PopInteger(context, argumentCount);
-        }
-        context.PopArguments(argumentCount);
-        time.SetFields(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6]);
+        if (PopFields(context, argumentCount, fields))
+            time.SetFields(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6]);
+        else
+            self->SetInvalid(kActionNaN);
     }
 }
 
@@ -147,6 +178,10 @@ void DateGetField(KVRenderActionContext& context, int argumentCount)
     KVRenderActionDate* self = ThisDate(context);
     if (!self)
         return;
+    if (!self->IsValid()) {
+        context.GetStack().PushNumber(kActionNaN);
+        return;
+    }
     KVRenderDateFields fields;
     if (Local)
         self->GetDateTime().GetLocalFields(fields);
@@ -164,10 +199,14 @@ void DateSetField(KVRenderActionContext& context, int argumentCount)
         context.PopArguments(argumentCount);
         return;
     }
-    int32_t value = PopInteger(context, argumentCount);
+    double number = context.ToNumber(context.PopArgument(argumentCount));
     context.PopArguments(argumentCount);
-    (self->GetDateTime().*Setter)(value);
-    PushTime(context, self->GetDateTime());
+    // A field set to NaN or an infinity leaves no date; a date without time keeps none.
+    if (IsTimeless(number))
+        self->SetInvalid(kActionNaN);
+    else if (self->IsValid())
+        (self->GetDateTime().*Setter)(TruncateToInt32(number));
+    PushTime(context, *self);
 }
 
 // Date.prototype.getTime
@@ -175,7 +214,7 @@ void DateGetTime(KVRenderActionContext& context, int argumentCount)
 {
     context.PopArguments(argumentCount);
     if (KVRenderActionDate* self = ThisDate(context))
-        PushTime(context, self->GetDateTime());
+        PushTime(context, *self);
 }
 
 // Date.prototype.getTimezoneOffset
@@ -183,7 +222,7 @@ void DateGetTimezoneOffset(KVRenderActionContext& context, int argumentCount)
 {
     context.PopArguments(argumentCount);
     if (KVRenderActionDate* self = ThisDate(context))
-        context.GetStack().PushNumber(self->GetDateTime().GetTimezoneOffset());
+        context.GetStack().PushNumber(self->IsValid() ? self->GetDateTime().GetTimezoneOffset() : kActionNaN);
 }
 
 
@@ -195,12 +234,23 @@ void SetYearMonthDay(KVRenderActionContext& context, int argumentCount, bool two
         context.PopArguments(argumentCount);
         return;
     }
-    int32_t year = PopInteger(context, argumentCount);
+    double yearNumber = context.ToNumber(context.PopArgument(argumentCount));
     bool hasMonth = argumentCount > 0;
     int32_t month = hasMonth ? PopInteger(context, argumentCount) : -1;
     bool hasDay = argumentCount > 0;
     int32_t day = hasDay ? PopInteger(context, argumentCount) : -1;
     context.PopArguments(argumentCount);
+    if (IsTimeless(yearNumber)) {
+        self->SetInvalid(kActionNaN);
+        PushTime(context, *self);
+        return;
+    }
+    // A date without time takes its other fields from the start of 1970, local time.
+    if (!self->IsValid()) {
+        self->SetValid();
+        self->GetDateTime().SetFields(1970, 0, 1, 0, 0, 0, 0);
+    }
+    int32_t year = TruncateToInt32(yearNumber);
     if (twoDigitYears && year <= 99)
         year += 1900;
     KVRenderDateFields fields;
@@ -213,7 +263,7 @@ void SetYearMonthDay(KVRenderActionContext& context, int argumentCount, bool two
             fields.day = day;
     }
     self->GetDateTime().SetLocalFields(fields);
-    PushTime(context, self->GetDateTime());
+    PushTime(context, *self);
 }
 
 // Date.prototype.setFullYear(year, month, day)
@@ -238,8 +288,13 @@ void DateSetTime(KVRenderActionContext& context, int argumentCount)
     }
     double value = context.ToNumber(context.PopArgument(argumentCount));
     context.PopArguments(argumentCount);
-    self->GetDateTime().SetTime(ToMilliseconds(value));
-    PushTime(context, self->GetDateTime());
+    if (IsTimeless(value)) {
+        self->SetInvalid(kActionNaN);
+    } else {
+        self->SetValid();
+        self->GetDateTime().SetTime(ToMilliseconds(value));
+    }
+    PushTime(context, *self);
 }
 
 // Date.prototype.toString
@@ -247,19 +302,17 @@ void DateToString(KVRenderActionContext& context, int argumentCount)
 {
     context.PopArguments(argumentCount);
     if (KVRenderActionDate* self = ThisDate(context))
-        context.GetStack().PushString(KVRenderActionDate::FormatText(self->GetDateTime()));
+        context.GetStack().PushString(self->ToString(context.GetVersion()));
 }
 
 // Date.UTC(year, month, day, hours, minutes, seconds, ms): milliseconds since 1970 UTC.
 void DateUTC(KVRenderActionContext& context, int argumentCount)
 {
     int32_t fields[7] = {0, 0, 1, 0, 0, 0, 0};
-    for (int32_t& field : fields) {
-        if (argumentCount == 0)
-            break;
-        field = PopInteger(context, argumentCount);
+    if (!PopFields(context, argumentCount, fields)) {
+        context.GetStack().PushNumber(kActionNaN);
+        return;
     }
-    context.PopArguments(argumentCount);
     KVRenderDateTime time;
     time.SetUTC(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6]);
     PushTime(context, time);
@@ -282,10 +335,10 @@ KVString KVRenderActionDate::FormatText(const KVRenderDateTime& time)
     KVString head;
     time.Format(head, u"%a %b %#d %H:%M:%S ");
     std::u16string text(head.View());
-    // West of Greenwich "GMT-0500"; east "GMT+0530": hours and minutes of the offset.
+    // West of Greenwich "GMT-0500"; east, and Greenwich itself, "GMT+0530", "GMT+0000".
     int64_t offset = time.GetTimezoneOffset();
     int64_t magnitude = std::llabs(offset);
-    text += offset >= 0 ? u"GMT-" : u"GMT+";
+    text += offset > 0 ? u"GMT-" : u"GMT+";
     AppendNumber(text, magnitude / 60 * 100 + magnitude % 60, 4);
     text += u' ';
     KVRenderDateFields fields;

@@ -1,4 +1,5 @@
 // The global object's constants and functions: timers, conversions, number parsing, version, flags.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -269,25 +270,22 @@ void GlobalParseInt(KVRenderActionContext& context, int argumentCount)
     bool hasRadix = argumentCount > 0;
     KVRenderActionObject radix = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
-    if (given && value.IsNumeric()) {
-        double number = context.ToNumber(value);
-        if (IsActionNaN(number))
+    // Called without arguments it answers nothing at all (undefined).
+    if (!given)
+        return;
+    // A radix that is given must be 2 to 36 (undefined and 0 included: NaN).
+    int base = 0;
+    if (hasRadix) {
+        double number = context.ToNumber(radix);
+        base = IsActionNaN(number) || std::isinf(number) ? 0 : static_cast<int>(std::clamp(std::trunc(number), -1.0, 37.0));
+        if (base < 2 || base > 36) {
             context.GetStack().PushNumber(kActionNaN);
-        else
-            context.GetStack().PushInteger(TruncateToInt32(number));
-        return;
+            return;
+        }
     }
-    if (!given || !value.IsString()) {
-        context.GetStack().PushNumber(kActionNaN);
-        return;
-    }
-    int base = hasRadix ? ActionInteger(radix, context.GetVersion()) : 10;
     size_t used = 0;
-    int32_t result = ParseIntPrefix(value.GetStringPayload().View(), base, used);
-    if (used == 0)
-        context.GetStack().PushNumber(kActionNaN);
-    else
-        context.GetStack().PushInteger(result);
+    double result = ParseIntPrefix(context.ToString(value).View(), base, used);
+    context.GetStack().PushNumber(used == 0 ? kActionNaN : result);
 }
 
 // setInterval(function, period, ...) or setInterval(object, methodName, period, ...)

@@ -47,8 +47,12 @@ double ParseFloatPrefix(std::u16string_view text, size_t& used)
         }
         ++digits;
     }
-    if (digits == 0)
+    if (digits == 0) {
+        // A point with no digits reads as 0.
+        if (points > 0)
+            used = i;
         return 0;
+    }
     if (points <= 1 && i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
         size_t j = i + 1;
         bool exponentNegative = false;
@@ -73,30 +77,32 @@ double ParseFloatPrefix(std::u16string_view text, size_t& used)
     return negative ? -value : value;
 }
 
-int32_t ParseIntPrefix(std::u16string_view text, int radix, size_t& used)
+double ParseIntPrefix(std::u16string_view text, int radix, size_t& used)
 {
     used = 0;
     if (radix != 0 && (radix < 2 || radix > 36))
         return 0;
     size_t i = SkipBlanks(text);
     bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+    bool signed_ = i < text.size() && (text[i] == u'+' || text[i] == u'-');
+    if (signed_)
         negative = text[i++] == u'-';
-    // A "0" that stood for a prefix still counts as a digit when nothing valid follows it.
+    // A sign before "0x" reads as no number at all; a "0" that stood for a prefix still counts as
+    // a digit when nothing valid follows it.
     size_t zeroEnd = 0;
     bool hexPrefix = i + 1 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X');
+    if (hexPrefix && signed_)
+        return 0;
     if (radix == 0)
         radix = hexPrefix ? 16 : (i < text.size() && text[i] == u'0') ? 8 : 10;
     if (radix == 16 && hexPrefix) {
         zeroEnd = i + 1;
         i += 2;
     }
-    int64_t value = 0;
+    double value = 0;
     size_t digits = 0;
     while (i < text.size() && ActionDigitValue(text[i]) < radix) {
         value = value * radix + ActionDigitValue(text[i++]);
-        if (value > int64_t{1} << 32)
-            value = int64_t{1} << 32; // far past the clamp; keeps the product in range
         ++digits;
     }
     if (digits == 0) {
@@ -104,13 +110,7 @@ int32_t ParseIntPrefix(std::u16string_view text, int radix, size_t& used)
         return 0;
     }
     used = i;
-    if (negative)
-        value = -value;
-    if (value > std::numeric_limits<int32_t>::max())
-        return std::numeric_limits<int32_t>::max();
-    if (value < std::numeric_limits<int32_t>::min())
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
+    return negative ? -value : value;
 }
 
 int32_t LeadingDecimalInteger(std::u16string_view text)

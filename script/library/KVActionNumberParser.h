@@ -11,9 +11,9 @@
 double ParseFloatPrefix(std::u16string_view text, size_t& used);
 
 // The integer at the start of the text in a radix 2..36, or 0 to choose by prefix ("0x" 16,
-// "0" 8, else 10); radix 16 also skips a "0x". Clamped to the 32-bit range; used is 0 when no
+// "0" 8, else 10); radix 16 also skips a "0x" (after a sign it reads nothing). Any size; used is 0 when no
 // digit was read or the radix is invalid.
-int32_t ParseIntPrefix(std::u16string_view text, int radix, size_t& used);
+double ParseIntPrefix(std::u16string_view text, int radix, size_t& used);
 
 // The leading decimal digits of a text (0 when none), clamped to the 32-bit range.
 int32_t LeadingDecimalInteger(std::u16string_view text);

@@ -139,17 +139,18 @@ void MathMin(KVRenderActionContext& context, int argumentCount)
         context.GetStack().PushNumber(v[0] < v[1] ? v[0] : v[1]);
 }
 
-// Math.pow(x, y): negative powers as the reciprocal of the positive one.
+// Math.pow(x, y): the C library's pow, NaN taking part as an IEEE NaN (so any x to the power 0
+// is 1, and 1 to any power is 1).
 void MathPow(KVRenderActionContext& context, int argumentCount)
 {
     double v[2];
     PopNumbers(context, argumentCount, v);
-    if (IsSentinel(v[0]) || IsSentinel(v[1]))
-        context.GetStack().PushNumber(kActionNaN);
-    else if (v[1] < 0)
-        context.GetStack().PushNumber(1.0 / std::pow(v[0], std::fabs(v[1])));
-    else
-        context.GetStack().PushNumber(std::pow(v[0], v[1]));
+    for (double& value : v) {
+        if (IsSentinel(value))
+            value = std::numeric_limits<double>::quiet_NaN();
+    }
+    double result = std::pow(v[0], v[1]);
+    context.GetStack().PushNumber(std::isnan(result) ? kActionNaN : result);
 }
 
 // Math.random: the shared generator over 2^31 - 1, so 1.0 itself can come.
@@ -159,19 +160,16 @@ void MathRandom(KVRenderActionContext& context, int argumentCount)
     context.GetStack().PushNumber(static_cast<double>(NextRandom31()) / 2147483647.0);
 }
 
-// Math.round: halves away from zero, as a 32-bit integer.
+// Math.round: the floor of x + 0.5, so halves go up (-2.5 gives -2); a number of any size.
 void MathRound(KVRenderActionContext& context, int argumentCount)
 {
     double x[1];
     PopNumbers(context, argumentCount, x);
-    if (IsSentinel(x[0])) {
+    if (IsSentinel(x[0]) || std::isnan(x[0])) {
         context.GetStack().PushNumber(kActionNaN);
         return;
     }
-    double shifted = x[0] < 0 ? x[0] - 0.5 : x[0] + 0.5;
-    // Outside the 32-bit range (and for an IEEE NaN) the conversion's overflow value.
-    bool inRange = shifted > -2147483649.0 && shifted < 2147483648.0;
-    context.GetStack().PushInteger(inRange ? static_cast<int32_t>(shifted) : INT32_MIN);
+    context.GetStack().PushNumber(std::floor(x[0] + 0.5));
 }
 
 } // namespace

@@ -84,6 +84,8 @@ void SelectionSetFocus(KVRenderActionContext& context, int argumentCount)
     if (target.IsNull() || target.IsUndefined()) {
         resolved.SetNull();
     } else if (!context.ResolveName(target, resolved, nullptr) || !resolved.Dereference()->IsHeap()) {
+        // Nothing that could take the focus: refused.
+        context.GetStack().PushBoolean(false);
         return;
     }
     KVRenderActionObject* object = resolved.Dereference();

@@ -96,10 +96,10 @@ bool IsVersion5(const KVRenderActionContext& context)
     return context.GetVersion() < 6;
 }
 
-// Whether an optional argument counts as given.
-bool Given(const KVRenderActionContext& context, bool present, const KVRenderActionObject& value)
+// Whether an optional argument counts as given: an undefined one counts as missing.
+bool Given(const KVRenderActionContext&, bool present, const KVRenderActionObject& value)
 {
-    return present && !(IsVersion5(context) && value.IsUndefined());
+    return present && !value.IsUndefined();
 }
 
 // Mid with 64-bit bounds: a negative start counts as 0 and the count is cut to what remains.
@@ -292,7 +292,7 @@ void StringSplit(KVRenderActionContext& context, int argumentCount)
     int32_t limit = hasLimit ? Converted(context, call.second) : 0;
     std::u16string_view view = whole.View();
     bool hasSeparator = call.hasFirst && !call.first.IsUndefined();
-    if (version5 && hasLimit && limit < 1) {
+    if (hasLimit && limit < 1) {
         // an explicit limit below 1 asks for no elements
     } else if (!hasSeparator && !version5) {
         elements->Append(KVRenderActionObject(whole));

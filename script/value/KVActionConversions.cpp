@@ -32,8 +32,14 @@ size_t ScanDecimal(std::u16string_view text, std::string& ascii)
             ++digits;
         }
     }
-    if (digits == 0)
+    if (digits == 0) {
+        // A point alone reads as 0.
+        if (i == 1 && text[0] == u'.') {
+            ascii = "0";
+            return i;
+        }
         return 0;
+    }
     if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
         size_t j = i + 1;
         std::string exponent = "e";
@@ -44,10 +50,10 @@ size_t ScanDecimal(std::u16string_view text, std::string& ascii)
             exponent += static_cast<char>(text[j++]);
             ++exponentDigits;
         }
-        if (exponentDigits != 0) {
+        // An exponent without digits is read past and counts for nothing ("1e+" is 1).
+        if (exponentDigits != 0)
             ascii += exponent;
-            i = j;
-        }
+        i = j;
     }
     return i;
 }
@@ -93,7 +99,9 @@ double ParseActionNumber(const KVString& text, int version)
         bool negative = view[0] == u'-';
         std::u16string_view body = (view[0] == u'-' || view[0] == u'+') ? view.substr(1) : view;
         if (body.size() > 2 && body[0] == u'0' && (body[1] == u'x' || body[1] == u'X')) {
-            // Hexadecimal text reads as a 32-bit integer.
+            // Hexadecimal text reads as a 32-bit integer; a sign before it makes it no number.
+            if (body.size() != view.size())
+                return kActionNaN;
             double value = 0;
             if (!ParseWrappedDigits(body.substr(2), 16, value))
                 return kActionNaN;

@@ -54,6 +54,9 @@ public:
     uint32_t GetFrameRate() const { return m_frameRate; }
     uint32_t GetBackgroundColor() const { return m_backgroundColor; }
     const KVRect& GetFrameRect() const { return m_frameRect; }
+    // The movie's ScriptLimits record: nested calls and seconds per frame; 0 where it has none.
+    uint16_t GetMaxRecursionDepth() const { return m_maxRecursionDepth; }
+    uint16_t GetScriptTimeoutSeconds() const { return m_scriptTimeoutSeconds; }
     bool GetSuccess() const { return m_success; }
     bool IsEndSeen() const { return m_endSeen; }
     KVRenderDictionary* GetDictionary() const { return m_dictionary; }
@@ -64,6 +67,11 @@ public:
     // Record handlers of the root stream (also used by the handler table).
     void SetEndSeen() { m_endSeen = true; }
     void SetBackgroundColor(uint32_t color);
+    void SetScriptLimits(uint16_t depth, uint16_t seconds)
+    {
+        m_maxRecursionDepth = depth;
+        m_scriptTimeoutSeconds = seconds;
+    }
 
 private:
     bool LoadFromFile(KVFile& file, uint64_t size);
@@ -87,6 +95,8 @@ private:
     KVRenderer* m_renderer = nullptr;
     bool m_endSeen = false;
     uint32_t m_backgroundColor = 0xFFFFFFFF;
+    uint16_t m_maxRecursionDepth = 0;
+    uint16_t m_scriptTimeoutSeconds = 0;
     KVRect m_frameRect;
     bool m_success = false;
     bool m_compress = false;

@@ -109,7 +109,16 @@ void ReadExportAssets(KVRenderSWFFilter& filter, KVArchive& ar, uint32_t length)
     }
 }
 
-constexpr std::array<RootRecord, 8> kRootRecords = {{
+void ReadScriptLimits(KVRenderSWFFilter& filter, KVArchive& ar, uint32_t)
+{
+    if (ar.GetTagBytesLeft() < 4)
+        return;
+    uint16_t depth = static_cast<uint16_t>(ar.ReadWord());
+    uint16_t seconds = static_cast<uint16_t>(ar.ReadWord());
+    filter.SetScriptLimits(depth, seconds);
+}
+
+constexpr std::array<RootRecord, 9> kRootRecords = {{
     {kTagEnd, "End", &ReadEnd},
     {kTagShowFrame, "ShowFrame", &ReadShowFrame},
     {kTagFreeCharacter, "FreeCharacter", &ReadFreeCharacter},
@@ -118,6 +127,7 @@ constexpr std::array<RootRecord, 8> kRootRecords = {{
     {kTagNameCharacter, "NameCharacter", &ReadNameCharacter},
     {kTagFrameLabel, "FrameLabel", &ReadFrameLabel},
     {kTagExportAssets, "ExportAssets", &ReadExportAssets},
+    {kTagScriptLimits, "ScriptLimits", &ReadScriptLimits},
 }};
 
 } // namespace

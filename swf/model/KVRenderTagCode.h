@@ -50,6 +50,7 @@ enum KVRenderTagCode : uint16_t {
     kTagDefineVideoStream = 60,
     kTagVideoFrame = 61,
     kTagDefineFontInfo2 = 62,
+    kTagScriptLimits = 65,
     kTagPlaceObject3 = 70,
     kTagDefineFontAlignZones = 73,
     kTagCSMTextSettings = 74,

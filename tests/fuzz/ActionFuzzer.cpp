@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     int version = 4 + data[0] % 6;
     KVActionRuntime runtime(nullptr, version);
-    runtime.SetActionBudget(20000);
+    runtime.SetScriptTimeout(0.05);
     KVActionRef root = runtime.NewObject();
     KVScopeRef scope = runtime.NewClipScope(root.get());
     auto code = std::make_shared<const KVActionCode>(data + 1, static_cast<uint32_t>(size - 1), version);

@@ -25,11 +25,14 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: swfplay MOVIE.swf [--frames N | --ticks N] [--png OUT.png] [--size WxH] [--write OUT.swf]\n"
-    "               [--wav OUT.wav]\n"
+    "               [--wav OUT.wav] [--script-timeout SECONDS]\n"
     "Plays N frames (default 1) with the clock advancing one frame period per frame from 0 and prints\n"
     "every trace() value on stdout, one line each. --png writes the stage after the last frame,\n"
     "--write writes the loaded movie back as SWF, --wav the sound mixed during the run as a WAVE file.\n"
-    "MOVIE.swf may be res:ID, the program's built-in movie of that id.\n";
+    "MOVIE.swf may be res:ID, the program's built-in movie of that id.\n"
+    "--script-timeout sets how long one frame's scripts may run before the running one is stopped\n"
+    "(default 15 seconds, or what the movie's ScriptLimits record says); stopped scripts are reported\n"
+    "on stderr and the movie goes on.\n";
 
 // "res:ID" names a built-in movie; the id when it does.
 std::optional<uint16_t> BuiltInMovieId(const std::string& name)
@@ -58,6 +61,7 @@ struct Arguments {
     std::optional<std::string> wav;
     int width = 0;
     int height = 0;
+    std::optional<double> scriptTimeout;
 };
 
 class UsageError : public std::runtime_error {
@@ -96,6 +100,13 @@ Arguments ParseArguments(int argc, char** argv)
             arguments.write = value();
         } else if (option == "--wav") {
             arguments.wav = value();
+        } else if (option == "--script-timeout") {
+            std::string text = value();
+            char* end = nullptr;
+            double seconds = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !(seconds > 0) || seconds > 86400)
+                throw UsageError("not a number of seconds: " + text);
+            arguments.scriptTimeout = seconds;
         } else if (option == "--size") {
             std::string size = value();
             if (std::sscanf(size.c_str(), "%dx%d", &arguments.width, &arguments.height) != 2 || arguments.width <= 0 ||
@@ -214,9 +225,19 @@ int Run(const Arguments& arguments)
     int height = arguments.height ? arguments.height : std::max(frame.Height() / 20, 1);
     player.SetViewRect(KVRect(0, 0, std::min(width, 8192), std::min(height, 8192)));
 
+    if (arguments.scriptTimeout)
+        player.GetRuntime().SetScriptTimeout(*arguments.scriptTimeout);
+
     const uint64_t period = static_cast<uint64_t>(std::max(player.GetFramePeriod(), 1));
+    size_t reported = 0;
     for (long i = 0; i < arguments.frames; ++i) {
         player.Tick(static_cast<uint64_t>(i) * period, false);
+        // Stopped scripts are told as they happen; the movie plays on.
+        const std::vector<KVString>& errors = player.GetScriptErrors();
+        for (; reported < errors.size(); ++reported) {
+            std::fflush(stdout);
+            std::cerr << "swfplay: frame " << i + 1 << ": " << errors[reported].ToUtf8() << "\n";
+        }
         if (!arguments.wav)
             mixer.ClearOutput();  // kept only for --wav
     }

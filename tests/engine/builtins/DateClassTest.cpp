@@ -1,4 +1,6 @@
 // The Date class through the interpreter, in a pinned time zone five hours west of UTC.
+#include <limits>
+
 #include "script/library/KVRenderActionDate.h"
 #include "tests/engine/builtins/BuiltinTestSupport.h"
 #include "tests/engine/builtins/ZoneFixture.h"
@@ -38,7 +40,7 @@ const ScriptCase kCases[] = {
          NewInto(a, "now", "Date", {});
          CallOnVar(a, "now", "getTime", {});
          a.Push({Int(1230768000)}).Op("Greater").Op("Trace");
-     }, {"0", "1970", "4", "1969", "19", "1", "0", "5", "99", "-1801", "true"}},
+     }, {"0", "1970", "4", "1969", "19", "1", "0", "5", "1999", "99", "true"}},
     {"Setters", [](ActionAssembler& a) {
          NewInto(a, "d", "Date", {Int(2009), Int(2), Int(15), Int(8), Int(45), Int(30), Int(250)});
          CallOnVar(a, "d", "setYear", {Int(99)});
@@ -80,7 +82,7 @@ const ScriptCase kCases[] = {
          a.Push({Str("d")}).Op("GetVariable").Push({Int(1)}).Op("Subtract").Op("Trace");
          a.Push({Str("d")}).Op("GetVariable").Op("Not").Op("Trace");
          a.Push({Str("d")}).Op("GetVariable").Op("TypeOf").Op("Trace");
-     }, {"-210866803200000", "0", "1234567890123", "4", "false", "object"}},
+     }, {"-2208988800000", "0", "1234567890123", "4", "false", "object"}},
     {"OtherThisDoesNothing", [](ActionAssembler& a) {
          a.Push({Str("o"), Int(0)}).Op("InitObject").Op("SetVariable");
          a.Push({Str("o")}).Op("GetVariable").Push({Str("f"), Str("Date")}).Op("GetVariable");
@@ -88,6 +90,21 @@ const ScriptCase kCases[] = {
          a.Push({Str("getTime")}).Op("GetMember").Op("SetMember");
          Traced(a, "o", "f", {Int(1)});
      }, {"undefined"}},
+    {"DatesWithoutTime", [](ActionAssembler& a) {
+         // NaN or an infinity leaves no date: the time, the fields and the text say so, a field set
+         // on it keeps it so, and setTime or setFullYear give it a time again.
+         NewInto(a, "d", "Date", {Str("abc")});
+         Traced(a, "d", "getTime", {});
+         Traced(a, "d", "getMonth", {});
+         Traced(a, "d", "toString", {});
+         Traced(a, "d", "setHours", {Int(3)});
+         Traced(a, "d", "setFullYear", {Int(1970)});
+         Traced(a, "d", "setTime", {Int(5)});
+         Traced(a, "d", "setMinutes", {Str("x")});
+         NewInto(a, "e", "Date", {Int(2001), Num(std::numeric_limits<double>::infinity())});
+         Traced(a, "e", "getTime", {});
+         Traced(a, "Date", "UTC", {Int(2001), Str("x")});
+     }, {"NaN", "NaN", "Invalid Date", "NaN", "18000000", "5", "NaN", "NaN", "NaN"}},
 };
 
 class DateClassTest : public ZoneFixture, public testing::WithParamInterface<ScriptCase> {};
@@ -110,7 +127,7 @@ TEST_F(DateTextZones, EastAndHalfHourZones)
     } cases[] = {
         {"CET-1CEST,M3.5.0,M10.5.0/3", "Mon Jan 5 16:20:30 GMT+0100 2009"},
         {"<+0530>-5:30", "Mon Jan 5 20:50:30 GMT+0530 2009"},
-        {"UTC0", "Mon Jan 5 15:20:30 GMT-0000 2009"},
+        {"UTC0", "Mon Jan 5 15:20:30 GMT+0000 2009"},
         {"<-0330>3:30", "Mon Jan 5 11:50:30 GMT-0330 2009"},
     };
     for (const Case& c : cases) {

@@ -245,7 +245,7 @@ TEST(SelectionObject, FocusMovesWithNotifications)
     EXPECT_EQ(runner.Traces(), (std::vector<std::string>{
                                    "-1", "null",
                                    "text.onSetFocus: null", "Selection.onSetFocus: null -> _level0.text", "true",
-                                   "_level0.text", "undefined", "2", "4", "4", "undefined",
+                                   "_level0.text", "undefined", "2", "4", "4", "false", // a path to nothing is refused
                                    "text.onKillFocus: _level0.clip", "clip.onSetFocus: _level0.text",
                                    "Selection.onSetFocus: _level0.text -> _level0.clip", "true", "-1",
                                    "Selection.onSetFocus: _level0.clip -> null", "true", "null"}));

@@ -33,7 +33,7 @@ const ScriptCase kCases[] = {
          a.Op("TypeOf").Op("Trace");
          Traced(a, "floor", {Num(-1.5)});
          Traced(a, "ceil", {Num(-1.5)});
-     }, {"3", "-3", "0", "1", "-2147483648", "-2147483648", "number", "-2", "-1"}},
+     }, {"3", "-2", "0", "1", "10000000000", "-10000000000", "number", "-2", "-1"}},
     {"Domains", [](ActionAssembler& a) {
          Traced(a, "sqrt", {Int(-4)});
          Traced(a, "sqrt", {Int(16)});

@@ -175,7 +175,8 @@ TEST(PlayerTimelineTest, AHangingFrameScriptIsStoppedAndThePlayerGoesOn)
     TestMovie::Trace(movie.root, 1, "still playing");
     RecordingPlayer host;
     host.Load(movie);
-    host.player.GetRuntime().SetActionBudget(10000);
+    double now = 0;
+    host.player.GetRuntime().SetClock([&now] { return now += 1000; });
     host.Frames(2);
     EXPECT_EQ(host.Take(), Lines{"still playing"});
     EXPECT_FALSE(host.player.GetScriptErrors().empty());

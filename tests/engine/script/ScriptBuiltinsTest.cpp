@@ -74,6 +74,18 @@ const BuiltinCase kCases[] = {
          a.Push({Str("byDescending")}).Op("GetVariable").Push({Int(1), Str("list")}).Op("GetVariable");
          a.Push({Str("sort")}).Op("CallMethod").Op("Pop").TraceVariable("list");
      }, {"1,10,2", "1,2,10", "10,2,1", "10,2,1"}},
+    {"ArraySortUniqueAndIndexed", [](ActionAssembler& a) {
+         // UNIQUESORT answers 0 and leaves the array when two elements are equal; RETURNINDEXEDARRAY
+         // answers the sorted order as indexes and leaves the array too.
+         MakeArray(a, "list", {Int(10), Int(2), Str("10")});
+         CallMethod(a, "list", "sort", {Int(4)});
+         a.Op("Trace").TraceVariable("list");
+         CallMethod(a, "list", "sort", {Int(8 | 16)});
+         a.Op("Trace").TraceVariable("list");
+         MakeArray(a, "other", {Int(3), Int(1), Int(2)});
+         CallMethod(a, "other", "sort", {Int(4)});
+         a.Op("Trace");
+     }, {"0", "10,2,10", "1,0,2", "10,2,10", "1,2,3"}},
     {"ArrayConstructorAndHoles", [](ActionAssembler& a) {
          a.Push({Str("list"), Int(3), Int(1), Str("Array")}).Op("NewObject").Op("SetVariable");
          a.Push({Str("list")}).Op("GetVariable").Push({Str("length")}).Op("GetMember").Op("Trace");

@@ -38,7 +38,7 @@ TEST(ScriptConversionsTest, TextToNumberByVersion)
         {"12", 8, 12}, {" 12", 8, 12}, {"12abc", 8, kActionNaN}, {"12abc", 4, 12}, {"abc", 4, 0},
         {"", 8, kActionNaN}, {"", 4, 0}, {"-", 8, kActionNaN}, {".5", 8, 0.5}, {"1e3", 8, 1000},
         {"0x10", 6, 16}, {"0x10", 5, kActionNaN}, {"010", 6, 8}, {"010", 5, 10}, {"019", 6, 19},
-        {"-0x10", 8, -16}, {"0xFFFFFFFF", 8, -1}, {"Infinity", 8, kActionNaN},
+        {"-0x10", 8, kActionNaN}, {"1e", 8, 1}, {".", 8, 0}, {"0xFFFFFFFF", 8, -1}, {"Infinity", 8, kActionNaN},
         // Hexadecimal and octal keep the low 32 bits exactly; a blank before octal makes it decimal.
         {"0x1999999981ffffff", 8, -2113929217}, {"037777777777", 6, -1}, {"-037777777777", 7, 1},
         {" 010", 6, 10}, {"-010", 6, -8},

@@ -26,7 +26,7 @@ const TextActionCase kCases[] = {
     {"ExtractZeroCount", 6, {Str(kS), Int(2), Int(0)}, "MBStringExtract", ""},
     {"ExtractWrapsTo32Bits", 6, {Str(kS), Num(4294967303.0), Num(-4294967294.0)}, "MBStringExtract", "te"},
     {"ExtractPastEnd", 6, {Str("abc"), Int(9), Int(2)}, "MBStringExtract", ""},
-    {"ExtractNaNIndex", 6, {Str("abc"), Str("x"), Int(2)}, "MBStringExtract", ""},
+    {"ExtractNaNIndexCountsAsZero", 6, {Str("abc"), Str("x"), Int(2)}, "MBStringExtract", "ab"},
     {"OrdOfLetter", 6, {Str("bar")}, "MBCharToAscii", "98"},
     {"OrdOfPairIsReplacement", 6, {Str("\xF0\x9F\x98\x8B")}, "MBCharToAscii", "65533"},
     {"OrdOfWide", 6, {Str("\xE6\x84\x9B")}, "MBCharToAscii", "24859"},
@@ -41,7 +41,7 @@ const TextActionCase kCases[] = {
     {"PlainChrByteIn5", 5, {Int(12345)}, "AsciiToChar", "9"},
     {"PlainOrdPairIn6", 6, {Str("\xF0\x9F\x98\x8B")}, "CharToAscii", "65533"},
     {"PlainExtractNegativeCountIn6", 6, {Str("hello"), Int(2), Int(-1)}, "StringExtract", "ello"},
-    {"PlainExtractNegativeCountIn5", 5, {Str("hello"), Int(2), Int(-1)}, "StringExtract", ""},
+    {"PlainExtractNegativeCountIn5", 5, {Str("hello"), Int(2), Int(-1)}, "StringExtract", "ello"},
 };
 
 class TextActions : public testing::TestWithParam<TextActionCase> {};

@@ -44,20 +44,51 @@ TEST(ScriptSafetyTest, BrokenBytesStopWithAReason)
     }
 }
 
-TEST(ScriptSafetyTest, EndlessLoopHitsTheActionBudget)
+// A clock that moves a tenth of a second each time it is read: no test waits for real seconds.
+struct SteppingClock {
+    double now = 0;
+    double operator()() { return now += 100; }
+};
+
+TEST(ScriptSafetyTest, EndlessLoopStopsAtTheTimeLimitAndTheNextTickRunsAgain)
 {
     ScriptRunner runner;
-    runner.runtime.SetActionBudget(10000);
+    runner.runtime.SetClock(SteppingClock());
+    runner.runtime.SetScriptTimeout(2);
     ActionAssembler program;
     program.Label("top").Push({Int(1)}).Op("Pop").Branch("Jump", "top");
     EXPECT_FALSE(runner.Run(program));
     ASSERT_EQ(runner.host.errors.size(), 1u);
     EXPECT_NE(runner.host.errors[0].find("too long"), std::string::npos);
-    // A new tick gives the budget back.
+    // A new tick starts the time again.
     ActionAssembler next;
     next.Trace(Str("again"));
     EXPECT_TRUE(runner.Run(next));
     EXPECT_EQ(runner.host.traces, std::vector<std::string>{"again"});
+}
+
+TEST(ScriptSafetyTest, LongLegitimateLoopRunsToItsEndWithinTheTimeLimit)
+{
+    // A loop is judged by the time it takes, not by how many actions it runs: with the clock
+    // moving 10 ms per reading this one takes some 4 of its 15 seconds and ends on its own.
+    ScriptRunner runner;
+    double now = 0;
+    runner.runtime.SetClock([&now] { return now += 10; });
+    ActionAssembler program;
+    program.Push({Str("i"), Int(0)}).Op("SetVariable");
+    program.Label("top")
+        .Push({Str("i"), Str("i")})
+        .Op("GetVariable")
+        .Op("Increment")
+        .Op("SetVariable")
+        .Push({Str("i")})
+        .Op("GetVariable")
+        .Push({Int(150000)})
+        .Op("Less2")
+        .Branch("If", "top");
+    program.Push({Str("i")}).Op("GetVariable").Op("Trace");
+    EXPECT_TRUE(runner.Run(program));
+    EXPECT_EQ(runner.host.traces, std::vector<std::string>{"150000"});
 }
 
 TEST(ScriptSafetyTest, EndlessPushesStopBeforeMemoryRunsOut)

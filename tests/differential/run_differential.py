@@ -1,0 +1,158 @@
+#!/usr/bin/env python3
+"""Compares the engine's trace lines for the differential probe movies with the recorded ones.
+
+Each probe source (FIXTURES/NAME.as) is compiled with as2c for every SWF version that has a
+recording (FIXTURES/NAME-vN.txt), played with swfplay, and compared line by line by label (the
+text before " => "). Lines listed in known-differences.txt ("NAME-vN<TAB>label<TAB>reason") must
+differ; the run fails when an unlisted line differs or a listed one matches.
+
+    run_differential.py --as2c AS2C --swfplay SWFPLAY --fixtures DIR [--work DIR] [--write-known]
+                        [--summary] [PROBE-vN...]
+"""
+import argparse
+import collections
+import concurrent.futures
+import os
+import subprocess
+import sys
+import tempfile
+
+ARROW = " => "
+
+
+def parse_lines(text):
+    """Label -> list of results, in order; a line without the arrow continues the previous result."""
+    results = collections.OrderedDict()
+    last = None
+    for line in text.replace("\r\n", "\n").replace("\r", "\n").split("\n"):
+        label, sep, value = line.partition(ARROW)
+        if sep:
+            results.setdefault(label, []).append(value)
+            last = label
+        elif last is not None and line:
+            results[last][-1] += "\n" + line
+        elif line:
+            results.setdefault(line, []).append("")
+    return results
+
+
+def read_known(path):
+    known = {}
+    if not os.path.exists(path):
+        return known
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            parts = line.split("\t")
+            if len(parts) < 3 or not parts[2].strip():
+                sys.exit(f"{path}:{number}: expected probe, label and reason separated by tabs")
+            known[(parts[0], parts[1])] = parts[2]
+    return known
+
+
+def run_probe(args, probe, version, work):
+    source = os.path.join(args.fixtures, probe + ".as")
+    movie = os.path.join(work, f"{probe}-v{version}.swf")
+    compiled = subprocess.run([args.as2c, source, "-o", movie, "--swf-version", str(version)],
+                              capture_output=True)
+    if compiled.returncode != 0:
+        return None, "as2c: " + compiled.stderr.decode("utf-8", "replace").strip()
+    try:
+        # The probes run thousands of lines in one frame; a sanitizer build is slow, so the
+        # frame's script time limit is lifted to the run's own timeout.
+        played = subprocess.run([args.swfplay, movie, "--frames", "1", "--script-timeout", str(args.timeout)],
+                                capture_output=True, timeout=args.timeout)
+    except subprocess.TimeoutExpired:
+        return None, "swfplay timed out"
+    if played.returncode != 0 or b"was stopped" in played.stderr:
+        return None, f"swfplay exit {played.returncode}: " + played.stderr.decode("utf-8", "replace")[-300:]
+    return played.stdout.decode("utf-8", "replace"), ""
+
+
+def compare(expected, actual):
+    """Yields (label, expected, actual) for every result that differs."""
+    for label, values in expected.items():
+        got = actual.get(label, [])
+        for i, value in enumerate(values):
+            mine = got[i] if i < len(got) else "<missing>"
+            if mine != value:
+                yield label if i == 0 else f"{label} #{i + 1}", value, mine
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--as2c", required=True)
+    parser.add_argument("--swfplay", required=True)
+    parser.add_argument("--fixtures", required=True)
+    parser.add_argument("--work")
+    parser.add_argument("--jobs", type=int, default=min(4, os.cpu_count() or 2))
+    parser.add_argument("--timeout", type=float, default=120)
+    parser.add_argument("--write-known", action="store_true",
+                        help="rewrite known-differences.txt from this run, keeping given reasons")
+    parser.add_argument("--summary", action="store_true", help="print every difference")
+    parser.add_argument("only", nargs="*")
+    args = parser.parse_args()
+
+    recordings = sorted(f[:-4] for f in os.listdir(args.fixtures)
+                        if f.endswith(".txt") and "-v" in f and f[:-4].rsplit("-v", 1)[1].isdigit())
+    if args.only:
+        recordings = [r for r in recordings if r in args.only or r.rsplit("-v", 1)[0] in args.only]
+    known_path = os.path.join(args.fixtures, "known-differences.txt")
+    known = read_known(known_path)
+
+    work = args.work or tempfile.mkdtemp(prefix="differential-")
+    os.makedirs(work, exist_ok=True)
+
+    def one(recording):
+        probe, version = recording.rsplit("-v", 1)
+        with open(os.path.join(args.fixtures, recording + ".txt"), encoding="utf-8") as f:
+            expected = parse_lines(f.read())
+        output, error = run_probe(args, probe, int(version), work)
+        if output is None:
+            return recording, expected, None, error
+        return recording, expected, parse_lines(output), ""
+
+    failures = []
+    found = {}
+    totals = [0, 0]
+    with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
+        for recording, expected, actual, error in pool.map(one, recordings):
+            count = sum(len(v) for v in expected.values())
+            totals[0] += count
+            if actual is None:
+                failures.append(f"{recording}: {error}")
+                continue
+            differing = list(compare(expected, actual))
+            totals[1] += count - len(differing)
+            print(f"{recording}: {count - len(differing)}/{count} lines agree")
+            for label, want, got in differing:
+                found[(recording, label)] = (want, got)
+                if (recording, label) not in known:
+                    failures.append(f"{recording}: {label}: expected {want!r}, got {got!r}")
+                elif args.summary:
+                    print(f"  known {label}: expected {want!r}, got {got!r}")
+    for key, reason in known.items():
+        if key[0] in recordings and key not in found:
+            failures.append(f"{key[0]}: {key[1]}: listed as a known difference ({reason}) but agrees now")
+    print(f"total: {totals[1]}/{totals[0]} lines agree")
+
+    if args.write_known:
+        with open(known_path, "w", encoding="utf-8") as f:
+            f.write("# Probe results where the engine still differs from the recording: probe, label, reason.\n")
+            for key in sorted(found):
+                reason = known.get(key, "not yet explained")
+                f.write(f"{key[0]}\t{key[1]}\t{reason}\n")
+        print(f"wrote {len(found)} known differences")
+        return 0
+    limit = len(failures) if args.summary else 200
+    for line in failures[:limit]:
+        print(line)
+    if len(failures) > limit:
+        print(f"... and {len(failures) - limit} more")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

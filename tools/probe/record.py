@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""Records the peer player's trace lines for the differential probes.
+
+Writes the probe sources with probegen.py into FIXTURES, compiles each with as2c for SWF
+versions 5 to 8 and plays it once in the peer player (headless, slow; never run by ctest).
+Where peer-differences.txt gives the real player's result for a label, that result replaces
+the peer's line, so the recording holds the real player's rule.
+
+    record.py --as2c AS2C --peer RUN.mjs --fixtures DIR [GROUP...]
+"""
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import probegen  # noqa: E402
+
+
+def read_overrides(path):
+    """(probe-vN or probe, label) -> the real player's result."""
+    overrides = {}
+    if not os.path.exists(path):
+        return overrides
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            parts = line.split("\t")
+            if len(parts) >= 4:
+                overrides[(parts[0], parts[1])] = parts[2]
+    return overrides
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--as2c", required=True)
+    parser.add_argument("--peer", required=True)
+    parser.add_argument("--fixtures", required=True)
+    parser.add_argument("--jobs", type=int, default=4)
+    parser.add_argument("groups", nargs="*")
+    args = parser.parse_args()
+    groups = args.groups or list(probegen.GROUPS)
+    probegen.write_sources(args.fixtures, groups)
+    overrides = read_overrides(os.path.join(args.fixtures, "peer-differences.txt"))
+
+    work = tempfile.mkdtemp(prefix="probe-record-")
+    jobs = []
+    for group in groups:
+        for version in probegen.VERSIONS[group]:
+            movie = os.path.join(work, f"{group}-v{version}.swf")
+            subprocess.run([args.as2c, os.path.join(args.fixtures, group + ".as"), "-o", movie,
+                            "--swf-version", str(version)], check=True)
+            jobs.append((group, version, movie, os.path.join(work, f"{group}-v{version}.txt")))
+    table = os.path.join(work, "jobs.tsv")
+    with open(table, "w") as f:
+        for _, _, movie, out in jobs:
+            f.write(f"{movie}\t1\t{out}\n")
+    subprocess.run(["node", args.peer, "--batch", table, "--jobs", str(args.jobs)], check=True)
+
+    for group, version, _, out in jobs:
+        name = f"{group}-v{version}"
+        with open(out, encoding="utf-8") as f:
+            lines = f.read().split("\n")
+        for i, line in enumerate(lines):
+            label, sep, _ = line.partition(" => ")
+            for key in ((name, label), (group, label)):
+                if sep and key in overrides:
+                    lines[i] = f"{label} => {overrides[key]}"
+                    break
+        with open(os.path.join(args.fixtures, name + ".txt"), "w", encoding="utf-8", newline="\n") as f:
+            f.write("\n".join(lines))
+        print(f"recorded {name}")
+
+
+if __name__ == "__main__":
+    main()
