@@ -44,7 +44,7 @@ void SequenceCallback(KVRenderActionContext& context, int count)
 
 KVAssetInspectionRenderer::KVAssetInspectionRenderer() : KVRenderer(0)
 {
-    GetRuntime().SetActionBudget(kActionBudget);
+    GetRuntime().SetScriptTimeout(kScriptTimeout);
     InstallActorObject();
 }
 

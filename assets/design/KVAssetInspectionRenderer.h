@@ -15,8 +15,8 @@ class KVRenderDictionary;
 
 class KVAssetInspectionRenderer : public KVRenderer {
 public:
-    // Actions one tick of an inspected movie may run: a theme script that loops stops here.
-    static constexpr uint64_t kActionBudget = 200'000;
+    // Seconds one tick of an inspected movie's scripts may run: a theme script that loops stops here.
+    static constexpr double kScriptTimeout = 0.25;
     // Name of the actor object in the script's global object.
     static constexpr const char16_t* kActorObjectName = u"__KVActor";
 
