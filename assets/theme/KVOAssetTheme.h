@@ -103,6 +103,7 @@ public:
     void SetStageSize(int32_t width, int32_t height) override;
     void CreateRenderer() override;
     void UpdateNextSourceID() override;
+    void DeliverConversions(KVStringList& messages) override;
     void RemoveSupportDefinitions(KVRenderDictionary* dictionary) override;
     void ResolveFolders() override;
     void OnChange(KVChangeObject* source, KVChangeCode code, KVChangeArg argument) override;

@@ -141,6 +141,17 @@ bool KVOAssetTheme::HasBusySources()
     return m_presentationAsset && m_presentationAsset->HasBusySources();
 }
 
+void KVOAssetTheme::DeliverConversions(KVStringList& messages)
+{
+    KVOAsset* current = GetFolder(kSourceFolder);
+    DeliverConversionsIn(m_ownSourceFolder, messages);
+    KVOAsset* presentationFolder = m_presentationAsset ? m_presentationAsset->GetSourceFolder() : nullptr;
+    if (presentationFolder != m_ownSourceFolder)
+        DeliverConversionsIn(presentationFolder, messages);
+    if (current != m_ownSourceFolder && current != presentationFolder)
+        DeliverConversionsIn(current, messages);
+}
+
 bool KVOAssetTheme::ReimportSource(KVOAssetSource* source)
 {
     if (!source || source->IsUserSource())
