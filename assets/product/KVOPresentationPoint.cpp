@@ -3,7 +3,16 @@
 
 #include "core/file/KVArchive.h"
 #include "core/object/KVException.h"
+#include "assets/base/KVOAsset.h"
+#include "assets/product/KVOPresentationPointAction.h"
 #include "presentation/actions/KVPresentationPointAction.h"
+#include "presentation/actions/KVPresentationPointActionList.h"
+
+namespace {
+
+constexpr KVChangeCode kActionCreated = 5102;
+
+} // namespace
 
 KV_IMPLEMENT_SERIAL(KVOPresentationPoint, KVPresentationPoint, 11011, kKVSchemaVersionable | 1)
 
@@ -44,4 +53,47 @@ void KVOPresentationPoint::Serialize(KVArchive& ar)
         ThrowArchiveException(KVArchiveException::badSchema);
     KVPresentationPoint::Serialize(ar);
     m_extraWord = static_cast<int32_t>(ar.ReadDWord());
+}
+
+KVOPresentationPointAction* KVOPresentationPoint::CreateAction(KVPresentationPoint* point, KVOAsset* designElement,
+                                                               int32_t actorId, int32_t actionId,
+                                                               const KVString& sequenceName,
+                                                               const char16_t* customText,
+                                                               const KVRenderPlaceObject* placement)
+{
+    auto* action = new KVOPresentationPointAction(designElement, actorId, actionId, sequenceName, customText, placement);
+    action->EnableUndo();
+    KVRef<KVOPresentationPointAction> hold(action);
+    if (!point)
+        return hold.Detach();
+    KVPresentationPointActionList* list = point->GetActionList();
+    action->AddListener(point);
+    list->AddHead(action);
+    for (KVPOSITION pos = list->GetHeadPosition(); pos;) {
+        auto* other = static_cast<KVPresentationPointAction*>(list->GetNext(pos));
+        if (other == action || other->GetActorInstanceID() != actorId)
+            continue;
+        if (other->GetSequenceActionName() == u"KVAddActor" || other->GetSequenceActionName() == u"KVAddSound") {
+            action->SetDependentAction(other);
+            break;
+        }
+    }
+    point->NotifyChange(kActionCreated, KVChangeArgOf(action));
+    return action;
+}
+
+KVOPresentationPointAction* KVOPresentationPoint::FindActionWithProperties(int32_t actorId) const
+{
+    KVPresentationPointActionList* list = GetActionList();
+    for (KVPOSITION pos = list->GetHeadPosition(); pos;) {
+        auto* action = dynamic_cast<KVOPresentationPointAction*>(list->GetNext(pos));
+        if (!action || action->GetActorInstanceID() != actorId || !action->GetDesignElement())
+            continue;
+        if (action->GetDesignElement()->GetDesignValue() > 0)
+            return action;
+        KVOAsset* sequence = action->GetSequenceActionAsset();
+        if (sequence && sequence->GetDesignValue() > 0)
+            return action;
+    }
+    return nullptr;
 }

@@ -4,6 +4,9 @@
 
 #include "presentation/model/KVPresentationPoint.h"
 
+class KVOAsset;
+class KVOPresentationPointAction;
+
 class KVOPresentationPoint : public KVPresentationPoint {
     KV_DECLARE_SERIAL(KVOPresentationPoint)
 public:
@@ -15,6 +18,17 @@ public:
     KVOPresentationPoint(const KVOPresentationPoint& other) = default;
 
     int32_t GetExtraWord() const { return m_extraWord; }
+
+    // A new action at the head of the point's list (recorded), depending on the actor's own
+    // "KVAddActor" or "KVAddSound" action of the point when there is one; the point notifies 5102.
+    // Without a point the action is only made.
+    static KVOPresentationPointAction* CreateAction(KVPresentationPoint* point, KVOAsset* designElement,
+                                                    int32_t actorId, int32_t actionId, const KVString& sequenceName,
+                                                    const char16_t* customText,
+                                                    const KVRenderPlaceObject* placement);
+    // The first action of the actor whose design element, or else its sequence-action asset,
+    // reports a design value above 0.
+    KVOPresentationPointAction* FindActionWithProperties(int32_t actorId) const;
 
     KVRef<KVPresentationPoint> Clone() override;
     void OnChange(KVChangeObject* source, KVChangeCode code, KVChangeArg argument) override;
