@@ -9,6 +9,7 @@
 #include "assets/theme/KVThemeProperty.h"
 #include "core/object/KVUniqueID.h"
 #include "core/undo/KVNamedUndoObjectList.h"
+#include "presentation/model/KVPresentationAspect.h"
 
 class KVOAssetPresentation;
 class KVOAssetSourceBlob;
@@ -19,8 +20,8 @@ public:
     static constexpr uint32_t kVersion = 4;
     static constexpr uint32_t kSummaryVersion = 3;
     static constexpr int kPropertyCount = 50;
-    // Class id of the presentation model's aspect, created through the class registry.
-    static constexpr uint32_t kAspectClassId = 1104;
+    // The longer side of the preview player's view, in pixels.
+    static constexpr int32_t kPreviewSide = 256;
     // Theme flags.
     static constexpr uint32_t kAutoIncrement = 0x1;
     static constexpr uint32_t kIncrementBuild = 0x2;
@@ -64,7 +65,7 @@ public:
     bool IsBuiltFromThemeStream() const { return (m_previewState & kFromThemeStream) != 0; }
     int32_t GetOperatingMode() const { return m_operatingMode; }
     KVNamedUndoObjectList& GetAspects() const { return *m_aspects; }
-    KVNamedUndoObject* GetDefaultAspect() const { return m_defaultAspect; }
+    KVPresentationAspect* GetDefaultAspect() const { return m_defaultAspect; }
     KVOAssetSourceBlob* GetBlob(int which) const { return which == 0 ? m_blob1.get() : m_blob2.get(); }
     KVOAssetPresentation* GetPresentationAsset() const { return m_presentationAsset.get(); }
     KVOAsset* GetOwnSourceFolder() const { return m_ownSourceFolder; }
@@ -84,8 +85,13 @@ public:
     void SetAutoIncrementFlag(bool on);
     void SetDefaultContainerSize(int32_t width, int32_t height);
     void SetDefaultMediaPrefix(const KVString& prefix);
-    void SetDefaultAspect(KVNamedUndoObject* aspect);
-    KVNamedUndoObject* DeleteDefaultAspect();
+    void SetDefaultAspect(KVPresentationAspect* aspect);
+    KVPresentationAspect* DeleteDefaultAspect();
+    // The largest size of the default aspect's ratio inside the size; the size without one.
+    KVPoint FitToDefaultAspect(const KVPoint& size) const;
+    // Gives the preview player the default aspect's extents and preview size; true when the
+    // preview size changed (the previews were then refreshed and 7154 sent).
+    bool RefitPreviewRenderer();
 
     void SetPresentationAsset(KVOAssetPresentation* asset);
     bool HasBusySources();
@@ -137,7 +143,7 @@ private:
     KVString m_defaultMediaPrefix;
     int32_t m_previewSize[2] = {-1, -1};
     uint32_t m_previewState = 0;
-    KVNamedUndoObject* m_defaultAspect = nullptr;
+    KVPresentationAspect* m_defaultAspect = nullptr;
     KVRef<KVNamedUndoObjectList> m_aspects;
     int32_t m_operatingMode = 0;
 };
