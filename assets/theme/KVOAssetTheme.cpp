@@ -159,7 +159,7 @@ void KVOAssetTheme::SetRealEstateTheme(bool on)
     } else {
         m_themeFlags &= ~kRealEstateTheme;
         for (int i = 0; i < kRealEstateFieldCount; ++i)
-            m_properties[static_cast<size_t>(i)].Reset();
+            m_properties[static_cast<size_t>(i)].Copy(KVPresentationProperty());
     }
     NotifyChange(kRealEstate, 0);
 }
@@ -350,7 +350,7 @@ void KVOAssetTheme::Serialize(KVArchive& ar)
         ar.WriteDWord(increment ? m_versionBuild + 1 : m_versionBuild);
         if (increment)
             SetVersion(m_versionMajor, m_versionMinor, m_versionBuild + 1);
-        for (KVThemeProperty& record : m_properties)
+        for (KVPresentationProperty& record : m_properties)
             record.Serialize(ar);
         ar.WriteDWord(static_cast<uint32_t>(m_defaultContainerSize[0]));
         ar.WriteDWord(static_cast<uint32_t>(m_defaultContainerSize[1]));
@@ -368,7 +368,7 @@ void KVOAssetTheme::Serialize(KVArchive& ar)
             FillRealEstateRecords(14, 24);
     }
     if (version == 4)
-        for (KVThemeProperty& record : m_properties)
+        for (KVPresentationProperty& record : m_properties)
             record.Serialize(ar);
     if (version >= 3) {
         m_defaultContainerSize[0] = static_cast<int32_t>(ar.ReadDWord());

@@ -6,10 +6,11 @@
 #include <cstdint>
 
 #include "assets/library/KVOAssetBase.h"
-#include "assets/theme/KVThemeProperty.h"
+#include "assets/theme/KVRealEstateFields.h"
 #include "core/object/KVUniqueID.h"
 #include "core/undo/KVNamedUndoObjectList.h"
 #include "presentation/model/KVPresentationAspect.h"
+#include "presentation/model/KVPresentationProperty.h"
 
 class KVOAssetPresentation;
 class KVOAssetSourceBlob;
@@ -55,8 +56,8 @@ public:
         major = m_versionMajor, minor = m_versionMinor, build = m_versionBuild;
     }
     uint32_t GetSummaryFlags() const { return m_summaryFlags; }
-    const KVThemeProperty& GetProperty(int index) const { return m_properties[static_cast<size_t>(index)]; }
-    KVThemeProperty& GetProperty(int index) { return m_properties[static_cast<size_t>(index)]; }
+    const KVPresentationProperty& GetProperty(int index) const { return m_properties[static_cast<size_t>(index)]; }
+    KVPresentationProperty& GetProperty(int index) { return m_properties[static_cast<size_t>(index)]; }
     int32_t GetDefaultContainerWidth() const { return m_defaultContainerSize[0]; }
     int32_t GetDefaultContainerHeight() const { return m_defaultContainerSize[1]; }
     const KVString& GetDefaultMediaPrefix() const { return m_defaultMediaPrefix; }
@@ -138,7 +139,7 @@ private:
     uint32_t m_versionMinor = 0;
     uint32_t m_versionBuild = 1;
     uint32_t m_summaryFlags = 0;
-    std::array<KVThemeProperty, kPropertyCount> m_properties;
+    std::array<KVPresentationProperty, kPropertyCount> m_properties;
     int32_t m_defaultContainerSize[2] = {-1, -1};
     KVString m_defaultMediaPrefix;
     int32_t m_previewSize[2] = {-1, -1};
