@@ -1,6 +1,9 @@
 // Design elements: folders, stored form, path searches, design values and preview.
 #include "assets/design/KVOAssetDesignElement.h"
 
+#include "presentation/actions/KVActionDataList.h"
+#include "presentation/actions/KVActionTransformData.h"
+
 #include "assets/base/KVAssetCodes.h"
 #include "assets/base/KVOAssetList.h"
 #include "assets/design/KVAssetInspectionRenderer.h"
@@ -168,6 +171,17 @@ void KVOAssetDesignElement::UpdateActionData(KVActionDataList* list, const KVStr
     for (KVPOSITION pos = m_containersFolder->GetChildren().GetHeadPosition(); pos;)
         if (KVOAsset* container = m_containersFolder->GetChildren().GetNextAsset(pos))
             container->UpdateActionData(list, name, keepOnly);
+}
+
+void KVOAssetDesignElement::CreateActionData(KVActionDataList* list, const KVString& actionName)
+{
+    if (!list || actionName != u"KVTransformActor")
+        return;
+    auto* data = new KVActionTransformData;
+    data->EnableUndo();
+    KVRef<KVActionData> hold(data);
+    data->SetName(actionName.GetString());
+    list->AddTail(data);
 }
 
 void KVOAssetDesignElement::RefreshPreview()

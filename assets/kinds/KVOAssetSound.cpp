@@ -8,6 +8,9 @@
 #include "assets/kinds/KVOAssetSequenceAction.h"
 #include "core/file/KVArchive.h"
 #include "core/object/KVException.h"
+#include "presentation/actions/KVActionDataList.h"
+#include "presentation/actions/KVActionSoundData.h"
+#include "swf/model/KVRenderDictionary.h"
 #include "swf/tags/KVRenderSoundDef.h"
 
 using namespace kvasset;
@@ -34,6 +37,22 @@ KVOAssetSequenceAction* KVOAssetSound::AddSequenceAction(const KVString& name, u
     action->SetOwner(m_sequenceActions);
     m_sequenceActions->GetChildren().AddSorted(action);
     return action;
+}
+
+void KVOAssetSound::CreateActionData(KVActionDataList* list, const KVString& actionName)
+{
+    if (!list || list->FindByName(u"KVSoundActor"))
+        return;
+    auto* data = new KVActionSoundData;
+    data->EnableUndo();
+    KVRef<KVActionData> hold(data);
+    data->SetName(u"KVSoundActor");
+    // The definition is registered under the sound's linkage name.
+    data->SetSoundName(GetLinkageName());
+    // Volume and pan actions mark balance, volume and loops with values outside their ranges,
+    // which leave the settings as they are: the new data keeps its defaults for them.
+    (void)actionName;
+    list->AddTail(data);
 }
 
 void KVOAssetSound::SetName(const char16_t* name)

@@ -12,6 +12,8 @@ public:
 
     KVOAsset* GetSequenceActionsFolder() const { return m_sequenceActions; }
     KVOAssetSequenceAction* AddSequenceAction(const KVString& name, uint32_t defaultDuration);
+    // A list without it gets the sound actor's data, naming this sound's definition.
+    void CreateActionData(KVActionDataList* list, const KVString& actionName) override;
 
     // Publishing: a copy as "__<definition>__<actor>__", marked with flags 0 and 2.
     bool ExportDefinition(KVString& outName, const KVRect& targetRect, bool force, const KVString& actorName)
