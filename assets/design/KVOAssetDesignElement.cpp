@@ -1,6 +1,12 @@
 // Design elements: folders, stored form, path searches, design values and preview.
 #include "assets/design/KVOAssetDesignElement.h"
 
+#include "assets/design/KVAssetInspectionRenderer.h"
+#include "assets/kinds/KVActorPlacement.h"
+#include "assets/theme/KVOAssetTheme.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
+#include "swf/model/KVRenderDictionary.h"
+
 #include "presentation/actions/KVActionDataList.h"
 #include "presentation/actions/KVActionTransformData.h"
 
@@ -188,4 +194,13 @@ void KVOAssetDesignElement::RefreshPreview()
 {
     CaptureAssetThumbnail(*this, GetLinkageName());
     NotifyPreviewRebuilt();
+}
+
+KVRenderActionMovieClip* KVOAssetDesignElement::CreateActorInstance(KVAssetInspectionRenderer* renderer,
+                                                                    const KVPoint* position, int32_t)
+{
+    KVRenderDictionary* dictionary = GetThemeDictionary();
+    if (!renderer || GetName().IsEmpty() || !dictionary || !dictionary->LookupName(GetLinkageName()))
+        return nullptr;
+    return renderer->PlaceDefinitionAt(GetLinkageName(), position, 100.0, 100.0);
 }

@@ -73,6 +73,8 @@ public:
     void RefreshDesignValues(KVOAssetTheme* theme, int32_t sourceId) override;
     void NotifyDesignMarker(void* context) override;
     void UpdateActionData(KVActionDataList* list, const KVString& name, bool keepOnly) override;
+    KVRenderActionMovieClip* CreateActorInstance(KVAssetInspectionRenderer* renderer, const KVPoint* position,
+                                                 int32_t instanceId) override;
     // A transform action gets its transform data.
     void CreateActionData(KVActionDataList* list, const KVString& actionName) override;
     void RefreshPreview() override;

@@ -1,6 +1,12 @@
 // Sound assets: sequence actions, details and stored form.
 #include "assets/kinds/KVOAssetSound.h"
 
+#include "assets/design/KVAssetInspectionRenderer.h"
+#include "assets/kinds/KVActorPlacement.h"
+#include "assets/theme/KVOAssetTheme.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
+#include "swf/model/KVRenderDictionary.h"
+
 #include "assets/base/KVAssetCodes.h"
 #include "assets/base/KVOAssetList.h"
 #include "assets/kinds/KVAssetDuration.h"
@@ -102,4 +108,28 @@ void KVOAssetSound::Serialize(KVArchive& ar)
         KVPOSITION pos = GetChildren().FindByName(name);
         m_sequenceActions = pos ? GetChildren().GetAssetAt(pos) : nullptr;
     }
+}
+
+KVRenderActionMovieClip* KVOAssetSound::CreateActorInstance(KVAssetInspectionRenderer* renderer, const KVPoint* position,
+                                                            int32_t instanceId)
+{
+    if (!renderer)
+        return nullptr;
+    KVRenderActionMovieClip* clip = renderer->PlaceDefinitionAt(KVString(u"KVSoundActor"), position, 100.0, 100.0);
+    if (!clip)
+        return nullptr;
+    clip->SetMember(KVString(u"mUniqueInstanceID"), KVRenderActionObject(instanceId));
+    clip->SetMember(KVString(u"_alpha"), KVRenderActionObject(50.0));
+    renderer->StepFrame(false);
+    SetSoundActorName(clip, GetName());
+    return clip;
+}
+
+KVRenderActionMovieClip* KVOAssetSound::PlacePreview(KVAssetInspectionRenderer* renderer)
+{
+    if (!renderer || !GetTheme())
+        return nullptr;
+    KVRenderActionMovieClip* clip = renderer->PlaceDefinitionObject(KVString(u"KVSoundActor"), true);
+    SetSoundActorName(clip, GetName());
+    return clip;
 }
