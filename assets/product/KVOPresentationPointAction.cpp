@@ -6,6 +6,7 @@
 #include "assets/base/KVOAsset.h"
 #include "assets/design/KVOAssetDesignElement.h"
 #include "assets/design/KVPropertyPanels.h"
+#include "assets/kinds/KVOAssetMovieClip.h"
 #include "assets/kinds/KVOAssetSequenceAction.h"
 #include "assets/kinds/KVOAssetSound.h"
 #include "assets/theme/KVOAssetTheme.h"
@@ -151,6 +152,20 @@ void KVOPresentationPointAction::ReloadVariables()
 {
     if (KVOAsset* sequence = GetSequenceActionAsset())
         ReadPropertyPanels(sequence, &GetVariables(), nullptr);
+}
+
+bool KVOPresentationPointAction::ExportDesignElement(KVString& outName, const KVRect& targetRect, bool force,
+                                                     const KVString& copyName)
+{
+    KVOAsset* element = m_designElement.get();
+    const KVString actor = GetActorName();
+    if (auto* design = dynamic_cast<KVOAssetDesignElement*>(element))
+        return design->ExportDefinition(outName, targetRect, force, copyName, actor);
+    if (auto* sound = dynamic_cast<KVOAssetSound*>(element))
+        return sound->ExportDefinition(outName, targetRect, force, actor);
+    if (auto* clip = dynamic_cast<KVOAssetMovieClip*>(element))
+        return clip->ExportDefinition(outName, targetRect, force, copyName, actor);
+    return false;
 }
 
 void KVOPresentationPointAction::OnChange(KVChangeObject* source, KVChangeCode code, KVChangeArg)

@@ -37,6 +37,11 @@ public:
     // Refills the variables from the sequence-action asset's property panels.
     void ReloadVariables();
 
+    // Publishing: a copy of the design element's definition named after this action's actor
+    // ("__<definition>__<actor>__"); the out name gets it. False without a design element that
+    // exports (a design element, a sound or a movie clip) or when the export fails.
+    bool ExportDesignElement(KVString& outName, const KVRect& targetRect, bool force, const KVString& copyName);
+
     void OnChange(KVChangeObject* source, KVChangeCode code, KVChangeArg argument) override;
     void ApplyUndo(KVUndoData& record) override;
     // Loading: the archive's context is the asset the design element is looked up below.

@@ -9,6 +9,7 @@
 #include "assets/kinds/KVOAssetImage.h"
 #include "assets/kinds/KVOAssetMovieClip.h"
 #include "assets/kinds/KVOAssetSound.h"
+#include "assets/product/KVOPresentationPointAction.h"
 #include "assets/theme/KVOAssetTheme.h"
 #include "core/undo/KVUndoManager.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
@@ -120,6 +121,23 @@ TEST_F(ActorPlacementTest, FittedPlacementFillsTheStageKeepingTheRatio)
     const bool fillsWidth = std::abs((bounds.right - bounds.left) - (stage.right - stage.left)) <= slack;
     const bool fillsHeight = std::abs((bounds.bottom - bounds.top) - (stage.bottom - stage.top)) <= slack;
     EXPECT_TRUE(fillsWidth || fillsHeight);
+}
+
+TEST_F(ActorPlacementTest, APointActionExportsItsElementUnderItsActorsName)
+{
+    auto* element = dynamic_cast<KVOAssetDesignElement*>(m_theme->FindDescendantByName(kvtest::kPictureActor));
+    ASSERT_NE(element, nullptr);
+    KVRef<KVOPresentationPointAction> action(
+        new KVOPresentationPointAction(element, 3, 1, KVString(u"KVAddActor"), nullptr, nullptr));
+    action->EnableUndo();
+    KVString exported;
+    ASSERT_TRUE(action->ExportDesignElement(exported, KVRect(0, 0, 4000, 3000), true, KVString()));
+    EXPECT_EQ(exported, KVString(u"__") + kvtest::kPictureActor + u"__" + action->GetActorName() + u"__");
+    EXPECT_NE(m_theme->GetDictionary()->LookupName(exported), nullptr);
+
+    KVRef<KVOPresentationPointAction> bare(new KVOPresentationPointAction(nullptr, 4, 2, KVString(u"KVAddActor"), nullptr, nullptr));
+    bare->EnableUndo();
+    EXPECT_FALSE(bare->ExportDesignElement(exported, KVRect(0, 0, 4000, 3000), true, KVString()));
 }
 
 } // namespace
