@@ -8,10 +8,13 @@
 #include "assets/design/KVOAssetDesignElement.h"
 #include "assets/kinds/KVOAssetImage.h"
 #include "assets/kinds/KVOAssetMovieClip.h"
+#include "assets/kinds/KVOAssetSequenceAction.h"
 #include "assets/kinds/KVOAssetSound.h"
 #include "assets/product/KVOPresentationPointAction.h"
 #include "assets/theme/KVOAssetTheme.h"
+#include "assets/base/KVOAssetList.h"
 #include "core/undo/KVUndoManager.h"
+#include "presentation/actions/KVActionDataList.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
 #include "tests/model/assets/AssetTestSupport.h"
 #include "tests/model/assets/TestThemeMovie.h"
@@ -138,6 +141,25 @@ TEST_F(ActorPlacementTest, APointActionExportsItsElementUnderItsActorsName)
     KVRef<KVOPresentationPointAction> bare(new KVOPresentationPointAction(nullptr, 4, 2, KVString(u"KVAddActor"), nullptr, nullptr));
     bare->EnableUndo();
     EXPECT_FALSE(bare->ExportDesignElement(exported, KVRect(0, 0, 4000, 3000), true, KVString()));
+}
+
+TEST_F(ActorPlacementTest, ASequenceActionLetsTheElementFillTheActionsContainerData)
+{
+    auto* element = dynamic_cast<KVOAssetDesignElement*>(m_theme->FindDescendantByName(kvtest::kPictureActor));
+    ASSERT_NE(element, nullptr);
+    ASSERT_NE(element->GetContainersFolder(), nullptr);
+    const int containers = element->GetContainersFolder()->GetChildren().GetCount();
+    ASSERT_GT(containers, 0);
+    KVRef<KVOPresentationPointAction> action(
+        new KVOPresentationPointAction(element, 3, 1, KVString(u"KVAddActor"), nullptr, nullptr));
+    action->EnableUndo();
+    EXPECT_EQ(action->GetActionDataList()->GetCount(), 0);
+    KVOAssetSequenceAction::UpdatePointAction(nullptr, action.get());
+    EXPECT_GT(action->GetActionDataList()->GetCount(), 0) << "missing container data is made";
+    EXPECT_LE(action->GetActionDataList()->GetCount(), containers);
+    const int made = action->GetActionDataList()->GetCount();
+    KVOAssetSequenceAction::UpdatePointAction(nullptr, action.get());
+    EXPECT_EQ(action->GetActionDataList()->GetCount(), made) << "a second pass keeps what is there";
 }
 
 } // namespace
