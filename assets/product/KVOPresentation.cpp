@@ -2,6 +2,7 @@
 // workspace mode, listing texts, undoable layout choices and the stored form.
 #include "assets/product/KVOPresentation.h"
 
+#include "assets/design/KVOAssetDesignElement.h"
 #include "assets/product/KVOPresentationPoint.h"
 #include "assets/product/KVOPresentationPointAction.h"
 #include "assets/product/KVOPresentationSection.h"
@@ -20,6 +21,8 @@ constexpr uint32_t kStrVelquistLayout = 12007;
 constexpr KVChangeCode kLayoutStructureChanged = 6603;
 constexpr KVChangeCode kLayoutStartActionAdded = 6605;
 constexpr int kFirstContactRecord = 14;
+// Actors with this flag stay when a nested layout starts.
+constexpr uint32_t kActorKeptFlag = 0x10;
 constexpr const char16_t* kContactKeys[] = {u"ContactName",  u"ContactAddress", u"ContactPhone", u"ContactMobile",
                                             u"ContactFax",   u"ContactEmail",   u"ContactWebSite", u"AboutCompany",
                                             u"AboutPeople",  u"Services",       u"Copyright"};
@@ -53,17 +56,121 @@ KVOPresentation::KVOPresentation()
 
 void KVOPresentation::Init()
 {
-    m_titleFont = LoadText(kStrTitleFont, u"Times New Roman");
-    m_bodyFont = LoadText(kStrBodyFont, u"Arial");
+    SetDefaultFields();
     SetOptions(GetOptions() | kOptionRemoveActorsWithActs | kOptionClicksStopPlayback);
     KVUndoSuppressor quiet;
     KVPresentationLayout* layout = AddAct();
     KVPresentation::SetPresentationLayout(layout);
-    KVPresentationPoint* first = layout ? layout->GetChildAt(1) : nullptr;
+    StartAt(layout, false);
+}
+
+void KVOPresentation::SetDefaultFields()
+{
+    m_timelineScroll = 260;
+    m_reservedWord = 100;
+    m_workspaceMode = kModeTheme;
+    m_printLayout = 0;
+    m_velquistLayout = 1;
+    m_rememberedStop = nullptr;
+    m_titleColor = 0x000000FF;
+    m_titleFont = LoadText(kStrTitleFont, u"Times New Roman");
+    m_titleFontSize = 18;
+    m_bodyColor = 0x000000FF;
+    m_bodyFont = LoadText(kStrBodyFont, u"Arial");
+    m_bodyFontSize = 12;
+    m_printOptions = kDefaultPrintOptions;
+}
+
+void KVOPresentation::StartAt(KVPresentationLayout* layout, bool atLayoutItself)
+{
+    KVPresentationPoint* first = layout && !atLayoutItself ? layout->GetChildAt(1) : nullptr;
     RebuildPlayback(nullptr, nullptr, 0);
     if (KVPresentationPlaybackPoint* root = GetPlaybackRoot())
         if (KVPresentationPlaybackPoint* stop = root->Find(first ? first : layout, layout))
             SetCurrentPlaybackPoint(stop);
+}
+
+void KVOPresentation::ResetToDefaults()
+{
+    KVUndoSuppressor quiet;
+    ReleasePlayback();
+    m_rememberedStop = nullptr;
+    KVPresentationLayoutList* layouts = GetLayoutList();
+    const bool keepLayouts = ShowsLayoutPoint();
+    uint32_t background = 0xFFFFFFFF;
+    KVRef<KVPresentationAspect> aspect;
+    if (keepLayouts) {
+        for (KVPOSITION pos = layouts->GetHeadPosition(); pos;) {
+            auto* layout = static_cast<KVPresentationLayout*>(layouts->GetNext(pos));
+            layout->ResetActionData();
+            if (KVPresentationSection* act = layout->GetSection())
+                for (int i = 0; i < act->GetPointCount(); ++i)
+                    act->GetPointAt(i)->ResetActionData();
+        }
+    } else {
+        if (auto* first = dynamic_cast<KVPresentationLayout*>(layouts->GetHead())) {
+            background = first->GetBackgroundColor();
+            if (first->GetAspect()) {
+                aspect.reset(new KVPresentationAspect);
+                aspect->EnableUndo();
+                aspect->Copy(*first->GetAspect());
+            }
+        }
+        for (KVPOSITION pos = layouts->GetHeadPosition(); pos;)
+            layouts->GetNext(pos)->RemoveListener(this);
+        layouts->RemoveAll(false);
+    }
+    // The print title and the sharing texts are the user's and stay.
+    const KVString title = m_printTitle;
+    SetDefaultFields();
+    m_printTitle = title;
+    if (!keepLayouts)
+        SetOptions(0x790);
+    if (keepLayouts) {
+        StartAt(GetPresentationLayout(), true);
+        return;
+    }
+    KVPresentationLayout* layout = AddAct();
+    KVPresentation::SetPresentationLayout(layout);
+    if (layout) {
+        layout->SetBackgroundColor(background);
+        if (aspect)
+            layout->SetAspect(*aspect);
+    }
+    StartAt(layout, false);
+}
+
+void KVOPresentation::RemoveActorsAtLayoutStart(KVPresentationLayout* layout, bool recurse)
+{
+    KVPresentationPlaybackPoint* root = GetPlaybackRoot();
+    if (!(GetOptions() & kOptionRemoveActorsWithActs) || !root || !layout)
+        return;
+    if (KVPresentationLayout* parent = layout->GetParentLayout()) {
+        KVPresentationPoint* hanging = parent->GetCascadeLayout() == layout
+                                           ? parent->GetChildAt(parent->GetChildCount() - 1)
+                                           : parent->FindNestedLayout(layout);
+        KVPresentationPlaybackPoint* stop = hanging ? root->Find(hanging, parent) : nullptr;
+        KVPresentationPlaybackPoint* layoutStop = root->Find(layout, layout);
+        std::vector<int32_t> actors;
+        if (stop)
+            for (const auto& element : stop->GetState().GetElements())
+                actors.push_back(element->GetActorID());
+        for (int32_t actorId : actors) {
+            auto* action = dynamic_cast<KVOPresentationPointAction*>(FindActorAction(actorId, stop, false));
+            if (!action || TestAssetFlags(actorId, kActorKeptFlag) ||
+                !dynamic_cast<KVOAssetDesignElement*>(action->GetDesignElement()))
+                continue;
+            if (layoutStop && layoutStop->GetNext())
+                RemoveActorFromPlayback(actorId, layoutStop->GetNext());
+            KVOPresentationPoint::CreateAction(layout, action->GetDesignElement(), actorId,
+                                               static_cast<int32_t>(TakeNextActionID()), KVString(u"KVRemoveActor"),
+                                               nullptr, nullptr);
+        }
+    }
+    if (recurse && layout->GetCascadeLayout()) {
+        UpdatePlaybackStates(0);
+        RemoveActorsAtLayoutStart(layout->GetCascadeLayout(), false);
+    }
 }
 
 KVString KVOPresentation::NextActName(int number) const

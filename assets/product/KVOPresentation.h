@@ -45,6 +45,12 @@ public:
                                                      const KVString& actorTarget,
                                                      const KVRenderPlaceObject* placement);
 
+    // With "Remove Actors When Adding Acts": every actor shown where a nested layout hangs
+    // leaves at the layout's start (a "KVRemoveActor" action on the layout itself).
+    virtual void RemoveActorsAtLayoutStart(KVPresentationLayout* layout, bool recurse);
+    // Back to a new tour's state; layouts that show their own stop keep their content.
+    void ResetToDefaults();
+
     // Properties and texts. The reader gives the "CommonData" value of a key (empty when absent).
     void LoadContactInfo(const std::function<KVString(const char16_t* key)>& readCommonData);
     void UpdateListingTexts();
@@ -84,6 +90,9 @@ public:
 
 private:
     void Init();
+    void SetDefaultFields();
+    // Rebuilds the playback tree and makes the layout's first point (or the layout) current.
+    void StartAt(KVPresentationLayout* layout, bool atLayoutItself);
     KVString NextActName(int number) const;
     int32_t ActorNumberOf(int32_t actorId);
 

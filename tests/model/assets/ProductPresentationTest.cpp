@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "assets/base/KVOAsset.h"
+#include "assets/design/KVOAssetDesignElement.h"
 #include "assets/kinds/KVOAssetSequenceAction.h"
 #include "assets/product/KVOPresentation.h"
 #include "assets/product/KVOPresentationPoint.h"
@@ -234,6 +235,58 @@ TEST_F(ProductPresentationTest, ClonedActsKeepTheirFormatWordAndOptionallyThePoi
         EXPECT_NE(clone->GetClipboardFormatWord(), 0);
         EXPECT_EQ(clone->GetPointCount(), copyPoints ? act->GetPointCount() : 0);
     }
+}
+
+TEST_F(ProductPresentationTest, ResetToDefaultsStartsAgainWithOneActAndKeepsTheUsersTexts)
+{
+    m_tour->SetActNameText(u"Scene %d");
+    m_tour->AddAct();
+    m_tour->GetPresentationLayout()->SetBackgroundColor(0x336699FF);
+    m_tour->SetPrintTitle(u"Harbour walk");
+    m_tour->SetPrintOptions(0x4000);
+    m_tour->SetTimelineScroll(10);
+    m_tour->SetWorkspaceMode(KVOPresentation::kModePublish);
+    m_tour->ResetToDefaults();
+    ASSERT_EQ(m_tour->GetLayoutList()->GetCount(), 1);
+    KVPresentationLayout* layout = m_tour->GetPresentationLayout();
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->GetBackgroundColor(), 0x336699FFu) << "the first layout's colour carries over";
+    EXPECT_EQ(m_tour->GetCurrentPoint(), layout->GetSection()->GetPointAt(0));
+    EXPECT_EQ(m_tour->GetPrintOptions(), 0x3100u);
+    EXPECT_EQ(m_tour->GetTimelineScroll(), 260);
+    EXPECT_EQ(m_tour->GetWorkspaceMode(), 10);
+    EXPECT_EQ(m_tour->GetPrintTitle(), u"Harbour walk");
+    EXPECT_EQ(m_tour->GetOptions(), 0x790u);
+}
+
+TEST_F(ProductPresentationTest, ActorsLeaveWhereACascadedActStarts)
+{
+    KVRef<KVOAssetDesignElement> boat(new KVOAssetDesignElement);
+    boat->EnableUndo();
+    boat->SetName(u"Boat");
+    ASSERT_NE(m_tour->AddActorAction(900, boat.get(), KVString(u"KVAddActor"), nullptr, nullptr), nullptr);
+    ASSERT_NE(m_tour->AddActorAction(901, nullptr, KVString(u"KVAddActor"), nullptr, nullptr), nullptr);
+    KVPresentationLayout* first = m_tour->GetPresentationLayout();
+    KVPresentationSection* act = m_tour->CreateSection();
+    act->AppendPoint(m_tour->CreatePoint());
+    KVPresentationLayout* cascade = first->NestNewLayout(act, nullptr, true);
+    ASSERT_NE(cascade, nullptr);
+    m_tour->RebuildPlayback(nullptr, nullptr, 0);
+    m_tour->UpdatePlaybackStates(0);
+    m_tour->RemoveActorsAtLayoutStart(first, true);
+    int removals = 0;
+    for (KVPOSITION pos = cascade->GetActionList()->GetHeadPosition(); pos;) {
+        KVPresentationPointAction* action = cascade->GetActionList()->GetNextAction(pos);
+        if (action->GetSequenceActionName() == u"KVRemoveActor") {
+            ++removals;
+            EXPECT_EQ(action->GetActorInstanceID(), 900) << "only actors of design elements";
+        }
+    }
+    EXPECT_EQ(removals, 1);
+
+    m_tour->SetOptions(m_tour->GetOptions() & ~KVOPresentation::kOptionRemoveActorsWithActs);
+    m_tour->RemoveActorsAtLayoutStart(cascade, false);
+    EXPECT_EQ(cascade->GetActionList()->GetCount(), removals) << "the option is off";
 }
 
 } // namespace
