@@ -140,6 +140,25 @@ void KVOPresentation::ResetToDefaults()
     StartAt(layout, false);
 }
 
+bool KVOPresentation::InsertActorChain(KVPresentationPlaybackPoint* chain)
+{
+    KVPresentationPlaybackPoint* stop = GetCurrentPlaybackPoint();
+    if (!stop || !chain)
+        return true;
+    const auto actorId = static_cast<int32_t>(TakeNextActionID());
+    const int32_t number = ActorNumberOf(actorId);
+    chain->RetargetActions(actorId, number);
+    KVRef<KVPresentationLayout> layout(stop->GetLayout());
+    KVRef<KVPresentationPoint> point(stop->GetPoint());
+    ModifyStateFlags(0, kStateNoRebuild);
+    chain->InsertIntoLayout(layout.get(), point.get());
+    ModifyStateFlags(kStateNoRebuild, 0);
+    if (layout)
+        layout->InvalidateSnapshot(point.get());
+    RebuildPlayback(point.get(), layout.get(), 0);
+    return true;
+}
+
 void KVOPresentation::RemoveActorsAtLayoutStart(KVPresentationLayout* layout, bool recurse)
 {
     KVPresentationPlaybackPoint* root = GetPlaybackRoot();

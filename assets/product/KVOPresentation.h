@@ -45,6 +45,9 @@ public:
                                                      const KVString& actorTarget,
                                                      const KVRenderPlaceObject* placement);
 
+    // Pastes a copied actor's chain of stops as a new actor into the current layout from the
+    // current stop on; true (also when there is no current stop, which pastes nothing).
+    bool InsertActorChain(KVPresentationPlaybackPoint* chain);
     // With "Remove Actors When Adding Acts": every actor shown where a nested layout hangs
     // leaves at the layout's start (a "KVRemoveActor" action on the layout itself).
     virtual void RemoveActorsAtLayoutStart(KVPresentationLayout* layout, bool recurse);

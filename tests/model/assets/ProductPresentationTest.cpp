@@ -289,4 +289,30 @@ TEST_F(ProductPresentationTest, ActorsLeaveWhereACascadedActStarts)
     EXPECT_EQ(cascade->GetActionList()->GetCount(), removals) << "the option is off";
 }
 
+TEST_F(ProductPresentationTest, APastedActorChainBecomesANewActor)
+{
+    const uint32_t firstNumber = m_tour->GetNextActorNumber();
+    KVOPresentationPointAction* add = m_tour->AddActorAction(900, nullptr, KVString(u"KVAddActor"), nullptr, nullptr);
+    ASSERT_NE(add, nullptr);
+    m_tour->RebuildPlayback(nullptr, nullptr, 0);
+    const kvtest::Bytes copied = kvtest::StoreBytes([&](KVArchive& ar) { m_tour->SerializeActorActions(ar, 900); });
+    std::unique_ptr<KVPresentationPlaybackPoint> chain;
+    kvtest::LoadBytes(copied, [&](KVArchive& ar) { chain = m_tour->SerializeActorActions(ar, 900); });
+    ASSERT_NE(chain, nullptr);
+    ASSERT_TRUE(m_tour->InsertActorChain(chain.get()));
+    KVPresentationPointActionList* actions = m_tour->GetPresentationLayout()->GetSection()->GetPointAt(0)->GetActionList();
+    ASSERT_EQ(actions->GetCount(), 2);
+    int32_t pasted = 0;
+    for (KVPOSITION pos = actions->GetHeadPosition(); pos;) {
+        KVPresentationPointAction* action = actions->GetNextAction(pos);
+        if (action->GetActorInstanceID() != 900)
+            pasted = action->GetActorInstanceID();
+    }
+    EXPECT_NE(pasted, 0);
+    uint32_t number = 0;
+    ASSERT_TRUE(m_tour->GetActorNumbers()->Lookup(static_cast<uint32_t>(pasted), number));
+    EXPECT_EQ(number, firstNumber + 1) << "the pasted actor gets the next actor number";
+    EXPECT_EQ(m_tour->GetStateFlags() & KVPresentation::kStateNoRebuild, 0u);
+}
+
 } // namespace
