@@ -21,6 +21,7 @@ constexpr uint32_t kStrVelquistLayout = 12007;
 constexpr KVChangeCode kLayoutStructureChanged = 6603;
 constexpr KVChangeCode kLayoutStartActionAdded = 6605;
 constexpr int kFirstContactRecord = 14;
+constexpr uint32_t kPrintChildrenInPlace = 0x200;
 // Actors with this flag stay when a nested layout starts.
 constexpr uint32_t kActorKeptFlag = 0x10;
 constexpr const char16_t* kContactKeys[] = {u"ContactName",  u"ContactAddress", u"ContactPhone", u"ContactMobile",
@@ -138,6 +139,34 @@ void KVOPresentation::ResetToDefaults()
             layout->SetAspect(*aspect);
     }
     StartAt(layout, false);
+}
+
+void KVOPresentation::CollectPrintPoints(KVPresentationOrderPointList& list, KVPresentationPlaybackPoint* first,
+                                         int depth, const KVString& format) const
+{
+    const bool childrenInPlace = (m_printOptions & kPrintChildrenInPlace) != 0;
+    int scene = 0;
+    KVString previousAct;
+    for (KVPresentationPlaybackPoint* stop = first; stop; stop = stop->GetNext()) {
+        KVPresentationLayout* layout = stop->GetLayout();
+        const KVString act = layout && layout->GetSection() ? layout->GetSection()->GetName() : KVString();
+        // Every stop counts, printed or not.
+        scene = act == previousAct ? scene + 1 : 1;
+        if (stop->IsPrintPoint()) {
+            KVPresentationOrderPoint* entry = list.AddTail();
+            entry->m_caption.Format(format.GetString(), act.GetString(), scene);
+            entry->m_words[0] = static_cast<uint32_t>(depth);
+            entry->m_stopId = stop->GetID();
+        }
+        if (childrenInPlace)
+            for (KVPresentationPlaybackPoint* child : stop->GetChildren().GetStops())
+                CollectPrintPoints(list, child, depth + 1, format);
+        previousAct = act;
+    }
+    if (!childrenInPlace)
+        for (KVPresentationPlaybackPoint* stop = first; stop; stop = stop->GetNext())
+            for (KVPresentationPlaybackPoint* child : stop->GetChildren().GetStops())
+                CollectPrintPoints(list, child, depth + 1, format);
 }
 
 bool KVOPresentation::InsertActorChain(KVPresentationPlaybackPoint* chain)

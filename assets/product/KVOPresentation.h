@@ -54,6 +54,12 @@ public:
     // Back to a new tour's state; layouts that show their own stop keep their content.
     void ResetToDefaults();
 
+    // The print points of the chain that starts at the stop, in print order, labelled with the
+    // format applied to (act name, scene number); child stops follow their stop (print option
+    // 0x200) or the whole chain. The entry's first word is the depth; the stop is found by id.
+    void CollectPrintPoints(KVPresentationOrderPointList& list, KVPresentationPlaybackPoint* first, int depth,
+                            const KVString& format) const;
+
     // Properties and texts. The reader gives the "CommonData" value of a key (empty when absent).
     void LoadContactInfo(const std::function<KVString(const char16_t* key)>& readCommonData);
     void UpdateListingTexts();

@@ -315,4 +315,22 @@ TEST_F(ProductPresentationTest, APastedActorChainBecomesANewActor)
     EXPECT_EQ(m_tour->GetStateFlags() & KVPresentation::kStateNoRebuild, 0u);
 }
 
+TEST_F(ProductPresentationTest, PrintPointsAreLabelledByActAndSceneNumber)
+{
+    m_tour->AddPoint();
+    m_tour->AddPoint();
+    m_tour->RebuildPlayback(nullptr, nullptr, 0);
+    KVPresentationOrderPointList list;
+    m_tour->CollectPrintPoints(list, m_tour->GetPlaybackRoot(), 0, KVString(u"%s, scene %d"));
+    std::vector<std::u16string> captions;
+    for (const auto& entry : list.GetPoints())
+        captions.emplace_back(entry->m_caption.GetString());
+    // The layout's own stop is no print point but counts as scene 1 of its act.
+    const std::vector<std::u16string> expected = {u"Default Act, scene 2", u"Default Act, scene 3",
+                                                  u"Default Act, scene 4"};
+    EXPECT_EQ(captions, expected);
+    for (const auto& entry : list.GetPoints())
+        EXPECT_EQ(entry->m_words[0], 0u);
+}
+
 } // namespace
