@@ -10,6 +10,8 @@
 #include "assets/kinds/KVOAssetMovieClip.h"
 #include "assets/kinds/KVOAssetSequenceAction.h"
 #include "assets/kinds/KVOAssetSound.h"
+#include "assets/kinds/KVOAssetContentContainer.h"
+#include "assets/product/KVOPresentation.h"
 #include "assets/product/KVOPresentationPointAction.h"
 #include "assets/theme/KVOAssetTheme.h"
 #include "assets/base/KVOAssetList.h"
@@ -160,6 +162,42 @@ TEST_F(ActorPlacementTest, ASequenceActionLetsTheElementFillTheActionsContainerD
     const int made = action->GetActionDataList()->GetCount();
     KVOAssetSequenceAction::UpdatePointAction(nullptr, action.get());
     EXPECT_EQ(action->GetActionDataList()->GetCount(), made) << "a second pass keeps what is there";
+}
+
+TEST_F(ActorPlacementTest, APlacedActorGetsDataForTheContainersThePresentationLacks)
+{
+    auto* element = dynamic_cast<KVOAssetDesignElement*>(m_theme->FindDescendantByName(kvtest::kPictureActor));
+    ASSERT_NE(element, nullptr);
+    int contentContainers = 0;
+    for (KVPOSITION pos = element->GetContainersFolder()->GetChildren().GetHeadPosition(); pos;) {
+        auto* container = dynamic_cast<KVOAssetContentContainer*>(element->GetContainersFolder()->GetChildren().GetNextAsset(pos));
+        if (container && (container->GetContainerType() == KVOAssetContentContainer::kText ||
+                          container->GetContainerType() == KVOAssetContentContainer::kMedia))
+            ++contentContainers;
+    }
+    ASSERT_GT(contentContainers, 0);
+    KVRenderActionMovieClip* instance = element->CreateActorInstance(m_renderer, nullptr, 5);
+    ASSERT_NE(instance, nullptr);
+    m_renderer->StepFrame(false);
+
+    KVRef<KVOPresentation> tour(new KVOPresentation);
+    tour->EnableUndo();
+    KVRef<KVActionDataList> list(new KVActionDataList(16));
+    list->EnableUndo();
+    element->CollectContainers(instance, 5, list.get(), tour.get(), true);
+    EXPECT_EQ(list->GetCount(), contentContainers);
+    element->CollectContainers(instance, 5, list.get(), tour.get(), true);
+    EXPECT_EQ(list->GetCount(), contentContainers) << "nothing twice";
+
+    // Data the presentation already holds for the actor at its current point are not made again.
+    KVOPresentationPointAction* add = tour->AddActorAction(5, element, KVString(u"KVAddActor"), nullptr, nullptr);
+    ASSERT_NE(add, nullptr);
+    KVOAssetSequenceAction::UpdatePointAction(nullptr, add);
+    ASSERT_GT(add->GetActionDataList()->GetCount(), 0);
+    KVRef<KVActionDataList> fresh(new KVActionDataList(16));
+    fresh->EnableUndo();
+    element->CollectContainers(instance, 5, fresh.get(), tour.get(), false);
+    EXPECT_EQ(fresh->GetCount(), contentContainers - add->GetActionDataList()->GetCount());
 }
 
 } // namespace
