@@ -200,6 +200,32 @@ TEST_F(MediaConversionTest, ConvertedMediaSurviveSavingAndLoading)
     EXPECT_EQ(m_theme->GetDictionary()->Lookup(soundDef->GetCharacterId()), soundDef);
 }
 
+TEST_F(MediaConversionTest, AReimportedSoundReplacesTheOldOneUnderItsId)
+{
+    const auto tone = Make("tone.wav", Tone(0.3));
+    ASSERT_TRUE(m_theme->ManageSources(Native(tone), 1, nullptr));
+    DeliverUntilIdle();
+    auto* sound = dynamic_cast<KVOAssetSourceSound*>(SourceNamed(u"tone.wav"));
+    ASSERT_NE(sound, nullptr);
+    KVRenderDictionary* dictionary = m_theme->GetDictionary();
+    int32_t id = -1;
+    ASSERT_TRUE(dictionary->LookupNameId(u"tone.wav", id));
+    const uint32_t before = static_cast<KVRenderSoundDef*>(dictionary->Lookup(id))->GetSampleDataLength();
+    Make("tone.wav", Tone(0.9));
+    ASSERT_TRUE(sound->Reimport(dictionary));
+    EXPECT_EQ(static_cast<KVRenderSoundDef*>(dictionary->Lookup(id))->GetSampleDataLength(), before)
+        << "the old sound stays until the UI thread takes the new one";
+    DeliverUntilIdle();
+    auto* replaced = dynamic_cast<KVRenderSoundDef*>(dictionary->Lookup(id));
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_GT(replaced->GetSampleDataLength(), before);
+    EXPECT_EQ(replaced->GetOwnerTag(), sound->GetSourceId());
+    int32_t again = -1;
+    EXPECT_TRUE(dictionary->LookupNameId(u"tone.wav", again));
+    EXPECT_EQ(again, id);
+    EXPECT_EQ(sound->GetFileStatus().GetSize(), static_cast<int32_t>(std::filesystem::file_size(tone)));
+}
+
 TEST_F(MediaConversionTest, ASecondImportWhileOneRunsStartsNothing)
 {
     const auto tone = Make("tone.wav", Tone(0.3));
