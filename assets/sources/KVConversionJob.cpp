@@ -5,6 +5,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "core/undo/KVUndoManager.h"
+
 namespace {
 
 // One nice step below the creating thread; failures leave the normal priority.
@@ -55,6 +57,8 @@ bool KVConversionJob::Start(std::function<bool()> work, std::function<bool()> on
 void KVConversionJob::Run(std::function<bool()> work)
 {
     LowerThisThreadOneStep();
+    // What the converter builds is the job's own: nothing it does records undo or notifies.
+    KVWorkerThreadQuiet quiet;
     const bool succeeded = work();
     // A converter that ended without a report still releases the importing thread.
     SignalFirstReport();

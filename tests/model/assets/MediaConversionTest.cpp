@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <mutex>
 #include <fstream>
 #include <thread>
 #include <sys/stat.h>
@@ -17,6 +18,8 @@
 #include "assets/sources/KVOAssetSourceVideo.h"
 #include "assets/theme/KVOAssetPresentation.h"
 #include "assets/theme/KVOAssetTheme.h"
+#include "core/undo/KVChangeObject.h"
+#include "core/undo/KVListenerList.h"
 #include "core/util/KVStoredPath.h"
 #include "swf/model/KVRenderDictionary.h"
 #include "swf/model/KVRenderSpriteDef.h"
@@ -224,6 +227,46 @@ TEST_F(MediaConversionTest, AReimportedSoundReplacesTheOldOneUnderItsId)
     EXPECT_TRUE(dictionary->LookupNameId(u"tone.wav", again));
     EXPECT_EQ(again, id);
     EXPECT_EQ(sound->GetFileStatus().GetSize(), static_cast<int32_t>(std::filesystem::file_size(tone)));
+}
+
+// Counts application-wide notifications that arrive off the UI thread.
+struct ThreadWatch : KVChangeListener {
+    std::thread::id uiThread = std::this_thread::get_id();
+    std::mutex mutex;
+    int offThread = 0;
+    void OnChange(KVChangeObject*, KVChangeCode, KVChangeArg) override
+    {
+        std::lock_guard lock(mutex);
+        offThread += std::this_thread::get_id() != uiThread ? 1 : 0;
+    }
+};
+
+TEST_F(MediaConversionTest, TheWorkerNeitherNotifiesNorRecordsUndo)
+{
+    const auto clip = Make("clip.avi", Clip());
+    ThreadWatch watch;
+    KVListenerList listeners;
+    listeners.Add(&watch);
+    SetApplicationListenerList(&listeners);
+    const size_t undoBefore = static_cast<size_t>(m_undoStack.GetCount());
+    KVRef<KVOAssetSourceVideo> video(new KVOAssetSourceVideo);
+    video->EnableUndo();
+    KVStringList messages;
+    {
+        KVUndoSuppressor quiet;
+        ASSERT_TRUE(video->Import(Native(clip), m_theme->GetDictionary(), m_theme->GetDictionary()->FindFreeId()));
+    }
+    // A user action on the UI thread keeps a group open while the worker converts.
+    BeginUndoGroup(u"meanwhile");
+    while (video->IsBusy()) {
+        video->DeliverConversion(messages);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EndUndoGroup();
+    ClearApplicationListenerList(&listeners);
+    EXPECT_EQ(watch.offThread, 0);
+    EXPECT_EQ(static_cast<size_t>(m_undoStack.GetCount()), undoBefore) << "nothing recorded into the open group";
+    EXPECT_NE(m_theme->GetDictionary()->LookupName(u"clip.avi"), nullptr);
 }
 
 TEST_F(MediaConversionTest, ASecondImportWhileOneRunsStartsNothing)
