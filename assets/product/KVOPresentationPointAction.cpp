@@ -144,6 +144,9 @@ void KVOPresentationPointAction::RelinkDesignElement(KVOAsset* context)
     if (dynamic_cast<KVOAssetDesignElement*>(found) || dynamic_cast<KVOAssetSound*>(found)) {
         m_designElement = KVRef<KVOAsset>(found);
         Listen(true);
+    } else {
+        // An actor the theme no longer has takes no time.
+        SetDuration(0);
     }
     UpdateDuration();
 }

@@ -200,4 +200,33 @@ TEST_F(ActorPlacementTest, APlacedActorGetsDataForTheContainersThePresentationLa
     EXPECT_EQ(fresh->GetCount(), contentContainers - add->GetActionDataList()->GetCount());
 }
 
+TEST_F(ActorPlacementTest, ALoadedPointActionFindsItsDesignElementAgain)
+{
+    auto* element = dynamic_cast<KVOAssetDesignElement*>(m_theme->FindDescendantByName(kvtest::kPictureActor));
+    ASSERT_NE(element, nullptr);
+    KVRef<KVOPresentationPointAction> action(
+        new KVOPresentationPointAction(element, 3, 1, KVString(u"KVAddActor"), nullptr, nullptr));
+    action->EnableUndo();
+    const uint32_t duration = action->GetDuration();
+    const kvtest::Bytes stored = kvtest::StoreBytes([&](KVArchive& ar) { action->Serialize(ar); });
+    EXPECT_EQ(stored[0], 1) << "its own version first";
+    struct Case {
+        bool withContext;
+        KVOAsset* expected;
+    };
+    for (const Case& c : {Case{true, element}, Case{false, nullptr}}) {
+        KVRef<KVOPresentationPointAction> back(new KVOPresentationPointAction);
+        back->EnableUndo();
+        KVUndoSuppressor quiet;
+        EXPECT_EQ(kvtest::LoadBytesUnread(stored, [&](KVArchive& ar) {
+                      if (c.withContext)
+                          ar.SetContext(m_theme.get());
+                      back->Serialize(ar);
+                  }),
+                  0u);
+        EXPECT_EQ(back->GetDesignElement(), c.expected);
+        EXPECT_EQ(back->GetDuration(), c.withContext ? duration : 0u) << "without its element the action has no duration";
+    }
+}
+
 } // namespace
