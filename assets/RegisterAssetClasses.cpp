@@ -10,9 +10,15 @@
 #include "assets/kinds/KVOAssetSound.h"
 #include "assets/kinds/KVOAssetVideo.h"
 #include "assets/library/KVOAssetCommonMedia.h"
+#include "assets/product/KVOPresentation.h"
+#include "assets/product/KVOPresentationPoint.h"
+#include "assets/product/KVOPresentationPointAction.h"
+#include "assets/product/KVOPresentationSection.h"
 #include "assets/sources/KVOAssetSourceBlob.h"
 #include "assets/sources/KVOAssetSourceImage.h"
 #include "assets/sources/KVOAssetSourceSWF.h"
+#include "assets/sources/KVOAssetSourceSound.h"
+#include "assets/sources/KVOAssetSourceVideo.h"
 #include "assets/theme/KVOAssetPresentation.h"
 #include "assets/theme/KVOAssetTheme.h"
 
@@ -34,9 +40,15 @@ void RegisterAssetClasses()
         KV_RUNTIME_CLASS(KVOAssetSource),
         KV_RUNTIME_CLASS(KVOAssetSourceBlob),
         KV_RUNTIME_CLASS(KVOAssetSourceImage),
+        KV_RUNTIME_CLASS(KVOAssetSourceSound),
         KV_RUNTIME_CLASS(KVOAssetSourceSWF),
+        KV_RUNTIME_CLASS(KVOAssetSourceVideo),
         KV_RUNTIME_CLASS(KVOAssetTheme),
         KV_RUNTIME_CLASS(KVOAssetVideo),
+        KV_RUNTIME_CLASS(KVOPresentation),
+        KV_RUNTIME_CLASS(KVOPresentationPoint),
+        KV_RUNTIME_CLASS(KVOPresentationPointAction),
+        KV_RUNTIME_CLASS(KVOPresentationSection),
     };
     for (const KVRuntimeClass* runtimeClass : kClasses)
         RegisterRuntimeClass(runtimeClass);

@@ -16,6 +16,9 @@
 
 class KVActionDataList;
 class KVAssetDragHook;
+class KVAssetInspectionRenderer;
+class KVRenderActionMovieClip;
+struct KVPoint;
 class KVOAssetList;
 class KVOAssetTheme;
 class KVOAssetDesignElement;
@@ -114,6 +117,14 @@ public:
     virtual KVOAsset* FindDescendant(const char16_t* name);
     virtual KVOAsset* FindDescendantByName(const char16_t* linkageName);
     virtual int32_t GetDuration() { return 0; }
+    // Puts an instance of the asset on the player's stage at the position (pixels; null: the
+    // stage's centre); sounds take the instance id. Null when the asset cannot be placed.
+    virtual KVRenderActionMovieClip* CreateActorInstance(KVAssetInspectionRenderer* renderer, const KVPoint* position,
+                                                         int32_t instanceId)
+    {
+        (void)renderer, (void)position, (void)instanceId;
+        return nullptr;
+    }
     virtual int32_t GetDesignValue();
     virtual void Analyze() { UpdateDetailsText(); }
     virtual void CreateActionData(KVActionDataList* list, const KVString& actionName);

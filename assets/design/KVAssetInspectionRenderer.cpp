@@ -2,6 +2,8 @@
 // sequence callback that tells the analysis an action has ended.
 #include "assets/design/KVAssetInspectionRenderer.h"
 
+#include <algorithm>
+
 #include <vector>
 
 #include "assets/design/KVOAssetDesignElement.h"
@@ -97,7 +99,8 @@ void KVAssetInspectionRenderer::ResetStage()
     StopAllSounds();
 }
 
-KVRenderActionMovieClip* KVAssetInspectionRenderer::PlaceDefinition(const KVString& exportName, KVRenderActionObject* init)
+KVRenderActionMovieClip* KVAssetInspectionRenderer::PlaceDefinition(const KVString& exportName, KVRenderActionObject* init,
+                                                                    const KVRenderMatrix& matrix)
 {
     KVRenderActionMovieClip* root = GetLevelClip(0);
     KVRenderDictionary* dictionary = m_theme.get();
@@ -109,7 +112,7 @@ KVRenderActionMovieClip* KVAssetInspectionRenderer::PlaceDefinition(const KVStri
     KVString name;
     name.Format(u"__KVInspected%d", m_nextDepth);
     KVRenderPlaceObject placement(definition->GetCharacterId(),
-                                  KVRenderActionDisplayObject::ToPlacementDepth(m_nextDepth), KVRenderMatrix());
+                                  KVRenderActionDisplayObject::ToPlacementDepth(m_nextDepth), matrix);
     placement.m_flags |= KVRenderPlaceObject::kHasName;
     placement.m_instanceName = name;
     placement.UpdateUnnamedFlag();
@@ -122,6 +125,67 @@ KVRenderActionMovieClip* KVAssetInspectionRenderer::PlaceDefinition(const KVStri
     }
     ++m_nextDepth;
     clip->KVRenderActionObject::SetMember(KVString(kPlacedMark), KVRenderActionObject(true), kMemberHidden);
+    return clip;
+}
+
+namespace {
+
+// A 16.16 scale factor of a ratio, kept positive.
+int32_t Fixed(double ratio)
+{
+    return static_cast<int32_t>(std::max(ratio, 0.0) * 65536.0);
+}
+
+} // namespace
+
+KVRenderActionMovieClip* KVAssetInspectionRenderer::PlaceDefinitionAt(const KVString& exportName, const KVPoint* centre,
+                                                                      double xScale, double yScale,
+                                                                      KVRenderActionObject* init)
+{
+    const KVRect stage = GetFrameRect();
+    const int32_t cx = centre ? centre->x * 20 : (stage.left + stage.right) / 2;
+    const int32_t cy = centre ? centre->y * 20 : (stage.top + stage.bottom) / 2;
+    KVRenderActionMovieClip* clip = PlaceDefinition(exportName, init);
+    if (!clip)
+        return nullptr;
+    double sx = xScale / 100.0;
+    double sy = yScale / 100.0;
+    const KVRect bounds = GetStageBounds(clip);
+    const bool unset = bounds.left == kKVRectUnset;
+    const double width = unset ? 0.0 : double(bounds.right - bounds.left) * sx;
+    const double height = unset ? 0.0 : double(bounds.bottom - bounds.top) * sy;
+    const double stageWidth = stage.right - stage.left;
+    const double stageHeight = stage.bottom - stage.top;
+    if (width > 0 && height > 0 && (width > stageWidth || height > stageHeight)) {
+        const double shrink = std::min(stageWidth / width, stageHeight / height);
+        sx *= shrink;
+        sy *= shrink;
+    }
+    const double midX = (bounds.left == kKVRectUnset) ? 0.0 : (bounds.left + bounds.right) / 2.0;
+    const double midY = (bounds.left == kKVRectUnset) ? 0.0 : (bounds.top + bounds.bottom) / 2.0;
+    clip->SetMatrix(KVRenderMatrix(Fixed(sx), 0, 0, Fixed(sy), cx - static_cast<int32_t>(midX * sx),
+                                   cy - static_cast<int32_t>(midY * sy)));
+    return clip;
+}
+
+KVRenderActionMovieClip* KVAssetInspectionRenderer::PlaceDefinitionObject(const KVString& exportName, bool fit)
+{
+    if (!fit)
+        return PlaceDefinition(exportName);
+    KVRenderActionMovieClip* clip = PlaceDefinition(exportName);
+    if (!clip)
+        return nullptr;
+    const KVRect stage = GetFrameRect();
+    const KVRect bounds = GetStageBounds(clip);
+    if ((bounds.left == kKVRectUnset) || bounds.right <= bounds.left || bounds.bottom <= bounds.top)
+        return clip;
+    const double scale = std::min(double(stage.right - stage.left) / (bounds.right - bounds.left),
+                                  double(stage.bottom - stage.top) / (bounds.bottom - bounds.top));
+    const double midX = (bounds.left + bounds.right) / 2.0;
+    const double midY = (bounds.top + bounds.bottom) / 2.0;
+    clip->SetMatrix(KVRenderMatrix(Fixed(scale), 0, 0, Fixed(scale),
+                                   (stage.left + stage.right) / 2 - static_cast<int32_t>(midX * scale),
+                                   (stage.top + stage.bottom) / 2 - static_cast<int32_t>(midY * scale)));
     return clip;
 }
 

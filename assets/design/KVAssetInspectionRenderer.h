@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/geometry/KVPoint.h"
 #include "core/undo/KVRef.h"
 #include "player/core/KVRenderer.h"
 #include "script/value/KVRenderActionObject.h"
@@ -30,7 +31,14 @@ public:
     void ResetStage();
     // An instance of an exported definition on the theme's root timeline, above what is there;
     // the init object's members are copied onto it. Null when it cannot be placed.
-    KVRenderActionMovieClip* PlaceDefinition(const KVString& exportName, KVRenderActionObject* init = nullptr);
+    KVRenderActionMovieClip* PlaceDefinition(const KVString& exportName, KVRenderActionObject* init = nullptr,
+                                             const KVRenderMatrix& matrix = KVRenderMatrix());
+    // As PlaceDefinition, centred on the point (pixels) at the scales (percent); without a point
+    // at the stage's centre. A clip larger than the stage shrinks to fit it.
+    KVRenderActionMovieClip* PlaceDefinitionAt(const KVString& exportName, const KVPoint* centre, double xScale,
+                                               double yScale, KVRenderActionObject* init = nullptr);
+    // Placed, then scaled (keeping its ratio) and centred into the stage when fit is set.
+    KVRenderActionMovieClip* PlaceDefinitionObject(const KVString& exportName, bool fit);
     // Plays the theme again from its first frame.
     void RecreatePresentationClip();
 

@@ -9,6 +9,12 @@
 #include "assets/design/KVAssetInspectionRenderer.h"
 #include "assets/kinds/KVOAssetContentContainer.h"
 #include "assets/theme/KVOAssetTheme.h"
+#include "presentation/actions/KVActionDataList.h"
+#include "presentation/actions/KVActionGeneralData.h"
+#include "presentation/actions/KVActionTextFieldData.h"
+#include "presentation/actions/KVPresentationPointActionList.h"
+#include "presentation/model/KVPresentation.h"
+#include "script/interpreter/KVActionRuntime.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
 #include "script/textfield/KVRenderActionTextField.h"
 #include "swf/model/KVRenderSpriteDef.h"
@@ -284,4 +290,120 @@ void KVOAssetDesignElement::RefreshContainers(KVRenderActionMovieClip* instance)
     WalkNamedClips(instance, [&](KVRenderActionMovieClip* clip) {
         RegisterContainerPath(instance, RelativePath(clip, instance), true);
     });
+}
+
+namespace {
+
+// Whether an action of the actor at the point holds data for the container.
+bool HoldsContainerData(const KVPresentationPoint& point, int32_t actorId, const KVString& containerPath)
+{
+    KVPresentationPointActionList* actions = point.GetActionList();
+    for (KVPOSITION pos = actions->GetHeadPosition(); pos;) {
+        KVPresentationPointAction* action = actions->GetNextAction(pos);
+        if (action->GetActorInstanceID() == actorId && action->GetActionDataList() &&
+            action->GetActionDataList()->FindByContainerName(containerPath))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void KVOAssetDesignElement::AddContainerActionData(KVRenderActionMovieClip* instance, int32_t actorId,
+                                                   const KVString& path, KVActionDataList* list,
+                                                   KVPresentation* presentation, bool fillContent)
+{
+    if (!m_containersFolder)
+        return;
+    KVOAssetContentContainer* container = nullptr;
+    KVString containerPath;
+    for (int start = 0; start <= path.GetLength() && !container;) {
+        const int dot = path.Find(u'.', start);
+        const int end = dot < 0 ? path.GetLength() : dot;
+        const KVString prefix = path.Left(end);
+        if (KVPOSITION pos = m_containersFolder->GetChildren().FindByName(prefix)) {
+            auto* found = dynamic_cast<KVOAssetContentContainer*>(m_containersFolder->GetChildren().GetAssetAt(pos));
+            if (found && (found->GetContainerType() == kText || found->GetContainerType() == kMedia)) {
+                container = found;
+                containerPath = prefix;
+            }
+        }
+        if (dot < 0)
+            break;
+        start = dot + 1;
+    }
+    if (!container)
+        return;
+    if (presentation) {
+        KVPresentationPoint* where =
+            fillContent ? static_cast<KVPresentationPoint*>(presentation->GetCurrentLayout()) : presentation->GetCurrentPoint();
+        if (where && HoldsContainerData(*where, actorId, containerPath))
+            return;
+    }
+    if (list->FindByContainerName(containerPath))
+        return;
+    const bool text = container->GetContainerType() == kText;
+    KVActionData* data = text ? static_cast<KVActionData*>(new KVActionTextFieldData)
+                              : static_cast<KVActionData*>(new KVActionGeneralData);
+    data->EnableUndo();
+    KVRef<KVActionData> hold(data);
+    data->SetContainerName(containerPath);
+    data->SetName(container->GetVariableName().GetString());
+    list->AddTail(data);
+    KVRenderActionMovieClip* clip = ClipAtPath(instance, containerPath);
+    uint32_t flags = data->GetFlags() & ~uint32_t{0x1C};
+    if (clip) {
+        KVRenderActionObject value;
+        if (clip->GetMember(KVString(u"KVSoundContainer"), value) && value.Dereference()->ToBoolean(8))
+            flags |= 0x4;
+        if (clip->GetMember(KVString(u"KVURLContainer"), value) && value.Dereference()->ToBoolean(8))
+            flags |= 0x8;
+        if (clip->GetMember(KVString(u"KVContainerScale"), value) && value.Dereference()->IsString()) {
+            KVString scale = value.Dereference()->GetStringPayload();
+            scale.MakeLower();
+            if (scale == u"crop")
+                flags |= 0x10;
+        }
+    }
+    data->SetFlags(flags);
+    if (!fillContent || !clip)
+        return;
+    const ContainerInfo info = ClassifyContainer(clip, instance);
+    if (auto* media = dynamic_cast<KVActionGeneralData*>(data))
+        media->SetMedia(info.definitionName);
+    else if (auto* field = dynamic_cast<KVActionTextFieldData*>(data))
+        field->SetText(info.formats);
+}
+
+void KVOAssetDesignElement::CollectContainers(KVRenderActionMovieClip* instance, int32_t actorId, KVActionDataList* list,
+                                              KVPresentation* presentation, bool fillContent)
+{
+    if (!instance || !list)
+        return;
+    auto walk = [&] {
+        WalkNamedClips(instance, [&](KVRenderActionMovieClip* clip) {
+            AddContainerActionData(instance, actorId, RelativePath(clip, instance), list, presentation, fillContent);
+        });
+    };
+    walk();
+    if (!HasChildMatching() || m_interactiveActionCount <= 0)
+        return;
+    // Interactive actors show further containers only after their custom actions ran.
+    std::vector<KVString> custom;
+    if (m_customActionsFolder)
+        for (KVPOSITION pos = m_customActionsFolder->GetChildren().GetHeadPosition(); pos;)
+            if (KVOAsset* action = m_customActionsFolder->GetChildren().GetNextAsset(pos))
+                custom.push_back(action->GetName());
+    KVAssetInspectionRenderer* renderer = GetInspector();
+    for (int32_t pass = 1; pass <= m_interactiveActionCount; ++pass) {
+        const size_t index = static_cast<size_t>(pass - 1);
+        if (renderer && index < custom.size()) {
+            renderer->SetMarker(KVRenderActionObject());
+            renderer->GetRuntime().CallMethodByName(*instance, custom[index], {KVRenderActionObject(), KVRenderActionObject(false)},
+                                                    nullptr);
+            renderer->StepFrame(false);
+            renderer->StepFrame(false);
+        }
+        walk();
+    }
 }

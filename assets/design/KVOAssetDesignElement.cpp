@@ -1,6 +1,15 @@
 // Design elements: folders, stored form, path searches, design values and preview.
 #include "assets/design/KVOAssetDesignElement.h"
 
+#include "assets/design/KVAssetInspectionRenderer.h"
+#include "assets/kinds/KVActorPlacement.h"
+#include "assets/theme/KVOAssetTheme.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
+#include "swf/model/KVRenderDictionary.h"
+
+#include "presentation/actions/KVActionDataList.h"
+#include "presentation/actions/KVActionTransformData.h"
+
 #include "assets/base/KVAssetCodes.h"
 #include "assets/base/KVOAssetList.h"
 #include "assets/design/KVAssetInspectionRenderer.h"
@@ -170,8 +179,28 @@ void KVOAssetDesignElement::UpdateActionData(KVActionDataList* list, const KVStr
             container->UpdateActionData(list, name, keepOnly);
 }
 
+void KVOAssetDesignElement::CreateActionData(KVActionDataList* list, const KVString& actionName)
+{
+    if (!list || actionName != u"KVTransformActor")
+        return;
+    auto* data = new KVActionTransformData;
+    data->EnableUndo();
+    KVRef<KVActionData> hold(data);
+    data->SetName(actionName.GetString());
+    list->AddTail(data);
+}
+
 void KVOAssetDesignElement::RefreshPreview()
 {
     CaptureAssetThumbnail(*this, GetLinkageName());
     NotifyPreviewRebuilt();
+}
+
+KVRenderActionMovieClip* KVOAssetDesignElement::CreateActorInstance(KVAssetInspectionRenderer* renderer,
+                                                                    const KVPoint* position, int32_t)
+{
+    KVRenderDictionary* dictionary = GetThemeDictionary();
+    if (!renderer || GetName().IsEmpty() || !dictionary || !dictionary->LookupName(GetLinkageName()))
+        return nullptr;
+    return renderer->PlaceDefinitionAt(GetLinkageName(), position, 100.0, 100.0);
 }

@@ -8,6 +8,7 @@
 
 class KVAssetInspectionRenderer;
 class KVOAssetContentContainer;
+class KVPresentation;
 class KVOAssetSequenceAction;
 class KVRenderActionDisplayObject;
 class KVRenderActionMovieClip;
@@ -59,6 +60,11 @@ public:
     KVOAssetContentContainer* RegisterContainerPath(KVRenderActionMovieClip* instance, const KVString& path,
                                                     bool update);
     void CollectAllContainers(KVRenderActionMovieClip* instance);
+    // Appends a data for every text or media container of the placed instance for which the
+    // presentation holds none yet (in its current layout when filling content, else at its
+    // current point); interactive elements are walked again after each custom action.
+    void CollectContainers(KVRenderActionMovieClip* instance, int32_t actorId, KVActionDataList* list,
+                           KVPresentation* presentation, bool fillContent);
     void RefreshContainers(KVRenderActionMovieClip* instance);
     void PruneSequenceActions(KVRenderActionMovieClip* instance);
 
@@ -73,6 +79,10 @@ public:
     void RefreshDesignValues(KVOAssetTheme* theme, int32_t sourceId) override;
     void NotifyDesignMarker(void* context) override;
     void UpdateActionData(KVActionDataList* list, const KVString& name, bool keepOnly) override;
+    KVRenderActionMovieClip* CreateActorInstance(KVAssetInspectionRenderer* renderer, const KVPoint* position,
+                                                 int32_t instanceId) override;
+    // A transform action gets its transform data.
+    void CreateActionData(KVActionDataList* list, const KVString& actionName) override;
     void RefreshPreview() override;
 
 private:
@@ -82,6 +92,8 @@ private:
     KVOAssetContentContainer* CreateContainer(KVRenderActionMovieClip* instance, KVRenderActionMovieClip* clip,
                                               const KVString& path, const ContainerInfo& info);
     void ApplyContainerFlags(KVOAssetContentContainer& container, KVRenderActionMovieClip* clip);
+    void AddContainerActionData(KVRenderActionMovieClip* instance, int32_t actorId, const KVString& path,
+                                KVActionDataList* list, KVPresentation* presentation, bool fillContent);
 
     int32_t m_interactiveActionCount = 0;
     KVOAsset* m_sequenceActionsFolder = nullptr;

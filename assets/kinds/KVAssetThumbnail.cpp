@@ -12,7 +12,7 @@ bool CaptureAssetThumbnail(KVOAsset& asset, const KVString& exportName)
     if (!renderer)
         return false;
     renderer->ResetStage();
-    bool placed = renderer->PlaceDefinition(exportName) != nullptr;
+    bool placed = renderer->PlaceDefinitionObject(exportName, true) != nullptr;
     if (placed) {
         renderer->StepFrame(true);
         renderer->RedrawAll();

@@ -5,6 +5,12 @@
 #include "core/file/KVArchive.h"
 #include "core/geometry/KVGeometryArchive.h"
 #include "core/object/KVException.h"
+#include "assets/base/KVOAssetList.h"
+#include "presentation/actions/KVActionDataList.h"
+#include "presentation/actions/KVActionGeneralData.h"
+#include "presentation/actions/KVActionTextFieldData.h"
+#include "swf/model/KVRenderDictionary.h"
+#include "swf/model/KVRenderSpriteDef.h"
 
 using namespace kvasset;
 
@@ -79,4 +85,93 @@ void KVOAssetContentContainer::Serialize(KVArchive& ar)
     m_textFormats.Serialize(ar);
     ReadSWFRect(ar, m_clipBounds);
     m_variableName = ar.ReadString();
+}
+
+KVActionData* KVOAssetContentContainer::AppendData(KVActionDataList* list)
+{
+    KVActionData* data = nullptr;
+    if (m_containerType == kText)
+        data = new KVActionTextFieldData;
+    else if (m_containerType == kMedia)
+        data = new KVActionGeneralData;
+    if (!data)
+        return nullptr;
+    data->EnableUndo();
+    KVRef<KVActionData> hold(data);
+    data->SetContainerName(GetName());
+    list->AddTail(data);
+    return data;
+}
+
+void KVOAssetContentContainer::CreateActionData(KVActionDataList* list, const KVString& actionName)
+{
+    if (!list)
+        return;
+    for (KVPOSITION pos = GetChildren().GetHeadPosition(); pos;)
+        if (KVOAsset* child = GetChildren().GetNextAsset(pos))
+            child->CreateActionData(list, actionName);
+    KVActionData* data = AppendData(list);
+    if (!data)
+        return;
+    data->SetName(m_variableName.GetString());
+    if (auto* media = dynamic_cast<KVActionGeneralData*>(data))
+        media->SetMedia(m_mediaText);
+    else if (auto* text = dynamic_cast<KVActionTextFieldData*>(data))
+        text->SetText(m_textFormats);
+}
+
+void KVOAssetContentContainer::UpdateActionData(KVActionDataList* list, const KVString& name, bool keepOnly)
+{
+    if (!list)
+        return;
+    for (KVPOSITION pos = GetChildren().GetHeadPosition(); pos;)
+        if (KVOAsset* child = GetChildren().GetNextAsset(pos))
+            child->UpdateActionData(list, name, keepOnly);
+    if (m_containerType == kGroup)
+        return;
+    KVActionData* kept = nullptr;
+    if (KVPOSITION pos = list->FindByContainerName(GetName())) {
+        KVActionData* data = list->GetDataAt(pos);
+        if (data->GetName() != m_variableName) {
+            list->RemoveAt(pos);
+            return;
+        }
+        kept = data;
+    } else if (KVPOSITION named = list->FindByName(m_variableName.GetString())) {
+        KVActionData* data = list->GetDataAt(named);
+        const bool fits = !((dynamic_cast<KVActionGeneralData*>(data) && m_containerType != kMedia) ||
+                            (dynamic_cast<KVActionTextFieldData*>(data) && m_containerType != kText));
+        if (fits) {
+            data->SetContainerName(GetName());
+            kept = data;
+        } else {
+            list->RemoveAt(named);
+        }
+    }
+    if (!kept && !keepOnly)
+        kept = AppendData(list);
+    if (kept)
+        FollowContainer(kept);
+}
+
+void KVOAssetContentContainer::FollowContainer(KVActionData* data)
+{
+    data->SetName(m_variableName.GetString());
+    uint32_t flags = data->GetFlags() & ~uint32_t{0x1C};
+    if (m_containerFlags & kSoundFlag)
+        flags |= 0x4;
+    if (m_containerFlags & kURLFlag)
+        flags |= 0x8;
+    if (m_containerFlags & kCropFlag)
+        flags |= 0x10;
+    data->SetFlags(flags);
+    auto* media = dynamic_cast<KVActionGeneralData*>(data);
+    KVRenderDictionary* dictionary = GetThemeDictionary();
+    if (!media || !dictionary)
+        return;
+    auto* sprite = dynamic_cast<KVRenderSpriteDef*>(dictionary->LookupName(media->GetMedia()));
+    if (sprite)
+        sprite->FitToRect(sprite->GetBoundsRect(), m_sizingBounds);
+    else
+        media->SetMedia(KVString());
 }

@@ -4,6 +4,8 @@
 #include "assets/base/KVOAsset.h"
 #include "script/text/KVRenderActionTextFormatBlock.h"
 
+class KVActionData;
+
 class KVOAssetContentContainer : public KVOAsset {
     KV_DECLARE_SERIAL(KVOAssetContentContainer)
 public:
@@ -35,10 +37,20 @@ public:
                 const KVString& variableName, const KVString& mediaText,
                 const KVRenderActionTextFormatBlockList& textFormats);
 
+    // Text and media containers add their data (with their text or media) after their children.
+    void CreateActionData(KVActionDataList* list, const KVString& actionName) override;
+    // Keeps the container's data in step with the container: renamed, re-flagged, refitted,
+    // dropped when stale and (unless keepOnly) created when missing.
+    void UpdateActionData(KVActionDataList* list, const KVString& name, bool keepOnly) override;
     void Serialize(KVArchive& ar) override;
     void ApplyUndo(KVUndoData& record) override;
 
 private:
+    // A new data of the container's kind, undo enabled, named and appended; null for a group.
+    KVActionData* AppendData(KVActionDataList* list);
+    // Name, flag bits and media fitting of a data kept for this container.
+    void FollowContainer(KVActionData* data);
+
     void LoadTypeNameForType();
 
     uint32_t m_containerFlags = 0;

@@ -1,6 +1,12 @@
 // Image assets: details, exports and preview.
 #include "assets/kinds/KVOAssetImage.h"
 
+#include "assets/design/KVAssetInspectionRenderer.h"
+#include "assets/kinds/KVActorPlacement.h"
+#include "assets/theme/KVOAssetTheme.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
+#include "swf/model/KVRenderDictionary.h"
+
 #include <vector>
 
 #include "assets/base/KVAssetCodes.h"
@@ -75,4 +81,20 @@ void KVOAssetImage::RefreshPreview()
 {
     CaptureAssetThumbnail(*this, GetLinkageName());
     NotifyPreviewRebuilt();
+}
+
+KVRenderActionMovieClip* KVOAssetImage::CreateActorInstance(KVAssetInspectionRenderer* renderer, const KVPoint* position,
+                                                            int32_t)
+{
+    if (!renderer)
+        return nullptr;
+    if (!GetTheme())
+        return renderer->PlaceDefinitionAt(GetLinkageName(), position, 100.0, 100.0);
+    // The image actor shows a fitted copy of the picture, made once under its own name.
+    KVString copy;
+    FormatDefinitionLinkage(copy);
+    if (copy.IsEmpty())
+        return nullptr;
+    CopyDefinitionAs(copy, KVString(), KVRect(-4000, -4000, 4000, 4000), false);
+    return PlaceThemeActor(renderer, *this, u"_KVImageActor", position, {{u"mLibraryMediaName", KVRenderActionObject(copy)}});
 }

@@ -1,6 +1,12 @@
 // Movie clip assets: the preview analysis, details and stored form.
 #include "assets/kinds/KVOAssetMovieClip.h"
 
+#include "assets/design/KVAssetInspectionRenderer.h"
+#include "assets/kinds/KVActorPlacement.h"
+#include "assets/theme/KVOAssetTheme.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
+#include "swf/model/KVRenderDictionary.h"
+
 #include "assets/base/KVAssetCodes.h"
 #include "assets/design/KVAssetInspectionRenderer.h"
 #include "assets/theme/KVOAssetTheme.h"
@@ -177,4 +183,32 @@ void KVOAssetMovieClip::Serialize(KVArchive& ar)
     }
     m_previewFrame = static_cast<int32_t>(ar.ReadDWord());
     m_framePeriod = static_cast<int32_t>(ar.ReadDWord());
+}
+
+KVRenderActionMovieClip* KVOAssetMovieClip::CreateActorInstance(KVAssetInspectionRenderer* renderer,
+                                                                const KVPoint* position, int32_t)
+{
+    if (!renderer)
+        return nullptr;
+    KVRenderDictionary* dictionary = GetThemeDictionary();
+    KVRenderDefinition* definition = dictionary ? dictionary->LookupName(GetLinkageName()) : nullptr;
+    if (GetTheme() && dynamic_cast<KVRenderSWFDef*>(definition)) {
+        const KVRect& bounds = GetBounds();
+        return PlaceThemeActor(renderer, *this, u"_KVSWFPlayer", position,
+                               {{u"mLibraryMediaName", KVRenderActionObject(GetLinkageName())},
+                                {u"mWidth", KVRenderActionObject((bounds.right - bounds.left + 1) / 20.0)},
+                                {u"mHeight", KVRenderActionObject((bounds.bottom - bounds.top + 1) / 20.0)}});
+    }
+    // Other clips play up to their preview frame, the player's sound held meanwhile.
+    const bool muted = renderer->IsSoundMuted();
+    renderer->SetSoundMuted(true);
+    KVRenderActionMovieClip* clip = renderer->PlaceDefinitionAt(GetLinkageName(), position, 100.0, 100.0);
+    if (clip) {
+        renderer->ResetClock(0);
+        for (int32_t frame = 0; frame <= GetPreviewFrame(); ++frame)
+            renderer->Tick(static_cast<uint64_t>(std::max(GetFramePeriod(), 0)) * static_cast<uint64_t>(frame), false);
+        renderer->RedrawAll();
+    }
+    renderer->SetSoundMuted(muted);
+    return clip;
 }

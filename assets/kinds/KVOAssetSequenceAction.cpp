@@ -1,6 +1,8 @@
 // Sequence actions: setters, undo and stored form.
 #include "assets/kinds/KVOAssetSequenceAction.h"
 
+#include "assets/product/KVOPresentationPointAction.h"
+
 #include "assets/base/KVAssetCodes.h"
 #include "core/file/KVArchive.h"
 #include "core/object/KVException.h"
@@ -89,4 +91,19 @@ void KVOAssetSequenceAction::Serialize(KVArchive& ar)
     m_menuPrompt = ar.ReadString();
     if (version == 2)
         m_dataMode = ar.ReadByte();
+}
+
+void KVOAssetSequenceAction::UpdatePointAction(KVOAssetSequenceAction* sequence, KVOPresentationPointAction* action)
+{
+    if (!action || !action->GetActionDataList() || !action->GetDesignElement())
+        return;
+    bool keepOnly = false;
+    if (sequence && action->GetSequenceActionType() == KVPresentationPointAction::kTypeCustom) {
+        if (sequence->GetDataMode() == 0)
+            return;
+        keepOnly = sequence->GetDataMode() > 1;
+    } else {
+        keepOnly = action->GetSequenceActionType() == KVPresentationPointAction::kTypeAddContent;
+    }
+    action->GetDesignElement()->UpdateActionData(action->GetActionDataList(), action->GetSequenceActionName(), keepOnly);
 }

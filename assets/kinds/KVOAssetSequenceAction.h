@@ -3,6 +3,8 @@
 
 #include "assets/base/KVOAsset.h"
 
+class KVOPresentationPointAction;
+
 class KVOAssetSequenceAction : public KVOAsset {
     KV_DECLARE_SERIAL(KVOAssetSequenceAction)
 public:
@@ -20,6 +22,10 @@ public:
     void SetShortName(const KVString& text);
     // Records even when the value is unchanged.
     void SetDataMode(uint8_t mode);
+
+    // Lets the action's design element bring the action's data up to date; with a sequence
+    // action of a custom action, only when that action's data mode asks for it.
+    static void UpdatePointAction(KVOAssetSequenceAction* sequence, KVOPresentationPointAction* action);
 
     int32_t GetDesignValue() override { return m_designValue; }
     void SetDesignValue(int32_t value) override { m_designValue = value; }

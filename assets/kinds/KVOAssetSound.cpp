@@ -1,6 +1,12 @@
 // Sound assets: sequence actions, details and stored form.
 #include "assets/kinds/KVOAssetSound.h"
 
+#include "assets/design/KVAssetInspectionRenderer.h"
+#include "assets/kinds/KVActorPlacement.h"
+#include "assets/theme/KVOAssetTheme.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
+#include "swf/model/KVRenderDictionary.h"
+
 #include "assets/base/KVAssetCodes.h"
 #include "assets/base/KVOAssetList.h"
 #include "assets/kinds/KVAssetDuration.h"
@@ -8,6 +14,9 @@
 #include "assets/kinds/KVOAssetSequenceAction.h"
 #include "core/file/KVArchive.h"
 #include "core/object/KVException.h"
+#include "presentation/actions/KVActionDataList.h"
+#include "presentation/actions/KVActionSoundData.h"
+#include "swf/model/KVRenderDictionary.h"
 #include "swf/tags/KVRenderSoundDef.h"
 
 using namespace kvasset;
@@ -34,6 +43,22 @@ KVOAssetSequenceAction* KVOAssetSound::AddSequenceAction(const KVString& name, u
     action->SetOwner(m_sequenceActions);
     m_sequenceActions->GetChildren().AddSorted(action);
     return action;
+}
+
+void KVOAssetSound::CreateActionData(KVActionDataList* list, const KVString& actionName)
+{
+    if (!list || list->FindByName(u"KVSoundActor"))
+        return;
+    auto* data = new KVActionSoundData;
+    data->EnableUndo();
+    KVRef<KVActionData> hold(data);
+    data->SetName(u"KVSoundActor");
+    // The definition is registered under the sound's linkage name.
+    data->SetSoundName(GetLinkageName());
+    // Volume and pan actions mark balance, volume and loops with values outside their ranges,
+    // which leave the settings as they are: the new data keeps its defaults for them.
+    (void)actionName;
+    list->AddTail(data);
 }
 
 void KVOAssetSound::SetName(const char16_t* name)
@@ -83,4 +108,28 @@ void KVOAssetSound::Serialize(KVArchive& ar)
         KVPOSITION pos = GetChildren().FindByName(name);
         m_sequenceActions = pos ? GetChildren().GetAssetAt(pos) : nullptr;
     }
+}
+
+KVRenderActionMovieClip* KVOAssetSound::CreateActorInstance(KVAssetInspectionRenderer* renderer, const KVPoint* position,
+                                                            int32_t instanceId)
+{
+    if (!renderer)
+        return nullptr;
+    KVRenderActionMovieClip* clip = renderer->PlaceDefinitionAt(KVString(u"KVSoundActor"), position, 100.0, 100.0);
+    if (!clip)
+        return nullptr;
+    clip->SetMember(KVString(u"mUniqueInstanceID"), KVRenderActionObject(instanceId));
+    clip->SetMember(KVString(u"_alpha"), KVRenderActionObject(50.0));
+    renderer->StepFrame(false);
+    SetSoundActorName(clip, GetName());
+    return clip;
+}
+
+KVRenderActionMovieClip* KVOAssetSound::PlacePreview(KVAssetInspectionRenderer* renderer)
+{
+    if (!renderer || !GetTheme())
+        return nullptr;
+    KVRenderActionMovieClip* clip = renderer->PlaceDefinitionObject(KVString(u"KVSoundActor"), true);
+    SetSoundActorName(clip, GetName());
+    return clip;
 }

@@ -1,6 +1,12 @@
 // Video assets: duration, details and preview.
 #include "assets/kinds/KVOAssetVideo.h"
 
+#include "assets/design/KVAssetInspectionRenderer.h"
+#include "assets/kinds/KVActorPlacement.h"
+#include "assets/theme/KVOAssetTheme.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
+#include "swf/model/KVRenderDictionary.h"
+
 #include "assets/base/KVAssetCodes.h"
 #include "assets/kinds/KVAssetDuration.h"
 #include "assets/kinds/KVAssetThumbnail.h"
@@ -61,4 +67,15 @@ void KVOAssetVideo::RefreshPreview()
 {
     CaptureAssetThumbnail(*this, GetLinkageName());
     NotifyPreviewRebuilt();
+}
+
+KVRenderActionMovieClip* KVOAssetVideo::CreateActorInstance(KVAssetInspectionRenderer* renderer, const KVPoint* position,
+                                                            int32_t)
+{
+    if (!renderer)
+        return nullptr;
+    if (!GetTheme())
+        return renderer->PlaceDefinitionAt(GetLinkageName(), position, 100.0, 100.0);
+    return PlaceThemeActor(renderer, *this, u"_KVMediaPlayer", position,
+                           {{u"mLibraryMediaName", KVRenderActionObject(GetLinkageName())}});
 }

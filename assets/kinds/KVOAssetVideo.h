@@ -11,6 +11,8 @@ class KVOAssetVideo : public KVOAsset {
 public:
     KVOAssetVideo();
 
+    KVRenderActionMovieClip* CreateActorInstance(KVAssetInspectionRenderer* renderer, const KVPoint* position,
+                                                 int32_t instanceId) override;
     int32_t GetDuration() override;
     void Analyze() override;
     void UpdateDetailsText() override;

@@ -121,10 +121,15 @@ public:
     virtual void SetStageSize(int32_t width, int32_t height) { (void)width, (void)height; }
     virtual void CreateRenderer();
     virtual void UpdateNextSourceID();
+    // UI thread, from a timer: passes on the progress of background conversions and takes the
+    // finished ones over (their definitions and assets); texts to show are appended.
+    virtual void DeliverConversions(KVStringList& messages);
     virtual void RemoveSupportDefinitions(KVRenderDictionary* dictionary) { (void)dictionary; }
     virtual void ResolveFolders();
 
 protected:
+    void DeliverConversionsIn(KVOAsset* folder, KVStringList& messages);
+    void TakeConvertedSource(KVOAssetSource* source);
     // The base part stored after the version word.
     void SerializeBasePart(KVArchive& ar);
     // Makes a renderer slot's player (every slot holds an inspection player).

@@ -11,6 +11,8 @@
 #include "assets/sources/KVOAssetSourceBlob.h"
 #include "assets/sources/KVOAssetSourceImage.h"
 #include "assets/sources/KVOAssetSourceSWF.h"
+#include "assets/sources/KVOAssetSourceSound.h"
+#include "assets/sources/KVOAssetSourceVideo.h"
 #include "assets/theme/KVOAssetPresentation.h"
 #include "assets/theme/KVOAssetTheme.h"
 #include "core/undo/KVUndoManager.h"
@@ -28,6 +30,8 @@ constexpr uint32_t kStrRemovingObsolete = 903;
 constexpr uint32_t kStrRemovingChanged = 904;
 constexpr uint32_t kStrUpdating = 905;
 constexpr uint32_t kStrDependents = 20012;
+constexpr uint32_t kStrVideoUnreadable = 20030;
+constexpr uint32_t kStrSoundUnreadable = 20031;
 
 KVString FormatString(uint32_t id, const KVString& a, const KVString* b = nullptr)
 {
@@ -185,6 +189,26 @@ bool KVOAssetBase::ImportAssetFile(const KVString& path, int idRange, bool asBlo
                                                            source->GetSourceId(), nullptr))
                 source->GetMadeAssets().SetAt(source->GetName(), asset);
         }
+    } else if (KVOAssetSourceVideo::IsVideoFile(path) || KVOAssetSourceSound::IsSoundFile(path)) {
+        const bool video = KVOAssetSourceVideo::IsVideoFile(path);
+        const uint32_t flags = video ? KVOAssetSourceVideo::ProbeFile(path) : KVOAssetSourceSound::ProbeFile(path);
+        if (video && (flags & 5) == 5)
+            source.reset(new KVOAssetSourceVideo);
+        else if ((flags & 3) == 3)
+            source.reset(new KVOAssetSourceSound);
+        else
+            error = FormatString(video ? kStrVideoUnreadable : kStrSoundUnreadable, path);
+        if (source) {
+            source->EnableUndo();
+            source->SetSourceId(static_cast<int32_t>(TakeNextSourceId()));
+            source->ModifyFlags(0, kFlagShown);
+            folder->AddChild(source.get(), true);
+            // The asset is made when the UI thread takes the finished conversion over
+            // (DeliverConversions): its definition is not complete before.
+            ok = source->Import(path, m_dictionary.get(), characterId);
+            if (ok)
+                m_sourceMap->SetAt(static_cast<uint32_t>(source->GetSourceId()), source.get());
+        }
     }
     if (!ok) {
         // Undone below when a document binds the undo stacks; the tree is cleaned here either way.
@@ -198,6 +222,40 @@ bool KVOAssetBase::ImportAssetFile(const KVString& path, int idRange, bool asBlo
     CloseGroup(false);
     RefreshDesignValues(dynamic_cast<KVOAssetTheme*>(this), source->GetSourceId());
     return true;
+}
+
+void KVOAssetBase::DeliverConversions(KVStringList& messages)
+{
+    DeliverConversionsIn(m_folders[kSourceFolder], messages);
+}
+
+void KVOAssetBase::DeliverConversionsIn(KVOAsset* folder, KVStringList& messages)
+{
+    if (!folder)
+        return;
+    std::vector<KVRef<KVOAssetSource>> ended;
+    for (KVPOSITION pos = folder->GetChildren().GetHeadPosition(); pos;)
+        if (auto* source = dynamic_cast<KVOAssetSource*>(folder->GetChildren().GetNextAsset(pos)))
+            if (source->DeliverConversion(messages) == KVConversionState::Made)
+                ended.emplace_back(source);
+    for (auto& source : ended)
+        TakeConvertedSource(source.get());
+}
+
+void KVOAssetBase::TakeConvertedSource(KVOAssetSource* source)
+{
+    KVUndoSuppressor quiet;
+    const KVString name = source->GetName();
+    KVUndoObject* known = nullptr;
+    auto* asset = source->GetMadeAssets().Lookup(name, known) ? dynamic_cast<KVOAsset*>(known) : nullptr;
+    if (!asset) {
+        asset = CreateAssetForDefinition(m_dictionary.get(), name, source->GetSourceId(), nullptr);
+        if (asset)
+            source->GetMadeAssets().SetAt(name, asset);
+        return;
+    }
+    asset->UpdateDetailsText();
+    asset->RefreshPreview();
 }
 
 void KVOAssetBase::RemoveSourceNow(KVOAssetSource* source)

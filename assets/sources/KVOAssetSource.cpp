@@ -4,6 +4,7 @@
 
 #include "assets/base/KVAssetCodes.h"
 #include "assets/library/KVOAssetBase.h"
+#include "assets/sources/KVConversionJob.h"
 #include "assets/theme/KVOAssetTheme.h"
 #include "core/file/KVArchive.h"
 #include "core/object/KVException.h"
@@ -29,6 +30,26 @@ KVString KVOAssetSource::GetDocumentFolder()
 {
     KVOAssetTheme* theme = GetTheme();
     return theme ? KVOAssetBase::FolderOf(theme->GetBasePath()) : KVString();
+}
+
+void KVOAssetSource::SetProgress(int32_t percent)
+{
+    m_progress = percent;
+    if (m_observer)
+        m_observer(m_observerContext, percent);
+}
+
+KVConversionState KVOAssetSource::TakeJobEvents(KVConversionJob* job)
+{
+    if (!job || !job->IsRunning())
+        return KVConversionState::Idle;
+    KVConversionState state = KVConversionState::Running;
+    for (const KVConversionJob::Event& event : job->TakeEvents()) {
+        SetProgress(event.percent);
+        if (event.finished)
+            state = event.succeeded ? KVConversionState::Made : KVConversionState::Failed;
+    }
+    return state;
 }
 
 void KVOAssetSource::SetFileName(const KVString& text)

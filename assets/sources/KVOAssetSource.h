@@ -8,6 +8,15 @@
 #include "core/undo/KVUndoMapDWORDToDWORD.h"
 #include "core/undo/KVUndoMapStringToUndoObject.h"
 
+// Called on the UI thread with the observer's context and the percentage of a running conversion.
+using KVSourceProgressObserver = void (*)(void* context, int32_t percent);
+
+// What a delivery of conversion events found: nothing new, progress only, or the end of a job
+// that failed or whose definitions are now in the document's dictionary.
+enum class KVConversionState { Idle, Running, Failed, Made };
+
+class KVConversionJob;
+
 class KVOAssetSource : public KVOAsset {
     KV_DECLARE_SERIAL(KVOAssetSource)
 public:
@@ -34,7 +43,20 @@ public:
     // A source imported into a tour (an id of the document range; -1 is no id at all).
     bool IsUserSource() const { return GetSourceId() >= 0x8000000; }
 
+    void SetProgressObserver(KVSourceProgressObserver observer, void* context)
+    {
+        m_observer = observer;
+        m_observerContext = context;
+    }
+
     virtual bool IsBusy() { return false; }
+    // UI thread: hands a running conversion's progress to the observer and, at its end, takes
+    // its definitions into the dictionary; texts for the user are appended to `messages`.
+    virtual KVConversionState DeliverConversion(KVStringList& messages)
+    {
+        (void)messages;
+        return KVConversionState::Idle;
+    }
     // "%s.%u" of the text and the number as the file name, then as Import.
     virtual bool MakeUniqueFileName(uint32_t number, const KVString& text, KVRenderDictionary* dictionary,
                                     const KVString& name);
@@ -51,6 +73,9 @@ protected:
     // Base Import from step 1 on, for kinds that set the file name themselves.
     bool FinishImport(const KVString& path, KVRenderDictionary* dictionary);
     void SerializeSourcePart(KVArchive& ar);
+    void SetProgress(int32_t percent);
+    // Passes the job's queued progress on; Failed or Made once the job ended (Made: it succeeded).
+    KVConversionState TakeJobEvents(KVConversionJob* job);
     // A kind's Serialize: u32 1, then the source part.
     void SerializeVersionOneSource(KVArchive& ar);
 
@@ -61,4 +86,6 @@ private:
     KVRef<KVUndoMapStringToUndoObject> m_madeAssets;
     int32_t m_progress = 100;
     uint32_t m_reservedWord = 0;
+    KVSourceProgressObserver m_observer = nullptr;
+    void* m_observerContext = nullptr;
 };

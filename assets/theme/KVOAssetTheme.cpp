@@ -159,7 +159,7 @@ void KVOAssetTheme::SetRealEstateTheme(bool on)
     } else {
         m_themeFlags &= ~kRealEstateTheme;
         for (int i = 0; i < kRealEstateFieldCount; ++i)
-            m_properties[static_cast<size_t>(i)].Reset();
+            m_properties[static_cast<size_t>(i)].Copy(KVPresentationProperty());
     }
     NotifyChange(kRealEstate, 0);
 }
@@ -201,31 +201,57 @@ void KVOAssetTheme::SetDefaultMediaPrefix(const KVString& prefix)
     NotifyChange(kDefaultMediaPrefix, 0);
 }
 
-void KVOAssetTheme::SetDefaultAspect(KVNamedUndoObject* aspect)
+void KVOAssetTheme::SetDefaultAspect(KVPresentationAspect* aspect)
 {
     if (aspect == m_defaultAspect)
         return;
     RecordObjectChangeById(m_defaultAspect, kDefaultAspect, kUndoDefaultAspect);
     m_defaultAspect = aspect;
+    RefitPreviewRenderer();
     NotifyChange(kDefaultAspect, 0);
 }
 
-KVNamedUndoObject* KVOAssetTheme::DeleteDefaultAspect()
+KVPresentationAspect* KVOAssetTheme::DeleteDefaultAspect()
 {
     if (!m_defaultAspect || m_aspects->GetCount() <= 1)
         return nullptr;
-    KVRef<KVNamedUndoObject> removed(m_defaultAspect);
+    KVRef<KVPresentationAspect> removed(m_defaultAspect);
     if (KVPOSITION pos = m_aspects->Find(m_defaultAspect))
         m_aspects->RemoveAt(pos);
     removed->RemoveListener(this);
-    SetDefaultAspect(dynamic_cast<KVNamedUndoObject*>(m_aspects->GetHead()));
+    SetDefaultAspect(dynamic_cast<KVPresentationAspect*>(m_aspects->GetHead()));
     NotifyChange(kAspectRemoved, 0);
     return m_defaultAspect;
 }
 
-void KVOAssetTheme::SetStageSize(int32_t, int32_t)
+KVPoint KVOAssetTheme::FitToDefaultAspect(const KVPoint& size) const
 {
-    // The aspect's extents belong to the presentation model's aspect class.
+    return m_defaultAspect ? m_defaultAspect->FitSize(size.x, size.y) : size;
+}
+
+bool KVOAssetTheme::RefitPreviewRenderer()
+{
+    auto* renderer = GetPreviewRenderer();
+    if (!m_defaultAspect || !renderer)
+        return false;
+    const KVRect frame(0, 0, m_defaultAspect->GetWidth(), m_defaultAspect->GetHeight());
+    if (!(renderer->GetFrameRect() == frame))
+        renderer->SetFrameRect(frame);
+    const KVPoint fit = m_defaultAspect->FitSize(kPreviewSide, kPreviewSide);
+    const KVRect view(0, 0, fit.x, fit.y);
+    if (renderer->GetViewRect() == view)
+        return false;
+    renderer->SetViewRect(view);
+    renderer->RedrawAll();
+    RefreshPreviews(reinterpret_cast<void*>(static_cast<uintptr_t>(kDefaultAspect)));
+    NotifyChange(kDefaultAspect, 0);
+    return true;
+}
+
+void KVOAssetTheme::SetStageSize(int32_t width, int32_t height)
+{
+    if (m_defaultAspect)
+        m_defaultAspect->SetSizeInPixels(width, height);
 }
 
 // ---- undo ----
@@ -240,7 +266,7 @@ void KVOAssetTheme::ApplyUndo(KVUndoData& record)
         SetFrameRate(record.GetDWord());
         break;
     case kDefaultAspect:
-        SetDefaultAspect(dynamic_cast<KVNamedUndoObject*>(record.GetOldObject()));
+        SetDefaultAspect(dynamic_cast<KVPresentationAspect*>(record.GetOldObject()));
         break;
     case kOperatingMode:
         SetOperatingMode(record.GetLong());
@@ -324,7 +350,7 @@ void KVOAssetTheme::Serialize(KVArchive& ar)
         ar.WriteDWord(increment ? m_versionBuild + 1 : m_versionBuild);
         if (increment)
             SetVersion(m_versionMajor, m_versionMinor, m_versionBuild + 1);
-        for (KVThemeProperty& record : m_properties)
+        for (KVPresentationProperty& record : m_properties)
             record.Serialize(ar);
         ar.WriteDWord(static_cast<uint32_t>(m_defaultContainerSize[0]));
         ar.WriteDWord(static_cast<uint32_t>(m_defaultContainerSize[1]));
@@ -342,7 +368,7 @@ void KVOAssetTheme::Serialize(KVArchive& ar)
             FillRealEstateRecords(14, 24);
     }
     if (version == 4)
-        for (KVThemeProperty& record : m_properties)
+        for (KVPresentationProperty& record : m_properties)
             record.Serialize(ar);
     if (version >= 3) {
         m_defaultContainerSize[0] = static_cast<int32_t>(ar.ReadDWord());
@@ -375,7 +401,7 @@ void KVOAssetTheme::ReadVersionOnePart(KVArchive& ar)
     const int32_t index = static_cast<int32_t>(ar.ReadDWord());
     // An index that names no aspect of the list leaves the theme without a default aspect.
     if (KVPOSITION pos = m_aspects->FindIndex(index))
-        m_defaultAspect = dynamic_cast<KVNamedUndoObject*>(m_aspects->GetAt(pos));
+        m_defaultAspect = dynamic_cast<KVPresentationAspect*>(m_aspects->GetAt(pos));
     ListenToAspects();
     m_operatingMode = static_cast<int32_t>(ar.ReadDWord());
     m_previewRenderer.reset();

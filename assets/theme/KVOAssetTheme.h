@@ -6,9 +6,11 @@
 #include <cstdint>
 
 #include "assets/library/KVOAssetBase.h"
-#include "assets/theme/KVThemeProperty.h"
+#include "assets/theme/KVRealEstateFields.h"
 #include "core/object/KVUniqueID.h"
 #include "core/undo/KVNamedUndoObjectList.h"
+#include "presentation/model/KVPresentationAspect.h"
+#include "presentation/model/KVPresentationProperty.h"
 
 class KVOAssetPresentation;
 class KVOAssetSourceBlob;
@@ -19,8 +21,8 @@ public:
     static constexpr uint32_t kVersion = 4;
     static constexpr uint32_t kSummaryVersion = 3;
     static constexpr int kPropertyCount = 50;
-    // Class id of the presentation model's aspect, created through the class registry.
-    static constexpr uint32_t kAspectClassId = 1104;
+    // The longer side of the preview player's view, in pixels.
+    static constexpr int32_t kPreviewSide = 256;
     // Theme flags.
     static constexpr uint32_t kAutoIncrement = 0x1;
     static constexpr uint32_t kIncrementBuild = 0x2;
@@ -54,8 +56,8 @@ public:
         major = m_versionMajor, minor = m_versionMinor, build = m_versionBuild;
     }
     uint32_t GetSummaryFlags() const { return m_summaryFlags; }
-    const KVThemeProperty& GetProperty(int index) const { return m_properties[static_cast<size_t>(index)]; }
-    KVThemeProperty& GetProperty(int index) { return m_properties[static_cast<size_t>(index)]; }
+    const KVPresentationProperty& GetProperty(int index) const { return m_properties[static_cast<size_t>(index)]; }
+    KVPresentationProperty& GetProperty(int index) { return m_properties[static_cast<size_t>(index)]; }
     int32_t GetDefaultContainerWidth() const { return m_defaultContainerSize[0]; }
     int32_t GetDefaultContainerHeight() const { return m_defaultContainerSize[1]; }
     const KVString& GetDefaultMediaPrefix() const { return m_defaultMediaPrefix; }
@@ -64,7 +66,7 @@ public:
     bool IsBuiltFromThemeStream() const { return (m_previewState & kFromThemeStream) != 0; }
     int32_t GetOperatingMode() const { return m_operatingMode; }
     KVNamedUndoObjectList& GetAspects() const { return *m_aspects; }
-    KVNamedUndoObject* GetDefaultAspect() const { return m_defaultAspect; }
+    KVPresentationAspect* GetDefaultAspect() const { return m_defaultAspect; }
     KVOAssetSourceBlob* GetBlob(int which) const { return which == 0 ? m_blob1.get() : m_blob2.get(); }
     KVOAssetPresentation* GetPresentationAsset() const { return m_presentationAsset.get(); }
     KVOAsset* GetOwnSourceFolder() const { return m_ownSourceFolder; }
@@ -84,8 +86,13 @@ public:
     void SetAutoIncrementFlag(bool on);
     void SetDefaultContainerSize(int32_t width, int32_t height);
     void SetDefaultMediaPrefix(const KVString& prefix);
-    void SetDefaultAspect(KVNamedUndoObject* aspect);
-    KVNamedUndoObject* DeleteDefaultAspect();
+    void SetDefaultAspect(KVPresentationAspect* aspect);
+    KVPresentationAspect* DeleteDefaultAspect();
+    // The largest size of the default aspect's ratio inside the size; the size without one.
+    KVPoint FitToDefaultAspect(const KVPoint& size) const;
+    // Gives the preview player the default aspect's extents and preview size; true when the
+    // preview size changed (the previews were then refreshed and 7154 sent).
+    bool RefitPreviewRenderer();
 
     void SetPresentationAsset(KVOAssetPresentation* asset);
     bool HasBusySources();
@@ -103,6 +110,7 @@ public:
     void SetStageSize(int32_t width, int32_t height) override;
     void CreateRenderer() override;
     void UpdateNextSourceID() override;
+    void DeliverConversions(KVStringList& messages) override;
     void RemoveSupportDefinitions(KVRenderDictionary* dictionary) override;
     void ResolveFolders() override;
     void OnChange(KVChangeObject* source, KVChangeCode code, KVChangeArg argument) override;
@@ -131,12 +139,12 @@ private:
     uint32_t m_versionMinor = 0;
     uint32_t m_versionBuild = 1;
     uint32_t m_summaryFlags = 0;
-    std::array<KVThemeProperty, kPropertyCount> m_properties;
+    std::array<KVPresentationProperty, kPropertyCount> m_properties;
     int32_t m_defaultContainerSize[2] = {-1, -1};
     KVString m_defaultMediaPrefix;
     int32_t m_previewSize[2] = {-1, -1};
     uint32_t m_previewState = 0;
-    KVNamedUndoObject* m_defaultAspect = nullptr;
+    KVPresentationAspect* m_defaultAspect = nullptr;
     KVRef<KVNamedUndoObjectList> m_aspects;
     int32_t m_operatingMode = 0;
 };

@@ -9,6 +9,7 @@
 #include "assets/sources/KVOAssetSourceSWF.h"
 #include "assets/theme/KVOAssetPresentation.h"
 #include "core/file/KVArchive.h"
+#include "presentation/model/KVPresentationChangeCodes.h"
 #include "core/undo/KVUndoManager.h"
 #include "swf/model/KVRenderDictionary.h"
 
@@ -16,22 +17,17 @@ using namespace kvasset;
 
 void KVOAssetTheme::CreateRenderers()
 {
-    if (const KVRuntimeClass* aspectClass = FindRuntimeClassById(kAspectClassId)) {
-        KVObject* made = aspectClass->CreateObject();
-        auto* aspect = dynamic_cast<KVNamedUndoObject*>(made);
-        if (aspect) {
-            aspect->EnableUndo();
-            KVRef<KVNamedUndoObject> hold(aspect);
-            KVString name;
-            name.LoadString(kStrDefaultAspect);
-            aspect->SetName(name);
-            aspect->AddListener(this);
-            m_aspects->AddSorted(aspect);
-            NotifyChange(kAspectsChanged, 0);
-            m_defaultAspect = aspect;
-        } else {
-            delete made;
-        }
+    {
+        auto* aspect = new KVPresentationAspect;
+        aspect->EnableUndo();
+        KVRef<KVPresentationAspect> hold(aspect);
+        KVString name;
+        name.LoadString(kStrDefaultAspect);
+        aspect->SetName(name);
+        aspect->AddListener(this);
+        m_aspects->AddSorted(aspect);
+        NotifyChange(kAspectsChanged, 0);
+        m_defaultAspect = aspect;
     }
     RecreateInspectionRenderers();
     CreateRenderer();
@@ -75,12 +71,12 @@ void KVOAssetTheme::CreateRenderer()
     if (GetPreviewRenderer() || !GetDictionary())
         return;
     auto renderer = MakeRenderer();
-    // The default aspect's own extents (a new aspect's 800 x 600 pixels) until the presentation
-    // model's aspect class can be read here.
-    const int32_t width = m_defaultAspect ? 16000 : 10;
-    const int32_t height = m_defaultAspect ? 12000 : 10;
+    const int32_t width = m_defaultAspect ? m_defaultAspect->GetWidth() : 10;
+    const int32_t height = m_defaultAspect ? m_defaultAspect->GetHeight() : 10;
     renderer->SetFrameRect(KVRect(0, 0, width, height));
-    renderer->SetViewRect(m_defaultAspect ? KVRect(0, 0, 256, 192) : KVRect(0, 0, 256, 256));
+    const KVPoint fit = m_defaultAspect ? m_defaultAspect->FitSize(kPreviewSide, kPreviewSide)
+                                        : KVPoint(kPreviewSide, kPreviewSide);
+    renderer->SetViewRect(KVRect(0, 0, fit.x, fit.y));
     renderer->SetSoundMuted(true);
     renderer->SetBackgroundColor(m_backgroundColor, true);
     renderer->RedrawAll();
@@ -139,6 +135,17 @@ bool KVOAssetTheme::HasBusySources()
                 if (source->IsBusy())
                     return true;
     return m_presentationAsset && m_presentationAsset->HasBusySources();
+}
+
+void KVOAssetTheme::DeliverConversions(KVStringList& messages)
+{
+    KVOAsset* current = GetFolder(kSourceFolder);
+    DeliverConversionsIn(m_ownSourceFolder, messages);
+    KVOAsset* presentationFolder = m_presentationAsset ? m_presentationAsset->GetSourceFolder() : nullptr;
+    if (presentationFolder != m_ownSourceFolder)
+        DeliverConversionsIn(presentationFolder, messages);
+    if (current != m_ownSourceFolder && current != presentationFolder)
+        DeliverConversionsIn(current, messages);
 }
 
 bool KVOAssetTheme::ReimportSource(KVOAssetSource* source)
@@ -281,6 +288,10 @@ void KVOAssetTheme::ResolveFolders()
 
 void KVOAssetTheme::OnChange(KVChangeObject* source, KVChangeCode code, KVChangeArg)
 {
+    if (source && source == m_defaultAspect && code == kKVAspectSize) {
+        RefitPreviewRenderer();
+        return;
+    }
     if (source == m_aspects.get()) {
         if (code >= 700 && code <= 703 && (IsUndoing() || IsRedoing()))
             NotifyChange(kAspectsChanged, 0);

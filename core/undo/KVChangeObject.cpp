@@ -32,7 +32,7 @@ void KVChangeObject::RemoveAllListeners()
 
 void KVChangeObject::NotifyChange(KVChangeCode code, KVChangeArg argument)
 {
-    if (GetUndoManager().notificationLock != 0 || m_suspendCount != 0)
+    if (IsWorkerThreadQuiet() || GetUndoManager().notificationLock != 0 || m_suspendCount != 0)
         return;
     m_listeners.Dispatch(code, this, argument);
     KVListenerList* global = GetUndoManager().applicationListeners;
@@ -42,6 +42,8 @@ void KVChangeObject::NotifyChange(KVChangeCode code, KVChangeArg argument)
 
 void NotifyGlobalChange(KVChangeCode code, KVChangeArg argument)
 {
+    if (IsWorkerThreadQuiet())
+        return;
     KVUndoManager& manager = GetUndoManager();
     if (!manager.applicationListeners || manager.notificationLock != 0)
         return;

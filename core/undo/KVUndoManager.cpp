@@ -28,8 +28,31 @@ void BindUndoDocument(KVUndoStack* undoStack, KVUndoStack* redoStack, uint32_t* 
 bool IsUndoing() { return GetUndoManager().undoing; }
 bool IsRedoing() { return GetUndoManager().redoing; }
 
+namespace {
+
+thread_local int t_workerQuiet = 0;
+
+} // namespace
+
+KVWorkerThreadQuiet::KVWorkerThreadQuiet()
+{
+    ++t_workerQuiet;
+}
+
+KVWorkerThreadQuiet::~KVWorkerThreadQuiet()
+{
+    --t_workerQuiet;
+}
+
+bool IsWorkerThreadQuiet()
+{
+    return t_workerQuiet > 0;
+}
+
 bool IsUndoRecording()
 {
+    if (IsWorkerThreadQuiet())
+        return false;
     const KVUndoManager& m = GetUndoManager();
     return m.undoStack && m.stampCounter && m.groupDepth > 0 && m.suppressionCount == 0;
 }

@@ -77,6 +77,17 @@ void LowerUndoForce();
 void RaiseUndoSuppression();
 void LowerUndoSuppression();
 
+// Marks the calling thread as a worker that builds objects of its own for its lifetime: nothing
+// done on that thread records undo or sends notifications, since the undo manager and every
+// listener belong to the UI thread.
+struct KVWorkerThreadQuiet {
+    KVWorkerThreadQuiet();
+    ~KVWorkerThreadQuiet();
+    KVWorkerThreadQuiet(const KVWorkerThreadQuiet&) = delete;
+    KVWorkerThreadQuiet& operator=(const KVWorkerThreadQuiet&) = delete;
+};
+bool IsWorkerThreadQuiet();
+
 // Raises the suppression count for its lifetime.
 struct KVUndoSuppressor {
     KVUndoSuppressor() { RaiseUndoSuppression(); }

@@ -50,6 +50,8 @@ void KVUndoObject::OnUpdate(uint32_t, KVChangeArg) {}
 template <class Fill>
 bool KVUndoObject::Record(uint32_t code, KVUndoValueType type, const char16_t* actionName, bool merge, Fill&& fill)
 {
+    if (IsWorkerThreadQuiet())
+        return false;
     KVUndoManager& m = GetUndoManager();
     if (!m.stampCounter || m.suppressionCount != 0 || !IsUndoEnabled())
         return false;

@@ -142,7 +142,7 @@ TEST_F(ThemeLoadTest, AnInteractiveActorSetsTheThemeFlagsAndKeepsItsDiscoveryAct
     ASSERT_NE(ask, nullptr);
     EXPECT_EQ(ask->GetOwner(), quiz->GetCustomActionsFolder());
     EXPECT_NE(m_theme->GetThemeFlags() & KVOAssetTheme::kRealEstateTheme, 0u);
-    EXPECT_EQ(m_theme->GetProperty(0).key, u"KVRETitle");
+    EXPECT_EQ(m_theme->GetProperty(0).m_key, u"KVRETitle");
     EXPECT_EQ(m_theme->GetDefaultMediaPrefix(), u"Photo");
     // Interactive elements keep their actions in the order analysed.
     KVPOSITION pos = quiz->GetSequenceActionsFolder()->GetChildren().GetHeadPosition();

@@ -104,18 +104,18 @@ TEST_F(ThemeStoredFormTest, EveryVersionLoadsItsFieldsAndItsPropertyRecords)
         // Restarted after loading; the base and then the theme step past it once each.
         EXPECT_EQ(theme->GetNextSourceId(), 0x10000002u);
         for (int i = 0; i < KVOAssetTheme::kPropertyCount; ++i) {
-            const KVThemeProperty& record = theme->GetProperty(i);
+            const KVPresentationProperty& record = theme->GetProperty(i);
             if (i >= c.firstFilled && i <= c.lastFilled) {
-                EXPECT_TRUE(record.value.IsEmpty()) << i;
-                EXPECT_NE(record.key, u"k") << i;
+                EXPECT_TRUE(record.m_value.IsEmpty()) << i;
+                EXPECT_NE(record.m_key, u"k") << i;
             } else if (i < c.storedRecords) {
-                EXPECT_EQ(record.id, 7) << i;
-                EXPECT_EQ(record.key, u"k") << i;
+                EXPECT_EQ(record.m_id, 7) << i;
+                EXPECT_EQ(record.m_key, u"k") << i;
             } else {
-                EXPECT_EQ(record.id, -1) << i;
+                EXPECT_EQ(record.m_id, -1) << i;
             }
         }
-        EXPECT_EQ(theme->GetProperty(24).key, c.lastFilled == 24 ? u"KVRECopyright" : u"") ;
+        EXPECT_EQ(theme->GetProperty(24).m_key, c.lastFilled == 24 ? u"KVRECopyright" : u"") ;
         EXPECT_EQ(theme->GetDefaultContainerWidth(), c.containerFields ? 4000 : -1);
         EXPECT_EQ(theme->GetDefaultMediaPrefix(), c.containerFields ? u"Pic" : u"");
     }
@@ -205,16 +205,16 @@ TEST_F(ThemeStoredFormTest, RealEstateAndContainerFlagsAreUndoable)
     theme->SetRealEstateTheme(true);
     theme->SetHasDefaultContainer(true);
     EndUndoGroup();
-    EXPECT_EQ(theme->GetProperty(9).key, u"KVREGarage");
-    EXPECT_EQ(theme->GetProperty(12).id, 9);
+    EXPECT_EQ(theme->GetProperty(9).m_key, u"KVREGarage");
+    EXPECT_EQ(theme->GetProperty(12).m_id, 9);
     BeginUndoGroup(u"off");
     theme->SetRealEstateTheme(false);
     EndUndoGroup();
-    EXPECT_EQ(theme->GetProperty(0).id, -1);
-    EXPECT_TRUE(theme->GetProperty(0).key.IsEmpty());
+    EXPECT_EQ(theme->GetProperty(0).m_id, -1);
+    EXPECT_TRUE(theme->GetProperty(0).m_key.IsEmpty());
     ASSERT_TRUE(UndoLastAction());
-    EXPECT_EQ(theme->GetProperty(0).key, u"KVRETitle");
-    EXPECT_TRUE(theme->GetProperty(0).value.IsEmpty());
+    EXPECT_EQ(theme->GetProperty(0).m_key, u"KVRETitle");
+    EXPECT_TRUE(theme->GetProperty(0).m_value.IsEmpty());
     ASSERT_TRUE(UndoLastAction());
     EXPECT_EQ(theme->GetThemeFlags() & (KVOAssetTheme::kRealEstateTheme | KVOAssetTheme::kHasDefaultContainer), 0u);
     EXPECT_EQ(theme->DeleteDefaultAspect(), nullptr) << "no aspect to remove";

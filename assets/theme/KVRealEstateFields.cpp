@@ -1,8 +1,9 @@
-// Theme property records and the real-estate field table.
-#include "assets/theme/KVThemeProperty.h"
+// The real-estate field table.
+#include "assets/theme/KVRealEstateFields.h"
 
-#include "core/file/KVArchive.h"
-#include "core/object/KVException.h"
+#include <cstdint>
+
+#include "presentation/model/KVPresentationProperty.h"
 
 namespace {
 
@@ -42,31 +43,13 @@ constexpr RealEstateField kRealEstateFields[kRealEstateFieldCount] = {
 
 } // namespace
 
-void KVThemeProperty::Serialize(KVArchive& ar)
-{
-    if (ar.IsStoring()) {
-        ar.WriteDWord(1);
-        ar.WriteDWord(static_cast<uint32_t>(id));
-        ar.WriteString(value);
-        ar.WriteString(caption);
-        ar.WriteString(key);
-        return;
-    }
-    if (ar.ReadDWord() != 1)
-        ThrowArchiveException(KVArchiveException::badSchema);
-    id = static_cast<int32_t>(ar.ReadDWord());
-    value = ar.ReadString();
-    caption = ar.ReadString();
-    key = ar.ReadString();
-}
-
-void FillRealEstateProperty(KVThemeProperty& record, int index)
+void FillRealEstateProperty(KVPresentationProperty& record, int index)
 {
     if (index < 0 || index >= kRealEstateFieldCount)
         return;
     const RealEstateField& row = kRealEstateFields[index];
-    record.id = row.id;
-    record.key = row.variable;
-    record.caption = row.label;
-    record.value.Empty();
+    record.m_id = row.id;
+    record.m_key = row.variable;
+    record.m_caption = row.label;
+    record.m_value.Empty();
 }

@@ -1,0 +1,232 @@
+// Putting assets on a player's stage: actors and clips centred where asked, the theme actor a
+// medium needs, and fitted placement into the stage.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "assets/design/KVAssetInspectionRenderer.h"
+#include "assets/design/KVOAssetDesignElement.h"
+#include "assets/kinds/KVOAssetImage.h"
+#include "assets/kinds/KVOAssetMovieClip.h"
+#include "assets/kinds/KVOAssetSequenceAction.h"
+#include "assets/kinds/KVOAssetSound.h"
+#include "assets/kinds/KVOAssetContentContainer.h"
+#include "assets/product/KVOPresentation.h"
+#include "assets/product/KVOPresentationPointAction.h"
+#include "assets/theme/KVOAssetTheme.h"
+#include "assets/base/KVOAssetList.h"
+#include "core/undo/KVUndoManager.h"
+#include "presentation/actions/KVActionDataList.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
+#include "tests/model/assets/AssetTestSupport.h"
+#include "tests/model/assets/TestThemeMovie.h"
+#include "tests/support/ArchiveBytes.h"
+
+namespace {
+
+class ActorPlacementTest : public kvtest::AssetTest {
+protected:
+    void SetUp() override
+    {
+        AssetTest::SetUp();
+        KVRef<KVRenderDictionary> movie = kvtest::BuildTestThemeMovie();
+        ASSERT_TRUE(movie);
+        const kvtest::Bytes stream = kvtest::StoreBytes([&](KVArchive& ar) {
+            movie->Serialize(ar);
+            ar.WriteDWord(0x102030FF);
+            ar.WriteDWord(kvtest::kThemeFrameRate);
+        });
+        m_theme.reset(new KVOAssetTheme);
+        m_theme->EnableUndo();
+        KVUndoSuppressor quiet;
+        kvtest::LoadBytes(stream, [&](KVArchive& ar) { m_theme->LoadThemeStream(ar); });
+        m_renderer = m_theme->GetPreviewRenderer();
+        ASSERT_NE(m_renderer, nullptr);
+        m_renderer->ResetStage();
+    }
+
+    void TearDown() override
+    {
+        if (m_renderer)
+            m_renderer->ResetStage();
+        AssetTest::TearDown();
+    }
+
+    // The centre of the clip's stage bounds, in twips.
+    KVPoint CentreOf(KVRenderActionMovieClip* clip)
+    {
+        const KVRect bounds = m_renderer->GetStageBounds(clip);
+        return KVPoint((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+    }
+
+    KVRef<KVOAssetTheme> m_theme;
+    KVAssetInspectionRenderer* m_renderer = nullptr;
+};
+
+TEST_F(ActorPlacementTest, ActorsAndClipsAreCentredWhereAsked)
+{
+    const KVRect stage = m_renderer->GetFrameRect();
+    const KVPoint stageCentre((stage.left + stage.right) / 2, (stage.top + stage.bottom) / 2);
+    struct Case {
+        const char16_t* linkage;
+        bool withPosition;
+    };
+    for (const Case& c : {Case{kvtest::kPictureActor, true}, Case{kvtest::kPictureActor, false}}) {
+        auto* asset = m_theme->FindDescendantByName(c.linkage);
+        ASSERT_NE(asset, nullptr);
+        const KVPoint at(150, 90);
+        KVRenderActionMovieClip* clip = asset->CreateActorInstance(m_renderer, c.withPosition ? &at : nullptr, 7);
+        ASSERT_NE(clip, nullptr) << KVString(c.linkage).ToUtf8();
+        const KVPoint centre = CentreOf(clip);
+        const KVPoint want = c.withPosition ? KVPoint(at.x * 20, at.y * 20) : stageCentre;
+        EXPECT_LE(std::abs(centre.x - want.x), 20) << KVString(c.linkage).ToUtf8();
+        EXPECT_LE(std::abs(centre.y - want.y), 20) << KVString(c.linkage).ToUtf8();
+        m_renderer->ResetStage();
+    }
+}
+
+TEST_F(ActorPlacementTest, AnimatedClipsPlayToTheirPreviewFrameWithTheSoundHeld)
+{
+    auto* spinner = dynamic_cast<KVOAssetMovieClip*>(m_theme->FindDescendantByName(kvtest::kSpinner));
+    ASSERT_NE(spinner, nullptr);
+    for (bool muted : {false, true}) {
+        m_renderer->SetSoundMuted(muted);
+        EXPECT_NE(spinner->CreateActorInstance(m_renderer, nullptr, 1), nullptr);
+        EXPECT_EQ(m_renderer->IsSoundMuted(), muted);
+        m_renderer->ResetStage();
+    }
+}
+
+TEST_F(ActorPlacementTest, MediaNeedTheirThemeActor)
+{
+    // The test theme has no image actor and no sound actor: nothing is placed.
+    auto* logo = dynamic_cast<KVOAssetImage*>(m_theme->FindDescendantByName(kvtest::kLogo));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->CreateActorInstance(m_renderer, nullptr, 1), nullptr);
+    KVRef<KVOAssetSound> sound(new KVOAssetSound);
+    sound->EnableUndo();
+    EXPECT_EQ(sound->CreateActorInstance(m_renderer, nullptr, 1), nullptr);
+    EXPECT_EQ(sound->PlacePreview(m_renderer), nullptr) << "without a theme";
+    auto* element = dynamic_cast<KVOAssetDesignElement*>(m_theme->FindDescendantByName(kvtest::kPictureActor));
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->CreateActorInstance(nullptr, nullptr, 1), nullptr) << "no player";
+}
+
+TEST_F(ActorPlacementTest, FittedPlacementFillsTheStageKeepingTheRatio)
+{
+    const KVRect stage = m_renderer->GetFrameRect();
+    KVRenderActionMovieClip* clip = m_renderer->PlaceDefinitionObject(kvtest::kPictureActor, true);
+    ASSERT_NE(clip, nullptr);
+    const KVRect bounds = m_renderer->GetStageBounds(clip);
+    const int32_t slack = 40;
+    EXPECT_GE(bounds.left, stage.left - slack);
+    EXPECT_GE(bounds.top, stage.top - slack);
+    EXPECT_LE(bounds.right, stage.right + slack);
+    EXPECT_LE(bounds.bottom, stage.bottom + slack);
+    const bool fillsWidth = std::abs((bounds.right - bounds.left) - (stage.right - stage.left)) <= slack;
+    const bool fillsHeight = std::abs((bounds.bottom - bounds.top) - (stage.bottom - stage.top)) <= slack;
+    EXPECT_TRUE(fillsWidth || fillsHeight);
+}
+
+TEST_F(ActorPlacementTest, APointActionExportsItsElementUnderItsActorsName)
+{
+    auto* element = dynamic_cast<KVOAssetDesignElement*>(m_theme->FindDescendantByName(kvtest::kPictureActor));
+    ASSERT_NE(element, nullptr);
+    KVRef<KVOPresentationPointAction> action(
+        new KVOPresentationPointAction(element, 3, 1, KVString(u"KVAddActor"), nullptr, nullptr));
+    action->EnableUndo();
+    KVString exported;
+    ASSERT_TRUE(action->ExportDesignElement(exported, KVRect(0, 0, 4000, 3000), true, KVString()));
+    EXPECT_EQ(exported, KVString(u"__") + kvtest::kPictureActor + u"__" + action->GetActorName() + u"__");
+    EXPECT_NE(m_theme->GetDictionary()->LookupName(exported), nullptr);
+
+    KVRef<KVOPresentationPointAction> bare(new KVOPresentationPointAction(nullptr, 4, 2, KVString(u"KVAddActor"), nullptr, nullptr));
+    bare->EnableUndo();
+    EXPECT_FALSE(bare->ExportDesignElement(exported, KVRect(0, 0, 4000, 3000), true, KVString()));
+}
+
+TEST_F(ActorPlacementTest, ASequenceActionLetsTheElementFillTheActionsContainerData)
+{
+    auto* element = dynamic_cast<KVOAssetDesignElement*>(m_theme->FindDescendantByName(kvtest::kPictureActor));
+    ASSERT_NE(element, nullptr);
+    ASSERT_NE(element->GetContainersFolder(), nullptr);
+    const int containers = element->GetContainersFolder()->GetChildren().GetCount();
+    ASSERT_GT(containers, 0);
+    KVRef<KVOPresentationPointAction> action(
+        new KVOPresentationPointAction(element, 3, 1, KVString(u"KVAddActor"), nullptr, nullptr));
+    action->EnableUndo();
+    EXPECT_EQ(action->GetActionDataList()->GetCount(), 0);
+    KVOAssetSequenceAction::UpdatePointAction(nullptr, action.get());
+    EXPECT_GT(action->GetActionDataList()->GetCount(), 0) << "missing container data is made";
+    EXPECT_LE(action->GetActionDataList()->GetCount(), containers);
+    const int made = action->GetActionDataList()->GetCount();
+    KVOAssetSequenceAction::UpdatePointAction(nullptr, action.get());
+    EXPECT_EQ(action->GetActionDataList()->GetCount(), made) << "a second pass keeps what is there";
+}
+
+TEST_F(ActorPlacementTest, APlacedActorGetsDataForTheContainersThePresentationLacks)
+{
+    auto* element = dynamic_cast<KVOAssetDesignElement*>(m_theme->FindDescendantByName(kvtest::kPictureActor));
+    ASSERT_NE(element, nullptr);
+    int contentContainers = 0;
+    for (KVPOSITION pos = element->GetContainersFolder()->GetChildren().GetHeadPosition(); pos;) {
+        auto* container = dynamic_cast<KVOAssetContentContainer*>(element->GetContainersFolder()->GetChildren().GetNextAsset(pos));
+        if (container && (container->GetContainerType() == KVOAssetContentContainer::kText ||
+                          container->GetContainerType() == KVOAssetContentContainer::kMedia))
+            ++contentContainers;
+    }
+    ASSERT_GT(contentContainers, 0);
+    KVRenderActionMovieClip* instance = element->CreateActorInstance(m_renderer, nullptr, 5);
+    ASSERT_NE(instance, nullptr);
+    m_renderer->StepFrame(false);
+
+    KVRef<KVOPresentation> tour(new KVOPresentation);
+    tour->EnableUndo();
+    KVRef<KVActionDataList> list(new KVActionDataList(16));
+    list->EnableUndo();
+    element->CollectContainers(instance, 5, list.get(), tour.get(), true);
+    EXPECT_EQ(list->GetCount(), contentContainers);
+    element->CollectContainers(instance, 5, list.get(), tour.get(), true);
+    EXPECT_EQ(list->GetCount(), contentContainers) << "nothing twice";
+
+    // Data the presentation already holds for the actor at its current point are not made again.
+    KVOPresentationPointAction* add = tour->AddActorAction(5, element, KVString(u"KVAddActor"), nullptr, nullptr);
+    ASSERT_NE(add, nullptr);
+    KVOAssetSequenceAction::UpdatePointAction(nullptr, add);
+    ASSERT_GT(add->GetActionDataList()->GetCount(), 0);
+    KVRef<KVActionDataList> fresh(new KVActionDataList(16));
+    fresh->EnableUndo();
+    element->CollectContainers(instance, 5, fresh.get(), tour.get(), false);
+    EXPECT_EQ(fresh->GetCount(), contentContainers - add->GetActionDataList()->GetCount());
+}
+
+TEST_F(ActorPlacementTest, ALoadedPointActionFindsItsDesignElementAgain)
+{
+    auto* element = dynamic_cast<KVOAssetDesignElement*>(m_theme->FindDescendantByName(kvtest::kPictureActor));
+    ASSERT_NE(element, nullptr);
+    KVRef<KVOPresentationPointAction> action(
+        new KVOPresentationPointAction(element, 3, 1, KVString(u"KVAddActor"), nullptr, nullptr));
+    action->EnableUndo();
+    const uint32_t duration = action->GetDuration();
+    const kvtest::Bytes stored = kvtest::StoreBytes([&](KVArchive& ar) { action->Serialize(ar); });
+    EXPECT_EQ(stored[0], 1) << "its own version first";
+    struct Case {
+        bool withContext;
+        KVOAsset* expected;
+    };
+    for (const Case& c : {Case{true, element}, Case{false, nullptr}}) {
+        KVRef<KVOPresentationPointAction> back(new KVOPresentationPointAction);
+        back->EnableUndo();
+        KVUndoSuppressor quiet;
+        EXPECT_EQ(kvtest::LoadBytesUnread(stored, [&](KVArchive& ar) {
+                      if (c.withContext)
+                          ar.SetContext(m_theme.get());
+                      back->Serialize(ar);
+                  }),
+                  0u);
+        EXPECT_EQ(back->GetDesignElement(), c.expected);
+        EXPECT_EQ(back->GetDuration(), c.withContext ? duration : 0u) << "without its element the action has no duration";
+    }
+}
+
+} // namespace
