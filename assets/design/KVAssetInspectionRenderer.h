@@ -66,6 +66,10 @@ public:
         return Tick(0, draw);
     }
 
+    // Whether a script was stopped (ran past the time limit, nested too deep, broken bytes) since
+    // the last call; the analysis of an action ends at a runaway script.
+    bool TakeScriptStopped() { return !TakeScriptErrors().empty(); }
+
     // Stage bounds of a placed object in twips (unset when it shows nothing).
     KVRect GetStageBounds(KVRenderActionMovieClip* clip);
 

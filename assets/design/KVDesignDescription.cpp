@@ -179,6 +179,7 @@ bool KVOAssetDesignElement::AnalyzeAction(KVRenderActionMovieClip* instance, con
     variables->SetMember(KVString(u"__KVActionName__"), KVRenderActionObject(name), 0);
     const KVRenderActionObject marker = KVRenderActionObject::Reference(variables.get());
     renderer->SetMarker(marker);
+    renderer->TakeScriptStopped();
     runtime.CallMethodByName(*instance, name, {marker, KVRenderActionObject(false)}, nullptr);
 
     KVRect bounds = GetBounds();
@@ -186,9 +187,8 @@ bool KVOAssetDesignElement::AnalyzeAction(KVRenderActionMovieClip* instance, con
     renderer->Tick(time, false);
     for (;;) {
         UnionBounds(bounds, renderer->GetStageBounds(instance));
-        // A step whose scripts used up the player's whole action budget is a runaway script:
-        // the analysis ends there (the charge is undone by the next step's fresh budget).
-        if (!runtime.ChargeAction())
+        // A step whose script was stopped is a runaway script: the analysis ends there.
+        if (renderer->TakeScriptStopped())
             break;
         if (m_actionFinished || time > kAnalysisLimit) {
             renderer->Tick(time + 1000, false);

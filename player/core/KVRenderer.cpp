@@ -168,6 +168,8 @@ void KVRenderer::ApplyScriptLimits(const KVRenderSWFFilter& filter)
 
 void KVRenderer::ReportScriptError(const KVString& message)
 {
+    if (m_scriptErrors.size() >= kMaxKeptScriptErrors)
+        m_scriptErrors.erase(m_scriptErrors.begin());
     m_scriptErrors.push_back(message);
 }
 

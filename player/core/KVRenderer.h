@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/geometry/KVRect.h"
@@ -287,6 +288,10 @@ public:
     const std::vector<Request>& GetRequests() const { return m_requests; }
     // Script errors (budget, depth, broken bytes) as they were reported.
     const std::vector<KVString>& GetScriptErrors() const { return m_scriptErrors; }
+    // The reports not taken yet, oldest first; taking empties the list. Only the latest
+    // kMaxKeptScriptErrors are kept, so a host that never asks does not grow without end.
+    std::vector<KVString> TakeScriptErrors() { return std::exchange(m_scriptErrors, {}); }
+    static constexpr size_t kMaxKeptScriptErrors = 64;
 
 private:
     // The movie's ScriptLimits record, where it has one, sets the script runtime's limits.

@@ -229,14 +229,12 @@ int Run(const Arguments& arguments)
         player.GetRuntime().SetScriptTimeout(*arguments.scriptTimeout);
 
     const uint64_t period = static_cast<uint64_t>(std::max(player.GetFramePeriod(), 1));
-    size_t reported = 0;
     for (long i = 0; i < arguments.frames; ++i) {
         player.Tick(static_cast<uint64_t>(i) * period, false);
         // Stopped scripts are told as they happen; the movie plays on.
-        const std::vector<KVString>& errors = player.GetScriptErrors();
-        for (; reported < errors.size(); ++reported) {
+        for (const KVString& message : player.TakeScriptErrors()) {
             std::fflush(stdout);
-            std::cerr << "swfplay: frame " << i + 1 << ": " << errors[reported].ToUtf8() << "\n";
+            std::cerr << "swfplay: frame " << i + 1 << ": " << message.ToUtf8() << "\n";
         }
         if (!arguments.wav)
             mixer.ClearOutput();  // kept only for --wav
