@@ -10,7 +10,6 @@ namespace {
 void BroadcasterInitialize(KVRenderActionContext& context, int argumentCount);
 void BroadcasterAddListener(KVRenderActionContext& context, int argumentCount);
 void BroadcasterRemoveListener(KVRenderActionContext& context, int argumentCount);
-void BroadcasterBroadcastMessage(KVRenderActionContext& context, int argumentCount);
 
 constexpr KVActionMethodEntry kMethods[] = {
     {u"initialize", BroadcasterInitialize, kMemberBuiltIn},
@@ -19,7 +18,7 @@ constexpr KVActionMethodEntry kMethods[] = {
 constexpr KVActionMethodEntry kBroadcasterMethods[] = {
     {u"addListener", BroadcasterAddListener, kMemberBuiltIn},
     {u"removeListener", BroadcasterRemoveListener, kMemberBuiltIn},
-    {u"broadcastMessage", BroadcasterBroadcastMessage, kMemberBuiltIn},
+    {u"broadcastMessage", AsBroadcasterBroadcastMessage, kMemberBuiltIn},
 };
 
 KVRenderActionArray* Listeners(KVRenderActionContext& context)
@@ -85,10 +84,12 @@ void BroadcasterRemoveListener(KVRenderActionContext& context, int argumentCount
     context.GetStack().PushBoolean(index >= 0);
 }
 
+} // namespace
+
 // broadcastMessage(event, ...): calls the event's method on every listener, in the order added.
 // Without an event nothing is sent; an empty event name calls each listener itself. The answer is
 // true once there were listeners to send to.
-void BroadcasterBroadcastMessage(KVRenderActionContext& context, int argumentCount)
+void AsBroadcasterBroadcastMessage(KVRenderActionContext& context, int argumentCount)
 {
     if (argumentCount <= 0)
         return;
@@ -123,8 +124,6 @@ void BroadcasterBroadcastMessage(KVRenderActionContext& context, int argumentCou
     if (!snapshot.empty())
         context.GetStack().PushBoolean(true);
 }
-
-} // namespace
 
 void InstallBroadcasterClass(KVActionRuntime& runtime)
 {

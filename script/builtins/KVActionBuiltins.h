@@ -2,6 +2,7 @@
 #pragma once
 
 class KVActionRuntime;
+class KVRenderActionContext;
 
 // Installs every built-in class in list order.
 void InstallActionBuiltins(KVActionRuntime& runtime);
@@ -13,6 +14,8 @@ void InstallArrayClass(KVActionRuntime& runtime);
 void InstallNumberClass(KVActionRuntime& runtime);
 void InstallBooleanClass(KVActionRuntime& runtime);
 void InstallBroadcasterClass(KVActionRuntime& runtime);
+// ASBroadcaster's broadcastMessage, shared by the built-in event sources (Key, Mouse, Stage, Selection).
+void AsBroadcasterBroadcastMessage(KVRenderActionContext& context, int argumentCount);
 void InstallGlobalFunctions(KVActionRuntime& runtime);
 void InstallStringClass(KVActionRuntime& runtime);
 void InstallMathClass(KVActionRuntime& runtime);

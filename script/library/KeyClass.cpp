@@ -18,6 +18,7 @@ void KeyIsToggled(KVRenderActionContext& context, int argumentCount);
 constexpr KVActionMethodEntry kMethods[] = {
     {u"addListener", KVRenderActionListenerObject::AddListenerNative, kMemberBuiltIn},
     {u"removeListener", KVRenderActionListenerObject::RemoveListenerNative, kMemberBuiltIn},
+    {u"broadcastMessage", AsBroadcasterBroadcastMessage, kMemberBuiltIn},
     {u"getAscii", KeyGetAscii, kMemberBuiltIn},
     {u"getCode", KeyGetCode, kMemberBuiltIn},
     {u"isDown", KeyIsDown, kMemberBuiltIn},

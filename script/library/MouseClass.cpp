@@ -14,6 +14,7 @@ void MouseShow(KVRenderActionContext& context, int argumentCount);
 constexpr KVActionMethodEntry kMethods[] = {
     {u"addListener", KVRenderActionListenerObject::AddListenerNative, kMemberBuiltIn},
     {u"removeListener", KVRenderActionListenerObject::RemoveListenerNative, kMemberBuiltIn},
+    {u"broadcastMessage", AsBroadcasterBroadcastMessage, kMemberBuiltIn},
     {u"hide", MouseHide, kMemberBuiltIn},
     {u"show", MouseShow, kMemberBuiltIn},
 };

@@ -23,6 +23,7 @@ void SelectionSetSelection(KVRenderActionContext& context, int argumentCount);
 constexpr KVActionMethodEntry kMethods[] = {
     {u"addListener", KVRenderActionListenerObject::AddListenerNative, kMemberBuiltIn},
     {u"removeListener", KVRenderActionListenerObject::RemoveListenerNative, kMemberBuiltIn},
+    {u"broadcastMessage", AsBroadcasterBroadcastMessage, kMemberBuiltIn},
     {u"getFocus", SelectionGetFocus, kMemberBuiltIn},
     {u"setFocus", SelectionSetFocus, kMemberBuiltIn},
     {u"getBeginIndex", SelectionGetBeginIndex, kMemberBuiltIn},

@@ -21,6 +21,7 @@ bool StageReadOnlySet(KVRenderActionObject& self, const KVRenderActionObject& va
 constexpr KVActionMethodEntry kMethods[] = {
     {u"addListener", KVRenderActionListenerObject::AddListenerNative, kMemberBuiltIn},
     {u"removeListener", KVRenderActionListenerObject::RemoveListenerNative, kMemberBuiltIn},
+    {u"broadcastMessage", AsBroadcasterBroadcastMessage, kMemberBuiltIn},
 };
 
 constexpr KVActionPropertyEntry kProperties[] = {

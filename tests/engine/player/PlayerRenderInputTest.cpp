@@ -107,5 +107,34 @@ TEST(PlayerRenderInputTest, KeysReachClipEventsAndTheKeyState)
     EXPECT_EQ(player.GetLastKeyCode(), 65);
 }
 
+// Key and Mouse are event sources: objects added with addListener hear the player's events, and
+// scripts see the broadcastMessage the player sends them through.
+TEST(PlayerRenderInputTest, KeyAndMouseListenersHearThePlayersEvents)
+{
+    TestMovie movie(1);
+    ActionAssembler script;
+    for (const char* source : {"Key", "Mouse"}) {
+        const std::string name = std::string("listener") + source;
+        const char* event = source == std::string("Key") ? "onKeyDown" : "onMouseDown";
+        ActionAssembler body;
+        body.Trace(Str(std::string(source) + " heard"));
+        script.Push({Str(name)}).Push({Int(0)}).Op("InitObject").Op("SetVariable");
+        script.Push({Str(name)}).Op("GetVariable").Push({Str(event)}).DefineFunction("", {}, body).Op("SetMember");
+        script.Push({Str(name)}).Op("GetVariable").Push({Int(1)});
+        script.Push({Str(source)}).Op("GetVariable").Push({Str("addListener")}).Op("CallMethod").Op("Pop");
+    }
+    ActionAssembler typeOf;
+    typeOf.Push({Str("Key")}).Op("GetVariable").Push({Str("broadcastMessage")}).Op("GetMember").Op("TypeOf").Op("Trace");
+    TestMovie::Script(movie.root, 0, script);
+    TestMovie::Script(movie.root, 0, typeOf);
+    RecordingPlayer host;
+    host.Load(movie);
+    host.Frames(1);
+    EXPECT_EQ(host.Take(), Lines{"function"});
+    host.player.KeyEvent(65, u'A', 6);
+    host.player.MouseEvent(5, 5, 4);
+    EXPECT_EQ(host.Take(), (Lines{"Key heard", "Mouse heard"}));
+}
+
 } // namespace
 } // namespace kvtest
