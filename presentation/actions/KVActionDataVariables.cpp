@@ -183,3 +183,15 @@ KVRenderActionObject& KVPresentationPointAction::PrepareVariables(KVActionRuntim
     Set(m_workingVariables, u"KVPreview", KVRenderActionObject(preview));
     return m_workingVariables;
 }
+
+void KVPresentationPointAction::SetPlacementFromClip(const KVString& name, KVRenderActionObject& clip)
+{
+    KVRenderActionObject& placement = Container(m_workingVariables, name);
+    placement.RemoveAllMembers();
+    placement = KVRenderActionObject();
+    for (const char16_t* property : {u"_x", u"_y", u"_xscale", u"_yscale", u"_rotation"}) {
+        KVRenderActionObject value;
+        clip.GetMember(KVString(property), value);
+        Put(placement, KVString(property), value);
+    }
+}

@@ -115,6 +115,10 @@ public:
     KVRenderActionObject& PrepareVariables(KVActionRuntime* runtime, const KVPresentationPointAction* designated,
                                            bool preview, const KVString& qrCodeExport = KVString());
     const KVRenderActionObject& GetWorkingVariables() const { return m_workingVariables; }
+    // The stage editor's road: the clip's "_x", "_y", "_xscale", "_yscale" and "_rotation" as a new
+    // member of that name in the working variables (a plain value with members, like the action
+    // data's, so it holds nothing of the clip's runtime).
+    void SetPlacementFromClip(const KVString& name, KVRenderActionObject& clip);
 
     // The publishing road: the characters the action uses, its constants and its script.
     void MarkUsedDefinitions(KVRenderDictionary* dictionary, KVRenderDictionary* target);

@@ -2,6 +2,9 @@
 // the clipboard form of an actor's actions.
 #include <gtest/gtest.h>
 
+#include "player/core/KVRenderer.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
+
 #include "core/undo/KVUndoManager.h"
 #include "script/value/KVRenderActionVariable.h"
 #include "tests/model/presentation/TestTour.h"
@@ -24,6 +27,29 @@ TEST(TourContentTest, PropertiesReachTheContentActions)
     p.ApplyProperties(true);
     EXPECT_TRUE(tour.add->GetVariables().HasMember(KVString(u"mAgent")));
     tour.add->GetVariables().RemoveAllMembers();
+}
+
+TEST(TourContentTest, AClipsPlacementIsStoredInTheWorkingVariables)
+{
+    Tour tour = MakeTour();
+    KVRenderer player(0);
+    KVRenderActionMovieClip* clip = player.CreateEmptyMovie();
+    ASSERT_NE(clip, nullptr);
+    clip->SetX(12.5);
+    clip->SetY(-4);
+    clip->SetXScale(150);
+    clip->SetRotation(30);
+    tour.add->SetPlacementFromClip(KVString(u"KVInitialTransform"), *clip);
+    KVRenderActionVariable* member = tour.add->GetWorkingVariables().FindMember(KVString(u"KVInitialTransform"));
+    ASSERT_NE(member, nullptr);
+    KVRenderActionObject* object = &member->GetValue();
+    EXPECT_EQ(object->GetMemberValue(KVString(u"_x")).ToNumber(8), 12.5);
+    EXPECT_EQ(object->GetMemberValue(KVString(u"_y")).ToNumber(8), -4);
+    EXPECT_EQ(object->GetMemberValue(KVString(u"_xscale")).ToNumber(8), 150);
+    EXPECT_EQ(object->GetMemberValue(KVString(u"_yscale")).ToNumber(8), 100);
+    EXPECT_NEAR(object->GetMemberValue(KVString(u"_rotation")).ToNumber(8), 30, 1e-9);
+    // The action's id stays the value of the working variables.
+    EXPECT_EQ(tour.add->GetWorkingVariables().ToNumber(8), tour.add->GetActionID());
 }
 
 TEST(TourContentTest, ListingMediaFillsNumberedContainers)
