@@ -2,10 +2,11 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
+#include "tests/support/ServerProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace kvtest {
@@ -21,7 +22,6 @@ public:
     // Throws std::runtime_error when it cannot start.
     explicit SharingServiceProcess(const std::string& scenario) : SharingServiceProcess(scenario, Options()) {}
     SharingServiceProcess(const std::string& scenario, Options options);
-    ~SharingServiceProcess();
     SharingServiceProcess(const SharingServiceProcess&) = delete;
     SharingServiceProcess& operator=(const SharingServiceProcess&) = delete;
 
@@ -46,19 +46,10 @@ public:
     static constexpr const char* kTourKey = "T-42:b";
 
 private:
-    void Stop();
-
     TempDir m_dir;
-    pid_t m_pid = -1;
-    int m_input = -1;
+    std::unique_ptr<ServerProcess> m_process;  // stopped before its folder goes
     int m_httpsPort = 0;
     int m_ftpPort = 0;
 };
-
-// Removes proxy settings from the environment so that requests to 127.0.0.1 go straight there.
-void ClearProxyEnvironment();
-
-// A port on 127.0.0.1 that nothing listens on (bound, then released).
-int UnusedLoopbackPort();
 
 } // namespace kvtest

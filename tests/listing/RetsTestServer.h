@@ -3,9 +3,9 @@
 
 #include <memory>
 #include <string>
-#include <sys/types.h>
 
 #include "listing/rets/SessionOptions.h"
+#include "tests/support/ServerProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace kvtest {
@@ -16,7 +16,6 @@ public:
 
     // Starts the server and waits for the port it prints. Throws std::runtime_error when it cannot.
     explicit RetsTestServer(Transport transport = Transport::Http);
-    ~RetsTestServer();
     RetsTestServer(const RetsTestServer&) = delete;
     RetsTestServer& operator=(const RetsTestServer&) = delete;
 
@@ -34,19 +33,10 @@ public:
     static constexpr std::size_t kMaxReplyBytes = 256 * 1024;
 
 private:
-    void Stop();
-
     Transport m_transport;
     std::unique_ptr<TempDir> m_tlsDir;
-    pid_t m_pid = -1;
-    int m_input = -1;  // the server's standard input: closing it stops the server
+    std::unique_ptr<ServerProcess> m_process;  // stopped before its folder goes
     int m_port = 0;
 };
-
-// Removes proxy settings from the environment so that requests to 127.0.0.1 go straight there.
-void ClearProxyEnvironment();
-
-// A port on 127.0.0.1 that nothing listens on (bound, then released).
-int UnusedLoopbackPort();
 
 } // namespace kvtest
