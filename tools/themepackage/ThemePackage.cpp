@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "assets/base/KVOAssetList.h"
+#include "assets/design/KVOAssetDesignElement.h"
 #include "assets/product/KVOPresentation.h"
 #include "assets/theme/KVOAssetPresentation.h"
 #include "assets/theme/KVOAssetTheme.h"
@@ -81,6 +83,17 @@ void LoadTheme(KVOAssetTheme& theme, std::vector<uint8_t>& stream)
     KVMemoryFile file(stream.data(), stream.size(), false);
     KVArchive ar(&file, KVArchive::modeLoad);
     theme.LoadThemeStream(ar);
+}
+
+bool HasDesignElement(const KVOAsset& asset)
+{
+    KVOAssetList& children = asset.GetChildren();
+    for (KVPOSITION pos = children.GetHeadPosition(); pos;) {
+        const KVOAsset* child = children.GetNextAsset(pos);
+        if (child && (dynamic_cast<const KVOAssetDesignElement*>(child) || HasDesignElement(*child)))
+            return true;
+    }
+    return false;
 }
 
 void ApplyAspects(KVOAssetTheme& theme, const std::vector<ThemeAspectLine>& lines)
@@ -206,11 +219,16 @@ bool WriteThemePackage(const ThemePackageInput& input, const std::filesystem::pa
         KVRef<KVOAssetTheme> theme(new KVOAssetTheme);
         KVRef<KVOAssetPresentation> asset(new KVOAssetPresentation);
         KVRef<KVOPresentation> presentation(new KVOPresentation);
+        // Counted from here on, so that the references free them on every path.
+        theme->EnableUndo();
+        asset->EnableUndo();
+        presentation->EnableUndo();
         KVStorage storage;
         try {
-            theme->EnableUndo();
             KVUndoSuppressor quiet;
             LoadTheme(*theme, stream);
+            if (!HasDesignElement(*theme))
+                throw std::runtime_error(input.designMovie.string() + " defines no actor for the theme");
             theme->SetName(input.name.c_str());
             if (!input.designerName.empty())
                 theme->SetDesignerName(KVString(input.designerName.c_str()));
@@ -218,11 +236,9 @@ bool WriteThemePackage(const ThemePackageInput& input, const std::filesystem::pa
                 theme->SetThemeIdBytes(input.themeId.data(), KVUniqueID::kSize);
             ApplyAspects(*theme, input.aspects);
 
-            asset->EnableUndo();
             asset->CreateDefaultAssetsFolder(true, true);
             theme->SetPresentationAsset(asset.get());
 
-            presentation->EnableUndo();
             presentation->SetAspect(*theme->GetDefaultAspect());
             presentation->AddAct();
             presentation->AddAct();
