@@ -1,0 +1,104 @@
+// The sample theme file built with the program: its catalogue record, the theme, the presentation
+// asset and the starting presentation read back as the program reads them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "assets/design/KVOAssetDesignElement.h"
+#include "assets/product/KVOPresentation.h"
+#include "assets/theme/KVOAssetPresentation.h"
+#include "assets/theme/KVOAssetTheme.h"
+#include "core/file/KVArchive.h"
+#include "core/file/KVFile.h"
+#include "core/file/KVStorage.h"
+#include "document/settings/KVThemeCatalog.h"
+#include "presentation/model/KVPresentationSection.h"
+#include "swf/model/KVRenderDictionary.h"
+#include "tests/model/assets/AssetTestSupport.h"
+
+namespace {
+
+const std::filesystem::path kThemeFile = OW_SAMPLE_THEME_FILE;
+
+class SampleThemeFileTest : public kvtest::AssetTest {
+protected:
+    // Reads one tagged object from the named stream of the theme file; `after` reads what follows.
+    template <class T>
+    KVRef<T> ReadStream(const char16_t* name, const std::function<void(KVArchive&)>& after = {})
+    {
+        KVStorage storage;
+        EXPECT_TRUE(storage.Open(KVString::FromUtf8(kThemeFile.string()), KVFile::modeRead));
+        KVArchive ar(&storage, KVArchive::modeLoad);
+        EXPECT_NE(ar.OpenStream(KVString(name), KVFile::modeRead), nullptr) << KVString(name).ToUtf8();
+        KVRef<T> object;
+        object.reset(dynamic_cast<T*>(ar.ReadObject()));
+        if (object)
+            object->EnableUndo();
+        if (object && after)
+            after(ar);
+        ar.Close();
+        storage.Close();
+        return object;
+    }
+};
+
+TEST_F(SampleThemeFileTest, TheCatalogueListsTheThemeFromItsRecord)
+{
+    ASSERT_TRUE(std::filesystem::exists(kThemeFile));
+    EXPECT_EQ(kThemeFile.parent_path().filename(), "Themes") << "installed where the program looks for themes";
+    KVThemeCatalog catalog;
+    catalog.ScanThemeFolder(kThemeFile.parent_path());
+    EXPECT_TRUE(catalog.GetScanProblems().empty());
+    ASSERT_EQ(catalog.GetEntries().size(), 1u);
+    const KVThemeInfoRecord& info = catalog.GetEntries().front().info;
+    EXPECT_EQ(info.name, KVString(u"Harbour"));
+    EXPECT_NE(info.flags & KVThemeInfoRecord::kFlagListed, 0u);
+
+    KVThemeInfoRecord stored;
+    {
+        KVStorage storage;
+        ASSERT_TRUE(storage.Open(KVString::FromUtf8(kThemeFile.string()), KVFile::modeRead));
+        KVArchive ar(&storage, KVArchive::modeLoad);
+        ASSERT_NE(ar.OpenStream(u"THIN", KVFile::modeRead), nullptr);
+        EXPECT_EQ(stored.Read(ar), 3u);
+        ar.Close();
+    }
+    KVRef<KVOAssetTheme> theme = ReadStream<KVOAssetTheme>(u"THAS");
+    ASSERT_TRUE(theme);
+    EXPECT_TRUE(stored.themeId == theme->GetThemeID()) << "the record names the theme it sits beside";
+}
+
+TEST_F(SampleThemeFileTest, TheThemeAndItsStartingPresentationLoad)
+{
+    KVRef<KVOAssetTheme> theme = ReadStream<KVOAssetTheme>(u"THAS");
+    ASSERT_TRUE(theme);
+    EXPECT_EQ(theme->GetName(), u"Harbour");
+    for (const char16_t* actor : {u"SampleTitle", u"SamplePicture", u"SamplePoint"}) {
+        auto* element = dynamic_cast<KVOAssetDesignElement*>(theme->FindDescendantByName(actor));
+        ASSERT_NE(element, nullptr) << KVString(actor).ToUtf8();
+        EXPECT_NE(element->FindSequenceAction(u"KVTransformActor"), nullptr) << KVString(actor).ToUtf8();
+    }
+    ASSERT_EQ(theme->GetAspects().GetCount(), 3);
+    ASSERT_NE(theme->GetDefaultAspect(), nullptr);
+    EXPECT_EQ(theme->GetDefaultAspect()->GetName(), u"4:3 TV Standard");
+    EXPECT_EQ(theme->GetDefaultAspect()->GetWidth(), 16000);
+    EXPECT_EQ(theme->GetDefaultAspect()->GetHeight(), 12000);
+
+    const int definitions = theme->GetDictionary()->GetCount();
+    KVRef<KVOAssetPresentation> asset = ReadStream<KVOAssetPresentation>(u"PRAS", [&](KVArchive& ar) {
+        ar.SetContext(theme->GetDictionary());
+        theme->GetDictionary()->Serialize(ar);
+    });
+    ASSERT_TRUE(asset);
+    EXPECT_EQ(theme->GetDictionary()->GetCount(), definitions) << "the theme's own definitions stay";
+    theme->SetPresentationAsset(asset.get());
+
+    KVRef<KVOPresentation> presentation = ReadStream<KVOPresentation>(u"PR");
+    ASSERT_TRUE(presentation);
+    ASSERT_EQ(presentation->GetSectionList()->GetCount(), 3);
+    EXPECT_EQ(presentation->GetOwnAspect() ? presentation->GetOwnAspect()->GetWidth() : 0, 16000);
+    theme->SetPresentationAsset(nullptr);
+}
+
+} // namespace
