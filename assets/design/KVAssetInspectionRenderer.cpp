@@ -12,6 +12,7 @@
 #include "script/interpreter/KVRenderActionContext.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
 #include "swf/model/KVRenderDictionary.h"
+#include "script/builtins/KVActionClassTable.h"
 #include "swf/model/KVRenderSpriteDef.h"
 #include "swf/tags/KVRenderPlaceObject.h"
 
@@ -20,19 +21,11 @@ namespace {
 // The clips placed by an inspection renderer carry this member so that ResetStage finds them.
 constexpr const char16_t* kPlacedMark = u"__KVInspectionPlaced";
 
-// __KVActor.prototype.KVSequenceCallback(id, marker): the action called with this marker has ended.
-void SequenceCallback(KVRenderActionContext& context, int count)
+// The action whose variables are this marker has ended, as the actor clip reports it.
+void ReportActionEnded(KVRenderActionContext& context, KVRenderActionObject* clip, const KVRenderActionObject& marker)
 {
-    KVRenderActionObject first = context.PopArgument(count);
-    KVRenderActionObject marker = context.PopArgument(count);
-    context.PopArguments(count);
-    (void)first;
     auto* renderer = dynamic_cast<KVAssetInspectionRenderer*>(&context.GetRuntime().GetHost());
-    KVRenderActionObject* self = context.GetThis();
-    if (!renderer || !self || !renderer->GetDescribedElement())
-        return;
-    KVRenderActionObject* clip = self->Dereference();
-    if (!clip || clip->GetType() != kActionMovieClip)
+    if (!renderer || !clip || !renderer->GetDescribedElement() || clip->GetType() != kActionMovieClip)
         return;
     KVRenderActionObject flag;
     if (!clip->GetMember(KVString(u"KVDesignElementAsset"), flag) || flag.IsUndefined())
@@ -40,6 +33,42 @@ void SequenceCallback(KVRenderActionContext& context, int count)
     const KVRenderActionObject& kept = renderer->GetMarker();
     if (kept.IsUndefined() || StrictEquals(*marker.Dereference(), *kept.Dereference()))
         renderer->GetDescribedElement()->SetActionFinished(true);
+}
+
+// __KVActor.prototype.KVSequenceCallback(id, marker): the action called with this marker has ended.
+void SequenceCallback(KVRenderActionContext& context, int count)
+{
+    context.PopArgument(count);
+    KVRenderActionObject marker = context.PopArgument(count);
+    context.PopArguments(count);
+    KVRenderActionObject* self = context.GetThis();
+    ReportActionEnded(context, self ? self->Dereference() : nullptr, marker);
+}
+
+// __KVActor.prototype.KVCallSequenceCallback(variables): the actor method themes call when a
+// sequence ends; a part of an actor reports through its parent actor, and an actor whose
+// mDoSequenceCallback is false reports nothing.
+void CallSequenceCallback(KVRenderActionContext& context, int count)
+{
+    KVRenderActionObject variables = context.PopArgument(count);
+    context.PopArguments(count);
+    KVRenderActionObject* self = context.GetThis();
+    KVRenderActionObject* clip = self ? self->Dereference() : nullptr;
+    if (!clip)
+        return;
+    KVRenderActionObject value;
+    if (clip->GetMember(KVString(u"mDoSequenceCallback"), value) && !value.IsUndefined() && !context.ToBoolean(value))
+        return;
+    if (clip->GetMember(KVString(u"mParentActor"), value) && value.Dereference() &&
+        value.Dereference()->GetType() == kActionMovieClip)
+        clip = value.Dereference();
+    ReportActionEnded(context, clip, variables);
+}
+
+// new __KVActor(): nothing of its own; the clip is made by the player.
+void ConstructActor(KVRenderActionContext& context, int count)
+{
+    context.PopArguments(count);
 }
 
 } // namespace
@@ -57,12 +86,19 @@ KVAssetInspectionRenderer::~KVAssetInspectionRenderer()
 
 void KVAssetInspectionRenderer::InstallActorObject()
 {
+    // __KVActor is a class whose prototype inherits MovieClip's and carries the callbacks, so that
+    // theme classes extending it reach them. The class object itself also inherits that
+    // prototype, for themes that use it as their classes' prototype.
     KVActionRuntime& runtime = GetRuntime();
     KVActionRef prototype = runtime.NewObject();
+    if (KVRenderActionObject* movieClip = runtime.GetClassPrototype(KVString(u"MovieClip")))
+        prototype->SetMember(KVString(u"__proto__"), KVRenderActionObject::Reference(movieClip), kMemberBuiltIn);
     prototype->SetMember(KVString(u"KVSequenceCallback"), KVRenderActionObject().SetNative(&SequenceCallback), 0);
-    m_actor = runtime.NewObject();
-    m_actor->SetMember(KVString(u"__proto__"), KVRenderActionObject::Reference(prototype.get()), 0);
-    runtime.GetGlobal()->SetMember(KVString(kActorObjectName), KVRenderActionObject::Reference(m_actor.get()), 0);
+    prototype->SetMember(KVString(u"KVCallSequenceCallback"), KVRenderActionObject().SetNative(&CallSequenceCallback),
+                         0);
+    m_actor = KVActionRef(DefineGlobalClass(runtime, kActorObjectName, &ConstructActor, *prototype));
+    if (m_actor)
+        m_actor->SetMember(KVString(u"__proto__"), KVRenderActionObject::Reference(prototype.get()), kMemberBuiltIn);
 }
 
 bool KVAssetInspectionRenderer::LoadThemeMovie(KVRenderDictionary* dictionary, uint32_t frameRate)

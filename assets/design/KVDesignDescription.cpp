@@ -80,8 +80,10 @@ bool KVOAssetDesignElement::ReadDescription(KVRenderActionMovieClip* given, bool
     if (prototype)
         prototype->GetMember(kSequenceCallback, savedCallback);
     renderer->BeginDescription(this);
-    if (actor)
-        actor->SetMember(kElementMember, KVRenderActionObject(true), 0);
+    // On the actor prototype: classes extending the actor class and those using it as their
+    // prototype both reach it.
+    if (prototype)
+        prototype->SetMember(kElementMember, KVRenderActionObject(true), 0);
 
     KVRenderActionObject value;
     if (ReadMember(instance.get(), u"KVDescription", value))
@@ -144,8 +146,8 @@ bool KVOAssetDesignElement::ReadDescription(KVRenderActionMovieClip* given, bool
 
     if (prototype && !savedCallback.IsUndefined())
         prototype->SetMember(kSequenceCallback, savedCallback, 0);
-    if (actor)
-        actor->DeleteMember(kElementMember);
+    if (prototype)
+        prototype->DeleteMember(kElementMember);
     renderer->EndDescription();
 
     KVRect bounds = GetBounds();

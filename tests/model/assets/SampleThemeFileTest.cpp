@@ -77,7 +77,10 @@ TEST_F(SampleThemeFileTest, TheThemeAndItsStartingPresentationLoad)
     for (const char16_t* actor : {u"SampleTitle", u"SamplePicture", u"SamplePoint"}) {
         auto* element = dynamic_cast<KVOAssetDesignElement*>(theme->FindDescendantByName(actor));
         ASSERT_NE(element, nullptr) << KVString(actor).ToUtf8();
-        EXPECT_NE(element->FindSequenceAction(u"KVTransformActor"), nullptr) << KVString(actor).ToUtf8();
+        // Every action reports its end through the actor's KVCallSequenceCallback, so each is timed.
+        for (const char16_t* action : {u"KVAddActor", u"KVRemoveActor", u"KVPreview", u"KVTransformActor"})
+            EXPECT_NE(element->FindSequenceAction(action), nullptr)
+                << KVString(actor).ToUtf8() << " " << KVString(action).ToUtf8();
     }
     ASSERT_EQ(theme->GetAspects().GetCount(), 3);
     ASSERT_NE(theme->GetDefaultAspect(), nullptr);
