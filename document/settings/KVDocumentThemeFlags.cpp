@@ -10,7 +10,7 @@ bool ReadDocumentThemeFlags(const std::filesystem::path& document, uint32_t& fla
 {
     flags = 0;
     KVStorage storage;
-    if (!storage.Open(KVString::FromUtf8(document.string()), KVFile::modeRead))
+    if (!storage.Open(KVString::FromUtf8(document.string()), KVFile::modeRead | KVFile::shareDenyWrite))
         return false;
     try {
         KVArchive ar(&storage, KVArchive::modeLoad);

@@ -64,7 +64,8 @@ std::optional<KVThemeInfoRecord> KVThemeCatalog::ReadThemeFile(const std::filesy
     const KVString path = KVString::FromUtf8(file.string());
     KVStorage storage;
     KVFileException openError;
-    if (!storage.Open(path, KVFile::modeRead, &openError)) {
+    // Readers share the file, so a scan and another program reading the theme do not refuse each other.
+    if (!storage.Open(path, KVFile::modeRead | KVFile::shareDenyWrite, &openError)) {
         reason = Describe(openError);
         return std::nullopt;
     }

@@ -28,7 +28,7 @@ protected:
     KVRef<T> ReadStream(const char16_t* name, const std::function<void(KVArchive&)>& after = {})
     {
         KVStorage storage;
-        EXPECT_TRUE(storage.Open(KVString::FromUtf8(kThemeFile.string()), KVFile::modeRead));
+        EXPECT_TRUE(storage.Open(KVString::FromUtf8(kThemeFile.string()), KVFile::modeRead | KVFile::shareDenyWrite));
         KVArchive ar(&storage, KVArchive::modeLoad);
         EXPECT_NE(ar.OpenStream(KVString(name), KVFile::modeRead), nullptr) << KVString(name).ToUtf8();
         KVRef<T> object;
@@ -58,7 +58,7 @@ TEST_F(SampleThemeFileTest, TheCatalogueListsTheThemeFromItsRecord)
     KVThemeInfoRecord stored;
     {
         KVStorage storage;
-        ASSERT_TRUE(storage.Open(KVString::FromUtf8(kThemeFile.string()), KVFile::modeRead));
+        ASSERT_TRUE(storage.Open(KVString::FromUtf8(kThemeFile.string()), KVFile::modeRead | KVFile::shareDenyWrite));
         KVArchive ar(&storage, KVArchive::modeLoad);
         ASSERT_NE(ar.OpenStream(u"THIN", KVFile::modeRead), nullptr);
         EXPECT_EQ(stored.Read(ar), 3u);
