@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -24,6 +25,8 @@ class KVRenderActionMovieClip;
 class KVRenderDefinition;
 class KVRenderDictionary;
 class KVRenderDoAction;
+struct KVRenderDrawPass;
+
 class KVRendererSound;
 class KVRenderPlaceObject;
 class KVRenderSpriteDef;
@@ -310,6 +313,9 @@ private:
     void DispatchMouseToClips(int kind);
     // The topmost placeholder under a stage point (pick mode).
     KVRenderActionDisplayObject* HitTestPlaceholders(int32_t stageX, int32_t stageY);
+    // Draws into a rasterizer of its own (the stage's surface and dirty region stay as they are)
+    // and answers the owner of what covers the stage point; null outside the view.
+    void* HitTestDrawnAt(int32_t stageX, int32_t stageY, const std::function<void(KVRenderDrawPass&)>& draw);
     void TrackButtons(int kind);
 
     // Dictionaries outlive the script world, whose objects refer to their definitions.

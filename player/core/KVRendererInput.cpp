@@ -175,45 +175,13 @@ KVRenderActionDisplayObject* KVRenderer::HitTest(int32_t stageX, int32_t stageY)
     return nullptr;
 }
 
-bool KVRenderer::HitTestObjectAtPoint(KVRenderActionDisplayObject* object, int32_t stageX, int32_t stageY)
-{
-    if (!object)
-        return false;
-    // The object alone is drawn into a pass and the rasterizer tests its shapes at the point.
-    const int32_t width = std::max(m_viewRect.Width(), 1), height = std::max(m_viewRect.Height(), 1);
-    KVPoint stage(stageX, stageY), device;
-    m_viewMatrix.TransformPoint(device, stage);
-    if (device.x < 0 || device.y < 0 || device.x >= width * kSupersampling || device.y >= height * kSupersampling)
-        return false;
-    // A rasterizer of its own: the stage's surface and pending dirty region stay as they are.
-    KVRasterizer rasterizer;
-    rasterizer.SetSupersampling(kSupersampling);
-    rasterizer.SetSize(width, height);
-    rasterizer.GrowTo(width, height);
-    KVRenderDrawPass pass;
-    pass.target.rasterizer = &rasterizer;
-    pass.target.deviceMatrix = m_viewMatrix;
-    pass.target.factor = kSupersampling;
-    KVRenderMatrix parentWorld;
-    if (object->GetParent())
-        parentWorld = object->GetParent()->GetWorldMatrix();
-    std::vector<std::pair<KVRenderActionDisplayObject*, KVRect>> drawn;
-    CollectDrawnBounds(*object, drawn);
-    object->Draw(pass, parentWorld, KVRenderColorTransform());
-    for (const auto& [each, bounds] : drawn)
-        each->SetDrawnBounds(bounds);
-    rasterizer.SetClipRect(KVRect(device.x, device.y, device.x, device.y));
-    return rasterizer.HitTestPoint() != nullptr;
-}
-
-KVRenderActionDisplayObject* KVRenderer::HitTestPlaceholders(int32_t stageX, int32_t stageY)
+void* KVRenderer::HitTestDrawnAt(int32_t stageX, int32_t stageY, const std::function<void(KVRenderDrawPass&)>& draw)
 {
     const int32_t width = std::max(m_viewRect.Width(), 1), height = std::max(m_viewRect.Height(), 1);
     KVPoint stage(stageX, stageY), device;
     m_viewMatrix.TransformPoint(device, stage);
     if (device.x < 0 || device.y < 0 || device.x >= width * kSupersampling || device.y >= height * kSupersampling)
         return nullptr;
-    // A rasterizer of its own: the stage's surface and pending dirty region stay as they are.
     KVRasterizer rasterizer;
     rasterizer.SetSupersampling(kSupersampling);
     rasterizer.SetSize(width, height);
@@ -222,10 +190,34 @@ KVRenderActionDisplayObject* KVRenderer::HitTestPlaceholders(int32_t stageX, int
     pass.target.rasterizer = &rasterizer;
     pass.target.deviceMatrix = m_viewMatrix;
     pass.target.factor = kSupersampling;
-    m_levels.DrawSecondary(pass, KVRenderMatrix(), true, (m_flags & kPlaceholderSound) != 0, m_excludedPrefix);
+    draw(pass);
     rasterizer.SetClipRect(KVRect(device.x, device.y, device.x, device.y));
+    return rasterizer.HitTestPoint();
+}
+
+bool KVRenderer::HitTestObjectAtPoint(KVRenderActionDisplayObject* object, int32_t stageX, int32_t stageY)
+{
+    if (!object)
+        return false;
+    // The object alone is drawn and its shapes are tested at the point.
+    return HitTestDrawnAt(stageX, stageY, [&](KVRenderDrawPass& pass) {
+               KVRenderMatrix parentWorld;
+               if (object->GetParent())
+                   parentWorld = object->GetParent()->GetWorldMatrix();
+               std::vector<std::pair<KVRenderActionDisplayObject*, KVRect>> drawn;
+               CollectDrawnBounds(*object, drawn);
+               object->Draw(pass, parentWorld, KVRenderColorTransform());
+               for (const auto& [each, bounds] : drawn)
+                   each->SetDrawnBounds(bounds);
+           }) != nullptr;
+}
+
+KVRenderActionDisplayObject* KVRenderer::HitTestPlaceholders(int32_t stageX, int32_t stageY)
+{
     // Placeholders are drawn with the clip they stand for as owner.
-    return static_cast<KVRenderActionDisplayObject*>(rasterizer.HitTestPoint());
+    return static_cast<KVRenderActionDisplayObject*>(HitTestDrawnAt(stageX, stageY, [&](KVRenderDrawPass& pass) {
+        m_levels.DrawSecondary(pass, KVRenderMatrix(), true, (m_flags & kPlaceholderSound) != 0, m_excludedPrefix);
+    }));
 }
 
 KVRenderActionDisplayObject* KVRenderer::HitTestWithBounds(int32_t windowX, int32_t windowY, KVRect& bounds)

@@ -153,15 +153,10 @@ void KVPresentationDefinition::PatchSize(uint64_t at, uint64_t limit, const char
 
 void KVPresentationDefinition::PushValues(bool begin, bool end, std::initializer_list<KVPushValue> values)
 {
-    if (begin)
-        m_archive->BeginAction(kActionPush);
-    for (const KVPushValue& value : values)
-        WriteValue(value);
-    if (end)
-        m_archive->EndAction();
+    PushValues(begin, end, std::span<const KVPushValue>(values.begin(), values.size()));
 }
 
-void KVPresentationDefinition::PushValues(bool begin, bool end, const std::vector<KVPushValue>& values)
+void KVPresentationDefinition::PushValues(bool begin, bool end, std::span<const KVPushValue> values)
 {
     if (begin)
         m_archive->BeginAction(kActionPush);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -125,7 +126,7 @@ public:
 
     // Push records may span several calls: the first opens, the last closes.
     void PushValues(bool begin, bool end, std::initializer_list<KVPushValue> values);
-    void PushValues(bool begin, bool end, const std::vector<KVPushValue>& values);
+    void PushValues(bool begin, bool end, std::span<const KVPushValue> values);
     void PushConstant(const KVString& text, bool begin = true, bool end = true);
     // register[name] = value: Push [register, name, value], SetMember.
     void SetRegisterMember(uint8_t registerIndex, const KVString& name, const KVPushValue& value);

@@ -13,7 +13,6 @@ import http.server
 import os
 import socket
 import ssl
-import subprocess
 import sys
 import threading
 import urllib.parse
@@ -21,6 +20,10 @@ import urllib.parse
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
 from pyftpdlib.servers import FTPServer
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from test_certificates import make_test_ca  # noqa: E402
 
 FTP_USER = "tourist"
 FTP_PASSWORD = "pa55word"
@@ -123,29 +126,12 @@ class StallingHandler(TLS_FTPHandler):
         return super().ftp_STOR(file, mode)
 
 
-def make_test_ca(directory):
-    def run(*args):
-        subprocess.run(["openssl", *args], cwd=directory, check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-    curve = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"]
-    run("req", "-x509", *curve, "-keyout", "ca.key", "-out", "ca.crt", "-days", "2",
-        "-subj", "/CN=Sharing Test CA", "-addext", "basicConstraints=critical,CA:TRUE",
-        "-addext", "keyUsage=critical,keyCertSign,cRLSign")
-    run("req", *curve, "-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=127.0.0.1")
-    with open(os.path.join(directory, "server.ext"), "w") as ext:
-        ext.write("subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n")
-    run("x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key", "-set_serial", "1",
-        "-days", "2", "-extfile", "server.ext", "-out", "server.crt")
-    return os.path.join(directory, "server.crt"), os.path.join(directory, "server.key")
-
-
 class Service:
     def __init__(self, directory, scenario, stall_pdf, implicit):
         self.directory = directory
         self.scenario = scenario
         self.lock = threading.Lock()
-        certificate, key = make_test_ca(directory)
+        certificate, key = make_test_ca(directory, "Sharing Test CA")
         ftp_root = os.path.join(directory, "ftp")
         os.makedirs(ftp_root, exist_ok=True)
 

@@ -20,12 +20,15 @@ import os
 import re
 import secrets
 import ssl
-import subprocess
 import sys
 import threading
 import time
 import urllib.parse
 from xml.sax.saxutils import escape, quoteattr
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from test_certificates import make_test_ca  # noqa: E402
 
 USER = "agent"
 PASSWORD = "s3cret pass"
@@ -446,28 +449,15 @@ OBJECT_SCENARIOS = {
 }
 
 
-def make_test_ca(directory):
-    """A CA and a server certificate for 127.0.0.1, made with the openssl command."""
-    def run(*args):
-        subprocess.run(["openssl", *args], cwd=directory, check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-    curve = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"]
-    run("req", "-x509", *curve, "-keyout", "ca.key", "-out", "ca.crt", "-days", "2",
-        "-subj", "/CN=RETS Test CA", "-addext", "basicConstraints=critical,CA:TRUE",
-        "-addext", "keyUsage=critical,keyCertSign,cRLSign")
-    run("req", *curve, "-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=127.0.0.1")
-    with open(os.path.join(directory, "server.ext"), "w") as ext:
-        ext.write("subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n")
-    run("x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key", "-set_serial", "1",
-        "-days", "2", "-extfile", "server.ext", "-out", "server.crt")
+def server_context(directory):
+    """A TLS server context with the test CA's certificate for 127.0.0.1."""
+    certificate, key = make_test_ca(directory, "RETS Test CA")
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    context.load_cert_chain(os.path.join(directory, "server.crt"), os.path.join(directory, "server.key"))
+    context.load_cert_chain(certificate, key)
     return context
 
-
 def start_server(tls_dir=None):
-    server = RetsServer(make_test_ca(tls_dir) if tls_dir else None)
+    server = RetsServer(server_context(tls_dir) if tls_dir else None)
     threading.Thread(target=server.serve_forever, kwargs={"poll_interval": 0.05}, daemon=True).start()
     return server
 

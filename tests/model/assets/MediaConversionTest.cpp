@@ -76,17 +76,9 @@ protected:
     void SetUp() override
     {
         AssetTest::SetUp();
-        KVRef<KVRenderDictionary> root = kvtest::BuildThemeRootMovie();
-        ASSERT_TRUE(root);
-        const kvtest::Bytes stream = kvtest::StoreBytes([&](KVArchive& ar) {
-            root->Serialize(ar);
-            ar.WriteDWord(0xFFFFFFFF);
-            ar.WriteDWord(kvtest::kThemeFrameRate);
-        });
-        m_theme.reset(new KVOAssetTheme);
-        m_theme->EnableUndo();
-        KVUndoSuppressor quiet;
-        kvtest::LoadBytes(stream, [&](KVArchive& ar) { m_theme->LoadThemeStream(ar); });
+        // The theme's own movie: the root timeline that registers the actor classes.
+        m_theme = kvtest::LoadThemeOfRootMovie();
+        ASSERT_TRUE(m_theme);
         m_theme->SetBasePath(ToStoredPath((m_folder / "tour.kvos").string()));
         m_set.reset(new KVOAssetPresentation);
         m_set->EnableUndo();

@@ -59,17 +59,8 @@ protected:
     {
         AssetTest::SetUp();
         // The theme's own movie: the root timeline that registers the actor classes.
-        KVRef<KVRenderDictionary> root = kvtest::BuildThemeRootMovie();
-        ASSERT_TRUE(root);
-        const Bytes stream = kvtest::StoreBytes([&](KVArchive& ar) {
-            root->Serialize(ar);
-            ar.WriteDWord(0xFFFFFFFF);
-            ar.WriteDWord(kvtest::kThemeFrameRate);
-        });
-        m_theme.reset(new KVOAssetTheme);
-        m_theme->EnableUndo();
-        KVUndoSuppressor quiet;
-        kvtest::LoadBytes(stream, [&](KVArchive& ar) { m_theme->LoadThemeStream(ar); });
+        m_theme = kvtest::LoadThemeOfRootMovie();
+        ASSERT_TRUE(m_theme);
         m_theme->SetBasePath(ToStoredPath((m_folder / "tour.kvos").string()));
         m_set.reset(new KVOAssetPresentation);
         m_set->EnableUndo();

@@ -13,6 +13,9 @@
 #include "swf/tags/KVRenderTextFieldDef.h"
 #include "tools/as2c/As2Compiler.h"
 #include "tools/as2c/As2MovieWriter.h"
+#include "tests/support/ArchiveBytes.h"
+#include "core/undo/KVUndoManager.h"
+#include "assets/theme/KVOAssetTheme.h"
 
 namespace kvtest {
 namespace {
@@ -274,6 +277,24 @@ KVRef<KVRenderDictionary> BuildTestThemeMovie(bool withQuiz)
     dictionary->SetAt(logoId, logo);
     build.Export(logo, kLogo);
     return dictionary;
+}
+
+KVRef<KVOAssetTheme> LoadThemeOfRootMovie()
+{
+    KVRef<KVRenderDictionary> root = BuildThemeRootMovie();
+    EXPECT_TRUE(root);
+    if (!root)
+        return {};
+    const Bytes stream = StoreBytes([&](KVArchive& ar) {
+        root->Serialize(ar);
+        ar.WriteDWord(0xFFFFFFFF);
+        ar.WriteDWord(kThemeFrameRate);
+    });
+    KVRef<KVOAssetTheme> theme(new KVOAssetTheme);
+    theme->EnableUndo();
+    KVUndoSuppressor quiet;
+    LoadBytes(stream, [&](KVArchive& ar) { theme->LoadThemeStream(ar); });
+    return theme;
 }
 
 } // namespace kvtest

@@ -8,6 +8,8 @@
 #include "core/undo/KVRef.h"
 #include "swf/model/KVRenderDictionary.h"
 
+class KVOAssetTheme;
+
 namespace kvtest {
 
 // Frame rate of the design movie: 20 frames a second (8.8 fixed point).
@@ -29,5 +31,9 @@ KVRef<KVRenderDictionary> BuildRunawayMovie();
 // The root timeline alone: it registers the actor classes by their export names, so that actors
 // imported later from other movies find them.
 KVRef<KVRenderDictionary> BuildThemeRootMovie();
+
+// A theme loaded from the theme stream of that root movie (undo enabled, loaded without recording);
+// null with a test failure when the movie cannot be built.
+KVRef<KVOAssetTheme> LoadThemeOfRootMovie();
 
 } // namespace kvtest
