@@ -112,16 +112,18 @@ void KVPresentationDocument::DeleteContents()
     // The releases below notify; they reach this document.
     SetApplicationListenerList(&m_listeners);
     m_presentation = nullptr;
+    // The stage player shows the presentation: both go before the theme their actions use.
+    m_renderer.reset();
     if (m_host->HasStageView())
         m_host->StagePresentationChanged();
     if (m_theme) {
         m_theme->NotifyDesignMarker(nullptr);
         m_theme->SetProgressCallback(nullptr, nullptr);
         m_theme->SetPresentationAsset(nullptr);
-        m_theme = nullptr;
     }
+    // The tour's media goes first: its assets still report to the theme while they are freed.
     m_presentationAsset = nullptr;
-    m_renderer.reset();
+    m_theme = nullptr;
     ClearApplicationListenerList(&m_listeners);
 }
 

@@ -34,6 +34,9 @@ class KVPresentationAspect;
 class KVPresentationRenderer;
 class KVRenderDictionary;
 
+// Reads the tagged presentation of a tour or theme stream against its theme.
+KVRef<KVOPresentation> ReadPresentation(KVArchive& ar, KVOAssetTheme* theme);
+
 class KVPresentationDocument : public KVChangeListener {
 public:
     // State flags.

@@ -60,6 +60,25 @@ void ReadDocumentDefinitions(KVArchive& ar, KVRenderDictionary* dictionary)
 
 } // namespace
 
+KVRef<KVOPresentation> ReadPresentation(KVArchive& ar, KVOAssetTheme* theme)
+{
+    // The theme owns what the presentation refers to: actions find their actors in it, and
+    // stored classes unknown here go to it.
+    KVObject* context = ar.GetContext();
+    KVObject* handler = ar.SetUnregisteredTagHandler(theme);
+    ar.SetContext(theme);
+    try {
+        KVRef<KVOPresentation> presentation(ReadObjectOf<KVOPresentation>(ar));
+        ar.SetContext(context);
+        ar.SetUnregisteredTagHandler(handler);
+        return presentation;
+    } catch (...) {
+        ar.SetContext(context);
+        ar.SetUnregisteredTagHandler(handler);
+        throw;
+    }
+}
+
 // ---- writing ----
 
 void KVPresentationDocument::Serialize(KVArchive& ar)
@@ -274,16 +293,8 @@ void KVPresentationDocument::LoadDocumentStreams(KVArchive& ar)
         m_theme->ReloadSupportElements();
 
     m_presentation = nullptr;
-    KVObject* handler = ar.SetUnregisteredTagHandler(m_theme.get());
-    try {
-        OpenOrFail(ar, recovering ? S::kAutoSavePresentation : S::kPresentation, S::kReadStream);
-        KVRef<KVOPresentation> presentation(ReadObjectOf<KVOPresentation>(ar));
-        ar.SetUnregisteredTagHandler(handler);
-        m_presentation = presentation;
-    } catch (...) {
-        ar.SetUnregisteredTagHandler(handler);
-        throw;
-    }
+    OpenOrFail(ar, recovering ? S::kAutoSavePresentation : S::kPresentation, S::kReadStream);
+    m_presentation = ReadPresentation(ar, m_theme.get());
     ar.CloseStream();
     m_host->LoadListingFields();
     RemoveUnusedDefinitions();

@@ -99,7 +99,9 @@ bool KVPresentationDocument::ReadDefaultPresentation(const KVString& path, bool 
         m_theme->SetPresentationAsset(asset.get());
         m_theme->ReloadSupportElements();
         m_presentation = nullptr;
-        KVRef<KVOPresentation> presentation(ReadStreamObject<KVOPresentation>(ar, S::kPresentation));
+        if (!ar.OpenStream(KVString(S::kPresentation), S::kReadStream))
+            ThrowArchiveException(KVArchiveException::badSchema);
+        KVRef<KVOPresentation> presentation = ReadPresentation(ar, m_theme.get());
         ar.CloseStream();
         m_presentation = presentation;
         ar.Close();
@@ -125,7 +127,9 @@ void KVPresentationDocument::ReadStartingPresentation(KVArchive& ar, bool realEs
         asset->CreateIDXAssetsFolder();
     m_presentationAsset = asset;
     m_theme->SetPresentationAsset(asset.get());
-    KVRef<KVOPresentation> presentation(ReadStreamObject<KVOPresentation>(ar, S::kThemePresentation));
+    if (!ar.OpenStream(KVString(S::kThemePresentation), S::kReadStream))
+        ThrowArchiveException(KVArchiveException::badSchema);
+    KVRef<KVOPresentation> presentation = ReadPresentation(ar, m_theme.get());
     ar.CloseStream();
     m_presentation = presentation;
 }
@@ -236,11 +240,13 @@ void KVPresentationDocument::SyncPresentationWithTheme()
             KVPresentationPointAction* action = actions->GetNextAction(pos);
             if (!action)
                 continue;
-            const KVString assetName = action->GetActorName();
+            // The stored linkage name: an action whose actor vanished no longer reaches it.
+            const KVString assetName = action->KVPresentationPointAction::GetActorName();
             KVOAsset* asset = m_theme->FindDescendantByName(assetName);
             if (asset) {
+                // Sequence actions are found by their names below the actor, as actions find them.
                 auto* sequence = dynamic_cast<KVOAssetSequenceAction*>(
-                    asset->FindDescendantByName(action->GetSequenceActionName()));
+                    asset->FindDescendant(action->GetSequenceActionName().GetString()));
                 if (sequence) {
                     action->SetDuration(static_cast<uint32_t>(sequence->GetDuration()));
                     if (auto* product = dynamic_cast<KVOPresentationPointAction*>(action))
