@@ -16,6 +16,7 @@
 #include "assets/theme/KVOAssetPresentation.h"
 #include "assets/theme/KVOAssetTheme.h"
 #include "core/undo/KVUndoManager.h"
+#include "core/undo/KVUndoStack.h"
 #include "core/util/KVStoredPath.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
 #include "swf/model/KVRenderDictionary.h"
@@ -45,11 +46,18 @@ KVString FormatString(uint32_t id, const KVString& a, const KVString* b = nullpt
     return text;
 }
 
-// Closes an import's group; a failed one is undone at once and leaves no redo step.
+// Closes an import's group; a failed one is undone at once and leaves no redo step. Only a group
+// of its own that recorded something is undone: an import that failed before changing anything
+// leaves no group, and one inside another command's group cannot be undone alone; undoing then
+// would take back the user's previous command.
 void CloseGroup(bool failed)
 {
+    KVUndoManager& manager = GetUndoManager();
+    const KVUndoData* head = manager.undoStack ? manager.undoStack->Head() : nullptr;
+    const bool recorded = head && !(head->IsGroupHead() && !head->GetObject());
+    const bool outermost = manager.groupDepth == 1 && manager.suppressionCount == 0;
     EndUndoGroup();
-    if (failed) {
+    if (failed && recorded && outermost) {
         UndoLastAction();
         ClearRedoStack();
     }
