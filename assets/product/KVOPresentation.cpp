@@ -72,7 +72,7 @@ void KVOPresentation::SetDefaultFields()
     m_workspaceMode = kModeTheme;
     m_printLayout = 0;
     m_velquistLayout = 1;
-    m_rememberedStop = nullptr;
+    RememberStop(nullptr);
     m_titleColor = 0x000000FF;
     m_titleFont = LoadText(kStrTitleFont, u"Times New Roman");
     m_titleFontSize = 18;
@@ -95,7 +95,7 @@ void KVOPresentation::ResetToDefaults()
 {
     KVUndoSuppressor quiet;
     ReleasePlayback();
-    m_rememberedStop = nullptr;
+    RememberStop(nullptr);
     KVPresentationLayoutList* layouts = GetLayoutList();
     const bool keepLayouts = ShowsLayoutPoint();
     uint32_t background = 0xFFFFFFFF;
@@ -401,11 +401,11 @@ void KVOPresentation::SetWorkspaceMode(int32_t mode)
         return;
     KVPresentationPlaybackPoint* chosen = nullptr;
     if (m_workspaceMode == kModePresentation && mode == kModePublish) {
-        m_rememberedStop = GetCurrentPlaybackPoint();
+        RememberStop(GetCurrentPlaybackPoint());
         if (KVPresentationPlaybackPoint* root = GetPlaybackRoot())
             chosen = root->GetNext() ? root->GetNext() : root;
     } else if (m_workspaceMode == kModePublish && mode == kModePresentation) {
-        chosen = m_rememberedStop;
+        chosen = GetRememberedStop();
     }
     m_workspaceMode = mode;
     if (mode == kModePublish)
@@ -414,6 +414,19 @@ void KVOPresentation::SetWorkspaceMode(int32_t mode)
         ModifyStateFlags(kStatePublishMode, kStateEditMode);
     if (chosen)
         SetCurrentPlaybackPoint(chosen);
+}
+
+void KVOPresentation::RememberStop(KVPresentationPlaybackPoint* stop)
+{
+    m_hasRememberedStop = stop != nullptr;
+    if (stop)
+        m_rememberedStopId = stop->GetID();
+}
+
+KVPresentationPlaybackPoint* KVOPresentation::GetRememberedStop() const
+{
+    KVPresentationPlaybackPoint* root = GetPlaybackRoot();
+    return m_hasRememberedStop && root ? root->FindById(m_rememberedStopId) : nullptr;
 }
 
 void KVOPresentation::SetPrintLayout(int32_t index)
@@ -443,7 +456,7 @@ void KVOPresentation::SetCurrentPlaybackPoint(KVPresentationPlaybackPoint* stop)
 
 void KVOPresentation::SetPresentationLayout(KVPresentationLayout* layout)
 {
-    m_rememberedStop = nullptr;
+    RememberStop(nullptr);
     KVPresentation::SetPresentationLayout(layout);
 }
 
@@ -500,8 +513,8 @@ void KVOPresentation::Serialize(KVArchive& ar)
         ar.WriteDWord(static_cast<uint32_t>(m_bodyFontSize));
         ar.WriteDWord(m_printOptions);
         KVUniqueID remembered;
-        if (m_rememberedStop)
-            remembered = m_rememberedStop->GetID();
+        if (KVPresentationPlaybackPoint* stop = GetRememberedStop())
+            remembered = stop->GetID();
         else
             remembered.SetNull();
         remembered.Serialize(ar);
@@ -530,14 +543,14 @@ void KVOPresentation::Serialize(KVArchive& ar)
         ModifyStateFlags(0, kStatePublishMode);
     else
         ModifyStateFlags(kStatePublishMode, 0);
-    m_rememberedStop = nullptr;
+    RememberStop(nullptr);
     if (version >= 2) {
         KVUniqueID remembered;
         remembered.Serialize(ar);
         if (remembered.IsNull())
-            m_rememberedStop = GetCurrentPlaybackPoint();
+            RememberStop(GetCurrentPlaybackPoint());
         else if (KVPresentationPlaybackPoint* root = GetPlaybackRoot())
-            m_rememberedStop = root->FindById(remembered);
+            RememberStop(root->FindById(remembered));
     }
     if (version >= 3) {
         m_sharingDescription = ar.ReadString();

@@ -82,6 +82,35 @@ void KVPresentationDocument::SetModifiedFlag(bool modified)
     m_host->OnModifiedChanged(modified);
 }
 
+// ---- changes made without undo ----
+
+bool KVPresentationDocument::SetPresentationOptions(uint32_t options)
+{
+    if (!m_presentation || m_presentation->GetOptions() == options)
+        return false;
+    m_presentation->SetOptions(options);
+    NoteUnrecordedChange();
+    return true;
+}
+
+bool KVPresentationDocument::SetPrintOptions(uint32_t options)
+{
+    if (!m_presentation || m_presentation->GetPrintOptions() == options)
+        return false;
+    m_presentation->SetPrintOptions(options);
+    NoteUnrecordedChange();
+    return true;
+}
+
+bool KVPresentationDocument::SetPrintTitle(const KVString& title)
+{
+    if (!m_presentation || m_presentation->GetPrintTitle() == title)
+        return false;
+    m_presentation->SetPrintTitle(title);
+    NoteUnrecordedChange();
+    return true;
+}
+
 // ---- what the document owns ----
 
 void KVPresentationDocument::AdoptTheme(KVOAssetTheme* theme)

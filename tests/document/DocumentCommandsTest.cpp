@@ -3,6 +3,8 @@
 // closing while an upload runs or media convert, and the stage of a document without a tour.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "assets/base/KVOAssetList.h"
 #include "assets/product/KVOPresentation.h"
 #include "assets/theme/KVOAssetPresentation.h"
@@ -138,6 +140,36 @@ TEST_F(DocumentCommandsTest, ClosingWaitsForAnUploadAndADocumentWithoutTourShows
     EXPECT_EQ(document->CanClose(), KVPresentationDocument::CloseDecision::AskToSave);
     document->GetPresentation()->SetWorkspaceMode(KVOPresentation::kModePresentation);
     EXPECT_EQ(document->GetDefaultAcceleratorId(), KVPresentationDocument::kMainAccelerators);
+}
+
+TEST_F(DocumentCommandsTest, OptionsAndPrintSettingsMakeTheTourModified)
+{
+    const struct {
+        const char* name;
+        std::function<bool(KVPresentationDocument&)> change;
+        std::function<bool(KVPresentationDocument&)> same;
+    } cases[] = {
+        {"options",
+         [](KVPresentationDocument& d) {
+             return d.SetPresentationOptions(d.GetPresentation()->GetOptions() ^ KVPresentation::kOptionPlayerControls);
+         },
+         [](KVPresentationDocument& d) { return d.SetPresentationOptions(d.GetPresentation()->GetOptions()); }},
+        {"print options",
+         [](KVPresentationDocument& d) { return d.SetPrintOptions(d.GetPresentation()->GetPrintOptions() ^ 0x200); },
+         [](KVPresentationDocument& d) { return d.SetPrintOptions(d.GetPresentation()->GetPrintOptions()); }},
+        {"print title", [](KVPresentationDocument& d) { return d.SetPrintTitle(KVString(u"Harbour walk")); },
+         [](KVPresentationDocument& d) { return d.SetPrintTitle(d.GetPresentation()->GetPrintTitle()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<KVPresentationDocument> document = NewTour();
+        document->SetModifiedFlag(false);
+        EXPECT_FALSE(c.same(*document));
+        EXPECT_FALSE(document->IsModified()) << "an unchanged value changes nothing";
+        EXPECT_TRUE(c.change(*document));
+        EXPECT_TRUE(document->IsModified());
+        EXPECT_FALSE(document->CanUndo()) << "set without undo";
+    }
 }
 
 } // namespace
