@@ -182,7 +182,8 @@ bool KVPresentationDocument::NewDocument()
         if (layout && point)
             layout->StoreSnapshot(point, m_renderer->GetRasterizer().GetOutput());
     }
-    presentation->SetWorkspaceMode(presentation->GetWorkspaceMode());
+    // The frame brings its views and the ribbon into the tour's workspace mode.
+    m_host->UpdateFrameWorkspace();
     return true;
 }
 

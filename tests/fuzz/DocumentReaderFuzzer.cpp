@@ -11,11 +11,9 @@
 #include "core/file/KVStorage.h"
 #include "core/file/KVStreamFile.h"
 #include "core/object/KVException.h"
-#include "core/util/KVModule.h"
 #include "document/model/KVDocumentStreams.h"
 #include "document/model/KVPresentationDocument.h"
 #include "presentation/RegisterPresentationClasses.h"
-#include "resources/OstrandWalkResources.h"
 
 namespace {
 
@@ -68,7 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool registered = [] {
         RegisterCoreClasses();
         RegisterModelClasses();
-        SetInstanceHandle(&OstrandWalkResources());
         return true;
     }();
     (void)registered;
@@ -88,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return 0;
         }
     }
-    // Without a host every question is answered "No": the saved streams are read.
+    // Without a host every question is answered "No": the saved streams are read. Messages
+    // come out empty without the program's string table, which is all the reader needs.
     KVPresentationDocument document;
     document.OpenDocument(KVString::FromUtf8(path));
     return 0;
