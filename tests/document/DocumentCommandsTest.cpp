@@ -56,6 +56,10 @@ TEST_F(DocumentCommandsTest, DroppedFilesImportUnderOneGroupAndNoneLeaveNoEntry)
     KVOAsset* sources = document->GetPresentationAsset()->GetSourceFolder();
     ASSERT_NE(sources, nullptr);
     EXPECT_EQ(sources->GetChildren().GetCount(), 2);
+    document->OnEditUndo();
+    EXPECT_EQ(sources->GetChildren().GetCount(), 0) << "one undo step takes both pictures back";
+    EXPECT_EQ(document->GetUndoStack().GetGroupCount(), groups);
+    EXPECT_EQ(document->GetPresentation()->GetLayoutList()->GetCount(), variations);
 }
 
 TEST_F(DocumentCommandsTest, PickedUndoStepsRunWithTheirProgress)
