@@ -6,6 +6,7 @@
 #include "core/file/KVArchive.h"
 #include "core/file/KVFile.h"
 #include "core/file/KVStorage.h"
+#include "assets/product/KVOPresentationPointAction.h"
 #include "core/undo/KVUndoManager.h"
 #include "presentation/model/KVPresentationPlaybackPoint.h"
 #include "swf/model/KVRenderDictionary.h"
@@ -88,6 +89,32 @@ ExportTour::~ExportTour()
     m_asset.reset();
     m_theme.reset();
     BindUndoDocument(nullptr, nullptr, nullptr);
+}
+
+KVPresentationPlaybackPoint* ExportTour::AddTitleStop()
+{
+    KVPresentationPlaybackPoint* root = m_presentation->GetPlaybackRoot();
+    if (!root)
+        return nullptr;
+    m_presentation->SetCurrentPlaybackPoint(root->GetNext() ? root->GetNext() : root);
+    KVPresentationPoint* point = m_presentation->AddPoint();
+    if (!point)
+        return nullptr;
+    m_presentation->SetCurrentPoint(point);
+    KVOAsset* title = m_theme->FindDescendantByName(u"SampleTitle");
+    // The player asks the theme for the actor by its design element's name; the sample theme
+    // names its elements apart from their symbols, so the symbol's name is given here.
+    if (title)
+        title->SetName(title->GetLinkageName().GetString());
+    const auto actor = static_cast<int32_t>(m_presentation->TakeNextActorNumber());
+    KVOPresentationPointAction* action =
+        title ? m_presentation->AddActorAction(actor, title, KVString(u"KVAddActor"), nullptr, nullptr) : nullptr;
+    if (!action)
+        return nullptr;
+    // What the stage editor gives an actor it places: its clip's name and a place on the stage.
+    action->SetActorTarget(KVPresentationPointAction::FormatActorClipName(action->GetActorInstanceID()));
+    action->SetPosition(400 * 20, 200 * 20);
+    return m_presentation->GetCurrentPlaybackPoint();
 }
 
 int ExportTour::CountStops() const
