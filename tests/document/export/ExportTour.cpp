@@ -91,6 +91,27 @@ ExportTour::~ExportTour()
     BindUndoDocument(nullptr, nullptr, nullptr);
 }
 
+bool ExportTour::AddTitleActor(KVPresentationPlaybackPoint* stop)
+{
+    if (!stop)
+        return false;
+    m_presentation->SetCurrentPlaybackPoint(stop);
+    KVOAsset* title = m_theme->FindDescendantByName(u"SampleTitle");
+    // The player asks the theme for the actor by its design element's name; the sample theme
+    // names its elements apart from their symbols, so the symbol's name is given here.
+    if (title)
+        title->SetName(title->GetLinkageName().GetString());
+    const auto actor = static_cast<int32_t>(m_presentation->TakeNextActorNumber());
+    KVOPresentationPointAction* action =
+        title ? m_presentation->AddActorAction(actor, title, KVString(u"KVAddActor"), nullptr, nullptr) : nullptr;
+    if (!action)
+        return false;
+    // What the stage editor gives an actor it places: its clip's name and a place on the stage.
+    action->SetActorTarget(KVPresentationPointAction::FormatActorClipName(action->GetActorInstanceID()));
+    action->SetPosition(400 * 20, 200 * 20);
+    return true;
+}
+
 KVPresentationPlaybackPoint* ExportTour::AddTitleStop()
 {
     KVPresentationPlaybackPoint* root = m_presentation->GetPlaybackRoot();
@@ -101,20 +122,8 @@ KVPresentationPlaybackPoint* ExportTour::AddTitleStop()
     if (!point)
         return nullptr;
     m_presentation->SetCurrentPoint(point);
-    KVOAsset* title = m_theme->FindDescendantByName(u"SampleTitle");
-    // The player asks the theme for the actor by its design element's name; the sample theme
-    // names its elements apart from their symbols, so the symbol's name is given here.
-    if (title)
-        title->SetName(title->GetLinkageName().GetString());
-    const auto actor = static_cast<int32_t>(m_presentation->TakeNextActorNumber());
-    KVOPresentationPointAction* action =
-        title ? m_presentation->AddActorAction(actor, title, KVString(u"KVAddActor"), nullptr, nullptr) : nullptr;
-    if (!action)
-        return nullptr;
-    // What the stage editor gives an actor it places: its clip's name and a place on the stage.
-    action->SetActorTarget(KVPresentationPointAction::FormatActorClipName(action->GetActorInstanceID()));
-    action->SetPosition(400 * 20, 200 * 20);
-    return m_presentation->GetCurrentPlaybackPoint();
+    KVPresentationPlaybackPoint* stop = m_presentation->GetCurrentPlaybackPoint();
+    return AddTitleActor(stop) ? stop : nullptr;
 }
 
 int ExportTour::CountStops() const

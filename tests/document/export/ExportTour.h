@@ -25,7 +25,9 @@ public:
     KVOAssetTheme& Theme() { return *m_theme; }
     KVOPresentation& Presentation() { return *m_presentation; }
     KVPresentationRenderer& Player() { return *m_player; }
-    // Adds a point after the first stop with the theme's title actor entering there; its stop.
+    // The theme's title actor enters at the stop; false when it could not be added.
+    bool AddTitleActor(KVPresentationPlaybackPoint* stop);
+    // Adds a point after the first stop with the title actor entering there; its stop.
     KVPresentationPlaybackPoint* AddTitleStop();
     // The stops of the playback tree, counted through next links and child chains.
     int CountStops() const;
