@@ -80,6 +80,9 @@ ExportTour::ExportTour(int32_t stageWidth, int32_t stageHeight)
 
 ExportTour::~ExportTour()
 {
+    // The undo records hold model objects: they go while the objects they point at still stand.
+    m_undoStack.Destroy();
+    m_redoStack.Destroy();
     if (m_player)
         m_player->SetPresentation(nullptr);
     m_player.reset();
