@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <unistd.h>
 
 #include "assets/product/KVOPresentation.h"
+#include "core/object/KVException.h"
 #include "document/export/KVExportHost.h"
 #include "document/export/KVExportStrings.h"
 #include "document/export/KVStopSnapshots.h"
@@ -26,6 +28,23 @@ const KVPresentationAspect& StageAspect(const KVOPresentation& presentation)
         return *layout->GetAspect();
     return presentation.GetOwnAspect() ? *presentation.GetOwnAspect() : fallback;
 }
+
+// Gives the player its view back however the pages end.
+class ViewKept {
+public:
+    explicit ViewKept(KVPresentationRenderer& player) : m_player(player), m_view(player.GetViewRect()) {}
+    ~ViewKept()
+    {
+        m_player.SetViewRect(m_view);
+        m_player.RedrawAll();
+    }
+    ViewKept(const ViewKept&) = delete;
+    ViewKept& operator=(const ViewKept&) = delete;
+
+private:
+    KVPresentationRenderer& m_player;
+    KVRect m_view;
+};
 
 // Hides the progress display however the export ends.
 class ProgressShown {
@@ -58,13 +77,13 @@ KVImageChain KVPdfExport::BuildPages(KVPdfPageLayout& layout, bool* failed)
     }
 
     KVPresentationOrderPointList points;
-    const KVRect view = m_player.GetViewRect();
-    m_player.SetViewRect(KVRect(0, 0, layout.renderWidth, layout.renderHeight));
-    m_player.RedrawAll();
-    m_host.SetProgressText(u"Generating PDF Pages...");
-    KVStopSnapshots(m_presentation, m_player).TakeAllSnapshots(points, KVString());
-    m_player.SetViewRect(view);
-    m_player.RedrawAll();
+    {
+        ViewKept kept(m_player);
+        m_player.SetViewRect(KVRect(0, 0, layout.renderWidth, layout.renderHeight));
+        m_player.RedrawAll();
+        m_host.SetProgressText(u"Generating PDF Pages...");
+        KVStopSnapshots(m_presentation, m_player).TakeAllSnapshots(points, KVString());
+    }
 
     KVPresentationPlaybackPoint* root = m_presentation.GetPlaybackRoot();
     KVImageChain pages;
@@ -104,7 +123,15 @@ bool KVPdfExport::WritePdf(const KVString& path, uint32_t quality)
     ProgressShown progress(m_host);
     KVPdfPageLayout layout;
     bool failed = false;
-    KVImageChain pages = BuildPages(layout, &failed);
+    KVImageChain pages;
+    try {
+        pages = BuildPages(layout, &failed);
+    } catch (KVException* e) {
+        KVCaughtException guard(e);
+        failed = true;
+    } catch (const std::bad_alloc&) {
+        failed = true;
+    }
     if (!pages) {
         m_host.ShowExportError(KVExportStrings::Format(failed ? KVExportStrings::kPdfPagesFailed
                                                               : KVExportStrings::kPdfNoStops,
@@ -121,7 +148,13 @@ bool KVPdfExport::WritePdf(const KVString& path, uint32_t quality)
 std::vector<uint8_t> KVPdfExport::BuildPdfBytes(uint32_t quality)
 {
     KVPdfPageLayout layout;
-    KVImageChain pages = BuildPages(layout);
+    KVImageChain pages;
+    try {
+        pages = BuildPages(layout);
+    } catch (KVException* e) {
+        KVCaughtException guard(e);
+    } catch (const std::bad_alloc&) {
+    }
     if (!pages)
         return {};
     std::error_code error;

@@ -5,6 +5,8 @@
 #include "assets/base/KVOAsset.h"
 #include "assets/library/KVOAssetBase.h"
 #include "core/geometry/KVRect.h"
+#include "document/export/KVExportHost.h"
+#include "document/export/KVExportStrings.h"
 #include "document/export/KVQRCode.h"
 
 KVOAsset* ImportQRCodeAsset(KVOAssetBase& theme, const KVMemoryDIB& picture, const KVString& importName,
@@ -23,12 +25,23 @@ KVOAsset* ImportQRCodeAsset(KVOAssetBase& theme, const KVMemoryDIB& picture, con
     return asset;
 }
 
-KVOAsset* GenerateQRCodeAsset(KVOAssetBase& theme, const KVString& title, const KVString& text)
+KVOAsset* GenerateQRCodeAsset(KVOAssetBase& theme, const KVString& title, const KVString& text, KVExportHost& host)
 {
     if (title.IsEmpty() || text.IsEmpty())
         return nullptr;
     KVMemoryDIB picture;
-    if (!RenderQRCode(text, picture))
+    KVOAsset* asset = RenderQRCode(text, picture) ? ImportQRCodeAsset(theme, picture, title, title, text) : nullptr;
+    if (!asset)
+        host.ShowExportError(KVExportStrings::Format(KVExportStrings::kQRCodeNotMade));
+    return asset;
+}
+
+KVOAsset* ImportTourQRCodeAsset(KVOAssetBase& theme, const KVString& tourAddress)
+{
+    KVMemoryDIB picture;
+    if (!RenderQRCode(tourAddress, picture))
         return nullptr;
-    return ImportQRCodeAsset(theme, picture, title, title, text);
+    KVString label;
+    label.Format(u"Virtual Tour URL: \"%s\"", tourAddress.GetString());
+    return ImportQRCodeAsset(theme, picture, u"KVQRCode", label, label);
 }

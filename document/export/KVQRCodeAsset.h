@@ -4,6 +4,7 @@
 #include "core/pixels/KVMemoryDIB.h"
 #include "core/string/KVString.h"
 
+class KVExportHost;
 class KVOAsset;
 class KVOAssetBase;
 
@@ -15,5 +16,10 @@ KVOAsset* ImportQRCodeAsset(KVOAssetBase& theme, const KVMemoryDIB& picture, con
                             const KVString& assetName, const KVString& dataKey);
 
 // The generator command: renders the text's QR code and imports it under the title, keyed with the
-// text. Null, with nothing changed, when the title or the text is empty or cannot be encoded.
-KVOAsset* GenerateQRCodeAsset(KVOAssetBase& theme, const KVString& title, const KVString& text);
+// text. Null, with nothing changed, when the title or the text is empty (no message: the command
+// is disabled then) or when no code could be made of the text (the user is told).
+KVOAsset* GenerateQRCodeAsset(KVOAssetBase& theme, const KVString& title, const KVString& text, KVExportHost& host);
+
+// The upload's code of the shared tour's address: imported as "KVQRCode", named and keyed
+// "Virtual Tour URL: \"<address>\""; null when none could be made.
+KVOAsset* ImportTourQRCodeAsset(KVOAssetBase& theme, const KVString& tourAddress);

@@ -1,7 +1,10 @@
 // KVSharingSnapshot: choosing, drawing, scaling and writing the sharing snapshot.
 #include "document/export/KVSharingSnapshot.h"
 
+#include <new>
+
 #include "assets/product/KVOPresentation.h"
+#include "core/object/KVException.h"
 #include "document/export/KVExportHost.h"
 #include "document/export/KVExportStrings.h"
 #include "document/export/KVStopSnapshots.h"
@@ -62,11 +65,18 @@ bool KVSharingSnapshot::Export(KVOPresentation& presentation, KVPresentationRend
     KVPresentationLayout* layout = presentation.GetPresentationLayout();
     const KVPresentationAspect* aspect = layout && layout->GetAspect() ? layout->GetAspect() : presentation.GetOwnAspect();
     const KVPoint stage = aspect ? aspect->GetSizeInPixels() : KVPresentationAspect().GetSizeInPixels();
-    KVMemoryDIB picture;
-    std::unique_ptr<KVMemoryDIB> scaled;
-    if (KVStopSnapshots(presentation, player).TakeSnapshot(stop, stage.x, stage.y, picture))
-        scaled = ScaleForSharing(picture);
-    if (!scaled || !scaled->SaveToFile(path, u"PNG", false)) {
+    bool written = false;
+    try {
+        KVMemoryDIB picture;
+        std::unique_ptr<KVMemoryDIB> scaled;
+        if (KVStopSnapshots(presentation, player).TakeSnapshot(stop, stage.x, stage.y, picture))
+            scaled = ScaleForSharing(picture);
+        written = scaled && scaled->SaveToFile(path, u"PNG", false);
+    } catch (KVException* e) {
+        KVCaughtException guard(e);
+    } catch (const std::bad_alloc&) {
+    }
+    if (!written) {
         host.ShowExportError(KVExportStrings::Format(KVExportStrings::kSnapshotNotWritten, path));
         return false;
     }

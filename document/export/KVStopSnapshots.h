@@ -20,11 +20,12 @@ public:
     bool DrawStop(KVPresentationPlaybackPoint* stop, KVMemoryDIB& out);
 
     // The stop drawn at width x height into `out`; the player's view, the current stop and its
-    // scene come back afterwards. False when nothing could be drawn.
+    // scene come back afterwards, also when an exception passes. False when nothing was drawn.
     bool TakeSnapshot(KVPresentationPlaybackPoint* stop, int32_t width, int32_t height, KVMemoryDIB& out);
 
     // Every stop's own snapshot, taken in tree order (a chain, then its stops' child chains), with
-    // the presentation marked busy; the current stop and its scene come back afterwards. With the
+    // the presentation marked busy, at the player's view size; the run flags, the current stop and
+    // its scene come back afterwards, also when an exception passes. With the
     // print option set the print points are appended to the list. Returns the number taken.
     int TakeAllSnapshots(KVPresentationOrderPointList& printPoints, const KVString& labelFormat);
 
