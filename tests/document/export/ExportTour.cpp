@@ -94,16 +94,38 @@ ExportTour::~ExportTour()
     BindUndoDocument(nullptr, nullptr, nullptr);
 }
 
-bool ExportTour::AddTitleActor(KVPresentationPlaybackPoint* stop)
+KVOAsset* ExportTour::TitleElement()
 {
-    if (!stop)
-        return false;
-    m_presentation->SetCurrentPlaybackPoint(stop);
     KVOAsset* title = m_theme->FindDescendantByName(u"SampleTitle");
     // The player asks the theme for the actor by its design element's name; the sample theme
     // names its elements apart from their symbols, so the symbol's name is given here.
     if (title)
         title->SetName(title->GetLinkageName().GetString());
+    return title;
+}
+
+bool ExportTour::AddLayoutTitle()
+{
+    KVPresentationPlaybackPoint* root = m_presentation->GetPlaybackRoot();
+    KVOAsset* title = TitleElement();
+    if (!root || !title)
+        return false;
+    m_presentation->SetCurrentPlaybackPoint(root);
+    const auto actor = static_cast<int32_t>(m_presentation->TakeNextActorNumber());
+    KVOPresentationPointAction* action = m_presentation->AddLayoutActorAction(
+        title, actor, KVPresentationPointAction::FormatActorClipName(actor), nullptr);
+    if (!action)
+        return false;
+    action->SetPosition(400 * 20, 200 * 20);
+    return true;
+}
+
+bool ExportTour::AddTitleActor(KVPresentationPlaybackPoint* stop)
+{
+    if (!stop)
+        return false;
+    m_presentation->SetCurrentPlaybackPoint(stop);
+    KVOAsset* title = TitleElement();
     const auto actor = static_cast<int32_t>(m_presentation->TakeNextActorNumber());
     KVOPresentationPointAction* action =
         title ? m_presentation->AddActorAction(actor, title, KVString(u"KVAddActor"), nullptr, nullptr) : nullptr;

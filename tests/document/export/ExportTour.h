@@ -27,12 +27,16 @@ public:
     KVPresentationRenderer& Player() { return *m_player; }
     // The theme's title actor enters at the stop; false when it could not be added.
     bool AddTitleActor(KVPresentationPlaybackPoint* stop);
+    // The title actor on the first layout itself, so that the playback shows the layout's own stop.
+    bool AddLayoutTitle();
     // Adds a point after the first stop with the title actor entering there; its stop.
     KVPresentationPlaybackPoint* AddTitleStop();
     // The stops of the playback tree, counted through next links and child chains.
     int CountStops() const;
 
 private:
+    KVOAsset* TitleElement();
+
     KVUndoStack m_undoStack;
     KVUndoStack m_redoStack;
     uint32_t m_stamp = 0;

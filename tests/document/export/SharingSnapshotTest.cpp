@@ -102,6 +102,25 @@ TEST_F(SharingSnapshotExportTest, TheStopAfterTheRootIsWrittenAsAnOpaquePng)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.Path()), {}), 1) << "no temporary file left";
 }
 
+TEST_F(SharingSnapshotExportTest, ALayoutShowingItsOwnStopIsPicturedThere)
+{
+    ASSERT_TRUE(m_tour.IsLoaded());
+    KVOPresentation& p = m_tour.Presentation();
+    ASSERT_TRUE(m_tour.AddLayoutTitle());
+    ASSERT_TRUE(p.PlaybackShowsLayoutPoint());
+    EXPECT_EQ(KVSharingSnapshot::SnapshotStop(p), p.GetPlaybackRoot());
+    const std::filesystem::path file = m_folder / "layout.png";
+    ASSERT_TRUE(KVSharingSnapshot::Export(p, m_tour.Player(), m_host, KVString::FromUtf8(file.string())));
+    KVMemoryDIB written;
+    ASSERT_TRUE(written.LoadFromFile(KVString::FromUtf8(file.string()), nullptr, nullptr, nullptr));
+    EXPECT_EQ(written.GetWidth(), 111);
+    int dark = 0;
+    for (int32_t y = 0; y < written.GetHeight(); ++y)
+        for (int32_t x = 0; x < written.GetWidth(); ++x)
+            dark += written.GetScanLine(y)[x * (written.GetBitCount() / 8) + 1] < 0x80;
+    EXPECT_GT(dark, 111 * 62 / 10) << "the title's banner shows";
+}
+
 TEST_F(SharingSnapshotExportTest, NothingWrittenIsAlwaysTold)
 {
     ASSERT_TRUE(m_tour.IsLoaded());
