@@ -107,6 +107,8 @@ KVImageChain KVPdfExport::BuildPages(KVPdfPageLayout& layout, bool* failed)
         else
             AppendImageToList(pages.get(), image);
     }
+    // The stops that print no page let go of their full-size pictures too.
+    m_presentation.FreeSnapshots();
     if (!complete) {
         // A file with pages missing is no export; nothing is kept.
         if (failed)

@@ -126,6 +126,10 @@ TEST_F(PdfExportTest, EveryPrintStopBecomesAJpegPageOfTheStageSize)
     EXPECT_TRUE(m_tour.Player().GetViewRect() == view) << "the stage's view comes back";
     EXPECT_EQ(m_tour.Presentation().GetCurrentPlaybackPoint(), current);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.Path()), {}), 1) << "no temporary file left";
+    int kept = 0;
+    for (KVPresentationPlaybackPoint* stop = m_tour.Presentation().GetPlaybackRoot(); stop; stop = stop->GetNext())
+        kept += stop->GetSnapshot().IsValid();
+    EXPECT_EQ(kept, 0) << "no full-size picture stays in memory";
 
     const std::string info = RunCommand("pdfinfo '" + file.string() + "'");
     EXPECT_NE(info.find("Pages:           " + std::to_string(stops.size()) + "\n"), std::string::npos) << info;
