@@ -47,6 +47,10 @@ TEST(QRCodeAsset, TheCodeBecomesANamedImageAssetKeyedWithItsText)
     EXPECT_NE(tourCode, asset);
     EXPECT_EQ(tourCode->GetName(), label);
     EXPECT_EQ(tourCode->GetDataKey(), label);
+    // The next upload replaces the code, though the asset was renamed.
+    KVOAsset* nextCode = ImportTourQRCodeAsset(theme, u"https://tours.example.test/Tour.aspx?tour=NEXT");
+    EXPECT_EQ(nextCode, tourCode);
+    EXPECT_EQ(tourCode->GetDataKey(), u"Virtual Tour URL: \"https://tours.example.test/Tour.aspx?tour=NEXT\"");
 }
 
 TEST(QRCodeAsset, MissingOrUnencodableTextsChangeNothing)
