@@ -1,6 +1,8 @@
 // KVSharingWorkspace: the sharing workspace's commands over the document's windows.
 #include "document/export/KVSharingWorkspace.h"
 
+#include <utility>
+
 #include "assets/product/KVOPresentation.h"
 #include "document/export/KVSharingWorkspaceHost.h"
 #include "document/upload/KVUploadRequest.h"
