@@ -40,6 +40,10 @@ KVAppREFormView::KVAppREFormView(QWidget* parent) : kvp::View(nullptr, parent)
     QPalette face = palette();
     face.setColor(QPalette::Window, face.color(QPalette::Button));
     setPalette(face);
+    // The template's 8-point dialog font: controls are laid out in its units.
+    QFont dialogFont = font();
+    dialogFont.setPixelSize(11);
+    setFont(dialogFont);
     resize(DialogToPixels({0, 0, 500, 344}).size());
 
     m_countLine = AddSunkenLine(KVAppREFields::kCountLine, {0, 0, 0, 0});

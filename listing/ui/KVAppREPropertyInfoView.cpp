@@ -39,12 +39,13 @@ QString LabelText(std::string_view label)
     return QString::fromLatin1(label.data(), static_cast<int>(label.size()));
 }
 
-// Right-aligned label left of a field: the left column's labels at x 16, the right column's at 195 or 200.
+// Right-aligned label left of a field, a little wider than the template's so that the longest
+// labels fit the fonts found here.
 DialogRect LabelRect(const DialogRect& field)
 {
     if (field.x < 200)
-        return {16, field.y, 70, field.height};
-    const int x = field.x >= 260 ? 200 : 195;
+        return {8, field.y, 78, field.height};
+    const int x = field.x >= 260 ? 190 : 195;
     return {x, field.y, field.x - 4 - x, field.height};
 }
 
@@ -115,11 +116,8 @@ void KVAppREPropertyInfoView::ReadLogin()
             continue;
         }
         m_loginUnreadable[i] = true;
-        if (m_loginProblem.empty() && data)
-            m_loginProblem = data->GetPasswordKey().GetError();
     }
-    if (!m_loginProblem.empty() || std::find(m_loginUnreadable.begin(), m_loginUnreadable.end(), true) !=
-                                       m_loginUnreadable.end()) {
+    if (std::find(m_loginUnreadable.begin(), m_loginUnreadable.end(), true) != m_loginUnreadable.end()) {
         KVString text;
         text.LoadString(20126);
         SetStatus(ToQString(text));
@@ -128,7 +126,6 @@ void KVAppREPropertyInfoView::ReadLogin()
 
 void KVAppREPropertyInfoView::UpdateData(bool fromControls)
 {
-    m_exchanging = !fromControls;
     for (size_t i = 0; i < kLoginFields.size(); ++i) {
         if (fromControls)
             m_login[i] = GetControlText(kLoginFields[i].control);
@@ -141,7 +138,6 @@ void KVAppREPropertyInfoView::UpdateData(bool fromControls)
         else
             SetControlText(kListingFields[i].control, m_listing[i]);
     }
-    m_exchanging = false;
 }
 
 void KVAppREPropertyInfoView::OnFieldChange(int control)
@@ -179,14 +175,9 @@ void KVAppREPropertyInfoView::LoadFields()
         for (size_t i = 0; i < kListingFields.size(); ++i)
             m_listing[i] = m_presentation->GetProperty(kListingFields[i].record).m_value;
 
+    // The palette takes the placeholder's place; without a photo folder the place stays empty.
     QWidget* placeholder = GetControl(kPhotoPlaceholder);
-    if (placeholder && placeholder->isVisible()) {
-        m_placeholderRect = placeholder->geometry();
-        placeholder->hide();
-    } else if (placeholder && m_placeholderRect.isNull()) {
-        m_placeholderRect = placeholder->geometry();
-        placeholder->hide();
-    }
+    placeholder->hide();
     if (!m_photoFolder) {
         if (m_palette)
             m_palette->hide();
@@ -195,7 +186,7 @@ void KVAppREPropertyInfoView::LoadFields()
     // One palette for the form's life; later loads show the new folder's photos in it.
     if (!m_palette) {
         m_palette = new KVAppREPhotoPalette(this);
-        m_palette->setGeometry(m_placeholderRect);
+        m_palette->setGeometry(placeholder->geometry());
     }
     m_palette->show();
     m_palette->raise();

@@ -58,8 +58,8 @@ public:
     KVOAsset* GetPhotoFolder() const { return m_photoFolder; }
     KVAppREPhotoPalette* GetPalette() const { return m_palette; }
     QString GetStatusText() const;
-    // Messages about the login kept in the settings (a value that did not decrypt).
-    const std::string& GetLoginProblem() const { return m_loginProblem; }
+    // Whether a stored login value did not decrypt (it is then neither shown nor used).
+    bool IsLoginUnreadable(int index) const { return m_loginUnreadable[static_cast<size_t>(index)]; }
 
     // Session settings of the fetches (time limits, trusted certificates).
     void SetSessionOptions(const kvrets::SessionOptions& options) { m_sessionOptions = options; }
@@ -88,17 +88,14 @@ private:
     std::array<KVString, 4> m_login;
     std::array<bool, 4> m_loginUnreadable{};
     std::array<KVString, 13> m_listing;
-    std::string m_loginProblem;
     KVOPresentation* m_presentation = nullptr;
     KVOAssetTheme* m_theme = nullptr;
     KVOAsset* m_photoFolder = nullptr;
     KVRef<KVOAsset> m_photoList;
     KVAppREPhotoPalette* m_palette = nullptr;
-    QRect m_placeholderRect;
     bool m_recordsChanged = false;
     bool m_fieldsChanged = false;
     bool m_photosFetched = false;
-    bool m_exchanging = false;
     kvrets::SessionOptions m_sessionOptions;
     QLocale m_priceLocale;
 };
