@@ -5,9 +5,11 @@
 
 #include <QLocale>
 #include <array>
+#include <memory>
 #include <string>
 
 #include "core/undo/KVRef.h"
+#include "listing/rets/SearchResultSet.h"
 #include "listing/rets/SessionOptions.h"
 #include "listing/ui/KVAppREFormView.h"
 
@@ -16,6 +18,9 @@ class KVOAsset;
 class KVOAssetTheme;
 class KVOPresentation;
 class QPushButton;
+namespace kvrets {
+class RetsSession;
+}
 
 class KVAppREPropertyInfoView : public KVAppREFormView {
 public:
@@ -80,6 +85,8 @@ private:
     bool CheckPhotoFolder();
     bool CheckTheme();
     bool CheckLogin();
+    // Login and search, the steps both fetches share; false when the login was refused (reported).
+    bool SearchListing(std::shared_ptr<kvrets::RetsSession>& session, kvrets::SearchResultSet& results);
     // The fetch's steps after the login, inside the guard.
     void RunListingFetch();
     void RunPhotoFetch();

@@ -158,28 +158,38 @@ void KVAppREPropertyInfoView::OnRetrievePhotos()
     RunPhotoFetch();
 }
 
+bool KVAppREPropertyInfoView::SearchListing(std::shared_ptr<kvrets::RetsSession>& session,
+                                            kvrets::SearchResultSet& results)
+{
+    SetStatus("Preparing login...");
+    const std::string server = m_login[kLoginServer].ToUtf8();
+    const std::string user = m_login[kLoginUser].ToUtf8();
+    const std::string password = m_login[kLoginPassword].ToUtf8();
+    // Ids are checked before they enter the query, so a typed value cannot widen the search.
+    const std::string query = kvrets::FormatQuery(
+        "(ListingID=%s),(AgentID=%s)", {m_listing[kListingId].ToUtf8(), m_login[kLoginAgent].ToUtf8()});
+    SetStatus("Creating session...");
+    session = std::make_shared<kvrets::RetsSession>(server, m_sessionOptions);
+    SetStatus("Attempting session login...");
+    if (!session->Login(user, password)) {
+        ShowFetchError(20121, {});
+        return false;  // no logout after a refused login
+    }
+    SetStatus("Verifying version...");
+    SetStatus("Searching for listing...");
+    kvrets::SearchRequest request("Property", "RES", query);
+    request.SetStandardNames(true);
+    results = session->Search(request);
+    return true;
+}
+
 void KVAppREPropertyInfoView::RunListingFetch()
 {
     try {
-        SetStatus("Preparing login...");
-        const std::string server = m_login[kLoginServer].ToUtf8();
-        const std::string user = m_login[kLoginUser].ToUtf8();
-        const std::string password = m_login[kLoginPassword].ToUtf8();
-        // Ids are checked before they enter the query, so a typed value cannot widen the search.
-        const std::string query = kvrets::FormatQuery(
-            "(ListingID=%s),(AgentID=%s)", {m_listing[kListingId].ToUtf8(), m_login[kLoginAgent].ToUtf8()});
-        SetStatus("Creating session...");
-        auto session = std::make_shared<kvrets::RetsSession>(server, m_sessionOptions);
-        SetStatus("Attempting session login...");
-        if (!session->Login(user, password)) {
-            ShowFetchError(20121, {});
+        std::shared_ptr<kvrets::RetsSession> session;
+        kvrets::SearchResultSet results;
+        if (!SearchListing(session, results))
             return;
-        }
-        SetStatus("Verifying version...");
-        SetStatus("Searching for listing...");
-        kvrets::SearchRequest request("Property", "RES", query);
-        request.SetStandardNames(true);
-        kvrets::SearchResultSet results = session->Search(request);
         if (results.HasNext()) {
             SetStatus("Parsing results...");
             for (const Column& column : kColumns) {
@@ -219,24 +229,10 @@ void KVAppREPropertyInfoView::RunPhotoFetch()
 {
     std::vector<std::string> skipped;
     try {
-        SetStatus("Preparing login...");
-        const std::string server = m_login[kLoginServer].ToUtf8();
-        const std::string user = m_login[kLoginUser].ToUtf8();
-        const std::string password = m_login[kLoginPassword].ToUtf8();
-        const std::string query = kvrets::FormatQuery(
-            "(ListingID=%s),(AgentID=%s)", {m_listing[kListingId].ToUtf8(), m_login[kLoginAgent].ToUtf8()});
-        SetStatus("Creating session...");
-        auto session = std::make_shared<kvrets::RetsSession>(server, m_sessionOptions);
-        SetStatus("Attempting session login...");
-        if (!session->Login(user, password)) {
-            ShowFetchError(20121, {});
+        std::shared_ptr<kvrets::RetsSession> session;
+        kvrets::SearchResultSet results;
+        if (!SearchListing(session, results))
             return;
-        }
-        SetStatus("Verifying version...");
-        SetStatus("Searching for listing...");
-        kvrets::SearchRequest request("Property", "RES", query);
-        request.SetStandardNames(true);
-        kvrets::SearchResultSet results = session->Search(request);
         if (results.HasNext()) {
             SetStatus("Retrieving photos...");
             KVOAssetTheme* theme = m_photoFolder->GetTheme();
