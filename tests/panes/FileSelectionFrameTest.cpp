@@ -73,6 +73,8 @@ TEST_F(FileSelectionFrameTest, TheFrameHoldsItsViewWithTheRecentFiles)
     EXPECT_EQ(kvp::SendPrivateMessage(m_frame.get(), {KVAppFileSelectionFrame::kMsgDocumentClosed, 0, {}}), 1);
     EXPECT_EQ(m_view->layouts, 2);
     EXPECT_EQ(m_frame->GetActiveView(), m_view);
+    EXPECT_EQ(KVAppFileSelectionFrame::LayoutSection(),
+              m_app.GetData().GetFullProfilePath() + "Workspace\\Presentation\\File\\");
 }
 
 TEST_F(FileSelectionFrameTest, PickingFilesOpensOneTourAtATime)

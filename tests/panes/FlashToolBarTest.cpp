@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QtTest/QTest>
 
 #include "app/KVOstrandApp.h"
@@ -102,6 +104,12 @@ TEST_F(FlashToolBarTest, PressingAButtonInTheMoviePostsItsCommand)
     QApplication::processEvents();
     EXPECT_EQ(m_owner.commands, std::vector<uint32_t>{33284});
     EXPECT_EQ(m_toolbar->ButtonAt(centre), 4);
+
+    // The tooltip shows the command's label over its description.
+    QHelpEvent help(QEvent::ToolTip, centre, m_toolbar->mapToGlobal(centre));
+    QApplication::sendEvent(m_toolbar, &help);
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("Go To Next Scene"))) << QToolTip::text().toStdString();
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("Go to the next scene in the current act.")));
 
     // Leaving the window drops the movie's hover look.
     QTest::mouseMove(m_toolbar, Centre(*m_toolbar, m_toolbar->GetButtonClip(0)));
