@@ -62,6 +62,9 @@ public:
     void UpdateThumbnailForActor(KVPresentationSection* act, int32_t actorId);
     // The player's frame becomes the current stop's snapshot.
     void StoreCurrentSnapshot(bool redraw);
+    // Every stop of the tree drawn into its own snapshot (the stage is rebuilt afterwards);
+    // returns the number taken.
+    int TakeAllOwnSnapshots();
     // Publishing: every stop's own snapshot, added as "__KVPP-" sprites at the scale and as
     // "__KVPPV-" sprites at the video scale (a scale of 0, below 0 or NaN skips its set).
     void ExportPointSnapshots(KVRenderDictionary* dictionary, double scale, double videoScale, bool printPointsOnly);

@@ -244,6 +244,17 @@ void KVPresentationPlayback::StoreCurrentSnapshot(bool redraw)
         current->GetLayout()->StoreSnapshot(current->GetPoint(), frame);
 }
 
+int KVPresentationPlayback::TakeAllOwnSnapshots()
+{
+    KVPresentationPlaybackPoint* root = m_presentation.GetPlaybackRoot();
+    if (!root)
+        return 0;
+    int taken = 0;
+    SnapshotRun(true, [&] { taken = TakeSnapshots(root, false, true); });
+    BuildScene(true);
+    return taken;
+}
+
 void KVPresentationPlayback::ExportPointSnapshots(KVRenderDictionary* dictionary, double scale, double videoScale,
                                                   bool printPointsOnly)
 {
@@ -254,10 +265,9 @@ void KVPresentationPlayback::ExportPointSnapshots(KVRenderDictionary* dictionary
     const uint32_t flags = KVPresentation::kStatePlayWorkspace;
     const bool had = (m_presentation.GetStateFlags() & flags) != 0;
     m_presentation.ModifyStateFlags(0, flags);
-    SnapshotRun(true, [&] { TakeSnapshots(root, false, true); });
+    TakeAllOwnSnapshots();
     if (!had)
         m_presentation.ModifyStateFlags(flags, 0);
-    BuildScene(true);
     if (scale > 0)
         root->AddSnapshotSprites(dictionary, scale, u"__KVPP-%s", printPointsOnly);
     if (videoScale > 0)
