@@ -52,6 +52,7 @@ TEST_F(FlashPublishTest, PublishDictionaryMergesShellSceneSnapshotsAndUsedThemeC
 {
     KVPublisher publisher(Source(), host);
     const KVRect view = renderer->GetViewRect();
+    const int undoRecords = m_undoStack.GetCount();
     KVRef<KVRenderDictionary> movie = publisher.BuildPublishDictionary(true, false);
     ASSERT_TRUE(movie) << publisher.GetLastError().ToUtf8();
 
@@ -78,6 +79,7 @@ TEST_F(FlashPublishTest, PublishDictionaryMergesShellSceneSnapshotsAndUsedThemeC
     });
 
     EXPECT_EQ(renderer->GetViewRect(), view) << "the stage keeps its view";
+    EXPECT_EQ(m_undoStack.GetCount(), undoRecords) << "publishing is no edit of the tour";
     bool marked = false;
     theme->GetDictionary()->ForEachDefinition([&](int32_t, KVRenderDefinition* d) { marked |= d->IsMarked(); });
     EXPECT_FALSE(marked) << "the theme is left without marks";
