@@ -3,9 +3,12 @@
 
 #include <array>
 
+#include "LauncherStubHash.h"
+
 // The stub's bytes go in as they are built; the assembler reads the file, so no generated source
 // holds megabytes of byte literals.
-asm(".pushsection .rodata\n"
+asm("# launcher stub " OW_LAUNCHER_STUB_SHA256 "\n"
+    ".pushsection .rodata\n"
     ".balign 16\n"
     ".globl kvLauncherStubBegin\n"
     ".hidden kvLauncherStubBegin\n"
