@@ -20,7 +20,6 @@ class KVAppRibbonBuilder;
 class KVAppRibbonCaption;
 class KVAppContextCategories;
 class KVAppStatusBar;
-class KVAppTitleWindow;
 class KVOstrandApp;
 class KVRenderer;
 class QMenu;
@@ -31,7 +30,6 @@ class Document;
 class KVAppMainFrame : public kvp::FrameWindow {
 public:
     static constexpr int kCategoryCount = 9;
-    static constexpr int kCaptionHeight = 48;
 
     explicit KVAppMainFrame(KVOstrandApp& app);
     ~KVAppMainFrame() override;
@@ -124,7 +122,6 @@ private:
     KVOstrandApp& m_app;
     CKVAppMenuBar* m_menuBar = nullptr;
     KVAppStatusBar* m_statusBar = nullptr;
-    KVAppTitleWindow* m_caption = nullptr;
     KVAppMovieWindow* m_captionMovie = nullptr;
     KVAppMovieWindow* m_titleMovie = nullptr;
     KVAppRibbonBar* m_ribbon = nullptr;
