@@ -143,7 +143,9 @@ int32_t KVRenderDictionary::AllocateId()
 {
     while (m_nextId == 0 || Lookup(static_cast<int32_t>(m_nextId)))
         ++m_nextId;
-    return static_cast<int32_t>(m_nextId);
+    // The id is handed out before anything is stored under it (remap ids of a merge), so the
+    // counter moves past it: two calls never give the same id.
+    return static_cast<int32_t>(m_nextId++);
 }
 
 namespace {

@@ -67,6 +67,7 @@ TEST(Dictionary, LookupsAndFreeIds)
     EXPECT_EQ(dictionary->FindFreeHighId(), 32769);
     EXPECT_EQ(dictionary->FindFreeTopId(), 49153);
     EXPECT_EQ(dictionary->AllocateId(), 3);
+    EXPECT_EQ(dictionary->AllocateId(), 5) << "an id handed out is not handed out again";
 }
 
 TEST(Dictionary, FindFontTable)

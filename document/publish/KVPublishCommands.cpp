@@ -1,0 +1,107 @@
+// The publish commands of the document: prompt for the target, write it, report a failure.
+#include "document/publish/KVPublishCommands.h"
+
+#include "document/publish/KVPublishHost.h"
+#include "document/publish/KVPublisher.h"
+
+namespace {
+
+KVString ToKVString(std::u16string_view text)
+{
+    return KVString(text.data(), static_cast<int>(text.size()));
+}
+
+constexpr uint32_t kViewerSuffix = 504;
+constexpr uint32_t kExecutableSuffix = 505;
+constexpr uint32_t kMovieSuffix = 507;
+constexpr uint32_t kVelquistSuffix = 550;
+constexpr uint32_t kNoPlayerForProjectorMessage = 23801;
+constexpr uint32_t kNoPlayerForVelquistMessage = 23802;
+
+KVString LoadText(uint32_t id)
+{
+    KVString text;
+    text.LoadString(id);
+    return text;
+}
+
+} // namespace
+
+KVString MakePublishFileName(const KVString& title, const KVString& suffix)
+{
+    std::u16string name(title.View());
+    const size_t dot = name.rfind(u'.');
+    if (dot != std::u16string::npos && dot > 0)
+        name.resize(dot);
+    const size_t separator = name.find_first_of(u":/\\");
+    if (separator != std::u16string::npos)
+        name.resize(separator);
+    return ToKVString(name + std::u16string(suffix.View()));
+}
+
+KVPublishCommands::KVPublishCommands(KVPublisher& publisher, KVPublishHost& host, const KVString& documentTitle)
+    : m_publisher(publisher), m_host(host), m_title(documentTitle)
+{
+}
+
+void KVPublishCommands::OnPublishFlash()
+{
+    Run(kFlashDocumentType, LoadText(kMovieSuffix), Writer::flash);
+}
+
+void KVPublishCommands::OnPublishViewer()
+{
+    Run(kViewerDocumentType, LoadText(kViewerSuffix), Writer::viewer);
+}
+
+void KVPublishCommands::OnPublishProjector()
+{
+    if (RequirePlayer(kNoPlayerForProjectorMessage))
+        Run(kProjectorDocumentType, LoadText(kExecutableSuffix), Writer::projector);
+}
+
+void KVPublishCommands::OnPublishVelquist()
+{
+    if (RequirePlayer(kNoPlayerForVelquistMessage))
+        Run(kProjectorDocumentType, LoadText(kVelquistSuffix) + LoadText(kExecutableSuffix), Writer::velquist);
+}
+
+bool KVPublishCommands::RequirePlayer(uint32_t messageId)
+{
+    // Said before the prompt: the user should not choose a file that cannot be written.
+    if (m_publisher.HasPlayerProgram())
+        return true;
+    m_host.ShowPublishError(LoadText(messageId));
+    return false;
+}
+
+void KVPublishCommands::Run(uint32_t documentType, const KVString& suffix, Writer writer)
+{
+    KVString path;
+    m_host.BeginWaitCursor();
+    const bool chosen = m_host.PromptForPublishPath(documentType, MakePublishFileName(m_title, suffix), path);
+    m_host.EndWaitCursor();
+    if (!chosen)
+        return;
+    m_host.BeginWaitCursor();
+    bool ok = false;
+    switch (writer) {
+    case Writer::flash:
+        ok = m_publisher.WriteFlashMovie(path);
+        break;
+    case Writer::viewer:
+        ok = m_publisher.WriteViewerFile(path);
+        break;
+    case Writer::projector:
+        ok = m_publisher.WriteProjector(path);
+        break;
+    case Writer::velquist:
+        m_host.ShowProgress(true, true);
+        ok = m_publisher.WriteVelquistExecutable(path);
+        m_host.ShowProgress(false, false);
+        break;
+    }
+    m_host.EndWaitCursor();
+    if (!ok)
+        m_host.ShowPublishError(m_publisher.GetLastError());
+}
