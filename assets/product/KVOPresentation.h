@@ -90,6 +90,8 @@ public:
     int32_t GetBodyFontSize() const { return m_bodyFontSize; }
     const KVString& GetSharingTitle() const { return m_sharingTitle; }
     const KVString& GetSharingDescription() const { return m_sharingDescription; }
+    void SetSharingTitle(const KVString& text) { m_sharingTitle = text; }
+    void SetSharingDescription(const KVString& text) { m_sharingDescription = text; }
 
     void SetCurrentPlaybackPoint(KVPresentationPlaybackPoint* stop) override;
     void SetPresentationLayout(KVPresentationLayout* layout) override;

@@ -92,6 +92,8 @@ bool WriteImageList(const KVString& path, KVLibraryImage* first, uint32_t pageWi
         return false;
     for (Image* image = first; image; image = image->next) {
         image->compression = JPEGCompression;
+        // The JPEG coder takes its quality from each image, not from the write options.
+        image->quality = quality;
         image->page.width = pageWidth;
         image->page.height = pageHeight;
     }

@@ -69,6 +69,8 @@ public:
     void ArrangeActMap(KVPoint& minimum, KVPoint& maximum);
     void UpdateActThumbnails(bool onlyMissing);
     const KVUniqueID& GetID() const { return m_id; }
+    // A new identity: a saved copy becomes a tour of its own.
+    void GenerateID() { m_id.Generate(); }
     const KVString& GetActNameText() const { return m_actName; }
     void SetActNameText(const KVString& text) { m_actName = text; }
 

@@ -1,0 +1,275 @@
+// Opening and saving a tour file: recovery of auto-saved streams on open, saving through a file
+// written beside the old one, Save As and Save a Copy, and the messages of failed opens and saves.
+#include <filesystem>
+
+#include "assets/product/KVOPresentation.h"
+#include "assets/theme/KVOAssetTheme.h"
+#include "core/file/KVArchive.h"
+#include "core/file/KVStorage.h"
+#include "core/object/KVException.h"
+#include "core/util/KVStoredPath.h"
+#include "document/model/KVDocumentStreams.h"
+#include "document/model/KVFileReplacement.h"
+#include "document/model/KVPresentationDocument.h"
+#include "presentation/model/KVPresentationPlaybackPoint.h"
+#include "presentation/player/KVPresentationPlayback.h"
+#include "presentation/player/KVPresentationRenderer.h"
+
+namespace S = KVDocumentStreams;
+
+namespace {
+
+KVString LoadText(uint32_t id)
+{
+    KVString text;
+    text.LoadString(id);
+    return text;
+}
+
+KVString FileTitle(const KVString& path)
+{
+    const int slash = path.ReverseFind(u'/');
+    return slash >= 0 ? path.Mid(slash + 1) : path;
+}
+
+KVString FormatWithName(uint32_t id, const KVString& name)
+{
+    KVString text = LoadText(id);
+    if (text.Find(u"%1") >= 0) {
+        text.Replace(u"%1", name);
+        return text;
+    }
+    KVString formatted;
+    formatted.Format(text, name.GetString());
+    return formatted;
+}
+
+bool HasAutoSaveStreams(const KVStorage& storage)
+{
+    return storage.HasStream(KVString(S::kAutoSaveVersion)) && storage.HasStream(KVString(S::kAutoSavePresentation)) &&
+           storage.HasStream(KVString(S::kAutoSavePresentationAsset));
+}
+
+void ShowProgressText(KVDocumentHost& host, const char16_t* text)
+{
+    host.SetProgress(0, KVString(text));
+}
+
+} // namespace
+
+// ---- messages ----
+
+KVString KVPresentationDocument::FormatFileError(const KVException* exception, const KVString& path, bool saving,
+                                                 uint32_t defaultId)
+{
+    const KVString title = FileTitle(path);
+    if (const auto* archive = dynamic_cast<const KVArchiveException*>(exception)) {
+        const int cause = archive->m_cause;
+        if (cause == 3 || cause == 6 || cause == 7 || cause == 8)
+            return FormatWithName(20003, title);
+    } else if (const auto* file = dynamic_cast<const KVFileException*>(exception)) {
+        const KVString name = file->m_fileName.IsEmpty() ? path : file->m_fileName;
+        char16_t own[257] = {};
+        if (file->GetErrorMessage(own, 257) && own[0] != 0)
+            return KVString(own);
+        switch (file->m_cause) {
+        case KVFileException::fileNotFound:
+        case KVFileException::badPath:
+            return FormatWithName(61729, name);
+        case KVFileException::accessDenied:
+            return FormatWithName(saving ? 61732 : 61731, name);
+        case KVFileException::diskFull:
+            return LoadText(61730);
+        default:
+            break;
+        }
+    }
+    return FormatWithName(defaultId, title);
+}
+
+void KVPresentationDocument::ReportFileError(const KVException* exception, const KVString& path, bool saving,
+                                             uint32_t defaultId)
+{
+    m_host->ShowMessage(FormatFileError(exception, path, saving, defaultId), KVDocumentHost::Buttons::Ok,
+                        KVDocumentHost::Icon::Exclamation);
+}
+
+// ---- open ----
+
+bool KVPresentationDocument::OpenDocument(const KVString& path)
+{
+    m_host->ShowProgress(true, false);
+    ShowProgressText(*m_host, u"Opening storage...");
+    SetModifiedFlag(true);
+
+    KVStorage storage;
+    KVFileException openError;
+    if (!storage.Open(path, S::kReadFile, &openError)) {
+        ReportFileError(nullptr, path, true, 20007);
+        m_host->ShowProgress(false, false);
+        return false;
+    }
+
+    ShowProgressText(*m_host, u"Opening document...");
+    DisconnectPanes(true);
+    DeleteContents();
+    m_stateFlags |= kOpening;
+    bool loaded = false;
+    try {
+        KVArchive ar(&storage, KVArchive::modeLoad);
+        if (HasAutoSaveStreams(storage)) {
+            const int answer = m_host->ShowMessage(LoadText(22072), KVDocumentHost::Buttons::YesNo,
+                                                   KVDocumentHost::Icon::Warning);
+            if (answer == KVDocumentHost::kIdYes)
+                m_stateFlags |= kReadingAutoSave;
+        }
+        ShowProgressText(*m_host, u"Serializing document...");
+        Serialize(ar);
+        if (m_stateFlags & kReadingAutoSave) {
+            m_host->ShowMessage(LoadText(22073), KVDocumentHost::Buttons::Ok, KVDocumentHost::Icon::Exclamation);
+            // No auto-save may overwrite the restored copy before the user saves.
+            m_host->KillAutoSaveTimer();
+        }
+        ar.Close();
+        storage.Close();
+        SetModifiedFlag(false);
+        loaded = true;
+    } catch (KVException* e) {
+        KVCaughtException guard(e);
+        storage.Abort();
+        DeleteContents();
+        ReportFileError(e, path, false, 20008);
+    } catch (...) {
+        storage.Abort();
+        DeleteContents();
+        ReportFileError(nullptr, path, false, 20008);
+    }
+    m_stateFlags &= ~(kHasAutoSaveStreams | kReadingAutoSave | kOpening);
+    if (!loaded) {
+        m_host->ShowProgress(false, false);
+        return false;
+    }
+
+    SetPathName(path);
+    if (m_theme)
+        m_theme->SetBasePath(ToStoredPath(path.ToUtf8()));
+    ShowProgressText(*m_host, u"Preparing document...");
+    PrepareDocument();
+    ShowProgressText(*m_host, u"Preparing theme for use...");
+    if (m_theme)
+        m_theme->RefreshDesignValues(m_theme.get(), -1);
+    if (m_stateFlags & kThemeBuildChanged) {
+        ShowProgressText(*m_host, u"Syncronizing theme...");
+        SyncPresentationWithTheme();
+        m_stateFlags &= ~kThemeBuildChanged;
+    }
+    m_host->ShowProgress(false, false);
+    return true;
+}
+
+// ---- save ----
+
+bool KVPresentationDocument::WriteStorageFile(const KVString& path)
+{
+    if (KVFileReplacement::IsReadOnly(path)) {
+        ReportFileError(nullptr, path, true, 20007);
+        return false;
+    }
+    KVFileReplacement replacement(path);
+    int osError = 0;
+    if (!replacement.Prepare(false, &osError)) {
+        KVFileException error(KVFileException::CauseFromOsError(osError), osError, path);
+        ReportFileError(&error, path, true, 20007);
+        return false;
+    }
+    KVStorage storage;
+    if (!storage.Open(replacement.GetTemporaryPath(), S::kCreateFile)) {
+        ReportFileError(nullptr, path, true, 20007);
+        return false;
+    }
+    try {
+        KVArchive ar(&storage, KVArchive::modeStore);
+        Serialize(ar);
+        ar.Close();
+        storage.Close();
+    } catch (KVException* e) {
+        // The old file is untouched; the half-written copy goes with the replacement.
+        KVCaughtException guard(e);
+        storage.Abort();
+        ReportFileError(dynamic_cast<KVFileException*>(e), path, true, 20007);
+        return false;
+    }
+    if (!replacement.Commit(&osError)) {
+        KVFileException error(KVFileException::CauseFromOsError(osError), osError, path);
+        ReportFileError(&error, path, true, 20007);
+        return false;
+    }
+    return true;
+}
+
+bool KVPresentationDocument::SaveDocument(const KVString& path)
+{
+    if (m_theme && m_theme->HasBusySources()) {
+        m_host->ShowMessage(LoadText(22053), KVDocumentHost::Buttons::Ok, KVDocumentHost::Icon::Exclamation);
+        return false;
+    }
+    bool played = false;
+    if (m_presentation && m_renderer && (m_presentation->GetStateFlags() & KVPresentation::kStatePlaying)) {
+        KVPresentationPlayback(*m_presentation, *m_renderer).StopPlaying();
+        played = true;
+    }
+    const bool layoutPlayback = m_presentation && m_presentation->PlaybackShowsLayoutPoint();
+    if (m_host->HasStageView() && m_presentation) {
+        if (layoutPlayback && m_presentation->GetPlaybackRoot())
+            m_presentation->GetPlaybackRoot()->InvalidateSnapshots(-1);
+        const bool finished = m_host->FinishPendingEdit();
+        if ((finished || layoutPlayback) && m_renderer)
+            KVPresentationPlayback(*m_presentation, *m_renderer).UpdateSnapshots();
+    }
+
+    const bool saved = WriteStorageFile(path);
+    if (saved)
+        m_stateFlags &= ~kHasAutoSaveStreams;
+    m_host->ArmAutoSaveTimer();
+    if (saved)
+        SetModifiedFlag(false);
+    if (played && layoutPlayback)
+        m_host->PlayFromBeginning();
+    return saved;
+}
+
+bool KVPresentationDocument::DoSave(const KVString* path, bool replace)
+{
+    KVString newName = path ? *path : KVString();
+    if (newName.IsEmpty()) {
+        newName = m_path;
+        if (replace && newName.IsEmpty()) {
+            newName = m_title;
+            const int cut = newName.FindOneOf(u":/\\");
+            if (cut >= 0)
+                newName = newName.Left(cut);
+            newName += u".kvos";
+        }
+        std::optional<KVString> chosen = m_host->PromptSavePath(newName, replace);
+        if (!chosen)
+            return false;
+        newName = *chosen;
+    }
+    const bool renamed = !(newName == m_path);
+    if (renamed && m_theme)
+        m_theme->RebaseSourcePaths(ToStoredPath(newName.ToUtf8()));
+    if (replace && !path && m_presentation)
+        m_presentation->GenerateID();
+
+    if (!SaveDocument(newName)) {
+        // Nothing was written over the chosen file, so nothing is removed either.
+        if (renamed && m_theme)
+            m_theme->RebaseSourcePaths(ToStoredPath(m_path.ToUtf8()));
+        return false;
+    }
+    if (replace)
+        SetPathName(newName);
+    else if (renamed && m_theme)
+        m_theme->RebaseSourcePaths(ToStoredPath(m_path.ToUtf8()));
+    return true;
+}

@@ -1,0 +1,270 @@
+// Binding a tour to its theme file: reading the theme, a new tour from the theme's starting
+// presentation or the user's default presentation, and re-binding the presentation after the
+// theme changed.
+#include <array>
+#include <set>
+
+#include "assets/kinds/KVOAssetSequenceAction.h"
+#include "assets/product/KVOPresentation.h"
+#include "assets/product/KVOPresentationPointAction.h"
+#include "assets/theme/KVOAssetPresentation.h"
+#include "assets/theme/KVOAssetTheme.h"
+#include "core/file/KVArchive.h"
+#include "core/file/KVStorage.h"
+#include "core/object/KVException.h"
+#include "core/undo/KVUndoManager.h"
+#include "core/util/KVStoredPath.h"
+#include "document/model/KVDocumentStreams.h"
+#include "document/model/KVPresentationDocument.h"
+#include "document/settings/KVAppData.h"
+#include "document/settings/KVSettingNames.h"
+#include "presentation/actions/KVPresentationPointActionList.h"
+#include "presentation/model/KVPresentationLayout.h"
+#include "presentation/model/KVPresentationLayoutList.h"
+#include "presentation/model/KVPresentationLists.h"
+#include "presentation/model/KVPresentationSection.h"
+#include "presentation/player/KVPresentationPlayback.h"
+#include "presentation/player/KVPresentationRenderer.h"
+#include "swf/model/KVRenderDictionary.h"
+
+namespace S = KVDocumentStreams;
+
+namespace {
+
+template <class T>
+T* ReadStreamObject(KVArchive& ar, const char16_t* stream)
+{
+    if (!ar.OpenStream(KVString(stream), S::kReadStream))
+        ThrowArchiveException(KVArchiveException::badSchema);
+    KVObject* object = ar.ReadObject();
+    T* typed = dynamic_cast<T*>(object);
+    if (!typed) {
+        delete object;
+        ThrowArchiveException(KVArchiveException::badSchema);
+    }
+    typed->EnableUndo();
+    return typed;
+}
+
+void ReadDefinitionsInto(KVArchive& ar, KVRenderDictionary* dictionary)
+{
+    KVObject* context = ar.GetContext();
+    ar.SetContext(dictionary);
+    try {
+        dictionary->Serialize(ar);
+    } catch (...) {
+        ar.SetContext(context);
+        throw;
+    }
+    ar.SetContext(context);
+}
+
+KVString CommonData(const char16_t* key)
+{
+    KVAppData* data = KVAppData::Get();
+    return data ? data->GetSectionString(KVSettingNames::kCommonData, KVString(key).ToUtf8()) : KVString();
+}
+
+// Every point of the tour: the acts' points, then every variation's own stop.
+template <class Visit>
+void ForEachPoint(KVPresentation& presentation, Visit&& visit)
+{
+    KVPresentationSectionList* sections = presentation.GetSectionList();
+    for (KVPOSITION pos = sections->GetHeadPosition(); pos;) {
+        KVPresentationSection* act = sections->GetNextSection(pos);
+        for (int i = 0; i < act->GetPointCount(); ++i)
+            visit(act->GetPointAt(i));
+    }
+    KVPresentationLayoutList* list = presentation.GetLayoutList();
+    for (KVPOSITION pos = list->GetHeadPosition(); pos;)
+        visit(list->GetNextLayout(pos));
+}
+
+} // namespace
+
+bool KVPresentationDocument::ReadDefaultPresentation(const KVString& path, bool realEstate)
+{
+    KVStorage storage;
+    if (!storage.Open(path, S::kReadFile))
+        return false;
+    try {
+        KVArchive ar(&storage, KVArchive::modeLoad);
+        KVRef<KVOAssetPresentation> asset(ReadStreamObject<KVOAssetPresentation>(ar, S::kPresentationAsset));
+        ReadDefinitionsInto(ar, m_theme->GetDictionary());
+        ar.CloseStream();
+        asset->CreateDefaultAssetsFolder(true, false);
+        if (realEstate)
+            asset->CreateIDXAssetsFolder();
+        m_presentationAsset = asset;
+        m_theme->SetPresentationAsset(asset.get());
+        m_theme->ReloadSupportElements();
+        m_presentation = nullptr;
+        if (!ar.OpenStream(KVString(S::kPresentation), S::kReadStream))
+            ThrowArchiveException(KVArchiveException::badSchema);
+        KVRef<KVOPresentation> presentation = ReadPresentation(ar, m_theme.get());
+        ar.CloseStream();
+        m_presentation = presentation;
+        ar.Close();
+        storage.Close();
+        return true;
+    } catch (KVException* e) {
+        KVCaughtException guard(e);
+        storage.Abort();
+        m_theme->SetPresentationAsset(nullptr);
+        m_presentationAsset = nullptr;
+        m_presentation = nullptr;
+        return false;
+    }
+}
+
+void KVPresentationDocument::ReadStartingPresentation(KVArchive& ar, bool realEstate)
+{
+    KVRef<KVOAssetPresentation> asset(ReadStreamObject<KVOAssetPresentation>(ar, S::kThemePresentationAsset));
+    ReadDefinitionsInto(ar, m_theme->GetDictionary());
+    ar.CloseStream();
+    asset->CreateDefaultAssetsFolder(true, true);
+    if (realEstate)
+        asset->CreateIDXAssetsFolder();
+    m_presentationAsset = asset;
+    m_theme->SetPresentationAsset(asset.get());
+    if (!ar.OpenStream(KVString(S::kThemePresentation), S::kReadStream))
+        ThrowArchiveException(KVArchiveException::badSchema);
+    KVRef<KVOPresentation> presentation = ReadPresentation(ar, m_theme.get());
+    ar.CloseStream();
+    m_presentation = presentation;
+}
+
+bool KVPresentationDocument::LoadThemeFile(const KVString& path, const KVUniqueID& themeId, bool useDefault,
+                                           bool newDocument)
+{
+    (void)themeId;
+    if (m_theme)
+        m_theme->NotifyDesignMarker(nullptr);
+    DisconnectPanes(true);
+    DeleteContents();
+
+    KVStorage storage;
+    if (!storage.Open(path, S::kReadFile))
+        return false;
+    bool usedDefault = false;
+    try {
+        KVUndoSuppressor quiet;
+        KVArchive ar(&storage, KVArchive::modeLoad);
+        AdoptTheme(ReadStreamObject<KVOAssetTheme>(ar, S::kThemeAssets));
+        ar.CloseStream();
+        m_host->MarkThemeCard();
+        if (newDocument) {
+            const bool realEstate = (m_theme->GetThemeFlags() & KVOAssetTheme::kRealEstateTheme) != 0;
+            if (useDefault) {
+                KVString idText;
+                m_theme->GetThemeID().Format(&idText);
+                KVAppData* data = KVAppData::Get();
+                const KVString defaultPath =
+                    data ? data->GetSectionString(KVSettingNames::kTemplates, idText.ToUtf8()) : KVString();
+                // A damaged or vanished default gives way to the theme's own starting presentation.
+                usedDefault = !defaultPath.IsEmpty() && ReadDefaultPresentation(defaultPath, realEstate);
+            }
+            if (!usedDefault)
+                ReadStartingPresentation(ar, realEstate);
+            m_presentation->GenerateID();
+            m_presentation->GoToStart();
+            if (!usedDefault && (!useDefault || m_presentation->ShowsLayoutPoint())) {
+                m_presentation->ResetToDefaults();
+                std::array<KVPresentationProperty, KVPresentationProperty::kCount> records;
+                for (int i = 0; i < KVPresentationProperty::kCount; ++i)
+                    records[static_cast<size_t>(i)] = m_theme->GetProperty(i);
+                m_presentation->CopyProperties(records);
+                if (realEstate)
+                    m_presentation->LoadContactInfo(&CommonData);
+            }
+            RemoveUnusedDefinitions();
+        }
+        ar.Close();
+        storage.Close();
+    } catch (KVException* e) {
+        KVCaughtException guard(e);
+        storage.Abort();
+        DeleteContents();
+        return false;
+    }
+    m_theme->SetBasePath(ToStoredPath(path.ToUtf8()));
+    if (!newDocument)
+        return true;
+
+    PrepareDocument();
+    if (m_theme->GetThemeFlags() & KVOAssetTheme::kRealEstateTheme)
+        m_presentation->ApplyProperties(false);
+    m_host->LoadListingFields();
+    m_theme->RefreshDesignValues(m_theme.get(), -1);
+    const bool layoutPlayback = m_presentation->PlaybackShowsLayoutPoint();
+    if (!layoutPlayback && m_renderer)
+        KVPresentationPlayback(*m_presentation, *m_renderer).BuildScene(true);
+    if (m_renderer && m_host->IsStagePlaying())
+        m_renderer->Pause(false);
+    if (layoutPlayback && m_host->HasStageView())
+        m_host->PlayFromBeginning();
+    return true;
+}
+
+KVString KVPresentationDocument::FormatVanishedAssets(const std::vector<KVString>& names)
+{
+    KVString list;
+    const size_t shown = std::min<size_t>(names.size(), 11);
+    for (size_t i = 0; i < shown; ++i) {
+        list += u"\t";
+        list += names[i];
+        list += u"\n";
+    }
+    if (names.size() > shown)
+        list += u"\t(more)...\n";
+    return list;
+}
+
+void KVPresentationDocument::SyncPresentationWithTheme()
+{
+    if (!m_presentation || !m_theme)
+        return;
+    std::vector<KVString> vanished;
+    auto remember = [&](const KVString& name) {
+        for (const KVString& known : vanished)
+            if (known == name)
+                return;
+        vanished.push_back(name);
+    };
+    ForEachPoint(*m_presentation, [&](KVPresentationPoint* point) {
+        KVPresentationPointActionList* actions = point ? point->GetActionList() : nullptr;
+        if (!actions)
+            return;
+        for (KVPOSITION pos = actions->GetHeadPosition(); pos;) {
+            const KVPOSITION at = pos;
+            KVPresentationPointAction* action = actions->GetNextAction(pos);
+            if (!action)
+                continue;
+            // The stored linkage name: an action whose actor vanished no longer reaches it.
+            const KVString assetName = action->KVPresentationPointAction::GetActorName();
+            KVOAsset* asset = m_theme->FindDescendantByName(assetName);
+            if (asset) {
+                // Sequence actions are found by their names below the actor, as actions find them.
+                auto* sequence = dynamic_cast<KVOAssetSequenceAction*>(
+                    asset->FindDescendant(action->GetSequenceActionName().GetString()));
+                if (sequence) {
+                    action->SetDuration(static_cast<uint32_t>(sequence->GetDuration()));
+                    if (auto* product = dynamic_cast<KVOPresentationPointAction*>(action))
+                        KVOAssetSequenceAction::UpdatePointAction(sequence, product);
+                    continue;
+                }
+                remember(assetName + u"." + action->GetSequenceActionName());
+            } else {
+                remember(assetName);
+            }
+            actions->RemoveAt(at);
+        }
+    });
+    if (vanished.empty())
+        return;
+    KVString format;
+    format.LoadString(20004);
+    KVString text;
+    text.Format(format, FormatVanishedAssets(vanished).GetString());
+    m_host->ShowMessage(text, KVDocumentHost::Buttons::Ok, KVDocumentHost::Icon::Exclamation);
+}

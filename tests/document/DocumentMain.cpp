@@ -1,0 +1,12 @@
+// Test main of the presentation document: the model's classes and the program's string table.
+#include "core/object/KVObject.h"
+#include "core/util/KVModule.h"
+#include "presentation/RegisterPresentationClasses.h"
+#include "resources/OstrandWalkResources.h"
+#include "tests/support/TestMain.h"
+
+int main(int argc, char** argv)
+{
+    SetInstanceHandle(&OstrandWalkResources());
+    return kvtest::RunAllTests(argc, argv, {&RegisterCoreClasses, &RegisterModelClasses});
+}
