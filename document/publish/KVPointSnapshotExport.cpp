@@ -129,19 +129,26 @@ int ExportPointSnapshots(KVPresentation& presentation, KVPresentationRenderer& r
 
     constexpr uint32_t kTaking = KVPresentation::kStateBusy | KVPresentation::kStatePlayWorkspace;
     KVPresentationPlaybackPoint* current = presentation.GetCurrentPlaybackPoint();
+    KVPresentationPlayback playback(presentation, renderer);
+    // The stage comes back to its stop and scene whatever happens while the snapshots are taken.
+    auto restore = [&] {
+        presentation.ModifyStateFlags(kTaking, 0);
+        presentation.SetCurrentPlaybackPoint(current);
+        playback.BuildScene(true);
+    };
     presentation.ModifyStateFlags(0, kTaking);
-    {
-        KVPresentationPlayback playback(presentation, renderer);
+    try {
         for (KVPresentationPlaybackPoint* stop : stops) {
             presentation.SetCurrentPlaybackPoint(stop);
             playback.BuildScene(true);
             renderer.RedrawAll();
             stop->GetSnapshot().CopyFrom(renderer.GetRasterizer().GetOutput());
         }
-        presentation.ModifyStateFlags(kTaking, 0);
-        presentation.SetCurrentPlaybackPoint(current);
-        playback.BuildScene(true);
+    } catch (...) {
+        restore();
+        throw;
     }
+    restore();
 
     if (!dictionary)
         return 0;
