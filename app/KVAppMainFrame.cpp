@@ -16,7 +16,6 @@
 #include "app/KVAppMovieWindow.h"
 #include "app/KVAppPresentationSource.h"
 #include "app/KVAppStatusBar.h"
-#include "app/KVAppTitleWindow.h"
 #include "app/KVAppVisualManager.h"
 #include "app/KVOstrandApp.h"
 #include "app/ribbon/KVAppRibbonBar.h"
@@ -45,7 +44,6 @@ bool KVAppMainFrame::Create()
     m_fonts.Build(QApplication::font());
     RegisterFrameCommands();
     BuildMenus();
-    BuildCaptionStrip();
     if (!CreateRibbon())
         return false;
     OnSwitchWorkspace(KVAppIds::kWorkspacePresentations);  // no effect before start-up is complete
@@ -64,35 +62,21 @@ void KVAppMainFrame::SetTitle(const std::string& title)
 
 void KVAppMainFrame::BuildCaptionStrip()
 {
-    auto* bar = new CKVAppToolBar(QStringLiteral("Caption"), this);
-    bar->setObjectName(QStringLiteral("CaptionBar"));
-    m_caption = new KVAppTitleWindow(m_app.GetLooks(), bar);
-    m_caption->setFixedHeight(kCaptionHeight);
-    m_caption->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto* layout = new QHBoxLayout(m_caption);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    // The caption movie and the workspace-title movie, on transparent black over the strip.
+    // The caption movie and the workspace-title movie play inside the ribbon bar, on transparent
+    // black over the bar's face colour.
     QColor face = kvp::VisualManager::BarFaceColor();
     if (auto* manager = dynamic_cast<const KVAppVisualManager*>(&m_app.GetLooks().Get()))
         face = ColorFromRef(manager->GetFaceColor());
     auto place = [&](KVAppMovieWindow*& window, uint16_t id) {
-        window = new KVAppMovieWindow(m_caption);
+        window = new KVAppMovieWindow(m_ribbon);
         window->SetTransparent(true, face);
         window->LoadMovie(id);
-        const QSize movie = window->GetMovieSize();
-        const int width = movie.height() > 0 ? movie.width() * kCaptionHeight / movie.height() : 0;
-        window->setFixedSize(std::max(width, 1), kCaptionHeight);
-        window->SetViewSize(window->size());
-        layout->addWidget(window);
         window->Start();
     };
     place(m_captionMovie, KVAppIds::kMovieCaption);
     place(m_titleMovie, KVAppIds::kMovieTitle);
-    layout->addStretch(1);
-    bar->addWidget(m_caption);
-    addToolBar(Qt::TopToolBarArea, bar);
+    m_ribbon->SetCaptionMovie(m_captionMovie);
+    m_ribbon->SetTitleMovie(m_titleMovie);
 }
 
 bool KVAppMainFrame::CreateRibbon()
@@ -101,6 +85,7 @@ bool KVAppMainFrame::CreateRibbon()
     auto* bar = new CKVAppToolBar(QStringLiteral("Ribbon"), this);
     bar->setObjectName(QStringLiteral("RibbonBar"));
     m_ribbon = new KVAppRibbonBar(bar, &m_app.GetLooks());
+    BuildCaptionStrip();
     m_ribbonContent = std::make_unique<KVAppRibbonBuilder>(*m_ribbon);
     KVAppRibbonBuilder::Options options;
     options.pdfQuality = m_app.GetSettingsInt("PDF Quality", 100);
@@ -309,8 +294,7 @@ void KVAppMainFrame::SetWorkspaceTitle(uint32_t stringId)
     if (!SetChildText(textClip, KVString(u"mText"), text))
         return;
     m_titleMovie->Step();
-    if (m_caption)
-        m_caption->repaint();
+    m_titleMovie->repaint();
 }
 
 bool KVAppMainFrame::IsActiveDocument(const std::string& path) const

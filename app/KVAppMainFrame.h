@@ -20,7 +20,8 @@ class KVAppRibbonBuilder;
 class KVAppRibbonCaption;
 class KVAppContextCategories;
 class KVAppStatusBar;
-class KVAppTitleWindow;
+class KVOAsset;
+class KVOAssetDesignElement;
 class KVOstrandApp;
 class KVRenderer;
 class QMenu;
@@ -31,7 +32,6 @@ class Document;
 class KVAppMainFrame : public kvp::FrameWindow {
 public:
     static constexpr int kCategoryCount = 9;
-    static constexpr int kCaptionHeight = 48;
 
     explicit KVAppMainFrame(KVOstrandApp& app);
     ~KVAppMainFrame() override;
@@ -95,6 +95,11 @@ public:
     // Id 0 hides every contextual category and shows the current main set again.
     void ShowContextCategory(uint32_t contextId, bool activate);
     void HideContextCategory(uint32_t contextId);
+    // A theme asset's category built again from its design values; the asset keeps it as its
+    // design marker and its context id as its design value.
+    void BuildContextCategory(KVOAsset* asset);
+    // Removes a design element's own category and makes sure the element has a context id.
+    void ResetContextCategory(KVOAssetDesignElement* element);
 
     int64_t OnPrivateMessage(const kvp::PrivateMessage& message) override;
     std::vector<kvp::CommandTarget*> RouteTargets() override;
@@ -124,7 +129,6 @@ private:
     KVOstrandApp& m_app;
     CKVAppMenuBar* m_menuBar = nullptr;
     KVAppStatusBar* m_statusBar = nullptr;
-    KVAppTitleWindow* m_caption = nullptr;
     KVAppMovieWindow* m_captionMovie = nullptr;
     KVAppMovieWindow* m_titleMovie = nullptr;
     KVAppRibbonBar* m_ribbon = nullptr;

@@ -11,6 +11,7 @@
 #include "core/object/KVUniqueID.h"
 #include "core/util/KVModule.h"
 #include "document/settings/KVSettingNames.h"
+#include "document/ui/KVAppThemeDoc.h"
 #include "media/import/KVMediaCodecs.h"
 #include "platform/machine/MachineId.h"
 #include "platform/ui/DocTemplate.h"
@@ -46,7 +47,7 @@ bool KVOstrandApp::InitInstance(const std::vector<std::string>& arguments)
     m_warningFlagsRead = true;
     ProbeMediaCodecs(483, KVString(u"C"));
     m_look = GetSettingsInt(KVSettingNames::kApplicationLook, m_look);
-    // The document template is registered by the document classes (SetDocTemplate).
+    SetDocTemplate(KVAppThemeDoc::MakeDocTemplate());
 
     if (m_commandLine.registerOnly)
         return false;  // the desktop entry and the document type belong to the installation

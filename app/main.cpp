@@ -6,7 +6,7 @@
 
 #include "app/KVOstrandApp.h"
 #include "core/object/KVObject.h"
-#include "swf/RegisterEngineClasses.h"
+#include "presentation/RegisterPresentationClasses.h"
 
 int main(int argc, char** argv)
 {
@@ -14,7 +14,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Ostrand Walk"));
     QApplication::setOrganizationName(QStringLiteral("Korvent"));
     RegisterCoreClasses();
-    RegisterEngineClasses();
+    // The engine's classes with the model's: documents store both.
+    RegisterModelClasses();
 
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i)

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "app/ribbon/KVAppDesignProperties.h"
 #include "app/ribbon/KVAppRibbonBar.h"
 #include "app/ribbon/KVAppRibbonBuilder.h"
 #include "app/ribbon/KVAppRibbonButton.h"
@@ -18,6 +19,7 @@
 #include "app/ribbon/KVAppRibbonLabel.h"
 #include "app/ribbon/KVAppRibbonSeparator.h"
 #include "app/ribbon/KVAppRibbonSlider.h"
+#include "assets/design/KVOAssetDesignElement.h"
 #include "platform/ui/Cursors.h"
 
 namespace {
@@ -265,6 +267,38 @@ KVAppRibbonCategory* KVAppContextCategories::BuildContextCategory(KVAppPropertyD
     return category;
 }
 
+KVAppRibbonCategory* KVAppContextCategories::BuildContextCategory(KVOAsset& asset)
+{
+    KVAppDesignProperties properties;
+    if (!properties.Read(asset))
+        return nullptr;
+    auto* previous = static_cast<KVAppRibbonCategory*>(asset.GetDesignMarker());
+    asset.SetDesignMarker(nullptr);
+    // The id stays with the asset, so a rebuilt category keeps it.
+    int contextId = asset.GetDesignValue();
+    if (contextId < 0 && !properties.GetDescription().categoryName.isEmpty()) {
+        contextId = NextContextID();
+        asset.SetDesignValue(contextId);
+    }
+    KVAppRibbonCategory* category = BuildContextCategory(properties.GetDescription(), contextId, previous,
+                                                         properties.GetBitmaps());
+    properties.WriteBack();
+    asset.SetDesignMarker(category);
+    return category;
+}
+
+void KVAppContextCategories::ResetContextCategory(KVOAssetDesignElement& element)
+{
+    if (auto* category = static_cast<KVAppRibbonCategory*>(element.GetDesignMarker2())) {
+        m_bar.RemoveCategory(category);
+        element.SetDesignMarker2(nullptr);
+        if (element.GetDesignValue() >= 0)
+            return;
+    }
+    if (element.GetDesignValue() < 0)
+        element.SetDesignValue(NextContextID());
+}
+
 bool KVAppContextCategories::AddControl(KVAppRibbonCategory& category, KVAppRibbonPanel*& panel,
                                         KVAppPropertyEntry& entry, const KVAppThemeBitmapLookup& bitmaps)
 {
@@ -286,6 +320,7 @@ bool KVAppContextCategories::AddControl(KVAppRibbonCategory& category, KVAppRibb
     const QString& variable = *entry.variable;
     const int id = NextCommandID();
     entry.commandId = id;
+    entry.commandAssigned = true;
     const uint32_t command = static_cast<uint32_t>(id);
     const int width = entry.editWidth ? *entry.editWidth : std::max(32, 7 * static_cast<int>(entry.valueText.size()));
 

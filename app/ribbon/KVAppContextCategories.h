@@ -10,6 +10,8 @@
 
 #include "app/ribbon/KVAppPropertyPanels.h"
 
+class KVOAsset;
+class KVOAssetDesignElement;
 class KVAppRibbonBar;
 class KVAppRibbonCategory;
 class KVAppRibbonFontComboBox;
@@ -45,6 +47,13 @@ public:
     // Returns null when the description gives no category or cancels it.
     KVAppRibbonCategory* BuildContextCategory(KVAppPropertyDescription& description, int& contextId,
                                               KVAppRibbonCategory* previous, const KVAppThemeBitmapLookup& bitmaps);
+
+    // The category of a theme asset, built again from its design values: the asset keeps the
+    // category as its design marker and the context id as its design value. Nothing happens
+    // when the asset's theme has no dictionary.
+    KVAppRibbonCategory* BuildContextCategory(KVOAsset& asset);
+    // Removes a design element's own category and makes sure the element has a context id.
+    void ResetContextCategory(KVOAssetDesignElement& element);
 
     void CreateTextToolsCategory();
     void CreatePrintOptionsCategory();

@@ -8,8 +8,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/KVAppFontDisplayWindow.h"
 #include "core/fonts/KVFontFamily.h"
 #include "core/fonts/KVFontFamilyList.h"
+#include "swf/tags/KVRenderFontDef.h"
 
 namespace {
 QString Text(const KVString& text)
@@ -74,10 +76,10 @@ KVAppDialogAddFont::KVAppDialogAddFont(const KVFontFamilyList& families, const K
     m_italic = new QCheckBox(QStringLiteral("Italic"), this);
     layout->addWidget(m_bold);
     layout->addWidget(m_italic);
-    m_sample = new QLabel(this);
-    m_sample->setMinimumSize(240, 180);
-    m_sample->setFrameShape(QFrame::StyledPanel);
-    m_sample->setAlignment(Qt::AlignCenter);
+    // The sample sheet, 4:3.
+    m_sample = new KVAppFontDisplayWindow(this);
+    m_sample->setFixedSize(320, 240);
+    m_sample->SetViewSize(m_sample->size());
     layout->addWidget(m_sample);
     m_warning = new QLabel(QStringLiteral("This font is already part of the theme."), this);
     m_warning->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
@@ -93,6 +95,8 @@ KVAppDialogAddFont::KVAppDialogAddFont(const KVFontFamilyList& families, const K
     connect(m_italic, &QCheckBox::clicked, this, [this] { UpdateSelection(); });
     UpdateSelection();
 }
+
+KVAppDialogAddFont::~KVAppDialogAddFont() = default;
 
 const KVFontFamily* KVAppDialogAddFont::SelectedFamily() const
 {
@@ -125,7 +129,6 @@ void KVAppDialogAddFont::UpdateSelection()
         m_italic->setEnabled(false);
         m_ok->setEnabled(true);
         m_warning->hide();
-        m_sample->clear();
         return;
     }
     const Choice choice = ChooseFace(*family, m_bold->isChecked(), m_italic->isChecked());
@@ -134,7 +137,7 @@ void KVAppDialogAddFont::UpdateSelection()
     m_bold->setEnabled(choice.boldEnabled);
     m_italic->setEnabled(choice.italicEnabled);
     m_chosen = choice.slot >= 0 ? family->GetFace(static_cast<KVFontFamily::Slot>(choice.slot)) : nullptr;
-    m_sample->setText(m_chosen ? Text(m_chosen->GetFaceFullName()) : QString());
+    m_sample->SetFont(m_chosen);
     const bool present = m_chosen && IsPresent(*m_chosen);
     m_ok->setEnabled(!present);
     m_warning->setVisible(present);
@@ -143,5 +146,6 @@ void KVAppDialogAddFont::UpdateSelection()
 void KVAppDialogAddFont::accept()
 {
     UpdateSelection();
+    m_chosenFont = KVRef<KVRenderFontDef>(m_sample->GetSampleFont());
     QDialog::accept();
 }

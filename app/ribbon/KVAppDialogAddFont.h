@@ -4,6 +4,9 @@
 
 #include <QDialog>
 
+#include "core/undo/KVRef.h"
+
+class KVAppFontDisplayWindow;
 class KVFont;
 class KVFontFamily;
 class KVFontFamilyList;
@@ -11,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class KVRenderFontDef;
 
 class KVAppDialogAddFont : public QDialog {
 public:
@@ -30,13 +34,16 @@ public:
     // Runs after a change of family or style.
     void UpdateSelection();
     const KVFont* GetChosenFace() const { return m_chosen; }
+    // After OK: the SWF font built for the chosen face (the dialog holds one reference).
+    KVRenderFontDef* GetChosenFont() const { return m_chosenFont.get(); }
 
     QComboBox& GetFamilyBox() { return *m_family; }
     QCheckBox& GetBoldBox() { return *m_bold; }
     QCheckBox& GetItalicBox() { return *m_italic; }
     QLabel& GetWarning() { return *m_warning; }
-    QLabel& GetSample() { return *m_sample; }
+    KVAppFontDisplayWindow& GetSample() { return *m_sample; }
     QPushButton& GetOkButton() { return *m_ok; }
+    ~KVAppDialogAddFont() override;
 
     void accept() override;
 
@@ -51,6 +58,7 @@ private:
     QCheckBox* m_bold;
     QCheckBox* m_italic;
     QLabel* m_warning;
-    QLabel* m_sample;
+    KVAppFontDisplayWindow* m_sample;
+    KVRef<KVRenderFontDef> m_chosenFont;
     QPushButton* m_ok;
 };

@@ -35,8 +35,10 @@ struct KVAppPropertyEntry {
     std::optional<int> maximum;
     std::optional<int> sliderWidth;
 
-    // Written by the ribbon: the control's command id (-1 none).
+    // Written by the ribbon: the control's command id (-1 none), and whether one was given (the
+    // id is -1 too once the range is used up).
     int commandId = -1;
+    bool commandAssigned = false;
     // Written for Color values: the initial colour given to the control.
     std::optional<uint32_t> initialColor;
 };

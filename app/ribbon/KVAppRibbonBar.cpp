@@ -11,8 +11,10 @@
 #include <QPainter>
 #include <QToolTip>
 #include <algorithm>
+#include <cmath>
 
 #include "app/KVAppGradients.h"
+#include "app/KVAppMovieWindow.h"
 #include "app/KVAppVisualManager.h"
 #include "app/ribbon/KVAppRibbonButton.h"
 #include "app/ribbon/KVAppRibbonSeparator.h"
@@ -387,15 +389,72 @@ int KVAppRibbonBar::GetTabHeight() const
     return QFontMetrics(font()).height() + 10;
 }
 
-int KVAppRibbonBar::CalcHeight() const
+int KVAppRibbonBar::CategoryHeight() const
 {
     const QFontMetrics font(this->font());
     const KVAppRibbonMetrics metrics = GetMetrics();
     int category = 0;
     for (const auto& each : m_categories)
         category = std::max(category, each->GetMaxHeight(font, metrics));
+    return category;
+}
+
+int KVAppRibbonBar::CalcHeight() const
+{
     // The tab row also holds the quick access toolbar, so it is there even without tabs.
-    return category + GetTabHeight();
+    const int height = CategoryHeight() + GetTabHeight();
+    if (!m_captionMovie)
+        return height;
+    return std::max({height, kMinimumMovieHeight, m_captionRect.height()});
+}
+
+double KVAppRibbonBar::CaptionScale(int categoryHeight, int designHeight)
+{
+    if (categoryHeight <= 0 || designHeight <= kMovieCaptionHeight)
+        return 1.0;
+    const double scale = static_cast<double>(categoryHeight) / (designHeight - kMovieCaptionHeight);
+    return scale > 1.0 && std::abs(1.0 - scale) > 0.1 ? scale : 1.0;
+}
+
+void KVAppRibbonBar::SetCaptionMovie(KVAppMovieWindow* movie)
+{
+    m_captionMovie = movie;
+    m_captionDesign = movie ? movie->GetMovieSize() : QSize();
+    if (movie)
+        movie->setParent(this);
+    LayoutCaptionMovie();
+    RecalcLayout();
+}
+
+void KVAppRibbonBar::SetTitleMovie(KVAppMovieWindow* movie)
+{
+    m_titleMovie = movie;
+    if (movie) {
+        movie->setParent(this);
+        movie->setFixedSize(movie->GetMovieSize().expandedTo(QSize(1, 1)));
+        movie->SetViewSize(movie->size());
+    }
+    RecalcLayout();
+}
+
+void KVAppRibbonBar::LayoutCaptionMovie()
+{
+    if (!m_captionMovie) {
+        m_captionRect = QRect();
+        m_scale = 1.0;
+        return;
+    }
+    m_scale = CaptionScale(CategoryHeight(), m_captionDesign.height());
+    // Coordinates are scaled and truncated toward zero.
+    const QSize size(static_cast<int>(m_captionDesign.width() * m_scale),
+                     static_cast<int>(m_captionDesign.height() * m_scale));
+    const QRect rect(QPoint(0, 0), size.expandedTo(QSize(1, 1)));
+    if (rect == m_captionRect && m_captionMovie->geometry() == rect)
+        return;
+    m_captionRect = rect;
+    m_captionMovie->setGeometry(rect);
+    m_captionMovie->SetViewSize(rect.size());
+    m_captionMovie->show();
 }
 
 QSize KVAppRibbonBar::sizeHint() const
@@ -413,7 +472,7 @@ void KVAppRibbonBar::LayoutTabRow()
     const QFontMetrics font(this->font());
     const int tabHeight = GetTabHeight();
     const KVAppRibbonMetrics metrics = GetMetrics();
-    int left = 4;
+    int left = ContentLeft() + 4;
     for (auto& button : m_quickButtons) {
         const QSize size = button->GetSize(KVAppRibbonElement::Form::Compact, font, metrics);
         button->SetRect(QRect(left, (tabHeight - size.height()) / 2, size.width(), size.height()));
@@ -488,6 +547,7 @@ void KVAppRibbonBar::RecalcLayout()
     if (!pressedFound)
         m_pressed = nullptr;
 
+    LayoutCaptionMovie();
     setFixedHeight(CalcHeight());
     LayoutTabRow();
     const QFontMetrics font(this->font());
@@ -502,7 +562,14 @@ void KVAppRibbonBar::RecalcLayout()
                 panel.GetCollapseButton().SetRect(QRect());
             }
     if (m_active)
-        m_active->RecalcLayout(font, metrics, QRect(0, GetTabHeight(), width(), height() - GetTabHeight()));
+        m_active->RecalcLayout(font, metrics,
+                               QRect(ContentLeft(), GetTabHeight(), width() - ContentLeft(), height() - GetTabHeight()));
+    // The workspace title shows in the room a category would take.
+    if (m_titleMovie) {
+        const QSize title = m_titleMovie->size();
+        m_titleMovie->move(m_captionRect.right() + 10, height() - title.height() - 2);
+        m_titleMovie->setVisible(!m_active || !m_active->IsVisible());
+    }
     update();
 }
 

@@ -14,6 +14,7 @@
 
 #include "app/ribbon/KVAppRibbonCategory.h"
 
+class KVAppMovieWindow;
 class KVAppRibbonButton;
 class QMenu;
 namespace kvp {
@@ -84,6 +85,23 @@ public:
     // One typed key while key tips show; false when it matched nothing.
     bool HandleKeyTip(const QString& typed);
 
+    // ---- caption movie ----
+    // The caption movie plays at the bar's left at its design size, or larger when the
+    // categories are taller than it was drawn for; the tab row and categories lie right of it,
+    // and the bar is never lower than the movie. The title movie shows right of it while no
+    // category is active. Both windows become children of the bar.
+    void SetCaptionMovie(KVAppMovieWindow* movie);
+    void SetTitleMovie(KVAppMovieWindow* movie);
+    // The movie's rectangle in the bar; empty without a movie.
+    QRect GetCaptionRect() const { return m_captionRect; }
+    double GetCaptionScale() const { return m_scale; }
+    // Height of the movie's caption row at design size, and the least bar height with a movie.
+    static constexpr int kMovieCaptionHeight = 21;
+    static constexpr int kMinimumMovieHeight = 135;
+    // The scale for a category height and the movie's design height: 1 unless the categories
+    // are more than a tenth taller than the movie's strip below its caption row.
+    static double CaptionScale(int categoryHeight, int designHeight);
+
     // ---- layout and look ----
     void RecalcLayout();
     int CalcHeight() const;
@@ -119,6 +137,9 @@ protected:
 private:
     template <typename F>
     void ForEachElement(F&& visit) const;
+    int CategoryHeight() const;
+    int ContentLeft() const { return m_captionMovie ? m_captionRect.right() + 1 : 0; }
+    void LayoutCaptionMovie();
     void LayoutTabRow();
     void DrawTabs(QPainter& painter) const;
     void DrawCategory(QPainter& painter, const KVAppRibbonCategory& category) const;
@@ -144,4 +165,9 @@ private:
     QString m_keyTipTyped;
     bool m_altAlone = false;
     QWidget* m_filtered = nullptr;
+    KVAppMovieWindow* m_captionMovie = nullptr;
+    KVAppMovieWindow* m_titleMovie = nullptr;
+    QSize m_captionDesign;
+    QRect m_captionRect;
+    double m_scale = 1.0;
 };

@@ -8,6 +8,7 @@
 #include "assets/product/KVOPresentationSection.h"
 #include "core/file/KVArchive.h"
 #include "core/object/KVException.h"
+#include "presentation/player/KVPresentationPlayback.h"
 #include "core/undo/KVUndoManager.h"
 #include "presentation/actions/KVPresentationPointActionList.h"
 #include "presentation/model/KVPresentationChangeCodes.h"
@@ -157,6 +158,7 @@ void KVOPresentation::CollectPrintPoints(KVPresentationOrderPointList& list, KVP
             entry->m_caption.Format(format.GetString(), act.GetString(), scene);
             entry->m_words[0] = static_cast<uint32_t>(depth);
             entry->m_stopId = stop->GetID();
+            entry->m_picture = &stop->GetSnapshot();
         }
         if (childrenInPlace)
             for (KVPresentationPlaybackPoint* child : stop->GetChildren().GetStops())
@@ -167,6 +169,24 @@ void KVOPresentation::CollectPrintPoints(KVPresentationOrderPointList& list, KVP
         for (KVPresentationPlaybackPoint* stop = first; stop; stop = stop->GetNext())
             for (KVPresentationPlaybackPoint* child : stop->GetChildren().GetStops())
                 CollectPrintPoints(list, child, depth + 1, format);
+}
+
+void KVOPresentation::TakeAllSnapshots(KVPresentationRenderer& renderer, KVPresentationOrderPointList* list,
+                                       const KVString& format)
+{
+    KVPresentationPlaybackPoint* root = GetPlaybackRoot();
+    if (!root)
+        return;
+    const uint32_t saved = GetStateFlags();
+    // Drawn as the publish workspace sees the tour.
+    ModifyStateFlags(kStateEditMode, kStatePublishMode);
+    KVPresentationPlayback playback(*this, renderer);
+    playback.TakeAllOwnSnapshots();
+    ModifyStateFlags(kStateEditMode | kStatePublishMode | kStateBusy, saved & (kStateEditMode | kStatePublishMode));
+    if ((m_printOptions & kPrintCollectPoints) && list) {
+        CollectPrintPoints(*list, root, 0, format);
+        playback.UpdateRenderer(true, false);
+    }
 }
 
 bool KVOPresentation::InsertActorChain(KVPresentationPlaybackPoint* chain)

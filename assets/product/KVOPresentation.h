@@ -9,6 +9,7 @@
 
 class KVOAsset;
 class KVOPresentationPointAction;
+class KVPresentationRenderer;
 
 class KVOPresentation : public KVPresentation {
     KV_DECLARE_SERIAL(KVOPresentation)
@@ -25,6 +26,7 @@ public:
     static constexpr int32_t kModePresentation = 11;
     static constexpr int32_t kModePublish = 12;
     static constexpr uint32_t kDefaultPrintOptions = 0x3100;
+    static constexpr uint32_t kPrintCollectPoints = 0x100;
     static constexpr KVChangeCode kPrintLayoutChanged = 7501;
     static constexpr KVChangeCode kVelquistLayoutChanged = 7502;
     // The longest sharing text, " ..." included.
@@ -59,6 +61,11 @@ public:
     // 0x200) or the whole chain. The entry's first word is the depth; the stop is found by id.
     void CollectPrintPoints(KVPresentationOrderPointList& list, KVPresentationPlaybackPoint* first, int depth,
                             const KVString& format) const;
+
+    // Draws every stop of the tree into its own snapshot on the player (the PDF, PNG and print
+    // pages show them); with print option 0x100 the print points are collected into the list too
+    // and the player's stage is rebuilt for the current stop.
+    void TakeAllSnapshots(KVPresentationRenderer& renderer, KVPresentationOrderPointList* list, const KVString& format);
 
     // Properties and texts. The reader gives the "CommonData" value of a key (empty when absent).
     void LoadContactInfo(const std::function<KVString(const char16_t* key)>& readCommonData);

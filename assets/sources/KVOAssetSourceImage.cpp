@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "assets/base/KVAssetCodes.h"
-#include "assets/sources/KVAssetBitmap.h"
+#include "swf/bitmap/KVRenderBitmapFromDIB.h"
 #include "assets/theme/KVOAssetTheme.h"
 #include "core/pixels/KVMemoryDIB.h"
 #include "core/undo/KVUndoManager.h"

@@ -1,6 +1,8 @@
 // The tour file's streams: writing them, reading them back (the theme reference, the theme from
 // its file or from the tour's own snapshot, the tour's media and the presentation), the theme
 // snapshot and the pruning of unused definitions.
+#include <algorithm>
+#include <map>
 #include <vector>
 
 #include "assets/base/KVOAsset.h"
@@ -17,6 +19,8 @@
 #include "presentation/model/KVPresentationLayout.h"
 #include "swf/model/KVRenderDefinition.h"
 #include "swf/model/KVRenderDictionary.h"
+#include "swf/model/KVRenderDoInitAction.h"
+#include "swf/model/KVRenderFrame.h"
 #include "swf/model/KVRenderSpriteDef.h"
 
 namespace S = KVDocumentStreams;
@@ -42,6 +46,44 @@ T* ReadObjectOf(KVArchive& ar)
     }
     typed->EnableUndo();
     return typed;
+}
+
+// Marks a definition and everything it draws with; the walk's own flags are cleared again.
+void MarkWithDependencies(KVRenderDictionary& dictionary, int32_t id)
+{
+    dictionary.MarkTree(id, true, nullptr);
+    dictionary.ClearMarks(true);
+}
+
+// The copied init actions run in the theme's own order: a class is defined before the symbols
+// registered with it and the classes that use it.
+void KeepInitActionOrder(KVRenderDictionary& theme, KVRenderDictionary& copy)
+{
+    KVRenderFrame* source = theme.GetRoot() ? theme.GetRoot()->GetFrame(0) : nullptr;
+    KVRenderFrame* target = copy.GetRoot() ? copy.GetRoot()->GetFrame(0) : nullptr;
+    if (!source || !target)
+        return;
+    std::map<int32_t, size_t> order;
+    for (KVPOSITION pos = source->GetTags().GetHeadPosition(); pos;)
+        if (auto* init = dynamic_cast<KVRenderDoInitAction*>(source->GetTags().GetNext(pos)))
+            order.emplace(init->GetSpriteId(), order.size());
+    std::vector<KVRef<KVUndoObject>> inits;
+    KVUndoObjectUndoList& tags = target->GetTags();
+    for (KVPOSITION pos = tags.GetHeadPosition(); pos;) {
+        const KVPOSITION at = pos;
+        if (auto* init = dynamic_cast<KVRenderDoInitAction*>(tags.GetNext(pos))) {
+            inits.emplace_back(init);
+            tags.RemoveAt(at);
+        }
+    }
+    auto rank = [&](const KVRef<KVUndoObject>& tag) {
+        const auto found = order.find(static_cast<KVRenderDoInitAction*>(tag.get())->GetSpriteId());
+        return found == order.end() ? order.size() : found->second;
+    };
+    std::stable_sort(inits.begin(), inits.end(),
+                     [&](const KVRef<KVUndoObject>& a, const KVRef<KVUndoObject>& b) { return rank(a) < rank(b); });
+    for (const KVRef<KVUndoObject>& init : inits)
+        tags.AddTail(init.get());
 }
 
 // The document's definitions in the theme dictionary, read after the tour's media asset.
@@ -160,13 +202,24 @@ void KVPresentationDocument::WriteThemeSnapshot(KVArchive& ar)
             m_presentation->MarkAllUsedDefinitions(dictionary, nullptr);
         int32_t id = -1;
         if (dictionary->LookupNameId(KVString(u"KVSoundActor"), id)) {
-            dictionary->MarkTree(id, true, nullptr);
+            MarkWithDependencies(*dictionary, id);
             if (KVRenderDefinition* sound = dictionary->Lookup(id))
                 sound->ModifyDefinitionFlags(0, KVRenderDefinition::kExportedFirstFrame);
         }
         if (dictionary->LookupNameId(KVString(u"KVPresentationPointPicker"), id))
-            dictionary->MarkTree(id, true, nullptr);
+            MarkWithDependencies(*dictionary, id);
+        // The theme's script classes: the actors kept above are instances of them, and their
+        // registrations do not name them as dependencies.
+        std::vector<int32_t> classes;
+        const KVString packages(KVRenderDoInitAction::kPackagesPrefix);
+        dictionary->ForEachName([&](const KVString& name, int32_t classId) {
+            if (name.Find(packages) == 0)
+                classes.push_back(classId);
+        });
+        for (int32_t classId : classes)
+            MarkWithDependencies(*dictionary, classId);
         snapshot->CopyMarked(dictionary);
+        KeepInitActionOrder(*dictionary, *snapshot);
         dictionary->ClearMarks(false);
         snapshot->ClearMarks(false);
     }
@@ -314,7 +367,7 @@ void KVPresentationDocument::RemoveUnusedDefinitions()
     qrName.Format(u"__%s__", u"KVQRCode");
     int32_t id = -1;
     if (dictionary->LookupNameId(qrName, id))
-        dictionary->MarkTree(id, true, nullptr);
+        MarkWithDependencies(*dictionary, id);
     dictionary->RemoveUnmarkedIdRange(kFirstDocumentId, kLastDocumentId);
     dictionary->ClearMarks(false);
 }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "assets/sources/KVAssetBitmap.h"
+#include "swf/bitmap/KVRenderBitmapFromDIB.h"
 #include "player/shape/KVFillStyleBitmap.h"
 #include "player/shape/KVRenderShapeDef.h"
 #include "presentation/model/KVPresentation.h"

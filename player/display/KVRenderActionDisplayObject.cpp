@@ -10,6 +10,7 @@
 #include "player/filters/KVRenderCachedImage.h"
 #include "player/shape/KVRenderMorphDef.h"
 #include "player/shape/KVRenderShapeDef.h"
+#include "swf/tags/KVRenderTextDef.h"
 #include "script/button/KVRenderActionButton.h"
 #include "script/value/KVActionConversions.h"
 #include "swf/model/KVRenderDefinition.h"
@@ -456,7 +457,8 @@ void KVRenderActionDisplayObject::Draw(KVRenderDrawPass& pass, const KVRenderMat
                                        const KVRenderColorTransform& parentColor)
 {
     auto* shape = dynamic_cast<KVRenderShapeDef*>(m_definition);
-    if (!shape || !m_visible)
+    auto* text = shape ? nullptr : dynamic_cast<KVRenderTextDef*>(m_definition);
+    if ((!shape && !text) || !m_visible)
         return;
     KVRenderColorTransform color = parentColor;
     color.Concat(m_colorTransform);
@@ -467,7 +469,10 @@ void KVRenderActionDisplayObject::Draw(KVRenderDrawPass& pass, const KVRenderMat
     params.matrix.Concat(parentWorld);
     params.colorTransform = color.IsIdentity() ? nullptr : &color;
     params.ratio = m_ratio;
-    pass.DrawShape(*shape, params);
+    if (text)
+        pass.DrawText(*text, params);
+    else
+        pass.DrawShape(*shape, params);
 }
 
 bool KVRenderActionDisplayObject::TrackMouse(KVRenderActionDisplayObject* under, bool buttonDown, bool& handled)

@@ -7,6 +7,7 @@
 #include "player/display/KVRenderActionDisplayObject.h"
 #include "player/filters/KVRenderCachedImage.h"
 #include "player/raster/KVRasterizer.h"
+#include "player/raster/KVTextRasterizer.h"
 #include "player/shape/KVRenderShapeDef.h"
 #include "swf/tags/KVRenderPlaceObject.h"
 
@@ -26,6 +27,14 @@ bool KVRenderDrawPass::DrawShape(KVRenderShapeDef& shape, KVShapeDrawParams para
     if (!params.maskRecords)
         return false;
     return KVShapeRasterizer::Draw(shape, target, params);
+}
+
+bool KVRenderDrawPass::DrawText(KVRenderTextDef& text, KVShapeDrawParams params) const
+{
+    if (!target.rasterizer || maskHead)
+        return false;
+    params.clip = clip;
+    return KVTextRasterizer::Draw(text, target, params);
 }
 
 KVRasterFillStyle* KVRenderDrawPass::NewMaskHead() const

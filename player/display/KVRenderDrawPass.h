@@ -5,6 +5,7 @@
 #include "player/raster/KVShapeRasterizer.h"
 
 class KVRenderActionDisplayObject;
+class KVRenderTextDef;
 struct KVRenderColorTransform;
 
 struct KVRenderDrawPass {
@@ -17,6 +18,8 @@ struct KVRenderDrawPass {
 
     // Draws the shape under the current mask, or into the mask being drawn.
     bool DrawShape(KVRenderShapeDef& shape, KVShapeDrawParams params) const;
+    // Draws static text under the current mask; text inside a mask being drawn adds nothing to it.
+    bool DrawText(KVRenderTextDef& text, KVShapeDrawParams params) const;
     // A new mask inside the current one: its head record, for drawing the mask object with and for
     // clipping what it masks.
     KVRasterFillStyle* NewMaskHead() const;

@@ -113,6 +113,9 @@ public:
     KVPresentationPlaybackPoint* GetCurrentPlaybackPoint() const { return m_current; }
     virtual void SetCurrentPlaybackPoint(KVPresentationPlaybackPoint* stop);
     bool ChangeCurrentPlaybackPoint(KVPresentationPlaybackPoint* stop);
+    // The play engine's replays make a stop current for their duration: no undo record, no
+    // notification.
+    void SetCurrentStopQuietly(KVPresentationPlaybackPoint* stop) { m_current = stop; }
     virtual void SetCurrentPoint(KVPresentationPoint* point);
     virtual void SetCurrentLayoutPoint(KVPresentationLayout* layout, KVPresentationPoint* point);
     void SetCurrentPlaybackPointById(const KVUniqueID& id);

@@ -72,6 +72,10 @@ public:
     KVRenderActionTextFormatBlockList* GetContextTextBlocks(const KVPresentationPoint* stop) const;
     // The frame at the thumbnail size: copied when it has it, else scaled to it.
     bool StoreSnapshot(KVPresentationPoint* stop, const KVMemoryDIB& frame);
+    // Adds the snapshot of the own stop (every stop, nested layout and the cascade chain with
+    // recursive) to the dictionary as an image sprite "__KVPP-" and the context's id text,
+    // scaled to 100 pixels high. Returns the number added.
+    int ExportSnapshots(KVRenderDictionary* dictionary, bool recursive) const;
     // Takes the stops' exported snapshot sprites out of a published dictionary again.
     void RemoveSnapshotDefinitions(KVRenderDictionary* dictionary) const;
     const KVMemoryDIB& GetActStrip() const { return m_actStrip; }

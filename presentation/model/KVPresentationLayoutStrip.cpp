@@ -1,6 +1,7 @@
 // KVPresentationLayout: stop snapshots, the act strip and its place in the act map, and the walks
 // that fill actors from property records and listing media.
 #include <algorithm>
+#include <memory>
 
 #include "presentation/model/KVPresentation.h"
 #include "presentation/model/KVPresentationChangeCodes.h"
@@ -63,6 +64,33 @@ bool KVPresentationLayout::StoreSnapshot(KVPresentationPoint* stop, const KVMemo
     return true;
 }
 
+int KVPresentationLayout::ExportSnapshots(KVRenderDictionary* dictionary, bool recursive) const
+{
+    if (!dictionary)
+        return 0;
+    int added = 0;
+    const int stops = recursive ? GetChildCount() : 1;
+    for (int i = 0; i < stops; ++i) {
+        KVPresentationLayoutContext* context = LookupContext(GetChildAt(i));
+        if (!context || !context->HasSnapshot() || context->GetSnapshot().GetHeight() <= 0)
+            continue;
+        const KVMemoryDIB& snapshot = context->GetSnapshot();
+        std::unique_ptr<KVMemoryDIB> scaled = snapshot.CreateScaledByFactor(100.0 / snapshot.GetHeight(), false);
+        KVString name;
+        name.Format(u"__KVPP-%s", context->GetIDText().GetString());
+        // Exported again, the old sprite goes first rather than staying behind unnamed.
+        dictionary->RemoveNamedWithDependencies(name);
+        if (scaled && dictionary->AddImageSprite(*scaled, name))
+            ++added;
+    }
+    if (recursive) {
+        ForEachNested([&](KVPresentationLayout* layout) { added += layout->ExportSnapshots(dictionary, true); });
+        if (m_cascade)
+            added += m_cascade->ExportSnapshots(dictionary, true);
+    }
+    return added;
+}
+
 void KVPresentationLayout::RemoveSnapshotDefinitions(KVRenderDictionary* dictionary) const
 {
     if (!dictionary)
@@ -76,6 +104,9 @@ void KVPresentationLayout::RemoveSnapshotDefinitions(KVRenderDictionary* diction
         dictionary->RemoveNamedWithDependencies(name);
     }
     ForEachNested([&](KVPresentationLayout* layout) { layout->RemoveSnapshotDefinitions(dictionary); });
+    // The export covers the cascade chain too: so does the removal.
+    if (m_cascade)
+        m_cascade->RemoveSnapshotDefinitions(dictionary);
 }
 
 void KVPresentationLayout::ApplyProperties(const KVPresentationProperty* records, int count, bool force)

@@ -6,6 +6,7 @@
 #include "core/undo/KVUndoManager.h"
 #include "presentation/model/KVPresentationChangeCodes.h"
 #include "presentation/model/KVPresentation.h"
+#include "swf/model/KVRenderDictionary.h"
 
 KV_IMPLEMENT_SERIAL(KVPresentationPlaybackPoint, KVObject, 1107, kKVSchemaVersionable | 1)
 
@@ -411,6 +412,32 @@ int KVPresentationPlaybackPoint::InvalidateSnapshots(int32_t actorId)
         return false;
     });
     return count;
+}
+
+int KVPresentationPlaybackPoint::AddSnapshotSprites(KVRenderDictionary* dictionary, double scale,
+                                                    const char16_t* nameFormat, bool printPointsOnly)
+{
+    int added = 0;
+    if (!dictionary)
+        return added;
+    Walk([&](KVPresentationPlaybackPoint* stop) {
+        const KVMemoryDIB& snapshot = stop->m_snapshot;
+        if (!snapshot.IsValid() || (printPointsOnly && !stop->IsPrintPoint()))
+            return false;
+        std::unique_ptr<KVMemoryDIB> scaled;
+        if (scale != 1.0) {
+            scaled = snapshot.CreateScaledByFactor(scale, false);
+            if (!scaled || !scaled->IsValid())
+                return false;
+        }
+        KVString name;
+        name.Format(nameFormat, stop->GetIDText().GetString());
+        dictionary->RemoveNamedWithDependencies(name);
+        if (dictionary->AddImageSprite(scaled ? *scaled : snapshot, name))
+            ++added;
+        return false;
+    });
+    return added;
 }
 
 void KVPresentationPlaybackPoint::OnChange(KVChangeObject* source, KVChangeCode code, KVChangeArg)

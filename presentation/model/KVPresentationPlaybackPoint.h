@@ -82,6 +82,11 @@ public:
     int CountMissingSnapshots(bool sameLayoutOnly) const;
     void FreeSnapshots();
     int InvalidateSnapshots(int32_t actorId);
+    // Adds the own snapshot of this stop and of every stop after and below it (only print points
+    // when asked) to the dictionary as an exported image sprite named by the format ("%s": the id
+    // text), scaled by the factor first unless it is 1. Returns the number added.
+    int AddSnapshotSprites(KVRenderDictionary* dictionary, double scale, const char16_t* nameFormat,
+                           bool printPointsOnly);
 
     // The generated class of the stop: "Scene_" and the id text with "_" for "-".
     KVString GetSceneName() const;

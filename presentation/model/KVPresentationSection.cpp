@@ -265,6 +265,13 @@ void KVPresentationSection::ApplyUndo(KVUndoData& record)
         SetName(record.GetText());
 }
 
+void KVPresentationSection::SetThumbnail(const KVMemoryDIB& picture)
+{
+    m_thumbnail.CopyFrom(picture);
+    MakeFadedThumbnail();
+    NotifyChange(kKVSectionThumbnail, 0);
+}
+
 void KVPresentationSection::MakeFadedThumbnail()
 {
     m_fadedThumbnail.Destroy();

@@ -32,6 +32,8 @@ public:
     int GetPointIndex(const KVPresentationPoint* point) const { return m_points->GetIndexOf(point); }
     const KVMemoryDIB& GetThumbnail() const { return m_thumbnail; }
     const KVMemoryDIB& GetFadedThumbnail() const { return m_fadedThumbnail; }
+    // A new act thumbnail (and its faded copy); notifies 6407.
+    void SetThumbnail(const KVMemoryDIB& picture);
 
     // A new point of the base class, appended.
     virtual KVPresentationPoint* AddPoint();

@@ -9,6 +9,8 @@
 #include "core/string/KVString.h"
 #include "core/undo/KVChangeObject.h"
 
+class KVMemoryDIB;
+
 class KVPresentationPointAction;
 class KVPresentationPointActionList;
 
@@ -94,6 +96,8 @@ public:
     KVString m_caption;
     uint32_t m_words[3] = {};
     KVUniqueID m_stopId;
+    // The stop's own snapshot, owned by its stop in the playback tree; null when not collected.
+    const KVMemoryDIB* m_picture = nullptr;
 };
 
 // The ordered stops for printing; it owns them.

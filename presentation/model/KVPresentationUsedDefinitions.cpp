@@ -46,7 +46,8 @@ void KVPresentationPointAction::MarkUsedDefinitions(KVRenderDictionary* dictiona
 {
     if (!dictionary)
         return;
-    MarkUsedDefinition(dictionary->LookupName(GetActorName()), target);
+    // The stored linkage name: a product action's GetActorName gives its actor's display name.
+    MarkUsedDefinition(dictionary->LookupName(m_actorName), target);
     for (KVPOSITION pos = m_dataList->GetHeadPosition(); pos;)
         static_cast<KVActionData*>(m_dataList->GetNext(pos))->MarkUsedDefinitions(dictionary, target);
 }

@@ -73,6 +73,12 @@ void KVPresentationPlayback::SilentTick()
     m_player.KVRenderer::Tick(m_player.GetStartTime() + m_player.GetElapsed(), false);
 }
 
+void KVPresentationPlayback::DrawTick()
+{
+    m_player.RunActionQueue();
+    m_player.KVRenderer::Tick(m_player.GetStartTime() + m_player.GetElapsed(), true);
+}
+
 bool KVPresentationPlayback::ActorSkipped(const KVPresentationPointAction* action) const
 {
     return m_presentation.TestAssetFlags(action->GetActorInstanceID(), kActorSkipped);
@@ -80,9 +86,17 @@ bool KVPresentationPlayback::ActorSkipped(const KVPresentationPointAction* actio
 
 // ---- mode ----
 
-void KVPresentationPlayback::StartPlaying(bool fromStart)
+void KVPresentationPlayback::StartPlaying(bool fromStart, KVRenderDictionary* dictionary)
 {
     KVPresentationPlaybackPoint* root = m_presentation.GetPlaybackRoot();
+    // The stop picker shows the stops' snapshots.
+    if (root && !m_presentation.PlaybackShowsLayoutPoint()) {
+        UpdateSnapshots(false, true);
+        if (!dictionary)
+            dictionary = m_player.GetMovie(0);
+        if (root->GetLayout())
+            root->GetLayout()->ExportSnapshots(dictionary, true);
+    }
     m_state.playStart = m_presentation.GetCurrentPlaybackPoint();
     BuildStopObjects();
     if (KVRenderActionMovieClip* rootClip = m_player.GetLevelClip(0)) {
@@ -108,10 +122,16 @@ void KVPresentationPlayback::StartPlaying(bool fromStart)
     m_presentation.ModifyStateFlags(0, KVPresentation::kStatePending | KVPresentation::kStatePlaying);
 }
 
-void KVPresentationPlayback::StopPlaying()
+void KVPresentationPlayback::StopPlaying(KVRenderDictionary* dictionary, bool cleanup)
 {
     if (!(m_presentation.GetStateFlags() & KVPresentation::kStatePlaying))
         return;
+    if (cleanup) {
+        if (!dictionary)
+            dictionary = m_player.GetMovie(0);
+        if (KVPresentationPlaybackPoint* root = m_presentation.GetPlaybackRoot(); root && root->GetLayout())
+            root->GetLayout()->RemoveSnapshotDefinitions(dictionary);
+    }
     m_state.stopObjects.clear();
     if (auto* picker = static_cast<KVRenderActionMovieClip*>(m_state.picker.get()))
         KVRenderActionMovieClip::RemoveByScript(*picker);
@@ -206,7 +226,7 @@ void KVPresentationPlayback::ReplayPlaybackPoint(KVPresentationPlaybackPoint* st
     if (actions.empty())
         return;
     KVPresentationPlaybackPoint* previous = m_presentation.GetCurrentPlaybackPoint();
-    m_presentation.SetCurrentPlaybackPoint(stop);
+    m_presentation.SetCurrentStopQuietly(stop);
     ApplyActions(stop, true);
     // One frame period; a player slower than 1 frame a second still gets one (ms per frame from
     // the 8.8 rate), and a player without a rate steps a second at a time.
@@ -238,47 +258,7 @@ void KVPresentationPlayback::ReplayPlaybackPoint(KVPresentationPlaybackPoint* st
             break;
     }
     SilentTick();
-    m_presentation.SetCurrentPlaybackPoint(previous);
-}
-
-int KVPresentationPlayback::UpdateSnapshots()
-{
-    KVPresentationPlaybackPoint* root = m_presentation.GetPlaybackRoot();
-    if (!root)
-        return 0;
-    std::vector<KVPresentationPlaybackPoint*> missing;
-    std::vector<KVPresentationPlaybackPoint*> work = {root};
-    while (!work.empty()) {
-        KVPresentationPlaybackPoint* stop = work.back();
-        work.pop_back();
-        for (; stop; stop = stop->GetNext()) {
-            if (stop->GetLayout() && stop->GetPoint() && !stop->GetLayout()->HasSnapshot(stop->GetPoint()))
-                missing.push_back(stop);
-            for (KVPresentationPlaybackPoint* child : stop->GetChildren().GetStops())
-                work.push_back(child);
-        }
-    }
-    if (missing.empty())
-        return 0;
-    KVPresentationPlaybackPoint* current = m_presentation.GetCurrentPlaybackPoint();
-    const KVRect view = m_player.GetViewRect();
-    const KVRect frame = m_player.GetFrameRect();
-    // Drawn at the stage's size; the layout scales the picture to its thumbnail size.
-    m_player.SetViewRect(KVRect(0, 0, frame.Width() / 20, frame.Height() / 20));
-    m_presentation.ModifyStateFlags(0, KVPresentation::kStateSnapshotRun);
-    int taken = 0;
-    for (KVPresentationPlaybackPoint* stop : missing) {
-        m_presentation.SetCurrentPlaybackPoint(stop);
-        BuildScene(true);
-        m_player.RedrawAll();
-        if (stop->GetLayout()->StoreSnapshot(stop->GetPoint(), m_player.GetRasterizer().GetOutput()))
-            ++taken;
-    }
-    m_presentation.ModifyStateFlags(KVPresentation::kStateSnapshotRun, 0);
-    m_player.SetViewRect(view);
-    m_presentation.SetCurrentPlaybackPoint(current);
-    BuildScene(true);
-    return taken;
+    m_presentation.SetCurrentStopQuietly(previous);
 }
 
 // ---- actions ----

@@ -9,6 +9,9 @@
 
 class KVPresentation;
 class KVPresentationPlaybackPoint;
+class KVPresentationPoint;
+class KVPresentationSection;
+class KVRenderDictionary;
 class KVPresentationPointAction;
 class KVPresentationRenderer;
 class KVPresentationState;
@@ -24,9 +27,10 @@ public:
 
     KVPresentationPlayback(KVPresentation& presentation, KVPresentationRenderer& player);
 
-    // Play mode.
-    void StartPlaying(bool fromStart);
-    void StopPlaying();
+    // Play mode. The stop picker's snapshot sprites go into the dictionary (the player's level-0
+    // movie when null) while playing; StopPlaying with cleanup takes them out again.
+    void StartPlaying(bool fromStart, KVRenderDictionary* dictionary = nullptr);
+    void StopPlaying(KVRenderDictionary* dictionary = nullptr, bool cleanup = true);
     double GetPlayTime();
 
     // The stage.
@@ -34,9 +38,42 @@ public:
     void Rewind(bool stayAtRoot);
     void ReplayPlaybackPoint(KVPresentationPlaybackPoint* stop, KVPresentationState* filter);
 
-    // Takes the snapshot of every stop whose layout has none: the stop's scene is rebuilt and
-    // drawn, and the layout keeps it at thumbnail size. Returns the number taken.
-    int UpdateSnapshots();
+    // Snapshots (the view is set to the thumbnail size while they are drawn). UpdateSnapshots takes
+    // the missing ones of the tree, or with fromCurrent those of the current layout's run, and
+    // renews act thumbnails; returns the number taken.
+    int UpdateSnapshots(bool fromCurrent = false, bool rebuildScene = true);
+    // Takes again the snapshots of the stops showing the actor (every stop for -1); the actor's
+    // clip on the rebuilt stage.
+    KVRenderActionMovieClip* UpdateActorSnapshots(int32_t actorId);
+    // Renews the act thumbnail when the point is among the first three of the current act.
+    void UpdateSnapshotsAfterPointChange(bool rebuildScene, KVPresentationPoint* point);
+    // From the stop along its next chain (within its layout when asked) and, unless so, its child
+    // stops: each stop missing a snapshot (every stop with ownSnapshot) is rebuilt and drawn; the
+    // frame goes to its layout context, or with ownSnapshot to the stop itself. Returns the count.
+    int TakeSnapshots(KVPresentationPlaybackPoint* from, bool sameLayoutOnly, bool ownSnapshot);
+    int TakeActorSnapshots(KVPresentationPlaybackPoint* from, int32_t actorId);
+    // Act thumbnails of the layout stops from the stop on: the missing ones, or (ForActor) those
+    // whose act adds the actor.
+    void UpdateSectionThumbnails(KVPresentationPlaybackPoint* from);
+    void UpdateSectionThumbnailsForActor(KVPresentationPlaybackPoint* from, int32_t actorId);
+    // The act thumbnail: its first three points side by side, each replayed alone. Nothing when a
+    // point is given that is not among them.
+    void UpdateThumbnail(KVPresentationSection* act, KVPresentationPoint* point);
+    void UpdateThumbnailForActor(KVPresentationSection* act, int32_t actorId);
+    // The player's frame becomes the current stop's snapshot.
+    void StoreCurrentSnapshot(bool redraw);
+    // Every stop of the tree drawn into its own snapshot (the stage is rebuilt afterwards);
+    // returns the number taken.
+    int TakeAllOwnSnapshots();
+    // Publishing: every stop's own snapshot, added as "__KVPP-" sprites at the scale and as
+    // "__KVPPV-" sprites at the video scale (a scale of 0, below 0 or NaN skips its set).
+    void ExportPointSnapshots(KVRenderDictionary* dictionary, double scale, double videoScale, bool printPointsOnly);
+    // After an edit: the scene rebuilt (or, without regenerate, the current stop's actions started
+    // again) and the snapshot stored when asked.
+    void UpdateRenderer(bool regenerate, bool storeSnapshot);
+    void RebuildRenderer(bool rescale);
+    // The document's update after a change of the current stop (5000).
+    void OnUpdate(uint32_t code);
 
     // Actions.
     void PerformAction(KVPresentationPointAction* action, bool jump);
@@ -64,12 +101,20 @@ public:
     KVRenderActionObject VariablesOf(KVPresentationPointAction* action);
 
 private:
+    // Stage reset and the stops leading to the stop replayed (back to the last one where the
+    // stage starts empty), filtered by its state, then the stop itself in full.
+    void ReplayScene(KVPresentationPlaybackPoint* stop);
+    // The frame around snapshot work: busy, snapshot run, view at the thumbnail size.
+    template <class Work>
+    void SnapshotRun(bool busy, Work&& work);
+    bool SnapshotStop(KVPresentationPlaybackPoint* stop, bool ownSnapshot);
     void ApplyActions(KVPresentationPlaybackPoint* stop, bool preview);
     void RunDeferredAdds();
     bool ActorSkipped(const KVPresentationPointAction* action) const;
     KVRenderActionMovieClip* FindActorClip(KVPresentationPointAction* action);
     void TakeActionClock();
     void SilentTick();
+    void DrawTick();
     void BuildStopObjects();
     KVRenderActionObject StopObject(const KVPresentationPlaybackPoint* stop);
     KVPresentationPlaybackPoint* StopOfObject(const KVRenderActionObject& value);

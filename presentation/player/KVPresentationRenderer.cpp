@@ -2,6 +2,8 @@
 // the presentation it shows handling time, keys and mouse first.
 #include "presentation/player/KVPresentationRenderer.h"
 
+#include <vector>
+
 #include "presentation/extensions/KVScriptExtensions.h"
 #include "presentation/model/KVPresentation.h"
 #include "presentation/player/KVActorNatives.h"
@@ -69,12 +71,31 @@ void KVPresentationRenderer::SetPresentation(KVPresentation* presentation)
     m_presentation = KVRef<KVPresentation>(presentation);
 }
 
-KVRenderActionMovieClip* KVPresentationRenderer::LoadThemeMovie(KVRenderDictionary* dictionary, uint32_t frameRate)
+KVRenderActionMovieClip* KVPresentationRenderer::LoadThemeMovie(int32_t level, KVRenderDictionary* dictionary,
+                                                                uint32_t frameRate, bool keepInitActionsOnly)
 {
     if (!dictionary)
         return nullptr;
-    m_transforms.Clear();
-    m_presentationClip = nullptr;
+    if (level == 0) {
+        m_transforms.Clear();
+        m_presentationClip = nullptr;
+    }
+    // The main timeline: an empty one for a dictionary without, or one that keeps only the
+    // theme's init actions.
+    constexpr int32_t kRootId = KVRenderDictionary::kRootId;
+    auto* root = dynamic_cast<KVRenderSpriteDef*>(dictionary->Lookup(kRootId));
+    if (!root || keepInitActionsOnly) {
+        auto* base = new KVRenderSpriteDef(kRootId, 1, dictionary);
+        base->EnableUndo();
+        KVRef<KVRenderSpriteDef> hold(base);
+        base->SetExportName(KVString(u"__KVBaseMovie__"));
+        if (root)
+            base->TakeInitActions(root, dictionary, true, false);
+        dictionary->SetAt(kRootId, base);
+        root = base;
+    }
+    if (frameRate != 0)
+        root->SetFrameRate(frameRate);
     auto* symbol = dynamic_cast<KVRenderSpriteDef*>(dictionary->LookupName(KVString(kClipSymbol)));
     if (!symbol) {
         constexpr int32_t kOwnSymbolId = -2;
@@ -84,16 +105,39 @@ KVRenderActionMovieClip* KVPresentationRenderer::LoadThemeMovie(KVRenderDictiona
         dictionary->SetAt(kOwnSymbolId, symbol);
         dictionary->SetName(KVString(kClipSymbol), kOwnSymbolId);
     }
-    if (auto* root = dynamic_cast<KVRenderSpriteDef*>(dictionary->Lookup(KVRenderDictionary::kRootId));
-        root && frameRate != 0)
-        root->SetFrameRate(frameRate);
-    KVRenderActionMovieClip* root = LoadDictionary(dictionary, 0);
-    if (!root)
+    KVRenderActionMovieClip* rootClip = LoadDictionary(dictionary, level);
+    if (!rootClip)
         return nullptr;
     KVRenderActionObject result;
-    AttachMovieTo(root, KVString(kClipSymbol), KVString(kClipName), root->GetNextHighestDepth(), &result);
-    m_presentationClip = KVActionRef(KVActorScript::AsMovieClip(result));
+    AttachMovieTo(rootClip, KVString(kClipSymbol), KVString(kClipName), rootClip->GetNextHighestDepth(), &result);
+    if (level == 0 || !GetPresentationClip())
+        m_presentationClip = KVActionRef(KVActorScript::AsMovieClip(result));
+    // The theme's first frames run; what they left on the presentation clip goes.
+    RunActionQueue();
+    KVRenderer::Tick(m_startTime + GetElapsed(), false);
+    if (KVRenderActionMovieClip* clip = GetPresentationClip())
+        for (const auto& child : clip->GetChildren().InDepthOrder())
+            clip->RemoveChildAtDepth(child->GetDepth(), false, false);
     return GetPresentationClip();
+}
+
+void KVPresentationRenderer::RecreatePresentationClip()
+{
+    KVRenderDictionary* dictionary = GetMovie(0);
+    if (!dictionary)
+        return;
+    KVRef<KVRenderDictionary> hold(dictionary);
+    m_transforms.Clear();
+    m_presentationClip = nullptr;
+    dictionary->ReleaseInstances();
+    KVRenderActionMovieClip* rootClip = LoadDictionary(dictionary, 0);
+    if (!rootClip)
+        return;
+    KVRenderActionObject result;
+    AttachMovieTo(rootClip, KVString(kClipSymbol), KVString(kClipName), rootClip->GetNextHighestDepth(), &result);
+    m_presentationClip = KVActionRef(KVActorScript::AsMovieClip(result));
+    RunActionQueue();
+    KVRenderer::Tick(m_startTime + GetElapsed(), false);
 }
 
 KVRenderActionMovieClip* KVPresentationRenderer::GetPresentationClip() const
@@ -126,39 +170,40 @@ void KVPresentationRenderer::ResetStage()
 
 KVRenderActionMovieClip* KVPresentationRenderer::AttachMovieTo(KVRenderActionMovieClip* parent, const KVString& linkage,
                                                                const KVString& name, int32_t depth,
-                                                               KVRenderActionObject* result)
+                                                               KVRenderActionObject* result,
+                                                               const KVRenderActionObject* init)
 {
     if (!parent)
         return nullptr;
+    std::vector<KVRenderActionObject> arguments = {KVRenderActionObject(linkage), KVRenderActionObject(name),
+                                                   KVRenderActionObject(depth)};
+    if (init)
+        arguments.push_back(*init);
     KVRenderActionObject value;
-    GetRuntime().CallMethodByName(*parent, KVString(u"attachMovie"),
-                                  {KVRenderActionObject(linkage), KVRenderActionObject(name), KVRenderActionObject(depth)},
-                                  &value);
+    GetRuntime().CallMethodByName(*parent, KVString(u"attachMovie"), arguments, &value);
     if (result)
         *result = value;
     return KVActorScript::AsMovieClip(value);
 }
 
 KVRenderActionMovieClip* KVPresentationRenderer::CreateActorInstance(const KVString& linkage, int32_t actorNumber,
-                                                                     const KVPoint* point, bool addActor, bool jump)
+                                                                     const KVPoint* point, bool addActor, bool jump,
+                                                                     const KVRenderActionObject* init)
 {
     const bool suppressed = m_suppressSoundStart;
     m_suppressSoundStart = true;
     KVString name;
     name.Format(u"KVA%d", actorNumber);
-    KVRenderActionMovieClip* clip = AttachMovieTo(GetPresentationClip(), linkage, name, GetNextDepth());
+    KVRenderActionMovieClip* clip = AttachMovie(linkage, name, GetNextDepth(), init);
     if (clip) {
         KVActionRef hold(clip);
         clip->SetMember(KVString(u"KVActor"), KVRenderActionObject(true));
         clip->SetMember(KVString(u"mUniqueInstanceID"), KVRenderActionObject(actorNumber));
         RunActionQueue();
         KVActorScript::AnalyzeAction(GetRuntime(), *clip, KVString(addActor ? u"KVAddActor" : u"KVPreview"), jump);
-        // Centred on the point, else on the view's centre.
-        const KVRect frame = GetFrameRect();
-        const double x = point ? point->x : (frame.left + frame.right) / 40.0;
-        const double y = point ? point->y : (frame.top + frame.bottom) / 40.0;
-        clip->SetPropertyByIndex(0, KVRenderActionObject(x));
-        clip->SetPropertyByIndex(1, KVRenderActionObject(y));
+        DrawTick();
+        CentreOn(*clip, point);
+        DrawTick();
     }
     if (!suppressed)
         m_suppressSoundStart = false;
@@ -310,11 +355,18 @@ void KVPresentationRenderer::NotifyBeginDragMedia()
             Notify(clip, u"KVNotifyBeginDragMedia", KVRenderActionObject(), false);
 }
 
-void KVPresentationRenderer::SimulateClick(int32_t x, int32_t y)
+void KVPresentationRenderer::SimulateClick(int32_t x, int32_t y, bool clearFocus)
 {
     MouseEvent(x, y, 3);
     MouseEvent(x, y, 4);
     MouseEvent(x, y, 5);
+    if (!clearFocus)
+        return;
+    KVRenderActionObject selection;
+    KVRenderActionObject ignored;
+    if (GetRuntime().GetGlobal()->GetMember(KVString(u"Selection"), selection) && selection.Dereference())
+        GetRuntime().CallMethodByName(*selection.Dereference(), KVString(u"setFocus"), {KVRenderActionObject::Null()},
+                                      &ignored);
 }
 
 KVRect KVPresentationRenderer::Tick(uint64_t now, bool draw)

@@ -9,6 +9,7 @@
 #include "presentation/player/KVActorTransforms.h"
 
 class KVPresentation;
+class KVRenderSWFDef;
 class KVRenderActionTextField;
 
 class KVPresentationRenderer : public KVRenderer {
@@ -22,9 +23,19 @@ public:
     // Reported to theme script as "playing" while no presentation is shown.
     void SetPlayingFlag(bool playing) { m_playing = playing; }
 
-    // Places the theme movie at level 0 with its presentation clip "mPresentationMovieClip"; the
-    // rate is 8.8 frames per second. A theme without "__KVPresentationMovieClip" gets an empty one.
-    KVRenderActionMovieClip* LoadThemeMovie(KVRenderDictionary* dictionary, uint32_t frameRate);
+    // Places the theme movie at the level (level 0 resets the stage) with its presentation clip
+    // "mPresentationMovieClip"; the rate is 8.8 frames per second. A theme without
+    // "__KVPresentationMovieClip" gets an empty one, a dictionary without a main timeline an empty
+    // "__KVBaseMovie__"; with keepInitActionsOnly the main timeline is replaced by one that keeps
+    // only its init actions (class definitions run, frame scripts do not).
+    KVRenderActionMovieClip* LoadThemeMovie(int32_t level, KVRenderDictionary* dictionary, uint32_t frameRate,
+                                            bool keepInitActionsOnly);
+    KVRenderActionMovieClip* LoadThemeMovie(KVRenderDictionary* dictionary, uint32_t frameRate)
+    {
+        return LoadThemeMovie(0, dictionary, frameRate, false);
+    }
+    // The stage built again from the loaded theme movie, with a new presentation clip.
+    void RecreatePresentationClip();
     // The presentation clip while it is on the stage, else null.
     KVRenderActionMovieClip* GetPresentationClip() const;
     // Removes every actor and stops sounds, intervals and tweens.
@@ -32,13 +43,38 @@ public:
     // One more than the highest depth on the presentation clip, or 1.
     int32_t GetNextDepth() const;
 
-    // attachMovie on a parent clip; the clip made (null when none), its script value in `result`.
+    // attachMovie on a parent clip (with the init object when given); the clip made (null when
+    // none), its script value in `result`.
     KVRenderActionMovieClip* AttachMovieTo(KVRenderActionMovieClip* parent, const KVString& linkage,
-                                           const KVString& name, int32_t depth, KVRenderActionObject* result = nullptr);
+                                           const KVString& name, int32_t depth, KVRenderActionObject* result = nullptr,
+                                           const KVRenderActionObject* init = nullptr);
+    // attachMovie on the presentation clip.
+    KVRenderActionMovieClip* AttachMovie(const KVString& linkage, const KVString& name, int32_t depth,
+                                         const KVRenderActionObject* init = nullptr);
+    // An actor "KVA%d" with the next depth, marked; with preview its "KVPreview" runs and it is
+    // centred on the window point (the view centre when null).
+    KVRenderActionMovieClip* AddActor(const KVString& linkage, const KVPoint* point, const KVRenderActionObject* init,
+                                      bool preview);
     // An actor for the stage: "KVA%d" with the actor number, marked and previewed, centred on the
     // point (view centre when null).
     KVRenderActionMovieClip* CreateActorInstance(const KVString& linkage, int32_t actorNumber, const KVPoint* point,
-                                                 bool addActor, bool jump);
+                                                 bool addActor, bool jump, const KVRenderActionObject* init = nullptr);
+    // Characters on the presentation clip; window points in pixels. A character larger than the
+    // stage shrinks by one factor to fit it; it is centred on the point (the view centre when
+    // null) unless its bounds are empty. Embedded movies play in a clip of their own.
+    KVRenderActionDisplayObject* PlaceDefinitionObject(KVRenderDefinition* definition, bool fit, const KVPoint* point);
+    KVRenderActionDisplayObject* PlaceDefinition(const KVString& name, const KVPoint* point, double xScale,
+                                                 double yScale);
+    KVRenderActionMovieClip* PlaceSWF(KVRenderSWFDef* movie, bool fit, const KVPoint* point);
+    // The movie placed as it is, the player's frame taking the movie's.
+    KVRenderActionMovieClip* PlaceSWFAsFrame(KVRenderSWFDef* movie);
+    // A fresh instance of the embedded movie's dictionary plays in the clip.
+    bool LoadSWFIntoClip(KVRenderSWFDef* movie, KVRenderActionMovieClip* clip);
+    void PlaySoundDef(KVRenderDefinition* definition);
+    // The font preview sheet "mFontDisplayMC" for a font definition; null for anything else.
+    KVRenderActionMovieClip* ShowFontPreview(KVRenderDefinition* definition);
+    // loadMovie of a name the clip's dictionary holds as an embedded movie plays that movie.
+    void GetURL(const KVString& url, const KVString& target, KVRenderActionObject* clip, uint32_t flags) override;
     KVRenderActionMovieClip* FindClipByInstanceID(int32_t id);
     // "root.a.b": the first name must be the level-0 root clip's own; the rest is resolved below it.
     KVRenderActionMovieClip* FindClipByPath(const KVString& path);
@@ -62,8 +98,8 @@ public:
     void NotifyDropMedia(KVRenderActionMovieClip* clip, const KVString& text, bool flag);
     void NotifyContainerChange(KVRenderActionMovieClip* clip, const KVString& text, bool flag);
     void NotifyBeginDragMedia();
-    // Move, down and up at a window point.
-    void SimulateClick(int32_t x, int32_t y);
+    // Move, down and up at a window point; with clearFocus the keyboard focus goes to nobody.
+    void SimulateClick(int32_t x, int32_t y, bool clearFocus = false);
 
     // The player's overrides: the presentation first.
     KVRect Tick(uint64_t now, bool draw = true) override;
@@ -75,6 +111,11 @@ public:
     uint64_t GetStartTime() const { return m_startTime; }
 
 private:
+    void DrawTick();
+    KVPoint GetViewCentre() const;
+    void CentreOn(KVRenderActionDisplayObject& object, const KVPoint* point);
+    void FitIntoStage(KVRenderActionDisplayObject& object);
+    KVRenderActionDisplayObject* FitAndCentre(KVRenderActionDisplayObject* object, const KVPoint* point);
     void Notify(KVRenderActionMovieClip* clip, const char16_t* method, const KVRenderActionObject& value, bool flag);
     void InstallExtensions();
 

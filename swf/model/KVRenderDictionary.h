@@ -13,6 +13,7 @@
 #include "core/undo/KVUndoObject.h"
 #include "swf/model/KVRenderDefinition.h"
 
+class KVMemoryDIB;
 class KVRenderFontDef;
 class KVRenderSpriteDef;
 
@@ -50,6 +51,11 @@ public:
     int32_t FindFreeTopId() const;
     bool HasEmbeddedSWF() const;
     KVRenderFontDef* FindFont(const KVString& name, bool bold, bool italic) const;
+    // A sprite showing the picture at one pixel a texel, its top-left corner at the origin: a
+    // lossless bitmap, a rectangle filled with it and the sprite placing that rectangle, each
+    // under a free id, the sprite exported under the name. Null (nothing added) for a picture
+    // without pixels or when the dictionary has no three free ids.
+    KVRenderSpriteDef* AddImageSprite(const KVMemoryDIB& image, const KVString& name);
 
     // Changes.
     void SetAt(int32_t id, KVRenderDefinition* definition);

@@ -68,6 +68,48 @@ PHOTOS = [
 BOUNDARY = "rets-part-boundary.42"
 
 
+def png_bytes(width, height, rgb):
+    """A small truecolour PNG of one colour, written byte by byte."""
+    import struct
+    import zlib
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    row = b"\x00" + bytes(rgb) * width
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(row * height)) +
+            chunk(b"IEND", b""))
+
+
+# A listing with every column the listing fetch reads, and real pictures among its photos.
+FULL_LISTING = [
+    ("ListingID", "L400"),
+    ("ListPrice", "250000"),
+    ("Beds", "4"),
+    ("Baths", "2.5"),
+    ("PublicNotes", "Harbour view\u2014quiet street"),
+    ("StreetNumber", "7"),
+    ("StreetDirPrefix", "N"),
+    ("StreetName", "Quay Road"),
+    ("City", "Portsmouth"),
+    ("StateOrProvince", "NH"),
+    ("PostalCode", "03801"),
+    ("Property.Type.Condo", "Condominium"),
+    ("Community.CommunityName", "Old Harbour"),
+    ("SchoolDistrict", "District 9"),
+    ("YearBuilt", "1925"),
+    ("LivingArea", "1850"),
+    ("Garage", "1"),
+]
+REAL_PHOTOS = [
+    (1, "image/png", b"Front", png_bytes(80, 60, (200, 40, 40))),
+    (2, "image/jpeg", b"Broken", b"\xff\xd8\xff\xe0 not a picture at all"),
+    (3, "image/png", b"Garden", png_bytes(60, 80, (40, 160, 40))),
+]
+
+
 def md5(text):
     return hashlib.md5(text.encode("utf-8")).hexdigest()
 
@@ -283,6 +325,9 @@ class RetsHandler(http.server.BaseHTTPRequestHandler):
         scenario = SEARCH_SCENARIOS.get(listing)
         if scenario is not None:
             scenario(self, session)
+        elif listing == "L400" and agent == AGENT:
+            self.send(200, rets_reply(0, "Success", compact([c for c, _ in FULL_LISTING],
+                                                            [[v for _, v in FULL_LISTING]])))
         elif listing == "L100" and agent == AGENT:
             self.send(200, rets_reply(0, "Success", compact([c for c, _ in LISTING], [[v for _, v in LISTING]])))
         else:
@@ -439,6 +484,7 @@ SEARCH_SCENARIOS = {
 
 OBJECT_SCENARIOS = {
     "L100": RetsHandler.objects_all,
+    "L400": lambda h, e: h.send_multipart(h.multipart(h.photo_parts(e, REAL_PHOTOS))),
     "SINGLE": RetsHandler.objects_single,
     "MIXED": RetsHandler.objects_mixed,
     "PUNCLOSED": RetsHandler.objects_unclosed,

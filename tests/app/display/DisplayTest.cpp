@@ -75,15 +75,13 @@ TEST(DisplayTest, TheMainFrameComesUpOnTheScreenAndClosesFromTheCloseButtonAndTh
     const QRect frameRect = frame->frameGeometry();
     EXPECT_EQ(screen.pixel(1279, 1023), qRgb(0, 0, 0));  // the bare root window beside the frame
 
-    // The caption strip shows the title gradient of the look (top the face colour, bottom the
-    // title colour) right of the two movies.
+    // The caption movie plays in the ribbon bar at its design size, the bar as high as it.
     auto* manager = dynamic_cast<const KVAppVisualManager*>(&app.GetLooks().Get());
     ASSERT_TRUE(manager);
-    QWidget* strip = frame->GetTitleMovie()->parentWidget();
-    const QPoint stripTop = strip->mapToGlobal(QPoint(strip->width() - 20, 0));
-    const QPoint stripBottom = strip->mapToGlobal(QPoint(strip->width() - 20, strip->height() - 1));
-    EXPECT_TRUE(Near(screen.pixel(stripTop), ColorFromRef(manager->GetFaceColor()).rgb(), 12));
-    EXPECT_TRUE(Near(screen.pixel(stripBottom), ColorFromRef(manager->GetTitleSecondColor()).rgb(), 12));
+    KVAppMovieWindow* caption = frame->GetCaptionMovie();
+    EXPECT_EQ(caption->size(), caption->GetMovieSize());
+    EXPECT_GE(caption->parentWidget()->height(), caption->height());
+    EXPECT_TRUE(frameRect.contains(caption->mapToGlobal(QPoint(caption->width() - 1, caption->height() - 1))));
     // The title movie is not installed: the engine's empty movie plays in its place, its stage
     // in the colour the strip starts with.
     KVAppMovieWindow* title = frame->GetTitleMovie();

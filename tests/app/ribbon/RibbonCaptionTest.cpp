@@ -6,6 +6,7 @@
 #include "app/KVAppMovieText.h"
 #include "app/KVAppMovieWindow.h"
 #include "app/ribbon/KVAppRibbonCaption.h"
+#include "tests/app/ribbon/RibbonFixture.h"
 #include "platform/ui/FrameWindow.h"
 #include "player/core/KVRenderer.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
@@ -95,6 +96,50 @@ TEST_F(Caption, TheTitleIsBracketedAndQuoted)
     caption->SetTitle(KVString());
     EXPECT_EQ(caption->GetTitle().ToUtf8(), "");
     EXPECT_EQ(shown(), "");
+}
+
+TEST(CaptionLayout, TheStripScalesOnlyForMuchTallerCategories)
+{
+    struct Case {
+        int categoryHeight;
+        double scale;
+    };
+    // The movie is 135 high: 114 below its caption row.
+    for (const Case& c : {Case{0, 1.0}, Case{100, 1.0}, Case{114, 1.0}, Case{125, 1.0}, Case{126, 126.0 / 114},
+                          Case{228, 2.0}})
+        EXPECT_DOUBLE_EQ(KVAppRibbonBar::CaptionScale(c.categoryHeight, 135), c.scale) << c.categoryHeight;
+}
+
+TEST(CaptionLayout, TheMovieStandsLeftAtItsSizeWithTabsAndCategoriesRightOfIt)
+{
+    RibbonFixture ribbon;
+    auto* movie = new KVAppMovieWindow;
+    ASSERT_TRUE(movie->LoadMovie(KVAppIds::kMovieCaption));
+    auto* title = new KVAppMovieWindow;
+    ASSERT_TRUE(title->LoadMovie(KVAppIds::kMovieTitle));
+    ribbon.bar.SetCaptionMovie(movie);
+    ribbon.bar.SetTitleMovie(title);
+    ribbon.bar.resize(1400, ribbon.bar.CalcHeight());
+    ribbon.bar.RecalcLayout();
+
+    // At design size: the whole movie, and the bar is never lower than it.
+    EXPECT_EQ(movie->size(), movie->GetMovieSize());
+    EXPECT_EQ(ribbon.bar.GetCaptionRect(), QRect(QPoint(0, 0), movie->GetMovieSize()));
+    EXPECT_GE(ribbon.bar.height(), KVAppRibbonBar::kMinimumMovieHeight);
+
+    KVAppRibbonCategory* home = ribbon.content.GetCategory(1);
+    home->SetVisible(true);
+    ASSERT_TRUE(ribbon.bar.SetActiveCategory(home));
+    const int right = ribbon.bar.GetCaptionRect().right();
+    EXPECT_GT(home->GetTabRect().left(), right);
+    EXPECT_GT(home->GetRect().left(), right);
+    EXPECT_TRUE(title->isHidden());
+
+    // With no category the workspace title shows beside the movie, at the bar's foot.
+    ASSERT_TRUE(ribbon.bar.SetActiveCategory(nullptr));
+    EXPECT_FALSE(title->isHidden());
+    EXPECT_EQ(title->x(), right + 10);
+    EXPECT_EQ(title->geometry().bottom(), ribbon.bar.height() - 3);
 }
 
 } // namespace

@@ -61,7 +61,14 @@ TEST(EditVariation, TheNameComesBackAsEdited)
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/KVAppFontDisplayWindow.h"
 #include "app/ribbon/KVAppDialogAddFont.h"
+#include "player/core/KVRenderer.h"
+#include "player/raster/KVRasterizer.h"
+#include "tests/support/GoldenImage.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
+#include "swf/model/KVRenderDictionary.h"
+#include "swf/tags/KVRenderFontDef.h"
 #include "core/fonts/KVFontFamily.h"
 #include "core/fonts/KVFontFamilyList.h"
 
@@ -137,7 +144,8 @@ TEST(AddFont, AFacePresentInTheThemeDisablesOk)
     dialog.GetBoldBox().click();  // Alpha Bold is not in the theme
     EXPECT_TRUE(dialog.GetOkButton().isEnabled());
     EXPECT_TRUE(dialog.GetWarning().isHidden());
-    EXPECT_EQ(dialog.GetSample().text(), QStringLiteral("Alpha Bold"));
+    ASSERT_NE(dialog.GetChosenFace(), nullptr);
+    EXPECT_EQ(dialog.GetChosenFace()->GetFaceFullName().ToUtf8(), "Alpha Bold");
     dialog.GetFamilyBox().setCurrentIndex(1);
     EXPECT_TRUE(dialog.GetItalicBox().isChecked());
     EXPECT_FALSE(dialog.GetItalicBox().isEnabled());
@@ -145,6 +153,75 @@ TEST(AddFont, AFacePresentInTheThemeDisablesOk)
     EXPECT_EQ(dialog.GetChosenFace()->GetFaceFullName().ToUtf8(), "Slant Italic");
     installed.DeleteAll();
     theme.DeleteAll();
+}
+
+// The installed families; the registry the sheet's labels come from is filled too.
+const KVFontFamilyList& InstalledFamilies()
+{
+    EnumerateSystemFonts(false);
+    return GetFontFamilyRegistry();
+}
+
+// The installed DejaVu family of that name (every machine has them).
+const KVFontFamily& Installed(const char16_t* name)
+{
+    const KVFontFamilyList& families = InstalledFamilies();
+    const KVPOSITION pos = families.FindByName(KVString(name));
+    EXPECT_NE(pos, nullptr) << KVString(name).ToUtf8();
+    return *dynamic_cast<const KVFontFamily*>(KVNamedObjectList::NamedAt(families, pos));
+}
+
+TEST(FontDisplay, ASecondFontReplacesTheWholeSheet)
+{
+    InstalledFamilies();
+    KVAppFontDisplayWindow window;
+    ASSERT_NE(window.GetLabelFont(), nullptr);
+    KVRenderDictionary& dictionary = *window.GetPlayer().GetMovie(0);
+    const char16_t* names[] = {KVAppFontDisplayWindow::kSpriteName, KVAppFontDisplayWindow::kSampleTextName,
+                               KVAppFontDisplayWindow::kFontName, KVAppFontDisplayWindow::kDescriptionName};
+    auto sheet = [&] {
+        std::vector<const KVRenderDefinition*> found;
+        for (const char16_t* name : names) {
+            found.push_back(dictionary.LookupName(KVString(name)));
+            EXPECT_NE(found.back(), nullptr) << KVString(name).ToUtf8();
+        }
+        return found;
+    };
+
+    window.SetFont(Installed(u"DejaVu Sans").GetFace(KVFontFamily::kRegular));
+    ASSERT_NE(window.GetSampleFont(), nullptr);
+    EXPECT_EQ(window.GetSampleFont()->GetFontName().ToUtf8(), "DejaVu Sans");
+    const std::vector<const KVRenderDefinition*> first = sheet();
+    const int32_t highest = dictionary.GetMaxId();
+    KVRenderActionMovieClip* root = window.GetPlayer().GetLevelClip(0);
+    EXPECT_NE(root->FindChildByName(KVString(KVAppFontDisplayWindow::kInstanceName)), nullptr);
+    kvtest::ExpectMatchesGolden(window.GetPlayer().GetRasterizer().GetOutput(), OW_RIBBON_GOLDEN_DIR,
+                                "font-sheet.png");
+
+    window.SetFont(Installed(u"DejaVu Serif").GetFace(KVFontFamily::kBold));
+    EXPECT_TRUE(window.GetSampleFont()->IsBold());
+    EXPECT_EQ(window.GetSampleFont()->GetFontName().ToUtf8(), "DejaVu Serif Bold");
+    // Every name leads to a new definition; the old ones left the dictionary.
+    const std::vector<const KVRenderDefinition*> second = sheet();
+    for (size_t i = 0; i < second.size(); ++i)
+        EXPECT_NE(second[i], first[i]) << i;
+    EXPECT_EQ(dictionary.GetMaxId(), highest);
+    EXPECT_NE(root->FindChildByName(KVString(KVAppFontDisplayWindow::kInstanceName)), nullptr);
+    // Nothing happens without a face.
+    window.SetFont(nullptr);
+    EXPECT_EQ(sheet(), second);
+}
+
+TEST(AddFont, OkTakesTheSampleFontOfTheChosenStyle)
+{
+    KVAppDialogAddFont dialog(InstalledFamilies(), nullptr);
+    dialog.GetFamilyBox().setCurrentText(QStringLiteral("DejaVu Sans"));
+    ASSERT_EQ(dialog.GetFamilyBox().currentText(), QStringLiteral("DejaVu Sans"));
+    dialog.GetBoldBox().click();
+    dialog.accept();
+    ASSERT_NE(dialog.GetChosenFont(), nullptr);
+    EXPECT_TRUE(dialog.GetChosenFont()->IsBold());
+    EXPECT_EQ(dialog.GetChosenFont(), dialog.GetSample().GetSampleFont());
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "core/file/KVStorage.h"
 #include "document/settings/KVThemeCatalog.h"
 #include "presentation/model/KVPresentationSection.h"
+#include "presentation/player/KVPresentationRenderer.h"
 #include "swf/model/KVRenderDictionary.h"
 #include "tests/model/assets/AssetTestSupport.h"
 
@@ -102,6 +103,44 @@ TEST_F(SampleThemeFileTest, TheThemeAndItsStartingPresentationLoad)
     ASSERT_EQ(presentation->GetSectionList()->GetCount(), 3);
     EXPECT_EQ(presentation->GetOwnAspect() ? presentation->GetOwnAspect()->GetWidth() : 0, 16000);
     theme->SetPresentationAsset(nullptr);
+}
+
+// Printing and the image exports draw every stop of the starting tour into its own snapshot, with
+// the print points listed in print order.
+TEST_F(SampleThemeFileTest, EveryStopOfTheStartingTourIsDrawnForPrinting)
+{
+    KVRef<KVOAssetTheme> theme = ReadStream<KVOAssetTheme>(u"THAS");
+    ASSERT_TRUE(theme);
+    KVRef<KVOPresentation> presentation = ReadStream<KVOPresentation>(u"PR");
+    ASSERT_TRUE(presentation);
+    KVPresentationRenderer renderer(1000);
+    renderer.SetFrameRect(KVRect(0, 0, 16000, 12000));
+    renderer.SetViewRect(KVRect(0, 0, 400, 300));
+    ASSERT_NE(renderer.LoadThemeMovie(theme->GetDictionary(), 30 * 256), nullptr);
+    renderer.SetPresentation(presentation.get());
+    presentation->SetPrintOptions(presentation->GetPrintOptions() | KVOPresentation::kPrintCollectPoints);
+    const uint32_t flags = presentation->GetStateFlags();
+
+    KVPresentationOrderPointList list;
+    presentation->TakeAllSnapshots(renderer, &list, KVString(u"%s, scene %d"));
+    EXPECT_EQ(presentation->GetStateFlags(), flags);
+    EXPECT_EQ(renderer.GetViewRect(), KVRect(0, 0, 400, 300));
+    int stops = 0;
+    int printed = 0;
+    for (KVPresentationPlaybackPoint* stop = presentation->GetPlaybackRoot(); stop; stop = stop->GetNext()) {
+        ++stops;
+        printed += stop->IsPrintPoint();
+        EXPECT_EQ(KVPoint(stop->GetSnapshot().GetWidth(), stop->GetSnapshot().GetHeight()),
+                  presentation->GetThumbnailSize());
+    }
+    EXPECT_GE(stops, 2);
+    ASSERT_EQ(list.GetCount(), printed);
+    const KVPresentationOrderPoint& first = *list.GetPoints().front();
+    KVPresentationPlaybackPoint* stop = presentation->GetPlaybackRoot()->FindById(first.m_stopId);
+    ASSERT_NE(stop, nullptr);
+    EXPECT_EQ(first.m_picture, &stop->GetSnapshot());
+    EXPECT_NE(first.m_caption.Find(u", scene "), -1);
+    renderer.SetPresentation(nullptr);
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 #include "assets/kinds/KVOAssetImage.h"
 #include "assets/kinds/KVOAssetSequenceAction.h"
 #include "assets/library/KVOAssetCommonMedia.h"
-#include "assets/sources/KVAssetBitmap.h"
+#include "swf/bitmap/KVRenderBitmapFromDIB.h"
 #include "assets/sources/KVOAssetSourceBlob.h"
 #include "assets/sources/KVOAssetSourceImage.h"
 #include "assets/sources/KVOAssetSourceSWF.h"

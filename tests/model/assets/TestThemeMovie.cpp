@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "assets/sources/KVAssetBitmap.h"
+#include "swf/bitmap/KVRenderBitmapFromDIB.h"
 #include "core/pixels/KVMemoryDIB.h"
 #include "player/shape/KVRenderShapeDef.h"
 #include "swf/bitmap/KVRenderBitmapDef.h"

@@ -1,6 +1,6 @@
 // Bitmap characters made from decoded pictures: premultiplied ARGB rows, zlib-compressed, as the
 // lossless bitmap record with alpha stores them.
-#include "assets/sources/KVAssetBitmap.h"
+#include "swf/bitmap/KVRenderBitmapFromDIB.h"
 
 #include <vector>
 

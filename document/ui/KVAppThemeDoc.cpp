@@ -1,0 +1,211 @@
+// The framework document of a tour and the windows' side of its presentation document.
+#include "document/ui/KVAppThemeDoc.h"
+
+#include <QFileDialog>
+#include <QString>
+#include <QStringList>
+
+#include "app/KVAppMainFrame.h"
+#include "app/KVAppMessageBox.h"
+#include "app/KVAppWarnings.h"
+#include "app/KVOstrandApp.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/ShellOpen.h"
+
+namespace {
+
+// Caption of the optional messages ("Warning") and their one-button template.
+constexpr uint32_t kWarningCaption = 22003;
+
+uint32_t IconWord(KVDocumentHost::Icon icon)
+{
+    switch (icon) {
+    case KVDocumentHost::Icon::Information: return KVAppMessageBox::kIconAsterisk;
+    case KVDocumentHost::Icon::Warning: return KVAppMessageBox::kIconExclamation;
+    case KVDocumentHost::Icon::Exclamation: return KVAppMessageBox::kIconExclamation;
+    }
+    return KVAppMessageBox::kIconNone;
+}
+
+QString ToQString(const KVString& text)
+{
+    return QString::fromUtf8(text.ToUtf8().c_str());
+}
+
+} // namespace
+
+KVAppThemeDoc::KVAppThemeDoc() : m_document(this)
+{
+    if (KVAppMainFrame* frame = MainFrame())
+        frame->SetOpenDocument(this);
+    RegisterCommands();
+}
+
+KVAppThemeDoc::~KVAppThemeDoc()
+{
+    if (KVAppMainFrame* frame = MainFrame(); frame && frame->GetActiveDocument() == this)
+        frame->SetOpenDocument(nullptr);
+    m_document.SetHost(nullptr);
+}
+
+std::unique_ptr<kvp::DocTemplate> KVAppThemeDoc::MakeDocTemplate()
+{
+    return std::make_unique<kvp::DocTemplate>([] { return std::make_unique<KVAppThemeDoc>(); },
+                                              kvp::DocTemplate::ViewFactory());
+}
+
+KVAppMainFrame* KVAppThemeDoc::MainFrame() const
+{
+    KVOstrandApp* app = KVOstrandApp::Get();
+    return app ? app->GetMainFrame() : nullptr;
+}
+
+void KVAppThemeDoc::RegisterCommands()
+{
+    OnCommand(kFileSave, [this](uint32_t) { DoFileSave(); });
+    OnCommand(kFileSaveAs, [this](uint32_t) { DoSaveAs(true); });
+    auto fileCommand = [this](kvp::CommandUI& state) { state.Enable(m_document.IsFileCommandEnabled()); };
+    OnUpdate(kFileSave, fileCommand);
+    OnUpdate(kFileSaveAs, fileCommand);
+    OnUpdate(kFileClose, fileCommand);
+    OnCommand(kEditUndo, [this](uint32_t) { m_document.OnEditUndo(); });
+    OnCommand(kEditRedo, [this](uint32_t) { m_document.OnEditRedo(); });
+    OnUpdate(kEditUndo, [this](kvp::CommandUI& state) { state.Enable(m_document.CanUndo()); });
+    OnUpdate(kEditRedo, [this](kvp::CommandUI& state) { state.Enable(m_document.CanRedo()); });
+    OnCommand(kImportThemeAsset, [this](uint32_t) { m_document.ImportAssets(0, false); });
+    OnCommand(kImportMediaAsset, [this](uint32_t) { m_document.ImportAssets(1, false); });
+}
+
+// ---- framework document ----
+
+bool KVAppThemeDoc::OnNewDocument()
+{
+    if (!kvp::Document::OnNewDocument())
+        return false;
+    m_document.SetTitle(KVString::FromUtf8(GetTitle()));
+    return m_document.NewDocument();
+}
+
+bool KVAppThemeDoc::OnOpenDocument(const std::string& path)
+{
+    if (!m_document.OpenDocument(KVString::FromUtf8(path)))
+        return false;
+    SetPathName(path);
+    kvp::Document::SetModifiedFlag(false);
+    return true;
+}
+
+bool KVAppThemeDoc::OnSaveDocument(const std::string& path)
+{
+    return m_document.SaveDocument(KVString::FromUtf8(path));
+}
+
+void KVAppThemeDoc::OnCloseDocument()
+{
+    if (KVAppMainFrame* frame = MainFrame(); frame && frame->GetActiveDocument() == this)
+        frame->SetOpenDocument(nullptr);
+    m_document.CloseDocument();
+    m_document.PreClose();
+    kvp::Document::OnCloseDocument();
+}
+
+bool KVAppThemeDoc::CanCloseFrame()
+{
+    switch (m_document.CanClose()) {
+    case KVPresentationDocument::CloseDecision::CloseWithoutSaving: return true;
+    case KVPresentationDocument::CloseDecision::KeepOpen: return false;
+    case KVPresentationDocument::CloseDecision::AskToSave: break;
+    }
+    return kvp::Document::CanCloseFrame();
+}
+
+bool KVAppThemeDoc::DoFileSave()
+{
+    if (GetPathName().empty())
+        return DoSaveAs(true);
+    const KVString path = KVString::FromUtf8(GetPathName());
+    return m_document.DoSave(&path, true);
+}
+
+bool KVAppThemeDoc::DoSaveAs(bool replace)
+{
+    return m_document.DoSave(nullptr, replace);
+}
+
+// ---- windows' side ----
+
+int KVAppThemeDoc::ShowMessage(const KVString& text, Buttons buttons, Icon icon)
+{
+    KVString caption;
+    caption.LoadString(128);
+    KVAppMessageBox box(buttons == Buttons::YesNo ? KVAppMessageBox::kYesNo : KVAppMessageBox::kOk, MainFrame(),
+                        text.ToUtf8(), caption.ToUtf8(), IconWord(icon), false);
+    return box.DoModal();
+}
+
+void KVAppThemeDoc::ShowOptionalMessage(uint32_t textId, uint32_t warningBit)
+{
+    if (KVOstrandApp* app = KVOstrandApp::Get())
+        ShowWarningMessageById(textId, app->GetWarningFlags(), warningBit, kWarningCaption, KVAppMessageBox::kOk,
+                               KVAppMessageBox::kIconAsterisk);
+}
+
+std::optional<KVString> KVAppThemeDoc::PromptSavePath(const KVString& suggestedPath, bool replace)
+{
+    const QString chosen = QFileDialog::getSaveFileName(MainFrame(), replace ? QStringLiteral("Save As")
+                                                                              : QStringLiteral("Save a Copy"),
+                                                        ToQString(suggestedPath),
+                                                        QStringLiteral("Ostrand Walk Tours (*.kvos)"));
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return KVString::FromUtf8(chosen.toStdString());
+}
+
+std::vector<KVString> KVAppThemeDoc::PromptImportFiles()
+{
+    QString folder;
+    if (KVOstrandApp* app = KVOstrandApp::Get())
+        folder = QString::fromStdString(app->GetFolders().importFolder.string());
+    const QStringList chosen = QFileDialog::getOpenFileNames(
+        MainFrame(), QStringLiteral("Import"), folder,
+        QStringLiteral("All Supported Formats (*.swf *.jpg *.jpeg *.png *.gif *.bmp *.tif *.tiff *.avi *.wmv *.asf "
+                       "*.wav *.mp3);;All Files (*)"));
+    std::vector<KVString> files;
+    for (const QString& file : chosen)
+        files.push_back(KVString::FromUtf8(file.toStdString()));
+    return files;
+}
+
+void KVAppThemeDoc::OpenWebAddress(const KVString& url)
+{
+    kvp::OpenWebAddress(url.ToUtf8());
+}
+
+void KVAppThemeDoc::OnModifiedChanged(bool modified)
+{
+    kvp::Document::SetModifiedFlag(modified);
+}
+
+void KVAppThemeDoc::OnPathChanged(const KVString& path)
+{
+    if (!path.IsEmpty())
+        SetPathName(path.ToUtf8());
+}
+
+void KVAppThemeDoc::ShowProgress(bool show, bool marquee)
+{
+    if (KVAppMainFrame* frame = MainFrame())
+        frame->ShowProgress(show, marquee);
+}
+
+void KVAppThemeDoc::SetProgress(int percent, const KVString& text)
+{
+    if (KVAppMainFrame* frame = MainFrame())
+        frame->SetProgress(percent, text.IsEmpty() ? nullptr : text.GetString());
+}
+
+void KVAppThemeDoc::StepProgress(int otherwise)
+{
+    if (KVAppMainFrame* frame = MainFrame())
+        frame->SetProgress(otherwise, nullptr);
+}

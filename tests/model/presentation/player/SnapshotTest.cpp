@@ -1,0 +1,215 @@
+// Stop snapshots, act thumbnails and the published stop pictures of the sample tour.
+#include <cmath>
+#include <limits>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "presentation/model/KVPresentation.h"
+#include "presentation/model/KVPresentationChangeCodes.h"
+#include "presentation/player/KVPresentationPlayback.h"
+#include "swf/bitmap/KVRenderBitmapDef.h"
+#include "tests/engine/player/PlayerGolden.h"
+#include "tests/model/presentation/generator/SampleTour.h"
+#include "tests/model/presentation/player/PlayerHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace kvtest {
+namespace {
+
+std::vector<KVPresentationPlaybackPoint*> AllStops(KVPresentationPlaybackPoint* from)
+{
+    std::vector<KVPresentationPlaybackPoint*> stops;
+    for (KVPresentationPlaybackPoint* s = from; s; s = s->GetNext()) {
+        stops.push_back(s);
+        for (KVPresentationPlaybackPoint* child : s->GetChildren().GetStops())
+            for (KVPresentationPlaybackPoint* inner : AllStops(child))
+                stops.push_back(inner);
+    }
+    return stops;
+}
+
+KVRef<KVRenderDictionary> NewDictionary()
+{
+    auto* dictionary = new KVRenderDictionary();
+    dictionary->EnableUndo();
+    return KVRef<KVRenderDictionary>(dictionary);
+}
+
+// The sizes (pixels) of the bitmaps a dictionary holds.
+std::multiset<std::pair<int, int>> BitmapSizes(const KVRenderDictionary& dictionary)
+{
+    std::multiset<std::pair<int, int>> sizes;
+    dictionary.ForEachDefinition([&](int32_t, KVRenderDefinition* definition) {
+        if (auto* bitmap = dynamic_cast<KVRenderBitmapDef*>(definition)) {
+            KVRect bounds;
+            bitmap->GetBounds(bounds);
+            sizes.insert({bounds.Width() / 20, bounds.Height() / 20});
+        }
+    });
+    return sizes;
+}
+
+KVString Named(const char16_t* format, KVPresentationPlaybackPoint* stop)
+{
+    KVString name;
+    name.Format(format, stop->GetIDText().GetString());
+    return name;
+}
+
+struct ChangeCounter : KVChangeListener {
+    KVChangeCode watched = 0;
+    int count = 0;
+    void OnChange(KVChangeObject*, KVChangeCode code, KVChangeArg) override { count += code == watched; }
+};
+
+class Snapshots : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(h.loaded);
+        h.player->SetPresentation(&p);
+    }
+
+    PlayerHarness h;
+    SampleTour tour = MakeSampleTour(-1);
+    KVPresentation& p = *tour.presentation;
+    KVPresentationPlayback playback{p, *h.player};
+};
+
+// Publishing draws every stop into its own snapshot and adds it twice, at each scale; the current
+// stop and the state flags are as they were.
+TEST_F(Snapshots, PublishedStopPicturesAtBothScales)
+{
+    KVPresentationPlaybackPoint* current = p.GetPlaybackRoot()->GetNext();
+    p.SetCurrentPlaybackPoint(current);
+    const uint32_t flags = p.GetStateFlags();
+    KVRef<KVRenderDictionary> out = NewDictionary();
+    playback.ExportPointSnapshots(out.get(), 0.5, 0.25, false);
+    EXPECT_EQ(p.GetCurrentPlaybackPoint(), current);
+    EXPECT_EQ(p.GetStateFlags(), flags);
+
+    const std::vector<KVPresentationPlaybackPoint*> stops = AllStops(p.GetPlaybackRoot());
+    ASSERT_EQ(stops.size(), 7u);
+    const KVPoint thumb = p.GetThumbnailSize();
+    std::multiset<std::pair<int, int>> expected;
+    for (KVPresentationPlaybackPoint* stop : stops) {
+        EXPECT_EQ(KVPoint(stop->GetSnapshot().GetWidth(), stop->GetSnapshot().GetHeight()), thumb);
+        EXPECT_NE(out->LookupName(Named(u"__KVPP-%s", stop)), nullptr);
+        EXPECT_NE(out->LookupName(Named(u"__KVPPV-%s", stop)), nullptr);
+        expected.insert({thumb.x / 2, thumb.y / 2});
+        expected.insert({thumb.x / 4, thumb.y / 4});
+    }
+    EXPECT_EQ(BitmapSizes(*out), expected);
+    // The third stop: the title, the picture and the talking point, drawn from the model.
+    ExpectMatchesGolden(stops[2]->GetSnapshot(), OW_PLAYER_THUMBNAIL_DIR, "published-stop2.png");
+}
+
+TEST_F(Snapshots, PrintPointsOnlyAndSkippedScales)
+{
+    KVPresentationPlaybackPoint* unprinted = p.GetPlaybackRoot()->GetNext();
+    unprinted->GetLayout()->LookupContext(unprinted->GetPoint())->TogglePrint();
+    size_t printed = 0;
+    for (KVPresentationPlaybackPoint* stop : AllStops(p.GetPlaybackRoot()))
+        printed += stop->IsPrintPoint();
+    ASSERT_GT(printed, 2u);
+    KVRef<KVRenderDictionary> out = NewDictionary();
+    playback.ExportPointSnapshots(out.get(), 1.0, 0.0, true);
+    EXPECT_EQ(out->LookupName(Named(u"__KVPP-%s", unprinted)), nullptr);
+    EXPECT_EQ(BitmapSizes(*out).size(), printed);
+    EXPECT_EQ(BitmapSizes(*out).begin()->first, p.GetThumbnailSize().x) << "scale 1 keeps the size";
+
+    // An export again replaces the sprites instead of piling them up.
+    playback.ExportPointSnapshots(out.get(), 1.0, 0.0, true);
+    EXPECT_EQ(BitmapSizes(*out).size(), printed);
+
+    KVRef<KVRenderDictionary> none = NewDictionary();
+    playback.ExportPointSnapshots(none.get(), 0.0, std::numeric_limits<double>::quiet_NaN(), false);
+    playback.ExportPointSnapshots(none.get(), -1.0, 0.0, false);
+    EXPECT_EQ(none->GetCount(), 0);
+}
+
+// Playing lends the stop picker every stop's snapshot, 100 pixels high; stopping takes them away.
+TEST_F(Snapshots, PlayingLendsThePickerItsPictures)
+{
+    KVRenderDictionary* theme = h.theme.get();
+    const int before = theme->GetCount();
+    playback.StartPlaying(true);
+    EXPECT_EQ(p.GetPlaybackRoot()->CountMissingSnapshots(false), 0);
+    for (KVPresentationPlaybackPoint* stop : AllStops(p.GetPlaybackRoot())) {
+        KVRenderDefinition* sprite = theme->LookupName(stop->GetSnapshotSpriteName());
+        ASSERT_NE(sprite, nullptr) << stop->GetIDText().ToUtf8();
+    }
+    EXPECT_EQ(theme->GetCount(), before + 7 * 3);
+    for (const auto& size : BitmapSizes(*theme)) {
+        if (size.second == 100) {
+            EXPECT_EQ(size.first, p.GetThumbnailSize().x * 100 / p.GetThumbnailSize().y);
+        }
+    }
+    playback.StopPlaying();
+    EXPECT_EQ(theme->GetCount(), before);
+    EXPECT_EQ(theme->LookupName(p.GetPlaybackRoot()->GetSnapshotSpriteName()), nullptr);
+}
+
+// The act thumbnail shows the act's first points side by side and fades to the right; only a
+// change of one of its first three points renews it.
+TEST_F(Snapshots, ActThumbnailOfTheFirstThreePoints)
+{
+    KVPresentationSection* act = tour.acts[0]->GetSection();
+    ChangeCounter redrawn;
+    redrawn.watched = kKVSectionThumbnail;
+    act->AddListener(&redrawn);
+    playback.UpdateThumbnail(act, nullptr);
+    EXPECT_EQ(redrawn.count, 1);
+    const KVMemoryDIB& thumbnail = act->GetThumbnail();
+    EXPECT_EQ(KVPoint(thumbnail.GetWidth(), thumbnail.GetHeight()), p.GetActMapCellSize());
+    KVMemoryDIB shown;
+    shown.CopyFrom(thumbnail);
+    ExpectMatchesGolden(shown, OW_PLAYER_THUMBNAIL_DIR, "act-thumbnail.png");
+    const KVMemoryDIB& faded = act->GetFadedThumbnail();
+    EXPECT_EQ(thumbnail.GetScanLine(10)[4 * 2 + 3], 255);
+    EXPECT_GE(faded.GetScanLine(10)[4 * 2 + 3], 250);
+    EXPECT_EQ(faded.GetScanLine(10)[4 * (faded.GetWidth() - 1) + 3], 0);
+
+    for (int i = 0; i < 2; ++i)
+        act->AddPoint();
+    p.RebuildPlayback(nullptr, nullptr, 0);
+    p.SetCurrentPlaybackPoint(p.GetPlaybackRoot()->GetNext());
+    playback.UpdateSnapshotsAfterPointChange(false, act->GetPointAt(3));
+    playback.UpdateThumbnailForActor(act, tour.picture + 100);
+    EXPECT_EQ(redrawn.count, 1) << "a fourth point and an actor the act never adds";
+    playback.UpdateSnapshotsAfterPointChange(false, act->GetPointAt(1));
+    playback.UpdateThumbnailForActor(act, tour.picture);
+    EXPECT_EQ(redrawn.count, 3);
+    act->RemoveListener(&redrawn);
+}
+
+// After a change of the current stop the document brings the stage up to date: snapshots taken,
+// the stop's scene built; without regenerating, the stop's actions start again.
+TEST_F(Snapshots, UpdatesAfterTheCurrentStopChanged)
+{
+    KVPresentationPlaybackPoint* third = AllStops(p.GetPlaybackRoot())[2];
+    p.SetCurrentPlaybackPoint(third);
+    playback.OnUpdate(kKVPresentationStopChanged);
+    EXPECT_EQ(p.GetPlaybackRoot()->CountMissingSnapshots(false), 0);
+    EXPECT_EQ(h.Actors(), "KVA1 KVA3 KVA4 KVSA2");
+    EXPECT_FALSE(p.GetStateFlags() & (KVPresentation::kStateBusy | KVPresentation::kStateSnapshotRun));
+
+    third->GetLayout()->InvalidateSnapshot(third->GetPoint());
+    playback.StoreCurrentSnapshot(true);
+    EXPECT_TRUE(third->GetLayout()->HasSnapshot(third->GetPoint()));
+
+    playback.UpdateRenderer(false, false);
+    EXPECT_TRUE(p.GetStateFlags() & KVPresentation::kStatePending);
+    h.Run(3000);
+    EXPECT_EQ(h.Actors(), "KVA1 KVA3 KVA4 KVSA2");
+
+    // A presentation without a tree: nothing to take.
+    p.ReleasePlayback();
+    EXPECT_EQ(playback.UpdateSnapshots(), 0);
+    EXPECT_EQ(playback.UpdateActorSnapshots(tour.picture), nullptr);
+}
+
+} // namespace
+} // namespace kvtest
