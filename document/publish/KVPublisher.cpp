@@ -14,10 +14,10 @@
 #include "core/undo/KVUndoManager.h"
 #include "core/undo/KVUndoObjectUndoList.h"
 #include "document/publish/KVHTMLPage.h"
-#include "document/publish/KVPointSnapshotExport.h"
 #include "document/publish/KVPublishFile.h"
 #include "document/publish/KVPublishHost.h"
 #include "presentation/model/KVPresentation.h"
+#include "presentation/player/KVPresentationPlayback.h"
 #include "presentation/player/KVPresentationRenderer.h"
 #include "swf/io/KVRenderSWFFilter.h"
 #include "presentation/script/KVUsedDefinitions.h"
@@ -233,7 +233,7 @@ KVRef<KVRenderDictionary> KVPublisher::BuildPublishDictionary(bool withShell, bo
             m_host.ShowProgress(true, true);
             m_host.SetProgressText(LoadText(kAddingSnapshotsText));
         }
-        ExportPointSnapshots(*presentation, *renderer, dictionary.get(), 1.0, 0.0, false);
+        KVPresentationPlayback(*presentation, *renderer).ExportPointSnapshots(dictionary.get(), 1.0, 0.0, false);
         if (freeSnapshots)
             presentation->FreeSnapshots();
         if (frame)
