@@ -14,10 +14,10 @@
 #include "core/undo/KVUndoManager.h"
 #include "core/undo/KVUndoObjectUndoList.h"
 #include "document/publish/KVHTMLPage.h"
-#include "document/publish/KVPointSnapshotExport.h"
 #include "document/publish/KVPublishFile.h"
 #include "document/publish/KVPublishHost.h"
 #include "presentation/model/KVPresentation.h"
+#include "presentation/player/KVPresentationPlayback.h"
 #include "presentation/player/KVPresentationRenderer.h"
 #include "swf/io/KVRenderSWFFilter.h"
 #include "presentation/script/KVUsedDefinitions.h"
@@ -95,17 +95,25 @@ std::map<int32_t, int32_t> MarkedRemapIds(KVRenderDictionary& theme)
 
 // The copy appends the theme's init actions in the order it meets the definitions. A class must be
 // defined before a subclass extends it and before a symbol is registered with it, so they are put
-// back in the theme's own order (its character ids follow its movie), every class before the
-// registrations.
-void OrderThemeInitActions(KVRenderDictionary& movie, const std::map<int32_t, int32_t>& themeIds)
+// back in the theme's own order: that of its root timeline, else of its character ids (which
+// follow its movie), every class before the registrations.
+void OrderThemeInitActions(KVRenderDictionary& movie, KVRenderDictionary& theme,
+                           const std::map<int32_t, int32_t>& themeIds)
 {
     KVRenderSpriteDef* root = movie.GetRoot();
     KVRenderFrame* first = root ? root->GetFrame(0) : nullptr;
     if (!first)
         return;
+    std::map<int32_t, size_t> themeOrder;
+    if (KVRenderFrame* own = theme.GetRoot() ? theme.GetRoot()->GetFrame(0) : nullptr) {
+        for (KVPOSITION pos = own->GetTags().GetHeadPosition(); pos;)
+            if (auto* init = dynamic_cast<KVRenderDoInitAction*>(own->GetTags().GetNext(pos)))
+                themeOrder.emplace(init->GetSpriteId(), themeOrder.size());
+    }
     const KVString packages(KVRenderDoInitAction::kPackagesPrefix);
     struct Moved {
         bool registration;
+        size_t rank;
         int32_t themeId;
         KVRef<KVUndoObject> tag;
     };
@@ -114,16 +122,20 @@ void OrderThemeInitActions(KVRenderDictionary& movie, const std::map<int32_t, in
     for (KVPOSITION pos = tags.GetHeadPosition(); pos;) {
         const KVPOSITION at = pos;
         auto* init = dynamic_cast<KVRenderDoInitAction*>(tags.GetNext(pos));
-        const auto theme = init ? themeIds.find(init->GetSpriteId()) : themeIds.end();
-        if (theme == themeIds.end())
+        const auto id = init ? themeIds.find(init->GetSpriteId()) : themeIds.end();
+        if (id == themeIds.end())
             continue;
         const KVRenderDefinition* sprite = movie.Lookup(init->GetSpriteId());
         const bool registration = !sprite || !sprite->GetClassName().View().starts_with(packages.View());
-        moved.push_back({registration, theme->second, KVRef<KVUndoObject>(init)});
+        const auto ranked = themeOrder.find(id->second);
+        const size_t rank = ranked == themeOrder.end() ? themeOrder.size() : ranked->second;
+        moved.push_back({registration, rank, id->second, KVRef<KVUndoObject>(init)});
         tags.RemoveAt(at);
     }
     std::stable_sort(moved.begin(), moved.end(), [](const Moved& a, const Moved& b) {
-        return a.registration != b.registration ? !a.registration : a.themeId < b.themeId;
+        if (a.registration != b.registration)
+            return !a.registration;
+        return a.rank != b.rank ? a.rank < b.rank : a.themeId < b.themeId;
     });
     for (Moved& entry : moved)
         tags.AddTail(entry.tag.get());
@@ -221,7 +233,7 @@ KVRef<KVRenderDictionary> KVPublisher::BuildPublishDictionary(bool withShell, bo
             m_host.ShowProgress(true, true);
             m_host.SetProgressText(LoadText(kAddingSnapshotsText));
         }
-        ExportPointSnapshots(*presentation, *renderer, dictionary.get(), 1.0, 0.0, false);
+        KVPresentationPlayback(*presentation, *renderer).ExportPointSnapshots(dictionary.get(), 1.0, 0.0, false);
         if (freeSnapshots)
             presentation->FreeSnapshots();
         if (frame)
@@ -243,7 +255,7 @@ KVRef<KVRenderDictionary> KVPublisher::BuildPublishDictionary(bool withShell, bo
         dictionary->CopyMarkedRenumbered(theme);
         theme->ClearMarks(false);
         KVUndoSuppressor quiet;
-        OrderThemeInitActions(*dictionary, themeIds);
+        OrderThemeInitActions(*dictionary, *theme, themeIds);
     }
     return dictionary;
 }

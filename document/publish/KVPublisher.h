@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/geometry/KVPoint.h"
@@ -19,6 +20,8 @@ class KVPresentationRenderer;
 class KVPublishHost;
 class KVRenderDictionary;
 
+struct KVStoredPayload;
+
 // What the document hands to publishing: its presentation, theme and stage player.
 struct KVPublishSource {
     KVPresentation* presentation = nullptr;
@@ -26,6 +29,8 @@ struct KVPublishSource {
     KVPresentationRenderer* renderer = nullptr;
     // The chosen self-running layout, 0 to 4.
     int32_t velquistLayout = 0;
+    // The document's own playback archive; without one the publisher builds it.
+    std::function<bool(KVStoredPayload&)> playbackArchive;
 };
 
 // A payload as stored: its raw length and the stored bytes (a zlib stream, or the raw bytes when

@@ -9,7 +9,6 @@
 #include "core/geometry/KVGeometryArchive.h"
 #include "core/object/KVException.h"
 #include "core/object/KVUniqueID.h"
-#include "document/publish/KVPointSnapshotExport.h"
 #include "document/publish/KVPublishHost.h"
 #include "document/publish/KVPublisher.h"
 #include "presentation/model/KVPresentation.h"
@@ -254,7 +253,7 @@ KVRef<KVRenderDictionary> KVPublisher::BuildVelquistMovie(uint32_t* frameRate, u
             const double small = static_cast<double>(thumbnail.x > 0 ? thumbnail.x : kThumbnailSide) / width;
             if (m_host.HasMainFrame())
                 m_host.SetProgressText(LoadText(kLargeSnapshotsText));
-            ExportPointSnapshots(*presentation, *renderer, movie.get(), small, large, true);
+            KVPresentationPlayback(*presentation, *renderer).ExportPointSnapshots(movie.get(), small, large, true);
         }
     }
     movie->ClearMarks(false);

@@ -99,8 +99,12 @@ std::vector<uint8_t> KVPublisher::WriteViewerRecord(const KVStoredPayload& paylo
 bool KVPublisher::BuildViewerRecord(std::vector<uint8_t>& record)
 {
     KVStoredPayload payload;
-    if (!BuildPlaybackArchive(payload))
+    if (m_source.playbackArchive) {
+        if (!m_source.playbackArchive(payload))
+            return Fail(LoadText(kCannotPrepareMessage));
+    } else if (!BuildPlaybackArchive(payload)) {
         return false;
+    }
     try {
         record = WriteViewerRecord(payload);
     } catch (KVException* e) {
