@@ -16,11 +16,13 @@ KVActionClip* ClipOf(const KVRenderActionObject& value)
 bool ResolveTarget(KVActionStep& step, const KVRenderActionObject& target, KVRenderActionObject& result)
 {
     const KVRenderActionObject* value = target.Dereference();
-    if (!value->IsString()) {
+    if (IsDisplayObjectType(value->GetType())) {
         result = *value;
         return true;
     }
-    KVString text = value->GetStringPayload();
+    // Any other value names its target by its text: undefined is "" (the current clip) before
+    // version 7, an object whatever its toString answers.
+    KVString text = value->IsString() ? value->GetStringPayload() : step.context.ToString(*value);
     KVRenderActionObject* clip = step.context.GetTargetClip();
     if (text.IsEmpty()) {
         if (clip)
