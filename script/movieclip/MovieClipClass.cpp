@@ -158,9 +158,11 @@ void CreateTextField(KVRenderActionContext& context, int count)
         if (IsActionNaN(numbers[i]))
             numbers[i] = 0;
     }
-    if (KVRenderActionDisplayObject* made =
-            CreateTextFieldInClip(*clip, context.ToString(arguments[0]), ScriptDepth(context, arguments[1]),
-                                  numbers[0], numbers[1], numbers[2], numbers[3]))
+    KVRenderActionDisplayObject* made =
+        CreateTextFieldInClip(*clip, context.ToString(arguments[0]), ScriptDepth(context, arguments[1]), numbers[0],
+                              numbers[1], numbers[2], numbers[3]);
+    // Movies before version 8 get nothing back.
+    if (made && context.GetVersion() >= 8)
         context.GetStack().PushReference(made);
 }
 
