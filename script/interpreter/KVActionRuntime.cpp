@@ -8,6 +8,7 @@
 #include "script/builtins/KVRenderActionArray.h"
 #include "script/interpreter/KVActionClip.h"
 #include "script/interpreter/KVActionDispatcher.h"
+#include "script/value/KVRenderActionVariable.h"
 #include "script/interpreter/KVRenderActionFunction.h"
 #include "swf/tags/KVRenderDoAction.h"
 
@@ -138,8 +139,16 @@ void KVActionRuntime::SetTypePrototype(uint32_t type, KVRenderActionObject* prot
 KVRenderActionObject* KVActionRuntime::GetClass(const KVString& name)
 {
     KVRenderActionObject value;
-    if (!m_global || !m_global->GetMember(name, value))
+    if (!m_global)
         return nullptr;
+    if (!m_global->GetMember(name, value)) {
+        // A class the movie's version does not see (Function before version 6) still serves
+        // the built-ins.
+        KVRenderActionVariable* node = m_global->FindMember(name);
+        if (!node)
+            return nullptr;
+        value = node->GetValue();
+    }
     KVRenderActionObject* target = value.Dereference();
     return target->IsHeap() ? target : nullptr;
 }

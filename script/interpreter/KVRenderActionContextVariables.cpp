@@ -156,11 +156,11 @@ bool KVRenderActionContext::ResolveSpecialIdentifier(const KVString& name, KVRen
 
 bool KVRenderActionContext::ResolveGlobalName(const KVString& name, KVRenderActionObject& result)
 {
-    // Version 4 movies see an ordinary variable by that name; a variable of the name hides it too,
-    // so it is tried after the scopes.
+    // Movies before version 6 see an ordinary variable by that name; a variable of the name hides
+    // it too, so it is tried after the scopes.
     bool named = GetVersion() >= 7 ? name.View() == std::u16string_view(u"_global")
                                    : EqualsIgnoringCase(name, u"_global");
-    if (!named || GetVersion() < 5)
+    if (!named || GetVersion() < 6)
         return false;
     result.SetReference(GetGlobal());
     return true;

@@ -29,15 +29,18 @@ bool EqualsFolded(const KVString& a, const KVString& b)
     return true;
 }
 
-// Flags that keep a member from movies older than a version (set through ASSetPropFlags).
-constexpr uint16_t kVersionFlags = 0x0080 | 0x0100 | 0x0400 | 0x1000 | 0x2000 | 0x4000;
+// Flags that keep a member from movies older than a version (built-in members added after
+// version 5, or set through ASSetPropFlags).
+constexpr uint16_t kVersionFlags =
+    kMemberVersion6 | kMemberNotVersion6 | kMemberVersion7 | kMemberVersion8 | kMemberVersion9 | kMemberVersion10;
 
 bool VisibleToVersion(uint16_t flags, int version)
 {
     constexpr struct {
         uint16_t bit;
         int version;
-    } kBits[] = {{0x0080, 6}, {0x0100, 7}, {0x0400, 8}, {0x1000, 8}, {0x2000, 9}, {0x4000, 10}};
+    } kBits[] = {{kMemberVersion6, 6}, {kMemberNotVersion6, 7}, {kMemberVersion7, 7},
+                 {kMemberVersion8, 8}, {kMemberVersion9, 9}, {kMemberVersion10, 10}};
     for (const auto& entry : kBits) {
         if ((flags & entry.bit) && version < entry.version)
             return false;
@@ -267,6 +270,9 @@ bool KVRenderActionObject::SetMember(const KVString& name, const KVRenderActionO
     if (KVRenderActionVariable* node = FindMember(name)) {
         if ((node->m_flags & kMemberReadOnly) && !(flags & kMemberForce))
             return false;
+        // A member hidden from this movie's version becomes its own once the movie writes it.
+        if (HiddenFromVersion(*node, m_owner))
+            node->m_flags = static_cast<uint16_t>(node->m_flags & ~kVersionFlags);
         if (node->m_value.IsProperty())
             return WriteProperty(*node, *this, value);
         if (m_watches) {
