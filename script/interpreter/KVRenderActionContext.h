@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "script/interpreter/KVActionCode.h"
@@ -150,7 +151,7 @@ private:
 
     bool TakeReturn(KVRenderActionObject& value);
     void BindArguments(KVRenderActionFunction& function, KVRenderActionObject* thisObject,
-                       std::vector<KVRenderActionObject>& arguments, KVVariableScope& scope, KVRenderActionObject& argumentsArray,
+                       std::span<const KVRenderActionObject> arguments, KVVariableScope& scope, KVRenderActionObject& argumentsArray,
                        KVRenderActionObject* superClass);
     bool EnterCall();
     // The object that stands for a clip's scope: the SetTarget target, else the (live) clip.

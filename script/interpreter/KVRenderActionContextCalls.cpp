@@ -117,10 +117,17 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
         return;
     }
     KVActionRef keepFunction(&function);
-    std::vector<KVRenderActionObject> arguments;
-    arguments.reserve(static_cast<size_t>(argumentCount));
-    for (int i = 0; i < argumentCount; ++i)
-        arguments.push_back(*m_stack.Pop());
+    // Most calls pass a few arguments: those are kept without a heap block.
+    constexpr int kInlineArguments = 4;
+    KVRenderActionObject inlineArguments[kInlineArguments];
+    std::vector<KVRenderActionObject> manyArguments;
+    std::span<KVRenderActionObject> arguments(inlineArguments, static_cast<size_t>(argumentCount));
+    if (argumentCount > kInlineArguments) {
+        manyArguments.resize(static_cast<size_t>(argumentCount));
+        arguments = manyArguments;
+    }
+    for (KVRenderActionObject& argument : arguments)
+        argument = *m_stack.Pop();
     int stackBase = m_stack.GetCount();
 
     KVRenderActionObject* self = thisObject ? thisObject->Dereference() : nullptr;
@@ -183,7 +190,7 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
 }
 
 void KVRenderActionContext::BindArguments(KVRenderActionFunction& function, KVRenderActionObject* thisObject,
-                                          std::vector<KVRenderActionObject>& arguments, KVVariableScope& scope,
+                                          std::span<const KVRenderActionObject> arguments, KVVariableScope& scope,
                                           KVRenderActionObject& argumentsArray, KVRenderActionObject* constructor)
 {
     KVRenderActionObject* activation = scope.GetActivation();

@@ -68,6 +68,9 @@ void KVRenderActionObject::StopEndlessChain() const
 
 bool KVRenderActionObject::NamesEqual(const KVString& a, const KVString& b) const
 {
+    // Names taken from one constant pool share their text.
+    if (a.GetString() == b.GetString())
+        return true;
     if (m_owner && m_owner->IsCaseSensitive())
         return a == b;
     return EqualsFolded(a, b);
@@ -76,8 +79,17 @@ bool KVRenderActionObject::NamesEqual(const KVString& a, const KVString& b) cons
 KVRenderActionVariable* KVRenderActionObject::FindMember(const KVString& name) const
 {
     const KVRenderActionObject* self = Dereference();
+    const char16_t* text = name.GetString();
+    const int length = name.GetLength();
+    const bool exact = self->m_owner && self->m_owner->IsCaseSensitive();
     for (KVRenderActionVariable* node = self->m_membersHead; node; node = node->m_next) {
-        if (self->NamesEqual(node->m_name, name))
+        const KVString& other = node->m_name;
+        // Names taken from one constant pool share their text; most others differ in length.
+        if (other.GetString() == text)
+            return node;
+        if (other.GetLength() != length)
+            continue;
+        if (exact ? other.View() == name.View() : EqualsFolded(other, name))
             return node;
     }
     return nullptr;
