@@ -35,8 +35,11 @@ bool PopPrimitives(KVActionStep& step, double& a, double& b, bool numeric)
     if (x->IsHeap() || y->IsHeap() || (numeric && (!x->IsNumeric() || !y->IsNumeric())))
         return false;
     int version = step.context.GetVersion();
-    b = y->AsNumber(version);
-    a = x->AsNumber(version);
+    auto number = [version](const KVRenderActionObject& value) {
+        return value.GetType() == kActionNumber ? value.GetNumberPayload() : value.AsNumber(version);
+    };
+    b = number(*y);
+    a = number(*x);
     stack.Pop();
     stack.Pop();
     return true;

@@ -20,12 +20,18 @@ bool IsPathOnTimeline(KVVariableScope& scope, const KVString& name)
 // GetVariable
 void GetVariable(KVActionStep& step)
 {
-    KVRenderActionObject name = PopValue(step);
-    // Any value names the variable by its text (an object through its toString).
-    if (!name.IsString())
-        name = KVRenderActionObject(step.context.ToString(name));
     KVRenderActionObject result;
-    step.context.ResolveName(name, result, nullptr);
+    // A text is read where it lies: ResolveName takes its own copy before anything can push.
+    KVRenderActionObject* popped = step.context.GetStack().PopValue();
+    if (popped && popped->IsString() && !popped->IsHeap()) {
+        step.context.ResolveName(*popped, result, nullptr);
+    } else {
+        KVRenderActionObject name = popped ? KVRenderActionObject(*popped) : KVRenderActionObject();
+        // Any value names the variable by its text (an object through its toString).
+        if (!name.IsString())
+            name = KVRenderActionObject(step.context.ToString(name));
+        step.context.ResolveName(name, result, nullptr);
+    }
     step.context.GetStack().PushValue(result);
 }
 

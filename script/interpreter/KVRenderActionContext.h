@@ -142,8 +142,8 @@ public:
     // Bookkeeping of the dispatcher.
     void EnterBlock() { ++m_nestingDepth; }
     void LeaveBlock() { --m_nestingDepth; }
-    // Counts one action against the budget; false (and the execution stopped) when it ran out.
-    bool ChargeAction();
+    // Stops the execution once the runtime's action budget ran out (the dispatcher counts).
+    void StopForTimeLimit();
 
 private:
     friend class KVActionRuntime;

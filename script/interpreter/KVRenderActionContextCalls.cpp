@@ -17,12 +17,14 @@ KVRenderActionObject* FindMethodHome(KVRenderActionObject* self, KVRenderActionO
 {
     if (!self || !self->IsHeap())
         return nullptr;
+    static const KVString kConstructor(u"constructor");
+    static const KVString kHiddenConstructor(u"__constructor__");
     KVRenderActionObject* object = self;
     for (int depth = 0; object && depth < 256; ++depth) {
         for (KVRenderActionVariable* node = object->GetFirstMember(); node; node = node->GetNext()) {
             const KVRenderActionObject* value = node->GetValue().Dereference();
-            if (value == &function && !object->NamesEqual(node->GetName(), KVString(u"constructor")) &&
-                !object->NamesEqual(node->GetName(), KVString(u"__constructor__")))
+            if (value == &function && !object->NamesEqual(node->GetName(), kConstructor) &&
+                !object->NamesEqual(node->GetName(), kHiddenConstructor))
                 // A method the object holds itself counts as its class's: super is above that.
                 return depth == 0 && !superCall ? self->GetProto() : object;
         }
@@ -146,7 +148,7 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
     activation->SetFlags(static_cast<uint16_t>(activation->GetFlags() | kValueBare));
     KVScopeRef scope = m_runtime.NewScope(timeline, activation.get(), function.GetDefiningScope());
 
-    State saved = m_state;
+    State saved = std::move(m_state); // every field is set again below
     m_constructors.push_back(constructor);
     m_state.code = function.GetCode();
     m_state.pool = function.GetConstantPool();
@@ -184,7 +186,7 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
     TakeReturn(result);
     m_stack.TruncateTo(stackBase);
     scope->ResetWithStack();
-    m_state = saved;
+    m_state = std::move(saved);
     m_constructors.pop_back();
     LeaveCall();
 }

@@ -20,12 +20,7 @@ void KVRenderActionObject::WatchListDeleter::operator()(WatchList* list) const
     delete list;
 }
 
-KVRenderActionObject::KVRenderActionObject(const KVRenderActionObject& other) : KVDynamicObject()
-{
-    *this = other;
-}
-
-KVRenderActionObject& KVRenderActionObject::operator=(const KVRenderActionObject& other)
+KVRenderActionObject& KVRenderActionObject::Assign(const KVRenderActionObject& other)
 {
     if (&other == this)
         return *this;
@@ -170,6 +165,13 @@ const KVRenderActionObject* KVRenderActionObject::Dereference() const
 
 KVRenderActionObject& KVRenderActionObject::SetString(const KVString& value)
 {
+    if (HoldsPlainValue()) {
+        // Nothing to free first, and no text of ours that the value could be.
+        m_type = kActionString;
+        m_payload = {};
+        m_string = value;
+        return *this;
+    }
     KVString copy = value; // the text may belong to this value
     ClearValue();
     m_type = kActionString;

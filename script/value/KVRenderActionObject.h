@@ -36,8 +36,19 @@ public:
     explicit KVRenderActionObject(const KVString& value) { SetString(value); }
     explicit KVRenderActionObject(const char16_t* value) { SetString(KVString(value)); }
     // A copy of the other's value (never its members); a heap object is copied as a reference.
-    KVRenderActionObject(const KVRenderActionObject& other);
-    KVRenderActionObject& operator=(const KVRenderActionObject& other);
+    KVRenderActionObject(const KVRenderActionObject& other) : KVDynamicObject() { *this = other; }
+    KVRenderActionObject& operator=(const KVRenderActionObject& other)
+    {
+        // Nothing counted and no text on either side: the tag and payload are the whole value.
+        if (HoldsPlainValue() && other.HoldsPlainValue() && !other.IsHeap()) {
+            m_type = other.m_type;
+            m_payload = other.m_payload;
+            if (!m_owner)
+                m_owner = other.m_owner;
+            return *this;
+        }
+        return Assign(other);
+    }
     ~KVRenderActionObject() override;
 
     static KVRenderActionObject Null();
@@ -207,6 +218,11 @@ private:
     };
 
     void CopyValueFrom(const KVRenderActionObject& source);
+    KVRenderActionObject& Assign(const KVRenderActionObject& other);
+    bool HoldsPlainValue() const
+    {
+        return m_type != kActionReference && m_type != kActionScriptProperty && m_string.IsEmpty();
+    }
     void ClearHeldValue();
     KVRenderActionObject& SetPlain(uint32_t type, Payload payload)
     {

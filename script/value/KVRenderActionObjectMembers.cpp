@@ -45,6 +45,12 @@ bool VisibleToVersion(uint16_t flags, int version)
     return true;
 }
 
+const KVString& ProtoName()
+{
+    static const KVString name(u"__proto__");
+    return name;
+}
+
 bool HiddenFromVersion(const KVRenderActionVariable& node, const KVActionRuntime* runtime)
 {
     uint16_t flags = node.GetMemberFlags();
@@ -148,8 +154,7 @@ bool KVRenderActionObject::RemoveMember(const KVString& name)
 
 KVRenderActionObject* KVRenderActionObject::GetProto() const
 {
-    static const KVString protoName(u"__proto__");
-    KVRenderActionVariable* node = FindMember(protoName);
+    KVRenderActionVariable* node = FindMember(ProtoName());
     if (!node)
         return nullptr;
     KVRenderActionObject* proto = node->m_value.GetTarget();
@@ -228,8 +233,7 @@ bool KVRenderActionObject::GetMember(const KVString& name, KVRenderActionObject&
     if (KVRenderActionVariable* node = FindReadable(*this, name))
         return ReadMember(*node, *this, result);
     KVRenderActionObject* proto = GetProto();
-    // An object whose "__proto__" a script cleared has no prototype at all.
-    bool hadProto = proto != nullptr || (IsHeap() && FindMember(KVString(u"__proto__")));
+    const bool ownProto = proto != nullptr;
     for (int depth = 0; proto; ++depth) {
         if (depth == kMaxProtoDepth) {
             StopEndlessChain();
@@ -239,7 +243,10 @@ bool KVRenderActionObject::GetMember(const KVString& name, KVRenderActionObject&
             return proto->ReadMember(*node, *this, result);
         proto = proto->GetProto();
     }
-    if (hadProto || !m_owner || (m_flags & kValueBare))
+    if (ownProto || !m_owner || (m_flags & kValueBare))
+        return false;
+    // An object whose "__proto__" a script cleared has no prototype at all.
+    if (IsHeap() && FindMember(ProtoName()))
         return false;
     // Values without a prototype of their own (primitives, bare objects) use their type's.
     KVRenderActionObject* typeProto = m_owner->GetTypePrototype(m_type);
@@ -348,13 +355,20 @@ bool KVRenderActionObject::SetMember(const KVString& name, const KVRenderActionO
 
 bool KVRenderActionObject::GetMemberByKey(const KVRenderActionObject& key, int version, KVRenderActionObject& result)
 {
-    return GetMember(key.Dereference()->ToString(version), result);
+    // A text key is its own name (the caller holds it while the member is read).
+    const KVRenderActionObject* text = key.Dereference();
+    if (text->IsString() && !text->IsHeap())
+        return GetMember(text->GetStringPayload(), result);
+    return GetMember(text->ToString(version), result);
 }
 
 bool KVRenderActionObject::SetMemberByKey(const KVRenderActionObject& key, int version,
                                           const KVRenderActionObject& value)
 {
-    return SetMember(key.Dereference()->ToString(version), value, 0);
+    const KVRenderActionObject* text = key.Dereference();
+    if (text->IsString() && !text->IsHeap())
+        return SetMember(text->GetStringPayload(), value, 0);
+    return SetMember(text->ToString(version), value, 0);
 }
 
 bool KVRenderActionObject::DeleteMember(const KVString& name)
