@@ -12,7 +12,7 @@ namespace {
 // function the text is just the local's name.
 bool IsPathOnTimeline(KVVariableScope& scope, const KVString& name)
 {
-    return scope.GetActivation() && scope.GetActivation() == scope.GetTimeline() && name.FindOneOf(u"/:.") >= 0;
+    return scope.PeekActivation() && scope.PeekActivation() == scope.GetTimeline() && name.FindOneOf(u"/:.") >= 0;
 }
 
 } // namespace
@@ -60,7 +60,7 @@ void Delete2(KVActionStep& step)
     KVString name = step.context.ToString(nameValue);
     bool deleted = false;
     for (KVVariableScope* scope = step.context.GetScope(); scope && !deleted; scope = scope->GetParent()) {
-        KVRenderActionObject* activation = scope->GetActivation();
+        KVRenderActionObject* activation = scope->PeekActivation();
         if (activation && activation->FindMember(name)) {
             deleted = activation->DeleteMember(name);
             break;

@@ -151,8 +151,8 @@ private:
 
     bool TakeReturn(KVRenderActionObject& value);
     void BindArguments(KVRenderActionFunction& function, KVRenderActionObject* thisObject,
-                       std::span<const KVRenderActionObject> arguments, KVVariableScope& scope, KVRenderActionObject& argumentsArray,
-                       KVRenderActionObject* superClass);
+                       std::span<const KVRenderActionObject> arguments, KVVariableScope& scope,
+                       KVRenderActionObject* argumentsArray, KVRenderActionObject* superClass);
     bool EnterCall();
     // The object that stands for a clip's scope: the SetTarget target, else the (live) clip.
     KVRenderActionObject* GetScopeClipObject(KVVariableScope& scope) const;

@@ -143,10 +143,8 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
     KVRenderActionObject* timeline = current ? current->GetTimeline() : nullptr;
     if (function.GetBaseClip() && function.GetCode()->GetSWFVersion() >= 6)
         timeline = GetLiveClip(function.GetBaseClip(), callThis);
-    KVActionRef activation = m_runtime.Create<KVRenderActionObject>();
-    activation->SetObject();
-    activation->SetFlags(static_cast<uint16_t>(activation->GetFlags() | kValueBare));
-    KVScopeRef scope = m_runtime.NewScope(timeline, activation.get(), function.GetDefiningScope());
+    KVScopeRef scope = m_runtime.NewScope(timeline, nullptr, function.GetDefiningScope());
+    scope->DeferActivation();
 
     State saved = std::move(m_state); // every field is set again below
     m_constructors.push_back(constructor);
@@ -177,9 +175,10 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
         argumentsArray->SetMember(KVString(u"caller"), caller, kMemberHidden);
         if (!function.IsFunction2() || !(function.GetFlags2() & (KVRenderActionFunction::kSuppressArguments |
                                                                  KVRenderActionFunction::kPreloadArguments)))
-            activation->SetMember(KVString(u"arguments"), KVRenderActionObject::Reference(argumentsArray.get()), 0);
+            scope->GetActivation()->SetMember(KVString(u"arguments"),
+                                              KVRenderActionObject::Reference(argumentsArray.get()), 0);
     }
-    BindArguments(function, callThis, arguments, *scope, argumentsArray ? *argumentsArray : *activation, constructor.get());
+    BindArguments(function, callThis, arguments, *scope, argumentsArray.get(), constructor.get());
 
     RunActions(*this, function.GetBodyStart(), function.GetBodyEnd());
 
@@ -193,14 +192,13 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
 
 void KVRenderActionContext::BindArguments(KVRenderActionFunction& function, KVRenderActionObject* thisObject,
                                           std::span<const KVRenderActionObject> arguments, KVVariableScope& scope,
-                                          KVRenderActionObject& argumentsArray, KVRenderActionObject* constructor)
+                                          KVRenderActionObject* argumentsArray, KVRenderActionObject* constructor)
 {
-    KVRenderActionObject* activation = scope.GetActivation();
     const auto& parameters = function.GetParameters();
     if (!function.IsFunction2()) {
         scope.UseSharedRegisters(m_runtime.GetSharedRegisters(), KVVariableScope::kSharedRegisterCount);
         for (size_t i = 0; i < parameters.size(); ++i)
-            activation->SetMember(parameters[i].name, i < arguments.size() ? arguments[i] : KVRenderActionObject(), 0);
+            scope.GetActivation()->SetMember(parameters[i].name, i < arguments.size() ? arguments[i] : KVRenderActionObject(), 0);
         return;
     }
     scope.MakeOwnRegisters(std::max(function.GetRegisterCount(), 1));
@@ -217,7 +215,7 @@ void KVRenderActionContext::BindArguments(KVRenderActionFunction& function, KVRe
                     ? KVRenderActionObject::Reference(thisObject)
                     : KVRenderActionObject());
     if (flags & KVRenderActionFunction::kPreloadArguments)
-        preload(KVRenderActionObject::Reference(&argumentsArray));
+        preload(argumentsArray ? KVRenderActionObject::Reference(argumentsArray) : KVRenderActionObject());
     if (flags & KVRenderActionFunction::kPreloadSuper) {
         KVRenderActionObject* superPrototype = constructor && !(flags & KVRenderActionFunction::kSuppressSuper)
                                                    ? constructor->GetProto()
@@ -255,7 +253,7 @@ void KVRenderActionContext::BindArguments(KVRenderActionFunction& function, KVRe
             if (KVRenderActionObject* slot = scope.GetOwnRegister(parameters[i].registerNumber))
                 *slot = argument;
         } else {
-            activation->SetMember(parameters[i].name, argument, 0);
+            scope.GetActivation()->SetMember(parameters[i].name, argument, 0);
         }
     }
 }

@@ -188,7 +188,7 @@ bool KVRenderActionContext::VisitScopeObjects(Visit&& visit)
             if (object && visit(*object, *scope))
                 return true;
         }
-        KVRenderActionObject* activation = scope->GetActivation();
+        KVRenderActionObject* activation = scope->PeekActivation();
         // Version 4 scripts do not see the global object's members (NaN, Infinity...).
         if (!activation || (activation == GetGlobal() && GetVersion() < 5))
             continue;
@@ -449,7 +449,7 @@ void KVRenderActionContext::SetVariable(const KVRenderActionObject& nameValue, c
     if (stored)
         return;
     for (KVVariableScope* scope = GetScope(); scope; scope = scope->GetParent()) {
-        KVRenderActionObject* activation = scope->GetActivation();
+        KVRenderActionObject* activation = scope->PeekActivation();
         if (activation && activation == scope->GetTimeline()) {
             if (KVRenderActionObject* object = GetScopeClipObject(*scope))
                 object->SetMember(name, value, 0);
