@@ -54,7 +54,7 @@ KVActionRuntime::~KVActionRuntime()
     for (KVRenderActionObject& value : m_registers)
         value.SetUndefined();
     m_codeCache.clear();
-    std::vector<KVDynamicObject*> objects(m_objects.begin(), m_objects.end());
+    std::vector<KVDynamicObject*> objects = m_objects;
     for (KVDynamicObject* object : objects)
         object->AddRef();
     for (KVDynamicObject* object : objects)
@@ -64,9 +64,9 @@ KVActionRuntime::~KVActionRuntime()
     m_global = nullptr;
     m_globalScope = nullptr;
     m_tearingDown = true;
+    m_objects.clear();
     for (KVDynamicObject* object : objects)
         delete object;
-    m_objects.clear();
 }
 
 size_t KVActionRuntime::CollectCycles()
