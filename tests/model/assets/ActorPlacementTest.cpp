@@ -4,7 +4,8 @@
 
 #include <cstdlib>
 
-#include "assets/design/KVAssetInspectionRenderer.h"
+#include "assets/design/KVAssetStage.h"
+#include "presentation/player/KVPresentationRenderer.h"
 #include "assets/design/KVOAssetDesignElement.h"
 #include "assets/kinds/KVOAssetImage.h"
 #include "assets/kinds/KVOAssetMovieClip.h"
@@ -55,12 +56,12 @@ protected:
     // The centre of the clip's stage bounds, in twips.
     KVPoint CentreOf(KVRenderActionMovieClip* clip)
     {
-        const KVRect bounds = m_renderer->GetStageBounds(clip);
+        const KVRect bounds = StageBoundsOf(clip);
         return KVPoint((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
     }
 
     KVRef<KVOAssetTheme> m_theme;
-    KVAssetInspectionRenderer* m_renderer = nullptr;
+    KVPresentationRenderer* m_renderer = nullptr;
 };
 
 TEST_F(ActorPlacementTest, ActorsAndClipsAreCentredWhereAsked)
@@ -115,9 +116,9 @@ TEST_F(ActorPlacementTest, MediaNeedTheirThemeActor)
 TEST_F(ActorPlacementTest, FittedPlacementFillsTheStageKeepingTheRatio)
 {
     const KVRect stage = m_renderer->GetFrameRect();
-    KVRenderActionMovieClip* clip = m_renderer->PlaceDefinitionObject(kvtest::kPictureActor, true);
+    KVRenderActionMovieClip* clip = PlaceFitted(*m_renderer, kvtest::kPictureActor, true);
     ASSERT_NE(clip, nullptr);
-    const KVRect bounds = m_renderer->GetStageBounds(clip);
+    const KVRect bounds = StageBoundsOf(clip);
     const int32_t slack = 40;
     EXPECT_GE(bounds.left, stage.left - slack);
     EXPECT_GE(bounds.top, stage.top - slack);
@@ -178,7 +179,7 @@ TEST_F(ActorPlacementTest, APlacedActorGetsDataForTheContainersThePresentationLa
     ASSERT_GT(contentContainers, 0);
     KVRenderActionMovieClip* instance = element->CreateActorInstance(m_renderer, nullptr, 5);
     ASSERT_NE(instance, nullptr);
-    m_renderer->StepFrame(false);
+    StepFrame(*m_renderer, false);
 
     KVRef<KVOPresentation> tour(new KVOPresentation);
     tour->EnableUndo();

@@ -137,8 +137,11 @@ TEST(PresentationPlacement, CharactersShrinkToTheStageAndAreCentred)
     EXPECT_GT(fitted->GetDepth(), unfitted->GetDepth());
 
     // An empty clip has no bounds to centre.
-    KVRenderActionDisplayObject* empty = h.player->PlaceDefinition(KVString(u"__KVPresentationMovieClip"), nullptr,
-                                                                   100, 100);
+    auto* nothing = new KVRenderSpriteDef(h.theme->FindFreeId(), 1, h.theme.get());
+    nothing->EnableUndo();
+    h.theme->SetAt(nothing->GetCharacterId(), nothing);
+    h.theme->SetName(KVString(u"nothing"), nothing->GetCharacterId());
+    KVRenderActionDisplayObject* empty = h.player->PlaceDefinition(KVString(u"nothing"), nullptr, 100, 100);
     ASSERT_NE(empty, nullptr);
     EXPECT_DOUBLE_EQ(Property(empty, 0), 0);
     EXPECT_EQ(h.player->PlaceDefinition(KVString(u"missing"), nullptr, 100, 100), nullptr);
@@ -276,13 +279,17 @@ TEST(PresentationPlacement, ThemeMovieWithItsInitActionsOnly)
     EXPECT_FALSE(main->GetMember(KVString(u"frameRan"), value) && value.IsString());
     EXPECT_EQ(theme->Lookup(KVRenderDictionary::kRootId)->GetExportName(), u"__KVBaseMovie__");
 
-    // A dictionary without a main timeline gets an empty one.
+    // A dictionary without a main timeline gets an empty one; without the presentation clip's
+    // symbol it lends one for the attach only.
     auto* bare = new KVRenderDictionary();
     bare->EnableUndo();
     KVRef<KVRenderDictionary> holdBare(bare);
     EXPECT_NE(player.LoadThemeMovie(0, bare, 30 * 256, false), nullptr);
     EXPECT_NE(bare->Lookup(KVRenderDictionary::kRootId), nullptr);
-    EXPECT_NE(bare->LookupName(KVString(u"__KVPresentationMovieClip")), nullptr);
+    EXPECT_EQ(bare->LookupName(KVString(u"__KVPresentationMovieClip")), nullptr);
+    EXPECT_EQ(bare->GetCount(), 1);
+    player.RecreatePresentationClip();
+    EXPECT_NE(player.GetPresentationClip(), nullptr);
 }
 
 } // namespace
