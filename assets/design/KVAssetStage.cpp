@@ -7,6 +7,7 @@
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
 #include "swf/model/KVRenderDictionary.h"
+#include "swf/model/KVRenderSWFDef.h"
 #include "swf/model/KVRenderSpriteDef.h"
 
 std::unique_ptr<KVPresentationRenderer> MakeAssetPlayer()
@@ -32,6 +33,9 @@ KVRenderActionMovieClip* PlaceAlone(KVPresentationRenderer& player, const KVStri
     KVRenderDefinition* definition = dictionary ? dictionary->LookupName(exportName) : nullptr;
     if (!definition)
         return nullptr;
+    // An embedded movie plays in a clip of its own.
+    if (auto* movie = dynamic_cast<KVRenderSWFDef*>(definition))
+        return player.PlaceSWF(movie, false, nullptr);
     const int32_t depth = player.GetNextDepth();
     if (dynamic_cast<KVRenderSpriteDef*>(definition)) {
         KVString name;

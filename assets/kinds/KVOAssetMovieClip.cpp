@@ -25,10 +25,11 @@ KV_IMPLEMENT_SERIAL(KVOAssetMovieClip, KVOAsset, 10008, kKVSchemaVersionable | 1
 
 namespace {
 
-KVRect FrameRectOf(const KVRenderSWFDef& movie)
+// The movie's frame, known once its bytes are parsed.
+KVRect FrameRectOf(KVRenderSWFDef& movie)
 {
-    KVRenderDefinition* root = movie.GetRootSprite();
-    return root ? root->GetBoundsRect() : movie.GetBoundsRect();
+    movie.GetMovieDictionary();
+    return movie.GetBoundsRect();
 }
 
 } // namespace

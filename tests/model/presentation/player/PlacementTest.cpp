@@ -214,10 +214,12 @@ TEST(PresentationPlacement, EmbeddedMoviesPlayInTheirOwnClip)
     EXPECT_EQ(clip->GetDefinition(), clip->GetDictionary()->Lookup(KVRenderDictionary::kRootId))
         << "the movie's main timeline runs in the clip";
 
+    // Placed by name, it becomes the player's frame.
     h.player->ResetStage();
-    const KVRect frame = h.player->GetFrameRect();
+    h.player->SetFrameRect(KVRect(0, 0, 2000, 2000));
     ASSERT_NE(h.player->PlaceDefinition(KVString(u"Embedded.swf"), nullptr, 50, 50), nullptr);
-    EXPECT_EQ(h.player->GetFrameRect(), frame) << "the theme movie's frame is the embedded one's";
+    EXPECT_EQ(h.player->GetFrameRect(), movie->GetBoundsRect());
+    EXPECT_FALSE(movie->GetBoundsRect().IsEmpty());
 
     // loadMovie with the name of an embedded movie of the clip's dictionary.
     h.player->ResetStage();
