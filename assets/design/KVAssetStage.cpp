@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "assets/base/KVOAsset.h"
 #include "presentation/player/KVPresentationRenderer.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
@@ -100,6 +101,22 @@ KVRenderActionMovieClip* PlaceFitted(KVPresentationRenderer& player, const KVStr
     clip->SetPropertyByIndex(3, KVRenderActionObject(scale * 100.0));
     CentreAt(*clip, (stage.left + stage.right) / 2, (stage.top + stage.bottom) / 2);
     return clip;
+}
+
+KVRenderActionMovieClip* AddAssetActor(KVPresentationRenderer& player, KVOAsset* asset, const KVPoint* point)
+{
+    if (!asset || asset->GetLinkageName().IsEmpty())
+        return nullptr;
+    return player.AddActor(asset->GetLinkageName(), point, nullptr, true);
+}
+
+KVRenderActionMovieClip* CreateAssetActorInstance(KVPresentationRenderer& player, KVOAsset* asset, int32_t actorNumber,
+                                                  const KVPoint* point, const KVRenderActionObject* init,
+                                                  bool addActor, bool jump)
+{
+    if (!asset || asset->GetLinkageName().IsEmpty())
+        return nullptr;
+    return player.CreateActorInstance(asset->GetLinkageName(), actorNumber, point, addActor, jump, init);
 }
 
 void StepFrame(KVPresentationRenderer& player, bool draw)

@@ -8,6 +8,7 @@
 #include "core/geometry/KVRect.h"
 #include "core/string/KVString.h"
 
+class KVOAsset;
 class KVPresentationRenderer;
 class KVRenderDictionary;
 class KVRenderActionDisplayObject;
@@ -33,6 +34,12 @@ KVRenderActionMovieClip* PlaceAt(KVPresentationRenderer& player, const KVString&
                                  double xScale, double yScale, const KVRenderActionObject* init = nullptr);
 // Placed, and with fit scaled (keeping its ratio) and centred to fill the stage.
 KVRenderActionMovieClip* PlaceFitted(KVPresentationRenderer& player, const KVString& exportName, bool fit);
+// An asset's actor on the player under the asset's linkage name (null without an asset or
+// linkage name): AddActor with preview, and an actor instance numbered by the actor number.
+KVRenderActionMovieClip* AddAssetActor(KVPresentationRenderer& player, KVOAsset* asset, const KVPoint* point);
+KVRenderActionMovieClip* CreateAssetActorInstance(KVPresentationRenderer& player, KVOAsset* asset, int32_t actorNumber,
+                                                  const KVPoint* point, const KVRenderActionObject* init,
+                                                  bool addActor, bool jump);
 // Restarts the clock and steps once, so that a frame is due whatever time passed before.
 void StepFrame(KVPresentationRenderer& player, bool draw = false);
 // Stage bounds of a placed object in twips (unset when it shows nothing).

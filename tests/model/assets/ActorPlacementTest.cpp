@@ -270,4 +270,21 @@ TEST_F(ActorPlacementTest, AnEmbeddedMoviePreviewsInItsOwnClip)
     EXPECT_EQ(clip->GetParent(), m_renderer->GetPresentationClip());
 }
 
+// The player's asset actors go by the asset's linkage name.
+TEST_F(ActorPlacementTest, AssetActorsAreNamedByDepthOrByActorNumber)
+{
+    KVOAsset* element = m_theme->FindDescendantByName(kvtest::kPictureActor);
+    ASSERT_NE(element, nullptr);
+    KVRenderActionMovieClip* previewed = AddAssetActor(*m_renderer, element, nullptr);
+    ASSERT_NE(previewed, nullptr);
+    EXPECT_EQ(previewed->GetName(), u"KVA1");
+    KVRenderActionMovieClip* numbered = CreateAssetActorInstance(*m_renderer, element, 9, nullptr, nullptr, false, true);
+    ASSERT_NE(numbered, nullptr);
+    EXPECT_EQ(numbered->GetName(), u"KVA9");
+    EXPECT_EQ(AddAssetActor(*m_renderer, nullptr, nullptr), nullptr);
+    KVRef<KVOAssetSound> unnamed(new KVOAssetSound);
+    unnamed->EnableUndo();
+    EXPECT_EQ(CreateAssetActorInstance(*m_renderer, unnamed.get(), 2, nullptr, nullptr, false, true), nullptr);
+}
+
 } // namespace

@@ -147,7 +147,19 @@ TEST_F(Snapshots, PlayingLendsThePickerItsPictures)
             EXPECT_EQ(size.first, p.GetThumbnailSize().x * 100 / p.GetThumbnailSize().y);
         }
     }
+    // Sound follows the option while playing; it is back on when play ends.
+    EXPECT_TRUE(h.player->IsSoundMuted()) << "a new tour plays without sound";
+    playback.EnableSound();
+    EXPECT_FALSE(h.player->IsSoundMuted());
+    playback.DisableSound();
+    EXPECT_TRUE(h.player->IsSoundMuted());
+    ChangeCounter ended;
+    ended.watched = kKVPresentationPlayEnded;
+    p.AddListener(&ended);
     playback.StopPlaying();
+    p.RemoveListener(&ended);
+    EXPECT_EQ(ended.count, 1);
+    EXPECT_FALSE(h.player->IsSoundMuted());
     EXPECT_EQ(theme->GetCount(), before);
     EXPECT_EQ(theme->LookupName(p.GetPlaybackRoot()->GetSnapshotSpriteName()), nullptr);
 }
