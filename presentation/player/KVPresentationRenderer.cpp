@@ -209,6 +209,12 @@ void KVPresentationRenderer::ResetStage()
     RemoveAllIntervals();
     for (const auto& child : clip->GetChildren().InDepthOrder())
         clip->RemoveChildAtDepth(child->GetDepth(), false, false);
+    // The removed clips are gone after a step: the embedded movies they played let go of the
+    // instances made for them.
+    RunActionQueue();
+    KVRenderer::Tick(m_startTime + GetElapsed(), false);
+    if (KVRenderDictionary* dictionary = clip->GetDictionary())
+        dictionary->ReleaseInstances();
     InvalidateAll();
 }
 

@@ -216,6 +216,7 @@ TEST(PresentationPlacement, EmbeddedMoviesPlayInTheirOwnClip)
 
     // Placed by name, it becomes the player's frame.
     h.player->ResetStage();
+    EXPECT_EQ(movie->GetParsedDictionary()->GetInstanceCount(), 0) << "the stage let go of the movie's instance";
     h.player->SetFrameRect(KVRect(0, 0, 2000, 2000));
     ASSERT_NE(h.player->PlaceDefinition(KVString(u"Embedded.swf"), nullptr, 50, 50), nullptr);
     EXPECT_EQ(h.player->GetFrameRect(), movie->GetBoundsRect());
