@@ -203,7 +203,7 @@ TEST_F(Snapshots, UpdatesAfterTheCurrentStopChanged)
 {
     KVPresentationPlaybackPoint* third = AllStops(p.GetPlaybackRoot())[2];
     p.SetCurrentPlaybackPoint(third);
-    playback.OnUpdate(kKVPresentationStopChanged);
+    p.OnUpdate(kKVPresentationStopChanged, reinterpret_cast<KVChangeArg>(h.player.get()));
     EXPECT_EQ(p.GetPlaybackRoot()->CountMissingSnapshots(false), 0);
     EXPECT_EQ(h.Actors(), "KVA1 KVA3 KVA4 KVSA2");
     EXPECT_FALSE(p.GetStateFlags() & (KVPresentation::kStateBusy | KVPresentation::kStateSnapshotRun));
