@@ -6,7 +6,8 @@
 #include "assets/base/KVAssetCodes.h"
 #include "assets/base/KVAssetText.h"
 #include "assets/base/KVOAssetList.h"
-#include "assets/design/KVAssetInspectionRenderer.h"
+#include "assets/design/KVAssetStage.h"
+#include "presentation/player/KVPresentationRenderer.h"
 #include "assets/design/KVOAssetDesignElement.h"
 #include "assets/sources/KVOAssetSourceBlob.h"
 #include "assets/sources/KVOAssetSourceImage.h"
@@ -399,7 +400,7 @@ bool KVOAssetBase::MergeReimportedSource(KVOAssetSource* source, KVRenderDiction
     }
     for (auto* renderer : {m_inspectionRenderer.get(), m_secondRenderer.get()})
         if (renderer)
-            renderer->LoadThemeMovie(fresh, 0x1E00);
+            LoadAssetMovie(*renderer, fresh);
     for (auto& asset : ours) {
         const KVString name = asset->GetLinkageName();
         if (!fresh->LookupName(name) || !asset->GetOwner())
@@ -409,7 +410,7 @@ bool KVOAssetBase::MergeReimportedSource(KVOAssetSource* source, KVRenderDiction
             ReleaseSourceUse(asset.get());
         } else if (auto* element = dynamic_cast<KVOAssetDesignElement*>(asset.get())) {
             CallProgress(FormatString(kStrUpdating, name).GetString());
-            KVRef<KVRenderActionMovieClip> instance(m_inspectionRenderer->PlaceDefinition(name));
+            KVRef<KVRenderActionMovieClip> instance(PlaceAlone(*m_inspectionRenderer, name));
             element->ReadDescription(instance.get(), true);
             instance = nullptr;
             m_inspectionRenderer->ResetStage();
