@@ -22,6 +22,7 @@
 #include "app/ribbon/KVAppRibbonBuilder.h"
 #include "app/ribbon/KVAppContextCategories.h"
 #include "app/ribbon/KVAppRibbonCaption.h"
+#include "app/web/KVAppWebBrowserFrame.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/View.h"
 #include "player/core/KVRenderer.h"
@@ -51,8 +52,25 @@ bool KVAppMainFrame::Create()
     setStatusBar(m_statusBar);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks | QMainWindow::AllowTabbedDocks);
     ApplyFaceColor();
+    // A web frame chosen by its tab is activated as its workspace would be.
+    QObject::connect(&GetTabs(), &QTabWidget::currentChanged, this, [this] {
+        if (m_app.IsStartupComplete())
+            ActivateWebFrame(dynamic_cast<KVAppWebBrowserFrame*>(GetActiveView()));
+    });
     GetCommands().UpdateAll();
     return true;
+}
+
+void KVAppMainFrame::ActivateWebFrame(QWidget* frame)
+{
+    auto* web = dynamic_cast<KVAppWebBrowserFrame*>(frame);
+    if (web)
+        SetActiveView(web);
+    for (QWidget* each : {m_app.GetWebResourcesFrame(), m_app.GetWebHelpFrame()})
+        if (auto* other = dynamic_cast<KVAppWebBrowserFrame*>(each); other && other != web)
+            other->SetActive(false);
+    if (web)
+        web->SetActive(true);
 }
 
 void KVAppMainFrame::SetTitle(const std::string& title)
@@ -205,6 +223,8 @@ void KVAppMainFrame::OnSwitchWorkspace(uint32_t command)
         return;
     m_workspace = workspace;
     HideAllCategories();
+    if (workspace != 3 && workspace != 4)
+        ActivateWebFrame(nullptr);
     switch (workspace) {
     case 0:
         if (QWidget* start = m_app.GetFileSelectionFrame()) {
@@ -228,8 +248,7 @@ void KVAppMainFrame::OnSwitchWorkspace(uint32_t command)
             ShowCategory(8, true);
             m_ribbonMode = 8;
             ActivateCategory(8);
-            web->show();
-            web->activateWindow();
+            ActivateWebFrame(web);
         }
         break;
     default:

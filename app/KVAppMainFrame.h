@@ -125,6 +125,8 @@ private:
     void ShowCategory(int index, bool show);
     void ActivateCategory(int index);
     void RedrawStatusBar();
+    // Shows the web frame (null: none) and lets the other web frame go.
+    void ActivateWebFrame(QWidget* frame);
 
     KVOstrandApp& m_app;
     CKVAppMenuBar* m_menuBar = nullptr;
