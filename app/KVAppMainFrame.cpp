@@ -11,6 +11,7 @@
 #include "app/CKVAppToolBar.h"
 #include "app/KVAppCommandIds.h"
 #include "app/KVAppGradients.h"
+#include "app/KVAppMenuResource.h"
 #include "app/KVAppLoadFontThread.h"
 #include "app/KVAppMovieText.h"
 #include "app/KVAppMovieWindow.h"
@@ -107,6 +108,11 @@ bool KVAppMainFrame::CreateRibbon()
     m_ribbonContent = std::make_unique<KVAppRibbonBuilder>(*m_ribbon);
     KVAppRibbonBuilder::Options options;
     options.pdfQuality = m_app.GetSettingsInt("PDF Quality", 100);
+    // The classic menu categories drop down the sub-menus of the frame's menu resource.
+    const std::optional<KVAppMenuResource> classic = KVAppMenuResource::Load(kClassicMenu);
+    options.classicMenu = [this, classic](int index) -> std::unique_ptr<QMenu> {
+        return classic ? classic->Build(GetCommands(), static_cast<size_t>(index)) : nullptr;
+    };
     if (!m_ribbonContent->Build(options))
         return false;
     m_contexts = std::make_unique<KVAppContextCategories>(*m_ribbon);
@@ -123,6 +129,7 @@ bool KVAppMainFrame::CreateRibbon()
         });
         m_ribbonCaption->Bind();
         m_ribbonCaption->BindCommands(GetCommands());
+        m_captionMovie->SetToolTipSource([this](int32_t x, int32_t y) { return m_ribbonCaption->ToolTipAt(x, y); });
     }
     addToolBar(Qt::TopToolBarArea, bar);
     return true;

@@ -32,6 +32,7 @@ class Document;
 class KVAppMainFrame : public kvp::FrameWindow {
 public:
     static constexpr int kCategoryCount = 9;
+    static constexpr uint16_t kClassicMenu = 134;
 
     explicit KVAppMainFrame(KVOstrandApp& app);
     ~KVAppMainFrame() override;
