@@ -250,6 +250,9 @@ void KVPresentationDocument::CreateRenderer()
     m_renderer->ResetClock(0);
     if (KVRenderDictionary* dictionary = GetThemeDictionary())
         m_renderer->LoadThemeMovie(dictionary, m_theme->GetFrameRate());
+    // The theme movie's first frame runs now, so that its classes register before any actor is
+    // made; a paused player would skip it.
+    m_renderer->Play();
     m_renderer->Tick(0, false);
     m_renderer->Pause(true);
     m_renderer->SetPresentation(m_presentation.get());

@@ -248,5 +248,6 @@ private:
     KVString m_path;
     KVString m_title;
     bool m_modified = false;
+    bool m_takingSnapshots = false;
     PublishDictionaryBuilder m_publishBuilder;
 };
