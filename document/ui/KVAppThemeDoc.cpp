@@ -9,6 +9,8 @@
 #include "app/KVAppMessageBox.h"
 #include "app/KVAppWarnings.h"
 #include "app/KVOstrandApp.h"
+#include "document/publish/KVPublishCommands.h"
+#include "document/publish/ui/KVAppPublishHost.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/ShellOpen.h"
 
@@ -36,6 +38,7 @@ QString ToQString(const KVString& text)
 
 KVAppThemeDoc::KVAppThemeDoc() : m_document(this)
 {
+    InstallPublishDictionaryBuilder(m_document);
     if (KVAppMainFrame* frame = MainFrame())
         frame->SetOpenDocument(this);
     RegisterCommands();
@@ -74,6 +77,22 @@ void KVAppThemeDoc::RegisterCommands()
     OnUpdate(kEditRedo, [this](kvp::CommandUI& state) { state.Enable(m_document.CanRedo()); });
     OnCommand(kImportThemeAsset, [this](uint32_t) { m_document.ImportAssets(0, false); });
     OnCommand(kImportMediaAsset, [this](uint32_t) { m_document.ImportAssets(1, false); });
+    for (uint32_t command : {kPublishViewer, kPublishProjector, kPublishFlash, kPublishVelquist})
+        OnCommand(command, [this](uint32_t id) { OnPublish(id); });
+}
+
+void KVAppThemeDoc::OnPublish(uint32_t command)
+{
+    KVAppPublishHost host(m_document, MainFrame());
+    KVPublisher publisher(MakePublishSource(m_document), host);
+    KVPublishCommands commands(publisher, host, m_document.GetTitle());
+    switch (command) {
+    case kPublishViewer: commands.OnPublishViewer(); break;
+    case kPublishProjector: commands.OnPublishProjector(); break;
+    case kPublishFlash: commands.OnPublishFlash(); break;
+    case kPublishVelquist: commands.OnPublishVelquist(); break;
+    default: break;
+    }
 }
 
 // ---- framework document ----

@@ -28,6 +28,10 @@ public:
     static constexpr uint32_t kEditRedo = 57644;
     static constexpr uint32_t kImportThemeAsset = 33244;
     static constexpr uint32_t kImportMediaAsset = 33665;
+    static constexpr uint32_t kPublishViewer = 33332;
+    static constexpr uint32_t kPublishProjector = 33334;
+    static constexpr uint32_t kPublishFlash = 33341;
+    static constexpr uint32_t kPublishVelquist = 33661;
 
     KVAppThemeDoc();
     ~KVAppThemeDoc() override;
@@ -63,6 +67,8 @@ public:
 
 private:
     void RegisterCommands();
+    // The publish commands: prompt, write, report a failure.
+    void OnPublish(uint32_t command);
     KVAppMainFrame* MainFrame() const;
 
     KVPresentationDocument m_document;

@@ -1,0 +1,69 @@
+// The save prompt, wait cursor and error message of the publish commands.
+#include "document/publish/ui/KVAppPublishHost.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "app/KVAppMessageBox.h"
+#include "app/KVOstrandApp.h"
+
+namespace {
+
+constexpr uint32_t kErrorCaption = 20009;
+
+QString ToQString(const KVString& text)
+{
+    return QString::fromUtf8(text.ToUtf8().c_str());
+}
+
+} // namespace
+
+void KVAppPublishHost::ParseDocumentType(const KVString& documentType, KVString& filter, KVString& extension)
+{
+    // Fields: window title, document name, new-file name, filter name, filter extension, ...
+    const QStringList fields = ToQString(documentType).split(QLatin1Char('\n'));
+    filter = KVString::FromUtf8(fields.value(3).toStdString());
+    extension = KVString::FromUtf8(fields.value(4).toStdString());
+}
+
+bool KVAppPublishHost::PromptForPublishPath(uint32_t documentTypeId, const KVString& defaultName, KVString& path)
+{
+    KVString documentType;
+    documentType.LoadString(documentTypeId);
+    KVString filter;
+    KVString extension;
+    ParseDocumentType(documentType, filter, extension);
+    QString folder;
+    if (KVOstrandApp* app = KVOstrandApp::Get())
+        folder = QString::fromStdString(app->GetFolders().exportFolder.string());
+    const QString suggested = folder.isEmpty() ? ToQString(defaultName) : QDir(folder).filePath(ToQString(defaultName));
+    QString chosen = QFileDialog::getSaveFileName(m_parent, QStringLiteral("Save As"), suggested, ToQString(filter));
+    if (chosen.isEmpty())
+        return false;
+    // As the framework's dialog does: a name without an extension takes the document type's.
+    if (QFileInfo(chosen).suffix().isEmpty() && !extension.IsEmpty())
+        chosen += ToQString(extension);
+    path = KVString::FromUtf8(chosen.toStdString());
+    return true;
+}
+
+void KVAppPublishHost::BeginWaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void KVAppPublishHost::EndWaitCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+void KVAppPublishHost::ShowPublishError(const KVString& text)
+{
+    KVString caption;
+    caption.LoadString(kErrorCaption);
+    KVAppMessageBox box(KVAppMessageBox::kOk, m_parent, text.ToUtf8(), caption.ToUtf8(),
+                        KVAppMessageBox::kIconExclamation, false);
+    box.DoModal();
+}
