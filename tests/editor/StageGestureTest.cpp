@@ -9,6 +9,7 @@
 #include "editor/KVStageCommandIds.h"
 #include "player/display/KVRenderActionDisplayObject.h"
 #include "presentation/player/KVPresentationRenderer.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
 #include "tests/editor/StageTestSupport.h"
 
 namespace kvtest {
@@ -90,6 +91,8 @@ TEST_F(StageGestureTest, ResizesFromTheRightMiddleHandleWithShiftAndCtrl)
         const KVRect before = m_document->GetRenderer()->StageRectToWindow(ActorClip(m_title)->GetWorldBounds());
         const QImage pixels = StagePixels();
         const QPoint handle = Handle(5);
+        Move(handle, Qt::NoModifier, false);
+        EXPECT_EQ(View().GetCursorId(), 336u) << "the horizontal double arrow over the right middle";
         Drag(handle, handle + QPoint(40, 0), c.modifiers);
         const double xscale = Member(m_title, u"_xscale"), yscale = Member(m_title, u"_yscale");
         const double width = before.Width();
@@ -179,6 +182,28 @@ TEST_F(StageGestureTest, RemoveSelectionOnALaterStopAddsARemoval)
     Key(Qt::Key_Delete);
     EXPECT_EQ(Tour().GetCurrentPoint()->FindActionByInstance(m_title)->GetSequenceActionName(), u"KVRemoveActor");
     ExpectUndoRedoExact(before, "Remove Actor: SampleTitle");
+}
+
+TEST_F(StageGestureTest, AnActorThatShowsNothingRefusesResizing)
+{
+    KVPresentationRenderer* renderer = m_document->GetRenderer();
+    KVRenderActionMovieClip* empty = renderer->AttachMovieTo(renderer->GetPresentationClip(), KVString(u"SampleImageContent"),
+                                                             KVString(u"KVEmpty"), 500);
+    ASSERT_NE(empty, nullptr);
+    empty->SetMember(KVString(u"KVActor"), KVRenderActionObject(true));
+    empty->SetX(200);
+    empty->SetY(150);
+    View().SelectActor(empty, false, false, true);
+    View().ShowTransformTools();
+    ASSERT_TRUE(View().GetFlags() & KVAppThemeSampleView::kTransformEditing);
+    // Every handle sits on the clip's origin; the first of them, a corner, takes the press.
+    const QPoint origin = Handle(0);
+    ASSERT_EQ(View().HitTestHandle(KVPoint(origin.x() - View().GetStageOrigin().x, origin.y() - View().GetStageOrigin().y)), 1);
+    Drag(origin, origin + QPoint(30, 20), Qt::ShiftModifier);
+    KVRenderActionObject xscale;
+    empty->GetMember(KVString(u"_xscale"), xscale);
+    EXPECT_EQ(xscale.AsNumber(8), 100) << "nothing to scale";
+    EXPECT_TRUE(UndoNames().empty()) << "the refused gesture leaves no entry";
 }
 
 } // namespace
