@@ -135,6 +135,7 @@ public:
     void OnMouseMove(uint32_t keyFlags, const KVPoint& point);
     void OnLButtonUp(uint32_t keyFlags, const KVPoint& point);
     void OnLButtonDblClk(uint32_t keyFlags, const KVPoint& point);
+    const KVString& GetToolTipText() const { return m_toolTipText; }
     void OnKeyDown(uint16_t virtualKey, bool shift, bool ctrl, uint16_t character);
     void OnKeyUp(uint16_t virtualKey);
     // Selects what lies under the window point and builds the menu for it (null: no menu); the
@@ -173,6 +174,8 @@ private:
     KVPresentationPointAction* FindActorAction(int32_t actorId, const char16_t* sequence) const;
     void ShowActionTools(KVPresentationPointAction* action, bool activate);
     void OnLayoutTabChanged(int index);
+    void OnLayoutPointButtonDown(uint32_t keyFlags, const KVPoint& point);
+    void UpdateLayoutPointHint(const KVPoint& stagePoint);
     void EnsureStageRect();
 
     KVPresentationDocument& m_document;
@@ -191,6 +194,7 @@ private:
     KVPresentationPointAction* m_selectedAction = nullptr;
     KVString m_selectedContainerName;
     KVActionData* m_selectedContainerData = nullptr;
+    KVString m_toolTipText;
 
     // The running handle gesture.
     KVPoint m_handlePressPoint;

@@ -4,7 +4,12 @@
 
 #include <QMenu>
 
+#include <algorithm>
+
 #include "assets/product/KVOPresentation.h"
+#include "assets/product/KVOPresentationPointAction.h"
+#include "assets/theme/KVOAssetTheme.h"
+#include "core/undo/KVUndoManager.h"
 #include "core/undo/KVUndoMapDWORDToDWORD.h"
 #include "editor/KVStageCommandIds.h"
 #include "player/display/KVRenderActionDisplayObject.h"
@@ -160,6 +165,71 @@ TEST_F(StageViewTest, ClicksSelectTheOutermostActorAndCtrlClicksWalkDown)
         Click(overlap, Qt::ControlModifier);
         EXPECT_EQ(SelectedActorId(), expected);
     }
+}
+
+TEST_F(StageViewTest, SelectingASoundActorSelectsItsSoundActionAndTools)
+{
+    int32_t sound = -1;
+    {
+        KVUndoSuppressor quiet;
+        KVOAsset* asset = m_document->GetTheme()->FindDescendantByName(u"KVSoundActor");
+        ASSERT_NE(asset, nullptr);
+        sound = static_cast<int32_t>(Tour().TakeNextActorNumber());
+        KVOPresentationPointAction* action = Tour().AddActorAction(sound, asset, KVString(u"KVAddSound"), nullptr, nullptr);
+        ASSERT_NE(action, nullptr);
+        KVString target;
+        target.Format(u"KVSA%d", sound);
+        action->SetActorTarget(target);
+    }
+    View().RefreshStage(false);
+    ASSERT_NE(ActorClip(sound), nullptr);
+    View().SelectActorByInstanceID(sound, true, true);
+    KVPresentationPointAction* action = View().GetSelectedAction();
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->GetSequenceActionName(), u"KVAddSound");
+    EXPECT_EQ(m_frame.shown, std::vector<uint32_t>{KVStageFrame::kSoundTools});
+    EXPECT_TRUE(View().GetFlags() & KVAppThemeSampleView::kSoundTools);
+    EXPECT_EQ(m_frame.timelineActions.back(), action) << "the timeline follows";
+
+    const size_t told = m_frame.timelineActions.size();
+    View().SetSelectedAction(action, false, false, true);
+    EXPECT_EQ(m_frame.timelineActions.size(), told) << "the same action again does nothing";
+    View().SetSelectedAction(action, false, true, true);
+    EXPECT_GT(m_frame.timelineActions.size(), told) << "unless forced";
+
+    View().SelectActor(nullptr, false, true, true);
+    EXPECT_EQ(View().GetSelectedAction(), nullptr);
+    EXPECT_FALSE(View().GetFlags() & KVAppThemeSampleView::kSoundTools);
+    EXPECT_NE(std::find(m_frame.hidden.begin(), m_frame.hidden.end(), KVStageFrame::kSoundTools), m_frame.hidden.end());
+}
+
+TEST_F(StageViewTest, ALiveLayoutTakesPlainClicksAndSelectsWithCtrl)
+{
+    int32_t title = -1;
+    {
+        KVUndoSuppressor quiet;
+        Tour().SetCurrentPlaybackPoint(Tour().GetPlaybackRoot());
+        KVOAsset* asset = m_document->GetTheme()->FindDescendantByName(u"SampleTitle");
+        title = static_cast<int32_t>(Tour().TakeNextActorNumber());
+        KVOPresentationPointAction* action = Tour().AddLayoutActorAction(
+            asset, title, KVPresentationPointAction::FormatActorClipName(title), nullptr);
+        ASSERT_NE(action, nullptr);
+        action->SetPosition(400 * 20, 300 * 20);
+    }
+    ASSERT_TRUE(Tour().ShowsLayoutPoint());
+    View().RouteCommand(kPlayFromCurrentScene);
+    ASSERT_TRUE(View().IsPresentationPlaying());
+    KVPresentationRenderer* renderer = m_document->GetRenderer();
+    for (int i = 1; i <= 5 && !ActorClip(title); ++i)
+        View().OnFrameTimer(renderer->GetStartTime() + renderer->GetElapsed() + 100);
+    ASSERT_NE(ActorClip(title), nullptr);
+    const QPoint centre = ActorCentre(title);
+    Click(centre);
+    EXPECT_TRUE(View().GetSelectedActorPath().IsEmpty()) << "a plain click is the theme's";
+    EXPECT_TRUE(View().IsPresentationPlaying());
+    Click(centre, Qt::ControlModifier);
+    EXPECT_EQ(SelectedActorId(), title);
+    View().OnStopPlayback();
 }
 
 TEST_F(StageViewTest, LockedActorsAreNotSelectedAndDoubleClicksWarn)
