@@ -126,6 +126,8 @@ void KVAppThemeSampleView::RestartFrameTimer(bool recalculate)
 
 void KVAppThemeSampleView::RecalcStageLayout()
 {
+    if (m_ownsStageRect)
+        EnsureStageRect();
     if (KVPresentationRenderer* renderer = GetRenderer()) {
         const KVRect stage = GetStageRect();
         renderer->SetViewRect(KVRect(0, 0, stage.Width(), stage.Height()));
@@ -172,10 +174,9 @@ void KVAppThemeSampleView::RepaintMovieEvent(const KVRect& dirty)
 
 void KVAppThemeSampleView::DrawOnce()
 {
-    if (KVPresentationRenderer* renderer = GetRenderer()) {
-        // A draw without advancing time.
-        renderer->KVRenderer::Tick(renderer->GetStartTime() + renderer->GetElapsed(), true);
-    }
+    // A draw without advancing time.
+    if (KVPresentationRenderer* renderer = GetRenderer())
+        renderer->DrawInvalid();
 }
 
 // ---- painting ----

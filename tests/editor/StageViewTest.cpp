@@ -68,6 +68,23 @@ TEST_F(StageViewTest, FrameTicksRepaintOnlyWhileTheRendererRuns)
     EXPECT_FALSE(View().GetFlags() & KVAppThemeSampleView::kPlaying);
 }
 
+TEST_F(StageViewTest, TheStageClockRunsOnAfterTheStageIsRebuilt)
+{
+    // The frame timer passes the host's wall-clock time; a rebuild in between must not move the
+    // player's clock away from it.
+    KVPresentationRenderer* renderer = m_document->GetRenderer();
+    ASSERT_NE(renderer->GetHostCallbacks().time, nullptr);
+    const uint64_t now = renderer->GetHostCallbacks().time();
+    View().OnResumePlayback();
+    View().OnFrameTimer(now);
+    const uint64_t first = renderer->GetElapsed();
+    View().RefreshStage(false);
+    EXPECT_LE(renderer->GetElapsed(), first + 1000);
+    View().OnFrameTimer(now + 100);
+    EXPECT_EQ(renderer->GetElapsed(), first + 100);
+    EXPECT_LT(first, 60000u) << "the clock counts from the player's start";
+}
+
 TEST_F(StageViewTest, PlayStopAndTheirCommandStates)
 {
     View().SelectActor(ActorClip(m_title), true, false, true);
