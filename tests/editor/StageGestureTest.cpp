@@ -6,6 +6,9 @@
 #include <cmath>
 
 #include "assets/product/KVOPresentation.h"
+#include "assets/product/KVOPresentationPointAction.h"
+#include "core/undo/KVUndoManager.h"
+#include "presentation/actions/KVActionTransformData.h"
 #include "editor/KVStageCommandIds.h"
 #include "player/display/KVRenderActionDisplayObject.h"
 #include "presentation/player/KVPresentationRenderer.h"
@@ -182,6 +185,44 @@ TEST_F(StageGestureTest, RemoveSelectionOnALaterStopAddsARemoval)
     Key(Qt::Key_Delete);
     EXPECT_EQ(Tour().GetCurrentPoint()->FindActionByInstance(m_title)->GetSequenceActionName(), u"KVRemoveActor");
     ExpectUndoRedoExact(before, "Remove Actor: SampleTitle");
+}
+
+TEST_F(StageGestureTest, ASelectedTransformActionRecordsTheGestureInItsData)
+{
+    View().RouteCommand(kvstage::kGoToNextScene);
+    KVActionTransformData* data = nullptr;
+    KVPresentationPointAction* action = nullptr;
+    {
+        KVUndoSuppressor quiet;
+        auto* element = dynamic_cast<KVOPresentationPointAction*>(Tour().FindCurrentActorAction(m_title, false));
+        ASSERT_NE(element, nullptr);
+        action = Tour().AddActorAction(m_title, element->GetDesignElement(), KVString(u"KVTransformActor"), nullptr,
+                                       nullptr);
+        ASSERT_NE(action, nullptr);
+        data = dynamic_cast<KVActionTransformData*>(action->FindActionData(KVString(u"KVTransformActor")));
+        if (!data) {
+            data = new KVActionTransformData;
+            data->EnableUndo();
+            data->KVNamedUndoObject::SetName(u"KVTransformActor");
+            action->AddActionData(data);
+        }
+        // The tween ends where the actor stands.
+        data->SetX(300);
+        data->SetY(200);
+        data->SetDuration(0);
+    }
+    View().RefreshStage(false);
+    View().SetSelectedAction(action, true, true, true);
+    ASSERT_EQ(View().GetEditedTransformData(), data);
+    EXPECT_FALSE(View().GetFlags() & KVAppThemeSampleView::kPlacementCopy) << "the action's own data is edited";
+    Drag(TitleOnlyPoint(), TitleOnlyPoint() + QPoint(20, -10));
+    EXPECT_DOUBLE_EQ(data->GetX(), 320);
+    EXPECT_DOUBLE_EQ(data->GetY(), 190);
+    ASSERT_FALSE(UndoNames().empty());
+    EXPECT_EQ(UndoNames().front(), "Change Actor Transform");
+    m_document->OnEditUndo();
+    EXPECT_DOUBLE_EQ(data->GetX(), 300);
+    EXPECT_DOUBLE_EQ(data->GetY(), 200);
 }
 
 TEST_F(StageGestureTest, AnActorThatShowsNothingRefusesResizing)

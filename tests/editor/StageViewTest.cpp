@@ -108,6 +108,16 @@ TEST_F(StageViewTest, PlayStopAndTheirCommandStates)
 
     View().RouteCommand(kPlayFromCurrentScene);
     EXPECT_TRUE(View().IsPresentationPlaying());
+    // Sound off silences the player at once; the check mark follows the tour's option.
+    const bool soundOn = (Tour().GetOptions() & KVPresentation::kOptionSound) != 0;
+    EXPECT_EQ(State(kToggleSound).checked.value_or(!soundOn), soundOn);
+    View().RouteCommand(kToggleSound);
+    EXPECT_EQ((Tour().GetOptions() & KVPresentation::kOptionSound) != 0, !soundOn);
+    EXPECT_EQ(m_document->GetRenderer()->m_suppressSoundStart, soundOn);
+    EXPECT_EQ(State(kToggleSound).checked.value_or(soundOn), !soundOn);
+    View().RouteCommand(kToggleSound);
+    EXPECT_EQ((Tour().GetOptions() & KVPresentation::kOptionSound) != 0, soundOn);
+
     View().RouteCommand(kStopPlayback);
     EXPECT_FALSE(View().IsPresentationPlaying());
 }
