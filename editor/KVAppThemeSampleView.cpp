@@ -332,6 +332,28 @@ void KVAppThemeSampleView::OnLayoutTabChanged(int index)
 
 // ---- the stage ----
 
+void KVAppThemeSampleView::OnPresentationChanged()
+{
+    m_selectedActorPath.Empty();
+    m_selectedAction = nullptr;
+    m_flags &= ~(kTransformEditing | kPlacementCopy | kSoundTools | kCategoryShown | kGestureMask | kGestureActive);
+    m_transformData = nullptr;
+    m_transformAction = nullptr;
+    m_transformStop = nullptr;
+    m_activeHandle = 0;
+    FillLayoutList();
+    RecalcStageLayout();
+    RefreshStage(true);
+}
+
+void KVAppThemeSampleView::EndStageEditing(bool resetRibbon, bool deselect)
+{
+    EndEditing(resetRibbon, false);
+    if (deselect)
+        SelectActor(nullptr, false, true, true);
+    update();
+}
+
 bool KVAppThemeSampleView::FinishPendingEdit()
 {
     bool any = false;

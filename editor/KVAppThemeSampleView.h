@@ -78,6 +78,16 @@ public:
     // One tick of the frame timer (also run by tests at their own pace).
     void OnFrameTimer(uint64_t now);
 
+    // ---- what the document's stage hooks call ----
+    // The presentation shown changed (also to none): the layout tabs refill, the stage rebuilds.
+    void OnPresentationChanged();
+    bool IsPointEditing() const { return !(m_flags & kLayoutEditing); }
+    bool IsSelectedAction(const KVPresentationPointAction* action) const
+    {
+        return action && action == m_selectedAction;
+    }
+    void EndStageEditing(bool resetRibbon, bool deselect);
+
     // ---- playback and navigation ----
     void OnPlayFromBeginning() { StartPlayback(true); }
     void OnPlayFromCurrentScene() { StartPlayback(false); }

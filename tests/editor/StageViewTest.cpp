@@ -282,10 +282,14 @@ TEST_F(StageViewTest, ContextMenusFollowWhatLiesUnderThePointer)
     EXPECT_EQ(SelectedActorId(), m_title) << "the menu selects what it is for";
     QStringList labels;
     for (QAction* action : menu->actions())
-        if (!action->isSeparator())
-            labels << action->text();
-    EXPECT_TRUE(labels.contains("Transform Actor"));
-    EXPECT_TRUE(labels.contains("Delete Actor\tCtrl+Del"));
+        labels << (action->isSeparator() ? QString("-") : action->text());
+    // The theme's custom action and its "Add Content" prompt come between the stacking commands
+    // and "Transform Actor".
+    const QStringList middle = {"Move Selection Back\tPage Down", "-", "Highlight", "-", "Reveal the content",
+                                "Transform Actor", "-", "Remove Actor\tDel"};
+    const qsizetype at = labels.indexOf(middle.front());
+    ASSERT_GE(at, 0) << labels.join("|").toStdString();
+    EXPECT_EQ(labels.mid(at, middle.size()), middle) << labels.join("|").toStdString();
 
     menu.reset(View().PrepareContextMenu(KVPoint(EmptyStage().x(), EmptyStage().y()), menuId));
     ASSERT_NE(menu, nullptr);
