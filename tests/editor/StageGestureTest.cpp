@@ -77,6 +77,7 @@ TEST_F(StageGestureTest, ADragMovesOnlyPastThreePixels)
 
 TEST_F(StageGestureTest, ResizesFromTheRightMiddleHandleWithShiftAndCtrl)
 {
+    // Each case starts where the one before left the actor.
     struct Case {
         Qt::KeyboardModifiers modifiers;
         int grows;      // pixels the width grows by for a 40-pixel drag
@@ -88,30 +89,33 @@ TEST_F(StageGestureTest, ResizesFromTheRightMiddleHandleWithShiftAndCtrl)
         {Qt::ShiftModifier, 40, true, 0},
         {Qt::ControlModifier, 80, false, -40},
     };
-    bool first = true;
+    const QImage original = StagePixels();
     for (const Case& c : cases) {
         SelectTitle();
         const KVRect before = m_document->GetRenderer()->StageRectToWindow(ActorClip(m_title)->GetWorldBounds());
-        const QImage pixels = StagePixels();
+        const double xscale = Member(m_title, u"_xscale"), yscale = Member(m_title, u"_yscale");
         const QPoint handle = Handle(5);
         Move(handle, Qt::NoModifier, false);
         EXPECT_EQ(View().GetCursorId(), 336u) << "the horizontal double arrow over the right middle";
         Drag(handle, handle + QPoint(40, 0), c.modifiers);
-        const double xscale = Member(m_title, u"_xscale"), yscale = Member(m_title, u"_yscale");
         const double width = before.Width();
-        EXPECT_NEAR(xscale, 100 * (width + c.grows) / width, 0.5);
-        EXPECT_NEAR(yscale, c.yFollows ? xscale : 100, 0.5);
+        const double factor = (width + c.grows) / width;
+        EXPECT_NEAR(Member(m_title, u"_xscale"), xscale * factor, 0.5);
+        EXPECT_NEAR(Member(m_title, u"_yscale"), c.yFollows ? yscale * factor : yscale, 0.5);
         const KVRect after = m_document->GetRenderer()->StageRectToWindow(ActorClip(m_title)->GetWorldBounds());
         EXPECT_NEAR(after.left, before.left + c.leftMoves, 2);
         EXPECT_NEAR(after.right, before.right + 40, 2);
-        if (first)
-            ExpectUndoRedoExact(pixels, "Transform Actor: SampleTitle");
-        else
-            EXPECT_EQ(UndoNames().front(), "Transform Actor: SampleTitle");
-        first = false;
-        m_document->OnEditUndo();
-        EXPECT_NEAR(Member(m_title, u"_xscale"), 100, 1e-9);
+        EXPECT_EQ(UndoNames().front(), "Transform Actor: SampleTitle");
     }
+    EXPECT_EQ(UndoNames().size(), 3u) << "one group a gesture";
+    m_document->OnEditUndo();
+    m_document->OnEditUndo();
+    const QImage beforeLast = StagePixels();
+    m_document->OnEditRedo();
+    m_document->OnEditUndo();
+    EXPECT_EQ(StagePixels(), beforeLast);
+    m_document->OnEditUndo();
+    EXPECT_EQ(StagePixels(), original) << "undone to the start";
 }
 
 TEST_F(StageGestureTest, RotationZonesRotateWithSnapping)
@@ -140,6 +144,8 @@ TEST_F(StageGestureTest, RotationZonesRotateWithSnapping)
         EXPECT_EQ(m_frame.rotationSlider, static_cast<int32_t>(std::lround(c.expected)));
         if (c.expected == 30.0)
             ExpectUndoRedoExact(pixels, "Transform Actor: SampleTitle");
+        else
+            EXPECT_EQ(UndoNames().front(), "Transform Actor: SampleTitle");
         m_document->OnEditUndo();
         EXPECT_NEAR(Member(m_title, u"_rotation"), 0, 0.01);
     }
