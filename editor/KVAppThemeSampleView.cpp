@@ -330,6 +330,11 @@ void KVAppThemeSampleView::OnLayoutTabChanged(int index)
     RefreshStage(true);
 }
 
+int64_t KVAppThemeSampleView::OnPrivateMessage(const kvp::PrivateMessage& message)
+{
+    return message.message == 0x404 || message.message == 0x603 ? 1 : 0;
+}
+
 // ---- the stage ----
 
 void KVAppThemeSampleView::OnPresentationChanged()

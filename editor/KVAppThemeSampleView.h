@@ -12,6 +12,7 @@
 #include "core/undo/KVRef.h"
 #include "editor/KVStageFrame.h"
 #include "editor/KVStageHandleGeometry.h"
+#include "platform/ui/PrivateMessage.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WindowTimers.h"
 
@@ -26,7 +27,7 @@ class KVRenderActionDisplayObject;
 class QMenu;
 class QTabBar;
 
-class KVAppThemeSampleView : public kvp::View {
+class KVAppThemeSampleView : public kvp::View, public kvp::MessageReceiver {
 public:
     // Flags word.
     static constexpr uint32_t kPlainDrag = 0x1;
@@ -151,6 +152,9 @@ public:
     // Selects what lies under the window point and builds the menu for it (null: no menu); the
     // menu's id is written to menuId. The caller shows and owns the menu.
     QMenu* PrepareContextMenu(const KVPoint& point, uint32_t& menuId);
+
+    // Private messages: an asset message (0x404) and 0x603 are answered with 1 and change nothing.
+    int64_t OnPrivateMessage(const kvp::PrivateMessage& message) override;
 
     // ---- actor commands ----
     void DeleteSelectedActor();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QMenu>
+#include <QTabBar>
 
 #include <algorithm>
 
@@ -11,6 +12,7 @@
 #include "assets/theme/KVOAssetTheme.h"
 #include "core/undo/KVUndoManager.h"
 #include "core/undo/KVUndoMapDWORDToDWORD.h"
+#include "presentation/model/KVPresentationLayoutList.h"
 #include "editor/KVStageCommandIds.h"
 #include "player/display/KVRenderActionDisplayObject.h"
 #include "presentation/player/KVPresentationRenderer.h"
@@ -42,6 +44,26 @@ TEST_F(StageViewTest, PaintsTheEnginePictureAtTheStageOrigin)
     const QImage engine = StagePixels();
     ASSERT_EQ(painted.size(), engine.size());
     EXPECT_EQ(painted.convertToFormat(QImage::Format_RGB32), engine);
+}
+
+TEST_F(StageViewTest, LayoutTabsFollowTheToursLayouts)
+{
+    EXPECT_FALSE(View().GetLayoutTabs()->isEnabled()) << "a single layout has no tabs to choose";
+    EXPECT_EQ(View().GetLayoutTabs()->count(), 0);
+    {
+        KVUndoSuppressor quiet;
+        Tour().AddAct();
+        Tour().AddAct();
+    }
+    const int layouts = Tour().GetLayoutList()->GetCount();
+    ASSERT_GE(layouts, 2);
+    View().FillLayoutList();
+    EXPECT_TRUE(View().GetLayoutTabs()->isEnabled());
+    EXPECT_EQ(View().GetLayoutTabs()->count(), layouts);
+    KVPOSITION pos = Tour().GetLayoutList()->GetHeadPosition();
+    for (int i = 0; i < View().GetLayoutTabs()->currentIndex(); ++i)
+        Tour().GetLayoutList()->GetNextLayout(pos);
+    EXPECT_EQ(Tour().GetLayoutList()->GetNextLayout(pos), Tour().GetCurrentLayout()) << "the current layout's tab is active";
 }
 
 TEST_F(StageViewTest, FrameTicksRepaintOnlyWhileTheRendererRuns)
