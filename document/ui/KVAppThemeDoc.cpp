@@ -9,6 +9,7 @@
 #include "app/KVAppMessageBox.h"
 #include "app/KVAppWarnings.h"
 #include "app/KVOstrandApp.h"
+#include "document/ui/KVAppThemeView.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/ShellOpen.h"
 
@@ -50,8 +51,17 @@ KVAppThemeDoc::~KVAppThemeDoc()
 
 std::unique_ptr<kvp::DocTemplate> KVAppThemeDoc::MakeDocTemplate()
 {
-    return std::make_unique<kvp::DocTemplate>([] { return std::make_unique<KVAppThemeDoc>(); },
-                                              kvp::DocTemplate::ViewFactory());
+    return MakeDocTemplate({});
+}
+
+std::unique_ptr<kvp::DocTemplate> KVAppThemeDoc::MakeDocTemplate(std::array<TabViewFactory, 5> tabViews)
+{
+    return std::make_unique<kvp::DocTemplate>(
+        [] { return std::make_unique<KVAppThemeDoc>(); },
+        [tabViews](kvp::Document& document) -> kvp::View* {
+            auto* tour = dynamic_cast<KVAppThemeDoc*>(&document);
+            return tour ? CreateFrame(*tour, tabViews) : nullptr;
+        });
 }
 
 KVAppMainFrame* KVAppThemeDoc::MainFrame() const
@@ -74,6 +84,7 @@ void KVAppThemeDoc::RegisterCommands()
     OnUpdate(kEditRedo, [this](kvp::CommandUI& state) { state.Enable(m_document.CanRedo()); });
     OnCommand(kImportThemeAsset, [this](uint32_t) { m_document.ImportAssets(0, false); });
     OnCommand(kImportMediaAsset, [this](uint32_t) { m_document.ImportAssets(1, false); });
+    RegisterEditingCommands();
 }
 
 // ---- framework document ----
@@ -106,6 +117,7 @@ void KVAppThemeDoc::OnCloseDocument()
         frame->SetOpenDocument(nullptr);
     m_document.CloseDocument();
     m_document.PreClose();
+    DestroyFrame();
     kvp::Document::OnCloseDocument();
 }
 

@@ -4,19 +4,25 @@
 // KVPresentationDocument it owns.
 #pragma once
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "app/KVAppPresentationSource.h"
 #include "document/model/KVDocumentHost.h"
 #include "document/model/KVPresentationDocument.h"
 #include "platform/ui/Document.h"
 
 class KVAppMainFrame;
+class KVUniqueID;
+class KVAppThemeFrame;
+class KVAppThemeView;
 namespace kvp {
 class DocTemplate;
 } // namespace kvp
 
-class KVAppThemeDoc : public kvp::Document, public KVDocumentHost {
+class KVAppThemeDoc : public kvp::Document, public KVDocumentHost, public KVAppPresentationSource {
 public:
     // Resource id of the document type.
     static constexpr uint32_t kDocumentTypeId = 134;
@@ -35,6 +41,12 @@ public:
     // The one document template of the program: documents of this class, their views made by
     // the windows that show them.
     static std::unique_ptr<kvp::DocTemplate> MakeDocTemplate();
+    // Makes the views of the tab view's five tabs (stage, theme selection, publish, sharing,
+    // listing); a missing one leaves its tab empty. The theme selection view is built in.
+    using TabViewFactory = std::function<QWidget*(KVAppThemeDoc& document, QWidget* parent)>;
+    static std::unique_ptr<kvp::DocTemplate> MakeDocTemplate(std::array<TabViewFactory, 5> tabViews);
+    // The frame and tab view of a document, placed in the main frame's central area when there is one.
+    static KVAppThemeView* CreateFrame(KVAppThemeDoc& document, const std::array<TabViewFactory, 5>& tabViews);
 
     KVPresentationDocument& GetDocument() { return m_document; }
     const KVPresentationDocument& GetDocument() const { return m_document; }
@@ -61,9 +73,49 @@ public:
     void SetProgress(int percent, const KVString& text) override;
     void StepProgress(int otherwise) override;
 
+    // ---- frame, tab view and workspace modes ----
+    KVAppThemeFrame* GetFrame() const { return m_frame; }
+    void SetFrame(KVAppThemeFrame* frame) { m_frame = frame; }
+    KVAppThemeView* GetTabView() const { return m_tabView; }
+    void SetTabView(KVAppThemeView* view) { m_tabView = view; }
+    std::optional<int> GetPresentationMode() const override;
+    void SetWorkspaceMode(int mode);
+    void ShowModeView();
+    void UpdateFrameWorkspace() override;
+    void RelayoutTabView() override;
+    void ArmAutoSaveTimer() override;
+    void KillAutoSaveTimer() override;
+    void SetSceneIndicator(uint32_t index, const KVString& text) override;
+    void MarkThemeCard() override;
+    // Binds the theme file to the tour, its sample filling the tour; the tour keeps what it had
+    // when the theme cannot be read.
+    bool ApplyTheme(const KVString& path, const KVUniqueID& themeId);
+    // The document's state flag while it opens or binds a theme.
+    static constexpr uint32_t kStateOpening = 0x8;
+
+    // ---- editing commands ----
+    void OnSceneName();
+    void UpdateSceneNameEdit() override;
+    void UpdateActIndicator() override;
+    bool IsThemeDefaultPresentation() const;
+    void OnThemeDefaultPresentation();
+    void TogglePresentationOption(uint32_t bit);
+    void OnPresentationBackgroundColor();
+    void OnThemeCanvasColor();
+    void UpdateBackgroundColorButton() override;
+    void UpdateCanvasColorButton() override;
+    // Colours of the ribbon buttons (0x00BBGGRR) and of the model (0xRRGGBBAA, stored opaque).
+    static uint32_t ModelColorFromButton(uint32_t colorRef);
+    static uint32_t ButtonColorFromModel(uint32_t word);
+
 private:
     void RegisterCommands();
+    void RegisterEditingCommands();
+    // The tour closes: its frame goes with it.
+    void DestroyFrame();
     KVAppMainFrame* MainFrame() const;
 
     KVPresentationDocument m_document;
+    KVAppThemeFrame* m_frame = nullptr;
+    KVAppThemeView* m_tabView = nullptr;
 };
