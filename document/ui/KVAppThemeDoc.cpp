@@ -85,6 +85,7 @@ void KVAppThemeDoc::RegisterCommands()
     OnCommand(kImportThemeAsset, [this](uint32_t) { m_document.ImportAssets(0, false); });
     OnCommand(kImportMediaAsset, [this](uint32_t) { m_document.ImportAssets(1, false); });
     RegisterEditingCommands();
+    RegisterAspectCommands();
 }
 
 // ---- framework document ----

@@ -16,6 +16,9 @@
 
 class KVAppMainFrame;
 class KVUniqueID;
+class KVPresentationAspect;
+class KVPresentationLayout;
+class QString;
 class KVAppThemeFrame;
 class KVAppThemeView;
 namespace kvp {
@@ -108,8 +111,33 @@ public:
     static uint32_t ModelColorFromButton(uint32_t colorRef);
     static uint32_t ButtonColorFromModel(uint32_t word);
 
+    // ---- aspects and variations ----
+    // The offset that keeps the content centred when the stage changes size (pixels).
+    static KVPoint CentringOffset(const KVPoint& oldSize, const KVPoint& newSize);
+    bool OnDisplayAspectRatio(int index);
+    void OnCustomizeAspectRatio();
+    // The current aspect becomes a custom one of that name and size in pixels.
+    bool CustomizeAspect(const QString& name, int width, int height);
+    bool OnDefaultAspectRatio(int index);
+    void OnAddAspectRatio();
+    KVPresentationAspect* AddAspect(const QString& name, int width, int height);
+    void OnEditAspectRatio();
+    void OnDeleteAspectRatio();
+    bool OnVariationAspect(int index);
+    KVPresentationLayout* AddVariation(const KVString& name);
+    void DeleteVariation();
+    int GetPresentationLayoutIndex() const;
+    void SetCurrentVariation(int index);
+    void UpdateLayoutPointPanes();
+    void FillDisplayAspectList() override;
+    void FillAspectLists() override;
+    void FillVariationList() override;
+
 private:
     void RegisterCommands();
+    void RegisterAspectCommands();
+    const KVPresentationAspect* CurrentAspect() const;
+    void ReplaceAspect(const KVPresentationAspect& aspect, const KVPoint& oldSize);
     void RegisterEditingCommands();
     // The tour closes: its frame goes with it.
     void DestroyFrame();
@@ -118,4 +146,5 @@ private:
     KVPresentationDocument m_document;
     KVAppThemeFrame* m_frame = nullptr;
     KVAppThemeView* m_tabView = nullptr;
+    bool m_switchingVariation = false;
 };

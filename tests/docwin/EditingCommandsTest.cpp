@@ -1,6 +1,10 @@
 // The tour's editing commands: option toggles mark the tour modified, adding an act is an
-// undo group, and the theme's default presentation follows the tour's path.
+// undo group, the theme's default presentation follows the tour's path, and aspects and
+// variations change the stage with the content kept centred.
 #include "assets/product/KVOPresentation.h"
+#include "presentation/model/KVPresentationAspect.h"
+#include "presentation/model/KVPresentationLayout.h"
+#include "presentation/model/KVPresentationLayoutList.h"
 #include "core/undo/KVUndoStack.h"
 #include "document/ui/KVAppThemeFrame.h"
 #include "platform/ui/CommandUI.h"
@@ -72,6 +76,73 @@ TEST_F(EditingCommandsTest, TheDefaultPresentationFollowsThePath)
     tour->GetDocument().SetPathName(KVString::FromUtf8(path.string()));
     ASSERT_TRUE(tour->RouteCommand(33767));
     EXPECT_FALSE(tour->IsThemeDefaultPresentation()) << "a second command clears the entry";
+}
+
+} // namespace
+} // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+TEST(CentringOffsetTest, HalfTheChangeTruncatedTowardZero)
+{
+    struct Case {
+        KVPoint from, to, offset;
+    };
+    const Case cases[] = {
+        {{800, 600}, {1024, 768}, {112, 84}},
+        {{800, 600}, {797, 600}, {-1, 0}},   // -3 / 2 truncates toward zero
+        {{800, 600}, {800, 601}, {0, 0}},
+        {{800, 600}, {900, 600}, {50, 0}},   // a width-only change moves the content sideways
+        {{800, 600}, {800, 600}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        const KVPoint offset = KVAppThemeDoc::CentringOffset(c.from, c.to);
+        EXPECT_EQ(offset.x, c.offset.x) << c.to.x << "x" << c.to.y;
+        EXPECT_EQ(offset.y, c.offset.y) << c.to.x << "x" << c.to.y;
+    }
+}
+
+class AspectCommandsTest : public DocWindowsTest {};
+
+TEST_F(AspectCommandsTest, ACustomAspectReplacesTheStageAspectInOneUndoGroup)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    KVPresentationDocument& document = tour->GetDocument();
+    const KVPresentationAspect* before = document.GetStageAspect();
+    ASSERT_NE(before, nullptr);
+    const KVPoint oldSize = before->GetSizeInPixels();
+    const int groups = document.GetUndoStack().GetGroupCount();
+    ASSERT_TRUE(tour->CustomizeAspect(QStringLiteral("Banner"), oldSize.x + 100, oldSize.y));
+    const KVPresentationAspect* after = document.GetStageAspect();
+    EXPECT_EQ(after->GetName().ToUtf8(), "Banner");
+    EXPECT_EQ(after->GetSizeInPixels().x, oldSize.x + 100);
+    EXPECT_TRUE(after->GetID().IsNull()) << "a custom aspect matches no theme aspect";
+    EXPECT_EQ(document.GetStageSize().x, oldSize.x + 100);
+    EXPECT_EQ(document.GetUndoStack().GetGroupCount(), groups + 1);
+    document.OnEditUndo();
+    EXPECT_EQ(document.GetStageAspect()->GetSizeInPixels().x, oldSize.x);
+}
+
+TEST_F(AspectCommandsTest, VariationsAreAddedDeletedAndSwitched)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    KVOPresentation& presentation = *tour->GetDocument().GetPresentation();
+    const int layouts = presentation.GetLayoutList()->GetCount();
+    const KVPoint size = tour->GetDocument().GetStageSize();
+    KVPresentationLayout* added = tour->AddVariation(KVString(u"Act 9"));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(presentation.GetLayoutList()->GetCount(), layouts + 1);
+    EXPECT_EQ(presentation.GetPresentationLayout(), added);
+    EXPECT_EQ(added->GetName().ToUtf8(), "Act 9");
+    EXPECT_EQ(tour->GetDocument().GetStageSize().x, size.x) << "the new variation takes the current aspect";
+    EXPECT_EQ(tour->GetPresentationLayoutIndex(), layouts);
+
+    tour->DeleteVariation();
+    EXPECT_EQ(presentation.GetLayoutList()->GetCount(), layouts);
+    EXPECT_EQ(tour->GetPresentationLayoutIndex(), 0) << "deleting switches to the first variation";
 }
 
 } // namespace
