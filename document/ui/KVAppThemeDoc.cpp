@@ -86,6 +86,7 @@ void KVAppThemeDoc::RegisterCommands()
     OnCommand(kImportMediaAsset, [this](uint32_t) { m_document.ImportAssets(1, false); });
     RegisterEditingCommands();
     RegisterAspectCommands();
+    RegisterPrintCommands();
 }
 
 // ---- framework document ----

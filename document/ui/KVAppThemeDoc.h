@@ -17,6 +17,7 @@
 class KVAppMainFrame;
 class KVUniqueID;
 class KVPresentationAspect;
+class KVOPresentation;
 class KVPresentationLayout;
 class QString;
 class KVAppThemeFrame;
@@ -133,8 +134,35 @@ public:
     void FillAspectLists() override;
     void FillVariationList() override;
 
+    // ---- print options ----
+    static constexpr uint32_t kPrintLabels = 0x1000;
+    static constexpr uint32_t kPrintTitle = 0x4000;
+    static constexpr uint32_t kPrintPageNumbers = 0x8000;
+    static constexpr uint32_t kTitleBold = 0x10000;
+    static constexpr uint32_t kTitleItalic = 0x20000;
+    static constexpr uint32_t kTitleUnderline = 0x40000;
+    static constexpr uint32_t kTitleHasBold = 0x80000;
+    static constexpr uint32_t kTitleHasItalic = 0x100000;
+    static constexpr uint32_t kBodyBold = 0x1000000;
+    static constexpr uint32_t kBodyItalic = 0x2000000;
+    static constexpr uint32_t kBodyUnderline = 0x4000000;
+    static constexpr uint32_t kBodyHasBold = 0x8000000;
+    static constexpr uint32_t kBodyHasItalic = 0x10000000;
+    void OnPrintOptions();
+    void OnPrintOptionsDone();
+    void FillPrintControls();
+    void UpdatePrintLayoutGallery() override;
+    // A print field changes; the tour is then modified.
+    void ChangePrintField(const std::function<void(KVOPresentation&)>& change);
+    // Toggles a print option bit, only while the availability bit (when given) is set.
+    void TogglePrintOption(uint32_t bit, uint32_t needs);
+    // The title's or body's face, with the availability of its bold and italic styles.
+    void SetPrintFace(const KVString& face, bool title);
+    static uint32_t FaceAvailability(const KVString& face, bool title);
+
 private:
     void RegisterCommands();
+    void RegisterPrintCommands();
     void RegisterAspectCommands();
     const KVPresentationAspect* CurrentAspect() const;
     void ReplaceAspect(const KVPresentationAspect& aspect, const KVPoint& oldSize);

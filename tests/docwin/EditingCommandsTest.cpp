@@ -1,6 +1,8 @@
 // The tour's editing commands: option toggles mark the tour modified, adding an act is an
 // undo group, the theme's default presentation follows the tour's path, and aspects and
-// variations change the stage with the content kept centred.
+// variations change the stage with the content kept centred, and print fields mark the tour modified.
+#include <functional>
+
 #include "assets/product/KVOPresentation.h"
 #include "presentation/model/KVPresentationAspect.h"
 #include "presentation/model/KVPresentationLayout.h"
@@ -143,6 +145,60 @@ TEST_F(AspectCommandsTest, VariationsAreAddedDeletedAndSwitched)
     tour->DeleteVariation();
     EXPECT_EQ(presentation.GetLayoutList()->GetCount(), layouts);
     EXPECT_EQ(tour->GetPresentationLayoutIndex(), 0) << "deleting switches to the first variation";
+}
+
+} // namespace
+} // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+class PrintOptionsTest : public DocWindowsTest {};
+
+TEST_F(PrintOptionsTest, PrintFieldsMarkTheTourModified)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    KVOPresentation& presentation = *tour->GetDocument().GetPresentation();
+    const uint32_t options = presentation.GetPrintOptions();
+    EXPECT_NE(options & KVAppThemeDoc::kPrintLabels, 0u) << "labels by default";
+    EXPECT_EQ(options & (KVAppThemeDoc::kPrintTitle | KVAppThemeDoc::kPrintPageNumbers), 0u);
+
+    const std::function<void()> changes[] = {
+        [&] { tour->TogglePrintOption(KVAppThemeDoc::kPrintTitle, 0); },
+        [&] { tour->ChangePrintField([](KVOPresentation& p) { p.SetPrintTitle(KVString(u"Open House")); }); },
+        [&] { tour->ChangePrintField([](KVOPresentation& p) { p.SetTitleFontSize(24); }); },
+        [&] { tour->ChangePrintField([](KVOPresentation& p) { p.SetBodyColor(0x336699FF); }); },
+    };
+    for (const auto& change : changes) {
+        tour->GetDocument().SetModifiedFlag(false);
+        change();
+        EXPECT_TRUE(tour->GetDocument().IsModified());
+    }
+    EXPECT_NE(presentation.GetPrintOptions() & KVAppThemeDoc::kPrintTitle, 0u);
+    EXPECT_EQ(presentation.GetPrintTitle().ToUtf8(), "Open House");
+}
+
+TEST_F(PrintOptionsTest, AFaceWithoutStylesTurnsBoldAndItalicOff)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    KVOPresentation& presentation = *tour->GetDocument().GetPresentation();
+    EXPECT_EQ(presentation.GetPrintOptions() & KVAppThemeDoc::kTitleHasBold, 0u)
+        << "until the category was opened the styles count as missing";
+    presentation.SetPrintOptions(presentation.GetPrintOptions() | KVAppThemeDoc::kTitleBold |
+                                 KVAppThemeDoc::kTitleItalic | KVAppThemeDoc::kTitleHasBold |
+                                 KVAppThemeDoc::kTitleHasItalic);
+    tour->SetPrintFace(KVString(u"No Such Face"), true);
+    const uint32_t options = presentation.GetPrintOptions();
+    EXPECT_EQ(options & (KVAppThemeDoc::kTitleBold | KVAppThemeDoc::kTitleItalic | KVAppThemeDoc::kTitleHasBold |
+                         KVAppThemeDoc::kTitleHasItalic),
+              0u);
+    EXPECT_EQ(presentation.GetTitleFont().ToUtf8(), "No Such Face");
+    tour->TogglePrintOption(KVAppThemeDoc::kTitleBold, KVAppThemeDoc::kTitleHasBold);
+    EXPECT_EQ(presentation.GetPrintOptions() & KVAppThemeDoc::kTitleBold, 0u) << "bold of a face without it is ignored";
+    tour->TogglePrintOption(KVAppThemeDoc::kTitleUnderline, 0);
+    EXPECT_NE(presentation.GetPrintOptions() & KVAppThemeDoc::kTitleUnderline, 0u);
 }
 
 } // namespace
