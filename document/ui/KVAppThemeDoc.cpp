@@ -87,6 +87,7 @@ void KVAppThemeDoc::RegisterCommands()
     RegisterEditingCommands();
     RegisterAspectCommands();
     RegisterPrintCommands();
+    RegisterVelquistCommands();
 }
 
 // ---- framework document ----

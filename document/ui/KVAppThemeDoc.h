@@ -160,8 +160,16 @@ public:
     void SetPrintFace(const KVString& face, bool title);
     static uint32_t FaceAvailability(const KVString& face, bool title);
 
+    // ---- self-running layout ----
+    void OnPreviewVelquist();
+    void OnVelquistDone();
+    // The layout of the self-running output, as one undo group.
+    bool SetVelquistLayout(int index);
+    void SyncVelquistGallery() override;
+
 private:
     void RegisterCommands();
+    void RegisterVelquistCommands();
     void RegisterPrintCommands();
     void RegisterAspectCommands();
     const KVPresentationAspect* CurrentAspect() const;
