@@ -168,7 +168,7 @@ bool KVAppThemeAssetPreviewWindow::RebuildPreview(KVOAsset* asset)
     }
     StartFrameTimer(m_clip != nullptr);
     if (m_renderer)
-        m_renderer->Tick(Now(), true);
+        m_renderer->RedrawAll();
     update();
     return true;
 }
@@ -224,7 +224,7 @@ void KVAppThemeAssetPreviewWindow::ProgressOnUiThread(int32_t percent)
         m_clip = PlaceAsset(m_asset);
         StartFrameTimer(m_clip != nullptr);
         if (m_renderer)
-            m_renderer->Tick(Now(), true);
+            m_renderer->RedrawAll();
     }
     update();
 }

@@ -90,6 +90,7 @@ void KVAppThemeDoc::RegisterCommands()
     RegisterEditingCommands();
     RegisterAspectCommands();
     RegisterPrintCommands();
+    RegisterVelquistCommands();
     for (uint32_t command : {kPublishViewer, kPublishProjector, kPublishFlash, kPublishVelquist})
         OnCommand(command, [this](uint32_t id) { OnPublish(id); });
 }

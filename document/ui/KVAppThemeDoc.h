@@ -164,10 +164,18 @@ public:
     void SetPrintFace(const KVString& face, bool title);
     static uint32_t FaceAvailability(const KVString& face, bool title);
 
+    // ---- self-running layout ----
+    void OnPreviewVelquist();
+    void OnVelquistDone();
+    // The layout of the self-running output, as one undo group.
+    bool SetVelquistLayout(int index);
+    void SyncVelquistGallery() override;
+
 private:
     void RegisterCommands();
     // The publish commands: prompt, write, report a failure.
     void OnPublish(uint32_t command);
+    void RegisterVelquistCommands();
     void RegisterPrintCommands();
     void RegisterAspectCommands();
     const KVPresentationAspect* CurrentAspect() const;

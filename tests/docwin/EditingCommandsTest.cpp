@@ -203,3 +203,25 @@ TEST_F(PrintOptionsTest, AFaceWithoutStylesTurnsBoldAndItalicOff)
 
 } // namespace
 } // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+class VelquistCommandsTest : public DocWindowsTest {};
+
+TEST_F(VelquistCommandsTest, ChoosingALayoutIsOneUndoGroup)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    KVOPresentation& presentation = *tour->GetDocument().GetPresentation();
+    const int before = presentation.GetVelquistLayout();
+    const int groups = tour->GetDocument().GetUndoStack().GetGroupCount();
+    ASSERT_TRUE(tour->SetVelquistLayout(before + 2));
+    EXPECT_EQ(presentation.GetVelquistLayout(), before + 2);
+    EXPECT_EQ(tour->GetDocument().GetUndoStack().GetGroupCount(), groups + 1);
+    tour->GetDocument().OnEditUndo();
+    EXPECT_EQ(presentation.GetVelquistLayout(), before);
+}
+
+} // namespace
+} // namespace kvtest

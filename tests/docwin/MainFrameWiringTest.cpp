@@ -1,0 +1,51 @@
+// The tour's frame inside the running program: File New makes a tour through the template, its
+// frame becomes the "Authoring" workspace, mode commands reach it through the main frame, and
+// closing the tour takes the frame away.
+#include <QApplication>
+#include <QDockWidget>
+#include <QTabWidget>
+
+#include "app/KVAppCommandIds.h"
+#include "app/KVAppMainFrame.h"
+#include "app/KVOstrandApp.h"
+#include "document/ui/KVAppThemeDoc.h"
+#include "document/ui/KVAppThemeFrame.h"
+#include "platform/ui/DocTemplate.h"
+#include "tests/docwin/DocWindowsFixture.h"
+
+namespace kvtest {
+namespace {
+
+TEST(MainFrameWiringTest, FileNewOpensATourInTheAuthoringWorkspace)
+{
+    KVOstrandApp app;
+    ASSERT_TRUE(app.InitInstance({"--no-splash"}));
+    KVAppMainFrame* main = app.GetMainFrame();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(main->RouteCommand(KVAppIds::kFileNew));
+    QApplication::processEvents();
+
+    auto* frame = dynamic_cast<KVAppThemeFrame*>(app.GetDocumentFrame());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(main->GetTabs().currentWidget(), frame);
+    EXPECT_EQ(main->GetWorkspace(), 1);
+    auto* tour = dynamic_cast<KVAppThemeDoc*>(main->GetActiveDocument());
+    ASSERT_NE(tour, nullptr);
+    EXPECT_EQ(tour->GetFrame(), frame);
+
+    // A frame command reaches the tour's frame from the main frame.
+    const bool shown = !frame->GetPane(KVAppThemeFrame::kGallery)->isHidden();
+    ASSERT_TRUE(main->RouteCommand(KVAppThemeFrame::PaneId(KVAppThemeFrame::kGallery)));
+    EXPECT_NE(!frame->GetPane(KVAppThemeFrame::kGallery)->isHidden(), shown);
+
+    ASSERT_TRUE(main->RouteCommand(KVAppIds::kCloseFile));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_EQ(app.GetDocumentFrame(), nullptr);
+    EXPECT_EQ(app.GetDocTemplate()->GetDocuments().size(), 0u);
+    EXPECT_EQ(main->GetTabs().indexOf(frame), -1);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+} // namespace
+} // namespace kvtest

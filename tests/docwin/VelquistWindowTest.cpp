@@ -1,0 +1,118 @@
+// The self-running layout preview: the layout movie's buttons page through the stops, and a
+// movie's natives reach the window that plays it, never another one or one that is gone.
+#include <QApplication>
+#include <memory>
+
+#include "app/KVAppCommandIds.h"
+#include "document/ui/KVAppVelquistWindow.h"
+#include "player/core/KVRenderer.h"
+#include "presentation/model/KVPresentationPlaybackPoint.h"
+#include "script/interpreter/KVActionRuntime.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
+#include "swf/model/KVRenderDictionary.h"
+#include "tests/docwin/DocWindowsFixture.h"
+
+namespace kvtest {
+namespace {
+
+class VelquistWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        KVRect frame(0, 0, 0, 0);
+        m_loader.LoadMovieFromResource(frame, 470, KVString(KVAppIds::kMovieType), 0, nullptr, true);
+        ASSERT_GT(frame.Width(), 0) << "the layout movie is built in";
+        m_frame = frame;
+        m_movie = m_loader.GetMovie(0);
+        ASSERT_NE(m_movie, nullptr);
+    }
+
+    // Three stops in a chain.
+    static std::unique_ptr<KVPresentationPlaybackPoint> Tree()
+    {
+        auto root = std::make_unique<KVPresentationPlaybackPoint>(KVUniqueID(), nullptr);
+        auto* second = new KVPresentationPlaybackPoint(KVUniqueID(), root.get());
+        root->SetNext(second);
+        auto* third = new KVPresentationPlaybackPoint(KVUniqueID(), second);
+        second->SetNext(third);
+        return root;
+    }
+
+    bool SetUpWindow(KVAppVelquistWindow& window)
+    {
+        window.resize(604, 458);
+        const uint32_t background = 0x17212BFF;
+        return window.Setup(m_frame, m_movie, Tree(), KVUniqueID(), &background, 0x1E00);
+    }
+
+    static kvp::CommandUI Update(KVAppVelquistWindow& window, uint32_t id)
+    {
+        kvp::CommandUI state;
+        state.id = id;
+        window.RouteUpdate(state);
+        return state;
+    }
+
+    // Calls the movie's OnButtonPressed with one of its buttons, as the layout's scripts do.
+    static void PressInMovie(KVAppVelquistWindow& window, const char16_t* button)
+    {
+        KVRenderActionMovieClip* root = window.GetRootClip();
+        ASSERT_NE(root, nullptr);
+        KVRenderActionObject clip;
+        ASSERT_TRUE(root->GetMember(KVString(button), clip));
+        KVRenderActionObject result;
+        window.GetRenderer()->GetRuntime().CallMethodByName(*root, KVString(u"OnButtonPressed"), {clip}, &result);
+        QApplication::processEvents();
+    }
+
+    KVRenderer m_loader;
+    KVRect m_frame;
+    KVRenderDictionary* m_movie = nullptr;
+};
+
+TEST_F(VelquistWindowTest, ButtonsPageThroughTheStops)
+{
+    KVAppVelquistWindow window;
+    EXPECT_FALSE(window.Setup(m_frame, nullptr, Tree(), KVUniqueID(), nullptr, 0x1E00));
+    ASSERT_TRUE(SetUpWindow(window));
+    ASSERT_NE(window.GetCurrentPoint(), nullptr) << "the layout has its viewer";
+    EXPECT_EQ(window.GetCurrentPoint(), window.GetFirstPoint());
+    EXPECT_FALSE(Update(window, KVAppVelquistWindow::kBegin).enabled.value_or(true));
+    EXPECT_TRUE(Update(window, KVAppVelquistWindow::kNext).enabled.value_or(false));
+    EXPECT_FALSE(Update(window, KVAppVelquistWindow::kPlayPause).enabled.value_or(true));
+    window.UpdateButtons();
+
+    PressInMovie(window, u"mNextButton");
+    EXPECT_EQ(window.GetCurrentPoint(), window.GetFirstPoint()->GetNext());
+    ASSERT_TRUE(window.RouteCommand(KVAppVelquistWindow::kEnd));
+    EXPECT_EQ(window.GetCurrentPoint(), window.GetLastPoint());
+    EXPECT_FALSE(Update(window, KVAppVelquistWindow::kEnd).enabled.value_or(true));
+    EXPECT_FALSE(Update(window, KVAppVelquistWindow::kNext).enabled.value_or(true));
+    EXPECT_TRUE(Update(window, KVAppVelquistWindow::kPrevious).enabled.value_or(false));
+    window.UpdateButtons();
+    EXPECT_TRUE(window.Reset());
+    EXPECT_EQ(window.GetRenderer(), nullptr);
+}
+
+TEST_F(VelquistWindowTest, NativesReachTheirOwnWindowOnly)
+{
+    auto first = std::make_unique<KVAppVelquistWindow>();
+    ASSERT_TRUE(SetUpWindow(*first));
+    KVAppVelquistWindow second;  // constructed last
+    ASSERT_TRUE(SetUpWindow(second));
+
+    PressInMovie(*first, u"mNextButton");
+    EXPECT_EQ(first->GetCurrentPoint(), first->GetFirstPoint()->GetNext()) << "the pressing movie's window moves";
+    EXPECT_EQ(second.GetCurrentPoint(), second.GetFirstPoint()) << "the window built last stays";
+
+    // A movie that still names a closed window reaches nothing.
+    const uint32_t gone = first->GetHandle();
+    first.reset();
+    EXPECT_EQ(KVAppVelquistWindow::FromHandle(gone), nullptr);
+    second.GetRootClip()->SetMember(KVString(u"__mKVWindow__"), KVRenderActionObject(static_cast<int32_t>(gone)), 3);
+    PressInMovie(second, u"mNextButton");
+    EXPECT_EQ(second.GetCurrentPoint(), second.GetFirstPoint());
+}
+
+} // namespace
+} // namespace kvtest
