@@ -11,6 +11,7 @@
 #include "app/CKVAppToolBar.h"
 #include "app/KVAppCommandIds.h"
 #include "app/KVAppGradients.h"
+#include "app/KVAppMenuResource.h"
 #include "app/KVAppLoadFontThread.h"
 #include "app/KVAppMovieText.h"
 #include "app/KVAppMovieWindow.h"
@@ -22,6 +23,7 @@
 #include "app/ribbon/KVAppRibbonBuilder.h"
 #include "app/ribbon/KVAppContextCategories.h"
 #include "app/ribbon/KVAppRibbonCaption.h"
+#include "app/web/KVAppWebBrowserFrame.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/View.h"
 #include "player/core/KVRenderer.h"
@@ -51,8 +53,25 @@ bool KVAppMainFrame::Create()
     setStatusBar(m_statusBar);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks | QMainWindow::AllowTabbedDocks);
     ApplyFaceColor();
+    // A web frame chosen by its tab is activated as its workspace would be.
+    QObject::connect(&GetTabs(), &QTabWidget::currentChanged, this, [this] {
+        if (m_app.IsStartupComplete())
+            ActivateWebFrame(dynamic_cast<KVAppWebBrowserFrame*>(GetActiveView()));
+    });
     GetCommands().UpdateAll();
     return true;
+}
+
+void KVAppMainFrame::ActivateWebFrame(QWidget* frame)
+{
+    auto* web = dynamic_cast<KVAppWebBrowserFrame*>(frame);
+    if (web)
+        SetActiveView(web);
+    for (QWidget* each : {m_app.GetWebResourcesFrame(), m_app.GetWebHelpFrame()})
+        if (auto* other = dynamic_cast<KVAppWebBrowserFrame*>(each); other && other != web)
+            other->SetActive(false);
+    if (web)
+        web->SetActive(true);
 }
 
 void KVAppMainFrame::SetTitle(const std::string& title)
@@ -89,6 +108,11 @@ bool KVAppMainFrame::CreateRibbon()
     m_ribbonContent = std::make_unique<KVAppRibbonBuilder>(*m_ribbon);
     KVAppRibbonBuilder::Options options;
     options.pdfQuality = m_app.GetSettingsInt("PDF Quality", 100);
+    // The classic menu categories drop down the sub-menus of the frame's menu resource.
+    const std::optional<KVAppMenuResource> classic = KVAppMenuResource::Load(kClassicMenu);
+    options.classicMenu = [this, classic](int index) -> std::unique_ptr<QMenu> {
+        return classic ? classic->Build(GetCommands(), static_cast<size_t>(index)) : nullptr;
+    };
     if (!m_ribbonContent->Build(options))
         return false;
     m_contexts = std::make_unique<KVAppContextCategories>(*m_ribbon);
@@ -105,6 +129,7 @@ bool KVAppMainFrame::CreateRibbon()
         });
         m_ribbonCaption->Bind();
         m_ribbonCaption->BindCommands(GetCommands());
+        m_captionMovie->SetToolTipSource([this](int32_t x, int32_t y) { return m_ribbonCaption->ToolTipAt(x, y); });
     }
     addToolBar(Qt::TopToolBarArea, bar);
     return true;
@@ -205,6 +230,8 @@ void KVAppMainFrame::OnSwitchWorkspace(uint32_t command)
         return;
     m_workspace = workspace;
     HideAllCategories();
+    if (workspace != 3 && workspace != 4)
+        ActivateWebFrame(nullptr);
     switch (workspace) {
     case 0:
         if (QWidget* start = m_app.GetFileSelectionFrame()) {
@@ -228,8 +255,7 @@ void KVAppMainFrame::OnSwitchWorkspace(uint32_t command)
             ShowCategory(8, true);
             m_ribbonMode = 8;
             ActivateCategory(8);
-            web->show();
-            web->activateWindow();
+            ActivateWebFrame(web);
         }
         break;
     default:

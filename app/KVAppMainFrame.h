@@ -21,7 +21,6 @@ class KVAppRibbonCaption;
 class KVAppContextCategories;
 class KVAppStatusBar;
 class KVOAsset;
-class KVOAssetDesignElement;
 class KVOstrandApp;
 class KVRenderer;
 class QMenu;
@@ -32,6 +31,7 @@ class Document;
 class KVAppMainFrame : public kvp::FrameWindow {
 public:
     static constexpr int kCategoryCount = 9;
+    static constexpr uint16_t kClassicMenu = 134;
 
     explicit KVAppMainFrame(KVOstrandApp& app);
     ~KVAppMainFrame() override;
@@ -98,8 +98,9 @@ public:
     // A theme asset's category built again from its design values; the asset keeps it as its
     // design marker and its context id as its design value.
     void BuildContextCategory(KVOAsset* asset);
-    // Removes a design element's own category and makes sure the element has a context id.
-    void ResetContextCategory(KVOAssetDesignElement* element);
+    // Removes a design element's own category and makes sure the element has a context id;
+    // nothing for another asset.
+    void ResetContextCategory(KVOAsset* element);
 
     int64_t OnPrivateMessage(const kvp::PrivateMessage& message) override;
     std::vector<kvp::CommandTarget*> RouteTargets() override;
@@ -125,6 +126,8 @@ private:
     void ShowCategory(int index, bool show);
     void ActivateCategory(int index);
     void RedrawStatusBar();
+    // Shows the web frame (null: none) and lets the other web frame go.
+    void ActivateWebFrame(QWidget* frame);
 
     KVOstrandApp& m_app;
     CKVAppMenuBar* m_menuBar = nullptr;

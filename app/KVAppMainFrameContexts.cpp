@@ -3,6 +3,7 @@
 
 #include "app/ribbon/KVAppContextCategories.h"
 #include "app/ribbon/KVAppRibbonBar.h"
+#include "assets/design/KVOAssetDesignElement.h"
 
 void KVAppMainFrame::BuildContextCategory(KVOAsset* asset)
 {
@@ -12,8 +13,8 @@ void KVAppMainFrame::BuildContextCategory(KVOAsset* asset)
         m_ribbon->BindCommands(GetCommands());
 }
 
-void KVAppMainFrame::ResetContextCategory(KVOAssetDesignElement* element)
+void KVAppMainFrame::ResetContextCategory(KVOAsset* element)
 {
-    if (element && m_contexts)
-        m_contexts->ResetContextCategory(*element);
+    if (auto* design = dynamic_cast<KVOAssetDesignElement*>(element); design && m_contexts)
+        m_contexts->ResetContextCategory(*design);
 }

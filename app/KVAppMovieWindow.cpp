@@ -1,7 +1,9 @@
 // The movie window: a player on a window timer, painted from its own surface.
 #include "app/KVAppMovieWindow.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QToolTip>
 #include <QMouseEvent>
 #include <algorithm>
 
@@ -103,6 +105,24 @@ void KVAppMovieWindow::PointerEvent(const QPointF& position, int kind)
     const bool hand = m_player->MouseEvent(point.x(), point.y(), kind);
     setCursor(kvp::CursorForPointerKind(hand ? 1 : 0));
     ShowRect(m_player->Tick(GetCurrentFileTime(true), true));
+}
+
+bool KVAppMovieWindow::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip || !m_toolTips)
+        return kvp::SurfaceWidget::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    // The view shows the movie's frame scaled to the window.
+    const KVRect& frame = m_player->GetFrameRect();
+    const KVRect& view = m_player->GetViewRect();
+    const int64_t x = view.Width() > 0 ? int64_t{help->pos().x()} * frame.Width() / view.Width() + frame.left : 0;
+    const int64_t y = view.Height() > 0 ? int64_t{help->pos().y()} * frame.Height() / view.Height() + frame.top : 0;
+    const QString tip = m_toolTips(static_cast<int32_t>(x), static_cast<int32_t>(y));
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), tip, this);
+    return true;
 }
 
 void KVAppMovieWindow::mouseMoveEvent(QMouseEvent* event)

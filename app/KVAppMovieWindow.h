@@ -3,7 +3,9 @@
 // the movie answers under the pointer. Sound goes to the player's mixer on the sound device.
 #pragma once
 
+#include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "core/geometry/KVRect.h"
@@ -38,9 +40,13 @@ public:
 
     KVRenderer& GetPlayer() { return *m_player; }
 
+    // The tooltip for a point of the stage (twips) under the pointer; an empty text shows none.
+    void SetToolTipSource(std::function<QString(int32_t x, int32_t y)> source) { m_toolTips = std::move(source); }
+
     static constexpr uint32_t kTimerId = 100;
 
 protected:
+    bool event(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -57,4 +63,5 @@ private:
     QSize m_movieSize;
     bool m_transparent = false;
     uint32_t m_transparentColor = 0;  // 0xRRGGBB00
+    std::function<QString(int32_t, int32_t)> m_toolTips;
 };

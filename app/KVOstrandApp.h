@@ -124,6 +124,7 @@ public:
 
 private:
     void InitializePlayerResources();
+    void CreateWebFrames();
     void RegisterCommands();
 
     KVAppData m_data;

@@ -8,6 +8,9 @@
 #include "app/KVAppMainFrame.h"
 #include "app/KVAppSplash.h"
 #include "app/KVOstrandApp.h"
+#include "app/KVAppWarnings.h"
+#include "app/web/KVAppWebHelpFrame.h"
+#include "app/web/KVAppWebResourcesFrame.h"
 #include "core/object/KVUniqueID.h"
 #include "core/util/KVModule.h"
 #include "document/settings/KVSettingNames.h"
@@ -69,11 +72,13 @@ bool KVOstrandApp::InitInstance(const std::vector<std::string>& arguments)
     KVString title;
     title.LoadString(128);
     m_mainFrame->SetTitle(title.ToUtf8());
+    // Before the frame shows, so that no web page is shown before its workspace is chosen.
+    CreateWebFrames();
     m_mainFrame->show();
     // The window stays responsive while the fonts load; the status bar shows that they do.
     if (m_fontThread && m_fontThread->GetBuildCount() == 0)
         m_mainFrame->ShowFontProgress(true);
-    // Web frames, the preview renderer and the start page are created here once they exist.
+    // The preview renderer and the start page are created here once they exist.
 
     m_startupComplete = true;
     if (!m_commandLine.fileToOpen.empty() && m_fileSelectionFrame)
@@ -82,6 +87,26 @@ bool KVOstrandApp::InitInstance(const std::vector<std::string>& arguments)
         m_mainFrame->OnSwitchWorkspace(KVAppIds::kWorkspacePresentations);
     KVAppSplash::CloseSplash(m_mainFrame.get());
     return true;
+}
+
+void KVOstrandApp::CreateWebFrames()
+{
+    // The Resources and Help workspaces' frames, tabs of the main frame.
+    KVAppWebSettings web{GetWebLinks(), GetFolders().documents, GetFolders().help,
+                         [this](uint32_t id) { m_mainFrame->OnSwitchWorkspace(id); },
+                         [this] {
+                             return ShowWarningMessage(KVWarningFlags::kTermsOfUse, GetWarningFlags(), {}, 0, 0, 0);
+                         }};
+    auto* resources = new KVAppWebResourcesFrame(web, m_mainFrame.get());
+    resources->setWindowTitle(QStringLiteral("Resources"));
+    m_mainFrame->AddView(resources, "Resources");
+    m_webResourcesFrame = resources;
+    auto* help = new KVAppWebHelpFrame(std::move(web), m_mainFrame.get());
+    help->setWindowTitle(QStringLiteral("Help"));
+    m_mainFrame->AddView(help, "Help");
+    m_webHelpFrame = help;
+    // Neither is active until its workspace is chosen; the resources frame stays blank until then.
+    m_mainFrame->SetActiveView(resources);
 }
 
 void KVOstrandApp::InitializePlayerResources()

@@ -8,8 +8,19 @@
 #include "core/object/KVObject.h"
 #include "presentation/RegisterPresentationClasses.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The browser engine frees some objects through a base of another size: not ours to report.
+extern "C" const char* __asan_default_options();
+extern "C" const char* __asan_default_options()
+{
+    return "new_delete_type_mismatch=0";
+}
+#endif
+
 int main(int argc, char** argv)
 {
+    // The web views' engine shares the toolkit's drawing contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication toolkit(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ostrand Walk"));
     QApplication::setOrganizationName(QStringLiteral("Korvent"));

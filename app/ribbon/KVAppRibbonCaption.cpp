@@ -64,6 +64,20 @@ void KVAppRibbonCaption::Bind()
         m_buttons[i] = FindChildClip(root, KVString(Table()[i].member));
 }
 
+QString KVAppRibbonCaption::ToolTipAt(int32_t x, int32_t y) const
+{
+    // The caption bar lies under the others: it is the last of the table.
+    for (size_t i = 0; i < kButtonCount; ++i) {
+        KVRenderActionMovieClip* button = m_buttons[i];
+        if (!button)
+            continue;
+        const KVRect bounds = button->GetBoundsThrough(button->GetWorldMatrix());
+        if (bounds.left != kKVRectUnset && x >= bounds.left && x < bounds.right && y >= bounds.top && y < bounds.bottom)
+            return QString::fromUtf8(Table()[i].prompt);
+    }
+    return {};
+}
+
 void KVAppRibbonCaption::OnButtonPressed(KVRenderActionContext& context, int argumentCount)
 {
     int remaining = argumentCount;

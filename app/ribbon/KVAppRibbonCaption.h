@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QMetaObject>
+#include <QString>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -47,6 +48,9 @@ public:
     void DisableCategoryButtons();
     void EnableCategoryButtons();
     bool IsLocked() const { return m_locked; }
+
+    // The prompt of the button under a stage point (twips); empty over none.
+    QString ToolTipAt(int32_t x, int32_t y) const;
 
     // "[text]" is kept; the movie shows the text in double quotation marks.
     void SetTitle(const KVString& text);

@@ -16,7 +16,7 @@
 
 class KVActionDataList;
 class KVAssetDragHook;
-class KVAssetInspectionRenderer;
+class KVPresentationRenderer;
 class KVRenderActionMovieClip;
 struct KVPoint;
 class KVOAssetList;
@@ -119,7 +119,7 @@ public:
     virtual int32_t GetDuration() { return 0; }
     // Puts an instance of the asset on the player's stage at the position (pixels; null: the
     // stage's centre); sounds take the instance id. Null when the asset cannot be placed.
-    virtual KVRenderActionMovieClip* CreateActorInstance(KVAssetInspectionRenderer* renderer, const KVPoint* position,
+    virtual KVRenderActionMovieClip* CreateActorInstance(KVPresentationRenderer* renderer, const KVPoint* position,
                                                          int32_t instanceId)
     {
         (void)renderer, (void)position, (void)instanceId;

@@ -6,7 +6,8 @@
 
 #include "assets/base/KVAssetCodes.h"
 #include "assets/base/KVOAssetList.h"
-#include "assets/design/KVAssetInspectionRenderer.h"
+#include "assets/design/KVAssetStage.h"
+#include "presentation/player/KVPresentationRenderer.h"
 #include "assets/kinds/KVOAssetContentContainer.h"
 #include "assets/theme/KVOAssetTheme.h"
 #include "presentation/actions/KVActionDataList.h"
@@ -394,15 +395,15 @@ void KVOAssetDesignElement::CollectContainers(KVRenderActionMovieClip* instance,
         for (KVPOSITION pos = m_customActionsFolder->GetChildren().GetHeadPosition(); pos;)
             if (KVOAsset* action = m_customActionsFolder->GetChildren().GetNextAsset(pos))
                 custom.push_back(action->GetName());
-    KVAssetInspectionRenderer* renderer = GetInspector();
+    KVPresentationRenderer* renderer = GetInspector();
     for (int32_t pass = 1; pass <= m_interactiveActionCount; ++pass) {
         const size_t index = static_cast<size_t>(pass - 1);
         if (renderer && index < custom.size()) {
-            renderer->SetMarker(KVRenderActionObject());
+            m_analysisMarker = KVRenderActionObject();
             renderer->GetRuntime().CallMethodByName(*instance, custom[index], {KVRenderActionObject(), KVRenderActionObject(false)},
                                                     nullptr);
-            renderer->StepFrame(false);
-            renderer->StepFrame(false);
+            StepFrame(*renderer, false);
+            StepFrame(*renderer, false);
         }
         walk();
     }

@@ -6,10 +6,12 @@
 
 #include "assets/base/KVAssetCodes.h"
 #include "assets/base/KVOAssetList.h"
-#include "assets/design/KVAssetInspectionRenderer.h"
+#include "assets/design/KVAssetStage.h"
+#include "presentation/player/KVPresentationRenderer.h"
 #include "assets/kinds/KVOAssetSequenceAction.h"
 #include "assets/theme/KVOAssetTheme.h"
 #include "script/builtins/KVRenderActionArray.h"
+#include "script/interpreter/KVActionOperators.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
 
@@ -17,8 +19,6 @@ using namespace kvasset;
 
 namespace {
 
-const KVString kSequenceCallback(u"KVSequenceCallback");
-const KVString kElementMember(u"KVDesignElementAsset");
 
 // The member's value with references followed; false when absent or undefined.
 bool ReadMember(KVRenderActionObject* object, const char16_t* name, KVRenderActionObject& value)
@@ -56,34 +56,50 @@ KVRenderActionArray* AsArray(KVRenderActionObject& value)
     return target && target->GetType() == kActionArray ? dynamic_cast<KVRenderActionArray*>(target) : nullptr;
 }
 
+// Only actors report the ends of their actions: clips whose prototype chain reaches the actor
+// class (as its prototype, or the class itself for themes that use it as their prototype).
+bool ExtendsActorClass(KVPresentationRenderer& player, KVRenderActionObject* clip)
+{
+    KVRenderActionObject* actor = player.GetActorObject();
+    if (!actor || !clip)
+        return false;
+    KVRenderActionObject prototype;
+    actor->GetMember(KVString(u"prototype"), prototype);
+    int steps = 0;
+    for (KVRenderActionObject* object = clip->GetProto(); object && steps < 64; object = object->GetProto(), ++steps)
+        if (object == actor || object == prototype.Dereference())
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool KVOAssetDesignElement::ReadDescription(KVRenderActionMovieClip* given, bool reread)
 {
     KVOAssetTheme* theme = GetTheme();
-    KVAssetInspectionRenderer* renderer = GetInspector();
+    KVPresentationRenderer* renderer = GetInspector();
     if (!theme || !renderer)
         return false;
     KVRef<KVRenderActionMovieClip> instance(given);
     if (!instance) {
         // The linkage name, not the display name the description may have given the element.
-        instance.reset(renderer->PlaceDefinition(GetLinkageName()));
+        instance.reset(PlaceAlone(*renderer, GetLinkageName()));
         if (!instance)
             return false;
     }
     SetBounds(KVRect());
-    renderer->StepFrame();
+    StepFrame(*renderer);
 
-    KVRenderActionObject* actor = renderer->GetActorObject();
-    KVRenderActionObject* prototype = actor ? actor->GetProto() : nullptr;
-    KVRenderActionObject savedCallback;
-    if (prototype)
-        prototype->GetMember(kSequenceCallback, savedCallback);
-    renderer->BeginDescription(this);
-    // On the actor prototype: classes extending the actor class and those using it as their
-    // prototype both reach it.
-    if (prototype)
-        prototype->SetMember(kElementMember, KVRenderActionObject(true), 0);
+    // The ends of the actions analysed come to this element: any end while no marker is kept,
+    // else only the end reported with the kept marker.
+    renderer->SetSequenceObserver([this, renderer](KVRenderActionMovieClip* clip, const KVRenderActionObject& variables) {
+        if (!ExtendsActorClass(*renderer, clip))
+            return;
+        const KVRenderActionObject* reported = variables.Dereference();
+        const KVRenderActionObject* kept = m_analysisMarker.Dereference();
+        if (m_analysisMarker.IsUndefined() || (reported && kept && StrictEquals(*reported, *kept)))
+            m_actionFinished = true;
+    });
 
     KVRenderActionObject value;
     if (ReadMember(instance.get(), u"KVDescription", value))
@@ -144,11 +160,8 @@ bool KVOAssetDesignElement::ReadDescription(KVRenderActionMovieClip* given, bool
     if (reread)
         PruneSequenceActions(instance.get());
 
-    if (prototype && !savedCallback.IsUndefined())
-        prototype->SetMember(kSequenceCallback, savedCallback, 0);
-    if (prototype)
-        prototype->DeleteMember(kElementMember);
-    renderer->EndDescription();
+    renderer->SetSequenceObserver(nullptr);
+    m_analysisMarker = KVRenderActionObject();
 
     KVRect bounds = GetBounds();
     if (!IsUnsetRect(bounds)) {
@@ -165,10 +178,10 @@ bool KVOAssetDesignElement::ReadDescription(KVRenderActionMovieClip* given, bool
 bool KVOAssetDesignElement::AnalyzeAction(KVRenderActionMovieClip* instance, const KVString& name, bool reread,
                                           KVRenderActionObject* description)
 {
-    KVAssetInspectionRenderer* renderer = GetInspector();
+    KVPresentationRenderer* renderer = GetInspector();
     if (!renderer || !instance)
         return false;
-    renderer->SetMarker(KVRenderActionObject());
+    m_analysisMarker = KVRenderActionObject();
     renderer->ResetClock(0);
     KVRenderActionObject function;
     if (!instance->GetMember(name, function) || function.IsUndefined())
@@ -180,28 +193,28 @@ bool KVOAssetDesignElement::AnalyzeAction(KVRenderActionMovieClip* instance, con
     variables->SetMember(KVString(u"__KVActionID__"), KVRenderActionObject(-1), 0);
     variables->SetMember(KVString(u"__KVActionName__"), KVRenderActionObject(name), 0);
     const KVRenderActionObject marker = KVRenderActionObject::Reference(variables.get());
-    renderer->SetMarker(marker);
-    renderer->TakeScriptStopped();
+    m_analysisMarker = marker;
+    TakeScriptStopped(*renderer);
     runtime.CallMethodByName(*instance, name, {marker, KVRenderActionObject(false)}, nullptr);
 
     KVRect bounds = GetBounds();
     uint64_t time = 0;
     renderer->Tick(time, false);
     for (;;) {
-        UnionBounds(bounds, renderer->GetStageBounds(instance));
+        UnionBounds(bounds, StageBoundsOf(instance));
         // A step whose script was stopped is a runaway script: the analysis ends there.
-        if (renderer->TakeScriptStopped())
+        if (TakeScriptStopped(*renderer))
             break;
         if (m_actionFinished || time > kAnalysisLimit) {
             renderer->Tick(time + 1000, false);
-            UnionBounds(bounds, renderer->GetStageBounds(instance));
+            UnionBounds(bounds, StageBoundsOf(instance));
             break;
         }
         time += kAnalysisStep;
         renderer->Tick(time, false);
     }
     SetBounds(bounds);
-    renderer->SetMarker(KVRenderActionObject());
+    m_analysisMarker = KVRenderActionObject();
     if (!m_actionFinished)
         return false;
 

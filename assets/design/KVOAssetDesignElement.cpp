@@ -1,7 +1,8 @@
 // Design elements: folders, stored form, path searches, design values and preview.
 #include "assets/design/KVOAssetDesignElement.h"
 
-#include "assets/design/KVAssetInspectionRenderer.h"
+#include "assets/design/KVAssetStage.h"
+#include "presentation/player/KVPresentationRenderer.h"
 #include "assets/kinds/KVActorPlacement.h"
 #include "assets/theme/KVOAssetTheme.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
@@ -12,7 +13,8 @@
 
 #include "assets/base/KVAssetCodes.h"
 #include "assets/base/KVOAssetList.h"
-#include "assets/design/KVAssetInspectionRenderer.h"
+#include "assets/design/KVAssetStage.h"
+#include "presentation/player/KVPresentationRenderer.h"
 #include "assets/kinds/KVAssetThumbnail.h"
 #include "assets/kinds/KVOAssetSequenceAction.h"
 #include "assets/theme/KVOAssetTheme.h"
@@ -33,7 +35,7 @@ KVOAssetDesignElement::KVOAssetDesignElement()
     m_containersFolder = CreateFolder(kFolderContainers, kStrContainers, this);
 }
 
-KVAssetInspectionRenderer* KVOAssetDesignElement::GetInspector()
+KVPresentationRenderer* KVOAssetDesignElement::GetInspector()
 {
     KVOAssetTheme* theme = GetTheme();
     return theme ? theme->GetInspectionRenderer() : nullptr;
@@ -133,12 +135,12 @@ bool KVOAssetDesignElement::HasChildMatching()
 void KVOAssetDesignElement::RefreshDesignValues(KVOAssetTheme* theme, int32_t sourceId)
 {
     if (sourceId != -1 && sourceId == GetSourceId()) {
-        KVAssetInspectionRenderer* renderer = GetInspector();
+        KVPresentationRenderer* renderer = GetInspector();
         if (GetTheme() && renderer) {
             renderer->ResetStage();
-            KVRef<KVRenderActionMovieClip> instance(renderer->PlaceDefinition(GetLinkageName()));
+            KVRef<KVRenderActionMovieClip> instance(PlaceAlone(*renderer, GetLinkageName()));
             if (instance) {
-                renderer->StepFrame();
+                StepFrame(*renderer);
                 for (KVOAsset* folder : {m_sequenceActionsFolder, m_customActionsFolder}) {
                     if (!folder)
                         continue;
@@ -196,11 +198,11 @@ void KVOAssetDesignElement::RefreshPreview()
     NotifyPreviewRebuilt();
 }
 
-KVRenderActionMovieClip* KVOAssetDesignElement::CreateActorInstance(KVAssetInspectionRenderer* renderer,
+KVRenderActionMovieClip* KVOAssetDesignElement::CreateActorInstance(KVPresentationRenderer* renderer,
                                                                     const KVPoint* position, int32_t)
 {
     KVRenderDictionary* dictionary = GetThemeDictionary();
     if (!renderer || GetName().IsEmpty() || !dictionary || !dictionary->LookupName(GetLinkageName()))
         return nullptr;
-    return renderer->PlaceDefinitionAt(GetLinkageName(), position, 100.0, 100.0);
+    return PlaceAt(*renderer, GetLinkageName(), position, 100.0, 100.0);
 }

@@ -6,7 +6,7 @@
 #include "assets/base/KVOAsset.h"
 #include "script/text/KVRenderActionTextFormatBlock.h"
 
-class KVAssetInspectionRenderer;
+class KVPresentationRenderer;
 class KVOAssetContentContainer;
 class KVPresentation;
 class KVOAssetSequenceAction;
@@ -79,14 +79,14 @@ public:
     void RefreshDesignValues(KVOAssetTheme* theme, int32_t sourceId) override;
     void NotifyDesignMarker(void* context) override;
     void UpdateActionData(KVActionDataList* list, const KVString& name, bool keepOnly) override;
-    KVRenderActionMovieClip* CreateActorInstance(KVAssetInspectionRenderer* renderer, const KVPoint* position,
+    KVRenderActionMovieClip* CreateActorInstance(KVPresentationRenderer* renderer, const KVPoint* position,
                                                  int32_t instanceId) override;
     // A transform action gets its transform data.
     void CreateActionData(KVActionDataList* list, const KVString& actionName) override;
     void RefreshPreview() override;
 
 private:
-    KVAssetInspectionRenderer* GetInspector();
+    KVPresentationRenderer* GetInspector();
     void FindFoldersByName();
     void PruneContainers(KVRenderActionMovieClip* instance);
     KVOAssetContentContainer* CreateContainer(KVRenderActionMovieClip* instance, KVRenderActionMovieClip* clip,
@@ -100,6 +100,8 @@ private:
     KVOAsset* m_customActionsFolder = nullptr;
     KVOAsset* m_containersFolder = nullptr;
     bool m_actionFinished = false;
+    // The variables the action being analysed was started with; undefined: any end counts.
+    KVRenderActionObject m_analysisMarker;
     void* m_designMarker2 = nullptr;
     int32_t m_designValue = -1;
 };

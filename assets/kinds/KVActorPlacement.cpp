@@ -2,12 +2,13 @@
 #include "assets/kinds/KVActorPlacement.h"
 
 #include "assets/base/KVOAsset.h"
-#include "assets/design/KVAssetInspectionRenderer.h"
+#include "assets/design/KVAssetStage.h"
+#include "presentation/player/KVPresentationRenderer.h"
 #include "assets/theme/KVOAssetTheme.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
 #include "script/textfield/KVRenderActionTextField.h"
 
-KVRenderActionMovieClip* PlaceThemeActor(KVAssetInspectionRenderer* renderer, KVOAsset& asset, const char16_t* actorName,
+KVRenderActionMovieClip* PlaceThemeActor(KVPresentationRenderer* renderer, KVOAsset& asset, const char16_t* actorName,
                                          const KVPoint* position,
                                          std::initializer_list<std::pair<const char16_t*, KVRenderActionObject>> members)
 {
@@ -18,7 +19,7 @@ KVRenderActionMovieClip* PlaceThemeActor(KVAssetInspectionRenderer* renderer, KV
     KVRenderActionObject variables;
     for (const auto& [name, value] : members)
         variables.SetMember(KVString(name), value);
-    return renderer->PlaceDefinitionAt(actor->GetLinkageName(), position, 100.0, 100.0, &variables);
+    return PlaceAt(*renderer, actor->GetLinkageName(), position, 100.0, 100.0, &variables);
 }
 
 bool SetSoundActorName(KVRenderActionMovieClip* clip, const KVString& name)

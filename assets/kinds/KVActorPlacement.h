@@ -8,14 +8,14 @@
 #include "core/string/KVString.h"
 #include "script/value/KVRenderActionObject.h"
 
-class KVAssetInspectionRenderer;
+class KVPresentationRenderer;
 class KVOAsset;
 class KVRenderActionMovieClip;
 struct KVPoint;
 
 // The theme actor named `actorName` (found by linkage name below the asset's theme) placed at
 // the position with the members set on it; null without theme, actor or renderer.
-KVRenderActionMovieClip* PlaceThemeActor(KVAssetInspectionRenderer* renderer, KVOAsset& asset, const char16_t* actorName,
+KVRenderActionMovieClip* PlaceThemeActor(KVPresentationRenderer* renderer, KVOAsset& asset, const char16_t* actorName,
                                          const KVPoint* position,
                                          std::initializer_list<std::pair<const char16_t*, KVRenderActionObject>> members);
 

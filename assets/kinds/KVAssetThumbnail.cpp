@@ -1,20 +1,21 @@
 // Pictures of assets taken through the theme's preview player.
 #include "assets/kinds/KVAssetThumbnail.h"
 
-#include "assets/design/KVAssetInspectionRenderer.h"
+#include "assets/design/KVAssetStage.h"
+#include "presentation/player/KVPresentationRenderer.h"
 #include "assets/theme/KVOAssetTheme.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
 
 bool CaptureAssetThumbnail(KVOAsset& asset, const KVString& exportName)
 {
     KVOAssetTheme* theme = asset.GetTheme();
-    KVAssetInspectionRenderer* renderer = theme ? theme->GetPreviewRenderer() : nullptr;
+    KVPresentationRenderer* renderer = theme ? theme->GetPreviewRenderer() : nullptr;
     if (!renderer)
         return false;
     renderer->ResetStage();
-    bool placed = renderer->PlaceDefinitionObject(exportName, true) != nullptr;
+    bool placed = PlaceFitted(*renderer, exportName, true) != nullptr;
     if (placed) {
-        renderer->StepFrame(true);
+        StepFrame(*renderer, true);
         renderer->RedrawAll();
         asset.GetThumbnail().CopyFrom(renderer->GetRasterizer().GetOutput());
     }

@@ -1,7 +1,8 @@
 // Image assets: details, exports and preview.
 #include "assets/kinds/KVOAssetImage.h"
 
-#include "assets/design/KVAssetInspectionRenderer.h"
+#include "assets/design/KVAssetStage.h"
+#include "presentation/player/KVPresentationRenderer.h"
 #include "assets/kinds/KVActorPlacement.h"
 #include "assets/theme/KVOAssetTheme.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
@@ -83,13 +84,13 @@ void KVOAssetImage::RefreshPreview()
     NotifyPreviewRebuilt();
 }
 
-KVRenderActionMovieClip* KVOAssetImage::CreateActorInstance(KVAssetInspectionRenderer* renderer, const KVPoint* position,
+KVRenderActionMovieClip* KVOAssetImage::CreateActorInstance(KVPresentationRenderer* renderer, const KVPoint* position,
                                                             int32_t)
 {
     if (!renderer)
         return nullptr;
     if (!GetTheme())
-        return renderer->PlaceDefinitionAt(GetLinkageName(), position, 100.0, 100.0);
+        return PlaceAt(*renderer, GetLinkageName(), position, 100.0, 100.0);
     // The image actor shows a fitted copy of the picture, made once under its own name.
     KVString copy;
     FormatDefinitionLinkage(copy);

@@ -11,7 +11,7 @@ public:
     // Exports a fitted copy named "__<definition>__<suffix>.KV__"; the out name gets it.
     bool ExportDefinition(KVString& outName, const KVRect& bounds, const KVRect& fitBounds, int32_t fit,
                           const KVString& suffix);
-    KVRenderActionMovieClip* CreateActorInstance(KVAssetInspectionRenderer* renderer, const KVPoint* position,
+    KVRenderActionMovieClip* CreateActorInstance(KVPresentationRenderer* renderer, const KVPoint* position,
                                                  int32_t instanceId) override;
     void RemoveExports(KVRenderDictionary* dictionary) override;
     void UpdateDetailsText() override;

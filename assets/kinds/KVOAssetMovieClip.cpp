@@ -1,14 +1,16 @@
 // Movie clip assets: the preview analysis, details and stored form.
 #include "assets/kinds/KVOAssetMovieClip.h"
 
-#include "assets/design/KVAssetInspectionRenderer.h"
+#include "assets/design/KVAssetStage.h"
+#include "presentation/player/KVPresentationRenderer.h"
 #include "assets/kinds/KVActorPlacement.h"
 #include "assets/theme/KVOAssetTheme.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
 #include "swf/model/KVRenderDictionary.h"
 
 #include "assets/base/KVAssetCodes.h"
-#include "assets/design/KVAssetInspectionRenderer.h"
+#include "assets/design/KVAssetStage.h"
+#include "presentation/player/KVPresentationRenderer.h"
 #include "assets/theme/KVOAssetTheme.h"
 #include "core/file/KVArchive.h"
 #include "core/object/KVException.h"
@@ -23,10 +25,11 @@ KV_IMPLEMENT_SERIAL(KVOAssetMovieClip, KVOAsset, 10008, kKVSchemaVersionable | 1
 
 namespace {
 
-KVRect FrameRectOf(const KVRenderSWFDef& movie)
+// The movie's frame, known once its bytes are parsed.
+KVRect FrameRectOf(KVRenderSWFDef& movie)
 {
-    KVRenderDefinition* root = movie.GetRootSprite();
-    return root ? root->GetBoundsRect() : movie.GetBoundsRect();
+    movie.GetMovieDictionary();
+    return movie.GetBoundsRect();
 }
 
 } // namespace
@@ -50,12 +53,12 @@ int32_t KVOAssetMovieClip::ScanFrameCount(int32_t total, int32_t longest)
 bool KVOAssetMovieClip::AnalyzePreview()
 {
     KVOAssetTheme* theme = GetTheme();
-    KVAssetInspectionRenderer* renderer = theme ? theme->GetPreviewRenderer() : nullptr;
+    KVPresentationRenderer* renderer = theme ? theme->GetPreviewRenderer() : nullptr;
     KVRenderDefinition* definition = GetDefinition();
     if (!renderer || !definition)
         return false;
     renderer->ResetStage();
-    KVRef<KVRenderActionMovieClip> clip(renderer->PlaceDefinition(GetLinkageName()));
+    KVRef<KVRenderActionMovieClip> clip(PlaceAlone(*renderer, GetLinkageName()));
     if (!clip)
         return false;
     SetBounds(KVRect());
@@ -91,7 +94,7 @@ bool KVOAssetMovieClip::AnalyzePreview()
                 ReportProgress(KVString());
             renderer->DrawInvalid();
             const KVRect dirty = renderer->Tick(static_cast<uint64_t>(m_framePeriod) * static_cast<uint64_t>(i), true);
-            const KVRect bounds = renderer->GetStageBounds(clip.get());
+            const KVRect bounds = StageBoundsOf(clip.get());
             if (IsUnsetRect(bounds))
                 continue;
             const int32_t area = ((bounds.right - bounds.left) / 20) * ((bounds.bottom - bounds.top) / 20);
@@ -155,10 +158,10 @@ void KVOAssetMovieClip::UpdateDetailsText()
 void KVOAssetMovieClip::RefreshPreview()
 {
     KVOAssetTheme* theme = GetTheme();
-    KVAssetInspectionRenderer* renderer = theme ? theme->GetPreviewRenderer() : nullptr;
+    KVPresentationRenderer* renderer = theme ? theme->GetPreviewRenderer() : nullptr;
     if (renderer) {
         renderer->ResetStage();
-        KVRef<KVRenderActionMovieClip> clip(renderer->PlaceDefinition(GetLinkageName()));
+        KVRef<KVRenderActionMovieClip> clip(PlaceAlone(*renderer, GetLinkageName()));
         if (clip) {
             renderer->ResetClock(0);
             for (int32_t i = 0; i <= m_previewFrame; ++i)
@@ -185,7 +188,7 @@ void KVOAssetMovieClip::Serialize(KVArchive& ar)
     m_framePeriod = static_cast<int32_t>(ar.ReadDWord());
 }
 
-KVRenderActionMovieClip* KVOAssetMovieClip::CreateActorInstance(KVAssetInspectionRenderer* renderer,
+KVRenderActionMovieClip* KVOAssetMovieClip::CreateActorInstance(KVPresentationRenderer* renderer,
                                                                 const KVPoint* position, int32_t)
 {
     if (!renderer)
@@ -202,7 +205,7 @@ KVRenderActionMovieClip* KVOAssetMovieClip::CreateActorInstance(KVAssetInspectio
     // Other clips play up to their preview frame, the player's sound held meanwhile.
     const bool muted = renderer->IsSoundMuted();
     renderer->SetSoundMuted(true);
-    KVRenderActionMovieClip* clip = renderer->PlaceDefinitionAt(GetLinkageName(), position, 100.0, 100.0);
+    KVRenderActionMovieClip* clip = PlaceAt(*renderer, GetLinkageName(), position, 100.0, 100.0);
     if (clip) {
         renderer->ResetClock(0);
         for (int32_t frame = 0; frame <= GetPreviewFrame(); ++frame)

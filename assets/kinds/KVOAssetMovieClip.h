@@ -19,7 +19,7 @@ public:
     // Publishing: needs the theme's movie player actor; a copy as "__<definition>__<actor>__".
     bool ExportDefinition(KVString& outName, const KVRect& targetRect, bool force, const KVString& copyName,
                           const KVString& actorName);
-    KVRenderActionMovieClip* CreateActorInstance(KVAssetInspectionRenderer* renderer, const KVPoint* position,
+    KVRenderActionMovieClip* CreateActorInstance(KVPresentationRenderer* renderer, const KVPoint* position,
                                                  int32_t instanceId) override;
     void Analyze() override;
     void UpdateDetailsText() override;

@@ -1,7 +1,8 @@
 // Sound assets: sequence actions, details and stored form.
 #include "assets/kinds/KVOAssetSound.h"
 
-#include "assets/design/KVAssetInspectionRenderer.h"
+#include "assets/design/KVAssetStage.h"
+#include "presentation/player/KVPresentationRenderer.h"
 #include "assets/kinds/KVActorPlacement.h"
 #include "assets/theme/KVOAssetTheme.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
@@ -110,26 +111,26 @@ void KVOAssetSound::Serialize(KVArchive& ar)
     }
 }
 
-KVRenderActionMovieClip* KVOAssetSound::CreateActorInstance(KVAssetInspectionRenderer* renderer, const KVPoint* position,
+KVRenderActionMovieClip* KVOAssetSound::CreateActorInstance(KVPresentationRenderer* renderer, const KVPoint* position,
                                                             int32_t instanceId)
 {
     if (!renderer)
         return nullptr;
-    KVRenderActionMovieClip* clip = renderer->PlaceDefinitionAt(KVString(u"KVSoundActor"), position, 100.0, 100.0);
+    KVRenderActionMovieClip* clip = PlaceAt(*renderer, KVString(u"KVSoundActor"), position, 100.0, 100.0);
     if (!clip)
         return nullptr;
     clip->SetMember(KVString(u"mUniqueInstanceID"), KVRenderActionObject(instanceId));
     clip->SetMember(KVString(u"_alpha"), KVRenderActionObject(50.0));
-    renderer->StepFrame(false);
+    StepFrame(*renderer, false);
     SetSoundActorName(clip, GetName());
     return clip;
 }
 
-KVRenderActionMovieClip* KVOAssetSound::PlacePreview(KVAssetInspectionRenderer* renderer)
+KVRenderActionMovieClip* KVOAssetSound::PlacePreview(KVPresentationRenderer* renderer)
 {
     if (!renderer || !GetTheme())
         return nullptr;
-    KVRenderActionMovieClip* clip = renderer->PlaceDefinitionObject(KVString(u"KVSoundActor"), true);
+    KVRenderActionMovieClip* clip = PlaceFitted(*renderer, KVString(u"KVSoundActor"), true);
     SetSoundActorName(clip, GetName());
     return clip;
 }

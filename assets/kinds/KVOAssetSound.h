@@ -20,10 +20,10 @@ public:
     {
         return ExportActorCopy(outName, actorName, KVString(), KVRect(), targetRect, force, 0x5);
     }
-    KVRenderActionMovieClip* CreateActorInstance(KVAssetInspectionRenderer* renderer, const KVPoint* position,
+    KVRenderActionMovieClip* CreateActorInstance(KVPresentationRenderer* renderer, const KVPoint* position,
                                                  int32_t instanceId) override;
     // The theme's sound actor fitted into the player's stage, showing this sound's name.
-    KVRenderActionMovieClip* PlacePreview(KVAssetInspectionRenderer* renderer);
+    KVRenderActionMovieClip* PlacePreview(KVPresentationRenderer* renderer);
     void SetName(const char16_t* name) override;
     void Analyze() override;
     void UpdateDetailsText() override;

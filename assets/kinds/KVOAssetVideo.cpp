@@ -1,7 +1,8 @@
 // Video assets: duration, details and preview.
 #include "assets/kinds/KVOAssetVideo.h"
 
-#include "assets/design/KVAssetInspectionRenderer.h"
+#include "assets/design/KVAssetStage.h"
+#include "presentation/player/KVPresentationRenderer.h"
 #include "assets/kinds/KVActorPlacement.h"
 #include "assets/theme/KVOAssetTheme.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
@@ -69,13 +70,13 @@ void KVOAssetVideo::RefreshPreview()
     NotifyPreviewRebuilt();
 }
 
-KVRenderActionMovieClip* KVOAssetVideo::CreateActorInstance(KVAssetInspectionRenderer* renderer, const KVPoint* position,
+KVRenderActionMovieClip* KVOAssetVideo::CreateActorInstance(KVPresentationRenderer* renderer, const KVPoint* position,
                                                             int32_t)
 {
     if (!renderer)
         return nullptr;
     if (!GetTheme())
-        return renderer->PlaceDefinitionAt(GetLinkageName(), position, 100.0, 100.0);
+        return PlaceAt(*renderer, GetLinkageName(), position, 100.0, 100.0);
     return PlaceThemeActor(renderer, *this, u"_KVMediaPlayer", position,
                            {{u"mLibraryMediaName", KVRenderActionObject(GetLinkageName())}});
 }

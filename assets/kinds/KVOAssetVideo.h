@@ -11,7 +11,7 @@ class KVOAssetVideo : public KVOAsset {
 public:
     KVOAssetVideo();
 
-    KVRenderActionMovieClip* CreateActorInstance(KVAssetInspectionRenderer* renderer, const KVPoint* position,
+    KVRenderActionMovieClip* CreateActorInstance(KVPresentationRenderer* renderer, const KVPoint* position,
                                                  int32_t instanceId) override;
     int32_t GetDuration() override;
     void Analyze() override;

@@ -3,7 +3,8 @@
 
 #include "assets/base/KVAssetCodes.h"
 #include "assets/base/KVOAssetList.h"
-#include "assets/design/KVAssetInspectionRenderer.h"
+#include "assets/design/KVAssetStage.h"
+#include "presentation/player/KVPresentationRenderer.h"
 #include "assets/sources/KVOAssetSource.h"
 #include "assets/theme/KVOAssetTheme.h"
 #include "core/file/KVArchive.h"
@@ -49,22 +50,22 @@ void KVOAssetBase::CallProgress(const char16_t* text)
         m_progressCallback(m_progressArgument, 0, text);
 }
 
-std::unique_ptr<KVAssetInspectionRenderer> KVOAssetBase::MakeRenderer()
+std::unique_ptr<KVPresentationRenderer> KVOAssetBase::MakeRenderer()
 {
-    return std::make_unique<KVAssetInspectionRenderer>();
+    return MakeAssetPlayer();
 }
 
-void KVOAssetBase::SetInspectionRenderer(std::unique_ptr<KVAssetInspectionRenderer> renderer)
+void KVOAssetBase::SetInspectionRenderer(std::unique_ptr<KVPresentationRenderer> renderer)
 {
     m_inspectionRenderer = std::move(renderer);
 }
 
-void KVOAssetBase::SetSecondRenderer(std::unique_ptr<KVAssetInspectionRenderer> renderer)
+void KVOAssetBase::SetSecondRenderer(std::unique_ptr<KVPresentationRenderer> renderer)
 {
     m_secondRenderer = std::move(renderer);
 }
 
-void KVOAssetBase::SetPreviewRenderer(std::unique_ptr<KVAssetInspectionRenderer> renderer)
+void KVOAssetBase::SetPreviewRenderer(std::unique_ptr<KVPresentationRenderer> renderer)
 {
     m_previewRenderer = std::move(renderer);
 }
@@ -75,7 +76,7 @@ void KVOAssetBase::RecreateInspectionRenderers()
         auto renderer = MakeRenderer();
         renderer->SetFrameRect(KVRect(0, 0, 20, 20));
         renderer->SetViewRect(KVRect(0, 0, 1, 1));
-        renderer->LoadThemeMovie(m_dictionary.get(), 0x1E00);
+        LoadAssetMovie(*renderer, m_dictionary.get());
         renderer->SetSoundMuted(true);
         *slot = std::move(renderer);
     }

@@ -13,7 +13,7 @@
 #include "core/undo/KVUndoMapDWORDToUndoObject.h"
 #include "core/undo/KVUndoMapStringToUndoObject.h"
 
-class KVAssetInspectionRenderer;
+class KVPresentationRenderer;
 class KVFont;
 class KVMemoryDIB;
 class KVOAssetImage;
@@ -71,9 +71,9 @@ public:
     uint32_t TakeNextSourceId() { return m_nextSourceId++; }
     uint32_t GetNextThemeSourceId() const { return m_nextThemeSourceId; }
 
-    KVAssetInspectionRenderer* GetInspectionRenderer() const { return m_inspectionRenderer.get(); }
-    KVAssetInspectionRenderer* GetSecondRenderer() const { return m_secondRenderer.get(); }
-    KVAssetInspectionRenderer* GetPreviewRenderer() const { return m_previewRenderer.get(); }
+    KVPresentationRenderer* GetInspectionRenderer() const { return m_inspectionRenderer.get(); }
+    KVPresentationRenderer* GetSecondRenderer() const { return m_secondRenderer.get(); }
+    KVPresentationRenderer* GetPreviewRenderer() const { return m_previewRenderer.get(); }
 
     void SetProgressCallback(ProgressCallback callback, void* argument)
     {
@@ -133,18 +133,18 @@ protected:
     // The base part stored after the version word.
     void SerializeBasePart(KVArchive& ar);
     // Makes a renderer slot's player (every slot holds an inspection player).
-    static std::unique_ptr<KVAssetInspectionRenderer> MakeRenderer();
-    void SetInspectionRenderer(std::unique_ptr<KVAssetInspectionRenderer> renderer);
-    void SetSecondRenderer(std::unique_ptr<KVAssetInspectionRenderer> renderer);
-    void SetPreviewRenderer(std::unique_ptr<KVAssetInspectionRenderer> renderer);
+    static std::unique_ptr<KVPresentationRenderer> MakeRenderer();
+    void SetInspectionRenderer(std::unique_ptr<KVPresentationRenderer> renderer);
+    void SetSecondRenderer(std::unique_ptr<KVPresentationRenderer> renderer);
+    void SetPreviewRenderer(std::unique_ptr<KVPresentationRenderer> renderer);
     // Recreates both inspection players over the dictionary.
     void RecreateInspectionRenderers();
     KVOAsset* FindSourceWithPath(const KVString& storedPath);
     void CheckDuplicateNames(KVRenderDictionary* incoming, KVOAssetSource* source);
 
-    std::unique_ptr<KVAssetInspectionRenderer> m_inspectionRenderer;
-    std::unique_ptr<KVAssetInspectionRenderer> m_secondRenderer;
-    std::unique_ptr<KVAssetInspectionRenderer> m_previewRenderer;
+    std::unique_ptr<KVPresentationRenderer> m_inspectionRenderer;
+    std::unique_ptr<KVPresentationRenderer> m_secondRenderer;
+    std::unique_ptr<KVPresentationRenderer> m_previewRenderer;
 
 private:
     void RemoveSourceNow(KVOAssetSource* source);

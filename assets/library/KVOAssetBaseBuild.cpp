@@ -5,7 +5,8 @@
 
 #include "assets/base/KVAssetCodes.h"
 #include "assets/base/KVOAssetList.h"
-#include "assets/design/KVAssetInspectionRenderer.h"
+#include "assets/design/KVAssetStage.h"
+#include "presentation/player/KVPresentationRenderer.h"
 #include "assets/design/KVOAssetDesignElement.h"
 #include "assets/kinds/KVOAssetFont.h"
 #include "assets/kinds/KVOAssetImage.h"
@@ -37,15 +38,15 @@ int32_t KVOAssetBase::ClassifyDefinition(KVRenderDictionary* dictionary, const K
             return kImageAsset;
         if (sprite->IsVideoWrapper())
             return kVideoAsset;
-        KVAssetInspectionRenderer* renderer = m_secondRenderer.get();
+        KVPresentationRenderer* renderer = m_secondRenderer.get();
         if (!renderer)
             return kNoAsset;
         renderer->ResetStage();
-        KVRenderActionMovieClip* clip = renderer->PlaceDefinition(name);
+        KVRenderActionMovieClip* clip = PlaceAlone(*renderer, name);
         if (!clip)
             return kNoAsset;
         KVRef<KVRenderActionMovieClip> hold(clip);
-        renderer->StepFrame();
+        StepFrame(*renderer);
         KVRenderActionObject value;
         bool actor = true;
         for (const char16_t* member : {u"KVAddActor", u"KVRemoveActor", u"KVPreview"})

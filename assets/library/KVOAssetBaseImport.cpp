@@ -6,7 +6,8 @@
 #include "assets/base/KVAssetCodes.h"
 #include "assets/base/KVAssetText.h"
 #include "assets/base/KVOAssetList.h"
-#include "assets/design/KVAssetInspectionRenderer.h"
+#include "assets/design/KVAssetStage.h"
+#include "presentation/player/KVPresentationRenderer.h"
 #include "assets/design/KVOAssetDesignElement.h"
 #include "assets/sources/KVOAssetSourceBlob.h"
 #include "assets/sources/KVOAssetSourceImage.h"
@@ -16,6 +17,7 @@
 #include "assets/theme/KVOAssetPresentation.h"
 #include "assets/theme/KVOAssetTheme.h"
 #include "core/undo/KVUndoManager.h"
+#include "core/undo/KVUndoStack.h"
 #include "core/util/KVStoredPath.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
 #include "swf/model/KVRenderDictionary.h"
@@ -45,11 +47,18 @@ KVString FormatString(uint32_t id, const KVString& a, const KVString* b = nullpt
     return text;
 }
 
-// Closes an import's group; a failed one is undone at once and leaves no redo step.
+// Closes an import's group; a failed one is undone at once and leaves no redo step. Only a group
+// of its own that recorded something is undone: an import that failed before changing anything
+// leaves no group, and one inside another command's group cannot be undone alone; undoing then
+// would take back the user's previous command.
 void CloseGroup(bool failed)
 {
+    KVUndoManager& manager = GetUndoManager();
+    const KVUndoData* head = manager.undoStack ? manager.undoStack->Head() : nullptr;
+    const bool recorded = head && !(head->IsGroupHead() && !head->GetObject());
+    const bool outermost = manager.groupDepth == 1 && manager.suppressionCount == 0;
     EndUndoGroup();
-    if (failed) {
+    if (failed && recorded && outermost) {
         UndoLastAction();
         ClearRedoStack();
     }
@@ -391,7 +400,7 @@ bool KVOAssetBase::MergeReimportedSource(KVOAssetSource* source, KVRenderDiction
     }
     for (auto* renderer : {m_inspectionRenderer.get(), m_secondRenderer.get()})
         if (renderer)
-            renderer->LoadThemeMovie(fresh, 0x1E00);
+            LoadAssetMovie(*renderer, fresh);
     for (auto& asset : ours) {
         const KVString name = asset->GetLinkageName();
         if (!fresh->LookupName(name) || !asset->GetOwner())
@@ -401,7 +410,7 @@ bool KVOAssetBase::MergeReimportedSource(KVOAssetSource* source, KVRenderDiction
             ReleaseSourceUse(asset.get());
         } else if (auto* element = dynamic_cast<KVOAssetDesignElement*>(asset.get())) {
             CallProgress(FormatString(kStrUpdating, name).GetString());
-            KVRef<KVRenderActionMovieClip> instance(m_inspectionRenderer->PlaceDefinition(name));
+            KVRef<KVRenderActionMovieClip> instance(PlaceAlone(*m_inspectionRenderer, name));
             element->ReadDescription(instance.get(), true);
             instance = nullptr;
             m_inspectionRenderer->ResetStage();

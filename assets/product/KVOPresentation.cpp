@@ -73,7 +73,7 @@ void KVOPresentation::SetDefaultFields()
     m_workspaceMode = kModeTheme;
     m_printLayout = 0;
     m_velquistLayout = 1;
-    m_rememberedStop = nullptr;
+    RememberStop(nullptr);
     m_titleColor = 0x000000FF;
     m_titleFont = LoadText(kStrTitleFont, u"Times New Roman");
     m_titleFontSize = 18;
@@ -96,7 +96,7 @@ void KVOPresentation::ResetToDefaults()
 {
     KVUndoSuppressor quiet;
     ReleasePlayback();
-    m_rememberedStop = nullptr;
+    RememberStop(nullptr);
     KVPresentationLayoutList* layouts = GetLayoutList();
     const bool keepLayouts = ShowsLayoutPoint();
     uint32_t background = 0xFFFFFFFF;
@@ -421,11 +421,11 @@ void KVOPresentation::SetWorkspaceMode(int32_t mode)
         return;
     KVPresentationPlaybackPoint* chosen = nullptr;
     if (m_workspaceMode == kModePresentation && mode == kModePublish) {
-        m_rememberedStop = GetCurrentPlaybackPoint();
+        RememberStop(GetCurrentPlaybackPoint());
         if (KVPresentationPlaybackPoint* root = GetPlaybackRoot())
             chosen = root->GetNext() ? root->GetNext() : root;
     } else if (m_workspaceMode == kModePublish && mode == kModePresentation) {
-        chosen = m_rememberedStop;
+        chosen = GetRememberedStop();
     }
     m_workspaceMode = mode;
     if (mode == kModePublish)
@@ -434,6 +434,19 @@ void KVOPresentation::SetWorkspaceMode(int32_t mode)
         ModifyStateFlags(kStatePublishMode, kStateEditMode);
     if (chosen)
         SetCurrentPlaybackPoint(chosen);
+}
+
+void KVOPresentation::RememberStop(KVPresentationPlaybackPoint* stop)
+{
+    m_hasRememberedStop = stop != nullptr;
+    if (stop)
+        m_rememberedStopId = stop->GetID();
+}
+
+KVPresentationPlaybackPoint* KVOPresentation::GetRememberedStop() const
+{
+    KVPresentationPlaybackPoint* root = GetPlaybackRoot();
+    return m_hasRememberedStop && root ? root->FindById(m_rememberedStopId) : nullptr;
 }
 
 void KVOPresentation::SetPrintLayout(int32_t index)
@@ -463,7 +476,7 @@ void KVOPresentation::SetCurrentPlaybackPoint(KVPresentationPlaybackPoint* stop)
 
 void KVOPresentation::SetPresentationLayout(KVPresentationLayout* layout)
 {
-    m_rememberedStop = nullptr;
+    RememberStop(nullptr);
     KVPresentation::SetPresentationLayout(layout);
 }
 
@@ -520,8 +533,8 @@ void KVOPresentation::Serialize(KVArchive& ar)
         ar.WriteDWord(static_cast<uint32_t>(m_bodyFontSize));
         ar.WriteDWord(m_printOptions);
         KVUniqueID remembered;
-        if (m_rememberedStop)
-            remembered = m_rememberedStop->GetID();
+        if (KVPresentationPlaybackPoint* stop = GetRememberedStop())
+            remembered = stop->GetID();
         else
             remembered.SetNull();
         remembered.Serialize(ar);
@@ -550,14 +563,14 @@ void KVOPresentation::Serialize(KVArchive& ar)
         ModifyStateFlags(0, kStatePublishMode);
     else
         ModifyStateFlags(kStatePublishMode, 0);
-    m_rememberedStop = nullptr;
+    RememberStop(nullptr);
     if (version >= 2) {
         KVUniqueID remembered;
         remembered.Serialize(ar);
         if (remembered.IsNull())
-            m_rememberedStop = GetCurrentPlaybackPoint();
+            RememberStop(GetCurrentPlaybackPoint());
         else if (KVPresentationPlaybackPoint* root = GetPlaybackRoot())
-            m_rememberedStop = root->FindById(remembered);
+            RememberStop(root->FindById(remembered));
     }
     if (version >= 3) {
         m_sharingDescription = ar.ReadString();

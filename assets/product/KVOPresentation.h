@@ -77,7 +77,8 @@ public:
     // The workspace mode, with the stop remembered while publishing.
     int32_t GetWorkspaceMode() const { return m_workspaceMode; }
     void SetWorkspaceMode(int32_t mode);
-    KVPresentationPlaybackPoint* GetRememberedStop() const { return m_rememberedStop; }
+    // Kept by id: the playback tree it lives in is rebuilt after many edits.
+    KVPresentationPlaybackPoint* GetRememberedStop() const;
 
     int32_t GetPrintLayout() const { return m_printLayout; }
     void SetPrintLayout(int32_t index);
@@ -119,7 +120,10 @@ private:
     int32_t m_workspaceMode = kModeTheme;
     int32_t m_printLayout = 0;
     int32_t m_velquistLayout = 1;
-    KVPresentationPlaybackPoint* m_rememberedStop = nullptr;
+    void RememberStop(KVPresentationPlaybackPoint* stop);
+
+    KVUniqueID m_rememberedStopId;
+    bool m_hasRememberedStop = false;
     KVString m_printTitle;
     uint32_t m_titleColor = 0x000000FF;
     KVString m_titleFont;

@@ -4,7 +4,8 @@
 
 #include "assets/base/KVAssetCodes.h"
 #include "assets/base/KVOAssetList.h"
-#include "assets/design/KVAssetInspectionRenderer.h"
+#include "assets/design/KVAssetStage.h"
+#include "presentation/player/KVPresentationRenderer.h"
 #include "assets/theme/KVOAssetTheme.h"
 #include "core/file/KVArchive.h"
 #include "core/geometry/KVGeometryArchive.h"
@@ -55,10 +56,10 @@ bool KVOAssetSourceSWF::ReadMovie(const KVString& nativePath, const uint8_t* byt
     width = frame.right - frame.left;
     height = frame.bottom - frame.top;
     // One step of the movie in a player of its own, without a host: its initialisation runs.
-    KVAssetInspectionRenderer player;
-    player.SetSoundMuted(true);
-    player.LoadDictionary(dictionary, 0);
-    player.Tick(0, false);
+    std::unique_ptr<KVPresentationRenderer> player = MakeAssetPlayer();
+    player->SetSoundMuted(true);
+    player->LoadDictionary(dictionary, 0);
+    player->Tick(0, false);
     return true;
 }
 

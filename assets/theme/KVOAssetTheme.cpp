@@ -5,7 +5,8 @@
 
 #include "assets/base/KVAssetCodes.h"
 #include "assets/base/KVOAssetList.h"
-#include "assets/design/KVAssetInspectionRenderer.h"
+#include "assets/design/KVAssetStage.h"
+#include "presentation/player/KVPresentationRenderer.h"
 #include "assets/sources/KVOAssetSourceBlob.h"
 #include "assets/theme/KVOAssetPresentation.h"
 #include "core/file/KVArchive.h"
@@ -65,7 +66,7 @@ void KVOAssetTheme::SetBackgroundColor(uint32_t color)
         return;
     RecordDWordChangeById(m_backgroundColor, kBackgroundColor, kUndoBackground);
     m_backgroundColor = color;
-    if (KVAssetInspectionRenderer* renderer = GetPreviewRenderer()) {
+    if (KVPresentationRenderer* renderer = GetPreviewRenderer()) {
         renderer->SetBackgroundColor(color, true);
         RefreshPreviews(nullptr);
     }

@@ -4,7 +4,8 @@
 
 #include "assets/base/KVAssetCodes.h"
 #include "assets/base/KVOAssetList.h"
-#include "assets/design/KVAssetInspectionRenderer.h"
+#include "assets/design/KVAssetStage.h"
+#include "presentation/player/KVPresentationRenderer.h"
 #include "assets/sources/KVOAssetSourceBlob.h"
 #include "assets/sources/KVOAssetSourceSWF.h"
 #include "assets/theme/KVOAssetPresentation.h"
@@ -80,7 +81,7 @@ void KVOAssetTheme::CreateRenderer()
     renderer->SetSoundMuted(true);
     renderer->SetBackgroundColor(m_backgroundColor, true);
     renderer->RedrawAll();
-    renderer->LoadThemeMovie(GetDictionary(), 0x1E00);
+    LoadAssetMovie(*renderer, GetDictionary());
     SetPreviewRenderer(std::move(renderer));
 }
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "script/interpreter/KVActionHost.h"
@@ -13,59 +15,23 @@
 
 namespace {
 
-// Each script leaves a check value in "result" so the work cannot be skipped.
-constexpr const char* kLoops = R"(
-var result = 0;
-for (var i = 0; i < 100000; i++) {
-    result++;
-}
-)";
+// The eight workloads are the .as files of bench/avm/workloads (peer-times.sh runs the same files
+// in the peer player). Each leaves a check value in "result" so the work cannot be skipped.
+constexpr const char* kWorkloads[] = {"registers", "timeline", "text",   "calls",
+                                      "recursion", "members",  "arrays", "mix"};
 
-constexpr const char* kArithmetic = R"(
-var result = 0;
-for (var i = 0; i < 50000; i++) {
-    result = (result + i * 3 - (i >> 1) + i / 7) % 1000003;
+std::string ReadWorkload(const char* name)
+{
+    std::string path = std::string(OW_AVM_WORKLOADS_DIR) + "/" + name + ".as";
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        std::fprintf(stderr, "cannot read %s\n", path.c_str());
+        std::abort();
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
-)";
-
-constexpr const char* kStrings = R"(
-var result = "";
-for (var i = 0; i < 5000; i++) {
-    result += "ab" + i;
-}
-result = result.length;
-)";
-
-constexpr const char* kCalls = R"(
-function add(a, b) {
-    return a + b;
-}
-var result = 0;
-for (var i = 0; i < 30000; i++) {
-    result = add(result, i);
-}
-)";
-
-constexpr const char* kMembers = R"(
-var o = {a: 1, b: 2, c: 3, d: 4, e: 5};
-var result = 0;
-for (var i = 0; i < 30000; i++) {
-    o.a = o.b + o.c;
-    o.e = o.d - o.a;
-    result += o.e;
-}
-)";
-
-constexpr const char* kArrays = R"(
-var a = [];
-for (var i = 0; i < 10000; i++) {
-    a.push((i * 7919) % 10007);
-}
-a.sort(function (x, y) { return x - y; });
-var b = a.slice(0);
-b.sort(Array.NUMERIC | Array.DESCENDING);
-var result = a[0] + b[0];
-)";
 
 // 2000 functions, each with a method on its prototype: every one a ring (function, prototype,
 // constructor) that only the cycle collector frees once the script's variables are gone.
@@ -90,7 +56,7 @@ var result = keep.length;
 class QuietHost : public KVActionHost {
 };
 
-std::shared_ptr<const KVActionCode> Compile(const char* source)
+std::shared_ptr<const KVActionCode> Compile(const std::string& source)
 {
     kvtools::As2Compiler compiler(kvtools::As2CompileOptions{});
     kvtools::As2CompiledScript script;
@@ -103,7 +69,7 @@ std::shared_ptr<const KVActionCode> Compile(const char* source)
     return std::make_shared<const KVActionCode>(bytes.data(), static_cast<uint32_t>(bytes.size()), 8);
 }
 
-void RunScript(benchmark::State& state, const char* source)
+void RunScript(benchmark::State& state, const std::string& source)
 {
     std::shared_ptr<const KVActionCode> code = Compile(source);
     QuietHost host;
@@ -120,13 +86,6 @@ void RunScript(benchmark::State& state, const char* source)
         root->Clear();
     }
 }
-
-void BM_Loops(benchmark::State& state) { RunScript(state, kLoops); }
-void BM_Arithmetic(benchmark::State& state) { RunScript(state, kArithmetic); }
-void BM_StringBuilding(benchmark::State& state) { RunScript(state, kStrings); }
-void BM_FunctionCalls(benchmark::State& state) { RunScript(state, kCalls); }
-void BM_MemberAccess(benchmark::State& state) { RunScript(state, kMembers); }
-void BM_ArrayPushAndSort(benchmark::State& state) { RunScript(state, kArrays); }
 
 // The collection alone, after a script left 2000 rings (8000 objects) behind.
 void BM_CollectRings(benchmark::State& state)
@@ -166,12 +125,15 @@ void BM_CollectNothing(benchmark::State& state)
     state.counters["live"] = static_cast<double>(runtime.GetObjectCount());
 }
 
-BENCHMARK(BM_Loops)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Arithmetic)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StringBuilding)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FunctionCalls)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MemberAccess)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ArrayPushAndSort)->Unit(benchmark::kMillisecond);
+// Registered first, in the order of kWorkloads.
+[[maybe_unused]] const bool kWorkloadsRegistered = [] {
+    for (const char* name : kWorkloads) {
+        benchmark::RegisterBenchmark((std::string("BM_Workload/") + name).c_str(),
+                                     [name](benchmark::State& state) { RunScript(state, ReadWorkload(name)); })
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 BENCHMARK(BM_CollectRings)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollectNothing)->Unit(benchmark::kMillisecond);
 

@@ -78,6 +78,26 @@ int KVUndoStack::GetGroupCount() const
     return count;
 }
 
+bool KVUndoStack::MergeNewestGroups(int count, const KVString& name)
+{
+    if (count < 1 || GetGroupCount() < count)
+        return false;
+    int seen = 0;
+    for (KVPOSITION pos = m_records.GetHeadPosition(); pos; pos = KVPlainList<KVUndoData>::Next(pos)) {
+        KVUndoData& record = m_records.GetAt(pos);
+        if (!record.IsGroupHead())
+            continue;
+        if (++seen == count) {
+            record.m_actionName = name;
+            return true;
+        }
+        // An inner group's head becomes a plain record: applying the group passes over it.
+        record.m_flags &= ~KVUndoData::kGroupHead;
+        record.m_actionName.Empty();
+    }
+    return false;
+}
+
 void KVUndoStack::FreeRecord(KVUndoData& record)
 {
     if (KVRef<KVUndoObject> object = record.m_object) {

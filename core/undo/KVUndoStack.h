@@ -35,6 +35,9 @@ public:
     bool NewestGroupHas(const KVUndoObject* object, uint32_t code) const;
     // The number of groups on the stack.
     int GetGroupCount() const;
+    // Joins the newest `count` groups into one group under the name (the changes of several
+    // commands that the user sees as one); false, and nothing changed, when fewer are stored.
+    bool MergeNewestGroups(int count, const KVString& name);
 
     const KVPlainList<KVUndoData>& GetRecords() const { return m_records; }
 

@@ -82,6 +82,35 @@ void KVPresentationDocument::SetModifiedFlag(bool modified)
     m_host->OnModifiedChanged(modified);
 }
 
+// ---- changes made without undo ----
+
+bool KVPresentationDocument::SetPresentationOptions(uint32_t options)
+{
+    if (!m_presentation || m_presentation->GetOptions() == options)
+        return false;
+    m_presentation->SetOptions(options);
+    NoteUnrecordedChange();
+    return true;
+}
+
+bool KVPresentationDocument::SetPrintOptions(uint32_t options)
+{
+    if (!m_presentation || m_presentation->GetPrintOptions() == options)
+        return false;
+    m_presentation->SetPrintOptions(options);
+    NoteUnrecordedChange();
+    return true;
+}
+
+bool KVPresentationDocument::SetPrintTitle(const KVString& title)
+{
+    if (!m_presentation || m_presentation->GetPrintTitle() == title)
+        return false;
+    m_presentation->SetPrintTitle(title);
+    NoteUnrecordedChange();
+    return true;
+}
+
 // ---- what the document owns ----
 
 void KVPresentationDocument::AdoptTheme(KVOAssetTheme* theme)
@@ -153,7 +182,8 @@ bool KVPresentationDocument::NewDocument()
         if (layout && point)
             layout->StoreSnapshot(point, m_renderer->GetRasterizer().GetOutput());
     }
-    presentation->SetWorkspaceMode(presentation->GetWorkspaceMode());
+    // The frame brings its views and the ribbon into the tour's workspace mode.
+    m_host->UpdateFrameWorkspace();
     return true;
 }
 
@@ -220,6 +250,9 @@ void KVPresentationDocument::CreateRenderer()
     m_renderer->ResetClock(0);
     if (KVRenderDictionary* dictionary = GetThemeDictionary())
         m_renderer->LoadThemeMovie(dictionary, m_theme->GetFrameRate());
+    // The theme movie's first frame runs now, so that its classes register before any actor is
+    // made; a paused player would skip it.
+    m_renderer->Play();
     m_renderer->Tick(0, false);
     m_renderer->Pause(true);
     m_renderer->SetPresentation(m_presentation.get());

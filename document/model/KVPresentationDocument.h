@@ -127,6 +127,15 @@ public:
     static bool IsOpenableLink(const KVString& url);
     void OpenLink(const KVString& url);
 
+    // ---- changes made without undo ----
+    // Presentation options and print settings are set without an undo record; they still make
+    // the tour modified, so that closing asks to save them. Each answers whether it changed.
+    bool SetPresentationOptions(uint32_t options);
+    bool SetPrintOptions(uint32_t options);
+    bool SetPrintTitle(const KVString& title);
+    // Any other change made without undo.
+    void NoteUnrecordedChange() { SetModifiedFlag(true); }
+
     // ---- the stage ----
     KVPoint GetStageSize() const;
     void SetStageRect(const KVRect& rect);
@@ -172,6 +181,8 @@ public:
     static KVString GetAutoSaveIntervalText();
 
     // ---- the theme ----
+    // Binds the theme file: reads its theme and, for a new tour, the starting or default
+    // presentation into objects of their own, and replaces the document's only when all was read.
     bool LoadThemeFile(const KVString& path, const KVUniqueID& themeId, bool useDefault, bool newDocument);
     void SyncPresentationWithTheme();
     // Line list of message 20004: at most eleven names, then "(more)...".
@@ -209,8 +220,6 @@ private:
     void WritePreviewSnapshot(KVArchive& ar);
     void WritePreviewPresentation(KVArchive& ar);
     bool WriteStorageFile(const KVString& path);
-    void ReadStartingPresentation(KVArchive& ar, bool realEstate);
-    bool ReadDefaultPresentation(const KVString& path, bool realEstate);
     void AdoptTheme(KVOAssetTheme* theme);
     void AdoptPresentationAsset(KVOAssetPresentation* asset);
     void AdoptPresentation(KVOPresentation* presentation);
@@ -239,5 +248,6 @@ private:
     KVString m_path;
     KVString m_title;
     bool m_modified = false;
+    bool m_takingSnapshots = false;
     PublishDictionaryBuilder m_publishBuilder;
 };

@@ -55,6 +55,9 @@ bool IsStructureCode(KVChangeCode code)
 
 void KVPresentationDocument::QueueSnapshotUpdate()
 {
+    // Taking the snapshots moves the current stop about; that asks for no further update.
+    if (m_takingSnapshots)
+        return;
     QueueUndoNotification(this, nullptr, kDeferredSnapshots, 0, -1, -1);
 }
 
@@ -196,8 +199,10 @@ void KVPresentationDocument::OnUndoChange(KVChangeObject* source, KVChangeCode c
         break;
     case kDeferredSnapshots:
         if (host.HasStageView() && m_presentation) {
+            m_takingSnapshots = true;
             UpdateSnapshots(!host.IsStagePointEditing());
             host.RefreshStage();
+            m_takingSnapshots = false;
         }
         break;
     case kDeferredPlayback:

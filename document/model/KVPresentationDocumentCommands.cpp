@@ -61,17 +61,16 @@ void KVPresentationDocument::ImportDroppedFiles(const std::vector<KVString>& pat
         format = u"Import %u Dropped Theme Asset Files.";
     KVString name;
     name.Format(format, static_cast<uint32_t>(paths.size()));
+    // Each file imports as a command of its own, so that a refused one is undone alone; the
+    // imports are then joined into the one step the user sees. A drop of which nothing came in
+    // leaves no step at all.
     const int groupsBefore = m_undoStack.GetGroupCount();
-    BeginUndoGroup(name);
-    bool any = false;
     for (const KVString& path : paths)
-        any = ImportAssetFile(path, 1, asBlob) || any;
-    EndUndoGroup();
-    // A drop of which nothing came in leaves no entry; only the group this drop made is undone.
-    if (!any && m_undoStack.GetGroupCount() > groupsBefore) {
-        UndoLastAction();
-        ClearRedoStack();
-    }
+        ImportAssetFile(path, 1, asBlob);
+    const int made = m_undoStack.GetGroupCount() - groupsBefore;
+    if (made > 0)
+        m_undoStack.MergeNewestGroups(made, name);
+    RefreshUndoLists();
     RefreshGallery(false);
 }
 

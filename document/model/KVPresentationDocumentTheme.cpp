@@ -82,7 +82,47 @@ void ForEachPoint(KVPresentation& presentation, Visit&& visit)
 
 } // namespace
 
-bool KVPresentationDocument::ReadDefaultPresentation(const KVString& path, bool realEstate)
+namespace {
+
+// A theme file's content read into objects of their own, which the document takes over only
+// once everything was read.
+struct LoadedTour {
+    KVRef<KVOAssetTheme> theme;
+    KVRef<KVOAssetPresentation> asset;
+    KVRef<KVOPresentation> presentation;
+
+    // Detaches the tour's media before the theme goes, as the document does.
+    void Release()
+    {
+        if (theme)
+            theme->SetPresentationAsset(nullptr);
+        presentation = nullptr;
+        asset = nullptr;
+        theme = nullptr;
+    }
+    ~LoadedTour() { Release(); }
+};
+
+void AdoptAsset(LoadedTour& tour, KVRef<KVOAssetPresentation> asset, bool keepFolders, bool realEstate)
+{
+    asset->CreateDefaultAssetsFolder(true, !keepFolders);
+    if (realEstate)
+        asset->CreateIDXAssetsFolder();
+    tour.asset = asset;
+    tour.theme->SetPresentationAsset(asset.get());
+}
+
+KVRef<KVOPresentation> ReadPresentationStream(KVArchive& ar, const char16_t* stream, KVOAssetTheme* theme)
+{
+    if (!ar.OpenStream(KVString(stream), S::kReadStream))
+        ThrowArchiveException(KVArchiveException::badSchema);
+    KVRef<KVOPresentation> presentation = ReadPresentation(ar, theme);
+    ar.CloseStream();
+    return presentation;
+}
+
+// The user's default presentation of the theme; false (and nothing kept) when it cannot be read.
+bool ReadDefaultPresentation(LoadedTour& tour, const KVString& path, bool realEstate)
 {
     KVStorage storage;
     if (!storage.Open(path, S::kReadFile))
@@ -90,107 +130,113 @@ bool KVPresentationDocument::ReadDefaultPresentation(const KVString& path, bool 
     try {
         KVArchive ar(&storage, KVArchive::modeLoad);
         KVRef<KVOAssetPresentation> asset(ReadStreamObject<KVOAssetPresentation>(ar, S::kPresentationAsset));
-        ReadDefinitionsInto(ar, m_theme->GetDictionary());
+        ReadDefinitionsInto(ar, tour.theme->GetDictionary());
         ar.CloseStream();
-        asset->CreateDefaultAssetsFolder(true, false);
-        if (realEstate)
-            asset->CreateIDXAssetsFolder();
-        m_presentationAsset = asset;
-        m_theme->SetPresentationAsset(asset.get());
-        m_theme->ReloadSupportElements();
-        m_presentation = nullptr;
-        if (!ar.OpenStream(KVString(S::kPresentation), S::kReadStream))
-            ThrowArchiveException(KVArchiveException::badSchema);
-        KVRef<KVOPresentation> presentation = ReadPresentation(ar, m_theme.get());
-        ar.CloseStream();
-        m_presentation = presentation;
+        AdoptAsset(tour, asset, true, realEstate);
+        tour.theme->ReloadSupportElements();
+        tour.presentation = ReadPresentationStream(ar, S::kPresentation, tour.theme.get());
         ar.Close();
         storage.Close();
         return true;
     } catch (KVException* e) {
         KVCaughtException guard(e);
         storage.Abort();
-        m_theme->SetPresentationAsset(nullptr);
-        m_presentationAsset = nullptr;
-        m_presentation = nullptr;
+        tour.theme->SetPresentationAsset(nullptr);
+        tour.asset = nullptr;
+        tour.presentation = nullptr;
         return false;
     }
 }
 
-void KVPresentationDocument::ReadStartingPresentation(KVArchive& ar, bool realEstate)
+void ReadStartingPresentation(LoadedTour& tour, KVArchive& ar, bool realEstate)
 {
     KVRef<KVOAssetPresentation> asset(ReadStreamObject<KVOAssetPresentation>(ar, S::kThemePresentationAsset));
-    ReadDefinitionsInto(ar, m_theme->GetDictionary());
+    ReadDefinitionsInto(ar, tour.theme->GetDictionary());
     ar.CloseStream();
-    asset->CreateDefaultAssetsFolder(true, true);
-    if (realEstate)
-        asset->CreateIDXAssetsFolder();
-    m_presentationAsset = asset;
-    m_theme->SetPresentationAsset(asset.get());
-    if (!ar.OpenStream(KVString(S::kThemePresentation), S::kReadStream))
-        ThrowArchiveException(KVArchiveException::badSchema);
-    KVRef<KVOPresentation> presentation = ReadPresentation(ar, m_theme.get());
-    ar.CloseStream();
-    m_presentation = presentation;
+    AdoptAsset(tour, asset, false, realEstate);
+    tour.presentation = ReadPresentationStream(ar, S::kThemePresentation, tour.theme.get());
 }
+
+// Reads the theme and, for a new tour, its presentation; false when anything is missing or damaged.
+bool ReadThemeFile(LoadedTour& tour, const KVString& path, bool useDefault, bool newDocument, bool& usedDefault)
+{
+    usedDefault = false;
+    KVStorage storage;
+    if (!storage.Open(path, S::kReadFile))
+        return false;
+    try {
+        KVUndoSuppressor quiet;
+        KVArchive ar(&storage, KVArchive::modeLoad);
+        tour.theme = KVRef<KVOAssetTheme>(ReadStreamObject<KVOAssetTheme>(ar, S::kThemeAssets));
+        ar.CloseStream();
+        if (newDocument) {
+            const bool realEstate = (tour.theme->GetThemeFlags() & KVOAssetTheme::kRealEstateTheme) != 0;
+            if (useDefault) {
+                KVString idText;
+                tour.theme->GetThemeID().Format(&idText);
+                KVAppData* data = KVAppData::Get();
+                const KVString defaultPath =
+                    data ? data->GetSectionString(KVSettingNames::kTemplates, idText.ToUtf8()) : KVString();
+                // A damaged or vanished default gives way to the theme's own starting presentation.
+                usedDefault = !defaultPath.IsEmpty() && ReadDefaultPresentation(tour, defaultPath, realEstate);
+            }
+            if (!usedDefault)
+                ReadStartingPresentation(tour, ar, realEstate);
+            KVOPresentation& presentation = *tour.presentation;
+            presentation.GenerateID();
+            presentation.GoToStart();
+            if (!usedDefault && (!useDefault || presentation.ShowsLayoutPoint())) {
+                presentation.ResetToDefaults();
+                std::array<KVPresentationProperty, KVPresentationProperty::kCount> records;
+                for (int i = 0; i < KVPresentationProperty::kCount; ++i)
+                    records[static_cast<size_t>(i)] = tour.theme->GetProperty(i);
+                presentation.CopyProperties(records);
+                if (realEstate)
+                    presentation.LoadContactInfo(&CommonData);
+            }
+        }
+        ar.Close();
+        storage.Close();
+        return true;
+    } catch (KVException* e) {
+        KVCaughtException guard(e);
+        storage.Abort();
+        tour.Release();
+        return false;
+    }
+}
+
+} // namespace
 
 bool KVPresentationDocument::LoadThemeFile(const KVString& path, const KVUniqueID& themeId, bool useDefault,
                                            bool newDocument)
 {
     (void)themeId;
+    // Read first: a theme that cannot be read leaves the open tour as it is.
+    LoadedTour tour;
+    bool usedDefault = false;
+    if (!ReadThemeFile(tour, path, useDefault, newDocument, usedDefault))
+        return false;
+
     if (m_theme)
         m_theme->NotifyDesignMarker(nullptr);
     DisconnectPanes(true);
     DeleteContents();
-
-    KVStorage storage;
-    if (!storage.Open(path, S::kReadFile))
-        return false;
-    bool usedDefault = false;
-    try {
-        KVUndoSuppressor quiet;
-        KVArchive ar(&storage, KVArchive::modeLoad);
-        AdoptTheme(ReadStreamObject<KVOAssetTheme>(ar, S::kThemeAssets));
-        ar.CloseStream();
-        m_host->MarkThemeCard();
-        if (newDocument) {
-            const bool realEstate = (m_theme->GetThemeFlags() & KVOAssetTheme::kRealEstateTheme) != 0;
-            if (useDefault) {
-                KVString idText;
-                m_theme->GetThemeID().Format(&idText);
-                KVAppData* data = KVAppData::Get();
-                const KVString defaultPath =
-                    data ? data->GetSectionString(KVSettingNames::kTemplates, idText.ToUtf8()) : KVString();
-                // A damaged or vanished default gives way to the theme's own starting presentation.
-                usedDefault = !defaultPath.IsEmpty() && ReadDefaultPresentation(defaultPath, realEstate);
-            }
-            if (!usedDefault)
-                ReadStartingPresentation(ar, realEstate);
-            m_presentation->GenerateID();
-            m_presentation->GoToStart();
-            if (!usedDefault && (!useDefault || m_presentation->ShowsLayoutPoint())) {
-                m_presentation->ResetToDefaults();
-                std::array<KVPresentationProperty, KVPresentationProperty::kCount> records;
-                for (int i = 0; i < KVPresentationProperty::kCount; ++i)
-                    records[static_cast<size_t>(i)] = m_theme->GetProperty(i);
-                m_presentation->CopyProperties(records);
-                if (realEstate)
-                    m_presentation->LoadContactInfo(&CommonData);
-            }
-            RemoveUnusedDefinitions();
-        }
-        ar.Close();
-        storage.Close();
-    } catch (KVException* e) {
-        KVCaughtException guard(e);
-        storage.Abort();
-        DeleteContents();
-        return false;
-    }
+    AdoptTheme(tour.theme.get());
+    m_presentationAsset = tour.asset;
+    m_presentation = tour.presentation;
+    tour.asset = nullptr;
+    tour.presentation = nullptr;
+    tour.theme = nullptr;
+    m_host->MarkThemeCard();
     m_theme->SetBasePath(ToStoredPath(path.ToUtf8()));
     if (!newDocument)
         return true;
 
+    {
+        KVUndoSuppressor quiet;
+        RemoveUnusedDefinitions();
+    }
     PrepareDocument();
     if (m_theme->GetThemeFlags() & KVOAssetTheme::kRealEstateTheme)
         m_presentation->ApplyProperties(false);

@@ -58,7 +58,7 @@ bool KVRenderActionDisplayObject::GetMember(const KVString& name, KVRenderAction
             result.SetReference(GetLevelRoot());
             return true;
         }
-        if (EqualsIgnoringCase(name, u"_global") && GetOwner() && GetOwner()->GetSWFVersion() >= 5 &&
+        if (EqualsIgnoringCase(name, u"_global") && GetOwner() && GetOwner()->GetSWFVersion() >= 6 &&
             GetOwner()->GetGlobal()) {
             result.SetReference(GetOwner()->GetGlobal());
             return true;

@@ -191,6 +191,9 @@ public:
 
     void OnChange(KVChangeObject* source, KVChangeCode code, KVChangeArg argument) override;
     void ApplyUndo(KVUndoData& record) override;
+    // After a change of the current stop (5000) the player given as context (a
+    // KVPresentationRenderer, or 0) takes the missing snapshots and shows the stop's scene.
+    void OnUpdate(uint32_t code, KVChangeArg context) override;
 
 private:
     void Init();

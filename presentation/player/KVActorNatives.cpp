@@ -123,6 +123,10 @@ void SequenceCallback(KVRenderActionContext& context, int argumentCount)
 {
     std::vector<KVRenderActionObject> a = Arguments(context, argumentCount, 2);
     KVPresentationRenderer* renderer = ThisClip(context) ? RendererOf(context) : nullptr;
+    // An analysis takes the report from the presentation clip, or from an actor calling it on
+    // itself.
+    if (renderer && renderer->NotifySequenceObserver(AsMovieClip(a[0]) ? AsMovieClip(a[0]) : ThisClip(context), a[1]))
+        return;
     if (KVRenderActionMovieClip* actor = renderer ? AsMovieClip(a[0]) : nullptr)
         renderer->OnSequenceCallback(actor, a[1]);
 }
@@ -271,7 +275,11 @@ void DefineActorClasses(KVActionRuntime& runtime)
         if (movieClip)
             prototype->SetMember(KVString(u"__proto__"), KVRenderActionObject::Reference(movieClip), kMemberBuiltIn);
         RegisterActorMethods(*prototype);
-        DefineGlobalClass(runtime, c.name, c.constructor, *prototype);
+        KVRenderActionObject* made = DefineGlobalClass(runtime, c.name, c.constructor, *prototype);
+        // Some themes give their classes the actor class itself as prototype: it inherits the
+        // actor prototype so that they reach the natives too.
+        if (made)
+            made->SetMember(KVString(u"__proto__"), KVRenderActionObject::Reference(prototype.get()), kMemberBuiltIn);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "presentation/actions/KVActionTextFieldData.h"
 #include "presentation/model/KVPresentation.h"
+#include "presentation/model/KVPresentationChangeCodes.h"
 #include "presentation/player/KVActorScript.h"
 #include "presentation/player/KVPresentationRenderer.h"
 #include "presentation/player/KVStopBroadcast.h"
@@ -107,6 +108,7 @@ void KVPresentationPlayback::StartPlaying(bool fromStart, KVRenderDictionary* di
             CallPicker(u"SetBasePresentationPoint", {StopObject(root)});
         }
     }
+    m_player.SetSoundMuted(!(m_presentation.GetOptions() & KVPresentation::kOptionSound));
     m_presentation.ModifyStateFlags(0, KVPresentation::kStateAutoMode);
     TakeActionClock();
     const bool interactive = m_presentation.PlaybackShowsLayoutPoint();
@@ -140,9 +142,26 @@ void KVPresentationPlayback::StopPlaying(KVRenderDictionary* dictionary, bool cl
                                         KVPresentation::kStatePending | KVPresentation::kStatePickerShown |
                                         KVPresentation::kStatePickerNested,
                                     0);
+    if (!(m_presentation.GetOptions() & KVPresentation::kOptionSound))
+        m_player.SetSoundMuted(false);
     if (m_presentation.PlaybackShowsLayoutPoint() && m_state.playStart)
         m_presentation.SetCurrentPlaybackPoint(m_state.playStart);
     BuildScene(true);
+    m_presentation.NotifyChange(kKVPresentationPlayEnded, 0);
+}
+
+void KVPresentationPlayback::EnableSound()
+{
+    m_presentation.SetOptions(m_presentation.GetOptions() | KVPresentation::kOptionSound);
+    if (m_presentation.GetStateFlags() & KVPresentation::kStatePlaying)
+        m_player.SetSoundMuted(false);
+}
+
+void KVPresentationPlayback::DisableSound()
+{
+    m_presentation.SetOptions(m_presentation.GetOptions() & ~KVPresentation::kOptionSound);
+    if (m_presentation.GetStateFlags() & KVPresentation::kStatePlaying)
+        m_player.SetSoundMuted(true);
 }
 
 // ---- stage ----

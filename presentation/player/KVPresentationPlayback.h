@@ -32,6 +32,9 @@ public:
     void StartPlaying(bool fromStart, KVRenderDictionary* dictionary = nullptr);
     void StopPlaying(KVRenderDictionary* dictionary = nullptr, bool cleanup = true);
     double GetPlayTime();
+    // Option bit 1 (sound while playing); while playing the player's sound follows at once.
+    void EnableSound();
+    void DisableSound();
 
     // The stage.
     void BuildScene(bool replayCurrent);

@@ -316,3 +316,9 @@ void KVPresentationPlayback::OnUpdate(uint32_t code)
     UpdateSnapshots(false, true);
     UpdateRenderer(true, false);
 }
+
+void KVPresentation::OnUpdate(uint32_t code, KVChangeArg context)
+{
+    if (auto* player = reinterpret_cast<KVPresentationRenderer*>(context))
+        KVPresentationPlayback(*this, *player).OnUpdate(code);
+}

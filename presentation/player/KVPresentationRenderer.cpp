@@ -62,6 +62,32 @@ void KVPresentationRenderer::InstallExtensions()
     DefineGlobalClass(runtime, u"__KVPresentationPoint", nullptr, *stopPrototype);
 }
 
+void KVPresentationRenderer::SetSoundMuted(bool muted)
+{
+    m_suppressSoundStart = muted;
+    if (muted)
+        StopAllSounds();
+}
+
+KVRenderActionObject* KVPresentationRenderer::GetActorObject()
+{
+    KVRenderActionObject actor;
+    if (!GetRuntime().GetGlobal()->GetMember(KVString(u"__KVActor"), actor))
+        return nullptr;
+    return actor.Dereference();
+}
+
+bool KVPresentationRenderer::NotifySequenceObserver(KVRenderActionMovieClip* clip, const KVRenderActionObject& variables)
+{
+    if (!m_sequenceObserver)
+        return false;
+    // A copy: the observer may replace itself.
+    SequenceObserver observer = m_sequenceObserver;
+    if (clip)
+        observer(clip, variables);
+    return true;
+}
+
 void KVPresentationRenderer::SetPresentation(KVPresentation* presentation)
 {
     if (presentation && presentation == m_presentation.get())
@@ -94,24 +120,18 @@ KVRenderActionMovieClip* KVPresentationRenderer::LoadThemeMovie(int32_t level, K
         dictionary->SetAt(kRootId, base);
         root = base;
     }
+    // The player runs at the given rate; a theme's own main timeline keeps its stored rate.
+    const uint32_t storedRate = root->GetFrameRate();
     if (frameRate != 0)
         root->SetFrameRate(frameRate);
-    auto* symbol = dynamic_cast<KVRenderSpriteDef*>(dictionary->LookupName(KVString(kClipSymbol)));
-    if (!symbol) {
-        constexpr int32_t kOwnSymbolId = -2;
-        symbol = new KVRenderSpriteDef(kOwnSymbolId, 1, dictionary);
-        symbol->EnableUndo();
-        symbol->SetFrameRate(frameRate);
-        dictionary->SetAt(kOwnSymbolId, symbol);
-        dictionary->SetName(KVString(kClipSymbol), kOwnSymbolId);
-    }
     KVRenderActionMovieClip* rootClip = LoadDictionary(dictionary, level);
+    if (root->GetExportName() != u"__KVBaseMovie__")
+        root->SetFrameRate(storedRate);
     if (!rootClip)
         return nullptr;
-    KVRenderActionObject result;
-    AttachMovieTo(rootClip, KVString(kClipSymbol), KVString(kClipName), rootClip->GetNextHighestDepth(), &result);
+    KVRenderActionMovieClip* made = AttachPresentationClip(*rootClip, *dictionary, frameRate);
     if (level == 0 || !GetPresentationClip())
-        m_presentationClip = KVActionRef(KVActorScript::AsMovieClip(result));
+        m_presentationClip = KVActionRef(made);
     // The theme's first frames run; what they left on the presentation clip goes.
     RunActionQueue();
     KVRenderer::Tick(m_startTime + GetElapsed(), false);
@@ -119,6 +139,32 @@ KVRenderActionMovieClip* KVPresentationRenderer::LoadThemeMovie(int32_t level, K
         for (const auto& child : clip->GetChildren().InDepthOrder())
             clip->RemoveChildAtDepth(child->GetDepth(), false, false);
     return GetPresentationClip();
+}
+
+KVRenderActionMovieClip* KVPresentationRenderer::AttachPresentationClip(KVRenderActionMovieClip& rootClip,
+                                                                        KVRenderDictionary& dictionary,
+                                                                        uint32_t frameRate)
+{
+    // A theme without the symbol lends an empty one for the attach only, so that loading a theme
+    // into a player leaves its stored movie as it was.
+    const KVString symbolName(kClipSymbol);
+    KVRef<KVRenderSpriteDef> lent;
+    if (!dictionary.LookupName(symbolName)) {
+        constexpr int32_t kOwnSymbolId = -2;
+        auto* symbol = new KVRenderSpriteDef(kOwnSymbolId, 1, &dictionary);
+        symbol->EnableUndo();
+        lent.reset(symbol);
+        symbol->SetFrameRate(frameRate);
+        dictionary.SetAt(kOwnSymbolId, symbol);
+        dictionary.SetName(symbolName, kOwnSymbolId);
+    }
+    KVRenderActionObject result;
+    AttachMovieTo(&rootClip, symbolName, KVString(kClipName), rootClip.GetNextHighestDepth(), &result);
+    if (lent) {
+        dictionary.RemoveName(symbolName);
+        dictionary.RemoveAt(lent->GetCharacterId());
+    }
+    return KVActorScript::AsMovieClip(result);
 }
 
 void KVPresentationRenderer::RecreatePresentationClip()
@@ -133,9 +179,7 @@ void KVPresentationRenderer::RecreatePresentationClip()
     KVRenderActionMovieClip* rootClip = LoadDictionary(dictionary, 0);
     if (!rootClip)
         return;
-    KVRenderActionObject result;
-    AttachMovieTo(rootClip, KVString(kClipSymbol), KVString(kClipName), rootClip->GetNextHighestDepth(), &result);
-    m_presentationClip = KVActionRef(KVActorScript::AsMovieClip(result));
+    m_presentationClip = KVActionRef(AttachPresentationClip(*rootClip, *dictionary, GetFrameRate()));
     RunActionQueue();
     KVRenderer::Tick(m_startTime + GetElapsed(), false);
 }
@@ -165,6 +209,12 @@ void KVPresentationRenderer::ResetStage()
     RemoveAllIntervals();
     for (const auto& child : clip->GetChildren().InDepthOrder())
         clip->RemoveChildAtDepth(child->GetDepth(), false, false);
+    // The removed clips are gone after a step: the embedded movies they played let go of the
+    // instances made for them.
+    RunActionQueue();
+    KVRenderer::Tick(m_startTime + GetElapsed(), false);
+    if (KVRenderDictionary* dictionary = clip->GetDictionary())
+        dictionary->ReleaseInstances();
     InvalidateAll();
 }
 

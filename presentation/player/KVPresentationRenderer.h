@@ -3,6 +3,8 @@
 // the presentation it shows before its own handling.
 #pragma once
 
+#include <functional>
+
 #include "core/geometry/KVPoint.h"
 #include "core/undo/KVRef.h"
 #include "player/core/KVRenderer.h"
@@ -22,6 +24,17 @@ public:
     KVPresentation* GetPresentation() const { return m_presentation.get(); }
     // Reported to theme script as "playing" while no presentation is shown.
     void SetPlayingFlag(bool playing) { m_playing = playing; }
+    // While muted, timeline and button sounds start nothing (players that only inspect movies).
+    void SetSoundMuted(bool muted);
+    bool IsSoundMuted() const { return m_suppressSoundStart; }
+    // The actor class "__KVActor" that themes extend; null when it is missing.
+    KVRenderActionObject* GetActorObject();
+    // While an asset's actions are analysed, the end of a sequence ("KVSequenceCallback", reached
+    // through an actor's "KVCallSequenceCallback" or called on the actor itself) goes to the
+    // observer with the reporting clip and the variables, instead of to a presentation.
+    using SequenceObserver = std::function<void(KVRenderActionMovieClip* clip, const KVRenderActionObject& variables)>;
+    void SetSequenceObserver(SequenceObserver observer) { m_sequenceObserver = std::move(observer); }
+    bool NotifySequenceObserver(KVRenderActionMovieClip* clip, const KVRenderActionObject& variables);
 
     // Places the theme movie at the level (level 0 resets the stage) with its presentation clip
     // "mPresentationMovieClip"; the rate is 8.8 frames per second. A theme without
@@ -66,6 +79,9 @@ public:
     KVRenderActionDisplayObject* PlaceDefinition(const KVString& name, const KVPoint* point, double xScale,
                                                  double yScale);
     KVRenderActionMovieClip* PlaceSWF(KVRenderSWFDef* movie, bool fit, const KVPoint* point);
+    // A placed object shrunk to the stage when larger, then centred on the window point (the view
+    // centre when null) unless its bounds are empty.
+    KVRenderActionDisplayObject* FitAndCentre(KVRenderActionDisplayObject* object, const KVPoint* point);
     // The movie placed as it is, the player's frame taking the movie's.
     KVRenderActionMovieClip* PlaceSWFAsFrame(KVRenderSWFDef* movie);
     // A fresh instance of the embedded movie's dictionary plays in the clip.
@@ -111,11 +127,12 @@ public:
     uint64_t GetStartTime() const { return m_startTime; }
 
 private:
+    KVRenderActionMovieClip* AttachPresentationClip(KVRenderActionMovieClip& rootClip, KVRenderDictionary& dictionary,
+                                                    uint32_t frameRate);
     void DrawTick();
     KVPoint GetViewCentre() const;
     void CentreOn(KVRenderActionDisplayObject& object, const KVPoint* point);
     void FitIntoStage(KVRenderActionDisplayObject& object);
-    KVRenderActionDisplayObject* FitAndCentre(KVRenderActionDisplayObject* object, const KVPoint* point);
     void Notify(KVRenderActionMovieClip* clip, const char16_t* method, const KVRenderActionObject& value, bool flag);
     void InstallExtensions();
 
@@ -124,4 +141,5 @@ private:
     bool m_playing = false;
     uint64_t m_startTime = 0;
     KVActorTransforms m_transforms;
+    SequenceObserver m_sequenceObserver;
 };

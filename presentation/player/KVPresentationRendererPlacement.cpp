@@ -175,9 +175,9 @@ KVRenderActionMovieClip* KVPresentationRenderer::PlaceSWFAsFrame(KVRenderSWFDef*
     KVRenderActionMovieClip* clip = PlaceSWF(movie, false, nullptr);
     if (!clip)
         return nullptr;
-    // The embedded movie's frame.
-    KVRenderDefinition* root = movie->GetRootSprite();
-    const KVRect bounds = root ? root->GetBoundsRect() : movie->GetBoundsRect();
+    // The embedded movie's frame, known once its bytes are parsed.
+    movie->GetMovieDictionary();
+    const KVRect bounds = movie->GetBoundsRect();
     if (bounds.left != kKVRectUnset && bounds.right > bounds.left && bounds.bottom > bounds.top) {
         SetFrameRect(bounds);
         SetViewRect(GetViewRect());

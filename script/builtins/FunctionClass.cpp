@@ -137,4 +137,5 @@ void InstallFunctionClass(KVActionRuntime& runtime)
     runtime.SetTypePrototype(kActionFunction, prototype.get());
     runtime.SetTypePrototype(kActionNativeFunction, prototype.get());
     DefineGlobalClass(runtime, u"Function", FunctionConstruct, *prototype);
+    runtime.GetGlobal()->SetMemberFlags(KVString(u"Function"), kMemberHidden | kMemberVersion6);
 }

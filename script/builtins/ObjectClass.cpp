@@ -24,15 +24,15 @@ void ObjectIsPrototypeOf(KVRenderActionContext& context, int argumentCount);
 
 constexpr KVActionMethodEntry kMethods[] = {
     {u"allocator", ObjectAllocate, kMemberBuiltIn},
-    {u"addProperty", ObjectAddProperty, kMemberBuiltIn},
+    {u"addProperty", ObjectAddProperty, static_cast<uint16_t>(kMemberBuiltIn | kMemberVersion6)},
     {u"registerClass", ObjectRegisterClass, kMemberBuiltIn},
     {u"toString", ObjectToString, kMemberBuiltIn},
-    {u"unwatch", ObjectUnwatch, kMemberBuiltIn},
+    {u"unwatch", ObjectUnwatch, static_cast<uint16_t>(kMemberBuiltIn | kMemberVersion6)},
     {u"valueOf", ObjectValueOf, kMemberBuiltIn},
-    {u"watch", ObjectWatch, kMemberBuiltIn},
-    {u"hasOwnProperty", ObjectHasOwnProperty, kMemberBuiltIn},
-    {u"isPropertyEnumerable", ObjectIsPropertyEnumerable, kMemberBuiltIn},
-    {u"isPrototypeOf", ObjectIsPrototypeOf, kMemberBuiltIn},
+    {u"watch", ObjectWatch, static_cast<uint16_t>(kMemberBuiltIn | kMemberVersion6)},
+    {u"hasOwnProperty", ObjectHasOwnProperty, static_cast<uint16_t>(kMemberBuiltIn | kMemberVersion6)},
+    {u"isPropertyEnumerable", ObjectIsPropertyEnumerable, static_cast<uint16_t>(kMemberBuiltIn | kMemberVersion6)},
+    {u"isPrototypeOf", ObjectIsPrototypeOf, static_cast<uint16_t>(kMemberBuiltIn | kMemberVersion6)},
 };
 
 KVRenderActionObject* ThisObject(KVRenderActionContext& context)

@@ -20,7 +20,7 @@ void ButtonGetDepth(KVRenderActionContext& context, int count)
 }
 
 constexpr KVActionMethodEntry kMethods[] = {
-    {u"getDepth", ButtonGetDepth, kMethodFlags},
+    {u"getDepth", ButtonGetDepth, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
 };
 
 // new Button(): an object that is on no stage.

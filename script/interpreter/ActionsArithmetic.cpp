@@ -21,8 +21,34 @@ void PushArithmetic(KVActionStep& step, double left, double right, double (*oper
 }
 
 // Pops a and b (a on top) and converts both, b first: scripts see their valueOf calls in that order.
+// The two top operands (a on top) read in place and popped when neither is an object: converting
+// a primitive runs no script, so nothing can push over them. `numeric` also asks for number tags.
+bool PopPrimitives(KVActionStep& step, double& a, double& b, bool numeric)
+{
+    KVRenderActionStack& stack = step.context.GetStack();
+    KVRenderActionObject* top = stack.Peek(0);
+    KVRenderActionObject* below = stack.Peek(1);
+    if (!top || !below)
+        return false;
+    const KVRenderActionObject* x = top->Dereference();
+    const KVRenderActionObject* y = below->Dereference();
+    if (x->IsHeap() || y->IsHeap() || (numeric && (!x->IsNumeric() || !y->IsNumeric())))
+        return false;
+    int version = step.context.GetVersion();
+    auto number = [version](const KVRenderActionObject& value) {
+        return value.GetType() == kActionNumber ? value.GetNumberPayload() : value.AsNumber(version);
+    };
+    b = number(*y);
+    a = number(*x);
+    stack.Pop();
+    stack.Pop();
+    return true;
+}
+
 void PopNumbers(KVActionStep& step, double& a, double& b)
 {
+    if (PopPrimitives(step, a, b, false))
+        return;
     KVRenderActionObject first = PopValue(step);
     KVRenderActionObject second = PopValue(step);
     b = step.context.ToNumber(second);
@@ -31,6 +57,11 @@ void PopNumbers(KVActionStep& step, double& a, double& b)
 
 void PopIntegers(KVActionStep& step, int32_t& a, int32_t& b)
 {
+    if (double x, y; PopPrimitives(step, x, y, false)) {
+        a = WrapToInt32(x);
+        b = WrapToInt32(y);
+        return;
+    }
     KVRenderActionObject first = PopValue(step);
     KVRenderActionObject second = PopValue(step);
     a = WrapToInt32(step.context.ToNumber(first));
@@ -220,6 +251,10 @@ void RandomNumber(KVActionStep& step)
 // Add2 (typed addition)
 void Add2(KVActionStep& step)
 {
+    if (double a, b; PopPrimitives(step, a, b, true)) {
+        step.context.GetStack().PushNumber(IsActionNaN(a) || IsActionNaN(b) ? kActionNaN : b + a);
+        return;
+    }
     KVRenderActionObject a = PopValue(step);
     KVRenderActionObject b = PopValue(step);
     step.context.GetStack().PushValue(AddValues(step.context, b, a));
@@ -228,6 +263,13 @@ void Add2(KVActionStep& step)
 // Less2
 void Less2(KVActionStep& step)
 {
+    if (double a, b; PopPrimitives(step, a, b, true)) {
+        if (IsActionNaN(a) || IsActionNaN(b))
+            step.context.GetStack().Push();
+        else
+            step.context.GetStack().PushBoolean(b < a);
+        return;
+    }
     KVRenderActionObject a = PopValue(step);
     KVRenderActionObject b = PopValue(step);
     step.context.GetStack().PushValue(LessThan(step.context, b, a));
@@ -236,6 +278,13 @@ void Less2(KVActionStep& step)
 // Greater
 void Greater(KVActionStep& step)
 {
+    if (double a, b; PopPrimitives(step, a, b, true)) {
+        if (IsActionNaN(a) || IsActionNaN(b))
+            step.context.GetStack().Push();
+        else
+            step.context.GetStack().PushBoolean(a < b);
+        return;
+    }
     KVRenderActionObject a = PopValue(step);
     KVRenderActionObject b = PopValue(step);
     step.context.GetStack().PushValue(LessThan(step.context, a, b));

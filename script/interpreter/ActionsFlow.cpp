@@ -73,10 +73,9 @@ void Push(KVActionStep& step)
                 stack.Push();
                 break;
             }
-            KVRenderActionObject copy = *value;
-            stack.PushValue(copy);
+            KVRenderActionObject& pushed = stack.PushValue(*value);
             if (number == context.GetSuperRegister())
-                context.SetPendingSuper(copy.Dereference()->IsHeap() ? copy.Dereference() : nullptr);
+                context.SetPendingSuper(pushed.Dereference()->IsHeap() ? pushed.Dereference() : nullptr);
             break;
         }
         case 5:
@@ -112,10 +111,9 @@ void StoreRegister(KVActionStep& step)
     KVRenderActionObject* top = step.context.GetStack().GetTop();
     KVVariableScope* scope = step.context.GetScope();
     KVRenderActionObject* slot = scope ? scope->GetRegister(number) : nullptr;
-    if (top && slot && !step.payload.IsFailed()) {
-        KVRenderActionObject copy = *top;
-        *slot = copy;
-    }
+    // Assigning takes the new value's references before the old ones go.
+    if (top && slot && !step.payload.IsFailed())
+        *slot = *top;
 }
 
 // ConstantPool: the pool of the code that follows.

@@ -16,11 +16,13 @@ KVActionClip* ClipOf(const KVRenderActionObject& value)
 bool ResolveTarget(KVActionStep& step, const KVRenderActionObject& target, KVRenderActionObject& result)
 {
     const KVRenderActionObject* value = target.Dereference();
-    if (!value->IsString()) {
+    if (IsDisplayObjectType(value->GetType())) {
         result = *value;
         return true;
     }
-    KVString text = value->GetStringPayload();
+    // Any other value names its target by its text: undefined is "" (the current clip) before
+    // version 7, an object whatever its toString answers.
+    KVString text = value->IsString() ? value->GetStringPayload() : step.context.ToString(*value);
     KVRenderActionObject* clip = step.context.GetTargetClip();
     if (text.IsEmpty()) {
         if (clip)
@@ -240,14 +242,30 @@ void GotoFrame2(KVActionStep& step)
     GotoFrameValue(step, frame, (flags & 0x01) != 0, bias);
 }
 
+// What a target names: a clip, or another display object (a text field, a button); null when none.
+KVRenderActionObject* PopTargetObject(KVActionStep& step)
+{
+    KVRenderActionObject target = PopValue(step);
+    KVRenderActionObject resolved;
+    if (!ResolveTarget(step, target, resolved))
+        return nullptr;
+    auto* object = const_cast<KVRenderActionObject*>(resolved.Dereference());
+    return object->AsClip() || dynamic_cast<KVRenderActionDisplayObject*>(object) ? object : nullptr;
+}
+
 // GetProperty
 void GetProperty(KVActionStep& step)
 {
     KVRenderActionObject index = PopValue(step);
-    KVActionClip* clip = PopTargetClip(step);
+    KVRenderActionObject* object = PopTargetObject(step);
     KVRenderActionObject result;
-    if (clip)
-        clip->GetPropertyValue(TruncateToInt32(step.context.ToNumber(index)), result);
+    if (object) {
+        const int32_t number = TruncateToInt32(step.context.ToNumber(index));
+        if (KVActionClip* clip = object->AsClip())
+            clip->GetPropertyValue(number, result);
+        else
+            static_cast<KVRenderActionDisplayObject*>(object)->GetPropertyByIndex(number, result);
+    }
     step.context.GetStack().PushValue(result);
 }
 
@@ -256,8 +274,13 @@ void SetProperty(KVActionStep& step)
 {
     KVRenderActionObject value = PopValue(step);
     KVRenderActionObject index = PopValue(step);
-    if (KVActionClip* clip = PopTargetClip(step))
-        clip->SetPropertyValue(TruncateToInt32(step.context.ToNumber(index)), value);
+    if (KVRenderActionObject* object = PopTargetObject(step)) {
+        const int32_t number = TruncateToInt32(step.context.ToNumber(index));
+        if (KVActionClip* clip = object->AsClip())
+            clip->SetPropertyValue(number, value);
+        else
+            static_cast<KVRenderActionDisplayObject*>(object)->SetPropertyByIndex(number, value);
+    }
 }
 
 // CloneSprite (duplicateMovieClip)

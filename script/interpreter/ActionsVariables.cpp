@@ -12,7 +12,7 @@ namespace {
 // function the text is just the local's name.
 bool IsPathOnTimeline(KVVariableScope& scope, const KVString& name)
 {
-    return scope.GetActivation() && scope.GetActivation() == scope.GetTimeline() && name.FindOneOf(u"/:.") >= 0;
+    return scope.PeekActivation() && scope.PeekActivation() == scope.GetTimeline() && name.FindOneOf(u"/:.") >= 0;
 }
 
 } // namespace
@@ -20,12 +20,18 @@ bool IsPathOnTimeline(KVVariableScope& scope, const KVString& name)
 // GetVariable
 void GetVariable(KVActionStep& step)
 {
-    KVRenderActionObject name = PopValue(step);
-    // Any value names the variable by its text (an object through its toString).
-    if (!name.IsString())
-        name = KVRenderActionObject(step.context.ToString(name));
     KVRenderActionObject result;
-    step.context.ResolveName(name, result, nullptr);
+    // A text is read where it lies: ResolveName takes its own copy before anything can push.
+    KVRenderActionObject* popped = step.context.GetStack().PopValue();
+    if (popped && popped->IsString() && !popped->IsHeap()) {
+        step.context.ResolveName(*popped, result, nullptr);
+    } else {
+        KVRenderActionObject name = popped ? KVRenderActionObject(*popped) : KVRenderActionObject();
+        // Any value names the variable by its text (an object through its toString).
+        if (!name.IsString())
+            name = KVRenderActionObject(step.context.ToString(name));
+        step.context.ResolveName(name, result, nullptr);
+    }
     step.context.GetStack().PushValue(result);
 }
 
@@ -54,7 +60,7 @@ void Delete2(KVActionStep& step)
     KVString name = step.context.ToString(nameValue);
     bool deleted = false;
     for (KVVariableScope* scope = step.context.GetScope(); scope && !deleted; scope = scope->GetParent()) {
-        KVRenderActionObject* activation = scope->GetActivation();
+        KVRenderActionObject* activation = scope->PeekActivation();
         if (activation && activation->FindMember(name)) {
             deleted = activation->DeleteMember(name);
             break;

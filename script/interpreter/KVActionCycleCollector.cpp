@@ -3,11 +3,12 @@
 #include "script/interpreter/KVActionCycleCollector.h"
 
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "script/value/KVDynamicObject.h"
 
-size_t KVActionCycleCollector::Collect(const std::unordered_set<KVDynamicObject*>& objects)
+size_t KVActionCycleCollector::Collect(std::span<KVDynamicObject* const> objects)
 {
     // Outside counts per object; a count of 0 or an unknown one means an owner we cannot see.
     constexpr int kHeldOutside = 1 << 30;

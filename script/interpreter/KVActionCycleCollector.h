@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstddef>
-#include <unordered_set>
+#include <span>
 
 class KVDynamicObject;
 
@@ -12,5 +12,5 @@ public:
     // Every object whose count is fully explained by references from other such objects, and that
     // no object held from outside reaches, is cleared and released. Returns how many were freed.
     // Must not run while a script runs: native code may hold objects without counting them.
-    static size_t Collect(const std::unordered_set<KVDynamicObject*>& objects);
+    static size_t Collect(std::span<KVDynamicObject* const> objects);
 };

@@ -32,10 +32,13 @@ uint32_t RunActions(KVRenderActionContext& context, uint32_t start, uint32_t end
     context.EnterBlock();
     // Code that started on a clip already off the stage (its unload handlers) runs to its end.
     bool haltOnRemoval = !context.IsBaseClipRemoved();
+    KVActionRuntime& runtime = context.GetRuntime();
     uint32_t position = start;
     while (position >= start && position < end && !context.IsUnwinding()) {
-        if (!context.ChargeAction())
+        if (!runtime.ChargeAction()) {
+            context.StopForTimeLimit();
             break;
+        }
         uint8_t action = bytes[position++];
         if (action == 0)
             break;

@@ -8,6 +8,7 @@
 #include "script/builtins/KVRenderActionArray.h"
 #include "script/interpreter/KVActionClip.h"
 #include "script/interpreter/KVActionDispatcher.h"
+#include "script/value/KVRenderActionVariable.h"
 #include "script/interpreter/KVRenderActionFunction.h"
 #include "swf/tags/KVRenderDoAction.h"
 
@@ -53,7 +54,7 @@ KVActionRuntime::~KVActionRuntime()
     for (KVRenderActionObject& value : m_registers)
         value.SetUndefined();
     m_codeCache.clear();
-    std::vector<KVDynamicObject*> objects(m_objects.begin(), m_objects.end());
+    std::vector<KVDynamicObject*> objects = m_objects;
     for (KVDynamicObject* object : objects)
         object->AddRef();
     for (KVDynamicObject* object : objects)
@@ -63,9 +64,9 @@ KVActionRuntime::~KVActionRuntime()
     m_global = nullptr;
     m_globalScope = nullptr;
     m_tearingDown = true;
+    m_objects.clear();
     for (KVDynamicObject* object : objects)
         delete object;
-    m_objects.clear();
 }
 
 size_t KVActionRuntime::CollectCycles()
@@ -138,8 +139,16 @@ void KVActionRuntime::SetTypePrototype(uint32_t type, KVRenderActionObject* prot
 KVRenderActionObject* KVActionRuntime::GetClass(const KVString& name)
 {
     KVRenderActionObject value;
-    if (!m_global || !m_global->GetMember(name, value))
+    if (!m_global)
         return nullptr;
+    if (!m_global->GetMember(name, value)) {
+        // A class the movie's version does not see (Function before version 6) still serves
+        // the built-ins.
+        KVRenderActionVariable* node = m_global->FindMember(name);
+        if (!node)
+            return nullptr;
+        value = node->GetValue();
+    }
     KVRenderActionObject* target = value.Dereference();
     return target->IsHeap() ? target : nullptr;
 }

@@ -63,8 +63,24 @@ public:
     // The scope of a clip's frame scripts: variables on the clip, the global scope outside.
     KVScopeRef NewClipScope(KVRenderActionObject* clip);
 
-    void RegisterObject(KVDynamicObject* object) { m_objects.insert(object); }
-    void UnregisterObject(KVDynamicObject* object) { m_objects.erase(object); }
+    // The list keeps each object's place in the object itself: adding and removing cost no search.
+    void RegisterObject(KVDynamicObject* object)
+    {
+        if (IsListed(object))
+            return;
+        object->SetListIndex(static_cast<uint32_t>(m_objects.size()));
+        m_objects.push_back(object);
+    }
+    void UnregisterObject(KVDynamicObject* object)
+    {
+        if (!IsListed(object))
+            return;
+        KVDynamicObject* last = m_objects.back();
+        last->SetListIndex(object->GetListIndex());
+        m_objects[object->GetListIndex()] = last;
+        m_objects.pop_back();
+        object->SetListIndex(KVDynamicObject::kNotListed);
+    }
     bool IsTearingDown() const { return m_tearingDown; }
     size_t GetObjectCount() const { return m_objects.size(); }
     // Frees the objects that only cycles hold (never while a script runs); returns how many.
@@ -133,6 +149,11 @@ public:
                            const KVRenderActionObject& userData, KVRenderActionObject& stored);
 
 private:
+    bool IsListed(const KVDynamicObject* object) const
+    {
+        uint32_t index = object->GetListIndex();
+        return index < m_objects.size() && m_objects[index] == object;
+    }
     bool RunTopLevel(const KVActionCodePtr& code, uint32_t start, uint32_t end);
 
     KVActionHost* m_host;
@@ -140,7 +161,7 @@ private:
     int m_swfVersion;
     bool m_tearingDown = false;
     size_t m_survivors = 0;
-    std::unordered_set<KVDynamicObject*> m_objects;
+    std::vector<KVDynamicObject*> m_objects;
     std::array<KVActionRef, kActionTypeCount> m_typePrototypes;
     KVActionRef m_global;
     KVScopeRef m_globalScope;

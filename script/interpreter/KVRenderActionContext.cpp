@@ -149,12 +149,9 @@ void KVRenderActionContext::Abort(const KVString& reason)
     m_aborted = true;
 }
 
-bool KVRenderActionContext::ChargeAction()
+void KVRenderActionContext::StopForTimeLimit()
 {
-    if (m_runtime.ChargeAction())
-        return true;
     Abort(KVString(u"A script ran too long and was stopped."));
-    return false;
 }
 
 bool KVRenderActionContext::EnterCall()

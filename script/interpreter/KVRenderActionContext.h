@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "script/interpreter/KVActionCode.h"
@@ -141,8 +142,8 @@ public:
     // Bookkeeping of the dispatcher.
     void EnterBlock() { ++m_nestingDepth; }
     void LeaveBlock() { --m_nestingDepth; }
-    // Counts one action against the budget; false (and the execution stopped) when it ran out.
-    bool ChargeAction();
+    // Stops the execution once the runtime's action budget ran out (the dispatcher counts).
+    void StopForTimeLimit();
 
 private:
     friend class KVActionRuntime;
@@ -150,8 +151,8 @@ private:
 
     bool TakeReturn(KVRenderActionObject& value);
     void BindArguments(KVRenderActionFunction& function, KVRenderActionObject* thisObject,
-                       std::vector<KVRenderActionObject>& arguments, KVVariableScope& scope, KVRenderActionObject& argumentsArray,
-                       KVRenderActionObject* superClass);
+                       std::span<const KVRenderActionObject> arguments, KVVariableScope& scope,
+                       KVRenderActionObject* argumentsArray, KVRenderActionObject* superClass);
     bool EnterCall();
     // The object that stands for a clip's scope: the SetTarget target, else the (live) clip.
     KVRenderActionObject* GetScopeClipObject(KVVariableScope& scope) const;

@@ -17,12 +17,14 @@ KVRenderActionObject* FindMethodHome(KVRenderActionObject* self, KVRenderActionO
 {
     if (!self || !self->IsHeap())
         return nullptr;
+    static const KVString kConstructor(u"constructor");
+    static const KVString kHiddenConstructor(u"__constructor__");
     KVRenderActionObject* object = self;
     for (int depth = 0; object && depth < 256; ++depth) {
         for (KVRenderActionVariable* node = object->GetFirstMember(); node; node = node->GetNext()) {
             const KVRenderActionObject* value = node->GetValue().Dereference();
-            if (value == &function && !object->NamesEqual(node->GetName(), KVString(u"constructor")) &&
-                !object->NamesEqual(node->GetName(), KVString(u"__constructor__")))
+            if (value == &function && !object->NamesEqual(node->GetName(), kConstructor) &&
+                !object->NamesEqual(node->GetName(), kHiddenConstructor))
                 // A method the object holds itself counts as its class's: super is above that.
                 return depth == 0 && !superCall ? self->GetProto() : object;
         }
@@ -117,10 +119,17 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
         return;
     }
     KVActionRef keepFunction(&function);
-    std::vector<KVRenderActionObject> arguments;
-    arguments.reserve(static_cast<size_t>(argumentCount));
-    for (int i = 0; i < argumentCount; ++i)
-        arguments.push_back(*m_stack.Pop());
+    // Most calls pass a few arguments: those are kept without a heap block.
+    constexpr int kInlineArguments = 4;
+    KVRenderActionObject inlineArguments[kInlineArguments];
+    std::vector<KVRenderActionObject> manyArguments;
+    std::span<KVRenderActionObject> arguments(inlineArguments, static_cast<size_t>(argumentCount));
+    if (argumentCount > kInlineArguments) {
+        manyArguments.resize(static_cast<size_t>(argumentCount));
+        arguments = manyArguments;
+    }
+    for (KVRenderActionObject& argument : arguments)
+        argument = *m_stack.Pop();
     int stackBase = m_stack.GetCount();
 
     KVRenderActionObject* self = thisObject ? thisObject->Dereference() : nullptr;
@@ -134,12 +143,10 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
     KVRenderActionObject* timeline = current ? current->GetTimeline() : nullptr;
     if (function.GetBaseClip() && function.GetCode()->GetSWFVersion() >= 6)
         timeline = GetLiveClip(function.GetBaseClip(), callThis);
-    KVActionRef activation = m_runtime.Create<KVRenderActionObject>();
-    activation->SetObject();
-    activation->SetFlags(static_cast<uint16_t>(activation->GetFlags() | kValueBare));
-    KVScopeRef scope = m_runtime.NewScope(timeline, activation.get(), function.GetDefiningScope());
+    KVScopeRef scope = m_runtime.NewScope(timeline, nullptr, function.GetDefiningScope());
+    scope->DeferActivation();
 
-    State saved = m_state;
+    State saved = std::move(m_state); // every field is set again below
     m_constructors.push_back(constructor);
     m_state.code = function.GetCode();
     m_state.pool = function.GetConstantPool();
@@ -168,30 +175,30 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
         argumentsArray->SetMember(KVString(u"caller"), caller, kMemberHidden);
         if (!function.IsFunction2() || !(function.GetFlags2() & (KVRenderActionFunction::kSuppressArguments |
                                                                  KVRenderActionFunction::kPreloadArguments)))
-            activation->SetMember(KVString(u"arguments"), KVRenderActionObject::Reference(argumentsArray.get()), 0);
+            scope->GetActivation()->SetMember(KVString(u"arguments"),
+                                              KVRenderActionObject::Reference(argumentsArray.get()), 0);
     }
-    BindArguments(function, callThis, arguments, *scope, argumentsArray ? *argumentsArray : *activation, constructor.get());
+    BindArguments(function, callThis, arguments, *scope, argumentsArray.get(), constructor.get());
 
     RunActions(*this, function.GetBodyStart(), function.GetBodyEnd());
 
     TakeReturn(result);
     m_stack.TruncateTo(stackBase);
     scope->ResetWithStack();
-    m_state = saved;
+    m_state = std::move(saved);
     m_constructors.pop_back();
     LeaveCall();
 }
 
 void KVRenderActionContext::BindArguments(KVRenderActionFunction& function, KVRenderActionObject* thisObject,
-                                          std::vector<KVRenderActionObject>& arguments, KVVariableScope& scope,
-                                          KVRenderActionObject& argumentsArray, KVRenderActionObject* constructor)
+                                          std::span<const KVRenderActionObject> arguments, KVVariableScope& scope,
+                                          KVRenderActionObject* argumentsArray, KVRenderActionObject* constructor)
 {
-    KVRenderActionObject* activation = scope.GetActivation();
     const auto& parameters = function.GetParameters();
     if (!function.IsFunction2()) {
         scope.UseSharedRegisters(m_runtime.GetSharedRegisters(), KVVariableScope::kSharedRegisterCount);
         for (size_t i = 0; i < parameters.size(); ++i)
-            activation->SetMember(parameters[i].name, i < arguments.size() ? arguments[i] : KVRenderActionObject(), 0);
+            scope.GetActivation()->SetMember(parameters[i].name, i < arguments.size() ? arguments[i] : KVRenderActionObject(), 0);
         return;
     }
     scope.MakeOwnRegisters(std::max(function.GetRegisterCount(), 1));
@@ -208,7 +215,7 @@ void KVRenderActionContext::BindArguments(KVRenderActionFunction& function, KVRe
                     ? KVRenderActionObject::Reference(thisObject)
                     : KVRenderActionObject());
     if (flags & KVRenderActionFunction::kPreloadArguments)
-        preload(KVRenderActionObject::Reference(&argumentsArray));
+        preload(argumentsArray ? KVRenderActionObject::Reference(argumentsArray) : KVRenderActionObject());
     if (flags & KVRenderActionFunction::kPreloadSuper) {
         KVRenderActionObject* superPrototype = constructor && !(flags & KVRenderActionFunction::kSuppressSuper)
                                                    ? constructor->GetProto()
@@ -246,7 +253,7 @@ void KVRenderActionContext::BindArguments(KVRenderActionFunction& function, KVRe
             if (KVRenderActionObject* slot = scope.GetOwnRegister(parameters[i].registerNumber))
                 *slot = argument;
         } else {
-            activation->SetMember(parameters[i].name, argument, 0);
+            scope.GetActivation()->SetMember(parameters[i].name, argument, 0);
         }
     }
 }

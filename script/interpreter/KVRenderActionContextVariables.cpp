@@ -68,6 +68,18 @@ bool SlashHead(const KVString& head, KVString& out, bool target)
     return true;
 }
 
+// A name that can only be a variable: no path, no special name (this, super, _level, _global...).
+bool IsPlainVariableName(const KVString& name)
+{
+    if (name.IsEmpty() || name[0] == u'_')
+        return false;
+    for (char16_t c : name.View()) {
+        if (c == u'/' || c == u':' || c == u'.')
+            return false;
+    }
+    return !EqualsIgnoringCase(name, u"this") && !EqualsIgnoringCase(name, u"super");
+}
+
 } // namespace
 
 bool KVRenderActionContext::HasVariable(KVRenderActionObject& object, const KVString& name, bool deep)
@@ -156,11 +168,11 @@ bool KVRenderActionContext::ResolveSpecialIdentifier(const KVString& name, KVRen
 
 bool KVRenderActionContext::ResolveGlobalName(const KVString& name, KVRenderActionObject& result)
 {
-    // Version 4 movies see an ordinary variable by that name; a variable of the name hides it too,
-    // so it is tried after the scopes.
+    // Movies before version 6 see an ordinary variable by that name; a variable of the name hides
+    // it too, so it is tried after the scopes.
     bool named = GetVersion() >= 7 ? name.View() == std::u16string_view(u"_global")
                                    : EqualsIgnoringCase(name, u"_global");
-    if (!named || GetVersion() < 5)
+    if (!named || GetVersion() < 6)
         return false;
     result.SetReference(GetGlobal());
     return true;
@@ -176,7 +188,7 @@ bool KVRenderActionContext::VisitScopeObjects(Visit&& visit)
             if (object && visit(*object, *scope))
                 return true;
         }
-        KVRenderActionObject* activation = scope->GetActivation();
+        KVRenderActionObject* activation = scope->PeekActivation();
         // Version 4 scripts do not see the global object's members (NaN, Infinity...).
         if (!activation || (activation == GetGlobal() && GetVersion() < 5))
             continue;
@@ -349,6 +361,8 @@ bool KVRenderActionContext::ResolveName(const KVRenderActionObject& name, KVRend
         return true;
     }
     KVString text = value->GetStringPayload();
+    if (IsPlainVariableName(text))
+        return LookupVariable(text, result, foundIn);
     // A slash path followed by a variable ("a/b.c", "a/b:c"): the variable of the clip the path
     // leads to, the variable's name taken as it stands.
     int slash = text.ReverseFind(u'/');
@@ -435,7 +449,7 @@ void KVRenderActionContext::SetVariable(const KVRenderActionObject& nameValue, c
     if (stored)
         return;
     for (KVVariableScope* scope = GetScope(); scope; scope = scope->GetParent()) {
-        KVRenderActionObject* activation = scope->GetActivation();
+        KVRenderActionObject* activation = scope->PeekActivation();
         if (activation && activation == scope->GetTimeline()) {
             if (KVRenderActionObject* object = GetScopeClipObject(*scope))
                 object->SetMember(name, value, 0);

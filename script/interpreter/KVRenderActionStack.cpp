@@ -4,45 +4,15 @@
 #include <algorithm>
 #include <utility>
 
-KVRenderActionObject& KVRenderActionStack::SlotAt(int index)
+void KVRenderActionStack::Grow()
 {
-    return m_blocks[static_cast<size_t>(index / kBlockSize)][static_cast<size_t>(index % kBlockSize)];
-}
-
-KVRenderActionObject& KVRenderActionStack::Push()
-{
-    if (m_count == static_cast<int>(m_blocks.size()) * kBlockSize) {
-        auto block = std::make_unique<KVRenderActionObject[]>(kBlockSize);
-        for (int i = 0; i < kBlockSize; ++i) {
-            block[static_cast<size_t>(i)].SetFlags(kValueStackSlot);
-            block[static_cast<size_t>(i)].SetOwner(m_owner);
-        }
-        m_blocks.push_back(std::move(block));
+    auto block = std::make_unique<KVRenderActionObject[]>(kBlockSize);
+    for (int i = 0; i < kBlockSize; ++i) {
+        block[static_cast<size_t>(i)].SetFlags(kValueStackSlot);
+        block[static_cast<size_t>(i)].SetOwner(m_owner);
     }
-    KVRenderActionObject& slot = SlotAt(m_count++);
-    m_dirtyFree = std::max(0, m_dirtyFree - 1);
-    slot.ClearValue();
-    return slot;
-}
-
-KVRenderActionObject& KVRenderActionStack::PushNull()
-{
-    return Push().SetNull();
-}
-
-KVRenderActionObject& KVRenderActionStack::PushBoolean(bool value)
-{
-    return Push().SetBoolean(value);
-}
-
-KVRenderActionObject& KVRenderActionStack::PushInteger(int32_t value)
-{
-    return Push().SetInteger(value);
-}
-
-KVRenderActionObject& KVRenderActionStack::PushNumber(double value)
-{
-    return Push().SetNumber(value);
+    m_blocks.push_back(std::move(block));
+    m_capacity += kBlockSize;
 }
 
 KVRenderActionObject& KVRenderActionStack::PushString(const KVString& value)
@@ -63,34 +33,12 @@ KVRenderActionObject& KVRenderActionStack::PushReference(KVRenderActionObject* v
 
 KVRenderActionObject& KVRenderActionStack::PushValue(const KVRenderActionObject& value)
 {
-    KVRenderActionObject copy = value; // the value may live in the slot the push reuses
-    return Push() = copy;
-}
-
-KVRenderActionObject* KVRenderActionStack::GetTop()
-{
-    return m_count == 0 ? nullptr : &SlotAt(m_count - 1);
-}
-
-KVRenderActionObject* KVRenderActionStack::Peek(int depth)
-{
-    if (depth < 0 || depth >= m_count)
-        return nullptr;
-    return &SlotAt(m_count - 1 - depth);
-}
-
-KVRenderActionObject* KVRenderActionStack::Pop()
-{
-    if (m_count == 0)
-        return nullptr;
-    ++m_dirtyFree;
-    return &SlotAt(--m_count);
-}
-
-KVRenderActionObject* KVRenderActionStack::PopValue()
-{
-    KVRenderActionObject* value = Pop();
-    return value ? value->Dereference() : nullptr;
+    // Assigning takes the value's references before it lets go of what the slot still held, so a
+    // value that hangs off the slot's old target survives; the slot itself keeps its value.
+    KVRenderActionObject& slot = Take();
+    if (&slot != &value)
+        slot = value;
+    return slot;
 }
 
 void KVRenderActionStack::Swap()

@@ -20,11 +20,16 @@ public:
     bool IsEmpty() const { return m_count == 0; }
 
     // Takes a slot, clears it and returns it (undefined).
-    KVRenderActionObject& Push();
-    KVRenderActionObject& PushNull();
-    KVRenderActionObject& PushBoolean(bool value);
-    KVRenderActionObject& PushInteger(int32_t value);
-    KVRenderActionObject& PushNumber(double value);
+    KVRenderActionObject& Push()
+    {
+        KVRenderActionObject& slot = Take();
+        slot.ClearValue();
+        return slot;
+    }
+    KVRenderActionObject& PushNull() { return Push().SetNull(); }
+    KVRenderActionObject& PushBoolean(bool value) { return Push().SetBoolean(value); }
+    KVRenderActionObject& PushInteger(int32_t value) { return Push().SetInteger(value); }
+    KVRenderActionObject& PushNumber(double value) { return Push().SetNumber(value); }
     KVRenderActionObject& PushString(const KVString& value);
     // A reference to the value; a slot value is copied instead (a reference would dangle).
     KVRenderActionObject& PushReference(KVRenderActionObject* value);
@@ -32,13 +37,28 @@ public:
     KVRenderActionObject& PushValue(const KVRenderActionObject& value);
 
     // The top value without popping, null when empty.
-    KVRenderActionObject* GetTop();
+    KVRenderActionObject* GetTop() { return m_count == 0 ? nullptr : &SlotAt(m_count - 1); }
     // The slot at a depth below the top (0 the top), null past the bottom.
-    KVRenderActionObject* Peek(int depth);
+    KVRenderActionObject* Peek(int depth)
+    {
+        if (depth < 0 || depth >= m_count)
+            return nullptr;
+        return &SlotAt(m_count - 1 - depth);
+    }
     // Removes the top slot and returns its value (valid until the next push), null when empty.
-    KVRenderActionObject* Pop();
+    KVRenderActionObject* Pop()
+    {
+        if (m_count == 0)
+            return nullptr;
+        ++m_dirtyFree;
+        return &SlotAt(--m_count);
+    }
     // Pop followed by Dereference.
-    KVRenderActionObject* PopValue();
+    KVRenderActionObject* PopValue()
+    {
+        KVRenderActionObject* value = Pop();
+        return value ? value->Dereference() : nullptr;
+    }
     void Swap();
     // Pops down to a count (extra values a call left behind).
     void TruncateTo(int count);
@@ -47,10 +67,24 @@ public:
     void ClearFreeSlots();
 
 private:
-    KVRenderActionObject& SlotAt(int index);
+    KVRenderActionObject& SlotAt(int index)
+    {
+        return m_blocks[static_cast<size_t>(index / kBlockSize)][static_cast<size_t>(index % kBlockSize)];
+    }
+    // The next slot, as it stands (a popped value may still be in it).
+    KVRenderActionObject& Take()
+    {
+        if (m_count == m_capacity)
+            Grow();
+        if (m_dirtyFree > 0)
+            --m_dirtyFree;
+        return SlotAt(m_count++);
+    }
+    void Grow();
 
     KVActionRuntime* m_owner;
     std::vector<std::unique_ptr<KVRenderActionObject[]>> m_blocks;
     int m_count = 0;
+    int m_capacity = 0;
     int m_dirtyFree = 0; // free slots above the count that may still hold values
 };

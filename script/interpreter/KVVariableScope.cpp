@@ -22,6 +22,16 @@ KVVariableScope::~KVVariableScope()
     }
 }
 
+void KVVariableScope::MakeActivation() const
+{
+    if (!m_owner || m_owner->IsTearingDown())
+        return;
+    KVActionRef activation = m_owner->Create<KVRenderActionObject>();
+    activation->SetObject();
+    activation->SetFlags(static_cast<uint16_t>(activation->GetFlags() | kValueBare));
+    m_activation = activation;
+}
+
 int KVVariableScope::AddRef()
 {
     if (m_refCount != UINT16_MAX)
@@ -57,6 +67,7 @@ void KVVariableScope::Clear()
         ResetWithStack();
     }
     m_timeline = nullptr;
+    m_activationDeferred = false;
     m_withCount = 0;
     m_ownRegisters.reset();
     m_registers = nullptr;

@@ -33,7 +33,18 @@ public:
     KVActionRuntime* GetOwner() const { return m_owner; }
     // Timelines are not counted: a clip's own scope would otherwise keep the clip alive.
     KVRenderActionObject* GetTimeline() const { return m_timeline; }
-    KVRenderActionObject* GetActivation() const { return m_activation.get(); }
+    // The variables object; a deferred one is made here on first use.
+    KVRenderActionObject* GetActivation() const
+    {
+        if (!m_activation && m_activationDeferred)
+            MakeActivation();
+        return m_activation.get();
+    }
+    // The variables object if it exists yet: one not made yet holds no variable, so lookups pass it.
+    KVRenderActionObject* PeekActivation() const { return m_activation.get(); }
+    // A call's activation is only made once a variable is stored in it: most calls keep theirs in
+    // registers.
+    void DeferActivation() { m_activationDeferred = true; }
     KVVariableScope* GetParent() const { return m_parent.get(); }
 
     // With blocks.
@@ -54,10 +65,13 @@ public:
     void MakeOwnRegisters(int count);
 
 private:
+    void MakeActivation() const;
+
     uint16_t m_refCount = 0;
     KVActionRuntime* m_owner;
     KVRenderActionObject* m_timeline;
-    KVActionRef m_activation;
+    mutable KVActionRef m_activation;
+    bool m_activationDeferred = false;
     KVRef<KVVariableScope> m_parent;
     std::array<WithEntry, kMaxWithEntries> m_with;
     int m_withCount = 0;

@@ -68,7 +68,7 @@ constexpr KVActionMethodEntry kMethods[] = {
     {u"setUTCMonth", DateSetField<&T::SetUTCMonth>, kMemberBuiltIn},
     {u"setUTCSeconds", DateSetField<&T::SetUTCSeconds>, kMemberBuiltIn},
     {u"setYear", DateSetYear, kMemberBuiltIn},
-    {u"toString", DateToString, static_cast<uint16_t>(kMemberBuiltIn | 0x1000)},
+    {u"toString", DateToString, kMemberBuiltIn},
     {u"UTC", DateUTC, kMemberBuiltIn},
     // The number form, so arithmetic on a Date reads its milliseconds.
     {u"valueOf", DateGetTime, kMemberBuiltIn},

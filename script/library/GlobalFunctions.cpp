@@ -46,7 +46,7 @@ constexpr KVActionMethodEntry kMethods[] = {
     {u"parseFloat", GlobalParseFloat, kMemberBuiltIn},
     {u"parseInt", GlobalParseInt, kMemberBuiltIn},
     {u"setInterval", GlobalSetInterval, kMemberBuiltIn},
-    {u"toString", GlobalToString, static_cast<uint16_t>(kMemberBuiltIn | 0x1000)},
+    {u"toString", GlobalToString, kMemberBuiltIn},
     {u"unescape", GlobalUnescape, kMemberBuiltIn},
     {u"updateAfterEvent", GlobalUpdateAfterEvent, kMemberBuiltIn},
 };
@@ -103,13 +103,13 @@ void GlobalASSetNative(KVRenderActionContext& context, int argumentCount)
         uint16_t flags = 0;
         char16_t lead = list[at];
         if (lead >= u'6' && lead <= u'9') {
-            constexpr uint16_t kVersionBits[] = {0x0080, 0x0100, 0x0400, 0x2000};
+            constexpr uint16_t kVersionBits[] = {kMemberVersion6, kMemberVersion7, kMemberVersion8, kMemberVersion9};
             flags = kVersionBits[lead - u'6'];
             ++at;
         } else if (lead == u'1') {
             ++at;
             if (at < stop && list[at] == u'0') {
-                flags = 0x4000;
+                flags = kMemberVersion10;
                 ++at;
             }
         }

@@ -158,9 +158,11 @@ void CreateTextField(KVRenderActionContext& context, int count)
         if (IsActionNaN(numbers[i]))
             numbers[i] = 0;
     }
-    if (KVRenderActionDisplayObject* made =
-            CreateTextFieldInClip(*clip, context.ToString(arguments[0]), ScriptDepth(context, arguments[1]),
-                                  numbers[0], numbers[1], numbers[2], numbers[3]))
+    KVRenderActionDisplayObject* made =
+        CreateTextFieldInClip(*clip, context.ToString(arguments[0]), ScriptDepth(context, arguments[1]), numbers[0],
+                              numbers[1], numbers[2], numbers[3]);
+    // Movies before version 8 get nothing back.
+    if (made && context.GetVersion() >= 8)
         context.GetStack().PushReference(made);
 }
 
@@ -554,15 +556,15 @@ constexpr uint16_t kMethodFlags = kMemberHidden | kMemberPermanent;
 
 constexpr KVActionMethodEntry kMethods[] = {
     {u"attachMovie", AttachMovie, kMethodFlags},
-    {u"createEmptyMovieClip", CreateEmptyMovieClip, kMethodFlags},
+    {u"createEmptyMovieClip", CreateEmptyMovieClip, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
     {u"createTextField", CreateTextField, kMethodFlags},
     {u"duplicateMovieClip", DuplicateMovieClip, kMethodFlags},
     {u"getBounds", GetBounds, kMethodFlags},
     {u"getBytesLoaded", GetBytes, kMethodFlags},
     {u"getBytesTotal", GetBytes, kMethodFlags},
-    {u"getDepth", GetDepth, kMethodFlags},
-    {u"getInstanceAtDepth", GetInstanceAtDepth, kMethodFlags},
-    {u"getNextHighestDepth", GetNextHighestDepth, kMethodFlags},
+    {u"getDepth", GetDepth, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
+    {u"getInstanceAtDepth", GetInstanceAtDepth, static_cast<uint16_t>(kMethodFlags | kMemberVersion7)},
+    {u"getNextHighestDepth", GetNextHighestDepth, static_cast<uint16_t>(kMethodFlags | kMemberVersion7)},
     {u"getSWFVersion", GetSWFVersion, kMethodFlags},
     {u"getURL", IgnoreRequest, kMethodFlags},
     {u"globalToLocal", GlobalToLocal, kMethodFlags},
@@ -576,7 +578,7 @@ constexpr KVActionMethodEntry kMethods[] = {
     {u"play", PlayClip, kMethodFlags},
     {u"prevFrame", PrevFrame, kMethodFlags},
     {u"removeMovieClip", RemoveMovieClip, kMethodFlags},
-    {u"setMask", SetMask, kMethodFlags},
+    {u"setMask", SetMask, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
     {u"startDrag", StartDrag, kMethodFlags},
     {u"stop", StopClip, kMethodFlags},
     {u"stopDrag", StopDrag, kMethodFlags},

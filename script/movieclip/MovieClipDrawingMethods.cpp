@@ -310,14 +310,14 @@ void ClearDrawing(KVRenderActionContext& context, int count)
 constexpr uint16_t kMethodFlags = kMemberHidden | kMemberPermanent;
 
 constexpr KVActionMethodEntry kDrawingMethods[] = {
-    {u"beginFill", BeginFill, kMethodFlags},
-    {u"beginGradientFill", BeginGradientFill, kMethodFlags},
-    {u"clear", ClearDrawing, kMethodFlags},
-    {u"curveTo", CurveTo, kMethodFlags},
-    {u"endFill", EndFill, kMethodFlags},
-    {u"lineStyle", LineStyle, kMethodFlags},
-    {u"lineTo", LineTo, kMethodFlags},
-    {u"moveTo", MoveTo, kMethodFlags},
+    {u"beginFill", BeginFill, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
+    {u"beginGradientFill", BeginGradientFill, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
+    {u"clear", ClearDrawing, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
+    {u"curveTo", CurveTo, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
+    {u"endFill", EndFill, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
+    {u"lineStyle", LineStyle, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
+    {u"lineTo", LineTo, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
+    {u"moveTo", MoveTo, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
 };
 
 } // namespace

@@ -259,9 +259,9 @@ constexpr uint16_t kMethodFlags = kMemberHidden | kMemberPermanent;
 constexpr KVActionMethodEntry kMethods[] = {
     {u"allocator", SoundAllocate, kMemberBuiltIn},
     {u"attachSound", SoundAttach, kMethodFlags},
-    {u"getBytesLoaded", SoundNothing, kMethodFlags},
-    {u"getBytesTotal", SoundNothing, kMethodFlags},
-    {u"loadSound", SoundNothing, kMethodFlags},
+    {u"getBytesLoaded", SoundNothing, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
+    {u"getBytesTotal", SoundNothing, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
+    {u"loadSound", SoundNothing, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
     {u"getPan", SoundGetPan, kMethodFlags},
     {u"getTransform", SoundGetTransform, kMethodFlags},
     {u"getVolume", SoundGetVolume, kMethodFlags},
@@ -270,10 +270,10 @@ constexpr KVActionMethodEntry kMethods[] = {
     {u"setVolume", SoundSetVolume, kMethodFlags},
     {u"start", SoundStart, kMethodFlags},
     {u"stop", SoundStop, kMethodFlags},
-    {u"getDuration", SoundGetDuration, kMethodFlags},
-    {u"setDuration", SoundSetDuration, kMethodFlags},
-    {u"getPosition", SoundGetPosition, kMethodFlags},
-    {u"setPosition", SoundSetPosition, kMethodFlags},
+    {u"getDuration", SoundGetDuration, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
+    {u"setDuration", SoundSetDuration, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
+    {u"getPosition", SoundGetPosition, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
+    {u"setPosition", SoundSetPosition, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
 };
 
 constexpr KVActionPropertyEntry kProperties[] = {

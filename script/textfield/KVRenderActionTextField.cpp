@@ -495,9 +495,48 @@ void KVRenderActionTextField::WriteProperty(Property property, const KVRenderAct
         Refresh(kChangeHtml);
         return;
     }
-    case kRestrict:
-        m_values[kRestrict] = given;
+    case kRestrict: {
+        // A text; undefined, null and the empty text lift the restriction.
+        const KVString text = value.IsUndefined() || value.IsNull() ? KVString() : ScriptText(given);
+        if (text.IsEmpty())
+            m_values[kRestrict].SetNull();
+        else
+            m_values[kRestrict].SetString(text);
         ParseRestrict();
+        return;
+    }
+    case kVariable:
+        // A text naming the variable, or null; the field shows the variable's value at once.
+        if (value.IsUndefined() || value.IsNull())
+            m_values[kVariable].SetNull();
+        else
+            m_values[kVariable].SetString(ScriptText(given));
+        SyncWithVariable(true);
+        Refresh(0);
+        return;
+    case kMaxChars: {
+        // A 32-bit count; what is no finite number means no limit.
+        const double number = ScriptNumber(given);
+        m_values[kMaxChars].SetInteger(std::isfinite(number) && !IsActionNaN(number) ? WrapToInt32(number) : 0);
+        Refresh(kChangeText);
+        return;
+    }
+    case kBackground:
+    case kBorder:
+    case kCondenseWhite:
+    case kEmbedFonts:
+    case kHtml:
+    case kMultiline:
+    case kPassword:
+    case kSelectable:
+    case kWordWrap:
+        // Switches hold booleans, whatever they are given.
+        m_values[property].SetBoolean(value.ToBoolean(version));
+        Refresh(property == kBackground       ? kChangeBackground
+                : property == kBorder         ? kChangeBorder
+                : property == kSelectable     ? 0
+                : property == kCondenseWhite || property == kMultiline ? kChangeLayout
+                                                                         : kChangeText);
         return;
     case kType:
         // Only the two kinds are taken, in their own spelling; anything else is ignored.
@@ -675,6 +714,26 @@ void KVRenderActionTextField::SetPropertyByIndex(int32_t index, const KVRenderAc
 
 void KVRenderActionTextField::AdvanceFrame()
 {
+    SyncWithVariable(false);
+}
+
+KVString KVRenderActionTextField::ScriptText(const KVRenderActionObject& value)
+{
+    // Through the running context, so that an object's own toString is called.
+    if (KVActionRuntime* runtime = GetOwner())
+        return runtime->GetContext().ToString(value);
+    return value.Dereference()->ToString(Version());
+}
+
+double KVRenderActionTextField::ScriptNumber(const KVRenderActionObject& value)
+{
+    if (KVActionRuntime* runtime = GetOwner())
+        return runtime->GetContext().ToNumber(value);
+    return value.Dereference()->AsNumber(Version());
+}
+
+void KVRenderActionTextField::SyncWithVariable(bool takeUndefined)
+{
     const KVRenderActionObject& variable = m_values[kVariable];
     if (!variable.IsString() || variable.GetStringPayload().IsEmpty() || !m_parent || !GetOwner())
         return;
@@ -691,7 +750,7 @@ void KVRenderActionTextField::AdvanceFrame()
     KVRenderActionObject found;
     const bool ok = context.ResolveName(variable, found, nullptr);
     context.GetState() = saved;
-    if (!ok || found.Dereference()->IsUndefined())
+    if (!ok || (found.Dereference()->IsUndefined() && !takeUndefined))
         return;
     const KVString text = found.Dereference()->ToString(Version());
     UpdateTextFromRecords();

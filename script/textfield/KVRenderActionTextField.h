@@ -245,6 +245,11 @@ public:
     void DeleteSelection();
     // The restrict ranges from the "restrict" value.
     void ParseRestrict();
+    // Shows the bound variable's value; an undefined one only when asked (a new binding).
+    void SyncWithVariable(bool takeUndefined);
+    // A script value as text or number, running the value's own toString or valueOf.
+    KVString ScriptText(const KVRenderActionObject& value);
+    double ScriptNumber(const KVRenderActionObject& value);
     bool IsCharacterAllowed(uint16_t character) const;
     const std::vector<KVTextFieldRestrictRange>& GetRestrictRanges() const { return m_restrict; }
 

@@ -164,16 +164,16 @@ void GetDepth(KVRenderActionContext& context, int count)
 }
 
 constexpr KVActionMethodEntry kMethods[] = {
-    {u"getDepth", GetDepth, kReadOnly},
+    {u"getDepth", GetDepth, static_cast<uint16_t>(kReadOnly | kMemberVersion6)},
     {u"addListener", AddListener, kReadOnly},
     {u"getFontList", GetFontList, kReadOnly},
-    {u"getNewTextFormat", GetNewTextFormat, kReadOnly},
-    {u"getTextFormat", GetTextFormat, kReadOnly},
+    {u"getNewTextFormat", GetNewTextFormat, static_cast<uint16_t>(kReadOnly | kMemberVersion6)},
+    {u"getTextFormat", GetTextFormat, static_cast<uint16_t>(kReadOnly | kMemberVersion6)},
     {u"removeListener", RemoveListener, kReadOnly},
-    {u"removeTextField", RemoveTextField, kReadOnly},
-    {u"replaceSel", ReplaceSel, kReadOnly},
-    {u"setNewTextFormat", SetNewTextFormat, kReadOnly},
-    {u"setTextFormat", SetTextFormat, kReadOnly},
+    {u"removeTextField", RemoveTextField, static_cast<uint16_t>(kReadOnly | kMemberVersion6)},
+    {u"replaceSel", ReplaceSel, static_cast<uint16_t>(kReadOnly | kMemberVersion6)},
+    {u"setNewTextFormat", SetNewTextFormat, static_cast<uint16_t>(kReadOnly | kMemberVersion6)},
+    {u"setTextFormat", SetTextFormat, static_cast<uint16_t>(kReadOnly | kMemberVersion6)},
 };
 
 // TextField.prototype.<property>

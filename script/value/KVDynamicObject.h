@@ -1,13 +1,15 @@
 // The root of every counted script object: values and variable scopes.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 class KVDynamicObject {
 public:
     KVDynamicObject() = default;
-    KVDynamicObject(const KVDynamicObject&) = default;
-    KVDynamicObject& operator=(const KVDynamicObject&) = default;
+    // A copy is a new object: it is not in its runtime's list of objects.
+    KVDynamicObject(const KVDynamicObject&) {}
+    KVDynamicObject& operator=(const KVDynamicObject&) { return *this; }
     virtual ~KVDynamicObject() = default;
 
     virtual int AddRef() { return 1; }
@@ -20,4 +22,12 @@ public:
     // Appends the counted objects this one holds, once per count it holds on each. An edge left out
     // only keeps its target alive; an edge that holds no count must never be listed.
     virtual void CollectHeldObjects(std::vector<KVDynamicObject*>& out) const { (void)out; }
+
+    // Where the owning runtime lists the object (kNotListed when it does not).
+    static constexpr uint32_t kNotListed = UINT32_MAX;
+    uint32_t GetListIndex() const { return m_listIndex; }
+    void SetListIndex(uint32_t index) { m_listIndex = index; }
+
+private:
+    uint32_t m_listIndex = kNotListed;
 };

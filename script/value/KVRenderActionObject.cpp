@@ -20,12 +20,7 @@ void KVRenderActionObject::WatchListDeleter::operator()(WatchList* list) const
     delete list;
 }
 
-KVRenderActionObject::KVRenderActionObject(const KVRenderActionObject& other) : KVDynamicObject()
-{
-    *this = other;
-}
-
-KVRenderActionObject& KVRenderActionObject::operator=(const KVRenderActionObject& other)
+KVRenderActionObject& KVRenderActionObject::Assign(const KVRenderActionObject& other)
 {
     if (&other == this)
         return *this;
@@ -41,7 +36,8 @@ KVRenderActionObject& KVRenderActionObject::operator=(const KVRenderActionObject
 KVRenderActionObject::~KVRenderActionObject()
 {
     ClearValue();
-    RemoveAllMembers();
+    if (m_membersHead || m_watches)
+        RemoveAllMembers();
 }
 
 void KVRenderActionObject::CopyValueFrom(const KVRenderActionObject& source)
@@ -59,11 +55,17 @@ void KVRenderActionObject::CopyValueFrom(const KVRenderActionObject& source)
         if (payload.property.setter)
             payload.property.setter->AddRef();
     }
-    KVString text = source.m_string;
-    ClearValue();
-    m_type = type;
-    m_payload = payload;
-    m_string = std::move(text);
+    if (source.m_string.IsEmpty()) {
+        ClearValue();
+        m_type = type;
+        m_payload = payload;
+    } else {
+        KVString text = source.m_string;
+        ClearValue();
+        m_type = type;
+        m_payload = payload;
+        m_string = std::move(text);
+    }
     if (counted)
         m_flags |= kValueHoldsReference;
 }
@@ -79,7 +81,7 @@ void KVRenderActionObject::ReleaseCounted(KVRenderActionObject* object)
         object->Release();
 }
 
-void KVRenderActionObject::ClearValue()
+void KVRenderActionObject::ClearHeldValue()
 {
     if (m_type == kActionReference && (m_flags & kValueHoldsReference)) {
         m_flags &= static_cast<uint16_t>(~kValueHoldsReference);
@@ -161,61 +163,15 @@ const KVRenderActionObject* KVRenderActionObject::Dereference() const
     return const_cast<KVRenderActionObject*>(this)->Dereference();
 }
 
-KVRenderActionObject& KVRenderActionObject::SetUndefined()
-{
-    ClearValue();
-    return *this;
-}
-
-KVRenderActionObject& KVRenderActionObject::SetNull()
-{
-    ClearValue();
-    m_type = kActionNull;
-    return *this;
-}
-
-KVRenderActionObject& KVRenderActionObject::SetBoolean(bool value)
-{
-    ClearValue();
-    m_type = kActionBoolean;
-    m_payload.boolean = value;
-    return *this;
-}
-
-KVRenderActionObject& KVRenderActionObject::SetShort(int16_t value)
-{
-    ClearValue();
-    m_type = kActionShort;
-    m_payload.int16 = value;
-    return *this;
-}
-
-KVRenderActionObject& KVRenderActionObject::SetInteger(int32_t value)
-{
-    ClearValue();
-    m_type = kActionInteger;
-    m_payload.int32 = value;
-    return *this;
-}
-
-KVRenderActionObject& KVRenderActionObject::SetInt64(int64_t value)
-{
-    ClearValue();
-    m_type = kActionInt64;
-    m_payload.int64 = value;
-    return *this;
-}
-
-KVRenderActionObject& KVRenderActionObject::SetNumber(double value)
-{
-    ClearValue();
-    m_type = kActionNumber;
-    m_payload.number = value;
-    return *this;
-}
-
 KVRenderActionObject& KVRenderActionObject::SetString(const KVString& value)
 {
+    if (HoldsPlainValue()) {
+        // Nothing to free first, and no text of ours that the value could be.
+        m_type = kActionString;
+        m_payload = {};
+        m_string = value;
+        return *this;
+    }
     KVString copy = value; // the text may belong to this value
     ClearValue();
     m_type = kActionString;

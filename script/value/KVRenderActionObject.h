@@ -36,8 +36,19 @@ public:
     explicit KVRenderActionObject(const KVString& value) { SetString(value); }
     explicit KVRenderActionObject(const char16_t* value) { SetString(KVString(value)); }
     // A copy of the other's value (never its members); a heap object is copied as a reference.
-    KVRenderActionObject(const KVRenderActionObject& other);
-    KVRenderActionObject& operator=(const KVRenderActionObject& other);
+    KVRenderActionObject(const KVRenderActionObject& other) : KVDynamicObject() { *this = other; }
+    KVRenderActionObject& operator=(const KVRenderActionObject& other)
+    {
+        // Nothing counted and no text on either side: the tag and payload are the whole value.
+        if (HoldsPlainValue() && other.HoldsPlainValue() && !other.IsHeap()) {
+            m_type = other.m_type;
+            m_payload = other.m_payload;
+            if (!m_owner)
+                m_owner = other.m_owner;
+            return *this;
+        }
+        return Assign(other);
+    }
     ~KVRenderActionObject() override;
 
     static KVRenderActionObject Null();
@@ -74,13 +85,17 @@ public:
     bool IsPrimitive() const { return !IsHeap() && m_type != kActionReference; }
 
     // Setters: each frees the previous payload first.
-    KVRenderActionObject& SetUndefined();
-    KVRenderActionObject& SetNull();
-    KVRenderActionObject& SetBoolean(bool value);
-    KVRenderActionObject& SetShort(int16_t value);
-    KVRenderActionObject& SetInteger(int32_t value);
-    KVRenderActionObject& SetInt64(int64_t value);
-    KVRenderActionObject& SetNumber(double value);
+    KVRenderActionObject& SetUndefined()
+    {
+        ClearValue();
+        return *this;
+    }
+    KVRenderActionObject& SetNull() { return SetPlain(kActionNull, Payload{}); }
+    KVRenderActionObject& SetBoolean(bool value) { return SetPlain(kActionBoolean, Payload{.boolean = value}); }
+    KVRenderActionObject& SetShort(int16_t value) { return SetPlain(kActionShort, Payload{.int16 = value}); }
+    KVRenderActionObject& SetInteger(int32_t value) { return SetPlain(kActionInteger, Payload{.int32 = value}); }
+    KVRenderActionObject& SetInt64(int64_t value) { return SetPlain(kActionInt64, Payload{.int64 = value}); }
+    KVRenderActionObject& SetNumber(double value) { return SetPlain(kActionNumber, Payload{.number = value}); }
     KVRenderActionObject& SetString(const KVString& value);
     KVRenderActionObject& SetStringUtf8(std::string_view utf8);
     // A reference to the value the target designates; counted when that value is a heap value.
@@ -92,7 +107,16 @@ public:
     KVRenderActionObject& SetProperty(KVRenderActionObject* getter, KVRenderActionObject* setter);
     KVRenderActionObject& SetNativeProperty(KVActionNativeGetter getter, KVActionNativeSetter setter);
     // Frees the payload (releasing a counted target) and makes the value undefined; members stay.
-    void ClearValue();
+    void ClearValue()
+    {
+        // Most values hold nothing counted and no text: then there is nothing to free.
+        if (m_type == kActionReference || m_type == kActionScriptProperty || !m_string.IsEmpty()) {
+            ClearHeldValue();
+            return;
+        }
+        m_type = kActionUndefined;
+        m_payload = {};
+    }
 
     // Payload readers (no conversion).
     bool GetBooleanPayload() const { return m_payload.boolean; }
@@ -194,6 +218,19 @@ private:
     };
 
     void CopyValueFrom(const KVRenderActionObject& source);
+    KVRenderActionObject& Assign(const KVRenderActionObject& other);
+    bool HoldsPlainValue() const
+    {
+        return m_type != kActionReference && m_type != kActionScriptProperty && m_string.IsEmpty();
+    }
+    void ClearHeldValue();
+    KVRenderActionObject& SetPlain(uint32_t type, Payload payload)
+    {
+        ClearValue();
+        m_type = type;
+        m_payload = payload;
+        return *this;
+    }
     bool ReadMember(KVRenderActionVariable& node, KVRenderActionObject& self, KVRenderActionObject& result);
     bool WriteProperty(KVRenderActionVariable& node, KVRenderActionObject& self, const KVRenderActionObject& value);
     // Runs the watch callback for a name; false when no watch applies (the value stays).

@@ -29,20 +29,29 @@ bool EqualsFolded(const KVString& a, const KVString& b)
     return true;
 }
 
-// Flags that keep a member from movies older than a version (set through ASSetPropFlags).
-constexpr uint16_t kVersionFlags = 0x0080 | 0x0100 | 0x0400 | 0x1000 | 0x2000 | 0x4000;
+// Flags that keep a member from movies older than a version (built-in members added after
+// version 5, or set through ASSetPropFlags).
+constexpr uint16_t kVersionFlags =
+    kMemberVersion6 | kMemberNotVersion6 | kMemberVersion7 | kMemberVersion8 | kMemberVersion9 | kMemberVersion10;
 
 bool VisibleToVersion(uint16_t flags, int version)
 {
     constexpr struct {
         uint16_t bit;
         int version;
-    } kBits[] = {{0x0080, 6}, {0x0100, 7}, {0x0400, 8}, {0x1000, 8}, {0x2000, 9}, {0x4000, 10}};
+    } kBits[] = {{kMemberVersion6, 6}, {kMemberNotVersion6, 7}, {kMemberVersion7, 7},
+                 {kMemberVersion8, 8}, {kMemberVersion9, 9}, {kMemberVersion10, 10}};
     for (const auto& entry : kBits) {
         if ((flags & entry.bit) && version < entry.version)
             return false;
     }
     return true;
+}
+
+const KVString& ProtoName()
+{
+    static const KVString name(u"__proto__");
+    return name;
 }
 
 bool HiddenFromVersion(const KVRenderActionVariable& node, const KVActionRuntime* runtime)
@@ -68,6 +77,9 @@ void KVRenderActionObject::StopEndlessChain() const
 
 bool KVRenderActionObject::NamesEqual(const KVString& a, const KVString& b) const
 {
+    // Names taken from one constant pool share their text.
+    if (a.GetString() == b.GetString())
+        return true;
     if (m_owner && m_owner->IsCaseSensitive())
         return a == b;
     return EqualsFolded(a, b);
@@ -76,8 +88,17 @@ bool KVRenderActionObject::NamesEqual(const KVString& a, const KVString& b) cons
 KVRenderActionVariable* KVRenderActionObject::FindMember(const KVString& name) const
 {
     const KVRenderActionObject* self = Dereference();
+    const char16_t* text = name.GetString();
+    const int length = name.GetLength();
+    const bool exact = self->m_owner && self->m_owner->IsCaseSensitive();
     for (KVRenderActionVariable* node = self->m_membersHead; node; node = node->m_next) {
-        if (self->NamesEqual(node->m_name, name))
+        const KVString& other = node->m_name;
+        // Names taken from one constant pool share their text; most others differ in length.
+        if (other.GetString() == text)
+            return node;
+        if (other.GetLength() != length)
+            continue;
+        if (exact ? other.View() == name.View() : EqualsFolded(other, name))
             return node;
     }
     return nullptr;
@@ -136,8 +157,7 @@ bool KVRenderActionObject::RemoveMember(const KVString& name)
 
 KVRenderActionObject* KVRenderActionObject::GetProto() const
 {
-    static const KVString protoName(u"__proto__");
-    KVRenderActionVariable* node = FindMember(protoName);
+    KVRenderActionVariable* node = FindMember(ProtoName());
     if (!node)
         return nullptr;
     KVRenderActionObject* proto = node->m_value.GetTarget();
@@ -216,8 +236,7 @@ bool KVRenderActionObject::GetMember(const KVString& name, KVRenderActionObject&
     if (KVRenderActionVariable* node = FindReadable(*this, name))
         return ReadMember(*node, *this, result);
     KVRenderActionObject* proto = GetProto();
-    // An object whose "__proto__" a script cleared has no prototype at all.
-    bool hadProto = proto != nullptr || (IsHeap() && FindMember(KVString(u"__proto__")));
+    const bool ownProto = proto != nullptr;
     for (int depth = 0; proto; ++depth) {
         if (depth == kMaxProtoDepth) {
             StopEndlessChain();
@@ -227,7 +246,10 @@ bool KVRenderActionObject::GetMember(const KVString& name, KVRenderActionObject&
             return proto->ReadMember(*node, *this, result);
         proto = proto->GetProto();
     }
-    if (hadProto || !m_owner || (m_flags & kValueBare))
+    if (ownProto || !m_owner || (m_flags & kValueBare))
+        return false;
+    // An object whose "__proto__" a script cleared has no prototype at all.
+    if (IsHeap() && FindMember(ProtoName()))
         return false;
     // Values without a prototype of their own (primitives, bare objects) use their type's.
     KVRenderActionObject* typeProto = m_owner->GetTypePrototype(m_type);
@@ -267,6 +289,9 @@ bool KVRenderActionObject::SetMember(const KVString& name, const KVRenderActionO
     if (KVRenderActionVariable* node = FindMember(name)) {
         if ((node->m_flags & kMemberReadOnly) && !(flags & kMemberForce))
             return false;
+        // A member hidden from this movie's version becomes its own once the movie writes it.
+        if (HiddenFromVersion(*node, m_owner))
+            node->m_flags = static_cast<uint16_t>(node->m_flags & ~kVersionFlags);
         if (node->m_value.IsProperty())
             return WriteProperty(*node, *this, value);
         if (m_watches) {
@@ -336,13 +361,20 @@ bool KVRenderActionObject::SetMember(const KVString& name, const KVRenderActionO
 
 bool KVRenderActionObject::GetMemberByKey(const KVRenderActionObject& key, int version, KVRenderActionObject& result)
 {
-    return GetMember(key.Dereference()->ToString(version), result);
+    // A text key is its own name (the caller holds it while the member is read).
+    const KVRenderActionObject* text = key.Dereference();
+    if (text->IsString() && !text->IsHeap())
+        return GetMember(text->GetStringPayload(), result);
+    return GetMember(text->ToString(version), result);
 }
 
 bool KVRenderActionObject::SetMemberByKey(const KVRenderActionObject& key, int version,
                                           const KVRenderActionObject& value)
 {
-    return SetMember(key.Dereference()->ToString(version), value, 0);
+    const KVRenderActionObject* text = key.Dereference();
+    if (text->IsString() && !text->IsHeap())
+        return SetMember(text->GetStringPayload(), value, 0);
+    return SetMember(text->ToString(version), value, 0);
 }
 
 bool KVRenderActionObject::DeleteMember(const KVString& name)

@@ -54,8 +54,16 @@ constexpr uint16_t kMemberPermanent = 0x0002; // delete leaves it in place
 constexpr uint16_t kMemberReadOnly = 0x0004;  // assignments leave the value unchanged
 // Built-in methods: hidden and permanent, yet a script may still replace them.
 constexpr uint16_t kMemberBuiltIn = kMemberHidden | kMemberPermanent;
+// Members a movie older than the given version does not see (the bits ASSetPropFlags sets).
+constexpr uint16_t kMemberVersion6 = 0x0080;
+constexpr uint16_t kMemberVersion7 = 0x0400;
+constexpr uint16_t kMemberVersion8 = 0x1000;
+constexpr uint16_t kMemberVersion9 = 0x2000;
+constexpr uint16_t kMemberVersion10 = 0x4000;
+// Hides a member from movies before version 7 as well.
+constexpr uint16_t kMemberNotVersion6 = 0x0100;
 // Passed to SetMember only: overrides read-only.
-constexpr uint16_t kMemberForce = 0x1000;
+constexpr uint16_t kMemberForce = 0x8000;
 
 // The runtime's NaN is a finite double (-2^1021) so that it survives every copy bit for bit;
 // IEEE NaNs (0/0) are treated as NaN too wherever a value is tested.

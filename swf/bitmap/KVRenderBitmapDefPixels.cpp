@@ -17,9 +17,10 @@ const KVRenderBitmap* KVRenderBitmapDef::GetBitmap()
 
 void KVRenderBitmapDef::DetachInstance()
 {
-    KVRenderDefinition::DetachInstance();
-    if (GetInstanceUses() <= 0)
+    // The base deletes a definition that nothing holds any more: the pixels go first.
+    if (GetInstanceUses() <= 1)
         DropPixels();
+    KVRenderDefinition::DetachInstance();
 }
 
 void KVRenderBitmapDef::DropPixels()

@@ -43,7 +43,10 @@ def read_count(case_dir):
 def run_case(swfplay, case_dir, timeout):
     frames = read_count(case_dir)
     try:
-        result = subprocess.run([swfplay, "test.swf", "--frames", str(frames)], cwd=case_dir,
+        # The player's own script limit counts wall time: under a loaded machine it would stop
+        # slow scripts that finish in any real run, so it is held to the case's time limit.
+        result = subprocess.run([swfplay, "test.swf", "--frames", str(frames),
+                                 "--script-timeout", str(timeout)], cwd=case_dir,
                                 capture_output=True, timeout=timeout)
     except subprocess.TimeoutExpired:
         return False, "timed out"
@@ -70,7 +73,7 @@ def main():
     parser.add_argument("--cases", required=True)
     parser.add_argument("--expected", required=True)
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
-    parser.add_argument("--timeout", type=float, default=20)
+    parser.add_argument("--timeout", type=float, default=60)
     parser.add_argument("--verbose", action="store_true")
     parser.add_argument("only", nargs="*", help="run only these cases")
     args = parser.parse_args()

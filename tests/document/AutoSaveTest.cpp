@@ -2,6 +2,8 @@
 // declined, removed on a clean close; the one-time warnings; the interval setting and its text.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "assets/product/KVOPresentation.h"
 #include "core/undo/KVUndoManager.h"
 #include "document/model/KVDocumentStreams.h"
@@ -117,6 +119,23 @@ TEST_F(AutoSaveTest, ATourWithoutAFileWarnsOnceAndWritesNothing)
     document->ModifyStateFlags(0, KVPresentationDocument::kOpening);
     document->OnAutoSaveTimer(KVSettingNames::kAutoSaveIntervalDefault);
     EXPECT_FALSE(HasAutoSaveCopies(StreamNames(file)));
+}
+
+TEST_F(AutoSaveTest, AReadOnlyTourWarnsOnceAndIsNeverWritten)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser may write every file";
+    int variations = 0;
+    const std::filesystem::path file = SavedTour(variations);
+    std::unique_ptr<KVPresentationDocument> document = Open(file);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+    const kvtest::Bytes saved = kvtest::ReadFileBytes(file);
+    EXPECT_FALSE(document->AutoSave());
+    EXPECT_FALSE(document->AutoSave());
+    EXPECT_EQ(m_host.optionalMessages, std::vector<uint32_t>{22074});
+    EXPECT_FALSE(document->SaveDocument(PathOf(file)));
+    EXPECT_EQ(kvtest::ReadFileBytes(file), saved);
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(AutoSaveTest, TheIntervalTextIsMinutesClampedToOneToTen)

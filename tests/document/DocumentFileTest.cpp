@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
+#include <zlib.h>
 
 #include "assets/base/KVOAsset.h"
 #include "assets/product/KVOPresentation.h"
@@ -149,6 +150,52 @@ TEST_F(DocumentFileTest, TheVersionStreamAndThePreviewRecordHaveTheirStoredBytes
     const std::optional<Bytes> theme = StreamBytes(file, S::kPresentationTheme);
     ASSERT_TRUE(theme && theme->size() > 4);
     EXPECT_EQ(Bytes(theme->begin(), theme->begin() + 4), kvtest::MakeBytes({3, 0, 0, 0}));
+}
+
+TEST_F(DocumentFileTest, ThePreviewStreamCarriesTheCompressedPlaybackArchive)
+{
+    std::unique_ptr<KVPresentationDocument> document = NewTour();
+    int built = 0;
+    document->SetPublishDictionaryBuilder([&](KVPresentationDocument&, bool withShell, bool freeSnapshots) {
+        EXPECT_FALSE(withShell);
+        EXPECT_TRUE(freeSnapshots);
+        ++built;
+        KVRef<KVRenderDictionary> dictionary(new KVRenderDictionary);
+        dictionary->EnableUndo();
+        dictionary->SetMovieName(KVString(u"preview"));
+        return dictionary;
+    });
+    const std::filesystem::path file = m_folder / "tour.kvos";
+    const KVString path = PathOf(file);
+    ASSERT_TRUE(document->DoSave(&path, true));
+    EXPECT_EQ(built, 1);
+
+    const std::optional<Bytes> stream = StreamBytes(file, S::kPreviewPresentation);
+    ASSERT_TRUE(stream && stream->size() > 12);
+    uint32_t version = 0, rawSize = 0, storedSize = 0;
+    kvtest::LoadBytes(Bytes(stream->begin(), stream->begin() + 12), [&](KVArchive& ar) {
+        version = ar.ReadDWord();
+        rawSize = ar.ReadDWord();
+        storedSize = ar.ReadDWord();
+    });
+    EXPECT_EQ(version, 1u);
+    ASSERT_EQ(stream->size(), 12u + storedSize);
+    ASSERT_LT(storedSize, rawSize) << "the archive is deflated";
+    Bytes raw(rawSize);
+    uLongf rawLength = rawSize;
+    ASSERT_EQ(uncompress(raw.data(), &rawLength, stream->data() + 12, storedSize), Z_OK);
+    ASSERT_EQ(rawLength, rawSize);
+
+    // The dictionary, the stage colour, the theme's frame rate, then the playback tree.
+    kvtest::LoadBytes(raw, [&](KVArchive& ar) {
+        KVRef<KVRenderDictionary> dictionary(new KVRenderDictionary);
+        dictionary->EnableUndo();
+        dictionary->Serialize(ar);
+        EXPECT_EQ(dictionary->GetName(), u"preview");
+        EXPECT_EQ(ar.ReadDWord(), document->GetStageBackgroundColor());
+        EXPECT_EQ(ar.ReadDWord(), document->GetTheme()->GetFrameRate());
+        EXPECT_EQ(ar.ReadDWord(), static_cast<uint32_t>(KVPresentation::kPlaybackVersion));
+    });
 }
 
 TEST_F(DocumentFileTest, OlderThemeReferencesFindTheInstalledTheme)

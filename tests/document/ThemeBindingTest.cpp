@@ -185,16 +185,26 @@ TEST_F(ThemeBindingTest, ANewTourUsesTheDefaultPresentationWhenItCanBeRead)
     }
 }
 
-TEST_F(ThemeBindingTest, AThemeFileThatCannotBeReadLeavesTheDocumentEmpty)
+TEST_F(ThemeBindingTest, ApplyingAThemeThatCannotBeReadKeepsTheOpenTour)
 {
+    std::unique_ptr<KVPresentationDocument> document = Open(SaveTourWithPicture());
+    KVOPresentation* tour = document->GetPresentation();
+    KVOAssetTheme* theme = document->GetTheme();
     const std::filesystem::path broken = m_folder / "Broken.kvot";
     kvtest::WriteFileBytes(broken, kvtest::Bytes(6000, 0x42));
+    // The sample theme without its starting presentation.
+    const std::filesystem::path partial = m_folder / "Partial.kvot";
+    std::filesystem::copy_file(kvtest::SampleThemeFile(), partial);
+    ReplaceStream(partial, u"PR", std::nullopt);
+
     const KVUniqueID id;
-    KVPresentationDocument document(&m_host);
-    EXPECT_FALSE(document.LoadThemeFile(PathOf(broken), id, false, true));
-    EXPECT_FALSE(document.LoadThemeFile(PathOf(m_folder / "missing.kvot"), id, false, true));
-    EXPECT_EQ(document.GetTheme(), nullptr);
-    EXPECT_EQ(document.GetPresentation(), nullptr);
+    for (const std::filesystem::path& file : {broken, m_folder / "missing.kvot", partial}) {
+        SCOPED_TRACE(file.filename().string());
+        EXPECT_FALSE(document->LoadThemeFile(PathOf(file), id, false, true));
+        EXPECT_EQ(document->GetPresentation(), tour);
+        EXPECT_EQ(document->GetTheme(), theme);
+        EXPECT_EQ(CountActions(*tour), 1);
+    }
 }
 
 } // namespace

@@ -25,10 +25,12 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: swfplay MOVIE.swf [--frames N | --ticks N] [--png OUT.png] [--size WxH] [--write OUT.swf]\n"
-    "               [--wav OUT.wav] [--script-timeout SECONDS]\n"
+    "               [--wav OUT.wav] [--script-timeout SECONDS] [--draw]\n"
     "Plays N frames (default 1) with the clock advancing one frame period per frame from 0 and prints\n"
     "every trace() value on stdout, one line each. --png writes the stage after the last frame,\n"
     "--write writes the loaded movie back as SWF, --wav the sound mixed during the run as a WAVE file.\n"
+    "--draw draws the stage's changed region after every frame, as a window does, so that a run times\n"
+    "whole frames (scripts, timeline and drawing).\n"
     "MOVIE.swf may be res:ID, the program's built-in movie of that id.\n"
     "--script-timeout sets how long one frame's scripts may run before the running one is stopped\n"
     "(default 15 seconds, or what the movie's ScriptLimits record says); stopped scripts are reported\n"
@@ -62,6 +64,7 @@ struct Arguments {
     int width = 0;
     int height = 0;
     std::optional<double> scriptTimeout;
+    bool draw = false;
 };
 
 class UsageError : public std::runtime_error {
@@ -100,6 +103,8 @@ Arguments ParseArguments(int argc, char** argv)
             arguments.write = value();
         } else if (option == "--wav") {
             arguments.wav = value();
+        } else if (option == "--draw") {
+            arguments.draw = true;
         } else if (option == "--script-timeout") {
             std::string text = value();
             char* end = nullptr;
@@ -230,7 +235,7 @@ int Run(const Arguments& arguments)
 
     const uint64_t period = static_cast<uint64_t>(std::max(player.GetFramePeriod(), 1));
     for (long i = 0; i < arguments.frames; ++i) {
-        player.Tick(static_cast<uint64_t>(i) * period, false);
+        player.Tick(static_cast<uint64_t>(i) * period, arguments.draw);
         // Stopped scripts are told as they happen; the movie plays on.
         for (const KVString& message : player.TakeScriptErrors()) {
             std::fflush(stdout);

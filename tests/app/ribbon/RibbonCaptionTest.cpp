@@ -83,6 +83,18 @@ TEST_F(Caption, CommandStatesEnableTheButtonsUnlessLocked)
     EXPECT_FALSE(Flag(u"mAuthoringButton", u"mDisabled"));
 }
 
+TEST_F(Caption, ButtonsShowTheirPromptsAsToolTips)
+{
+    for (const char16_t* name : {u"mAuthoringButton", u"mSupportButton"}) {
+        KVRenderActionMovieClip& button = Button(name);
+        const KVRect bounds = button.GetBoundsThrough(button.GetWorldMatrix());
+        const QString tip = caption->ToolTipAt((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+        EXPECT_EQ(tip, name == std::u16string_view(u"mAuthoringButton") ? QStringLiteral("Authoring")
+                                                                        : QStringLiteral("Support"));
+    }
+    EXPECT_EQ(caption->ToolTipAt(-2000, -2000), QString());
+}
+
 TEST_F(Caption, TheTitleIsBracketedAndQuoted)
 {
     auto shown = [&] {

@@ -334,3 +334,27 @@ TEST_F(UndoManager, RecordersKeepTheirValues)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UndoManager, MergedGroupsUndoAndRedoAsOneStep)
+{
+    auto shape = MakeShape(u"s", 1);
+    for (uint32_t width : {2u, 3u, 4u, 5u}) {
+        KVUndoGroup group(u"Width");
+        shape->SetWidth(width, false);
+    }
+    EXPECT_FALSE(document.undoStack.MergeNewestGroups(5, KVString(u"Too many")));
+    EXPECT_EQ(document.undoStack.GetGroupCount(), 4) << "a refused merge changes nothing";
+    ASSERT_TRUE(document.undoStack.MergeNewestGroups(3, KVString(u"Widths")));
+    EXPECT_EQ(GroupNames(document.undoStack), (std::vector<KVString>{KVString(u"Widths"), KVString(u"Width")}));
+
+    EXPECT_TRUE(UndoLastAction());
+    EXPECT_EQ(shape->GetWidth(), 2u) << "the three joined changes go back together";
+    EXPECT_EQ(GroupNames(document.redoStack), std::vector<KVString>{KVString(u"Widths")});
+    EXPECT_TRUE(RedoLastAction());
+    EXPECT_EQ(shape->GetWidth(), 5u);
+    EXPECT_EQ(GroupNames(document.undoStack), (std::vector<KVString>{KVString(u"Widths"), KVString(u"Width")}));
+}
+
+} // namespace

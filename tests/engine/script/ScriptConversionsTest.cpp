@@ -109,11 +109,11 @@ TEST(ScriptConversionsTest, MemberNamesFoldCaseBeforeVersion7)
 namespace kvtest {
 namespace {
 
-// The untyped Less stays a plain boolean with a NaN side; _global and the global object's members
-// are seen from version 5.
+// The untyped Less stays a plain boolean with a NaN side; the global object's members are seen
+// from version 5, _global from version 6.
 TEST(ScriptConversionsTest, LessWithNaNAndGlobalByVersion)
 {
-    for (int version : {4, 5, 8}) {
+    for (int version : {4, 5, 6, 8}) {
         ScriptRunner runner(version);
         ActionAssembler a;
         a.Push({Str("100"), Str("100ABC")}).Op("Less").Op("Trace");
@@ -121,7 +121,8 @@ TEST(ScriptConversionsTest, LessWithNaNAndGlobalByVersion)
         a.Push({Str("NaN")}).Op("GetVariable").Op("TypeOf").Op("Trace");
         ASSERT_TRUE(runner.Run(a));
         bool seen = version >= 5;
-        EXPECT_EQ(runner.host.traces, (std::vector<std::string>{seen ? "false" : "0", seen ? "object" : "undefined",
+        bool global = version >= 6;
+        EXPECT_EQ(runner.host.traces, (std::vector<std::string>{seen ? "false" : "0", global ? "object" : "undefined",
                                                                 seen ? "number" : "undefined"}))
             << "v" << version;
     }

@@ -99,6 +99,20 @@ const ModelCase kCases[] = {
      "ASSetPropFlags(o, 'c', 4, 0); o.c = 9; trace(o.c);"
      "ASSetPropFlags(o, 'a', 128, 0); trace(o.a); ASSetPropFlags(o, 'a', 256, 0); trace(o.a);",
      {"c", "4", "3", "1", "undefined"}},
+    // Members added after version 5 are unseen by version 5 movies (Function, _global and the
+    // version 6 methods alike); a write makes the member the movie's own, keeping its other flags.
+    {"Version5Members", 5, {},
+     "var o = {}; trace(typeof o.hasOwnProperty); trace(typeof o.watch); trace(typeof _global);"
+     "trace(typeof Function); function f() {} trace(typeof f.call); o.x = 1; ASSetPropFlags(o, 'x', 129, 0);"
+     "trace(o.x); o.x = 2; trace(o.x); var s = ''; for (var k in o) s += k; trace(s);",
+     {"undefined", "undefined", "undefined", "undefined", "function", "undefined", "2", ""}},
+    {"Version6Members", 6, {},
+     "var o = {x: 1}; trace(typeof o.hasOwnProperty); trace(typeof Function);"
+     "ASSetPropFlags(o, 'x', 1024, 0); trace(o.x); ASSetPropFlags(o, 'x', 4096, 1024); trace(o.x);",
+     {"function", "function", "undefined", "undefined"}},
+    {"Version7Members", 7, {},
+     "var o = {x: 1}; ASSetPropFlags(o, 'x', 1024, 0); trace(o.x); ASSetPropFlags(o, 'x', 4096, 1024); trace(o.x);",
+     {"1", "undefined"}},
     // ASSetNative: methods by name, version prefixes, existing members keep their place.
     {"SetNative", 7, {},
      "var o = {x: 1}; ASSetNative(o, 200, 'x,6a,8b,1c'); trace(typeof o.x); trace(typeof o.a); trace(typeof o.b);"

@@ -234,6 +234,50 @@ TEST_F(TextFieldTest, RemoveTextFieldLeavesNegativeDepthsInPlace)
     EXPECT_EQ(Root().GetChildren().FindDepth(2), nullptr);
 }
 
+// Written values take the property's own kind: switches become booleans (by the version's rules),
+// maxChars a 32-bit count (no number: no limit, read as null), restrict and variable texts or null.
+TEST_F(TextFieldTest, WrittenValuesTakeThePropertysKind)
+{
+    struct Case {
+        TF::Property property;
+        KVRenderActionObject given;
+        const char* expected; // type and text as a script sees them
+    };
+    const Case cases[] = {
+        {TF::kWordWrap, KVRenderActionObject(1.5), "boolean true"},
+        {TF::kBorder, KVRenderActionObject(u"abc"), "boolean true"},
+        {TF::kSelectable, KVRenderActionObject(), "boolean false"},
+        {TF::kMaxChars, KVRenderActionObject(-2.5), "number -2"},
+        {TF::kMaxChars, KVRenderActionObject(4294967297.0), "number 1"},
+        {TF::kMaxChars, KVRenderActionObject(u"abc"), "null null"},
+        {TF::kMaxChars, KVRenderActionObject(u" 12"), "number 12"},
+        {TF::kRestrict, KVRenderActionObject(7), "string 7"},
+        {TF::kRestrict, KVRenderActionObject(u""), "null null"},
+        {TF::kRestrict, KVRenderActionObject(), "null null"},
+        {TF::kVariable, KVRenderActionObject(true), "string true"},
+        {TF::kVariable, KVRenderActionObject(), "null null"},
+    };
+    TF& field = Make("txt");
+    for (const Case& c : cases) {
+        Set(field, c.property, c.given);
+        const KVRenderActionObject value = Get(field, c.property);
+        const char* kind = value.IsNull()                        ? "null"
+                           : value.GetType() == kActionBoolean ? "boolean"
+                           : value.IsString()                  ? "string"
+                                                               : "number";
+        const std::string seen = std::string(kind) + " " + value.ToString(8).ToUtf8();
+        EXPECT_EQ(seen, c.expected) << c.property;
+    }
+}
+
+TEST_F(TextFieldTest, ANewBindingShowsTheVariableAtOnce)
+{
+    TF& field = Make("txt");
+    Root().SetMember(KVString(u"count"), KVRenderActionObject(7));
+    Set(field, TF::kVariable, KVRenderActionObject(u"count"));
+    EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString(u"7"));
+}
+
 TEST_F(TextFieldTest, TheVariableBindingCopiesTheTimelineValue)
 {
     TF& field = Make("txt");

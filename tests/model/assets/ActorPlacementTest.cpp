@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
-#include "assets/design/KVAssetInspectionRenderer.h"
+#include "assets/design/KVAssetStage.h"
+#include "presentation/player/KVPresentationRenderer.h"
 #include "assets/design/KVOAssetDesignElement.h"
 #include "assets/kinds/KVOAssetImage.h"
 #include "assets/kinds/KVOAssetMovieClip.h"
+#include "swf/io/KVRenderSWFFilter.h"
+#include "swf/model/KVRenderSWFDef.h"
 #include "assets/kinds/KVOAssetSequenceAction.h"
 #include "assets/kinds/KVOAssetSound.h"
 #include "assets/kinds/KVOAssetContentContainer.h"
@@ -21,6 +27,7 @@
 #include "tests/model/assets/AssetTestSupport.h"
 #include "tests/model/assets/TestThemeMovie.h"
 #include "tests/support/ArchiveBytes.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -55,12 +62,12 @@ protected:
     // The centre of the clip's stage bounds, in twips.
     KVPoint CentreOf(KVRenderActionMovieClip* clip)
     {
-        const KVRect bounds = m_renderer->GetStageBounds(clip);
+        const KVRect bounds = StageBoundsOf(clip);
         return KVPoint((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
     }
 
     KVRef<KVOAssetTheme> m_theme;
-    KVAssetInspectionRenderer* m_renderer = nullptr;
+    KVPresentationRenderer* m_renderer = nullptr;
 };
 
 TEST_F(ActorPlacementTest, ActorsAndClipsAreCentredWhereAsked)
@@ -115,9 +122,9 @@ TEST_F(ActorPlacementTest, MediaNeedTheirThemeActor)
 TEST_F(ActorPlacementTest, FittedPlacementFillsTheStageKeepingTheRatio)
 {
     const KVRect stage = m_renderer->GetFrameRect();
-    KVRenderActionMovieClip* clip = m_renderer->PlaceDefinitionObject(kvtest::kPictureActor, true);
+    KVRenderActionMovieClip* clip = PlaceFitted(*m_renderer, kvtest::kPictureActor, true);
     ASSERT_NE(clip, nullptr);
-    const KVRect bounds = m_renderer->GetStageBounds(clip);
+    const KVRect bounds = StageBoundsOf(clip);
     const int32_t slack = 40;
     EXPECT_GE(bounds.left, stage.left - slack);
     EXPECT_GE(bounds.top, stage.top - slack);
@@ -178,7 +185,7 @@ TEST_F(ActorPlacementTest, APlacedActorGetsDataForTheContainersThePresentationLa
     ASSERT_GT(contentContainers, 0);
     KVRenderActionMovieClip* instance = element->CreateActorInstance(m_renderer, nullptr, 5);
     ASSERT_NE(instance, nullptr);
-    m_renderer->StepFrame(false);
+    StepFrame(*m_renderer, false);
 
     KVRef<KVOPresentation> tour(new KVOPresentation);
     tour->EnableUndo();
@@ -227,6 +234,57 @@ TEST_F(ActorPlacementTest, ALoadedPointActionFindsItsDesignElementAgain)
         EXPECT_EQ(back->GetDesignElement(), c.expected);
         EXPECT_EQ(back->GetDuration(), c.withContext ? duration : 0u) << "without its element the action has no duration";
     }
+}
+
+// An embedded movie's asset previews through a clip of its own on the presentation clip: its
+// bounds are its frame centred on the origin, and it can be placed on the stage.
+TEST_F(ActorPlacementTest, AnEmbeddedMoviePreviewsInItsOwnClip)
+{
+    KVRef<KVRenderDictionary> source = kvtest::BuildTestThemeMovie();
+    ASSERT_TRUE(source);
+    kvtest::TempDir folder;
+    const std::filesystem::path file = folder / "embedded.swf";
+    KVRenderSWFFilter writer;
+    writer.SaveFile(KVString::FromUtf8(file.string()), source.get(), 0xFFFFFFFF, KVRect(0, 0, 8000, 6000),
+                    kvtest::kThemeFrameRate, false, false);
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    KVRenderDictionary* dictionary = m_theme->GetDictionary();
+    const int32_t id = dictionary->FindFreeId();
+    auto* movie = new KVRenderSWFDef(id, dictionary, bytes.data(), static_cast<int32_t>(bytes.size()));
+    movie->EnableUndo();
+    dictionary->SetAt(id, movie);
+    dictionary->SetName(KVString(u"Embedded.swf"), id);
+    movie->SetExportName(KVString(u"Embedded.swf"));
+
+    auto* asset = dynamic_cast<KVOAssetMovieClip*>(
+        m_theme->CreateAssetForDefinition(dictionary, KVString(u"Embedded.swf"), 1, nullptr));
+    ASSERT_NE(asset, nullptr);
+    EXPECT_EQ(asset->GetBounds(), KVRect(-4000, -3000, 4000, 3000));
+    EXPECT_EQ(asset->GetLargestArea(), 400 * 300);
+    m_renderer->ResetStage();
+    KVRenderActionMovieClip* clip = PlaceAlone(*m_renderer, KVString(u"Embedded.swf"));
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NE(clip->GetDictionary(), dictionary) << "the movie's own dictionary plays in it";
+    EXPECT_EQ(clip->GetParent(), m_renderer->GetPresentationClip());
+}
+
+// The player's asset actors go by the asset's linkage name.
+TEST_F(ActorPlacementTest, AssetActorsAreNamedByDepthOrByActorNumber)
+{
+    KVOAsset* element = m_theme->FindDescendantByName(kvtest::kPictureActor);
+    ASSERT_NE(element, nullptr);
+    KVRenderActionMovieClip* previewed = AddAssetActor(*m_renderer, element, nullptr);
+    ASSERT_NE(previewed, nullptr);
+    EXPECT_EQ(previewed->GetName(), u"KVA1");
+    KVRenderActionMovieClip* numbered = CreateAssetActorInstance(*m_renderer, element, 9, nullptr, nullptr, false, true);
+    ASSERT_NE(numbered, nullptr);
+    EXPECT_EQ(numbered->GetName(), u"KVA9");
+    EXPECT_EQ(AddAssetActor(*m_renderer, nullptr, nullptr), nullptr);
+    KVRef<KVOAssetSound> unnamed(new KVOAssetSound);
+    unnamed->EnableUndo();
+    EXPECT_EQ(CreateAssetActorInstance(*m_renderer, unnamed.get(), 2, nullptr, nullptr, false, true), nullptr);
 }
 
 } // namespace

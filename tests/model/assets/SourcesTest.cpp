@@ -8,7 +8,8 @@
 
 #include "assets/base/KVAssetCodes.h"
 #include "assets/base/KVOAssetList.h"
-#include "assets/design/KVAssetInspectionRenderer.h"
+#include "assets/design/KVAssetStage.h"
+#include "presentation/player/KVPresentationRenderer.h"
 #include "assets/design/KVOAssetDesignElement.h"
 #include "assets/kinds/KVOAssetImage.h"
 #include "assets/kinds/KVOAssetSequenceAction.h"
@@ -300,7 +301,8 @@ TEST_F(SourcesTest, AChangedMovieIsMergedAgainAndItsActorsReadAgain)
     auto* picture = dynamic_cast<KVOAssetDesignElement*>(m_theme->FindDescendantByName(kvtest::kPictureActor));
     ASSERT_NE(picture, nullptr);
     ASSERT_NE(m_theme->FindDescendantByName(kvtest::kQuizActor), nullptr);
-    ASSERT_EQ(picture->FindSequenceAction(u"KVPreview")->GetDefaultDuration(), 100u);
+    // Three frames at the asset players' 30 frames a second.
+    ASSERT_EQ(picture->FindSequenceAction(u"KVPreview")->GetDefaultDuration(), 70u);
 
     write(false);
     std::vector<std::string> progress;
@@ -314,7 +316,8 @@ TEST_F(SourcesTest, AChangedMovieIsMergedAgainAndItsActorsReadAgain)
     EXPECT_EQ(m_theme->FindDescendantByName(kvtest::kQuizActor), nullptr) << "gone from the movie";
     EXPECT_EQ(m_theme->FindDescendantByName(kvtest::kPictureActor), picture) << "the same asset, read again";
     ASSERT_NE(picture->FindSequenceAction(u"KVPreview"), nullptr);
-    EXPECT_EQ(picture->FindSequenceAction(u"KVPreview")->GetDefaultDuration(), 150u);
+    // The new movie's preview waits a frame longer: four frames at 30 a second.
+    EXPECT_EQ(picture->FindSequenceAction(u"KVPreview")->GetDefaultDuration(), 100u);
     EXPECT_NE(std::find(progress.begin(), progress.end(), "Removing Obsolete Asset: QuizActor"), progress.end());
     EXPECT_NE(std::find(progress.begin(), progress.end(), "Updating Asset: PictureActor"), progress.end());
 }

@@ -2,7 +2,8 @@
 // stage size, fitting, and the preview player following the default aspect.
 #include <gtest/gtest.h>
 
-#include "assets/design/KVAssetInspectionRenderer.h"
+#include "assets/design/KVAssetStage.h"
+#include "presentation/player/KVPresentationRenderer.h"
 #include "assets/theme/KVOAssetTheme.h"
 #include "core/undo/KVUndoManager.h"
 #include "tests/model/assets/AssetTestSupport.h"

@@ -6,7 +6,8 @@
 
 #include "assets/base/KVAssetCodes.h"
 #include "assets/base/KVOAssetList.h"
-#include "assets/design/KVAssetInspectionRenderer.h"
+#include "assets/design/KVAssetStage.h"
+#include "presentation/player/KVPresentationRenderer.h"
 #include "assets/design/KVOAssetDesignElement.h"
 #include "assets/design/KVPropertyPanels.h"
 #include "assets/kinds/KVOAssetContentContainer.h"
@@ -86,8 +87,9 @@ TEST_F(ThemeLoadTest, TheDescriptionAndTheActionDurationsAreRead)
     const Expected expected[] = {
         // An interval of 250 ms runs once more than its period has passed: at the 260 ms step.
         {u"KVAddActor", 260},
-        // The third frame at 20 frames a second, counting the frame of the call itself.
-        {u"KVPreview", 100},
+        // The third frame at the asset players' 30 frames a second, counting the frame of the call
+        // itself: at the 70 ms step.
+        {u"KVPreview", 70},
         {u"KVRemoveActor", 0},     // reports its end at once
         {u"KVTransformActor", 2000},
         {u"KVExchange", -1},       // never reports its end

@@ -137,8 +137,11 @@ TEST(PresentationPlacement, CharactersShrinkToTheStageAndAreCentred)
     EXPECT_GT(fitted->GetDepth(), unfitted->GetDepth());
 
     // An empty clip has no bounds to centre.
-    KVRenderActionDisplayObject* empty = h.player->PlaceDefinition(KVString(u"__KVPresentationMovieClip"), nullptr,
-                                                                   100, 100);
+    auto* nothing = new KVRenderSpriteDef(h.theme->FindFreeId(), 1, h.theme.get());
+    nothing->EnableUndo();
+    h.theme->SetAt(nothing->GetCharacterId(), nothing);
+    h.theme->SetName(KVString(u"nothing"), nothing->GetCharacterId());
+    KVRenderActionDisplayObject* empty = h.player->PlaceDefinition(KVString(u"nothing"), nullptr, 100, 100);
     ASSERT_NE(empty, nullptr);
     EXPECT_DOUBLE_EQ(Property(empty, 0), 0);
     EXPECT_EQ(h.player->PlaceDefinition(KVString(u"missing"), nullptr, 100, 100), nullptr);
@@ -211,10 +214,13 @@ TEST(PresentationPlacement, EmbeddedMoviesPlayInTheirOwnClip)
     EXPECT_EQ(clip->GetDefinition(), clip->GetDictionary()->Lookup(KVRenderDictionary::kRootId))
         << "the movie's main timeline runs in the clip";
 
+    // Placed by name, it becomes the player's frame.
     h.player->ResetStage();
-    const KVRect frame = h.player->GetFrameRect();
+    EXPECT_EQ(movie->GetParsedDictionary()->GetInstanceCount(), 0) << "the stage let go of the movie's instance";
+    h.player->SetFrameRect(KVRect(0, 0, 2000, 2000));
     ASSERT_NE(h.player->PlaceDefinition(KVString(u"Embedded.swf"), nullptr, 50, 50), nullptr);
-    EXPECT_EQ(h.player->GetFrameRect(), frame) << "the theme movie's frame is the embedded one's";
+    EXPECT_EQ(h.player->GetFrameRect(), movie->GetBoundsRect());
+    EXPECT_FALSE(movie->GetBoundsRect().IsEmpty());
 
     // loadMovie with the name of an embedded movie of the clip's dictionary.
     h.player->ResetStage();
@@ -276,13 +282,17 @@ TEST(PresentationPlacement, ThemeMovieWithItsInitActionsOnly)
     EXPECT_FALSE(main->GetMember(KVString(u"frameRan"), value) && value.IsString());
     EXPECT_EQ(theme->Lookup(KVRenderDictionary::kRootId)->GetExportName(), u"__KVBaseMovie__");
 
-    // A dictionary without a main timeline gets an empty one.
+    // A dictionary without a main timeline gets an empty one; without the presentation clip's
+    // symbol it lends one for the attach only.
     auto* bare = new KVRenderDictionary();
     bare->EnableUndo();
     KVRef<KVRenderDictionary> holdBare(bare);
     EXPECT_NE(player.LoadThemeMovie(0, bare, 30 * 256, false), nullptr);
     EXPECT_NE(bare->Lookup(KVRenderDictionary::kRootId), nullptr);
-    EXPECT_NE(bare->LookupName(KVString(u"__KVPresentationMovieClip")), nullptr);
+    EXPECT_EQ(bare->LookupName(KVString(u"__KVPresentationMovieClip")), nullptr);
+    EXPECT_EQ(bare->GetCount(), 1);
+    player.RecreatePresentationClip();
+    EXPECT_NE(player.GetPresentationClip(), nullptr);
 }
 
 } // namespace

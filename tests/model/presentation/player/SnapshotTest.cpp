@@ -147,7 +147,19 @@ TEST_F(Snapshots, PlayingLendsThePickerItsPictures)
             EXPECT_EQ(size.first, p.GetThumbnailSize().x * 100 / p.GetThumbnailSize().y);
         }
     }
+    // Sound follows the option while playing; it is back on when play ends.
+    EXPECT_TRUE(h.player->IsSoundMuted()) << "a new tour plays without sound";
+    playback.EnableSound();
+    EXPECT_FALSE(h.player->IsSoundMuted());
+    playback.DisableSound();
+    EXPECT_TRUE(h.player->IsSoundMuted());
+    ChangeCounter ended;
+    ended.watched = kKVPresentationPlayEnded;
+    p.AddListener(&ended);
     playback.StopPlaying();
+    p.RemoveListener(&ended);
+    EXPECT_EQ(ended.count, 1);
+    EXPECT_FALSE(h.player->IsSoundMuted());
     EXPECT_EQ(theme->GetCount(), before);
     EXPECT_EQ(theme->LookupName(p.GetPlaybackRoot()->GetSnapshotSpriteName()), nullptr);
 }
@@ -191,7 +203,7 @@ TEST_F(Snapshots, UpdatesAfterTheCurrentStopChanged)
 {
     KVPresentationPlaybackPoint* third = AllStops(p.GetPlaybackRoot())[2];
     p.SetCurrentPlaybackPoint(third);
-    playback.OnUpdate(kKVPresentationStopChanged);
+    p.OnUpdate(kKVPresentationStopChanged, reinterpret_cast<KVChangeArg>(h.player.get()));
     EXPECT_EQ(p.GetPlaybackRoot()->CountMissingSnapshots(false), 0);
     EXPECT_EQ(h.Actors(), "KVA1 KVA3 KVA4 KVSA2");
     EXPECT_FALSE(p.GetStateFlags() & (KVPresentation::kStateBusy | KVPresentation::kStateSnapshotRun));

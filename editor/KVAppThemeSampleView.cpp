@@ -1,0 +1,377 @@
+// The stage view's frame timer, painting, mapping between the view and the stage, and layout tabs.
+#include "editor/KVAppThemeSampleView.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPolygonF>
+#include <QTabBar>
+
+#include <algorithm>
+#include <chrono>
+
+#include "assets/product/KVOPresentation.h"
+#include "document/model/KVPresentationDocument.h"
+#include "editor/KVStageCommandIds.h"
+#include "player/display/KVRenderActionDisplayObject.h"
+#include "presentation/actions/KVActionTransformData.h"
+#include "presentation/model/KVPresentationLayout.h"
+#include "presentation/model/KVPresentationLayoutList.h"
+#include "presentation/player/KVPresentationPlayback.h"
+#include "presentation/player/KVPresentationRenderer.h"
+#include "platform/ui/Cursors.h"
+#include "platform/ui/SurfaceImage.h"
+
+namespace {
+
+uint64_t NowMilliseconds(KVPresentationRenderer* renderer)
+{
+    if (renderer && renderer->GetHostCallbacks().time)
+        return renderer->GetHostCallbacks().time();
+    using namespace std::chrono;
+    return static_cast<uint64_t>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+} // namespace
+
+KVAppThemeSampleView::KVAppThemeSampleView(KVPresentationDocument& document, KVStageFrame* frame,
+                                           kvp::Document* frameworkDocument, QWidget* parent)
+    : kvp::View(frameworkDocument, parent),
+      m_document(document),
+      m_frame(frame ? frame : &m_quietFrame),
+      m_timers(this, [this](uint32_t id) {
+          if (id == kFrameTimer)
+              OnFrameTimer(NowMilliseconds(GetRenderer()));
+      })
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+    m_layoutTabs = new QTabBar(this);
+    m_layoutTabs->setDrawBase(false);
+    m_layoutTabs->setGeometry(0, 0, 0, 0);
+    QObject::connect(m_layoutTabs, &QTabBar::currentChanged, this, [this](int index) { OnLayoutTabChanged(index); });
+    setCursor(kvp::CursorById(0));
+    RegisterCommands();
+    FillLayoutList();
+    RestartFrameTimer(false);
+}
+
+KVAppThemeSampleView::~KVAppThemeSampleView()
+{
+    m_timers.KillAll();
+}
+
+KVOPresentation* KVAppThemeSampleView::GetPresentation() const
+{
+    return m_document.GetPresentation();
+}
+
+KVPresentationRenderer* KVAppThemeSampleView::GetRenderer() const
+{
+    return m_document.GetRenderer();
+}
+
+KVRect KVAppThemeSampleView::GetStageRect() const
+{
+    return m_document.GetStageRect();
+}
+
+KVPoint KVAppThemeSampleView::GetStageOrigin() const
+{
+    const KVRect& stage = m_document.GetStageRect();
+    return KVPoint(stage.left, stage.top);
+}
+
+KVPoint KVAppThemeSampleView::ToStagePoint(const KVPoint& windowPoint) const
+{
+    const KVPoint origin = GetStageOrigin();
+    return KVPoint(windowPoint.x - origin.x, windowPoint.y - origin.y);
+}
+
+bool KVAppThemeSampleView::IsPresentationPlaying() const
+{
+    const KVOPresentation* presentation = GetPresentation();
+    return presentation &&
+           (presentation->GetStateFlags() & (KVPresentation::kStateAutoMode | KVPresentation::kStatePlaying)) != 0;
+}
+
+bool KVAppThemeSampleView::ShowsLayoutPoint() const
+{
+    return GetPresentation() && GetPresentation()->ShowsLayoutPoint();
+}
+
+bool KVAppThemeSampleView::PlaybackShowsLayoutPoint() const
+{
+    return GetPresentation() && GetPresentation()->PlaybackShowsLayoutPoint();
+}
+
+// ---- frame timer ----
+
+void KVAppThemeSampleView::RestartFrameTimer(bool recalculate)
+{
+    if (KVPresentationRenderer* renderer = GetRenderer()) {
+        m_timers.KillTimer(kFrameTimer);
+        const int64_t interval = renderer->GetFramePeriod();
+        m_ticksPerIdle = interval == 0 ? 25 : static_cast<int32_t>(128 / interval);
+        m_idleCountdown = m_ticksPerIdle;
+        m_timers.SetTimer(kFrameTimer, static_cast<uint32_t>(std::max<int64_t>(interval, 5)));
+        if (m_flags & kPlaying)
+            renderer->Play();
+        else
+            renderer->Pause(true);
+    }
+    if (recalculate)
+        RecalcStageLayout();
+}
+
+void KVAppThemeSampleView::RecalcStageLayout()
+{
+    if (KVPresentationRenderer* renderer = GetRenderer()) {
+        const KVRect stage = GetStageRect();
+        renderer->SetViewRect(KVRect(0, 0, stage.Width(), stage.Height()));
+        renderer->RedrawAll();
+    }
+    update();
+}
+
+void KVAppThemeSampleView::OnFrameTimer(uint64_t now)
+{
+    if (m_flags & kLayoutEditing)
+        return;
+    KVPresentationRenderer* renderer = GetRenderer();
+    if (!renderer || (renderer->GetFlags() & KVRenderer::kPaused) || (m_flags & kPlainDrag) || (m_flags & kGestureMask))
+        return;
+    m_dirtyRect = renderer->Tick(now, true);
+    if (m_dirtyRect.IsEmpty())
+        return;
+    KVRect rect = m_dirtyRect;
+    rect.right += 1;
+    rect.bottom += 1;
+    InvalidateWindowRect(rect);
+    renderer->SetFlag(KVRenderer::kListChanged, false);
+    if (m_ticksPerIdle != 0 && --m_idleCountdown < 1) {
+        m_idleCountdown = m_ticksPerIdle;
+        m_frame->RunIdleUpdate();
+    }
+}
+
+void KVAppThemeSampleView::InvalidateWindowRect(KVRect rect)
+{
+    if (rect.IsEmpty())
+        return;
+    const KVPoint origin = GetStageOrigin();
+    rect.OffsetRect(origin.x, origin.y);
+    update(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
+}
+
+void KVAppThemeSampleView::RepaintMovieEvent(const KVRect& dirty)
+{
+    m_dirtyRect = dirty;
+    InvalidateWindowRect(dirty);
+}
+
+void KVAppThemeSampleView::DrawOnce()
+{
+    if (KVPresentationRenderer* renderer = GetRenderer()) {
+        // A draw without advancing time.
+        renderer->KVRenderer::Tick(renderer->GetStartTime() + renderer->GetElapsed(), true);
+    }
+}
+
+// ---- painting ----
+
+void KVAppThemeSampleView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QRect clip = event->rect();
+    const KVRect stage = GetStageRect();
+    const QRect stageRect(stage.left, stage.top, stage.Width(), stage.Height());
+    // The background outside the stage.
+    const QColor background = IsPresentationPlaying() && !PlaybackShowsLayoutPoint() ? QColor(0x5B, 0x62, 0x6C)
+                                                                                     : QColor(0x6B, 0x73, 0x7F);
+    for (const QRect& part : QRegion(clip).subtracted(stageRect))
+        painter.fillRect(part, background);
+
+    KVPresentationRenderer* renderer = GetRenderer();
+    if (!renderer || (m_flags & kLayoutEditing))
+        return;
+    const KVPoint origin(stage.left, stage.top);
+    // The surface is painted straight from the engine's memory, only the part that needs it.
+    const QRect area = clip.intersected(stageRect).translated(-origin.x, -origin.y);
+    if (!area.isEmpty()) {
+        painter.save();
+        painter.translate(origin.x, origin.y);
+        kvp::PaintSurface(painter, renderer->GetRasterizer().GetOutput(), area, false);
+        painter.restore();
+    }
+    m_dirtyRect.SetEmpty();
+
+    if (!IsPresentationPlaying() || PlaybackShowsLayoutPoint()) {
+        KVRenderActionDisplayObject* selected = GetSelectedClip();
+        if (selected && !(m_flags & kTransformEditing))
+            UpdateSelectionBounds();
+        if (selected || (m_flags & kTransformEditing)) {
+            painter.save();
+            painter.setClipRect(stageRect);
+            DrawSelection(painter, origin);
+            painter.restore();
+        }
+    }
+    painter.setPen(QColor(0, 0, 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(stageRect.adjusted(-1, -1, 0, 0));
+}
+
+void KVAppThemeSampleView::DrawSelection(QPainter& painter, const KVPoint& origin)
+{
+    QPolygonF outline;
+    for (const KVFloatPoint& p : m_windowHandlePoints)
+        outline << QPointF(p.x + origin.x, p.y + origin.y);
+    const bool handles = (m_flags & kTransformEditing) && !(m_flags & kGestureMask);
+    if (!handles) {
+        QPen pen(QColor(0x80, 0x80, 0xFF));
+        pen.setStyle(Qt::DotLine);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolygon(outline);
+        return;
+    }
+    const QColor colour = (m_flags & kPlacementCopy) ? QColor(0, 0xFF, 0) : QColor(0xFF, 0, 0);
+    painter.setPen(QPen(colour));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolygon(outline);
+    painter.setBrush(Qt::white);
+    for (const KVFloatPoint& p : m_windowHandlePoints) {
+        const int x = static_cast<int>(p.x) + origin.x;
+        const int y = static_cast<int>(p.y) + origin.y;
+        painter.drawEllipse(QRect(x - 3, y - 3, 6, 6));
+    }
+}
+
+// ---- layout ----
+
+void KVAppThemeSampleView::EnsureStageRect()
+{
+    // The document places the stage; until a frame does, the view centres it above the toolbar.
+    if (!m_ownsStageRect && !m_document.GetStageRect().IsEmpty() && m_document.GetStageRect().Width() > 0)
+        return;
+    m_ownsStageRect = true;
+    const KVPoint size = m_document.GetStageSize();
+    const int tabs = m_layoutTabs->count() > 1 ? m_layoutTabs->sizeHint().height() : 0;
+    const int left = std::max(0, (width() - size.x) / 2);
+    const int top = tabs + std::max(0, (height() - tabs - kToolbarHeight - size.y) / 2);
+    const KVRect stage(left, top, left + size.x, top + size.y);
+    if (!(stage == m_document.GetStageRect()))
+        m_document.SetStageRect(stage);
+}
+
+void KVAppThemeSampleView::resizeEvent(QResizeEvent* event)
+{
+    kvp::View::resizeEvent(event);
+    m_layoutTabs->setGeometry(0, 0, width(), m_layoutTabs->count() > 1 ? m_layoutTabs->sizeHint().height() : 0);
+    EnsureStageRect();
+    if (GetRenderer()) {
+        if (m_flags & kTransformEditing)
+            UpdateSelectionBounds();
+        RecalcStageLayout();
+    }
+}
+
+void KVAppThemeSampleView::FillLayoutList()
+{
+    if (m_flags & kRefillingTabs)
+        return;
+    m_flags |= kRefillingTabs;
+    while (m_layoutTabs->count() > 0)
+        m_layoutTabs->removeTab(0);
+    KVOPresentation* presentation = GetPresentation();
+    KVPresentationLayoutList* layouts = presentation ? presentation->GetLayoutList() : nullptr;
+    if (layouts && layouts->GetCount() >= 2) {
+        m_layoutTabs->setEnabled(true);
+        int active = 0;
+        int index = 0;
+        for (KVPOSITION pos = layouts->GetHeadPosition(); pos; ++index) {
+            KVPresentationLayout* layout = layouts->GetNextLayout(pos);
+            m_layoutTabs->addTab(QString::fromStdString(layout->GetName().ToUtf8()));
+            if (layout == presentation->GetCurrentLayout())
+                active = index;
+        }
+        m_layoutTabs->setCurrentIndex(active);
+    } else {
+        m_layoutTabs->setEnabled(false);
+    }
+    m_layoutTabs->setGeometry(0, 0, width(), m_layoutTabs->count() > 1 ? m_layoutTabs->sizeHint().height() : 0);
+    m_flags &= ~kRefillingTabs;
+}
+
+void KVAppThemeSampleView::OnLayoutTabChanged(int index)
+{
+    KVOPresentation* presentation = GetPresentation();
+    if ((m_flags & kRefillingTabs) || !presentation || index < 0)
+        return;
+    if (PlaybackShowsLayoutPoint()) {
+        OnStopPlayback();
+        EndEditing(true, true);
+    }
+    KVPresentationLayoutList* layouts = presentation->GetLayoutList();
+    KVPresentationLayout* layout = nullptr;
+    int at = 0;
+    for (KVPOSITION pos = layouts ? layouts->GetHeadPosition() : nullptr; pos && !layout; ++at) {
+        KVPresentationLayout* next = layouts->GetNextLayout(pos);
+        if (at == index)
+            layout = next;
+    }
+    if (!layout || layout == presentation->GetCurrentLayout())
+        return;
+    FinishPendingEdit();
+    SelectActor(nullptr, false, true, true);
+    presentation->SetCurrentLayoutPoint(layout, nullptr);
+    RefreshStage(true);
+}
+
+// ---- the stage ----
+
+bool KVAppThemeSampleView::FinishPendingEdit()
+{
+    bool any = false;
+    if (m_flags & kSoundTools) {
+        EndEditing(false, false);
+        m_flags &= ~kSoundTools;
+        any = true;
+    }
+    if (m_flags & kTransformEditing) {
+        EndTransformEdit();
+        any = true;
+    }
+    if (any)
+        update();
+    return any;
+}
+
+void KVAppThemeSampleView::RefreshStage(bool relayout)
+{
+    (void)relayout;
+    KVPresentationRenderer* renderer = GetRenderer();
+    KVOPresentation* presentation = GetPresentation();
+    if (renderer && presentation && !IsPresentationPlaying()) {
+        kvp::WaitCursor wait;
+        KVPresentationPlayback(*presentation, *renderer).BuildScene(true);
+        renderer->RedrawAll();
+        if (m_flags & kTransformEditing)
+            UpdateSelectionBounds();
+    }
+    update();
+}
+
+KVRenderActionDisplayObject* KVAppThemeSampleView::UpdateActorSnapshots(int32_t actorId)
+{
+    KVPresentationRenderer* renderer = GetRenderer();
+    KVOPresentation* presentation = GetPresentation();
+    if (!renderer || !presentation)
+        return nullptr;
+    kvp::WaitCursor wait;
+    if (actorId != -1)
+        presentation->InvalidateSnapshots(actorId, true);
+    KVPresentationPlayback(*presentation, *renderer).UpdateSnapshots();
+    return actorId != -1 ? renderer->FindClipByInstanceID(actorId) : nullptr;
+}

@@ -1,0 +1,301 @@
+// The stage view's pointer handling: selecting actors (outermost, or innermost with Ctrl and
+// walking down stacked actors), handle gestures, plain drags, clicks on the theme's own movie.
+#include <QMouseEvent>
+
+#include <cstdlib>
+#include <vector>
+
+#include "assets/product/KVOPresentation.h"
+#include "editor/KVAppThemeSampleView.h"
+#include "editor/KVStageCommandIds.h"
+#include "player/display/KVRenderActionDisplayObject.h"
+#include "presentation/player/KVPresentationRenderer.h"
+#include "platform/ui/Cursors.h"
+
+using namespace kvstage;
+
+namespace {
+
+uint32_t KeyFlagsOf(const QMouseEvent& event)
+{
+    uint32_t flags = 0;
+    if (event.buttons() & Qt::LeftButton)
+        flags |= KVAppThemeSampleView::kMkLButton;
+    if (event.modifiers() & Qt::ShiftModifier)
+        flags |= KVAppThemeSampleView::kMkShift;
+    if (event.modifiers() & Qt::ControlModifier)
+        flags |= KVAppThemeSampleView::kMkControl;
+    return flags;
+}
+
+KVPoint PointOf(const QMouseEvent& event)
+{
+    const QPoint p = event.position().toPoint();
+    return KVPoint(p.x(), p.y());
+}
+
+} // namespace
+
+bool KVAppThemeSampleView::IsAcceptingMode() const
+{
+    KVOPresentation* p = GetPresentation();
+    if (!p)
+        return false;
+    return p->GetWorkspaceMode() == KVOPresentation::kModePresentation ||
+           (p->GetWorkspaceMode() == KVOPresentation::kModePublish &&
+            (p->GetStateFlags() & KVPresentation::kStateAutoMode));
+}
+
+void KVAppThemeSampleView::SetCursorId(uint32_t id)
+{
+    m_cursorId = id;
+    if (m_cursorControl == 1)
+        setCursor(kvp::CursorById(id));
+}
+
+void KVAppThemeSampleView::SendMovieEvent(const KVPoint& stagePoint, int kind)
+{
+    KVPresentationRenderer* renderer = GetRenderer();
+    if (!renderer)
+        return;
+    const bool hand = renderer->MouseEvent(stagePoint.x, stagePoint.y, kind);
+    RepaintMovieEvent(renderer->DrawInvalid());
+    SetCursorId(hand ? 324 : 0);
+}
+
+void KVAppThemeSampleView::OnLButtonDown(uint32_t keyFlags, const KVPoint& point)
+{
+    if (!IsAcceptingMode() || (m_flags & kLayoutEditing))
+        return;
+    KVPresentationRenderer* renderer = GetRenderer();
+    KVOPresentation* presentation = GetPresentation();
+    m_flags |= kInButtonDown;
+    const bool ctrl = (keyFlags & kMkControl) != 0;
+    KVRenderActionDisplayObject* previous = GetSelectedClip();
+    const KVPoint stagePoint = ToStagePoint(point);
+    if (IsPresentationPlaying()) {
+        // The theme's movie takes the click unless a click stops playback here.
+        if (!(presentation->GetOptions() & KVOPresentation::kOptionClicksStopPlayback) || ShowsLayoutPoint() ||
+            (presentation->GetWorkspaceMode() == KVOPresentation::kModePublish &&
+             (presentation->GetStateFlags() & KVPresentation::kStateAutoMode))) {
+            SendMovieEvent(stagePoint, 4);
+            m_flags &= ~kInButtonDown;
+            return;
+        }
+        OnStopPlayback();
+    }
+    if (!renderer) {
+        m_flags &= ~kInButtonDown;
+        return;
+    }
+    std::vector<KVRenderActionDisplayObject*> hits;
+    renderer->HitTestObject(stagePoint.x, stagePoint.y, hits);
+    KVRenderActionDisplayObject* hit = hits.empty() ? nullptr : hits.front();
+    if (hit && IsActorLocked(hit))
+        hit = nullptr;
+
+    if ((m_flags & kTransformEditing) && m_transformData) {
+        const int code = HitTestHandle(stagePoint);
+        KVRenderActionDisplayObject* hitActor = ActorOf(hit, !ctrl);
+        if ((hitActor && hitActor == previous) || code > 0) {
+            if (BeginHandleDrag(stagePoint)) {
+                m_flags &= ~kInButtonDown;
+                setFocus();
+                return;
+            }
+        }
+        if (ctrl) {
+            EndTransformEdit();
+            if (KVRenderActionDisplayObject* inner = ActorOf(hit, false))
+                SelectActor(inner, true, true, false);
+            else
+                SelectActor(nullptr, false, true, true);
+            update();
+            m_flags &= ~kInButtonDown;
+            setFocus();
+            return;
+        }
+        previous = GetSelectedClip();
+    }
+
+    if (!(m_flags & kTextEditing)) {
+        if ((m_flags & kSoundTools) && (!hit || ActorOf(hit, true) != previous)) {
+            EndEditing(false, false);
+            m_flags &= ~kSoundTools;
+            EndTransformEdit();
+        }
+        if (!hit) {
+            EndEditing(false, false);
+            m_selectedContainerName.Empty();
+            m_selectedContainerData = nullptr;
+            SelectActor(nullptr, false, true, true);
+        } else if (!ctrl) {
+            if (KVRenderActionDisplayObject* actor = ActorOf(hit, true)) {
+                SelectActor(actor, true, false, true);
+                ShowTransformTools();
+                // A press inside the actor starts a move.
+                BeginHandleDrag(stagePoint);
+                update();
+            } else if (KVRenderActionDisplayObject* sound = SoundActorOf(hit)) {
+                SelectActor(sound, true, false, true);
+            }
+        } else {
+            // Repeated Ctrl-clicks walk down through stacked actors.
+            KVRenderActionDisplayObject* selected = GetSelectedClip();
+            if (selected && hits.size() > 1) {
+                for (size_t i = 0; i + 1 < hits.size(); ++i) {
+                    if (hits[i] != selected)
+                        continue;
+                    hit = hits.front();
+                    for (size_t j = i + 1; j < hits.size(); ++j) {
+                        KVRenderActionDisplayObject* below = ActorOf(hits[j], false);
+                        if (below && below != selected && !selected->IsDescendantOf(below)) {
+                            hit = hits[j];
+                            break;
+                        }
+                    }
+                    break;
+                }
+            }
+            KVRenderActionDisplayObject* inner = ActorOf(hit, false);
+            if (inner && inner != selected)
+                SelectActor(inner, true, true, false);
+        }
+        SetCursorId(0);
+        if (hit) {
+            m_flags |= kPressed;
+            m_pressPoint = stagePoint;
+            SetCursorId(324);
+        }
+        update();
+    }
+    setFocus();
+    m_flags &= ~kInButtonDown;
+}
+
+void KVAppThemeSampleView::OnMouseMove(uint32_t keyFlags, const KVPoint& point)
+{
+    if (!IsAcceptingMode() || (m_flags & kLayoutEditing))
+        return;
+    if (m_flags & kIgnoreNext) {
+        m_flags &= ~kIgnoreNext;
+        return;
+    }
+    KVPresentationRenderer* renderer = GetRenderer();
+    if (!renderer)
+        return;
+    const KVPoint stagePoint = ToStagePoint(point);
+    if (IsPresentationPlaying()) {
+        SendMovieEvent(stagePoint, 3);
+        return;
+    }
+    if (m_flags & kPlainDrag) {
+        renderer->DragTo(stagePoint.x, stagePoint.y);
+        update();
+        SetCursorId(326);
+        return;
+    }
+    if (m_flags & kTransformEditing) {
+        DragHandle(keyFlags, stagePoint);
+        return;
+    }
+    if (m_flags & kPressed) {
+        if (std::abs(stagePoint.x - m_pressPoint.x) > 3 || std::abs(stagePoint.y - m_pressPoint.y) > 3) {
+            if (KVRenderActionDisplayObject* clip = GetSelectedClip()) {
+                m_flags |= kPlainDrag;
+                renderer->StartDrag(clip, m_pressPoint.x, m_pressPoint.y, KVRect::Unset());
+                SetCursorId(326);
+            }
+        }
+        return;
+    }
+    int32_t x = stagePoint.x, y = stagePoint.y;
+    renderer->WindowToStage(x, y);
+    KVRenderActionDisplayObject* over = renderer->HitTest(x, y);
+    SetCursorId(over && !IsActorLocked(over) ? 324 : 0);
+}
+
+void KVAppThemeSampleView::OnLButtonUp(uint32_t keyFlags, const KVPoint& point)
+{
+    (void)keyFlags;
+    if (!IsAcceptingMode() || (m_flags & kLayoutEditing))
+        return;
+    if (m_flags & kIgnoreNext) {
+        m_flags &= ~kIgnoreNext;
+        return;
+    }
+    const KVPoint stagePoint = ToStagePoint(point);
+    if (IsPresentationPlaying()) {
+        SendMovieEvent(stagePoint, 5);
+        return;
+    }
+    if (m_flags & kTransformEditing) {
+        EndHandleDrag();
+        return;
+    }
+    if (m_flags & kPlainDrag) {
+        // A plain drag leaves the clip where it was dropped; nothing is recorded.
+        if (KVPresentationRenderer* renderer = GetRenderer())
+            renderer->StopDrag();
+    }
+    m_flags &= ~(kPlainDrag | kPressed);
+}
+
+void KVAppThemeSampleView::OnLButtonDblClk(uint32_t keyFlags, const KVPoint& point)
+{
+    (void)keyFlags;
+    KVOPresentation* presentation = GetPresentation();
+    KVPresentationRenderer* renderer = GetRenderer();
+    if (!presentation || presentation->GetWorkspaceMode() != KVOPresentation::kModePresentation ||
+        (m_flags & kLayoutEditing))
+        return;
+    const KVPoint stagePoint = ToStagePoint(point);
+    if (IsPresentationPlaying()) {
+        SendMovieEvent(stagePoint, 4);
+        return;
+    }
+    if (!renderer)
+        return;
+    int32_t x = stagePoint.x, y = stagePoint.y;
+    renderer->WindowToStage(x, y);
+    KVRenderActionDisplayObject* object = renderer->HitTest(x, y);
+    if (object && !PlaybackShowsLayoutPoint() && IsActorLocked(object)) {
+        m_frame->ShowWarning(kLockedActorWarning, 0x200);
+        return;
+    }
+    if (!object || !ActorOf(object, true)) {
+        m_frame->EnterLayoutEditMode();
+        return;
+    }
+    m_flags |= kPressed;
+    m_pressPoint = stagePoint;
+    SetCursorId(324);
+    update();
+}
+
+void KVAppThemeSampleView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        OnLButtonDown(KeyFlagsOf(*event), PointOf(*event));
+    else
+        kvp::View::mousePressEvent(event);
+}
+
+void KVAppThemeSampleView::mouseMoveEvent(QMouseEvent* event)
+{
+    OnMouseMove(KeyFlagsOf(*event), PointOf(*event));
+}
+
+void KVAppThemeSampleView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        OnLButtonUp(KeyFlagsOf(*event), PointOf(*event));
+    else
+        kvp::View::mouseReleaseEvent(event);
+}
+
+void KVAppThemeSampleView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        OnLButtonDblClk(KeyFlagsOf(*event), PointOf(*event));
+}

@@ -1,0 +1,231 @@
+// The stage tests' document host, frame and event helpers.
+#include "tests/editor/StageTestSupport.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "assets/product/KVOPresentation.h"
+#include "assets/product/KVOPresentationPointAction.h"
+#include "assets/theme/KVOAssetTheme.h"
+#include "core/undo/KVUndoManager.h"
+#include "document/settings/KVThemeCatalog.h"
+#include "player/display/KVRenderActionDisplayObject.h"
+#include "presentation/model/KVPresentationPlaybackPoint.h"
+#include "presentation/player/KVPresentationPlayback.h"
+#include "presentation/player/KVPresentationRenderer.h"
+#include "platform/ui/SurfaceImage.h"
+
+namespace kvtest {
+
+void StageHost::RefreshStage()
+{
+    if (view)
+        view->RefreshStage(false);
+}
+
+void StageHost::InvalidateStage()
+{
+    if (view)
+        view->update();
+}
+
+void StageHost::RestartStageFrameTimer()
+{
+    if (view)
+        view->RestartFrameTimer(true);
+}
+
+void StageHost::UpdateActorSnapshots(int32_t actorId)
+{
+    if (view)
+        view->UpdateActorSnapshots(actorId);
+}
+
+void StageHost::ClearActorSelection()
+{
+    if (view)
+        view->SelectActor(nullptr, false, true, true);
+}
+
+void StageHost::UpdateHandlePositions()
+{
+    if (view)
+        view->UpdateSelectionBounds();
+}
+
+void StageHost::DeselectIfActor(int32_t actorId)
+{
+    if (view)
+        view->DeselectIfActor(actorId);
+}
+
+void RecordingFrame::ShowContextCategory(uint32_t id, bool activate)
+{
+    (void)activate;
+    shown.push_back(id);
+}
+
+void RecordingFrame::ShowWarning(uint32_t textId, uint32_t bit)
+{
+    (void)bit;
+    warnings.push_back(textId);
+}
+
+void StageTest::SetUp()
+{
+    DocumentTest::SetUp();
+    m_document = std::make_unique<KVPresentationDocument>(&m_stageHost);
+    const KVThemeCatalogEntry& entry = m_app->GetThemeCatalog().GetEntries().front();
+    ASSERT_TRUE(m_document->LoadThemeFile(entry.filePath, entry.info.themeId, false, true));
+    ASSERT_NE(m_document->GetRenderer(), nullptr);
+    KVOPresentation& tour = Tour();
+    tour.SetWorkspaceMode(KVOPresentation::kModePresentation);
+    {
+        // A stop with two actors, and a second stop after it.
+        KVUndoSuppressor quiet;
+        KVPresentationPlaybackPoint* root = tour.GetPlaybackRoot();
+        ASSERT_NE(root, nullptr);
+        tour.SetCurrentPlaybackPoint(root->GetNext() ? root->GetNext() : root);
+        KVPresentationPoint* first = tour.AddPoint();
+        ASSERT_NE(first, nullptr);
+        tour.SetCurrentPoint(first);
+        m_title = AddActor(u"SampleTitle", 300, 200);
+        m_picture = AddActor(u"SamplePicture", 330, 230);
+        KVPresentationPoint* second = tour.AddPoint();
+        ASSERT_NE(second, nullptr);
+        tour.SetCurrentPoint(first);
+    }
+    m_view = std::make_unique<KVAppThemeSampleView>(*m_document, &m_frame);
+    m_stageHost.view = m_view.get();
+    m_view->resize(1000, 800);
+    m_view->show();
+    m_view->RefreshStage(false);
+    ASSERT_NE(ActorClip(m_title), nullptr) << "the title actor is on the stage";
+    ASSERT_NE(ActorClip(m_picture), nullptr) << "the picture actor is on the stage";
+    // Nothing of the set-up is left to undo.
+    m_document->GetUndoStack().Destroy();
+    m_stageHost.undoNames.clear();
+}
+
+void StageTest::TearDown()
+{
+    m_stageHost.view = nullptr;
+    m_view.reset();
+    if (m_document) {
+        m_document->GetUndoStack().Destroy();
+        m_document->GetRedoStack().Destroy();
+    }
+    m_document.reset();
+    DocumentTest::TearDown();
+}
+
+int32_t StageTest::AddActor(const char16_t* element, int32_t x, int32_t y)
+{
+    KVOAsset* asset = m_document->GetTheme()->FindDescendantByName(element);
+    EXPECT_NE(asset, nullptr) << "the theme has the design element";
+    if (!asset)
+        return -1;
+    // The player asks for the actor by the design element's name, which the sample theme keeps
+    // apart from its symbol's.
+    asset->SetName(asset->GetLinkageName().GetString());
+    const auto actor = static_cast<int32_t>(Tour().TakeNextActorNumber());
+    KVOPresentationPointAction* action = Tour().AddActorAction(actor, asset, KVString(u"KVAddActor"), nullptr, nullptr);
+    EXPECT_NE(action, nullptr);
+    if (!action)
+        return -1;
+    action->SetActorTarget(KVPresentationPointAction::FormatActorClipName(action->GetActorInstanceID()));
+    action->SetPosition(x * 20, y * 20);
+    return action->GetActorInstanceID();
+}
+
+KVRenderActionDisplayObject* StageTest::ActorClip(int32_t actorId)
+{
+    return m_document->GetRenderer()->FindClipByInstanceID(actorId);
+}
+
+QPoint StageTest::ActorCentre(int32_t actorId)
+{
+    KVRenderActionDisplayObject* clip = ActorClip(actorId);
+    if (!clip)
+        return {};
+    const KVRect window = m_document->GetRenderer()->StageRectToWindow(clip->GetWorldBounds());
+    const KVPoint origin = m_view->GetStageOrigin();
+    return QPoint((window.left + window.right) / 2 + origin.x, (window.top + window.bottom) / 2 + origin.y);
+}
+
+int32_t StageTest::SelectedActorId()
+{
+    return KVAppThemeSampleView::InstanceIdOf(KVAppThemeSampleView::ActorOf(m_view->GetSelectedClip(), true));
+}
+
+namespace {
+
+void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
+               Qt::KeyboardModifiers modifiers)
+{
+    QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, held, modifiers);
+    QApplication::sendEvent(widget, &event);
+}
+
+} // namespace
+
+void StageTest::Press(QPoint at, Qt::KeyboardModifiers modifiers)
+{
+    SendMouse(m_view.get(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, modifiers);
+}
+
+void StageTest::Move(QPoint to, Qt::KeyboardModifiers modifiers, bool held)
+{
+    SendMouse(m_view.get(), QEvent::MouseMove, to, Qt::NoButton, held ? Qt::LeftButton : Qt::NoButton, modifiers);
+}
+
+void StageTest::Release(QPoint at, Qt::KeyboardModifiers modifiers)
+{
+    SendMouse(m_view.get(), QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, modifiers);
+}
+
+void StageTest::Click(QPoint at, Qt::KeyboardModifiers modifiers)
+{
+    Press(at, modifiers);
+    Release(at, modifiers);
+}
+
+void StageTest::Drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers)
+{
+    Press(from, modifiers);
+    const int steps = 4;
+    for (int i = 1; i <= steps; ++i)
+        Move(from + (to - from) * i / steps, modifiers);
+    Release(to, modifiers);
+}
+
+void StageTest::Key(int qtKey, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent down(QEvent::KeyPress, qtKey, modifiers);
+    QApplication::sendEvent(m_view.get(), &down);
+    QKeyEvent up(QEvent::KeyRelease, qtKey, modifiers);
+    QApplication::sendEvent(m_view.get(), &up);
+}
+
+QImage StageTest::StagePixels()
+{
+    // Opaque, as the view paints it.
+    const QImage wrapped = kvp::WrapSurface(m_document->GetRenderer()->GetRasterizer().GetOutput(), false);
+    return wrapped.mirrored(false, true).convertToFormat(QImage::Format_RGB32);
+}
+
+QPoint StageTest::TitleOnlyPoint()
+{
+    const KVRect bounds = m_document->GetRenderer()->StageRectToWindow(ActorClip(m_title)->GetWorldBounds());
+    const KVPoint origin = m_view->GetStageOrigin();
+    return QPoint(bounds.left + 10 + origin.x, (bounds.top + bounds.bottom) / 2 + origin.y);
+}
+
+QImage StageTest::Painted()
+{
+    return m_view->grab().toImage();
+}
+
+} // namespace kvtest

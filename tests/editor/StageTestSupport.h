@@ -1,0 +1,90 @@
+// The stage view on a tour of the sample theme, offscreen: a document host that hands the
+// document's stage requests to the view, a frame that records what the view asks of the ribbon,
+// and helpers that send pointer and key events and read the stage's pixels.
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/KVAppThemeSampleView.h"
+#include "tests/document/DocumentTestSupport.h"
+
+class KVRenderActionDisplayObject;
+
+namespace kvtest {
+
+class StageHost : public RecordingHost {
+public:
+    bool HasStageView() const override { return view != nullptr; }
+    void RefreshStage() override;
+    void InvalidateStage() override;
+    void RestartStageFrameTimer() override;
+    void UpdateActorSnapshots(int32_t actorId) override;
+    void ClearActorSelection() override;
+    void UpdateHandlePositions() override;
+    void DeselectIfActor(int32_t actorId) override;
+    bool IsStagePointEditing() const override { return true; }
+
+    KVAppThemeSampleView* view = nullptr;
+};
+
+class RecordingFrame : public KVStageFrame {
+public:
+    void ShowContextCategory(uint32_t id, bool activate) override;
+    void HideContextCategory(uint32_t id) override { hidden.push_back(id); }
+    void SetRotationSlider(int32_t degrees) override { rotationSlider = degrees; }
+    void ShowWarning(uint32_t textId, uint32_t bit) override;
+    void EnterLayoutEditMode() override { ++layoutEditRequests; }
+
+    std::vector<uint32_t> shown;
+    std::vector<uint32_t> hidden;
+    std::vector<uint32_t> warnings;
+    int32_t rotationSlider = -1;
+    int layoutEditRequests = 0;
+};
+
+class StageTest : public DocumentTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    KVAppThemeSampleView& View() { return *m_view; }
+    KVOPresentation& Tour() { return *m_document->GetPresentation(); }
+    // Adds an actor of the theme's design element at a stage point of the current stop; its id.
+    int32_t AddActor(const char16_t* element, int32_t x, int32_t y);
+    // The actor's clip on the stage and the window point at the middle of its bounds.
+    KVRenderActionDisplayObject* ActorClip(int32_t actorId);
+    QPoint ActorCentre(int32_t actorId);
+    // A point of the title that the picture does not cover.
+    QPoint TitleOnlyPoint();
+    // The instance id of the selected clip's outermost actor (-1 without one).
+    int32_t SelectedActorId();
+
+    // Pointer and keys as the toolkit delivers them.
+    void Press(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void Move(QPoint to, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool held = true);
+    void Release(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void Click(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Press, then moves in steps to the end point, then release.
+    void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void Key(int qtKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+    // The stage's pixels as the engine drew them, and as the view paints them.
+    QImage StagePixels();
+    QImage Painted();
+    std::vector<std::string> UndoNames() const { return m_stageHost.undoNames; }
+
+    StageHost m_stageHost;
+    RecordingFrame m_frame;
+    std::unique_ptr<KVPresentationDocument> m_document;
+    std::unique_ptr<KVAppThemeSampleView> m_view;
+    // Two actors at the first stop after the act's own, overlapping: the picture above the title.
+    int32_t m_title = -1;
+    int32_t m_picture = -1;
+};
+
+} // namespace kvtest

@@ -1,0 +1,201 @@
+// The stage view offscreen: the engine's picture at the stage, playback and its command states,
+// stepping through stops with undo, and selecting actors with the pointer.
+#include <gtest/gtest.h>
+
+#include <QMenu>
+
+#include "assets/product/KVOPresentation.h"
+#include "core/undo/KVUndoMapDWORDToDWORD.h"
+#include "editor/KVStageCommandIds.h"
+#include "player/display/KVRenderActionDisplayObject.h"
+#include "presentation/player/KVPresentationRenderer.h"
+#include "tests/editor/StageTestSupport.h"
+
+namespace kvtest {
+namespace {
+
+using namespace kvstage;
+
+class StageViewTest : public StageTest {
+protected:
+    kvp::CommandUI State(uint32_t command)
+    {
+        kvp::CommandUI state;
+        state.id = command;
+        View().RouteUpdate(state);
+        return state;
+    }
+    bool Enabled(uint32_t command) { return State(command).enabled.value_or(false); }
+    QPoint EmptyStage() { return QPoint(View().GetStageOrigin().x + 5, View().GetStageOrigin().y + 5); }
+};
+
+TEST_F(StageViewTest, PaintsTheEnginePictureAtTheStageOrigin)
+{
+    const KVRect stage = View().GetStageRect();
+    ASSERT_GT(stage.Width(), 0);
+    const QImage painted = Painted().copy(stage.left, stage.top, stage.Width(), stage.Height());
+    const QImage engine = StagePixels();
+    ASSERT_EQ(painted.size(), engine.size());
+    EXPECT_EQ(painted.convertToFormat(QImage::Format_RGB32), engine);
+}
+
+TEST_F(StageViewTest, FrameTicksRepaintOnlyWhileTheRendererRuns)
+{
+    KVPresentationRenderer* renderer = m_document->GetRenderer();
+    ASSERT_TRUE(renderer->GetFlags() & KVRenderer::kPaused) << "a still stage until playback starts";
+    const uint64_t start = renderer->GetStartTime() + renderer->GetElapsed();
+    View().OnFrameTimer(start + 500);
+    EXPECT_EQ(renderer->GetElapsed() + renderer->GetStartTime(), start) << "a paused renderer is not advanced";
+
+    View().RouteCommand(kResumePlayback);
+    EXPECT_TRUE(View().GetFlags() & KVAppThemeSampleView::kPlaying);
+    EXPECT_FALSE(Enabled(kResumePlayback));
+    EXPECT_TRUE(Enabled(kPausePlayback));
+    View().OnFrameTimer(start + 500);
+    EXPECT_GT(renderer->GetElapsed() + renderer->GetStartTime(), start);
+    const KVRect dirty = View().GetDirtyRect();
+    if (!dirty.IsEmpty()) {
+        EXPECT_LE(dirty.Width(), View().GetStageRect().Width() + 1);
+        EXPECT_LE(dirty.Height(), View().GetStageRect().Height() + 1);
+    }
+    View().RouteCommand(kPausePlayback);
+    EXPECT_TRUE(renderer->GetFlags() & KVRenderer::kPaused);
+    EXPECT_FALSE(View().GetFlags() & KVAppThemeSampleView::kPlaying);
+}
+
+TEST_F(StageViewTest, PlayStopAndTheirCommandStates)
+{
+    View().SelectActor(ActorClip(m_title), true, false, true);
+    EXPECT_TRUE(Enabled(kPlayFromBeginning));
+    EXPECT_FALSE(State(kPlayFromBeginning).checked.value_or(true));
+    EXPECT_FALSE(Enabled(kStopPlayback));
+
+    View().RouteCommand(kPlayFromBeginning);
+    EXPECT_TRUE(View().IsPresentationPlaying());
+    EXPECT_TRUE(View().GetSelectedActorPath().IsEmpty()) << "playback drops the selection";
+    EXPECT_TRUE(State(kPlayFromBeginning).checked.value_or(false));
+    EXPECT_TRUE(Enabled(kStopPlayback));
+    EXPECT_FALSE(Enabled(kPlayCurrentScene));
+    EXPECT_FALSE(m_document->GetRenderer()->GetFlags() & KVRenderer::kPaused);
+
+    View().RouteCommand(kPlayFromBeginning);
+    EXPECT_TRUE(View().IsPresentationPlaying()) << "from the beginning again does nothing";
+    View().RouteCommand(kPlayFromCurrentScene);
+    EXPECT_FALSE(View().IsPresentationPlaying()) << "from the current scene again stops";
+    EXPECT_TRUE(m_document->GetRenderer()->GetFlags() & KVRenderer::kPaused);
+
+    View().RouteCommand(kPlayFromCurrentScene);
+    EXPECT_TRUE(View().IsPresentationPlaying());
+    View().RouteCommand(kStopPlayback);
+    EXPECT_FALSE(View().IsPresentationPlaying());
+}
+
+TEST_F(StageViewTest, ClickingWhilePlayingStopsWhenTheTourAsksForIt)
+{
+    Tour().SetOptions(Tour().GetOptions() | KVOPresentation::kOptionClicksStopPlayback);
+    View().RouteCommand(kPlayFromCurrentScene);
+    ASSERT_TRUE(View().IsPresentationPlaying());
+    Click(EmptyStage());
+    EXPECT_FALSE(View().IsPresentationPlaying());
+
+    Tour().SetOptions(Tour().GetOptions() & ~KVOPresentation::kOptionClicksStopPlayback);
+    View().RouteCommand(kPlayFromCurrentScene);
+    Click(EmptyStage());
+    EXPECT_TRUE(View().IsPresentationPlaying()) << "the click goes to the theme's movie";
+    View().OnStopPlayback();
+}
+
+TEST_F(StageViewTest, StepsThroughStopsAsUndoableMoves)
+{
+    KVPresentationPlaybackPoint* first = Tour().GetCurrentPlaybackPoint();
+    const QImage before = StagePixels();
+    ASSERT_TRUE(Enabled(kGoToNextScene));
+    View().RouteCommand(kGoToNextScene);
+    EXPECT_NE(Tour().GetCurrentPlaybackPoint(), first);
+    EXPECT_EQ(UndoNames().front(), "Go to Next Scene");
+    EXPECT_TRUE(Tour().IsAtLastPoint());
+    EXPECT_FALSE(Enabled(kGoToNextScene)) << "nothing after the last stop";
+    EXPECT_FALSE(Enabled(kGoToEnd));
+    EXPECT_TRUE(Enabled(kGoToPreviousScene));
+
+    m_document->OnEditUndo();
+    EXPECT_EQ(Tour().GetCurrentPlaybackPoint(), first);
+    EXPECT_EQ(StagePixels(), before) << "undo shows the previous stop again";
+    m_document->OnEditRedo();
+    EXPECT_NE(Tour().GetCurrentPlaybackPoint(), first);
+
+    View().RouteCommand(kGoToBeginning);
+    EXPECT_TRUE(Tour().IsAtFirstPoint());
+    EXPECT_FALSE(Enabled(kGoToBeginning));
+    EXPECT_FALSE(Enabled(kGoToPreviousScene));
+    const size_t groups = UndoNames().size();
+    View().OnNavigate(kGoToPreviousScene);
+    EXPECT_EQ(UndoNames().size(), groups) << "a move that cannot happen leaves no entry";
+}
+
+TEST_F(StageViewTest, ClicksSelectTheOutermostActorAndCtrlClicksWalkDown)
+{
+    // The picture lies above the title where both overlap.
+    KVRenderActionDisplayObject* picture = ActorClip(m_picture);
+    KVRenderActionDisplayObject* title = ActorClip(m_title);
+    const KVRect both = m_document->GetRenderer()->StageRectToWindow(picture->GetWorldBounds());
+    const KVRect under = m_document->GetRenderer()->StageRectToWindow(title->GetWorldBounds());
+    const KVPoint origin = View().GetStageOrigin();
+    const QPoint overlap(std::max(both.left, under.left) + 3 + origin.x, std::max(both.top, under.top) + 3 + origin.y);
+    ASSERT_LT(overlap.x() - origin.x, std::min(both.right, under.right));
+    ASSERT_LT(overlap.y() - origin.y, std::min(both.bottom, under.bottom));
+
+    Click(overlap);
+    EXPECT_EQ(SelectedActorId(), m_picture);
+    EXPECT_EQ(View().GetSelectedClip(), picture) << "a plain click takes the actor, not the shape inside it";
+    EXPECT_TRUE(View().GetFlags() & KVAppThemeSampleView::kTransformEditing);
+    EXPECT_TRUE(View().GetFlags() & KVAppThemeSampleView::kPlacementCopy);
+    ASSERT_NE(View().GetSelectedAction(), nullptr);
+    EXPECT_EQ(View().GetSelectedAction()->GetSequenceActionName(), u"KVAddActor");
+
+    Click(EmptyStage());
+    EXPECT_TRUE(View().GetSelectedActorPath().IsEmpty());
+
+    for (int32_t expected : {m_picture, m_title, m_picture}) {
+        Click(overlap, Qt::ControlModifier);
+        EXPECT_EQ(SelectedActorId(), expected);
+    }
+}
+
+TEST_F(StageViewTest, LockedActorsAreNotSelectedAndDoubleClicksWarn)
+{
+    KVUndoSuppressor quiet;
+    Tour().GetActorFlags()->SetAt(static_cast<uint32_t>(m_title), 2);
+    const QPoint title = TitleOnlyPoint();
+    Click(title);
+    EXPECT_NE(SelectedActorId(), m_title);
+    View().OnLButtonDblClk(0, KVPoint(title.x(), title.y()));
+    EXPECT_EQ(m_frame.warnings, std::vector<uint32_t>{kLockedActorWarning});
+    View().OnLButtonDblClk(0, KVPoint(EmptyStage().x(), EmptyStage().y()));
+    EXPECT_EQ(m_frame.layoutEditRequests, 1) << "a double click on empty stage asks for the act map";
+}
+
+TEST_F(StageViewTest, ContextMenusFollowWhatLiesUnderThePointer)
+{
+    uint32_t menuId = 0;
+    const QPoint title = TitleOnlyPoint();
+    std::unique_ptr<QMenu> menu(View().PrepareContextMenu(KVPoint(title.x(), title.y()), menuId));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menuId, kActorMenu);
+    EXPECT_EQ(SelectedActorId(), m_title) << "the menu selects what it is for";
+    QStringList labels;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            labels << action->text();
+    EXPECT_TRUE(labels.contains("Transform Actor"));
+    EXPECT_TRUE(labels.contains("Delete Actor\tCtrl+Del"));
+
+    menu.reset(View().PrepareContextMenu(KVPoint(EmptyStage().x(), EmptyStage().y()), menuId));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menuId, kEditMenu);
+    EXPECT_TRUE(View().GetSelectedActorPath().IsEmpty());
+    EXPECT_EQ(menu->actions().size(), 3);
+}
+
+} // namespace
+} // namespace kvtest
