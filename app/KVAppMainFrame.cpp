@@ -207,7 +207,9 @@ void KVAppMainFrame::changeEvent(QEvent* event)
 std::vector<kvp::CommandTarget*> KVAppMainFrame::RouteTargets()
 {
     // Commands no view or document answers reach the application object.
-    return {static_cast<kvp::CommandTarget*>(GetActiveView()), static_cast<kvp::CommandTarget*>(&m_app)};
+    // The open tour's frame answers for its panes, modes and document.
+    auto* tourFrame = dynamic_cast<kvp::CommandTarget*>(m_app.GetDocumentFrame());
+    return {static_cast<kvp::CommandTarget*>(GetActiveView()), tourFrame, static_cast<kvp::CommandTarget*>(&m_app)};
 }
 
 // ---- workspaces ----
@@ -244,6 +246,8 @@ void KVAppMainFrame::OnSwitchWorkspace(uint32_t command)
     case 1:
         if (QWidget* frame = m_app.GetDocumentFrame()) {
             ShowAuthoringCategories();
+            if (const int page = GetTabs().indexOf(frame); page >= 0)
+                GetTabs().setCurrentIndex(page);
             frame->show();
             frame->activateWindow();
             SetWorkspaceTitle(480);

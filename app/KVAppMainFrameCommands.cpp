@@ -56,6 +56,8 @@ void KVAppMainFrame::BuildMenus()
     kvp::CommandActions& commands = GetCommands();
 
     QMenu* file = m_menuBar->addMenu(QStringLiteral("&File"));
+    commands.AddToMenu(*file, kFileNew, "&New Tour", "Create a new Ostrand Tour.\nNew Tour");
+    commands.AddToMenu(*file, kFileOpen, "&Open Tour...", "Open the selected Ostrand Tour.\nOpen Tour");
     commands.AddToMenu(*file, kCloseFile, "&Close File", "Close the current file\nClose File");
     commands.AddToMenu(*file, kSaveAndCloseFile, "Save &And Close File",
                        "Save and close the current file\nSave And Close File");

@@ -1,6 +1,8 @@
 // The application object: construction, settings, warning flags, documents and commands.
 #include "app/KVOstrandApp.h"
 
+#include <QFileDialog>
+
 #include "app/KVAboutDlg.h"
 #include "app/KVAppCommandIds.h"
 #include "app/KVAppLoadFontThread.h"
@@ -56,6 +58,18 @@ KVOstrandApp::CommandLine KVOstrandApp::CommandLine::Parse(const std::vector<std
 void KVOstrandApp::RegisterCommands()
 {
     OnCommand(KVAppIds::kAppAbout, [this](uint32_t) { OnAppAbout(); });
+    // A new or opened tour replaces the open one, which is offered for saving first.
+    OnCommand(KVAppIds::kFileNew, [this](uint32_t) {
+        if (CloseAllDocuments())
+            OpenDocumentFile(std::string());
+    });
+    OnCommand(KVAppIds::kFileOpen, [this](uint32_t) {
+        const QString path = QFileDialog::getOpenFileName(m_mainWindow, QStringLiteral("Open"),
+                                                          QString::fromStdString(GetFolders().filesFolder.string()),
+                                                          QStringLiteral("Ostrand Walk Tours (*.kvos)"));
+        if (!path.isEmpty() && CloseAllDocuments())
+            OpenDocumentFile(path.toStdString());
+    });
     OnUpdateRange(KVAppIds::kWorkspaceFirst, KVAppIds::kWorkspaceLast,
                   [this](kvp::CommandUI& state) { OnUpdateSwitchWorkspace(state); });
 }

@@ -126,6 +126,8 @@ void KVAppThemeSampleView::RestartFrameTimer(bool recalculate)
 
 void KVAppThemeSampleView::RecalcStageLayout()
 {
+    if (m_ownsStageRect)
+        EnsureStageRect();
     if (KVPresentationRenderer* renderer = GetRenderer()) {
         const KVRect stage = GetStageRect();
         renderer->SetViewRect(KVRect(0, 0, stage.Width(), stage.Height()));
@@ -172,10 +174,9 @@ void KVAppThemeSampleView::RepaintMovieEvent(const KVRect& dirty)
 
 void KVAppThemeSampleView::DrawOnce()
 {
-    if (KVPresentationRenderer* renderer = GetRenderer()) {
-        // A draw without advancing time.
-        renderer->KVRenderer::Tick(renderer->GetStartTime() + renderer->GetElapsed(), true);
-    }
+    // A draw without advancing time.
+    if (KVPresentationRenderer* renderer = GetRenderer())
+        renderer->DrawInvalid();
 }
 
 // ---- painting ----
@@ -329,7 +330,34 @@ void KVAppThemeSampleView::OnLayoutTabChanged(int index)
     RefreshStage(true);
 }
 
+int64_t KVAppThemeSampleView::OnPrivateMessage(const kvp::PrivateMessage& message)
+{
+    return message.message == 0x404 || message.message == 0x603 ? 1 : 0;
+}
+
 // ---- the stage ----
+
+void KVAppThemeSampleView::OnPresentationChanged()
+{
+    m_selectedActorPath.Empty();
+    m_selectedAction = nullptr;
+    m_flags &= ~(kTransformEditing | kPlacementCopy | kSoundTools | kCategoryShown | kGestureMask | kGestureActive);
+    m_transformData = nullptr;
+    m_transformAction = nullptr;
+    m_transformStop = nullptr;
+    m_activeHandle = 0;
+    FillLayoutList();
+    RecalcStageLayout();
+    RefreshStage(true);
+}
+
+void KVAppThemeSampleView::EndStageEditing(bool resetRibbon, bool deselect)
+{
+    EndEditing(resetRibbon, false);
+    if (deselect)
+        SelectActor(nullptr, false, true, true);
+    update();
+}
 
 bool KVAppThemeSampleView::FinishPendingEdit()
 {

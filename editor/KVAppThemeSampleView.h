@@ -12,6 +12,7 @@
 #include "core/undo/KVRef.h"
 #include "editor/KVStageFrame.h"
 #include "editor/KVStageHandleGeometry.h"
+#include "platform/ui/PrivateMessage.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WindowTimers.h"
 
@@ -26,7 +27,7 @@ class KVRenderActionDisplayObject;
 class QMenu;
 class QTabBar;
 
-class KVAppThemeSampleView : public kvp::View {
+class KVAppThemeSampleView : public kvp::View, public kvp::MessageReceiver {
 public:
     // Flags word.
     static constexpr uint32_t kPlainDrag = 0x1;
@@ -77,6 +78,16 @@ public:
     int32_t GetTicksPerIdleRefresh() const { return m_ticksPerIdle; }
     // One tick of the frame timer (also run by tests at their own pace).
     void OnFrameTimer(uint64_t now);
+
+    // ---- what the document's stage hooks call ----
+    // The presentation shown changed (also to none): the layout tabs refill, the stage rebuilds.
+    void OnPresentationChanged();
+    bool IsPointEditing() const { return !(m_flags & kLayoutEditing); }
+    bool IsSelectedAction(const KVPresentationPointAction* action) const
+    {
+        return action && action == m_selectedAction;
+    }
+    void EndStageEditing(bool resetRibbon, bool deselect);
 
     // ---- playback and navigation ----
     void OnPlayFromBeginning() { StartPlayback(true); }
@@ -135,11 +146,15 @@ public:
     void OnMouseMove(uint32_t keyFlags, const KVPoint& point);
     void OnLButtonUp(uint32_t keyFlags, const KVPoint& point);
     void OnLButtonDblClk(uint32_t keyFlags, const KVPoint& point);
+    const KVString& GetToolTipText() const { return m_toolTipText; }
     void OnKeyDown(uint16_t virtualKey, bool shift, bool ctrl, uint16_t character);
     void OnKeyUp(uint16_t virtualKey);
     // Selects what lies under the window point and builds the menu for it (null: no menu); the
     // menu's id is written to menuId. The caller shows and owns the menu.
     QMenu* PrepareContextMenu(const KVPoint& point, uint32_t& menuId);
+
+    // Private messages: an asset message (0x404) and 0x603 are answered with 1 and change nothing.
+    int64_t OnPrivateMessage(const kvp::PrivateMessage& message) override;
 
     // ---- actor commands ----
     void DeleteSelectedActor();
@@ -173,6 +188,8 @@ private:
     KVPresentationPointAction* FindActorAction(int32_t actorId, const char16_t* sequence) const;
     void ShowActionTools(KVPresentationPointAction* action, bool activate);
     void OnLayoutTabChanged(int index);
+    void OnLayoutPointButtonDown(uint32_t keyFlags, const KVPoint& point);
+    void UpdateLayoutPointHint(const KVPoint& stagePoint);
     void EnsureStageRect();
 
     KVPresentationDocument& m_document;
@@ -191,6 +208,7 @@ private:
     KVPresentationPointAction* m_selectedAction = nullptr;
     KVString m_selectedContainerName;
     KVActionData* m_selectedContainerData = nullptr;
+    KVString m_toolTipText;
 
     // The running handle gesture.
     KVPoint m_handlePressPoint;

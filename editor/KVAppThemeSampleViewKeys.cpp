@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "assets/base/KVOAssetList.h"
+#include "assets/design/KVOAssetDesignElement.h"
 #include "assets/kinds/KVOAssetSequenceAction.h"
 #include "assets/product/KVOPresentation.h"
 #include "assets/product/KVOPresentationPointAction.h"
@@ -169,7 +170,7 @@ QMenu* KVAppThemeSampleView::PrepareContextMenu(const KVPoint& point, uint32_t& 
 
     const MenuItem* items = nullptr;
     size_t count = 0;
-    KVOAsset* element = nullptr;
+    KVOAssetDesignElement* element = nullptr;
     if (m_flags & kTextEditing) {
         if (!object || object != GetSelectedClip())
             return nullptr;
@@ -184,7 +185,7 @@ QMenu* KVAppThemeSampleView::PrepareContextMenu(const KVPoint& point, uint32_t& 
         SelectActor(actor, true, false, true);
         auto* action = dynamic_cast<KVOPresentationPointAction*>(
             presentation->FindCurrentActorAction(InstanceIdOf(actor), false));
-        element = action ? action->GetDesignElement() : nullptr;
+        element = action ? dynamic_cast<KVOAssetDesignElement*>(action->GetDesignElement()) : nullptr;
         menuId = kActorMenu, items = kActorItems, count = std::size(kActorItems);
     } else if (KVRenderActionDisplayObject* sound = SoundActorOf(object)) {
         SelectActor(sound, true, false, true);
@@ -213,25 +214,22 @@ QMenu* KVAppThemeSampleView::PrepareContextMenu(const KVPoint& point, uint32_t& 
             // The design element's own actions, then its "Add Content" action, before "Transform Actor".
             bool custom = false;
             uint32_t command = kFirstCustomActionCommand;
-            KVOAsset* addContent = nullptr;
-            for (KVPOSITION pos = element->GetChildren().GetHeadPosition(); pos;) {
-                auto* sequence = dynamic_cast<KVOAssetSequenceAction*>(element->GetChildren().GetNextAsset(pos));
-                if (!sequence)
-                    continue;
-                if (sequence->GetName() == u"KVAddContent") {
-                    addContent = sequence;
-                    continue;
+            if (KVOAsset* folder = element->GetCustomActionsFolder()) {
+                for (KVPOSITION pos = folder->GetChildren().GetHeadPosition(); pos;) {
+                    auto* sequence = dynamic_cast<KVOAssetSequenceAction*>(folder->GetChildren().GetNextAsset(pos));
+                    if (!sequence)
+                        continue;
+                    const uint32_t id = command++;
+                    if (sequence->GetMenuPrompt().IsEmpty())
+                        continue;
+                    addCommand(LabelOf(sequence->GetMenuPrompt()), id);
+                    custom = true;
                 }
-                const uint32_t id = command++;
-                if (sequence->GetMenuPrompt().IsEmpty())
-                    continue;
-                addCommand(LabelOf(sequence->GetMenuPrompt()), id);
-                custom = true;
             }
             if (custom)
                 menu->addSeparator();
-            if (auto* sequence = dynamic_cast<KVOAssetSequenceAction*>(addContent)) {
-                KVString label = sequence->GetMenuPrompt();
+            if (KVOAssetSequenceAction* addContent = element->FindSequenceAction(KVString(u"KVAddContent"))) {
+                KVString label = addContent->GetMenuPrompt();
                 if (label.IsEmpty())
                     label.LoadString(851);
                 addCommand(LabelOf(label), kAddContentAction);

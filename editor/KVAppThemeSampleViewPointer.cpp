@@ -10,6 +10,7 @@
 #include "editor/KVStageCommandIds.h"
 #include "player/display/KVRenderActionDisplayObject.h"
 #include "presentation/player/KVPresentationRenderer.h"
+#include "script/textfield/KVRenderActionTextField.h"
 #include "platform/ui/Cursors.h"
 
 using namespace kvstage;
@@ -63,8 +64,49 @@ void KVAppThemeSampleView::SendMovieEvent(const KVPoint& stagePoint, int kind)
     SetCursorId(hand ? 324 : 0);
 }
 
+// A tour whose first layout shows its layout point is live on the stage: plain clicks reach the
+// theme's own buttons, a Ctrl-click selects.
+void KVAppThemeSampleView::OnLayoutPointButtonDown(uint32_t keyFlags, const KVPoint& point)
+{
+    m_flags |= kInButtonDown;
+    KVRenderActionDisplayObject* previous = GetSelectedClip();
+    const KVPoint stagePoint = ToStagePoint(point);
+    const bool ctrl = (keyFlags & kMkControl) != 0;
+    if (!ctrl && !(keyFlags & kMkShift) && m_selectedContainerName.IsEmpty()) {
+        SendMovieEvent(stagePoint, 4);
+        if (!(m_flags & kTextEditing))
+            SelectActor(nullptr, false, true, true);
+        m_flags &= ~kInButtonDown;
+        return;
+    }
+    if (KVPresentationRenderer* renderer = GetRenderer(); renderer && !(m_flags & kTextEditing)) {
+        std::vector<KVRenderActionDisplayObject*> hits;
+        renderer->HitTestObject(stagePoint.x, stagePoint.y, hits);
+        KVRenderActionDisplayObject* actor = hits.empty() ? nullptr : ActorOf(hits.front(), !ctrl);
+        if (!ctrl) {
+            EndEditing(false, false);
+            m_selectedContainerName.Empty();
+            m_selectedContainerData = nullptr;
+        } else if (actor) {
+            EndTransformEdit();
+            SelectActor(actor, true, false, true);
+        } else if (previous) {
+            EndTransformEdit();
+            SelectActor(previous, true, false, true);
+        } else {
+            SelectActor(nullptr, false, true, true);
+        }
+    }
+    update();
+    m_flags &= ~kInButtonDown;
+}
+
 void KVAppThemeSampleView::OnLButtonDown(uint32_t keyFlags, const KVPoint& point)
 {
+    if (ShowsLayoutPoint() && GetPresentation()->GetWorkspaceMode() == KVOPresentation::kModePresentation) {
+        OnLayoutPointButtonDown(keyFlags, point);
+        return;
+    }
     if (!IsAcceptingMode() || (m_flags & kLayoutEditing))
         return;
     KVPresentationRenderer* renderer = GetRenderer();
@@ -185,10 +227,15 @@ void KVAppThemeSampleView::OnMouseMove(uint32_t keyFlags, const KVPoint& point)
     if (!renderer)
         return;
     const KVPoint stagePoint = ToStagePoint(point);
-    if (IsPresentationPlaying()) {
+    const bool modified = (keyFlags & (kMkControl | kMkShift)) != 0 || !m_selectedContainerName.IsEmpty();
+    if (IsPresentationPlaying() && !(ShowsLayoutPoint() && modified)) {
         SendMovieEvent(stagePoint, 3);
+        if (ShowsLayoutPoint() && !(m_flags & kTextEditing))
+            UpdateLayoutPointHint(stagePoint);
         return;
     }
+    if (ShowsLayoutPoint() && IsPresentationPlaying())
+        return;
     if (m_flags & kPlainDrag) {
         renderer->DragTo(stagePoint.x, stagePoint.y);
         update();
@@ -217,7 +264,15 @@ void KVAppThemeSampleView::OnMouseMove(uint32_t keyFlags, const KVPoint& point)
 
 void KVAppThemeSampleView::OnLButtonUp(uint32_t keyFlags, const KVPoint& point)
 {
-    (void)keyFlags;
+    KVOPresentation* presentation = GetPresentation();
+    if (ShowsLayoutPoint() && presentation->GetWorkspaceMode() == KVOPresentation::kModePresentation &&
+        IsPresentationPlaying()) {
+        if (!(keyFlags & (kMkControl | kMkShift)) && m_selectedContainerName.IsEmpty())
+            SendMovieEvent(ToStagePoint(point), 5);
+        else
+            m_flags &= ~(kPlainDrag | kPressed);
+        return;
+    }
     if (!IsAcceptingMode() || (m_flags & kLayoutEditing))
         return;
     if (m_flags & kIgnoreNext) {
@@ -239,6 +294,27 @@ void KVAppThemeSampleView::OnLButtonUp(uint32_t keyFlags, const KVPoint& point)
             renderer->StopDrag();
     }
     m_flags &= ~(kPlainDrag | kPressed);
+}
+
+void KVAppThemeSampleView::UpdateLayoutPointHint(const KVPoint& stagePoint)
+{
+    KVPresentationRenderer* renderer = GetRenderer();
+    if (!renderer)
+        return;
+    int32_t x = stagePoint.x, y = stagePoint.y;
+    renderer->WindowToStage(x, y);
+    KVRenderActionDisplayObject* object = renderer->HitTest(x, y);
+    auto* field = dynamic_cast<KVRenderActionTextField*>(object);
+    if (!field && object)
+        field = dynamic_cast<KVRenderActionTextField*>(object->GetInnerObject());
+    if (field) {
+        // A named input field can be edited with Ctrl-click; other fields keep the hint shown.
+        if (field->IsInputField() && !field->GetName().IsEmpty())
+            m_toolTipText.LoadString(1647);
+    } else {
+        m_toolTipText.Empty();
+    }
+    setToolTip(QString::fromStdString(m_toolTipText.ToUtf8()));
 }
 
 void KVAppThemeSampleView::OnLButtonDblClk(uint32_t keyFlags, const KVPoint& point)

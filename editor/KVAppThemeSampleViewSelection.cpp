@@ -259,15 +259,16 @@ void KVAppThemeSampleView::UpdateSelectionBounds()
     if (!clip || !renderer)
         return;
     const KVRect world = clip->GetWorldBounds();
-    if (world.IsEmpty())
-        return;
-    const KVRect window = renderer->StageRectToWindow(world);
-    m_selectionCentre = {static_cast<double>((window.left + window.right) / 2),
-                         static_cast<double>((window.top + window.bottom) / 2)};
+    if (!world.IsEmpty()) {
+        const KVRect window = renderer->StageRectToWindow(world);
+        m_selectionCentre = {static_cast<double>((window.left + window.right) / 2),
+                             static_cast<double>((window.top + window.bottom) / 2)};
+    }
+    // A clip that shows nothing has its handles at its origin: no extent, so nothing to resize.
     const KVRect local = clip->GetLocalBounds();
-    if (local.IsEmpty())
-        return;
-    m_localHandlePoints = KVStageHandleGeometry::HandlePoints(local.left, local.top, local.right, local.bottom);
+    m_localHandlePoints = local.IsEmpty() ? KVStageHandleGeometry::HandlePoints(0, 0, 0, 0)
+                                          : KVStageHandleGeometry::HandlePoints(local.left, local.top, local.right,
+                                                                                local.bottom);
     UpdateHandlePositions();
 }
 

@@ -96,6 +96,12 @@ public:
     uint32_t GetBodyColor() const { return m_bodyColor; }
     const KVString& GetBodyFont() const { return m_bodyFont; }
     int32_t GetBodyFontSize() const { return m_bodyFontSize; }
+    void SetTitleColor(uint32_t color) { m_titleColor = color; }
+    void SetTitleFont(const KVString& face) { m_titleFont = face; }
+    void SetTitleFontSize(int32_t points) { m_titleFontSize = points; }
+    void SetBodyColor(uint32_t color) { m_bodyColor = color; }
+    void SetBodyFont(const KVString& face) { m_bodyFont = face; }
+    void SetBodyFontSize(int32_t points) { m_bodyFontSize = points; }
     const KVString& GetSharingTitle() const { return m_sharingTitle; }
     const KVString& GetSharingDescription() const { return m_sharingDescription; }
     void SetSharingTitle(const KVString& text) { m_sharingTitle = text; }

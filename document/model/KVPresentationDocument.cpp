@@ -246,14 +246,17 @@ void KVPresentationDocument::CreateRenderer()
     callbacks.openURL = &OpenLinkOfRenderer;
     callbacks.cursorVisibility = &IgnoreCursorVisibility;
 
+    // The clock counts from the player's own start, the time the presentation's play engine
+    // adds to the elapsed time when it ticks the stage itself; host ticks pass the wall clock.
+    const uint64_t start = m_renderer->GetStartTime();
     m_renderer->Pause(true);
-    m_renderer->ResetClock(0);
+    m_renderer->ResetClock(start);
     if (KVRenderDictionary* dictionary = GetThemeDictionary())
         m_renderer->LoadThemeMovie(dictionary, m_theme->GetFrameRate());
     // The theme movie's first frame runs now, so that its classes register before any actor is
     // made; a paused player would skip it.
     m_renderer->Play();
-    m_renderer->Tick(0, false);
+    m_renderer->Tick(start, false);
     m_renderer->Pause(true);
     m_renderer->SetPresentation(m_presentation.get());
     m_renderer->InvalidateAll();

@@ -11,6 +11,7 @@
 #include "app/KVOstrandApp.h"
 #include "document/publish/KVPublishCommands.h"
 #include "document/publish/ui/KVAppPublishHost.h"
+#include "document/ui/KVAppThemeView.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/ShellOpen.h"
 
@@ -53,8 +54,17 @@ KVAppThemeDoc::~KVAppThemeDoc()
 
 std::unique_ptr<kvp::DocTemplate> KVAppThemeDoc::MakeDocTemplate()
 {
-    return std::make_unique<kvp::DocTemplate>([] { return std::make_unique<KVAppThemeDoc>(); },
-                                              kvp::DocTemplate::ViewFactory());
+    return MakeDocTemplate({});
+}
+
+std::unique_ptr<kvp::DocTemplate> KVAppThemeDoc::MakeDocTemplate(std::array<TabViewFactory, 5> tabViews)
+{
+    return std::make_unique<kvp::DocTemplate>(
+        [] { return std::make_unique<KVAppThemeDoc>(); },
+        [tabViews](kvp::Document& document) -> kvp::View* {
+            auto* tour = dynamic_cast<KVAppThemeDoc*>(&document);
+            return tour ? CreateFrame(*tour, tabViews) : nullptr;
+        });
 }
 
 KVAppMainFrame* KVAppThemeDoc::MainFrame() const
@@ -77,6 +87,9 @@ void KVAppThemeDoc::RegisterCommands()
     OnUpdate(kEditRedo, [this](kvp::CommandUI& state) { state.Enable(m_document.CanRedo()); });
     OnCommand(kImportThemeAsset, [this](uint32_t) { m_document.ImportAssets(0, false); });
     OnCommand(kImportMediaAsset, [this](uint32_t) { m_document.ImportAssets(1, false); });
+    RegisterEditingCommands();
+    RegisterAspectCommands();
+    RegisterPrintCommands();
     for (uint32_t command : {kPublishViewer, kPublishProjector, kPublishFlash, kPublishVelquist})
         OnCommand(command, [this](uint32_t id) { OnPublish(id); });
 }
@@ -125,6 +138,7 @@ void KVAppThemeDoc::OnCloseDocument()
         frame->SetOpenDocument(nullptr);
     m_document.CloseDocument();
     m_document.PreClose();
+    DestroyFrame();
     kvp::Document::OnCloseDocument();
 }
 

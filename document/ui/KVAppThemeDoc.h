@@ -4,19 +4,29 @@
 // KVPresentationDocument it owns.
 #pragma once
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "app/KVAppPresentationSource.h"
 #include "document/model/KVDocumentHost.h"
 #include "document/model/KVPresentationDocument.h"
 #include "platform/ui/Document.h"
 
 class KVAppMainFrame;
+class KVUniqueID;
+class KVPresentationAspect;
+class KVOPresentation;
+class KVPresentationLayout;
+class QString;
+class KVAppThemeFrame;
+class KVAppThemeView;
 namespace kvp {
 class DocTemplate;
 } // namespace kvp
 
-class KVAppThemeDoc : public kvp::Document, public KVDocumentHost {
+class KVAppThemeDoc : public kvp::Document, public KVDocumentHost, public KVAppPresentationSource {
 public:
     // Resource id of the document type.
     static constexpr uint32_t kDocumentTypeId = 134;
@@ -39,6 +49,12 @@ public:
     // The one document template of the program: documents of this class, their views made by
     // the windows that show them.
     static std::unique_ptr<kvp::DocTemplate> MakeDocTemplate();
+    // Makes the views of the tab view's five tabs (stage, theme selection, publish, sharing,
+    // listing); a missing one leaves its tab empty. The theme selection view is built in.
+    using TabViewFactory = std::function<QWidget*(KVAppThemeDoc& document, QWidget* parent)>;
+    static std::unique_ptr<kvp::DocTemplate> MakeDocTemplate(std::array<TabViewFactory, 5> tabViews);
+    // The frame and tab view of a document, placed in the main frame's central area when there is one.
+    static KVAppThemeView* CreateFrame(KVAppThemeDoc& document, const std::array<TabViewFactory, 5>& tabViews);
 
     KVPresentationDocument& GetDocument() { return m_document; }
     const KVPresentationDocument& GetDocument() const { return m_document; }
@@ -65,11 +81,104 @@ public:
     void SetProgress(int percent, const KVString& text) override;
     void StepProgress(int otherwise) override;
 
+    // ---- frame, tab view and workspace modes ----
+    KVAppThemeFrame* GetFrame() const { return m_frame; }
+    void SetFrame(KVAppThemeFrame* frame) { m_frame = frame; }
+    KVAppThemeView* GetTabView() const { return m_tabView; }
+    void SetTabView(KVAppThemeView* view) { m_tabView = view; }
+    std::optional<int> GetPresentationMode() const override;
+    void SetWorkspaceMode(int mode);
+    void ShowModeView();
+    void UpdateFrameWorkspace() override;
+    void RelayoutTabView() override;
+    void ArmAutoSaveTimer() override;
+    void KillAutoSaveTimer() override;
+    void SetSceneIndicator(uint32_t index, const KVString& text) override;
+    void MarkThemeCard() override;
+    // Binds the theme file to the tour, its sample filling the tour; the tour keeps what it had
+    // when the theme cannot be read.
+    bool ApplyTheme(const KVString& path, const KVUniqueID& themeId);
+    // The document's state flag while it opens or binds a theme.
+    static constexpr uint32_t kStateOpening = 0x8;
+
+    // ---- editing commands ----
+    void OnSceneName();
+    void UpdateSceneNameEdit() override;
+    void UpdateActIndicator() override;
+    bool IsThemeDefaultPresentation() const;
+    void OnThemeDefaultPresentation();
+    void TogglePresentationOption(uint32_t bit);
+    void OnPresentationBackgroundColor();
+    void OnThemeCanvasColor();
+    void UpdateBackgroundColorButton() override;
+    void UpdateCanvasColorButton() override;
+    // Colours of the ribbon buttons (0x00BBGGRR) and of the model (0xRRGGBBAA, stored opaque).
+    static uint32_t ModelColorFromButton(uint32_t colorRef);
+    static uint32_t ButtonColorFromModel(uint32_t word);
+
+    // ---- aspects and variations ----
+    // The offset that keeps the content centred when the stage changes size (pixels).
+    static KVPoint CentringOffset(const KVPoint& oldSize, const KVPoint& newSize);
+    bool OnDisplayAspectRatio(int index);
+    void OnCustomizeAspectRatio();
+    // The current aspect becomes a custom one of that name and size in pixels.
+    bool CustomizeAspect(const QString& name, int width, int height);
+    bool OnDefaultAspectRatio(int index);
+    void OnAddAspectRatio();
+    KVPresentationAspect* AddAspect(const QString& name, int width, int height);
+    void OnEditAspectRatio();
+    void OnDeleteAspectRatio();
+    bool OnVariationAspect(int index);
+    KVPresentationLayout* AddVariation(const KVString& name);
+    void DeleteVariation();
+    int GetPresentationLayoutIndex() const;
+    void SetCurrentVariation(int index);
+    void UpdateLayoutPointPanes();
+    void FillDisplayAspectList() override;
+    void FillAspectLists() override;
+    void FillVariationList() override;
+
+    // ---- print options ----
+    static constexpr uint32_t kPrintLabels = 0x1000;
+    static constexpr uint32_t kPrintTitle = 0x4000;
+    static constexpr uint32_t kPrintPageNumbers = 0x8000;
+    static constexpr uint32_t kTitleBold = 0x10000;
+    static constexpr uint32_t kTitleItalic = 0x20000;
+    static constexpr uint32_t kTitleUnderline = 0x40000;
+    static constexpr uint32_t kTitleHasBold = 0x80000;
+    static constexpr uint32_t kTitleHasItalic = 0x100000;
+    static constexpr uint32_t kBodyBold = 0x1000000;
+    static constexpr uint32_t kBodyItalic = 0x2000000;
+    static constexpr uint32_t kBodyUnderline = 0x4000000;
+    static constexpr uint32_t kBodyHasBold = 0x8000000;
+    static constexpr uint32_t kBodyHasItalic = 0x10000000;
+    void OnPrintOptions();
+    void OnPrintOptionsDone();
+    void FillPrintControls();
+    void UpdatePrintLayoutGallery() override;
+    // A print field changes; the tour is then modified.
+    void ChangePrintField(const std::function<void(KVOPresentation&)>& change);
+    // Toggles a print option bit, only while the availability bit (when given) is set.
+    void TogglePrintOption(uint32_t bit, uint32_t needs);
+    // The title's or body's face, with the availability of its bold and italic styles.
+    void SetPrintFace(const KVString& face, bool title);
+    static uint32_t FaceAvailability(const KVString& face, bool title);
+
 private:
     void RegisterCommands();
     // The publish commands: prompt, write, report a failure.
     void OnPublish(uint32_t command);
+    void RegisterPrintCommands();
+    void RegisterAspectCommands();
+    const KVPresentationAspect* CurrentAspect() const;
+    void ReplaceAspect(const KVPresentationAspect& aspect, const KVPoint& oldSize);
+    void RegisterEditingCommands();
+    // The tour closes: its frame goes with it.
+    void DestroyFrame();
     KVAppMainFrame* MainFrame() const;
 
     KVPresentationDocument m_document;
+    KVAppThemeFrame* m_frame = nullptr;
+    KVAppThemeView* m_tabView = nullptr;
+    bool m_switchingVariation = false;
 };

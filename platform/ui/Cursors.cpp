@@ -12,6 +12,14 @@ QCursor CursorById(uint32_t id)
     case 324: return QCursor(Qt::PointingHandCursor);
     case 326: return QCursor(Qt::ClosedHandCursor);
     case 339: return QCursor(Qt::IBeamCursor);
+    // The stage's handles: resize along a diagonal, vertically, along the other diagonal,
+    // horizontally; rotate; move.
+    case 329: return QCursor(Qt::SizeBDiagCursor);
+    case 330: return QCursor(Qt::SizeVerCursor);
+    case 331: return QCursor(Qt::SizeFDiagCursor);
+    case 336: return QCursor(Qt::SizeHorCursor);
+    case 332: return QCursor(Qt::CrossCursor);
+    case 387: return QCursor(Qt::SizeAllCursor);
     default: return QCursor(Qt::ArrowCursor);
     }
 }

@@ -65,12 +65,13 @@ void KVRenderer::InvalidateRect(const KVRect& stageRect)
         m_dirty = stageRect;
     else
         m_dirty.UnionWith(stageRect);
-    // Past this many pieces the union alone limits the pass.
+    // Past this many pieces the union so far stands for all of them; later pieces still follow
+    // it, so no rectangle invalidated before the pass is left out of it.
     constexpr size_t kMaxDirtyRects = 256;
     if (m_dirtyRects.size() < kMaxDirtyRects)
         m_dirtyRects.push_back(stageRect);
     else
-        m_dirtyRects.clear();
+        m_dirtyRects.assign(1, m_dirty);
 }
 
 void KVRenderer::InvalidateAll()

@@ -16,14 +16,6 @@ constexpr const char16_t* kPropertyNames[] = {
     u"_soundbuftime", u"_quality", u"_xmouse",     u"_ymouse",
 };
 
-int32_t TruncateToTwips(double pixels)
-{
-    double twips = std::trunc(pixels * 20);
-    if (!(twips > -2147483648.0 && twips < 2147483647.0))
-        return INT32_MIN;
-    return static_cast<int32_t>(twips);
-}
-
 } // namespace
 
 int32_t KVRenderActionDisplayObject::FindPropertyIndex(const KVString& name)
@@ -184,17 +176,22 @@ void KVRenderActionDisplayObject::SetPropertyByIndex(int32_t index, const KVRend
     const KVRenderActionObject* v = value.Dereference();
     if (v->IsUndefined())
         return;
-    const int version = GetOwner() ? GetOwner()->GetSWFVersion() : 8;
-    auto number = [&]() { return v->ToNumber(version); };
+    KVActionRuntime* runtime = GetOwner();
+    // Through the running context, so that an object's own valueOf and toString are called.
+    auto number = [&]() { return runtime ? runtime->GetContext().ToNumber(*v) : v->ToNumber(8); };
+    auto text = [&]() { return runtime ? runtime->GetContext().ToString(*v) : v->ToString(8); };
     switch (index) {
     case 0:
     case 1: {
         double n = number();
         if (IsActionNaN(n))
             return;
-        int32_t twips = TruncateToTwips(n);
-        if (twips == INT32_MIN)
-            return;
+        // Twips saturate at the 32-bit limits; an infinity lands on the lowest.
+        const double scaled = std::trunc(n * 20);
+        const int32_t twips = std::isinf(n)                ? INT32_MIN
+                              : scaled >= 2147483647.0     ? INT32_MAX
+                              : scaled <= -2147483648.0    ? INT32_MIN
+                                                           : static_cast<int32_t>(scaled);
         int32_t& field = index == 0 ? m_matrix.tx : m_matrix.ty;
         if (field == twips)
             return;
@@ -207,7 +204,7 @@ void KVRenderActionDisplayObject::SetPropertyByIndex(int32_t index, const KVRend
     case 2:
     case 3: {
         double n = number();
-        if (IsActionNaN(n) || std::isinf(n))
+        if (IsActionNaN(n))
             return;
         (index == 2 ? m_xscale : m_yscale) = n;
         RebuildMatrix();
@@ -217,9 +214,9 @@ void KVRenderActionDisplayObject::SetPropertyByIndex(int32_t index, const KVRend
         double n = number();
         if (IsActionNaN(n))
             return;
-        double alpha = std::trunc(n);
-        alpha = alpha < 0 ? 0 : (alpha > 100 ? 100 : alpha);
-        int32_t multiplier = static_cast<int32_t>(alpha) * 256 / 100;
+        // A 16-bit 8.8 multiplier, neither kept within 0..100 nor rounded; an infinity is none.
+        const double scaled = std::isinf(n) ? 0 : std::trunc(n * 256 / 100);
+        const int32_t multiplier = scaled >= 32767 ? 32767 : scaled <= -32768 ? -32768 : static_cast<int32_t>(scaled);
         if (multiplier == m_colorTransform.alphaMul)
             return;
         m_colorTransform.alphaMul = multiplier;
@@ -228,7 +225,11 @@ void KVRenderActionDisplayObject::SetPropertyByIndex(int32_t index, const KVRend
         return;
     }
     case 7: {
-        bool visible = v->ToBoolean(version);
+        // Read as a number: what is none leaves the object as it was.
+        const double n = number();
+        if (IsActionNaN(n))
+            return;
+        const bool visible = n != 0;
         if (visible != m_visible) {
             m_visible = visible;
             Invalidate();
@@ -268,7 +269,7 @@ void KVRenderActionDisplayObject::SetPropertyByIndex(int32_t index, const KVRend
         return;
     }
     case 13:
-        SetName(v->ToString(version));
+        SetName(text());
         return;
     default:
         return;

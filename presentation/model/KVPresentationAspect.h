@@ -17,6 +17,7 @@ public:
     int32_t GetWidth() const { return m_width; }
     int32_t GetHeight() const { return m_height; }
     const KVUniqueID& GetID() const { return m_id; }
+    void SetID(const KVUniqueID& id) { m_id = id; }
     KVPoint GetSizeInPixels() const;
     // The largest size of this aspect's ratio inside (cx, cy).
     KVPoint FitSize(int32_t cx, int32_t cy) const;

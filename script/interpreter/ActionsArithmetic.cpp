@@ -152,8 +152,10 @@ void Or(KVActionStep& step)
 // Not
 void Not(KVActionStep& step)
 {
-    KVRenderActionObject a = PopValue(step);
-    PushTruth(step, !step.context.ToBoolean(a));
+    // Truth runs no script: the operand is read where it lies, before the push reuses its slot.
+    KVRenderActionObject* a = step.context.GetStack().PopValue();
+    bool truth = a && a->ToBoolean(step.context.GetVersion());
+    PushTruth(step, !truth);
 }
 
 // StringEquals

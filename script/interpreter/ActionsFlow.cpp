@@ -132,8 +132,9 @@ void Jump(KVActionStep& step)
 void If(KVActionStep& step)
 {
     int16_t offset = step.payload.ReadS16();
-    KVRenderActionObject condition = PopValue(step);
-    if (step.context.ToBoolean(condition))
+    // Truth runs no script: the condition is read where it lies.
+    KVRenderActionObject* condition = step.context.GetStack().PopValue();
+    if (condition && condition->ToBoolean(step.context.GetVersion()))
         Branch(step, offset);
 }
 
@@ -159,8 +160,8 @@ void With(KVActionStep& step)
 // Return
 void Return(KVActionStep& step)
 {
-    KVRenderActionObject value = PopRaw(step);
-    step.context.SetReturn(value);
+    KVRenderActionObject* value = step.context.GetStack().Pop();
+    step.context.SetReturn(value ? *value : KVRenderActionObject());
 }
 
 // Throw

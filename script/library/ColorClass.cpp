@@ -98,7 +98,8 @@ void ColorGetTransform(KVRenderActionContext& context, int argumentCount)
         return;
     const KVRenderColorTransform& cx = target->GetScriptColorTransform();
     KVActionRef object = context.GetRuntime().NewObject();
-    auto percent = [](int32_t multiplier) { return static_cast<int32_t>((int64_t{multiplier} * 100) >> 8); };
+    // Multipliers are 8.8 steps; their percent keeps its fraction.
+    auto percent = [](int32_t multiplier) { return multiplier * 100 / 256.0; };
     object->SetMember(KVString(u"ra"), KVRenderActionObject(percent(cx.redMul)));
     object->SetMember(KVString(u"rb"), KVRenderActionObject(cx.redAdd));
     object->SetMember(KVString(u"ga"), KVRenderActionObject(percent(cx.greenMul)));
@@ -147,11 +148,11 @@ void ColorSetTransform(KVRenderActionContext& context, int argumentCount)
             KVRenderActionObject field;
             if (!object->GetMember(KVString(member.name), field))
                 continue;
-            int32_t number = TruncateToInt32(context.ToNumber(field));
-            if (member.percent)
-                cx.*member.field = std::clamp(number, -100, 100) * 256 / 100;
-            else
-                cx.*member.field = std::clamp(number, -255, 255);
+            // Stored as 16 bits, as the movie format holds them: percents as 8.8 steps, offsets
+            // whole; larger values wrap rather than stop at a limit.
+            const double number = context.ToNumber(field);
+            const double scaled = member.percent ? number * 256 / 100 : number;
+            cx.*member.field = static_cast<int16_t>(WrapToInt32(scaled));
         }
     }
     Commit(*target);

@@ -159,16 +159,18 @@ void SoundSetTransform(KVRenderActionContext& context, int argumentCount)
     KVRenderActionObject* object = value.Dereference();
     if (!self || !object->IsScriptObject())
         return;
-    auto member = [&](const char16_t* name) {
-        KVRenderActionObject field;
-        if (!object->GetMember(KVString(name), field))
-            return 0;
-        return IntegerArgument(context, field);
+    // The members given replace the current ones as 32-bit integers; the others stay.
+    int32_t ll = 0, lr = 0, rr = 0, rl = 0;
+    self->GetTransform(ll, lr, rr, rl);
+    auto member = [&](const char16_t* name, int32_t& field) {
+        KVRenderActionObject given;
+        if (object->GetMember(KVString(name), given))
+            field = WrapToInt32(context.ToNumber(given));
     };
-    int32_t ll = member(u"ll");
-    int32_t lr = member(u"lr");
-    int32_t rr = member(u"rr");
-    int32_t rl = member(u"rl");
+    member(u"ll", ll);
+    member(u"lr", lr);
+    member(u"rr", rr);
+    member(u"rl", rl);
     self->SetTransform(ll, lr, rr, rl);
 }
 

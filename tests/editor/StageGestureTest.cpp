@@ -6,9 +6,13 @@
 #include <cmath>
 
 #include "assets/product/KVOPresentation.h"
+#include "assets/product/KVOPresentationPointAction.h"
+#include "core/undo/KVUndoManager.h"
+#include "presentation/actions/KVActionTransformData.h"
 #include "editor/KVStageCommandIds.h"
 #include "player/display/KVRenderActionDisplayObject.h"
 #include "presentation/player/KVPresentationRenderer.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
 #include "tests/editor/StageTestSupport.h"
 
 namespace kvtest {
@@ -73,6 +77,7 @@ TEST_F(StageGestureTest, ADragMovesOnlyPastThreePixels)
 
 TEST_F(StageGestureTest, ResizesFromTheRightMiddleHandleWithShiftAndCtrl)
 {
+    // Each case starts where the one before left the actor.
     struct Case {
         Qt::KeyboardModifiers modifiers;
         int grows;      // pixels the width grows by for a 40-pixel drag
@@ -84,28 +89,33 @@ TEST_F(StageGestureTest, ResizesFromTheRightMiddleHandleWithShiftAndCtrl)
         {Qt::ShiftModifier, 40, true, 0},
         {Qt::ControlModifier, 80, false, -40},
     };
-    bool first = true;
+    const QImage original = StagePixels();
     for (const Case& c : cases) {
         SelectTitle();
         const KVRect before = m_document->GetRenderer()->StageRectToWindow(ActorClip(m_title)->GetWorldBounds());
-        const QImage pixels = StagePixels();
-        const QPoint handle = Handle(5);
-        Drag(handle, handle + QPoint(40, 0), c.modifiers);
         const double xscale = Member(m_title, u"_xscale"), yscale = Member(m_title, u"_yscale");
+        const QPoint handle = Handle(5);
+        Move(handle, Qt::NoModifier, false);
+        EXPECT_EQ(View().GetCursorId(), 336u) << "the horizontal double arrow over the right middle";
+        Drag(handle, handle + QPoint(40, 0), c.modifiers);
         const double width = before.Width();
-        EXPECT_NEAR(xscale, 100 * (width + c.grows) / width, 0.5);
-        EXPECT_NEAR(yscale, c.yFollows ? xscale : 100, 0.5);
+        const double factor = (width + c.grows) / width;
+        EXPECT_NEAR(Member(m_title, u"_xscale"), xscale * factor, 0.5);
+        EXPECT_NEAR(Member(m_title, u"_yscale"), c.yFollows ? yscale * factor : yscale, 0.5);
         const KVRect after = m_document->GetRenderer()->StageRectToWindow(ActorClip(m_title)->GetWorldBounds());
         EXPECT_NEAR(after.left, before.left + c.leftMoves, 2);
         EXPECT_NEAR(after.right, before.right + 40, 2);
-        if (first)
-            ExpectUndoRedoExact(pixels, "Transform Actor: SampleTitle");
-        else
-            EXPECT_EQ(UndoNames().front(), "Transform Actor: SampleTitle");
-        first = false;
-        m_document->OnEditUndo();
-        EXPECT_NEAR(Member(m_title, u"_xscale"), 100, 1e-9);
+        EXPECT_EQ(UndoNames().front(), "Transform Actor: SampleTitle");
     }
+    EXPECT_EQ(UndoNames().size(), 3u) << "one group a gesture";
+    m_document->OnEditUndo();
+    m_document->OnEditUndo();
+    const QImage beforeLast = StagePixels();
+    m_document->OnEditRedo();
+    m_document->OnEditUndo();
+    EXPECT_EQ(StagePixels(), beforeLast);
+    m_document->OnEditUndo();
+    EXPECT_EQ(StagePixels(), original) << "undone to the start";
 }
 
 TEST_F(StageGestureTest, RotationZonesRotateWithSnapping)
@@ -134,6 +144,8 @@ TEST_F(StageGestureTest, RotationZonesRotateWithSnapping)
         EXPECT_EQ(m_frame.rotationSlider, static_cast<int32_t>(std::lround(c.expected)));
         if (c.expected == 30.0)
             ExpectUndoRedoExact(pixels, "Transform Actor: SampleTitle");
+        else
+            EXPECT_EQ(UndoNames().front(), "Transform Actor: SampleTitle");
         m_document->OnEditUndo();
         EXPECT_NEAR(Member(m_title, u"_rotation"), 0, 0.01);
     }
@@ -179,6 +191,66 @@ TEST_F(StageGestureTest, RemoveSelectionOnALaterStopAddsARemoval)
     Key(Qt::Key_Delete);
     EXPECT_EQ(Tour().GetCurrentPoint()->FindActionByInstance(m_title)->GetSequenceActionName(), u"KVRemoveActor");
     ExpectUndoRedoExact(before, "Remove Actor: SampleTitle");
+}
+
+TEST_F(StageGestureTest, ASelectedTransformActionRecordsTheGestureInItsData)
+{
+    View().RouteCommand(kvstage::kGoToNextScene);
+    KVActionTransformData* data = nullptr;
+    KVPresentationPointAction* action = nullptr;
+    {
+        KVUndoSuppressor quiet;
+        auto* element = dynamic_cast<KVOPresentationPointAction*>(Tour().FindCurrentActorAction(m_title, false));
+        ASSERT_NE(element, nullptr);
+        action = Tour().AddActorAction(m_title, element->GetDesignElement(), KVString(u"KVTransformActor"), nullptr,
+                                       nullptr);
+        ASSERT_NE(action, nullptr);
+        data = dynamic_cast<KVActionTransformData*>(action->FindActionData(KVString(u"KVTransformActor")));
+        if (!data) {
+            data = new KVActionTransformData;
+            data->EnableUndo();
+            data->KVNamedUndoObject::SetName(u"KVTransformActor");
+            action->AddActionData(data);
+        }
+        // The tween ends where the actor stands.
+        data->SetX(300);
+        data->SetY(200);
+        data->SetDuration(0);
+    }
+    View().RefreshStage(false);
+    View().SetSelectedAction(action, true, true, true);
+    ASSERT_EQ(View().GetEditedTransformData(), data);
+    EXPECT_FALSE(View().GetFlags() & KVAppThemeSampleView::kPlacementCopy) << "the action's own data is edited";
+    Drag(TitleOnlyPoint(), TitleOnlyPoint() + QPoint(20, -10));
+    EXPECT_DOUBLE_EQ(data->GetX(), 320);
+    EXPECT_DOUBLE_EQ(data->GetY(), 190);
+    ASSERT_FALSE(UndoNames().empty());
+    EXPECT_EQ(UndoNames().front(), "Change Actor Transform");
+    m_document->OnEditUndo();
+    EXPECT_DOUBLE_EQ(data->GetX(), 300);
+    EXPECT_DOUBLE_EQ(data->GetY(), 200);
+}
+
+TEST_F(StageGestureTest, AnActorThatShowsNothingRefusesResizing)
+{
+    KVPresentationRenderer* renderer = m_document->GetRenderer();
+    KVRenderActionMovieClip* empty = renderer->AttachMovieTo(renderer->GetPresentationClip(), KVString(u"SampleImageContent"),
+                                                             KVString(u"KVEmpty"), 500);
+    ASSERT_NE(empty, nullptr);
+    empty->SetMember(KVString(u"KVActor"), KVRenderActionObject(true));
+    empty->SetX(200);
+    empty->SetY(150);
+    View().SelectActor(empty, false, false, true);
+    View().ShowTransformTools();
+    ASSERT_TRUE(View().GetFlags() & KVAppThemeSampleView::kTransformEditing);
+    // Every handle sits on the clip's origin; the first of them, a corner, takes the press.
+    const QPoint origin = Handle(0);
+    ASSERT_EQ(View().HitTestHandle(KVPoint(origin.x() - View().GetStageOrigin().x, origin.y() - View().GetStageOrigin().y)), 1);
+    Drag(origin, origin + QPoint(30, 20), Qt::ShiftModifier);
+    KVRenderActionObject xscale;
+    empty->GetMember(KVString(u"_xscale"), xscale);
+    EXPECT_EQ(xscale.AsNumber(8), 100) << "nothing to scale";
+    EXPECT_TRUE(UndoNames().empty()) << "the refused gesture leaves no entry";
 }
 
 } // namespace

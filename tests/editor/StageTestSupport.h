@@ -39,12 +39,14 @@ public:
     void SetRotationSlider(int32_t degrees) override { rotationSlider = degrees; }
     void ShowWarning(uint32_t textId, uint32_t bit) override;
     void EnterLayoutEditMode() override { ++layoutEditRequests; }
+    void TimelineSelectAction(KVPresentationPointAction* action) override { timelineActions.push_back(action); }
 
     std::vector<uint32_t> shown;
     std::vector<uint32_t> hidden;
     std::vector<uint32_t> warnings;
     int32_t rotationSlider = -1;
     int layoutEditRequests = 0;
+    std::vector<KVPresentationPointAction*> timelineActions;
 };
 
 class StageTest : public DocumentTest {

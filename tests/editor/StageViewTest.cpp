@@ -3,9 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QMenu>
+#include <QTabBar>
+
+#include <algorithm>
 
 #include "assets/product/KVOPresentation.h"
+#include "assets/product/KVOPresentationPointAction.h"
+#include "assets/theme/KVOAssetTheme.h"
+#include "core/undo/KVUndoManager.h"
 #include "core/undo/KVUndoMapDWORDToDWORD.h"
+#include "presentation/model/KVPresentationLayoutList.h"
 #include "editor/KVStageCommandIds.h"
 #include "player/display/KVRenderActionDisplayObject.h"
 #include "presentation/player/KVPresentationRenderer.h"
@@ -39,6 +46,26 @@ TEST_F(StageViewTest, PaintsTheEnginePictureAtTheStageOrigin)
     EXPECT_EQ(painted.convertToFormat(QImage::Format_RGB32), engine);
 }
 
+TEST_F(StageViewTest, LayoutTabsFollowTheToursLayouts)
+{
+    EXPECT_FALSE(View().GetLayoutTabs()->isEnabled()) << "a single layout has no tabs to choose";
+    EXPECT_EQ(View().GetLayoutTabs()->count(), 0);
+    {
+        KVUndoSuppressor quiet;
+        Tour().AddAct();
+        Tour().AddAct();
+    }
+    const int layouts = Tour().GetLayoutList()->GetCount();
+    ASSERT_GE(layouts, 2);
+    View().FillLayoutList();
+    EXPECT_TRUE(View().GetLayoutTabs()->isEnabled());
+    EXPECT_EQ(View().GetLayoutTabs()->count(), layouts);
+    KVPOSITION pos = Tour().GetLayoutList()->GetHeadPosition();
+    for (int i = 0; i < View().GetLayoutTabs()->currentIndex(); ++i)
+        Tour().GetLayoutList()->GetNextLayout(pos);
+    EXPECT_EQ(Tour().GetLayoutList()->GetNextLayout(pos), Tour().GetCurrentLayout()) << "the current layout's tab is active";
+}
+
 TEST_F(StageViewTest, FrameTicksRepaintOnlyWhileTheRendererRuns)
 {
     KVPresentationRenderer* renderer = m_document->GetRenderer();
@@ -61,6 +88,23 @@ TEST_F(StageViewTest, FrameTicksRepaintOnlyWhileTheRendererRuns)
     View().RouteCommand(kPausePlayback);
     EXPECT_TRUE(renderer->GetFlags() & KVRenderer::kPaused);
     EXPECT_FALSE(View().GetFlags() & KVAppThemeSampleView::kPlaying);
+}
+
+TEST_F(StageViewTest, TheStageClockRunsOnAfterTheStageIsRebuilt)
+{
+    // The frame timer passes the host's wall-clock time; a rebuild in between must not move the
+    // player's clock away from it.
+    KVPresentationRenderer* renderer = m_document->GetRenderer();
+    ASSERT_NE(renderer->GetHostCallbacks().time, nullptr);
+    const uint64_t now = renderer->GetHostCallbacks().time();
+    View().OnResumePlayback();
+    View().OnFrameTimer(now);
+    const uint64_t first = renderer->GetElapsed();
+    View().RefreshStage(false);
+    EXPECT_LE(renderer->GetElapsed(), first + 1000);
+    View().OnFrameTimer(now + 100);
+    EXPECT_EQ(renderer->GetElapsed(), first + 100);
+    EXPECT_LT(first, 60000u) << "the clock counts from the player's start";
 }
 
 TEST_F(StageViewTest, PlayStopAndTheirCommandStates)
@@ -86,6 +130,16 @@ TEST_F(StageViewTest, PlayStopAndTheirCommandStates)
 
     View().RouteCommand(kPlayFromCurrentScene);
     EXPECT_TRUE(View().IsPresentationPlaying());
+    // Sound off silences the player at once; the check mark follows the tour's option.
+    const bool soundOn = (Tour().GetOptions() & KVPresentation::kOptionSound) != 0;
+    EXPECT_EQ(State(kToggleSound).checked.value_or(!soundOn), soundOn);
+    View().RouteCommand(kToggleSound);
+    EXPECT_EQ((Tour().GetOptions() & KVPresentation::kOptionSound) != 0, !soundOn);
+    EXPECT_EQ(m_document->GetRenderer()->m_suppressSoundStart, soundOn);
+    EXPECT_EQ(State(kToggleSound).checked.value_or(soundOn), !soundOn);
+    View().RouteCommand(kToggleSound);
+    EXPECT_EQ((Tour().GetOptions() & KVPresentation::kOptionSound) != 0, soundOn);
+
     View().RouteCommand(kStopPlayback);
     EXPECT_FALSE(View().IsPresentationPlaying());
 }
@@ -162,6 +216,71 @@ TEST_F(StageViewTest, ClicksSelectTheOutermostActorAndCtrlClicksWalkDown)
     }
 }
 
+TEST_F(StageViewTest, SelectingASoundActorSelectsItsSoundActionAndTools)
+{
+    int32_t sound = -1;
+    {
+        KVUndoSuppressor quiet;
+        KVOAsset* asset = m_document->GetTheme()->FindDescendantByName(u"KVSoundActor");
+        ASSERT_NE(asset, nullptr);
+        sound = static_cast<int32_t>(Tour().TakeNextActorNumber());
+        KVOPresentationPointAction* action = Tour().AddActorAction(sound, asset, KVString(u"KVAddSound"), nullptr, nullptr);
+        ASSERT_NE(action, nullptr);
+        KVString target;
+        target.Format(u"KVSA%d", sound);
+        action->SetActorTarget(target);
+    }
+    View().RefreshStage(false);
+    ASSERT_NE(ActorClip(sound), nullptr);
+    View().SelectActorByInstanceID(sound, true, true);
+    KVPresentationPointAction* action = View().GetSelectedAction();
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->GetSequenceActionName(), u"KVAddSound");
+    EXPECT_EQ(m_frame.shown, std::vector<uint32_t>{KVStageFrame::kSoundTools});
+    EXPECT_TRUE(View().GetFlags() & KVAppThemeSampleView::kSoundTools);
+    EXPECT_EQ(m_frame.timelineActions.back(), action) << "the timeline follows";
+
+    const size_t told = m_frame.timelineActions.size();
+    View().SetSelectedAction(action, false, false, true);
+    EXPECT_EQ(m_frame.timelineActions.size(), told) << "the same action again does nothing";
+    View().SetSelectedAction(action, false, true, true);
+    EXPECT_GT(m_frame.timelineActions.size(), told) << "unless forced";
+
+    View().SelectActor(nullptr, false, true, true);
+    EXPECT_EQ(View().GetSelectedAction(), nullptr);
+    EXPECT_FALSE(View().GetFlags() & KVAppThemeSampleView::kSoundTools);
+    EXPECT_NE(std::find(m_frame.hidden.begin(), m_frame.hidden.end(), KVStageFrame::kSoundTools), m_frame.hidden.end());
+}
+
+TEST_F(StageViewTest, ALiveLayoutTakesPlainClicksAndSelectsWithCtrl)
+{
+    int32_t title = -1;
+    {
+        KVUndoSuppressor quiet;
+        Tour().SetCurrentPlaybackPoint(Tour().GetPlaybackRoot());
+        KVOAsset* asset = m_document->GetTheme()->FindDescendantByName(u"SampleTitle");
+        title = static_cast<int32_t>(Tour().TakeNextActorNumber());
+        KVOPresentationPointAction* action = Tour().AddLayoutActorAction(
+            asset, title, KVPresentationPointAction::FormatActorClipName(title), nullptr);
+        ASSERT_NE(action, nullptr);
+        action->SetPosition(400 * 20, 300 * 20);
+    }
+    ASSERT_TRUE(Tour().ShowsLayoutPoint());
+    View().RouteCommand(kPlayFromCurrentScene);
+    ASSERT_TRUE(View().IsPresentationPlaying());
+    KVPresentationRenderer* renderer = m_document->GetRenderer();
+    for (int i = 1; i <= 5 && !ActorClip(title); ++i)
+        View().OnFrameTimer(renderer->GetStartTime() + renderer->GetElapsed() + 100);
+    ASSERT_NE(ActorClip(title), nullptr);
+    const QPoint centre = ActorCentre(title);
+    Click(centre);
+    EXPECT_TRUE(View().GetSelectedActorPath().IsEmpty()) << "a plain click is the theme's";
+    EXPECT_TRUE(View().IsPresentationPlaying());
+    Click(centre, Qt::ControlModifier);
+    EXPECT_EQ(SelectedActorId(), title);
+    View().OnStopPlayback();
+}
+
 TEST_F(StageViewTest, LockedActorsAreNotSelectedAndDoubleClicksWarn)
 {
     KVUndoSuppressor quiet;
@@ -185,10 +304,14 @@ TEST_F(StageViewTest, ContextMenusFollowWhatLiesUnderThePointer)
     EXPECT_EQ(SelectedActorId(), m_title) << "the menu selects what it is for";
     QStringList labels;
     for (QAction* action : menu->actions())
-        if (!action->isSeparator())
-            labels << action->text();
-    EXPECT_TRUE(labels.contains("Transform Actor"));
-    EXPECT_TRUE(labels.contains("Delete Actor\tCtrl+Del"));
+        labels << (action->isSeparator() ? QString("-") : action->text());
+    // The theme's custom action and its "Add Content" prompt come between the stacking commands
+    // and "Transform Actor".
+    const QStringList middle = {"Move Selection Back\tPage Down", "-", "Highlight", "-", "Reveal the content",
+                                "Transform Actor", "-", "Remove Actor\tDel"};
+    const qsizetype at = labels.indexOf(middle.front());
+    ASSERT_GE(at, 0) << labels.join("|").toStdString();
+    EXPECT_EQ(labels.mid(at, middle.size()), middle) << labels.join("|").toStdString();
 
     menu.reset(View().PrepareContextMenu(KVPoint(EmptyStage().x(), EmptyStage().y()), menuId));
     ASSERT_NE(menu, nullptr);

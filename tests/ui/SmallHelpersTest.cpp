@@ -34,7 +34,9 @@ TEST(ToolTipTest, TitleInBoldDescriptionBelowBothEscaped)
 TEST(CursorsTest, IdsAndPointerKindsChooseShapes)
 {
     const std::pair<uint32_t, Qt::CursorShape> ids[] = {
-        {324, Qt::PointingHandCursor}, {326, Qt::ClosedHandCursor}, {339, Qt::IBeamCursor}, {1, Qt::ArrowCursor}};
+        {324, Qt::PointingHandCursor}, {326, Qt::ClosedHandCursor}, {339, Qt::IBeamCursor}, {1, Qt::ArrowCursor},
+        {329, Qt::SizeBDiagCursor},    {330, Qt::SizeVerCursor},    {331, Qt::SizeFDiagCursor}, {336, Qt::SizeHorCursor},
+        {387, Qt::SizeAllCursor}};
     for (const auto& [id, shape] : ids)
         EXPECT_EQ(kvp::CursorById(id).shape(), shape) << id;
     const std::pair<int, Qt::CursorShape> kinds[] = {

@@ -8,7 +8,7 @@
 #include "assets/design/KVOAssetDesignElement.h"
 #include "assets/kinds/KVOAssetSequenceAction.h"
 #include "assets/theme/KVOAssetTheme.h"
-#include "assets/design/KVAssetInspectionRenderer.h"
+#include "presentation/player/KVPresentationRenderer.h"
 #include "core/undo/KVUndoManager.h"
 #include "script/library/KVRenderActionColor.h"
 #include "script/builtins/KVRenderActionArray.h"

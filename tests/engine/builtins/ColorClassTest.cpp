@@ -74,7 +74,9 @@ TEST_F(ColorClassTest, SetRGBReplacesOffsets)
     EXPECT_EQ(clip->commits, 2);
 }
 
-TEST_F(ColorClassTest, SetTransformClampsAndRounds)
+// Percents are kept as 8.8 steps (cut toward zero) and read back with their fraction; neither
+// percents nor offsets stop at a limit.
+TEST_F(ColorClassTest, SetTransformKeepsEightEightStepsUnclamped)
 {
     SetTransform("ra", Int(50));
     TraceTransform({"ra"});
@@ -91,9 +93,10 @@ TEST_F(ColorClassTest, SetTransformClampsAndRounds)
     CallOnVar(a, "c", "setTransform", {});
     a.Op("Pop");
     ASSERT_TRUE(runner.Run(a));
-    EXPECT_EQ(runner.Traces(), (std::vector<std::string>{"50", "32", "100", "-255", "-100", "100", "12"}));
-    EXPECT_EQ(clip->transform.redMul, 256);
-    EXPECT_EQ(clip->transform.alphaMul, -256);
+    EXPECT_EQ(runner.Traces(),
+              (std::vector<std::string>{"50", "32.8125", "150", "-300", "-250.390625", "150", "12"}));
+    EXPECT_EQ(clip->transform.redMul, 384);
+    EXPECT_EQ(clip->transform.alphaMul, -641);
     EXPECT_EQ(clip->commits, 7); // six transforms and the call without an object
 }
 

@@ -352,7 +352,7 @@ const ScriptCase kSoundCases[] = {
          Call(a, "setPan", {Int(-150)});
          TraceCall(a, "getPan");
      }, {"0", "-150"}},
-    {"SetTransformCountsMissingMembersZero", [](ActionAssembler& a) {
+    {"SetTransformKeepsMissingMembers", [](ActionAssembler& a) {
          a.Push({Str("ll"), Int(50), Str("rl"), Num(20.7), Int(2)}).Op("InitObject");
          a.Push({Int(1), Str("s")}).Op("GetVariable").Push({Str("setTransform")}).Op("CallMethod").Op("Pop");
          a.Push({Str("t")});
@@ -360,7 +360,7 @@ const ScriptCase kSoundCases[] = {
          a.Op("SetVariable");
          for (const char* member : {"ll", "lr", "rr", "rl"})
              TraceMember(a, "t", member);
-     }, {"50", "0", "0", "20"}},
+     }, {"50", "0", "100", "20"}},
     {"GetTransformIsANewCopy", [](ActionAssembler& a) {
          a.Push({Str("t")});
          CallOnVar(a, "s", "getTransform", {});

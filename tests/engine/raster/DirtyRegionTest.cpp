@@ -1,6 +1,9 @@
 // The player's dirty region: what is invalidated, and draws that repaint only that.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "tests/engine/raster/CornersScene.h"
 
 namespace kvtest {
@@ -26,6 +29,27 @@ TEST(DirtyRegion, InvalidatedRectanglesGatherIntoAUnionAndAList)
         EXPECT_EQ(player.GetDirtyRects().size(), expected);
     }
     EXPECT_EQ(player.GetDirtyRect(), KVRect(100, 100, 5200, 4100));
+}
+
+TEST(DirtyRegion, PastTheLimitOfPiecesEveryRectangleStaysCovered)
+{
+    // Many small changes before one pass (a movie redrawing its buttons): none may be dropped.
+    KVRenderer player;
+    std::vector<KVRect> invalidated;
+    for (int32_t i = 0; i < 600; ++i) {
+        const KVRect rect(i * 40, (i % 7) * 300, i * 40 + 20, (i % 7) * 300 + 20);
+        player.InvalidateRect(rect);
+        invalidated.push_back(rect);
+    }
+    const std::vector<KVRect>& pieces = player.GetDirtyRects();
+    EXPECT_LE(pieces.size(), 256u);
+    for (const KVRect& rect : invalidated) {
+        const bool covered = std::any_of(pieces.begin(), pieces.end(), [&](const KVRect& piece) {
+            return piece.left <= rect.left && piece.top <= rect.top && piece.right >= rect.right &&
+                   piece.bottom >= rect.bottom;
+        });
+        EXPECT_TRUE(covered) << rect.left << "," << rect.top;
+    }
 }
 
 TEST(DirtyRegion, DrawsOnlyWhatIsPendingAndNothingOutsideTheView)

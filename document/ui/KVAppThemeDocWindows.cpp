@@ -1,0 +1,183 @@
+// The tour document's frame and tab view: their creation, the workspace modes and what the
+// document asks of them (layout, auto-save timer).
+#include <QTabWidget>
+
+#include "app/KVAppMainFrame.h"
+#include "app/KVOstrandApp.h"
+#include "assets/product/KVOPresentation.h"
+#include "assets/theme/KVOAssetTheme.h"
+#include "core/undo/KVUndoManager.h"
+#include "document/ui/KVAppThemeDoc.h"
+#include "document/ui/KVAppThemeFrame.h"
+#include "document/ui/KVAppThemeSelectionView.h"
+#include "document/ui/KVAppThemeView.h"
+
+KVAppThemeView* KVAppThemeDoc::CreateFrame(KVAppThemeDoc& document, const std::array<TabViewFactory, 5>& tabViews)
+{
+    KVAppThemeView::ViewFactories factories;
+    for (size_t i = 0; i < factories.size(); ++i)
+        factories[i] = tabViews[i];
+    if (!factories[KVAppThemeView::kThemeSelectionTab])
+        factories[KVAppThemeView::kThemeSelectionTab] = [](KVAppThemeDoc& doc, QWidget* parent) -> QWidget* {
+            KVOstrandApp* app = KVOstrandApp::Get();
+            return new KVAppThemeSelectionView(doc, app ? &app->GetData().GetThemeCatalog() : nullptr, parent);
+        };
+    auto* view = new KVAppThemeView(document, factories);
+    KVOstrandApp* app = KVOstrandApp::Get();
+    KVAppMainFrame* main = app ? app->GetMainFrame() : nullptr;
+    auto* frame = new KVAppThemeFrame(&document, view);
+    if (main) {
+        // The tour's frame is a page of the main frame's central area.
+        const int page = main->GetTabs().addTab(frame, QString::fromStdString(document.GetTitle()));
+        main->GetTabs().setCurrentIndex(page);
+        document.SetPromptParent(main);
+    }
+    frame->OnUpdateFrameTitle();
+    view->OnInitialUpdate();
+    return view;
+}
+
+void KVAppThemeDoc::DestroyFrame()
+{
+    KVAppThemeFrame* frame = m_frame;
+    if (!frame)
+        return;
+    if (m_tabView)
+        m_tabView->KillAutoSaveTimer();
+    frame->ForgetDocument();
+    m_frame = nullptr;
+    m_tabView = nullptr;
+    if (KVOstrandApp* app = KVOstrandApp::Get(); app && app->GetDocumentFrame() == frame)
+        app->SetDocumentFrame(nullptr);
+    frame->hide();
+    // The close may come from a command of the frame itself.
+    frame->deleteLater();
+}
+
+std::optional<int> KVAppThemeDoc::GetPresentationMode() const
+{
+    const KVOPresentation* presentation = m_document.GetPresentation();
+    if (!presentation)
+        return std::nullopt;
+    return presentation->GetWorkspaceMode();
+}
+
+void KVAppThemeDoc::SetWorkspaceMode(int mode)
+{
+    KVOPresentation* presentation = m_document.GetPresentation();
+    const KVOstrandApp* app = KVOstrandApp::Get();
+    const bool layoutStop = app && (app->GetDocumentFlags() & 1) != 0;
+    BeginUndoGroupById(12005);
+    if (presentation) {
+        if (mode == 12 && HasStageView()) {
+            ClearActorSelection();
+            if (layoutStop)
+                EndStageEditing(false, true);
+        } else if (mode == 14 && HasStageView()) {
+            StopPlayback();
+            if (layoutStop)
+                EndStageEditing(false, true);
+        }
+        if (!layoutStop && mode == 12) {
+            presentation->InvalidateSnapshots(-1, true);
+            UpdateActorSnapshots(-1);
+        }
+        presentation->SetWorkspaceMode(mode);
+        if ((mode == 11 || mode == 12) && HasStageView() && IsStagePlaying()) {
+            StopPlayback();
+            if (layoutStop)
+                PlayFromBeginning();
+        }
+    }
+    EndUndoGroup();
+}
+
+void KVAppThemeDoc::ShowModeView()
+{
+    if (!m_tabView)
+        return;
+    switch (GetPresentationMode().value_or(10)) {
+    case 11:
+    case 12: m_tabView->ShowTab(KVAppThemeView::kStageTab); break;
+    case 10: m_tabView->ShowTab(KVAppThemeView::kThemeSelectionTab); break;
+    case 14: m_tabView->ShowTab(KVAppThemeView::kListingTab); break;
+    default: return;
+    }
+    if (m_frame)
+        m_frame->SetActiveView(m_tabView);
+}
+
+void KVAppThemeDoc::UpdateFrameWorkspace()
+{
+    if (m_frame)
+        m_frame->UpdateWorkspaceLayout();
+}
+
+void KVAppThemeDoc::RelayoutTabView()
+{
+    if (m_tabView)
+        m_tabView->LayoutViews();
+}
+
+void KVAppThemeDoc::ArmAutoSaveTimer()
+{
+    if (m_tabView)
+        m_tabView->ArmAutoSaveTimer();
+}
+
+void KVAppThemeDoc::KillAutoSaveTimer()
+{
+    if (m_tabView)
+        m_tabView->KillAutoSaveTimer();
+}
+
+void KVAppThemeDoc::SetSceneIndicator(uint32_t index, const KVString& text)
+{
+    if (KVAppMainFrame* frame = MainFrame())
+        frame->SetSceneIndicator(index, text.GetString());
+}
+
+void KVAppThemeDoc::MarkThemeCard()
+{
+    const KVOAssetTheme* theme = m_document.GetTheme();
+    if (!m_tabView || !theme)
+        return;
+    if (auto* view = dynamic_cast<KVAppThemeSelectionView*>(m_tabView->GetTabView(KVAppThemeView::kThemeSelectionTab)))
+        view->SelectTheme(theme->GetThemeID());
+}
+
+bool KVAppThemeDoc::ApplyTheme(const KVString& path, const KVUniqueID& themeId)
+{
+    // Binding drops the tour's contents before it reads the theme; a theme that cannot be read
+    // would leave the tour empty. It is read on the side first and bound only when that works.
+    {
+        KVPresentationDocument trial;
+        if (!trial.LoadThemeFile(path, themeId, true, true)) {
+            KVString text;
+            text.Format(u"The theme \"%s\" cannot be read; the tour keeps its current theme.", path.GetString());
+            ShowMessage(text, Buttons::Ok, Icon::Exclamation);
+            if (m_document.GetPresentation())
+                m_document.ConnectPanes(true);
+            return false;
+        }
+    }
+    m_document.ModifyStateFlags(0, kStateOpening);
+    const bool bound = m_document.LoadThemeFile(path, themeId, true, true);
+    if (bound) {
+        BeginUndoGroupById(12005);
+        if (KVOPresentation* presentation = m_document.GetPresentation()) {
+            if (HasStageView())
+                StopPlayback();
+            if (presentation->PlaybackShowsLayoutPoint())
+                EndStageEditing(true, true);
+            if (presentation->GetWorkspaceMode() != 14)
+                presentation->SetWorkspaceMode(14);
+        }
+        EndUndoGroup();
+        if (m_frame)
+            m_frame->UpdateWorkspaceLayout();
+        MarkThemeCard();
+    }
+    m_document.ModifyStateFlags(kStateOpening, 0);
+    return bound;
+}

@@ -1,0 +1,205 @@
+// The tour's editing commands: option toggles mark the tour modified, adding an act is an
+// undo group, the theme's default presentation follows the tour's path, and aspects and
+// variations change the stage with the content kept centred, and print fields mark the tour modified.
+#include <functional>
+
+#include "assets/product/KVOPresentation.h"
+#include "presentation/model/KVPresentationAspect.h"
+#include "presentation/model/KVPresentationLayout.h"
+#include "presentation/model/KVPresentationLayoutList.h"
+#include "core/undo/KVUndoStack.h"
+#include "document/ui/KVAppThemeFrame.h"
+#include "platform/ui/CommandUI.h"
+#include "tests/docwin/DocWindowsFixture.h"
+
+namespace kvtest {
+namespace {
+
+class EditingCommandsTest : public DocWindowsTest {
+protected:
+    kvp::CommandUI Update(KVAppThemeDoc& tour, uint32_t id)
+    {
+        kvp::CommandUI state;
+        state.id = id;
+        tour.RouteUpdate(state);
+        return state;
+    }
+};
+
+TEST_F(EditingCommandsTest, EveryOptionToggleMarksTheTourModified)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    KVOPresentation& presentation = *tour->GetDocument().GetPresentation();
+    const struct {
+        uint32_t command;
+        uint32_t bit;
+    } options[] = {{33670, 0x80}, {33672, 0x100}, {33729, 0x200}, {33730, 0x400}};
+    for (const auto& option : options) {
+        SCOPED_TRACE(option.command);
+        const bool before = (presentation.GetOptions() & option.bit) != 0;
+        EXPECT_EQ(Update(*tour, option.command).checked.value_or(!before), before);
+        tour->GetDocument().SetModifiedFlag(false);
+        tour->TogglePresentationOption(option.bit);
+        EXPECT_NE((presentation.GetOptions() & option.bit) != 0, before);
+        EXPECT_TRUE(tour->GetDocument().IsModified());
+        EXPECT_TRUE(tour->IsModified());
+    }
+}
+
+TEST_F(EditingCommandsTest, AddingAnActIsOneUndoGroup)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    KVUndoStack& undo = tour->GetDocument().GetUndoStack();
+    const int before = undo.GetGroupCount();
+    ASSERT_TRUE(tour->RouteCommand(33369));
+    EXPECT_EQ(undo.GetGroupCount(), before + 1);
+    EXPECT_TRUE(tour->GetDocument().CanUndo());
+}
+
+TEST_F(EditingCommandsTest, TheDefaultPresentationFollowsThePath)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    EXPECT_FALSE(Update(*tour, 33767).enabled.value_or(true)) << "a tour never saved cannot be the default";
+    const auto path = m_folder / "Tour.kvos";
+    ASSERT_TRUE(tour->GetDocument().SaveDocument(KVString::FromUtf8(path.string())));
+    tour->GetDocument().SetPathName(KVString::FromUtf8(path.string()));
+    EXPECT_TRUE(Update(*tour, 33767).enabled.value_or(false));
+    EXPECT_FALSE(Update(*tour, 33767).checked.value_or(true));
+
+    ASSERT_TRUE(tour->RouteCommand(33767));
+    EXPECT_TRUE(tour->IsThemeDefaultPresentation());
+    EXPECT_TRUE(Update(*tour, 33767).checked.value_or(false));
+    // Moved elsewhere, the tour is no longer the default.
+    tour->GetDocument().SetPathName(KVString::FromUtf8((m_folder / "Moved.kvos").string()));
+    EXPECT_FALSE(tour->IsThemeDefaultPresentation());
+    tour->GetDocument().SetPathName(KVString::FromUtf8(path.string()));
+    ASSERT_TRUE(tour->RouteCommand(33767));
+    EXPECT_FALSE(tour->IsThemeDefaultPresentation()) << "a second command clears the entry";
+}
+
+} // namespace
+} // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+TEST(CentringOffsetTest, HalfTheChangeTruncatedTowardZero)
+{
+    struct Case {
+        KVPoint from, to, offset;
+    };
+    const Case cases[] = {
+        {{800, 600}, {1024, 768}, {112, 84}},
+        {{800, 600}, {797, 600}, {-1, 0}},   // -3 / 2 truncates toward zero
+        {{800, 600}, {800, 601}, {0, 0}},
+        {{800, 600}, {900, 600}, {50, 0}},   // a width-only change moves the content sideways
+        {{800, 600}, {800, 600}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        const KVPoint offset = KVAppThemeDoc::CentringOffset(c.from, c.to);
+        EXPECT_EQ(offset.x, c.offset.x) << c.to.x << "x" << c.to.y;
+        EXPECT_EQ(offset.y, c.offset.y) << c.to.x << "x" << c.to.y;
+    }
+}
+
+class AspectCommandsTest : public DocWindowsTest {};
+
+TEST_F(AspectCommandsTest, ACustomAspectReplacesTheStageAspectInOneUndoGroup)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    KVPresentationDocument& document = tour->GetDocument();
+    const KVPresentationAspect* before = document.GetStageAspect();
+    ASSERT_NE(before, nullptr);
+    const KVPoint oldSize = before->GetSizeInPixels();
+    const int groups = document.GetUndoStack().GetGroupCount();
+    ASSERT_TRUE(tour->CustomizeAspect(QStringLiteral("Banner"), oldSize.x + 100, oldSize.y));
+    const KVPresentationAspect* after = document.GetStageAspect();
+    EXPECT_EQ(after->GetName().ToUtf8(), "Banner");
+    EXPECT_EQ(after->GetSizeInPixels().x, oldSize.x + 100);
+    EXPECT_TRUE(after->GetID().IsNull()) << "a custom aspect matches no theme aspect";
+    EXPECT_EQ(document.GetStageSize().x, oldSize.x + 100);
+    EXPECT_EQ(document.GetUndoStack().GetGroupCount(), groups + 1);
+    document.OnEditUndo();
+    EXPECT_EQ(document.GetStageAspect()->GetSizeInPixels().x, oldSize.x);
+}
+
+TEST_F(AspectCommandsTest, VariationsAreAddedDeletedAndSwitched)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    KVOPresentation& presentation = *tour->GetDocument().GetPresentation();
+    const int layouts = presentation.GetLayoutList()->GetCount();
+    const KVPoint size = tour->GetDocument().GetStageSize();
+    KVPresentationLayout* added = tour->AddVariation(KVString(u"Act 9"));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(presentation.GetLayoutList()->GetCount(), layouts + 1);
+    EXPECT_EQ(presentation.GetPresentationLayout(), added);
+    EXPECT_EQ(added->GetName().ToUtf8(), "Act 9");
+    EXPECT_EQ(tour->GetDocument().GetStageSize().x, size.x) << "the new variation takes the current aspect";
+    EXPECT_EQ(tour->GetPresentationLayoutIndex(), layouts);
+
+    tour->DeleteVariation();
+    EXPECT_EQ(presentation.GetLayoutList()->GetCount(), layouts);
+    EXPECT_EQ(tour->GetPresentationLayoutIndex(), 0) << "deleting switches to the first variation";
+}
+
+} // namespace
+} // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+class PrintOptionsTest : public DocWindowsTest {};
+
+TEST_F(PrintOptionsTest, PrintFieldsMarkTheTourModified)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    KVOPresentation& presentation = *tour->GetDocument().GetPresentation();
+    const uint32_t options = presentation.GetPrintOptions();
+    EXPECT_NE(options & KVAppThemeDoc::kPrintLabels, 0u) << "labels by default";
+    EXPECT_EQ(options & (KVAppThemeDoc::kPrintTitle | KVAppThemeDoc::kPrintPageNumbers), 0u);
+
+    const std::function<void()> changes[] = {
+        [&] { tour->TogglePrintOption(KVAppThemeDoc::kPrintTitle, 0); },
+        [&] { tour->ChangePrintField([](KVOPresentation& p) { p.SetPrintTitle(KVString(u"Open House")); }); },
+        [&] { tour->ChangePrintField([](KVOPresentation& p) { p.SetTitleFontSize(24); }); },
+        [&] { tour->ChangePrintField([](KVOPresentation& p) { p.SetBodyColor(0x336699FF); }); },
+    };
+    for (const auto& change : changes) {
+        tour->GetDocument().SetModifiedFlag(false);
+        change();
+        EXPECT_TRUE(tour->GetDocument().IsModified());
+    }
+    EXPECT_NE(presentation.GetPrintOptions() & KVAppThemeDoc::kPrintTitle, 0u);
+    EXPECT_EQ(presentation.GetPrintTitle().ToUtf8(), "Open House");
+}
+
+TEST_F(PrintOptionsTest, AFaceWithoutStylesTurnsBoldAndItalicOff)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    KVOPresentation& presentation = *tour->GetDocument().GetPresentation();
+    EXPECT_EQ(presentation.GetPrintOptions() & KVAppThemeDoc::kTitleHasBold, 0u)
+        << "until the category was opened the styles count as missing";
+    presentation.SetPrintOptions(presentation.GetPrintOptions() | KVAppThemeDoc::kTitleBold |
+                                 KVAppThemeDoc::kTitleItalic | KVAppThemeDoc::kTitleHasBold |
+                                 KVAppThemeDoc::kTitleHasItalic);
+    tour->SetPrintFace(KVString(u"No Such Face"), true);
+    const uint32_t options = presentation.GetPrintOptions();
+    EXPECT_EQ(options & (KVAppThemeDoc::kTitleBold | KVAppThemeDoc::kTitleItalic | KVAppThemeDoc::kTitleHasBold |
+                         KVAppThemeDoc::kTitleHasItalic),
+              0u);
+    EXPECT_EQ(presentation.GetTitleFont().ToUtf8(), "No Such Face");
+    tour->TogglePrintOption(KVAppThemeDoc::kTitleBold, KVAppThemeDoc::kTitleHasBold);
+    EXPECT_EQ(presentation.GetPrintOptions() & KVAppThemeDoc::kTitleBold, 0u) << "bold of a face without it is ignored";
+    tour->TogglePrintOption(KVAppThemeDoc::kTitleUnderline, 0);
+    EXPECT_NE(presentation.GetPrintOptions() & KVAppThemeDoc::kTitleUnderline, 0u);
+}
+
+} // namespace
+} // namespace kvtest

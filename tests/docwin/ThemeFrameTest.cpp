@@ -1,0 +1,149 @@
+// The tour frame: default layouts on first use, layouts per mode kept in the profile, the mode
+// commands with their update rules, the tab of each mode, and closing.
+#include <QDockWidget>
+
+#include "assets/product/KVOPresentation.h"
+#include "document/ui/KVAppThemeFrame.h"
+#include "document/ui/KVAppThemeView.h"
+#include "platform/ui/CommandUI.h"
+#include "platform/ui/DocTemplate.h"
+#include "tests/docwin/DocWindowsFixture.h"
+
+namespace kvtest {
+namespace {
+
+using Frame = KVAppThemeFrame;
+
+class ThemeFrameTest : public DocWindowsTest {
+protected:
+    bool HasLayout(uint32_t id) { return Profile().GetBinary(Frame::LayoutKey(id), "DockingLayout").has_value(); }
+    static bool Shown(Frame& frame, Frame::Pane pane) { return !frame.GetPane(pane)->isHidden(); }
+    static kvp::CommandUI Update(Frame& frame, uint32_t id)
+    {
+        kvp::CommandUI state;
+        state.id = id;
+        frame.RouteUpdate(state);
+        return state;
+    }
+};
+
+TEST_F(ThemeFrameTest, LayoutOfEachMode)
+{
+    struct Case {
+        int mode;
+        bool layoutStop;
+        std::optional<uint32_t> layout;
+    };
+    const Case cases[] = {{10, false, 230}, {14, true, 230},  {11, false, 231}, {11, true, 232},
+                          {12, false, 233}, {0, false, std::nullopt}, {1, true, std::nullopt},
+                          {13, false, std::nullopt}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Frame::LayoutForMode(c.mode, c.layoutStop), c.layout) << c.mode;
+    EXPECT_EQ(Frame::LayoutKey(232),
+              m_app->GetData().GetFullProfilePath() + "Workspace\\Presentation\\Authoring\\PresentationInteractive\\");
+}
+
+TEST_F(ThemeFrameTest, ANewTourOpensInItsFrameWithTheDefaultLayoutsSaved)
+{
+    for (uint32_t id : {230u, 231u, 232u, 233u})
+        ASSERT_FALSE(HasLayout(id));
+    KVAppThemeDoc* tour = NewTour();
+    ASSERT_NE(tour, nullptr);
+    Frame* frame = tour->GetFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(m_app->GetDocumentFrame(), frame);
+    for (uint32_t id : {230u, 231u, 232u, 233u})
+        EXPECT_TRUE(HasLayout(id)) << "first use saves layout " << id;
+    EXPECT_EQ(frame->GetMode(), 10);
+    EXPECT_EQ(frame->GetCurrentLayout(), 230u);
+    KVAppThemeView* view = tour->GetTabView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->IsReady());
+    EXPECT_EQ(view->GetActiveTab(), KVAppThemeView::kThemeSelectionTab);
+    EXPECT_TRUE(view->IsAutoSaveTimerRunning());
+    EXPECT_EQ(view->GetArmedInterval(), 300000u);
+    for (int pane = 0; pane < Frame::kPaneCount; ++pane)
+        EXPECT_FALSE(Shown(*frame, static_cast<Frame::Pane>(pane))) << "layout 230 shows no pane";
+    EXPECT_TRUE(Update(*frame, Frame::kModeSelectTheme).enabled.value_or(false));
+    EXPECT_FALSE(Update(*frame, Frame::kModePresentation).enabled.value_or(true));
+}
+
+TEST_F(ThemeFrameTest, ModesSwitchLayoutsTabsAndCommands)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    Frame& frame = *tour->GetFrame();
+    KVAppThemeView& view = *tour->GetTabView();
+    EXPECT_EQ(frame.GetMode(), 14) << "a bound theme starts with the property information";
+    EXPECT_EQ(frame.GetCurrentLayout(), 230u);
+    EXPECT_EQ(view.GetActiveTab(), KVAppThemeView::kListingTab);
+
+    ASSERT_TRUE(frame.RouteCommand(Frame::kModePresentation));
+    EXPECT_EQ(frame.GetMode(), 11);
+    EXPECT_EQ(frame.GetCurrentLayout(), 231u);
+    EXPECT_EQ(Profile().GetInt("", "Visual State", 0), 231);
+    EXPECT_EQ(view.GetActiveTab(), KVAppThemeView::kStageTab);
+    EXPECT_TRUE(Shown(frame, Frame::kCurrentPage));
+    EXPECT_TRUE(Shown(frame, Frame::kSequencer));
+    EXPECT_FALSE(Shown(frame, Frame::kGallery));
+    EXPECT_TRUE(Update(frame, Frame::kModePresentation).checked.value_or(false));
+    EXPECT_FALSE(Update(frame, Frame::kModeSelectTheme).enabled.value_or(true))
+        << "Select Theme is disabled once the tour left mode 10";
+
+    const int groups = tour->GetDocument().GetUndoStack().GetGroupCount();
+    frame.SwitchMode(11);
+    EXPECT_EQ(tour->GetDocument().GetUndoStack().GetGroupCount(), groups) << "the same mode does nothing";
+
+    ASSERT_TRUE(frame.RouteCommand(Frame::kModePublish));
+    EXPECT_EQ(frame.GetCurrentLayout(), 233u);
+    EXPECT_EQ(view.GetActiveTab(), KVAppThemeView::kStageTab);
+    for (int pane = 0; pane < Frame::kPaneCount; ++pane)
+        EXPECT_FALSE(Shown(frame, static_cast<Frame::Pane>(pane)));
+
+    ASSERT_TRUE(frame.RouteCommand(Frame::kModePropertyInfo));
+    EXPECT_EQ(frame.GetCurrentLayout(), 230u);
+    EXPECT_EQ(view.GetActiveTab(), KVAppThemeView::kListingTab);
+}
+
+TEST_F(ThemeFrameTest, EachModeKeepsTheArrangementTheUserGaveIt)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    Frame* frame = tour->GetFrame();
+    frame->SwitchMode(11);
+    ASSERT_FALSE(Shown(*frame, Frame::kGallery));
+    ASSERT_TRUE(frame->RouteCommand(Frame::PaneId(Frame::kGallery)));
+    ASSERT_TRUE(frame->RouteCommand(Frame::PaneId(Frame::kSequencer)));
+    EXPECT_TRUE(Shown(*frame, Frame::kGallery));
+    EXPECT_FALSE(Shown(*frame, Frame::kSequencer));
+    kvp::CommandUI state = Update(*frame, Frame::PaneId(Frame::kGallery));
+    EXPECT_TRUE(state.checked.value_or(false));
+
+    frame->SwitchMode(12);
+    EXPECT_FALSE(Shown(*frame, Frame::kGallery));
+    frame->SwitchMode(11);
+    EXPECT_TRUE(Shown(*frame, Frame::kGallery)) << "mode 11 got its own arrangement back";
+    EXPECT_FALSE(Shown(*frame, Frame::kSequencer));
+
+    // Closing the tour saves the layout; the next frame reads it from the profile.
+    m_app->GetDocTemplate()->CloseAllDocuments();
+    Drain();
+    EXPECT_EQ(m_app->GetDocumentFrame(), nullptr);
+    KVAppThemeDoc* next = SampleTour();
+    ASSERT_NE(next, nullptr);
+    next->GetFrame()->SwitchMode(11);
+    EXPECT_TRUE(Shown(*next->GetFrame(), Frame::kGallery));
+    EXPECT_FALSE(Shown(*next->GetFrame(), Frame::kSequencer));
+}
+
+TEST_F(ThemeFrameTest, ADamagedLayoutFallsBackToTheDefaults)
+{
+    Profile().WriteBinary(Frame::LayoutKey(230), "DockingLayout", {1, 2, 3});
+    KVAppThemeDoc* tour = NewTour();
+    ASSERT_NE(tour, nullptr);
+    EXPECT_TRUE(HasLayout(231)) << "an unreadable layout leads to the default layouts";
+    EXPECT_NE(*Profile().GetBinary(Frame::LayoutKey(230), "DockingLayout"), (kvp::Profile::Bytes{1, 2, 3}));
+}
+
+} // namespace
+} // namespace kvtest

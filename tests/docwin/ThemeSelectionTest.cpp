@@ -1,0 +1,117 @@
+// The theme selection: one card per catalogue entry, every stored record version read, the
+// current theme's card marked, and a theme that cannot be read leaving the tour as it was.
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "assets/product/KVOPresentation.h"
+#include "assets/theme/KVOAssetTheme.h"
+#include "document/ui/KVAppThemeSelectionView.h"
+#include "document/ui/KVAppThemeSelectionWindow.h"
+#include "document/ui/KVAppThemeView.h"
+#include "platform/ui/ModalRunner.h"
+#include "tests/docwin/DocWindowsFixture.h"
+#include "tests/settings/ThemeRecordBytes.h"
+
+namespace kvtest {
+namespace {
+
+class ThemeSelectionTest : public DocWindowsTest {
+protected:
+    KVAppThemeSelectionView* SelectionView(KVAppThemeDoc& tour)
+    {
+        return dynamic_cast<KVAppThemeSelectionView*>(
+            tour.GetTabView()->GetTabView(KVAppThemeView::kThemeSelectionTab));
+    }
+};
+
+TEST_F(ThemeSelectionTest, ApplyingTheSampleThemeMarksItsCard)
+{
+    KVAppThemeDoc* tour = NewTour();
+    ASSERT_NE(tour, nullptr);
+    KVAppThemeSelectionView* view = SelectionView(*tour);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->GetCards().size(), 1u);
+    KVAppThemeSelectionWindow* card = view->GetCards().front();
+    EXPECT_EQ(card->GetThemeName().ToUtf8(), "Harbour");
+    EXPECT_FALSE(card->IsInteractive());
+    EXPECT_TRUE(card->GetApplyButton()->isEnabled());
+    EXPECT_EQ(card->GetState() & KVAppThemeSelectionWindow::kCurrent, 0u);
+
+    ASSERT_TRUE(card->OnBindThemeWithSample());
+    ASSERT_NE(tour->GetDocument().GetTheme(), nullptr);
+    EXPECT_EQ(tour->GetDocument().GetTheme()->GetThemeID(), card->GetThemeID());
+    ASSERT_NE(tour->GetDocument().GetPresentation(), nullptr);
+    EXPECT_EQ(tour->GetDocument().GetPresentation()->GetWorkspaceMode(), 14);
+    EXPECT_FALSE(card->GetApplyButton()->isEnabled());
+    EXPECT_NE(card->GetState() & KVAppThemeSelectionWindow::kCurrent, 0u);
+    EXPECT_EQ(tour->GetDocument().GetStateFlags() & KVAppThemeDoc::kStateOpening, 0u);
+}
+
+TEST_F(ThemeSelectionTest, CardsReadEveryRecordVersion)
+{
+    KVAppThemeDoc* tour = NewTour();
+    ASSERT_NE(tour, nullptr);
+    KVAppThemeSelectionWindow card(*tour, 200, nullptr);
+    RecordFields fields;
+    fields.flags = 0x3;
+    for (uint32_t version : {1u, 2u, 3u}) {
+        SCOPED_TRACE(version);
+        const auto file = m_folder / ("v" + std::to_string(version) + ".kvot");
+        WriteThemeFile(file, RecordBytes(version, fields));
+        card.SetThemeFile(KVString::FromUtf8(file.string()));
+        EXPECT_EQ(card.GetThemeName().ToUtf8(), "Harbour");
+        EXPECT_EQ(card.GetVersionMajor(), 2u);
+        EXPECT_EQ(card.GetVersionMinor(), 5u);
+        EXPECT_EQ(card.GetBuild(), 402u);
+        EXPECT_EQ(card.IsInteractive(), version == 3) << "only version 3 stores the flags";
+        EXPECT_EQ(card.GetTypeButton()->text().toStdString(),
+                  version == 3 ? "Interactive Presentation Theme" : "Linear Presentation Theme");
+    }
+    const auto unknown = m_folder / "v9.kvot";
+    WriteThemeFile(unknown, RecordBytes(9, fields));
+    card.SetThemeFile(KVString::FromUtf8(unknown.string()));
+    EXPECT_EQ(card.GetThemeName().ToUtf8(), "<Undefined>");
+    EXPECT_EQ(card.GetVersionMajor(), 0u);
+}
+
+TEST_F(ThemeSelectionTest, ATemplatesEntryNamesTheDefaultPresentation)
+{
+    KVAppThemeDoc* tour = NewTour();
+    ASSERT_NE(tour, nullptr);
+    const KVThemeCatalogEntry& entry = m_app->GetThemeCatalog().GetEntries().front();
+    KVString key;
+    entry.info.themeId.Format(&key);
+    m_app->WriteSectionString("Templates", key.ToUtf8(), KVString(u"/tours/sample.kvos"));
+    KVAppThemeSelectionWindow card(*tour, 200, nullptr);
+    card.SetThemeFile(entry.filePath);
+    EXPECT_EQ(card.GetDefaultPresentation().ToUtf8(), "/tours/sample.kvos");
+}
+
+TEST_F(ThemeSelectionTest, AThemeThatCannotBeReadLeavesTheTourAsItWas)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    KVOPresentation* before = tour->GetDocument().GetPresentation();
+    KVOAssetTheme* theme = tour->GetDocument().GetTheme();
+    ASSERT_NE(before, nullptr);
+    // A theme file whose record reads but whose theme stream is missing.
+    const auto broken = m_folder / "Broken.kvot";
+    WriteThemeFile(broken, RecordBytes(3));
+    KVAppThemeSelectionWindow card(*tour, 201, nullptr);
+    card.SetThemeFile(KVString::FromUtf8(broken.string()));
+    std::string shown;
+    kvp::ModalAnswerer answer([&](QDialog& dialog) {
+        for (const QPlainTextEdit* text : dialog.findChildren<QPlainTextEdit*>())
+            shown += text->toPlainText().toStdString();
+        return 1;
+    });
+    EXPECT_FALSE(card.OnBindThemeWithSample());
+    EXPECT_EQ(answer.GetCount(), 1);
+    EXPECT_NE(shown.find("Broken.kvot"), std::string::npos) << shown;
+    EXPECT_EQ(tour->GetDocument().GetPresentation(), before) << "the tour keeps its presentation";
+    EXPECT_EQ(tour->GetDocument().GetTheme(), theme) << "and its theme";
+}
+
+} // namespace
+} // namespace kvtest
