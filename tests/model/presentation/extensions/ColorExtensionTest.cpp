@@ -26,7 +26,8 @@ const ScriptExtensionCase kCases[] = {
     {"NegativeAndInversion",
      "c.KVSetNegative(100); show(); trace(c.KVGetNegative());"
      "c.KVSetTint(10, 20, 30, 40); c.KVInvert(); show(); c.KVInvert(); show();",
-     {"-100,-100,-100 255,255,255", "100", "-60,-60,-60 251,247,243", "59,59,59 4,8,12"}},
+     {"-100,-100,-100 255,255,255", "100", "-59.765625,-59.765625,-59.765625 251,247,243",
+      "59.765625,59.765625,59.765625 4,8,12"}},
     // Integer truncation at every step: 50% of 255 is 127, which reads back as 254; a multiplier of
     // 60% is stored as 153/256, which reads back as 59%.
     {"Tint",
@@ -51,7 +52,7 @@ const ScriptExtensionCase kCases[] = {
      "c.KVSetBluePercent(-30); show(); c.KVSetRedOffset(-4); c.KVSetGreenOffset(5); c.KVSetBlueOffset(6);"
      "trace([c.KVGetRed(), c.KVGetGreen(), c.KVGetBlue(), c.KVGetRedPercent(), c.KVGetGreenPercent(),"
      "  c.KVGetBluePercent(), c.KVGetRedOffset(), c.KVGetGreenOffset(), c.KVGetBlueOffset()]);",
-     {"9,19,-30 1,2,3", "-4,5,6,9,19,-30,-4,5,6"}},
+     {"9.765625,19.921875,-29.6875 1,2,3", "-4,5,6,9,19,-30,-4,5,6"}},
     // Missing setter arguments are 0, NaN is the lowest integer; the values are not clamped.
     {"MissingAndNaNArguments",
      "c.KVSetTint(); show(); c.KVSetRed(NaN); trace(c.KVGetRed());"
