@@ -56,11 +56,13 @@ bool KVRenderActionDisplayObject::GetMember(const KVString& name, KVRenderAction
             return true;
         }
     }
-    if (name == KVString(u"blendMode")) {
+    // The drawing properties of version 8; older movies see plain variables by these names.
+    const bool drawingProperties = GetOwner() && GetOwner()->GetSWFVersion() >= 8;
+    if (drawingProperties && name == KVString(u"blendMode")) {
         result.SetString(KVString(BlendModeName(m_blendMode)));
         return true;
     }
-    if (name == KVString(u"cacheAsBitmap")) {
+    if (drawingProperties && name == KVString(u"cacheAsBitmap")) {
         result.SetBoolean(m_cacheAsBitmap);
         return true;
     }
@@ -76,7 +78,8 @@ bool KVRenderActionDisplayObject::SetMember(const KVString& name, const KVRender
             return true;
         }
     }
-    if (name == KVString(u"blendMode")) {
+    const bool drawingProperties = GetOwner() && GetOwner()->GetSWFVersion() >= 8;
+    if (drawingProperties && name == KVString(u"blendMode")) {
         // A mode number (its low byte) or an exact name; null and undefined mean normal; anything
         // else leaves the mode alone.
         const KVRenderActionObject* v = value.Dereference();
@@ -91,7 +94,7 @@ bool KVRenderActionDisplayObject::SetMember(const KVString& name, const KVRender
             SetBlendMode(static_cast<uint8_t>(mode));
         return true;
     }
-    if (name == KVString(u"cacheAsBitmap")) {
+    if (drawingProperties && name == KVString(u"cacheAsBitmap")) {
         SetCacheAsBitmap(value.Dereference()->ToBoolean(GetOwner() ? GetOwner()->GetSWFVersion() : 8));
         return true;
     }

@@ -330,7 +330,8 @@ std::vector<uint8_t> As2ActionList::Assemble(bool useConstantPool) const
         }
         switch (op.kind) {
         case Kind::Action:
-            size = 1;
+            // Codes from 0x80 carry a length, empty here (Call).
+            size = op.code >= 0x80 ? 3 : 1;
             break;
         case Kind::Record:
             size = 3 + op.payload.size();
@@ -398,6 +399,7 @@ std::vector<uint8_t> As2ActionList::Assemble(bool useConstantPool) const
             switch (op.kind) {
             case Kind::Action:
                 ar.BeginAction(op.code);
+                ar.EndAction();
                 break;
             case Kind::Record:
                 ar.BeginAction(op.code);

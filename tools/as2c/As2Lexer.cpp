@@ -309,7 +309,7 @@ void As2Lexer::ReadString(As2Token& token, char quote)
                     Fail(escapeAt, std::string("bad \\") + e + " escape");
                 code = code * 16 + static_cast<uint32_t>(digit);
             }
-            Advance(static_cast<size_t>(count));
+            Advance(static_cast<size_t>(count) + 1); // the letter and its digits
             isCode = true;
             break;
         }

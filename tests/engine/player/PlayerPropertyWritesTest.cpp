@@ -53,5 +53,25 @@ TEST(PlayerPropertyWritesTest, EachPropertyConvertsWhatItIsGiven)
     EXPECT_FALSE(visible.ToBoolean(8));
 }
 
+// blendMode and cacheAsBitmap are properties from version 8 on; older movies keep variables there.
+TEST(PlayerPropertyWritesTest, DrawingPropertiesBelongToVersion8)
+{
+    TestMovie movie(1);
+    RecordingPlayer host;
+    host.Load(movie);
+    host.Frames(1);
+    KVRenderActionMovieClip* root = host.player.GetLevelClip(0);
+    for (int version : {7, 8}) {
+        host.player.GetRuntime().SetSWFVersion(version);
+        root->SetMember(KVString(u"blendMode"), KVRenderActionObject(u"multiply"));
+        root->SetMember(KVString(u"cacheAsBitmap"), KVRenderActionObject(7));
+        EXPECT_EQ(root->GetMemberValue(KVString(u"blendMode")).ToString(8).ToUtf8(), "multiply") << version;
+        EXPECT_EQ(root->GetMemberValue(KVString(u"cacheAsBitmap")).ToString(8).ToUtf8(), version >= 8 ? "true" : "7");
+        EXPECT_EQ(root->GetBlendMode() != 0, version >= 8) << version;
+        root->RemoveMember(KVString(u"blendMode"));
+        root->RemoveMember(KVString(u"cacheAsBitmap"));
+    }
+}
+
 } // namespace
 } // namespace kvtest

@@ -258,6 +258,18 @@ const CodeCase kCodeCases[] = {
      "3c"                                         // DefineLocal
      "00"                                         // End
     },
+    {"UnicodeAndHexEscapes", 8, "trace(\"\\u0041\\x42c\");",
+     "88 06 00 01 00 41 42 63 00"                 // ConstantPool ['ABc']
+     "96 02 00 08 00"                             // Push c0:'ABc'
+     "26"                                         // Trace
+     "00"                                         // End
+    },
+    {"CallCarriesItsEmptyLength", 8, "call(\"f\");",
+     "88 04 00 01 00 66 00"                       // ConstantPool ['f']
+     "96 02 00 08 00"                             // Push c0:'f'
+     "9e 00 00"                                   // Call
+     "00"                                         // End
+    },
     {"InlineActions", 8, "@PCode {\n Push \"a\", 300, 1.5\n Add\n SetVariable\n}",
      "88 04 00 01 00 61 00"                       // ConstantPool ['a']
      "96 10 00 08 00 07 2c 01 00 00 06 00 00 f8 3f 00 00 00 00" // Push c0:'a', i300, d1.5
