@@ -21,11 +21,14 @@ bool IsPathOnTimeline(KVVariableScope& scope, const KVString& name)
 void GetVariable(KVActionStep& step)
 {
     KVRenderActionObject result;
-    // A text is read where it lies: ResolveName takes its own copy before anything can push.
-    KVRenderActionObject* popped = step.context.GetStack().PopValue();
-    if (popped && popped->IsString() && !popped->IsHeap()) {
-        step.context.ResolveName(*popped, result, nullptr);
+    KVRenderActionStack& stack = step.context.GetStack();
+    // A text name stays on the stack while it is resolved (a getter pushes above it), so it is
+    // read where it lies; the result then takes its place.
+    if (KVRenderActionObject* top = stack.GetTop(); top && top->IsString()) {
+        step.context.ResolveStableName(*top, result, nullptr);
+        stack.Pop();
     } else {
+        KVRenderActionObject* popped = stack.PopValue();
         KVRenderActionObject name = popped ? KVRenderActionObject(*popped) : KVRenderActionObject();
         // Any value names the variable by its text (an object through its toString).
         if (!name.IsString())
@@ -116,6 +119,19 @@ void DefineLocal2(KVActionStep& step)
 // GetMember
 void GetMember(KVActionStep& step)
 {
+    // A text name of an object's member: both stay on the stack while the member is read (a getter
+    // pushes above them), so neither is copied; the result then takes their place.
+    KVRenderActionStack& stack = step.context.GetStack();
+    KVRenderActionObject* top = stack.Peek(0);
+    KVRenderActionObject* below = stack.Peek(1);
+    if (top && below && top->IsString() && below->Dereference()->IsHeap()) {
+        KVRenderActionObject result;
+        GetMemberOrResolve(step.context, *below, *top, result);
+        stack.Pop();
+        stack.Pop();
+        stack.PushValue(result);
+        return;
+    }
     KVRenderActionObject name = PopValue(step);
     KVRenderActionObject object = PopValue(step);
     if (name.Dereference()->IsHeap()) // an object names the member its toString answers

@@ -77,6 +77,9 @@ public:
     bool ResolveTargetPath(KVString& path, KVRenderActionObject& result, KVActionRef* foundIn,
                            bool childLast = false);
     bool ResolveName(const KVRenderActionObject& name, KVRenderActionObject& result, KVActionRef* foundIn);
+    // ResolveName for a name its caller keeps unchanged until it returns (still on the stack, say):
+    // a plain variable name is then looked up without a copy of its text.
+    bool ResolveStableName(const KVRenderActionObject& name, KVRenderActionObject& result, KVActionRef* foundIn);
     void SetVariable(const KVRenderActionObject& name, const KVRenderActionObject& value);
     // The object that holds a path's last segment ("a.b" for "a.b.c") and that segment; false
     // when the text is no path or its holder is not found.

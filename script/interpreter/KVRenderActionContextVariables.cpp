@@ -396,6 +396,15 @@ bool KVRenderActionContext::ResolveName(const KVRenderActionObject& name, KVRend
     return ResolveGlobalName(text, result);
 }
 
+bool KVRenderActionContext::ResolveStableName(const KVRenderActionObject& name, KVRenderActionObject& result,
+                                              KVActionRef* foundIn)
+{
+    const KVRenderActionObject* value = name.Dereference();
+    if (value->IsString() && IsPlainVariableName(value->GetStringPayload()))
+        return LookupVariable(value->GetStringPayload(), result, foundIn);
+    return ResolveName(name, result, foundIn);
+}
+
 bool KVRenderActionContext::ResolvePathHolder(const KVString& name, KVRenderActionObject& holder, KVString& member)
 {
     // The object that holds the last segment: everything before the last separator.
