@@ -606,6 +606,19 @@ void KVAppActMap::paintEvent(QPaintEvent* event)
         painter.fillRect(rect(), kBackground);
         painter.setOpacity(frame.opacity);
         painter.drawImage(0, 0, picture);
+        // The stage picture shrinks into (or grows out of) the map, centred in the stage area.
+        KVPresentationRenderer* renderer = m_document->GetRenderer();
+        const QImage stage = renderer ? kvp::CopySurface(renderer->GetRasterizer().GetOutput()) : QImage();
+        if (!stage.isNull()) {
+            const QSize size(static_cast<int>(stage.width() * frame.scale), static_cast<int>(stage.height() * frame.scale));
+            const QRect area(0, 0, width(), std::max(0, height() - 50));
+            QRect target(QPoint(0, 0), size);
+            target.moveCenter(area.center());
+            painter.setOpacity(frame.opacity > 0.0 ? 1.0 - frame.opacity : 1.0);
+            painter.drawImage(target, stage);
+            painter.setPen(Qt::black);
+            painter.drawRect(target.adjusted(-1, -1, 0, 0));
+        }
         return;
     }
     painter.drawImage(0, 0, picture);

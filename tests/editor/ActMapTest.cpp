@@ -209,6 +209,43 @@ TEST_F(ActMapTest, OwnActDropsMoveCopyAndCloneAndSkipTheDraggedSubtree)
     EXPECT_EQ(Root()->GetCascadeLayout(), nullptr);
 }
 
+TEST_F(ActMapTest, SectionsFromTheActStripCloneOrCopy)
+{
+    KVPresentationSection* section = nullptr;
+    {
+        KVUndoSuppressor quiet;
+        section = Tour().CreateSection();
+    }
+    ASSERT_NE(section, nullptr);
+    const QPoint stop1 = Centre(m_map->StopRect(Root(), 1));
+    struct Case {
+        const char* where;
+        KVPresentationSection* dragged;
+        QPoint at;
+        uint32_t keys;
+        uint32_t effect;
+    };
+    const Case cases[] = {
+        {"own stop of the act", section, Centre(m_map->StopRect(Root(), 0)), 0, KVAppActMap::kEffectNone},
+        {"a stop of an act of the same section", Root()->GetSection(), stop1, 0, KVAppActMap::kEffectNone},
+        {"a stop", section, stop1, 0, KVAppActMap::kEffectLink},
+        {"a stop, Ctrl", section, stop1, KVAppActMap::kKeyControl, KVAppActMap::kEffectCopy},
+        {"next-act zone", section, NextZone(Root()), 0, KVAppActMap::kEffectLink},
+        {"empty space", section, QPoint(2, 595), 0, KVAppActMap::kEffectNone},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(m_map->OnActMapDragOver(c.dragged, false, c.keys, c.at), c.effect) << c.where;
+
+    ASSERT_TRUE(m_map->OnActMapDrop(section, false, KVAppActMap::kEffectLink, stop1));
+    KVPresentationLayout* branch = BranchAt(Root(), 1);
+    ASSERT_NE(branch, nullptr);
+    EXPECT_EQ(branch->GetSection(), section) << "a clone shares the section";
+    ASSERT_EQ(UndoNames().size(), 1u);
+    EXPECT_EQ(UndoNames().front().rfind("Clone Act: \"", 0), 0u);
+    m_document->OnEditUndo();
+    EXPECT_EQ(BranchAt(Root(), 1), nullptr);
+}
+
 TEST_F(ActMapTest, BranchRuleRefusesAStopThatPlaysOn)
 {
     KVPresentationLayout* branch = InsertBranch();

@@ -94,6 +94,20 @@ TEST_F(TimelineTest, RowsAndBarsFollowTheCurrentStop)
     EXPECT_EQ(detached.GetRowCount(), 0);
 }
 
+TEST_F(TimelineTest, CurrentTimeStaysWithinTheLength)
+{
+    m_timeline->SetCurrentTime(-3.0);
+    EXPECT_DOUBLE_EQ(m_timeline->GetCurrentTime(), 0.0);
+    EXPECT_EQ(m_timeline->GetInformationText(), QStringLiteral("Current Time: 0.00 sec."));
+    const double length = m_timeline->GetLength();
+    m_timeline->SetCurrentTime(length);
+    EXPECT_EQ(m_timeline->GetInformationText(), QString::asprintf("Current Time: %.2f sec.", length));
+    // The actions got shorter: the current time follows the length.
+    m_timeline->SetLength(length / 2);
+    EXPECT_LE(m_timeline->GetCurrentTime(), length / 2);
+    EXPECT_EQ(m_timeline->GetContentWidth(), static_cast<int>(length / 2 * 100) + 150);
+}
+
 TEST_F(TimelineTest, RetimingIsOneUndoStepAndStopsAtZero)
 {
     KVPresentationPointAction* action = ActionOf(m_picture);
