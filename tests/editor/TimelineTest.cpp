@@ -11,6 +11,7 @@
 #include "core/pixels/KVMemoryDIB.h"
 #include "core/undo/KVUndoManager.h"
 #include "editor/KVAppTimeline.h"
+#include "editor/KVAppTimelineToolbar.h"
 #include "presentation/actions/KVPresentationPointAction.h"
 #include "presentation/model/KVPresentationState.h"
 #include "tests/editor/StageTestSupport.h"
@@ -88,6 +89,12 @@ TEST_F(TimelineTest, RowsAndBarsFollowTheCurrentStop)
     const int width = title->GetDuration() == 0 ? 150 : static_cast<int>((title->GetStartTime() + title->GetDuration()) / 10) - static_cast<int>(title->GetStartTime() / 10);
     EXPECT_EQ(bar.width() - 1, width);
     EXPECT_EQ(m_timeline->GetContentWidth(), static_cast<int>(m_timeline->GetLength() * 100) + 150);
+
+    KVAppTimelineToolbar pane(m_document.get());
+    pane.show();
+    pane.resize(640, 180);
+    EXPECT_EQ(pane.GetTimeline().size(), QSize(640, 180)) << "the timeline fills its pane";
+    EXPECT_EQ(pane.GetTimeline().GetRowCount(), 4);
 
     KVAppTimeline detached(nullptr);
     EXPECT_TRUE(detached.GetTitle().isEmpty());
