@@ -1,0 +1,625 @@
+// The act map: mode switch, drawing, hit-testing, panning and the act commands.
+#include "editor/KVAppActMap.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/undo/KVUndoManager.h"
+#include "document/model/KVPresentationDocument.h"
+#include "assets/product/KVOPresentation.h"
+#include "platform/ui/Cursors.h"
+#include "platform/ui/SurfaceImage.h"
+#include "presentation/model/KVPresentation.h"
+#include "presentation/model/KVPresentationLayout.h"
+#include "presentation/model/KVPresentationLayoutList.h"
+#include "presentation/model/KVPresentationPoint.h"
+#include "presentation/model/KVPresentationSection.h"
+#include "presentation/player/KVPresentationPlayback.h"
+#include "presentation/player/KVPresentationRenderer.h"
+
+using namespace kvactmap;
+
+namespace {
+
+const QColor kBackground(0xF0, 0xF0, 0xF0);
+const QColor kDarkShadow(0x69, 0x69, 0x69);
+const QColor kCurrentStop(0x80, 0xC0, 0x80);
+const QColor kOwnStopCurrent(0x50, 0x50, 0x50);
+const QColor kOwnStopTint(0xE4, 0xA0, 0xA0);  // 0xA0A0E4 as a Windows colour value
+
+KVRect Grown(const KVRect& r, int by)
+{
+    if (r.left == kKVRectUnset)
+        return r;
+    return KVRect(r.left - by, r.top - by, r.right + by, r.bottom + by);
+}
+
+KVRect Moved(const KVRect& r, const KVPoint& by)
+{
+    if (r.left == kKVRectUnset)
+        return r;
+    return KVRect(r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y);
+}
+
+QRect ToQ(const KVRect& r)
+{
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
+
+void Blend(QPainter& p, const KVRect& r, QColor colour, int alpha)
+{
+    colour.setAlpha(alpha);
+    p.fillRect(ToQ(r), colour);
+}
+
+} // namespace
+
+KVAppActMap::KVAppActMap(KVPresentationDocument* document, QWidget* parent) : QWidget(parent), m_document(document)
+{
+    setMouseTracking(true);
+    setAcceptDrops(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+KVAppActMap::~KVAppActMap() = default;
+
+KVPresentation* KVAppActMap::Tour() const
+{
+    return m_document ? m_document->GetPresentation() : nullptr;
+}
+
+bool KVAppActMap::IsThemeLoading() const
+{
+    return !m_document || !m_document->GetTheme();
+}
+
+void KVAppActMap::EnterLayoutEditMode()
+{
+    if (m_layoutEditing || !Tour())
+        return;
+    kvp::WaitCursor wait;
+    TakeMissingSnapshots();
+    LayoutActMap(false, true);
+    const KVPoint centre = Tour()->GetEditorPoint();
+    m_origin = ClampOrigin(KVPoint(width() / 2 - centre.x, height() / 2 - centre.y), m_limits);
+    m_flags |= kZoomToMap;
+    m_zoomFrames = 0;
+    for (const ZoomFrame& frame : ZoomFrames(true)) {
+        (void)frame;
+        ++m_zoomFrames;
+        repaint();
+    }
+    m_flags &= ~kZoomToMap;
+    m_layoutEditing = true;
+    update();
+}
+
+void KVAppActMap::EnterPointEditMode()
+{
+    if (!m_layoutEditing)
+        return;
+    m_flags |= kZoomToStage;
+    m_zoomFrames = 0;
+    for (const ZoomFrame& frame : ZoomFrames(false)) {
+        (void)frame;
+        ++m_zoomFrames;
+        repaint();
+    }
+    m_flags &= ~kZoomToStage;
+    m_layoutEditing = false;
+    update();
+}
+
+void KVAppActMap::LayoutActMap(bool repaint, bool rebuildThumbnails)
+{
+    KVPresentation* tour = Tour();
+    if (!tour)
+        return;
+    const KVPoint size = tour->GetActThumbnailSize();
+    if (size.x == 0 || size.y == 0)
+        tour->UpdateActThumbnailSize();
+    tour->UpdateActThumbnails(!rebuildThumbnails);
+    KVPoint minimum(INT32_MAX, INT32_MAX);
+    KVPoint maximum(INT32_MIN, INT32_MIN);
+    tour->ArrangeActMap(minimum, maximum);
+    m_limits = ComputePanLimits(width(), height(), maximum.x == INT32_MIN ? 0 : maximum.x);
+    // Rectangles move when the map is arranged again.
+    if (m_selectedAct) {
+        const KVRect frame = m_selectedAct->GetUnionRect();
+        m_selectionFrame = Grown(frame, 4);
+    } else {
+        m_selectionFrame = KVRect();
+    }
+    m_hoverFrame = KVRect();
+    if (repaint)
+        update();
+}
+
+void KVAppActMap::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LayoutActMap(false, false);
+    m_origin = ClampOrigin(m_origin, m_limits);
+}
+
+KVRect KVAppActMap::ActRect(const KVPresentationLayout* act) const
+{
+    return act ? Moved(act->GetPlacedRect(), m_origin) : KVRect();
+}
+
+KVRect KVAppActMap::StopRect(const KVPresentationLayout* act, int stop) const
+{
+    KVPresentationPoint* point = act ? act->GetChildAt(stop) : nullptr;
+    if (!point)
+        return KVRect();
+    const KVRect r = ActRect(act);
+    const KVRect& b = point->GetBounds();
+    return KVRect(r.left + b.left, r.top + b.top, r.left + b.right, r.top + b.bottom);
+}
+
+void KVAppActMap::SetSelectedAct(KVPresentationLayout* act)
+{
+    m_selectedAct = act;
+    m_selectionFrame = act ? Grown(act->GetUnionRect(), 4) : KVRect();
+    update();
+}
+
+void KVAppActMap::ClearSelection()
+{
+    m_selectedAct = nullptr;
+    m_selectionFrame = KVRect();
+}
+
+bool KVAppActMap::HitTestAct(KVPresentationLayout* act, const KVPoint& p)
+{
+    const KVRect r = act->GetPlacedRect();
+    if (Contains(r, p)) {
+        m_hoveredAct = act;
+        m_hoveredSection = act->GetSection();
+        m_hoveredActRect = r;
+    }
+    if (act->GetParentLayout() && Contains(InsertBeforeZone(r), p)) {
+        m_hoveredAct = act;
+        m_hoveredSubtreeRect = act->GetUnionRect();
+        m_hoveredStop = nullptr;
+        m_hoveredStopIndex = -1;
+        m_flags |= kInsertBeforeZone;
+        return true;
+    }
+    if (!act->GetCascadeLayout() && Contains(NextActZone(r), p)) {
+        m_hoveredAct = act;
+        m_hoveredSection = act->GetSection();
+        m_hoveredActRect = r;
+        m_hoveredSubtreeRect = r;
+        m_flags |= kNextActZone;
+        return true;
+    }
+    if (act->GetCascadeLayout() && HitTestAct(act->GetCascadeLayout(), p))
+        return true;
+    for (int i = 0; i < act->GetChildCount(); ++i) {
+        KVPresentationPoint* stop = act->GetChildAt(i);
+        const KVRect& b = stop->GetBounds();
+        if (Contains(KVRect(r.left + b.left, r.top + b.top, r.left + b.right, r.top + b.bottom), p)) {
+            m_hoveredAct = act;
+            m_hoveredSection = act->GetSection();
+            m_hoveredActRect = r;
+            m_hoveredStop = stop;
+            m_hoveredStopIndex = i;
+            return true;
+        }
+        if (KVPresentationLayoutList* branches = act->GetNestedLayouts(stop)) {
+            for (KVPOSITION pos = branches->GetHeadPosition(); pos;) {
+                if (HitTestAct(branches->GetNextLayout(pos), p))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+void KVAppActMap::HitTestActMap(QPoint point)
+{
+    KVPresentationSection* previousSection = m_hoveredSection;
+    m_hoveredAct = nullptr;
+    m_hoveredSection = nullptr;
+    m_hoveredActRect = KVRect();
+    m_hoveredSubtreeRect = KVRect();
+    m_hoveredStop = nullptr;
+    m_hoveredStopIndex = -1;
+    m_flags &= ~(kNextActZone | kInsertBeforeZone);
+    KVPresentation* tour = Tour();
+    if (!tour || !tour->GetPresentationLayout())
+        return;
+    HitTestAct(tour->GetPresentationLayout(), KVPoint(point.x() - m_origin.x, point.y() - m_origin.y));
+    KVRect frame;
+    if (m_hoveredSubtreeRect.left != kKVRectUnset)
+        frame = Grown(m_hoveredSubtreeRect, 4);
+    else if (m_hoveredSection)
+        frame = Grown(m_hoveredActRect, 4);
+    if (frame.left != m_hoverFrame.left || frame.top != m_hoverFrame.top || frame.right != m_hoverFrame.right ||
+        frame.bottom != m_hoverFrame.bottom) {
+        m_hoverFrame = frame;
+        update();
+    }
+    if (m_hoveredSection != previousSection) {
+        setToolTip(m_hoveredSection ? QString::fromStdString(m_hoveredSection->GetName().ToUtf8()) : QString());
+    }
+}
+
+void KVAppActMap::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!Tour() || !m_layoutEditing)
+        return;
+    const QPoint at = event->position().toPoint();
+    if (!m_pressed) {
+        HitTestActMap(at);
+        setCursor(m_hoveredAct || m_hoveredStop ? kvp::CursorById(324) : QCursor(Qt::ArrowCursor));
+        return;
+    }
+    const QPoint offset = at - m_press;
+    if (!m_dragging && (std::abs(offset.x()) > 3 || std::abs(offset.y()) > 3))
+        m_dragging = true;
+    if (!m_dragging)
+        return;
+    if (!m_hoveredAct && !m_hoveredSection) {
+        const KVPoint origin =
+            ClampOrigin(KVPoint(m_originAtPress.x + offset.x(), m_originAtPress.y + offset.y()), m_limits);
+        if (origin.x != m_origin.x || origin.y != m_origin.y) {
+            m_origin = origin;
+            Tour()->SetEditorPoint(KVPoint(width() / 2 - m_origin.x, height() / 2 - m_origin.y));
+            update();
+        }
+        setCursor(kvp::CursorById(326));
+    } else if (m_hoveredAct && !IsThemeLoading() && m_selectedAct) {
+        DragSelectedAct(at);
+    }
+}
+
+void KVAppActMap::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !Tour() || !m_layoutEditing)
+        return;
+    const QPoint at = event->position().toPoint();
+    HitTestActMap(at);
+    m_press = at;
+    m_originAtPress = m_origin;
+    m_pressed = true;
+    if (m_hoveredAct || m_hoveredSection) {
+        m_selectedAct = m_hoveredAct;
+        const KVRect r = m_hoveredSubtreeRect.left != kKVRectUnset ? m_hoveredSubtreeRect : m_hoveredActRect;
+        m_selectionFrame = Grown(r, 4);
+    } else {
+        setCursor(kvp::CursorById(326));
+    }
+    update();
+}
+
+void KVAppActMap::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_pressed)
+        return;
+    if (!m_dragging) {
+        if (m_hoveredAct && m_hoveredStop) {
+            if (m_hoveredStopIndex == 0 && m_hoveredAct == m_selectedAct && !m_selectedAct->GetParentLayout())
+                QApplication::beep();
+            else
+                ChangeScene(m_hoveredAct, m_hoveredStopIndex == 0 ? nullptr : m_hoveredStop);
+        } else if (!m_hoveredAct && !m_hoveredSection) {
+            ClearSelection();
+            update();
+        }
+    }
+    m_pressed = false;
+    m_dragging = false;
+    setCursor(Qt::ArrowCursor);
+}
+
+void KVAppActMap::ChangeScene(KVPresentationLayout* act, KVPresentationPoint* stop)
+{
+    KVUndoGroup group(u"Change Scene");
+    Tour()->SetCurrentLayoutPoint(act, stop);
+    if (m_document)
+        m_document->GetHost().RefreshStage();
+    update();
+}
+
+void KVAppActMap::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!Tour() || !m_layoutEditing)
+        return;
+    HitTestActMap(event->pos());
+    QMenu menu(this);
+    const bool actMenu = m_hoveredStop || (m_hoveredSection && (m_flags & kNextActZone)) ||
+                         (m_hoveredAct && (m_flags & kInsertBeforeZone));
+    QAction* insert = nullptr;
+    QAction* remove = nullptr;
+    if (actMenu) {
+        insert = menu.addAction(QStringLiteral("Insert New Act"));
+        insert->setEnabled(IsCommandEnabled(kInsertNewAct));
+        remove = menu.addAction(QStringLiteral("Remove Selected Act"));
+        remove->setEnabled(IsCommandEnabled(kRemoveSelectedAct));
+    } else {
+        // Nothing handles this command: it shows disabled.
+        menu.addAction(QStringLiteral("Add Presentation Variation"))->setEnabled(false);
+    }
+    QAction* chosen = menu.exec(event->globalPos());
+    if (chosen && chosen == insert)
+        RunCommand(kInsertNewAct);
+    else if (chosen && chosen == remove)
+        RunCommand(kRemoveSelectedAct);
+}
+
+void KVAppActMap::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete && m_selectedAct && m_layoutEditing)
+        DeleteSelectedAct();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+bool KVAppActMap::IsCommandEnabled(uint32_t command) const
+{
+    if (!Tour())
+        return false;
+    if (command == kInsertNewAct)
+        return (m_hoveredStop && m_hoveredStopIndex != 0) || (m_hoveredSection && (m_flags & kNextActZone)) ||
+               (m_hoveredAct && (m_flags & kInsertBeforeZone) && m_hoveredAct->GetParentLayout());
+    if (command == kRemoveSelectedAct)
+        return m_hoveredAct && m_hoveredAct->GetParentLayout();
+    return false;
+}
+
+bool KVAppActMap::RunCommand(uint32_t command)
+{
+    if (!IsCommandEnabled(command))
+        return false;
+    if (command == kInsertNewAct)
+        OnInsertNewAct();
+    else
+        OnRemoveSelectedAct();
+    return true;
+}
+
+void KVAppActMap::OnInsertNewAct()
+{
+    KVPresentation* tour = Tour();
+    if (!tour)
+        return;
+    KVString name;
+    if (m_hoveredSection && m_hoveredAct && (m_flags & kNextActZone)) {
+        name.Format(u"Add Next Act \"%s\" to Act \"%s\"", u"New Act", m_hoveredAct->GetName().GetString());
+        KVUndoGroup group(name.GetString());
+        KVPresentationSection* section = tour->CreateSection();
+        m_hoveredAct->CreateCascadeLayout(section);
+        m_flags &= ~kNextActZone;
+    } else if (m_hoveredAct && m_hoveredAct->GetParentLayout() && (m_flags & kInsertBeforeZone)) {
+        KVPresentationLayout* parent = m_hoveredAct->GetParentLayout();
+        name.Format(u"Add Next Act \"%s\" to Act \"%s\"", u"New Act", parent->GetName().GetString());
+        KVUndoGroup group(name.GetString());
+        KVPresentationSection* section = tour->CreateSection();
+        parent->CreateCascadeLayout(section);
+        m_flags &= ~kInsertBeforeZone;
+    } else if (m_hoveredAct && m_hoveredStop) {
+        name.Format(u"Add Act: \"%s\"", u"New Section");
+        KVUndoGroup group(name.GetString());
+        KVPresentationSection* section = tour->CreateSection();
+        m_hoveredAct->CreateNestedLayout(m_hoveredStop, section);
+    } else {
+        return;
+    }
+    AfterStructureChange();
+}
+
+void KVAppActMap::OnRemoveSelectedAct()
+{
+    KVPresentation* tour = Tour();
+    KVPresentationLayout* act = m_hoveredAct;
+    if (!tour || !act || !act->GetParentLayout())
+        return;
+    kvp::WaitCursor wait;
+    KVPresentationLayout* parent = act->GetParentLayout();
+    {
+        KVString name;
+        name.Format(u"Delete Act: \"%s\"", act->GetName().GetString());
+        KVUndoGroup group(name.GetString());
+        const bool current = tour->IsCurrentInLayout(act);
+        parent->RemoveNestedLayout(act, true);
+        if (current)
+            tour->SetCurrentLayoutPoint(parent, nullptr);
+        if (act == m_selectedAct)
+            ClearSelection();
+    }
+    m_hoveredAct = nullptr;
+    m_hoveredStop = nullptr;
+    m_hoveredSection = nullptr;
+    tour->RebuildPlayback(nullptr, nullptr, 0);
+    AfterStructureChange();
+}
+
+void KVAppActMap::DeleteSelectedAct()
+{
+    KVPresentation* tour = Tour();
+    KVPresentationLayout* act = m_selectedAct;
+    if (!tour || !act || !act->GetParentLayout())
+        return;
+    {
+        KVString name;
+        name.Format(u"Delete Act: \"%s\"", act->GetName().GetString());
+        KVUndoGroup group(name.GetString());
+        if (tour->GetCurrentLayout() == act)
+            tour->SetCurrentLayoutPoint(act->GetParentLayout(), nullptr);
+        tour->RemoveLayout(act);
+    }
+    ClearSelection();
+    m_hoveredAct = nullptr;
+    m_hoveredStop = nullptr;
+    m_hoveredSection = nullptr;
+    m_dropAct = nullptr;
+    m_dropStop = nullptr;
+    m_draggedAct = nullptr;
+    LayoutActMap(true, true);
+}
+
+void KVAppActMap::TakeMissingSnapshots()
+{
+    if (m_document && m_document->GetRenderer() && Tour())
+        KVPresentationPlayback(*Tour(), *m_document->GetRenderer()).UpdateSnapshots();
+}
+
+void KVAppActMap::AfterStructureChange()
+{
+    TakeMissingSnapshots();
+    LayoutActMap(true, true);
+}
+
+void KVAppActMap::DrawArrow(QPainter& p, int centreX, int centreY, int h)
+{
+    // A chevron half the act's height high.
+    const int half = std::max(2, h / 4);
+    const int w = std::max(2, half / 2);
+    const QPoint points[] = {QPoint(centreX - w, centreY - half), QPoint(centreX + w, centreY),
+                             QPoint(centreX - w, centreY + half), QPoint(centreX - w / 3, centreY)};
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x60, 0x60, 0x60));
+    p.drawPolygon(points, 4);
+    p.restore();
+}
+
+void KVAppActMap::DrawActTree(QPainter& p, KVPresentationLayout* act)
+{
+    const KVRect r = ActRect(act);
+    const int h = r.bottom - r.top;
+    const int midY = (r.top + r.bottom) / 2;
+    if (!act->GetParentLayout())
+        DrawArrow(p, r.left - h / 4, midY, h);
+    if (KVPresentationLayout* next = act->GetCascadeLayout()) {
+        DrawArrow(p, r.right + h / 4, midY, h);
+        DrawActTree(p, next);
+    }
+    for (int i = 0; i < act->GetChildCount(); ++i) {
+        KVPresentationPoint* stop = act->GetChildAt(i);
+        KVPresentationLayoutList* branches = act->GetNestedLayouts(stop);
+        if (!branches)
+            continue;
+        for (KVPOSITION pos = branches->GetHeadPosition(); pos;) {
+            KVPresentationLayout* branch = branches->GetNextLayout(pos);
+            const KVRect b = ActRect(branch);
+            const int arrowX = b.left - h / 4;
+            const int arrowY = b.top + h / 2;
+            // The column of markers from the act down to the branch's arrow.
+            p.save();
+            p.setPen(QPen(QColor(0x80, 0x80, 0x80), 2, Qt::DotLine));
+            p.drawLine(arrowX - h / 8, midY, arrowX - h / 8, arrowY - h / 4);
+            p.restore();
+            DrawArrow(p, arrowX, arrowY, h);
+            DrawActTree(p, branch);
+        }
+    }
+    if (ToQ(r).intersects(rect())) {
+        const KVMemoryDIB& thumbnail = act->GetActStrip();
+        const QImage picture = kvp::CopySurface(thumbnail);
+        if (!picture.isNull())
+            p.drawImage(ToQ(r), picture);
+        else
+            p.fillRect(ToQ(r), Qt::white);
+        p.setPen(QColor(0x80, 0x80, 0x80));
+        p.drawRect(ToQ(r));
+        Blend(p, StopRect(act, 0), kOwnStopTint, 128);
+    }
+}
+
+QImage KVAppActMap::RenderPicture()
+{
+    QImage picture(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
+    QPainter p(&picture);
+    p.fillRect(picture.rect(), kBackground);
+    KVPresentation* tour = Tour();
+    if (!tour || !tour->GetPresentationLayout())
+        return picture;
+    auto frame = [&p](const KVRect& r, const KVPoint& origin, QColor colour) {
+        if (r.left == kKVRectUnset)
+            return;
+        const QRect q = ToQ(Moved(r, origin));
+        p.fillRect(q, colour.lighter(150));
+        p.setPen(colour);
+        p.drawRect(q);
+    };
+    frame(m_selectionFrame, m_origin, QColor(0xE0, 0xA0, 0x40));
+    frame(m_hoverFrame, m_origin, QColor(0x60, 0x90, 0xD0));
+    DrawActTree(p, tour->GetPresentationLayout());
+    // The drop target stop, or the hovered one (not the root's own stop).
+    if (m_dropAct && m_dropStop) {
+        Blend(p, StopRect(m_dropAct, m_dropStopIndex), kDarkShadow, 128);
+    } else if (m_hoveredAct && m_hoveredStop && !(m_hoveredStopIndex == 0 && !m_hoveredAct->GetParentLayout())) {
+        Blend(p, StopRect(m_hoveredAct, m_hoveredStopIndex), kDarkShadow, 128);
+    }
+    // The current stop.
+    if (KVPresentationLayout* current = tour->GetCurrentLayout()) {
+        KVPresentationPoint* point = tour->GetCurrentPoint();
+        int index = 0;
+        for (int i = 1; i < current->GetChildCount(); ++i) {
+            if (current->GetChildAt(i) == point)
+                index = i;
+        }
+        Blend(p, StopRect(current, index), index == 0 ? kOwnStopCurrent : kCurrentStop, 128);
+    }
+    // The insertion zone of the hovered act, or of the drop target during a drag.
+    KVPresentationLayout* zoneAct = m_dropAct ? m_dropAct : m_hoveredAct;
+    if (zoneAct && (m_flags & (kNextActZone | kInsertBeforeZone))) {
+        const KVRect r = ActRect(zoneAct);
+        const int h = r.bottom - r.top;
+        const KVRect zone = (m_flags & kNextActZone) ? NextActZone(r) : InsertBeforeZone(r);
+        Blend(p, zone, kDarkShadow, 128);
+        DrawArrow(p, (zone.left + zone.right) / 2, (r.top + r.bottom) / 2, h);
+    }
+    if ((m_flags & kBesideZone) && m_dropAct) {
+        const KVRect r = ActRect(m_dropAct);
+        const int h = r.bottom - r.top;
+        p.fillRect(ToQ(KVRect(r.left, r.top - h / 5 + 3, r.right, r.top - 3)), Qt::black);
+    }
+    return picture;
+}
+
+void KVAppActMap::paintEvent(QPaintEvent* event)
+{
+    (void)event;
+    QPainter painter(this);
+    if (!m_document) {
+        painter.fillRect(rect(), kBackground);
+        return;
+    }
+    const QImage picture = RenderPicture();
+    if (m_flags & (kZoomToMap | kZoomToStage)) {
+        // An animation frame: the map faded in over the background.
+        const std::vector<ZoomFrame> frames = ZoomFrames((m_flags & kZoomToMap) != 0);
+        const ZoomFrame frame = frames[static_cast<size_t>(std::clamp<int>(m_zoomFrames - 1, 0, static_cast<int>(frames.size()) - 1))];
+        painter.fillRect(rect(), kBackground);
+        painter.setOpacity(frame.opacity);
+        painter.drawImage(0, 0, picture);
+        // The stage picture shrinks into (or grows out of) the map, centred in the stage area.
+        KVPresentationRenderer* renderer = m_document->GetRenderer();
+        const QImage stage = renderer ? kvp::CopySurface(renderer->GetRasterizer().GetOutput()) : QImage();
+        if (!stage.isNull()) {
+            const QSize size(static_cast<int>(stage.width() * frame.scale), static_cast<int>(stage.height() * frame.scale));
+            const QRect area(0, 0, width(), std::max(0, height() - 50));
+            QRect target(QPoint(0, 0), size);
+            target.moveCenter(area.center());
+            painter.setOpacity(frame.opacity > 0.0 ? 1.0 - frame.opacity : 1.0);
+            painter.drawImage(target, stage);
+            painter.setPen(Qt::black);
+            painter.drawRect(target.adjusted(-1, -1, 0, 0));
+        }
+        return;
+    }
+    painter.drawImage(0, 0, picture);
+}
