@@ -110,15 +110,31 @@ void Define(KVActionStep& step, bool isFunction2)
 void CallFunction(KVActionStep& step)
 {
     KVRenderActionContext& context = step.context;
-    KVRenderActionObject name = PopValue(step);
-    int32_t count = PopCount(step);
+    KVRenderActionStack& stack = context.GetStack();
     KVRenderActionObject callee;
     KVActionRef foundIn;
-    bool resolved = context.ResolveName(name, callee, &foundIn);
+    bool resolved = false;
+    bool superName = false;
+    int32_t count = 0;
+    KVRenderActionObject* top = stack.Peek(0);
+    KVRenderActionObject* below = stack.Peek(1);
+    if (top && below && top->IsString() && !below->Dereference()->IsHeap()) {
+        // A text name over a primitive count (which converts without a script): the name stays on
+        // the stack while it is resolved (a getter pushes above it), so it is not copied.
+        resolved = context.ResolveStableName(*top, callee, &foundIn);
+        superName = IsSuperName(top->GetStringPayload());
+        stack.Pop();
+        count = PopCount(step);
+    } else {
+        KVRenderActionObject name = PopValue(step);
+        count = PopCount(step);
+        resolved = context.ResolveName(name, callee, &foundIn);
+        superName = name.IsString() && IsSuperName(name.GetStringPayload());
+    }
     // super(): the constructor of the class above the running method's, on the same this.
     KVRenderActionObject* home = context.GetMethodHome();
     if (resolved && home && !callee.Dereference()->IsFunction() && callee.Dereference() == home->GetProto() &&
-        name.IsString() && IsSuperName(name.GetStringPayload())) {
+        superName) {
         KVRenderActionObject superPrototype = callee;
         callee.SetUndefined();
         home->GetMember(KVString(u"__constructor__"), callee);
