@@ -253,8 +253,12 @@ void KVAppThemeSampleView::DrawSelection(QPainter& painter, const KVPoint& origi
 
 void KVAppThemeSampleView::EnsureStageRect()
 {
-    // The document places the stage; until a frame does, the view centres it above the toolbar.
-    if (!m_ownsStageRect && !m_document.GetStageRect().IsEmpty() && m_document.GetStageRect().Width() > 0)
+    // The frame around the document places the stage; until one does, the view centres it above
+    // the toolbar. A stage placed by anyone else is left alone from then on.
+    const KVRect& placed = m_document.GetStageRect();
+    if (m_ownsStageRect && !(placed == m_ownStageRect))
+        m_ownsStageRect = false;
+    if (!m_ownsStageRect && !placed.IsEmpty() && placed.Width() > 0)
         return;
     m_ownsStageRect = true;
     const KVPoint size = m_document.GetStageSize();
@@ -262,6 +266,7 @@ void KVAppThemeSampleView::EnsureStageRect()
     const int left = std::max(0, (width() - size.x) / 2);
     const int top = tabs + std::max(0, (height() - tabs - kToolbarHeight - size.y) / 2);
     const KVRect stage(left, top, left + size.x, top + size.y);
+    m_ownStageRect = stage;
     if (!(stage == m_document.GetStageRect()))
         m_document.SetStageRect(stage);
 }

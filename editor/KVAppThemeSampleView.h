@@ -235,4 +235,5 @@ private:
 
     QTabBar* m_layoutTabs = nullptr;
     bool m_ownsStageRect = false;
+    KVRect m_ownStageRect;
 };

@@ -66,6 +66,21 @@ TEST_F(StageViewTest, LayoutTabsFollowTheToursLayouts)
     EXPECT_EQ(Tour().GetLayoutList()->GetNextLayout(pos), Tour().GetCurrentLayout()) << "the current layout's tab is active";
 }
 
+TEST_F(StageViewTest, CentresTheStageUntilTheFramePlacesIt)
+{
+    const KVPoint size = m_document->GetStageSize();
+    View().resize(size.x + 200, size.y + 300);
+    KVRect stage = View().GetStageRect();
+    EXPECT_EQ(stage.left, 100);
+    EXPECT_EQ(stage.Width(), size.x);
+    EXPECT_EQ(stage.Height(), size.y);
+    m_document->SetStageRect(KVRect(7, 9, 7 + size.x, 9 + size.y));
+    View().resize(size.x + 400, size.y + 300);
+    stage = View().GetStageRect();
+    EXPECT_EQ(stage.left, 7) << "a stage placed by the frame stays where it was put";
+    EXPECT_EQ(stage.top, 9);
+}
+
 TEST_F(StageViewTest, FrameTicksRepaintOnlyWhileTheRendererRuns)
 {
     KVPresentationRenderer* renderer = m_document->GetRenderer();
