@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include <QPointer>
+
 #include "app/KVAppPresentationSource.h"
 #include "document/model/KVDocumentHost.h"
 #include "document/model/KVPresentationDocument.h"
@@ -25,6 +27,8 @@ class KVAppThemeView;
 namespace kvp {
 class DocTemplate;
 } // namespace kvp
+
+class KVAppThemeSampleView;
 
 class KVAppThemeDoc : public kvp::Document, public KVDocumentHost, public KVAppPresentationSource {
 public:
@@ -171,6 +175,29 @@ public:
     bool SetVelquistLayout(int index);
     void SyncVelquistGallery() override;
 
+    // ---- the stage view (the stage tab's view, when it exists) ----
+    void SetStageView(KVAppThemeSampleView* view);
+    KVAppThemeSampleView* GetStageView() const;
+    bool HasStageView() const override;
+    void EndStageEditing(bool resetRibbon, bool deselect) override;
+    bool FinishPendingEdit() override;
+    void StagePresentationChanged() override;
+    void RestartStageFrameTimer() override;
+    void RefreshStage() override;
+    void InvalidateStage() override;
+    void UpdateActorSnapshots(int32_t actorId) override;
+    void SelectAction(KVPresentationPointAction* action) override;
+    void SelectActorByInstanceID(int32_t actorId) override;
+    void ClearActorSelection() override;
+    void DeleteSelectedActor() override;
+    void DeselectIfActor(int32_t actorId) override;
+    void UpdateHandlePositions() override;
+    bool IsStagePointEditing() const override;
+    bool IsStageSelectedAction(const KVPresentationPointAction* action) const override;
+    bool IsStagePlaying() const override;
+    void StopPlayback() override;
+    void PlayFromBeginning() override;
+
 private:
     void RegisterCommands();
     // The publish commands: prompt, write, report a failure.
@@ -189,4 +216,6 @@ private:
     KVAppThemeFrame* m_frame = nullptr;
     KVAppThemeView* m_tabView = nullptr;
     bool m_switchingVariation = false;
+    // Qt deletes the view with its tab: the pointer clears itself.
+    QPointer<KVAppThemeSampleView> m_stageView;
 };

@@ -11,6 +11,7 @@
 #include "document/ui/KVAppThemeFrame.h"
 #include "document/ui/KVAppThemeSelectionView.h"
 #include "document/ui/KVAppThemeView.h"
+#include "editor/KVAppThemeSampleView.h"
 
 KVAppThemeView* KVAppThemeDoc::CreateFrame(KVAppThemeDoc& document, const std::array<TabViewFactory, 5>& tabViews)
 {
@@ -21,6 +22,12 @@ KVAppThemeView* KVAppThemeDoc::CreateFrame(KVAppThemeDoc& document, const std::a
         factories[KVAppThemeView::kThemeSelectionTab] = [](KVAppThemeDoc& doc, QWidget* parent) -> QWidget* {
             KVOstrandApp* app = KVOstrandApp::Get();
             return new KVAppThemeSelectionView(doc, app ? &app->GetData().GetThemeCatalog() : nullptr, parent);
+        };
+    if (!factories[KVAppThemeView::kStageTab])
+        factories[KVAppThemeView::kStageTab] = [](KVAppThemeDoc& doc, QWidget* parent) -> QWidget* {
+            auto* stage = new KVAppThemeSampleView(doc.GetDocument(), nullptr, &doc, parent);
+            doc.SetStageView(stage);
+            return stage;
         };
     auto* view = new KVAppThemeView(document, factories);
     KVOstrandApp* app = KVOstrandApp::Get();

@@ -1,6 +1,6 @@
 // The tour's frame inside the running program: File New makes a tour through the template, its
 // frame becomes the "Authoring" workspace, mode commands reach it through the main frame, and
-// closing the tour takes the frame away.
+// its stage tab holds the stage view, and closing the tour takes the frame away.
 #include <QApplication>
 #include <QDockWidget>
 #include <QTabWidget>
@@ -32,6 +32,8 @@ TEST(MainFrameWiringTest, FileNewOpensATourInTheAuthoringWorkspace)
     auto* tour = dynamic_cast<KVAppThemeDoc*>(main->GetActiveDocument());
     ASSERT_NE(tour, nullptr);
     EXPECT_EQ(tour->GetFrame(), frame);
+    // The stage tab holds the stage view, and the tour's stage hooks reach it.
+    EXPECT_TRUE(tour->HasStageView());
 
     // A frame command reaches the tour's frame from the main frame.
     const bool shown = !frame->GetPane(KVAppThemeFrame::kGallery)->isHidden();
