@@ -240,6 +240,10 @@ public:
     bool OnUpdateClearContainerSound() const;
     bool OnUpdateClearContainerLink() const;
 
+    // ---- printing (KVStagePrintJob) ----
+    // The print commands are off while a tour whose first layout shows its own stop plays it.
+    bool OnUpdateFilePrint() const;
+
     // ---- custom sequence actions (KVAppThemeSampleViewCustomActions.cpp) ----
     static constexpr uint32_t kFirstCustomAction = 55000;
     static constexpr uint32_t kLastCustomAction = 56999;

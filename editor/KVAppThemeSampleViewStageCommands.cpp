@@ -1,4 +1,5 @@
 // The command map of the stage view's actor, scene, transform and content commands.
+#include "assets/product/KVOPresentation.h"
 #include "editor/KVAppThemeSampleView.h"
 #include "editor/KVStageCommandIds.h"
 #include "platform/ui/CommandUI.h"
@@ -9,10 +10,18 @@ constexpr uint32_t kAddPoint = 33217;
 constexpr uint32_t kDeletePoint = 33241;
 constexpr uint32_t kClearOpacity = 25002;
 constexpr uint32_t kClearRotation = 25004;
+constexpr uint32_t kPrintSetup = 57606;
+constexpr uint32_t kPrintPreview = 57609;
 constexpr uint32_t kLoopInfinitely = 33318;
 constexpr uint32_t kLoopInfinitelyActor = 33342;
 
 } // namespace
+
+bool KVAppThemeSampleView::OnUpdateFilePrint() const
+{
+    KVOPresentation* presentation = GetPresentation();
+    return !presentation || !presentation->ShowsLayoutPoint() || !presentation->PlaybackShowsLayoutPoint();
+}
 
 void KVAppThemeSampleView::RegisterStageCommands()
 {
@@ -58,6 +67,7 @@ void KVAppThemeSampleView::RegisterStageCommands()
     OnUpdate(kRemoveSoundContent, [this](kvp::CommandUI& s) { s.Enable(OnUpdateClearContainerSound()); });
     OnCommand(kRemoveLinkContent, [this](uint32_t) { OnClearContainerLink(); });
     OnUpdate(kRemoveLinkContent, [this](kvp::CommandUI& s) { s.Enable(OnUpdateClearContainerLink()); });
+    OnUpdateRange(kPrintSetup, kPrintPreview, [this](kvp::CommandUI& s) { s.Enable(OnUpdateFilePrint()); });
     OnCommandRange(kFirstCustomAction, kLastCustomAction, [this](uint32_t id) { OnCustomActionMenuCommand(id); });
     OnUpdateRange(kFirstCustomAction, kLastCustomAction, [](kvp::CommandUI& s) { s.Enable(true); });
     OnCommand(kClearRotation, [this](uint32_t) { OnClearRotation(); });
