@@ -28,6 +28,7 @@ class KVPresentationPointAction;
 class KVPresentationRenderer;
 class KVRenderActionDisplayObject;
 class QMenu;
+class QMimeData;
 class QTabBar;
 
 class KVAppThemeSampleView : public kvp::View, public kvp::MessageReceiver {
@@ -240,6 +241,21 @@ public:
     bool OnUpdateClearContainerSound() const;
     bool OnUpdateClearContainerLink() const;
 
+    // ---- media dropped on the stage (KVAppThemeSampleViewMediaDrop.cpp) ----
+    // View flag: a drag actor follows the pointer.
+    static constexpr uint32_t kMediaDrag = 0x1;
+    // Drop effects and key-state bits of the drag.
+    static constexpr int kDropNone = 0, kDropCopy = 1, kDropMove = 2, kDropLink = 4;
+    static constexpr uint32_t kDragShift = 4, kDragControl = 8;
+    // Points are window pixels. The payload is a handle of this process's drag registry.
+    int OnDragEnter(const QMimeData& data, uint32_t keyState, const KVPoint& point);
+    int OnDragOver(const QMimeData& data, uint32_t keyState, const KVPoint& point);
+    void OnDragLeave();
+    bool OnDrop(const QMimeData& data, int effect, const KVPoint& point);
+    // The effect of a media drag at a stage-relative point.
+    int GetMediaDropEffect(uint32_t keyState, int32_t x, int32_t y);
+    KVRenderActionDisplayObject* GetDropTarget() const { return m_dropTarget; }
+
     // ---- printing (KVStagePrintJob) ----
     // The print commands are off while a tour whose first layout shows its own stop plays it.
     bool OnUpdateFilePrint() const;
@@ -334,4 +350,16 @@ private:
     bool m_opacityGroupOpen = false;
     bool m_rotationGroupOpen = false;
     bool m_soundGroupOpen = false;
+    // The media drag: the actor instance following the pointer, the asset placed (for media,
+    // the theme's player element), the media itself and the container under the pointer.
+    bool RefusesDrop() const;
+    void RemoveDragActor();
+    void EndMediaDrag();
+    KVRenderActionDisplayObject* m_dragActor = nullptr;
+    int32_t m_dragInstanceId = -1;
+    std::shared_ptr<void> m_dragHold;  // keeps the dragged asset alive for the drag
+    KVOAsset* m_dragAsset = nullptr;
+    KVOAsset* m_dragMedia = nullptr;
+    KVRenderActionDisplayObject* m_dropTarget = nullptr;
+    KVRect m_dropHighlight;  // window pixels; unset without a target
 };
