@@ -337,6 +337,8 @@ void KVAppThemeSampleView::OnLayoutTabChanged(int index)
 
 int64_t KVAppThemeSampleView::OnPrivateMessage(const kvp::PrivateMessage& message)
 {
+    if (const int64_t handled = OnSceneMessage(message))
+        return handled;
     return message.message == 0x404 || message.message == 0x603 ? 1 : 0;
 }
 

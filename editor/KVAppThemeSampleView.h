@@ -18,6 +18,9 @@
 
 class KVActionData;
 class KVActionTransformData;
+class KVOAsset;
+class KVPresentationLayout;
+class KVPresentationPoint;
 class KVOPresentation;
 class KVPresentationDocument;
 class KVPresentationPlaybackPoint;
@@ -25,6 +28,7 @@ class KVPresentationPointAction;
 class KVPresentationRenderer;
 class KVRenderActionDisplayObject;
 class QMenu;
+class QMimeData;
 class QTabBar;
 
 class KVAppThemeSampleView : public kvp::View, public kvp::MessageReceiver {
@@ -160,6 +164,111 @@ public:
     void DeleteSelectedActor();
     void OnRemoveSelection();
 
+    // ---- stacking and scenes (KVAppThemeSampleViewScenes.cpp) ----
+    bool OnUpdateSelectedActorCommand() const;
+    void OnMoveToFront();
+    void OnMoveToBack();
+    void OnMoveUp();
+    void OnMoveBack();
+    void OnAddPoint();
+    // The stop panes' messages 0x5FF..0x602: wParam the layout (0x5FF only), lParam the point
+    // (a KVPresentationPoint*). Answers 1 when the message is one of them.
+    int64_t OnSceneMessage(const kvp::PrivateMessage& message);
+    void OnChangeScene(KVPresentationLayout* layout, KVPresentationPoint* point);
+    void OnInsertSceneAfter(KVPresentationPoint* point);
+    void OnInsertSceneBefore(KVPresentationPoint* point);
+    void OnDeleteScene(KVPresentationPoint* point);
+
+    // ---- transform and add-content actions (KVAppThemeSampleViewTransformTools.cpp) ----
+    // Gesture bits of the ribbon sliders.
+    static constexpr uint32_t kRotationGesture = 0x10000;
+    static constexpr uint32_t kOpacityGesture = 0x100000;
+    // The design element or sound of the actor action that placed the clip's actor.
+    KVOAsset* GetActorAsset(KVRenderActionDisplayObject* clip) const;
+    // A clip path below "_level0.mPresentationMovieClip." as new actions record their target
+    // (the whole path when it is not below it).
+    static KVString ActorTargetOf(const KVString& path);
+    bool GetSelectedTransformData(KVActionTransformData*& data);
+    void OnAddTransformAction();
+    bool OnUpdateAddContentAction() const;
+    void OnAddContentAction();
+    // The duration edit's text; false (a beep) when refused, with the value read in shown.
+    bool OnTransformDuration(const KVString& text, KVString& shown);
+    // A slider notification: its position and whether its thumb is still held.
+    void OnTransformOpacity(int32_t percent, bool thumbHeld);
+    void OnClearOpacity();
+    bool OnUpdateClearOpacity() const;
+    void OnTransformRotation(int32_t degrees, bool thumbHeld);
+    void OnClearRotation();
+    bool OnUpdateClearRotation() const;
+
+    // ---- sound tools (KVAppThemeSampleViewSoundTools.cpp) ----
+    static constexpr uint32_t kVolumeGesture = 0x20;
+    static constexpr uint32_t kBalanceGesture = 0x40;
+    // The sound settings of the selected sound action or sound container.
+    bool GetSelectedSoundData(KVActionData*& data) const;
+    void ShowSoundTools();
+    void ShowSoundVolumeTools();
+    void ShowSoundBalanceTools();
+    void OnAddSoundVolumeAction();
+    void OnAddSoundBalanceAction();
+    void OnLoopInfinitely();
+    // Enabled and checked states of the loop controls (enabled false outside the sound tools).
+    bool OnUpdateLoopInfinitely(bool& checked) const;
+    bool OnUpdateLoopCount() const;
+    // Edits' texts: false (a beep) when refused, with the value read in shown.
+    bool OnLoopCount(const KVString& text, KVString& shown);
+    bool OnSoundVolumeDuration(const KVString& text, KVString& shown);
+    bool OnSoundBalanceDuration(const KVString& text, KVString& shown);
+    // Slider notifications: the position and whether the thumb is still held.
+    void OnInitialSoundVolume(int32_t position, bool thumbHeld);
+    void OnInitialSoundBalance(int32_t position, bool thumbHeld);
+    void OnFinalSoundVolume(int32_t position, bool thumbHeld) { OnInitialSoundVolume(position, thumbHeld); }
+    void OnFinalSoundBalance(int32_t position, bool thumbHeld) { OnInitialSoundBalance(position, thumbHeld); }
+
+    // ---- content containers (KVAppThemeSampleViewContainers.cpp) ----
+    // With a name: selects the action and the container and shows its tools; null forgets it.
+    void SelectContainer(KVPresentationPointAction* action, const char16_t* name, KVActionData* data, bool activate);
+    void UpdateContextRibbon(bool activate);
+    void ApplyContainerChange();
+    const KVString& GetSelectedContainerName() const { return m_selectedContainerName; }
+    KVActionData* GetSelectedContainerData() const { return m_selectedContainerData; }
+    void OnContainerURL(const KVString& link);
+    void OnClearContainer();
+    void OnClearContainerSound();
+    void OnClearContainerLink();
+    bool OnUpdateClearContainer() const;
+    bool OnUpdateClearContainerSound() const;
+    bool OnUpdateClearContainerLink() const;
+
+    // ---- media dropped on the stage (KVAppThemeSampleViewMediaDrop.cpp) ----
+    // View flag: a drag actor follows the pointer.
+    static constexpr uint32_t kMediaDrag = 0x1;
+    // Drop effects and key-state bits of the drag.
+    static constexpr int kDropNone = 0, kDropCopy = 1, kDropMove = 2, kDropLink = 4;
+    static constexpr uint32_t kDragShift = 4, kDragControl = 8;
+    // Points are window pixels. The payload is a handle of this process's drag registry.
+    int OnDragEnter(const QMimeData& data, uint32_t keyState, const KVPoint& point);
+    int OnDragOver(const QMimeData& data, uint32_t keyState, const KVPoint& point);
+    void OnDragLeave();
+    bool OnDrop(const QMimeData& data, int effect, const KVPoint& point);
+    // The effect of a media drag at a stage-relative point.
+    int GetMediaDropEffect(uint32_t keyState, int32_t x, int32_t y);
+    KVRenderActionDisplayObject* GetDropTarget() const { return m_dropTarget; }
+
+    // ---- printing (KVStagePrintJob) ----
+    // The print commands are off while a tour whose first layout shows its own stop plays it.
+    bool OnUpdateFilePrint() const;
+
+    // ---- custom sequence actions (KVAppThemeSampleViewCustomActions.cpp) ----
+    static constexpr uint32_t kFirstCustomAction = 55000;
+    static constexpr uint32_t kLastCustomAction = 56999;
+    // The ribbon element of the id names the sequence action (through the frame).
+    void OnCustomActionMenuCommand(uint32_t id);
+    // Adds the selected actor's sequence action of that name on the current point and selects
+    // it; null when the selection or the design offers none.
+    KVPresentationPointAction* AddCustomAction(const KVString& sequenceName);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -173,6 +282,8 @@ protected:
 
 private:
     void RegisterCommands();
+    // The actor, scene, transform, sound and container commands (registered after the others).
+    void RegisterStageCommands();
     void StartPlayback(bool fromBeginning);
     void DrawSelection(class QPainter& painter, const KVPoint& origin);
     void SetCursorId(uint32_t id);
@@ -236,4 +347,20 @@ private:
     QTabBar* m_layoutTabs = nullptr;
     bool m_ownsStageRect = false;
     KVRect m_ownStageRect;
+    // Whether the open slider gestures' undo groups were opened.
+    bool m_opacityGroupOpen = false;
+    bool m_rotationGroupOpen = false;
+    bool m_soundGroupOpen = false;
+    // The media drag: the actor instance following the pointer, the asset placed (for media,
+    // the theme's player element), the media itself and the container under the pointer.
+    bool RefusesDrop() const;
+    void RemoveDragActor();
+    void EndMediaDrag();
+    KVRenderActionDisplayObject* m_dragActor = nullptr;
+    int32_t m_dragInstanceId = -1;
+    std::shared_ptr<void> m_dragHold;  // keeps the dragged asset alive for the drag
+    KVOAsset* m_dragAsset = nullptr;
+    KVOAsset* m_dragMedia = nullptr;
+    KVRenderActionDisplayObject* m_dropTarget = nullptr;
+    KVRect m_dropHighlight;  // window pixels; unset without a target
 };

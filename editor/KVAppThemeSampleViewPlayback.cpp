@@ -92,6 +92,7 @@ void KVAppThemeSampleView::RegisterCommands()
     OnCommand(kTransformActor, [this](uint32_t) { ShowTransformTools(); });
     OnUpdate(kTransformActor,
              [this](kvp::CommandUI& s) { s.Enable(GetSelectedClip() != nullptr && !IsPresentationPlaying()); });
+    RegisterStageCommands();
 }
 
 void KVAppThemeSampleView::StartPlayback(bool fromBeginning)

@@ -196,21 +196,20 @@ void KVAppThemeSampleView::SetSelectedAction(KVPresentationPointAction* action, 
 
 void KVAppThemeSampleView::ShowActionTools(KVPresentationPointAction* action, bool activate)
 {
+    // The sound categories come up activated whatever the caller asks.
+    (void)activate;
     switch (KindOf(action)) {
     case ActionKind::Transform:
         ShowTransformTools();
         break;
     case ActionKind::AddSound:
-        m_flags |= kSoundTools;
-        m_frame->ShowContextCategory(KVStageFrame::kSoundTools, activate);
+        ShowSoundTools();
         break;
     case ActionKind::SoundVolume:
-        m_flags |= kSoundTools;
-        m_frame->ShowContextCategory(KVStageFrame::kSoundVolumeTools, activate);
+        ShowSoundVolumeTools();
         break;
     case ActionKind::SoundPan:
-        m_flags |= kSoundTools;
-        m_frame->ShowContextCategory(KVStageFrame::kSoundBalanceTools, activate);
+        ShowSoundBalanceTools();
         break;
     case ActionKind::Other:
         break;

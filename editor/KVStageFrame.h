@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "core/string/KVString.h"
+
 class KVPresentationPointAction;
 
 class KVStageFrame {
@@ -24,6 +26,13 @@ public:
     virtual void HideContextCategory(uint32_t id) { (void)id; }
     // The ribbon's "Transform Rotation" slider (command 25003).
     virtual void SetRotationSlider(int32_t degrees) { (void)degrees; }
+    // Another ribbon control by command id: a slider's position or an edit's text.
+    virtual void SetRibbonValue(uint32_t commandId, int32_t value) { (void)commandId, (void)value; }
+    virtual void SetRibbonText(uint32_t commandId, const KVString& text) { (void)commandId, (void)text; }
+    // The key-tip text of the visible ribbon element with the command id (empty without one).
+    virtual KVString GetRibbonKeyTip(uint32_t commandId) { (void)commandId; return {}; }
+    // The system beep of a refused entry.
+    virtual void Beep() {}
     // The timeline's selection: the actor (-1 for none) and the action (null for none).
     virtual void TimelineSelectActor(int32_t actorId) { (void)actorId; }
     virtual void TimelineSelectAction(KVPresentationPointAction* action) { (void)action; }

@@ -40,12 +40,14 @@ public:
     void ShowWarning(uint32_t textId, uint32_t bit) override;
     void EnterLayoutEditMode() override { ++layoutEditRequests; }
     void TimelineSelectAction(KVPresentationPointAction* action) override { timelineActions.push_back(action); }
+    void Beep() override { ++beeps; }
 
     std::vector<uint32_t> shown;
     std::vector<uint32_t> hidden;
     std::vector<uint32_t> warnings;
     int32_t rotationSlider = -1;
     int layoutEditRequests = 0;
+    int beeps = 0;
     std::vector<KVPresentationPointAction*> timelineActions;
 };
 

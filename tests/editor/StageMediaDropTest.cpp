@@ -1,0 +1,99 @@
+// Theme assets dragged from the gallery onto the stage of a sample-theme tour: the drop effects,
+// a new actor in one undo step, and payloads that name nothing of this process refused.
+#include <gtest/gtest.h>
+
+#include <QMimeData>
+
+#include "assets/base/KVOAsset.h"
+#include "assets/product/KVOPresentation.h"
+#include "assets/theme/KVOAssetTheme.h"
+#include "platform/transfer/DragRegistry.h"
+#include "platform/ui/ClipboardFormats.h"
+#include "presentation/model/KVPresentationPoint.h"
+#include "tests/editor/StageTestSupport.h"
+
+namespace kvtest {
+namespace {
+
+class StageMediaDropTest : public StageTest {
+protected:
+    void SetUp() override
+    {
+        StageTest::SetUp();
+        m_element = m_document->GetTheme()->FindDescendantByName(u"SampleTitle");
+        ASSERT_NE(m_element, nullptr);
+        m_element->AddRef();
+        std::shared_ptr<void> held(m_element, [](void* asset) { static_cast<KVOAsset*>(asset)->Release(); });
+        m_handle = kvp::ProcessDragRegistry().Issue(KVOAsset::kClipboardFormat, std::move(held));
+        kvp::SetFormatData(m_payload, KVOAsset::kClipboardFormat, kvp::ProcessDragRegistry().MakePayload(m_handle));
+    }
+    void TearDown() override
+    {
+        kvp::ProcessDragRegistry().Revoke(m_handle);
+        StageTest::TearDown();
+    }
+    // A window point of empty stage.
+    KVPoint EmptyStage() const { return KVPoint(m_view->GetStageOrigin().x + 40, m_view->GetStageOrigin().y + 40); }
+
+    KVOAsset* m_element = nullptr;
+    uint32_t m_handle = 0;
+    QMimeData m_payload;
+};
+
+TEST_F(StageMediaDropTest, ADesignElementDropsAsANewActorInOneStep)
+{
+    EXPECT_EQ(View().OnDragEnter(m_payload, 0, EmptyStage()), KVAppThemeSampleView::kDropCopy);
+    // The drag actor takes the next actor number.
+    const auto id = static_cast<int32_t>(Tour().GetNextActorNumber() - 1);
+    EXPECT_EQ(Tour().GetCurrentPoint()->FindActionByInstance(id), nullptr) << "a number no actor has";
+    EXPECT_TRUE(View().GetFlags() & KVAppThemeSampleView::kMediaDrag);
+    struct Case {
+        uint32_t keys;
+        int effect;
+    };
+    for (const Case c : {Case{0, KVAppThemeSampleView::kDropCopy}, Case{KVAppThemeSampleView::kDragShift, KVAppThemeSampleView::kDropMove},
+                         Case{KVAppThemeSampleView::kDragControl, KVAppThemeSampleView::kDropLink}})
+        EXPECT_EQ(View().OnDragOver(m_payload, c.keys, EmptyStage()), c.effect) << c.keys;
+    EXPECT_TRUE(View().OnDrop(m_payload, KVAppThemeSampleView::kDropCopy, EmptyStage()));
+    EXPECT_FALSE(View().GetFlags() & KVAppThemeSampleView::kMediaDrag);
+    EXPECT_NE(Tour().GetCurrentPoint()->FindActionBySequence(id, KVString(u"KVAddActor")), nullptr);
+    EXPECT_NE(ActorClip(id), nullptr) << "the stage shows the new actor";
+    EXPECT_EQ(SelectedActorId(), id) << "the new actor is selected";
+    ASSERT_FALSE(UndoNames().empty());
+    EXPECT_EQ(UndoNames().front(), "Add Actor: SampleTitle");
+    m_document->OnEditUndo();
+    EXPECT_EQ(Tour().GetCurrentPoint()->FindActionBySequence(id, KVString(u"KVAddActor")), nullptr);
+    EXPECT_EQ(ActorClip(id), nullptr);
+}
+
+TEST_F(StageMediaDropTest, PayloadsNamingNothingOfThisProcessAreRefused)
+{
+    QMimeData empty;
+    EXPECT_EQ(View().OnDragEnter(empty, 0, EmptyStage()), KVAppThemeSampleView::kDropNone);
+    // A record of another process: its handle means nothing here.
+    kvp::Bytes foreign = kvp::ProcessDragRegistry().MakePayload(m_handle);
+    ASSERT_EQ(foreign.size(), kvp::DragRegistry::kPayloadSize);
+    ++foreign[0];
+    QMimeData other;
+    kvp::SetFormatData(other, KVOAsset::kClipboardFormat, foreign);
+    EXPECT_EQ(View().OnDragEnter(other, 0, EmptyStage()), KVAppThemeSampleView::kDropNone);
+    EXPECT_FALSE(View().OnDrop(other, KVAppThemeSampleView::kDropCopy, EmptyStage()));
+    // A revoked handle (the drag has ended) names nothing either.
+    kvp::ProcessDragRegistry().Revoke(m_handle);
+    EXPECT_EQ(View().OnDragEnter(m_payload, 0, EmptyStage()), KVAppThemeSampleView::kDropNone);
+    EXPECT_TRUE(UndoNames().empty());
+}
+
+TEST_F(StageMediaDropTest, LeavingRemovesTheDragActor)
+{
+    ASSERT_EQ(View().OnDragEnter(m_payload, 0, EmptyStage()), KVAppThemeSampleView::kDropCopy);
+    View().OnDragLeave();
+    EXPECT_FALSE(View().GetFlags() & KVAppThemeSampleView::kMediaDrag);
+    EXPECT_TRUE(UndoNames().empty());
+    // A drop after the drag left adds nothing.
+    EXPECT_FALSE(View().OnDrop(m_payload, KVAppThemeSampleView::kDropCopy, EmptyStage()));
+    EXPECT_TRUE(UndoNames().empty());
+}
+
+} // namespace
+} // namespace kvtest
