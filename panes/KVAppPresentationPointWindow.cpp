@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/pixels/KVMemoryDIB.h"
+#include "panes/KVAppIntegratedToolBar.h"
 #include "core/undo/KVUndoManager.h"
 #include "platform/ui/PrivateMessage.h"
 #include "platform/ui/SurfaceImage.h"
@@ -42,6 +43,25 @@ private:
 KVAppPresentationPointWindow::KVAppPresentationPointWindow(QWidget* strip, KVPresentation* presentation)
     : QWidget(strip), m_presentation(presentation)
 {
+    m_toolBar = new KVAppIntegratedToolBar(this);
+    const std::pair<uint32_t, const char16_t*> commands[] = {
+        {kCmdAddScene, u"Add a new scene after the current scene.\nAdd Scene"},
+        {kCmdDeleteScene, u"Delete the current scene.\nDelete Scene"},
+        {kCmdPrintScene, u"Include this scene when printing this presentation.\nPrint Scene"},
+        {kCmdAutoPlay, u"Set the current scene's timing to auto play after the actions in the scene finish.\nAuto-Play Timing"},
+        {kCmdStop, u"Set the current scene's timing to stop when the actions in the scene finish.\nStop Timing"},
+        {kCmdPause, u"Set the current scene's timing to pause for a specified period after the actions in the scene finish.\nPause Timing"},
+    };
+    for (const auto& [id, prompt] : commands)
+        m_toolBar->AddCommand(id, KVString(prompt));
+    m_toolBar->SetOwner(
+        [this](uint32_t id, KVAppIntegratedToolBar::CommandState& state) {
+            state.enabled = IsCommandEnabled(id);
+            state.check = IsCommandChecked(id) ? 1 : 0;
+            return true;
+        },
+        [this](uint32_t id) { RunCommand(id); });
+    m_toolBar->hide();
     m_pauseEdit = new FocusOutEdit(this, *this);
     m_pauseEdit->setGeometry(4, 2, 40, 18);
     m_pauseEdit->hide();
@@ -67,6 +87,10 @@ void KVAppPresentationPointWindow::SetPoint(KVPresentationLayout* layout, KVPres
     if (m_layout && m_point) {
         RebuildThumbnail();
         UpdatePauseEdit();
+        // The layout's own stop has no delete and no stop or pause timing.
+        for (uint32_t id : {kCmdDeleteScene, kCmdStop, kCmdPause})
+            m_toolBar->FindCommand(id)->setVisible(!IsStopZero());
+        m_toolBar->UpdateCommandUI(true);
         m_point->AddListener(this);
         if (m_layout != m_point)
             m_layout->AddListener(this);
@@ -239,6 +263,22 @@ void KVAppPresentationPointWindow::resizeEvent(QResizeEvent*)
 {
     if (width() > 0 && height() > 0)
         RebuildThumbnail();
+    const int barHeight = m_toolBar->sizeHint().height();
+    m_toolBar->setGeometry(0, std::max(0, height() - barHeight), width(), barHeight);
+}
+
+void KVAppPresentationPointWindow::enterEvent(QEnterEvent*)
+{
+    // The scene commands show while the pointer is over the pane.
+    if (m_point) {
+        m_toolBar->UpdateCommandUI(true);
+        m_toolBar->show();
+    }
+}
+
+void KVAppPresentationPointWindow::leaveEvent(QEvent*)
+{
+    m_toolBar->hide();
 }
 
 void KVAppPresentationPointWindow::mousePressEvent(QMouseEvent* event)

@@ -15,6 +15,7 @@
 class KVPresentation;
 class KVPresentationLayout;
 class KVPresentationPoint;
+class KVAppIntegratedToolBar;
 class QLineEdit;
 
 class KVAppPresentationPointWindow : public QWidget, public KVChangeListener {
@@ -53,6 +54,7 @@ public:
     bool RunCommand(uint32_t id);
     // The pause edit: its text taken as seconds when it loses the focus.
     QLineEdit* GetPauseEdit() const { return m_pauseEdit; }
+    KVAppIntegratedToolBar* GetToolBar() const { return m_toolBar; }
     void CommitPauseTime();
 
     void OnChange(KVChangeObject* source, KVChangeCode code, KVChangeArg argument) override;
@@ -61,6 +63,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     bool InPlayback() const;
@@ -78,4 +82,5 @@ private:
     QImage m_thumbnail;
     uint32_t m_flags = 0;
     QLineEdit* m_pauseEdit = nullptr;
+    KVAppIntegratedToolBar* m_toolBar = nullptr;
 };

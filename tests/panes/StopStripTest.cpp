@@ -1,5 +1,6 @@
 // The stop strip on a sample tour: its panes follow the layout's stops, the current stop, undo,
 // and the scene commands and pause time of a pane.
+#include <QAction>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -7,6 +8,7 @@
 #include "assets/product/KVOPresentation.h"
 #include "core/undo/KVUndoManager.h"
 #include "panes/KVAppPresentationPointPreviewWindow.h"
+#include "panes/KVAppIntegratedToolBar.h"
 #include "panes/KVAppPresentationPointWindow.h"
 #include "platform/ui/PrivateMessage.h"
 #include "presentation/model/KVPresentationLayout.h"
@@ -133,6 +135,11 @@ TEST_F(StopStripTest, SceneCommandStatesOnStopZeroAndOthers)
     }
     Pane empty(nullptr, Tour());
     EXPECT_FALSE(empty.IsCommandEnabled(Pane::kCmdAddScene));
+    // The pane's toolbar shows the same states; the layout's own stop has no delete button.
+    EXPECT_FALSE(zero.GetToolBar()->FindCommand(Pane::kCmdDeleteScene)->isVisible());
+    EXPECT_TRUE(other->GetToolBar()->FindCommand(Pane::kCmdDeleteScene)->isVisible());
+    other->GetToolBar()->UpdateCommandUI(true);
+    EXPECT_TRUE(other->GetToolBar()->FindCommand(Pane::kCmdStop)->isEnabled());
 }
 
 TEST_F(StopStripTest, PauseTimeEntryIsOneUndoableChange)
