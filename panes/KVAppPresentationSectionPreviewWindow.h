@@ -2,6 +2,8 @@
 // and "Delete Current Act"; the selected act is the one renamed and deleted.
 #pragma once
 
+#include <QLineEdit>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -15,7 +17,6 @@
 class KVAppPresentationSectionWindow;
 class KVPresentation;
 class KVPresentationSection;
-class QLineEdit;
 class QScrollBar;
 
 class KVAppPresentationSectionPreviewWindow : public QWidget, public KVChangeListener {
@@ -65,6 +66,7 @@ private:
     QSize m_cell{1, 1};
     int m_extent = 0;
     QScrollBar* m_scrollBar = nullptr;
-    QLineEdit* m_nameEdit = nullptr;
+    // Owned by the pane's toolbar, which may go first.
+    QPointer<QLineEdit> m_nameEdit;
     std::function<void(uint32_t)> m_message;
 };

@@ -22,6 +22,7 @@ class KVPresentationLayout;
 class QString;
 class KVAppThemeFrame;
 class KVAppThemeView;
+class KVAppDocumentPanes;
 namespace kvp {
 class DocTemplate;
 } // namespace kvp
@@ -156,6 +157,9 @@ public:
     void OnPrintOptionsDone();
     void FillPrintControls();
     void UpdatePrintLayoutGallery() override;
+    // The authoring panes of the frame follow the active document.
+    void ConnectPanes() override;
+    void DisconnectPanes() override;
     // A print field changes; the tour is then modified.
     void ChangePrintField(const std::function<void(KVOPresentation&)>& change);
     // Toggles a print option bit, only while the availability bit (when given) is set.
@@ -181,4 +185,5 @@ private:
     KVAppThemeFrame* m_frame = nullptr;
     KVAppThemeView* m_tabView = nullptr;
     bool m_switchingVariation = false;
+    std::unique_ptr<KVAppDocumentPanes> m_panes;
 };
