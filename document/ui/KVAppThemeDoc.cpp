@@ -14,6 +14,7 @@
 #include "document/ui/KVAppThemeView.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/ShellOpen.h"
+#include "panes/KVAppDocumentPanes.h"
 
 namespace {
 

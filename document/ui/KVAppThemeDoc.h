@@ -24,6 +24,7 @@ class KVPresentationLayout;
 class QString;
 class KVAppThemeFrame;
 class KVAppThemeView;
+class KVAppDocumentPanes;
 namespace kvp {
 class DocTemplate;
 } // namespace kvp
@@ -160,6 +161,9 @@ public:
     void OnPrintOptionsDone();
     void FillPrintControls();
     void UpdatePrintLayoutGallery() override;
+    // The authoring panes of the frame follow the active document.
+    void ConnectPanes() override;
+    void DisconnectPanes() override;
     // A print field changes; the tour is then modified.
     void ChangePrintField(const std::function<void(KVOPresentation&)>& change);
     // Toggles a print option bit, only while the availability bit (when given) is set.
@@ -218,4 +222,5 @@ private:
     bool m_switchingVariation = false;
     // Qt deletes the view with its tab: the pointer clears itself.
     QPointer<KVAppThemeSampleView> m_stageView;
+    std::unique_ptr<KVAppDocumentPanes> m_panes;
 };

@@ -12,6 +12,7 @@
 #include "document/ui/KVAppThemeSelectionView.h"
 #include "document/ui/KVAppThemeView.h"
 #include "editor/KVAppThemeSampleView.h"
+#include "panes/KVAppDocumentPanes.h"
 
 KVAppThemeView* KVAppThemeDoc::CreateFrame(KVAppThemeDoc& document, const std::array<TabViewFactory, 5>& tabViews)
 {
@@ -187,4 +188,19 @@ bool KVAppThemeDoc::ApplyTheme(const KVString& path, const KVUniqueID& themeId)
     }
     m_document.ModifyStateFlags(kStateOpening, 0);
     return bound;
+}
+
+void KVAppThemeDoc::ConnectPanes()
+{
+    if (!m_frame)
+        return;
+    if (!m_panes || m_panes->GetFrame() != m_frame)
+        m_panes = std::make_unique<KVAppDocumentPanes>(*m_frame);
+    m_panes->Connect(m_document);
+}
+
+void KVAppThemeDoc::DisconnectPanes()
+{
+    if (m_panes)
+        m_panes->Disconnect();
 }

@@ -1,0 +1,48 @@
+// The authoring panes of one tour frame and their binding to the active document.
+#include "panes/KVAppDocumentPanes.h"
+
+#include "assets/product/KVOPresentation.h"
+#include "assets/theme/KVOAssetTheme.h"
+#include "document/model/KVPresentationDocument.h"
+#include "document/ui/KVAppThemeFrame.h"
+#include "panes/KVAppGalleryWindow.h"
+#include "panes/KVAppMediaOrderWindow.h"
+#include "panes/KVAppPresentationPointPreviewWindow.h"
+#include "panes/KVAppPresentationSectionPreviewWindow.h"
+#include "panes/KVAppPresentationSectionToolbar.h"
+
+KVAppDocumentPanes::KVAppDocumentPanes(KVAppThemeFrame& frame)
+    : m_frame(&frame), m_media(new KVAppMediaOrderWindow), m_stops(new KVAppPresentationPointPreviewWindow),
+      m_gallery(new KVAppGalleryWindow), m_acts(new KVAppPresentationSectionToolbar)
+{
+    frame.SetPaneContent(KVAppThemeFrame::kTourMedia, m_media);
+    frame.SetPaneContent(KVAppThemeFrame::kCurrentPage, m_stops);
+    frame.SetPaneContent(KVAppThemeFrame::kGallery, m_gallery);
+    frame.SetPaneContent(KVAppThemeFrame::kPresentationActs, m_acts);
+}
+
+void KVAppDocumentPanes::Connect(KVPresentationDocument& document)
+{
+    KVOPresentation* tour = document.GetPresentation();
+    KVOAssetTheme* theme = document.GetTheme();
+    if (m_media)
+        m_media->SetPresentation(tour, theme);
+    if (m_stops)
+        m_stops->SetPresentation(tour, theme);
+    if (m_gallery)
+        m_gallery->SetTheme(theme);
+    if (m_acts)
+        m_acts->GetStrip()->SetPresentation(tour);
+}
+
+void KVAppDocumentPanes::Disconnect()
+{
+    if (m_media)
+        m_media->SetPresentation(nullptr, nullptr);
+    if (m_stops)
+        m_stops->SetPresentation(nullptr, nullptr);
+    if (m_gallery)
+        m_gallery->SetTheme(nullptr);
+    if (m_acts)
+        m_acts->GetStrip()->SetPresentation(nullptr);
+}

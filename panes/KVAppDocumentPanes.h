@@ -1,0 +1,36 @@
+// The authoring panes of one tour frame: the media strip, the stop strip, the gallery and the
+// act strip, put into the frame's docking panes and bound to the document while it is active.
+#pragma once
+
+#include <QPointer>
+
+#include "panes/KVAppGalleryWindow.h"
+#include "panes/KVAppMediaOrderWindow.h"
+#include "panes/KVAppPresentationPointPreviewWindow.h"
+#include "panes/KVAppPresentationSectionToolbar.h"
+
+class KVAppThemeFrame;
+class KVPresentationDocument;
+
+class KVAppDocumentPanes {
+public:
+    // The windows become the contents of the frame's panes, which own them from then on.
+    explicit KVAppDocumentPanes(KVAppThemeFrame& frame);
+
+    void Connect(KVPresentationDocument& document);
+    void Disconnect();
+
+    const KVAppThemeFrame* GetFrame() const { return m_frame; }
+    KVAppMediaOrderWindow* GetMediaStrip() const { return m_media; }
+    KVAppPresentationPointPreviewWindow* GetStopStrip() const { return m_stops; }
+    KVAppGalleryWindow* GetGallery() const { return m_gallery; }
+    KVAppPresentationSectionToolbar* GetActPane() const { return m_acts; }
+
+private:
+    // The frame owns the windows; they may go with it before this object does.
+    const KVAppThemeFrame* m_frame;
+    QPointer<KVAppMediaOrderWindow> m_media;
+    QPointer<KVAppPresentationPointPreviewWindow> m_stops;
+    QPointer<KVAppGalleryWindow> m_gallery;
+    QPointer<KVAppPresentationSectionToolbar> m_acts;
+};

@@ -1,0 +1,25 @@
+// The act pane: a toolbar with the act-name edit and "Delete Current Act" above the act strip.
+#pragma once
+
+#include <QWidget>
+
+class KVAppIntegratedToolBar;
+class KVAppPresentationSectionPreviewWindow;
+class QLineEdit;
+
+class KVAppPresentationSectionToolbar : public QWidget {
+public:
+    explicit KVAppPresentationSectionToolbar(QWidget* parent = nullptr);
+
+    KVAppPresentationSectionPreviewWindow* GetStrip() const { return m_strip; }
+    QLineEdit* GetNameEdit() const { return m_edit; }
+    KVAppIntegratedToolBar* GetToolBar() const { return m_toolBar; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    KVAppIntegratedToolBar* m_toolBar;
+    QLineEdit* m_edit;
+    KVAppPresentationSectionPreviewWindow* m_strip;
+};

@@ -1,0 +1,82 @@
+// The preview palette: the assets of one asset folder as a grid of thumbnail cells that the
+// user selects (click, Ctrl, Shift) and drags, alone or several at once.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "core/undo/KVChangeListener.h"
+#include "core/undo/KVRef.h"
+
+class KVAppPreviewWindow;
+class KVOAsset;
+class KVOAssetTheme;
+class QScrollBar;
+
+class KVAppPreviewPaletteWindow : public QWidget, public KVChangeListener {
+public:
+    static constexpr const char* kAssetArrayFormat = "KVThemeAssetArrayClipboardFormat";
+
+    explicit KVAppPreviewPaletteWindow(QWidget* parent = nullptr);
+    ~KVAppPreviewPaletteWindow() override;
+
+    void SetAssetFolder(KVOAsset* folder);
+    KVOAsset* GetAssetFolder() const { return m_folder.get(); }
+    virtual QSize GetThumbnailSize() const { return m_thumbnail; }
+    void SetEditable(bool editable) { m_editable = editable; }
+    void SetShowHint(bool show) { m_showHint = show; }
+
+    // Selection by a click on a cell with the key modifiers; the number of selected cells.
+    int SelectCell(KVAppPreviewWindow* cell, Qt::KeyboardModifiers keys);
+    void DeselectAll();
+    int CountSelected() const;
+    // Drags the selected cells' assets as one asset array; the drop effect.
+    int DoDragDrop();
+    // Tells the owner which asset is the single selection (null: none or several).
+    void AnnounceSelection();
+    void SetSelectionHandler(std::function<void(KVOAsset*)> handler) { m_onSelect = std::move(handler); }
+    // The assets of the selected cells, in cell order.
+    std::vector<KVOAsset*> GetSelectedAssets() const;
+
+    void RebuildCells();
+    void RecalcThumbnailSize();
+    void Layout();
+    void ScrollTo(int position);
+
+    int GetCellCount() const { return m_cellCount; }
+    int GetColumns() const { return m_columns; }
+    int GetRows() const { return m_rows; }
+    int GetScrollPosition() const { return m_scroll; }
+    int GetContentHeight() const { return m_contentHeight; }
+    KVAppPreviewWindow* GetCell(int index) const;
+
+    void OnChange(KVChangeObject* source, KVChangeCode code, KVChangeArg argument) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int ScrollBarWidth() const;
+
+    KVRef<KVOAsset> m_folder;
+    KVRef<KVOAssetTheme> m_theme;
+    std::vector<std::unique_ptr<KVAppPreviewWindow>> m_cells;
+    // The scroll position each folder was left at, kept for returning to it.
+    std::map<const KVOAsset*, int> m_folderScroll;
+    int m_cellCount = 0;
+    int m_columns = 0;
+    int m_rows = 0;
+    int m_contentHeight = 0;
+    int m_scroll = 0;
+    QSize m_thumbnail{130, 130};
+    QSize m_lastSize;
+    bool m_editable = false;
+    bool m_showHint = true;
+    std::function<void(KVOAsset*)> m_onSelect;
+    QScrollBar* m_scrollBar = nullptr;
+};

@@ -1,0 +1,45 @@
+// The gallery on a sample tour's theme: the three palettes, the buttons, the layout switch.
+#include <QRadioButton>
+
+#include "assets/theme/KVOAssetTheme.h"
+#include "panes/KVAppGalleryPaletteWindow.h"
+#include "panes/KVAppGalleryTabbedPalette.h"
+#include "panes/KVAppGalleryWindow.h"
+#include "tests/document/DocumentTestSupport.h"
+
+namespace {
+
+class GalleryWindowTest : public kvtest::DocumentTest {};
+
+TEST_F(GalleryWindowTest, PalettesButtonsAndLayouts)
+{
+    auto document = NewTour();
+    KVAppGalleryWindow gallery;
+    gallery.resize(800, 300);
+    gallery.show();
+    gallery.SetTheme(document->GetTheme());
+    KVAppGalleryPaletteWindow* palettes = gallery.GetPaletteWindow();
+    EXPECT_GT(palettes->GetPalette(KVAppGalleryPaletteWindow::kTourMedia)->count(), 0) << "the tour's media categories";
+    EXPECT_TRUE(palettes->GetPalette(KVAppGalleryPaletteWindow::kTourMedia)->IsEditable());
+    EXPECT_FALSE(palettes->GetPalette(KVAppGalleryPaletteWindow::kActors)->IsEditable());
+
+    gallery.GetButton(KVAppGalleryPaletteWindow::kTourMedia)->click();
+    EXPECT_EQ(palettes->GetShownPalette(), KVAppGalleryPaletteWindow::kTourMedia);
+    EXPECT_TRUE(palettes->GetPalette(KVAppGalleryPaletteWindow::kTourMedia)->isVisibleTo(palettes));
+    EXPECT_FALSE(palettes->GetPalette(KVAppGalleryPaletteWindow::kActors)->isVisibleTo(palettes));
+
+    // Wide to tall switches only past a tenth, and back only past a tenth the other way.
+    struct Step {
+        QSize size;
+        bool sideBySide;
+    };
+    const Step steps[] = {{{400, 430}, true}, {{400, 450}, false}, {{430, 400}, false}, {{450, 400}, true}};
+    for (const Step& step : steps) {
+        gallery.resize(step.size);
+        EXPECT_EQ(gallery.IsSideBySide(), step.sideBySide) << step.size.width() << "x" << step.size.height();
+    }
+    gallery.SetTheme(nullptr);
+    EXPECT_EQ(palettes->GetPalette(KVAppGalleryPaletteWindow::kTourMedia)->count(), 0);
+}
+
+} // namespace
