@@ -9,6 +9,7 @@
 #include "assets/base/KVOAsset.h"
 #include "assets/base/KVOAssetList.h"
 #include "assets/theme/KVOAssetTheme.h"
+#include "core/undo/KVUndoManager.h"
 #include "panes/KVAppMediaOrderWindow.h"
 #include "panes/KVAppPreviewWindow.h"
 #include "platform/transfer/DragRegistry.h"
@@ -299,4 +300,18 @@ void KVAppPreviewPaletteWindow::paintEvent(QPaintEvent*)
         painter.drawText(QRect(0, top, width(), h), Qt::AlignHCenter, QString::fromStdU16String(std::u16string(text.View())));
         top += h;
     }
+}
+
+bool KVAppPreviewPaletteWindow::CanRemoveShownFolder() const
+{
+    return m_editable && m_folder && m_folder->GetOwner() && m_folder->GetChildren().GetCount() == 0;
+}
+
+bool KVAppPreviewPaletteWindow::RemoveShownFolder()
+{
+    if (!CanRemoveShownFolder())
+        return false;
+    KVRef<KVOAsset> folder = m_folder;
+    KVUndoGroup group(u"Delete Asset Folder");
+    return folder->GetOwner()->RemoveChild(folder.get());
 }

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -41,6 +42,11 @@ public:
     void SetSelectionHandler(std::function<void(KVOAsset*)> handler) { m_onSelect = std::move(handler); }
     // The assets of the selected cells, in cell order.
     std::vector<KVOAsset*> GetSelectedAssets() const;
+
+    // The palette's own category command: "Remove Asset Category" for an empty shown folder.
+    static constexpr uint32_t kCmdRemoveCategory = 33271;
+    bool CanRemoveShownFolder() const;
+    bool RemoveShownFolder();
 
     void RebuildCells();
     void RecalcThumbnailSize();

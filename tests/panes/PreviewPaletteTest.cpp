@@ -159,6 +159,30 @@ TEST_F(PreviewPaletteTest, PicturesComeFromTheRendererAndFollowTheModel)
     EXPECT_EQ(m_palette.GetCellCount(), 3);
 }
 
+TEST_F(PreviewPaletteTest, OnlyAnEmptyCategoryOfAnEditablePaletteCanBeRemoved)
+{
+    KVRef<KVOAsset> parent = Folder(0);
+    KVRef<KVOAsset> empty = Folder(0);
+    KVRef<KVOAsset> full = Folder(2);
+    {
+        KVUndoSuppressor quiet;
+        empty->SetName(u"Empty");
+        full->SetName(u"Full");
+        parent->AddChild(empty.get(), true);
+        parent->AddChild(full.get(), true);
+    }
+    m_palette.SetAssetFolder(empty.get());
+    EXPECT_FALSE(m_palette.CanRemoveShownFolder()) << "not editable";
+    m_palette.SetEditable(true);
+    m_palette.SetAssetFolder(full.get());
+    EXPECT_FALSE(m_palette.CanRemoveShownFolder());
+    m_palette.SetAssetFolder(empty.get());
+    ASSERT_TRUE(m_palette.CanRemoveShownFolder());
+    EXPECT_TRUE(m_palette.RemoveShownFolder());
+    EXPECT_FALSE(parent->GetChildren().Find(empty.get()));
+    EXPECT_TRUE(parent->GetChildren().Find(full.get()));
+}
+
 TEST_F(PreviewPaletteTest, TheWindowThreadNeverWaitsForTheRenderer)
 {
     KVRef<KVOAsset> folder = Folder(1);
