@@ -179,6 +179,10 @@ public:
     bool SetVelquistLayout(int index);
     void SyncVelquistGallery() override;
 
+    // ---- the theme's own ribbon categories, built by the main frame ----
+    void BuildContextCategory(KVOAsset* asset) override;
+    void ResetContextCategory(KVOAsset* asset) override;
+
     // ---- the stage view (the stage tab's view, when it exists) ----
     void SetStageView(KVAppThemeSampleView* view);
     KVAppThemeSampleView* GetStageView() const;

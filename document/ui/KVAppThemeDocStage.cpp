@@ -1,7 +1,21 @@
-// The tour's answers to the stage hooks of the document core, passed on to its stage view.
+// The tour's answers to the stage and ribbon hooks of the document core, passed on to its stage
+// view and the main frame.
 #include "document/ui/KVAppThemeDoc.h"
 
+#include "app/KVAppMainFrame.h"
 #include "editor/KVAppThemeSampleView.h"
+
+void KVAppThemeDoc::BuildContextCategory(KVOAsset* asset)
+{
+    if (KVAppMainFrame* main = MainFrame())
+        main->BuildContextCategory(asset);
+}
+
+void KVAppThemeDoc::ResetContextCategory(KVOAsset* asset)
+{
+    if (KVAppMainFrame* main = MainFrame())
+        main->ResetContextCategory(asset);
+}
 
 void KVAppThemeDoc::SetStageView(KVAppThemeSampleView* view)
 {
