@@ -12,6 +12,7 @@
 #include "core/undo/KVRef.h"
 #include "editor/KVStageFrame.h"
 #include "editor/KVStageHandleGeometry.h"
+#include "editor/KVStageTextFormatState.h"
 #include "platform/ui/PrivateMessage.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WindowTimers.h"
@@ -156,6 +157,9 @@ public:
     // Private messages: an asset message (0x404) and 0x603 are answered with 1 and change nothing.
     int64_t OnPrivateMessage(const kvp::PrivateMessage& message) override;
 
+    // ---- text of the field edited in place: format state and formatting commands ----
+    KVStageTextFormatState& GetTextFormatState() { return m_textFormat; }
+
     // ---- actor commands ----
     void DeleteSelectedActor();
     void OnRemoveSelection();
@@ -173,6 +177,7 @@ protected:
 
 private:
     void RegisterCommands();
+    void ConnectTextFormatState();
     void StartPlayback(bool fromBeginning);
     void DrawSelection(class QPainter& painter, const KVPoint& origin);
     void SetCursorId(uint32_t id);
@@ -235,4 +240,5 @@ private:
 
     QTabBar* m_layoutTabs = nullptr;
     bool m_ownsStageRect = false;
+    KVStageTextFormatState m_textFormat;
 };
