@@ -159,6 +159,12 @@ public:
 
     // ---- text of the field edited in place: format state and formatting commands ----
     KVStageTextFormatState& GetTextFormatState() { return m_textFormat; }
+    // Copy, Cut and Paste: the edited text's selection, else the selected actor over its lifetime.
+    void OnCopy();
+    void OnCut();
+    void OnPaste();
+    bool CanCopy() const;
+    bool CanPaste() const;
 
     // ---- actor commands ----
     void DeleteSelectedActor();
@@ -178,6 +184,8 @@ protected:
 private:
     void RegisterCommands();
     void ConnectTextFormatState();
+    void RegisterTextCommands();
+    KVRenderActionDisplayObject* GetCopyableActor() const;
     void StartPlayback(bool fromBeginning);
     void DrawSelection(class QPainter& painter, const KVPoint& origin);
     void SetCursorId(uint32_t id);

@@ -112,7 +112,7 @@ TEST_F(CustomPropertyTest, UndoGroupsAreNamedByTitles)
         EXPECT_TRUE(CP::SetVariable(*action, KVString(u"mVisible"), KVRenderActionObject(!walk.member->ToBoolean(8)), name));
         ASSERT_TRUE(CP::WalkPath(action->GetVariables(), KVString(u"mVisible"), walk));
         EXPECT_EQ(walk.member->ToBoolean(8), expected);
-        EXPECT_EQ(UndoNames().back(), "Change Visible");
+        EXPECT_EQ(UndoNames().front(), "Change Visible");
     }
     ASSERT_TRUE(CP::WalkPath(action->GetVariables(), KVString(u"mCaption.blockIndent"), walk));
     EXPECT_EQ(CP::UndoGroupName(walk.member, walk.container).ToUtf8(), "Change Indent");

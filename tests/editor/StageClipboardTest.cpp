@@ -169,7 +169,25 @@ TEST_F(StageActorClipboardTest, ActorRecordAndPasteOnTheSameThemeOnly)
     EXPECT_EQ(UndoNames().size(), undoBefore);
     EXPECT_EQ(C::PasteActor(themeId, Tour()), C::PasteResult::kPasted);
     ASSERT_FALSE(UndoNames().empty());
-    EXPECT_EQ(UndoNames().back(), "Paste Actor: " + record->designElementName.ToUtf8());
+    EXPECT_EQ(UndoNames().front(), "Paste Actor: " + record->designElementName.ToUtf8());
+}
+
+TEST_F(StageActorClipboardTest, CutAndPasteThroughTheView)
+{
+    View().SelectActorByInstanceID(m_title, false, true);
+    ASSERT_TRUE(View().CanCopy());
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(View().CanPaste());
+    View().OnCut();
+    ASSERT_FALSE(UndoNames().empty());
+    EXPECT_EQ(UndoNames().front().rfind("Cut Actor: ", 0), 0u) << UndoNames().front();
+    EXPECT_EQ(Tour().FindPointAction(m_title, KVString(u"KVAddActor"), false), nullptr);
+    ASSERT_TRUE(View().CanPaste());
+    const size_t before = UndoNames().size();
+    View().OnPaste();
+    ASSERT_EQ(UndoNames().size(), before + 1);
+    // The newest group comes first.
+    EXPECT_EQ(UndoNames().front().rfind("Paste Actor: ", 0), 0u) << UndoNames().front();
 }
 
 TEST_F(StageActorClipboardTest, AForeignClassInTheRecordIsNotCreated)

@@ -78,7 +78,8 @@ TEST_F(StageTextEditingTest, CommandsChangeTheEditedRunsWithoutUndoGroups)
     EXPECT_FALSE(At(field, 8, P::kBold).ToBoolean(8));
     ASSERT_NE(state.GetCurrentTextFormat()->GetFontDef(), nullptr);
     EXPECT_TRUE(state.GetCurrentTextFormat()->GetFontDef()->IsBold());
-    for (size_t i = before; i < UndoNames().size(); ++i)
+    // The newest groups come first.
+    for (size_t i = 0; i + before < UndoNames().size(); ++i)
         EXPECT_EQ(UndoNames()[i].rfind("Add Font: ", 0), 0u) << UndoNames()[i];
     state.ClearTextEditState();
     field.EndEditing();

@@ -32,7 +32,7 @@ TEST_F(StageThemeFontsTest, AFaceIsAddedOnceThenFound)
     KVRenderFontDef* first = FindOrAddThemeFont(*m_document->GetTheme(), family->GetName(), *face);
     ASSERT_NE(first, nullptr);
     ASSERT_EQ(UndoNames().size(), before + 1);
-    EXPECT_EQ(UndoNames().back().rfind("Add Font: ", 0), 0u) << UndoNames().back();
+    EXPECT_EQ(UndoNames().front().rfind("Add Font: ", 0), 0u) << UndoNames().front();
     EXPECT_EQ(FindOrAddThemeFont(*m_document->GetTheme(), family->GetName(), *face), first);
     EXPECT_EQ(UndoNames().size(), before + 1);
 }
