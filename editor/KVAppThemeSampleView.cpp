@@ -54,6 +54,7 @@ KVAppThemeSampleView::KVAppThemeSampleView(KVPresentationDocument& document, KVS
     RegisterCommands();
     FillLayoutList();
     RestartFrameTimer(false);
+    ConnectTextFormatState();
 }
 
 KVAppThemeSampleView::~KVAppThemeSampleView()

@@ -12,6 +12,7 @@
 #include "core/undo/KVRef.h"
 #include "editor/KVStageFrame.h"
 #include "editor/KVStageHandleGeometry.h"
+#include "editor/KVStageTextFormatState.h"
 #include "platform/ui/PrivateMessage.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WindowTimers.h"
@@ -160,6 +161,15 @@ public:
     // Private messages: an asset message (0x404) and 0x603 are answered with 1 and change nothing.
     int64_t OnPrivateMessage(const kvp::PrivateMessage& message) override;
 
+    // ---- text of the field edited in place: format state and formatting commands ----
+    KVStageTextFormatState& GetTextFormatState() { return m_textFormat; }
+    // Copy, Cut and Paste: the edited text's selection, else the selected actor over its lifetime.
+    void OnCopy();
+    void OnCut();
+    void OnPaste();
+    bool CanCopy() const;
+    bool CanPaste() const;
+
     // ---- actor commands ----
     void DeleteSelectedActor();
     void OnRemoveSelection();
@@ -284,6 +294,9 @@ private:
     void RegisterCommands();
     // The actor, scene, transform, sound and container commands (registered after the others).
     void RegisterStageCommands();
+    void ConnectTextFormatState();
+    void RegisterTextCommands();
+    KVRenderActionDisplayObject* GetCopyableActor() const;
     void StartPlayback(bool fromBeginning);
     void DrawSelection(class QPainter& painter, const KVPoint& origin);
     void SetCursorId(uint32_t id);
@@ -363,4 +376,5 @@ private:
     KVOAsset* m_dragMedia = nullptr;
     KVRenderActionDisplayObject* m_dropTarget = nullptr;
     KVRect m_dropHighlight;  // window pixels; unset without a target
+    KVStageTextFormatState m_textFormat;
 };

@@ -67,6 +67,10 @@ public:
     // Returns the previous handler.
     KVObject* SetUnregisteredTagHandler(KVObject* handler);
     KVObject* GetUnregisteredTagHandler() const { return m_unregisteredHandler; }
+    // Loading from outside the process: ReadObject creates only the classes the filter accepts
+    // (archive exception badSchema for any other); null accepts every registered class.
+    using ClassFilter = bool (*)(const struct KVRuntimeClass* runtimeClass);
+    void SetClassFilter(ClassFilter filter) { m_classFilter = filter; }
 
     // What the movie reader and writer tell the tags: the object the archive works for (a movie
     // filter or a dictionary), the movie's SWF version and the folder beside the output file.
@@ -179,6 +183,7 @@ private:
     std::unique_ptr<KVStreamFile> m_streamFile;
     std::vector<KVTagStackItem> m_tags;
     KVObject* m_unregisteredHandler = nullptr;
+    ClassFilter m_classFilter = nullptr;
     KVObject* m_context = nullptr;
     uint16_t m_swfVersion = 8;
     KVString m_outputFolder;

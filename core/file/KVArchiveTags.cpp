@@ -163,6 +163,8 @@ KVObject* KVArchive::ReadObject()
     std::unique_ptr<KVObject> object;
     if (item.m_id != kNullTagId) {
         const KVRuntimeClass* runtimeClass = FindRuntimeClassById(item.m_id);
+        if (runtimeClass && m_classFilter && !m_classFilter(runtimeClass))
+            ThrowArchiveException(KVArchiveException::badSchema);
         if (runtimeClass) {
             object.reset(runtimeClass->CreateObject());
             if (!object)
