@@ -29,7 +29,7 @@ void KVAppPreviewRenderer::Submit(QObject* receiver, Job job, Done done)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_tasks.push_back({QPointer<QObject>(receiver), std::move(job), std::move(done)});
+        m_tasks.push_back({QPointer<QObject>(receiver), receiver != nullptr, std::move(job), std::move(done)});
     }
     m_wake.notify_one();
 }
@@ -61,7 +61,10 @@ void KVAppPreviewRenderer::Run()
             m_tasks.pop_front();
             ++m_running;
         }
-        QImage picture = task.job ? task.job() : QImage();
+        // A job whose window has gone is not drawn: nobody would see it, and at exit the toolkit
+        // it draws with may already be gone.
+        const bool wanted = !task.forReceiver || !task.receiver.isNull();
+        QImage picture = task.job && wanted ? task.job() : QImage();
         // The delivery runs on the window thread, which alone may look at the receiver: one
         // deleted meanwhile drops the picture.
         if (QCoreApplication* app = QCoreApplication::instance()) {

@@ -37,6 +37,7 @@ public:
 private:
     struct Task {
         QPointer<QObject> receiver;
+        bool forReceiver = false;
         Job job;
         Done done;
     };
