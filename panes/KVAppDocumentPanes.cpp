@@ -5,6 +5,7 @@
 #include "assets/theme/KVOAssetTheme.h"
 #include "document/model/KVPresentationDocument.h"
 #include "document/ui/KVAppThemeFrame.h"
+#include "editor/KVAppTimeline.h"
 #include "panes/KVAppGalleryWindow.h"
 #include "panes/KVAppMediaOrderWindow.h"
 #include "panes/KVAppPresentationPointPreviewWindow.h"
@@ -13,8 +14,10 @@
 
 KVAppDocumentPanes::KVAppDocumentPanes(KVAppThemeFrame& frame)
     : m_frame(&frame), m_media(new KVAppMediaOrderWindow), m_stops(new KVAppPresentationPointPreviewWindow),
-      m_gallery(new KVAppGalleryWindow), m_acts(new KVAppPresentationSectionToolbar)
+      m_gallery(new KVAppGalleryWindow), m_acts(new KVAppPresentationSectionToolbar),
+      m_timeline(new KVAppTimelineToolbar(nullptr))
 {
+    frame.SetPaneContent(KVAppThemeFrame::kSequencer, m_timeline);
     frame.SetPaneContent(KVAppThemeFrame::kTourMedia, m_media);
     frame.SetPaneContent(KVAppThemeFrame::kCurrentPage, m_stops);
     frame.SetPaneContent(KVAppThemeFrame::kGallery, m_gallery);
@@ -33,6 +36,8 @@ void KVAppDocumentPanes::Connect(KVPresentationDocument& document)
         m_gallery->SetTheme(theme);
     if (m_acts)
         m_acts->GetStrip()->SetPresentation(tour);
+    if (m_timeline)
+        m_timeline->GetTimeline().SetPresentation(tour);
 }
 
 void KVAppDocumentPanes::Disconnect()
@@ -43,6 +48,8 @@ void KVAppDocumentPanes::Disconnect()
         m_stops->SetPresentation(nullptr, nullptr);
     if (m_gallery)
         m_gallery->SetTheme(nullptr);
+    if (m_timeline)
+        m_timeline->GetTimeline().SetPresentation(nullptr);
     if (m_acts)
         m_acts->GetStrip()->SetPresentation(nullptr);
 }

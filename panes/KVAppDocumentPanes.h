@@ -1,9 +1,10 @@
-// The authoring panes of one tour frame: the media strip, the stop strip, the gallery and the
-// act strip, put into the frame's docking panes and bound to the document while it is active.
+// The authoring panes of one tour frame: the timeline, the media strip, the stop strip, the gallery
+// and the act strip, put into the frame's docking panes and bound to the document while it is active.
 #pragma once
 
 #include <QPointer>
 
+#include "editor/KVAppTimelineToolbar.h"
 #include "panes/KVAppGalleryWindow.h"
 #include "panes/KVAppMediaOrderWindow.h"
 #include "panes/KVAppPresentationPointPreviewWindow.h"
@@ -25,6 +26,7 @@ public:
     KVAppPresentationPointPreviewWindow* GetStopStrip() const { return m_stops; }
     KVAppGalleryWindow* GetGallery() const { return m_gallery; }
     KVAppPresentationSectionToolbar* GetActPane() const { return m_acts; }
+    KVAppTimelineToolbar* GetTimelinePane() const { return m_timeline; }
 
 private:
     // The frame owns the windows; they may go with it before this object does.
@@ -33,4 +35,5 @@ private:
     QPointer<KVAppPresentationPointPreviewWindow> m_stops;
     QPointer<KVAppGalleryWindow> m_gallery;
     QPointer<KVAppPresentationSectionToolbar> m_acts;
+    QPointer<KVAppTimelineToolbar> m_timeline;
 };

@@ -5,6 +5,8 @@
 #include "assets/product/KVOPresentation.h"
 #include "document/ui/KVAppThemeFrame.h"
 #include "document/ui/KVAppThemeView.h"
+#include "editor/KVAppTimeline.h"
+#include "editor/KVAppTimelineToolbar.h"
 #include "platform/ui/CommandUI.h"
 #include "platform/ui/DocTemplate.h"
 #include "tests/docwin/DocWindowsFixture.h"
@@ -85,6 +87,10 @@ TEST_F(ThemeFrameTest, ModesSwitchLayoutsTabsAndCommands)
     EXPECT_EQ(view.GetActiveTab(), KVAppThemeView::kStageTab);
     EXPECT_TRUE(Shown(frame, Frame::kCurrentPage));
     EXPECT_TRUE(Shown(frame, Frame::kSequencer));
+    // The sequencer pane holds the timeline of the bound tour.
+    auto* timeline = dynamic_cast<KVAppTimelineToolbar*>(frame.GetPane(Frame::kSequencer)->widget());
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_EQ(timeline->GetTimeline().GetPresentation(), tour->GetDocument().GetPresentation());
     EXPECT_FALSE(Shown(frame, Frame::kGallery));
     EXPECT_TRUE(Update(frame, Frame::kModePresentation).checked.value_or(false));
     EXPECT_FALSE(Update(frame, Frame::kModeSelectTheme).enabled.value_or(true))
