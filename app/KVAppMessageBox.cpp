@@ -26,13 +26,13 @@ int DluY(int units)
     return units * 13 / 8;
 }
 
-struct ButtonSpec {
+struct ButtonEntry {
     int id;
     const char* text;
     int x;
 };
 
-std::vector<ButtonSpec> ButtonsOf(uint32_t templateId)
+std::vector<ButtonEntry> ButtonsOf(uint32_t templateId)
 {
     switch (templateId) {
     case KVAppMessageBox::kOkCancel: return {{1, "OK", 80}, {2, "Cancel", 160}};
@@ -71,14 +71,14 @@ KVAppMessageBox::KVAppMessageBox(uint32_t templateId, QWidget* parent, const std
     m_check->setGeometry(DluX(templateId == kYesNo ? 89 : 91), DluY(90), DluX(140), DluY(10));
     QObject::connect(m_check, &QCheckBox::toggled, this, [this](bool on) { m_checked = on; });
     bool first = true;
-    for (const ButtonSpec& spec : ButtonsOf(templateId)) {
-        auto* button = new QPushButton(QString::fromUtf8(spec.text), this);
-        button->setGeometry(DluX(spec.x), DluY(108), DluX(60), DluY(14));
+    for (const ButtonEntry& entry : ButtonsOf(templateId)) {
+        auto* button = new QPushButton(QString::fromUtf8(entry.text), this);
+        button->setGeometry(DluX(entry.x), DluY(108), DluX(60), DluY(14));
         if (first)
             button->setDefault(true);
         first = false;
-        QObject::connect(button, &QPushButton::clicked, this, [this, id = spec.id] { done(id); });
-        m_buttons[spec.id] = button;
+        QObject::connect(button, &QPushButton::clicked, this, [this, id = entry.id] { done(id); });
+        m_buttons[entry.id] = button;
     }
     // The window background and text in the system window colours.
     QPalette colours = palette();

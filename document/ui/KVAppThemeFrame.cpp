@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char* kVisualState = "Visual State";
 
-struct PaneSpec {
+struct PaneEntry {
     uint32_t id;
     uint32_t titleId;
     const char* title;
@@ -28,7 +28,7 @@ struct PaneSpec {
 };
 
 // Creation order; titles fall back to the English text when the string table lacks them.
-constexpr PaneSpec kPanes[] = {
+constexpr PaneEntry kPanes[] = {
     {33274, 440, "Sequencer", Qt::BottomDockWidgetArea},
     {33771, 449, "Tour Media", Qt::BottomDockWidgetArea},
     {33289, 450, "Current Page", Qt::LeftDockWidgetArea},
@@ -102,16 +102,16 @@ bool KVAppThemeFrame::CreatePanes()
 {
     const QSize client = size();
     for (int i = 0; i < kPaneCount; ++i) {
-        const PaneSpec& spec = kPanes[i];
-        auto* dock = new QDockWidget(LoadText(spec.titleId, spec.title), this);
-        dock->setObjectName(QStringLiteral("Pane%1").arg(spec.id));
+        const PaneEntry& pane = kPanes[i];
+        auto* dock = new QDockWidget(LoadText(pane.titleId, pane.title), this);
+        dock->setObjectName(QStringLiteral("Pane%1").arg(pane.id));
         dock->setAllowedAreas(Qt::AllDockWidgetAreas);
         // The pane's own window comes from its owner (SetPaneContent); until then an empty one.
         auto* content = new QWidget(dock);
-        if (spec.area == Qt::BottomDockWidgetArea)
+        if (pane.area == Qt::BottomDockWidgetArea)
             content->resize(client.width(), std::min(client.height() / 4, 300));
         else
-            content->resize(std::min(client.width() / 3, spec.id == 33289 ? 250 : 410), client.height());
+            content->resize(std::min(client.width() / 3, pane.id == 33289 ? 250 : 410), client.height());
         dock->setWidget(content);
         m_panes[static_cast<size_t>(i)] = dock;
     }
