@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/ribbon/KVEditKeys.h"
+
 KVFloatKeyStrokeEdit::KVFloatKeyStrokeEdit(QWidget* parent) : QLineEdit(parent) {}
 
 bool KVFloatKeyStrokeEdit::IsNumberPrefix(std::u16string_view text)
@@ -89,16 +91,12 @@ void KVFloatKeyStrokeEdit::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Enter:
     case Qt::Key_Tab:
         return;
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        QLineEdit::keyPressEvent(event);
-        return;
     default:
         break;
+    }
+    if (MovesOrErasesInEdit(event->key())) {
+        QLineEdit::keyPressEvent(event);
+        return;
     }
     const QString typed = event->text();
     if (typed.isEmpty() || event->modifiers() & Qt::ControlModifier) {

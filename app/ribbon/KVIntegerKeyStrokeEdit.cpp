@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include "app/ribbon/KVEditKeys.h"
+
 KVIntegerKeyStrokeEdit::KVIntegerKeyStrokeEdit(QWidget* parent) : QLineEdit(parent)
 {
     setMaxLength(kMaxLength);
@@ -24,16 +26,12 @@ void KVIntegerKeyStrokeEdit::keyPressEvent(QKeyEvent* event)
         return;
     case Qt::Key_Tab:
         return;
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        QLineEdit::keyPressEvent(event);
-        return;
     default:
         break;
+    }
+    if (MovesOrErasesInEdit(event->key())) {
+        QLineEdit::keyPressEvent(event);
+        return;
     }
     const QString text = event->text();
     if (text.isEmpty() || event->modifiers() & Qt::ControlModifier) {
