@@ -92,6 +92,8 @@ void KVAppThemeDoc::RegisterCommands()
     RegisterAspectCommands();
     RegisterPrintCommands();
     RegisterVelquistCommands();
+    RegisterExportCommands();
+    RegisterUploadCommands();
     for (uint32_t command : {kPublishViewer, kPublishProjector, kPublishFlash, kPublishVelquist})
         OnCommand(command, [this](uint32_t id) { OnPublish(id); });
 }

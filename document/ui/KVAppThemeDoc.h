@@ -30,6 +30,8 @@ class DocTemplate;
 } // namespace kvp
 
 class KVAppThemeSampleView;
+class KVAppThemeDocSharing;
+class KVSharingUpload;
 
 class KVAppThemeDoc : public kvp::Document, public KVDocumentHost, public KVAppPresentationSource {
 public:
@@ -206,8 +208,31 @@ public:
     void StopPlayback() override;
     void PlayFromBeginning() override;
 
+    // ---- exports, the sharing workspace and the upload ----
+    void OnPublishPDF();
+    // Writes the PDF at the "PDF Quality" setting; a failure is shown to the user.
+    bool WritePDF(const KVString& path);
+    void OnPDFQuality();
+    void OnExportSharingSnapshot();
+    void OnGenerateQRCode();
+    // The QR code of the text imported under the title, as one undo group; false when none was made.
+    bool GenerateQRCode(const KVString& title, const KVString& text);
+    void OnPublishForSharing();
+    void OnSharingDone();
+    void OnPrintService();
+    void OnSharingText(bool title);
+    // The ribbon's sharing title and description edits show the tour's texts.
+    void ShowSharingTexts();
+    void OnUploadForSharing();
+    void OnCancelOperation();
+    // The windows the exports and the sharing workspace work through, with the workspace's state.
+    KVAppThemeDocSharing& GetSharing();
+
 private:
     void RegisterCommands();
+    void RegisterExportCommands();
+    void RegisterUploadCommands();
+    bool PromptExportPath(uint32_t documentType, const KVString& suffix, KVString& path);
     // The publish commands: prompt, write, report a failure.
     void OnPublish(uint32_t command);
     void RegisterVelquistCommands();
@@ -227,4 +252,10 @@ private:
     // Qt deletes the view with its tab: the pointer clears itself.
     QPointer<KVAppThemeSampleView> m_stageView;
     std::unique_ptr<KVAppDocumentPanes> m_panes;
+    struct SharingDelete {
+        void operator()(KVAppThemeDocSharing* sharing) const;
+    };
+    std::unique_ptr<KVAppThemeDocSharing, SharingDelete> m_sharing;
+    // The upload while one runs (the Cancel command reaches it).
+    KVSharingUpload* m_upload = nullptr;
 };

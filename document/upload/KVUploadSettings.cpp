@@ -13,6 +13,7 @@ KVUploadSettings KVUploadSettings::FromProfile(const kvp::Profile& profile)
     settings.tourHost = KVString::FromUtf8(profile.GetString(kSection, "TourHost"));
     settings.supportAddress = KVString::FromUtf8(profile.GetString(kSection, "SupportAddress"));
     settings.webDomain = KVString::FromUtf8(profile.GetString(kSection, "WebDomain"));
+    settings.accountText = KVString::FromUtf8(profile.GetString(kSection, "Account"));
     settings.caFile = profile.GetString(kSection, "CAFile");
     const long seconds = std::clamp(profile.GetInt(kSection, "TimeoutSeconds", 30), 1, 3600);
     settings.connectTimeoutMs = seconds * 1000;
