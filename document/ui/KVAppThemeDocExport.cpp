@@ -2,6 +2,8 @@
 // snapshot, QR codes, the sharing and print-service pages and the sharing texts.
 #include <QString>
 
+#include <filesystem>
+
 #include "app/KVAppMainFrame.h"
 #include "app/KVOstrandApp.h"
 #include "app/ribbon/KVAppRibbonBar.h"
@@ -163,7 +165,11 @@ bool KVAppThemeDoc::WritePDF(const KVString& path)
     KVAppSettings* settings = app ? app->GetData().GetSettings() : nullptr;
     const uint32_t quality = settings ? KVPdfExport::ReadQuality(*settings) : 100;
     KVPdfExport pdf(*presentation, *player, GetSharing());
-    pdf.SetTitle(m_document.GetTitle());
+    // The tour's name, as the default file name has it; an untitled tour's file is named by the user.
+    KVString title = MakePublishFileName(m_document.GetTitle(), KVString());
+    if (title.IsEmpty())
+        title = KVString::FromUtf8(std::filesystem::path(path.ToUtf8()).stem().string());
+    pdf.SetTitle(title);
     const bool written = pdf.WritePdf(path, quality);
     // The pages were drawn on the stage's player: the stage shows its own stop again.
     RefreshStage();

@@ -146,10 +146,10 @@ bool KVAppThemeDocSharing::IsUploadRunning()
     return m_document.GetDocument().IsUploadRunning();
 }
 
-KVString KVAppThemeDocSharing::GetAccountText(int)
+KVString KVAppThemeDocSharing::GetAccountText(int kind)
 {
     const kvp::Profile* profile = SettingsProfile();
-    return profile ? KVUploadSettings::FromProfile(*profile).accountText : KVString();
+    return profile ? KVUploadSettings::FromProfile(*profile).AccountText(kind) : KVString();
 }
 
 int KVAppThemeDocSharing::AskPrintServiceQuestion()

@@ -17,6 +17,7 @@
 #include "document/export/KVQRCodeAsset.h"
 #include "document/export/KVSharingSnapshot.h"
 #include "document/publish/KVDocumentPublishing.h"
+#include "document/publish/KVPublishCommands.h"
 #include "document/publish/ui/KVAppPublishHost.h"
 #include "document/ui/KVAppThemeDoc.h"
 #include "document/ui/KVAppThemeDocSharing.h"
@@ -86,7 +87,7 @@ public:
         const int current = m_document.GetPresentationLayoutIndex();
         m_document.SetCurrentVariation(kPrintVariation);
         KVPdfExport pdf(*presentation, *player, m_document.GetSharing());
-        pdf.SetTitle(m_document.GetDocument().GetTitle());
+        pdf.SetTitle(MakePublishFileName(m_document.GetDocument().GetTitle(), KVString()));
         std::vector<uint8_t> bytes = pdf.BuildPdfBytes(KVPdfExport::kPrintQuality);
         m_document.SetCurrentVariation(current);
         if (presentation->PlaybackShowsLayoutPoint())

@@ -40,8 +40,10 @@ bool KVAppPublishHost::PromptForPublishPath(uint32_t documentTypeId, const KVStr
     if (KVOstrandApp* app = KVOstrandApp::Get())
         folder = QString::fromStdString(app->GetFolders().exportFolder.string());
     const QString suggested = folder.isEmpty() ? ToQString(defaultName) : QDir(folder).filePath(ToQString(defaultName));
-    // Run as a dialog of our own so that tests can answer it like any other modal window.
+    // The toolkit's own dialog, run like any other modal window of the program (and answerable
+    // by tests like them).
     QFileDialog dialog(m_parent, QStringLiteral("Save As"), suggested, ToQString(filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (kvp::RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
