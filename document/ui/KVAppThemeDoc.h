@@ -92,6 +92,7 @@ public:
     KVAppThemeView* GetTabView() const { return m_tabView; }
     void SetTabView(KVAppThemeView* view) { m_tabView = view; }
     std::optional<int> GetPresentationMode() const override;
+    void OnDocumentActivated() override;
     void SetWorkspaceMode(int mode);
     void ShowModeView();
     void UpdateFrameWorkspace() override;
@@ -107,6 +108,11 @@ public:
     static constexpr uint32_t kStateOpening = 0x8;
 
     // ---- editing commands ----
+    // The stage's two edit modes: point editing (one stop) and layout editing (the act map).
+    void RefreshPointEditMode();
+    void EnterLayoutEditMode();
+    void ToggleEditMode();
+    void ResetStageZoom() override;
     void OnSceneName();
     void UpdateSceneNameEdit() override;
     void UpdateActIndicator() override;

@@ -9,6 +9,8 @@
 #include "presentation/model/KVPresentationLayoutList.h"
 #include "core/undo/KVUndoStack.h"
 #include "document/ui/KVAppThemeFrame.h"
+#include "editor/KVAppThemeSampleView.h"
+#include "presentation/player/KVPresentationRenderer.h"
 #include "platform/ui/CommandUI.h"
 #include "tests/docwin/DocWindowsFixture.h"
 
@@ -78,6 +80,56 @@ TEST_F(EditingCommandsTest, TheDefaultPresentationFollowsThePath)
     tour->GetDocument().SetPathName(KVString::FromUtf8(path.string()));
     ASSERT_TRUE(tour->RouteCommand(33767));
     EXPECT_FALSE(tour->IsThemeDefaultPresentation()) << "a second command clears the entry";
+}
+
+TEST_F(EditingCommandsTest, EditModeCommandsSwitchTheStageAndFollowTheMode)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    KVAppThemeSampleView* stage = tour->GetStageView();
+    ASSERT_NE(stage, nullptr);
+    tour->GetFrame()->SwitchMode(11);
+    const auto expectMode = [&](bool layoutEditing) {
+        EXPECT_EQ(stage->IsPointEditing(), !layoutEditing);
+        EXPECT_EQ(Update(*tour, 33390).checked, !layoutEditing);
+        EXPECT_EQ(Update(*tour, 33391).checked, layoutEditing);
+        EXPECT_EQ(Update(*tour, 33644).checked, layoutEditing);
+    };
+    expectMode(false);
+    ASSERT_TRUE(tour->RouteCommand(33390));
+    expectMode(false);  // point editing asked for again changes nothing
+    ASSERT_TRUE(tour->RouteCommand(33644));
+    expectMode(true);
+    ASSERT_TRUE(tour->RouteCommand(33644));
+    expectMode(false);  // the toggle always switches
+    ASSERT_TRUE(tour->RouteCommand(33391));
+    expectMode(true);
+    EXPECT_TRUE(Update(*tour, 33391).enabled.value_or(false));
+
+    // Publishing returns the stage to point editing, and layout editing is then off.
+    tour->GetFrame()->SwitchMode(12);
+    expectMode(false);
+    EXPECT_FALSE(Update(*tour, 33391).enabled.value_or(true));
+    EXPECT_FALSE(Update(*tour, 33644).enabled.value_or(true));
+    EXPECT_TRUE(Update(*tour, 33390).enabled.value_or(false));
+}
+
+TEST_F(EditingCommandsTest, ResettingTheZoomSizesTheFrameToTheAspect)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    KVPresentationDocument& document = tour->GetDocument();
+    const KVPresentationAspect* aspect = document.GetStageAspect();
+    ASSERT_NE(aspect, nullptr);
+    ASSERT_NE(document.GetRenderer(), nullptr);
+    document.GetRenderer()->SetFrameRect(KVRect(0, 0, 99, 99));
+    tour->ResetStageZoom();
+    EXPECT_EQ(document.GetRenderer()->GetFrameRect(), KVRect(0, 0, 99, 99)) << "already at 100 percent";
+    document.SetStageZoom(250);
+    tour->ResetStageZoom();
+    EXPECT_EQ(document.GetStageZoom(), 100);
+    EXPECT_EQ(document.GetRenderer()->GetFrameRect(),
+              KVRect(0, 0, aspect->GetWidth() - 1, aspect->GetHeight() - 1));
 }
 
 } // namespace
