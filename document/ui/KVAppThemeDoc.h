@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include "app/KVAppPresentationSource.h"
+#include "core/undo/KVRef.h"
 #include "document/model/KVDocumentHost.h"
 #include "document/model/KVPresentationDocument.h"
 #include "platform/ui/Document.h"
@@ -25,6 +26,8 @@ class QString;
 class KVAppThemeFrame;
 class KVAppThemeView;
 class KVAppDocumentPanes;
+class KVAppVelquistWindow;
+class KVRenderDictionary;
 namespace kvp {
 class DocTemplate;
 } // namespace kvp
@@ -179,6 +182,12 @@ public:
     static uint32_t FaceAvailability(const KVString& face, bool title);
 
     // ---- self-running layout ----
+    // The preview window of the publish view; the view registers it (null when it goes).
+    void SetVelquistWindow(KVAppVelquistWindow* window);
+    KVAppVelquistWindow* GetVelquistWindow() const;
+    // The chosen layout movie with the printable stops, shown in the preview window.
+    bool UpdateVelquistPreview();
+    KVRef<KVRenderDictionary> BuildVelquistMovie(uint32_t* frameRate, uint32_t* backgroundColor, KVRect* frameRect);
     void OnPreviewVelquist();
     void OnVelquistDone();
     // The layout of the self-running output, as one undo group.
@@ -232,5 +241,6 @@ private:
     bool m_switchingVariation = false;
     // Qt deletes the view with its tab: the pointer clears itself.
     QPointer<KVAppThemeSampleView> m_stageView;
+    QPointer<KVAppVelquistWindow> m_velquistWindow;
     std::unique_ptr<KVAppDocumentPanes> m_panes;
 };

@@ -9,6 +9,7 @@
 #include "presentation/model/KVPresentationLayoutList.h"
 #include "core/undo/KVUndoStack.h"
 #include "document/ui/KVAppThemeFrame.h"
+#include "document/ui/KVAppVelquistWindow.h"
 #include "editor/KVAppThemeSampleView.h"
 #include "presentation/player/KVPresentationRenderer.h"
 #include "platform/ui/CommandUI.h"
@@ -273,6 +274,23 @@ TEST_F(VelquistCommandsTest, ChoosingALayoutIsOneUndoGroup)
     EXPECT_EQ(tour->GetDocument().GetUndoStack().GetGroupCount(), groups + 1);
     tour->GetDocument().OnEditUndo();
     EXPECT_EQ(presentation.GetVelquistLayout(), before);
+}
+
+TEST_F(VelquistCommandsTest, ThePreviewShowsTheChosenLayoutWithTheTourStops)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    EXPECT_FALSE(tour->UpdateVelquistPreview()) << "no preview window yet";
+    KVAppVelquistWindow window;
+    window.resize(604, 458);
+    tour->SetVelquistWindow(&window);
+    ASSERT_TRUE(tour->SetVelquistLayout(0));
+    ASSERT_NE(window.GetRenderer(), nullptr);
+    ASSERT_NE(window.GetFirstPoint(), nullptr) << "the tour's printable stops";
+    EXPECT_EQ(window.GetCurrentPoint(), window.GetFirstPoint());
+    EXPECT_EQ(window.GetNotesField(), nullptr) << "the first layout has no notes";
+    ASSERT_TRUE(tour->SetVelquistLayout(1));
+    EXPECT_NE(window.GetNotesField(), nullptr) << "the second has notes at the bottom";
 }
 
 } // namespace
