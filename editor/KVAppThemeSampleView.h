@@ -93,9 +93,6 @@ public:
         return action && action == m_selectedAction;
     }
     void EndStageEditing(bool resetRibbon, bool deselect);
-    // Layout editing (the act map of the whole tour) and point editing (one stop on the stage).
-    void EnterLayoutEditMode();
-    void EnterPointEditMode();
 
     // ---- playback and navigation ----
     void OnPlayFromBeginning() { StartPlayback(true); }

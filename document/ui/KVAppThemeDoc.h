@@ -115,6 +115,8 @@ public:
     void RefreshPointEditMode();
     void EnterLayoutEditMode();
     void ToggleEditMode();
+    // Runs a command of the stage view; false without one.
+    bool RunStageCommand(uint32_t id);
     void ResetStageZoom() override;
     void OnSceneName();
     void UpdateSceneNameEdit() override;
@@ -239,6 +241,7 @@ private:
     KVAppThemeFrame* m_frame = nullptr;
     KVAppThemeView* m_tabView = nullptr;
     bool m_switchingVariation = false;
+    bool m_routingToStage = false;
     // Qt deletes the view with its tab: the pointer clears itself.
     QPointer<KVAppThemeSampleView> m_stageView;
     QPointer<KVAppVelquistWindow> m_velquistWindow;

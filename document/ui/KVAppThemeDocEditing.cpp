@@ -134,28 +134,33 @@ void KVAppThemeDoc::RegisterEditingCommands()
     OnCommand(kCanvasColor, [this](uint32_t) { OnThemeCanvasColor(); });
 }
 
-void KVAppThemeDoc::RefreshPointEditMode()
+// The stage view owns its edit modes and their commands; the tour's commands hand over to it.
+bool KVAppThemeDoc::RunStageCommand(uint32_t id)
 {
     KVAppThemeSampleView* stage = GetStageView();
-    if (m_tabView && stage && !stage->IsPointEditing())
-        stage->EnterPointEditMode();
+    // A view without the command routes it back here: the guard ends that.
+    if (!m_tabView || !stage || m_routingToStage)
+        return false;
+    m_routingToStage = true;
+    const bool ran = stage->RouteCommand(id);
+    m_routingToStage = false;
+    return ran;
+}
+
+void KVAppThemeDoc::RefreshPointEditMode()
+{
+    if (KVAppThemeSampleView* stage = GetStageView(); stage && !stage->IsPointEditing())
+        RunStageCommand(kPointEditMode);
 }
 
 void KVAppThemeDoc::EnterLayoutEditMode()
 {
-    if (KVAppThemeSampleView* stage = GetStageView(); m_tabView && stage)
-        stage->EnterLayoutEditMode();
+    RunStageCommand(kLayoutEditMode);
 }
 
 void KVAppThemeDoc::ToggleEditMode()
 {
-    KVAppThemeSampleView* stage = GetStageView();
-    if (!m_tabView || !stage)
-        return;
-    if (stage->IsPointEditing())
-        stage->EnterLayoutEditMode();
-    else
-        stage->EnterPointEditMode();
+    RunStageCommand(kToggleEditMode);
 }
 
 void KVAppThemeDoc::ResetStageZoom()

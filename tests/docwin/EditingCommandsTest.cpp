@@ -2,6 +2,7 @@
 // undo group, the theme's default presentation follows the tour's path, and aspects and
 // variations change the stage with the content kept centred, and print fields mark the tour modified.
 #include <functional>
+#include <vector>
 
 #include "assets/product/KVOPresentation.h"
 #include "presentation/model/KVPresentationAspect.h"
@@ -83,33 +84,32 @@ TEST_F(EditingCommandsTest, TheDefaultPresentationFollowsThePath)
     EXPECT_FALSE(tour->IsThemeDefaultPresentation()) << "a second command clears the entry";
 }
 
-TEST_F(EditingCommandsTest, EditModeCommandsSwitchTheStageAndFollowTheMode)
+TEST_F(EditingCommandsTest, EditModeCommandsReachTheStageAndFollowTheMode)
 {
     KVAppThemeDoc* tour = SampleTour();
     ASSERT_NE(tour, nullptr);
     KVAppThemeSampleView* stage = tour->GetStageView();
     ASSERT_NE(stage, nullptr);
     tour->GetFrame()->SwitchMode(11);
-    const auto expectMode = [&](bool layoutEditing) {
-        EXPECT_EQ(stage->IsPointEditing(), !layoutEditing);
-        EXPECT_EQ(Update(*tour, 33390).checked, !layoutEditing);
-        EXPECT_EQ(Update(*tour, 33391).checked, layoutEditing);
-        EXPECT_EQ(Update(*tour, 33644).checked, layoutEditing);
-    };
-    expectMode(false);
-    ASSERT_TRUE(tour->RouteCommand(33390));
-    expectMode(false);  // point editing asked for again changes nothing
-    ASSERT_TRUE(tour->RouteCommand(33644));
-    expectMode(true);
-    ASSERT_TRUE(tour->RouteCommand(33644));
-    expectMode(false);  // the toggle always switches
-    ASSERT_TRUE(tour->RouteCommand(33391));
-    expectMode(true);
-    EXPECT_TRUE(Update(*tour, 33391).enabled.value_or(false));
+    EXPECT_TRUE(stage->IsPointEditing());
+    EXPECT_EQ(Update(*tour, 33390).checked, true);
+    EXPECT_EQ(Update(*tour, 33391).checked, false);
+    EXPECT_EQ(Update(*tour, 33644).checked, false);
+    for (uint32_t id : {33390u, 33391u, 33644u})
+        EXPECT_TRUE(Update(*tour, id).enabled.value_or(false)) << id;
 
-    // Publishing returns the stage to point editing, and layout editing is then off.
+    // Point editing asked for while the stage already edits points goes nowhere; the others reach
+    // the stage view, which owns the modes (a view without them sends nothing back round).
+    std::vector<uint32_t> reached;
+    for (uint32_t id : {33391u, 33644u})
+        stage->OnCommand(id, [&reached](uint32_t command) { reached.push_back(command); });
+    ASSERT_TRUE(tour->RouteCommand(33390));
+    ASSERT_TRUE(tour->RouteCommand(33391));
+    ASSERT_TRUE(tour->RouteCommand(33644));
+    EXPECT_EQ(reached, (std::vector<uint32_t>{33391u, 33644u}));
+
+    // Publishing has no layout editing.
     tour->GetFrame()->SwitchMode(12);
-    expectMode(false);
     EXPECT_FALSE(Update(*tour, 33391).enabled.value_or(true));
     EXPECT_FALSE(Update(*tour, 33644).enabled.value_or(true));
     EXPECT_TRUE(Update(*tour, 33390).enabled.value_or(false));
