@@ -20,11 +20,6 @@ KVAppThemeView* KVAppThemeDoc::CreateFrame(KVAppThemeDoc& document, const std::a
     KVAppThemeView::ViewFactories factories;
     for (size_t i = 0; i < factories.size(); ++i)
         factories[i] = tabViews[i];
-    if (!factories[KVAppThemeView::kThemeSelectionTab])
-        factories[KVAppThemeView::kThemeSelectionTab] = [](KVAppThemeDoc& doc, QWidget* parent) -> QWidget* {
-            KVOstrandApp* app = KVOstrandApp::Get();
-            return new KVAppThemeSelectionView(doc, app ? &app->GetData().GetThemeCatalog() : nullptr, parent);
-        };
     if (!factories[KVAppThemeView::kSharingTab])
         factories[KVAppThemeView::kSharingTab] = [](KVAppThemeDoc&, QWidget* parent) -> QWidget* {
             KVOstrandApp* app = KVOstrandApp::Get();
@@ -36,6 +31,11 @@ KVAppThemeView* KVAppThemeDoc::CreateFrame(KVAppThemeDoc& document, const std::a
                 app->GetFolders().documents, parent);
             view->OnInitialUpdate(std::string());
             return view;
+        };
+    if (!factories[KVAppThemeView::kThemeSelectionTab])
+        factories[KVAppThemeView::kThemeSelectionTab] = [](KVAppThemeDoc& doc, QWidget* parent) -> QWidget* {
+            KVOstrandApp* app = KVOstrandApp::Get();
+            return new KVAppThemeSelectionView(doc, app ? &app->GetData().GetThemeCatalog() : nullptr, parent);
         };
     if (!factories[KVAppThemeView::kStageTab])
         factories[KVAppThemeView::kStageTab] = [](KVAppThemeDoc& doc, QWidget* parent) -> QWidget* {
