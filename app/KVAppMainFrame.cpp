@@ -250,6 +250,8 @@ void KVAppMainFrame::OnSwitchWorkspace(uint32_t command)
                 GetTabs().setCurrentIndex(page);
             frame->show();
             frame->activateWindow();
+            if (auto* source = dynamic_cast<KVAppPresentationSource*>(m_openDocument))
+                source->OnDocumentActivated();
             SetWorkspaceTitle(480);
         }
         break;

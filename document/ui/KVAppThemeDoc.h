@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include "app/KVAppPresentationSource.h"
+#include "core/undo/KVRef.h"
 #include "document/model/KVDocumentHost.h"
 #include "document/model/KVPresentationDocument.h"
 #include "platform/ui/Document.h"
@@ -25,6 +26,8 @@ class QString;
 class KVAppThemeFrame;
 class KVAppThemeView;
 class KVAppDocumentPanes;
+class KVAppVelquistWindow;
+class KVRenderDictionary;
 namespace kvp {
 class DocTemplate;
 } // namespace kvp
@@ -94,6 +97,7 @@ public:
     KVAppThemeView* GetTabView() const { return m_tabView; }
     void SetTabView(KVAppThemeView* view) { m_tabView = view; }
     std::optional<int> GetPresentationMode() const override;
+    void OnDocumentActivated() override;
     void SetWorkspaceMode(int mode);
     void ShowModeView();
     void UpdateFrameWorkspace() override;
@@ -109,6 +113,13 @@ public:
     static constexpr uint32_t kStateOpening = 0x8;
 
     // ---- editing commands ----
+    // The stage's two edit modes: point editing (one stop) and layout editing (the act map).
+    void RefreshPointEditMode();
+    void EnterLayoutEditMode();
+    void ToggleEditMode();
+    // Runs a command of the stage view; false without one.
+    bool RunStageCommand(uint32_t id);
+    void ResetStageZoom() override;
     void OnSceneName();
     void UpdateSceneNameEdit() override;
     void UpdateActIndicator() override;
@@ -175,6 +186,12 @@ public:
     static uint32_t FaceAvailability(const KVString& face, bool title);
 
     // ---- self-running layout ----
+    // The preview window of the publish view; the view registers it (null when it goes).
+    void SetVelquistWindow(KVAppVelquistWindow* window);
+    KVAppVelquistWindow* GetVelquistWindow() const;
+    // The chosen layout movie with the printable stops, shown in the preview window.
+    bool UpdateVelquistPreview();
+    KVRef<KVRenderDictionary> BuildVelquistMovie(uint32_t* frameRate, uint32_t* backgroundColor, KVRect* frameRect);
     void OnPreviewVelquist();
     void OnVelquistDone();
     // The layout of the self-running output, as one undo group.
@@ -249,8 +266,10 @@ private:
     KVAppThemeFrame* m_frame = nullptr;
     KVAppThemeView* m_tabView = nullptr;
     bool m_switchingVariation = false;
+    bool m_routingToStage = false;
     // Qt deletes the view with its tab: the pointer clears itself.
     QPointer<KVAppThemeSampleView> m_stageView;
+    QPointer<KVAppVelquistWindow> m_velquistWindow;
     std::unique_ptr<KVAppDocumentPanes> m_panes;
     struct SharingDelete {
         void operator()(KVAppThemeDocSharing* sharing) const;

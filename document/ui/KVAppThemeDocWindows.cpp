@@ -4,6 +4,7 @@
 
 #include "app/KVAppMainFrame.h"
 #include "app/KVOstrandApp.h"
+#include "app/web/KVAppSocialMediaView.h"
 #include "assets/product/KVOPresentation.h"
 #include "assets/theme/KVOAssetTheme.h"
 #include "core/undo/KVUndoManager.h"
@@ -19,6 +20,18 @@ KVAppThemeView* KVAppThemeDoc::CreateFrame(KVAppThemeDoc& document, const std::a
     KVAppThemeView::ViewFactories factories;
     for (size_t i = 0; i < factories.size(); ++i)
         factories[i] = tabViews[i];
+    if (!factories[KVAppThemeView::kSharingTab])
+        factories[KVAppThemeView::kSharingTab] = [](KVAppThemeDoc&, QWidget* parent) -> QWidget* {
+            KVOstrandApp* app = KVOstrandApp::Get();
+            if (!app || !app->GetData().GetSettings())
+                return nullptr;
+            // The browser starts only once the sharing tab is shown.
+            auto* view = new KVAppSocialMediaView(
+                KVAppSocialMediaView::FromSettings(app->GetData().GetSettings()->GetProfile()),
+                app->GetFolders().documents, parent);
+            view->OnInitialUpdate(std::string());
+            return view;
+        };
     if (!factories[KVAppThemeView::kThemeSelectionTab])
         factories[KVAppThemeView::kThemeSelectionTab] = [](KVAppThemeDoc& doc, QWidget* parent) -> QWidget* {
             KVOstrandApp* app = KVOstrandApp::Get();
@@ -70,6 +83,13 @@ std::optional<int> KVAppThemeDoc::GetPresentationMode() const
     return presentation->GetWorkspaceMode();
 }
 
+void KVAppThemeDoc::OnDocumentActivated()
+{
+    // A tour still opening or binding its theme connects when that ends.
+    if (m_document.GetTheme() && !(m_document.GetStateFlags() & kStateOpening))
+        m_document.ConnectPanes(true);
+}
+
 void KVAppThemeDoc::SetWorkspaceMode(int mode)
 {
     KVOPresentation* presentation = m_document.GetPresentation();
@@ -79,6 +99,7 @@ void KVAppThemeDoc::SetWorkspaceMode(int mode)
     if (presentation) {
         if (mode == 12 && HasStageView()) {
             ClearActorSelection();
+            RefreshPointEditMode();
             if (layoutStop)
                 EndStageEditing(false, true);
         } else if (mode == 14 && HasStageView()) {
