@@ -189,8 +189,7 @@ void KVAppThemeSampleView::paintEvent(QPaintEvent* event)
     const KVRect stage = GetStageRect();
     const QRect stageRect(stage.left, stage.top, stage.Width(), stage.Height());
     // The background outside the stage.
-    const QColor background = IsPresentationPlaying() && !PlaybackShowsLayoutPoint() ? QColor(0x5B, 0x62, 0x6C)
-                                                                                     : QColor(0x6B, 0x73, 0x7F);
+    const QColor background = GetToolbarColor();
     for (const QRect& part : QRegion(clip).subtracted(stageRect))
         painter.fillRect(part, background);
 
@@ -277,6 +276,7 @@ void KVAppThemeSampleView::resizeEvent(QResizeEvent* event)
     kvp::View::resizeEvent(event);
     m_layoutTabs->setGeometry(0, 0, width(), m_layoutTabs->count() > 1 ? m_layoutTabs->sizeHint().height() : 0);
     EnsureStageRect();
+    PlaceToolbar();
     if (GetRenderer()) {
         if (m_flags & kTransformEditing)
             UpdateSelectionBounds();
@@ -355,6 +355,7 @@ void KVAppThemeSampleView::OnPresentationChanged()
     m_transformStop = nullptr;
     m_activeHandle = 0;
     FillLayoutList();
+    PlaceToolbar();
     RecalcStageLayout();
     RefreshStage(true);
 }

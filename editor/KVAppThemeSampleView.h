@@ -2,8 +2,12 @@
 // on which actors are selected, moved, resized and rotated, and the tour is played and stepped.
 #pragma once
 
+#include <QColor>
+#include <QPointer>
+
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "core/geometry/KVPoint.h"
@@ -20,6 +24,7 @@
 class KVActionData;
 class KVActionTransformData;
 class KVOAsset;
+class KVOAssetSound;
 class KVPresentationLayout;
 class KVPresentationPoint;
 class KVOPresentation;
@@ -251,6 +256,18 @@ public:
     bool OnUpdateClearContainerSound() const;
     bool OnUpdateClearContainerLink() const;
 
+    // ---- what a click edits (KVAppThemeSampleViewTargets.cpp) ----
+    // The text field or content container that a click on the clip edits, with the action data the
+    // tour keeps for it and its action; null (both outputs null) when the tour keeps none.
+    KVRenderActionDisplayObject* FindEditableTarget(KVRenderActionDisplayObject* clip, KVPresentationPointAction** action,
+                                                    KVActionData** data) const;
+    // The data of the clip's container (its instance name) on the current stop or its layout.
+    KVActionData* FindActionDataOfClip(KVRenderActionDisplayObject* clip, KVPresentationPointAction** action) const;
+    // Sound and link containers have tools of their own.
+    static bool IsSettingsTarget(const KVActionData* data);
+    // Selects the clip's container when it is a settings target; false otherwise.
+    bool SelectSettingsTarget(KVRenderActionDisplayObject* clip, bool activate);
+
     // ---- media dropped on the stage (KVAppThemeSampleViewMediaDrop.cpp) ----
     // View flag: a drag actor follows the pointer.
     static constexpr uint32_t kMediaDrag = 0x1;
@@ -265,6 +282,18 @@ public:
     // The effect of a media drag at a stage-relative point.
     int GetMediaDropEffect(uint32_t keyState, int32_t x, int32_t y);
     KVRenderActionDisplayObject* GetDropTarget() const { return m_dropTarget; }
+
+    // ---- the stage toolbar strip (KVAppThemeSampleViewToolbar.cpp) ----
+    // The window hosting the view makes the toolbar as the view's child; the view places it
+    // along its bottom and colours it. `baseColor` is the stage colour of the current looks.
+    void AttachToolbar(QWidget* toolbar, std::function<void(const QColor&)> setColor,
+                       std::function<QColor()> baseColor);
+    QWidget* GetToolbar() const { return m_toolbar; }
+    // Hidden below the view while the tour's first layout shows its own stop.
+    void PlaceToolbar();
+    // The base colour, 15 percent darker while the tour plays (not from its layout).
+    QColor GetToolbarColor() const;
+    void UpdateToolbarColor();
 
     // ---- printing (KVStagePrintJob) ----
     // The print commands are off while a tour whose first layout shows its own stop plays it.
@@ -294,6 +323,8 @@ private:
     void RegisterCommands();
     // The actor, scene, transform, sound and container commands (registered after the others).
     void RegisterStageCommands();
+    // The ribbon's sliders and edits, read through the frame.
+    void RegisterRibbonControls();
     void ConnectTextFormatState();
     void RegisterTextCommands();
     KVRenderActionDisplayObject* GetCopyableActor() const;
@@ -367,6 +398,9 @@ private:
     // The media drag: the actor instance following the pointer, the asset placed (for media,
     // the theme's player element), the media itself and the container under the pointer.
     bool RefusesDrop() const;
+    // The dragged media (or the actor just added for it) becomes the container's content.
+    bool DropOnContainer(KVRenderActionDisplayObject* target, int effect, KVPresentationPointAction* actorAction);
+    bool DropSoundOnContainer(KVRenderActionDisplayObject* target, KVOAssetSound& sound);
     void RemoveDragActor();
     void EndMediaDrag();
     KVRenderActionDisplayObject* m_dragActor = nullptr;
@@ -377,4 +411,7 @@ private:
     KVRenderActionDisplayObject* m_dropTarget = nullptr;
     KVRect m_dropHighlight;  // window pixels; unset without a target
     KVStageTextFormatState m_textFormat;
+    QPointer<QWidget> m_toolbar;
+    std::function<void(const QColor&)> m_setToolbarColor;
+    std::function<QColor()> m_toolbarBaseColor;
 };

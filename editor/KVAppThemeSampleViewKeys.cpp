@@ -12,6 +12,7 @@
 #include "editor/KVAppThemeSampleView.h"
 #include "editor/KVStageCommandIds.h"
 #include "player/display/KVRenderActionDisplayObject.h"
+#include "presentation/actions/KVActionData.h"
 #include "presentation/player/KVPresentationRenderer.h"
 #include "platform/ui/VirtualKeys.h"
 
@@ -54,6 +55,11 @@ constexpr MenuItem kSoundItems[] = {
     {nullptr, 0},
     {"Remove Selection\tDel", kRemoveSelection},
     {"Delete Selection\tShift+Del", kDeleteActor},
+};
+constexpr MenuItem kContainerItems[] = {
+    {"Reset Content to Default", kResetContent},
+    {"Remove Sound Content", kRemoveSoundContent},
+    {"Remove Link Content", kRemoveLinkContent},
 };
 constexpr MenuItem kEditItems[] = {
     {"Cu&t\tCtrl+X", kEditCut},
@@ -179,8 +185,14 @@ QMenu* KVAppThemeSampleView::PrepareContextMenu(const KVPoint& point, uint32_t& 
         SelectActor(nullptr, false, true, true);
         menuId = kEditMenu, items = kEditItems, count = std::size(kEditItems);
     } else if (ShowsLayoutPoint()) {
-        // Content containers of a live layout (their commands come with the container tools).
-        return nullptr;
+        // A live layout edits the contents of its containers.
+        KVPresentationPointAction* action = nullptr;
+        KVActionData* data = nullptr;
+        if (!FindEditableTarget(object, &action, &data) || !action)
+            return nullptr;
+        const KVString name = data->KVNamedUndoObject::GetName();
+        SelectContainer(action, name.GetString(), data, false);
+        menuId = kContainerMenu, items = kContainerItems, count = std::size(kContainerItems);
     } else if (KVRenderActionDisplayObject* actor = ActorOf(object, true)) {
         SelectActor(actor, true, false, true);
         auto* action = dynamic_cast<KVOPresentationPointAction*>(

@@ -96,6 +96,12 @@ void KVAppThemeSampleView::OnLayoutPointButtonDown(uint32_t keyFlags, const KVPo
         } else {
             SelectActor(nullptr, false, true, true);
         }
+        // A Ctrl-click on a sound or link container edits its settings.
+        if (ctrl && !(hits.empty() || SelectSettingsTarget(hits.front(), true))) {
+            EndEditing(false, false);
+            m_selectedContainerName.Empty();
+            m_selectedContainerData = nullptr;
+        }
     }
     update();
     m_flags &= ~kInButtonDown;
@@ -203,6 +209,9 @@ void KVAppThemeSampleView::OnLButtonDown(uint32_t keyFlags, const KVPoint& point
             if (inner && inner != selected)
                 SelectActor(inner, true, true, false);
         }
+        // A sound or link container under the pointer brings up its own tools.
+        if (hit)
+            SelectSettingsTarget(hit, false);
         SetCursorId(0);
         if (hit) {
             m_flags |= kPressed;

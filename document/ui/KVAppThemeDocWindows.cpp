@@ -1,5 +1,6 @@
 // The tour document's frame and tab view: their creation, the workspace modes and what the
 // document asks of them (layout, auto-save timer).
+#include <QPointer>
 #include <QTabWidget>
 
 #include "app/KVAppMainFrame.h"
@@ -14,6 +15,7 @@
 #include "document/ui/KVAppThemeView.h"
 #include "editor/KVAppThemeSampleView.h"
 #include "panes/KVAppDocumentPanes.h"
+#include "panes/KVAppFlashToolBar.h"
 
 KVAppThemeView* KVAppThemeDoc::CreateFrame(KVAppThemeDoc& document, const std::array<TabViewFactory, 5>& tabViews)
 {
@@ -39,7 +41,16 @@ KVAppThemeView* KVAppThemeDoc::CreateFrame(KVAppThemeDoc& document, const std::a
         };
     if (!factories[KVAppThemeView::kStageTab])
         factories[KVAppThemeView::kStageTab] = [](KVAppThemeDoc& doc, QWidget* parent) -> QWidget* {
-            auto* stage = new KVAppThemeSampleView(doc.GetDocument(), nullptr, &doc, parent);
+            KVOstrandApp* app = KVOstrandApp::Get();
+            QPointer<KVAppMainFrame> main = app ? app->GetMainFrame() : nullptr;
+            auto* stage = new KVAppThemeSampleView(doc.GetDocument(), main.data(), &doc, parent);
+            // The movie-drawn toolbar along the stage's bottom sends its buttons' commands to the stage.
+            auto* toolbar = new KVAppFlashToolBar(stage);
+            toolbar->CreateMovie();
+            toolbar->SetOwner(stage);
+            stage->AttachToolbar(
+                toolbar, [toolbar](const QColor& colour) { toolbar->SetBackgroundColor(colour); },
+                [main] { return main ? main->GetStageColor() : QColor(); });
             doc.SetStageView(stage);
             return stage;
         };
