@@ -60,6 +60,8 @@ KVAppThemeSampleView::KVAppThemeSampleView(KVPresentationDocument& document, KVS
 KVAppThemeSampleView::~KVAppThemeSampleView()
 {
     m_timers.KillAll();
+    // The text state outlives what its hooks reach.
+    m_textFormat.SetHooks({});
 }
 
 KVOPresentation* KVAppThemeSampleView::GetPresentation() const
@@ -371,6 +373,10 @@ void KVAppThemeSampleView::EndStageEditing(bool resetRibbon, bool deselect)
 bool KVAppThemeSampleView::FinishPendingEdit()
 {
     bool any = false;
+    if (m_flags & kTextEditing) {
+        EndTextEditing(true, KVPoint(KVStageTextEditor::kNowhere, KVStageTextEditor::kNowhere));
+        any = true;
+    }
     if (m_flags & kSoundTools) {
         EndEditing(false, false);
         m_flags &= ~kSoundTools;

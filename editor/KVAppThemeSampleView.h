@@ -9,13 +9,17 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/geometry/KVPoint.h"
 #include "core/geometry/KVRect.h"
 #include "core/string/KVString.h"
 #include "core/undo/KVRef.h"
+#include "editor/KVStageCustomProperty.h"
 #include "editor/KVStageFrame.h"
 #include "editor/KVStageHandleGeometry.h"
+#include "editor/KVStageRibbon.h"
+#include "editor/KVStageTextEditor.h"
 #include "editor/KVStageTextFormatState.h"
 #include "platform/ui/PrivateMessage.h"
 #include "platform/ui/View.h"
@@ -33,6 +37,7 @@ class KVPresentationPlaybackPoint;
 class KVPresentationPointAction;
 class KVPresentationRenderer;
 class KVRenderActionDisplayObject;
+class KVRenderActionTextField;
 class QMenu;
 class QMimeData;
 class QTabBar;
@@ -174,6 +179,18 @@ public:
     void OnPaste();
     bool CanCopy() const;
     bool CanPaste() const;
+    // In-place text editing (KVStageTextEditor): begin on a field; end, storing the text or not.
+    bool BeginTextEditing(KVRenderActionTextField* field, KVStageTextEditor::Start how);
+    int32_t EndTextEditing(bool storeText, const KVPoint& clickPoint);
+    KVStageTextEditor& GetTextEditor() { return m_textEditor; }
+    // The ribbon the view reads and fills (null: none).
+    void SetRibbon(KVStageRibbon* ribbon) { m_ribbon = ribbon ? ribbon : &m_quietRibbon; }
+    KVStageRibbon& GetRibbon() const { return *m_ribbon; }
+    // Theme-defined property controls (commands 51000-54999).
+    void OnCustomPropertyCommand(uint32_t id);
+    void OnUpdateCustomPropertyCommand(kvp::CommandUI& state);
+    void UpdateActionVariableControls();
+    void UpdateCustomPropertyControls(const KVString& path);
 
     // ---- actor commands ----
     void DeleteSelectedActor();
@@ -345,6 +362,11 @@ private:
     void OnLayoutTabChanged(int index);
     void OnLayoutPointButtonDown(uint32_t keyFlags, const KVPoint& point);
     void UpdateLayoutPointHint(const KVPoint& stagePoint);
+    // While text is edited: a press elsewhere ends editing, a press in the field places the caret.
+    void OnTextEditingButtonDown(KVRenderActionDisplayObject* hit, const KVPoint& stagePoint);
+    // A release on a selected text field starts editing it, or shows the mini toolbar over a
+    // selection of the edited text.
+    void OnTextButtonUp(const KVPoint& windowPoint, const KVPoint& stagePoint);
     void EnsureStageRect();
 
     KVPresentationDocument& m_document;
@@ -410,8 +432,20 @@ private:
     KVOAsset* m_dragMedia = nullptr;
     KVRenderActionDisplayObject* m_dropTarget = nullptr;
     KVRect m_dropHighlight;  // window pixels; unset without a target
+    // The ribbon outlives the text state, whose hooks show its values there.
+    KVStageRibbon m_quietRibbon;
+    KVStageRibbon* m_ribbon = &m_quietRibbon;
     KVStageTextFormatState m_textFormat;
     QPointer<QWidget> m_toolbar;
     std::function<void(const QColor&)> m_setToolbarColor;
     std::function<QColor()> m_toolbarBaseColor;
+    friend class KVStageTextEditor;
+    KVStageTextEditor m_textEditor{*this};
+    void PushTextControls();
+    void PushTextBlockButtons();
+    void SetRibbonColor(uint32_t id, uint32_t colorRef);
+    void PullTextControl(uint32_t id);
+    std::vector<double> TextSizeList() const;
+    void UpdateTextFormatVariableControls(KVRenderActionObject& format, const KVString& only);
+    KVStageCustomProperty::SliderGesture m_sliderGesture;
 };

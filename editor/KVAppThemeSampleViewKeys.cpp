@@ -13,7 +13,9 @@
 #include "editor/KVStageCommandIds.h"
 #include "player/display/KVRenderActionDisplayObject.h"
 #include "presentation/actions/KVActionData.h"
+#include "presentation/player/KVPresentationPlayback.h"
 #include "presentation/player/KVPresentationRenderer.h"
+#include "script/textfield/KVRenderActionTextField.h"
 #include "platform/ui/VirtualKeys.h"
 
 using namespace kvstage;
@@ -21,6 +23,8 @@ using namespace kvstage;
 namespace {
 
 constexpr uint16_t kVkDelete = 0x2E;
+constexpr uint16_t kVkEscape = 0x1B;
+constexpr uint16_t kVkReturn = 0x0D;
 constexpr uint16_t kVkLeft = 0x25;
 constexpr uint16_t kVkUp = 0x26;
 constexpr uint16_t kVkRight = 0x27;
@@ -102,6 +106,26 @@ void KVAppThemeSampleView::OnKeyDown(uint16_t virtualKey, bool shift, bool ctrl,
             DeleteSelectedActor();
         return;
     }
+    if (virtualKey == kVkEscape && (m_flags & kTextEditing)) {
+        // Escape drops the edit: the tour keeps the text it had.
+        EndTextEditing(false, KVPoint(KVStageTextEditor::kNowhere, KVStageTextEditor::kNowhere));
+        update();
+        return;
+    }
+    if (virtualKey == kVkReturn && (m_flags & kTextEditing) && GetRenderer()) {
+        // Enter ends editing a single-line field; a multiline field takes it as a line break.
+        KVRenderActionObject multiline;
+        auto* field = dynamic_cast<KVRenderActionTextField*>(clip);
+        if (field)
+            field->ReadProperty(KVRenderActionTextField::kMultiline, multiline);
+        if (field && !multiline.ToBoolean(8)) {
+            EndTextEditing(true, KVPoint(KVStageTextEditor::kNowhere, KVStageTextEditor::kNowhere));
+            if (!PlaybackShowsLayoutPoint())
+                KVPresentationPlayback(*presentation, *GetRenderer()).UpdateSnapshots(true);
+            update();
+            return;
+        }
+    }
     if (IsArrow(virtualKey) && clip && !(presentation->GetStateFlags() & KVPresentation::kStateAutoMode) &&
         (m_flags & kTransformEditing)) {
         const double dx = virtualKey == kVkLeft ? -1 : virtualKey == kVkRight ? 1 : 0;
@@ -135,7 +159,8 @@ void KVAppThemeSampleView::keyPressEvent(QKeyEvent* event)
 {
     const uint16_t key = kvp::VirtualKeyFromQtKey(event->key());
     const QString text = event->text();
-    const uint16_t character = text.size() == 1 && text.at(0).unicode() < 0x80 ? text.at(0).unicode() : 0;
+    // Any one character typed goes to the movie (an edited field takes letters beyond ASCII too).
+    const uint16_t character = text.size() == 1 && text.at(0).unicode() != 0x7F ? text.at(0).unicode() : 0;
     if (key == 0 && character == 0) {
         kvp::View::keyPressEvent(event);
         return;

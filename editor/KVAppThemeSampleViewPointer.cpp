@@ -219,6 +219,8 @@ void KVAppThemeSampleView::OnLButtonDown(uint32_t keyFlags, const KVPoint& point
             SetCursorId(324);
         }
         update();
+    } else {
+        OnTextEditingButtonDown(hit, stagePoint);
     }
     setFocus();
     m_flags &= ~kInButtonDown;
@@ -249,6 +251,12 @@ void KVAppThemeSampleView::OnMouseMove(uint32_t keyFlags, const KVPoint& point)
         renderer->DragTo(stagePoint.x, stagePoint.y);
         update();
         SetCursorId(326);
+        return;
+    }
+    if (m_flags & kTextEditing) {
+        // Dragging selects text.
+        SendMovieEvent(stagePoint, 3);
+        SetCursorId(339);
         return;
     }
     if (m_flags & kTransformEditing) {
@@ -297,6 +305,7 @@ void KVAppThemeSampleView::OnLButtonUp(uint32_t keyFlags, const KVPoint& point)
         EndHandleDrag();
         return;
     }
+    OnTextButtonUp(point, stagePoint);
     if (m_flags & kPlainDrag) {
         // A plain drag leaves the clip where it was dropped; nothing is recorded.
         if (KVPresentationRenderer* renderer = GetRenderer())
@@ -346,6 +355,11 @@ void KVAppThemeSampleView::OnLButtonDblClk(uint32_t keyFlags, const KVPoint& poi
     KVRenderActionDisplayObject* object = renderer->HitTest(x, y);
     if (object && !PlaybackShowsLayoutPoint() && IsActorLocked(object)) {
         m_frame->ShowWarning(kLockedActorWarning, 0x200);
+        return;
+    }
+    if (KVRenderActionTextField* field = KVStageTextEditor::TextFieldOf(object); field && ActorOf(object, true)) {
+        BeginTextEditing(field, KVStageTextEditor::Start::kDoubleClick);
+        update();
         return;
     }
     if (!object || !ActorOf(object, true)) {
