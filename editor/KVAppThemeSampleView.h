@@ -18,6 +18,7 @@
 #include "platform/ui/WindowTimers.h"
 
 class KVActionData;
+class KVAppActMap;
 class KVActionTransformData;
 class KVOAsset;
 class KVPresentationLayout;
@@ -266,6 +267,15 @@ public:
     int GetMediaDropEffect(uint32_t keyState, int32_t x, int32_t y);
     KVRenderActionDisplayObject* GetDropTarget() const { return m_dropTarget; }
 
+    // ---- layout editing: the act map over the view (KVAppThemeSampleViewActMap.cpp) ----
+    static constexpr uint32_t kPointEditModeCommand = 33390;
+    static constexpr uint32_t kLayoutEditModeCommand = 33391;
+    static constexpr uint32_t kToggleEditModeCommand = 33644;
+    // Both switches run their zoom animation to the end inside the call.
+    void EnterLayoutEditMode();
+    void EnterPointEditMode();
+    KVAppActMap* GetActMap() const { return m_actMap; }
+
     // ---- printing (KVStagePrintJob) ----
     // The print commands are off while a tour whose first layout shows its own stop plays it.
     bool OnUpdateFilePrint() const;
@@ -289,9 +299,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void RegisterCommands();
+    void RegisterEditModeCommands();
     // The actor, scene, transform, sound and container commands (registered after the others).
     void RegisterStageCommands();
     void ConnectTextFormatState();
@@ -320,6 +335,8 @@ private:
     KVStageFrame m_quietFrame;
     KVStageFrame* m_frame;
     kvp::WindowTimers m_timers;
+    // Made on the first switch to layout editing; a child, owned by the view.
+    KVAppActMap* m_actMap = nullptr;
 
     uint32_t m_flags = 0;
     KVPoint m_pressPoint;
