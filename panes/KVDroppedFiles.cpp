@@ -37,6 +37,15 @@ KVFileImporter MainFrameFileImporter()
     };
 }
 
+KVAssetImporter MainFrameAssetImporter()
+{
+    return [] {
+        KVOstrandApp* app = KVOstrandApp::Get();
+        if (KVAppMainFrame* frame = app ? app->GetMainFrame() : nullptr)
+            frame->ImportThemeAssets(false);
+    };
+}
+
 KVImportCategoryScope::KVImportCategoryScope(KVOAssetBase& theme, KVOAsset* category) : m_theme(theme)
 {
     for (size_t i = 0; i < std::size(kFolders); ++i) {

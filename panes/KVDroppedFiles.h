@@ -21,6 +21,10 @@ std::vector<std::string> DroppedFilePaths(const QMimeData* data);
 // The main frame's import of dropped files into the active document.
 KVFileImporter MainFrameFileImporter();
 
+// Asks for files and imports them into the open tour (the panes' "Import Asset" command).
+using KVAssetImporter = std::function<void()>;
+KVAssetImporter MainFrameAssetImporter();
+
 // While it lives, pictures, sounds and videos that an import makes go into one category.
 class KVImportCategoryScope {
 public:
