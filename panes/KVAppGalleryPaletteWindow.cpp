@@ -36,7 +36,7 @@ void KVAppGalleryPaletteWindow::SetTheme(KVOAssetTheme* theme)
         ClearPalettes();
         return;
     }
-    m_palettes[kActors]->SetFolderList(theme->GetFolder(KVOAssetBase::kActorsFolder));
+    m_palettes[kActors]->SetFolderList(m_layoutPoint ? nullptr : theme->GetFolder(KVOAssetBase::kActorsFolder));
     m_palettes[kThemeMedia]->SetFolderList(theme->GetFolder(KVOAssetBase::kMediaFolder));
     KVOAssetPresentation* tour = theme->GetPresentationAsset();
     m_palettes[kTourMedia]->SetFolderList(tour ? tour->GetDisplayedMediaFolder() : nullptr);
@@ -54,7 +54,17 @@ void KVAppGalleryPaletteWindow::ShowPalette(int index)
 {
     m_shown = index == kThemeMedia || index == kTourMedia ? index : kActors;
     for (int i = 0; i < 3; ++i)
-        m_palettes[static_cast<size_t>(i)]->setVisible(i == m_shown);
+        m_palettes[static_cast<size_t>(i)]->setVisible(i == m_shown && !(m_layoutPoint && i == kActors));
+}
+
+void KVAppGalleryPaletteWindow::SetLayoutPointMode(bool on)
+{
+    m_layoutPoint = on;
+    if (on)
+        m_palettes[kActors]->ClearTabs();
+    else if (m_theme)
+        m_palettes[kActors]->SetFolderList(m_theme->GetFolder(KVOAssetBase::kActorsFolder));
+    ShowPalette(m_shown);
 }
 
 void KVAppGalleryPaletteWindow::resizeEvent(QResizeEvent*)
@@ -102,6 +112,8 @@ bool KVAppGalleryPaletteWindow::OnFilesDropped(int palette, KVOAsset* category, 
         if (!(*words.answers & kDropOutsideTourMedia))
             return false;
         ShowPalette(kTourMedia);
+        if (m_onShown)
+            m_onShown(kTourMedia);
         category = tourMedia->GetImportFolder();
     } else if (!category || (category->GetFlags() & KVAppGalleryTabbedPalette::kRefusesImports)) {
         category = tourMedia->GetImportFolder();

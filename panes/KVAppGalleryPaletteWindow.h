@@ -45,6 +45,10 @@ public:
     };
     void SetWarningWords(WarningWords words) { m_words = std::move(words); }
     static constexpr uint32_t kDropOutsideTourMedia = 0x1;
+    // Tells the gallery which palette the window showed on its own (after a redirected drop).
+    void SetPaletteShownHandler(std::function<void(int)> handler) { m_onShown = std::move(handler); }
+    // While the tour starts at its layout point the actors palette is neither filled nor shown.
+    void SetLayoutPointMode(bool on);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -55,4 +59,6 @@ private:
     int m_shown = kActors;
     KVFileImporter m_importer = MainFrameFileImporter();
     WarningWords m_words;
+    std::function<void(int)> m_onShown;
+    bool m_layoutPoint = false;
 };
