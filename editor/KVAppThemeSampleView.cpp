@@ -11,6 +11,7 @@
 
 #include "assets/product/KVOPresentation.h"
 #include "document/model/KVPresentationDocument.h"
+#include "editor/KVAppActMap.h"
 #include "editor/KVStageCommandIds.h"
 #include "player/display/KVRenderActionDisplayObject.h"
 #include "presentation/actions/KVActionTransformData.h"
@@ -52,6 +53,8 @@ KVAppThemeSampleView::KVAppThemeSampleView(KVPresentationDocument& document, KVS
     QObject::connect(m_layoutTabs, &QTabBar::currentChanged, this, [this](int index) { OnLayoutTabChanged(index); });
     setCursor(kvp::CursorById(0));
     RegisterCommands();
+    RegisterEditModeCommands();
+    setAcceptDrops(true);
     FillLayoutList();
     RestartFrameTimer(false);
     ConnectTextFormatState();
@@ -276,6 +279,8 @@ void KVAppThemeSampleView::EnsureStageRect()
 void KVAppThemeSampleView::resizeEvent(QResizeEvent* event)
 {
     kvp::View::resizeEvent(event);
+    if (m_actMap)
+        m_actMap->setGeometry(rect());
     m_layoutTabs->setGeometry(0, 0, width(), m_layoutTabs->count() > 1 ? m_layoutTabs->sizeHint().height() : 0);
     EnsureStageRect();
     PlaceToolbar();

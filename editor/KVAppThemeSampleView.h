@@ -26,6 +26,7 @@
 #include "platform/ui/WindowTimers.h"
 
 class KVActionData;
+class KVAppActMap;
 class KVActionTransformData;
 class KVOAsset;
 class KVOAssetSound;
@@ -311,6 +312,14 @@ public:
     // The base colour, 15 percent darker while the tour plays (not from its layout).
     QColor GetToolbarColor() const;
     void UpdateToolbarColor();
+    // ---- layout editing: the act map over the view (KVAppThemeSampleViewActMap.cpp) ----
+    static constexpr uint32_t kPointEditModeCommand = 33390;
+    static constexpr uint32_t kLayoutEditModeCommand = 33391;
+    static constexpr uint32_t kToggleEditModeCommand = 33644;
+    // Both switches run their zoom animation to the end inside the call.
+    void EnterLayoutEditMode();
+    void EnterPointEditMode();
+    KVAppActMap* GetActMap() const { return m_actMap; }
 
     // ---- printing (KVStagePrintJob) ----
     // The print commands are off while a tour whose first layout shows its own stop plays it.
@@ -335,9 +344,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void RegisterCommands();
+    void RegisterEditModeCommands();
     // The actor, scene, transform, sound and container commands (registered after the others).
     void RegisterStageCommands();
     // The ribbon's sliders and edits, read through the frame.
@@ -373,6 +387,8 @@ private:
     KVStageFrame m_quietFrame;
     KVStageFrame* m_frame;
     kvp::WindowTimers m_timers;
+    // Made on the first switch to layout editing; a child, owned by the view.
+    KVAppActMap* m_actMap = nullptr;
 
     uint32_t m_flags = 0;
     KVPoint m_pressPoint;

@@ -363,7 +363,7 @@ void KVAppThemeSampleView::OnLButtonDblClk(uint32_t keyFlags, const KVPoint& poi
         return;
     }
     if (!object || !ActorOf(object, true)) {
-        m_frame->EnterLayoutEditMode();
+        EnterLayoutEditMode();
         return;
     }
     m_flags |= kPressed;

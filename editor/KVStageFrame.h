@@ -51,6 +51,6 @@ public:
     virtual void ResetStageZoom() {}
     // The point preview and the timeline's windows are disabled while the presentation plays.
     virtual void SetPlaybackWindowsEnabled(bool enabled) { (void)enabled; }
-    // Double click on empty stage: the document switches the view to the act map.
+    // The view has switched to the act map (the frame's command states follow).
     virtual void EnterLayoutEditMode() {}
 };

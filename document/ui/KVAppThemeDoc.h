@@ -11,11 +11,13 @@
 
 #include <QPointer>
 
+#include "app/KVAppAssetImportTarget.h"
 #include "app/KVAppPresentationSource.h"
 #include "core/undo/KVRef.h"
 #include "document/model/KVDocumentHost.h"
 #include "document/model/KVPresentationDocument.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/PrivateMessage.h"
 
 class KVAppMainFrame;
 class KVUniqueID;
@@ -36,8 +38,22 @@ class KVAppThemeSampleView;
 class KVAppThemeDocSharing;
 class KVSharingUpload;
 
-class KVAppThemeDoc : public kvp::Document, public KVDocumentHost, public KVAppPresentationSource {
+class KVAppThemeDoc : public kvp::Document,
+                      public KVDocumentHost,
+                      public KVAppPresentationSource,
+                      public KVAppAssetImportTarget,
+                      public kvp::MessageReceiver {
 public:
+    // ---- what the main frame hands on from the panes (KVAppThemeDocAssetRequests.cpp) ----
+    void RefreshAssetPanes(bool stopPlayback) override;
+    void RefreshGallery(bool rebuild) override;
+    void ImportAssetFile(const std::string& path, int idRange, bool asBlob) override;
+    void ActivateFrame() override;
+    void ImportAssets(int idRange, bool asBlob) override;
+    void ImportDroppedFiles(const std::vector<std::string>& paths, bool asBlob) override;
+    // 0x662 update an asset from its source, 0x66C remove one source, 0x66D remove several.
+    int64_t OnPrivateMessage(const kvp::PrivateMessage& message) override;
+
     // Resource id of the document type.
     static constexpr uint32_t kDocumentTypeId = 134;
     // Commands of the document.
