@@ -11,6 +11,7 @@
 #include "app/KVOstrandApp.h"
 #include "document/publish/KVPublishCommands.h"
 #include "document/publish/ui/KVAppPublishHost.h"
+#include "document/ui/KVAppStagePrintSource.h"
 #include "document/ui/KVAppThemeView.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/ShellOpen.h"
@@ -92,6 +93,7 @@ void KVAppThemeDoc::RegisterCommands()
     RegisterAspectCommands();
     RegisterPrintCommands();
     RegisterVelquistCommands();
+    KVAppStagePrintSource::RegisterCommands(*this);
     for (uint32_t command : {kPublishViewer, kPublishProjector, kPublishFlash, kPublishVelquist})
         OnCommand(command, [this](uint32_t id) { OnPublish(id); });
 }

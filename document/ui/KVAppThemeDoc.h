@@ -172,6 +172,10 @@ public:
     void SetPrintFace(const KVString& face, bool title);
     static uint32_t FaceAvailability(const KVString& face, bool title);
 
+    // ---- listing forms (the information view's) ----
+    void LoadListingFields() override;
+    bool ApplyListingForms();
+
     // ---- self-running layout ----
     void OnPreviewVelquist();
     void OnVelquistDone();

@@ -7,6 +7,7 @@
 #include "app/ribbon/KVAppRibbonGallery.h"
 #include "assets/product/KVOPresentation.h"
 #include "core/undo/KVUndoManager.h"
+#include "document/ui/KVAppPresentationPublishView.h"
 #include "document/ui/KVAppThemeDoc.h"
 #include "document/ui/KVAppThemeView.h"
 #include "platform/ui/Cursors.h"
@@ -55,7 +56,7 @@ void KVAppThemeDoc::OnPreviewVelquist()
         caption->DisableCategoryButtons();
     SyncVelquistGallery();
     m_tabView->ShowTab(KVAppThemeView::kPublishTab);
-    // The publish view builds its preview of the layout when it is shown.
+    KVAppPresentationPublishView::UpdateVelquistPreviewOf(*this);
 }
 
 bool KVAppThemeDoc::SetVelquistLayout(int index)
@@ -66,6 +67,7 @@ bool KVAppThemeDoc::SetVelquistLayout(int index)
     BeginUndoGroupById(12007);
     presentation->SetVelquistLayout(index);
     EndUndoGroup();
+    KVAppPresentationPublishView::UpdateVelquistPreviewOf(*this);
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include "assets/theme/KVOAssetTheme.h"
 #include "core/undo/KVUndoManager.h"
 #include "document/ui/KVAppThemeDoc.h"
+#include "document/ui/KVAppPresentationInfoView.h"
+#include "document/ui/KVAppPresentationPublishView.h"
 #include "document/ui/KVAppThemeFrame.h"
 #include "document/ui/KVAppThemeSelectionView.h"
 #include "document/ui/KVAppThemeView.h"
@@ -29,6 +31,14 @@ KVAppThemeView* KVAppThemeDoc::CreateFrame(KVAppThemeDoc& document, const std::a
             auto* stage = new KVAppThemeSampleView(doc.GetDocument(), nullptr, &doc, parent);
             doc.SetStageView(stage);
             return stage;
+        };
+    if (!factories[KVAppThemeView::kPublishTab])
+        factories[KVAppThemeView::kPublishTab] = [](KVAppThemeDoc& doc, QWidget* parent) -> QWidget* {
+            return new KVAppPresentationPublishView(doc, parent);
+        };
+    if (!factories[KVAppThemeView::kListingTab])
+        factories[KVAppThemeView::kListingTab] = [](KVAppThemeDoc& doc, QWidget* parent) -> QWidget* {
+            return new KVAppPresentationInfoView(doc, parent);
         };
     auto* view = new KVAppThemeView(document, factories);
     KVOstrandApp* app = KVOstrandApp::Get();
@@ -77,6 +87,8 @@ void KVAppThemeDoc::SetWorkspaceMode(int mode)
     const bool layoutStop = app && (app->GetDocumentFlags() & 1) != 0;
     BeginUndoGroupById(12005);
     if (presentation) {
+        if (presentation->GetWorkspaceMode() == 14 && mode != 14)
+            ApplyListingForms();
         if (mode == 12 && HasStageView()) {
             ClearActorSelection();
             if (layoutStop)
