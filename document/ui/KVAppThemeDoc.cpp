@@ -11,6 +11,7 @@
 #include "app/KVOstrandApp.h"
 #include "document/publish/KVPublishCommands.h"
 #include "document/publish/ui/KVAppPublishHost.h"
+#include "document/ui/KVAppStagePrintSource.h"
 #include "document/ui/KVAppThemeView.h"
 #include "document/ui/KVAppVelquistWindow.h"
 #include "platform/ui/DocTemplate.h"
@@ -95,6 +96,7 @@ void KVAppThemeDoc::RegisterCommands()
     RegisterVelquistCommands();
     RegisterExportCommands();
     RegisterUploadCommands();
+    KVAppStagePrintSource::RegisterCommands(*this);
     for (uint32_t command : {kPublishViewer, kPublishProjector, kPublishFlash, kPublishVelquist})
         OnCommand(command, [this](uint32_t id) { OnPublish(id); });
 }

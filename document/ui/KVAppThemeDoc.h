@@ -201,6 +201,10 @@ public:
     void SetPrintFace(const KVString& face, bool title);
     static uint32_t FaceAvailability(const KVString& face, bool title);
 
+    // ---- listing forms (the information view's) ----
+    void LoadListingFields() override;
+    bool ApplyListingForms();
+
     // ---- self-running layout ----
     // The preview window of the publish view; the view registers it (null when it goes).
     void SetVelquistWindow(KVAppVelquistWindow* window);

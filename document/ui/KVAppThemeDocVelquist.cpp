@@ -21,6 +21,9 @@
 
 namespace {
 
+// The layout movie carries this flag in the preview.
+constexpr uint32_t kPreviewMovieFlag = 0x10000;
+
 constexpr uint32_t kPreviewVelquist = 33660;
 constexpr uint32_t kVelquistLayout = 33662;
 constexpr uint32_t kVelquistDone = 33663;
@@ -98,6 +101,7 @@ bool KVAppThemeDoc::UpdateVelquistPreview()
     KVRef<KVRenderDictionary> movie = BuildVelquistMovie(&rate, &colour, &frame);
     if (!movie)
         return false;
+    movie->SetFlags(movie->GetFlags() | kPreviewMovieFlag);
     // The printable copy takes the stops that have their snapshots: the missing ones first.
     if (KVPresentationRenderer* renderer = m_document.GetRenderer())
         KVPresentationPlayback(*presentation, *renderer).UpdateSnapshots();

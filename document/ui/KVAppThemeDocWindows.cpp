@@ -10,6 +10,8 @@
 #include "assets/theme/KVOAssetTheme.h"
 #include "core/undo/KVUndoManager.h"
 #include "document/ui/KVAppThemeDoc.h"
+#include "document/ui/KVAppPresentationInfoView.h"
+#include "document/ui/KVAppPresentationPublishView.h"
 #include "document/ui/KVAppThemeFrame.h"
 #include "document/ui/KVAppThemeSelectionView.h"
 #include "document/ui/KVAppThemeView.h"
@@ -53,6 +55,14 @@ KVAppThemeView* KVAppThemeDoc::CreateFrame(KVAppThemeDoc& document, const std::a
                 [main] { return main ? main->GetStageColor() : QColor(); });
             doc.SetStageView(stage);
             return stage;
+        };
+    if (!factories[KVAppThemeView::kPublishTab])
+        factories[KVAppThemeView::kPublishTab] = [](KVAppThemeDoc& doc, QWidget* parent) -> QWidget* {
+            return new KVAppPresentationPublishView(doc, parent);
+        };
+    if (!factories[KVAppThemeView::kListingTab])
+        factories[KVAppThemeView::kListingTab] = [](KVAppThemeDoc& doc, QWidget* parent) -> QWidget* {
+            return new KVAppPresentationInfoView(doc, parent);
         };
     auto* view = new KVAppThemeView(document, factories);
     KVOstrandApp* app = KVOstrandApp::Get();
@@ -108,6 +118,8 @@ void KVAppThemeDoc::SetWorkspaceMode(int mode)
     const bool layoutStop = app && (app->GetDocumentFlags() & 1) != 0;
     BeginUndoGroupById(12005);
     if (presentation) {
+        if (presentation->GetWorkspaceMode() == 14 && mode != 14)
+            ApplyListingForms();
         if (mode == 12 && HasStageView()) {
             ClearActorSelection();
             RefreshPointEditMode();
