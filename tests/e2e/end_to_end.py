@@ -20,9 +20,12 @@ from xsession import Display, Session, StepSkipped, make_home, remove_home  # no
 CAPTION_PRESENTATION = (482, 80)
 CAPTION_PUBLISH = (554, 80)
 RIBBON_HOME_TAB = (730, 31)
-RIBBON_SAVE = (663, 60)
+QUICK_SAVE = (634, 31)
 RIBBON_SAVE_AS = (678, 87)
 APPLY_THEME = (682, 418)
+# The Publish workspace's Settings category and its first check box, a presentation option.
+RIBBON_PUBLISH_SETTINGS_TAB = (811, 31)
+INCLUDE_PLAYBACK_BUTTONS = (637, 66)
 
 
 class Run:
@@ -84,18 +87,19 @@ class Run:
         s.settle(0.5)
 
     def save_in_place(self):
-        """Home > Save: the open tour written over its own file."""
+        """The quick-access Save: the open tour written over its own file, its auto-save copies
+        dropped. The page shown is saved with the tour, so the page is left as it is."""
         s = self.session
         before = os.stat(self.tour).st_mtime_ns
         s.focus(s.frame)
-        s.click(*RIBBON_HOME_TAB)
-        s.click(*RIBBON_SAVE)
+        s.click(*QUICK_SAVE)
         deadline = time.monotonic() + 20
-        while os.stat(self.tour).st_mtime_ns == before:
+        while os.stat(self.tour).st_mtime_ns == before or "KVASPresentation" in self.streams(self.tour):
             s.check_alive()
             if time.monotonic() > deadline:
+                s.shot("save-failed")
                 raise AssertionError("Save did not write the tour's file")
-            time.sleep(0.1)
+            time.sleep(0.2)
         s.settle(0.5)
 
     def open_tour(self, path):
@@ -216,14 +220,20 @@ class Run:
         profile = os.path.join(self.home, ".config", "Korvent")
         conf = [f for f in os.listdir(profile) if f.endswith("-Walk.conf")][0]
         with open(os.path.join(profile, conf), "a") as f:
-            f.write("\n[Settings]\nAutoSaveInterval=int:1500\n")
+            f.write("\n[Settings]\nAutoSaveInterval=int:3000\n")
         s.start()
         self.open_tour(self.tour)
-        print("note     the crash follows no edit: no document edit is reachable from the windows yet")
+        # The edit: Publish > Settings > "Include Playback Buttons", an option saved with the tour.
+        s.click(*CAPTION_PUBLISH)
+        s.settle(1.0)
+        s.click(*RIBBON_PUBLISH_SETTINGS_TAB)
+        s.click(*INCLUDE_PLAYBACK_BUTTONS)
+        s.shot("edited-before-crash")
+        saved = self.streams(self.tour)["KVPresentation"]
         deadline = time.monotonic() + 20
-        while "KVASPresentation" not in self.streams(self.tour):
+        while self.streams(self.tour).get("KVASPresentation", saved)[1] == saved[1]:
             if time.monotonic() > deadline:
-                raise AssertionError("no auto-save reached the tour's file")
+                raise AssertionError("no auto-save of the edit reached the tour's file")
             time.sleep(0.2)
         s.kill()
         crashed = os.path.join(self.home, "crashed.kvos")
@@ -237,7 +247,8 @@ class Run:
         s.shot("recovery-offer")
         s.focus(offer)
         s.keys("Return")  # Yes, the default
-        restored = self.wait_message_box()
+        s.wait_gone(offer)
+        restored = self.wait_message_box(timeout=10)
         if restored:
             s.shot("recovery-done")
             s.focus(restored)
@@ -246,6 +257,8 @@ class Run:
         for saved, auto in (("KVPresentation", "KVASPresentation"), ("KVPresentationAsset", "KVASPresentationAsset")):
             if self.stream_bytes(self.tour, saved) != self.stream_bytes(crashed, auto):
                 raise AssertionError(f"the recovered tour's {saved} is not the auto-saved {auto}")
+        if self.stream_bytes(self.tour, "KVPresentation") == self.stream_bytes(self.saved_copy, "KVPresentation"):
+            raise AssertionError("the recovered tour lost the edit made before the crash")
         self.quit()
 
     def run(self):

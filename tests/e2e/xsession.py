@@ -161,21 +161,25 @@ class Session:
         self.xdotool("type", "--delay", "8", text)
         time.sleep(0.2)
 
+    def move(self, x, y):
+        # Not --sync: it waits for a motion that never comes when the pointer is already there.
+        self.xdotool("mousemove", str(x), str(y))
+        time.sleep(0.05)
+
     def click(self, x, y, window=None, button=1, pause=0.4):
         ox, oy = self.origin(window) if window else (0, 0)
-        self.xdotool("mousemove", "--sync", str(ox + x), str(oy + y))
+        self.move(ox + x, oy + y)
         self.xdotool("click", str(button))
         time.sleep(pause)
 
     def drag(self, start, end, window=None):
         ox, oy = self.origin(window) if window else (0, 0)
-        self.xdotool("mousemove", "--sync", str(ox + start[0]), str(oy + start[1]))
+        self.move(ox + start[0], oy + start[1])
         self.xdotool("mousedown", "1")
         for step in range(1, 9):
             x = start[0] + (end[0] - start[0]) * step // 8
             y = start[1] + (end[1] - start[1]) * step // 8
-            self.xdotool("mousemove", "--sync", str(ox + x), str(oy + y))
-            time.sleep(0.05)
+            self.move(ox + x, oy + y)
         self.xdotool("mouseup", "1")
         time.sleep(0.4)
 
