@@ -23,6 +23,10 @@ RIBBON_HOME_TAB = (730, 31)
 QUICK_SAVE = (634, 31)
 RIBBON_SAVE_AS = (678, 87)
 APPLY_THEME = (682, 418)
+# Points that show a page's state: the "Select Theme" button lit while the theme page shows, and
+# the "Presentation" button's icon, grey until the tour has a theme.
+SELECT_THEME_LIT = (338, 100)
+PRESENTATION_ICON = (482, 71)
 # The Publish workspace's Settings category and its first check box, a presentation option.
 RIBBON_PUBLISH_SETTINGS_TAB = (811, 31)
 INCLUDE_PLAYBACK_BUTTONS = (637, 66)
@@ -33,6 +37,7 @@ class Run:
         self.args = args
         self.results = []
         self.tour = None
+        self.published = {}
 
     # ---- bookkeeping ----
 
@@ -140,16 +145,23 @@ class Run:
     # ---- the steps ----
 
     def start(self):
-        self.session.start()
-        self.session.shot("start")
+        s = self.session
+        s.start()
+        s.shot("start")
+        # Every point this run clicks is measured in the frame as the program places it.
+        if s.geometry(s.frame) != (0, 0, 1100, 750):
+            raise AssertionError(f"the main frame lies at {s.geometry(s.frame)}, not at (0, 0, 1100, 750)")
 
     def create_tour(self):
         s = self.session
         s.menu("f", "n")
-        s.settle(2.0)
+        if not s.wait_pixel(*SELECT_THEME_LIT, lambda c: c[1] > 150 and c[0] < 100):
+            raise AssertionError("New Tour did not bring up the theme page")
+        s.settle(1.0)
         s.shot("theme-selection")
         s.click(*APPLY_THEME)
-        s.settle(2.0)
+        if not s.wait_pixel(*PRESENTATION_ICON, lambda c: min(c) > 200):
+            raise AssertionError("Apply Theme did not give the tour its theme")
         s.click(*CAPTION_PRESENTATION)
         s.settle(1.5)
         s.shot("new-tour")
@@ -210,7 +222,9 @@ class Run:
         raise StepSkipped("no window sends Publish to Flash or Publish Viewer File yet (the publish view is not built)")
 
     def compare_players(self):
-        raise StepSkipped("nothing was published to play")
+        if not self.published:
+            raise StepSkipped("nothing was published to play")
+        compare_players(self.published["swf"], self.args, os.path.join(self.args.out, "players"))
 
     def crash_and_recover(self):
         s = self.session
@@ -294,6 +308,70 @@ class Run:
         return 0
 
 
+PLAY_FRAMES = 240
+# Root-mean-square difference (0..1) below which the two players' last pictures count as alike:
+# the peer has no device fonts, so text is drawn with other metrics.
+PICTURE_TOLERANCE = 0.12
+
+
+def find_peer_player(args):
+    """The installed peer player's script, or the reason there is none."""
+    shared = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "shared")
+    if not os.path.isdir(shared):
+        return None, "../shared is absent"
+    script = args.peer_player or os.environ.get("OW_PEER_PLAYER", "/tmp/peer-player/ruffle-run.mjs")
+    modules = os.path.join(os.path.dirname(script), "node_modules")
+    if not os.path.isfile(script) or not os.path.isdir(modules) or not shutil.which("node"):
+        return None, f"the peer player is not installed at {script} (see ../shared/tools/peer-player/README.md)"
+    return script, ""
+
+
+def check_published(swf, html, viewer):
+    """The published files: an SWF, a page that embeds it and a viewer file."""
+    with open(swf, "rb") as f:
+        if f.read(3) not in (b"FWS", b"CWS"):
+            raise AssertionError(f"{swf} is not an SWF movie")
+    with open(html, encoding="utf-8", errors="replace") as f:
+        if os.path.basename(swf) not in f.read():
+            raise AssertionError(f"{html} does not embed {os.path.basename(swf)}")
+    with open(viewer, "rb") as f:
+        if f.read(4) != b"kvov":
+            raise AssertionError(f"{viewer} is not a viewer file")
+
+
+def compare_players(swf, args, folder):
+    """Plays the movie in our player and in the peer player: the same traces, close pictures."""
+    os.makedirs(folder, exist_ok=True)
+    own_png = os.path.join(folder, "own.png")
+    own = subprocess.run([args.swfplay, swf, "--frames", str(PLAY_FRAMES), "--png", own_png],
+                         capture_output=True, text=True, timeout=120)
+    if own.returncode != 0:
+        raise AssertionError(f"swfplay could not play {swf}: {own.stderr.strip()}")
+    with open(os.path.join(folder, "own.txt"), "w") as f:
+        f.write(own.stdout)
+    peer_script, reason = find_peer_player(args)
+    if not peer_script:
+        raise StepSkipped(f"the comparison with the peer player: {reason} (our player traced {len(own.stdout.splitlines())} lines)")
+    peer_png = os.path.join(folder, "peer.png")
+    peer = subprocess.run(["node", peer_script, swf, "--frames", str(PLAY_FRAMES), "--png", peer_png],
+                          capture_output=True, text=True, timeout=180)
+    if peer.returncode != 0:
+        raise AssertionError(f"the peer player could not play {swf} (status {peer.returncode}): {peer.stderr.strip()[-500:]}")
+    with open(os.path.join(folder, "peer.txt"), "w") as f:
+        f.write(peer.stdout)
+    if own.stdout.splitlines() != peer.stdout.splitlines():
+        raise AssertionError(f"the players traced differently; see own.txt and peer.txt in {folder}")
+    metric = subprocess.run(["compare", "-metric", "RMSE", own_png, peer_png, os.path.join(folder, "difference.png")],
+                            capture_output=True, text=True, timeout=60)
+    # "compare" prints "ABSOLUTE (NORMALISED)" on stderr; it exits 1 when the pictures differ at all.
+    try:
+        difference = float(metric.stderr.split("(")[1].split(")")[0])
+    except (IndexError, ValueError):
+        raise AssertionError(f"the players' pictures could not be compared: {metric.stderr.strip()}") from None
+    if difference > PICTURE_TOLERANCE:
+        raise AssertionError(f"the players' last pictures differ by {difference:.3f}; see {folder}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--program", required=True)
@@ -302,9 +380,18 @@ def main():
     parser.add_argument("--out", required=True, help="folder for the screenshots and the program's output")
     parser.add_argument("--peer-player", default="", help="ruffle-run.mjs of an installed peer player")
     parser.add_argument("--keep", action="store_true", help="keep the run's home folder")
+    parser.add_argument("--players-only", metavar="SWF", help="only compare this movie in both players")
     args = parser.parse_args()
     for name in ("program", "swfplay", "storage_tool", "out"):
         setattr(args, name, os.path.abspath(getattr(args, name)))
+    if args.players_only:
+        try:
+            compare_players(os.path.abspath(args.players_only), args, args.out)
+        except StepSkipped as reason:
+            print(f"SKIPPED  {reason}")
+            return 0
+        print("the players agree")
+        return 0
     if not shutil.which("Xvfb") or not shutil.which("xdotool"):
         print("SKIPPED  the whole run: Xvfb and xdotool are needed (scripts/setup installs them)")
         return 0

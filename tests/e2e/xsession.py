@@ -193,6 +193,23 @@ class Session:
 
     # ---- pictures ----
 
+    def pixel(self, x, y):
+        """The screen's colour at a point, as (r, g, b)."""
+        out = subprocess.run(["import", "-display", self.display.name, "-window", "root", "-crop", f"1x1+{x}+{y}",
+                              "-depth", "8", "txt:-"], env=self.env, capture_output=True, text=True, timeout=30).stdout
+        inside = out.splitlines()[-1].split("(", 1)[1].split(")", 1)[0]
+        return tuple(int(float(v)) for v in inside.split(",")[:3])
+
+    def wait_pixel(self, x, y, test, timeout=20):
+        """Waits until the colour at a point passes the test; false when it never does."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            self.check_alive()
+            if test(self.pixel(x, y)):
+                return True
+            time.sleep(0.2)
+        return False
+
     def shot(self, name):
         self.shot_number += 1
         path = os.path.join(self.shots, f"{self.shot_number:02d}-{name}.png")
