@@ -1,0 +1,403 @@
+#!/usr/bin/env python3
+# The user's first hour, scripted: the real program on a virtual X server, driven by pointer and
+# key events only. Steps the windows cannot do yet are reported as skipped with their reason; a
+# step that can be done and goes wrong fails the run. Screenshots go to the output folder.
+import argparse
+import filecmp
+import os
+import shutil
+import subprocess
+import sys
+import time
+import traceback
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xsession import Display, Session, StepSkipped, make_home, remove_home  # noqa: E402
+
+# Where the program itself puts things, in its 1100x750 main frame at the screen's origin (no
+# window manager moves it): the caption strip's workspace buttons, the ribbon's Home category and
+# the theme selection page.
+CAPTION_PRESENTATION = (482, 80)
+CAPTION_PUBLISH = (554, 80)
+RIBBON_HOME_TAB = (730, 31)
+QUICK_SAVE = (634, 31)
+RIBBON_SAVE_AS = (678, 87)
+APPLY_THEME = (682, 418)
+# Points that show a page's state: the "Select Theme" button lit while the theme page shows, and
+# the "Presentation" button's icon, grey until the tour has a theme.
+SELECT_THEME_LIT = (338, 100)
+PRESENTATION_ICON = (482, 71)
+# The Publish workspace's Settings category and its first check box, a presentation option.
+RIBBON_PUBLISH_SETTINGS_TAB = (811, 31)
+INCLUDE_PLAYBACK_BUTTONS = (637, 66)
+
+
+class Run:
+    def __init__(self, args):
+        self.args = args
+        self.results = []
+        self.tour = None
+        self.published = {}
+
+    # ---- bookkeeping ----
+
+    def step(self, name, action):
+        started = time.monotonic()
+        try:
+            action()
+        except StepSkipped as reason:
+            self.results.append((name, "SKIPPED", str(reason)))
+            print(f"SKIPPED  {name}: {reason}", flush=True)
+            return
+        except Exception as error:
+            self.results.append((name, "FAILED", str(error)))
+            print(f"FAILED   {name}: {error}", flush=True)
+            traceback.print_exc()
+            if self.session.alive():
+                self.session.shot("failed-" + name.replace(" ", "-"))
+            raise
+        print(f"ok       {name} ({time.monotonic() - started:.1f} s)", flush=True)
+        self.results.append((name, "ok", ""))
+
+    def streams(self, path):
+        out = subprocess.run([self.args.storage_tool, path], capture_output=True, text=True, timeout=30)
+        if out.returncode != 0:
+            raise AssertionError(f"{path} is not a readable tour: {out.stderr.strip()}")
+        return {name: (int(length), crc) for name, length, crc in (line.split("\t") for line in out.stdout.splitlines())}
+
+    def stream_bytes(self, path, stream):
+        target = os.path.join(self.home, "stream.bin")
+        subprocess.run([self.args.storage_tool, path, stream, target], check=True, timeout=30)
+        with open(target, "rb") as f:
+            return f.read()
+
+    # ---- what the user does ----
+
+    def save_as(self, path):
+        s = self.session
+        s.focus(s.frame)
+        s.click(*RIBBON_HOME_TAB)
+        s.click(*RIBBON_SAVE_AS)
+        dialog = s.wait_window("^Save As$")
+        s.focus(dialog)
+        s.keys("ctrl+a")
+        s.type(path)
+        s.keys("Return")
+        s.wait_gone(dialog)
+        deadline = time.monotonic() + 20
+        while not os.path.exists(path) and time.monotonic() < deadline:
+            time.sleep(0.1)
+        if not os.path.exists(path):
+            raise AssertionError(f"Save As wrote no {path}")
+        s.settle(0.5)
+
+    def save_in_place(self):
+        """The quick-access Save: the open tour written over its own file, its auto-save copies
+        dropped. The page shown is saved with the tour, so the page is left as it is."""
+        s = self.session
+        before = os.stat(self.tour).st_mtime_ns
+        s.focus(s.frame)
+        s.click(*QUICK_SAVE)
+        deadline = time.monotonic() + 20
+        while os.stat(self.tour).st_mtime_ns == before or "KVASPresentation" in self.streams(self.tour):
+            s.check_alive()
+            if time.monotonic() > deadline:
+                s.shot("save-failed")
+                raise AssertionError("Save did not write the tour's file")
+            time.sleep(0.2)
+        s.settle(0.5)
+
+    def open_tour(self, path):
+        s = self.session
+        s.menu("f", "o")
+        dialog = s.wait_window("^Open")
+        s.focus(dialog)
+        s.type(path)
+        s.keys("Return")
+        s.wait_gone(dialog)
+
+    def wait_message_box(self, timeout=20):
+        """A message box of the program: a small window with the program's caption."""
+        s = self.session
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline and s.alive():
+            for window, (_, _, width, _) in s.windows("^Ostrand Walk$"):
+                if window != s.frame and 100 < width < 700:
+                    return window
+            time.sleep(0.1)
+        return None
+
+    def quit(self, unsaved=False):
+        """File > Exit; a save prompt is answered No, and noted unless changes were left unsaved."""
+        s = self.session
+        s.menu("f", "x")
+        prompt = self.wait_message_box(timeout=3)
+        if prompt:
+            s.shot("save-prompt")
+            if not unsaved:
+                print("note     Exit asked to save changes although the tour was saved after its last edit")
+            s.focus(prompt)
+            s.keys("n")
+        status = s.wait_exit()
+        if status != 0:
+            raise AssertionError(f"the program ended with status {status}")
+
+    # ---- the steps ----
+
+    def start(self):
+        s = self.session
+        s.start()
+        s.shot("start")
+        # Every point this run clicks is measured in the frame as the program places it.
+        if s.geometry(s.frame) != (0, 0, 1100, 750):
+            raise AssertionError(f"the main frame lies at {s.geometry(s.frame)}, not at (0, 0, 1100, 750)")
+
+    def create_tour(self):
+        s = self.session
+        s.menu("f", "n")
+        if not s.wait_pixel(*SELECT_THEME_LIT, lambda c: c[1] > 150 and c[0] < 100):
+            raise AssertionError("New Tour did not bring up the theme page")
+        s.settle(1.0)
+        s.shot("theme-selection")
+        s.click(*APPLY_THEME)
+        if not s.wait_pixel(*PRESENTATION_ICON, lambda c: min(c) > 200):
+            raise AssertionError("Apply Theme did not give the tour its theme")
+        s.click(*CAPTION_PRESENTATION)
+        s.settle(1.5)
+        s.shot("new-tour")
+        s.check_alive()
+
+    def add_act_and_stops(self):
+        raise StepSkipped("the act map is not shown by the tour's frame, and no window sends Add Point")
+
+    def place_media(self):
+        raise StepSkipped("the gallery's drops on the stage are not passed on to the stage view by the frame")
+
+    def format_text(self):
+        raise StepSkipped("text formatting on the stage is not reachable (no text actor can be placed yet)")
+
+    def retime_action(self):
+        raise StepSkipped("the timeline has no action to retime while no actor can be placed")
+
+    def preview(self):
+        raise StepSkipped("no window starts the preview of the tour yet")
+
+    def save(self):
+        self.tour = os.path.join(self.home, "Harbour Tour.kvos")
+        self.save_as(self.tour)
+        names = self.streams(self.tour)
+        for stream in ("KVVersion", "KVPresentation", "KVPresentationAsset", "KVPresentationTheme"):
+            if stream not in names:
+                raise AssertionError(f"the saved tour lacks the stream {stream}")
+        self.session.shot("saved")
+
+    def quit_and_restart(self):
+        self.quit()
+        self.session.start()
+        self.session.shot("restarted")
+
+    def reopen(self):
+        self.saved_copy = os.path.join(self.home, "saved.kvos")
+        shutil.copyfile(self.tour, self.saved_copy)
+        # The start page's recent tours would be the user's road; the frame has no start page yet,
+        # so the tour comes back through File > Open Tour.
+        print("note     reopening through File > Open Tour: the start page is not created by the program yet")
+        self.open_tour(self.tour)
+        self.session.settle(2.0)
+        self.session.shot("reopened")
+
+    def resave_identical(self):
+        # Save As gives the tour a new identity; Save keeps it, so the bytes must come back alike.
+        self.save_in_place()
+        if not filecmp.cmp(self.saved_copy, self.tour, shallow=False):
+            first, second = self.streams(self.saved_copy), self.streams(self.tour)
+            differing = sorted(n for n in set(first) | set(second) if first.get(n) != second.get(n))
+            raise AssertionError(f"a save of the reopened tour differs from the saved file in {differing}")
+
+    def publish(self):
+        s = self.session
+        s.click(*CAPTION_PUBLISH)
+        s.settle(1.0)
+        s.shot("publish-workspace")
+        raise StepSkipped("no window sends Publish to Flash or Publish Viewer File yet (the publish view is not built)")
+
+    def compare_players(self):
+        if not self.published:
+            raise StepSkipped("nothing was published to play")
+        compare_players(self.published["swf"], self.args, os.path.join(self.args.out, "players"))
+
+    def crash_and_recover(self):
+        s = self.session
+        self.quit()
+        # A short auto-save period (the profile keeps it in milliseconds; the ribbon offers whole
+        # minutes) so the crash comes right after a tick.
+        profile = os.path.join(self.home, ".config", "Korvent")
+        conf = [f for f in os.listdir(profile) if f.endswith("-Walk.conf")][0]
+        with open(os.path.join(profile, conf), "a") as f:
+            f.write("\n[Settings]\nAutoSaveInterval=int:3000\n")
+        s.start()
+        self.open_tour(self.tour)
+        # The edit: Publish > Settings > "Include Playback Buttons", an option saved with the tour.
+        s.click(*CAPTION_PUBLISH)
+        s.settle(1.0)
+        s.click(*RIBBON_PUBLISH_SETTINGS_TAB)
+        s.click(*INCLUDE_PLAYBACK_BUTTONS)
+        s.shot("edited-before-crash")
+        saved = self.streams(self.tour)["KVPresentation"]
+        deadline = time.monotonic() + 20
+        while self.streams(self.tour).get("KVASPresentation", saved)[1] == saved[1]:
+            if time.monotonic() > deadline:
+                raise AssertionError("no auto-save of the edit reached the tour's file")
+            time.sleep(0.2)
+        s.kill()
+        crashed = os.path.join(self.home, "crashed.kvos")
+        shutil.copyfile(self.tour, crashed)
+
+        s.start()
+        self.open_tour(self.tour)
+        offer = self.wait_message_box()
+        if not offer:
+            raise AssertionError("opening the tour after the crash offered no auto-saved state")
+        s.shot("recovery-offer")
+        s.focus(offer)
+        s.keys("Return")  # Yes, the default
+        s.wait_gone(offer)
+        restored = self.wait_message_box(timeout=10)
+        if restored:
+            s.shot("recovery-done")
+            s.focus(restored)
+            s.keys("Return")
+        self.save_in_place()
+        for saved, auto in (("KVPresentation", "KVASPresentation"), ("KVPresentationAsset", "KVASPresentationAsset")):
+            if self.stream_bytes(self.tour, saved) != self.stream_bytes(crashed, auto):
+                raise AssertionError(f"the recovered tour's {saved} is not the auto-saved {auto}")
+        if self.stream_bytes(self.tour, "KVPresentation") == self.stream_bytes(self.saved_copy, "KVPresentation"):
+            raise AssertionError("the recovered tour lost the edit made before the crash")
+        self.quit()
+
+    def run(self):
+        self.home = make_home()
+        try:
+            with Display(1280, 1024) as display:
+                self.session = Session(display, self.args.program, self.home, self.args.out)
+                try:
+                    self.step("start", self.start)
+                    self.step("create a tour from the sample theme", self.create_tour)
+                    self.step("add an act and two stops", self.add_act_and_stops)
+                    self.step("place an image, a text and a sound", self.place_media)
+                    self.step("type and format the text", self.format_text)
+                    self.step("retime an action on the timeline", self.retime_action)
+                    self.step("preview", self.preview)
+                    self.step("save", self.save)
+                    self.step("quit and start again", self.quit_and_restart)
+                    self.step("reopen the tour", self.reopen)
+                    self.step("the reopened tour saves byte-identical", self.resave_identical)
+                    self.step("publish as SWF with HTML page and as viewer file", self.publish)
+                    self.step("the published movie plays alike in both players", self.compare_players)
+                    self.step("a crash after an edit loses nothing auto-saved", self.crash_and_recover)
+                finally:
+                    if self.session.alive():
+                        self.session.kill()
+        except Exception:
+            return 1
+        finally:
+            if not self.args.keep:
+                remove_home(self.home)
+        skipped = [r for r in self.results if r[1] == "SKIPPED"]
+        print(f"\n{len(self.results) - len(skipped)} steps done, {len(skipped)} skipped; screenshots in {self.args.out}")
+        return 0
+
+
+PLAY_FRAMES = 240
+# Root-mean-square difference (0..1) below which the two players' last pictures count as alike:
+# the peer has no device fonts, so text is drawn with other metrics.
+PICTURE_TOLERANCE = 0.12
+
+
+def find_peer_player(args):
+    """The installed peer player's script, or the reason there is none."""
+    shared = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "shared")
+    if not os.path.isdir(shared):
+        return None, "../shared is absent"
+    script = args.peer_player or os.environ.get("OW_PEER_PLAYER", "/tmp/peer-player/ruffle-run.mjs")
+    modules = os.path.join(os.path.dirname(script), "node_modules")
+    if not os.path.isfile(script) or not os.path.isdir(modules) or not shutil.which("node"):
+        return None, f"the peer player is not installed at {script} (see ../shared/tools/peer-player/README.md)"
+    return script, ""
+
+
+def check_published(swf, html, viewer):
+    """The published files: an SWF, a page that embeds it and a viewer file."""
+    with open(swf, "rb") as f:
+        if f.read(3) not in (b"FWS", b"CWS"):
+            raise AssertionError(f"{swf} is not an SWF movie")
+    with open(html, encoding="utf-8", errors="replace") as f:
+        if os.path.basename(swf) not in f.read():
+            raise AssertionError(f"{html} does not embed {os.path.basename(swf)}")
+    with open(viewer, "rb") as f:
+        if f.read(4) != b"kvov":
+            raise AssertionError(f"{viewer} is not a viewer file")
+
+
+def compare_players(swf, args, folder):
+    """Plays the movie in our player and in the peer player: the same traces, close pictures."""
+    os.makedirs(folder, exist_ok=True)
+    own_png = os.path.join(folder, "own.png")
+    own = subprocess.run([args.swfplay, swf, "--frames", str(PLAY_FRAMES), "--png", own_png],
+                         capture_output=True, text=True, timeout=120)
+    if own.returncode != 0:
+        raise AssertionError(f"swfplay could not play {swf}: {own.stderr.strip()}")
+    with open(os.path.join(folder, "own.txt"), "w") as f:
+        f.write(own.stdout)
+    peer_script, reason = find_peer_player(args)
+    if not peer_script:
+        raise StepSkipped(f"the comparison with the peer player: {reason} (our player traced {len(own.stdout.splitlines())} lines)")
+    peer_png = os.path.join(folder, "peer.png")
+    peer = subprocess.run(["node", peer_script, swf, "--frames", str(PLAY_FRAMES), "--png", peer_png],
+                          capture_output=True, text=True, timeout=180)
+    if peer.returncode != 0:
+        raise AssertionError(f"the peer player could not play {swf} (status {peer.returncode}): {peer.stderr.strip()[-500:]}")
+    with open(os.path.join(folder, "peer.txt"), "w") as f:
+        f.write(peer.stdout)
+    if own.stdout.splitlines() != peer.stdout.splitlines():
+        raise AssertionError(f"the players traced differently; see own.txt and peer.txt in {folder}")
+    metric = subprocess.run(["compare", "-metric", "RMSE", own_png, peer_png, os.path.join(folder, "difference.png")],
+                            capture_output=True, text=True, timeout=60)
+    # "compare" prints "ABSOLUTE (NORMALISED)" on stderr; it exits 1 when the pictures differ at all.
+    try:
+        difference = float(metric.stderr.split("(")[1].split(")")[0])
+    except (IndexError, ValueError):
+        raise AssertionError(f"the players' pictures could not be compared: {metric.stderr.strip()}") from None
+    if difference > PICTURE_TOLERANCE:
+        raise AssertionError(f"the players' last pictures differ by {difference:.3f}; see {folder}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--swfplay", required=True)
+    parser.add_argument("--storage-tool", required=True)
+    parser.add_argument("--out", required=True, help="folder for the screenshots and the program's output")
+    parser.add_argument("--peer-player", default="", help="ruffle-run.mjs of an installed peer player")
+    parser.add_argument("--keep", action="store_true", help="keep the run's home folder")
+    parser.add_argument("--players-only", metavar="SWF", help="only compare this movie in both players")
+    args = parser.parse_args()
+    for name in ("program", "swfplay", "storage_tool", "out"):
+        setattr(args, name, os.path.abspath(getattr(args, name)))
+    if args.players_only:
+        try:
+            compare_players(os.path.abspath(args.players_only), args, args.out)
+        except StepSkipped as reason:
+            print(f"SKIPPED  {reason}")
+            return 0
+        print("the players agree")
+        return 0
+    if not shutil.which("Xvfb") or not shutil.which("xdotool"):
+        print("SKIPPED  the whole run: Xvfb and xdotool are needed (scripts/setup installs them)")
+        return 0
+    shutil.rmtree(args.out, ignore_errors=True)
+    return Run(args).run()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
