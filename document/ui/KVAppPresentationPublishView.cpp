@@ -25,8 +25,7 @@ KVAppPresentationPublishView::KVAppPresentationPublishView(KVAppThemeDoc& docume
 
 KVAppPresentationPublishView::~KVAppPresentationPublishView()
 {
-    // The window and its player go before the view.
-    m_theme.SetVelquistWindow(nullptr);
+    // The window and its player go before the view (the tour holds it through a guarded pointer).
     delete m_velquist;
     m_velquist = nullptr;
 }

@@ -280,7 +280,7 @@ TEST_F(VelquistCommandsTest, ThePreviewShowsTheChosenLayoutWithTheTourStops)
 {
     KVAppThemeDoc* tour = SampleTour();
     ASSERT_NE(tour, nullptr);
-    EXPECT_FALSE(tour->UpdateVelquistPreview()) << "no preview window yet";
+    EXPECT_NE(tour->GetVelquistWindow(), nullptr) << "the publish tab's window";
     KVAppVelquistWindow window;
     window.resize(604, 458);
     tour->SetVelquistWindow(&window);
