@@ -225,3 +225,19 @@ TEST_F(PreviewPaletteTest, APictureForAWindowClosedMeanwhileIsDropped)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PreviewRendererTest, TheSupportMovieIsLoadedOnceAndKept)
+{
+    KVAppPreviewRenderer& shared = KVAppPreviewRenderer::Shared();
+    shared.StartSupportMovie();
+    ASSERT_NE(shared.GetSupportPlayer(), nullptr);
+    KVRenderActionMovieClip* clip = shared.GetSupportClip();
+    ASSERT_NE(clip, nullptr) << "the built-in movie is placed";
+    ASSERT_NE(shared.GetSupportDictionary(), nullptr);
+    shared.StartSupportMovie();
+    EXPECT_EQ(shared.GetSupportClip(), clip) << "a second start keeps the loaded movie";
+}
+
+} // namespace
