@@ -2,11 +2,15 @@
 // drawn by the shared renderer off the window thread and redrawn when the asset changes.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 
 #include <atomic>
+#include <map>
+#include <memory>
 #include <future>
 
 #include "assets/base/KVOAsset.h"
@@ -181,6 +185,44 @@ TEST_F(PreviewPaletteTest, OnlyAnEmptyCategoryOfAnEditablePaletteCanBeRemoved)
     EXPECT_TRUE(m_palette.RemoveShownFolder());
     EXPECT_FALSE(parent->GetChildren().Find(empty.get()));
     EXPECT_TRUE(parent->GetChildren().Find(full.get()));
+}
+
+TEST_F(PreviewPaletteTest, TheMenuOfAnEditablePaletteOffersImportAndRemovesOnlyAnEmptyFolder)
+{
+    KVRef<KVOAsset> parent = Folder(0);
+    KVRef<KVOAsset> empty = Folder(0);
+    KVRef<KVOAsset> full = Folder(2);
+    {
+        KVUndoSuppressor quiet;
+        empty->SetName(u"Empty");
+        full->SetName(u"Full");
+        parent->AddChild(empty.get(), true);
+        parent->AddChild(full.get(), true);
+    }
+    m_palette.SetAssetFolder(empty.get());
+    EXPECT_EQ(std::unique_ptr<QMenu>(m_palette.PrepareContextMenu()), nullptr) << "not editable";
+    m_palette.SetEditable(true);
+    auto states = [this] {
+        std::unique_ptr<QMenu> menu(m_palette.PrepareContextMenu());
+        std::map<std::string, bool> enabled;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                enabled[action->text().toStdString()] = action->isEnabled();
+        return enabled;
+    };
+    using States = std::map<std::string, bool>;
+    m_palette.SetAssetFolder(full.get());
+    EXPECT_EQ(states(), (States{{"Import Asset", true},
+                                {"Add Asset Category", false},
+                                {"Rename Category", false},
+                                {"Remove Asset Category", false}}));
+    m_palette.SetAssetFolder(empty.get());
+    EXPECT_TRUE(states()["Remove Asset Category"]);
+    std::unique_ptr<QMenu> menu(m_palette.PrepareContextMenu());
+    for (QAction* action : menu->actions())
+        if (action->text() == QStringLiteral("Remove Asset Category"))
+            action->trigger();
+    EXPECT_FALSE(parent->GetChildren().Find(empty.get()));
 }
 
 TEST_F(PreviewPaletteTest, TheWindowThreadNeverWaitsForTheRenderer)
