@@ -13,6 +13,7 @@
 #include "document/ui/KVAppThemeView.h"
 #include "editor/KVAppThemeSampleView.h"
 #include "panes/KVAppDocumentPanes.h"
+#include "panes/KVAppStageFrameLink.h"
 
 KVAppThemeView* KVAppThemeDoc::CreateFrame(KVAppThemeDoc& document, const std::array<TabViewFactory, 5>& tabViews)
 {
@@ -26,7 +27,10 @@ KVAppThemeView* KVAppThemeDoc::CreateFrame(KVAppThemeDoc& document, const std::a
         };
     if (!factories[KVAppThemeView::kStageTab])
         factories[KVAppThemeView::kStageTab] = [](KVAppThemeDoc& doc, QWidget* parent) -> QWidget* {
-            auto* stage = new KVAppThemeSampleView(doc.GetDocument(), nullptr, &doc, parent);
+            // The frame's panes answer what the stage asks of its frame (the timeline's selection).
+            auto* link = new KVAppStageFrameLink;
+            auto* stage = new KVAppThemeSampleView(doc.GetDocument(), link, &doc, parent);
+            link->AttachTo(stage);
             doc.SetStageView(stage);
             return stage;
         };

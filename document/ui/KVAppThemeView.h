@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "core/geometry/KVRect.h"
 #include "platform/ui/View.h"
@@ -55,6 +56,9 @@ public:
     void OnInitialUpdate();
     // The height of the stage view's layout selector bar (0 while it is hidden or missing).
     void SetLayoutBarHeight(int height) { m_barHeight = height; }
+
+    // The view of the shown tab answers commands before the document (the stage's own commands).
+    std::vector<kvp::CommandTarget*> RouteTargets() override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
