@@ -83,6 +83,9 @@ void KVAppThemeDoc::SetWorkspaceMode(int mode)
     if (presentation) {
         if (mode == 12 && HasStageView()) {
             ClearActorSelection();
+            // Publishing shows the stage: the act map gives way.
+            if (m_stageView)
+                m_stageView->EnterPointEditMode();
             if (layoutStop)
                 EndStageEditing(false, true);
         } else if (mode == 14 && HasStageView()) {

@@ -43,6 +43,12 @@ TEST_F(StagePanesTest, TheStageReachesTheDockedTimelineAndTheActMap)
     ASSERT_TRUE(frame.RouteCommand(KVAppThemeSampleView::kToggleEditModeCommand));
     EXPECT_TRUE(stage->IsPointEditing());
     EXPECT_FALSE(stage->GetActMap()->isVisibleTo(stage));
+
+    // Publishing shows the stage again.
+    ASSERT_TRUE(frame.RouteCommand(KVAppThemeSampleView::kToggleEditModeCommand));
+    ASSERT_FALSE(stage->IsPointEditing());
+    tour->SetWorkspaceMode(12);
+    EXPECT_TRUE(stage->IsPointEditing());
 }
 
 } // namespace
