@@ -112,12 +112,9 @@ public:
     bool GetRibbonText(uint32_t commandId, KVString& text) override;
     KVString GetRibbonKeyTip(uint32_t commandId) override;
     void Beep() override;
-    void TimelineSelectActor(int32_t actorId) override;
-    void TimelineSelectAction(KVPresentationPointAction* action) override;
     void ShowWarning(uint32_t textId, uint32_t warningBit) override;
     void RunIdleUpdate() override;
     void ResetStageZoom() override;
-    void SetPlaybackWindowsEnabled(bool enabled) override;
     // The stage toolbar's colour in the current looks.
     QColor GetStageColor() const;
 

@@ -126,31 +126,6 @@ void KVAppMainFrame::Beep()
     QApplication::beep();
 }
 
-namespace {
-
-KVAppTimeline* TimelineOf(QWidget* documentFrame)
-{
-    auto* frame = dynamic_cast<KVAppThemeFrame*>(documentFrame);
-    QDockWidget* pane = frame ? frame->GetPane(KVAppThemeFrame::kSequencer) : nullptr;
-    auto* toolbar = pane ? dynamic_cast<KVAppTimelineToolbar*>(pane->widget()) : nullptr;
-    return toolbar ? &toolbar->GetTimeline() : nullptr;
-}
-
-} // namespace
-
-void KVAppMainFrame::TimelineSelectActor(int32_t actorId)
-{
-    if (KVAppTimeline* timeline = TimelineOf(m_app.GetDocumentFrame()))
-        timeline->SetSelectedActor(actorId);
-}
-
-void KVAppMainFrame::TimelineSelectAction(KVPresentationPointAction* action)
-{
-    // The timeline does not hand the selection back to the stage.
-    if (KVAppTimeline* timeline = TimelineOf(m_app.GetDocumentFrame()))
-        timeline->SelectAction(action, false);
-}
-
 void KVAppMainFrame::ShowWarning(uint32_t textId, uint32_t warningBit)
 {
     ShowWarningMessageById(textId, m_app.GetWarningFlags(), warningBit, kWarningCaption, KVAppMessageBox::kOk,
@@ -169,20 +144,6 @@ void KVAppMainFrame::ResetStageZoom()
         return;
     tour->GetDocument().SetStageZoom(100);
     tour->RelayoutTabView();
-}
-
-void KVAppMainFrame::SetPlaybackWindowsEnabled(bool enabled)
-{
-    auto* frame = dynamic_cast<KVAppThemeFrame*>(m_app.GetDocumentFrame());
-    if (!frame)
-        return;
-    if (QDockWidget* stops = frame->GetPane(KVAppThemeFrame::kCurrentPage); stops && stops->widget())
-        stops->widget()->setEnabled(enabled);
-    if (QDockWidget* sequencer = frame->GetPane(KVAppThemeFrame::kSequencer); sequencer && sequencer->widget()) {
-        if (KVAppTimeline* timeline = TimelineOf(frame))
-            timeline->setEnabled(enabled);
-        sequencer->widget()->update();
-    }
 }
 
 QColor KVAppMainFrame::GetStageColor() const

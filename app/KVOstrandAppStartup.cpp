@@ -23,6 +23,7 @@
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Cursors.h"
 #include "player/core/KVRenderer.h"
+#include "panes/KVAppPreviewRenderer.h"
 #include "resources/OstrandWalkResources.h"
 #include "script/date/KVRenderDateTime.h"
 #include "script/textfield/KVRenderGlobalFonts.h"
@@ -79,6 +80,7 @@ bool KVOstrandApp::InitInstance(const std::vector<std::string>& arguments)
     // Before the frame shows, so that no web page is shown before its workspace is chosen.
     CreateWebFrames();
     m_mainFrame->show();
+    KVAppPreviewRenderer::Shared().StartSupportMovie();
     // The window stays responsive while the fonts load; the status bar shows that they do.
     if (m_fontThread && m_fontThread->GetBuildCount() == 0)
         m_mainFrame->ShowFontProgress(true);

@@ -264,6 +264,9 @@ void KVAppActMap::mouseMoveEvent(QMouseEvent* event)
         setCursor(m_hoveredAct || m_hoveredStop ? kvp::CursorById(324) : QCursor(Qt::ArrowCursor));
         return;
     }
+    // The act's name would only be in the way while the button is held.
+    if (!toolTip().isEmpty())
+        setToolTip(QString());
     const QPoint offset = at - m_press;
     if (!m_dragging && (std::abs(offset.x()) > 3 || std::abs(offset.y()) > 3))
         m_dragging = true;

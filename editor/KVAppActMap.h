@@ -2,6 +2,7 @@
 // branches hanging below their stops; panning, selecting, inserting, removing and dragging acts.
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <cstdint>
@@ -70,6 +71,12 @@ public:
     bool OnActMapAssetDragOver(QPoint point);
     // Called to return to the stage: a double click, or an asset taken to a stop.
     void SetLeaveHandler(std::function<void()> leave) { m_leave = std::move(leave); }
+    // The drag picture of the selected act for a press point, and its hot spot.
+    struct DragPicture {
+        QPixmap picture;
+        QPoint hotSpot;
+    };
+    DragPicture MakeDragPicture(QPoint press);
     // The act the map's own drag carries (none ends it).
     void SetDraggedAct(KVPresentationLayout* act);
 

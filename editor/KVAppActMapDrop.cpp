@@ -312,15 +312,43 @@ bool KVAppActMap::DragSelectedAct(QPoint point)
     SetDraggedAct(m_selectedAct);
     kvp::DragRegistry& registry = kvp::ProcessDragRegistry();
     const uint32_t handle = registry.Issue(kLayoutFormat, std::shared_ptr<void>(m_draggedAct, [](void*) {}));
-    // The drag picture: the act's own thumbnail under the pointer.
-    QPixmap picture = QPixmap::fromImage(kvp::CopySurface(m_draggedAct->GetActStrip()));
-    const KVRect r = ActRect(m_draggedAct);
-    const kvp::DragOutcome outcome =
-        kvp::RunDrag(*this, kLayoutFormat, kvp::HandlePayload(handle), picture, point - QPoint(r.left, r.top),
-                     Qt::CopyAction | Qt::MoveAction | Qt::LinkAction);
+    const DragPicture picture = MakeDragPicture(point);
+    const kvp::DragOutcome outcome = kvp::RunDrag(*this, kLayoutFormat, kvp::HandlePayload(handle), picture.picture,
+                                                  picture.hotSpot, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction);
     registry.Revoke(handle);
     FinishActDrag(FromAction(outcome.action), outcome.cancelled);
     return true;
+}
+
+KVAppActMap::DragPicture KVAppActMap::MakeDragPicture(QPoint press)
+{
+    DragPicture made;
+    if (m_hoveredSubtreeRect.left != kKVRectUnset) {
+        // Pressed in a zone: the act with what hangs on it, fading out to the right.
+        const KVRect& r = m_hoveredSubtreeRect;
+        const QRect area(m_origin.x + r.left, m_origin.y + r.top, r.right - r.left, r.bottom - r.top);
+        QImage part = RenderPicture().copy(area).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const int width = part.width();
+        for (int y = 0; y < part.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(part.scanLine(y));
+            for (int x = 0; x < width; ++x) {
+                const int alpha = width > 1 ? 255 - 255 * x / (width - 1) : 255;
+                const QRgb c = line[x];
+                line[x] = qRgba(qRed(c) * alpha / 255, qGreen(c) * alpha / 255, qBlue(c) * alpha / 255, alpha);
+            }
+        }
+        made.picture = QPixmap::fromImage(part);
+        made.hotSpot = press - area.topLeft();
+        return made;
+    }
+    // Otherwise the act's own picture under the pointer.
+    KVPresentationLayout* act = m_draggedAct ? m_draggedAct : m_selectedAct;
+    if (!act)
+        return made;
+    made.picture = QPixmap::fromImage(kvp::CopySurface(act->GetActStrip()));
+    const KVRect r = ActRect(act);
+    made.hotSpot = press - QPoint(r.left, r.top);
+    return made;
 }
 
 void KVAppActMap::SetDraggedAct(KVPresentationLayout* act)

@@ -1,6 +1,9 @@
 // The authoring panes of one tour frame and their binding to the active document.
 #include "panes/KVAppDocumentPanes.h"
 
+#include "app/KVAppMessageBox.h"
+#include "app/KVAppWarnings.h"
+#include "app/KVOstrandApp.h"
 #include "assets/product/KVOPresentation.h"
 #include "assets/theme/KVOAssetTheme.h"
 #include "document/model/KVPresentationDocument.h"
@@ -17,6 +20,13 @@ KVAppDocumentPanes::KVAppDocumentPanes(KVAppThemeFrame& frame)
       m_gallery(new KVAppGalleryWindow), m_acts(new KVAppPresentationSectionToolbar),
       m_timeline(new KVAppTimelineToolbar(nullptr))
 {
+    // A full tour's refused insertion is an optional warning of the application.
+    m_media->SetWarningHandler([](const KVString& text) {
+        constexpr uint32_t kTourFullWarning = 0x100000;
+        if (KVOstrandApp* app = KVOstrandApp::Get())
+            ShowWarningMessage(kTourFullWarning, app->GetWarningFlags(), text.ToUtf8(), 22003, KVAppMessageBox::kOk,
+                               KVAppMessageBox::kIconAsterisk);
+    });
     frame.SetPaneContent(KVAppThemeFrame::kSequencer, m_timeline);
     frame.SetPaneContent(KVAppThemeFrame::kTourMedia, m_media);
     frame.SetPaneContent(KVAppThemeFrame::kCurrentPage, m_stops);

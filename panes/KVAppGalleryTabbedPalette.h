@@ -19,6 +19,7 @@ class QMimeData;
 
 class KVAppGalleryTabbedPalette : public QTabWidget, public KVChangeListener {
 public:
+    static constexpr uint16_t kAssetsMenu = 5008;
     static constexpr uint32_t kCmdImport = 33307;
     static constexpr uint32_t kCmdAddCategory = 33270;
     static constexpr uint32_t kCmdRenameCategory = 33667;

@@ -10,23 +10,8 @@
 #include "assets/theme/KVOAssetTheme.h"
 #include "panes/KVAppGalleryTabbedPalette.h"
 #include "panes/KVDroppedFiles.h"
-#include "platform/ui/Cursors.h"
+#include "panes/KVPaneMenu.h"
 
-namespace {
-
-struct MenuEntry {
-    uint32_t id;
-    const char* label;
-};
-
-// The "Assets" menu; 0 is a separator.
-constexpr MenuEntry kAssetsMenu[] = {{KVAppGalleryTabbedPalette::kCmdImport, "Import Asset"},
-                                     {0, nullptr},
-                                     {KVAppGalleryTabbedPalette::kCmdAddCategory, "Add Asset Category"},
-                                     {KVAppGalleryTabbedPalette::kCmdRenameCategory, "Rename Category"},
-                                     {KVAppGalleryTabbedPalette::kCmdRemoveCategory, "Remove Asset Category"}};
-
-} // namespace
 
 bool KVAppGalleryTabbedPalette::DropFiles(const std::vector<std::string>& paths)
 {
@@ -41,21 +26,9 @@ QMenu* KVAppGalleryTabbedPalette::PrepareContextMenu(QPoint point)
     if (!m_editable)
         return nullptr;
     const int contextTab = tabBar()->tabAt(tabBar()->mapFrom(this, point));
-    auto* menu = new QMenu(this);
-    for (const MenuEntry& entry : kAssetsMenu) {
-        if (!entry.id) {
-            menu->addSeparator();
-            continue;
-        }
-        QAction* action = menu->addAction(QString::fromLatin1(entry.label));
-        action->setData(entry.id);
-        action->setEnabled(IsCommandEnabled(entry.id, contextTab));
-        QObject::connect(action, &QAction::triggered, this, [this, id = entry.id, contextTab] {
-            kvp::WaitCursor wait;
-            RunCommand(id, contextTab);
-        });
-    }
-    return menu;
+    return BuildPaneMenu(
+        kAssetsMenu, this, [this, contextTab](uint32_t id) { return IsCommandEnabled(id, contextTab); },
+        [this, contextTab](uint32_t id) { RunCommand(id, contextTab); });
 }
 
 bool KVAppGalleryTabbedPalette::RunCommand(uint32_t id, int contextTab)

@@ -10,6 +10,7 @@
 #include "core/pixels/KVMemoryDIB.h"
 #include "panes/KVAppIntegratedToolBar.h"
 #include "core/undo/KVUndoManager.h"
+#include "document/ui/KVAppThemeFrame.h"
 #include "platform/ui/PrivateMessage.h"
 #include "platform/ui/SurfaceImage.h"
 #include "presentation/model/KVPresentation.h"
@@ -249,7 +250,14 @@ void KVAppPresentationPointWindow::CommitPauseTime()
 
 void KVAppPresentationPointWindow::SendToStage(uint32_t message)
 {
+    // Only the stage of this tour's frame: another open tour's stage must not act on our stops.
     QWidget* top = window();
+    for (QWidget* at = parentWidget(); at; at = at->parentWidget()) {
+        if (dynamic_cast<KVAppThemeFrame*>(at)) {
+            top = at;
+            break;
+        }
+    }
     kvp::SendMessageToDescendants(top, {message, reinterpret_cast<uintptr_t>(m_layout), m_point});
 }
 

@@ -1,12 +1,17 @@
 // The act strip: act panes for the tour's acts, selection, renaming and deleting the current act.
 #include "panes/KVAppPresentationSectionPreviewWindow.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
 
+#include "app/KVAppMainFrame.h"
+#include "app/KVAppMessageBox.h"
+#include "app/KVAppWarnings.h"
+#include "app/KVOstrandApp.h"
 #include "core/undo/KVNamedUndoObject.h"
 #include "core/undo/KVUndoManager.h"
 #include "panes/KVAppPresentationPointPreviewWindow.h"
@@ -17,8 +22,36 @@
 #include "presentation/model/KVPresentationLists.h"
 #include "presentation/model/KVPresentationSection.h"
 
+namespace {
+
+// The act strip's messages as the application shows them: the empty name is an error; an act
+// still in use is an optional warning (a beep once the user switched it off).
+void ShowActMessage(QWidget* owner, uint32_t textId)
+{
+    constexpr uint32_t kActInUseWarning = 0x8;
+    KVOstrandApp* app = KVOstrandApp::Get();
+    if (textId == 22030) {
+        if (app && (*app->GetWarningFlags() & kActInUseWarning))
+            ShowWarningMessageById(textId, app->GetWarningFlags(), kActInUseWarning, 22003, KVAppMessageBox::kOk,
+                                   KVAppMessageBox::kIconAsterisk);
+        else
+            QApplication::beep();
+        return;
+    }
+    KVString text;
+    text.LoadString(textId);
+    KVString caption;
+    caption.LoadString(128);
+    KVAppMessageBox box(KVAppMessageBox::kOk, owner ? owner->window() : nullptr, text.ToUtf8(), caption.ToUtf8(),
+                        KVAppMessageBox::kIconHand, false);
+    box.DoModal();
+}
+
+} // namespace
+
 KVAppPresentationSectionPreviewWindow::KVAppPresentationSectionPreviewWindow(QWidget* parent) : QWidget(parent)
 {
+    m_message = [this](uint32_t textId) { ShowActMessage(this, textId); };
     m_scrollBar = new QScrollBar(Qt::Vertical, this);
     m_scrollBar->setEnabled(false);
     QObject::connect(m_scrollBar, &QScrollBar::valueChanged, this, [this](int value) {
@@ -171,7 +204,8 @@ bool KVAppPresentationSectionPreviewWindow::IsCommandEnabled(uint32_t id) const
     if (id == kCmdActName)
         return !(m_presentation->GetStateFlags() & KVPresentation::kStateAutoMode);
     if (id == kCmdDeleteAct)
-        return m_current != nullptr;
+        return m_current != nullptr && !(m_presentation->GetStateFlags() & KVPresentation::kStateAutoMode) &&
+               m_actCount > 1;
     return false;
 }
 
@@ -197,6 +231,8 @@ bool KVAppPresentationSectionPreviewWindow::RenameCurrentAct()
         KVUndoGroup group(name.GetString());
         m_current->SetName(text.GetString());
     }
+    if (KVOstrandApp* app = KVOstrandApp::Get(); app && app->GetMainFrame())
+        app->GetMainFrame()->SetActIndicator(nullptr, text);
     AssignActs();
     return true;
 }

@@ -54,6 +54,7 @@ public:
     // The source commands of a cell's menu over the selection: the main frame is asked to remove
     // or update the sources of the selected cells' assets when the clicked cell is selected,
     // else the clicked cell's alone. The answers are the counts the commands report.
+    static constexpr uint16_t kAssetsMenu = 5008;
     static constexpr uint32_t kCmdImport = 33307;
     int RemoveSelectedSources(KVAppPreviewWindow* clicked);
     int UpdateSelectedSources(KVAppPreviewWindow* clicked);

@@ -13,7 +13,7 @@
 #include "panes/KVAppPreviewPaletteWindow.h"
 #include "panes/KVAppPreviewWindow.h"
 #include "panes/KVDroppedFiles.h"
-#include "platform/ui/Cursors.h"
+#include "panes/KVPaneMenu.h"
 
 namespace {
 
@@ -78,27 +78,19 @@ QMenu* KVAppPreviewPaletteWindow::PrepareContextMenu()
 {
     if (!m_editable)
         return nullptr;
-    auto* menu = new QMenu(this);
-    QAction* import = menu->addAction(QStringLiteral("Import Asset"));
-    QObject::connect(import, &QAction::triggered, this, [this] {
-        kvp::WaitCursor wait;
+    // The palette has no category of its own to add or rename: the tab control does that.
+    auto enabled = [this](uint32_t id) { return id == kCmdImport || (id == kCmdRemoveCategory && CanRemoveShownFolder()); };
+    return BuildPaneMenu(kAssetsMenu, this, enabled, [this](uint32_t id) {
+        if (id == kCmdRemoveCategory) {
+            RemoveShownFolder();
+            return;
+        }
         KVOAssetTheme* theme = m_folder ? m_folder->GetTheme() : nullptr;
-        if (!theme || !m_importAssets)
+        if (id != kCmdImport || !theme || !m_importAssets)
             return;
         KVImportCategoryScope into(*theme, m_folder.get());
         m_importAssets();
     });
-    menu->addSeparator();
-    // The palette has no category of its own to add or rename: the tab control does that.
-    menu->addAction(QStringLiteral("Add Asset Category"))->setEnabled(false);
-    menu->addAction(QStringLiteral("Rename Category"))->setEnabled(false);
-    QAction* remove = menu->addAction(QStringLiteral("Remove Asset Category"));
-    remove->setEnabled(CanRemoveShownFolder());
-    QObject::connect(remove, &QAction::triggered, this, [this] {
-        kvp::WaitCursor wait;
-        RemoveShownFolder();
-    });
-    return menu;
 }
 
 void KVAppPreviewPaletteWindow::contextMenuEvent(QContextMenuEvent* event)

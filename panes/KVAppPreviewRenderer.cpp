@@ -5,7 +5,13 @@
 #include <QMetaObject>
 #include <QObject>
 
+#include <chrono>
+
+#include "app/KVAppCommandIds.h"
 #include "core/undo/KVUndoManager.h"
+#include "player/core/KVRenderer.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
+#include "swf/model/KVRenderDictionary.h"
 
 KVAppPreviewRenderer::KVAppPreviewRenderer() : m_worker([this] { Run(); }) {}
 
@@ -17,6 +23,25 @@ KVAppPreviewRenderer::~KVAppPreviewRenderer()
     }
     m_wake.notify_all();
     m_worker.join();
+    // The dictionary reference goes before the player that placed it.
+    m_supportDictionary = nullptr;
+    m_support.reset();
+}
+
+void KVAppPreviewRenderer::StartSupportMovie()
+{
+    if (m_support)
+        return;
+    using namespace std::chrono;
+    const auto now = static_cast<uint64_t>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+    m_support = std::make_unique<KVRenderer>(now);
+    KVRect frame(0, 0, 0, 0);
+    m_support->LoadMovieFromResource(frame, kSupportMovie, KVString(KVAppIds::kMovieType), 0, &m_supportClip);
+    m_supportDictionary = KVRef<KVRenderDictionary>(m_support->GetMovie(0));
+    m_support->SetBackgroundColor(0, true);
+    m_support->ResetClock(0);
+    m_support->Play();
+    m_support->Tick(0, true);
 }
 
 KVAppPreviewRenderer& KVAppPreviewRenderer::Shared()

@@ -10,8 +10,14 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <memory>
 #include <thread>
 
+#include "core/undo/KVRef.h"
+
+class KVRenderActionMovieClip;
+class KVRenderDictionary;
+class KVRenderer;
 class QObject;
 
 class KVAppPreviewRenderer {
@@ -34,6 +40,14 @@ public:
     void WaitIdle();
     int GetPendingCount() const;
 
+    // Loads the built-in support movie (resource 455) into the support player once, after the
+    // main frame shows; it stays loaded until the process ends. Window thread only.
+    static constexpr uint16_t kSupportMovie = 455;
+    void StartSupportMovie();
+    KVRenderer* GetSupportPlayer() const { return m_support.get(); }
+    KVRenderActionMovieClip* GetSupportClip() const { return m_supportClip; }
+    KVRenderDictionary* GetSupportDictionary() const { return m_supportDictionary.get(); }
+
 private:
     struct Task {
         QPointer<QObject> receiver;
@@ -50,4 +64,7 @@ private:
     int m_running = 0;
     bool m_stop = false;
     std::thread m_worker;
+    std::unique_ptr<KVRenderer> m_support;
+    KVRenderActionMovieClip* m_supportClip = nullptr;
+    KVRef<KVRenderDictionary> m_supportDictionary;
 };

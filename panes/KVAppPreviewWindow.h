@@ -46,6 +46,7 @@ public:
 
     // The cell's menu over its imported source (null without an object, source or the editable
     // flag); choosing an entry carries it out.
+    static constexpr uint16_t kAssetMenu = 512;
     static constexpr uint32_t kCmdUpdateAssets = 33314;
     static constexpr uint32_t kCmdRemoveAssets = 33340;
     static constexpr uint32_t kCmdAddCategory = 33270;

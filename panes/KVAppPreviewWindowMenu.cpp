@@ -9,23 +9,8 @@
 #include "panes/KVAppGalleryTabbedPalette.h"
 #include "panes/KVAppPreviewPaletteWindow.h"
 #include "panes/KVAppPreviewWindow.h"
-#include "platform/ui/Cursors.h"
+#include "panes/KVPaneMenu.h"
 
-namespace {
-
-struct MenuEntry {
-    uint32_t id;
-    const char* label;
-};
-
-// The "Assets" menu of a cell; 0 is a separator.
-constexpr MenuEntry kCellMenu[] = {{KVAppPreviewWindow::kCmdUpdateAssets, "Update Asset(s)"},
-                                   {KVAppPreviewWindow::kCmdRemoveAssets, "Remove Asset(s)"},
-                                   {0, nullptr},
-                                   {KVAppPreviewWindow::kCmdAddCategory, "Add Asset Category"},
-                                   {KVAppPreviewWindow::kCmdDeleteCategory, "Delete Asset Category"}};
-
-} // namespace
 
 bool KVAppPreviewWindow::IsCommandEnabled(uint32_t id) const
 {
@@ -67,21 +52,8 @@ QMenu* KVAppPreviewWindow::PrepareContextMenu()
 {
     if (!m_object || !(m_flags & kEditable) || !m_object->GetTheme() || !m_object->GetSource())
         return nullptr;
-    auto* menu = new QMenu(this);
-    for (const MenuEntry& entry : kCellMenu) {
-        if (!entry.id) {
-            menu->addSeparator();
-            continue;
-        }
-        QAction* action = menu->addAction(QString::fromLatin1(entry.label));
-        action->setData(entry.id);
-        action->setEnabled(IsCommandEnabled(entry.id));
-        QObject::connect(action, &QAction::triggered, this, [this, id = entry.id] {
-            kvp::WaitCursor wait;
-            RunCommand(id);
-        });
-    }
-    return menu;
+    return BuildPaneMenu(
+        kAssetMenu, this, [this](uint32_t id) { return IsCommandEnabled(id); }, [this](uint32_t id) { RunCommand(id); });
 }
 
 void KVAppPreviewWindow::contextMenuEvent(QContextMenuEvent* event)

@@ -44,7 +44,7 @@ class KVAppThemeDoc : public kvp::Document,
                       public KVAppAssetImportTarget,
                       public kvp::MessageReceiver {
 public:
-    // ---- what the main frame hands on from the panes (KVAppThemeDocAssetRequests.cpp) ----
+    // ---- what the main frame and the model hand on to the panes (KVAppThemeDocPaneRequests.cpp) ----
     void RefreshAssetPanes(bool stopPlayback) override;
     void RefreshGallery(bool rebuild) override;
     void ImportAssetFile(const std::string& path, int idRange, bool asBlob) override;
@@ -53,6 +53,9 @@ public:
     void ImportDroppedFiles(const std::vector<std::string>& paths, bool asBlob) override;
     // 0x662 update an asset from its source, 0x66C remove one source, 0x66D remove several.
     int64_t OnPrivateMessage(const kvp::PrivateMessage& message) override;
+    // The model changed under the act map and the timeline.
+    void LayoutActMap() override;
+    void RebuildTimeline() override;
 
     // Resource id of the document type.
     static constexpr uint32_t kDocumentTypeId = 134;

@@ -18,6 +18,7 @@
 #include "editor/KVAppThemeSampleView.h"
 #include "panes/KVAppDocumentPanes.h"
 #include "panes/KVAppFlashToolBar.h"
+#include "panes/KVAppStageFrameLink.h"
 
 KVAppThemeView* KVAppThemeDoc::CreateFrame(KVAppThemeDoc& document, const std::array<TabViewFactory, 5>& tabViews)
 {
@@ -45,7 +46,10 @@ KVAppThemeView* KVAppThemeDoc::CreateFrame(KVAppThemeDoc& document, const std::a
         factories[KVAppThemeView::kStageTab] = [](KVAppThemeDoc& doc, QWidget* parent) -> QWidget* {
             KVOstrandApp* app = KVOstrandApp::Get();
             QPointer<KVAppMainFrame> main = app ? app->GetMainFrame() : nullptr;
-            auto* stage = new KVAppThemeSampleView(doc.GetDocument(), main.data(), &doc, parent);
+            // The tour frame's panes and the main frame's ribbon answer what the stage asks.
+            auto* link = new KVAppStageFrameLink;
+            auto* stage = new KVAppThemeSampleView(doc.GetDocument(), link, &doc, parent);
+            link->AttachTo(stage, main.data());
             // The movie-drawn toolbar along the stage's bottom sends its buttons' commands to the stage.
             auto* toolbar = new KVAppFlashToolBar(stage);
             toolbar->CreateMovie();

@@ -80,6 +80,17 @@ void KVAppThemeView::ShowTab(Tab tab)
         LayoutViews();
 }
 
+std::vector<kvp::CommandTarget*> KVAppThemeView::RouteTargets()
+{
+    std::vector<kvp::CommandTarget*> targets;
+    if (m_activeTab >= 0 && m_activeTab < kTabCount)
+        if (auto* shown = dynamic_cast<kvp::CommandTarget*>(m_views[static_cast<size_t>(m_activeTab)]))
+            targets.push_back(shown);
+    for (kvp::CommandTarget* target : kvp::View::RouteTargets())
+        targets.push_back(target);
+    return targets;
+}
+
 void KVAppThemeView::LayoutViews()
 {
     if (!GetDocument()) {

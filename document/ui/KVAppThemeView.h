@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "core/geometry/KVRect.h"
 #include "platform/ui/View.h"
@@ -55,6 +56,9 @@ public:
     void OnInitialUpdate();
     // The height of the stage view's layout selector bar at the last layout (0 while hidden).
     int GetLayoutBarHeight() const { return m_barHeight; }
+
+    // The view of the shown tab answers commands before the document (the stage's own commands).
+    std::vector<kvp::CommandTarget*> RouteTargets() override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

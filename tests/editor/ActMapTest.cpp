@@ -297,6 +297,28 @@ TEST_F(ActMapTest, AnActDraggedOutIsDeletedButACancelChangesNothing)
     EXPECT_EQ(BranchAt(Root(), 1), branch);
 }
 
+TEST_F(ActMapTest, TheDragPictureOfAnActPressedInItsZoneShowsItsSubtreeFading)
+{
+    KVPresentationLayout* branch = InsertBranch();
+    ASSERT_NE(branch, nullptr);
+    m_map->LayoutActMap(false, true);
+    m_map->HitTestActMap(BeforeZone(branch));
+    ASSERT_TRUE(m_map->GetFlags() & KVAppActMap::kInsertBeforeZone);
+    const KVRect subtree = branch->GetUnionRect();
+    const QImage faded = m_map->MakeDragPicture(BeforeZone(branch)).picture.toImage();
+    ASSERT_EQ(faded.size(), QSize(subtree.right - subtree.left, subtree.bottom - subtree.top));
+    const int y = faded.height() / 2;
+    EXPECT_EQ(qAlpha(faded.pixel(0, y)), 255);
+    EXPECT_LT(qAlpha(faded.pixel(faded.width() / 2, y)), 255);
+    EXPECT_EQ(qAlpha(faded.pixel(faded.width() - 1, y)), 0);
+
+    m_map->HitTestActMap(Centre(m_map->ActRect(branch)));
+    m_map->SetSelectedAct(branch);
+    const KVRect act = m_map->ActRect(branch);
+    const KVAppActMap::DragPicture own = m_map->MakeDragPicture(Centre(act));
+    EXPECT_EQ(own.hotSpot, Centre(act) - QPoint(act.left, act.top)) << "the act's own picture under the pointer";
+}
+
 TEST_F(ActMapTest, PictureOfASampleTour)
 {
     InsertBranch();

@@ -2,11 +2,15 @@
 // drawn by the shared renderer off the window thread and redrawn when the asset changes.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 
 #include <atomic>
+#include <map>
+#include <memory>
 #include <future>
 
 #include "assets/base/KVOAsset.h"
@@ -183,6 +187,44 @@ TEST_F(PreviewPaletteTest, OnlyAnEmptyCategoryOfAnEditablePaletteCanBeRemoved)
     EXPECT_TRUE(parent->GetChildren().Find(full.get()));
 }
 
+TEST_F(PreviewPaletteTest, TheMenuOfAnEditablePaletteOffersImportAndRemovesOnlyAnEmptyFolder)
+{
+    KVRef<KVOAsset> parent = Folder(0);
+    KVRef<KVOAsset> empty = Folder(0);
+    KVRef<KVOAsset> full = Folder(2);
+    {
+        KVUndoSuppressor quiet;
+        empty->SetName(u"Empty");
+        full->SetName(u"Full");
+        parent->AddChild(empty.get(), true);
+        parent->AddChild(full.get(), true);
+    }
+    m_palette.SetAssetFolder(empty.get());
+    EXPECT_EQ(std::unique_ptr<QMenu>(m_palette.PrepareContextMenu()), nullptr) << "not editable";
+    m_palette.SetEditable(true);
+    auto states = [this] {
+        std::unique_ptr<QMenu> menu(m_palette.PrepareContextMenu());
+        std::map<std::string, bool> enabled;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                enabled[action->text().toStdString()] = action->isEnabled();
+        return enabled;
+    };
+    using States = std::map<std::string, bool>;
+    m_palette.SetAssetFolder(full.get());
+    EXPECT_EQ(states(), (States{{"Import Asset", true},
+                                {"Add Asset Category", false},
+                                {"Rename Category", false},
+                                {"Remove Asset Category", false}}));
+    m_palette.SetAssetFolder(empty.get());
+    EXPECT_TRUE(states()["Remove Asset Category"]);
+    std::unique_ptr<QMenu> menu(m_palette.PrepareContextMenu());
+    for (QAction* action : menu->actions())
+        if (action->text() == QStringLiteral("Remove Asset Category"))
+            action->trigger();
+    EXPECT_FALSE(parent->GetChildren().Find(empty.get()));
+}
+
 TEST_F(PreviewPaletteTest, TheWindowThreadNeverWaitsForTheRenderer)
 {
     KVRef<KVOAsset> folder = Folder(1);
@@ -222,6 +264,22 @@ TEST_F(PreviewPaletteTest, APictureForAWindowClosedMeanwhileIsDropped)
                                           [&](const QImage& picture) { delivered = picture.width() == 4; });
     Settle();
     EXPECT_TRUE(delivered);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PreviewRendererTest, TheSupportMovieIsLoadedOnceAndKept)
+{
+    KVAppPreviewRenderer& shared = KVAppPreviewRenderer::Shared();
+    shared.StartSupportMovie();
+    ASSERT_NE(shared.GetSupportPlayer(), nullptr);
+    KVRenderActionMovieClip* clip = shared.GetSupportClip();
+    ASSERT_NE(clip, nullptr) << "the built-in movie is placed";
+    ASSERT_NE(shared.GetSupportDictionary(), nullptr);
+    shared.StartSupportMovie();
+    EXPECT_EQ(shared.GetSupportClip(), clip) << "a second start keeps the loaded movie";
 }
 
 } // namespace

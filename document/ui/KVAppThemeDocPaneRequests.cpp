@@ -1,5 +1,5 @@
-// What the main frame hands on to the tour document from the panes: imports of files and the
-// source requests of the gallery's cells.
+// What the main frame hands on to the tour document from the panes (imports of files, the source
+// requests of the gallery's cells), and the model's changes passed on to the act map and timeline.
 #include <QTabWidget>
 
 #include "app/KVAppCommandIds.h"
@@ -8,6 +8,10 @@
 #include "assets/sources/KVOAssetSource.h"
 #include "document/ui/KVAppThemeDoc.h"
 #include "document/ui/KVAppThemeFrame.h"
+#include "editor/KVAppActMap.h"
+#include "editor/KVAppThemeSampleView.h"
+#include "editor/KVAppTimeline.h"
+#include "panes/KVAppDocumentPanes.h"
 
 void KVAppThemeDoc::RefreshAssetPanes(bool stopPlayback)
 {
@@ -70,4 +74,16 @@ int64_t KVAppThemeDoc::OnPrivateMessage(const kvp::PrivateMessage& message)
     default:
         return 0;
     }
+}
+
+void KVAppThemeDoc::LayoutActMap()
+{
+    if (m_stageView && !m_stageView->IsPointEditing() && m_stageView->GetActMap())
+        m_stageView->GetActMap()->LayoutActMap(true, false);
+}
+
+void KVAppThemeDoc::RebuildTimeline()
+{
+    if (KVAppTimelineToolbar* pane = m_panes ? m_panes->GetTimelinePane() : nullptr)
+        pane->GetTimeline().Rebuild();
 }

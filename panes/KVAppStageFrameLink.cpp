@@ -1,0 +1,144 @@
+// The stage view's requests answered by the tour frame's panes and the main frame.
+#include "panes/KVAppStageFrameLink.h"
+
+#include <QApplication>
+#include <QDockWidget>
+
+#include "app/KVAppMainFrame.h"
+#include "app/KVAppMessageBox.h"
+#include "app/KVAppWarnings.h"
+#include "app/KVOstrandApp.h"
+#include "document/ui/KVAppThemeFrame.h"
+#include "editor/KVAppTimeline.h"
+#include "editor/KVAppTimelineToolbar.h"
+
+void KVAppStageFrameLink::AttachTo(QWidget* view, KVAppMainFrame* mainFrame)
+{
+    m_view = view;
+    m_mainFrame = mainFrame;
+    setParent(view);
+}
+
+KVStageFrame* KVAppStageFrameLink::Outer() const
+{
+    return m_mainFrame.data();
+}
+
+KVAppTimeline* KVAppStageFrameLink::FindTimeline() const
+{
+    for (QWidget* at = m_view; at; at = at->parentWidget())
+        if (auto* frame = dynamic_cast<KVAppThemeFrame*>(at)) {
+            QDockWidget* pane = frame->GetPane(KVAppThemeFrame::kSequencer);
+            auto* toolbar = pane ? dynamic_cast<KVAppTimelineToolbar*>(pane->widget()) : nullptr;
+            return toolbar ? &toolbar->GetTimeline() : nullptr;
+        }
+    return nullptr;
+}
+
+void KVAppStageFrameLink::TimelineSelectActor(int32_t actorId)
+{
+    if (KVAppTimeline* timeline = FindTimeline())
+        timeline->SetSelectedActor(actorId);
+}
+
+void KVAppStageFrameLink::TimelineSelectAction(KVPresentationPointAction* action)
+{
+    if (KVAppTimeline* timeline = FindTimeline())
+        timeline->SelectAction(action, false);
+}
+
+void KVAppStageFrameLink::ShowWarning(uint32_t textId, uint32_t warningBit)
+{
+    if (KVStageFrame* outer = Outer())
+        return outer->ShowWarning(textId, warningBit);
+    if (KVOstrandApp* app = KVOstrandApp::Get())
+        ShowWarningMessageById(textId, app->GetWarningFlags(), warningBit, 22003, KVAppMessageBox::kOk,
+                               KVAppMessageBox::kIconAsterisk);
+}
+
+void KVAppStageFrameLink::Beep()
+{
+    QApplication::beep();
+}
+
+void KVAppStageFrameLink::SetPlaybackWindowsEnabled(bool enabled)
+{
+    // The stop strip and the timeline of the view's own tour frame.
+    KVAppThemeFrame* frame = nullptr;
+    for (QWidget* at = m_view; at && !frame; at = at->parentWidget())
+        frame = dynamic_cast<KVAppThemeFrame*>(at);
+    if (!frame)
+        return;
+    if (QDockWidget* stops = frame->GetPane(KVAppThemeFrame::kCurrentPage); stops && stops->widget())
+        stops->widget()->setEnabled(enabled);
+    if (KVAppTimeline* timeline = FindTimeline())
+        timeline->setEnabled(enabled);
+    if (QDockWidget* sequencer = frame->GetPane(KVAppThemeFrame::kSequencer); sequencer && sequencer->widget())
+        sequencer->widget()->update();
+}
+
+void KVAppStageFrameLink::ShowContextCategory(uint32_t id, bool activate)
+{
+    if (KVStageFrame* outer = Outer())
+        outer->ShowContextCategory(id, activate);
+}
+
+void KVAppStageFrameLink::HideContextCategory(uint32_t id)
+{
+    if (KVStageFrame* outer = Outer())
+        outer->HideContextCategory(id);
+}
+
+void KVAppStageFrameLink::SetRotationSlider(int32_t degrees)
+{
+    if (KVStageFrame* outer = Outer())
+        outer->SetRotationSlider(degrees);
+}
+
+void KVAppStageFrameLink::SetRibbonValue(uint32_t commandId, int32_t value)
+{
+    if (KVStageFrame* outer = Outer())
+        outer->SetRibbonValue(commandId, value);
+}
+
+void KVAppStageFrameLink::SetRibbonText(uint32_t commandId, const KVString& text)
+{
+    if (KVStageFrame* outer = Outer())
+        outer->SetRibbonText(commandId, text);
+}
+
+bool KVAppStageFrameLink::GetRibbonSlider(uint32_t commandId, int32_t& value, bool& thumbHeld)
+{
+    KVStageFrame* outer = Outer();
+    return outer ? outer->GetRibbonSlider(commandId, value, thumbHeld) : KVStageFrame::GetRibbonSlider(commandId, value, thumbHeld);
+}
+
+bool KVAppStageFrameLink::GetRibbonText(uint32_t commandId, KVString& text)
+{
+    KVStageFrame* outer = Outer();
+    return outer ? outer->GetRibbonText(commandId, text) : KVStageFrame::GetRibbonText(commandId, text);
+}
+
+KVString KVAppStageFrameLink::GetRibbonKeyTip(uint32_t commandId)
+{
+    KVStageFrame* outer = Outer();
+    return outer ? outer->GetRibbonKeyTip(commandId) : KVString();
+}
+
+void KVAppStageFrameLink::RunIdleUpdate()
+{
+    if (KVStageFrame* outer = Outer())
+        outer->RunIdleUpdate();
+}
+
+void KVAppStageFrameLink::ResetStageZoom()
+{
+    if (KVStageFrame* outer = Outer())
+        outer->ResetStageZoom();
+}
+
+void KVAppStageFrameLink::EnterLayoutEditMode()
+{
+    if (KVStageFrame* outer = Outer())
+        outer->EnterLayoutEditMode();
+}
