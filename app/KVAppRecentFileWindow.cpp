@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "app/KVAppCommandIds.h"
+#include "app/KVOstrandApp.h"
 #include "core/undo/KVUndoManager.h"
 #include "document/model/KVTourPreview.h"
 #include "panes/KVPreviewHostCallbacks.h"
@@ -155,6 +156,16 @@ KVString KVAppRecentFileWindow::FormatFileTime(int64_t seconds)
     return KVString::FromUtf8(std::string_view(buffer, length));
 }
 
+bool KVAppRecentFileWindow::IsListedTour(const KVTourFileInfo& info)
+{
+    if (info.IsListed())
+        return true;
+    // A tour's record marks real-estate themes with the listing bit; the tours of every other
+    // theme the program has installed are listed as well.
+    KVOstrandApp* app = KVOstrandApp::Get();
+    return info.GetThemeRecordVersion() != 0 && app && app->GetThemeCatalog().Find(info.GetTheme().themeId, 0, 0);
+}
+
 bool KVAppRecentFileWindow::LoadFileInfo(const KVString& path, bool listingCheck)
 {
     kvp::WaitCursor wait;
@@ -166,7 +177,7 @@ bool KVAppRecentFileWindow::LoadFileInfo(const KVString& path, bool listingCheck
     }
     if (m_info.Read(path) != KVTourFileInfo::Result::kRead)
         return false;
-    if (listingCheck && !m_info.IsListed())
+    if (listingCheck && !IsListedTour(m_info))
         return false;
 
     const std::string native = path.ToUtf8();

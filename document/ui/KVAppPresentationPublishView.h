@@ -30,4 +30,5 @@ protected:
 private:
     KVAppThemeDoc& m_theme;
     KVAppVelquistWindow* m_velquist = nullptr;
+    bool m_forwarding = false;
 };
