@@ -60,7 +60,7 @@ TEST_F(StartPageTest, TheDetailWindowReadsASavedTour)
 {
     const std::filesystem::path path = SavedTour("Harbour Walk.kvos");
     KVAppRecentFileWindow window;
-    window.resize(380, 272);
+    window.resize(380, 294);
     ASSERT_TRUE(window.LoadFileInfo(PathOf(path), true));
     EXPECT_EQ(window.GetTitle(), KVString(u"Harbour Walk"));
     EXPECT_EQ(window.GetFolder().ToUtf8(), m_folder.Path().string());
@@ -102,7 +102,7 @@ TEST_F(StartPageTest, PlayPreviewsInPlaceAndOneWindowPlaysAtATime)
     KVAppRecentFileWindow first;
     KVAppRecentFileWindow second;
     for (KVAppRecentFileWindow* window : {&first, &second}) {
-        window->resize(380, 272);
+        window->resize(380, 294);
         window->show();
         ASSERT_TRUE(window->LoadFileInfo(PathOf(path), true));
     }
@@ -143,7 +143,7 @@ TEST_F(StartPageTest, ATourWithoutAStoredPreviewKeepsShowingItsSnapshot)
             streams[u"KVPreviewPresentation"] = preview;
         WriteTourStreams(path, streams);
         KVAppRecentFileWindow window;
-        window.resize(380, 272);
+        window.resize(380, 294);
         ASSERT_TRUE(window.LoadFileInfo(PathOf(path), true));
         Click(window, kTogglePoint);
         EXPECT_EQ(KVAppRecentFileWindow::GetActivePreviewWindow(), nullptr);
