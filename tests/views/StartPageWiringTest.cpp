@@ -80,6 +80,18 @@ TEST(StartPageWiring, AClickOnATourOpensItAndItsButtonShowsItOpen)
     EXPECT_EQ(button->GetToolTipTitle(), QStringLiteral("Harbour Walk"));
     EXPECT_TRUE(button->GetToolTipDescription().contains(QStringLiteral("Location:\t")));
 
+    // Play and pause in the tour's card preview it in place and open nothing.
+    KVAppRecentFileWindow* card = button->GetDetailWindow();
+    const QPoint toggle = card->geometry().topLeft() +
+                          QPoint(card->width() * (13 + 354 / 2) / 380, card->height() * (40 + 200 / 2) / 294);
+    ClickAt(*button, toggle);
+    Drain();
+    EXPECT_EQ(KVAppRecentFileWindow::GetActivePreviewWindow(), card);
+    ClickAt(*button, toggle);
+    Drain();
+    EXPECT_EQ(KVAppRecentFileWindow::GetActivePreviewWindow(), nullptr);
+    EXPECT_EQ(app.GetDocTemplate()->GetDocuments().size(), 0u) << "the movie's buttons open nothing";
+
     // A click on the title band, outside the movie, opens the tour.
     ClickAt(*button, QPoint(10, button->height() - 8));
     Drain();
