@@ -2,6 +2,7 @@
 // buttons' grid, the removal of unreadable files and the tooltip's folder text.
 #include <QApplication>
 #include <QFontMetrics>
+#include <array>
 #include <fstream>
 
 #include "app/KVAppRecentFileButton.h"
@@ -9,6 +10,7 @@
 #include "app/KVAppRecentFileWindow.h"
 #include "app/ribbon/KVAppButton.h"
 #include "panes/KVAppRecentFileList.h"
+#include "player/core/KVRenderer.h"
 #include "presentation/player/KVPresentationRenderer.h"
 #include "tests/docwin/DocWindowsFixture.h"
 #include "tests/views/TourFileBuilder.h"
@@ -150,6 +152,30 @@ TEST_F(StartPageTest, ATourWithoutAStoredPreviewKeepsShowingItsSnapshot)
         EXPECT_EQ(KVAppRecentFileWindow::GetPreviewPlayer(), nullptr);
         EXPECT_EQ(window.GetSnapshot().GetWidth(), KVAppRecentFileWindow::kSnapshotWidth);
     }
+}
+
+TEST_F(StartPageTest, TheSnapshotShowsUprightInTheCard)
+{
+    KVThemeInfoRecord record;
+    record.flags = KVThemeInfoRecord::kFlagListed;
+    const std::filesystem::path path = m_folder / "Upright.kvos";
+    WriteTourStreams(path, {{u"KVPreviewSnapshot", SplitSnapshotStream(354, 200, 0xFF0000, 0x0000FF, 0x000000FF)},
+                            {u"KVPresentationTheme", ThemeStream(record, 3)}});
+    KVAppRecentFileWindow window;
+    window.resize(380, 294);
+    ASSERT_TRUE(window.LoadFileInfo(PathOf(path), true));
+    // The card draws its picture at (13, 40), 354 x 200, at its design size.
+    KVMemoryDIB& output = window.GetMoviePlayer()->GetRasterizer().GetOutput();
+    auto pixel = [&output](int x, int y) {
+        const uint8_t* p = output.GetScanLine(y) + 4 * x;
+        return std::array<int, 3>{p[2], p[1], p[0]};
+    };
+    const std::array<int, 3> top = pixel(60, 40 + 30);
+    const std::array<int, 3> bottom = pixel(60, 40 + 170);
+    EXPECT_GT(top[0], 200) << "red above";
+    EXPECT_LT(top[2], 60);
+    EXPECT_GT(bottom[2], 200) << "blue below";
+    EXPECT_LT(bottom[0], 60);
 }
 
 TEST(StartPageNames, TitleAndFolderOfAPath)

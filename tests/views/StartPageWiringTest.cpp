@@ -10,6 +10,7 @@
 #include "app/KVAppRecentFileView.h"
 #include "app/KVAppRecentFileWindow.h"
 #include "app/KVOstrandApp.h"
+#include "app/ribbon/KVAppButton.h"
 #include "document/settings/KVThemeCatalog.h"
 #include "panes/KVAppFileSelectionFrame.h"
 #include "platform/ui/DocTemplate.h"
@@ -99,6 +100,16 @@ TEST(StartPageWiring, AClickOnATourOpensItAndItsButtonShowsItOpen)
     EXPECT_TRUE(main->IsActiveDocument(path.string()));
     EXPECT_EQ(app.GetRecentFileList()[0], path.string());
     EXPECT_TRUE(view->GetButton(0)->GetFlags() & KVAppRecentFileButton::kFlagActiveDocument);
+
+    // "New Tour" runs the start page's File New: the open tour closes and a new one opens.
+    {
+        kvp::ModalAnswerer no([](QDialog&) { return QMessageBox::No; });
+        KVAppButton* newTour = view->GetNewTourButton();
+        ClickAt(*newTour, newTour->rect().center());
+        Drain();
+    }
+    ASSERT_EQ(app.GetDocTemplate()->GetDocuments().size(), 1u);
+    EXPECT_FALSE(main->IsActiveDocument(path.string()));
 
     KVAppRecentFileWindow::FreePreviewObjects();
     EXPECT_EQ(app.ExitInstance(), 0);
