@@ -11,7 +11,9 @@
 #include "app/KVAppRecentFileWindow.h"
 #include "app/KVOstrandApp.h"
 #include "app/ribbon/KVAppButton.h"
+#include "document/settings/KVAppSettings.h"
 #include "document/settings/KVThemeCatalog.h"
+#include "panes/KVAppRecentFileList.h"
 #include "panes/KVAppFileSelectionFrame.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/ModalRunner.h"
@@ -112,7 +114,17 @@ TEST(StartPageWiring, AClickOnATourOpensItAndItsButtonShowsItOpen)
     EXPECT_FALSE(main->IsActiveDocument(path.string()));
 
     KVAppRecentFileWindow::FreePreviewObjects();
+    const std::string major = app.GetVersion().majorText;
     EXPECT_EQ(app.ExitInstance(), 0);
+
+    // The list outlives the program.
+    setenv("XDG_CONFIG_HOME", folder.Path().c_str(), 1);
+    KVAppSettings settings(KVAppSettings::ProfileFile(major));
+    previous ? setenv("XDG_CONFIG_HOME", kept.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
+    KVAppRecentFileList stored;
+    stored.ReadList(settings);
+    ASSERT_GE(stored.GetSize(), 1u);
+    EXPECT_EQ(stored.Find(path.string()), 0);
 }
 
 } // namespace
