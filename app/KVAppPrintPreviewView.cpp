@@ -17,6 +17,7 @@
 #include "app/ribbon/KVAppRibbonButton.h"
 #include "core/string/KVString.h"
 #include "platform/ui/FrameWindow.h"
+#include "platform/ui/ModalRunner.h"
 #include "platform/ui/StandardMessageBox.h"
 
 namespace {
@@ -161,7 +162,7 @@ void KVAppPrintPreviewView::RegisterCommands()
     OnCommand(kZoomIn, [this](uint32_t) { m_preview->zoomIn(); });
     OnCommand(kZoomOut, [this](uint32_t) { m_preview->zoomOut(); });
     OnCommand(kPrint, [this](uint32_t) {
-        if (PrintToPrinter())
+        if (m_source && PrintPages(*m_source, this, true))
             ClosePreview();
     });
     OnUpdate(kNextPage, [this](kvp::CommandUI& state) { state.Enable(GetCurrentPage() + m_pagesShown <= m_pageCount); });
@@ -203,24 +204,26 @@ void KVAppPrintPreviewView::PaintPages(QPrinter* printer)
     m_source->EndPrinting();
 }
 
-bool KVAppPrintPreviewView::PrintToPrinter()
+bool KVAppPrintPreviewView::PrintPages(KVAppPrintSource& source, QWidget* parent, bool askPrinter)
 {
     QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted || !m_source)
-        return false;
-    const int pages = m_source->BeginPrinting(printer);
+    if (askPrinter) {
+        QPrintDialog dialog(&printer, parent);
+        if (kvp::RunModal(dialog) != QDialog::Accepted)
+            return false;
+    }
+    const int pages = source.BeginPrinting(printer);
     QPainter painter;
     bool printed = pages > 0 && painter.begin(&printer);
     for (int page = 1; printed && page <= pages; ++page) {
         if (page > 1)
             printed = printer.newPage();
         if (printed)
-            m_source->PrintPage(page, painter, false);
+            source.PrintPage(page, painter, false);
     }
     if (painter.isActive())
         printed = painter.end() && printed;
-    m_source->EndPrinting();
+    source.EndPrinting();
     return printed;
 }
 

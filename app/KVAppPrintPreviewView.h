@@ -48,6 +48,9 @@ public:
     // Opens the preview of the source in the frame in place of its active view. False (with
     // "Command failed." shown and the frame unchanged) when there is nothing to preview.
     static bool StartPrintPreview(kvp::FrameWindow& frame, std::unique_ptr<KVAppPrintSource> source);
+    // Prints the source's pages: through the print dialog when asked, else on the default
+    // printer. False when cancelled, when there is nothing to print or printing failed.
+    static bool PrintPages(KVAppPrintSource& source, QWidget* parent, bool askPrinter);
     // How many previews are open in the process.
     static int GetOpenCount();
 
@@ -71,7 +74,6 @@ private:
     void PaintPages(QPrinter* printer);
     void ShowPageNumber();
     void UpdatePagesButton();
-    bool PrintToPrinter();
 
     kvp::FrameWindow& m_frame;
     QPointer<kvp::View> m_previousView;

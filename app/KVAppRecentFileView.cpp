@@ -12,6 +12,7 @@
 #include "app/ribbon/KVAppButton.h"
 #include "panes/KVAppRecentFileList.h"
 #include "platform/ui/Cursors.h"
+#include "platform/ui/FrameWindow.h"
 
 namespace {
 
@@ -61,6 +62,16 @@ KVAppButton* KVAppRecentFileView::MakeBottomButton(uint32_t textId, uint32_t id)
     font.setItalic(true);
     button->setFont(font);
     button->centred = true;
+    // The command goes through the start page's own frame first, then on as the frame routes it.
+    button->SetCommandHandler([this](uint32_t command) {
+        for (QWidget* widget = parentWidget(); widget; widget = widget->parentWidget())
+            if (auto* frame = dynamic_cast<kvp::FrameWindow*>(widget)) {
+                frame->RouteCommand(command);
+                return;
+            }
+        if (auto* top = dynamic_cast<kvp::CommandTarget*>(window()))
+            top->RouteCommand(command);
+    });
     button->setGeometry(0, 0, 320, kBottomButtonHeight);
     button->show();
     return button;

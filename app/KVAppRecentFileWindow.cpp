@@ -1,6 +1,7 @@
 // The recent-file detail window and the process-wide tour preview it plays.
 #include "app/KVAppRecentFileWindow.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
@@ -9,6 +10,9 @@
 #include <sys/stat.h>
 
 #include "app/KVAppCommandIds.h"
+#include "app/KVAppGradients.h"
+#include "app/KVAppVisualManager.h"
+#include "app/KVOstrandApp.h"
 #include "core/undo/KVUndoManager.h"
 #include "document/model/KVTourPreview.h"
 #include "panes/KVPreviewHostCallbacks.h"
@@ -41,6 +45,15 @@ PreviewState& Preview()
     return state;
 }
 
+// The face of the host the window lies on: the application look's, else the toolkit's.
+QColor FaceColor()
+{
+    KVOstrandApp* app = KVOstrandApp::Get();
+    if (const auto* manager = app ? dynamic_cast<const KVAppVisualManager*>(&app->GetLooks().Get()) : nullptr)
+        return ColorFromRef(manager->GetFaceColor());
+    return QApplication::palette().button().color();
+}
+
 bool IsUnset(const KVRect& rect)
 {
     return rect.left == kKVRectUnset || rect.top == kKVRectUnset || rect.right == kKVRectUnset ||
@@ -64,7 +77,6 @@ KVAppRecentFileWindow::KVAppRecentFileWindow(QWidget* parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     SetBlend(true);
-    SetBackground(palette().button().color());
     CreateMovie();
     m_flags |= kFlagExists;
 }
@@ -90,7 +102,13 @@ void KVAppRecentFileWindow::CreateMovie()
     host.cursorVisibility = &KVAppRecentFileWindow::ShowCursorCallback;
     KVRect frame(0, 0, 0, 0);
     m_movie->LoadMovieFromResource(frame, kMovieResource, KVString(KVAppIds::kMovieType), 0, &m_movieRoot, false);
-    m_movie->SetBackgroundColor(0, true);
+    // The stage has no colour of its own: the player draws it in the colour the card lies on,
+    // with alpha 0, so the space around the card shows the host's face.
+    const QColor face = FaceColor();
+    SetBackground(face);
+    m_movie->SetBackgroundColor(static_cast<uint32_t>(face.red()) << 24 | static_cast<uint32_t>(face.green()) << 16 |
+                                    static_cast<uint32_t>(face.blue()) << 8,
+                                true);
     m_movie->Play();
     m_movie->Tick(PreviewHostTime(), true);
     // The card makes no sound of its own.
@@ -155,6 +173,16 @@ KVString KVAppRecentFileWindow::FormatFileTime(int64_t seconds)
     return KVString::FromUtf8(std::string_view(buffer, length));
 }
 
+bool KVAppRecentFileWindow::IsListedTour(const KVTourFileInfo& info)
+{
+    if (info.IsListed())
+        return true;
+    // A tour's record marks real-estate themes with the listing bit; the tours of every other
+    // theme the program has installed are listed as well.
+    KVOstrandApp* app = KVOstrandApp::Get();
+    return info.GetThemeRecordVersion() != 0 && app && app->GetThemeCatalog().Find(info.GetTheme().themeId, 0, 0);
+}
+
 bool KVAppRecentFileWindow::LoadFileInfo(const KVString& path, bool listingCheck)
 {
     kvp::WaitCursor wait;
@@ -166,7 +194,7 @@ bool KVAppRecentFileWindow::LoadFileInfo(const KVString& path, bool listingCheck
     }
     if (m_info.Read(path) != KVTourFileInfo::Result::kRead)
         return false;
-    if (listingCheck && !m_info.IsListed())
+    if (listingCheck && !IsListedTour(m_info))
         return false;
 
     const std::string native = path.ToUtf8();

@@ -65,6 +65,8 @@ public:
     KVRenderer* GetMoviePlayer() const { return m_movie.get(); }
     bool IsTimerRunning() const { return m_timers.IsRunning(kTimerId); }
 
+    // The listing check: a theme record this program lists, or a theme it has installed.
+    static bool IsListedTour(const KVTourFileInfo& info);
     // Splits a path into its folder and its title (the file name without its last extension).
     static void SplitPath(const KVString& path, KVString& folder, KVString& title);
     // A file time as "%A, %B %d, %Y - %I:%M:%S %p" in local time.

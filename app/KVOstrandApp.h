@@ -153,6 +153,7 @@ private:
     QWidget* m_documentFrame = nullptr;
     QWidget* m_fileSelectionFrame = nullptr;
     KVAppRecentFileList m_recentFiles;
+    bool m_recentFilesRead = false;
     QWidget* m_webResourcesFrame = nullptr;
     QWidget* m_webHelpFrame = nullptr;
     KVOstrandApp* m_previous;

@@ -47,8 +47,10 @@ bool KVOstrandApp::InitInstance(const std::vector<std::string>& arguments)
     if (!m_commandLine.registerOnly)
         KVAppSplash::ShowSplash(GetVersion());
     ScanThemeFolder(GetFolders().themes);
-    if (const KVAppSettings* settings = m_data.GetSettings())
+    if (const KVAppSettings* settings = m_data.GetSettings()) {
         m_recentFiles.ReadList(*settings);
+        m_recentFilesRead = true;
+    }
 
     m_warningFlags = GetSettingsInt(KVSettingNames::kWarningFlags, m_warningFlags);
     m_warningAnswerFlags = GetSettingsInt(KVSettingNames::kWarningAnswerFlags, m_warningAnswerFlags);
@@ -163,6 +165,9 @@ int KVOstrandApp::ExitInstance()
         m_docTemplate->CloseAllDocuments();
     // The start page's preview player goes while the sound and fonts it uses are still there.
     KVAppRecentFileWindow::FreePreviewObjects();
+    // The start page may have dropped files it could not read.
+    if (KVAppSettings* settings = m_data.GetSettings(); settings && m_recentFilesRead)
+        m_recentFiles.WriteList(*settings);
     if (m_mainFrame) {
         m_mainWindow = nullptr;
         m_mainFrame.reset();

@@ -21,6 +21,9 @@ constexpr size_t kRecordHeader = 12;
 
 } // namespace
 
+KVTourPreview::KVTourPreview() = default;
+KVTourPreview::~KVTourPreview() = default;
+
 void KVTourPreview::Clear()
 {
     m_presentation = nullptr;

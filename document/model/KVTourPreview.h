@@ -18,6 +18,11 @@ public:
     static constexpr uint32_t kMaxPayload = 256u << 20;
     static constexpr uint64_t kMaxInflateRatio = 1100;
 
+    KVTourPreview();
+    ~KVTourPreview();
+    KVTourPreview(const KVTourPreview&) = delete;
+    KVTourPreview& operator=(const KVTourPreview&) = delete;
+
     // Reads the preview record of the file; false (holding nothing) when the file cannot be
     // opened, has no preview or a damaged one.
     bool Load(const KVString& path);

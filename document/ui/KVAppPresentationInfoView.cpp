@@ -77,10 +77,11 @@ bool KVAppPresentationInfoView::ApplyForms()
     kvp::WaitCursor wait;
     m_property->UpdateData(true);
     m_common->UpdateData(true);
-    bool changed = m_property->ApplyChanges();
-    if (!changed)
-        changed = m_common->SaveSettings();
-    if (!changed)
+    // Both forms are applied: a change to the property form must not drop the contact texts
+    // typed in the common form at the same time.
+    const bool propertyChanged = m_property->ApplyChanges();
+    const bool commonChanged = m_common->SaveSettings();
+    if (!propertyChanged && !commonChanged)
         return false;
     if (m_theme.HasStageView())
         m_theme.StopPlayback();

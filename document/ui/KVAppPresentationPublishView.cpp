@@ -54,12 +54,15 @@ void KVAppPresentationPublishView::paintEvent(QPaintEvent*)
 
 void KVAppPresentationPublishView::keyPressEvent(QKeyEvent* event)
 {
-    kvp::View::keyPressEvent(event);
-    if (m_velquist) {
+    // A key the movie leaves comes back up to this view: it is not sent down again.
+    if (m_velquist && !m_forwarding) {
+        m_forwarding = true;
         QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
                        static_cast<ushort>(event->count()));
         QCoreApplication::sendEvent(m_velquist, &copy);
+        m_forwarding = false;
     }
+    event->accept();
 }
 
 void KVAppPresentationPublishView::focusInEvent(QFocusEvent* event)

@@ -28,4 +28,5 @@ protected:
 private:
     KVAppThemeDoc& m_theme;
     KVAppVelquistWindow* m_velquist = nullptr;
+    bool m_forwarding = false;
 };

@@ -58,10 +58,22 @@ bool KVAppStagePrintSource::StartPreview(KVAppThemeDoc& document)
     return KVAppPrintPreviewView::StartPrintPreview(*frame, std::move(source));
 }
 
+bool KVAppStagePrintSource::Print(KVAppThemeDoc& document, bool askPrinter)
+{
+    KVOPresentation* presentation = document.GetDocument().GetPresentation();
+    KVPresentationRenderer* renderer = document.GetDocument().GetRenderer();
+    if (!document.GetStageView() || !presentation || !renderer)
+        return false;
+    KVAppStagePrintSource source(*presentation, *renderer);
+    return KVAppPrintPreviewView::PrintPages(source, document.GetFrame(), askPrinter);
+}
+
 void KVAppStagePrintSource::RegisterCommands(KVAppThemeDoc& document)
 {
     document.OnCommand(kPrintPreview, [&document](uint32_t) { StartPreview(document); });
-    document.OnUpdate(kPrintPreview, [&document](kvp::CommandUI& state) {
+    document.OnCommand(kPrint, [&document](uint32_t) { Print(document, true); });
+    document.OnCommand(kQuickPrint, [&document](uint32_t) { Print(document, false); });
+    document.OnUpdateRange(kPrint, kPrintPreview, [&document](kvp::CommandUI& state) {
         const KVAppThemeSampleView* stage = document.GetStageView();
         state.Enable(stage && stage->OnUpdateFilePrint());
     });

@@ -13,6 +13,8 @@ class KVStagePrintJob;
 
 class KVAppStagePrintSource : public KVAppPrintSource {
 public:
+    static constexpr uint32_t kPrint = 57607;
+    static constexpr uint32_t kQuickPrint = 57608;
     static constexpr uint32_t kPrintPreview = 57609;
 
     KVAppStagePrintSource(KVOPresentation& presentation, KVPresentationRenderer& renderer);
@@ -25,6 +27,8 @@ public:
     // Print Preview on the tour document: the stage's pages in the tour's frame.
     static void RegisterCommands(KVAppThemeDoc& document);
     static bool StartPreview(KVAppThemeDoc& document);
+    // Print (through the print dialog) and Quick Print (on the default printer).
+    static bool Print(KVAppThemeDoc& document, bool askPrinter);
 
 private:
     KVOPresentation& m_presentation;

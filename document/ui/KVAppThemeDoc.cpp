@@ -15,6 +15,7 @@
 #include "document/ui/KVAppThemeView.h"
 #include "document/ui/KVAppVelquistWindow.h"
 #include "platform/ui/DocTemplate.h"
+#include "platform/ui/PrivateMessage.h"
 #include "platform/ui/ShellOpen.h"
 #include "panes/KVAppDocumentPanes.h"
 
@@ -163,6 +164,9 @@ void KVAppThemeDoc::OnCloseDocument()
     m_document.CloseDocument();
     m_document.PreClose();
     DestroyFrame();
+    // The start page shows the tour closed.
+    if (KVOstrandApp* app = KVOstrandApp::Get(); app && app->GetFileSelectionFrame())
+        kvp::PostPrivateMessage(app->GetFileSelectionFrame(), {0x614, 0, {}});
     kvp::Document::OnCloseDocument();
 }
 
@@ -247,6 +251,9 @@ void KVAppThemeDoc::OnPathChanged(const KVString& path)
 {
     if (!path.IsEmpty())
         SetPathName(path.ToUtf8());
+    // A tour opened or saved under a new name goes first on the start page.
+    if (KVOstrandApp* app = KVOstrandApp::Get(); app && !path.IsEmpty())
+        app->AddToRecentFileList(path.ToUtf8());
 }
 
 void KVAppThemeDoc::ShowProgress(bool show, bool marquee)

@@ -71,6 +71,26 @@ Bytes SnapshotStream(int width, int height, uint32_t pixel, uint32_t background)
     });
 }
 
+Bytes SplitSnapshotStream(int width, int height, uint32_t upper, uint32_t lower, uint32_t background)
+{
+    return Archived([&](KVArchive& ar) {
+        KVMemoryDIB picture;
+        picture.Create(width, height, 32);
+        for (int y = 0; y < height; ++y) {
+            const uint32_t colour = y < height / 2 ? upper : lower;
+            uint8_t* row = picture.GetScanLine(y);
+            for (int x = 0; x < width; ++x) {
+                row[4 * x] = static_cast<uint8_t>(colour);
+                row[4 * x + 1] = static_cast<uint8_t>(colour >> 8);
+                row[4 * x + 2] = static_cast<uint8_t>(colour >> 16);
+                row[4 * x + 3] = 255;
+            }
+        }
+        picture.Serialize(ar);
+        ar.WriteDWord(background);
+    });
+}
+
 Bytes ThemeStream(const KVThemeInfoRecord& record, uint32_t version)
 {
     return Archived([&](KVArchive& ar) { record.Write(ar, version); });

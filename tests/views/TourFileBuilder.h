@@ -18,6 +18,9 @@ using Bytes = std::vector<uint8_t>;
 void WriteTourStreams(const std::filesystem::path& path, const std::map<std::u16string, Bytes>& streams);
 // "KVPreviewSnapshot": a width x height picture of one colour and the stage colour.
 Bytes SnapshotStream(int width, int height, uint32_t pixel, uint32_t background);
+// "KVPreviewSnapshot": the upper half of the picture one colour, the lower half another (B, G, R
+// bytes as 0xRRGGBB), for the picture's orientation.
+Bytes SplitSnapshotStream(int width, int height, uint32_t upper, uint32_t lower, uint32_t background);
 // A theme record in the given version's layout.
 Bytes ThemeStream(const KVThemeInfoRecord& record, uint32_t version);
 // "KVPreviewPresentation" over a payload, compressed or stored as it is.

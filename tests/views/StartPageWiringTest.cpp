@@ -1,0 +1,131 @@
+// The start page in the running program: it lists the tours opened, a click on a tour's button
+// opens it, and the button of the open tour is drawn checked.
+#include <QApplication>
+#include <QMessageBox>
+#include <QMouseEvent>
+
+#include "app/KVAppCommandIds.h"
+#include "app/KVAppMainFrame.h"
+#include "app/KVAppRecentFileButton.h"
+#include "app/KVAppRecentFileView.h"
+#include "app/KVAppRecentFileWindow.h"
+#include "app/KVOstrandApp.h"
+#include "app/ribbon/KVAppButton.h"
+#include "document/settings/KVAppSettings.h"
+#include "document/settings/KVThemeCatalog.h"
+#include "panes/KVAppRecentFileList.h"
+#include "panes/KVAppFileSelectionFrame.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/ModalRunner.h"
+#include "tests/docwin/DocWindowsFixture.h"
+
+namespace kvtest {
+namespace {
+
+void Drain()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+void ClickAt(QWidget& widget, const QPoint& point)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, point, widget.mapToGlobal(point), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, point, widget.mapToGlobal(point), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&widget, &release);
+}
+
+TEST(StartPageWiring, AClickOnATourOpensItAndItsButtonShowsItOpen)
+{
+    TempDir folder;
+    const char* previous = std::getenv("XDG_CONFIG_HOME");
+    const std::string kept = previous ? previous : "";
+    setenv("XDG_CONFIG_HOME", folder.Path().c_str(), 1);
+    KVOstrandApp app;
+    const bool started = app.InitInstance({"--no-splash"});
+    previous ? setenv("XDG_CONFIG_HOME", kept.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
+    ASSERT_TRUE(started);
+    if (app.GetThemeCatalog().GetCount() == 0)
+        app.ScanThemeFolder(SampleThemeFile().parent_path());
+    KVAppMainFrame* main = app.GetMainFrame();
+    auto* start = dynamic_cast<KVAppFileSelectionFrame*>(app.GetFileSelectionFrame());
+    ASSERT_NE(start, nullptr);
+    auto* view = dynamic_cast<KVAppRecentFileView*>(start->GetView());
+    ASSERT_NE(view, nullptr);
+
+    // A tour made and saved, then closed.
+    ASSERT_TRUE(main->RouteCommand(KVAppIds::kFileNew));
+    Drain();
+    auto* tour = dynamic_cast<KVAppThemeDoc*>(main->GetActiveDocument());
+    ASSERT_NE(tour, nullptr);
+    const KVThemeCatalogEntry& entry = app.GetThemeCatalog().GetEntries().front();
+    ASSERT_TRUE(tour->ApplyTheme(entry.filePath, entry.info.themeId));
+    const std::filesystem::path path = folder / "Harbour Walk.kvos";
+    ASSERT_TRUE(tour->OnSaveDocument(path.string()));
+    {
+        kvp::ModalAnswerer no([](QDialog&) { return QMessageBox::No; });
+        ASSERT_TRUE(app.CloseAllDocuments());
+    }
+    Drain();
+
+    app.AddToRecentFileList(path.string());
+    main->OnSwitchWorkspace(KVAppIds::kWorkspacePresentations);
+    start->resize(900, 700);
+    view->resize(900, 700);
+    view->LayoutButtons();
+    ASSERT_EQ(view->GetEntryCount(), 1);
+    KVAppRecentFileButton* button = view->GetButton(0);
+    ASSERT_EQ(button->GetDetailWindow()->GetPath().ToUtf8(), path.string());
+    EXPECT_FALSE(button->GetFlags() & KVAppRecentFileButton::kFlagActiveDocument);
+    EXPECT_EQ(button->GetToolTipTitle(), QStringLiteral("Harbour Walk"));
+    EXPECT_TRUE(button->GetToolTipDescription().contains(QStringLiteral("Location:\t")));
+
+    // Play and pause in the tour's card preview it in place and open nothing.
+    KVAppRecentFileWindow* card = button->GetDetailWindow();
+    const QPoint toggle = card->geometry().topLeft() +
+                          QPoint(card->width() * (13 + 354 / 2) / 380, card->height() * (40 + 200 / 2) / 294);
+    ClickAt(*button, toggle);
+    Drain();
+    EXPECT_EQ(KVAppRecentFileWindow::GetActivePreviewWindow(), card);
+    ClickAt(*button, toggle);
+    Drain();
+    EXPECT_EQ(KVAppRecentFileWindow::GetActivePreviewWindow(), nullptr);
+    EXPECT_EQ(app.GetDocTemplate()->GetDocuments().size(), 0u) << "the movie's buttons open nothing";
+
+    // A click on the title band, outside the movie, opens the tour.
+    ClickAt(*button, QPoint(10, button->height() - 8));
+    Drain();
+    ASSERT_EQ(app.GetDocTemplate()->GetDocuments().size(), 1u);
+    EXPECT_TRUE(main->IsActiveDocument(path.string()));
+    EXPECT_EQ(app.GetRecentFileList()[0], path.string());
+    EXPECT_TRUE(view->GetButton(0)->GetFlags() & KVAppRecentFileButton::kFlagActiveDocument);
+
+    // "New Tour" runs the start page's File New: the open tour closes and a new one opens.
+    {
+        kvp::ModalAnswerer no([](QDialog&) { return QMessageBox::No; });
+        KVAppButton* newTour = view->GetNewTourButton();
+        ClickAt(*newTour, newTour->rect().center());
+        Drain();
+    }
+    ASSERT_EQ(app.GetDocTemplate()->GetDocuments().size(), 1u);
+    EXPECT_FALSE(main->IsActiveDocument(path.string()));
+
+    KVAppRecentFileWindow::FreePreviewObjects();
+    const std::string major = app.GetVersion().majorText;
+    EXPECT_EQ(app.ExitInstance(), 0);
+
+    // The list outlives the program.
+    setenv("XDG_CONFIG_HOME", folder.Path().c_str(), 1);
+    KVAppSettings settings(KVAppSettings::ProfileFile(major));
+    previous ? setenv("XDG_CONFIG_HOME", kept.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
+    KVAppRecentFileList stored;
+    stored.ReadList(settings);
+    ASSERT_GE(stored.GetSize(), 1u);
+    EXPECT_EQ(stored.Find(path.string()), 0);
+}
+
+} // namespace
+} // namespace kvtest
