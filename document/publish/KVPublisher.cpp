@@ -6,7 +6,6 @@
 #include <map>
 #include <vector>
 
-#include <zlib.h>
 
 #include "assets/theme/KVOAssetTheme.h"
 #include "core/file/KVArchive.h"
@@ -143,20 +142,6 @@ void OrderThemeInitActions(KVRenderDictionary& movie, KVRenderDictionary& theme,
 }
 
 } // namespace
-
-KVStoredPayload CompressPayload(const uint8_t* bytes, size_t size)
-{
-    KVStoredPayload payload;
-    payload.rawSize = static_cast<uint32_t>(size);
-    uLongf capacity = static_cast<uLongf>(size) * 2;
-    payload.stored.resize(capacity);
-    if (size == 0 || compress(payload.stored.data(), &capacity, bytes, static_cast<uLong>(size)) != Z_OK) {
-        payload.stored.assign(bytes, bytes + size);
-        return payload;
-    }
-    payload.stored.resize(capacity);
-    return payload;
-}
 
 KVPublisher::KVPublisher(const KVPublishSource& source, KVPublishHost& host, KVPublishResources resources)
     : m_source(source), m_host(host), m_resources(std::move(resources))
