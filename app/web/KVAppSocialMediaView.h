@@ -30,6 +30,12 @@ public:
     // without an address shows nothing.
     void ShowPage(int page, const char* suffix = nullptr);
     int GetPage() const { return m_page; }
+    // Makes the page current without showing anything (the caller navigates).
+    void SetPage(int page)
+    {
+        if (page >= 0 && page < kPageCount)
+            m_page = page;
+    }
 
     // "?reg=" and the request record of the account page, request-encoded.
     static std::string AccountRequest(const std::string& accountText);

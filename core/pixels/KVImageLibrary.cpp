@@ -70,7 +70,14 @@ void MarkUtf16Title(std::vector<uint8_t>& bytes)
 bool EncodeTitled(ImageInfo* info, Image* first, const KVString& title, ExceptionInfo* exception,
                   std::vector<uint8_t>& bytes)
 {
-    std::string name = title.ToUtf8().substr(0, 200);
+    std::string name = title.ToUtf8();
+    if (name.size() > 200) {
+        // Cut on a character boundary: the library reads the name back as UTF-8.
+        size_t cut = 200;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.resize(cut);
+    }
     for (char& c : name)
         if (c == '/' || c == '\\' || c == ':' || c == '%' || c == '[' || c == ']' || static_cast<unsigned char>(c) < 0x20)
             c = '_';
@@ -181,8 +188,13 @@ bool WriteImageList(const KVString& path, KVLibraryImage* first, uint32_t pageWi
     // makes the pages larger than the page values say.
     CloneString(&info->density, "72x72");
     std::vector<uint8_t> bytes;
-    const bool encoded = title.IsEmpty() ? EncodeToBlob(info, first, exception, bytes)
-                                         : EncodeTitled(info, first, title, exception, bytes);
+    // A file that cannot be titled is still written, under the library's own title.
+    bool encoded = !title.IsEmpty() && EncodeTitled(info, first, title, exception, bytes);
+    if (!encoded) {
+        ClearMagickException(exception);
+        bytes.clear();
+        encoded = EncodeToBlob(info, first, exception, bytes);
+    }
     const bool ok = encoded && WriteFileAtomically(path, bytes.data(), bytes.size());
     DestroyExceptionInfo(exception);
     DestroyImageInfo(info);

@@ -1,6 +1,7 @@
 // The presentation document's life: what it owns, creation, preparation, the stage player,
 // binding to the undo manager, closing and the stage helpers.
 #include "document/model/KVPresentationDocument.h"
+#include "document/model/KVPlaybackArchive.h"
 
 #include <chrono>
 
@@ -210,13 +211,7 @@ void KVPresentationDocument::PrepareDocument()
 
 uint32_t KVPresentationDocument::GetStageBackgroundColor() const
 {
-    if (!m_presentation)
-        return 0xFFFFFFFF;
-    if (KVPresentationLayout* layout = m_presentation->GetCurrentLayout())
-        return layout->GetBackgroundColor();
-    if (KVPresentationLayout* layout = m_presentation->GetPresentationLayout())
-        return layout->GetBackgroundColor();
-    return m_presentation->GetPlaybackColor();
+    return m_presentation ? PlaybackBackgroundColor(*m_presentation) : 0xFFFFFFFF;
 }
 
 const KVPresentationAspect* KVPresentationDocument::GetStageAspect() const

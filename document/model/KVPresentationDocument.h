@@ -164,8 +164,6 @@ public:
     // The playback archive: the publish dictionary, colour, frame rate and playback tree, zlib
     // compressed; nothing without a publish dictionary.
     std::optional<std::vector<uint8_t>> BuildPlaybackArchive(uint32_t& rawSize, uint32_t& storedSize);
-    bool WritePlaybackArchive(KVFile& file);
-    bool WritePlaybackDictionary(KVArchive& ar);
 
     // ---- auto-save ----
     bool AutoSave();

@@ -14,6 +14,7 @@
 #include "core/undo/KVUndoManager.h"
 #include "document/model/KVDocumentStreams.h"
 #include "document/model/KVPresentationDocument.h"
+#include "document/model/KVThemeInitOrder.h"
 #include "document/settings/KVThemeCatalog.h"
 #include "document/settings/KVThemeInfoRecord.h"
 #include "presentation/model/KVPresentationLayout.h"
@@ -53,37 +54,6 @@ void MarkWithDependencies(KVRenderDictionary& dictionary, int32_t id)
 {
     dictionary.MarkTree(id, true, nullptr);
     dictionary.ClearMarks(true);
-}
-
-// The copied init actions run in the theme's own order: a class is defined before the symbols
-// registered with it and the classes that use it.
-void KeepInitActionOrder(KVRenderDictionary& theme, KVRenderDictionary& copy)
-{
-    KVRenderFrame* source = theme.GetRoot() ? theme.GetRoot()->GetFrame(0) : nullptr;
-    KVRenderFrame* target = copy.GetRoot() ? copy.GetRoot()->GetFrame(0) : nullptr;
-    if (!source || !target)
-        return;
-    std::map<int32_t, size_t> order;
-    for (KVPOSITION pos = source->GetTags().GetHeadPosition(); pos;)
-        if (auto* init = dynamic_cast<KVRenderDoInitAction*>(source->GetTags().GetNext(pos)))
-            order.emplace(init->GetSpriteId(), order.size());
-    std::vector<KVRef<KVUndoObject>> inits;
-    KVUndoObjectUndoList& tags = target->GetTags();
-    for (KVPOSITION pos = tags.GetHeadPosition(); pos;) {
-        const KVPOSITION at = pos;
-        if (auto* init = dynamic_cast<KVRenderDoInitAction*>(tags.GetNext(pos))) {
-            inits.emplace_back(init);
-            tags.RemoveAt(at);
-        }
-    }
-    auto rank = [&](const KVRef<KVUndoObject>& tag) {
-        const auto found = order.find(static_cast<KVRenderDoInitAction*>(tag.get())->GetSpriteId());
-        return found == order.end() ? order.size() : found->second;
-    };
-    std::stable_sort(inits.begin(), inits.end(),
-                     [&](const KVRef<KVUndoObject>& a, const KVRef<KVUndoObject>& b) { return rank(a) < rank(b); });
-    for (const KVRef<KVUndoObject>& init : inits)
-        tags.AddTail(init.get());
 }
 
 // The document's definitions in the theme dictionary, read after the tour's media asset.
@@ -219,7 +189,7 @@ void KVPresentationDocument::WriteThemeSnapshot(KVArchive& ar)
         for (int32_t classId : classes)
             MarkWithDependencies(*dictionary, classId);
         snapshot->CopyMarked(dictionary);
-        KeepInitActionOrder(*dictionary, *snapshot);
+        OrderThemeInitActions(*snapshot, *dictionary, nullptr, KVInitOrder::kThemeCopy);
         dictionary->ClearMarks(false);
         snapshot->ClearMarks(false);
     }

@@ -6,7 +6,6 @@
 #include <map>
 #include <vector>
 
-#include <zlib.h>
 
 #include "assets/theme/KVOAssetTheme.h"
 #include "core/file/KVArchive.h"
@@ -14,6 +13,7 @@
 #include "core/object/KVException.h"
 #include "core/undo/KVUndoManager.h"
 #include "core/undo/KVUndoObjectUndoList.h"
+#include "document/model/KVThemeInitOrder.h"
 #include "document/publish/KVHTMLPage.h"
 #include "document/publish/KVPublishFile.h"
 #include "document/publish/KVPublishHost.h"
@@ -94,69 +94,7 @@ std::map<int32_t, int32_t> MarkedRemapIds(KVRenderDictionary& theme)
     return remap;
 }
 
-// The copy appends the theme's init actions in the order it meets the definitions. A class must be
-// defined before a subclass extends it and before a symbol is registered with it, so they are put
-// back in the theme's own order: that of its root timeline, else of its character ids (which
-// follow its movie), every class before the registrations.
-void OrderThemeInitActions(KVRenderDictionary& movie, KVRenderDictionary& theme,
-                           const std::map<int32_t, int32_t>& themeIds)
-{
-    KVRenderSpriteDef* root = movie.GetRoot();
-    KVRenderFrame* first = root ? root->GetFrame(0) : nullptr;
-    if (!first)
-        return;
-    std::map<int32_t, size_t> themeOrder;
-    if (KVRenderFrame* own = theme.GetRoot() ? theme.GetRoot()->GetFrame(0) : nullptr) {
-        for (KVPOSITION pos = own->GetTags().GetHeadPosition(); pos;)
-            if (auto* init = dynamic_cast<KVRenderDoInitAction*>(own->GetTags().GetNext(pos)))
-                themeOrder.emplace(init->GetSpriteId(), themeOrder.size());
-    }
-    const KVString packages(KVRenderDoInitAction::kPackagesPrefix);
-    struct Moved {
-        bool registration;
-        size_t rank;
-        int32_t themeId;
-        KVRef<KVUndoObject> tag;
-    };
-    std::vector<Moved> moved;
-    KVUndoObjectUndoList& tags = first->GetTags();
-    for (KVPOSITION pos = tags.GetHeadPosition(); pos;) {
-        const KVPOSITION at = pos;
-        auto* init = dynamic_cast<KVRenderDoInitAction*>(tags.GetNext(pos));
-        const auto id = init ? themeIds.find(init->GetSpriteId()) : themeIds.end();
-        if (id == themeIds.end())
-            continue;
-        const KVRenderDefinition* sprite = movie.Lookup(init->GetSpriteId());
-        const bool registration = !sprite || !sprite->GetClassName().View().starts_with(packages.View());
-        const auto ranked = themeOrder.find(id->second);
-        const size_t rank = ranked == themeOrder.end() ? themeOrder.size() : ranked->second;
-        moved.push_back({registration, rank, id->second, KVRef<KVUndoObject>(init)});
-        tags.RemoveAt(at);
-    }
-    std::stable_sort(moved.begin(), moved.end(), [](const Moved& a, const Moved& b) {
-        if (a.registration != b.registration)
-            return !a.registration;
-        return a.rank != b.rank ? a.rank < b.rank : a.themeId < b.themeId;
-    });
-    for (Moved& entry : moved)
-        tags.AddTail(entry.tag.get());
-}
-
 } // namespace
-
-KVStoredPayload CompressPayload(const uint8_t* bytes, size_t size)
-{
-    KVStoredPayload payload;
-    payload.rawSize = static_cast<uint32_t>(size);
-    uLongf capacity = static_cast<uLongf>(size) * 2;
-    payload.stored.resize(capacity);
-    if (size == 0 || compress(payload.stored.data(), &capacity, bytes, static_cast<uLong>(size)) != Z_OK) {
-        payload.stored.assign(bytes, bytes + size);
-        return payload;
-    }
-    payload.stored.resize(capacity);
-    return payload;
-}
 
 KVPublisher::KVPublisher(const KVPublishSource& source, KVPublishHost& host, KVPublishResources resources)
     : m_source(source), m_host(host), m_resources(std::move(resources))
@@ -256,7 +194,7 @@ KVRef<KVRenderDictionary> KVPublisher::BuildPublishDictionary(bool withShell, bo
         dictionary->CopyMarkedRenumbered(theme);
         theme->ClearMarks(false);
         KVUndoSuppressor quiet;
-        OrderThemeInitActions(*dictionary, *theme, themeIds);
+        OrderThemeInitActions(*dictionary, *theme, &themeIds, KVInitOrder::kClassesFirst);
     }
     return dictionary;
 }

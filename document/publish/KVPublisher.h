@@ -10,6 +10,7 @@
 #include "core/geometry/KVRect.h"
 #include "core/string/KVString.h"
 #include "core/undo/KVRef.h"
+#include "document/model/KVPlaybackArchive.h"
 #include "document/publish/KVPublishResources.h"
 
 class KVArchive;
@@ -20,7 +21,6 @@ class KVPresentationRenderer;
 class KVPublishHost;
 class KVRenderDictionary;
 
-struct KVStoredPayload;
 
 // What the document hands to publishing: its presentation, theme and stage player.
 struct KVPublishSource {
@@ -32,17 +32,6 @@ struct KVPublishSource {
     // The document's own playback archive; without one the publisher builds it.
     std::function<bool(KVStoredPayload&)> playbackArchive;
 };
-
-// A payload as stored: its raw length and the stored bytes (a zlib stream, or the raw bytes when
-// compression failed, the two sizes then equal).
-struct KVStoredPayload {
-    uint32_t rawSize = 0;
-    std::vector<uint8_t> stored;
-};
-
-// Compresses bytes as one zlib stream into a buffer of twice their size; on failure the stored
-// bytes are the raw bytes.
-KVStoredPayload CompressPayload(const uint8_t* bytes, size_t size);
 
 class KVPublisher {
 public:
@@ -68,9 +57,8 @@ public:
     bool WriteFlashMovie(const KVString& path);
     bool WriteHTMLPage(const KVString& swfPath);
 
-    // The playback archive of the viewer file and the document's preview stream.
+    // The playback archive of the viewer file, for a tour without a document to build it.
     bool BuildPlaybackArchive(KVStoredPayload& out);
-    bool WritePlaybackDictionary(KVArchive& ar);
 
     // The viewer record ("kvov", version, sizes, stored archive), the viewer file and the projector.
     bool BuildViewerRecord(std::vector<uint8_t>& record);

@@ -1,5 +1,7 @@
 // The playback archive, the viewer file and the projector.
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 #include "core/file/KVArchive.h"
 #include "core/file/KVFile.h"
@@ -16,10 +18,8 @@ namespace {
 constexpr uint32_t kCannotWriteMessage = 23800;
 constexpr uint32_t kNoPlayerForProjectorMessage = 23801;
 constexpr uint32_t kCannotPrepareMessage = 23803;
-// Mode words of the stored records: bit 30 or 31 for the records' own readers, no flush on delete.
+// Mode word of the viewer record: bit 30 for the record's own reader, no flush on delete.
 constexpr uint32_t kViewerRecordMode = 0x40000002;
-constexpr uint32_t kPlaybackArchiveMode = 0x80000002;
-constexpr uint32_t kPlaybackFileFlags = 0x80000;
 constexpr size_t kMemoryFileGrowth = 0x10000;
 
 KVString LoadText(uint32_t id)
@@ -40,44 +40,18 @@ std::vector<uint8_t> TakeBytes(KVMemoryFile& file)
 
 } // namespace
 
-bool KVPublisher::WritePlaybackDictionary(KVArchive& ar)
-{
-    KVRef<KVRenderDictionary> dictionary = BuildPublishDictionary(false, true);
-    if (!dictionary)
-        return false;
-    dictionary->SetFlags(dictionary->GetFlags() | KVRenderDictionary::kLockText);
-    KVPresentation* presentation = m_source.presentation;
-    ar.SetContext(dictionary.get());
-    try {
-        dictionary->Serialize(ar);
-    } catch (...) {
-        ar.SetContext(nullptr);
-        throw;
-    }
-    ar.SetContext(nullptr);
-    const KVPresentationLayout* current = presentation->GetCurrentLayout();
-    ar.WriteDWord(current ? current->GetBackgroundColor() : GetStageBackground());
-    ar.WriteDWord(m_source.theme ? m_source.theme->GetFrameRate() : 0);
-    return true;
-}
-
 bool KVPublisher::BuildPlaybackArchive(KVStoredPayload& out)
 {
     if (!m_source.presentation)
         return Fail(LoadText(kCannotPrepareMessage));
-    KVMemoryFile file(kMemoryFileGrowth, kPlaybackFileFlags);
-    try {
-        KVArchive ar(&file, kPlaybackArchiveMode, false, 4096);
-        if (!WritePlaybackDictionary(ar))
-            return false;
-        m_source.presentation->SerializePlayback(ar, true, nullptr);
-        ar.Close();
-    } catch (KVException* e) {
-        KVCaughtException guard(e);
-        return Fail(LoadText(kCannotPrepareMessage));
-    }
-    const std::vector<uint8_t> raw = TakeBytes(file);
-    out = CompressPayload(raw.data(), raw.size());
+    m_lastError.Empty();
+    KVPlaybackArchive archive(
+        *m_source.presentation, [this] { return BuildPublishDictionary(false, true); },
+        m_source.theme ? m_source.theme->GetFrameRate() : 0);
+    std::optional<KVStoredPayload> payload = archive.Build();
+    if (!payload)
+        return m_lastError.IsEmpty() ? Fail(LoadText(kCannotPrepareMessage)) : false;
+    out = std::move(*payload);
     return true;
 }
 

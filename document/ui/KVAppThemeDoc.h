@@ -263,6 +263,7 @@ public:
     void OnSharingText(bool title);
     // The ribbon's sharing title and description edits show the tour's texts.
     void ShowSharingTexts();
+    void RefreshRibbonControls() override;
     void OnUploadForSharing();
     void OnCancelOperation();
     // The windows the exports and the sharing workspace work through, with the workspace's state.

@@ -275,3 +275,8 @@ void KVAppThemeDoc::ShowSharingTexts()
     if (auto* edit = RibbonElement<KVAppRibbonEdit>(kSharingDescription, KVAppRibbonElement::Kind::Edit))
         edit->SetEditText(QString::fromUtf8(presentation->GetSharingDescription().ToUtf8().c_str()));
 }
+
+void KVAppThemeDoc::RefreshRibbonControls()
+{
+    ShowSharingTexts();
+}

@@ -90,7 +90,7 @@ void KVAppThemeDocSharing::ShowSharingPage(int page, const KVString& address)
     if (!view)
         return;
     // The view keeps the page current; the workspace hands the whole address.
-    view->ShowPage(page, nullptr);
+    view->SetPage(page);
     if (!address.IsEmpty())
         view->Navigate(address.ToUtf8(), true);
 }

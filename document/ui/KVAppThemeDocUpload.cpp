@@ -39,6 +39,8 @@ constexpr uint32_t kTermsOfUseText = 22100;
 constexpr uint32_t kOverwriteText = 22101;
 constexpr uint32_t kEmbeddedMoviesText = 20052;
 constexpr uint32_t kCannotPrepareMessage = 23803;
+// The presentation's state bit of a publish for the upload.
+constexpr uint32_t kUploadStateFlag = 0x4000;
 // The print PDF is made of the first variation, the one laid out for print.
 constexpr int kPrintVariation = 1;
 
@@ -222,7 +224,12 @@ void KVAppThemeDoc::OnUploadForSharing()
     KVRef<KVRenderDictionary> dictionary;
     {
         kvp::WaitCursor wait;
+        // The actions performed while the snapshots are taken know they are drawn for an upload.
+        const bool flagged = presentation->GetStateFlags() & kUploadStateFlag;
+        presentation->ModifyStateFlags(0, kUploadStateFlag);
         dictionary = publisher.BuildPublishDictionary(true, false);
+        if (!flagged)
+            presentation->ModifyStateFlags(kUploadStateFlag, 0);
     }
     if (!dictionary) {
         publishHost.ShowPublishError(publisher.GetLastError());

@@ -3,7 +3,9 @@
 #include "script/movieclip/KVRenderActionMovieClip.h"
 
 #include <cstring>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "core/file/KVArchive.h"
 #include "swf/model/KVRenderDictionary.h"
@@ -170,12 +172,33 @@ void KVRenderDoAction::CollectDependencies(KVRenderDictionary* dictionary, KVRen
     const KVRenderConstantPool* pool = PoolForTools(scratch);
     if (!pool)
         return;
+    std::set<std::u16string> names;
     for (const char* text : pool->m_strings) {
         const KVString name(text);
+        names.emplace(name.View());
         KVRenderDefinition* definition = dictionary->LookupName(name);
         if (!definition)
             definition = dictionary->LookupName(KVString(u"__Packages.") + name);
         if (definition)
             ids.Push(definition->GetCharacterId());
     }
+    // A class in a package is named in the code as a chain of members (com, then ostrand, then
+    // Door): it is used when every part of its path is in the pool.
+    constexpr std::u16string_view packages = u"__Packages.";
+    dictionary->ForEachName([&](const KVString& name, int32_t id) {
+        std::u16string_view path = name.View();
+        if (!path.starts_with(packages) || id <= 0)
+            return;
+        path.remove_prefix(packages.size());
+        if (path.find(u'.') == std::u16string_view::npos)
+            return;
+        while (!path.empty()) {
+            const size_t dot = path.find(u'.');
+            if (!names.contains(std::u16string(path.substr(0, dot))))
+                return;
+            path = dot == std::u16string_view::npos ? std::u16string_view() : path.substr(dot + 1);
+        }
+        if (KVRenderDefinition* definition = dictionary->Lookup(id))
+            ids.Push(definition->GetCharacterId());
+    });
 }

@@ -43,6 +43,14 @@ TEST_F(DocumentPublishTest, PlaybackArchiveAndViewerFileStandOnThePublishDiction
     ASSERT_EQ(file.size(), 24 + static_cast<size_t>(Le32(file, 20)));
     EXPECT_EQ(Le32(file, 16), rawSize);
     EXPECT_TRUE(std::equal(archive->begin(), archive->end(), file.begin() + 24));
+
+    // Without the document the publisher builds the same archive itself.
+    KVPublishSource alone = MakePublishSource(*document);
+    alone.playbackArchive = nullptr;
+    KVStoredPayload own;
+    ASSERT_TRUE(KVPublisher(alone, host).BuildPlaybackArchive(own));
+    EXPECT_EQ(own.rawSize, rawSize);
+    EXPECT_TRUE(own.stored == *archive);
 }
 
 TEST_F(DocumentPublishTest, CommandsWriteTheMovieAndReportFailuresThroughTheDocument)

@@ -1,5 +1,6 @@
 // The tour's export, sharing and upload commands driven on a tour of the sample theme: the files
 // they write, the workspace they enter, and the upload against the service stand-in.
+#include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -10,7 +11,12 @@
 #include <string>
 
 #include "app/KVAppCommandIds.h"
+#include "app/KVAppMainFrame.h"
 #include "app/KVAppMessageBox.h"
+#include "app/KVOstrandApp.h"
+#include "app/ribbon/KVAppRibbonBar.h"
+#include "app/ribbon/KVAppRibbonEdit.h"
+#include "app/ribbon/KVAppRibbonSlider.h"
 #include "assets/base/KVOAsset.h"
 #include "assets/product/KVOPresentation.h"
 #include "assets/theme/KVOAssetTheme.h"
@@ -171,6 +177,55 @@ TEST_F(ExportCommandsTest, SharingWorkspaceIsEnteredAndLeftThroughItsCommands)
     EXPECT_TRUE(workspace.GetSharingId().IsEmpty());
 }
 
+bool Enabled(kvp::CommandTarget& target, uint32_t id)
+{
+    kvp::CommandUI state;
+    state.id = id;
+    target.RouteUpdate(state);
+    return state.enabled.value_or(false);
+}
+
+TEST(ExportRibbonTest, TheRibbonsQualitySliderAndQRCodeEditsReachTheTour)
+{
+    KVOstrandApp app;
+    ASSERT_TRUE(app.InitInstance({"--no-splash"}));
+    KVAppMainFrame* main = app.GetMainFrame();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(main->RouteCommand(KVAppIds::kFileNew));
+    QApplication::processEvents();
+    auto* tour = dynamic_cast<KVAppThemeDoc*>(main->GetActiveDocument());
+    ASSERT_NE(tour, nullptr);
+    KVAppRibbonBar* ribbon = main->GetRibbonBar();
+    ASSERT_NE(ribbon, nullptr);
+
+    auto* slider = ribbon->FindElement<KVAppRibbonSlider>(33775, KVAppRibbonElement::Kind::Slider);
+    ASSERT_NE(slider, nullptr);
+    slider->SetPos(40);
+    EXPECT_TRUE(main->RouteCommand(33775));
+    EXPECT_EQ(app.GetSettingsInt("PDF Quality", 100), 40u) << "the next export uses it";
+
+    auto* title = ribbon->FindElement<KVAppRibbonEdit>(25030, KVAppRibbonElement::Kind::Edit);
+    auto* text = ribbon->FindElement<KVAppRibbonEdit>(25031, KVAppRibbonElement::Kind::Edit);
+    ASSERT_TRUE(title && text);
+    title->SetEditText(QStringLiteral("Front Door"));
+    EXPECT_FALSE(Enabled(*main, 25032)) << "both texts are needed";
+    text->SetEditText(QStringLiteral("https://tours.example.test/Tour.aspx?tour=HARBOUR"));
+    ASSERT_TRUE(Enabled(*main, 25032));
+    EXPECT_TRUE(main->RouteCommand(25032));
+    KVOAsset* code = Imported(*tour->GetDocument().GetTheme(), u"Front Door");
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(code->GetDataKey(), u"https://tours.example.test/Tour.aspx?tour=HARBOUR");
+    EXPECT_TRUE(title->GetEditText().isEmpty() && text->GetEditText().isEmpty()) << "emptied for the next code";
+
+    EXPECT_FALSE(Enabled(*main, KVAppIds::kCancelOperation)) << "nothing to cancel";
+    EXPECT_FALSE(Enabled(*main, 33766)) << "uploads start from the sharing page";
+    tour->GetDocument().SetModifiedFlag(false);
+    ASSERT_TRUE(main->RouteCommand(KVAppIds::kCloseFile));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
 class UploadCommandTest : public ExportCommandsTest {
 protected:
     void UseService(const SharingServiceProcess& service)
@@ -231,6 +286,7 @@ TEST_F(UploadCommandTest, CancelWhileTransferringDeletesTheFilesAndTheTourCannot
     UseService(service);
     bool running = false;
     bool closable = true;
+    bool sharingEnabled = true;
     // Pressed from the event loop the transfer pumps, as the status bar's Cancel button is, once
     // the button is enabled.
     QTimer cancel;
@@ -243,6 +299,7 @@ TEST_F(UploadCommandTest, CancelWhileTransferringDeletesTheFilesAndTheTourCannot
             return;
         cancel.stop();
         running = m_tour->GetDocument().IsUploadRunning();
+        sharingEnabled = Enabled(*m_tour, kExportSharingSnapshot) || Enabled(*m_tour, kUploadTour);
         closable = m_tour->GetDocument().CanClose() != KVPresentationDocument::CloseDecision::KeepOpen;
         m_tour->RouteCommand(KVAppIds::kCancelOperation);
     });
@@ -250,6 +307,7 @@ TEST_F(UploadCommandTest, CancelWhileTransferringDeletesTheFilesAndTheTourCannot
     Answers answers;
     EXPECT_TRUE(m_tour->RouteCommand(kUploadTour));
     EXPECT_TRUE(running);
+    EXPECT_FALSE(sharingEnabled) << "the sharing commands wait for the upload";
     EXPECT_FALSE(closable) << "a tour does not close under its upload";
     EXPECT_EQ(answers.messages.size(), 1u) << "the user is told why";
     EXPECT_EQ(service.FtpFiles(), std::vector<std::string>{}) << "the partial files are deleted";

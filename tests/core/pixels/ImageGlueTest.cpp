@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -247,4 +248,39 @@ TEST(ImageGlue, PdfPagesAreWrittenFromAList)
     ASSERT_GT(bytes.size(), 8u);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 5), "%PDF-");
     EXPECT_FALSE(WriteImageList(Native(path), nullptr, 1, 1, 90, u"PDF"));
+}
+
+TEST(ImageGlue, PdfPagesHaveTheirStatedSizeAndTitle)
+{
+    kvtest::TempDir dir;
+    KVMemoryDIB page;
+    Sample(page);
+    std::string accents;
+    for (int i = 0; i < 150; ++i)
+        accents += "\xC3\xA9";  // 300 bytes of 'é': cut on a character
+    const struct {
+        std::u16string title;
+        std::string shown;
+    } cases[] = {
+        {u"Harbour (Spring) Tour", "Harbour (Spring) Tour"},
+        {u"K\u00fcste/Nord: 1", "K\xC3\xBCste_Nord_ 1"},  // no path or prefix comes from a title
+        {std::u16string(150, u'\u00e9'), accents.substr(0, 200)},
+    };
+    for (const auto& c : cases) {
+        KVLibraryImage* first = page.CreateImage(false, true);
+        ASSERT_NE(first, nullptr);
+        const auto path = dir / "titled.pdf";
+        EXPECT_TRUE(WriteImageList(Native(path), first, 576, 432, 90, u"PDF", KVString(c.title.c_str())));
+        FreeImageChain(first);
+        std::string info;
+        if (std::FILE* pipe = ::popen(("pdfinfo '" + path.string() + "' 2>&1").c_str(), "r")) {
+            char buffer[512];
+            while (size_t count = std::fread(buffer, 1, sizeof buffer, pipe))
+                info.append(buffer, count);
+            ::pclose(pipe);
+        }
+        EXPECT_NE(info.find("Title:           " + c.shown + "\n"), std::string::npos) << info;
+        EXPECT_NE(info.find("Page size:       576 x 432 pts"), std::string::npos) << info;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << "nothing left beside it";
+    }
 }

@@ -108,3 +108,31 @@ TEST(DoAction, CollectsTheDefinitionsItsPoolNames)
         found.push_back(ids.Pop());
     EXPECT_EQ(found, std::vector<int32_t>({7, 8}));
 }
+
+TEST(DoAction, CollectsPackagedClassesWhosePathItsPoolNames)
+{
+    auto* dictionary = new KVRenderDictionary;
+    dictionary->EnableUndo();
+    KVRef<KVRenderDictionary> held(dictionary);
+    for (int32_t id : {9, 10, 11}) {
+        auto* sound = new KVRenderSoundDef(id, dictionary, 0, 0, 0);
+        sound->EnableUndo();
+        dictionary->SetAt(id, sound);
+    }
+    dictionary->SetName(KVString(u"__Packages.com.ostrand.Door"), 9);
+    dictionary->SetName(KVString(u"__Packages.com.other.Door"), 10);  // "other" is not in the pool
+    dictionary->SetName(KVString(u"__Packages.com.ostrand.Window"), 11);
+
+    // The pool of `new com.ostrand.Door()`: its path as separate member names.
+    const std::string strings = std::string("com") + '\0' + "ostrand" + '\0' + "Door" + '\0';
+    Bytes bytes = {0x88, static_cast<uint8_t>(strings.size() + 2), 0x00, 0x03, 0x00};
+    bytes.insert(bytes.end(), strings.begin(), strings.end());
+    bytes.push_back(0x00);
+    KVRenderDoAction action = Block(bytes);
+    KVRenderIdList ids;
+    action.CollectDependencies(dictionary, ids);
+    std::vector<int32_t> found;
+    while (!ids.IsEmpty())
+        found.push_back(ids.Pop());
+    EXPECT_EQ(found, std::vector<int32_t>({9}));
+}
