@@ -14,6 +14,7 @@
 #include "document/ui/KVAppThemeView.h"
 #include "editor/KVAppThemeSampleView.h"
 #include "panes/KVAppDocumentPanes.h"
+#include "presentation/model/KVPresentationPlaybackPoint.h"
 
 KVAppThemeView* KVAppThemeDoc::CreateFrame(KVAppThemeDoc& document, const std::array<TabViewFactory, 5>& tabViews)
 {
@@ -111,11 +112,17 @@ void KVAppThemeDoc::SetWorkspaceMode(int mode)
             presentation->InvalidateSnapshots(-1, true);
             UpdateActorSnapshots(-1);
         }
+        const KVPresentationPlaybackPoint* stopBefore = presentation->GetCurrentPlaybackPoint();
         presentation->SetWorkspaceMode(mode);
-        if ((mode == 11 || mode == 12) && HasStageView() && IsStagePlaying()) {
-            StopPlayback();
-            if (layoutStop)
+        if ((mode == 11 || mode == 12) && HasStageView()) {
+            const bool wasPlaying = IsStagePlaying();
+            if (wasPlaying)
+                StopPlayback();
+            if (wasPlaying && layoutStop)
                 PlayFromBeginning();
+            else if (!layoutStop && presentation->GetCurrentPlaybackPoint() != stopBefore)
+                // Publishing starts at the first stop and editing returns to the one left.
+                RefreshStage();
         }
     }
     EndUndoGroup();
