@@ -169,7 +169,8 @@ bool KVAppThemeAssetPreviewWindow::RebuildPreview(KVOAsset* asset)
 {
     if (asset == m_asset)
         return false;
-    m_state &= ~kActionRunning;
+    m_state &= ~(kActionRunning | kDragging | kPressedOnObject);
+    m_pressedObject = nullptr;
     m_timers.KillTimer(kReplaceTimer);
     DetachObserver();
     m_designElement = nullptr;

@@ -14,6 +14,7 @@
 #include "core/undo/KVRef.h"
 #include "platform/ui/CommandTarget.h"
 #include "platform/ui/WindowTimers.h"
+#include "script/value/KVRenderActionObject.h"
 
 class KVOAsset;
 class KVOAssetSource;
@@ -75,6 +76,10 @@ public:
     bool HasImportTarget() const { return static_cast<bool>(m_importTarget); }
     // The timer messages (also run by tests at their own pace).
     void OnTimer(uint32_t id);
+    // The actor (the nearest object marked "KVActor", else the object itself) under a window point.
+    KVRenderActionDisplayObject* ActorAt(const QPoint& point) const;
+    // A press on an object starts dragging it once the pointer has moved this far.
+    static constexpr int kDragThreshold = 3;
 
     KVOAsset* GetShownAsset() const { return m_asset; }
     KVOAssetTheme* GetTheme() const { return m_theme.get(); }
@@ -92,6 +97,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     KVRenderActionDisplayObject* PlaceAsset(KVOAsset* asset, bool skipAddAction = true);
@@ -115,6 +126,8 @@ private:
     std::atomic<int32_t> m_progress{100};
     KVString m_failure;
     uint32_t m_state = 0;
+    QPoint m_pressPoint;
+    KVRef<KVRenderActionObject> m_pressedObject;
     double m_actorX = 0;
     double m_actorY = 0;
     KVOAsset* m_designElement = nullptr;
