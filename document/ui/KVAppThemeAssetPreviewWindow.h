@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/string/KVString.h"
+#include "core/undo/KVChangeListener.h"
 #include "core/undo/KVRef.h"
 #include "platform/ui/CommandTarget.h"
 #include "platform/ui/WindowTimers.h"
@@ -24,7 +25,7 @@ class KVAppIntegratedToolBar;
 class KVRenderActionDisplayObject;
 class KVRenderActionMovieClip;
 
-class KVAppThemeAssetPreviewWindow : public QWidget, public kvp::CommandTarget {
+class KVAppThemeAssetPreviewWindow : public QWidget, public kvp::CommandTarget, public KVChangeListener {
 public:
     static constexpr uint32_t kFrameTimer = 100;
     // One shot: the actor comes back this long after its remove action ended.
@@ -59,6 +60,8 @@ public:
     // The shown asset's conversion progressed; safe from the conversion worker's thread.
     void OnSourceProgress(int32_t percent);
     void ToggleSound();
+    // The theme's own changes: an asset updated from its source, background, frame rate, aspect.
+    void OnChange(KVChangeObject* source, KVChangeCode code, KVChangeArg argument) override;
 
     // ---- actor actions ----
     uint32_t GetState() const { return m_state; }

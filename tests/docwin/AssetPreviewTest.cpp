@@ -238,5 +238,19 @@ TEST_F(AssetPreviewTest, ProgressFromTheWorkerReachesTheWindowOnTheUiThread)
     EXPECT_EQ(preview.GetRenderer(), nullptr);
 }
 
+TEST_F(AssetPreviewTest, ThePreviewFollowsTheThemesBackground)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    KVOAssetTheme* theme = tour->GetDocument().GetTheme();
+    Preview preview;
+    preview.resize(200, 150);
+    preview.SetAsset(theme);
+    theme->SetBackgroundColor(0x336699FF);
+    EXPECT_EQ(preview.GetRenderer()->GetBackgroundColor(), 0x336699FFu);
+    preview.SetAsset(nullptr);
+    theme->SetBackgroundColor(0x112233FF);  // no longer heard
+}
+
 } // namespace
 } // namespace kvtest
