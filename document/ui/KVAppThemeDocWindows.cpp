@@ -215,6 +215,9 @@ bool KVAppThemeDoc::ApplyTheme(const KVString& path, const KVUniqueID& themeId)
         MarkThemeCard();
     }
     m_document.ModifyStateFlags(kStateOpening, 0);
+    // The tour starts on its first variation.
+    if (bound)
+        SetCurrentVariation(0);
     return bound;
 }
 

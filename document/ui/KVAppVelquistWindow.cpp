@@ -204,6 +204,7 @@ void KVAppVelquistWindow::StartLayoutMovie()
         }
     }
     m_renderer->Tick(Now(), true);
+    UpdateButtons();
     update();
 }
 
