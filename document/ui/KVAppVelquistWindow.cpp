@@ -386,14 +386,18 @@ void KVAppVelquistWindow::mouseReleaseEvent(QMouseEvent* event)
     UpdateButtons();
 }
 
-void KVAppVelquistWindow::keyPressEvent(QKeyEvent* event)
+void KVAppVelquistWindow::OnKeyDown(uint16_t key, uint16_t character)
 {
     if (m_renderer && !(m_flags & kRunning)) {
-        const QString text = event->text();
-        const uint16_t character = text.isEmpty() ? 0 : text.at(0).unicode();
-        m_renderer->KeyEvent(static_cast<uint16_t>(event->nativeVirtualKey()), character, 6);
+        m_renderer->KeyEvent(key, character, 6);
         ShowDirty(m_renderer->Tick(0, true));
     }
+}
+
+void KVAppVelquistWindow::keyPressEvent(QKeyEvent* event)
+{
+    const QString text = event->text();
+    OnKeyDown(static_cast<uint16_t>(event->nativeVirtualKey()), text.isEmpty() ? 0 : text.at(0).unicode());
     QWidget::keyPressEvent(event);
 }
 

@@ -47,6 +47,8 @@ public:
                std::unique_ptr<KVPresentationPlaybackPoint> playbackTree, const KVUniqueID& presentationId,
                const uint32_t* backgroundColor, uint32_t frameRate);
     bool Reset();
+    // A key pressed in the view around the window reaches the layout movie as if typed here.
+    void OnKeyDown(uint16_t key, uint16_t character);
     // The self-running program's payload as this window shows it: the archive string, the
     // presentation id, the layout movie's record, the printable tree and the point the viewer
     // starts at. False without a layout movie or a tree.
