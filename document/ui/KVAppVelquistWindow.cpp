@@ -147,6 +147,17 @@ void KVAppVelquistWindow::LoadLayoutMovie()
         m_renderer = std::make_unique<KVRenderer>(Now());
         m_renderer->SetBackgroundColor(m_backgroundColor, true);
         m_renderer->SetFrameRect(m_frameRect);
+        // The movie's Mouse.hide and Mouse.show act on this window's cursor; the player lives
+        // inside the window, so the window is there whenever the player asks.
+        KVRendererHostCallbacks& host = m_renderer->GetHostCallbacks();
+        host.context = this;
+        host.cursorVisibility = [](void* context, bool show) {
+            auto* window = static_cast<KVAppVelquistWindow*>(context);
+            const bool was = window->m_cursorShown;
+            window->m_cursorShown = show;
+            window->setCursor(show ? QCursor(Qt::ArrowCursor) : QCursor(Qt::BlankCursor));
+            return was;
+        };
         m_renderer->Pause();
         m_renderer->LoadDictionary(m_layoutMovie.get(), 0);
         m_renderer->Tick(0, false);
@@ -364,7 +375,8 @@ void KVAppVelquistWindow::Mouse(QMouseEvent* event, int kind)
         return;
     const QPoint at = event->position().toPoint();
     const bool hand = m_renderer->MouseEvent(at.x(), at.y(), kind);
-    setCursor(hand ? kvp::CursorById(324) : QCursor(Qt::ArrowCursor));
+    if (m_cursorShown)
+        setCursor(hand ? kvp::CursorById(324) : QCursor(Qt::ArrowCursor));
     ShowDirty(m_renderer->Tick(0, true));
 }
 

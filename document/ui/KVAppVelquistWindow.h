@@ -107,6 +107,8 @@ private:
     std::unique_ptr<KVPresentationPlaybackPoint> m_rootPoint;
     std::map<KVPresentationPlaybackPoint*, KVActionRef> m_pointObjects;
     KVRenderActionTextField* m_notesField = nullptr;
+    // The movie's Mouse.show/hide state.
+    bool m_cursorShown = true;
     // The movie's OnPointChanged already saw the last change of stop.
     bool m_notesSynced = false;
     KVPresentationPlaybackPoint* m_currentPoint = nullptr;
