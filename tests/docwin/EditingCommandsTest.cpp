@@ -10,6 +10,7 @@
 #include "presentation/model/KVPresentationLayoutList.h"
 #include "core/undo/KVUndoStack.h"
 #include "document/ui/KVAppThemeFrame.h"
+#include "document/ui/KVAppThemeView.h"
 #include "document/ui/KVAppVelquistWindow.h"
 #include "editor/KVAppThemeSampleView.h"
 #include "presentation/player/KVPresentationRenderer.h"
@@ -280,10 +281,12 @@ TEST_F(VelquistCommandsTest, ThePreviewShowsTheChosenLayoutWithTheTourStops)
 {
     KVAppThemeDoc* tour = SampleTour();
     ASSERT_NE(tour, nullptr);
-    EXPECT_FALSE(tour->UpdateVelquistPreview()) << "no preview window yet";
-    KVAppVelquistWindow window;
+    // The publish tab holds the preview.
+    KVAppVelquistWindow* preview = tour->GetVelquistWindow();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview, tour->GetTabView()->GetTabView(KVAppThemeView::kPublishTab));
+    KVAppVelquistWindow& window = *preview;
     window.resize(604, 458);
-    tour->SetVelquistWindow(&window);
     ASSERT_TRUE(tour->SetVelquistLayout(0));
     ASSERT_NE(window.GetRenderer(), nullptr);
     ASSERT_NE(window.GetFirstPoint(), nullptr) << "the tour's printable stops";
