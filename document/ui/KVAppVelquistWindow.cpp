@@ -7,12 +7,14 @@
 #include <QPainter>
 #include <chrono>
 #include <map>
+#include <vector>
 
 #include "document/ui/KVAppVelquistCmdUI.h"
 #include "platform/ui/Cursors.h"
 #include "platform/ui/SurfaceImage.h"
 #include "platform/ui/VisualManager.h"
 #include "player/core/KVRenderer.h"
+#include "player/display/KVRenderActionDisplayObject.h"
 #include "presentation/model/KVPresentationPlaybackPoint.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/interpreter/KVRenderActionContext.h"
@@ -388,7 +390,12 @@ void KVAppVelquistWindow::mouseMoveEvent(QMouseEvent* event)
 void KVAppVelquistWindow::mousePressEvent(QMouseEvent* event)
 {
     // A click into the notes stops a run.
-    m_flags &= ~kRunning;
+    if (m_renderer && m_notesField) {
+        std::vector<KVRenderActionDisplayObject*> hit;
+        const QPoint at = event->position().toPoint();
+        if (m_renderer->HitTestObject(at.x(), at.y(), hit) > 0 && !hit.empty() && hit.front() == m_notesField)
+            m_flags &= ~kRunning;
+    }
     Mouse(event, 4);
 }
 
