@@ -12,7 +12,6 @@
 #include "document/ui/KVAppThemeFrame.h"
 #include "document/ui/KVAppThemeSelectionView.h"
 #include "document/ui/KVAppThemeView.h"
-#include "document/ui/KVAppVelquistWindow.h"
 #include "editor/KVAppThemeSampleView.h"
 #include "panes/KVAppDocumentPanes.h"
 #include "presentation/model/KVPresentationPlaybackPoint.h"
@@ -33,13 +32,6 @@ KVAppThemeView* KVAppThemeDoc::CreateFrame(KVAppThemeDoc& document, const std::a
                 app->GetFolders().documents, parent);
             view->OnInitialUpdate(std::string());
             return view;
-        };
-    if (!factories[KVAppThemeView::kPublishTab])
-        // The tab shows the self-running layout's preview (the publish commands need no view).
-        factories[KVAppThemeView::kPublishTab] = [](KVAppThemeDoc& doc, QWidget* parent) -> QWidget* {
-            auto* preview = new KVAppVelquistWindow(parent);
-            doc.SetVelquistWindow(preview);
-            return preview;
         };
     if (!factories[KVAppThemeView::kThemeSelectionTab])
         factories[KVAppThemeView::kThemeSelectionTab] = [](KVAppThemeDoc& doc, QWidget* parent) -> QWidget* {

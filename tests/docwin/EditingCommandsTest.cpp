@@ -281,12 +281,10 @@ TEST_F(VelquistCommandsTest, ThePreviewShowsTheChosenLayoutWithTheTourStops)
 {
     KVAppThemeDoc* tour = SampleTour();
     ASSERT_NE(tour, nullptr);
-    // The publish tab holds the preview.
-    KVAppVelquistWindow* preview = tour->GetVelquistWindow();
-    ASSERT_NE(preview, nullptr);
-    EXPECT_EQ(preview, tour->GetTabView()->GetTabView(KVAppThemeView::kPublishTab));
-    KVAppVelquistWindow& window = *preview;
+    EXPECT_FALSE(tour->UpdateVelquistPreview()) << "no preview window yet";
+    KVAppVelquistWindow window;
     window.resize(604, 458);
+    tour->SetVelquistWindow(&window);
     ASSERT_TRUE(tour->SetVelquistLayout(0));
     ASSERT_NE(window.GetRenderer(), nullptr);
     ASSERT_NE(window.GetFirstPoint(), nullptr) << "the tour's printable stops";
