@@ -100,8 +100,10 @@ bool KVAppPresentationPointPreviewWindow::UpdateLayout()
 void KVAppPresentationPointPreviewWindow::CalcThumbnailSize()
 {
     const int bar = m_verticalBar->sizeHint().width();
-    const int widthLimit = m_vertical ? width() - bar - 12 : 32000;
-    const int heightLimit = m_vertical ? 32000 : height() - bar - 12;
+    // A strip not laid out yet has no room: its thumbnails stay tiny instead of filling the
+    // other side's 32000 pixels.
+    const int widthLimit = m_vertical ? std::max(1, width() - bar - 12) : 32000;
+    const int heightLimit = m_vertical ? 32000 : std::max(1, height() - bar - 12);
     QSize size;
     const KVPresentationAspect* aspect = nullptr;
     if (m_presentation) {

@@ -130,6 +130,8 @@ void KVAppThemeAssetPreviewWindow::OnSequenceFinished(const KVString& action)
     if (action == KVString(u"KVRemoveActor") && m_renderer) {
         // The actor has gone; it comes back where it stood a little later.
         m_clip = nullptr;
+        m_state &= ~(kDragging | kPressedOnObject);
+        m_pressedObject = nullptr;
         m_renderer->ResetStage();
         m_timers.SetTimer(kReplaceTimer, kReplaceDelay);
     }
@@ -145,6 +147,8 @@ void KVAppThemeAssetPreviewWindow::ReplaceActor(bool skipAddAction)
     const double y = m_actorY;
     m_timers.KillTimer(kReplaceTimer);
     m_clip = nullptr;
+    m_state &= ~(kDragging | kPressedOnObject);
+    m_pressedObject = nullptr;
     m_renderer->ResetStage();
     m_clip = PlaceAsset(m_asset, skipAddAction);
     if (m_clip && (wasShown || skipAddAction)) {

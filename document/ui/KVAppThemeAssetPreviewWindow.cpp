@@ -9,6 +9,7 @@
 #include <chrono>
 
 #include "app/KVOstrandApp.h"
+#include "assets/base/KVAssetCodes.h"
 #include "assets/base/KVOAsset.h"
 #include "assets/design/KVOAssetDesignElement.h"
 #include "assets/sources/KVOAssetSource.h"
@@ -63,6 +64,8 @@ KVAppThemeAssetPreviewWindow::~KVAppThemeAssetPreviewWindow()
     DetachObserver();
     m_timers.KillAll();
     m_relay->window = nullptr;
+    if (m_theme)
+        m_theme->RemoveListener(this);
 }
 
 QSize KVAppThemeAssetPreviewWindow::FitPicture(int cw, int ch, int w, int h)
@@ -91,9 +94,12 @@ void KVAppThemeAssetPreviewWindow::SetAsset(KVOAssetTheme* theme)
     RebuildPreview(nullptr);
     m_timers.KillTimer(kFrameTimer);
     m_renderer.reset();
+    if (m_theme)
+        m_theme->RemoveListener(this);
     m_theme = KVRef<KVOAssetTheme>(theme);
     if (!theme)
         return;
+    theme->AddListener(this);
     m_renderer = std::make_unique<KVPresentationRenderer>(Now());
     m_renderer->SetBackgroundColor(theme->GetBackgroundColor(), true);
     const KVPresentationAspect* aspect = theme->GetDefaultAspect();
@@ -169,7 +175,8 @@ bool KVAppThemeAssetPreviewWindow::RebuildPreview(KVOAsset* asset)
 {
     if (asset == m_asset)
         return false;
-    m_state &= ~kActionRunning;
+    m_state &= ~(kActionRunning | kDragging | kPressedOnObject);
+    m_pressedObject = nullptr;
     m_timers.KillTimer(kReplaceTimer);
     DetachObserver();
     m_designElement = nullptr;
@@ -257,6 +264,37 @@ void KVAppThemeAssetPreviewWindow::ProgressOnUiThread(int32_t percent)
         if (m_renderer)
             m_renderer->RedrawAll();
     }
+    update();
+}
+
+void KVAppThemeAssetPreviewWindow::OnChange(KVChangeObject* source, KVChangeCode code, KVChangeArg argument)
+{
+    (void)argument;
+    if (!m_theme || !m_renderer || source != m_theme.get())
+        return;
+    switch (code) {
+    case kvasset::kSourceUpdateEnd:
+        // The asset shown may be gone with the old source: nothing is shown until one is chosen.
+        DetachObserver();
+        m_asset = nullptr;
+        m_clip = nullptr;
+        m_designElement = nullptr;
+        m_customAction = nullptr;
+        m_state &= ~(kActionRunning | kDragging | kPressedOnObject);
+        m_pressedObject = nullptr;
+        m_renderer->RecreatePresentationClip();
+        break;
+    case kvasset::kBackgroundColor: m_renderer->SetBackgroundColor(m_theme->GetBackgroundColor(), true); break;
+    case kvasset::kFrameRate: StartFrameTimer(m_clip != nullptr); return;
+    case kvasset::kDefaultAspect: {
+        const KVPresentationAspect* aspect = m_theme->GetDefaultAspect();
+        m_renderer->SetFrameRect(aspect ? KVRect(0, 0, aspect->GetWidth() - 1, aspect->GetHeight() - 1)
+                                        : KVRect(0, 0, 9, 9));
+        break;
+    }
+    default: return;
+    }
+    m_renderer->RedrawAll();
     update();
 }
 

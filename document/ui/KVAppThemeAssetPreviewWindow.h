@@ -11,9 +11,11 @@
 #include <memory>
 
 #include "core/string/KVString.h"
+#include "core/undo/KVChangeListener.h"
 #include "core/undo/KVRef.h"
 #include "platform/ui/CommandTarget.h"
 #include "platform/ui/WindowTimers.h"
+#include "script/value/KVRenderActionObject.h"
 
 class KVOAsset;
 class KVOAssetSource;
@@ -23,7 +25,7 @@ class KVAppIntegratedToolBar;
 class KVRenderActionDisplayObject;
 class KVRenderActionMovieClip;
 
-class KVAppThemeAssetPreviewWindow : public QWidget, public kvp::CommandTarget {
+class KVAppThemeAssetPreviewWindow : public QWidget, public kvp::CommandTarget, public KVChangeListener {
 public:
     static constexpr uint32_t kFrameTimer = 100;
     // One shot: the actor comes back this long after its remove action ended.
@@ -58,6 +60,8 @@ public:
     // The shown asset's conversion progressed; safe from the conversion worker's thread.
     void OnSourceProgress(int32_t percent);
     void ToggleSound();
+    // The theme's own changes: an asset updated from its source, background, frame rate, aspect.
+    void OnChange(KVChangeObject* source, KVChangeCode code, KVChangeArg argument) override;
 
     // ---- actor actions ----
     uint32_t GetState() const { return m_state; }
@@ -75,6 +79,10 @@ public:
     bool HasImportTarget() const { return static_cast<bool>(m_importTarget); }
     // The timer messages (also run by tests at their own pace).
     void OnTimer(uint32_t id);
+    // The actor (the nearest object marked "KVActor", else the object itself) under a window point.
+    KVRenderActionDisplayObject* ActorAt(const QPoint& point) const;
+    // A press on an object starts dragging it once the pointer has moved this far.
+    static constexpr int kDragThreshold = 3;
 
     KVOAsset* GetShownAsset() const { return m_asset; }
     KVOAssetTheme* GetTheme() const { return m_theme.get(); }
@@ -92,6 +100,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     KVRenderActionDisplayObject* PlaceAsset(KVOAsset* asset, bool skipAddAction = true);
@@ -115,6 +129,8 @@ private:
     std::atomic<int32_t> m_progress{100};
     KVString m_failure;
     uint32_t m_state = 0;
+    QPoint m_pressPoint;
+    KVRef<KVRenderActionObject> m_pressedObject;
     double m_actorX = 0;
     double m_actorY = 0;
     KVOAsset* m_designElement = nullptr;

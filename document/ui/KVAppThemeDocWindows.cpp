@@ -138,11 +138,17 @@ void KVAppThemeDoc::SetWorkspaceMode(int mode)
             presentation->InvalidateSnapshots(-1, true);
             UpdateActorSnapshots(-1);
         }
+        const KVPresentationPlaybackPoint* stopBefore = presentation->GetCurrentPlaybackPoint();
         presentation->SetWorkspaceMode(mode);
-        if ((mode == 11 || mode == 12) && HasStageView() && IsStagePlaying()) {
-            StopPlayback();
-            if (layoutStop)
+        if ((mode == 11 || mode == 12) && HasStageView()) {
+            const bool wasPlaying = IsStagePlaying();
+            if (wasPlaying)
+                StopPlayback();
+            if (wasPlaying && layoutStop)
                 PlayFromBeginning();
+            else if (!layoutStop && presentation->GetCurrentPlaybackPoint() != stopBefore)
+                // Publishing starts at the first stop and editing returns to the one left.
+                RefreshStage();
         }
     }
     EndUndoGroup();
@@ -235,6 +241,9 @@ bool KVAppThemeDoc::ApplyTheme(const KVString& path, const KVUniqueID& themeId)
         MarkThemeCard();
     }
     m_document.ModifyStateFlags(kStateOpening, 0);
+    // The tour starts on its first variation.
+    if (bound)
+        SetCurrentVariation(0);
     return bound;
 }
 

@@ -14,6 +14,7 @@
 #include "document/settings/KVAppData.h"
 #include "document/ui/KVAppThemeDoc.h"
 #include "document/ui/KVAppThemeView.h"
+#include "editor/KVAppThemeSampleView.h"
 #include "platform/profile/Profile.h"
 
 namespace {
@@ -314,7 +315,11 @@ void KVAppThemeFrame::RegisterCommands()
             state.SetCheck(current == mode);
             if (mode == 10)
                 state.Enable(current == 10);
-            else if (mode == 11 || mode == 12 || mode == 14)
+            else if (mode == 12)
+                // Publishing waits until the stage is back from layout editing.
+                state.Enable(current != 10 && !(m_document && m_document->GetStageView() &&
+                                                !m_document->GetStageView()->IsPointEditing()));
+            else if (mode == 11 || mode == 14)
                 state.Enable(current != 10);
         });
     }

@@ -7,12 +7,14 @@
 #include <QPainter>
 #include <chrono>
 #include <map>
+#include <vector>
 
 #include "document/ui/KVAppVelquistCmdUI.h"
 #include "platform/ui/Cursors.h"
 #include "platform/ui/SurfaceImage.h"
 #include "platform/ui/VisualManager.h"
 #include "player/core/KVRenderer.h"
+#include "player/display/KVRenderActionDisplayObject.h"
 #include "presentation/model/KVPresentationPlaybackPoint.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/interpreter/KVRenderActionContext.h"
@@ -147,6 +149,17 @@ void KVAppVelquistWindow::LoadLayoutMovie()
         m_renderer = std::make_unique<KVRenderer>(Now());
         m_renderer->SetBackgroundColor(m_backgroundColor, true);
         m_renderer->SetFrameRect(m_frameRect);
+        // The movie's Mouse.hide and Mouse.show act on this window's cursor; the player lives
+        // inside the window, so the window is there whenever the player asks.
+        KVRendererHostCallbacks& host = m_renderer->GetHostCallbacks();
+        host.context = this;
+        host.cursorVisibility = [](void* context, bool show) {
+            auto* window = static_cast<KVAppVelquistWindow*>(context);
+            const bool was = window->m_cursorShown;
+            window->m_cursorShown = show;
+            window->setCursor(show ? QCursor(Qt::ArrowCursor) : QCursor(Qt::BlankCursor));
+            return was;
+        };
         m_renderer->Pause();
         m_renderer->LoadDictionary(m_layoutMovie.get(), 0);
         m_renderer->Tick(0, false);
@@ -204,6 +217,7 @@ void KVAppVelquistWindow::StartLayoutMovie()
         }
     }
     m_renderer->Tick(Now(), true);
+    UpdateButtons();
     update();
 }
 
@@ -363,7 +377,8 @@ void KVAppVelquistWindow::Mouse(QMouseEvent* event, int kind)
         return;
     const QPoint at = event->position().toPoint();
     const bool hand = m_renderer->MouseEvent(at.x(), at.y(), kind);
-    setCursor(hand ? kvp::CursorById(324) : QCursor(Qt::ArrowCursor));
+    if (m_cursorShown)
+        setCursor(hand ? kvp::CursorById(324) : QCursor(Qt::ArrowCursor));
     ShowDirty(m_renderer->Tick(0, true));
 }
 
@@ -375,7 +390,12 @@ void KVAppVelquistWindow::mouseMoveEvent(QMouseEvent* event)
 void KVAppVelquistWindow::mousePressEvent(QMouseEvent* event)
 {
     // A click into the notes stops a run.
-    m_flags &= ~kRunning;
+    if (m_renderer && m_notesField) {
+        std::vector<KVRenderActionDisplayObject*> hit;
+        const QPoint at = event->position().toPoint();
+        if (m_renderer->HitTestObject(at.x(), at.y(), hit) > 0 && !hit.empty() && hit.front() == m_notesField)
+            m_flags &= ~kRunning;
+    }
     Mouse(event, 4);
 }
 
@@ -385,14 +405,18 @@ void KVAppVelquistWindow::mouseReleaseEvent(QMouseEvent* event)
     UpdateButtons();
 }
 
-void KVAppVelquistWindow::keyPressEvent(QKeyEvent* event)
+void KVAppVelquistWindow::OnKeyDown(uint16_t key, uint16_t character)
 {
     if (m_renderer && !(m_flags & kRunning)) {
-        const QString text = event->text();
-        const uint16_t character = text.isEmpty() ? 0 : text.at(0).unicode();
-        m_renderer->KeyEvent(static_cast<uint16_t>(event->nativeVirtualKey()), character, 6);
+        m_renderer->KeyEvent(key, character, 6);
         ShowDirty(m_renderer->Tick(0, true));
     }
+}
+
+void KVAppVelquistWindow::keyPressEvent(QKeyEvent* event)
+{
+    const QString text = event->text();
+    OnKeyDown(static_cast<uint16_t>(event->nativeVirtualKey()), text.isEmpty() ? 0 : text.at(0).unicode());
     QWidget::keyPressEvent(event);
 }
 

@@ -47,6 +47,8 @@ public:
                std::unique_ptr<KVPresentationPlaybackPoint> playbackTree, const KVUniqueID& presentationId,
                const uint32_t* backgroundColor, uint32_t frameRate);
     bool Reset();
+    // A key pressed in the view around the window reaches the layout movie as if typed here.
+    void OnKeyDown(uint16_t key, uint16_t character);
     // The self-running program's payload as this window shows it: the archive string, the
     // presentation id, the layout movie's record, the printable tree and the point the viewer
     // starts at. False without a layout movie or a tree.
@@ -105,6 +107,8 @@ private:
     std::unique_ptr<KVPresentationPlaybackPoint> m_rootPoint;
     std::map<KVPresentationPlaybackPoint*, KVActionRef> m_pointObjects;
     KVRenderActionTextField* m_notesField = nullptr;
+    // The movie's Mouse.show/hide state.
+    bool m_cursorShown = true;
     // The movie's OnPointChanged already saw the last change of stop.
     bool m_notesSynced = false;
     KVPresentationPlaybackPoint* m_currentPoint = nullptr;

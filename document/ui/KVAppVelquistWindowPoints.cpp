@@ -79,6 +79,8 @@ void KVAppVelquistWindow::GoToPoint(KVPresentationPlaybackPoint* point)
     if (m_currentPoint == point && old != point && !m_notesSynced)
         PointChanged(point, old);
     m_notesSynced = false;
+    // The buttons show what can be done from the new stop.
+    UpdateButtons();
     update();
 }
 

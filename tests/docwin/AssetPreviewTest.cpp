@@ -1,6 +1,8 @@
 // The theme asset preview: every asset of the sample theme previews, one that cannot be placed
 // says which and leaves the others working, and the progress veil covers what is still to come.
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QImage>
 #include <chrono>
 #include <functional>
@@ -172,6 +174,40 @@ TEST_F(AssetPreviewTest, ActorActionsRunFromTheToolbarAndTheRemovedActorComesBac
     EXPECT_EQ(preview.GetCurrentCustomAction(), first) << offered.size() << " custom actions, then the first again";
 }
 
+TEST_F(AssetPreviewTest, AnActorIsDraggedOnlyOnceThePointerMovesMoreThanThreePixels)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    KVOAssetTheme* theme = tour->GetDocument().GetTheme();
+    Preview preview;
+    preview.resize(320, 240);
+    preview.SetAsset(theme);
+    QPoint on;
+    Walk(*theme, [&](KVOAsset& asset) {
+        if (!on.isNull() || asset.GetKind() != 2 || !preview.RebuildPreview(&asset) || !preview.GetShownClip())
+            return;
+        preview.GetRenderer()->RedrawAll();
+        for (int y = 4; y < 240 && on.isNull(); y += 4)
+            for (int x = 4; x < 320 && on.isNull(); x += 4)
+                if (preview.ActorAt(QPoint(x, y)))
+                    on = QPoint(x, y);
+    });
+    ASSERT_FALSE(on.isNull()) << "an actor stands on the preview stage";
+    const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(at), QPointF(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&preview, &event);
+    };
+    send(QEvent::MouseButtonPress, on, Qt::LeftButton);
+    EXPECT_TRUE(preview.GetState() & Preview::kPressedOnObject);
+    send(QEvent::MouseMove, on + QPoint(3, -3), Qt::LeftButton);
+    EXPECT_FALSE(preview.GetState() & Preview::kDragging) << "three pixels are not a drag";
+    send(QEvent::MouseMove, on + QPoint(0, 4), Qt::LeftButton);
+    EXPECT_TRUE(preview.GetState() & Preview::kDragging) << "four are";
+    send(QEvent::MouseMove, on + QPoint(20, 10), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, on + QPoint(20, 10), Qt::NoButton);
+    EXPECT_FALSE(preview.GetState() & (Preview::kDragging | Preview::kPressedOnObject));
+}
+
 TEST_F(AssetPreviewTest, ATourAtItsLayoutPointDoesWithoutTheActorButtons)
 {
     const auto& commands = KVAppThemeAssetWindow::ToolBarCommands();
@@ -200,6 +236,20 @@ TEST_F(AssetPreviewTest, ProgressFromTheWorkerReachesTheWindowOnTheUiThread)
     Drain();  // the report's repaint runs on this thread
     preview.SetAsset(nullptr);
     EXPECT_EQ(preview.GetRenderer(), nullptr);
+}
+
+TEST_F(AssetPreviewTest, ThePreviewFollowsTheThemesBackground)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    KVOAssetTheme* theme = tour->GetDocument().GetTheme();
+    Preview preview;
+    preview.resize(200, 150);
+    preview.SetAsset(theme);
+    theme->SetBackgroundColor(0x336699FF);
+    EXPECT_EQ(preview.GetRenderer()->GetBackgroundColor(), 0x336699FFu);
+    preview.SetAsset(nullptr);
+    theme->SetBackgroundColor(0x112233FF);  // no longer heard
 }
 
 } // namespace

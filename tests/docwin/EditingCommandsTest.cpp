@@ -10,6 +10,7 @@
 #include "presentation/model/KVPresentationLayoutList.h"
 #include "core/undo/KVUndoStack.h"
 #include "document/ui/KVAppThemeFrame.h"
+#include "document/ui/KVAppThemeView.h"
 #include "document/ui/KVAppVelquistWindow.h"
 #include "editor/KVAppThemeSampleView.h"
 #include "presentation/player/KVPresentationRenderer.h"

@@ -1,14 +1,17 @@
 // The tour frame: default layouts on first use, layouts per mode kept in the profile, the mode
 // commands with their update rules, the tab of each mode, and closing.
 #include <QDockWidget>
+#include <QTabBar>
 
 #include "app/web/KVAppSocialMediaView.h"
 #include "assets/product/KVOPresentation.h"
 #include "document/ui/KVAppThemeFrame.h"
 #include "document/ui/KVAppThemeView.h"
+#include "editor/KVAppThemeSampleView.h"
 #include "editor/KVAppTimeline.h"
 #include "editor/KVAppTimelineToolbar.h"
 #include "platform/ui/CommandUI.h"
+#include "presentation/model/KVPresentationLayoutList.h"
 #include "platform/ui/DocTemplate.h"
 #include "tests/docwin/DocWindowsFixture.h"
 
@@ -129,6 +132,30 @@ TEST_F(ThemeFrameTest, ModesSwitchLayoutsTabsAndCommands)
     ASSERT_TRUE(frame.RouteCommand(Frame::kModePropertyInfo));
     EXPECT_EQ(frame.GetCurrentLayout(), 230u);
     EXPECT_EQ(view.GetActiveTab(), KVAppThemeView::kListingTab);
+}
+
+TEST_F(ThemeFrameTest, TheLayoutSelectorTakesItsFirstTabsHeightAboveTheStage)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    tour->GetFrame()->SwitchMode(11);
+    KVAppThemeView& view = *tour->GetTabView();
+    view.resize(640, 480);
+    view.LayoutViews();
+    QTabBar* bar = tour->GetStageView()->GetLayoutTabs();
+    ASSERT_GE(bar->count(), 2) << "the sample tour has variations to choose from";
+    const int expected = bar->tabRect(0).height() + 2;
+    EXPECT_EQ(view.GetLayoutBarHeight(), expected);
+    EXPECT_EQ(bar->geometry(), QRect(0, 0, 640, expected));
+    EXPECT_GE(tour->GetDocument().GetStageRect().top, expected) << "the stage lies below the selector";
+
+    // A tour with one variation has no selector to show.
+    for (int i = 0; i < 8 && tour->GetDocument().GetPresentation()->GetLayoutList()->GetCount() > 1; ++i)
+        tour->DeleteVariation();
+    ASSERT_EQ(tour->GetDocument().GetPresentation()->GetLayoutList()->GetCount(), 1);
+    tour->GetStageView()->FillLayoutList();
+    view.LayoutViews();
+    EXPECT_EQ(view.GetLayoutBarHeight(), 0);
 }
 
 TEST_F(ThemeFrameTest, EachModeKeepsTheArrangementTheUserGaveIt)

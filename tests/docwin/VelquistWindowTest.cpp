@@ -121,6 +121,18 @@ TEST_F(VelquistWindowTest, NativesReachTheirOwnWindowOnly)
     EXPECT_EQ(second.GetCurrentPoint(), second.GetFirstPoint());
 }
 
+TEST_F(VelquistWindowTest, TheMovieHidesAndShowsTheWindowsCursor)
+{
+    KVAppVelquistWindow window;
+    ASSERT_TRUE(SetUpWindow(window));
+    KVRendererHostCallbacks& host = window.GetRenderer()->GetHostCallbacks();
+    ASSERT_NE(host.cursorVisibility, nullptr);
+    EXPECT_TRUE(host.cursorVisibility(host.context, false)) << "shown before";
+    EXPECT_EQ(window.cursor().shape(), Qt::BlankCursor);
+    EXPECT_FALSE(host.cursorVisibility(host.context, true)) << "hidden before";
+    EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST_F(VelquistWindowTest, NotesStayWithTheirStopAndThePayloadCarriesThem)
 {
     LoadLayout(471);  // notes at the bottom

@@ -90,6 +90,17 @@ TEST_F(StopStripTest, PanesFollowTheLayoutsStops)
     EXPECT_GT(PaneOfPoint(1)->x(), PaneOfPoint(0)->x());
 }
 
+TEST_F(StopStripTest, AStripWithoutRoomKeepsItsThumbnailsSmall)
+{
+    // A row with no height (a pane not laid out yet) or a column with no width.
+    for (const QSize size : {QSize(600, 0), QSize(0, 600), QSize(600, 10)}) {
+        m_strip->resize(size);
+        const QSize thumbnail = m_strip->GetThumbnailSize();
+        EXPECT_LE(thumbnail.width(), std::max(size.width(), 1)) << size.width() << "x" << size.height();
+        EXPECT_LE(thumbnail.height(), std::max(size.height(), 1)) << size.width() << "x" << size.height();
+    }
+}
+
 TEST_F(StopStripTest, UndoRebuildsOnceAfterTheUndoHasRun)
 {
     const int stops = m_strip->GetShownStopCount();
