@@ -212,6 +212,7 @@ void KVAppThemeSampleView::ShowActionTools(KVPresentationPointAction* action, bo
         ShowSoundBalanceTools();
         break;
     case ActionKind::Other:
+        ShowCustomPropertyTools(action);
         break;
     }
 }

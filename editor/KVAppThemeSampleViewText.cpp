@@ -201,8 +201,15 @@ void KVAppThemeSampleView::RegisterTextCommands()
         text.OnShrinkFont(TextSizeList());
         PushTextControls();
     });
-    for (uint32_t id : {32789u, 32791u, 32926u, 32790u})
+    for (uint32_t id : {32789u, 32791u, 32926u})
         OnUpdate(id, [&text](kvp::CommandUI& s) { s.Enable(text.GetCurrentTextFormat() != nullptr); });
+    OnUpdate(kFontCombo, [this, &text](kvp::CommandUI& s) {
+        s.Enable(text.GetCurrentTextFormat() != nullptr);
+        // No format, or a mixed font: the box shows nothing.
+        if ((!text.GetCurrentTextFormat() || text.GetControls().fontName.IsEmpty()) &&
+            m_ribbon->GetKind(kFontCombo, true) != KVStageRibbon::Kind::kNone && !m_ribbon->GetText(kFontCombo).IsEmpty())
+            m_ribbon->SetText(kFontCombo, KVString());
+    });
     OnUpdate(32786, [&text](kvp::CommandUI& s) {
         const bool enabled = text.GetCurrentTextFormat() && text.HasBoldFace();
         s.Enable(enabled);
