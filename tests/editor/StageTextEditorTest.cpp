@@ -322,6 +322,13 @@ TEST_F(StageTextEditorTest, PropertyControlsSetTheActionsVariables)
     View().RouteCommand(51001);
     EXPECT_EQ(variables.Dereference()->FindMember(KVString(u"mCount"))->GetValue().ToNumber(8), 4);
     EXPECT_EQ(UndoNames().front(), "Change Custom Property");
+    // A variable set elsewhere shows in its control when the change is announced to the view.
+    {
+        KVUndoGroup group(u"elsewhere");
+        action->SetVariable(KVString(u"mCount"), KVRenderActionObject(3));
+    }
+    View().UpdateCustomPropertyControls(KVString(u"mCount"));
+    EXPECT_EQ(ribbon.elements[51001].index, 3);
     // The panel's indent buttons step by 25; the group takes the panel's title.
     View().RouteCommand(51003);
     View().RouteCommand(51003);
