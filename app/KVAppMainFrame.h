@@ -149,6 +149,6 @@ private:
     bool m_progressMarquee = true;
     bool m_fontProgress = false;
     KVAppInterfaceFonts m_fonts;
-    void AttachStageText();  // the open tour's stage view reads and fills the ribbon (KVAppMainFrameText.cpp)
+    kvp::CommandTarget* AttachStageText();  // the shown tour stage, reading the ribbon (KVAppMainFrameText.cpp)
     std::shared_ptr<class KVAppStageRibbon> m_stageText;
 };

@@ -180,7 +180,6 @@ void KVAppThemeSampleView::OnCustomPropertyCommand(uint32_t id)
     if (layoutPoint) {
         OnPlayFromBeginning();
     } else {
-        RefreshStage(false);
         repaint();
     }
 }

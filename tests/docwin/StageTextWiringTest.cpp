@@ -1,5 +1,5 @@
-// The open tour's stage view reads and fills the main frame's ribbon: once a command passes the
-// main frame the view has the frame's ribbon, and it goes back to none when the frame goes.
+// The open tour's stage view reads and fills the main frame's ribbon once a command passes the
+// main frame, and takes the ribbon's commands while it is shown.
 #include <QApplication>
 
 #include "app/KVAppCommandIds.h"
@@ -7,6 +7,8 @@
 #include "app/KVAppStageRibbon.h"
 #include "app/KVOstrandApp.h"
 #include "document/ui/KVAppThemeDoc.h"
+#include "document/ui/KVAppThemeFrame.h"
+#include "platform/ui/CommandUI.h"
 #include "editor/KVAppThemeSampleView.h"
 #include "tests/docwin/DocWindowsFixture.h"
 
@@ -31,6 +33,20 @@ TEST(StageTextWiringTest, TheTourStageReadsTheMainFramesRibbon)
     main->ShowContextCategory(359, false);
     EXPECT_EQ(view->GetRibbon().GetKind(32791, true), KVStageRibbon::Kind::kComboBox);
     main->ShowContextCategory(0, false);
+
+    // With the stage shown, the text commands reach it from the ribbon's frame.
+    kvp::CommandUI hidden;
+    hidden.id = 32799;
+    main->RouteUpdate(hidden);
+    ASSERT_TRUE(main->RouteCommand(KVAppThemeFrame::kModePresentation));
+    QApplication::processEvents();
+    ASSERT_TRUE(view->isVisible());
+    kvp::CommandUI shown;
+    shown.id = 32799;
+    main->RouteUpdate(shown);
+    EXPECT_TRUE(shown.handled);
+    EXPECT_FALSE(shown.enabled.value_or(true)) << "no text is edited";
+    EXPECT_FALSE(hidden.handled) << "a hidden stage answers nothing";
 
     ASSERT_TRUE(main->RouteCommand(KVAppIds::kCloseFile));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

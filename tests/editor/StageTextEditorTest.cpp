@@ -189,7 +189,7 @@ TEST_F(StageTextEditorTest, TypedTextIsStoredAsOneUndoGroupWhenEditingEnds)
     EXPECT_NE(TitleData()->GetText().m_text, KVString(u"Harbour\nWalk"));
 }
 
-TEST_F(StageTextEditorTest, EscapeDropsTheEditAndEnterEndsASingleLineField)
+TEST_F(StageTextEditorTest, EscapeDropsTheEditEnterOrAnotherSelectionKeepsIt)
 {
     ASSERT_NE(TitleData(), nullptr);
     const KVString before = TitleData()->GetText().m_text;
@@ -209,6 +209,15 @@ TEST_F(StageTextEditorTest, EscapeDropsTheEditAndEnterEndsASingleLineField)
     EXPECT_EQ(TitleData()->GetText().m_text.ToUtf8(), KVString(u"Kept").ToUtf8());
     m_document->RefreshUndoLists();
     EXPECT_EQ(UndoNames(), std::vector<std::string>{"Replace Content: mTitle"});
+
+    // Selecting another actor (from the timeline) ends editing and keeps the text too.
+    EditTitle();
+    TitleField()->SelectAll();
+    Type("Chosen");
+    View().SelectActorByInstanceID(m_picture, true, true);
+    EXPECT_FALSE(View().GetFlags() & KVAppThemeSampleView::kTextEditing);
+    EXPECT_EQ(TitleData()->GetText().m_text.ToUtf8(), KVString(u"Chosen").ToUtf8());
+    EXPECT_EQ(SelectedActorId(), m_picture);
 }
 
 TEST_F(StageTextEditorTest, TheBlockBackgroundChosenWhileEditingIsKept)
