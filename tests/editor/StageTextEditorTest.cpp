@@ -162,6 +162,12 @@ TEST_F(StageTextEditorTest, TypedTextIsStoredAsOneUndoGroupWhenEditingEnds)
     EXPECT_TRUE(UndoNames().empty());
 
     // The multiline title takes Enter as a line break (read back as "\n") and goes on editing.
+    // A double click in the field being edited goes on editing it.
+    const QPoint inside = FieldPoint(field);
+    View().OnLButtonDblClk(0, KVPoint(inside.x(), inside.y()));
+    Release(inside);
+    EXPECT_TRUE(View().GetFlags() & KVAppThemeSampleView::kTextEditing);
+    EXPECT_EQ(TextOf(field).ToUtf8(), "Harbour");
     field.SetSelection(7, 7);
     Type("\r");
     EXPECT_TRUE(View().GetFlags() & KVAppThemeSampleView::kTextEditing);
