@@ -370,5 +370,27 @@ TEST_F(StageTextEditorTest, PropertyControlsSetTheActionsVariables)
     }
 }
 
+
+TEST_F(StageTextEditorTest, TextOfAnActorWithoutAnActionHereAddsAnExchangeAction)
+{
+    // The next stop shows the title without an action of its own there.
+    {
+        KVUndoSuppressor quiet;
+        ASSERT_TRUE(Tour().GoToNextPoint());
+    }
+    View().RefreshStage(true);
+    KVPresentationPoint* here = Tour().GetCurrentPoint();
+    ASSERT_NE(here, nullptr);
+    ASSERT_EQ(here->FindActionBySequence(m_title, KVString(u"KVExchange")), nullptr);
+    ASSERT_NE(TitleField(), nullptr) << "the title stays on the next stop";
+    EditTitle();
+    Type("Swapped");
+    View().EndTextEditing(true, Outside());
+    m_document->RefreshUndoLists();
+    ASSERT_FALSE(UndoNames().empty());
+    EXPECT_EQ(UndoNames().front().rfind("Exchange Content: ", 0), 0u) << UndoNames().front();
+    EXPECT_NE(here->FindActionBySequence(m_title, KVString(u"KVExchange")), nullptr);
+}
+
 } // namespace
 } // namespace kvtest
