@@ -1,5 +1,6 @@
 // The stage view's text side: its link to the edited text's format state (redraw, the point-size
-// warning, the theme's fonts), the text formatting commands and the clipboard commands.
+// warning, the theme's fonts, the ribbon's text controls), the text formatting and clipboard
+// commands, and the pointer while a text is edited (caret, selection, the mini toolbar).
 #include <QApplication>
 
 #include <cstdlib>

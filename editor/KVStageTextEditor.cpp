@@ -155,9 +155,9 @@ bool KVStageTextEditor::Begin(KVRenderActionTextField* field, Start how)
             previous->InvalidateAll();
         view.m_selectedActorPath = KVAppThemeSampleView::TargetPathOf(field);
     }
-    // The theme hears that its text is being edited.
     view.m_flags |= KVAppThemeSampleView::kTextEditing;
     KVPresentationRenderer* renderer = view.GetRenderer();
+    // The theme hears that its text is being edited.
     if (KVRenderActionDisplayObject* actor = KVAppThemeSampleView::ActorOf(field, false);
         renderer && actor && actor->AsMovieClip())
         renderer->NotifyBeginTextEditing(actor->AsMovieClip(), field->GetName());
