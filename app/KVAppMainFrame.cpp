@@ -209,7 +209,8 @@ std::vector<kvp::CommandTarget*> KVAppMainFrame::RouteTargets()
     // Commands no view or document answers reach the application object.
     // The open tour's frame answers for its panes, modes and document.
     auto* tourFrame = dynamic_cast<kvp::CommandTarget*>(m_app.GetDocumentFrame());
-    return {static_cast<kvp::CommandTarget*>(GetActiveView()), tourFrame, static_cast<kvp::CommandTarget*>(&m_app)};
+    return {static_cast<kvp::CommandTarget*>(GetActiveView()), AttachStageText(), tourFrame,
+            static_cast<kvp::CommandTarget*>(&m_app)};
 }
 
 // ---- workspaces ----

@@ -165,4 +165,6 @@ private:
     bool m_progressMarquee = true;
     bool m_fontProgress = false;
     KVAppInterfaceFonts m_fonts;
+    kvp::CommandTarget* AttachStageText();  // the shown tour stage, reading the ribbon (KVAppMainFrameText.cpp)
+    std::shared_ptr<class KVAppStageRibbon> m_stageText;
 };

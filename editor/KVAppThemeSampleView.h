@@ -192,6 +192,8 @@ public:
     void OnUpdateCustomPropertyCommand(kvp::CommandUI& state);
     void UpdateActionVariableControls();
     void UpdateCustomPropertyControls(const KVString& path);
+    // The category the theme built for the action's sequence action, filled from its variables.
+    void ShowCustomPropertyTools(KVPresentationPointAction* action);
 
     // ---- actor commands ----
     void DeleteSelectedActor();

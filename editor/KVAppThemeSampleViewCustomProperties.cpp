@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "assets/base/KVOAsset.h"
 #include "assets/product/KVOPresentation.h"
+#include "assets/product/KVOPresentationPointAction.h"
 #include "core/undo/KVUndoManager.h"
 #include "editor/KVAppThemeSampleView.h"
 #include "editor/KVStageCustomProperty.h"
@@ -70,6 +72,18 @@ bool IsDate(const KVRenderActionObject& value)
 }
 
 } // namespace
+
+void KVAppThemeSampleView::ShowCustomPropertyTools(KVPresentationPointAction* action)
+{
+    auto* productAction = dynamic_cast<KVOPresentationPointAction*>(action);
+    KVOAsset* sequence = productAction ? productAction->GetSequenceActionAsset() : nullptr;
+    // The theme's category for the sequence action is built when its design is read.
+    if (!sequence || !sequence->GetDesignMarker())
+        return;
+    m_frame->ShowContextCategory(static_cast<uint32_t>(sequence->GetDesignValue()), true);
+    m_flags |= kCategoryShown;
+    UpdateActionVariableControls();
+}
 
 void KVAppThemeSampleView::OnCustomPropertyCommand(uint32_t id)
 {
@@ -166,7 +180,6 @@ void KVAppThemeSampleView::OnCustomPropertyCommand(uint32_t id)
     if (layoutPoint) {
         OnPlayFromBeginning();
     } else {
-        RefreshStage(false);
         repaint();
     }
 }

@@ -159,8 +159,11 @@ void KVAppThemeSampleView::keyPressEvent(QKeyEvent* event)
 {
     const uint16_t key = kvp::VirtualKeyFromQtKey(event->key());
     const QString text = event->text();
-    // Any one character typed goes to the movie (an edited field takes letters beyond ASCII too).
-    const uint16_t character = text.size() == 1 && text.at(0).unicode() != 0x7F ? text.at(0).unicode() : 0;
+    // Any one character typed goes to the movie (an edited field takes letters beyond ASCII too);
+    // of the control characters only backspace, tab and return.
+    const char16_t typed = text.size() == 1 ? text.at(0).unicode() : 0;
+    const bool control = typed < 0x20 && typed != 0x08 && typed != 0x09 && typed != 0x0D;
+    const uint16_t character = control || typed == 0x7F ? 0 : typed;
     if (key == 0 && character == 0) {
         kvp::View::keyPressEvent(event);
         return;

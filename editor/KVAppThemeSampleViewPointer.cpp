@@ -83,6 +83,17 @@ void KVAppThemeSampleView::OnLayoutPointButtonDown(uint32_t keyFlags, const KVPo
         std::vector<KVRenderActionDisplayObject*> hits;
         renderer->HitTestObject(stagePoint.x, stagePoint.y, hits);
         KVRenderActionDisplayObject* actor = hits.empty() ? nullptr : ActorOf(hits.front(), !ctrl);
+        int32_t x = stagePoint.x, y = stagePoint.y;
+        renderer->WindowToStage(x, y);
+        // A Ctrl-click on a text of the live layout edits it.
+        if (KVRenderActionTextField* field = ctrl ? KVStageTextEditor::TextFieldOf(renderer->HitTest(x, y)) : nullptr) {
+            EndEditing(false, false);
+            m_selectedContainerName.Empty();
+            m_selectedContainerData = nullptr;
+            BeginTextEditing(field, KVStageTextEditor::Start::kCtrlClick);
+            m_flags &= ~kInButtonDown;
+            return;
+        }
         if (!ctrl) {
             EndEditing(false, false);
             m_selectedContainerName.Empty();
@@ -102,6 +113,11 @@ void KVAppThemeSampleView::OnLayoutPointButtonDown(uint32_t keyFlags, const KVPo
             m_selectedContainerName.Empty();
             m_selectedContainerData = nullptr;
         }
+    } else if (m_flags & kTextEditing) {
+        std::vector<KVRenderActionDisplayObject*> hits;
+        if (KVPresentationRenderer* renderer = GetRenderer())
+            renderer->HitTestObject(stagePoint.x, stagePoint.y, hits);
+        OnTextEditingButtonDown(hits.empty() ? nullptr : hits.front(), stagePoint);
     }
     update();
     m_flags &= ~kInButtonDown;

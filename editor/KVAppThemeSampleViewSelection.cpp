@@ -107,6 +107,11 @@ void KVAppThemeSampleView::SelectActor(KVRenderActionDisplayObject* clip, bool s
                                        bool outermost)
 {
     KVRenderActionDisplayObject* current = GetSelectedClip();
+    // Selecting something else ends text editing with the text kept.
+    if (clip != current && (m_flags & kTextEditing)) {
+        EndTextEditing(true, KVPoint(KVStageTextEditor::kNowhere, KVStageTextEditor::kNowhere));
+        current = GetSelectedClip();
+    }
     if (clip != current) {
         EndEditing(true, false);
         if (!m_selectedContainerName.IsEmpty()) {
@@ -149,6 +154,9 @@ void KVAppThemeSampleView::SelectActorByInstanceID(int32_t actorId, bool endEdit
     KVPresentationRenderer* renderer = GetRenderer();
     if (!renderer)
         return;
+    // The edited text is kept before the snapshots rebuild the stage.
+    if (m_flags & kTextEditing)
+        EndTextEditing(true, KVPoint(KVStageTextEditor::kNowhere, KVStageTextEditor::kNowhere));
     KVRenderActionDisplayObject* clip = renderer->FindClipByInstanceID(actorId);
     if (clip && clip != GetSelectedClip() && !PlaybackShowsLayoutPoint()) {
         UpdateActorSnapshots(-1);
@@ -212,6 +220,7 @@ void KVAppThemeSampleView::ShowActionTools(KVPresentationPointAction* action, bo
         ShowSoundBalanceTools();
         break;
     case ActionKind::Other:
+        ShowCustomPropertyTools(action);
         break;
     }
 }

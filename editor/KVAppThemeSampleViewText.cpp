@@ -1,5 +1,6 @@
 // The stage view's text side: its link to the edited text's format state (redraw, the point-size
-// warning, the theme's fonts), the text formatting commands and the clipboard commands.
+// warning, the theme's fonts, the ribbon's text controls), the text formatting and clipboard
+// commands, and the pointer while a text is edited (caret, selection, the mini toolbar).
 #include <QApplication>
 
 #include <cstdlib>
@@ -201,8 +202,15 @@ void KVAppThemeSampleView::RegisterTextCommands()
         text.OnShrinkFont(TextSizeList());
         PushTextControls();
     });
-    for (uint32_t id : {32789u, 32791u, 32926u, 32790u})
+    for (uint32_t id : {32789u, 32791u, 32926u})
         OnUpdate(id, [&text](kvp::CommandUI& s) { s.Enable(text.GetCurrentTextFormat() != nullptr); });
+    OnUpdate(kFontCombo, [this, &text](kvp::CommandUI& s) {
+        s.Enable(text.GetCurrentTextFormat() != nullptr);
+        // No format, or a mixed font: the box shows nothing.
+        if ((!text.GetCurrentTextFormat() || text.GetControls().fontName.IsEmpty()) &&
+            m_ribbon->GetKind(kFontCombo, true) != KVStageRibbon::Kind::kNone && !m_ribbon->GetText(kFontCombo).IsEmpty())
+            m_ribbon->SetText(kFontCombo, KVString());
+    });
     OnUpdate(32786, [&text](kvp::CommandUI& s) {
         const bool enabled = text.GetCurrentTextFormat() && text.HasBoldFace();
         s.Enable(enabled);

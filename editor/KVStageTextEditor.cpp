@@ -120,6 +120,21 @@ KVActionData* KVStageTextEditor::FindLayoutFieldData(int32_t actorId, KVRenderAc
     return nullptr;
 }
 
+KVStageTextEditor::~KVStageTextEditor()
+{
+    ReleaseField();
+}
+
+void KVStageTextEditor::ReleaseField()
+{
+    if (auto* field = dynamic_cast<KVRenderActionTextField*>(m_field.get())) {
+        field->EndEditing();
+        field->WriteProperty(KVRenderActionTextField::kType, m_savedType);
+        field->WriteProperty(KVRenderActionTextField::kSelectable, m_savedSelectable);
+    }
+    m_field = KVActionRef();
+}
+
 bool KVStageTextEditor::Begin(KVRenderActionTextField* field, Start how)
 {
     KVAppThemeSampleView& view = m_view;
@@ -128,15 +143,21 @@ bool KVStageTextEditor::Begin(KVRenderActionTextField* field, Start how)
         return false;
     }
     KVActionRef keep(field);
+    // Editing goes on in the field edited; another field ends it first, with the text kept.
+    if (view.m_flags & KVAppThemeSampleView::kTextEditing) {
+        if (m_field.get() == field)
+            return true;
+        End(true, KVPoint(kNowhere, kNowhere));
+    }
     view.EndTransformEdit();
     if (how != Start::kButtonUp) {
         if (KVRenderActionDisplayObject* previous = view.GetSelectedClip())
             previous->InvalidateAll();
         view.m_selectedActorPath = KVAppThemeSampleView::TargetPathOf(field);
     }
-    // The theme hears that its text is being edited.
     view.m_flags |= KVAppThemeSampleView::kTextEditing;
     KVPresentationRenderer* renderer = view.GetRenderer();
+    // The theme hears that its text is being edited.
     if (KVRenderActionDisplayObject* actor = KVAppThemeSampleView::ActorOf(field, false);
         renderer && actor && actor->AsMovieClip())
         renderer->NotifyBeginTextEditing(actor->AsMovieClip(), field->GetName());
@@ -204,13 +225,7 @@ int32_t KVStageTextEditor::End(bool storeText, const KVPoint& clickPoint)
     view.m_flags &= ~KVAppThemeSampleView::kTextEditing;
     view.m_frame->HideContextCategory(kTextTools);
 
-    // The edited field's own type and selectability come back.
-    if (auto* restored = dynamic_cast<KVRenderActionTextField*>(m_field.get())) {
-        restored->EndEditing();
-        restored->WriteProperty(KVRenderActionTextField::kType, m_savedType);
-        restored->WriteProperty(KVRenderActionTextField::kSelectable, m_savedSelectable);
-    }
-    m_field = KVActionRef();
+    ReleaseField();
     auto* field = dynamic_cast<KVRenderActionTextField*>(clip);
     if (!field) {
         if (edited)

@@ -26,6 +26,8 @@ public:
     static constexpr int32_t kNowhere = -10000;
 
     explicit KVStageTextEditor(KVAppThemeSampleView& view) : m_view(view) {}
+    // A field still edited is let go without a change to the tour.
+    ~KVStageTextEditor();
     KVStageTextEditor(const KVStageTextEditor&) = delete;
     KVStageTextEditor& operator=(const KVStageTextEditor&) = delete;
 
@@ -49,6 +51,8 @@ private:
     static KVActionData* FindFieldData(KVPresentationPoint& point, int32_t actorId, KVRenderActionTextField& field,
                                        const char16_t* sequence, KVPresentationPointAction** action,
                                        KVString* containerName);
+    // The edited field leaves editing and gets its own type and selectability back.
+    void ReleaseField();
     KVActionData* FindLayoutFieldData(int32_t actorId, KVRenderActionTextField& field,
                                       KVPresentationPointAction** action, KVString* containerName) const;
 

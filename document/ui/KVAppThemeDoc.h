@@ -236,6 +236,7 @@ public:
     void RefreshStage() override;
     void InvalidateStage() override;
     void UpdateActorSnapshots(int32_t actorId) override;
+    void UpdateCustomPropertyControls(const KVString& variable) override;
     void SelectAction(KVPresentationPointAction* action) override;
     void SelectActorByInstanceID(int32_t actorId) override;
     void ClearActorSelection() override;

@@ -76,6 +76,12 @@ void KVAppThemeDoc::UpdateActorSnapshots(int32_t actorId)
         m_stageView->UpdateActorSnapshots(actorId);
 }
 
+void KVAppThemeDoc::UpdateCustomPropertyControls(const KVString& variable)
+{
+    if (m_stageView)
+        m_stageView->UpdateCustomPropertyControls(variable);
+}
+
 void KVAppThemeDoc::SelectAction(KVPresentationPointAction* action)
 {
     if (m_stageView)

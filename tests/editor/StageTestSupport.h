@@ -28,6 +28,11 @@ public:
     void UpdateHandlePositions() override;
     void DeselectIfActor(int32_t actorId) override;
     bool IsStagePointEditing() const override { return true; }
+    void UpdateCustomPropertyControls(const KVString& variable) override
+    {
+        if (view)
+            view->UpdateCustomPropertyControls(variable);
+    }
 
     KVAppThemeSampleView* view = nullptr;
 };

@@ -162,6 +162,12 @@ TEST_F(StageTextEditorTest, TypedTextIsStoredAsOneUndoGroupWhenEditingEnds)
     EXPECT_TRUE(UndoNames().empty());
 
     // The multiline title takes Enter as a line break (read back as "\n") and goes on editing.
+    // A double click in the field being edited goes on editing it.
+    const QPoint inside = FieldPoint(field);
+    View().OnLButtonDblClk(0, KVPoint(inside.x(), inside.y()));
+    Release(inside);
+    EXPECT_TRUE(View().GetFlags() & KVAppThemeSampleView::kTextEditing);
+    EXPECT_EQ(TextOf(field).ToUtf8(), "Harbour");
     field.SetSelection(7, 7);
     Type("\r");
     EXPECT_TRUE(View().GetFlags() & KVAppThemeSampleView::kTextEditing);
@@ -189,7 +195,7 @@ TEST_F(StageTextEditorTest, TypedTextIsStoredAsOneUndoGroupWhenEditingEnds)
     EXPECT_NE(TitleData()->GetText().m_text, KVString(u"Harbour\nWalk"));
 }
 
-TEST_F(StageTextEditorTest, EscapeDropsTheEditAndEnterEndsASingleLineField)
+TEST_F(StageTextEditorTest, EscapeDropsTheEditEnterOrAnotherSelectionKeepsIt)
 {
     ASSERT_NE(TitleData(), nullptr);
     const KVString before = TitleData()->GetText().m_text;
@@ -209,6 +215,15 @@ TEST_F(StageTextEditorTest, EscapeDropsTheEditAndEnterEndsASingleLineField)
     EXPECT_EQ(TitleData()->GetText().m_text.ToUtf8(), KVString(u"Kept").ToUtf8());
     m_document->RefreshUndoLists();
     EXPECT_EQ(UndoNames(), std::vector<std::string>{"Replace Content: mTitle"});
+
+    // Selecting another actor (from the timeline) ends editing and keeps the text too.
+    EditTitle();
+    TitleField()->SelectAll();
+    Type("Chosen");
+    View().SelectActorByInstanceID(m_picture, true, true);
+    EXPECT_FALSE(View().GetFlags() & KVAppThemeSampleView::kTextEditing);
+    EXPECT_EQ(TitleData()->GetText().m_text.ToUtf8(), KVString(u"Chosen").ToUtf8());
+    EXPECT_EQ(SelectedActorId(), m_picture);
 }
 
 TEST_F(StageTextEditorTest, TheBlockBackgroundChosenWhileEditingIsKept)
@@ -322,6 +337,13 @@ TEST_F(StageTextEditorTest, PropertyControlsSetTheActionsVariables)
     View().RouteCommand(51001);
     EXPECT_EQ(variables.Dereference()->FindMember(KVString(u"mCount"))->GetValue().ToNumber(8), 4);
     EXPECT_EQ(UndoNames().front(), "Change Custom Property");
+    // A variable set elsewhere shows in its control when the change is announced to the view.
+    {
+        KVUndoGroup group(u"elsewhere");
+        action->SetVariable(KVString(u"mCount"), KVRenderActionObject(3));
+    }
+    View().UpdateCustomPropertyControls(KVString(u"mCount"));
+    EXPECT_EQ(ribbon.elements[51001].index, 3);
     // The panel's indent buttons step by 25; the group takes the panel's title.
     View().RouteCommand(51003);
     View().RouteCommand(51003);
@@ -346,6 +368,28 @@ TEST_F(StageTextEditorTest, PropertyControlsSetTheActionsVariables)
         View().RouteUpdate(first);
         EXPECT_FALSE(first.checked.value_or(true));
     }
+}
+
+
+TEST_F(StageTextEditorTest, TextOfAnActorWithoutAnActionHereAddsAnExchangeAction)
+{
+    // The next stop shows the title without an action of its own there.
+    {
+        KVUndoSuppressor quiet;
+        ASSERT_TRUE(Tour().GoToNextPoint());
+    }
+    View().RefreshStage(true);
+    KVPresentationPoint* here = Tour().GetCurrentPoint();
+    ASSERT_NE(here, nullptr);
+    ASSERT_EQ(here->FindActionBySequence(m_title, KVString(u"KVExchange")), nullptr);
+    ASSERT_NE(TitleField(), nullptr) << "the title stays on the next stop";
+    EditTitle();
+    Type("Swapped");
+    View().EndTextEditing(true, Outside());
+    m_document->RefreshUndoLists();
+    ASSERT_FALSE(UndoNames().empty());
+    EXPECT_EQ(UndoNames().front().rfind("Exchange Content: ", 0), 0u) << UndoNames().front();
+    EXPECT_NE(here->FindActionBySequence(m_title, KVString(u"KVExchange")), nullptr);
 }
 
 } // namespace

@@ -1,0 +1,33 @@
+// The floating mini toolbar shown over a text selection on the stage: the ribbon's text commands
+// in one row, the font and size boxes mirroring the ribbon's, the other commands as buttons
+// bound to the frame's command actions. It closes when the pointer leaves it or a command runs.
+#pragma once
+
+#include <QFrame>
+
+#include <cstdint>
+#include <vector>
+
+class KVAppRibbonBar;
+namespace kvp {
+class CommandActions;
+}
+
+class KVAppTextMiniToolbar : public QFrame {
+public:
+    KVAppTextMiniToolbar(KVAppRibbonBar& bar, kvp::CommandActions& commands, QWidget* parent = nullptr);
+
+    // Rebuilds the row for the commands (those the ribbon has) and shows it at the screen point.
+    void Fill(const std::vector<uint32_t>& commands);
+    void ShowAt(const QPoint& screenPoint);
+    const std::vector<uint32_t>& GetCommands() const { return m_shown; }
+
+private:
+    void Clear();
+    // Sends the command of the ribbon's element, after the box's choice went into the element.
+    void ChooseInBox(uint32_t id, const QString& text);
+
+    KVAppRibbonBar& m_bar;
+    kvp::CommandActions& m_commands;
+    std::vector<uint32_t> m_shown;
+};

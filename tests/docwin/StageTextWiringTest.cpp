@@ -1,0 +1,58 @@
+// The open tour's stage view reads and fills the main frame's ribbon once a command passes the
+// main frame, and takes the ribbon's commands while it is shown.
+#include <QApplication>
+
+#include "app/KVAppCommandIds.h"
+#include "app/KVAppMainFrame.h"
+#include "app/KVAppStageRibbon.h"
+#include "app/KVOstrandApp.h"
+#include "document/ui/KVAppThemeDoc.h"
+#include "document/ui/KVAppThemeFrame.h"
+#include "platform/ui/CommandUI.h"
+#include "editor/KVAppThemeSampleView.h"
+#include "tests/docwin/DocWindowsFixture.h"
+
+namespace kvtest {
+namespace {
+
+TEST(StageTextWiringTest, TheTourStageReadsTheMainFramesRibbon)
+{
+    KVOstrandApp app;
+    ASSERT_TRUE(app.InitInstance({"--no-splash"}));
+    KVAppMainFrame* main = app.GetMainFrame();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(main->RouteCommand(KVAppIds::kFileNew));
+    QApplication::processEvents();
+    auto* tour = dynamic_cast<KVAppThemeDoc*>(main->GetActiveDocument());
+    ASSERT_NE(tour, nullptr);
+    KVAppThemeSampleView* view = tour->GetStageView();
+    ASSERT_NE(view, nullptr);
+    main->GetCommands().UpdateAll();
+    ASSERT_NE(dynamic_cast<KVAppStageRibbon*>(&view->GetRibbon()), nullptr);
+    // The size box of the text tools is there for the view to fill.
+    main->ShowContextCategory(359, false);
+    EXPECT_EQ(view->GetRibbon().GetKind(32791, true), KVStageRibbon::Kind::kComboBox);
+    main->ShowContextCategory(0, false);
+
+    // With the stage shown, the text commands reach it from the ribbon's frame.
+    kvp::CommandUI hidden;
+    hidden.id = 32799;
+    main->RouteUpdate(hidden);
+    ASSERT_TRUE(main->RouteCommand(KVAppThemeFrame::kModePresentation));
+    QApplication::processEvents();
+    ASSERT_TRUE(view->isVisible());
+    kvp::CommandUI shown;
+    shown.id = 32799;
+    main->RouteUpdate(shown);
+    EXPECT_TRUE(shown.handled);
+    EXPECT_FALSE(shown.enabled.value_or(true)) << "no text is edited";
+    EXPECT_FALSE(hidden.handled) << "a hidden stage answers nothing";
+
+    ASSERT_TRUE(main->RouteCommand(KVAppIds::kCloseFile));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+} // namespace
+} // namespace kvtest
