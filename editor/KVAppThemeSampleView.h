@@ -261,8 +261,16 @@ public:
     // tour keeps for it and its action; null (both outputs null) when the tour keeps none.
     KVRenderActionDisplayObject* FindEditableTarget(KVRenderActionDisplayObject* clip, KVPresentationPointAction** action,
                                                     KVActionData** data) const;
-    // The data of the clip's container (its instance name) on the current stop or its layout.
+    // Containers are named by their path in their actor ("mPicture.mContent"); empty for a clip
+    // outside an actor, or the actor itself.
+    static KVString ContainerPathOf(KVRenderActionDisplayObject* clip);
+    // The data of the clip's own container on the current stop or its layout.
     KVActionData* FindActionDataOfClip(KVRenderActionDisplayObject* clip, KVPresentationPointAction** action) const;
+    KVActionData* FindContainerDataByName(int32_t actorId, const KVString& name, KVPresentationPointAction** action) const;
+    // The container of a clip: the clip or the nearest clip above it in its actor that is a
+    // container or directly holds one; its data, with the action, name and clip.
+    KVActionData* FindContainerData(KVRenderActionDisplayObject* clip, KVPresentationPointAction** action,
+                                    KVString* name, KVRenderActionDisplayObject** container) const;
     // Sound and link containers have tools of their own.
     static bool IsSettingsTarget(const KVActionData* data);
     // Selects the clip's container when it is a settings target; false otherwise.

@@ -259,7 +259,6 @@ bool KVAppThemeSampleView::DropOnContainer(KVRenderActionDisplayObject* target, 
     KVRenderActionDisplayObject* actor = ActorOf(target, true);
     if (!point || !actor)
         return false;
-    const KVString containerName = target->GetName();
     const int32_t id = InstanceIdOf(actor);
     auto* design = dynamic_cast<KVOAssetDesignElement*>(GetActorAsset(actor));
     // Pictures and movies go in themselves; anything else through its player element.
@@ -267,18 +266,26 @@ bool KVAppThemeSampleView::DropOnContainer(KVRenderActionDisplayObject* target, 
     if (dynamic_cast<KVOAssetImage*>(m_dragMedia) || dynamic_cast<KVOAssetMovieClip*>(m_dragMedia))
         placed = m_dragMedia;
     const KVRect contentBounds = ContentBoundsOf(target);
-    const KVString containerPath = ActorTargetOf(TargetPathOf(target));
     // An actor inside another actor is addressed by its own path.
     const KVString nestedPath =
         actor->GetParent() && ActorOf(actor->GetParent(), false) ? ActorTargetOf(TargetPathOf(actor)) : KVString();
 
+    // The container's data on this stop; an actor that can exchange its content gets an action
+    // for it here; otherwise the data the stop shows from its layout.
     KVPresentationPointAction* containerAction = nullptr;
-    KVActionData* data = point->FindActionData(id, containerName, &containerAction, nullptr);
+    KVString containerName;
+    KVRenderActionDisplayObject* container = nullptr;
+    KVActionData* data = FindContainerData(target, &containerAction, &containerName, &container);
+    if (data && !point->FindActionData(id, containerName, nullptr, nullptr)) {
+        if (design && design->FindDescendant(u"KVExchange"))
+            data = nullptr;
+    }
     std::optional<KVUndoGroup> group;
     if (data) {
         group.emplace(FormatName(kReplaceContentName, containerName));
         point->RemoveNestedActions(containerAction);
     } else if (design && design->FindDescendant(u"KVExchange")) {
+        const KVString targetPath = TargetPathOf(target);
         group.emplace(FormatName(kExchangeContentName, design->GetName()));
         containerAction = presentation->AddActorAction(id, design, KVString(u"KVExchange"), nullptr, nullptr);
         {
@@ -288,16 +295,12 @@ bool KVAppThemeSampleView::DropOnContainer(KVRenderActionDisplayObject* target, 
         KVRenderActionMovieClip* actorClip = renderer->FindClipByInstanceID(id);
         if (containerAction && actorClip)
             design->CollectContainers(actorClip, id, containerAction->GetActionDataList(), presentation, false);
-        data = point->FindActionData(id, containerName, &containerAction, nullptr);
-    } else if (KVPresentationLayout* layout = presentation->GetCurrentLayout()) {
-        data = layout->FindActionDataInLayout(id, containerName, &containerAction, nullptr, nullptr);
-        if (data) {
-            group.emplace(FormatName(kReplaceContentName, containerName));
-            point->RemoveNestedActions(containerAction);
-        }
+        target = renderer->FindClipByPath(targetPath);
+        data = target ? FindContainerData(target, &containerAction, &containerName, &container) : nullptr;
     }
     if (!data || !containerAction || !placed)
         return false;
+    const KVString containerPath = ActorTargetOf(TargetPathOf(container ? container : target));
 
     if (actorAction) {
         // The new actor enters once its container is there, and lives inside it.
@@ -334,11 +337,11 @@ bool KVAppThemeSampleView::DropSoundOnContainer(KVRenderActionDisplayObject* tar
     KVRenderActionDisplayObject* actor = ActorOf(target, true);
     if (!point || !actor)
         return false;
-    const KVString containerName = target->GetName();
     const int32_t id = InstanceIdOf(actor);
     KVPresentationPointAction* action = nullptr;
-    KVActionData* data = point->FindActionData(id, containerName, &action, nullptr);
-    if (!data || !action)
+    KVString containerName;
+    KVActionData* data = FindContainerData(target, &action, &containerName, nullptr);
+    if (!data || !action || !data->HasSoundOption())
         return false;
     {
         KVUndoGroup group(FormatName(kAddSoundName, containerName));
@@ -485,8 +488,11 @@ bool KVAppThemeSampleView::OnDrop(const QMimeData& data, int effect, const KVPoi
     actorGroup.reset();
     RemoveDragActor();
     if (exported && PlaybackShowsLayoutPoint()) {
-        if (KVRenderActionDisplayObject* actor = target ? ActorOf(target, true) : nullptr; actor && actor->AsMovieClip())
-            renderer->NotifyDropMedia(actor->AsMovieClip(), target->GetName(), true);
+        KVString containerName;
+        if (KVRenderActionDisplayObject* actor = target ? ActorOf(target, true) : nullptr; actor && actor->AsMovieClip()) {
+            FindContainerData(target, nullptr, &containerName, nullptr);
+            renderer->NotifyDropMedia(actor->AsMovieClip(), containerName, true);
+        }
     } else if (exported) {
         KVPresentationPlayback(*presentation, *renderer).UpdateRenderer(true, true);
     }
