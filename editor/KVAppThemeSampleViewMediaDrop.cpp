@@ -239,6 +239,23 @@ KVRect ContentBoundsOf(KVRenderActionDisplayObject* target)
     return KVRect::Unset();
 }
 
+// The clip at a path of the stage's form (the unnamed level root first), null when gone.
+KVRenderActionDisplayObject* ClipAtPath(KVPresentationRenderer& renderer, const KVString& path)
+{
+    KVRenderActionDisplayObject* object = renderer.GetLevelClip(0);
+    KVString rest = path;
+    int dot = rest.Find(u'.');
+    if (!object || (dot < 0 ? rest : rest.Left(dot)) != object->GetName())
+        return nullptr;
+    while (object && dot >= 0) {
+        rest = rest.Mid(dot + 1);
+        dot = rest.Find(u'.');
+        KVRenderActionMovieClip* clip = object->AsMovieClip();
+        object = clip ? clip->FindChildByName(dot < 0 ? rest : rest.Left(dot)) : nullptr;
+    }
+    return object;
+}
+
 KVString JoinPath(const KVString& first, const KVString& second)
 {
     if (first.IsEmpty())
@@ -295,7 +312,7 @@ bool KVAppThemeSampleView::DropOnContainer(KVRenderActionDisplayObject* target, 
         KVRenderActionMovieClip* actorClip = renderer->FindClipByInstanceID(id);
         if (containerAction && actorClip)
             design->CollectContainers(actorClip, id, containerAction->GetActionDataList(), presentation, false);
-        target = renderer->FindClipByPath(targetPath);
+        target = ClipAtPath(*renderer, targetPath);
         data = target ? FindContainerData(target, &containerAction, &containerName, &container) : nullptr;
     }
     if (!data || !containerAction || !placed)
@@ -390,7 +407,8 @@ bool KVAppThemeSampleView::OnDrop(const QMimeData& data, int effect, const KVPoi
         renderer->StopDrag();
         renderer->SetFlag(KVRenderer::kListChanged, false);
         const int32_t id = m_dragInstanceId;
-        const KVString actorTarget = ActorTargetOf(TargetPathOf(m_dragActor));
+        // The stage names an actor's clip after its id; the drag actor only stands in for it.
+        const KVString actorTarget = KVPresentationPointAction::FormatActorClipName(m_dragInstanceId);
         const KVRenderMatrix matrix = m_dragActor->GetMatrix();
         const bool discovery = (element->GetFlags() & kvasset::kFlagInteractive) != 0;
         const KVString targetPath = toContainer ? TargetPathOf(target) : KVString();
@@ -415,7 +433,7 @@ bool KVAppThemeSampleView::OnDrop(const QMimeData& data, int effect, const KVPoi
             }
             KVRenderActionMovieClip* clip = renderer->FindClipByInstanceID(id);
             if (!targetPath.IsEmpty())
-                target = renderer->FindClipByPath(targetPath);
+                target = ClipAtPath(*renderer, targetPath);
             if (clip) {
                 element->CollectContainers(clip, id, action->GetActionDataList(), presentation, true);
                 action->SetMediaRect(clip->GetWorldBounds());
