@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPolygonF>
+#include <QPrinter>
 #include <QTabBar>
 
 #include <algorithm>
@@ -46,6 +47,8 @@ KVAppThemeSampleView::KVAppThemeSampleView(KVPresentationDocument& document, KVS
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent, true);
+    // Gallery assets are dropped onto the stage.
+    setAcceptDrops(true);
     m_layoutTabs = new QTabBar(this);
     m_layoutTabs->setDrawBase(false);
     m_layoutTabs->setGeometry(0, 0, 0, 0);
@@ -340,6 +343,12 @@ int64_t KVAppThemeSampleView::OnPrivateMessage(const kvp::PrivateMessage& messag
 {
     if (const int64_t handled = OnSceneMessage(message))
         return handled;
+    // The application became active: imported source files may have changed meanwhile.
+    if (message.message == kMsgActivateApp) {
+        if (message.wParam)
+            m_document.CheckChangedSources();
+        return 0;
+    }
     return message.message == 0x404 || message.message == 0x603 ? 1 : 0;
 }
 

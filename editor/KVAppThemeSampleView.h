@@ -35,6 +35,7 @@ class KVPresentationRenderer;
 class KVRenderActionDisplayObject;
 class QMenu;
 class QMimeData;
+class QPrinter;
 class QTabBar;
 
 class KVAppThemeSampleView : public kvp::View, public kvp::MessageReceiver {
@@ -163,7 +164,9 @@ public:
     // menu's id is written to menuId. The caller shows and owns the menu.
     QMenu* PrepareContextMenu(const KVPoint& point, uint32_t& menuId);
 
-    // Private messages: an asset message (0x404) and 0x603 are answered with 1 and change nothing.
+    // Private messages: an asset message (0x404) and 0x603 are answered with 1 and change nothing;
+    // the application's activation (wParam 1) has the document check its imported sources.
+    static constexpr uint32_t kMsgActivateApp = 0x001C;
     int64_t OnPrivateMessage(const kvp::PrivateMessage& message) override;
 
     // ---- text of the field edited in place: format state and formatting commands ----
@@ -303,9 +306,15 @@ public:
     QColor GetToolbarColor() const;
     void UpdateToolbarColor();
 
-    // ---- printing (KVStagePrintJob) ----
+    // ---- printing (KVStagePrintJob, KVAppThemeSampleViewPrint.cpp) ----
     // The print commands are off while a tour whose first layout shows its own stop plays it.
     bool OnUpdateFilePrint() const;
+    // The printer the print commands use (the last one chosen).
+    QPrinter& GetPrinter();
+    // Prints the tour's stops (the printer's page range, when set) onto the printer; the pages
+    // printed.
+    int PrintTour(QPrinter& printer, bool preview);
+    void OnFilePrint(bool withDialog);
 
     // ---- custom sequence actions (KVAppThemeSampleViewCustomActions.cpp) ----
     static constexpr uint32_t kFirstCustomAction = 55000;
@@ -326,6 +335,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void RegisterCommands();
@@ -333,6 +346,7 @@ private:
     void RegisterStageCommands();
     // The ribbon's sliders and edits, read through the frame.
     void RegisterRibbonControls();
+    void RegisterPrintCommands();
     void ConnectTextFormatState();
     void RegisterTextCommands();
     KVRenderActionDisplayObject* GetCopyableActor() const;
@@ -419,6 +433,7 @@ private:
     KVRenderActionDisplayObject* m_dropTarget = nullptr;
     KVRect m_dropHighlight;  // window pixels; unset without a target
     KVStageTextFormatState m_textFormat;
+    std::unique_ptr<QPrinter> m_printer;
     QPointer<QWidget> m_toolbar;
     std::function<void(const QColor&)> m_setToolbarColor;
     std::function<QColor()> m_toolbarBaseColor;
