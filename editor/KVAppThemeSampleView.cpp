@@ -220,6 +220,19 @@ void KVAppThemeSampleView::paintEvent(QPaintEvent* event)
             DrawSelection(painter, origin);
             painter.restore();
         }
+        if (!(m_dropHighlight == KVRect::Unset()) && !m_dropHighlight.IsEmpty()) {
+            // The container under a media drag, outlined so that it shows on any colour.
+            painter.save();
+            painter.setClipRect(stageRect);
+            painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            QPen pen(QColor(0x80, 0x80, 0x80));
+            pen.setStyle(Qt::DotLine);
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(m_dropHighlight.left + origin.x, m_dropHighlight.top + origin.y,
+                             m_dropHighlight.Width() - 1, m_dropHighlight.Height() - 1);
+            painter.restore();
+        }
     }
     painter.setPen(QColor(0, 0, 0));
     painter.setBrush(Qt::NoBrush);

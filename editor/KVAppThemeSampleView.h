@@ -293,6 +293,8 @@ public:
     // The effect of a media drag at a stage-relative point.
     int GetMediaDropEffect(uint32_t keyState, int32_t x, int32_t y);
     KVRenderActionDisplayObject* GetDropTarget() const { return m_dropTarget; }
+    // The drop target's outline in stage-relative window pixels; unset without a target.
+    const KVRect& GetDropHighlight() const { return m_dropHighlight; }
 
     // ---- the stage toolbar strip (KVAppThemeSampleViewToolbar.cpp) ----
     // The window hosting the view makes the toolbar as the view's child; the view places it

@@ -168,7 +168,10 @@ int KVAppThemeSampleView::GetMediaDropEffect(uint32_t keyState, int32_t x, int32
     if (hit && hit != m_dropTarget && ActorOf(hit, true) && ActorOf(hit, true) != hit &&
         ActorOf(hit, true) != ActorOf(m_dragActor, true)) {
         m_dropTarget = hit;
-        m_dropHighlight = renderer->StageRectToWindow(bounds);
+        m_dropHighlight = bounds;
+        // An empty content clip is outlined by the container holding it.
+        if ((m_dropHighlight == KVRect::Unset() || m_dropHighlight.IsEmpty()) && hit->GetParent())
+            m_dropHighlight = renderer->StageRectToWindow(hit->GetParent()->GetWorldBounds());
         update();
     } else if ((!hit || ActorOf(hit, true) == ActorOf(m_dragActor, true)) && m_dropTarget) {
         m_dropTarget = nullptr;

@@ -2,6 +2,7 @@
 // sound dragged onto it becomes its sound, and an actor dropped onto it lives inside it.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QMimeData>
 
 #include <span>
@@ -126,8 +127,18 @@ TEST_F(StageContainerDropTest, ASoundDroppedOnTheContainerBecomesItsSound)
     ASSERT_NE(View().OnDragEnter(payload, 0, at), KVAppThemeSampleView::kDropNone);
     EXPECT_TRUE(renderer->GetFlags() & KVRenderer::kPlaceholderPass) << "the stage marks the drop targets";
     EXPECT_TRUE(renderer->GetFlags() & KVRenderer::kPlaceholderSound) << "only sound containers";
+    const QImage before = Painted();
     EXPECT_NE(View().OnDragOver(payload, 0, at), KVAppThemeSampleView::kDropNone);
     ASSERT_NE(View().GetDropTarget(), nullptr);
+    // The container under the pointer is outlined.
+    const KVRect outline = View().GetDropHighlight();
+    ASSERT_FALSE(outline.IsEmpty());
+    const QImage during = Painted();
+    int changed = 0;
+    const int x = outline.left + View().GetStageOrigin().x;
+    for (int y = outline.top + 2; y < outline.top + 10; ++y)
+        changed += before.pixel(x, y + View().GetStageOrigin().y) != during.pixel(x, y + View().GetStageOrigin().y);
+    EXPECT_GT(changed, 0) << "its left edge is drawn";
     const size_t points = Tour().GetCurrentPoint()->GetActionList()->GetCount();
     EXPECT_TRUE(View().OnDrop(payload, KVAppThemeSampleView::kDropCopy, at));
     EXPECT_FALSE(renderer->GetFlags() & (KVRenderer::kPlaceholderPass | KVRenderer::kPlaceholderSound));
