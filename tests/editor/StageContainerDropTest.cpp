@@ -2,7 +2,9 @@
 // sound dragged onto it becomes its sound, and an actor dropped onto it lives inside it.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QImage>
+#include <QMenu>
 #include <QMimeData>
 
 #include <span>
@@ -13,6 +15,7 @@
 #include "assets/product/KVOPresentation.h"
 #include "assets/theme/KVOAssetTheme.h"
 #include "core/util/KVModule.h"
+#include "editor/KVStageCommandIds.h"
 #include "platform/transfer/DragRegistry.h"
 #include "platform/ui/ClipboardFormats.h"
 #include "player/core/KVRenderer.h"
@@ -189,6 +192,38 @@ TEST_F(StageContainerDropTest, AnInteractiveElementJoinsTheLayoutAndPlaybackRest
     ASSERT_NE(action, nullptr) << "the layout itself adds it";
     EXPECT_TRUE(action->GetFlags() & KVPresentationPointAction::kLayoutStart);
     EXPECT_TRUE(View().IsPresentationPlaying()) << "the tour plays again from its beginning";
+    View().OnStopPlayback();
+}
+
+TEST_F(StageContainerDropTest, OnALiveLayoutTheMenuOfAContainerClearsItsContent)
+{
+    KVOAsset* element = Element(u"SamplePicture");
+    element->ModifyFlags(0, kvasset::kFlagInteractive);
+    QMimeData payload;
+    Payload(element, payload);
+    const KVPoint empty(View().GetStageOrigin().x + 60, View().GetStageOrigin().y + 60);
+    ASSERT_EQ(View().OnDragEnter(payload, 0, empty), KVAppThemeSampleView::kDropCopy);
+    const auto id = static_cast<int32_t>(Tour().GetNextActorNumber() - 1);
+    ASSERT_TRUE(View().OnDrop(payload, KVAppThemeSampleView::kDropCopy, empty));
+    element->ModifyFlags(kvasset::kFlagInteractive, 0);
+    ASSERT_TRUE(Tour().ShowsLayoutPoint());
+    // The layout plays: its actor comes on within a few frames.
+    KVPresentationRenderer* renderer = m_document->GetRenderer();
+    for (int tick = 0; tick < 20 && !ActorClip(id); ++tick)
+        View().OnFrameTimer(renderer->GetStartTime() + renderer->GetElapsed() + 100);
+    ASSERT_NE(ActorClip(id), nullptr);
+
+    uint32_t menuId = 0;
+    const QPoint centre = ActorCentre(id);
+    std::unique_ptr<QMenu> menu(View().PrepareContextMenu(KVPoint(centre.x(), centre.y()), menuId));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menuId, kvstage::kContainerMenu);
+    std::vector<uint32_t> commands;
+    for (QAction* item : menu->actions())
+        commands.push_back(item->data().toUInt());
+    EXPECT_EQ(commands, (std::vector<uint32_t>{kvstage::kResetContent, kvstage::kRemoveSoundContent,
+                                               kvstage::kRemoveLinkContent}));
+    EXPECT_EQ(View().GetSelectedContainerName(), kContainer) << "the container under the pointer is selected";
     View().OnStopPlayback();
 }
 
