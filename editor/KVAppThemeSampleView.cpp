@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPolygonF>
+#include <QPrinter>
 #include <QTabBar>
 
 #include <algorithm>
@@ -47,6 +48,8 @@ KVAppThemeSampleView::KVAppThemeSampleView(KVPresentationDocument& document, KVS
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent, true);
+    // Gallery assets are dropped onto the stage.
+    setAcceptDrops(true);
     m_layoutTabs = new QTabBar(this);
     m_layoutTabs->setDrawBase(false);
     m_layoutTabs->setGeometry(0, 0, 0, 0);
@@ -222,6 +225,19 @@ void KVAppThemeSampleView::paintEvent(QPaintEvent* event)
             DrawSelection(painter, origin);
             painter.restore();
         }
+        if (!(m_dropHighlight == KVRect::Unset()) && !m_dropHighlight.IsEmpty()) {
+            // The container under a media drag, outlined so that it shows on any colour.
+            painter.save();
+            painter.setClipRect(stageRect);
+            painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            QPen pen(QColor(0x80, 0x80, 0x80));
+            pen.setStyle(Qt::DotLine);
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(m_dropHighlight.left + origin.x, m_dropHighlight.top + origin.y,
+                             m_dropHighlight.Width() - 1, m_dropHighlight.Height() - 1);
+            painter.restore();
+        }
     }
     painter.setPen(QColor(0, 0, 0));
     painter.setBrush(Qt::NoBrush);
@@ -347,6 +363,12 @@ int64_t KVAppThemeSampleView::OnPrivateMessage(const kvp::PrivateMessage& messag
 {
     if (const int64_t handled = OnSceneMessage(message))
         return handled;
+    // The application became active: imported source files may have changed meanwhile.
+    if (message.message == kMsgActivateApp) {
+        if (message.wParam)
+            m_document.CheckChangedSources();
+        return 0;
+    }
     return message.message == 0x404 || message.message == 0x603 ? 1 : 0;
 }
 

@@ -41,6 +41,7 @@ class KVRenderActionDisplayObject;
 class KVRenderActionTextField;
 class QMenu;
 class QMimeData;
+class QPrinter;
 class QTabBar;
 
 class KVAppThemeSampleView : public kvp::View, public kvp::MessageReceiver {
@@ -70,6 +71,8 @@ public:
     // borrowed. The frame (optional, borrowed) receives ribbon and timeline requests.
     KVAppThemeSampleView(KVPresentationDocument& document, KVStageFrame* frame = nullptr,
                          kvp::Document* frameworkDocument = nullptr, QWidget* parent = nullptr);
+    // What the view asks of the frame around it (null without one).
+    KVStageFrame* GetStageFrame() const { return m_frame; }
     ~KVAppThemeSampleView() override;
 
     KVPresentationDocument& GetPresentationDocument() const { return m_document; }
@@ -169,7 +172,9 @@ public:
     // menu's id is written to menuId. The caller shows and owns the menu.
     QMenu* PrepareContextMenu(const KVPoint& point, uint32_t& menuId);
 
-    // Private messages: an asset message (0x404) and 0x603 are answered with 1 and change nothing.
+    // Private messages: an asset message (0x404) and 0x603 are answered with 1 and change nothing;
+    // the application's activation (wParam 1) has the document check its imported sources.
+    static constexpr uint32_t kMsgActivateApp = 0x001C;
     int64_t OnPrivateMessage(const kvp::PrivateMessage& message) override;
 
     // ---- text of the field edited in place: format state and formatting commands ----
@@ -281,8 +286,16 @@ public:
     // tour keeps for it and its action; null (both outputs null) when the tour keeps none.
     KVRenderActionDisplayObject* FindEditableTarget(KVRenderActionDisplayObject* clip, KVPresentationPointAction** action,
                                                     KVActionData** data) const;
-    // The data of the clip's container (its instance name) on the current stop or its layout.
+    // Containers are named by their path in their actor ("mPicture.mContent"); empty for a clip
+    // outside an actor, or the actor itself.
+    static KVString ContainerPathOf(KVRenderActionDisplayObject* clip);
+    // The data of the clip's own container on the current stop or its layout.
     KVActionData* FindActionDataOfClip(KVRenderActionDisplayObject* clip, KVPresentationPointAction** action) const;
+    KVActionData* FindContainerDataByName(int32_t actorId, const KVString& name, KVPresentationPointAction** action) const;
+    // The container of a clip: the clip or the nearest clip above it in its actor that is a
+    // container or directly holds one; its data, with the action, name and clip.
+    KVActionData* FindContainerData(KVRenderActionDisplayObject* clip, KVPresentationPointAction** action,
+                                    KVString* name, KVRenderActionDisplayObject** container) const;
     // Sound and link containers have tools of their own.
     static bool IsSettingsTarget(const KVActionData* data);
     // Selects the clip's container when it is a settings target; false otherwise.
@@ -302,6 +315,8 @@ public:
     // The effect of a media drag at a stage-relative point.
     int GetMediaDropEffect(uint32_t keyState, int32_t x, int32_t y);
     KVRenderActionDisplayObject* GetDropTarget() const { return m_dropTarget; }
+    // The drop target's outline in stage-relative window pixels; unset without a target.
+    const KVRect& GetDropHighlight() const { return m_dropHighlight; }
 
     // ---- the stage toolbar strip (KVAppThemeSampleViewToolbar.cpp) ----
     // The window hosting the view makes the toolbar as the view's child; the view places it
@@ -323,9 +338,15 @@ public:
     void EnterPointEditMode();
     KVAppActMap* GetActMap() const { return m_actMap; }
 
-    // ---- printing (KVStagePrintJob) ----
+    // ---- printing (KVStagePrintJob, KVAppThemeSampleViewPrint.cpp) ----
     // The print commands are off while a tour whose first layout shows its own stop plays it.
     bool OnUpdateFilePrint() const;
+    // The printer the print commands use (the last one chosen).
+    QPrinter& GetPrinter();
+    // Prints the tour's stops (the printer's page range, when set) onto the printer; the pages
+    // printed.
+    int PrintTour(QPrinter& printer, bool preview);
+    void OnFilePrint(bool withDialog);
 
     // ---- custom sequence actions (KVAppThemeSampleViewCustomActions.cpp) ----
     static constexpr uint32_t kFirstCustomAction = 55000;
@@ -358,6 +379,7 @@ private:
     void RegisterStageCommands();
     // The ribbon's sliders and edits, read through the frame.
     void RegisterRibbonControls();
+    void RegisterPrintCommands();
     void ConnectTextFormatState();
     void RegisterTextCommands();
     KVRenderActionDisplayObject* GetCopyableActor() const;
@@ -454,6 +476,7 @@ private:
     KVStageRibbon m_quietRibbon;
     KVStageRibbon* m_ribbon = &m_quietRibbon;
     KVStageTextFormatState m_textFormat;
+    std::unique_ptr<QPrinter> m_printer;
     QPointer<QWidget> m_toolbar;
     std::function<void(const QColor&)> m_setToolbarColor;
     std::function<QColor()> m_toolbarBaseColor;

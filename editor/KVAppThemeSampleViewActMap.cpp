@@ -1,74 +1,10 @@
-// The stage view's layout editing: the act map laid over the view, the edit-mode commands, and
-// the toolkit's drag events handed to the stage's media drop.
+// The stage view's layout editing: the act map laid over the view and the edit-mode commands.
 #include "editor/KVAppThemeSampleView.h"
-
-#include <QDragEnterEvent>
-#include <QDragLeaveEvent>
-#include <QDragMoveEvent>
-#include <QDropEvent>
 
 #include "assets/product/KVOPresentation.h"
 #include "editor/KVAppActMap.h"
 #include "platform/ui/Cursors.h"
 #include "presentation/model/KVPresentation.h"
-
-namespace {
-
-uint32_t KeyStateOf(Qt::KeyboardModifiers modifiers)
-{
-    uint32_t state = 0;
-    if (modifiers & Qt::ShiftModifier)
-        state |= KVAppThemeSampleView::kDragShift;
-    if (modifiers & Qt::ControlModifier)
-        state |= KVAppThemeSampleView::kDragControl;
-    return state;
-}
-
-KVPoint PointOf(const QPointF& at)
-{
-    const QPoint p = at.toPoint();
-    return KVPoint(p.x(), p.y());
-}
-
-Qt::DropAction ActionOf(int effect)
-{
-    switch (effect) {
-    case KVAppThemeSampleView::kDropCopy:
-        return Qt::CopyAction;
-    case KVAppThemeSampleView::kDropMove:
-        return Qt::MoveAction;
-    case KVAppThemeSampleView::kDropLink:
-        return Qt::LinkAction;
-    default:
-        return Qt::IgnoreAction;
-    }
-}
-
-int EffectOf(Qt::DropAction action)
-{
-    switch (action) {
-    case Qt::CopyAction:
-        return KVAppThemeSampleView::kDropCopy;
-    case Qt::MoveAction:
-        return KVAppThemeSampleView::kDropMove;
-    case Qt::LinkAction:
-        return KVAppThemeSampleView::kDropLink;
-    default:
-        return KVAppThemeSampleView::kDropNone;
-    }
-}
-
-void Answer(QDragMoveEvent& event, int effect)
-{
-    if (effect == KVAppThemeSampleView::kDropNone) {
-        event.ignore();
-        return;
-    }
-    event.setDropAction(ActionOf(effect));
-    event.accept();
-}
-
-} // namespace
 
 void KVAppThemeSampleView::EnterLayoutEditMode()
 {
@@ -127,28 +63,4 @@ void KVAppThemeSampleView::RegisterEditModeCommands()
             EnterLayoutEditMode();
     });
     OnUpdate(kToggleEditModeCommand, layoutState);
-}
-
-void KVAppThemeSampleView::dragEnterEvent(QDragEnterEvent* event)
-{
-    Answer(*event, OnDragEnter(*event->mimeData(), KeyStateOf(event->modifiers()), PointOf(event->position())));
-}
-
-void KVAppThemeSampleView::dragMoveEvent(QDragMoveEvent* event)
-{
-    Answer(*event, OnDragOver(*event->mimeData(), KeyStateOf(event->modifiers()), PointOf(event->position())));
-}
-
-void KVAppThemeSampleView::dragLeaveEvent(QDragLeaveEvent* event)
-{
-    (void)event;
-    OnDragLeave();
-}
-
-void KVAppThemeSampleView::dropEvent(QDropEvent* event)
-{
-    if (OnDrop(*event->mimeData(), EffectOf(event->dropAction()), PointOf(event->position())))
-        event->acceptProposedAction();
-    else
-        event->ignore();
 }

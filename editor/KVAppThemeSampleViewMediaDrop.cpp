@@ -168,7 +168,10 @@ int KVAppThemeSampleView::GetMediaDropEffect(uint32_t keyState, int32_t x, int32
     if (hit && hit != m_dropTarget && ActorOf(hit, true) && ActorOf(hit, true) != hit &&
         ActorOf(hit, true) != ActorOf(m_dragActor, true)) {
         m_dropTarget = hit;
-        m_dropHighlight = renderer->StageRectToWindow(bounds);
+        m_dropHighlight = bounds;
+        // An empty content clip is outlined by the container holding it.
+        if ((m_dropHighlight == KVRect::Unset() || m_dropHighlight.IsEmpty()) && hit->GetParent())
+            m_dropHighlight = renderer->StageRectToWindow(hit->GetParent()->GetWorldBounds());
         update();
     } else if ((!hit || ActorOf(hit, true) == ActorOf(m_dragActor, true)) && m_dropTarget) {
         m_dropTarget = nullptr;
@@ -239,6 +242,23 @@ KVRect ContentBoundsOf(KVRenderActionDisplayObject* target)
     return KVRect::Unset();
 }
 
+// The clip at a path of the stage's form (the unnamed level root first), null when gone.
+KVRenderActionDisplayObject* ClipAtPath(KVPresentationRenderer& renderer, const KVString& path)
+{
+    KVRenderActionDisplayObject* object = renderer.GetLevelClip(0);
+    KVString rest = path;
+    int dot = rest.Find(u'.');
+    if (!object || (dot < 0 ? rest : rest.Left(dot)) != object->GetName())
+        return nullptr;
+    while (object && dot >= 0) {
+        rest = rest.Mid(dot + 1);
+        dot = rest.Find(u'.');
+        KVRenderActionMovieClip* clip = object->AsMovieClip();
+        object = clip ? clip->FindChildByName(dot < 0 ? rest : rest.Left(dot)) : nullptr;
+    }
+    return object;
+}
+
 KVString JoinPath(const KVString& first, const KVString& second)
 {
     if (first.IsEmpty())
@@ -259,7 +279,6 @@ bool KVAppThemeSampleView::DropOnContainer(KVRenderActionDisplayObject* target, 
     KVRenderActionDisplayObject* actor = ActorOf(target, true);
     if (!point || !actor)
         return false;
-    const KVString containerName = target->GetName();
     const int32_t id = InstanceIdOf(actor);
     auto* design = dynamic_cast<KVOAssetDesignElement*>(GetActorAsset(actor));
     // Pictures and movies go in themselves; anything else through its player element.
@@ -267,18 +286,26 @@ bool KVAppThemeSampleView::DropOnContainer(KVRenderActionDisplayObject* target, 
     if (dynamic_cast<KVOAssetImage*>(m_dragMedia) || dynamic_cast<KVOAssetMovieClip*>(m_dragMedia))
         placed = m_dragMedia;
     const KVRect contentBounds = ContentBoundsOf(target);
-    const KVString containerPath = ActorTargetOf(TargetPathOf(target));
     // An actor inside another actor is addressed by its own path.
     const KVString nestedPath =
         actor->GetParent() && ActorOf(actor->GetParent(), false) ? ActorTargetOf(TargetPathOf(actor)) : KVString();
 
+    // The container's data on this stop; an actor that can exchange its content gets an action
+    // for it here; otherwise the data the stop shows from its layout.
     KVPresentationPointAction* containerAction = nullptr;
-    KVActionData* data = point->FindActionData(id, containerName, &containerAction, nullptr);
+    KVString containerName;
+    KVRenderActionDisplayObject* container = nullptr;
+    KVActionData* data = FindContainerData(target, &containerAction, &containerName, &container);
+    if (data && !point->FindActionData(id, containerName, nullptr, nullptr)) {
+        if (design && design->FindDescendant(u"KVExchange"))
+            data = nullptr;
+    }
     std::optional<KVUndoGroup> group;
     if (data) {
         group.emplace(FormatName(kReplaceContentName, containerName));
         point->RemoveNestedActions(containerAction);
     } else if (design && design->FindDescendant(u"KVExchange")) {
+        const KVString targetPath = TargetPathOf(target);
         group.emplace(FormatName(kExchangeContentName, design->GetName()));
         containerAction = presentation->AddActorAction(id, design, KVString(u"KVExchange"), nullptr, nullptr);
         {
@@ -288,16 +315,12 @@ bool KVAppThemeSampleView::DropOnContainer(KVRenderActionDisplayObject* target, 
         KVRenderActionMovieClip* actorClip = renderer->FindClipByInstanceID(id);
         if (containerAction && actorClip)
             design->CollectContainers(actorClip, id, containerAction->GetActionDataList(), presentation, false);
-        data = point->FindActionData(id, containerName, &containerAction, nullptr);
-    } else if (KVPresentationLayout* layout = presentation->GetCurrentLayout()) {
-        data = layout->FindActionDataInLayout(id, containerName, &containerAction, nullptr, nullptr);
-        if (data) {
-            group.emplace(FormatName(kReplaceContentName, containerName));
-            point->RemoveNestedActions(containerAction);
-        }
+        target = ClipAtPath(*renderer, targetPath);
+        data = target ? FindContainerData(target, &containerAction, &containerName, &container) : nullptr;
     }
     if (!data || !containerAction || !placed)
         return false;
+    const KVString containerPath = ActorTargetOf(TargetPathOf(container ? container : target));
 
     if (actorAction) {
         // The new actor enters once its container is there, and lives inside it.
@@ -334,11 +357,11 @@ bool KVAppThemeSampleView::DropSoundOnContainer(KVRenderActionDisplayObject* tar
     KVRenderActionDisplayObject* actor = ActorOf(target, true);
     if (!point || !actor)
         return false;
-    const KVString containerName = target->GetName();
     const int32_t id = InstanceIdOf(actor);
     KVPresentationPointAction* action = nullptr;
-    KVActionData* data = point->FindActionData(id, containerName, &action, nullptr);
-    if (!data || !action)
+    KVString containerName;
+    KVActionData* data = FindContainerData(target, &action, &containerName, nullptr);
+    if (!data || !action || !data->HasSoundOption())
         return false;
     {
         KVUndoGroup group(FormatName(kAddSoundName, containerName));
@@ -387,7 +410,8 @@ bool KVAppThemeSampleView::OnDrop(const QMimeData& data, int effect, const KVPoi
         renderer->StopDrag();
         renderer->SetFlag(KVRenderer::kListChanged, false);
         const int32_t id = m_dragInstanceId;
-        const KVString actorTarget = ActorTargetOf(TargetPathOf(m_dragActor));
+        // The stage names an actor's clip after its id; the drag actor only stands in for it.
+        const KVString actorTarget = KVPresentationPointAction::FormatActorClipName(m_dragInstanceId);
         const KVRenderMatrix matrix = m_dragActor->GetMatrix();
         const bool discovery = (element->GetFlags() & kvasset::kFlagInteractive) != 0;
         const KVString targetPath = toContainer ? TargetPathOf(target) : KVString();
@@ -412,7 +436,7 @@ bool KVAppThemeSampleView::OnDrop(const QMimeData& data, int effect, const KVPoi
             }
             KVRenderActionMovieClip* clip = renderer->FindClipByInstanceID(id);
             if (!targetPath.IsEmpty())
-                target = renderer->FindClipByPath(targetPath);
+                target = ClipAtPath(*renderer, targetPath);
             if (clip) {
                 element->CollectContainers(clip, id, action->GetActionDataList(), presentation, true);
                 action->SetMediaRect(clip->GetWorldBounds());
@@ -485,8 +509,11 @@ bool KVAppThemeSampleView::OnDrop(const QMimeData& data, int effect, const KVPoi
     actorGroup.reset();
     RemoveDragActor();
     if (exported && PlaybackShowsLayoutPoint()) {
-        if (KVRenderActionDisplayObject* actor = target ? ActorOf(target, true) : nullptr; actor && actor->AsMovieClip())
-            renderer->NotifyDropMedia(actor->AsMovieClip(), target->GetName(), true);
+        KVString containerName;
+        if (KVRenderActionDisplayObject* actor = target ? ActorOf(target, true) : nullptr; actor && actor->AsMovieClip()) {
+            FindContainerData(target, nullptr, &containerName, nullptr);
+            renderer->NotifyDropMedia(actor->AsMovieClip(), containerName, true);
+        }
     } else if (exported) {
         KVPresentationPlayback(*presentation, *renderer).UpdateRenderer(true, true);
     }

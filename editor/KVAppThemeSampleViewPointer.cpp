@@ -345,6 +345,9 @@ void KVAppThemeSampleView::UpdateLayoutPointHint(const KVPoint& stagePoint)
         // A named input field can be edited with Ctrl-click; other fields keep the hint shown.
         if (field->IsInputField() && !field->GetName().IsEmpty())
             m_toolTipText.LoadString(1647);
+    } else if (KVActionData* data = nullptr; FindEditableTarget(object, nullptr, &data) && IsSettingsTarget(data)) {
+        // Sound and link containers are set up with Ctrl-click too.
+        m_toolTipText.LoadString(1648);
     } else {
         m_toolTipText.Empty();
     }

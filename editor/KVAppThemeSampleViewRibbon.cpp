@@ -1,6 +1,7 @@
 // The stage view's commands of the ribbon's sliders and edits: each reads its control through the
 // frame and hands the value (and, for a slider, whether its thumb is still held) to the handler.
 #include "editor/KVAppThemeSampleView.h"
+#include "platform/ui/CommandUI.h"
 
 namespace {
 
@@ -15,6 +16,10 @@ constexpr uint32_t kBalanceDuration = 33327;
 constexpr uint32_t kInitialVolume = 33328;
 constexpr uint32_t kInitialBalance = 33329;
 constexpr uint32_t kContainerURL = 33330;
+// The sound actor's own copies of the loop count and the initial sliders.
+constexpr uint32_t kActorLoopCount = 33343;
+constexpr uint32_t kActorInitialVolume = 33344;
+constexpr uint32_t kActorInitialBalance = 33345;
 
 } // namespace
 
@@ -30,6 +35,8 @@ void KVAppThemeSampleView::RegisterRibbonControls()
         {kTransformRotation, &KVAppThemeSampleView::OnTransformRotation},
         {kInitialVolume, &KVAppThemeSampleView::OnInitialSoundVolume},
         {kInitialBalance, &KVAppThemeSampleView::OnInitialSoundBalance},
+        {kActorInitialVolume, &KVAppThemeSampleView::OnInitialSoundVolume},
+        {kActorInitialBalance, &KVAppThemeSampleView::OnInitialSoundBalance},
         {kFinalVolume, &KVAppThemeSampleView::OnFinalSoundVolume},
         {kFinalBalance, &KVAppThemeSampleView::OnFinalSoundBalance},
     };
@@ -50,6 +57,7 @@ void KVAppThemeSampleView::RegisterRibbonControls()
     static constexpr EditCommand kEdits[] = {
         {kTransformDuration, &KVAppThemeSampleView::OnTransformDuration},
         {kLoopCount, &KVAppThemeSampleView::OnLoopCount},
+        {kActorLoopCount, &KVAppThemeSampleView::OnLoopCount},
         {kVolumeDuration, &KVAppThemeSampleView::OnSoundVolumeDuration},
         {kBalanceDuration, &KVAppThemeSampleView::OnSoundBalanceDuration},
     };
@@ -65,6 +73,8 @@ void KVAppThemeSampleView::RegisterRibbonControls()
                 m_frame->SetRibbonText(id, shown);
         });
     }
+    for (const uint32_t id : {kLoopCount, kActorLoopCount})
+        OnUpdate(id, [this](kvp::CommandUI& state) { state.Enable(OnUpdateLoopCount()); });
     OnCommand(kContainerURL, [this](uint32_t id) {
         KVString text;
         if (m_frame->GetRibbonText(id, text))

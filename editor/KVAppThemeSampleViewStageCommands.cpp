@@ -73,4 +73,5 @@ void KVAppThemeSampleView::RegisterStageCommands()
     OnCommand(kClearRotation, [this](uint32_t) { OnClearRotation(); });
     OnUpdate(kClearRotation, [this](kvp::CommandUI& s) { s.Enable(OnUpdateClearRotation()); });
     RegisterRibbonControls();
+    RegisterPrintCommands();
 }

@@ -25,23 +25,71 @@ bool IsContentContainer(KVRenderActionMovieClip* clip)
 
 } // namespace
 
+KVActionData* KVAppThemeSampleView::FindContainerDataByName(int32_t actorId, const KVString& name,
+                                                            KVPresentationPointAction** action) const
+{
+    KVOPresentation* presentation = GetPresentation();
+    if (!presentation || actorId == -1 || name.IsEmpty())
+        return nullptr;
+    // The current stop first, then the layout it belongs to and that layout's act.
+    if (KVPresentationPoint* point = presentation->GetCurrentPoint())
+        if (KVActionData* data = point->FindActionData(actorId, name, action, nullptr))
+            return data;
+    if (KVPresentationLayout* layout = presentation->GetCurrentLayout())
+        return layout->FindActionDataInLayout(actorId, name, action, nullptr, nullptr);
+    return nullptr;
+}
+
+KVString KVAppThemeSampleView::ContainerPathOf(KVRenderActionDisplayObject* clip)
+{
+    KVRenderActionDisplayObject* actor = ActorOf(clip, false);
+    if (!clip || !actor || actor == clip)
+        return {};
+    const KVString path = TargetPathOf(clip);
+    const KVString prefix = TargetPathOf(actor) + u".";
+    if (path.GetLength() <= prefix.GetLength() || path.Left(prefix.GetLength()) != prefix)
+        return {};
+    return path.Mid(prefix.GetLength());
+}
+
 KVActionData* KVAppThemeSampleView::FindActionDataOfClip(KVRenderActionDisplayObject* clip,
                                                          KVPresentationPointAction** action) const
 {
     if (action)
         *action = nullptr;
-    KVOPresentation* presentation = GetPresentation();
-    if (!clip || !presentation || clip->GetName().IsEmpty())
+    return FindContainerDataByName(InstanceIdOf(ActorOf(clip, false)), ContainerPathOf(clip), action);
+}
+
+KVActionData* KVAppThemeSampleView::FindContainerData(KVRenderActionDisplayObject* clip,
+                                                      KVPresentationPointAction** action, KVString* name,
+                                                      KVRenderActionDisplayObject** container) const
+{
+    KVRenderActionDisplayObject* actor = ActorOf(clip, false);
+    const int32_t actorId = InstanceIdOf(actor);
+    if (!clip || actorId == -1)
         return nullptr;
-    const int32_t actorId = InstanceIdOf(ActorOf(clip, false));
-    if (actorId == -1)
-        return nullptr;
-    // The current stop first, then the layout it belongs to and that layout's act.
-    if (KVPresentationPoint* point = presentation->GetCurrentPoint())
-        if (KVActionData* data = point->FindActionData(actorId, clip->GetName(), action, nullptr))
+    // Containers are named by their path in the actor. A press usually lands on the frame drawn
+    // around a content clip, so a clip also answers for the containers directly inside it.
+    for (KVRenderActionDisplayObject* up = clip; up && up != actor; up = up->GetParent()) {
+        const KVString path = ContainerPathOf(up);
+        KVString found = path;
+        KVActionData* data = FindContainerDataByName(actorId, path, action);
+        if (KVRenderActionMovieClip* movie = up->AsMovieClip(); !data && movie)
+            movie->GetChildren().FindIf([&](KVRenderActionDisplayObject* child) {
+                if (child->GetName().IsEmpty())
+                    return false;
+                found = path + u"." + child->GetName();
+                data = FindContainerDataByName(actorId, found, action);
+                return data != nullptr;
+            });
+        if (data) {
+            if (name)
+                *name = found;
+            if (container)
+                *container = up;
             return data;
-    if (KVPresentationLayout* layout = presentation->GetCurrentLayout())
-        return layout->FindActionDataInLayout(actorId, clip->GetName(), action, nullptr, nullptr);
+        }
+    }
     return nullptr;
 }
 
@@ -68,19 +116,18 @@ KVRenderActionDisplayObject* KVAppThemeSampleView::FindEditableTarget(KVRenderAc
             if (KVRenderActionMovieClip* movie = up->AsMovieClip(); movie && IsContentContainer(movie))
                 target = up;
     }
-    if (!target)
-        return nullptr;
     KVPresentationPointAction* found = nullptr;
-    KVActionData* foundData = FindActionDataOfClip(target, &found);
+    KVRenderActionDisplayObject* container = nullptr;
+    KVActionData* foundData = target ? FindContainerData(target, &found, nullptr, &container) : nullptr;
     if (!foundData)
-        foundData = FindActionDataOfClip(clip, &found);
+        foundData = FindContainerData(clip, &found, nullptr, &container);
     if (!foundData)
         return nullptr;
     if (action)
         *action = found;
     if (data)
         *data = foundData;
-    return target;
+    return target ? target : container;
 }
 
 bool KVAppThemeSampleView::IsSettingsTarget(const KVActionData* data)

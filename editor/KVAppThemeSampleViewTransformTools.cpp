@@ -80,12 +80,17 @@ KVActionTransformData* TransformDataOf(KVPresentationPointAction* action)
 
 KVString KVAppThemeSampleView::ActorTargetOf(const KVString& path)
 {
-    static constexpr char16_t kRoot[] = u"_level0.mPresentationMovieClip";
+    static constexpr std::u16string_view kRoot = u"_level0.mPresentationMovieClip";
+    // The stage's own paths leave the unnamed level root out: ".mPresentationMovieClip.KVA1".
+    static constexpr std::u16string_view kUnnamedRoot = u".mPresentationMovieClip";
     const std::u16string_view view = path.View();
-    const size_t at = view.find(kRoot);
-    if (at == std::u16string_view::npos)
+    size_t start = 0;
+    if (const size_t at = view.find(kRoot); at != std::u16string_view::npos)
+        start = at + kRoot.size();
+    else if (view.starts_with(kUnnamedRoot))
+        start = kUnnamedRoot.size();
+    else
         return path;
-    size_t start = at + std::char_traits<char16_t>::length(kRoot);
     if (start < view.size() && view[start] == u'.')
         ++start;
     return KVString(view.data() + start, static_cast<int>(view.size() - start));

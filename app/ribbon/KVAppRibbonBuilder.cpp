@@ -262,6 +262,9 @@ void KVAppRibbonBuilder::BuildContextCategories(const Options& options)
     Slider(transform, 25001, 100, 0, 100, 100);
     Button(transform, 25002, Text(25002, "Clear Opacity"), -1);
     Separator(transform);
+    Label(transform, QStringLiteral("Rotation:"));
+    Slider(transform, 25003, 100, 0, 360, 0);
+    Button(transform, 25004, Text(25004, "Clear Rotation"), -1);
 
     KVAppRibbonPanel& initial = *context("Initial Transform", "Initial Transform Tools", 199, 6, kToolImages)
                                      ->AddPanel(QStringLiteral("Initial Transform"));

@@ -158,6 +158,9 @@ KVOAssetDesignElement::ContainerInfo KVOAssetDesignElement::ClassifyContainer(KV
         definition->ModifyDefinitionFlags(0, 0x1);
         info.definitionName = definition->GetExportName();
     }
+    // What the container holds shows a placeholder in the authoring views, where media can go.
+    if (auto* sprite = dynamic_cast<KVRenderSpriteDef*>(clip->GetDefinition()))
+        sprite->SetContentContainer(true);
     info.targetPath = RelativePath(content, instance);
     info.bounds = BoundsOf(content);
     KVRenderActionMovieClip* parent =

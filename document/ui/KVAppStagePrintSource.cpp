@@ -58,21 +58,12 @@ bool KVAppStagePrintSource::StartPreview(KVAppThemeDoc& document)
     return KVAppPrintPreviewView::StartPrintPreview(*frame, std::move(source));
 }
 
-bool KVAppStagePrintSource::Print(KVAppThemeDoc& document, bool askPrinter)
-{
-    KVOPresentation* presentation = document.GetDocument().GetPresentation();
-    KVPresentationRenderer* renderer = document.GetDocument().GetRenderer();
-    if (!document.GetStageView() || !presentation || !renderer)
-        return false;
-    KVAppStagePrintSource source(*presentation, *renderer);
-    return KVAppPrintPreviewView::PrintPages(source, document.GetFrame(), askPrinter);
-}
-
 void KVAppStagePrintSource::RegisterCommands(KVAppThemeDoc& document)
 {
     document.OnCommand(kPrintPreview, [&document](uint32_t) { StartPreview(document); });
-    document.OnCommand(kPrint, [&document](uint32_t) { Print(document, true); });
-    document.OnCommand(kQuickPrint, [&document](uint32_t) { Print(document, false); });
+    // The stage prints; the tour passes the commands on while another tab shows.
+    for (uint32_t id : {kPrint, kQuickPrint})
+        document.OnCommand(id, [&document](uint32_t command) { document.RunStageCommand(command); });
     document.OnUpdateRange(kPrint, kPrintPreview, [&document](kvp::CommandUI& state) {
         const KVAppThemeSampleView* stage = document.GetStageView();
         state.Enable(stage && stage->OnUpdateFilePrint());

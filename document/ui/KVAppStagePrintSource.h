@@ -27,8 +27,6 @@ public:
     // Print Preview on the tour document: the stage's pages in the tour's frame.
     static void RegisterCommands(KVAppThemeDoc& document);
     static bool StartPreview(KVAppThemeDoc& document);
-    // Print (through the print dialog) and Quick Print (on the default printer).
-    static bool Print(KVAppThemeDoc& document, bool askPrinter);
 
 private:
     KVOPresentation& m_presentation;

@@ -264,6 +264,7 @@ TEST(StageActorTarget, PathsBelowThePresentationClip)
         {u"_level0.mPresentationMovieClip.KVA1.mTitle", "KVA1.mTitle"},
         {u"_level0.mPresentationMovieClip.KVA1", "KVA1"},
         {u"_level0.mPresentationMovieClip", ""},
+        {u".mPresentationMovieClip.KVA1.mTitle", "KVA1.mTitle"},
         {u"root.KVA1", "root.KVA1"},
     };
     for (const Case& c : cases)

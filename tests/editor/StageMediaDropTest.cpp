@@ -2,6 +2,9 @@
 // a new actor in one undo step, and payloads that name nothing of this process refused.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMimeData>
 
 #include "assets/base/KVOAsset.h"
@@ -93,6 +96,32 @@ TEST_F(StageMediaDropTest, LeavingRemovesTheDragActor)
     // A drop after the drag left adds nothing.
     EXPECT_FALSE(View().OnDrop(m_payload, KVAppThemeSampleView::kDropCopy, EmptyStage()));
     EXPECT_TRUE(UndoNames().empty());
+}
+
+TEST_F(StageMediaDropTest, TheToolkitsDragEventsAreTheDrop)
+{
+    ASSERT_TRUE(View().acceptDrops());
+    const QPoint at(EmptyStage().x, EmptyStage().y);
+    const auto id = static_cast<int32_t>(Tour().GetNextActorNumber());
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &m_payload, Qt::NoButton,
+                          Qt::ShiftModifier);
+    QApplication::sendEvent(&View(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(enter.dropAction(), Qt::MoveAction) << "Shift moves";
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &m_payload, Qt::NoButton,
+                        Qt::ControlModifier);
+    QApplication::sendEvent(&View(), &move);
+    EXPECT_EQ(move.dropAction(), Qt::LinkAction) << "Ctrl links";
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &m_payload, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&View(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_NE(Tour().GetCurrentPoint()->FindActionBySequence(id, KVString(u"KVAddActor")), nullptr);
+
+    // A payload that names nothing of this process is turned away at the door.
+    QMimeData other;
+    QDragEnterEvent refused(at, Qt::CopyAction, &other, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&View(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QPrinter>
 #include <QRegularExpression>
 
 #include "assets/product/KVOPresentation.h"
@@ -16,6 +17,21 @@
 
 namespace kvtest {
 namespace {
+
+int PdfPages(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = file.readAll();
+    if (!bytes.startsWith("%PDF"))
+        return -1;
+    const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
+    int found = 0;
+    for (auto it = page.globalMatch(QString::fromLatin1(bytes)); it.hasNext(); it.next())
+        ++found;
+    return found;
+}
 
 class StagePrintTest : public StageTest {
 protected:
@@ -68,6 +84,31 @@ TEST_F(StagePrintTest, PrintsOnePdfPagePerPrintableStop)
         ++found;
     EXPECT_EQ(found, pages);
     EXPECT_NE(ActorClip(m_title), nullptr) << "the stage shows its stop again";
+}
+
+TEST_F(StagePrintTest, ThePrintCommandsPrintEveryStopOrTheRangeAsked)
+{
+    KVStagePrintJob counting(Tour(), *m_document->GetRenderer());
+    const int pages = counting.Prepare();
+    counting.End();
+    ASSERT_GE(pages, 2);
+
+    TempDir dir;
+    QPrinter& printer = View().GetPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString all = QString::fromStdString((dir.Path() / "all.pdf").string());
+    printer.setOutputFileName(all);
+    printer.setFromTo(2, 2);
+    // Quick Print prints every stop, whatever range was asked before.
+    ASSERT_TRUE(View().RouteCommand(57608));
+    EXPECT_EQ(PdfPages(all), pages);
+    EXPECT_NE(ActorClip(m_title), nullptr) << "the stage shows its stop again";
+
+    const QString range = QString::fromStdString((dir.Path() / "range.pdf").string());
+    printer.setOutputFileName(range);
+    printer.setFromTo(2, pages + 5);
+    EXPECT_EQ(View().PrintTour(printer, false), pages - 1) << "a range past the end stops at the last stop";
+    EXPECT_EQ(PdfPages(range), pages - 1);
 }
 
 } // namespace

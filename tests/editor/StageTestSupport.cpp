@@ -67,6 +67,31 @@ void RecordingFrame::ShowContextCategory(uint32_t id, bool activate)
     shown.push_back(id);
 }
 
+bool RecordingFrame::GetRibbonSlider(uint32_t id, int32_t& value, bool& held)
+{
+    const auto found = sliders.find(id);
+    if (found == sliders.end())
+        return false;
+    value = found->second.value;
+    held = found->second.held;
+    return true;
+}
+
+bool RecordingFrame::GetRibbonText(uint32_t id, KVString& text)
+{
+    const auto found = texts.find(id);
+    if (found == texts.end())
+        return false;
+    text = found->second;
+    return true;
+}
+
+KVString RecordingFrame::GetRibbonKeyTip(uint32_t id)
+{
+    const auto found = keyTips.find(id);
+    return found == keyTips.end() ? KVString() : found->second;
+}
+
 void RecordingFrame::ShowWarning(uint32_t textId, uint32_t bit)
 {
     (void)bit;

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPoint>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,12 @@ public:
     void EnterLayoutEditMode() override { ++layoutEditRequests; }
     void TimelineSelectAction(KVPresentationPointAction* action) override { timelineActions.push_back(action); }
     void Beep() override { ++beeps; }
+    // The ribbon's sliders and edits as the frame would hold them.
+    void SetRibbonValue(uint32_t id, int32_t value) override { sliders[id].value = value; }
+    void SetRibbonText(uint32_t id, const KVString& text) override { texts[id] = text; }
+    bool GetRibbonSlider(uint32_t id, int32_t& value, bool& held) override;
+    bool GetRibbonText(uint32_t id, KVString& text) override;
+    KVString GetRibbonKeyTip(uint32_t id) override;
 
     std::vector<uint32_t> shown;
     std::vector<uint32_t> hidden;
@@ -54,6 +61,13 @@ public:
     int layoutEditRequests = 0;
     int beeps = 0;
     std::vector<KVPresentationPointAction*> timelineActions;
+    struct Slider {
+        int32_t value = 0;
+        bool held = false;
+    };
+    std::map<uint32_t, Slider> sliders;
+    std::map<uint32_t, KVString> texts;
+    std::map<uint32_t, KVString> keyTips;
 };
 
 class StageTest : public DocumentTest {

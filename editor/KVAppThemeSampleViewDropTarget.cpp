@@ -1,0 +1,92 @@
+// The stage view as the toolkit's drop target: drag events become the media drop operations, with
+// the drop effects and key states they use.
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+
+#include "editor/KVAppThemeSampleView.h"
+
+namespace {
+
+uint32_t KeyStateOf(Qt::KeyboardModifiers modifiers)
+{
+    uint32_t state = 0;
+    if (modifiers & Qt::ShiftModifier)
+        state |= KVAppThemeSampleView::kDragShift;
+    if (modifiers & Qt::ControlModifier)
+        state |= KVAppThemeSampleView::kDragControl;
+    return state;
+}
+
+Qt::DropAction ActionOf(int effect)
+{
+    switch (effect) {
+    case KVAppThemeSampleView::kDropMove:
+        return Qt::MoveAction;
+    case KVAppThemeSampleView::kDropLink:
+        return Qt::LinkAction;
+    case KVAppThemeSampleView::kDropCopy:
+        return Qt::CopyAction;
+    default:
+        return Qt::IgnoreAction;
+    }
+}
+
+int EffectOf(Qt::DropAction action)
+{
+    switch (action) {
+    case Qt::MoveAction:
+        return KVAppThemeSampleView::kDropMove;
+    case Qt::LinkAction:
+        return KVAppThemeSampleView::kDropLink;
+    case Qt::CopyAction:
+        return KVAppThemeSampleView::kDropCopy;
+    default:
+        return KVAppThemeSampleView::kDropNone;
+    }
+}
+
+KVPoint PointOf(const QDropEvent& event)
+{
+    const QPoint at = event.position().toPoint();
+    return KVPoint(at.x(), at.y());
+}
+
+// Answers the toolkit with the effect; an unaccepted enter ends the drag over the view.
+template <typename Event>
+void Answer(Event& event, int effect)
+{
+    if (effect == KVAppThemeSampleView::kDropNone) {
+        event.ignore();
+        return;
+    }
+    event.setDropAction(ActionOf(effect));
+    event.accept();
+}
+
+} // namespace
+
+void KVAppThemeSampleView::dragEnterEvent(QDragEnterEvent* event)
+{
+    Answer(*event, OnDragEnter(*event->mimeData(), KeyStateOf(event->modifiers()), PointOf(*event)));
+}
+
+void KVAppThemeSampleView::dragMoveEvent(QDragMoveEvent* event)
+{
+    Answer(*event, OnDragOver(*event->mimeData(), KeyStateOf(event->modifiers()), PointOf(*event)));
+}
+
+void KVAppThemeSampleView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    (void)event;
+    OnDragLeave();
+}
+
+void KVAppThemeSampleView::dropEvent(QDropEvent* event)
+{
+    if (OnDrop(*event->mimeData(), EffectOf(event->dropAction()), PointOf(*event)))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}

@@ -1,0 +1,231 @@
+// The picture card's media container on the stage: a click on it brings up its sound tools, a
+// sound dragged onto it becomes its sound, and an actor dropped onto it lives inside it.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QImage>
+#include <QMenu>
+#include <QMimeData>
+
+#include <span>
+
+#include "assets/base/KVAssetCodes.h"
+#include "assets/design/KVOAssetDesignElement.h"
+#include "assets/kinds/KVOAssetSound.h"
+#include "assets/product/KVOPresentation.h"
+#include "assets/theme/KVOAssetTheme.h"
+#include "core/util/KVModule.h"
+#include "editor/KVStageCommandIds.h"
+#include "platform/transfer/DragRegistry.h"
+#include "platform/ui/ClipboardFormats.h"
+#include "player/core/KVRenderer.h"
+#include "presentation/actions/KVActionData.h"
+#include "presentation/actions/KVPresentationPointAction.h"
+#include "presentation/model/KVPresentationLayout.h"
+#include "presentation/model/KVPresentationPoint.h"
+#include "presentation/player/KVPresentationRenderer.h"
+#include "resources/OstrandWalkResources.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
+#include "tests/editor/StageTestSupport.h"
+
+namespace kvtest {
+namespace {
+
+const KVString kContainer(u"mPicture.mContent");
+
+class StageContainerDropTest : public StageTest {
+protected:
+    void SetUp() override
+    {
+        // The program's placeholder shapes mark where media can be dropped.
+        const KVInstanceHandle saved = GetInstanceHandle();
+        SetInstanceHandle(&OstrandWalkResources());
+        const uint32_t ids[2] = {376, 535};
+        for (int which = 0; which < 2; ++which) {
+            const std::span<const uint8_t> bytes =
+                LoadResourceData(FindResourceHandle(ids[which], u"_______"), u"_______", ids[which]);
+            ASSERT_EQ(KVRenderer::LoadPlaceholderShape(bytes.data(), bytes.size(), which), 1);
+        }
+        SetInstanceHandle(saved);
+        StageTest::SetUp();
+        // The picture's containers, as a drop of the card registers them.
+        m_adding = Tour().GetCurrentPoint()->FindActionBySequence(m_picture, KVString(u"KVAddActor"));
+        ASSERT_NE(m_adding, nullptr);
+        auto* element = dynamic_cast<KVOAssetDesignElement*>(Element(u"SamplePicture"));
+        ASSERT_NE(element, nullptr);
+        {
+            KVUndoSuppressor quiet;
+            element->CollectContainers(ActorClip(m_picture)->AsMovieClip(), m_picture, m_adding->GetActionDataList(),
+                                       &Tour(), true);
+        }
+        m_data = m_adding->FindActionData(kContainer);
+        ASSERT_NE(m_data, nullptr);
+        ASSERT_TRUE(m_data->HasSoundOption());
+    }
+    void TearDown() override
+    {
+        for (uint32_t handle : m_handles)
+            kvp::ProcessDragRegistry().Revoke(handle);
+        StageTest::TearDown();
+        KVRenderer::ReleasePlaceholderShapes();
+    }
+    KVOAsset* Element(const char16_t* name) { return m_document->GetTheme()->FindDescendantByName(name); }
+    // A gallery drag payload of the asset.
+    void Payload(KVOAsset* asset, QMimeData& data)
+    {
+        asset->AddRef();
+        std::shared_ptr<void> held(asset, [](void* a) { static_cast<KVOAsset*>(a)->Release(); });
+        m_handles.push_back(kvp::ProcessDragRegistry().Issue(KVOAsset::kClipboardFormat, std::move(held)));
+        kvp::SetFormatData(data, KVOAsset::kClipboardFormat, kvp::ProcessDragRegistry().MakePayload(m_handles.back()));
+    }
+    KVPoint Window(QPoint at) const { return KVPoint(at.x(), at.y()); }
+    // A window point on the placeholder the stage shows for the picture's content clip.
+    KVPoint OnPlaceholder()
+    {
+        KVPresentationRenderer* renderer = m_document->GetRenderer();
+        const bool shown = renderer->GetFlags() & KVRenderer::kPlaceholderPass;
+        renderer->SetFlag(KVRenderer::kPlaceholderPass, true);
+        const KVRect card = renderer->StageRectToWindow(ActorClip(m_picture)->GetWorldBounds());
+        KVPoint found;
+        for (int32_t y = card.top; y < card.bottom && found.x == 0; y += 2)
+            for (int32_t x = card.left; x < card.right && found.x == 0; x += 2) {
+                KVRect bounds;
+                KVRenderActionDisplayObject* hit = renderer->HitTestWithBounds(x + 6, y + 6, bounds);
+                if (hit && KVAppThemeSampleView::ContainerPathOf(hit) == kContainer)
+                    found = KVPoint(x + 6 + View().GetStageOrigin().x, y + 6 + View().GetStageOrigin().y);
+            }
+        renderer->SetFlag(KVRenderer::kPlaceholderPass, shown);
+        EXPECT_NE(found.x, 0) << "the container shows its placeholder";
+        return found;
+    }
+
+    KVPresentationPointAction* m_adding = nullptr;
+    KVActionData* m_data = nullptr;
+    std::vector<uint32_t> m_handles;
+};
+
+TEST_F(StageContainerDropTest, AClickOnTheFrameAroundTheContainerSelectsIt)
+{
+    Click(ActorCentre(m_picture));
+    EXPECT_EQ(SelectedActorId(), m_picture);
+    EXPECT_EQ(View().GetSelectedContainerName(), kContainer);
+    EXPECT_EQ(View().GetSelectedContainerData(), m_data);
+    EXPECT_EQ(m_frame.shown.back(), KVStageFrame::kSoundTools) << "a sound container shows the sound tools";
+    // The title has no settings container: clicking it leaves the container.
+    Click(TitleOnlyPoint());
+    EXPECT_EQ(SelectedActorId(), m_title);
+    EXPECT_TRUE(View().GetSelectedContainerName().IsEmpty());
+}
+
+TEST_F(StageContainerDropTest, ASoundDroppedOnTheContainerBecomesItsSound)
+{
+    KVRef<KVOAssetSound> sound(new KVOAssetSound);
+    sound->EnableUndo();
+    sound->SetName(u"Chime");
+    sound->SetLinkageName(KVString(u"ChimeSound"));
+    QMimeData payload;
+    Payload(sound.get(), payload);
+    const KVPoint at = OnPlaceholder();
+    KVPresentationRenderer* renderer = m_document->GetRenderer();
+    ASSERT_NE(View().OnDragEnter(payload, 0, at), KVAppThemeSampleView::kDropNone);
+    EXPECT_TRUE(renderer->GetFlags() & KVRenderer::kPlaceholderPass) << "the stage marks the drop targets";
+    EXPECT_TRUE(renderer->GetFlags() & KVRenderer::kPlaceholderSound) << "only sound containers";
+    const QImage before = Painted();
+    EXPECT_NE(View().OnDragOver(payload, 0, at), KVAppThemeSampleView::kDropNone);
+    ASSERT_NE(View().GetDropTarget(), nullptr);
+    // The container under the pointer is outlined.
+    const KVRect outline = View().GetDropHighlight();
+    ASSERT_FALSE(outline.IsEmpty());
+    const QImage during = Painted();
+    int changed = 0;
+    const int x = outline.left + View().GetStageOrigin().x;
+    for (int y = outline.top + 2; y < outline.top + 10; ++y)
+        changed += before.pixel(x, y + View().GetStageOrigin().y) != during.pixel(x, y + View().GetStageOrigin().y);
+    EXPECT_GT(changed, 0) << "its left edge is drawn";
+    const size_t points = Tour().GetCurrentPoint()->GetActionList()->GetCount();
+    EXPECT_TRUE(View().OnDrop(payload, KVAppThemeSampleView::kDropCopy, at));
+    EXPECT_FALSE(renderer->GetFlags() & (KVRenderer::kPlaceholderPass | KVRenderer::kPlaceholderSound));
+    EXPECT_EQ(m_data->GetSoundName().ToUtf8(), "ChimeSound");
+    EXPECT_EQ(Tour().GetCurrentPoint()->GetActionList()->GetCount(), points) << "no sound actor of its own";
+    ASSERT_EQ(UndoNames(), std::vector<std::string>{"Add Sound: mPicture.mContent"});
+    m_document->OnEditUndo();
+    EXPECT_TRUE(m_data->GetSoundName().IsEmpty());
+}
+
+TEST_F(StageContainerDropTest, AnActorDroppedOnTheContainerWaitsForItAndLivesInIt)
+{
+    QMimeData payload;
+    Payload(Element(u"SamplePoint"), payload);
+    const KVPoint at = OnPlaceholder();
+    ASSERT_EQ(View().OnDragEnter(payload, 0, at), KVAppThemeSampleView::kDropCopy);
+    const auto id = static_cast<int32_t>(Tour().GetNextActorNumber() - 1);
+    // The picture's container crops: a plain drop moves the content in, Ctrl links it.
+    EXPECT_EQ(View().OnDragOver(payload, 0, at), KVAppThemeSampleView::kDropMove);
+    EXPECT_EQ(View().OnDragOver(payload, KVAppThemeSampleView::kDragControl, at), KVAppThemeSampleView::kDropLink);
+    ASSERT_NE(View().GetDropTarget(), nullptr);
+    EXPECT_TRUE(View().OnDrop(payload, KVAppThemeSampleView::kDropMove, at));
+
+    KVPresentationPointAction* added = Tour().GetCurrentPoint()->FindActionBySequence(id, KVString(u"KVAddActor"));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetDependentAction(), m_adding) << "it enters once its container is there";
+    EXPECT_EQ(added->GetActorTarget(),
+              KVString(u"KVA") + KVString::FromUtf8(std::to_string(m_picture)) + u"." + kContainer + u"." +
+                  KVPresentationPointAction::FormatActorClipName(id));
+    ASSERT_GE(UndoNames().size(), 1u);
+    EXPECT_EQ(UndoNames().front(), "Add Actor: " + Element(u"SamplePoint")->GetName().ToUtf8());
+    m_document->OnEditUndo();
+    EXPECT_EQ(Tour().GetCurrentPoint()->FindActionBySequence(id, KVString(u"KVAddActor")), nullptr);
+}
+
+TEST_F(StageContainerDropTest, AnInteractiveElementJoinsTheLayoutAndPlaybackRestarts)
+{
+    KVOAsset* element = Element(u"SampleTitle");
+    element->ModifyFlags(0, kvasset::kFlagInteractive);
+    QMimeData payload;
+    Payload(element, payload);
+    const KVPoint at(View().GetStageOrigin().x + 40, View().GetStageOrigin().y + 40);
+    ASSERT_EQ(View().OnDragEnter(payload, 0, at), KVAppThemeSampleView::kDropCopy);
+    const auto id = static_cast<int32_t>(Tour().GetNextActorNumber() - 1);
+    EXPECT_TRUE(View().OnDrop(payload, KVAppThemeSampleView::kDropCopy, at));
+    element->ModifyFlags(kvasset::kFlagInteractive, 0);
+    KVPresentationPointAction* action = Tour().GetCurrentLayout()->FindActionByInstance(id);
+    ASSERT_NE(action, nullptr) << "the layout itself adds it";
+    EXPECT_TRUE(action->GetFlags() & KVPresentationPointAction::kLayoutStart);
+    EXPECT_TRUE(View().IsPresentationPlaying()) << "the tour plays again from its beginning";
+    View().OnStopPlayback();
+}
+
+TEST_F(StageContainerDropTest, OnALiveLayoutTheMenuOfAContainerClearsItsContent)
+{
+    KVOAsset* element = Element(u"SamplePicture");
+    element->ModifyFlags(0, kvasset::kFlagInteractive);
+    QMimeData payload;
+    Payload(element, payload);
+    const KVPoint empty(View().GetStageOrigin().x + 60, View().GetStageOrigin().y + 60);
+    ASSERT_EQ(View().OnDragEnter(payload, 0, empty), KVAppThemeSampleView::kDropCopy);
+    const auto id = static_cast<int32_t>(Tour().GetNextActorNumber() - 1);
+    ASSERT_TRUE(View().OnDrop(payload, KVAppThemeSampleView::kDropCopy, empty));
+    element->ModifyFlags(kvasset::kFlagInteractive, 0);
+    ASSERT_TRUE(Tour().ShowsLayoutPoint());
+    // The layout plays: its actor comes on within a few frames.
+    KVPresentationRenderer* renderer = m_document->GetRenderer();
+    for (int tick = 0; tick < 20 && !ActorClip(id); ++tick)
+        View().OnFrameTimer(renderer->GetStartTime() + renderer->GetElapsed() + 100);
+    ASSERT_NE(ActorClip(id), nullptr);
+
+    uint32_t menuId = 0;
+    const QPoint centre = ActorCentre(id);
+    std::unique_ptr<QMenu> menu(View().PrepareContextMenu(KVPoint(centre.x(), centre.y()), menuId));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menuId, kvstage::kContainerMenu);
+    std::vector<uint32_t> commands;
+    for (QAction* item : menu->actions())
+        commands.push_back(item->data().toUInt());
+    EXPECT_EQ(commands, (std::vector<uint32_t>{kvstage::kResetContent, kvstage::kRemoveSoundContent,
+                                               kvstage::kRemoveLinkContent}));
+    EXPECT_EQ(View().GetSelectedContainerName(), kContainer) << "the container under the pointer is selected";
+    View().OnStopPlayback();
+}
+
+} // namespace
+} // namespace kvtest
