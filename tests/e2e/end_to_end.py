@@ -32,6 +32,10 @@ RIBBON_PUBLISH_SETTINGS_TAB = (811, 31)
 INCLUDE_PLAYBACK_BUTTONS = (637, 66)
 
 
+# The auto-save period of the crash phase, in the milliseconds the profile keeps it in.
+AUTO_SAVE_MS = 3000
+
+
 class Run:
     def __init__(self, args):
         self.args = args
@@ -66,8 +70,10 @@ class Run:
         return {name: (int(length), crc) for name, length, crc in (line.split("\t") for line in out.stdout.splitlines())}
 
     def stream_bytes(self, path, stream):
+        """The stream's bytes, or None when the file has no such stream."""
         target = os.path.join(self.home, "stream.bin")
-        subprocess.run([self.args.storage_tool, path, stream, target], check=True, timeout=30)
+        if subprocess.run([self.args.storage_tool, path, stream, target], capture_output=True, timeout=30).returncode:
+            return None
         with open(target, "rb") as f:
             return f.read()
 
@@ -234,7 +240,7 @@ class Run:
         profile = os.path.join(self.home, ".config", "Korvent")
         conf = [f for f in os.listdir(profile) if f.endswith("-Walk.conf")][0]
         with open(os.path.join(profile, conf), "a") as f:
-            f.write("\n[Settings]\nAutoSaveInterval=int:3000\n")
+            f.write(f"\n[Settings]\nAutoSaveInterval=int:{AUTO_SAVE_MS}\n")
         s.start()
         self.open_tour(self.tour)
         # The edit: Publish > Settings > "Include Playback Buttons", an option saved with the tour.
@@ -253,20 +259,29 @@ class Run:
         crashed = os.path.join(self.home, "crashed.kvos")
         shutil.copyfile(self.tour, crashed)
 
-        s.start()
-        self.open_tour(self.tour)
-        offer = self.wait_message_box()
-        if not offer:
-            raise AssertionError("opening the tour after the crash offered no auto-saved state")
-        s.shot("recovery-offer")
-        s.focus(offer)
-        s.keys("Return")  # Yes, the default
-        s.wait_gone(offer)
-        restored = self.wait_message_box(timeout=10)
-        if restored:
-            s.shot("recovery-done")
-            s.focus(restored)
-            s.keys("Return")
+        # Recovered and left unsaved past a few auto-save ticks, the copies stay for the next
+        # start; recovered again, the tour is saved.
+        for attempt in ("first", "second"):
+            s.start()
+            self.open_tour(self.tour)
+            offer = self.wait_message_box()
+            if not offer:
+                raise AssertionError(f"opening the tour after the crash offered no auto-saved state ({attempt} time)")
+            s.shot("recovery-offer")
+            s.focus(offer)
+            s.keys("Return")  # Yes, the default
+            s.wait_gone(offer)
+            restored = self.wait_message_box(timeout=10)
+            if restored:
+                s.shot("recovery-done")
+                s.focus(restored)
+                s.keys("Return")
+            if attempt == "second":
+                break
+            s.settle(2 * AUTO_SAVE_MS / 1000)
+            self.quit(unsaved=True)
+            if self.stream_bytes(self.tour, "KVASPresentation") != self.stream_bytes(crashed, "KVASPresentation"):
+                raise AssertionError("closing the recovered tour unsaved lost its auto-saved copies")
         self.save_in_place()
         for saved, auto in (("KVPresentation", "KVASPresentation"), ("KVPresentationAsset", "KVASPresentationAsset")):
             if self.stream_bytes(self.tour, saved) != self.stream_bytes(crashed, auto):
