@@ -23,10 +23,22 @@ RIBBON_HOME_TAB = (730, 31)
 QUICK_SAVE = (634, 31)
 RIBBON_SAVE_AS = (678, 87)
 APPLY_THEME = (682, 418)
-# Points that show a page's state: the "Select Theme" button lit while the theme page shows, and
-# the "Presentation" button's icon, grey until the tour has a theme.
+# Points that show a page's state: the "Select Theme" button lit while the theme page shows, the
+# "Presentation" button's icon, grey until the tour has a theme, the "Publish" button lit on its
+# page and the "Authoring" button lit while a tour is open.
 SELECT_THEME_LIT = (338, 100)
+PUBLISH_LIT = (526, 56)
+AUTHORING_LIT = (85, 56)
 PRESENTATION_ICON = (482, 71)
+
+
+def lit(colour):
+    """The teal of a lit workspace button."""
+    return colour[1] > 150 and colour[0] < 100
+
+
+def bright(colour):
+    return min(colour) > 200
 # The Publish workspace's Settings category and its first check box, a presentation option.
 RIBBON_PUBLISH_SETTINGS_TAB = (811, 31)
 INCLUDE_PLAYBACK_BUTTONS = (637, 66)
@@ -113,7 +125,8 @@ class Run:
             time.sleep(0.2)
         s.settle(0.5)
 
-    def open_tour(self, path):
+    def open_tour(self, path, loaded=True):
+        """File > Open Tour; with `loaded`, waits until the tour's pages can be chosen."""
         s = self.session
         s.menu("f", "o")
         dialog = s.wait_window("^Open")
@@ -121,6 +134,8 @@ class Run:
         s.type(path)
         s.keys("Return")
         s.wait_gone(dialog)
+        if loaded and not s.wait_pixel(*AUTHORING_LIT, lit):
+            raise AssertionError(f"{path} did not open")
 
     def wait_message_box(self, timeout=20):
         """A message box of the program: a small window with the program's caption."""
@@ -141,7 +156,7 @@ class Run:
         if prompt:
             s.shot("save-prompt")
             if not unsaved:
-                print("note     Exit asked to save changes although the tour was saved after its last edit")
+                print("note     Exit asked to save changes although the tour was saved after its last change")
             s.focus(prompt)
             s.keys("n")
         status = s.wait_exit()
@@ -161,12 +176,12 @@ class Run:
     def create_tour(self):
         s = self.session
         s.menu("f", "n")
-        if not s.wait_pixel(*SELECT_THEME_LIT, lambda c: c[1] > 150 and c[0] < 100):
+        if not s.wait_pixel(*SELECT_THEME_LIT, lit):
             raise AssertionError("New Tour did not bring up the theme page")
         s.settle(1.0)
         s.shot("theme-selection")
         s.click(*APPLY_THEME)
-        if not s.wait_pixel(*PRESENTATION_ICON, lambda c: min(c) > 200):
+        if not s.wait_pixel(*PRESENTATION_ICON, bright):
             raise AssertionError("Apply Theme did not give the tour its theme")
         s.click(*CAPTION_PRESENTATION)
         s.settle(1.5)
@@ -223,7 +238,8 @@ class Run:
     def publish(self):
         s = self.session
         s.click(*CAPTION_PUBLISH)
-        s.settle(1.0)
+        if not s.wait_pixel(*PUBLISH_LIT, lit):
+            raise AssertionError("the Publish page did not come up")
         s.shot("publish-workspace")
         raise StepSkipped("no window sends Publish to Flash or Publish Viewer File yet (the publish view is not built)")
 
@@ -234,7 +250,9 @@ class Run:
 
     def crash_and_recover(self):
         s = self.session
-        self.quit()
+        # The page shown is part of the tour (its change is an undoable edit): the visit to the
+        # Publish page is a change to save or drop.
+        self.quit(unsaved=True)
         # A short auto-save period (the profile keeps it in milliseconds; the ribbon offers whole
         # minutes) so the crash comes right after a tick.
         profile = os.path.join(self.home, ".config", "Korvent")
@@ -245,7 +263,8 @@ class Run:
         self.open_tour(self.tour)
         # The edit: Publish > Settings > "Include Playback Buttons", an option saved with the tour.
         s.click(*CAPTION_PUBLISH)
-        s.settle(1.0)
+        if not s.wait_pixel(*PUBLISH_LIT, lit):
+            raise AssertionError("the Publish page did not come up")
         s.click(*RIBBON_PUBLISH_SETTINGS_TAB)
         s.click(*INCLUDE_PLAYBACK_BUTTONS)
         s.shot("edited-before-crash")
@@ -263,7 +282,7 @@ class Run:
         # start; recovered again, the tour is saved.
         for attempt in ("first", "second"):
             s.start()
-            self.open_tour(self.tour)
+            self.open_tour(self.tour, loaded=False)
             offer = self.wait_message_box()
             if not offer:
                 raise AssertionError(f"opening the tour after the crash offered no auto-saved state ({attempt} time)")
