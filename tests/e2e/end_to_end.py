@@ -42,6 +42,12 @@ def bright(colour):
 # The Publish workspace's Settings category and its first check box, a presentation option.
 RIBBON_PUBLISH_SETTINGS_TAB = (811, 31)
 INCLUDE_PLAYBACK_BUTTONS = (637, 66)
+# The authoring Settings category, its collapsed "Tool Bars" panel and that menu's first item,
+# "Show/Hide Gallery Tool Bar"; the Sequencer tab of the docked pane below the stage.
+RIBBON_SETTINGS_TAB = (800, 31)
+TOOL_BARS_PANEL = (875, 93)
+SHOW_GALLERY = (955, 140)
+SEQUENCER_TAB = (44, 708)
 
 
 # The auto-save period of the crash phase, in the milliseconds the profile keeps it in.
@@ -192,13 +198,24 @@ class Run:
         raise StepSkipped("the act map is not shown by the tour's frame, and no window sends Add Point")
 
     def place_media(self):
-        raise StepSkipped("the gallery's drops on the stage are not passed on to the stage view by the frame")
+        s = self.session
+        s.click(*RIBBON_SETTINGS_TAB)
+        s.click(*TOOL_BARS_PANEL)
+        s.click(*SHOW_GALLERY)
+        s.settle(1.0)
+        s.shot("gallery-pane")
+        raise StepSkipped("the Gallery pane's thumbnails are blank and its Theme Media list is empty, and a "
+                          "design dragged onto the stage changes nothing (the frame does not pass drops on)")
 
     def format_text(self):
         raise StepSkipped("text formatting on the stage is not reachable (no text actor can be placed yet)")
 
     def retime_action(self):
-        raise StepSkipped("the timeline has no action to retime while no actor can be placed")
+        s = self.session
+        s.click(*SEQUENCER_TAB)
+        s.settle(0.5)
+        s.shot("sequencer-pane")
+        raise StepSkipped("the Sequencer pane shows no timeline actions while no actor can be placed")
 
     def preview(self):
         raise StepSkipped("no window starts the preview of the tour yet")
