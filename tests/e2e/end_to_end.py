@@ -15,21 +15,33 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xsession import Display, Session, StepSkipped, make_home, remove_home  # noqa: E402
 
 # Where the program itself puts things, in its 1100x750 main frame at the screen's origin (no
-# window manager moves it): the caption strip's workspace buttons, the ribbon's Home category and
-# the theme selection page.
+# window manager moves it): the caption strip's workspace buttons, the ribbon's tabs and buttons
+# (the quick-access Save shows on every page), the theme page's Apply button.
 CAPTION_PRESENTATION = (482, 80)
 CAPTION_PUBLISH = (554, 80)
-RIBBON_HOME_TAB = (730, 31)
 QUICK_SAVE = (634, 31)
+RIBBON_HOME_TAB = (730, 31)
 RIBBON_SAVE_AS = (678, 87)
 APPLY_THEME = (682, 418)
+# The authoring Settings category, its collapsed "Tool Bars" panel and that menu's first item,
+# "Show/Hide Gallery Tool Bar"; the Sequencer tab of the docked pane below the stage.
+RIBBON_SETTINGS_TAB = (800, 31)
+TOOL_BARS_PANEL = (875, 93)
+SHOW_GALLERY = (955, 140)
+SEQUENCER_TAB = (44, 708)
+# The Publish page's Settings category and its first check box, a presentation option.
+RIBBON_PUBLISH_SETTINGS_TAB = (811, 31)
+INCLUDE_PLAYBACK_BUTTONS = (637, 66)
 # Points that show a page's state: the "Select Theme" button lit while the theme page shows, the
 # "Presentation" button's icon, grey until the tour has a theme, the "Publish" button lit on its
 # page and the "Authoring" button lit while a tour is open.
 SELECT_THEME_LIT = (338, 100)
+PRESENTATION_ICON = (482, 71)
 PUBLISH_LIT = (526, 56)
 AUTHORING_LIT = (85, 56)
-PRESENTATION_ICON = (482, 71)
+
+# The auto-save period of the crash phase, in the milliseconds the profile keeps it in.
+AUTO_SAVE_MS = 3000
 
 
 def lit(colour):
@@ -38,20 +50,8 @@ def lit(colour):
 
 
 def bright(colour):
+    """A white icon: its button can be chosen."""
     return min(colour) > 200
-# The Publish workspace's Settings category and its first check box, a presentation option.
-RIBBON_PUBLISH_SETTINGS_TAB = (811, 31)
-INCLUDE_PLAYBACK_BUTTONS = (637, 66)
-# The authoring Settings category, its collapsed "Tool Bars" panel and that menu's first item,
-# "Show/Hide Gallery Tool Bar"; the Sequencer tab of the docked pane below the stage.
-RIBBON_SETTINGS_TAB = (800, 31)
-TOOL_BARS_PANEL = (875, 93)
-SHOW_GALLERY = (955, 140)
-SEQUENCER_TAB = (44, 708)
-
-
-# The auto-save period of the crash phase, in the milliseconds the profile keeps it in.
-AUTO_SAVE_MS = 3000
 
 
 class Run:
@@ -308,10 +308,11 @@ class Run:
             s.keys("Return")  # Yes, the default
             s.wait_gone(offer)
             restored = self.wait_message_box(timeout=10)
-            if restored:
-                s.shot("recovery-done")
-                s.focus(restored)
-                s.keys("Return")
+            if not restored:
+                raise AssertionError("recovering gave no word that the auto-saved state was restored")
+            s.shot("recovery-done")
+            s.focus(restored)
+            s.keys("Return")
             if attempt == "second":
                 break
             s.settle(2 * AUTO_SAVE_MS / 1000)
@@ -359,6 +360,8 @@ class Run:
         return 0
 
 
+# The exit status ctest reads as a skipped test.
+SKIPPED = 77
 PLAY_FRAMES = 240
 # Root-mean-square difference (0..1) below which the two players' last pictures count as alike:
 # the peer has no device fonts, so text is drawn with other metrics.
@@ -445,7 +448,7 @@ def main():
         return 0
     if not shutil.which("Xvfb") or not shutil.which("xdotool"):
         print("SKIPPED  the whole run: Xvfb and xdotool are needed (scripts/setup installs them)")
-        return 0
+        return SKIPPED
     shutil.rmtree(args.out, ignore_errors=True)
     return Run(args).run()
 
