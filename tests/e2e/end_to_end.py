@@ -327,6 +327,16 @@ class Run:
             raise AssertionError("the recovered tour lost the edit made before the crash")
         self.quit()
 
+    def sanitizer_reports(self):
+        # The test build stops at the first report; a run that was killed would hide it otherwise.
+        for name in sorted(os.listdir(self.args.out)):
+            if name.endswith(".log"):
+                with open(os.path.join(self.args.out, name), errors="replace") as f:
+                    text = f.read()
+                for mark in ("Sanitizer", "runtime error:"):
+                    if mark in text:
+                        raise AssertionError(f"{name} holds a sanitizer report")
+
     def run(self):
         self.home = make_home()
         try:
@@ -347,6 +357,7 @@ class Run:
                     self.step("publish as SWF with HTML page and as viewer file", self.publish)
                     self.step("the published movie plays alike in both players", self.compare_players)
                     self.step("a crash after an edit loses nothing auto-saved", self.crash_and_recover)
+                    self.step("the program reported no memory or undefined-behaviour error", self.sanitizer_reports)
                 finally:
                     if self.session.alive():
                         self.session.kill()
