@@ -238,6 +238,8 @@ void KVAppMainFrame::OnSwitchWorkspace(uint32_t command)
     case 0:
         if (QWidget* start = m_app.GetFileSelectionFrame()) {
             ActivateCategory(-1);
+            if (const int page = GetTabs().indexOf(start); page >= 0)
+                GetTabs().setCurrentIndex(page);
             start->show();
             start->activateWindow();
             SetWorkspaceTitle(463);
@@ -250,6 +252,8 @@ void KVAppMainFrame::OnSwitchWorkspace(uint32_t command)
                 GetTabs().setCurrentIndex(page);
             frame->show();
             frame->activateWindow();
+            if (auto* source = dynamic_cast<KVAppPresentationSource*>(m_openDocument))
+                source->OnDocumentActivated();
             SetWorkspaceTitle(480);
         }
         break;

@@ -11,6 +11,7 @@
 
 #include "app/KVAppInterfaceFonts.h"
 #include "core/string/KVString.h"
+#include "editor/KVStageFrame.h"
 #include "platform/ui/FrameWindow.h"
 
 class CKVAppMenuBar;
@@ -23,12 +24,13 @@ class KVAppStatusBar;
 class KVOAsset;
 class KVOstrandApp;
 class KVRenderer;
+class QColor;
 class QMenu;
 namespace kvp {
 class Document;
 }
 
-class KVAppMainFrame : public kvp::FrameWindow {
+class KVAppMainFrame : public kvp::FrameWindow, public KVStageFrame {
 public:
     static constexpr int kCategoryCount = 9;
     static constexpr uint16_t kClassicMenu = 134;
@@ -93,14 +95,31 @@ public:
     void RebuildEditPanel();
     KVAppContextCategories* GetContextCategories() const { return m_contexts.get(); }
     // Id 0 hides every contextual category and shows the current main set again.
-    void ShowContextCategory(uint32_t contextId, bool activate);
-    void HideContextCategory(uint32_t contextId);
+    void ShowContextCategory(uint32_t contextId, bool activate) override;
+    void HideContextCategory(uint32_t contextId) override;
     // A theme asset's category built again from its design values; the asset keeps it as its
     // design marker and its context id as its design value.
     void BuildContextCategory(KVOAsset* asset);
     // Removes a design element's own category and makes sure the element has a context id;
     // nothing for another asset.
     void ResetContextCategory(KVOAsset* element);
+
+    // ---- what the stage view asks of the frame (KVAppMainFrameStage.cpp) ----
+    void SetRotationSlider(int32_t degrees) override;
+    void SetRibbonValue(uint32_t commandId, int32_t value) override;
+    void SetRibbonText(uint32_t commandId, const KVString& text) override;
+    bool GetRibbonSlider(uint32_t commandId, int32_t& value, bool& thumbHeld) override;
+    bool GetRibbonText(uint32_t commandId, KVString& text) override;
+    KVString GetRibbonKeyTip(uint32_t commandId) override;
+    void Beep() override;
+    void TimelineSelectActor(int32_t actorId) override;
+    void TimelineSelectAction(KVPresentationPointAction* action) override;
+    void ShowWarning(uint32_t textId, uint32_t warningBit) override;
+    void RunIdleUpdate() override;
+    void ResetStageZoom() override;
+    void SetPlaybackWindowsEnabled(bool enabled) override;
+    // The stage toolbar's colour in the current looks.
+    QColor GetStageColor() const;
 
     int64_t OnPrivateMessage(const kvp::PrivateMessage& message) override;
     std::vector<kvp::CommandTarget*> RouteTargets() override;

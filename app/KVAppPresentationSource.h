@@ -1,5 +1,5 @@
-// What the shell asks of the open tour document: the operating mode of its presentation. The
-// document class implements it beside its document base.
+// What the shell asks of the open tour document: the operating mode of its presentation and its
+// activation. The document class implements it beside its document base.
 #pragma once
 
 #include <optional>
@@ -10,4 +10,6 @@ public:
     // The presentation's operating mode (10 theme selection, 11 editing, 12 publishing, ...);
     // nothing when the document has no presentation.
     virtual std::optional<int> GetPresentationMode() const = 0;
+    // The document became the active one: its panes, undo stacks and listeners bind to it.
+    virtual void OnDocumentActivated() {}
 };

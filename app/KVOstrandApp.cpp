@@ -113,6 +113,8 @@ kvp::Document* KVOstrandApp::OpenDocumentFile(const std::string& path)
     }
     ReadDocumentThemeFlags(path, m_documentFlags);
     kvp::Document* document = m_docTemplate ? m_docTemplate->OpenDocumentFile(path) : nullptr;
+    if (document)
+        AddToRecentFileList(path);
     if (m_documentFrame && m_mainFrame)
         m_mainFrame->OnSwitchWorkspace(KVAppIds::kWorkspaceAuthoring);
     return document;

@@ -12,6 +12,7 @@
 #include "app/KVAppClipboardFormats.h"
 #include "app/KVAppWebLinks.h"
 #include "document/settings/KVAppData.h"
+#include "panes/KVAppRecentFileList.h"
 #include "platform/ui/ClipboardFormats.h"
 #include "platform/ui/CommandTarget.h"
 #include "platform/ui/VisualManager.h"
@@ -107,6 +108,9 @@ public:
     QWidget* GetDocumentFrame() const { return m_documentFrame; }
     void SetDocumentFrame(QWidget* frame) { m_documentFrame = frame; }
     QWidget* GetFileSelectionFrame() const { return m_fileSelectionFrame; }
+    // The recently used tours the start page shows; a path opened goes first.
+    KVAppRecentFileList& GetRecentFileList() { return m_recentFiles; }
+    void AddToRecentFileList(const std::string& path);
     QWidget* GetWebResourcesFrame() const { return m_webResourcesFrame; }
     QWidget* GetWebHelpFrame() const { return m_webHelpFrame; }
     // The document template, once the document classes register one.
@@ -125,6 +129,7 @@ public:
 private:
     void InitializePlayerResources();
     void CreateWebFrames();
+    void CreateStartPage();
     void RegisterCommands();
 
     KVAppData m_data;
@@ -147,6 +152,7 @@ private:
     QWidget* m_mainWindow = nullptr;
     QWidget* m_documentFrame = nullptr;
     QWidget* m_fileSelectionFrame = nullptr;
+    KVAppRecentFileList m_recentFiles;
     QWidget* m_webResourcesFrame = nullptr;
     QWidget* m_webHelpFrame = nullptr;
     KVOstrandApp* m_previous;

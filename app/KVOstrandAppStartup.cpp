@@ -6,6 +6,8 @@
 #include "app/KVAppLoadFontThread.h"
 #include "app/KVAppLooks.h"
 #include "app/KVAppMainFrame.h"
+#include "app/KVAppRecentFileView.h"
+#include "app/KVAppRecentFileWindow.h"
 #include "app/KVAppSplash.h"
 #include "app/KVOstrandApp.h"
 #include "app/KVAppWarnings.h"
@@ -16,6 +18,7 @@
 #include "document/settings/KVSettingNames.h"
 #include "document/ui/KVAppThemeDoc.h"
 #include "media/import/KVMediaCodecs.h"
+#include "panes/KVAppFileSelectionFrame.h"
 #include "platform/machine/MachineId.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Cursors.h"
@@ -43,7 +46,8 @@ bool KVOstrandApp::InitInstance(const std::vector<std::string>& arguments)
     if (!m_commandLine.registerOnly)
         KVAppSplash::ShowSplash(GetVersion());
     ScanThemeFolder(GetFolders().themes);
-    // The recent-file list is loaded here once the start page exists.
+    if (const KVAppSettings* settings = m_data.GetSettings())
+        m_recentFiles.ReadList(*settings);
 
     m_warningFlags = GetSettingsInt(KVSettingNames::kWarningFlags, m_warningFlags);
     m_warningAnswerFlags = GetSettingsInt(KVSettingNames::kWarningAnswerFlags, m_warningAnswerFlags);
@@ -78,7 +82,7 @@ bool KVOstrandApp::InitInstance(const std::vector<std::string>& arguments)
     // The window stays responsive while the fonts load; the status bar shows that they do.
     if (m_fontThread && m_fontThread->GetBuildCount() == 0)
         m_mainFrame->ShowFontProgress(true);
-    // The preview renderer and the start page are created here once they exist.
+    CreateStartPage();
 
     m_startupComplete = true;
     if (!m_commandLine.fileToOpen.empty() && m_fileSelectionFrame)
@@ -109,6 +113,28 @@ void KVOstrandApp::CreateWebFrames()
     m_mainFrame->SetActiveView(resources);
 }
 
+void KVOstrandApp::CreateStartPage()
+{
+    // The "Presentations" workspace: a tab of the main frame showing the recent tours.
+    auto* start = new KVAppFileSelectionFrame(
+        &m_recentFiles, [](QWidget* parent) -> KVAppStartPageView* { return new KVAppRecentFileView(parent); },
+        m_mainFrame.get());
+    start->setWindowTitle(QStringLiteral("Presentations"));
+    m_mainFrame->GetTabs().addTab(start, QStringLiteral("Presentations"));
+    m_fileSelectionFrame = start;
+}
+
+void KVOstrandApp::AddToRecentFileList(const std::string& path)
+{
+    if (path.empty())
+        return;
+    m_recentFiles.Add(path);
+    if (KVAppSettings* settings = m_data.GetSettings())
+        m_recentFiles.WriteList(*settings);
+    if (auto* start = dynamic_cast<KVAppFileSelectionFrame*>(m_fileSelectionFrame))
+        start->UpdateRecentFiles();
+}
+
 void KVOstrandApp::InitializePlayerResources()
 {
     KVRenderGlobalFonts::LoadBuiltIn();
@@ -133,6 +159,8 @@ int KVOstrandApp::ExitInstance()
     }
     if (m_docTemplate)
         m_docTemplate->CloseAllDocuments();
+    // The start page's preview player goes while the sound and fonts it uses are still there.
+    KVAppRecentFileWindow::FreePreviewObjects();
     if (m_mainFrame) {
         m_mainWindow = nullptr;
         m_mainFrame.reset();

@@ -322,6 +322,12 @@ void KVAppActMap::mouseReleaseEvent(QMouseEvent* event)
     setCursor(Qt::ArrowCursor);
 }
 
+void KVAppActMap::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_layoutEditing && m_leave)
+        m_leave();
+}
+
 void KVAppActMap::ChangeScene(KVPresentationLayout* act, KVPresentationPoint* stop)
 {
     KVUndoGroup group(u"Change Scene");
@@ -398,20 +404,20 @@ void KVAppActMap::OnInsertNewAct()
         name.Format(u"Add Next Act \"%s\" to Act \"%s\"", u"New Act", m_hoveredAct->GetName().GetString());
         KVUndoGroup group(name.GetString());
         KVPresentationSection* section = tour->CreateSection();
-        m_hoveredAct->CreateCascadeLayout(section);
+        LinkLayoutActors(m_hoveredAct->CreateCascadeLayout(section));
         m_flags &= ~kNextActZone;
     } else if (m_hoveredAct && m_hoveredAct->GetParentLayout() && (m_flags & kInsertBeforeZone)) {
         KVPresentationLayout* parent = m_hoveredAct->GetParentLayout();
         name.Format(u"Add Next Act \"%s\" to Act \"%s\"", u"New Act", parent->GetName().GetString());
         KVUndoGroup group(name.GetString());
         KVPresentationSection* section = tour->CreateSection();
-        parent->CreateCascadeLayout(section);
+        LinkLayoutActors(parent->CreateCascadeLayout(section));
         m_flags &= ~kInsertBeforeZone;
     } else if (m_hoveredAct && m_hoveredStop) {
         name.Format(u"Add Act: \"%s\"", u"New Section");
         KVUndoGroup group(name.GetString());
         KVPresentationSection* section = tour->CreateSection();
-        m_hoveredAct->CreateNestedLayout(m_hoveredStop, section);
+        LinkLayoutActors(m_hoveredAct->CreateNestedLayout(m_hoveredStop, section));
     } else {
         return;
     }
@@ -472,6 +478,12 @@ void KVAppActMap::TakeMissingSnapshots()
 {
     if (m_document && m_document->GetRenderer() && Tour())
         KVPresentationPlayback(*Tour(), *m_document->GetRenderer()).UpdateSnapshots();
+}
+
+void KVAppActMap::LinkLayoutActors(KVPresentationLayout* layout)
+{
+    if (auto* tour = dynamic_cast<KVOPresentation*>(Tour()); tour && layout)
+        tour->RemoveActorsAtLayoutStart(layout, true);
 }
 
 void KVAppActMap::AfterStructureChange()

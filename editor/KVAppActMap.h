@@ -5,6 +5,8 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "core/geometry/KVPoint.h"
 #include "core/geometry/KVRect.h"
@@ -63,6 +65,11 @@ public:
     // Ends an own act drag as the toolkit reported it: a release outside with no effect deletes
     // the act; a cancel changes nothing.
     void FinishActDrag(uint32_t effect, bool cancelled);
+    // A library asset dragged over a stop other than an act's own: the stop becomes current and
+    // the map hands over to the stage (true), where the asset can be dropped.
+    bool OnActMapAssetDragOver(QPoint point);
+    // Called to return to the stage: a double click, or an asset taken to a stop.
+    void SetLeaveHandler(std::function<void()> leave) { m_leave = std::move(leave); }
     // The act the map's own drag carries (none ends it).
     void SetDraggedAct(KVPresentationLayout* act);
 
@@ -86,6 +93,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -105,6 +113,8 @@ private:
     void ClearSelection();
     void AfterStructureChange();
     void TakeMissingSnapshots();
+    // Removes the actors standing where a newly linked act starts (when the tour asks for it).
+    void LinkLayoutActors(KVPresentationLayout* layout);
     KVPresentationSection* SectionFromMime(const QMimeData* mime) const;
     bool IsThemeLoading() const;
 
@@ -135,4 +145,7 @@ private:
     KVPresentationLayout* m_dropAct = nullptr;
     KVPresentationPoint* m_dropStop = nullptr;
     int m_dropStopIndex = -1;
+    // A library asset dragged over the map, held while the drag lasts.
+    std::shared_ptr<void> m_draggedAsset;
+    std::function<void()> m_leave;
 };

@@ -28,6 +28,7 @@ namespace {
 
 constexpr const char* kSectionFormat = "KVPresentationSectionClipboardFormat";
 constexpr const char* kLayoutFormat = "KVPresentationLayoutClipboardFormat";
+constexpr const char* kAssetFormat = "KVThemeAssetClipboardFormat";
 
 uint32_t KeyStateOf(Qt::KeyboardModifiers modifiers)
 {
@@ -122,7 +123,7 @@ bool KVAppActMap::HitTestDropAct(KVPresentationLayout* act, const KVPoint& p, bo
         return true;
     for (int i = 0; i < act->GetChildCount(); ++i) {
         KVPresentationPoint* stop = act->GetChildAt(i);
-        const bool accepts = (section && section != act->GetSection()) ||
+        const bool accepts = m_draggedAsset || (section && section != act->GetSection()) ||
                              (ownAct && m_draggedAct && m_draggedAct->GetSection() != act->GetSection());
         if (accepts && Contains(StopRect(act, i), p)) {
             m_dropAct = act;
@@ -182,10 +183,30 @@ uint32_t KVAppActMap::OnActMapDragOver(KVPresentationSection* section, bool ownA
     return kEffectNone;
 }
 
+bool KVAppActMap::OnActMapAssetDragOver(QPoint point)
+{
+    if (IsThemeLoading() || !Tour() || !m_draggedAsset)
+        return false;
+    HitTestDropTarget(point, nullptr, false);
+    KVPresentationLayout* act = m_dropAct;
+    KVPresentationPoint* stop = m_dropStopIndex > 0 ? m_dropStop : nullptr;
+    if (!act || !stop)
+        return false;
+    m_dropAct = nullptr;
+    m_dropStop = nullptr;
+    m_dropStopIndex = -1;
+    m_draggedAsset.reset();
+    ChangeScene(act, stop);
+    if (m_leave)
+        m_leave();
+    return true;
+}
+
 void KVAppActMap::OnActMapDragLeave()
 {
     const bool shown = m_dropStop != nullptr;
     m_draggedSection = nullptr;
+    m_draggedAsset.reset();
     m_dropAct = nullptr;
     m_dropStop = nullptr;
     m_flags &= ~(kNextActZone | kInsertBeforeZone | kBesideZone);
@@ -268,6 +289,7 @@ bool KVAppActMap::OnActMapDrop(KVPresentationSection* section, bool ownAct, uint
         }
         tour->ModifyStateFlags(KVPresentation::kStateNoRebuild, 0);
         tour->RebuildPlayback(nullptr, nullptr, 0);
+        LinkLayoutActors(made);
         if (made)
             made->InvalidateAllSnapshots();
         if (moved)
@@ -330,6 +352,13 @@ void KVAppActMap::dragEnterEvent(QDragEnterEvent* event)
     } else if (kvp::AcceptsFormat(mime, kLayoutFormat) && m_dragging && m_draggedAct) {
         m_flags &= ~kDraggedOut;
         event->acceptProposedAction();
+    } else if (const auto bytes = mime ? kvp::GetFormatData(*mime, kAssetFormat) : std::optional<kvp::Bytes>()) {
+        // Only a payload this process wrote names an asset.
+        m_draggedAsset = kvp::ProcessDragRegistry().Resolve(kAssetFormat, bytes->data(), bytes->size());
+        if (m_draggedAsset)
+            event->acceptProposedAction();
+        else
+            event->ignore();
     } else {
         event->ignore();
     }
@@ -337,6 +366,12 @@ void KVAppActMap::dragEnterEvent(QDragEnterEvent* event)
 
 void KVAppActMap::dragMoveEvent(QDragMoveEvent* event)
 {
+    if (m_draggedAsset) {
+        // Over a stop the stage takes the drag on; the map itself accepts no asset.
+        OnActMapAssetDragOver(event->position().toPoint());
+        event->ignore();
+        return;
+    }
     const bool own = !m_draggedSection && m_dragging && m_draggedAct;
     const uint32_t effect =
         OnActMapDragOver(m_draggedSection, own, KeyStateOf(event->modifiers()), event->position().toPoint());

@@ -11,6 +11,7 @@
 
 #include "assets/product/KVOPresentation.h"
 #include "document/model/KVPresentationDocument.h"
+#include "editor/KVAppActMap.h"
 #include "editor/KVStageCommandIds.h"
 #include "player/display/KVRenderActionDisplayObject.h"
 #include "presentation/actions/KVActionTransformData.h"
@@ -52,6 +53,8 @@ KVAppThemeSampleView::KVAppThemeSampleView(KVPresentationDocument& document, KVS
     QObject::connect(m_layoutTabs, &QTabBar::currentChanged, this, [this](int index) { OnLayoutTabChanged(index); });
     setCursor(kvp::CursorById(0));
     RegisterCommands();
+    RegisterEditModeCommands();
+    setAcceptDrops(true);
     FillLayoutList();
     RestartFrameTimer(false);
     ConnectTextFormatState();
@@ -60,6 +63,8 @@ KVAppThemeSampleView::KVAppThemeSampleView(KVPresentationDocument& document, KVS
 KVAppThemeSampleView::~KVAppThemeSampleView()
 {
     m_timers.KillAll();
+    // The text state outlives what its hooks reach.
+    m_textFormat.SetHooks({});
 }
 
 KVOPresentation* KVAppThemeSampleView::GetPresentation() const
@@ -189,8 +194,7 @@ void KVAppThemeSampleView::paintEvent(QPaintEvent* event)
     const KVRect stage = GetStageRect();
     const QRect stageRect(stage.left, stage.top, stage.Width(), stage.Height());
     // The background outside the stage.
-    const QColor background = IsPresentationPlaying() && !PlaybackShowsLayoutPoint() ? QColor(0x5B, 0x62, 0x6C)
-                                                                                     : QColor(0x6B, 0x73, 0x7F);
+    const QColor background = GetToolbarColor();
     for (const QRect& part : QRegion(clip).subtracted(stageRect))
         painter.fillRect(part, background);
 
@@ -275,8 +279,11 @@ void KVAppThemeSampleView::EnsureStageRect()
 void KVAppThemeSampleView::resizeEvent(QResizeEvent* event)
 {
     kvp::View::resizeEvent(event);
+    if (m_actMap)
+        m_actMap->setGeometry(rect());
     m_layoutTabs->setGeometry(0, 0, width(), m_layoutTabs->count() > 1 ? m_layoutTabs->sizeHint().height() : 0);
     EnsureStageRect();
+    PlaceToolbar();
     if (GetRenderer()) {
         if (m_flags & kTransformEditing)
             UpdateSelectionBounds();
@@ -355,6 +362,7 @@ void KVAppThemeSampleView::OnPresentationChanged()
     m_transformStop = nullptr;
     m_activeHandle = 0;
     FillLayoutList();
+    PlaceToolbar();
     RecalcStageLayout();
     RefreshStage(true);
 }
@@ -370,6 +378,10 @@ void KVAppThemeSampleView::EndStageEditing(bool resetRibbon, bool deselect)
 bool KVAppThemeSampleView::FinishPendingEdit()
 {
     bool any = false;
+    if (m_flags & kTextEditing) {
+        EndTextEditing(true, KVPoint(KVStageTextEditor::kNowhere, KVStageTextEditor::kNowhere));
+        any = true;
+    }
     if (m_flags & kSoundTools) {
         EndEditing(false, false);
         m_flags &= ~kSoundTools;

@@ -2,24 +2,34 @@
 // on which actors are selected, moved, resized and rotated, and the tour is played and stepped.
 #pragma once
 
+#include <QColor>
+#include <QPointer>
+
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/geometry/KVPoint.h"
 #include "core/geometry/KVRect.h"
 #include "core/string/KVString.h"
 #include "core/undo/KVRef.h"
+#include "editor/KVStageCustomProperty.h"
 #include "editor/KVStageFrame.h"
 #include "editor/KVStageHandleGeometry.h"
+#include "editor/KVStageRibbon.h"
+#include "editor/KVStageTextEditor.h"
 #include "editor/KVStageTextFormatState.h"
 #include "platform/ui/PrivateMessage.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WindowTimers.h"
 
 class KVActionData;
+class KVAppActMap;
 class KVActionTransformData;
 class KVOAsset;
+class KVOAssetSound;
 class KVPresentationLayout;
 class KVPresentationPoint;
 class KVOPresentation;
@@ -28,6 +38,7 @@ class KVPresentationPlaybackPoint;
 class KVPresentationPointAction;
 class KVPresentationRenderer;
 class KVRenderActionDisplayObject;
+class KVRenderActionTextField;
 class QMenu;
 class QMimeData;
 class QTabBar;
@@ -169,6 +180,18 @@ public:
     void OnPaste();
     bool CanCopy() const;
     bool CanPaste() const;
+    // In-place text editing (KVStageTextEditor): begin on a field; end, storing the text or not.
+    bool BeginTextEditing(KVRenderActionTextField* field, KVStageTextEditor::Start how);
+    int32_t EndTextEditing(bool storeText, const KVPoint& clickPoint);
+    KVStageTextEditor& GetTextEditor() { return m_textEditor; }
+    // The ribbon the view reads and fills (null: none).
+    void SetRibbon(KVStageRibbon* ribbon) { m_ribbon = ribbon ? ribbon : &m_quietRibbon; }
+    KVStageRibbon& GetRibbon() const { return *m_ribbon; }
+    // Theme-defined property controls (commands 51000-54999).
+    void OnCustomPropertyCommand(uint32_t id);
+    void OnUpdateCustomPropertyCommand(kvp::CommandUI& state);
+    void UpdateActionVariableControls();
+    void UpdateCustomPropertyControls(const KVString& path);
 
     // ---- actor commands ----
     void DeleteSelectedActor();
@@ -251,6 +274,18 @@ public:
     bool OnUpdateClearContainerSound() const;
     bool OnUpdateClearContainerLink() const;
 
+    // ---- what a click edits (KVAppThemeSampleViewTargets.cpp) ----
+    // The text field or content container that a click on the clip edits, with the action data the
+    // tour keeps for it and its action; null (both outputs null) when the tour keeps none.
+    KVRenderActionDisplayObject* FindEditableTarget(KVRenderActionDisplayObject* clip, KVPresentationPointAction** action,
+                                                    KVActionData** data) const;
+    // The data of the clip's container (its instance name) on the current stop or its layout.
+    KVActionData* FindActionDataOfClip(KVRenderActionDisplayObject* clip, KVPresentationPointAction** action) const;
+    // Sound and link containers have tools of their own.
+    static bool IsSettingsTarget(const KVActionData* data);
+    // Selects the clip's container when it is a settings target; false otherwise.
+    bool SelectSettingsTarget(KVRenderActionDisplayObject* clip, bool activate);
+
     // ---- media dropped on the stage (KVAppThemeSampleViewMediaDrop.cpp) ----
     // View flag: a drag actor follows the pointer.
     static constexpr uint32_t kMediaDrag = 0x1;
@@ -265,6 +300,26 @@ public:
     // The effect of a media drag at a stage-relative point.
     int GetMediaDropEffect(uint32_t keyState, int32_t x, int32_t y);
     KVRenderActionDisplayObject* GetDropTarget() const { return m_dropTarget; }
+
+    // ---- the stage toolbar strip (KVAppThemeSampleViewToolbar.cpp) ----
+    // The window hosting the view makes the toolbar as the view's child; the view places it
+    // along its bottom and colours it. `baseColor` is the stage colour of the current looks.
+    void AttachToolbar(QWidget* toolbar, std::function<void(const QColor&)> setColor,
+                       std::function<QColor()> baseColor);
+    QWidget* GetToolbar() const { return m_toolbar; }
+    // Hidden below the view while the tour's first layout shows its own stop.
+    void PlaceToolbar();
+    // The base colour, 15 percent darker while the tour plays (not from its layout).
+    QColor GetToolbarColor() const;
+    void UpdateToolbarColor();
+    // ---- layout editing: the act map over the view (KVAppThemeSampleViewActMap.cpp) ----
+    static constexpr uint32_t kPointEditModeCommand = 33390;
+    static constexpr uint32_t kLayoutEditModeCommand = 33391;
+    static constexpr uint32_t kToggleEditModeCommand = 33644;
+    // Both switches run their zoom animation to the end inside the call.
+    void EnterLayoutEditMode();
+    void EnterPointEditMode();
+    KVAppActMap* GetActMap() const { return m_actMap; }
 
     // ---- printing (KVStagePrintJob) ----
     // The print commands are off while a tour whose first layout shows its own stop plays it.
@@ -289,11 +344,18 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void RegisterCommands();
+    void RegisterEditModeCommands();
     // The actor, scene, transform, sound and container commands (registered after the others).
     void RegisterStageCommands();
+    // The ribbon's sliders and edits, read through the frame.
+    void RegisterRibbonControls();
     void ConnectTextFormatState();
     void RegisterTextCommands();
     KVRenderActionDisplayObject* GetCopyableActor() const;
@@ -314,12 +376,19 @@ private:
     void OnLayoutTabChanged(int index);
     void OnLayoutPointButtonDown(uint32_t keyFlags, const KVPoint& point);
     void UpdateLayoutPointHint(const KVPoint& stagePoint);
+    // While text is edited: a press elsewhere ends editing, a press in the field places the caret.
+    void OnTextEditingButtonDown(KVRenderActionDisplayObject* hit, const KVPoint& stagePoint);
+    // A release on a selected text field starts editing it, or shows the mini toolbar over a
+    // selection of the edited text.
+    void OnTextButtonUp(const KVPoint& windowPoint, const KVPoint& stagePoint);
     void EnsureStageRect();
 
     KVPresentationDocument& m_document;
     KVStageFrame m_quietFrame;
     KVStageFrame* m_frame;
     kvp::WindowTimers m_timers;
+    // Made on the first switch to layout editing; a child, owned by the view.
+    KVAppActMap* m_actMap = nullptr;
 
     uint32_t m_flags = 0;
     KVPoint m_pressPoint;
@@ -367,6 +436,9 @@ private:
     // The media drag: the actor instance following the pointer, the asset placed (for media,
     // the theme's player element), the media itself and the container under the pointer.
     bool RefusesDrop() const;
+    // The dragged media (or the actor just added for it) becomes the container's content.
+    bool DropOnContainer(KVRenderActionDisplayObject* target, int effect, KVPresentationPointAction* actorAction);
+    bool DropSoundOnContainer(KVRenderActionDisplayObject* target, KVOAssetSound& sound);
     void RemoveDragActor();
     void EndMediaDrag();
     KVRenderActionDisplayObject* m_dragActor = nullptr;
@@ -376,5 +448,20 @@ private:
     KVOAsset* m_dragMedia = nullptr;
     KVRenderActionDisplayObject* m_dropTarget = nullptr;
     KVRect m_dropHighlight;  // window pixels; unset without a target
+    // The ribbon outlives the text state, whose hooks show its values there.
+    KVStageRibbon m_quietRibbon;
+    KVStageRibbon* m_ribbon = &m_quietRibbon;
     KVStageTextFormatState m_textFormat;
+    QPointer<QWidget> m_toolbar;
+    std::function<void(const QColor&)> m_setToolbarColor;
+    std::function<QColor()> m_toolbarBaseColor;
+    friend class KVStageTextEditor;
+    KVStageTextEditor m_textEditor{*this};
+    void PushTextControls();
+    void PushTextBlockButtons();
+    void SetRibbonColor(uint32_t id, uint32_t colorRef);
+    void PullTextControl(uint32_t id);
+    std::vector<double> TextSizeList() const;
+    void UpdateTextFormatVariableControls(KVRenderActionObject& format, const KVString& only);
+    KVStageCustomProperty::SliderGesture m_sliderGesture;
 };

@@ -1,5 +1,6 @@
 // The stage view's custom sequence-action commands: a design's own actions added for the
 // selected actor on the current point.
+#include "assets/base/KVOAssetList.h"
 #include "assets/design/KVOAssetDesignElement.h"
 #include "assets/kinds/KVOAssetSequenceAction.h"
 #include "assets/product/KVOPresentation.h"
@@ -20,7 +21,19 @@ void KVAppThemeSampleView::OnCustomActionMenuCommand(uint32_t id)
 {
     if (id < kFirstCustomAction || id > kLastCustomAction)
         return;
-    const KVString name = m_frame->GetRibbonKeyTip(id);
+    KVString name = m_frame->GetRibbonKeyTip(id);
+    if (name.IsEmpty()) {
+        // The actor's context menu numbers the design element's own actions from the first id on.
+        KVRenderActionDisplayObject* clip = GetSelectedClip();
+        auto* element = clip ? dynamic_cast<KVOAssetDesignElement*>(GetActorAsset(ActorOf(clip, true))) : nullptr;
+        KVOAsset* folder = element ? element->GetCustomActionsFolder() : nullptr;
+        uint32_t command = kFirstCustomAction;
+        for (KVPOSITION pos = folder ? folder->GetChildren().GetHeadPosition() : nullptr; pos && name.IsEmpty();) {
+            auto* sequence = dynamic_cast<KVOAssetSequenceAction*>(folder->GetChildren().GetNextAsset(pos));
+            if (sequence && command++ == id)
+                name = sequence->GetName();
+        }
+    }
     if (!name.IsEmpty())
         AddCustomAction(name);
 }

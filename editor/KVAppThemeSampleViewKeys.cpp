@@ -12,7 +12,10 @@
 #include "editor/KVAppThemeSampleView.h"
 #include "editor/KVStageCommandIds.h"
 #include "player/display/KVRenderActionDisplayObject.h"
+#include "presentation/actions/KVActionData.h"
+#include "presentation/player/KVPresentationPlayback.h"
 #include "presentation/player/KVPresentationRenderer.h"
+#include "script/textfield/KVRenderActionTextField.h"
 #include "platform/ui/VirtualKeys.h"
 
 using namespace kvstage;
@@ -20,6 +23,8 @@ using namespace kvstage;
 namespace {
 
 constexpr uint16_t kVkDelete = 0x2E;
+constexpr uint16_t kVkEscape = 0x1B;
+constexpr uint16_t kVkReturn = 0x0D;
 constexpr uint16_t kVkLeft = 0x25;
 constexpr uint16_t kVkUp = 0x26;
 constexpr uint16_t kVkRight = 0x27;
@@ -54,6 +59,11 @@ constexpr MenuItem kSoundItems[] = {
     {nullptr, 0},
     {"Remove Selection\tDel", kRemoveSelection},
     {"Delete Selection\tShift+Del", kDeleteActor},
+};
+constexpr MenuItem kContainerItems[] = {
+    {"Reset Content to Default", kResetContent},
+    {"Remove Sound Content", kRemoveSoundContent},
+    {"Remove Link Content", kRemoveLinkContent},
 };
 constexpr MenuItem kEditItems[] = {
     {"Cu&t\tCtrl+X", kEditCut},
@@ -96,6 +106,26 @@ void KVAppThemeSampleView::OnKeyDown(uint16_t virtualKey, bool shift, bool ctrl,
             DeleteSelectedActor();
         return;
     }
+    if (virtualKey == kVkEscape && (m_flags & kTextEditing)) {
+        // Escape drops the edit: the tour keeps the text it had.
+        EndTextEditing(false, KVPoint(KVStageTextEditor::kNowhere, KVStageTextEditor::kNowhere));
+        update();
+        return;
+    }
+    if (virtualKey == kVkReturn && (m_flags & kTextEditing) && GetRenderer()) {
+        // Enter ends editing a single-line field; a multiline field takes it as a line break.
+        KVRenderActionObject multiline;
+        auto* field = dynamic_cast<KVRenderActionTextField*>(clip);
+        if (field)
+            field->ReadProperty(KVRenderActionTextField::kMultiline, multiline);
+        if (field && !multiline.ToBoolean(8)) {
+            EndTextEditing(true, KVPoint(KVStageTextEditor::kNowhere, KVStageTextEditor::kNowhere));
+            if (!PlaybackShowsLayoutPoint())
+                KVPresentationPlayback(*presentation, *GetRenderer()).UpdateSnapshots(true);
+            update();
+            return;
+        }
+    }
     if (IsArrow(virtualKey) && clip && !(presentation->GetStateFlags() & KVPresentation::kStateAutoMode) &&
         (m_flags & kTransformEditing)) {
         const double dx = virtualKey == kVkLeft ? -1 : virtualKey == kVkRight ? 1 : 0;
@@ -129,7 +159,8 @@ void KVAppThemeSampleView::keyPressEvent(QKeyEvent* event)
 {
     const uint16_t key = kvp::VirtualKeyFromQtKey(event->key());
     const QString text = event->text();
-    const uint16_t character = text.size() == 1 && text.at(0).unicode() < 0x80 ? text.at(0).unicode() : 0;
+    // Any one character typed goes to the movie (an edited field takes letters beyond ASCII too).
+    const uint16_t character = text.size() == 1 && text.at(0).unicode() != 0x7F ? text.at(0).unicode() : 0;
     if (key == 0 && character == 0) {
         kvp::View::keyPressEvent(event);
         return;
@@ -179,8 +210,14 @@ QMenu* KVAppThemeSampleView::PrepareContextMenu(const KVPoint& point, uint32_t& 
         SelectActor(nullptr, false, true, true);
         menuId = kEditMenu, items = kEditItems, count = std::size(kEditItems);
     } else if (ShowsLayoutPoint()) {
-        // Content containers of a live layout (their commands come with the container tools).
-        return nullptr;
+        // A live layout edits the contents of its containers.
+        KVPresentationPointAction* action = nullptr;
+        KVActionData* data = nullptr;
+        if (!FindEditableTarget(object, &action, &data) || !action)
+            return nullptr;
+        const KVString name = data->KVNamedUndoObject::GetName();
+        SelectContainer(action, name.GetString(), data, false);
+        menuId = kContainerMenu, items = kContainerItems, count = std::size(kContainerItems);
     } else if (KVRenderActionDisplayObject* actor = ActorOf(object, true)) {
         SelectActor(actor, true, false, true);
         auto* action = dynamic_cast<KVOPresentationPointAction*>(

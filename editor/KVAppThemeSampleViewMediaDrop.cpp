@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "assets/base/KVAssetCodes.h"
 #include "assets/base/KVOAsset.h"
 #include "assets/design/KVOAssetDesignElement.h"
 #include "assets/kinds/KVOAssetImage.h"
@@ -19,6 +20,10 @@
 #include "document/model/KVPresentationDocument.h"
 #include "editor/KVAppThemeSampleView.h"
 #include "platform/transfer/DragRegistry.h"
+#include "platform/ui/Cursors.h"
+#include "presentation/actions/KVActionGeneralData.h"
+#include "presentation/model/KVPresentationLayout.h"
+#include "presentation/player/KVPresentationPlayback.h"
 #include "platform/ui/ClipboardFormats.h"
 #include "player/display/KVRenderActionDisplayObject.h"
 #include "presentation/model/KVPresentationPoint.h"
@@ -29,6 +34,10 @@ namespace {
 
 constexpr uint32_t kAddActorName = 12200;
 constexpr uint32_t kAddSoundName = 12230;
+constexpr uint32_t kExchangeContentName = 12210;
+constexpr uint32_t kReplaceContentName = 12211;
+// The crop flag of a container's data.
+constexpr uint32_t kCropFlag = 0x10;
 
 KVString FormatName(uint32_t id, const KVString& name)
 {
@@ -100,7 +109,10 @@ int KVAppThemeSampleView::OnDragEnter(const QMimeData& data, uint32_t keyState, 
     m_dragAsset = asset;
     KVPresentationRenderer* renderer = GetRenderer();
     if (!dynamic_cast<KVOAssetDesignElement*>(asset)) {
+        // The stage marks the containers the media can go to (only sound containers for a sound).
         renderer->NotifyBeginDragMedia();
+        renderer->SetFlag(KVRenderer::kPlaceholderSound, dynamic_cast<KVOAssetSound*>(asset) != nullptr);
+        renderer->SetFlag(KVRenderer::kPlaceholderPass, true);
         renderer->RedrawAll();
     }
     // Actors are numbered by the tour's actor counter; action ids are counted apart and would
@@ -120,6 +132,9 @@ int KVAppThemeSampleView::OnDragEnter(const QMimeData& data, uint32_t keyState, 
     if (KVOAsset* element = player && theme ? theme->FindDescendantByName(player) : nullptr) {
         m_dragMedia = asset;
         m_dragAsset = element;
+        // A player of video or movies takes the size of what it plays; pictures are fitted.
+        if (!dynamic_cast<KVOAssetImage*>(asset))
+            element->SetBounds(asset->GetBounds());
     }
     if (!m_dragActor)
         return kDropNone;
@@ -195,16 +210,154 @@ void KVAppThemeSampleView::OnDragLeave()
         return;
     RemoveDragActor();
     EndMediaDrag();
-    if (KVPresentationRenderer* renderer = GetRenderer(); renderer && !IsPresentationPlaying()) {
+    KVPresentationRenderer* renderer = GetRenderer();
+    if (renderer && !IsPresentationPlaying()) {
         renderer->RedrawAll();
         DrawOnce();
+    }
+    if (renderer && (renderer->GetFlags() & KVRenderer::kPlaceholderPass)) {
+        renderer->SetFlag(KVRenderer::kPlaceholderPass, false);
+        renderer->SetFlag(KVRenderer::kPlaceholderSound, false);
+        renderer->RedrawAll();
     }
     update();
 }
 
+namespace {
+
+// The container's sizing clip: "mSizingBounds", else "mContentBounds", beside the container or
+// one level up; its bounds (stage twips), unset without one.
+KVRect ContentBoundsOf(KVRenderActionDisplayObject* target)
+{
+    KVRenderActionDisplayObject* parent = target->GetParent();
+    KVRenderActionDisplayObject* holders[] = {parent, parent ? parent->GetParent() : nullptr};
+    for (const char16_t* name : {u"mSizingBounds", u"mContentBounds"})
+        for (KVRenderActionDisplayObject* holder : holders)
+            if (KVRenderActionMovieClip* clip = holder ? holder->AsMovieClip() : nullptr)
+                if (KVRenderActionDisplayObject* sizing = clip->FindChildByName(KVString(name)))
+                    return sizing->GetWorldBounds();
+    return KVRect::Unset();
+}
+
+KVString JoinPath(const KVString& first, const KVString& second)
+{
+    if (first.IsEmpty())
+        return second;
+    if (second.IsEmpty())
+        return first;
+    return first + u"." + second;
+}
+
+} // namespace
+
+bool KVAppThemeSampleView::DropOnContainer(KVRenderActionDisplayObject* target, int effect,
+                                           KVPresentationPointAction* actorAction)
+{
+    KVOPresentation* presentation = GetPresentation();
+    KVPresentationRenderer* renderer = GetRenderer();
+    KVPresentationPoint* point = presentation->GetCurrentPoint();
+    KVRenderActionDisplayObject* actor = ActorOf(target, true);
+    if (!point || !actor)
+        return false;
+    const KVString containerName = target->GetName();
+    const int32_t id = InstanceIdOf(actor);
+    auto* design = dynamic_cast<KVOAssetDesignElement*>(GetActorAsset(actor));
+    // Pictures and movies go in themselves; anything else through its player element.
+    KVOAsset* placed = m_dragAsset;
+    if (dynamic_cast<KVOAssetImage*>(m_dragMedia) || dynamic_cast<KVOAssetMovieClip*>(m_dragMedia))
+        placed = m_dragMedia;
+    const KVRect contentBounds = ContentBoundsOf(target);
+    const KVString containerPath = ActorTargetOf(TargetPathOf(target));
+    // An actor inside another actor is addressed by its own path.
+    const KVString nestedPath =
+        actor->GetParent() && ActorOf(actor->GetParent(), false) ? ActorTargetOf(TargetPathOf(actor)) : KVString();
+
+    KVPresentationPointAction* containerAction = nullptr;
+    KVActionData* data = point->FindActionData(id, containerName, &containerAction, nullptr);
+    std::optional<KVUndoGroup> group;
+    if (data) {
+        group.emplace(FormatName(kReplaceContentName, containerName));
+        point->RemoveNestedActions(containerAction);
+    } else if (design && design->FindDescendant(u"KVExchange")) {
+        group.emplace(FormatName(kExchangeContentName, design->GetName()));
+        containerAction = presentation->AddActorAction(id, design, KVString(u"KVExchange"), nullptr, nullptr);
+        {
+            KVUndoSuppressor quiet;
+            RefreshStage(true);
+        }
+        KVRenderActionMovieClip* actorClip = renderer->FindClipByInstanceID(id);
+        if (containerAction && actorClip)
+            design->CollectContainers(actorClip, id, containerAction->GetActionDataList(), presentation, false);
+        data = point->FindActionData(id, containerName, &containerAction, nullptr);
+    } else if (KVPresentationLayout* layout = presentation->GetCurrentLayout()) {
+        data = layout->FindActionDataInLayout(id, containerName, &containerAction, nullptr, nullptr);
+        if (data) {
+            group.emplace(FormatName(kReplaceContentName, containerName));
+            point->RemoveNestedActions(containerAction);
+        }
+    }
+    if (!data || !containerAction || !placed)
+        return false;
+
+    if (actorAction) {
+        // The new actor enters once its container is there, and lives inside it.
+        actorAction->SetDependentAction(containerAction);
+        actorAction->SetActorTarget(JoinPath(containerPath, actorAction->GetActorTarget()));
+    }
+    if (!nestedPath.IsEmpty())
+        containerAction->SetActorTarget(nestedPath);
+    const KVString owner = actorAction ? actorAction->GetActorTarget() : (design ? design->GetLinkageName() : KVString());
+    const KVString contentKey = JoinPath(owner, containerName);
+    const bool crop = ((data->GetFlags() & kCropFlag) || effect == kDropMove) && effect != kDropLink;
+
+    KVString linkage;
+    bool exported = false;
+    if (auto* image = dynamic_cast<KVOAssetImage*>(placed))
+        exported = image->ExportDefinition(linkage, contentBounds, contentBounds, crop ? 1 : 0, contentKey);
+    else if (auto* movie = dynamic_cast<KVOAssetMovieClip*>(placed))
+        exported = movie->ExportDefinition(linkage, contentBounds, true, contentKey, containerName);
+    else if (auto* added = dynamic_cast<KVOPresentationPointAction*>(actorAction))
+        exported = added->ExportDesignElement(linkage, contentBounds, true, contentKey);
+    if (!exported)
+        return false;
+    if (auto* general = dynamic_cast<KVActionGeneralData*>(data)) {
+        general->SetMedia(linkage);
+        presentation->InvalidateSnapshots(id, true);
+    }
+    return true;
+}
+
+bool KVAppThemeSampleView::DropSoundOnContainer(KVRenderActionDisplayObject* target, KVOAssetSound& sound)
+{
+    KVOPresentation* presentation = GetPresentation();
+    KVPresentationPoint* point = presentation->GetCurrentPoint();
+    KVRenderActionDisplayObject* actor = ActorOf(target, true);
+    if (!point || !actor)
+        return false;
+    const KVString containerName = target->GetName();
+    const int32_t id = InstanceIdOf(actor);
+    KVPresentationPointAction* action = nullptr;
+    KVActionData* data = point->FindActionData(id, containerName, &action, nullptr);
+    if (!data || !action)
+        return false;
+    {
+        KVUndoGroup group(FormatName(kAddSoundName, containerName));
+        data->SetSoundName(sound.GetLinkageName());
+    }
+    KVPresentationRenderer* renderer = GetRenderer();
+    if (PlaybackShowsLayoutPoint() && actor->AsMovieClip()) {
+        renderer->NotifyContainerChange(actor->AsMovieClip(), containerName, true);
+    } else {
+        SetSelectedAction(action, true, true, true);
+        UpdateActorSnapshots(id);
+    }
+    return true;
+}
+
 bool KVAppThemeSampleView::OnDrop(const QMimeData& data, int effect, const KVPoint& point)
 {
-    (void)data, (void)effect, (void)point;
+    (void)data, (void)point;
+    kvp::WaitCursor wait;
     if (RefusesDrop()) {
         OnDragLeave();
         return false;
@@ -216,68 +369,127 @@ bool KVAppThemeSampleView::OnDrop(const QMimeData& data, int effect, const KVPoi
     const bool following = m_flags & kMediaDrag;
     m_flags &= ~kMediaDrag;
     KVRenderActionDisplayObject* target = m_dropTarget;
+    const bool hadDragActor = m_dragActor != nullptr;
     m_dropHighlight = KVRect::Unset();
+    renderer->SetFlag(KVRenderer::kPlaceholderPass, false);
+    renderer->RedrawAll();
+    renderer->SetFlag(KVRenderer::kPlaceholderSound, false);
     bool taken = false;
+    bool exported = false;
 
     auto* element = dynamic_cast<KVOAssetDesignElement*>(m_dragAsset);
     auto* sound = dynamic_cast<KVOAssetSound*>(m_dragAsset);
-    if (element && !presentation->PlaybackShowsLayoutPoint() && m_dragActor && following && !target &&
-        m_dragActor->AsMovieClip()) {
+    KVPresentationPointAction* actorAction = nullptr;
+    std::optional<KVUndoGroup> actorGroup;
+    bool toContainer = target && target != m_dragActor;
+    if (element && !PlaybackShowsLayoutPoint() && m_dragActor && following && m_dragActor->AsMovieClip() &&
+        !(dynamic_cast<KVOAssetImage*>(m_dragMedia) && toContainer)) {
         renderer->StopDrag();
+        renderer->SetFlag(KVRenderer::kListChanged, false);
         const int32_t id = m_dragInstanceId;
         const KVString actorTarget = ActorTargetOf(TargetPathOf(m_dragActor));
         const KVRenderMatrix matrix = m_dragActor->GetMatrix();
-        const KVRect bounds = m_dragActor->GetWorldBounds();
+        const bool discovery = (element->GetFlags() & kvasset::kFlagInteractive) != 0;
+        const KVString targetPath = toContainer ? TargetPathOf(target) : KVString();
         // The stage rebuilt below shows the actor's own clip in place of the drag actor.
         RemoveDragActor();
-        {
-            KVUndoGroup group(FormatName(kAddActorName, element->GetName()));
-            KVOPresentationPointAction* action =
-                presentation->AddActorAction(id, element, KVString(u"KVAddActor"), nullptr, nullptr);
-            if (action) {
-                action->SetMatrix(matrix);
-                action->SetActorTarget(actorTarget);
-                action->SetMediaRect(bounds);
-                {
-                    KVUndoSuppressor quiet;
-                    RefreshStage(true);
-                }
-                KVRenderActionDisplayObject* clip = renderer->FindClipByInstanceID(id);
-                if (clip && clip->AsMovieClip())
-                    element->CollectContainers(clip->AsMovieClip(), id, action->GetActionDataList(), presentation,
-                                               true);
-                taken = true;
-            }
-        }
-        if (taken) {
-            RefreshStage(true);
-            // One tick lets the player let go of the removed drag actor.
-            DrawOnce();
-            SelectActorByInstanceID(id, true, true);
-            UpdateActorSnapshots(id);
-        }
-    } else if (sound && following && m_dragActor && !target && m_dragActor->AsMovieClip()) {
-        renderer->StopDrag();
-        const int32_t id = m_dragInstanceId;
+        actorGroup.emplace(FormatName(kAddActorName, element->GetName()));
         KVOPresentationPointAction* action = nullptr;
-        {
-            KVUndoGroup group(FormatName(kAddSoundName, sound->GetName()));
-            action = presentation->AddActorAction(id, sound, KVString(u"KVAddSound"), nullptr, nullptr);
-            if (action) {
-                // A sound stands off the stage, behind everything.
-                action->SetPosition(-100000, -100000);
-                presentation->SendActorToBack(id);
-            }
+        if (discovery) {
+            // An interactive element belongs to the whole layout.
+            action = presentation->AddLayoutActorAction(element, id, actorTarget, nullptr);
+            renderer->ResetStage();
+        } else {
+            action = presentation->AddActorAction(id, element, KVString(u"KVAddActor"), nullptr, nullptr);
+            if (action)
+                action->SetActorTarget(actorTarget);
         }
         if (action) {
-            SetSelectedAction(action, true, true, true);
-            UpdateActorSnapshots(id);
+            action->SetMatrix(matrix);
+            {
+                KVUndoSuppressor quiet;
+                RefreshStage(true);
+            }
+            KVRenderActionMovieClip* clip = renderer->FindClipByInstanceID(id);
+            if (!targetPath.IsEmpty())
+                target = renderer->FindClipByPath(targetPath);
+            if (clip) {
+                element->CollectContainers(clip, id, action->GetActionDataList(), presentation, true);
+                action->SetMediaRect(clip->GetWorldBounds());
+            }
+            if (m_dragMedia) {
+                // The player element shows the dropped media through this data.
+                auto* media = new KVActionGeneralData;
+                media->EnableUndo();
+                media->KVNamedUndoObject::SetName(u"mLibraryMediaName");
+                media->SetMediaRect(m_dragMedia->GetBounds());
+                KVString reference = m_dragMedia->GetLinkageName();
+                if (dynamic_cast<KVOAssetImage*>(m_dragMedia))
+                    m_dragMedia->FormatDefinitionLinkage(reference);
+                media->SetMedia(reference);
+                action->AddActionData(media);
+            }
             taken = true;
         }
-        // The drag actor stays as the sound actor's clip.
-        m_dragActor = nullptr;
+        if (!toContainer || !target || !action) {
+            actorGroup.reset();
+            if (action) {
+                RefreshStage(true);
+                // One tick lets the player let go of the removed drag actor.
+                DrawOnce();
+                SelectActorByInstanceID(id, true, true);
+                UpdateActorSnapshots(id);
+                if (discovery) {
+                    OnPlayFromBeginning();
+                    if (KVPresentationPointAction* first = presentation->FindPointAction(-1, KVString(u"KVAddActor"), true))
+                        SetSelectedAction(first, true, true, true);
+                }
+            }
+            EndMediaDrag();
+            update();
+            return taken;
+        }
+        actorAction = action;
+    } else if (sound && following && m_dragActor) {
+        renderer->StopDrag();
+        renderer->SetFlag(KVRenderer::kListChanged, false);
+        if (target) {
+            taken = DropSoundOnContainer(target, *sound);
+            RemoveDragActor();
+        } else if (m_dragActor->AsMovieClip()) {
+            const int32_t id = m_dragInstanceId;
+            KVOPresentationPointAction* action = nullptr;
+            {
+                KVUndoGroup group(FormatName(kAddSoundName, sound->GetName()));
+                action = presentation->AddActorAction(id, sound, KVString(u"KVAddSound"), nullptr, nullptr);
+                if (action) {
+                    // A sound stands off the stage, behind everything.
+                    action->SetPosition(-100000, -100000);
+                    presentation->SendActorToBack(id);
+                }
+            }
+            if (action) {
+                SetSelectedAction(action, true, true, true);
+                UpdateActorSnapshots(id);
+                taken = true;
+            }
+            // The drag actor stays as the sound actor's clip.
+            m_dragActor = nullptr;
+        }
     }
+    if (!sound && following && hadDragActor && target) {
+        RemoveDragActor();
+        exported = DropOnContainer(target, effect, actorAction);
+        taken = taken || exported;
+    }
+    actorGroup.reset();
     RemoveDragActor();
+    if (exported && PlaybackShowsLayoutPoint()) {
+        if (KVRenderActionDisplayObject* actor = target ? ActorOf(target, true) : nullptr; actor && actor->AsMovieClip())
+            renderer->NotifyDropMedia(actor->AsMovieClip(), target->GetName(), true);
+    } else if (exported) {
+        KVPresentationPlayback(*presentation, *renderer).UpdateRenderer(true, true);
+    }
     EndMediaDrag();
     DrawOnce();
     update();

@@ -117,6 +117,7 @@ void KVAppThemeSampleView::StartPlayback(bool fromBeginning)
         KVPresentationPlayback(*presentation, *renderer).StartPlaying(fromBeginning || PlaybackShowsLayoutPoint());
     }
     m_frame->SetPlaybackWindowsEnabled(false);
+    UpdateToolbarColor();
     update();
     setFocus();
 }
@@ -136,6 +137,7 @@ void KVAppThemeSampleView::OnStopPlayback()
         renderer->RedrawAll();
     }
     m_flags &= ~kPlaying;
+    UpdateToolbarColor();
     update();
 }
 

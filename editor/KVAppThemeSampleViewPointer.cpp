@@ -96,6 +96,12 @@ void KVAppThemeSampleView::OnLayoutPointButtonDown(uint32_t keyFlags, const KVPo
         } else {
             SelectActor(nullptr, false, true, true);
         }
+        // A Ctrl-click on a sound or link container edits its settings.
+        if (ctrl && !(hits.empty() || SelectSettingsTarget(hits.front(), true))) {
+            EndEditing(false, false);
+            m_selectedContainerName.Empty();
+            m_selectedContainerData = nullptr;
+        }
     }
     update();
     m_flags &= ~kInButtonDown;
@@ -203,6 +209,9 @@ void KVAppThemeSampleView::OnLButtonDown(uint32_t keyFlags, const KVPoint& point
             if (inner && inner != selected)
                 SelectActor(inner, true, true, false);
         }
+        // A sound or link container under the pointer brings up its own tools.
+        if (hit)
+            SelectSettingsTarget(hit, false);
         SetCursorId(0);
         if (hit) {
             m_flags |= kPressed;
@@ -210,6 +219,8 @@ void KVAppThemeSampleView::OnLButtonDown(uint32_t keyFlags, const KVPoint& point
             SetCursorId(324);
         }
         update();
+    } else {
+        OnTextEditingButtonDown(hit, stagePoint);
     }
     setFocus();
     m_flags &= ~kInButtonDown;
@@ -240,6 +251,12 @@ void KVAppThemeSampleView::OnMouseMove(uint32_t keyFlags, const KVPoint& point)
         renderer->DragTo(stagePoint.x, stagePoint.y);
         update();
         SetCursorId(326);
+        return;
+    }
+    if (m_flags & kTextEditing) {
+        // Dragging selects text.
+        SendMovieEvent(stagePoint, 3);
+        SetCursorId(339);
         return;
     }
     if (m_flags & kTransformEditing) {
@@ -288,6 +305,7 @@ void KVAppThemeSampleView::OnLButtonUp(uint32_t keyFlags, const KVPoint& point)
         EndHandleDrag();
         return;
     }
+    OnTextButtonUp(point, stagePoint);
     if (m_flags & kPlainDrag) {
         // A plain drag leaves the clip where it was dropped; nothing is recorded.
         if (KVPresentationRenderer* renderer = GetRenderer())
@@ -339,8 +357,13 @@ void KVAppThemeSampleView::OnLButtonDblClk(uint32_t keyFlags, const KVPoint& poi
         m_frame->ShowWarning(kLockedActorWarning, 0x200);
         return;
     }
+    if (KVRenderActionTextField* field = KVStageTextEditor::TextFieldOf(object); field && ActorOf(object, true)) {
+        BeginTextEditing(field, KVStageTextEditor::Start::kDoubleClick);
+        update();
+        return;
+    }
     if (!object || !ActorOf(object, true)) {
-        m_frame->EnterLayoutEditMode();
+        EnterLayoutEditMode();
         return;
     }
     m_flags |= kPressed;

@@ -72,4 +72,5 @@ void KVAppThemeSampleView::RegisterStageCommands()
     OnUpdateRange(kFirstCustomAction, kLastCustomAction, [](kvp::CommandUI& s) { s.Enable(true); });
     OnCommand(kClearRotation, [this](uint32_t) { OnClearRotation(); });
     OnUpdate(kClearRotation, [this](kvp::CommandUI& s) { s.Enable(OnUpdateClearRotation()); });
+    RegisterRibbonControls();
 }

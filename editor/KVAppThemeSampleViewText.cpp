@@ -2,6 +2,10 @@
 // warning, the theme's fonts), the text formatting commands and the clipboard commands.
 #include <QApplication>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "assets/product/KVOPresentation.h"
 #include "assets/theme/KVOAssetTheme.h"
 #include "document/model/KVPresentationDocument.h"
@@ -34,8 +38,94 @@ void KVAppThemeSampleView::ConnectTextFormatState()
         KVOAssetTheme* theme = m_document.GetTheme();
         return theme ? FindOrAddThemeFont(*theme, family, face) : nullptr;
     };
+    hooks.controlsChanged = [this] { PushTextControls(); };
     m_textFormat.SetHooks(std::move(hooks));
     RegisterTextCommands();
+}
+
+bool KVAppThemeSampleView::BeginTextEditing(KVRenderActionTextField* field, KVStageTextEditor::Start how)
+{
+    return m_textEditor.Begin(field, how);
+}
+
+int32_t KVAppThemeSampleView::EndTextEditing(bool storeText, const KVPoint& clickPoint)
+{
+    return m_textEditor.End(storeText, clickPoint);
+}
+
+// ---- the ribbon's text controls ----
+
+namespace {
+constexpr uint32_t kFontCombo = 32790;
+constexpr uint32_t kSizeCombo = 32791;
+constexpr uint32_t kColorButton = 32789;
+constexpr uint32_t kBackgroundButton = 32941;
+constexpr uint32_t kBorderButton = 32917;
+} // namespace
+
+void KVAppThemeSampleView::PushTextControls()
+{
+    const KVStageTextFormatState::Controls& controls = m_textFormat.GetControls();
+    KVStageRibbon& ribbon = *m_ribbon;
+    if (ribbon.GetKind(kFontCombo, true) != KVStageRibbon::Kind::kNone)
+        ribbon.SetText(kFontCombo, controls.fontName);
+    if (ribbon.GetKind(kSizeCombo, true) != KVStageRibbon::Kind::kNone)
+        ribbon.SetText(kSizeCombo, controls.sizeText);
+    SetRibbonColor(kColorButton, controls.colorRef);
+}
+
+void KVAppThemeSampleView::PushTextBlockButtons()
+{
+    const KVStageTextFormatState::Controls& controls = m_textFormat.GetControls();
+    SetRibbonColor(kBackgroundButton, controls.backgroundRef);
+    SetRibbonColor(kBorderButton, controls.borderRef);
+}
+
+void KVAppThemeSampleView::SetRibbonColor(uint32_t id, uint32_t colorRef)
+{
+    // A colour button is redrawn only when its colour changes.
+    if (m_ribbon->GetKind(id, true) == KVStageRibbon::Kind::kColorButton && (m_ribbon->GetColor(id) & 0xFFFFFF) != colorRef)
+        m_ribbon->SetColor(id, colorRef);
+}
+
+void KVAppThemeSampleView::PullTextControl(uint32_t id)
+{
+    KVStageRibbon& ribbon = *m_ribbon;
+    if (ribbon.GetKind(id, false) == KVStageRibbon::Kind::kNone)
+        return;
+    switch (id) {
+    case kFontCombo:
+        m_textFormat.SetControlFontName(ribbon.GetText(id));
+        break;
+    case kSizeCombo:
+        m_textFormat.SetControlSizeText(ribbon.GetText(id));
+        break;
+    case kColorButton:
+        m_textFormat.SetControlColor(ribbon.GetColor(id));
+        break;
+    case kBackgroundButton:
+        m_textFormat.SetControlBackground(ribbon.GetColor(id));
+        break;
+    case kBorderButton:
+        m_textFormat.SetControlBorder(ribbon.GetColor(id));
+        break;
+    default:
+        break;
+    }
+}
+
+std::vector<double> KVAppThemeSampleView::TextSizeList() const
+{
+    // The sizes the size combo lists; the shell's own list when it has one.
+    std::vector<double> sizes;
+    for (const KVString& item : m_ribbon->GetListItems(kSizeCombo)) {
+        const std::string text = item.ToUtf8();
+        char* end = nullptr;
+        const double size = std::strtod(text.c_str(), &end);
+        if (end != text.c_str())
+            sizes.push_back(size);
+    }
+    return sizes.empty() ? KVStageTextFormatState::DefaultSizeList() : sizes;
 }
 
 // ---- text formatting and clipboard commands ----
@@ -77,7 +167,21 @@ void KVAppThemeSampleView::RegisterTextCommands()
 {
     KVStageTextFormatState& text = m_textFormat;
     for (const StyleCommand& c : kStyleCommands)
-        OnCommand(c.id, [&text, run = c.run](uint32_t) { (text.*run)(); });
+        OnCommand(c.id, [this, &text, run = c.run](uint32_t id) {
+            PullTextControl(id);
+            (text.*run)();
+            PushTextControls();
+        });
+    OnCommand(kBackgroundButton, [this, &text](uint32_t id) {
+        PullTextControl(id);
+        text.OnTextBlockBackground(text.GetControls().backgroundRef);
+    });
+    OnCommand(kBorderButton, [this, &text](uint32_t id) {
+        PullTextControl(id);
+        text.OnTextBlockBorder(text.GetControls().borderRef);
+    });
+    for (uint32_t id : {kBackgroundButton, kBorderButton})
+        OnUpdate(id, [&text](kvp::CommandUI& s) { s.Enable(text.IsEditing()); });
     for (const AlignCommand& c : kAlignCommands) {
         OnCommand(c.id, [&text, align = c.align](uint32_t) { text.OnAlign(align); });
         OnUpdate(c.id, [&text, align = c.align](kvp::CommandUI& s) {
@@ -89,8 +193,14 @@ void KVAppThemeSampleView::RegisterTextCommands()
         OnCommand(id, [&text](uint32_t command) { text.OnLineSpacing(command); });
     for (uint32_t id : kInertCommands)
         OnCommand(id, [](uint32_t) {});
-    OnCommand(kGrowFont, [&text](uint32_t) { text.OnGrowFont(KVStageTextFormatState::DefaultSizeList()); });
-    OnCommand(kShrinkFont, [&text](uint32_t) { text.OnShrinkFont(KVStageTextFormatState::DefaultSizeList()); });
+    OnCommand(kGrowFont, [this, &text](uint32_t) {
+        text.OnGrowFont(TextSizeList());
+        PushTextControls();
+    });
+    OnCommand(kShrinkFont, [this, &text](uint32_t) {
+        text.OnShrinkFont(TextSizeList());
+        PushTextControls();
+    });
     for (uint32_t id : {32789u, 32791u, 32926u, 32790u})
         OnUpdate(id, [&text](kvp::CommandUI& s) { s.Enable(text.GetCurrentTextFormat() != nullptr); });
     OnUpdate(32786, [&text](kvp::CommandUI& s) {
@@ -114,6 +224,11 @@ void KVAppThemeSampleView::RegisterTextCommands()
     });
     OnUpdate(33360, [&text](kvp::CommandUI& s) { s.SetCheck(text.IsEditing() && text.IsBackgroundOff()); });
     OnUpdate(33361, [&text](kvp::CommandUI& s) { s.SetCheck(text.IsEditing() && text.IsBorderOff()); });
+
+    OnCommandRange(KVStageCustomProperty::kFirstCommand, KVStageCustomProperty::kLastCommand,
+                   [this](uint32_t id) { OnCustomPropertyCommand(id); });
+    OnUpdateRange(KVStageCustomProperty::kFirstCommand, KVStageCustomProperty::kLastCommand,
+                  [this](kvp::CommandUI& s) { OnUpdateCustomPropertyCommand(s); });
 
     OnCommand(kSelectAll, [this](uint32_t) {
         if (KVRenderActionTextField* field = m_textFormat.GetEditedField()) {
@@ -223,4 +338,53 @@ void KVAppThemeSampleView::OnPaste()
     if (KVPresentationRenderer* renderer = GetRenderer())
         KVPresentationPlayback(*presentation, *renderer).UpdateSnapshots();
     RefreshStage(true);
+}
+
+// ---- the pointer while text is edited ----
+
+namespace {
+// The mini toolbar's commands, in their order; the view has no handler for 32784 (Format Painter).
+const std::vector<uint32_t> kMiniToolbarCommands = {32790, 32791, 32789, 32792, 32794, 32784, 32786, 32793,
+                                                    32915, 32919, 32916, 32927, 32920, 32926, 32918};
+} // namespace
+
+void KVAppThemeSampleView::OnTextEditingButtonDown(KVRenderActionDisplayObject* hit, const KVPoint& stagePoint)
+{
+    KVRenderActionTextField* field = KVStageTextEditor::TextFieldOf(hit);
+    if (!field || field != m_textFormat.GetEditedField()) {
+        EndTextEditing(true, stagePoint);
+        SelectActor(nullptr, false, true, true);
+        KVOPresentation* presentation = GetPresentation();
+        if (KVPresentationRenderer* renderer = GetRenderer()) {
+            if (!(m_flags & kPlaying))
+                DrawOnce();
+            if (presentation && !PlaybackShowsLayoutPoint())
+                KVPresentationPlayback(*presentation, *renderer).UpdateSnapshots(true);
+        }
+        update();
+        return;
+    }
+    // The press places the caret.
+    SendMovieEvent(stagePoint, 4);
+    SetCursorId(339);
+}
+
+void KVAppThemeSampleView::OnTextButtonUp(const KVPoint& windowPoint, const KVPoint& stagePoint)
+{
+    auto* field = dynamic_cast<KVRenderActionTextField*>(GetSelectedClip());
+    if (!GetRenderer() || !field)
+        return;
+    if (!(m_flags & kTextEditing) && KVStageTextEditor::IsEditable(field)) {
+        BeginTextEditing(field, KVStageTextEditor::Start::kButtonUp);
+        return;
+    }
+    if (!(m_flags & kTextEditing))
+        return;
+    // The field takes its release (it ends its pointer selection) before the selection is read.
+    SendMovieEvent(stagePoint, 5);
+    SetCursorId(339);
+    if (m_textFormat.HasTextSelection()) {
+        const QPoint screen = mapToGlobal(QPoint(windowPoint.x - 150, windowPoint.y - 10));
+        m_ribbon->ShowMiniToolbar(kMiniToolbarCommands, KVPoint(screen.x(), screen.y()));
+    }
 }

@@ -29,6 +29,14 @@ public:
     // Another ribbon control by command id: a slider's position or an edit's text.
     virtual void SetRibbonValue(uint32_t commandId, int32_t value) { (void)commandId, (void)value; }
     virtual void SetRibbonText(uint32_t commandId, const KVString& text) { (void)commandId, (void)text; }
+    // What a ribbon slider or edit sending its command holds: the slider's position and whether
+    // its thumb is still held, or the edit's text. False without such a control.
+    virtual bool GetRibbonSlider(uint32_t commandId, int32_t& value, bool& thumbHeld)
+    {
+        (void)commandId, (void)value, (void)thumbHeld;
+        return false;
+    }
+    virtual bool GetRibbonText(uint32_t commandId, KVString& text) { (void)commandId, (void)text; return false; }
     // The key-tip text of the visible ribbon element with the command id (empty without one).
     virtual KVString GetRibbonKeyTip(uint32_t commandId) { (void)commandId; return {}; }
     // The system beep of a refused entry.
@@ -43,6 +51,6 @@ public:
     virtual void ResetStageZoom() {}
     // The point preview and the timeline's windows are disabled while the presentation plays.
     virtual void SetPlaybackWindowsEnabled(bool enabled) { (void)enabled; }
-    // Double click on empty stage: the document switches the view to the act map.
+    // The view has switched to the act map (the frame's command states follow).
     virtual void EnterLayoutEditMode() {}
 };

@@ -84,6 +84,8 @@ void KVStageTextFormatState::SetCurrentTextFormat(KVRenderActionTextFormat* form
     UpdateItalicState();
     UpdateUnderlineState();
     UpdateBulletState();
+    if (m_hooks.controlsChanged)
+        m_hooks.controlsChanged();
 }
 
 void KVStageTextFormatState::UpdateControls()
@@ -269,6 +271,16 @@ void KVStageTextFormatState::ApplyFontFromCombo(KVRenderActionTextFormat* format
     UpdateItalicState();
 }
 
+void KVStageTextFormatState::RegisterFont(const KVString& familyName, bool bold, bool italic)
+{
+    KVFontFamilyList& registry = GetFontFamilyRegistry();
+    const KVPOSITION pos = registry.FindByName(familyName);
+    const KVFontFamily* family = pos ? registry.GetFamilyAt(pos) : nullptr;
+    KVFont* face = family ? ChooseFace(*family, bold, italic) : nullptr;
+    if (face && m_hooks.themeFont)
+        m_hooks.themeFont(familyName, *face);
+}
+
 void KVStageTextFormatState::SetFontSize(int32_t size)
 {
     if (m_warningOpen || !m_format)
@@ -326,4 +338,12 @@ bool KVStageTextFormatState::LineSpacingFactor(uint32_t command, double& factor)
             return true;
         }
     return false;
+}
+
+// ---- the text block ----
+
+void KVStageTextFormatState::UpdateTextBlockButtons(uint32_t backgroundWord, uint32_t borderWord)
+{
+    m_controls.backgroundRef = KVStageTextColor::ColorRefFromWord(backgroundWord);
+    m_controls.borderRef = KVStageTextColor::ColorRefFromWord(borderWord);
 }

@@ -24,6 +24,9 @@ public:
         KVString fontName;
         KVString sizeText;
         uint32_t colorRef = 0;  // 0x00BBGGRR
+        // The text block's colour buttons (32941 background, 32917 border), 0x00BBGGRR.
+        uint32_t backgroundRef = 0xFFFFFF;
+        uint32_t borderRef = 0;
     };
     // The hooks the view gives: redraw the edited text, show the point-size warning (with the
     // maximum), and the theme's font definition for a face of a family (null: none).
@@ -31,6 +34,8 @@ public:
         std::function<void()> invalidate;
         std::function<void(int32_t maximum)> pointSizeWarning;
         std::function<KVRenderFontDef*(const KVString& family, const KVFont& face)> themeFont;
+        // The values the controls show changed.
+        std::function<void()> controlsChanged;
     };
 
     KVStageTextFormatState() = default;
@@ -71,12 +76,18 @@ public:
     void SetControlFontName(const KVString& name) { m_controls.fontName = name; }
     void SetControlSizeText(const KVString& text) { m_controls.sizeText = text; }
     void SetControlColor(uint32_t colorRef) { m_controls.colorRef = colorRef; }
+    void SetControlBackground(uint32_t colorRef) { m_controls.backgroundRef = colorRef; }
+    void SetControlBorder(uint32_t colorRef) { m_controls.borderRef = colorRef; }
+    // The text block buttons take the field's background and border colour words.
+    void UpdateTextBlockButtons(uint32_t backgroundWord, uint32_t borderWord);
 
     // The face of a family for wanted styles, with the fallbacks when faces are missing.
     static KVFont* ChooseFace(const KVFontFamily& family, bool bold, bool italic);
     // Resolves the font combo's family and face for the format's styles; registers the face in
     // the theme; with apply, the format takes it and is applied.
     void ApplyFontFromCombo(KVRenderActionTextFormat* format, bool apply);
+    // Registers the family's face for the styles in the theme (a text panel's font).
+    void RegisterFont(const KVString& family, bool bold, bool italic);
     void SetFontSize(int32_t size);
     int32_t GetMaximumPointSize() const { return m_maximumPointSize; }
 

@@ -12,6 +12,7 @@
 #include "core/undo/KVUndoManager.h"
 #include "panes/KVAppMediaOrderWindow.h"
 #include "panes/KVAppPreviewPaletteWindow.h"
+#include "panes/KVDroppedFiles.h"
 #include "platform/transfer/DragRegistry.h"
 #include "platform/ui/ClipboardFormats.h"
 
@@ -29,7 +30,8 @@ constexpr KVChangeCode kChildListChanged = 7203;
 KVAppGalleryTabbedPalette::KVAppGalleryTabbedPalette(bool editable, bool showEmpty, QWidget* parent)
     : QTabWidget(parent), m_editable(editable), m_showEmpty(showEmpty)
 {
-    setAcceptDrops(editable);
+    // Every palette takes files from the desktop; only the editable one takes assets.
+    setAcceptDrops(true);
 }
 
 KVAppGalleryTabbedPalette::~KVAppGalleryTabbedPalette()
@@ -168,26 +170,32 @@ KVOAsset* KVAppGalleryTabbedPalette::AddCategory()
 {
     if (!m_editable || !m_folder)
         return nullptr;
+    KVOAsset* folder = CreateCategory(m_folder.get());
+    m_remembered = folder;
+    return folder;
+}
+
+KVOAsset* KVAppGalleryTabbedPalette::CreateCategory(KVOAsset* parent)
+{
+    if (!parent)
+        return nullptr;
     KVString base;
     if (!base.LoadString(644))
         base = KVString(u"New Asset Folder");
     // A second new category gets a number: the folder keeps one category of each name.
     KVString name = base;
-    for (int n = 2; m_folder->GetChildren().FindByName(name.GetString()); ++n)
+    for (int n = 2; parent->GetChildren().FindByName(name.GetString()); ++n)
         name.Format(u"%s %d", base.GetString(), n);
     auto* folder = new KVOAsset;
     folder->EnableUndo();
     KVRef<KVOAsset> hold(folder);
-    {
-        KVUndoGroup group(u"Add New Asset Folder");
-        folder->SetOwner(m_folder.get());
-        folder->SetKind(m_folder->GetKind());
-        folder->SetName(name.GetString());
-        folder->LoadTypeName(kvasset::kStrAssetFolder);
-        folder->ModifyFlags(0, kNewCategoryFlags);
-        m_folder->AddChild(folder, true);
-    }
-    m_remembered = folder;
+    KVUndoGroup group(u"Add New Asset Folder");
+    folder->SetOwner(parent);
+    folder->SetKind(parent->GetKind());
+    folder->SetName(name.GetString());
+    folder->LoadTypeName(kvasset::kStrAssetFolder);
+    folder->ModifyFlags(0, kNewCategoryFlags);
+    parent->AddChild(folder, true);
     return folder;
 }
 
@@ -306,11 +314,22 @@ void KVAppGalleryTabbedPalette::OnChange(KVChangeObject* source, KVChangeCode co
 
 void KVAppGalleryTabbedPalette::dragEnterEvent(QDragEnterEvent* event)
 {
+    m_fileDrag = m_onFiles && count() > 0 && !DroppedFilePaths(event->mimeData()).empty();
+    if (m_fileDrag) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    }
     event->setAccepted(m_editable && !DraggedAssets(event->mimeData()).empty());
 }
 
 void KVAppGalleryTabbedPalette::dragMoveEvent(QDragMoveEvent* event)
 {
+    if (m_fileDrag) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    }
     const int tab = tabBar()->tabAt(tabBar()->mapFrom(this, event->position().toPoint()));
     if (tab >= 0 && tab != currentIndex())
         setCurrentIndex(tab);
@@ -324,6 +343,16 @@ void KVAppGalleryTabbedPalette::dragMoveEvent(QDragMoveEvent* event)
 
 void KVAppGalleryTabbedPalette::dropEvent(QDropEvent* event)
 {
+    if (m_fileDrag) {
+        m_fileDrag = false;
+        if (DropFiles(DroppedFilePaths(event->mimeData()))) {
+            event->setDropAction(Qt::CopyAction);
+            event->accept();
+        } else {
+            event->ignore();
+        }
+        return;
+    }
     const int tab = tabBar()->tabAt(tabBar()->mapFrom(this, event->position().toPoint()));
     if (DropOnTab(event->mimeData(), tab)) {
         event->setDropAction(Qt::MoveAction);

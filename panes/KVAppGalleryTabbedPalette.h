@@ -5,6 +5,8 @@
 
 #include <QTabWidget>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "core/string/KVString.h"
@@ -40,6 +42,8 @@ public:
     // The category commands for the tab under the pointer (the context tab).
     bool IsCommandEnabled(uint32_t id, int contextTab) const;
     KVOAsset* AddCategory();
+    // A new, empty category "New Asset Folder" under the parent as one undo step.
+    static KVOAsset* CreateCategory(KVOAsset* parent);
     // Renames the tab's category; a name another category of the folder has is refused.
     bool RenameCategory(int tab, const KVString& name);
     bool RemoveCategory(int tab);
@@ -50,10 +54,27 @@ public:
 
     void OnChange(KVChangeObject* source, KVChangeCode code, KVChangeArg argument) override;
 
+    // Files from the desktop dropped on the palette go to the owner with the active category.
+    using FilesDroppedHandler = std::function<bool(KVOAsset* category, const std::vector<std::string>& paths)>;
+    void SetFilesDroppedHandler(FilesDroppedHandler handler) { m_onFiles = std::move(handler); }
+    bool DropFiles(const std::vector<std::string>& paths);
+    void SetAssetImporter(std::function<void()> importer) { m_importAssets = std::move(importer); }
+
+    // The context menu of the editable palette for a point of the palette; null on any other.
+    // Choosing an entry carries the command out for the tab under the point.
+    class QMenu* PrepareContextMenu(QPoint point);
+    // Carries out a category command for a tab; false when it is not enabled.
+    bool RunCommand(uint32_t id, int contextTab);
+    // The tab being renamed in place (-1 when none); the edit and its end.
+    int GetRenamingTab() const { return m_renamingTab; }
+    void StartRenaming(int tab);
+    void FinishRenaming(bool accept);
+
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     bool IsCategory(KVOAsset* child) const;
@@ -68,4 +89,9 @@ private:
     std::vector<KVRef<KVOAsset>> m_listened;
     KVOAsset* m_remembered = nullptr;
     bool m_rebuildPosted = false;
+    FilesDroppedHandler m_onFiles;
+    std::function<void()> m_importAssets;
+    bool m_fileDrag = false;
+    int m_renamingTab = -1;
+    class QLineEdit* m_renameEdit = nullptr;
 };

@@ -5,6 +5,8 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
+#include <string>
 
 class KVAppGalleryPaletteWindow;
 class KVAppThemeAssetWindow;
@@ -19,10 +21,25 @@ public:
     static constexpr uint32_t kCmdThemeMedia = 33297;
     static constexpr uint32_t kCmdTourMedia = 33300;
 
-    explicit KVAppGalleryWindow(QWidget* parent = nullptr);
+    static constexpr int kBandHeight = 89;
+    static constexpr int kLayoutPointBandHeight = 61;
+    // Profile section of what each theme's gallery remembers.
+    static constexpr const char* kProfileSection = "Gallery";
 
+    explicit KVAppGalleryWindow(QWidget* parent = nullptr);
+    ~KVAppGalleryWindow() override;
+
+    // Shows the theme (null: none). The palette shown and the preview's size are remembered per
+    // theme in the profile: stored for the theme shown so far, restored for the new one.
     void SetTheme(KVOAssetTheme* theme);
     void ShowPaletteIndex(int index);
+    // While the tour starts at its layout point the actors palette is never shown: two buttons
+    // only, and requests for it show the tour media.
+    void SetLayoutPointMode(bool on);
+    bool IsLayoutPointMode() const { return m_layoutPoint; }
+    // The asset preview's width (side by side) or height (stacked) in the splitter.
+    int GetPreviewExtent() const;
+    void SetPreviewExtent(int extent);
     // The palettes' single selected asset (null: none or several) goes to the preview.
     void OnAssetSelected(KVOAsset* asset);
     bool IsSideBySide() const { return m_sideBySide; }
@@ -35,10 +52,15 @@ protected:
 
 private:
     void ApplyLayout();
+    void StoreState() const;
+    std::string ThemeKey() const;
+    static bool AppLayoutPointFlag();
 
     std::array<QRadioButton*, 3> m_buttons{};
     QSplitter* m_splitter = nullptr;
     KVAppThemeAssetWindow* m_assets = nullptr;
     KVAppGalleryPaletteWindow* m_palettes = nullptr;
     bool m_sideBySide = true;
+    bool m_layoutPoint = false;
+    KVOAssetTheme* m_theme = nullptr;
 };

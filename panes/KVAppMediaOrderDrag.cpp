@@ -14,6 +14,7 @@
 #include "assets/kinds/KVOAssetImage.h"
 #include "assets/kinds/KVOAssetVideo.h"
 #include "assets/product/KVOPresentation.h"
+#include "assets/theme/KVOAssetPresentation.h"
 #include "assets/theme/KVOAssetTheme.h"
 #include "panes/KVAppMediaWindow.h"
 #include "platform/transfer/DragRegistry.h"
@@ -466,7 +467,11 @@ KVAppMediaWindow* KVAppMediaOrderWindow::InsertMediaArray(const KVAssetArray& as
 void KVAppMediaOrderWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     const int effect = OnDragEnter(event->mimeData(), event->modifiers(), event->position().toPoint());
-    if (effect) {
+    m_fileDrag = !effect && !DroppedFilePaths(event->mimeData()).empty() && DefaultMediaFolder();
+    if (m_fileDrag) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else if (effect) {
         event->setDropAction(effect == 1 ? Qt::CopyAction : Qt::MoveAction);
         event->accept();
     } else {
@@ -476,6 +481,11 @@ void KVAppMediaOrderWindow::dragEnterEvent(QDragEnterEvent* event)
 
 void KVAppMediaOrderWindow::dragMoveEvent(QDragMoveEvent* event)
 {
+    if (m_fileDrag) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    }
     const int effect = OnDragOver(event->mimeData(), event->modifiers(), event->position().toPoint());
     if (effect) {
         event->setDropAction(effect == 1 ? Qt::CopyAction : Qt::MoveAction);
@@ -487,13 +497,49 @@ void KVAppMediaOrderWindow::dragMoveEvent(QDragMoveEvent* event)
 
 void KVAppMediaOrderWindow::dragLeaveEvent(QDragLeaveEvent*)
 {
+    m_fileDrag = false;
     OnDragLeave();
 }
 
 void KVAppMediaOrderWindow::dropEvent(QDropEvent* event)
 {
+    if (m_fileDrag) {
+        m_fileDrag = false;
+        OnDropFiles(DroppedFilePaths(event->mimeData()));
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+    }
     const int effect = event->dropAction() == Qt::CopyAction ? 1 : 2;
     OnDrop(event->mimeData(), effect, event->position().toPoint());
     event->setDropAction(effect == 1 ? Qt::CopyAction : Qt::MoveAction);
     event->accept();
+}
+
+KVOAsset* KVAppMediaOrderWindow::DefaultMediaFolder() const
+{
+    KVOAssetPresentation* tourAssets = m_theme ? m_theme->GetPresentationAsset() : nullptr;
+    return tourAssets ? tourAssets->GetDefaultAssets() : nullptr;
+}
+
+bool KVAppMediaOrderWindow::OnDropFiles(const std::vector<std::string>& paths)
+{
+    KVOAsset* folder = DefaultMediaFolder();
+    if (!folder || paths.empty() || !m_importer || !m_presentation)
+        return false;
+    const std::vector<KVOAsset*> before = ChildAssets(folder);
+    {
+        KVImportCategoryScope into(*m_theme, folder);
+        m_importer(paths);
+    }
+    const int oldCount = GetShownCount();
+    bool inserted = false;
+    for (KVOAsset* asset : ChildAssets(folder)) {
+        if (std::find(before.begin(), before.end(), asset) == before.end() && InsertMedia(asset, -1, false, false))
+            inserted = true;
+    }
+    if (inserted)
+        ShowMedia(oldCount);
+    update();
+    return inserted;
 }

@@ -15,6 +15,7 @@
 #include "core/string/KVString.h"
 #include "core/undo/KVChangeListener.h"
 #include "core/undo/KVRef.h"
+#include "panes/KVDroppedFiles.h"
 #include "platform/ui/WindowTimers.h"
 
 class KVActionData;
@@ -83,6 +84,10 @@ public:
     void UpdateAssetDropMark(QPoint point);
     KVAppMediaWindow* InsertMedia(KVOAsset* asset, int index, bool replace, bool copy);
     KVAppMediaWindow* InsertMediaArray(const KVAssetArray& assets, int index, bool copy);
+    // Files from the desktop: imported into the tour's default media folder and the new pictures
+    // appended; true when any came in.
+    bool OnDropFiles(const std::vector<std::string>& paths);
+    void SetFileImporter(KVFileImporter importer) { m_importer = std::move(importer); }
     // One auto-scroll step at the pointer (the timer's work).
     void AutoScrollStep(QPoint cursor);
 
@@ -127,6 +132,8 @@ private:
     QColor Background() const;
     bool HasMediaSource() const;
     const KVString& Prefix() const;
+    // The tour's own media folder, where dropped files are imported; null without one.
+    KVOAsset* DefaultMediaFolder() const;
 
     KVRef<KVOPresentation> m_presentation;
     KVRef<KVOAssetTheme> m_theme;
@@ -152,6 +159,8 @@ private:
     int m_fullWarnings = 0;
     bool m_reorderDropped = false;
     std::function<void(const KVString&)> m_warning;
+    KVFileImporter m_importer = MainFrameFileImporter();
+    bool m_fileDrag = false;
     QScrollBar* m_scrollBar = nullptr;
     kvp::WindowTimers m_timers;
 };

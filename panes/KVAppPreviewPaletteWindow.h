@@ -12,10 +12,13 @@
 
 #include "core/undo/KVChangeListener.h"
 #include "core/undo/KVRef.h"
+#include "panes/KVDroppedFiles.h"
+#include "platform/ui/PrivateMessage.h"
 
 class KVAppPreviewWindow;
 class KVOAsset;
 class KVOAssetTheme;
+class QMenu;
 class QScrollBar;
 
 class KVAppPreviewPaletteWindow : public QWidget, public KVChangeListener {
@@ -48,6 +51,19 @@ public:
     bool CanRemoveShownFolder() const;
     bool RemoveShownFolder();
 
+    // The source commands of a cell's menu over the selection: the main frame is asked to remove
+    // or update the sources of the selected cells' assets when the clicked cell is selected,
+    // else the clicked cell's alone. The answers are the counts the commands report.
+    static constexpr uint32_t kCmdImport = 33307;
+    int RemoveSelectedSources(KVAppPreviewWindow* clicked);
+    int UpdateSelectedSources(KVAppPreviewWindow* clicked);
+    // How requests reach the main frame (by default posted to it).
+    void SetFrameMessenger(std::function<void(kvp::PrivateMessage)> messenger) { m_toFrame = std::move(messenger); }
+    void SendToFrame(kvp::PrivateMessage message) const;
+    void SetAssetImporter(std::function<void()> importer) { m_importAssets = std::move(importer); }
+    // The editable palette's menu (null on another); choosing an entry carries it out.
+    QMenu* PrepareContextMenu();
+
     void RebuildCells();
     void RecalcThumbnailSize();
     void Layout();
@@ -63,6 +79,7 @@ public:
     void OnChange(KVChangeObject* source, KVChangeCode code, KVChangeArg argument) override;
 
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -84,5 +101,7 @@ private:
     bool m_editable = false;
     bool m_showHint = true;
     std::function<void(KVOAsset*)> m_onSelect;
+    std::function<void(kvp::PrivateMessage)> m_toFrame;
+    std::function<void()> m_importAssets = MainFrameAssetImporter();
     QScrollBar* m_scrollBar = nullptr;
 };

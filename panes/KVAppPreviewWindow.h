@@ -15,6 +15,7 @@
 
 class KVOAsset;
 class KVAppPreviewPaletteWindow;
+class QMenu;
 
 class KVAppPreviewWindow : public QWidget, public KVChangeListener {
 public:
@@ -43,6 +44,16 @@ public:
     const QImage& GetPicture() const { return m_picture; }
     int GetPictureCount() const { return m_pictureCount; }
 
+    // The cell's menu over its imported source (null without an object, source or the editable
+    // flag); choosing an entry carries it out.
+    static constexpr uint32_t kCmdUpdateAssets = 33314;
+    static constexpr uint32_t kCmdRemoveAssets = 33340;
+    static constexpr uint32_t kCmdAddCategory = 33270;
+    static constexpr uint32_t kCmdDeleteCategory = 33271;
+    QMenu* PrepareContextMenu();
+    bool IsCommandEnabled(uint32_t id) const;
+    bool RunCommand(uint32_t id);
+
     // Asks the shared renderer for a new picture of the shown object at the cell's size.
     void RequestPicture();
     // A conversion's progress; safe from any thread.
@@ -57,6 +68,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool event(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     static void OnPreviewRebuilt(void* cell);

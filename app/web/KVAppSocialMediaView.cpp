@@ -3,18 +3,15 @@
 
 #include "core/string/KVString.h"
 #include "core/util/KVRequestText.h"
+#include "document/export/KVSharingPages.h"
 
-namespace {
-// The sharing service's web host; the social-network and print pages are reached through it.
-constexpr const char* kServiceHost = "https://tours.ostrandwalk.example";
-} // namespace
-
-KVAppSocialMediaView::Addresses KVAppSocialMediaView::DefaultAddresses()
+KVAppSocialMediaView::Addresses KVAppSocialMediaView::FromSettings(const kvp::Profile& profile)
 {
-    const std::string service = kServiceHost;
-    return {service + "/Customer/ManagerTours.aspx", service + "/Customer/Facebook/Application.aspx",
-            service + "/Customer/Facebook/Tours.aspx", service + "/Customer/Facebook/Common/FBInstallOstrand.aspx",
-            service + "/Customer/PrintOrder.aspx"};
+    const KVSharingPages pages = KVSharingPages::FromProfile(profile);
+    Addresses addresses;
+    for (int i = 0; i < kPageCount; ++i)
+        addresses[static_cast<size_t>(i)] = pages.Address(i).ToUtf8();
+    return addresses;
 }
 
 KVAppSocialMediaView::KVAppSocialMediaView(Addresses addresses, std::filesystem::path documentsFolder, QWidget* parent)

@@ -8,14 +8,19 @@
 
 #include "app/web/KVAppWebBrowserView.h"
 
+namespace kvp {
+class Profile;
+}
+
 class KVAppSocialMediaView : public KVAppWebBrowserView {
 public:
     static constexpr int kPageCount = 5;
     enum Page { kAccount = 0, kSocialApplication = 1, kSocialApplication2 = 2, kInstallApplication = 3, kPrintOrder = 4 };
     using Addresses = std::array<std::string, kPageCount>;
 
-    // The pages of the program's own services.
-    static Addresses DefaultAddresses();
+    // The pages of the "Sharing" settings, as the upload finds its hosts; a page the settings
+    // leave out has no address.
+    static Addresses FromSettings(const kvp::Profile& profile);
 
     KVAppSocialMediaView(Addresses addresses, std::filesystem::path documentsFolder, QWidget* parent = nullptr);
 

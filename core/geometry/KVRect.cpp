@@ -149,3 +149,16 @@ bool KVRect::IntersectRect(const KVRect& a, const KVRect& b)
     *this = overlap;
     return ValidateOrClear();
 }
+
+KVRect& KVRect::operator/=(int32_t divisor)
+{
+    // A zero divisor leaves the rectangle as it is; so does INT32_MIN / -1, which does not fit.
+    if (divisor == 0)
+        return *this;
+    auto divide = [divisor](int32_t value) { return divisor == -1 && value == INT32_MIN ? value : value / divisor; };
+    left = divide(left);
+    right = divide(right);
+    top = divide(top);
+    bottom = divide(bottom);
+    return *this;
+}

@@ -44,5 +44,8 @@ struct KVRect {
     bool IncludePoint(const KVPoint& p);
     bool IntersectRect(const KVRect& a, const KVRect& b);
 
+    // Each edge divided by the whole number, truncating toward zero; the divisor is never 0.
+    KVRect& operator/=(int32_t divisor);
+
     friend bool operator==(const KVRect&, const KVRect&) = default;
 };

@@ -3,11 +3,15 @@
 
 #include <magick/MagickCore.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -24,6 +28,75 @@ constexpr const char* kPolicy =
 bool StartsWith(const uint8_t* data, size_t size, const char* magic, size_t length)
 {
     return size >= length && std::memcmp(data, magic, length) == 0;
+}
+
+bool EncodeToBlob(ImageInfo* info, Image* first, ExceptionInfo* exception, std::vector<uint8_t>& bytes)
+{
+    size_t length = 0;
+    unsigned char* blob = ImagesToBlob(info, first, &length, exception);
+    const bool encoded = blob && length > 0 && exception->severity < ErrorException;
+    if (encoded)
+        bytes.assign(blob, blob + length);
+    if (blob)
+        RelinquishMagickMemory(blob);
+    return encoded;
+}
+
+// The PDF coder writes a title as UTF-16 hex without the byte-order mark that marks it as such
+// (and with a terminating zero), and readers then show it as bytes. The mark takes the zero's
+// place, so no offset of the file moves; a title written otherwise stays as it is.
+void MarkUtf16Title(std::vector<uint8_t>& bytes)
+{
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    constexpr std::string_view kTitle = "/Title <";
+    constexpr std::string_view kMark = "FEFF";
+    const size_t title = text.find(kTitle);
+    if (title == std::string_view::npos)
+        return;
+    const size_t at = title + kTitle.size();
+    if (text.substr(at, kMark.size()) == kMark || text.substr(at, kMark.size()) == "feff")
+        return;
+    const size_t close = text.find('>', at);
+    if (close == std::string_view::npos || close - at > 4096)
+        return;
+    if (close - at < 4 || text.substr(close - 4, 4) != "0000")
+        return;
+    std::copy_backward(bytes.begin() + long(at), bytes.begin() + long(close - 4), bytes.begin() + long(close));
+    std::copy(kMark.begin(), kMark.end(), bytes.begin() + long(at));
+}
+
+// The document coders title a file after its name: the list is written to a file named after the
+// title in a private folder and read back.
+bool EncodeTitled(ImageInfo* info, Image* first, const KVString& title, ExceptionInfo* exception,
+                  std::vector<uint8_t>& bytes)
+{
+    std::string name = title.ToUtf8().substr(0, 200);
+    for (char& c : name)
+        if (c == '/' || c == '\\' || c == ':' || c == '%' || c == '[' || c == ']' || static_cast<unsigned char>(c) < 0x20)
+            c = '_';
+    std::error_code error;
+    std::string folder = (std::filesystem::temp_directory_path(error) / "kvimgXXXXXX").string();
+    if (error || !::mkdtemp(folder.data()))
+        return false;
+    const std::filesystem::path file = std::filesystem::path(folder) / (name + "." + info->magick);
+    const std::string target = std::string(info->magick) + ":" + file.string();
+    bool encoded = false;
+    if (target.size() < MaxTextExtent &&
+        WriteImages(info, first, target.c_str(), exception) == MagickTrue && exception->severity < ErrorException) {
+        std::FILE* in = std::fopen(file.c_str(), "rb");
+        if (in) {
+            uint8_t buffer[65536];
+            size_t count = 0;
+            while ((count = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+                bytes.insert(bytes.end(), buffer, buffer + count);
+            encoded = !std::ferror(in) && !bytes.empty();
+            std::fclose(in);
+        }
+    }
+    if (encoded && std::string_view(info->magick) == "PDF")
+        MarkUtf16Title(bytes);
+    std::filesystem::remove_all(folder, error);
+    return encoded;
 }
 
 } // namespace
@@ -80,7 +153,7 @@ bool WriteFileAtomically(const KVString& path, const uint8_t* data, size_t size)
 }
 
 bool WriteImageList(const KVString& path, KVLibraryImage* first, uint32_t pageWidth, uint32_t pageHeight,
-                    uint32_t quality, const KVString& format)
+                    uint32_t quality, const KVString& format, const KVString& title)
 {
     if (!first)
         return false;
@@ -104,13 +177,13 @@ bool WriteImageList(const KVString& path, KVLibraryImage* first, uint32_t pageWi
     CopyMagickString(info->magick, magick.c_str(), MaxTextExtent);
     info->quality = quality;
     info->adjoin = MagickTrue;
-    CloneString(&info->density, "71.9281x71.9281");
-    size_t length = 0;
-    unsigned char* blob = ImagesToBlob(info, first, &length, exception);
-    const bool encoded = blob && length > 0 && exception->severity < ErrorException;
-    const bool ok = encoded && WriteFileAtomically(path, blob, length);
-    if (blob)
-        RelinquishMagickMemory(blob);
+    // 72 dots an inch: the library scales the page values by 72 / density, and any other density
+    // makes the pages larger than the page values say.
+    CloneString(&info->density, "72x72");
+    std::vector<uint8_t> bytes;
+    const bool encoded = title.IsEmpty() ? EncodeToBlob(info, first, exception, bytes)
+                                         : EncodeTitled(info, first, title, exception, bytes);
+    const bool ok = encoded && WriteFileAtomically(path, bytes.data(), bytes.size());
     DestroyExceptionInfo(exception);
     DestroyImageInfo(info);
     return ok;

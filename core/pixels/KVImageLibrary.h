@@ -23,9 +23,10 @@ const char* DetectImageFormat(const uint8_t* data, size_t size);
 bool WriteFileAtomically(const KVString& path, const uint8_t* data, size_t size);
 
 // Every image of the list gets JPEG compression and the two page values (width, height); the
-// list is written to the path in the format (such as "PDF") with the quality at 71.9281 dpi.
+// list is written to the path in the format (such as "PDF") with the quality, a page value a
+// point. A title, when given, is the document's title in the file's metadata.
 bool WriteImageList(const KVString& path, KVLibraryImage* first, uint32_t pageWidth, uint32_t pageHeight,
-                    uint32_t quality, const KVString& format);
+                    uint32_t quality, const KVString& format, const KVString& title = KVString());
 // Links the image behind the last one of the list and numbers its scene after it.
 void AppendImageToList(KVLibraryImage* list, KVLibraryImage* image);
 // Destroys the images linked behind the image, then the image.

@@ -141,7 +141,7 @@ bool KVPdfExport::WritePdf(const KVString& path, uint32_t quality)
         return false;
     }
     const bool written = WriteImageList(path, pages.get(), static_cast<uint32_t>(layout.pageWidth),
-                                        static_cast<uint32_t>(layout.pageHeight), quality, u"PDF");
+                                        static_cast<uint32_t>(layout.pageHeight), quality, u"PDF", m_title);
     if (!written)
         m_host.ShowExportError(KVExportStrings::Format(KVExportStrings::kPdfNotWritten, path));
     return written;
@@ -170,7 +170,7 @@ std::vector<uint8_t> KVPdfExport::BuildPdfBytes(uint32_t quality)
     ::close(descriptor);
     std::vector<uint8_t> bytes;
     if (WriteImageList(KVString::FromUtf8(name), pages.get(), static_cast<uint32_t>(layout.pageWidth),
-                       static_cast<uint32_t>(layout.pageHeight), quality, u"PDF")) {
+                       static_cast<uint32_t>(layout.pageHeight), quality, u"PDF", m_title)) {
         std::ifstream in(name, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         if (!in.good() && !in.eof())

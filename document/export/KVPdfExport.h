@@ -27,6 +27,9 @@ public:
 
     KVPdfExport(KVOPresentation& presentation, KVPresentationRenderer& player, KVExportHost& host);
 
+    // The document title the file's metadata carries.
+    void SetTitle(const KVString& title) { m_title = title; }
+
     // One image per print stop in print order, drawn at the layout's render size; the player's
     // view comes back afterwards. Null when there is no stop, or when a page could not be made
     // (`failed` tells which).
@@ -48,4 +51,5 @@ private:
     KVOPresentation& m_presentation;
     KVPresentationRenderer& m_player;
     KVExportHost& m_host;
+    KVString m_title;
 };

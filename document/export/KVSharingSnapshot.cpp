@@ -1,9 +1,11 @@
 // KVSharingSnapshot: choosing, drawing, scaling and writing the sharing snapshot.
 #include "document/export/KVSharingSnapshot.h"
 
+#include <cstdlib>
 #include <new>
 
 #include "assets/product/KVOPresentation.h"
+#include "core/file/KVFile.h"
 #include "core/object/KVException.h"
 #include "document/export/KVExportHost.h"
 #include "document/export/KVExportStrings.h"
@@ -33,17 +35,64 @@ std::unique_ptr<KVMemoryDIB> To24Bit(const KVMemoryDIB& picture)
     return out;
 }
 
+KVPoint StageSize(const KVOPresentation& presentation)
+{
+    KVPresentationLayout* layout = presentation.GetPresentationLayout();
+    const KVPresentationAspect* aspect = layout && layout->GetAspect() ? layout->GetAspect() : presentation.GetOwnAspect();
+    return aspect ? aspect->GetSizeInPixels() : KVPresentationAspect().GetSizeInPixels();
+}
+
 } // namespace
 
-std::unique_ptr<KVMemoryDIB> KVSharingSnapshot::ScaleForSharing(const KVMemoryDIB& picture)
+std::unique_ptr<KVMemoryDIB> KVSharingSnapshot::ScaleKeepingRatio(const KVMemoryDIB& picture, double wideRatio,
+                                                                  int32_t wideWidth, int32_t height)
 {
     if (!picture.IsValid() || picture.GetWidth() < 1 || picture.GetHeight() < 1)
         return nullptr;
     const double ratio = double(picture.GetWidth()) / double(picture.GetHeight());
-    const bool wide = ratio > kWideRatio;
-    auto scaled = picture.CreateScaledCopy(wide ? kWideWidth : 0, wide ? 0 : kHeight, true, true, false, 0,
+    const bool wide = ratio > wideRatio;
+    auto scaled = picture.CreateScaledCopy(wide ? wideWidth : 0, wide ? 0 : height, true, true, false, 0,
                                            KVMemoryDIB::kFilterTriangle);
     return scaled ? To24Bit(*scaled) : nullptr;
+}
+
+std::unique_ptr<KVMemoryDIB> KVSharingSnapshot::ScaleForSharing(const KVMemoryDIB& picture)
+{
+    return ScaleKeepingRatio(picture, kWideRatio, kWideWidth, kHeight);
+}
+
+std::vector<uint8_t> KVSharingSnapshot::BuildUploadPreview(KVOPresentation& presentation,
+                                                           KVPresentationRenderer& player)
+{
+    KVPresentationPlaybackPoint* root = presentation.GetPlaybackRoot();
+    if (!root)
+        return {};
+    KVPresentationPlaybackPoint* stop = presentation.PlaybackShowsLayoutPoint() || !root->GetNext()
+                                            ? root
+                                            : root->GetNext();
+    std::vector<uint8_t> png;
+    try {
+        KVMemoryDIB picture;
+        const KVPoint stage = StageSize(presentation);
+        if (KVStopSnapshots(presentation, player).TakeSnapshot(stop, stage.x, stage.y, picture)) {
+            std::unique_ptr<KVMemoryDIB> scaled =
+                ScaleKeepingRatio(picture, kPreviewWideRatio, kPreviewWideWidth, kPreviewHeight);
+            KVMemoryFile file(0x10000);
+            if (scaled && scaled->SaveToMemory(file, u"PNG", false)) {
+                const auto length = static_cast<size_t>(file.GetLength());
+                uint8_t* bytes = file.Detach();
+                png.assign(bytes, bytes + length);
+                std::free(bytes);
+            }
+        }
+    } catch (KVException* e) {
+        KVCaughtException guard(e);
+        png.clear();
+    } catch (const std::bad_alloc&) {
+        png.clear();
+    }
+    presentation.FreeSnapshots();
+    return png;
 }
 
 KVPresentationPlaybackPoint* KVSharingSnapshot::SnapshotStop(const KVOPresentation& presentation)
@@ -62,9 +111,7 @@ bool KVSharingSnapshot::Export(KVOPresentation& presentation, KVPresentationRend
         host.ShowExportError(KVExportStrings::Format(KVExportStrings::kSnapshotNoStop));
         return false;
     }
-    KVPresentationLayout* layout = presentation.GetPresentationLayout();
-    const KVPresentationAspect* aspect = layout && layout->GetAspect() ? layout->GetAspect() : presentation.GetOwnAspect();
-    const KVPoint stage = aspect ? aspect->GetSizeInPixels() : KVPresentationAspect().GetSizeInPixels();
+    const KVPoint stage = StageSize(presentation);
     bool written = false;
     try {
         KVMemoryDIB picture;

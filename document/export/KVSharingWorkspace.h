@@ -52,6 +52,8 @@ public:
 
     const KVString& GetSharingId() const { return m_sharingId; }
     const KVString& GetRequestText() const { return m_requestText; }
+    // The upload's last request record becomes the one the page commands send.
+    void SetRequestText(const KVString& text) { m_requestText = text; }
     // The page the sharing view shows.
     int GetPage() const { return m_page; }
 

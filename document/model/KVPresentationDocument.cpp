@@ -312,16 +312,15 @@ void KVPresentationDocument::UpdateSceneIndicator()
     const int index = m_presentation->GetCurrentPointIndex();
     if (!m_presentation->ShowsLayoutPoint()) {
         m_host->SetSceneIndicator(static_cast<uint32_t>(index + 1), m_presentation->GetCurrentPointName());
-        return;
-    }
-    KVPresentationLayout* layout = m_presentation->GetCurrentLayout();
-    if (layout && layout->GetChildCount() >= 2) {
+    } else if (KVPresentationLayout* layout = m_presentation->GetCurrentLayout(); layout && layout->GetChildCount() >= 2) {
         KVString text;
         text.Format(u"Page %d", index);
         m_host->SetSceneIndicator(static_cast<uint32_t>(index), text);
     } else {
         m_host->SetSceneIndicator(static_cast<uint32_t>(index), KVString(u" "));
     }
+    // The act goes with the scene.
+    m_host->UpdateActIndicator();
 }
 
 // ---- closing ----

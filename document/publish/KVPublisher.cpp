@@ -2,6 +2,7 @@
 #include "document/publish/KVPublisher.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -260,38 +261,41 @@ KVRef<KVRenderDictionary> KVPublisher::BuildPublishDictionary(bool withShell, bo
     return dictionary;
 }
 
-bool KVPublisher::WriteFlashMovie(const KVString& path)
+bool KVPublisher::BuildFlashBytes(KVRenderDictionary& dictionary, std::vector<uint8_t>& bytes)
 {
-    KVRef<KVRenderDictionary> dictionary = BuildPublishDictionary(true, true);
-    if (!dictionary)
-        return false;
     const KVPoint stage = GetStageSize();
     const KVRect frame(0, 0, stage.x - 1, stage.y - 1);
     const uint32_t rate = m_source.theme ? m_source.theme->GetFrameRate() : 0;
 
     // Written in memory first: the writer reports an archive error only by what it leaves behind.
     KVMemoryFile file(0x10000);
-    bool written = false;
     try {
         KVArchive ar(&file, KVArchive::modeSWF, false, 4096);
         KVRenderSWFFilter filter;
-        filter.WriteDictionary(ar, dictionary.get(), GetStageBackground(), frame, rate, true, false);
+        filter.WriteDictionary(ar, &dictionary, GetStageBackground(), frame, rate, true, false);
         ar.Close();
-        written = true;
     } catch (KVException* e) {
         KVCaughtException guard(e);
+        return false;
     }
+    const auto length = static_cast<size_t>(file.GetLength());
+    uint8_t* written = file.Detach();
+    bytes.assign(written, written + length);
+    std::free(written);
+    return true;
+}
+
+bool KVPublisher::WriteFlashMovie(const KVString& path)
+{
+    KVRef<KVRenderDictionary> dictionary = BuildPublishDictionary(true, true);
+    if (!dictionary)
+        return false;
+    std::vector<uint8_t> bytes;
+    const bool built = BuildFlashBytes(*dictionary, bytes);
     dictionary.reset();
 
-    bool ok = false;
     KVString reason;
-    if (written) {
-        const auto length = static_cast<size_t>(file.GetLength());
-        uint8_t* bytes = file.Detach();
-        ok = WritePublishFile(path, std::span<const uint8_t>(bytes, length), false, reason);
-        std::free(bytes);
-    }
-    if (!ok) {
+    if (!built || !WritePublishFile(path, bytes, false, reason)) {
         KVString text;
         text.Format(LoadText(kCannotWriteMessage), path.GetString(), reason.GetString());
         return Fail(text);

@@ -62,6 +62,8 @@ public:
     // snapshots and the theme characters the tour uses. Null when there is no presentation.
     KVRef<KVRenderDictionary> BuildPublishDictionary(bool withShell, bool freeSnapshots);
 
+    // The dictionary as the bytes of a compressed SWF movie of the stage's size, colour and rate.
+    bool BuildFlashBytes(KVRenderDictionary& dictionary, std::vector<uint8_t>& bytes);
     // The SWF movie and the HTML page beside it. Both are written through a temporary file.
     bool WriteFlashMovie(const KVString& path);
     bool WriteHTMLPage(const KVString& swfPath);

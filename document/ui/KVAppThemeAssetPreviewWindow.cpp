@@ -55,6 +55,7 @@ KVAppThemeAssetPreviewWindow::KVAppThemeAssetPreviewWindow(QWidget* parent)
     setObjectName(QStringLiteral("KVAppThemeAssetPreviewWindow"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_relay->window = this;
+    RegisterCommands();
 }
 
 KVAppThemeAssetPreviewWindow::~KVAppThemeAssetPreviewWindow()
@@ -102,11 +103,21 @@ void KVAppThemeAssetPreviewWindow::SetAsset(KVOAssetTheme* theme)
     m_renderer->Pause();
     m_renderer->LoadThemeMovie(0, theme->GetDictionary(), 0x1E00, false);
     m_renderer->Tick(Now(), true);
+    // The theme's actors report the end of a sequence action to this window.
+    m_renderer->SetSequenceObserver([this](KVRenderActionMovieClip*, const KVRenderActionObject& variables) {
+        KVRenderActionObject* object = const_cast<KVRenderActionObject*>(variables.Dereference());
+        KVRenderActionObject name;
+        if (object && object->GetMember(KVString(u"__KVActionName__"), name))
+            OnSequenceFinished(name.ToString(8));
+        else
+            OnSequenceFinished(KVString());
+    });
     m_renderer->Play();
+    m_state |= kRunning;
     update();
 }
 
-KVRenderActionDisplayObject* KVAppThemeAssetPreviewWindow::PlaceAsset(KVOAsset* asset)
+KVRenderActionDisplayObject* KVAppThemeAssetPreviewWindow::PlaceAsset(KVOAsset* asset, bool skipAddAction)
 {
     if (!asset || !m_renderer || !m_theme)
         return nullptr;
@@ -118,7 +129,17 @@ KVRenderActionDisplayObject* KVAppThemeAssetPreviewWindow::PlaceAsset(KVOAsset* 
     KVRenderActionDisplayObject* placed = nullptr;
     bool placeable = true;
     if (element) {
-        placed = m_renderer->CreateActorInstance(element->GetLinkageName(), 0, nullptr, false, false);
+        placed = m_renderer->CreateActorInstance(element->GetLinkageName(), 0, nullptr, !skipAddAction, false);
+        if (placed && !skipAddAction) {
+            m_state |= kActionRunning;
+        } else if (placed) {
+            KVRenderActionObject x;
+            KVRenderActionObject y;
+            if (placed->GetPropertyByIndex(0, x) && placed->GetPropertyByIndex(1, y)) {
+                m_actorX = x.AsNumber(8);
+                m_actorY = y.AsNumber(8);
+            }
+        }
     } else {
         switch (kind) {
         case kImage:
@@ -148,7 +169,12 @@ bool KVAppThemeAssetPreviewWindow::RebuildPreview(KVOAsset* asset)
 {
     if (asset == m_asset)
         return false;
+    m_state &= ~kActionRunning;
+    m_timers.KillTimer(kReplaceTimer);
     DetachObserver();
+    m_designElement = nullptr;
+    m_customAction = nullptr;
+    m_customCursor = -1;
     m_asset = asset;
     m_failure = KVString();
     m_clip = nullptr;
@@ -167,6 +193,11 @@ bool KVAppThemeAssetPreviewWindow::RebuildPreview(KVOAsset* asset)
         asset->RequestPreviewSize(size.x, size.y);
     }
     StartFrameTimer(m_clip != nullptr);
+    // The custom actions offered are those of the asset's design element.
+    if (asset)
+        m_designElement = asset->GetKind() == kDesignElement ? asset : asset->GetDesignElement();
+    if (m_designElement)
+        NextCustomAction();
     if (m_renderer)
         m_renderer->RedrawAll();
     update();
@@ -243,6 +274,11 @@ void KVAppThemeAssetPreviewWindow::ToggleSound()
 
 void KVAppThemeAssetPreviewWindow::OnTimer(uint32_t id)
 {
+    if (id == kReplaceTimer) {
+        m_timers.KillTimer(kReplaceTimer);
+        ReplaceActor(true);
+        return;
+    }
     if (id != kFrameTimer || !m_renderer)
         return;
     if (!IsUnset(m_renderer->Tick(Now(), true)))

@@ -11,7 +11,9 @@
 #include "app/KVOstrandApp.h"
 #include "document/publish/KVPublishCommands.h"
 #include "document/publish/ui/KVAppPublishHost.h"
+#include "document/ui/KVAppStagePrintSource.h"
 #include "document/ui/KVAppThemeView.h"
+#include "document/ui/KVAppVelquistWindow.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/ShellOpen.h"
 #include "panes/KVAppDocumentPanes.h"
@@ -92,13 +94,33 @@ void KVAppThemeDoc::RegisterCommands()
     RegisterAspectCommands();
     RegisterPrintCommands();
     RegisterVelquistCommands();
+    RegisterExportCommands();
+    RegisterUploadCommands();
+    KVAppStagePrintSource::RegisterCommands(*this);
     for (uint32_t command : {kPublishViewer, kPublishProjector, kPublishFlash, kPublishVelquist})
         OnCommand(command, [this](uint32_t id) { OnPublish(id); });
 }
 
+namespace {
+
+// The self-running program carries what the preview window shows, when it shows something.
+class TourPublishHost : public KVAppPublishHost {
+public:
+    TourPublishHost(KVPresentationDocument& document, QWidget* parent, KVAppVelquistWindow* window)
+        : KVAppPublishHost(document, parent), m_window(window)
+    {
+    }
+    bool WriteVelquistWindowPayload(KVArchive& ar) override { return m_window && m_window->WritePayload(ar); }
+
+private:
+    KVAppVelquistWindow* m_window;
+};
+
+} // namespace
+
 void KVAppThemeDoc::OnPublish(uint32_t command)
 {
-    KVAppPublishHost host(m_document, MainFrame());
+    TourPublishHost host(m_document, MainFrame(), m_velquistWindow.data());
     KVPublisher publisher(MakePublishSource(m_document), host);
     KVPublishCommands commands(publisher, host, m_document.GetTitle());
     switch (command) {

@@ -11,10 +11,13 @@
 
 #include <QPointer>
 
+#include "app/KVAppAssetImportTarget.h"
 #include "app/KVAppPresentationSource.h"
+#include "core/undo/KVRef.h"
 #include "document/model/KVDocumentHost.h"
 #include "document/model/KVPresentationDocument.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/PrivateMessage.h"
 
 class KVAppMainFrame;
 class KVUniqueID;
@@ -25,14 +28,32 @@ class QString;
 class KVAppThemeFrame;
 class KVAppThemeView;
 class KVAppDocumentPanes;
+class KVAppVelquistWindow;
+class KVRenderDictionary;
 namespace kvp {
 class DocTemplate;
 } // namespace kvp
 
 class KVAppThemeSampleView;
+class KVAppThemeDocSharing;
+class KVSharingUpload;
 
-class KVAppThemeDoc : public kvp::Document, public KVDocumentHost, public KVAppPresentationSource {
+class KVAppThemeDoc : public kvp::Document,
+                      public KVDocumentHost,
+                      public KVAppPresentationSource,
+                      public KVAppAssetImportTarget,
+                      public kvp::MessageReceiver {
 public:
+    // ---- what the main frame hands on from the panes (KVAppThemeDocAssetRequests.cpp) ----
+    void RefreshAssetPanes(bool stopPlayback) override;
+    void RefreshGallery(bool rebuild) override;
+    void ImportAssetFile(const std::string& path, int idRange, bool asBlob) override;
+    void ActivateFrame() override;
+    void ImportAssets(int idRange, bool asBlob) override;
+    void ImportDroppedFiles(const std::vector<std::string>& paths, bool asBlob) override;
+    // 0x662 update an asset from its source, 0x66C remove one source, 0x66D remove several.
+    int64_t OnPrivateMessage(const kvp::PrivateMessage& message) override;
+
     // Resource id of the document type.
     static constexpr uint32_t kDocumentTypeId = 134;
     // Commands of the document.
@@ -92,6 +113,7 @@ public:
     KVAppThemeView* GetTabView() const { return m_tabView; }
     void SetTabView(KVAppThemeView* view) { m_tabView = view; }
     std::optional<int> GetPresentationMode() const override;
+    void OnDocumentActivated() override;
     void SetWorkspaceMode(int mode);
     void ShowModeView();
     void UpdateFrameWorkspace() override;
@@ -107,6 +129,13 @@ public:
     static constexpr uint32_t kStateOpening = 0x8;
 
     // ---- editing commands ----
+    // The stage's two edit modes: point editing (one stop) and layout editing (the act map).
+    void RefreshPointEditMode();
+    void EnterLayoutEditMode();
+    void ToggleEditMode();
+    // Runs a command of the stage view; false without one.
+    bool RunStageCommand(uint32_t id);
+    void ResetStageZoom() override;
     void OnSceneName();
     void UpdateSceneNameEdit() override;
     void UpdateActIndicator() override;
@@ -172,7 +201,17 @@ public:
     void SetPrintFace(const KVString& face, bool title);
     static uint32_t FaceAvailability(const KVString& face, bool title);
 
+    // ---- listing forms (the information view's) ----
+    void LoadListingFields() override;
+    bool ApplyListingForms();
+
     // ---- self-running layout ----
+    // The preview window of the publish view; the view registers it (null when it goes).
+    void SetVelquistWindow(KVAppVelquistWindow* window);
+    KVAppVelquistWindow* GetVelquistWindow() const;
+    // The chosen layout movie with the printable stops, shown in the preview window.
+    bool UpdateVelquistPreview();
+    KVRef<KVRenderDictionary> BuildVelquistMovie(uint32_t* frameRate, uint32_t* backgroundColor, KVRect* frameRect);
     void OnPreviewVelquist();
     void OnVelquistDone();
     // The layout of the self-running output, as one undo group.
@@ -206,8 +245,31 @@ public:
     void StopPlayback() override;
     void PlayFromBeginning() override;
 
+    // ---- exports, the sharing workspace and the upload ----
+    void OnPublishPDF();
+    // Writes the PDF at the "PDF Quality" setting; a failure is shown to the user.
+    bool WritePDF(const KVString& path);
+    void OnPDFQuality();
+    void OnExportSharingSnapshot();
+    void OnGenerateQRCode();
+    // The QR code of the text imported under the title, as one undo group; false when none was made.
+    bool GenerateQRCode(const KVString& title, const KVString& text);
+    void OnPublishForSharing();
+    void OnSharingDone();
+    void OnPrintService();
+    void OnSharingText(bool title);
+    // The ribbon's sharing title and description edits show the tour's texts.
+    void ShowSharingTexts();
+    void OnUploadForSharing();
+    void OnCancelOperation();
+    // The windows the exports and the sharing workspace work through, with the workspace's state.
+    KVAppThemeDocSharing& GetSharing();
+
 private:
     void RegisterCommands();
+    void RegisterExportCommands();
+    void RegisterUploadCommands();
+    bool PromptExportPath(uint32_t documentType, const KVString& suffix, KVString& path);
     // The publish commands: prompt, write, report a failure.
     void OnPublish(uint32_t command);
     void RegisterVelquistCommands();
@@ -224,7 +286,15 @@ private:
     KVAppThemeFrame* m_frame = nullptr;
     KVAppThemeView* m_tabView = nullptr;
     bool m_switchingVariation = false;
+    bool m_routingToStage = false;
     // Qt deletes the view with its tab: the pointer clears itself.
     QPointer<KVAppThemeSampleView> m_stageView;
+    QPointer<KVAppVelquistWindow> m_velquistWindow;
     std::unique_ptr<KVAppDocumentPanes> m_panes;
+    struct SharingDelete {
+        void operator()(KVAppThemeDocSharing* sharing) const;
+    };
+    std::unique_ptr<KVAppThemeDocSharing, SharingDelete> m_sharing;
+    // The upload while one runs (the Cancel command reaches it).
+    KVSharingUpload* m_upload = nullptr;
 };

@@ -14,6 +14,9 @@
 #include "document/settings/KVAppData.h"
 #include "document/settings/KVSettingNames.h"
 #include "document/ui/KVAppThemeDoc.h"
+#include "editor/KVAppThemeSampleView.h"
+#include "presentation/model/KVPresentationAspect.h"
+#include "presentation/player/KVPresentationRenderer.h"
 #include "presentation/model/KVPresentationLayout.h"
 #include "presentation/model/KVPresentationPoint.h"
 #include "presentation/model/KVPresentationSection.h"
@@ -23,6 +26,9 @@ namespace {
 
 using Kind = KVAppRibbonElement::Kind;
 
+constexpr uint32_t kPointEditMode = 33390;
+constexpr uint32_t kLayoutEditMode = 33391;
+constexpr uint32_t kToggleEditMode = 33644;
 constexpr uint32_t kAddAct = 33369;
 constexpr uint32_t kSceneName = 33372;
 constexpr uint32_t kThemeDefault = 33767;
@@ -78,6 +84,23 @@ uint32_t KVAppThemeDoc::ButtonColorFromModel(uint32_t word)
 
 void KVAppThemeDoc::RegisterEditingCommands()
 {
+    OnCommand(kPointEditMode, [this](uint32_t) { RefreshPointEditMode(); });
+    OnUpdate(kPointEditMode, [this](kvp::CommandUI& state) {
+        const KVAppThemeSampleView* stage = GetStageView();
+        state.Enable(!(stage && stage->IsPresentationPlaying()));
+        state.SetCheck(!(stage && !stage->IsPointEditing()));
+    });
+    OnCommand(kLayoutEditMode, [this](uint32_t) { EnterLayoutEditMode(); });
+    OnCommand(kToggleEditMode, [this](uint32_t) { ToggleEditMode(); });
+    for (const uint32_t id : {kLayoutEditMode, kToggleEditMode}) {
+        OnUpdate(id, [this](kvp::CommandUI& state) {
+            const KVAppThemeSampleView* stage = GetStageView();
+            const KVOPresentation* presentation = m_document.GetPresentation();
+            const bool publishing = presentation && presentation->GetWorkspaceMode() == 12;
+            state.Enable(!publishing && !(stage && stage->IsPresentationPlaying()));
+            state.SetCheck(stage && !stage->IsPointEditing());
+        });
+    }
     OnCommand(kAddAct, [this](uint32_t) {
         KVOPresentation* presentation = m_document.GetPresentation();
         if (!presentation)
@@ -109,6 +132,53 @@ void KVAppThemeDoc::RegisterEditingCommands()
     OnCommand(kExportSceneImage, [](uint32_t) { kvp::WaitCursor wait; });
     OnCommand(kBackgroundColor, [this](uint32_t) { OnPresentationBackgroundColor(); });
     OnCommand(kCanvasColor, [this](uint32_t) { OnThemeCanvasColor(); });
+}
+
+// The stage view owns its edit modes and their commands; the tour's commands hand over to it.
+bool KVAppThemeDoc::RunStageCommand(uint32_t id)
+{
+    KVAppThemeSampleView* stage = GetStageView();
+    // A view without the command routes it back here: the guard ends that.
+    if (!m_tabView || !stage || m_routingToStage)
+        return false;
+    m_routingToStage = true;
+    const bool ran = stage->RouteCommand(id);
+    m_routingToStage = false;
+    return ran;
+}
+
+void KVAppThemeDoc::RefreshPointEditMode()
+{
+    if (KVAppThemeSampleView* stage = GetStageView(); stage && !stage->IsPointEditing())
+        RunStageCommand(kPointEditMode);
+}
+
+void KVAppThemeDoc::EnterLayoutEditMode()
+{
+    RunStageCommand(kLayoutEditMode);
+}
+
+void KVAppThemeDoc::ToggleEditMode()
+{
+    RunStageCommand(kToggleEditMode);
+}
+
+void KVAppThemeDoc::ResetStageZoom()
+{
+    if (m_document.GetStageZoom() == 100)
+        return;
+    m_document.SetStageZoom(100);
+    const KVPresentationAspect* aspect = m_document.GetStageAspect();
+    KVPresentationRenderer* renderer = m_document.GetRenderer();
+    if (!aspect || !renderer)
+        return;
+    const int32_t zoom = m_document.GetStageZoom();
+    renderer->SetFrameRect(KVRect(0, 0, aspect->GetWidth() * zoom / 100 - 1, aspect->GetHeight() * zoom / 100 - 1));
+    renderer->RedrawAll();
+    if (KVAppThemeSampleView* stage = GetStageView()) {
+        stage->UpdateSelectionBounds();
+        stage->update();
+    }
 }
 
 void KVAppThemeDoc::TogglePresentationOption(uint32_t bit)

@@ -7,11 +7,22 @@
 #include "app/ribbon/KVAppRibbonGallery.h"
 #include "assets/product/KVOPresentation.h"
 #include "core/undo/KVUndoManager.h"
+#include "document/publish/KVDocumentPublishing.h"
+#include "document/publish/KVPublisher.h"
+#include "document/publish/ui/KVAppPublishHost.h"
 #include "document/ui/KVAppThemeDoc.h"
 #include "document/ui/KVAppThemeView.h"
+#include "document/ui/KVAppVelquistWindow.h"
 #include "platform/ui/Cursors.h"
+#include "presentation/model/KVPresentationPlaybackPoint.h"
+#include "presentation/player/KVPresentationPlayback.h"
+#include "presentation/player/KVPresentationRenderer.h"
+#include "swf/model/KVRenderDictionary.h"
 
 namespace {
+
+// The layout movie carries this flag in the preview.
+constexpr uint32_t kPreviewMovieFlag = 0x10000;
 
 constexpr uint32_t kPreviewVelquist = 33660;
 constexpr uint32_t kVelquistLayout = 33662;
@@ -55,7 +66,47 @@ void KVAppThemeDoc::OnPreviewVelquist()
         caption->DisableCategoryButtons();
     SyncVelquistGallery();
     m_tabView->ShowTab(KVAppThemeView::kPublishTab);
-    // The publish view builds its preview of the layout when it is shown.
+    ShowProgress(true, true);
+    UpdateVelquistPreview();
+    ShowProgress(false, false);
+}
+
+void KVAppThemeDoc::SetVelquistWindow(KVAppVelquistWindow* window)
+{
+    m_velquistWindow = window;
+}
+
+KVAppVelquistWindow* KVAppThemeDoc::GetVelquistWindow() const
+{
+    return m_velquistWindow.data();
+}
+
+KVRef<KVRenderDictionary> KVAppThemeDoc::BuildVelquistMovie(uint32_t* frameRate, uint32_t* backgroundColor,
+                                                            KVRect* frameRect)
+{
+    KVAppPublishHost host(m_document, Main());
+    KVPublisher publisher(MakePublishSource(m_document), host);
+    return publisher.BuildVelquistMovie(frameRate, backgroundColor, frameRect);
+}
+
+bool KVAppThemeDoc::UpdateVelquistPreview()
+{
+    KVOPresentation* presentation = m_document.GetPresentation();
+    KVAppVelquistWindow* window = m_velquistWindow.data();
+    if (!presentation || !window)
+        return false;
+    uint32_t rate = 0;
+    uint32_t colour = 0;
+    KVRect frame;
+    KVRef<KVRenderDictionary> movie = BuildVelquistMovie(&rate, &colour, &frame);
+    if (!movie)
+        return false;
+    movie->SetFlags(movie->GetFlags() | kPreviewMovieFlag);
+    // The printable copy takes the stops that have their snapshots: the missing ones first.
+    if (KVPresentationRenderer* renderer = m_document.GetRenderer())
+        KVPresentationPlayback(*presentation, *renderer).UpdateSnapshots();
+    std::unique_ptr<KVPresentationPlaybackPoint> tree(presentation->CopyPrintPlayback());
+    return window->Setup(frame, movie.get(), std::move(tree), presentation->GetID(), &colour, rate);
 }
 
 bool KVAppThemeDoc::SetVelquistLayout(int index)
@@ -66,6 +117,9 @@ bool KVAppThemeDoc::SetVelquistLayout(int index)
     BeginUndoGroupById(12007);
     presentation->SetVelquistLayout(index);
     EndUndoGroup();
+    ShowProgress(true, true);
+    UpdateVelquistPreview();
+    ShowProgress(false, false);
     return true;
 }
 
@@ -82,6 +136,8 @@ void KVAppThemeDoc::OnVelquistDone()
     if (KVAppRibbonCaption* caption = frame->GetRibbonCaption())
         caption->EnableCategoryButtons();
     m_tabView->ShowTab(KVAppThemeView::kStageTab);
+    if (m_velquistWindow && m_document.GetPresentation())
+        m_velquistWindow->Reset();
 }
 
 void KVAppThemeDoc::SyncVelquistGallery()

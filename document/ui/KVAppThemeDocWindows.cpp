@@ -1,24 +1,41 @@
 // The tour document's frame and tab view: their creation, the workspace modes and what the
 // document asks of them (layout, auto-save timer).
+#include <QPointer>
 #include <QTabWidget>
 
 #include "app/KVAppMainFrame.h"
 #include "app/KVOstrandApp.h"
+#include "app/web/KVAppSocialMediaView.h"
 #include "assets/product/KVOPresentation.h"
 #include "assets/theme/KVOAssetTheme.h"
 #include "core/undo/KVUndoManager.h"
 #include "document/ui/KVAppThemeDoc.h"
+#include "document/ui/KVAppPresentationInfoView.h"
+#include "document/ui/KVAppPresentationPublishView.h"
 #include "document/ui/KVAppThemeFrame.h"
 #include "document/ui/KVAppThemeSelectionView.h"
 #include "document/ui/KVAppThemeView.h"
 #include "editor/KVAppThemeSampleView.h"
 #include "panes/KVAppDocumentPanes.h"
+#include "panes/KVAppFlashToolBar.h"
 
 KVAppThemeView* KVAppThemeDoc::CreateFrame(KVAppThemeDoc& document, const std::array<TabViewFactory, 5>& tabViews)
 {
     KVAppThemeView::ViewFactories factories;
     for (size_t i = 0; i < factories.size(); ++i)
         factories[i] = tabViews[i];
+    if (!factories[KVAppThemeView::kSharingTab])
+        factories[KVAppThemeView::kSharingTab] = [](KVAppThemeDoc&, QWidget* parent) -> QWidget* {
+            KVOstrandApp* app = KVOstrandApp::Get();
+            if (!app || !app->GetData().GetSettings())
+                return nullptr;
+            // The browser starts only once the sharing tab is shown.
+            auto* view = new KVAppSocialMediaView(
+                KVAppSocialMediaView::FromSettings(app->GetData().GetSettings()->GetProfile()),
+                app->GetFolders().documents, parent);
+            view->OnInitialUpdate(std::string());
+            return view;
+        };
     if (!factories[KVAppThemeView::kThemeSelectionTab])
         factories[KVAppThemeView::kThemeSelectionTab] = [](KVAppThemeDoc& doc, QWidget* parent) -> QWidget* {
             KVOstrandApp* app = KVOstrandApp::Get();
@@ -26,9 +43,26 @@ KVAppThemeView* KVAppThemeDoc::CreateFrame(KVAppThemeDoc& document, const std::a
         };
     if (!factories[KVAppThemeView::kStageTab])
         factories[KVAppThemeView::kStageTab] = [](KVAppThemeDoc& doc, QWidget* parent) -> QWidget* {
-            auto* stage = new KVAppThemeSampleView(doc.GetDocument(), nullptr, &doc, parent);
+            KVOstrandApp* app = KVOstrandApp::Get();
+            QPointer<KVAppMainFrame> main = app ? app->GetMainFrame() : nullptr;
+            auto* stage = new KVAppThemeSampleView(doc.GetDocument(), main.data(), &doc, parent);
+            // The movie-drawn toolbar along the stage's bottom sends its buttons' commands to the stage.
+            auto* toolbar = new KVAppFlashToolBar(stage);
+            toolbar->CreateMovie();
+            toolbar->SetOwner(stage);
+            stage->AttachToolbar(
+                toolbar, [toolbar](const QColor& colour) { toolbar->SetBackgroundColor(colour); },
+                [main] { return main ? main->GetStageColor() : QColor(); });
             doc.SetStageView(stage);
             return stage;
+        };
+    if (!factories[KVAppThemeView::kPublishTab])
+        factories[KVAppThemeView::kPublishTab] = [](KVAppThemeDoc& doc, QWidget* parent) -> QWidget* {
+            return new KVAppPresentationPublishView(doc, parent);
+        };
+    if (!factories[KVAppThemeView::kListingTab])
+        factories[KVAppThemeView::kListingTab] = [](KVAppThemeDoc& doc, QWidget* parent) -> QWidget* {
+            return new KVAppPresentationInfoView(doc, parent);
         };
     auto* view = new KVAppThemeView(document, factories);
     KVOstrandApp* app = KVOstrandApp::Get();
@@ -70,6 +104,13 @@ std::optional<int> KVAppThemeDoc::GetPresentationMode() const
     return presentation->GetWorkspaceMode();
 }
 
+void KVAppThemeDoc::OnDocumentActivated()
+{
+    // A tour still opening or binding its theme connects when that ends.
+    if (m_document.GetTheme() && !(m_document.GetStateFlags() & kStateOpening))
+        m_document.ConnectPanes(true);
+}
+
 void KVAppThemeDoc::SetWorkspaceMode(int mode)
 {
     KVOPresentation* presentation = m_document.GetPresentation();
@@ -77,8 +118,11 @@ void KVAppThemeDoc::SetWorkspaceMode(int mode)
     const bool layoutStop = app && (app->GetDocumentFlags() & 1) != 0;
     BeginUndoGroupById(12005);
     if (presentation) {
+        if (presentation->GetWorkspaceMode() == 14 && mode != 14)
+            ApplyListingForms();
         if (mode == 12 && HasStageView()) {
             ClearActorSelection();
+            RefreshPointEditMode();
             if (layoutStop)
                 EndStageEditing(false, true);
         } else if (mode == 14 && HasStageView()) {

@@ -12,6 +12,7 @@
 #include "document/settings/KVAppData.h"
 #include "document/settings/KVSettingNames.h"
 #include "document/settings/KVThemeCatalog.h"
+#include "document/ui/KVAppThemeCardPreview.h"
 #include "document/ui/KVAppThemeDoc.h"
 
 namespace {
@@ -55,6 +56,7 @@ KVAppThemeSelectionWindow::KVAppThemeSelectionWindow(KVAppThemeDoc& document, in
     m_notesLabel->setWordWrap(true);
     m_notesLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_notesLabel->hide();
+    m_preview = new KVAppThemeCardPreview(this);
     m_state |= kCreated;
 }
 
@@ -69,6 +71,7 @@ void KVAppThemeSelectionWindow::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     const QRect preview = GetPreviewRect();
     const int w = preview.width();
+    m_preview->setGeometry(preview);
     m_type->setGeometry(4, height() - 29, w, 25);
     m_apply->setGeometry(w + 8, height() - 29, std::max(width() - w - 12, 0), 25);
     update();
@@ -78,6 +81,7 @@ void KVAppThemeSelectionWindow::SetThemeFile(const KVString& path)
 {
     KVOstrandApp* app = KVOstrandApp::Get();
     KVAppMainFrame* frame = app ? app->GetMainFrame() : nullptr;
+    m_preview->LoadFileInfo(path);
     const bool active = frame && !path.IsEmpty() && frame->IsActiveDocument(path.ToUtf8());
     if (active != ((m_state & kActiveDocument) != 0)) {
         m_state ^= kActiveDocument;
@@ -118,6 +122,9 @@ void KVAppThemeSelectionWindow::SetThemeFile(const KVString& path)
     m_themeId.Format(&idText);
     if (const KVAppData* data = KVAppData::Get())
         m_defaultPresentation = data->GetSectionString(KVSettingNames::kTemplates, idText.ToUtf8());
+    // The theme's default presentation shows what a tour of the theme looks like.
+    if (!m_defaultPresentation.IsEmpty())
+        m_preview->LoadFileInfo(m_defaultPresentation);
     update();
 }
 
@@ -144,7 +151,6 @@ void KVAppThemeSelectionWindow::paintEvent(QPaintEvent*)
     painter.setPen(palette().mid().color());
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     const QRect preview = GetPreviewRect();
-    painter.drawRect(preview);
 
     painter.setPen(textColor);
     const QFont titleFont = InterfaceFont(13, font());

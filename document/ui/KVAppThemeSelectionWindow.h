@@ -10,6 +10,7 @@
 #include "core/object/KVUniqueID.h"
 #include "core/string/KVString.h"
 
+class KVAppThemeCardPreview;
 class KVAppThemeDoc;
 class QLabel;
 class QPushButton;
@@ -43,6 +44,7 @@ public:
     QPushButton* GetApplyButton() const { return m_apply; }
     QPushButton* GetTypeButton() const { return m_type; }
     QRect GetPreviewRect() const;
+    KVAppThemeCardPreview* GetPreview() const { return m_preview; }
 
     void OnThemeType();
     // Binds the card's theme to the tour, its sample filling the tour; false when nothing changed.
@@ -68,4 +70,5 @@ private:
     QPushButton* m_type;
     QPushButton* m_apply;
     QLabel* m_notesLabel;
+    KVAppThemeCardPreview* m_preview;
 };

@@ -2,6 +2,9 @@
 #include "document/ui/KVAppThemeView.h"
 
 #include <QPainter>
+#include <QTabBar>
+
+#include <algorithm>
 #include <QResizeEvent>
 
 #include "app/KVAppGradients.h"
@@ -10,6 +13,7 @@
 #include "document/model/KVPresentationDocument.h"
 #include "document/ui/KVAppThemeDoc.h"
 #include "document/ui/KVAppThemeFrame.h"
+#include "editor/KVAppThemeSampleView.h"
 #include "platform/ui/VisualManager.h"
 
 std::optional<KVRect> KVAppThemeView::FitStage(const StageFitInput& in)
@@ -71,6 +75,9 @@ void KVAppThemeView::ShowTab(Tab tab)
     for (size_t i = 0; i < m_views.size(); ++i)
         m_views[i]->setVisible(static_cast<int>(i) == tab);
     m_views[static_cast<size_t>(tab)]->raise();
+    // A view shown for the first time sizes its own children; the layout selector is ours.
+    if (m_ready)
+        LayoutViews();
 }
 
 void KVAppThemeView::LayoutViews()
@@ -81,6 +88,18 @@ void KVAppThemeView::LayoutViews()
     }
     const QRect full = rect();
     const KVOstrandApp* app = KVOstrandApp::Get();
+    // The stage view's layout selector: as high as its first tab and two pixels, while it has
+    // layouts to choose from; otherwise out of sight.
+    QTabBar* bar = m_theme.GetStageView() ? m_theme.GetStageView()->GetLayoutTabs() : nullptr;
+    m_barHeight = 0;
+    if (bar) {
+        if (bar->count() >= 2) {
+            m_barHeight = bar->tabRect(0).height() + 2;
+            bar->setGeometry(kInset, kInset, std::max(0, full.width() - 2 * kInset), m_barHeight);
+        } else {
+            bar->setGeometry(-10000, -10000, 0, 0);
+        }
+    }
     StageFitInput input;
     input.fullWidth = full.width();
     input.fullHeight = full.height();
@@ -94,6 +113,8 @@ void KVAppThemeView::LayoutViews()
         m_theme.GetDocument().SetStageRect(*fitted);
         for (QWidget* view : m_views)
             view->setGeometry(full);
+        if (bar && m_barHeight > 0)
+            bar->setGeometry(0, 0, full.width(), m_barHeight);
     }
     update();
 }

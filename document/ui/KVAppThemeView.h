@@ -53,8 +53,8 @@ public:
     uint32_t GetArmedInterval() const { return m_armedInterval; }
     void OnTimer(uint32_t id);
     void OnInitialUpdate();
-    // The height of the stage view's layout selector bar (0 while it is hidden or missing).
-    void SetLayoutBarHeight(int height) { m_barHeight = height; }
+    // The height of the stage view's layout selector bar at the last layout (0 while hidden).
+    int GetLayoutBarHeight() const { return m_barHeight; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -18,6 +18,7 @@
 #include "script/interpreter/KVRenderActionContext.h"
 #include "script/interpreter/KVRenderActionStack.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
+#include "script/textfield/KVRenderActionTextField.h"
 #include "script/value/KVRenderActionType.h"
 #include "swf/model/KVRenderDictionary.h"
 
@@ -113,6 +114,8 @@ bool KVAppVelquistWindow::Setup(const KVRect& frameRect, KVRenderDictionary* lay
     m_presentationId = presentationId;
     m_layoutMovie = KVRef<KVRenderDictionary>(layoutMovie);
     m_playbackTree = std::move(playbackTree);
+    // The viewer starts at a point of its own made for the tree's first stop.
+    m_rootPoint = std::make_unique<KVPresentationPlaybackPoint>(m_playbackTree->GetID(), nullptr);
     m_backgroundColor = backgroundColor ? *backgroundColor : 0;
     m_frameRect = frameRect;
     m_frameRate = frameRate;
@@ -127,7 +130,11 @@ bool KVAppVelquistWindow::Reset()
     m_currentPoint = nullptr;
     m_rootClip = nullptr;
     m_viewerClip = nullptr;
+    m_notesField = nullptr;
+    // The stops' objects live in the player's script heap: they go before the player.
+    m_pointObjects.clear();
     m_renderer.reset();
+    m_rootPoint.reset();
     m_playbackTree.reset();
     m_layoutMovie = nullptr;
     update();
@@ -172,9 +179,29 @@ void KVAppVelquistWindow::StartLayoutMovie()
         m_rootClip->SetMember(KVString(u"OnPointChanged"), changed, 3);
         // The movie keeps its window's handle, never its address.
         m_rootClip->SetMember(KVString(u"__mKVWindow__"), KVRenderActionObject(static_cast<int32_t>(m_handle)), 3);
+        // The notes field is an input field of the layout, when it has one.
+        if (KVRenderActionMovieClip* area = ChildClip(m_rootClip, u"mTextArea")) {
+            KVRenderActionObject label;
+            if (area->GetMember(KVString(u"label"), label))
+                m_notesField = dynamic_cast<KVRenderActionTextField*>(label.Dereference());
+            if (m_notesField) {
+                m_notesField->MakeSelectable();
+                m_notesField->MakeInputField();
+            }
+        }
         m_viewerClip = ChildClip(ChildClip(m_rootClip, u"mPPVParent"), u"mPPViewer");
-        if (m_viewerClip)
+        if (m_viewerClip) {
+            BuildPointObjects();
             m_currentPoint = m_playbackTree.get();
+            if (const KVRenderActionObject* base = GetPointObject(m_currentPoint)) {
+                KVRenderActionObject ignored;
+                m_renderer->GetRuntime().CallMethodByName(
+                    *m_viewerClip, KVString(u"SetBasePresentationPoint"),
+                    {KVRenderActionObject::Reference(const_cast<KVRenderActionObject*>(base))}, &ignored);
+            }
+            m_currentPoint = m_playbackTree.get();
+            ShowNotes(m_currentPoint);
+        }
     }
     m_renderer->Tick(Now(), true);
     update();
@@ -186,14 +213,6 @@ KVPresentationPlaybackPoint* KVAppVelquistWindow::GetLastPoint() const
     while (point && point->GetNext())
         point = point->GetNext();
     return point;
-}
-
-void KVAppVelquistWindow::GoToPoint(KVPresentationPlaybackPoint* point)
-{
-    if (!m_renderer || !m_viewerClip || !point)
-        return;
-    m_currentPoint = point;
-    update();
 }
 
 void KVAppVelquistWindow::RegisterCommands()
@@ -302,19 +321,6 @@ void KVAppVelquistWindow::OnButtonPressed(KVRenderActionContext& context, int ar
             }, Qt::QueuedConnection);
             return;
         }
-}
-
-// OnPointChanged(newPoint, oldPoint)
-void KVAppVelquistWindow::OnPointChanged(KVRenderActionContext& context, int argumentCount)
-{
-    int remaining = argumentCount;
-    context.PopArgument(remaining);
-    context.PopArgument(remaining);
-    context.PopArguments(remaining);
-    context.GetStack().Push();
-    // The stops' script objects carry no link back to their playback points here; the window
-    // keeps its own current stop through its commands.
-    (void)FromContext(context);
 }
 
 void KVAppVelquistWindow::OnTimer(uint32_t id)

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 
 #include "core/geometry/KVRect.h"
@@ -12,8 +13,11 @@
 #include "core/undo/KVRef.h"
 #include "platform/ui/CommandTarget.h"
 #include "platform/ui/WindowTimers.h"
+#include "script/value/KVRenderActionObject.h"
 
+class KVArchive;
 class KVPresentationPlaybackPoint;
+class KVRenderActionTextField;
 class KVRenderActionContext;
 class KVRenderActionMovieClip;
 class KVRenderDictionary;
@@ -43,6 +47,10 @@ public:
                std::unique_ptr<KVPresentationPlaybackPoint> playbackTree, const KVUniqueID& presentationId,
                const uint32_t* backgroundColor, uint32_t frameRate);
     bool Reset();
+    // The self-running program's payload as this window shows it: the archive string, the
+    // presentation id, the layout movie's record, the printable tree and the point the viewer
+    // starts at. False without a layout movie or a tree.
+    bool WritePayload(KVArchive& ar) const;
     // The buttons of the movie show the state of their commands.
     void UpdateButtons();
     void GoToPoint(KVPresentationPlaybackPoint* point);
@@ -53,6 +61,10 @@ public:
     KVPresentationPlaybackPoint* GetFirstPoint() const { return m_playbackTree.get(); }
     KVPresentationPlaybackPoint* GetLastPoint() const;
     uint32_t GetFlags() const { return m_flags; }
+    // The layout's notes field ("mTextArea.label"); null in a layout without notes.
+    KVRenderActionTextField* GetNotesField() const { return m_notesField; }
+    // The viewer's point for a stop of the tree (what the movie's scripts hand back).
+    const KVRenderActionObject* GetPointObject(KVPresentationPlaybackPoint* point) const;
     // The handle the movie keeps of its window ("__mKVWindow__").
     uint32_t GetHandle() const { return m_handle; }
     // The window of a handle, or null once that window is gone.
@@ -79,10 +91,22 @@ private:
     void OnTimer(uint32_t id);
     void Mouse(QMouseEvent* event, int kind);
     void ShowDirty(const KVRect& dirty);
+    // The stops as script objects for the viewer: their id text and their chain links.
+    void BuildPointObjects();
+    KVPresentationPlaybackPoint* PointOf(const KVRenderActionObject& value) const;
+    // The notes typed for a stop go with it, and come back with it.
+    void StoreNotes(KVPresentationPlaybackPoint* point);
+    void ShowNotes(KVPresentationPlaybackPoint* point);
+    void PointChanged(KVPresentationPlaybackPoint* point, KVPresentationPlaybackPoint* old);
 
     std::unique_ptr<KVRenderer> m_renderer;
     KVRef<KVRenderDictionary> m_layoutMovie;
     std::unique_ptr<KVPresentationPlaybackPoint> m_playbackTree;
+    std::unique_ptr<KVPresentationPlaybackPoint> m_rootPoint;
+    std::map<KVPresentationPlaybackPoint*, KVActionRef> m_pointObjects;
+    KVRenderActionTextField* m_notesField = nullptr;
+    // The movie's OnPointChanged already saw the last change of stop.
+    bool m_notesSynced = false;
     KVPresentationPlaybackPoint* m_currentPoint = nullptr;
     KVRenderActionMovieClip* m_rootClip = nullptr;
     KVRenderActionMovieClip* m_viewerClip = nullptr;

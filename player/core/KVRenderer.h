@@ -257,6 +257,16 @@ public:
     void SetDragTarget(KVRenderActionDisplayObject* object);
     KVRenderActionDisplayObject* GetDragTarget() const;
 
+    // Settings of the whole player that scripts read and write through any clip: the drawing
+    // quality (0 low, 1 medium, 2 high, 3 best), the sound buffer in seconds and whether focused
+    // objects show a rectangle.
+    int GetQuality() const { return m_quality; }
+    void SetQuality(int quality) { m_quality = quality; }
+    int32_t GetSoundBufferTime() const { return m_soundBufferTime; }
+    void SetSoundBufferTime(int32_t seconds) { m_soundBufferTime = seconds; }
+    bool GetFocusRect() const { return m_focusRect; }
+    void SetFocusRect(bool show) { m_focusRect = show; }
+
     // The mixer and the sounds the movie plays.
     KVRendererSound& GetSound();
     // Set by hosting windows while they place content: timeline and button sounds start nothing.
@@ -357,6 +367,9 @@ private:
     int32_t m_mouseX = 0;
     int32_t m_mouseY = 0;
     bool m_mouseDown = false;
+    int m_quality = 2;
+    int32_t m_soundBufferTime = 5;
+    bool m_focusRect = true;
     KVActionRef m_underPointer;
     KVActionRef m_dragTarget;
     KVActionRef m_dragSource;

@@ -283,6 +283,14 @@ KVRenderActionDisplayObject* KVRenderActionDisplayObject::GetLevelRoot()
     return root;
 }
 
+KVRenderActionDisplayObject* KVRenderActionDisplayObject::GetScriptRoot()
+{
+    KVRenderActionDisplayObject* root = this;
+    while (!root->m_lockRoot && root->m_parent)
+        root = root->m_parent;
+    return root;
+}
+
 void KVRenderActionDisplayObject::Invalidate()
 {
     if (!m_player)

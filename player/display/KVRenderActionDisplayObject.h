@@ -131,6 +131,9 @@ public:
     KVString GetPath() const;
     // The level root above this object (itself for a root).
     KVRenderActionDisplayObject* GetLevelRoot();
+    // What "_root" names from this object: the nearest clip above (or this one) that locks the
+    // root, else the level root.
+    KVRenderActionDisplayObject* GetScriptRoot();
 
     // The per-tick step (clips advance their timelines).
     virtual void AdvanceFrame() {}
@@ -243,6 +246,11 @@ protected:
     bool m_hasUrl = false;
     uint8_t m_blendMode = 0;
     bool m_cacheAsBitmap = false;
+    // The object's own focus rectangle setting from version 6 on: unset (null) until a script sets it.
+    bool m_hasFocusRect = false;
+    bool m_focusRect = false;
+    // "_lockroot": "_root" seen from inside this clip is the clip itself.
+    bool m_lockRoot = false;
     std::unique_ptr<KVRenderCachedImage> m_cache;
     KVRect m_drawnBounds;
 };

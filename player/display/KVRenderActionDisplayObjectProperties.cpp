@@ -16,6 +16,15 @@ constexpr const char16_t* kPropertyNames[] = {
     u"_soundbuftime", u"_quality", u"_xmouse",     u"_ymouse",
 };
 
+constexpr const char16_t* kQualityNames[] = {u"LOW", u"MEDIUM", u"HIGH", u"BEST"};
+
+// A number as the player keeps a 32-bit setting: cut toward zero, and what lies outside the
+// range (an infinity included) becomes the lowest value.
+int32_t PlayerInteger(double n)
+{
+    return n >= -2147483648.0 && n < 2147483648.0 ? static_cast<int32_t>(n) : INT32_MIN;
+}
+
 } // namespace
 
 int32_t KVRenderActionDisplayObject::FindPropertyIndex(const KVString& name)
@@ -47,7 +56,11 @@ bool KVRenderActionDisplayObject::GetMember(const KVString& name, KVRenderAction
             return true;
         }
         if (EqualsIgnoringCase(name, u"_root")) {
-            result.SetReference(GetLevelRoot());
+            result.SetReference(GetScriptRoot());
+            return true;
+        }
+        if (AsMovieClip() && EqualsIgnoringCase(name, u"_lockroot")) {
+            result.SetBoolean(m_lockRoot);
             return true;
         }
         if (EqualsIgnoringCase(name, u"_global") && GetOwner() && GetOwner()->GetSWFVersion() >= 6 &&
@@ -75,6 +88,10 @@ bool KVRenderActionDisplayObject::SetMember(const KVString& name, const KVRender
         int32_t index = FindPropertyIndex(name);
         if (index >= 0) {
             SetPropertyByIndex(index, value);
+            return true;
+        }
+        if (AsMovieClip() && EqualsIgnoringCase(name, u"_lockroot")) {
+            m_lockRoot = value.Dereference()->ToBoolean(GetOwner() ? GetOwner()->GetSWFVersion() : 8);
             return true;
         }
     }
@@ -153,14 +170,32 @@ bool KVRenderActionDisplayObject::GetPropertyByIndex(int32_t index, KVRenderActi
         else
             result.SetUndefined();
         return true;
-    case 16:
-        result.SetInteger(1);
+    case 16: {
+        // Best reads 2, high 1, medium and low 0.
+        const int quality = m_player ? m_player->GetQuality() : 2;
+        result.SetInteger(quality == 3 ? 2 : quality == 2 ? 1 : 0);
         return true;
+    }
+    case 17: {
+        // Before version 6 the player's own setting, 0 or 1, whatever object is asked; later a
+        // level root answers the player's setting and any other object its own, null when unset.
+        const bool shared = !m_parent || !GetOwner() || GetOwner()->GetSWFVersion() < 6;
+        const bool show = m_player ? m_player->GetFocusRect() : true;
+        if (shared && GetOwner() && GetOwner()->GetSWFVersion() < 6)
+            result.SetInteger(show ? 1 : 0);
+        else if (shared)
+            result.SetBoolean(show);
+        else if (m_hasFocusRect)
+            result.SetBoolean(m_focusRect);
+        else
+            result.SetNull();
+        return true;
+    }
     case 18:
-        result.SetInteger(5);
+        result.SetInteger(m_player ? m_player->GetSoundBufferTime() : 5);
         return true;
     case 19:
-        result.SetString(KVString(u"HIGH"));
+        result.SetString(KVString(kQualityNames[m_player ? m_player->GetQuality() : 2]));
         return true;
     case 20:
     case 21: {
@@ -177,9 +212,16 @@ bool KVRenderActionDisplayObject::GetPropertyByIndex(int32_t index, KVRenderActi
 void KVRenderActionDisplayObject::SetPropertyByIndex(int32_t index, const KVRenderActionObject& value)
 {
     const KVRenderActionObject* v = value.Dereference();
+    KVActionRuntime* runtime = GetOwner();
+    const int version = runtime ? runtime->GetSWFVersion() : 8;
+    if (index == 17 && m_parent && version >= 6) {
+        // An object's own setting: null and undefined unset it.
+        m_hasFocusRect = !v->IsUndefinedOrNull();
+        m_focusRect = m_hasFocusRect && v->ToBoolean(version);
+        return;
+    }
     if (v->IsUndefined())
         return;
-    KVActionRuntime* runtime = GetOwner();
     // Through the running context, so that an object's own valueOf and toString are called.
     auto number = [&]() { return runtime ? runtime->GetContext().ToNumber(*v) : v->ToNumber(8); };
     auto text = [&]() { return runtime ? runtime->GetContext().ToString(*v) : v->ToString(8); };
@@ -274,6 +316,47 @@ void KVRenderActionDisplayObject::SetPropertyByIndex(int32_t index, const KVRend
     case 13:
         SetName(text());
         return;
+    case 16: {
+        // 0 is low, 2 and more best, any other number high; what is no number changes nothing.
+        if (!m_player || v->IsNull())
+            return;
+        const double n = number();
+        if (!IsActionNaN(n))
+            m_player->SetQuality(n == 0 ? 0 : n >= 2 ? 3 : 2);
+        return;
+    }
+    case 17: {
+        // The player's setting: a number or text counts when it is a number other than 0, any
+        // object that is no display object turns the rectangle off, anything else changes nothing.
+        if (!m_player || v->IsNull() || dynamic_cast<const KVRenderActionDisplayObject*>(v))
+            return;
+        if (v->IsHeap()) {
+            m_player->SetFocusRect(false);
+            return;
+        }
+        const double n = number();
+        if (!IsActionNaN(n))
+            m_player->SetFocusRect(n != 0);
+        return;
+    }
+    case 18: {
+        if (!m_player || v->IsNull())
+            return;
+        const double n = number();
+        if (!IsActionNaN(n))
+            m_player->SetSoundBufferTime(PlayerInteger(n));
+        return;
+    }
+    case 19: {
+        // One of the four names in any case; other texts leave the quality as it is.
+        if (!m_player)
+            return;
+        const KVString name = text();
+        for (int i = 0; i < 4; ++i)
+            if (EqualsIgnoringCase(name, kQualityNames[i]))
+                m_player->SetQuality(i);
+        return;
+    }
     default:
         return;
     }

@@ -62,6 +62,8 @@ public:
     void MarkUsedDefinitions(KVRenderDictionary* dictionary, KVRenderDictionary* target);
     // The last action of kind 1, or null.
     KVPresentationPointAction* GetContentAction() const;
+    // Actions whose dependency chain reaches the action and whose target lies inside its target.
+    void RemoveNestedActions(KVPresentationPointAction* action);
 
     void OnChange(KVChangeObject* source, KVChangeCode code, KVChangeArg argument) override;
     void ApplyUndo(KVUndoData& record) override;
@@ -70,8 +72,6 @@ public:
 protected:
     // The point part that layouts store before their own fields.
     void SerializePoint(KVArchive& ar);
-    // Actions whose dependency chain reaches the action and whose target lies inside its target.
-    void RemoveNestedActions(KVPresentationPointAction* action);
 
     int32_t m_autoPlay = -1;
 

@@ -305,9 +305,6 @@ bool KVRenderActionMovieClip::GetPropertyByIndex(int32_t index, KVRenderActionOb
     case 14:
         result = m_dropTarget;
         return true;
-    case 17:
-        result.SetNull();
-        return true;
     default:
         return KVRenderActionDisplayObject::GetPropertyByIndex(index, result);
     }
@@ -322,10 +319,6 @@ void KVRenderActionMovieClip::SetPropertyByIndex(int32_t index, const KVRenderAc
     case 12:
     case 14:
     case 15:
-    case 16:
-    case 17:
-    case 18:
-    case 19:
     case 20:
     case 21:
         return;

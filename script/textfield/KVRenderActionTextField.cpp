@@ -532,6 +532,8 @@ void KVRenderActionTextField::WriteProperty(Property property, const KVRenderAct
     case kWordWrap:
         // Switches hold booleans, whatever they are given.
         m_values[property].SetBoolean(value.ToBoolean(version));
+        if (property == kBackground && (m_state & kStateHostEditing))
+            m_savedBackground = value.ToBoolean(version);
         Refresh(property == kBackground       ? kChangeBackground
                 : property == kBorder         ? kChangeBorder
                 : property == kSelectable     ? 0
@@ -578,6 +580,10 @@ void KVRenderActionTextField::WriteProperty(Property property, const KVRenderAct
         break;
     case kBackgroundColor:
         m_backgroundWord = ColorWordOf(value, version);
+        // While a host edits the field it shows a background of its own; what is written
+        // meanwhile is the field's own setting, which editing's end brings back.
+        if (m_state & kStateHostEditing)
+            m_savedBackgroundWord = m_backgroundWord;
         Refresh(kChangeBackground);
         break;
     case kBorder:

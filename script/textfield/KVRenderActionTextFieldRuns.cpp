@@ -49,8 +49,11 @@ void KVRenderActionTextField::GetFormattedText(KVRenderActionTextFormatBlockList
     ShareEqualFormats();
     UpdateTextFromRecords();
     list.m_text = m_values[kText].GetStringPayload();
-    list.m_background = m_savedBackground ? 1 : 0;
-    list.m_backgroundColor = m_backgroundWord;
+    // The field's own background, not the one it shows while a host edits it.
+    const bool hostEditing = (m_state & kStateHostEditing) != 0;
+    const bool background = hostEditing ? m_savedBackground : m_values[kBackground].Dereference()->ToBoolean(8);
+    list.m_background = background ? 1 : 0;
+    list.m_backgroundColor = hostEditing ? m_savedBackgroundWord : m_backgroundWord;
     list.m_border = static_cast<uint8_t>(WordOf(m_values[kBorder]));
     list.m_borderColor = m_borderWord;
     AddBlocks(m_records, list, dropFonts, [](const Node*) { return true; });

@@ -1,6 +1,8 @@
 // The theme asset preview: every asset of the sample theme previews, one that cannot be placed
 // says which and leaves the others working, and the progress veil covers what is still to come.
+#include <QAction>
 #include <QImage>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -9,6 +11,10 @@
 #include "assets/theme/KVOAssetTheme.h"
 #include "document/ui/KVAppThemeAssetPreviewWindow.h"
 #include "document/ui/KVAppThemeAssetWindow.h"
+#include "panes/KVAppIntegratedToolBar.h"
+#include "platform/ui/CommandUI.h"
+#include "player/display/KVRenderActionDisplayObject.h"
+#include "presentation/player/KVPresentationRenderer.h"
 #include "tests/docwin/DocWindowsFixture.h"
 
 namespace kvtest {
@@ -54,6 +60,7 @@ TEST(AssetPreviewDrawingTest, TheVeilCoversTheColumnsStillToCome)
 }
 
 class AssetPreviewTest : public DocWindowsTest {};
+using Preview = KVAppThemeAssetPreviewWindow;
 
 TEST_F(AssetPreviewTest, EveryAssetOfTheSampleThemePreviewsAndABrokenOneSaysSo)
 {
@@ -99,6 +106,85 @@ TEST_F(AssetPreviewTest, EveryAssetOfTheSampleThemePreviewsAndABrokenOneSaysSo)
     ASSERT_TRUE(preview.RebuildPreview(&broken));
     EXPECT_NE(preview.GetShownClip(), nullptr);
     EXPECT_TRUE(preview.GetFailure().IsEmpty());
+}
+
+TEST_F(AssetPreviewTest, ActorActionsRunFromTheToolbarAndTheRemovedActorComesBack)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    KVOAssetTheme* theme = tour->GetDocument().GetTheme();
+    KVAppThemeAssetWindow pane;
+    pane.resize(320, 272);
+    pane.SetAsset(theme);
+    Preview& preview = *pane.GetPreview();
+    KVOAsset* actor = nullptr;
+    Walk(*theme, [&](KVOAsset& asset) {
+        if (!actor && asset.GetKind() == 2 && preview.RebuildPreview(&asset) &&
+            preview.HasActorFunction(KVString(u"KVRemoveActor")))
+            actor = &asset;
+    });
+    ASSERT_NE(actor, nullptr) << "the sample theme has an actor with a remove action";
+    const auto enabled = [&](uint32_t id) {
+        kvp::CommandUI state;
+        state.id = id;
+        preview.RouteUpdate(state);
+        return state.enabled.value_or(false);
+    };
+    for (uint32_t id : {Preview::kPreviewAddActor, Preview::kPreviewRemoveActor, Preview::kPreviewExchange,
+                        Preview::kPreviewAddContent, Preview::kClearPreview})
+        EXPECT_TRUE(enabled(id)) << id;
+    EXPECT_FALSE(enabled(Preview::kImportMediaAsset)) << "no palette takes imported media yet";
+
+    const auto position = [&] {
+        KVRenderActionObject x, y;
+        preview.GetShownClip()->GetPropertyByIndex(0, x);
+        preview.GetShownClip()->GetPropertyByIndex(1, y);
+        return std::pair(x.AsNumber(8), y.AsNumber(8));
+    };
+    const auto home = position();
+    ASSERT_TRUE(preview.RouteCommand(Preview::kPreviewRemoveActor));
+    EXPECT_TRUE(preview.GetState() & Preview::kActionRunning);
+    EXPECT_FALSE(enabled(Preview::kPreviewRemoveActor)) << "one action at a time";
+    // The theme's clock runs until the actor reports the end of its action.
+    KVPresentationRenderer& renderer = *preview.GetRenderer();
+    uint64_t now = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                             std::chrono::system_clock::now().time_since_epoch())
+                                             .count());
+    for (int step = 0; step < 200 && (preview.GetState() & Preview::kActionRunning); ++step)
+        renderer.Tick(now += 50, true);
+    ASSERT_FALSE(preview.GetState() & Preview::kActionRunning);
+    EXPECT_EQ(preview.GetShownClip(), nullptr) << "the removed actor is off the stage";
+    preview.OnTimer(Preview::kReplaceTimer);
+    ASSERT_NE(preview.GetShownClip(), nullptr) << "and back after the pause";
+    EXPECT_EQ(position(), home) << "where it stood";
+    EXPECT_FALSE(preview.GetState() & Preview::kActionRunning) << "placed again without its add action";
+
+    // The custom actions are offered in turn, wrapping round, and the toolbar names the next one.
+    KVOAsset* first = preview.GetCurrentCustomAction();
+    ASSERT_NE(first, nullptr);
+    const KVString tooltip = pane.GetToolBar()->GetTooltip(Preview::kPreviewNextCustomAction);
+    EXPECT_NE(tooltip.ToUtf8().find(first->GetName().ToUtf8()), std::string::npos) << tooltip.ToUtf8();
+    std::vector<KVOAsset*> offered;
+    for (int i = 0; i < 8 && (offered.empty() || preview.GetCurrentCustomAction() != first); ++i) {
+        offered.push_back(preview.GetCurrentCustomAction());
+        preview.NextCustomAction();
+    }
+    EXPECT_EQ(preview.GetCurrentCustomAction(), first) << offered.size() << " custom actions, then the first again";
+}
+
+TEST_F(AssetPreviewTest, ATourAtItsLayoutPointDoesWithoutTheActorButtons)
+{
+    const auto& commands = KVAppThemeAssetWindow::ToolBarCommands();
+    KVAppThemeAssetWindow full;
+    EXPECT_EQ(full.GetToolBar()->actions().size(), static_cast<qsizetype>(commands.size()));
+    m_app->SetDocumentFlags(m_app->GetDocumentFlags() | 1);
+    KVAppThemeAssetWindow reduced;
+    const QList<QAction*> left = reduced.GetToolBar()->actions();
+    EXPECT_EQ(left.size(), static_cast<qsizetype>(commands.size()) - KVAppThemeAssetWindow::kLayoutPointButtons);
+    EXPECT_FALSE(left.contains(reduced.GetToolBar()->FindCommand(Preview::kPreviewAddActor)));
+    EXPECT_FALSE(left.contains(reduced.GetToolBar()->FindCommand(Preview::kPreviewNextCustomAction)));
+    EXPECT_NE(reduced.GetToolBar()->FindCommand(Preview::kClearPreview), nullptr);
+    m_app->SetDocumentFlags(m_app->GetDocumentFlags() & ~1u);
 }
 
 TEST_F(AssetPreviewTest, ProgressFromTheWorkerReachesTheWindowOnTheUiThread)

@@ -2,6 +2,7 @@
 // undo group, the theme's default presentation follows the tour's path, and aspects and
 // variations change the stage with the content kept centred, and print fields mark the tour modified.
 #include <functional>
+#include <vector>
 
 #include "assets/product/KVOPresentation.h"
 #include "presentation/model/KVPresentationAspect.h"
@@ -9,6 +10,9 @@
 #include "presentation/model/KVPresentationLayoutList.h"
 #include "core/undo/KVUndoStack.h"
 #include "document/ui/KVAppThemeFrame.h"
+#include "document/ui/KVAppVelquistWindow.h"
+#include "editor/KVAppThemeSampleView.h"
+#include "presentation/player/KVPresentationRenderer.h"
 #include "platform/ui/CommandUI.h"
 #include "tests/docwin/DocWindowsFixture.h"
 
@@ -78,6 +82,55 @@ TEST_F(EditingCommandsTest, TheDefaultPresentationFollowsThePath)
     tour->GetDocument().SetPathName(KVString::FromUtf8(path.string()));
     ASSERT_TRUE(tour->RouteCommand(33767));
     EXPECT_FALSE(tour->IsThemeDefaultPresentation()) << "a second command clears the entry";
+}
+
+TEST_F(EditingCommandsTest, EditModeCommandsReachTheStageAndFollowTheMode)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    KVAppThemeSampleView* stage = tour->GetStageView();
+    ASSERT_NE(stage, nullptr);
+    tour->GetFrame()->SwitchMode(11);
+    EXPECT_TRUE(stage->IsPointEditing());
+    EXPECT_EQ(Update(*tour, 33390).checked, true);
+    EXPECT_EQ(Update(*tour, 33391).checked, false);
+    EXPECT_EQ(Update(*tour, 33644).checked, false);
+    for (uint32_t id : {33390u, 33391u, 33644u})
+        EXPECT_TRUE(Update(*tour, id).enabled.value_or(false)) << id;
+
+    // Point editing asked for while the stage already edits points goes nowhere; the others reach
+    // the stage view, which owns the modes (a view without them sends nothing back round).
+    std::vector<uint32_t> reached;
+    for (uint32_t id : {33391u, 33644u})
+        stage->OnCommand(id, [&reached](uint32_t command) { reached.push_back(command); });
+    ASSERT_TRUE(tour->RouteCommand(33390));
+    ASSERT_TRUE(tour->RouteCommand(33391));
+    ASSERT_TRUE(tour->RouteCommand(33644));
+    EXPECT_EQ(reached, (std::vector<uint32_t>{33391u, 33644u}));
+
+    // Publishing has no layout editing.
+    tour->GetFrame()->SwitchMode(12);
+    EXPECT_FALSE(Update(*tour, 33391).enabled.value_or(true));
+    EXPECT_FALSE(Update(*tour, 33644).enabled.value_or(true));
+    EXPECT_TRUE(Update(*tour, 33390).enabled.value_or(false));
+}
+
+TEST_F(EditingCommandsTest, ResettingTheZoomSizesTheFrameToTheAspect)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    KVPresentationDocument& document = tour->GetDocument();
+    const KVPresentationAspect* aspect = document.GetStageAspect();
+    ASSERT_NE(aspect, nullptr);
+    ASSERT_NE(document.GetRenderer(), nullptr);
+    document.GetRenderer()->SetFrameRect(KVRect(0, 0, 99, 99));
+    tour->ResetStageZoom();
+    EXPECT_EQ(document.GetRenderer()->GetFrameRect(), KVRect(0, 0, 99, 99)) << "already at 100 percent";
+    document.SetStageZoom(250);
+    tour->ResetStageZoom();
+    EXPECT_EQ(document.GetStageZoom(), 100);
+    EXPECT_EQ(document.GetRenderer()->GetFrameRect(),
+              KVRect(0, 0, aspect->GetWidth() - 1, aspect->GetHeight() - 1));
 }
 
 } // namespace
@@ -221,6 +274,23 @@ TEST_F(VelquistCommandsTest, ChoosingALayoutIsOneUndoGroup)
     EXPECT_EQ(tour->GetDocument().GetUndoStack().GetGroupCount(), groups + 1);
     tour->GetDocument().OnEditUndo();
     EXPECT_EQ(presentation.GetVelquistLayout(), before);
+}
+
+TEST_F(VelquistCommandsTest, ThePreviewShowsTheChosenLayoutWithTheTourStops)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    EXPECT_FALSE(tour->UpdateVelquistPreview()) << "no preview window yet";
+    KVAppVelquistWindow window;
+    window.resize(604, 458);
+    tour->SetVelquistWindow(&window);
+    ASSERT_TRUE(tour->SetVelquistLayout(0));
+    ASSERT_NE(window.GetRenderer(), nullptr);
+    ASSERT_NE(window.GetFirstPoint(), nullptr) << "the tour's printable stops";
+    EXPECT_EQ(window.GetCurrentPoint(), window.GetFirstPoint());
+    EXPECT_EQ(window.GetNotesField(), nullptr) << "the first layout has no notes";
+    ASSERT_TRUE(tour->SetVelquistLayout(1));
+    EXPECT_NE(window.GetNotesField(), nullptr) << "the second has notes at the bottom";
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 #include "app/KVAppCommandIds.h"
 #include "app/KVAppMainFrame.h"
 #include "app/KVOstrandApp.h"
+#include "core/undo/KVChangeObject.h"
+#include "core/undo/KVUndoStack.h"
+#include "document/settings/KVThemeCatalog.h"
 #include "document/ui/KVAppThemeDoc.h"
 #include "document/ui/KVAppThemeFrame.h"
 #include "platform/ui/DocTemplate.h"
@@ -46,6 +49,38 @@ TEST(MainFrameWiringTest, FileNewOpensATourInTheAuthoringWorkspace)
     EXPECT_EQ(app.GetDocumentFrame(), nullptr);
     EXPECT_EQ(app.GetDocTemplate()->GetDocuments().size(), 0u);
     EXPECT_EQ(main->GetTabs().indexOf(frame), -1);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST(MainFrameWiringTest, ATourBecomingActiveAgainBindsItsPanesAndUndo)
+{
+    KVOstrandApp app;
+    ASSERT_TRUE(app.InitInstance({"--no-splash"}));
+    KVAppMainFrame* main = app.GetMainFrame();
+    ASSERT_NE(main, nullptr);
+    app.ScanThemeFolder(SampleThemeFile().parent_path());
+    ASSERT_FALSE(app.GetThemeCatalog().GetEntries().empty());
+    ASSERT_TRUE(main->RouteCommand(KVAppIds::kFileNew));
+    QApplication::processEvents();
+    auto* tour = dynamic_cast<KVAppThemeDoc*>(main->GetActiveDocument());
+    ASSERT_NE(tour, nullptr);
+    const KVThemeCatalogEntry& entry = app.GetThemeCatalog().GetEntries().front();
+    ASSERT_TRUE(tour->ApplyTheme(entry.filePath, entry.info.themeId));
+
+    // Another workspace, and the tour's panes and undo were let go (as another tour would).
+    ASSERT_TRUE(main->RouteCommand(KVAppIds::kWorkspacePresentations));
+    tour->GetDocument().DisconnectPanes(true);
+    ASSERT_EQ(GetApplicationListenerList(), nullptr);
+    ASSERT_TRUE(main->RouteCommand(KVAppIds::kWorkspaceAuthoring));
+    EXPECT_NE(GetApplicationListenerList(), nullptr) << "the active tour hears the model's changes again";
+    // Its edits are undoable again: an act added lands on its own undo stack.
+    const int groups = tour->GetDocument().GetUndoStack().GetGroupCount();
+    ASSERT_TRUE(tour->RouteCommand(33369));
+    EXPECT_EQ(tour->GetDocument().GetUndoStack().GetGroupCount(), groups + 1);
+
+    ASSERT_TRUE(main->RouteCommand(KVAppIds::kCloseFile));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 

@@ -2,6 +2,7 @@
 // commands with their update rules, the tab of each mode, and closing.
 #include <QDockWidget>
 
+#include "app/web/KVAppSocialMediaView.h"
 #include "assets/product/KVOPresentation.h"
 #include "document/ui/KVAppThemeFrame.h"
 #include "document/ui/KVAppThemeView.h"
@@ -68,6 +69,25 @@ TEST_F(ThemeFrameTest, ANewTourOpensInItsFrameWithTheDefaultLayoutsSaved)
         EXPECT_FALSE(Shown(*frame, static_cast<Frame::Pane>(pane))) << "layout 230 shows no pane";
     EXPECT_TRUE(Update(*frame, Frame::kModeSelectTheme).enabled.value_or(false));
     EXPECT_FALSE(Update(*frame, Frame::kModePresentation).enabled.value_or(true));
+}
+
+TEST_F(ThemeFrameTest, TheSharingTabShowsThePagesOfTheSharingSettings)
+{
+    Profile().WriteString("Sharing", "WebHost", "share.test:8443");
+    Profile().WriteString("Sharing", "PrintServicePage", "https://print.test/order");
+    KVAppThemeDoc* tour = NewTour();
+    ASSERT_NE(tour, nullptr);
+    auto* sharing =
+        dynamic_cast<KVAppSocialMediaView*>(tour->GetTabView()->GetTabView(KVAppThemeView::kSharingTab));
+    ASSERT_NE(sharing, nullptr);
+    EXPECT_EQ(sharing->GetPage(), KVAppSocialMediaView::kAccount);
+    EXPECT_EQ(sharing->GetRequestedAddress(),
+              "https://share.test:8443/Customer/ManagerTours.aspx" + KVAppSocialMediaView::AccountRequest(""));
+    sharing->ShowPage(KVAppSocialMediaView::kPrintOrder, "?tour=1");
+    EXPECT_EQ(sharing->GetRequestedAddress(), "https://print.test/order?tour=1");
+    // A page the settings leave out goes nowhere.
+    sharing->ShowPage(KVAppSocialMediaView::kSocialApplication);
+    EXPECT_EQ(sharing->GetRequestedAddress(), "https://print.test/order?tour=1");
 }
 
 TEST_F(ThemeFrameTest, ModesSwitchLayoutsTabsAndCommands)

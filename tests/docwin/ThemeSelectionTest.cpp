@@ -2,10 +2,16 @@
 // current theme's card marked, and a theme that cannot be read leaving the tour as it was.
 #include <QDialog>
 #include <QPlainTextEdit>
+#include <QImage>
 #include <QPushButton>
+#include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "assets/product/KVOPresentation.h"
 #include "assets/theme/KVOAssetTheme.h"
+#include "document/settings/KVThemeCatalog.h"
+#include "document/ui/KVAppThemeCardPreview.h"
 #include "document/ui/KVAppThemeSelectionView.h"
 #include "document/ui/KVAppThemeSelectionWindow.h"
 #include "document/ui/KVAppThemeView.h"
@@ -86,6 +92,49 @@ TEST_F(ThemeSelectionTest, ATemplatesEntryNamesTheDefaultPresentation)
     KVAppThemeSelectionWindow card(*tour, 200, nullptr);
     card.SetThemeFile(entry.filePath);
     EXPECT_EQ(card.GetDefaultPresentation().ToUtf8(), "/tours/sample.kvos");
+}
+
+TEST_F(ThemeSelectionTest, TheCardPicturesTheDefaultPresentationOrNamesTheFile)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    const KVThemeCatalogEntry& entry = m_app->GetThemeCatalog().GetEntries().front();
+    KVAppThemeSelectionWindow card(*tour, 200, nullptr);
+    card.resize(600, 250);
+    card.show();
+    card.SetThemeFile(entry.filePath);
+    EXPECT_EQ(card.GetPreview()->GetPath(), entry.filePath);
+    EXPECT_TRUE(card.GetPreview()->GetSnapshot().isNull()) << "a theme file keeps no snapshot";
+    EXPECT_EQ(card.GetPreview()->GetTitle(), KVAppThemeCardPreview::TitleOf(entry.filePath));
+    EXPECT_EQ(card.GetPreview()->geometry(), card.GetPreviewRect());
+
+    // The theme's default presentation: its stored snapshot on its stage colour.
+    const auto saved = m_folder / "Harbour Walk.kvos";
+    ASSERT_TRUE(tour->GetDocument().SaveDocument(KVString::FromUtf8(saved.string())));
+    KVString key;
+    entry.info.themeId.Format(&key);
+    m_app->WriteSectionString("Templates", key.ToUtf8(), KVString::FromUtf8(saved.string()));
+    card.SetThemeFile(entry.filePath);
+    EXPECT_EQ(card.GetPreview()->GetTitle().ToUtf8(), "Harbour Walk");
+    EXPECT_FALSE(card.GetPreview()->GetSnapshot().isNull());
+    EXPECT_EQ(card.GetPreview()->GetBackgroundColor(), tour->GetDocument().GetStageBackgroundColor());
+
+    // A damaged tour in its place shows the title and nothing else goes wrong.
+    const auto damaged = m_folder / "Damaged.kvos";
+    {
+        std::vector<char> bytes(std::filesystem::file_size(saved));
+        std::ifstream(saved, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        for (size_t i = 1024; i < bytes.size(); i += 97)
+            bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
+        std::ofstream(damaged, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    KVAppThemeCardPreview preview;
+    preview.resize(120, 90);
+    preview.LoadFileInfo(KVString::FromUtf8(damaged.string()));
+    EXPECT_EQ(preview.GetTitle().ToUtf8(), "Damaged");
+    QImage shot(preview.size(), QImage::Format_ARGB32_Premultiplied);
+    preview.render(&shot);
+    EXPECT_FALSE(preview.LoadFileInfo(KVString::FromUtf8((m_folder / "missing.kvos").string())));
 }
 
 TEST_F(ThemeSelectionTest, AThemeThatCannotBeReadLeavesTheTourAsItWas)

@@ -1,14 +1,19 @@
 // The self-running layout preview: the layout movie's buttons page through the stops, and a
 // movie's natives reach the window that plays it, never another one or one that is gone.
 #include <QApplication>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "app/KVAppCommandIds.h"
+#include "core/file/KVArchive.h"
+#include "core/file/KVFile.h"
 #include "document/ui/KVAppVelquistWindow.h"
 #include "player/core/KVRenderer.h"
 #include "presentation/model/KVPresentationPlaybackPoint.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
+#include "script/textfield/KVRenderActionTextField.h"
 #include "swf/model/KVRenderDictionary.h"
 #include "tests/docwin/DocWindowsFixture.h"
 
@@ -17,10 +22,12 @@ namespace {
 
 class VelquistWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { LoadLayout(470); }
+
+    void LoadLayout(uint32_t resource)
     {
         KVRect frame(0, 0, 0, 0);
-        m_loader.LoadMovieFromResource(frame, 470, KVString(KVAppIds::kMovieType), 0, nullptr, true);
+        m_loader.LoadMovieFromResource(frame, resource, KVString(KVAppIds::kMovieType), 0, nullptr, true);
         ASSERT_GT(frame.Width(), 0) << "the layout movie is built in";
         m_frame = frame;
         m_movie = m_loader.GetMovie(0);
@@ -112,6 +119,53 @@ TEST_F(VelquistWindowTest, NativesReachTheirOwnWindowOnly)
     second.GetRootClip()->SetMember(KVString(u"__mKVWindow__"), KVRenderActionObject(static_cast<int32_t>(gone)), 3);
     PressInMovie(second, u"mNextButton");
     EXPECT_EQ(second.GetCurrentPoint(), second.GetFirstPoint());
+}
+
+TEST_F(VelquistWindowTest, NotesStayWithTheirStopAndThePayloadCarriesThem)
+{
+    LoadLayout(471);  // notes at the bottom
+    KVAppVelquistWindow window;
+    ASSERT_TRUE(SetUpWindow(window));
+    KVRenderActionTextField* notes = window.GetNotesField();
+    ASSERT_NE(notes, nullptr) << "the layout has a notes field";
+    EXPECT_TRUE(notes->IsInputField());
+    const auto typed = [&] {
+        KVString text;
+        notes->GetText(text);
+        return text.ToUtf8();
+    };
+    notes->SetText(KVString(u"first stop"));
+    PressInMovie(window, u"mNextButton");
+    ASSERT_EQ(window.GetCurrentPoint(), window.GetFirstPoint()->GetNext());
+    EXPECT_EQ(typed(), "");
+    notes->SetText(KVString(u"second stop"));
+    ASSERT_TRUE(window.RouteCommand(KVAppVelquistWindow::kPrevious));
+    EXPECT_EQ(typed(), "first stop");
+    ASSERT_TRUE(window.RouteCommand(KVAppVelquistWindow::kNext));
+    EXPECT_EQ(typed(), "second stop");
+
+    // The payload: the archive string first, and the notes in the tree it carries.
+    KVMemoryFile file(0x10000);
+    {
+        KVArchive ar(&file, 0x80000002, false, 4096);
+        ASSERT_TRUE(window.WritePayload(ar));
+        ar.Close();
+    }
+    const auto length = static_cast<size_t>(file.GetLength());
+    uint8_t* bytes = file.Detach();
+    const std::string payload(reinterpret_cast<const char*>(bytes), length);
+    std::free(bytes);
+    ASSERT_FALSE(payload.empty());
+    EXPECT_EQ(static_cast<uint8_t>(payload[0]), 0xFF);
+    const std::u16string second = u"second stop";
+    EXPECT_NE(payload.find(std::string(reinterpret_cast<const char*>(second.data()), second.size() * 2)),
+              std::string::npos);
+
+    window.Reset();
+    KVMemoryFile empty(0x10000);
+    KVArchive ar(&empty, 0x80000002, false, 4096);
+    EXPECT_FALSE(window.WritePayload(ar)) << "no layout movie, no payload";
+    ar.Close();
 }
 
 } // namespace

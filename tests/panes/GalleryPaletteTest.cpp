@@ -1,6 +1,13 @@
 // The gallery's tabbed palettes: which categories get tabs, and adding, renaming, removing
 // categories and moving assets between them, with undo.
+#include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabBar>
+
+#include <map>
+#include <memory>
 #include <QMimeData>
 
 #include "assets/base/KVAssetCodes.h"
@@ -161,6 +168,53 @@ TEST_F(GalleryPaletteTest, APictureDroppedOnAnotherCategoryMovesInOneStep)
     m_sounds->ModifyFlags(0, Palette::kRefusesImports);
     EXPECT_EQ(tour.DragEffectAt(mime.get(), sounds), 0) << "a locked category takes no assets";
     kvp::ProcessDragRegistry().Revoke(m_handle);
+}
+
+TEST_F(GalleryPaletteTest, ContextMenuFollowsTheTabUnderThePointer)
+{
+    Palette theme(false, false);
+    theme.SetFolderList(m_root.get());
+    EXPECT_EQ(std::unique_ptr<QMenu>(theme.PrepareContextMenu(QPoint(5, 5))), nullptr) << "theme palettes have none";
+
+    Palette tour(true, true);
+    tour.resize(400, 300);
+    tour.show();
+    tour.SetFolderList(m_root.get());
+    const int sounds = 1;
+    ASSERT_EQ(tour.GetCategory(sounds), m_sounds);
+    auto stateAt = [&tour](int tab) {
+        const QPoint at = tour.tabBar()->mapTo(&tour, tour.tabBar()->tabRect(tab).center());
+        std::unique_ptr<QMenu> menu(tour.PrepareContextMenu(at));
+        std::map<std::string, bool> enabled;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                enabled[action->text().toStdString()] = action->isEnabled();
+        return enabled;
+    };
+    tour.setCurrentIndex(0);
+    EXPECT_EQ(stateAt(sounds), (std::map<std::string, bool>{{"Import Asset", false},
+                                                            {"Add Asset Category", true},
+                                                            {"Rename Category", false},
+                                                            {"Remove Asset Category", false}}))
+        << "commands act only on the active tab";
+    tour.setCurrentIndex(sounds);
+    EXPECT_EQ(stateAt(sounds), (std::map<std::string, bool>{{"Import Asset", true},
+                                                            {"Add Asset Category", true},
+                                                            {"Rename Category", true},
+                                                            {"Remove Asset Category", true}}));
+
+    // Renaming edits the tab in place; the name is taken when the edit ends.
+    ASSERT_TRUE(tour.RunCommand(Palette::kCmdRenameCategory, sounds));
+    ASSERT_EQ(tour.GetRenamingTab(), sounds);
+    auto* edit = tour.tabBar()->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text().toStdString(), "Sounds");
+    edit->setText(QStringLiteral("Ambience"));
+    tour.FinishRenaming(true);
+    QApplication::processEvents();
+    EXPECT_EQ(m_sounds->GetName(), u"Ambience");
+    EXPECT_EQ(tour.tabText(0).toStdString(), "Ambience");
+    EXPECT_EQ(tour.GetRenamingTab(), -1);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The gallery on a sample tour's theme: the three palettes, the buttons, the layout switch.
 #include <QRadioButton>
+#include <QSplitter>
 
 #include "assets/theme/KVOAssetTheme.h"
 #include "panes/KVAppGalleryPaletteWindow.h"
@@ -40,6 +41,47 @@ TEST_F(GalleryWindowTest, PalettesButtonsAndLayouts)
     }
     gallery.SetTheme(nullptr);
     EXPECT_EQ(palettes->GetPalette(KVAppGalleryPaletteWindow::kTourMedia)->count(), 0);
+}
+
+TEST_F(GalleryWindowTest, EachThemeReopensWithItsPaletteAndPreviewSize)
+{
+    auto document = NewTour();
+    {
+        KVAppGalleryWindow gallery;
+        gallery.resize(900, 300);
+        gallery.show();
+        gallery.SetTheme(document->GetTheme());
+        gallery.ShowPaletteIndex(KVAppGalleryPaletteWindow::kThemeMedia);
+        gallery.SetPreviewExtent(250);
+        gallery.findChild<QSplitter*>()->splitterMoved(250, 1);
+        gallery.SetTheme(nullptr);
+        EXPECT_EQ(gallery.GetPaletteWindow()->GetPalette(KVAppGalleryPaletteWindow::kThemeMedia)->count(), 0);
+    }
+    KVAppGalleryWindow reopened;
+    reopened.resize(900, 300);
+    reopened.show();
+    reopened.SetTheme(document->GetTheme());
+    EXPECT_EQ(reopened.GetPaletteWindow()->GetShownPalette(), KVAppGalleryPaletteWindow::kThemeMedia);
+    EXPECT_TRUE(reopened.GetButton(KVAppGalleryPaletteWindow::kThemeMedia)->isChecked());
+    EXPECT_EQ(reopened.GetPreviewExtent(), 250);
+}
+
+TEST_F(GalleryWindowTest, AtTheLayoutPointTheActorsPaletteIsNeverShown)
+{
+    auto document = NewTour();
+    KVAppGalleryWindow gallery;
+    gallery.resize(300, 600);
+    gallery.show();
+    gallery.SetLayoutPointMode(true);
+    gallery.SetTheme(document->GetTheme());
+    KVAppGalleryPaletteWindow* palettes = gallery.GetPaletteWindow();
+    EXPECT_FALSE(gallery.GetButton(KVAppGalleryPaletteWindow::kActors)->isVisibleTo(&gallery));
+    EXPECT_EQ(gallery.GetButton(KVAppGalleryPaletteWindow::kThemeMedia)->y(), 5);
+    EXPECT_EQ(gallery.GetButton(KVAppGalleryPaletteWindow::kTourMedia)->y(), 33);
+    EXPECT_EQ(gallery.findChild<QSplitter*>()->y(), KVAppGalleryWindow::kLayoutPointBandHeight);
+    gallery.ShowPaletteIndex(KVAppGalleryPaletteWindow::kActors);
+    EXPECT_EQ(palettes->GetShownPalette(), KVAppGalleryPaletteWindow::kTourMedia);
+    EXPECT_EQ(palettes->GetPalette(KVAppGalleryPaletteWindow::kActors)->count(), 0) << "never filled";
 }
 
 } // namespace

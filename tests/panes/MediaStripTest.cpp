@@ -1,12 +1,22 @@
 // The tour-media strip on a sample tour: which slots it shows, selection with the pointer, and
 // reordering, removing, inserting and replacing media with their undo.
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QImage>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 
 #include "assets/kinds/KVOAssetImage.h"
 #include "assets/base/KVOAsset.h"
 #include "core/undo/KVUndoManager.h"
 #include "platform/ui/ClipboardFormats.h"
+#include "assets/theme/KVOAssetPresentation.h"
+#include "assets/theme/KVOAssetTheme.h"
+#include "document/model/KVPresentationDocument.h"
 #include "panes/KVAppMediaWindow.h"
+#include "panes/KVDroppedFiles.h"
 #include "presentation/actions/KVActionGeneralData.h"
 #include "presentation/actions/KVActionTextFieldData.h"
 #include "presentation/actions/KVPresentationPointAction.h"
@@ -242,4 +252,51 @@ TEST_F(MediaStripTest, TooltipsAndResizes)
     EXPECT_EQ(m_strip->GetShownItem(2)->m_rect, before) << "one pixel wider changes no layout";
     m_strip->resize(600, 200);
     EXPECT_GT(m_strip->GetThumbnailSize().height(), before.height());
+}
+
+TEST_F(MediaStripTest, PicturesDroppedFromTheDesktopAreImportedAndAppended)
+{
+    const std::string path = (m_folder.Path() / "Lighthouse.png").string();
+    QImage picture(24, 16, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(QString::fromStdString(path)));
+    int imports = 0;
+    m_strip->SetFileImporter([&](const std::vector<std::string>& paths) {
+        ++imports;
+        std::vector<KVString> files;
+        for (const std::string& p : paths)
+            files.push_back(KVString::FromUtf8(p));
+        m_document->ImportDroppedFiles(files, false);
+    });
+    auto send = [this](const QMimeData& mime) {
+        QDragEnterEvent enter(ItemCentre(0), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_strip.get(), &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent drop(QPointF(ItemCentre(0)), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_strip.get(), &drop);
+        return true;
+    };
+    // A web address, or one of our own drags that also names a file, is no desktop file drop.
+    QMimeData web;
+    web.setUrls({QUrl(QStringLiteral("https://example.com/Lighthouse.png"))});
+    EXPECT_FALSE(send(web));
+    QMimeData own;
+    own.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+    kvp::SetFormatData(own, KVOAsset::kClipboardFormat, kvp::HandlePayload(1));
+    send(own);
+    EXPECT_EQ(imports, 0);
+
+    const size_t mediaBefore = ChildAssets(m_document->GetTheme()->GetPresentationAsset()->GetDefaultAssets()).size();
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+    ASSERT_TRUE(send(files));
+    EXPECT_EQ(imports, 1);
+    ASSERT_EQ(m_strip->GetShownCount(), 4) << "the picture is appended after the three shown";
+    EXPECT_EQ(Slots()[0], "A");
+    EXPECT_NE(Slots()[3], "-");
+    EXPECT_NE(Titles()[3].find("Lighthouse"), std::string::npos) << Titles()[3];
+    KVOAsset* folder = m_document->GetTheme()->GetPresentationAsset()->GetDefaultAssets();
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(ChildAssets(folder).size(), mediaBefore + 1) << "imported into the tour's own media";
 }

@@ -8,6 +8,7 @@
 
 #include "app/KVAppMessageBox.h"
 #include "app/KVOstrandApp.h"
+#include "platform/ui/ModalRunner.h"
 
 namespace {
 
@@ -39,7 +40,15 @@ bool KVAppPublishHost::PromptForPublishPath(uint32_t documentTypeId, const KVStr
     if (KVOstrandApp* app = KVOstrandApp::Get())
         folder = QString::fromStdString(app->GetFolders().exportFolder.string());
     const QString suggested = folder.isEmpty() ? ToQString(defaultName) : QDir(folder).filePath(ToQString(defaultName));
-    QString chosen = QFileDialog::getSaveFileName(m_parent, QStringLiteral("Save As"), suggested, ToQString(filter));
+    // The toolkit's own dialog, run like any other modal window of the program (and answerable
+    // by tests like them).
+    QFileDialog dialog(m_parent, QStringLiteral("Save As"), suggested, ToQString(filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (kvp::RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    QString chosen = dialog.selectedFiles().front();
     if (chosen.isEmpty())
         return false;
     // As the framework's dialog does: a name without an extension takes the document type's.

@@ -64,6 +64,26 @@ TEST(Rect, HandlePointsAndValidation)
     EXPECT_FALSE(normal.PtInRect({11, 8}));
 }
 
+TEST(Rect, DivisionTruncatesTowardZero)
+{
+    struct Case {
+        KVRect rect;
+        int32_t divisor;
+        KVRect expected;
+    };
+    const Case cases[] = {
+        {KVRect(-3, 3, 5, -5), 2, KVRect(-1, 1, 2, -2)},
+        {KVRect(-7, 7, 20, -20), -3, KVRect(2, -2, -6, 6)},
+        {KVRect(INT32_MIN, 0, INT32_MAX, 1), -1, KVRect(INT32_MIN, 0, -INT32_MAX, -1)},
+        {KVRect(10, 20, 30, 40), 0, KVRect(10, 20, 30, 40)},
+    };
+    for (const Case& c : cases) {
+        KVRect rect = c.rect;
+        rect /= c.divisor;
+        EXPECT_EQ(rect, c.expected) << c.divisor;
+    }
+}
+
 TEST(Point, LengthFromTheTable)
 {
     struct Case { KVPoint p; int32_t length; };

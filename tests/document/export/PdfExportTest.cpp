@@ -115,6 +115,7 @@ TEST_F(PdfExportTest, EveryPrintStopBecomesAJpegPageOfTheStageSize)
 
     const std::filesystem::path file = m_folder / "tour.pdf";
     KVPdfExport exporter(m_tour.Presentation(), m_tour.Player(), m_host);
+    exporter.SetTitle(u"Harbour (Spring) Tour");
     ASSERT_TRUE(exporter.WritePdf(KVString::FromUtf8(file.string()), 100));
     EXPECT_TRUE(m_host.errors.empty());
     EXPECT_FALSE(m_host.progressShown) << "hidden again";
@@ -133,14 +134,15 @@ TEST_F(PdfExportTest, EveryPrintStopBecomesAJpegPageOfTheStageSize)
 
     const std::string info = RunCommand("pdfinfo '" + file.string() + "'");
     EXPECT_NE(info.find("Pages:           " + std::to_string(stops.size()) + "\n"), std::string::npos) << info;
-    // 57.6 x 43.2 points written whole, at the library's 71.9281 dots an inch.
+    EXPECT_NE(info.find("Title:           Harbour (Spring) Tour\n"), std::string::npos) << "the tour's title\n" << info;
+    // 57.6 x 43.2 points, whole points as written: the page is no larger than it says.
     double width = 0;
     double height = 0;
     const size_t size = info.find("Page size:");
     ASSERT_NE(size, std::string::npos) << info;
     ASSERT_EQ(std::sscanf(info.c_str() + size, "Page size: %lf x %lf", &width, &height), 2) << info;
-    EXPECT_NEAR(width, 57 * 72 / 71.9281, 0.01);
-    EXPECT_NEAR(height, 43 * 72 / 71.9281, 0.01);
+    EXPECT_NEAR(width, 57, 0.01);
+    EXPECT_NEAR(height, 43, 0.01);
     // One JPEG picture a page (the stage's alpha goes along as each page's soft mask).
     const std::string images = RunCommand("pdfimages -list '" + file.string() + "'");
     for (size_t page = 1; page <= stops.size(); ++page) {

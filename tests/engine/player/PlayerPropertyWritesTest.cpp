@@ -73,5 +73,103 @@ TEST(PlayerPropertyWritesTest, DrawingPropertiesBelongToVersion8)
     }
 }
 
+// Quality, sound buffer and the focus rectangle belong to the player: written through one clip,
+// read through another.
+TEST(PlayerPropertyWritesTest, PlayerWideSettingsAreSharedByEveryClip)
+{
+    TestMovie movie(1);
+    KVRenderSpriteDef* box = movie.NewSprite(10, 1);
+    TestMovie::Place(movie.root, 0, 10, 1, "a");
+    TestMovie::Place(movie.root, 0, 10, 2, "b");
+    (void)box;
+    RecordingPlayer host;
+    host.Load(movie);
+    host.Frames(1);
+    host.player.GetRuntime().SetSWFVersion(7);
+    KVRenderActionMovieClip* root = host.player.GetLevelClip(0);
+    KVRenderActionMovieClip* a = root->FindClipByPath(KVString(u"a"));
+    KVRenderActionMovieClip* b = root->FindClipByPath(KVString(u"b"));
+    ASSERT_TRUE(a && b);
+    auto read = [&](KVRenderActionDisplayObject* object, int32_t index) {
+        KVRenderActionObject value;
+        EXPECT_TRUE(object->GetPropertyByIndex(index, value));
+        return value.ToString(7).ToUtf8();
+    };
+    struct Case {
+        int32_t index;
+        KVRenderActionObject given;
+        const char* expected; // as read back through the other clip
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {19, KVRenderActionObject(u"low"), "LOW"},       // _quality: a name in any case
+        {19, KVRenderActionObject(u"bogus"), "LOW"},     // anything else changes nothing
+        {16, KVRenderActionObject(3.0), "2"},            // _highquality: 2 and more is best
+        {19, KVRenderActionObject(u"Medium"), "MEDIUM"},
+        {16, KVRenderActionObject(0.5), "1"},            // neither 0 nor 2: high
+        {16, KVRenderActionObject(u"abc"), "1"},
+        {16, KVRenderActionObject(-0.0), "0"},
+        {18, KVRenderActionObject(-2.5), "-2"},          // _soundbuftime: cut toward zero
+        {18, KVRenderActionObject(u"x"), "-2"},          // what is no number changes nothing
+        {18, KVRenderActionObject(inf), "-2147483648"},  // outside 32 bits: the lowest value
+        {18, KVRenderActionObject(4294967297.0), "-2147483648"},
+        {18, KVRenderActionObject(u"12"), "12"},
+    };
+    for (const Case& c : cases) {
+        a->SetPropertyByIndex(c.index, c.given);
+        EXPECT_EQ(read(b, c.index), c.expected) << c.index << " " << c.given.ToString(7).ToUtf8();
+    }
+    EXPECT_EQ(read(root, 19), "LOW");
+
+    // The player's focus rectangle is the level root's; other clips have their own from version
+    // 6 on, unset until written.
+    EXPECT_EQ(read(root, 17), "true");
+    EXPECT_EQ(read(a, 17), "null");
+    a->SetPropertyByIndex(17, KVRenderActionObject(u"abc"));
+    EXPECT_EQ(read(a, 17), "true");
+    EXPECT_EQ(read(b, 17), "null");
+    root->SetPropertyByIndex(17, KVRenderActionObject(u"abc")); // no number: unchanged
+    EXPECT_EQ(read(root, 17), "true");
+    root->SetPropertyByIndex(17, KVRenderActionObject(0.0));
+    EXPECT_EQ(read(root, 17), "false");
+    a->SetPropertyByIndex(17, KVRenderActionObject());
+    EXPECT_EQ(read(a, 17), "null");
+    // Before version 6 every object answers the player's setting as a number.
+    host.player.GetRuntime().SetSWFVersion(5);
+    a->SetPropertyByIndex(17, KVRenderActionObject(1.0));
+    EXPECT_EQ(read(b, 17), "1");
+    EXPECT_EQ(read(root, 17), "1");
+}
+
+// A clip that locks the root is what "_root" names from inside it.
+TEST(PlayerPropertyWritesTest, LockRootMakesTheClipTheRootOfItsChildren)
+{
+    TestMovie movie(1);
+    KVRenderSpriteDef* inner = movie.NewSprite(11, 1);
+    KVRenderSpriteDef* outer = movie.NewSprite(10, 1);
+    TestMovie::Place(outer, 0, 11, 1, "d");
+    TestMovie::Place(movie.root, 0, 10, 1, "c");
+    (void)inner;
+    RecordingPlayer host;
+    host.Load(movie);
+    host.Frames(1);
+    KVRenderActionMovieClip* root = host.player.GetLevelClip(0);
+    KVRenderActionMovieClip* c = root->FindClipByPath(KVString(u"c"));
+    KVRenderActionMovieClip* d = root->FindClipByPath(KVString(u"c.d"));
+    ASSERT_TRUE(c && d);
+    auto rootOf = [](KVRenderActionMovieClip* clip) {
+        return clip->GetMemberValue(KVString(u"_root")).ToString(8).ToUtf8();
+    };
+    EXPECT_EQ(rootOf(d), "_level0");
+    EXPECT_EQ(c->GetMemberValue(KVString(u"_lockroot")).ToString(8).ToUtf8(), "false");
+    c->SetMember(KVString(u"_lockroot"), KVRenderActionObject(u"yes"));
+    EXPECT_EQ(c->GetMemberValue(KVString(u"_lockroot")).ToString(8).ToUtf8(), "true");
+    EXPECT_EQ(rootOf(d), "_level0.c");
+    EXPECT_EQ(rootOf(c), "_level0.c");
+    EXPECT_EQ(rootOf(root), "_level0");
+    c->SetMember(KVString(u"_lockroot"), KVRenderActionObject(0.0));
+    EXPECT_EQ(rootOf(d), "_level0");
+}
+
 } // namespace
 } // namespace kvtest

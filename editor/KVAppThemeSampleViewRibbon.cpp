@@ -1,0 +1,73 @@
+// The stage view's commands of the ribbon's sliders and edits: each reads its control through the
+// frame and hands the value (and, for a slider, whether its thumb is still held) to the handler.
+#include "editor/KVAppThemeSampleView.h"
+
+namespace {
+
+constexpr uint32_t kTransformDuration = 25000;
+constexpr uint32_t kTransformOpacity = 25001;
+constexpr uint32_t kTransformRotation = 25003;
+constexpr uint32_t kLoopCount = 33319;
+constexpr uint32_t kFinalVolume = 33323;
+constexpr uint32_t kVolumeDuration = 33324;
+constexpr uint32_t kFinalBalance = 33326;
+constexpr uint32_t kBalanceDuration = 33327;
+constexpr uint32_t kInitialVolume = 33328;
+constexpr uint32_t kInitialBalance = 33329;
+constexpr uint32_t kContainerURL = 33330;
+
+} // namespace
+
+void KVAppThemeSampleView::RegisterRibbonControls()
+{
+    using Slider = void (KVAppThemeSampleView::*)(int32_t, bool);
+    struct SliderCommand {
+        uint32_t id;
+        Slider handler;
+    };
+    static constexpr SliderCommand kSliders[] = {
+        {kTransformOpacity, &KVAppThemeSampleView::OnTransformOpacity},
+        {kTransformRotation, &KVAppThemeSampleView::OnTransformRotation},
+        {kInitialVolume, &KVAppThemeSampleView::OnInitialSoundVolume},
+        {kInitialBalance, &KVAppThemeSampleView::OnInitialSoundBalance},
+        {kFinalVolume, &KVAppThemeSampleView::OnFinalSoundVolume},
+        {kFinalBalance, &KVAppThemeSampleView::OnFinalSoundBalance},
+    };
+    for (const SliderCommand& slider : kSliders) {
+        OnCommand(slider.id, [this, handler = slider.handler](uint32_t id) {
+            int32_t value = 0;
+            bool held = false;
+            if (m_frame->GetRibbonSlider(id, value, held))
+                (this->*handler)(value, held);
+        });
+    }
+
+    using Edit = bool (KVAppThemeSampleView::*)(const KVString&, KVString&);
+    struct EditCommand {
+        uint32_t id;
+        Edit handler;
+    };
+    static constexpr EditCommand kEdits[] = {
+        {kTransformDuration, &KVAppThemeSampleView::OnTransformDuration},
+        {kLoopCount, &KVAppThemeSampleView::OnLoopCount},
+        {kVolumeDuration, &KVAppThemeSampleView::OnSoundVolumeDuration},
+        {kBalanceDuration, &KVAppThemeSampleView::OnSoundBalanceDuration},
+    };
+    for (const EditCommand& edit : kEdits) {
+        OnCommand(edit.id, [this, handler = edit.handler](uint32_t id) {
+            KVString text;
+            if (!m_frame->GetRibbonText(id, text))
+                return;
+            // The edit shows what was read: the value taken, or the refused one.
+            KVString shown;
+            (this->*handler)(text, shown);
+            if (!shown.IsEmpty())
+                m_frame->SetRibbonText(id, shown);
+        });
+    }
+    OnCommand(kContainerURL, [this](uint32_t id) {
+        KVString text;
+        if (m_frame->GetRibbonText(id, text))
+            OnContainerURL(text);
+    });
+}

@@ -1,0 +1,276 @@
+// The tour's export, sharing and upload commands driven on a tour of the sample theme: the files
+// they write, the workspace they enter, and the upload against the service stand-in.
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "app/KVAppCommandIds.h"
+#include "app/KVAppMessageBox.h"
+#include "assets/base/KVOAsset.h"
+#include "assets/product/KVOPresentation.h"
+#include "assets/theme/KVOAssetTheme.h"
+#include "core/pixels/KVMemoryDIB.h"
+#include "core/util/KVRequestText.h"
+#include "document/ui/KVAppThemeDocSharing.h"
+#include "document/ui/KVAppThemeView.h"
+#include "platform/ui/CommandUI.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/ui/StandardMessageBox.h"
+#include "tests/docwin/DocWindowsFixture.h"
+#include "tests/document/SharingServiceProcess.h"
+
+namespace kvtest {
+namespace {
+
+constexpr uint32_t kPublishPDF = 33773;
+constexpr uint32_t kExportSharingSnapshot = 33734;
+constexpr uint32_t kPublishForSharing = 33721;
+constexpr uint32_t kSharingDone = 33725;
+constexpr uint32_t kUploadTour = 33766;
+
+std::string RunCommand(const std::string& command)
+{
+    std::string output;
+    if (std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r")) {
+        char buffer[512];
+        while (size_t count = std::fread(buffer, 1, sizeof buffer, pipe))
+            output.append(buffer, count);
+        ::pclose(pipe);
+    }
+    return output;
+}
+
+// The theme's asset imported under the name.
+KVOAsset* Imported(KVOAssetTheme& theme, const KVString& name)
+{
+    KVUndoObject* known = nullptr;
+    return theme.GetNameMap().Lookup(name, known) ? dynamic_cast<KVOAsset*>(known) : nullptr;
+}
+
+bool LoadPicture(KVMemoryDIB& picture, const std::filesystem::path& path)
+{
+    return picture.LoadFromFile(KVString::FromUtf8(path.string()), nullptr, nullptr, nullptr);
+}
+
+// Answers every dialog: a save dialog with the path (or Cancel without one), a message box by
+// keeping its text and pressing `answer`.
+class Answers {
+public:
+    explicit Answers(std::filesystem::path path = {}, int answer = kvp::kIdOk)
+        : m_answerer([this, path, answer](QDialog& dialog) {
+              if (auto* files = dynamic_cast<QFileDialog*>(&dialog)) {
+                  if (path.empty())
+                      return int(QDialog::Rejected);
+                  files->setDirectory(QString::fromStdString(path.parent_path().string()));
+                  if (auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                      name->setText(QString::fromStdString(path.filename().string()));
+                  QMetaObject::invokeMethod(files, "accept");
+                  return int(QDialog::Accepted);
+              }
+              if (auto* box = dynamic_cast<KVAppMessageBox*>(&dialog))
+                  messages.push_back(box->GetTextControl()->toPlainText().toStdString());
+              return answer;
+          })
+    {
+    }
+
+    std::vector<std::string> messages;
+
+private:
+    kvp::ModalAnswerer m_answerer;
+};
+
+class ExportCommandsTest : public DocWindowsTest {
+protected:
+    void SetUp() override
+    {
+        DocWindowsTest::SetUp();
+        m_tour = SampleTour();
+        ASSERT_NE(m_tour, nullptr);
+        ASSERT_NE(m_tour->GetDocument().GetPresentation(), nullptr);
+        // A small stage keeps the pages, drawn at three times its size, quick.
+        ASSERT_TRUE(m_tour->CustomizeAspect(QStringLiteral("Small"), 100, 75));
+    }
+
+    KVAppThemeDoc* m_tour = nullptr;
+};
+
+TEST_F(ExportCommandsTest, PdfCommandWritesOnePageAStopAtTheStagesPointSizeWithTheToursTitle)
+{
+    const std::filesystem::path file = m_folder / "out" / "tour.pdf";
+    std::filesystem::create_directories(file.parent_path());
+    {
+        Answers cancel;
+        EXPECT_TRUE(m_tour->RouteCommand(kPublishPDF));
+        EXPECT_FALSE(std::filesystem::exists(file)) << "a cancelled prompt writes nothing";
+    }
+    Answers answers(file);
+    EXPECT_TRUE(m_tour->RouteCommand(kPublishPDF));
+    EXPECT_TRUE(answers.messages.empty()) << answers.messages.front();
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1) << "no scratch file left";
+
+    const std::string info = RunCommand("pdfinfo '" + file.string() + "'");
+    int pages = 0;
+    const size_t at = info.find("Pages:");
+    ASSERT_NE(at, std::string::npos) << info;
+    ASSERT_EQ(std::sscanf(info.c_str() + at, "Pages: %d", &pages), 1);
+    EXPECT_GE(pages, 1);
+    // 100 x 75 pixels: 72 x 54 points.
+    EXPECT_NE(info.find("Page size:       72 x 54 pts"), std::string::npos) << info;
+    // An untitled tour's document is titled after the file.
+    ASSERT_TRUE(m_tour->GetDocument().GetTitle().IsEmpty());
+    EXPECT_NE(info.find("Title:           tour\n"), std::string::npos) << info;
+}
+
+TEST_F(ExportCommandsTest, SnapshotCommandWritesTheSmallSharingPicture)
+{
+    const std::filesystem::path file = m_folder / "fan.png";
+    Answers answers(file);
+    EXPECT_TRUE(m_tour->RouteCommand(kExportSharingSnapshot));
+    EXPECT_TRUE(answers.messages.empty()) << answers.messages.front();
+    KVMemoryDIB picture;
+    ASSERT_TRUE(LoadPicture(picture, file));
+    // 4:3 is not wider than 1.5 : 1, so the height is the one fixed.
+    EXPECT_EQ(picture.GetHeight(), 74);
+    EXPECT_EQ(picture.GetWidth(), 99);
+}
+
+TEST_F(ExportCommandsTest, QRCodeIsOneUndoableImportIntoTheTheme)
+{
+    KVOAssetTheme* theme = m_tour->GetDocument().GetTheme();
+    ASSERT_TRUE(m_tour->GenerateQRCode(u"Front Door", u"https://tours.example.test/Tour.aspx?tour=HARBOUR"));
+    KVOAsset* asset = Imported(*theme, u"Front Door");
+    ASSERT_NE(asset, nullptr);
+    EXPECT_EQ(asset->GetDataKey(), u"https://tours.example.test/Tour.aspx?tour=HARBOUR");
+    ASSERT_TRUE(m_tour->GetDocument().CanUndo());
+    m_tour->GetDocument().OnEditUndo();
+    EXPECT_EQ(Imported(*theme, u"Front Door"), nullptr) << "one group takes the whole import back";
+    EXPECT_FALSE(m_tour->GenerateQRCode(u"", u"text")) << "a title is needed";
+}
+
+TEST_F(ExportCommandsTest, SharingWorkspaceIsEnteredAndLeftThroughItsCommands)
+{
+    KVAppThemeView* tabs = m_tour->GetTabView();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_TRUE(m_tour->RouteCommand(kPublishForSharing));
+    EXPECT_EQ(tabs->GetActiveTab(), KVAppThemeView::kSharingTab);
+    KVSharingWorkspace& workspace = m_tour->GetSharing().Workspace();
+    KVString presentationId;
+    m_tour->GetDocument().GetPresentation()->GetID().Format(&presentationId);
+    EXPECT_EQ(workspace.GetSharingId(), presentationId);
+    EXPECT_FALSE(workspace.GetRequestText().IsEmpty());
+
+    EXPECT_TRUE(m_tour->RouteCommand(kSharingDone));
+    EXPECT_EQ(tabs->GetActiveTab(), KVAppThemeView::kStageTab);
+    EXPECT_TRUE(workspace.GetSharingId().IsEmpty());
+}
+
+class UploadCommandTest : public ExportCommandsTest {
+protected:
+    void UseService(const SharingServiceProcess& service)
+    {
+        Profile().WriteString("Sharing", "WebHost", service.WebHost());
+        Profile().WriteString("Sharing", "TourHost", "tours.test");
+        Profile().WriteString("Sharing", "SupportAddress", "help@support.test");
+        Profile().WriteString("Sharing", "CAFile", service.CaFile());
+        for (const char* kind : {"1", "2", "3"})
+            Profile().WriteString("Sharing", std::string("Account") + kind, std::string("user") + kind);
+        Profile().WriteInt("Sharing", "TimeoutSeconds", 5);
+        ASSERT_TRUE(m_tour->RouteCommand(kPublishForSharing));
+    }
+};
+
+TEST_F(UploadCommandTest, UploadsTheToursMoviePreviewAndCodeAndEndsIdle)
+{
+    SharingServiceProcess service("ok");
+    UseService(service);
+    Answers answers;
+    EXPECT_TRUE(m_tour->RouteCommand(kUploadTour));
+    EXPECT_TRUE(answers.messages.empty()) << answers.messages.front();
+
+    const std::string key = SharingServiceProcess::kTourKey;
+    EXPECT_EQ(service.FtpFiles(), (std::vector<std::string>{key + ".pdf", key + ".png", key + ".swf"}));
+    const std::vector<uint8_t> swf = service.FtpFile(key + ".swf");
+    ASSERT_GT(swf.size(), 8u);
+    EXPECT_EQ(std::string(swf.begin(), swf.begin() + 3), "CWS");
+    EXPECT_EQ(swf[3], 8);
+    KVMemoryDIB preview;
+    const std::filesystem::path png = m_folder / "preview.png";
+    {
+        const std::vector<uint8_t> bytes = service.FtpFile(key + ".png");
+        std::ofstream(png, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+    }
+    ASSERT_TRUE(LoadPicture(preview, png));
+    EXPECT_EQ(preview.GetHeight(), 150);
+
+    const auto requests = service.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    KVString id;
+    m_tour->GetDocument().GetPresentation()->GetID().Format(&id);
+    EXPECT_EQ(requests[0].record.substr(0, requests[0].record.find(':', 6)), "user1:" + id.ToUtf8());
+    EXPECT_NE(requests[0].record.find(":100:75:"), std::string::npos) << requests[0].record;
+    EXPECT_EQ(requests[1].record, "user3:" + id.ToUtf8() + ":::0:0:0:0:0") << "not done before the files";
+    EXPECT_EQ(requests[2].record, "user2:" + id.ToUtf8() + ":::0:0:0:0:0") << "completion reported last";
+
+    KVOAsset* code = Imported(*m_tour->GetDocument().GetTheme(), u"KVQRCode");
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(code->GetName(), KVString::FromUtf8("Virtual Tour URL: \"http://tours.test/Tour.aspx?tour=" + key + "\""));
+    EXPECT_FALSE(m_tour->GetDocument().IsUploadRunning());
+    EXPECT_EQ(m_tour->GetSharing().Workspace().GetRequestText(), EncodeRequestText(KVString::FromUtf8(requests[2].record)));
+}
+
+TEST_F(UploadCommandTest, CancelWhileTransferringDeletesTheFilesAndTheTourCannotCloseMeanwhile)
+{
+    SharingServiceProcess service("ok");
+    UseService(service);
+    bool running = false;
+    bool closable = true;
+    // Pressed from the event loop the transfer pumps, as the status bar's Cancel button is, once
+    // the button is enabled.
+    QTimer cancel;
+    cancel.setInterval(0);
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+        kvp::CommandUI state;
+        state.id = KVAppIds::kCancelOperation;
+        m_tour->RouteUpdate(state);
+        if (!state.enabled.value_or(false))
+            return;
+        cancel.stop();
+        running = m_tour->GetDocument().IsUploadRunning();
+        closable = m_tour->GetDocument().CanClose() != KVPresentationDocument::CloseDecision::KeepOpen;
+        m_tour->RouteCommand(KVAppIds::kCancelOperation);
+    });
+    cancel.start();
+    Answers answers;
+    EXPECT_TRUE(m_tour->RouteCommand(kUploadTour));
+    EXPECT_TRUE(running);
+    EXPECT_FALSE(closable) << "a tour does not close under its upload";
+    EXPECT_EQ(answers.messages.size(), 1u) << "the user is told why";
+    EXPECT_EQ(service.FtpFiles(), std::vector<std::string>{}) << "the partial files are deleted";
+    const auto requests = service.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[2].record.substr(0, 6), "user3:") << "reported as not done, never as done";
+    EXPECT_FALSE(m_tour->GetDocument().IsUploadRunning());
+    EXPECT_NE(m_tour->GetDocument().CanClose(), KVPresentationDocument::CloseDecision::KeepOpen);
+}
+
+TEST_F(UploadCommandTest, TheServicesRefusalReachesTheUser)
+{
+    SharingServiceProcess service("errors");
+    UseService(service);
+    Answers answers;
+    EXPECT_TRUE(m_tour->RouteCommand(kUploadTour));
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_NE(answers.messages[0].find("The account is closed."), std::string::npos) << answers.messages[0];
+    EXPECT_EQ(service.FtpFiles(), std::vector<std::string>{});
+    EXPECT_FALSE(m_tour->GetDocument().IsUploadRunning());
+}
+
+} // namespace
+} // namespace kvtest

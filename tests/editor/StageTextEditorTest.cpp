@@ -1,0 +1,352 @@
+// Editing a text in place on the stage, driven with pointer and key events: starting on a double
+// click, typing, Escape and Enter, ending with the text and its runs written back as one undo
+// group, the text block's background kept, the mini toolbar, and the theme's property controls.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <QKeyEvent>
+
+#include "assets/design/KVOAssetDesignElement.h"
+#include "assets/product/KVOPresentation.h"
+#include "assets/product/KVOPresentationPointAction.h"
+#include "core/undo/KVUndoManager.h"
+#include "document/model/KVPresentationDocument.h"
+#include "editor/KVStageTextColor.h"
+#include "presentation/actions/KVActionTextFieldData.h"
+#include "presentation/actions/KVPresentationPointAction.h"
+#include "presentation/model/KVPresentationPoint.h"
+#include "presentation/player/KVPresentationRenderer.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
+#include "script/textfield/KVRenderActionTextField.h"
+#include "script/value/KVRenderActionVariable.h"
+#include "tests/editor/StageTestSupport.h"
+
+namespace kvtest {
+namespace {
+
+using TF = KVRenderActionTextField;
+constexpr const char16_t* kAlignNames[] = {u"left", u"center", u"right", u"justify"};
+
+// The ribbon as a test sees it: elements with a kind, key texts and values; what the view shows
+// is kept for the test to read.
+class TestRibbon : public KVStageRibbon {
+public:
+    struct Element {
+        Kind kind = Kind::kNone;
+        KVString keyTip, menuKeyTip, text;
+        int32_t index = -1;
+        uint32_t color = 0;
+        int32_t position = 0;
+        bool thumb = false;
+    };
+    static Element Make(Kind kind, const char16_t* keyTip = u"", const char16_t* menuKeyTip = u"")
+    {
+        Element element;
+        element.kind = kind;
+        element.keyTip = KVString(keyTip);
+        element.menuKeyTip = KVString(menuKeyTip);
+        return element;
+    }
+    Kind GetKind(uint32_t id, bool) override { return elements.count(id) ? elements[id].kind : Kind::kNone; }
+    KVString GetKeyTip(uint32_t id) override { return elements[id].keyTip; }
+    KVString GetMenuKeyTip(uint32_t id) override { return elements[id].menuKeyTip; }
+    int32_t GetSelectedIndex(uint32_t id) override { return elements[id].index; }
+    void SetSelectedIndex(uint32_t id, int32_t index) override { elements[id].index = index; }
+    KVString GetText(uint32_t id) override { return elements[id].text; }
+    void SetText(uint32_t id, const KVString& text) override { elements[id].text = text; }
+    uint32_t GetColor(uint32_t id) override { return elements[id].color; }
+    void SetColor(uint32_t id, uint32_t colorRef) override { elements[id].color = colorRef; }
+    int32_t GetSliderPosition(uint32_t id, bool& thumb) override
+    {
+        thumb = elements[id].thumb;
+        return elements[id].position;
+    }
+    void SetSliderPosition(uint32_t id, int32_t position) override { elements[id].position = position; }
+    void ShowMiniToolbar(const std::vector<uint32_t>& commands, const KVPoint&) override { miniToolbar = commands; }
+
+    std::map<uint32_t, Element> elements;
+    std::vector<uint32_t> miniToolbar;
+};
+
+class StageTextEditorTest : public StageTest {
+protected:
+    void SetUp() override
+    {
+        StageTest::SetUp();
+        View().SetRibbon(&ribbon);
+        // The title's text container, as placing the actor makes it.
+        KVPresentationPointAction* action = Tour().GetCurrentPoint()->FindActionBySequence(m_title, KVString(u"KVAddActor"));
+        ASSERT_NE(action, nullptr);
+        {
+            KVUndoSuppressor quiet;
+            auto* data = new KVActionTextFieldData;
+            data->EnableUndo();
+            data->KVNamedUndoObject::SetName(u"mTitle");
+            data->SetContainerName(KVString(u"mTitle"));
+            action->AddActionData(data);
+        }
+        View().RefreshStage(false);
+    }
+    void TearDown() override
+    {
+        View().SetRibbon(nullptr);
+        StageTest::TearDown();
+    }
+    KVRenderActionTextField* TitleField()
+    {
+        KVRenderActionMovieClip* actor = ActorClip(m_title) ? ActorClip(m_title)->AsMovieClip() : nullptr;
+        KVRenderActionDisplayObject* container = actor ? actor->FindChildByName(KVString(u"mTitle")) : nullptr;
+        KVRenderActionMovieClip* clip = container ? container->AsMovieClip() : nullptr;
+        return clip ? dynamic_cast<TF*>(clip->FindChildByName(KVString(u"mText"))) : nullptr;
+    }
+    QPoint FieldPoint(TF& field)
+    {
+        const KVRect window = m_document->GetRenderer()->StageRectToWindow(field.GetWorldBounds());
+        const KVPoint origin = View().GetStageOrigin();
+        return QPoint(window.left + 12 + origin.x, (window.top + window.bottom) / 2 + origin.y);
+    }
+    KVActionTextFieldData* TitleData()
+    {
+        KVPresentationPointAction* action = nullptr;
+        return dynamic_cast<KVActionTextFieldData*>(
+            Tour().GetCurrentPoint()->FindActionData(m_title, KVString(u"mTitle"), &action, nullptr));
+    }
+    // Starts editing the title's text with a double click, as the user does.
+    TF& EditTitle()
+    {
+        TF* field = TitleField();
+        EXPECT_NE(field, nullptr);
+        const QPoint at = FieldPoint(*field);
+        // The toolkit's order: press, release, double click, release.
+        Click(at);
+        View().OnLButtonDblClk(0, KVPoint(at.x(), at.y()));
+        Release(at);
+        EXPECT_TRUE(View().GetFlags() & KVAppThemeSampleView::kTextEditing);
+        return *field;
+    }
+    void Type(const QString& text)
+    {
+        for (QChar c : text) {
+            QKeyEvent down(QEvent::KeyPress, c == u'\r' ? Qt::Key_Return : 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(&View(), &down);
+        }
+    }
+    static KVString TextOf(TF& field)
+    {
+        KVString text;
+        field.GetText(text);
+        return text;
+    }
+    KVPoint Outside() const { return KVPoint(KVStageTextEditor::kNowhere, KVStageTextEditor::kNowhere); }
+
+    TestRibbon ribbon;
+};
+
+TEST_F(StageTextEditorTest, TypedTextIsStoredAsOneUndoGroupWhenEditingEnds)
+{
+    ASSERT_NE(TitleData(), nullptr) << "the title's text container";
+    TF& field = EditTitle();
+    EXPECT_EQ(m_frame.shown.back(), KVStageTextEditor::kTextTools);
+    // A container never set by the user starts with all its text selected: typing replaces it.
+    EXPECT_EQ(field.GetSelectionStart(), 0);
+    EXPECT_EQ(field.GetSelectionEnd(), static_cast<int32_t>(TextOf(field).GetLength()));
+    Type("Harbour");
+    EXPECT_EQ(TextOf(field).ToUtf8(), KVString(u"Harbour").ToUtf8());
+    // Formatting while editing records nothing of its own.
+    field.SetSelection(0, 3);
+    View().GetTextFormatState().UpdateCurrentTextFormat();
+    ribbon.elements[32789] = TestRibbon::Make(KVStageRibbon::Kind::kColorButton);
+    ribbon.elements[32789].color = 0x000000FF;
+    View().RouteCommand(32789);
+    EXPECT_TRUE(UndoNames().empty());
+
+    // The multiline title takes Enter as a line break (read back as "\n") and goes on editing.
+    field.SetSelection(7, 7);
+    Type("\r");
+    EXPECT_TRUE(View().GetFlags() & KVAppThemeSampleView::kTextEditing);
+    Type("Walk");
+    EXPECT_EQ(TextOf(field).ToUtf8(), KVString(u"Harbour\nWalk").ToUtf8());
+
+    // A press on empty stage ends editing and stores the text with its runs.
+    Click(QPoint(2, 2));
+    EXPECT_FALSE(View().GetFlags() & KVAppThemeSampleView::kTextEditing);
+    EXPECT_NE(std::find(m_frame.hidden.begin(), m_frame.hidden.end(), KVStageTextEditor::kTextTools), m_frame.hidden.end());
+    ASSERT_EQ(UndoNames().size(), 1u);
+    EXPECT_EQ(UndoNames().front(), "Replace Content: mTitle");
+    KVActionTextFieldData* data = TitleData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetText().m_text.ToUtf8(), KVString(u"Harbour\nWalk").ToUtf8());
+    EXPECT_TRUE(data->GetFlags() & 0x1);
+    bool red = false;
+    for (const KVRenderActionTextFormatBlock& block : data->GetText().GetRuns())
+        if (block.m_begin == 0)
+            red = block.GetFormat().Get(KVRenderActionTextFormat::Property::kColor).Dereference()->ToNumber(8) == 0xFF0000;
+    EXPECT_TRUE(red) << "the first run keeps its colour";
+
+    // Undo brings the former text back.
+    m_document->OnEditUndo();
+    EXPECT_NE(TitleData()->GetText().m_text, KVString(u"Harbour\nWalk"));
+}
+
+TEST_F(StageTextEditorTest, EscapeDropsTheEditAndEnterEndsASingleLineField)
+{
+    ASSERT_NE(TitleData(), nullptr);
+    const KVString before = TitleData()->GetText().m_text;
+    TF& field = EditTitle();
+    Type("Gone");
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(View().GetFlags() & KVAppThemeSampleView::kTextEditing);
+    m_document->RefreshUndoLists();
+    EXPECT_TRUE(UndoNames().empty()) << UndoNames().front();
+    EXPECT_EQ(TitleData()->GetText().m_text, before);
+
+    // A single-line field ends on Enter and keeps the text.
+    field.WriteProperty(TF::kMultiline, KVRenderActionObject(false));
+    EditTitle();
+    Type("Kept\r");
+    EXPECT_FALSE(View().GetFlags() & KVAppThemeSampleView::kTextEditing);
+    EXPECT_EQ(TitleData()->GetText().m_text.ToUtf8(), KVString(u"Kept").ToUtf8());
+    m_document->RefreshUndoLists();
+    EXPECT_EQ(UndoNames(), std::vector<std::string>{"Replace Content: mTitle"});
+}
+
+TEST_F(StageTextEditorTest, TheBlockBackgroundChosenWhileEditingIsKept)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> commands;
+        bool background;
+        uint32_t rgb;  // 0: the field's own colour
+    };
+    const Case cases[] = {
+        {"no background", {33360}, false, 0},
+        {"no background twice", {33360, 33360}, true, 0},
+        {"a colour after no background", {33360, 32941}, true, 0x3366CC},
+    };
+    ribbon.elements[32941] = TestRibbon::Make(KVStageRibbon::Kind::kColorButton);
+    for (const Case& c : cases) {
+        TF& field = EditTitle();
+        // The user picks a colour in the button, which shows the field's own when editing begins.
+        ribbon.elements[32941].color = KVStageTextColor::ColorRefFromRgb(0x3366CC);
+        const uint32_t ownWord = field.GetBackgroundColorWord();
+        for (uint32_t id : c.commands)
+            View().RouteCommand(id);
+        View().EndTextEditing(true, Outside());
+        KVRenderActionObject background;
+        field.ReadProperty(TF::kBackground, background);
+        EXPECT_EQ(background.ToBoolean(8), c.background) << c.name;
+        // The stored runs carry the block's background too.
+        EXPECT_EQ(TitleData()->GetText().m_background != 0, c.background) << c.name;
+        if (c.rgb)
+            EXPECT_EQ(KVStageTextColor::RgbFromWord(field.GetBackgroundColorWord()), c.rgb) << c.name;
+        else
+            (void)ownWord;
+        // Back to a plain title for the next case.
+        field.WriteProperty(TF::kBackground, KVRenderActionObject(false));
+        TitleData()->SetFlags(0);
+    }
+}
+
+TEST_F(StageTextEditorTest, MiniToolbarOverASelectionAndTheRibbonFollowsTheFormat)
+{
+    ribbon.elements[32790] = TestRibbon::Make(KVStageRibbon::Kind::kFontComboBox);
+    ribbon.elements[32791] = TestRibbon::Make(KVStageRibbon::Kind::kComboBox);
+    TF& field = EditTitle();
+    // The title's format shows in the ribbon: its font and size.
+    EXPECT_EQ(ribbon.elements[32790].text, KVString(u"_sans"));
+    EXPECT_EQ(ribbon.elements[32791].text, KVString(u"34"));
+    // The size chosen in the ribbon reaches the text, limited by the container's maximum.
+    ribbon.elements[32791].text = KVString(u"60");
+    View().RouteCommand(32791);
+    EXPECT_EQ(ribbon.elements[32791].text, KVString(u"48"));
+    EXPECT_EQ(m_frame.warnings.back(), 22061u);
+
+    // Dragging across the text selects and the release shows the mini toolbar.
+    const QPoint from = FieldPoint(field);
+    field.SetSelection(0, 0);
+    Press(from);
+    for (int dx = 10; dx <= 120; dx += 10)
+        Move(from + QPoint(dx, 0));
+    Release(from + QPoint(120, 0));
+    ASSERT_TRUE(View().GetTextFormatState().HasTextSelection());
+    ASSERT_EQ(ribbon.miniToolbar.size(), 15u);
+    EXPECT_EQ(ribbon.miniToolbar.front(), 32790u);
+    EXPECT_EQ(ribbon.miniToolbar[5], 32784u);
+    EXPECT_EQ(ribbon.miniToolbar.back(), 32918u);
+    EXPECT_TRUE(View().GetFlags() & KVAppThemeSampleView::kTextEditing);
+}
+
+TEST_F(StageTextEditorTest, PropertyControlsSetTheActionsVariables)
+{
+    KVPresentationPointAction* action = Tour().FindPointAction(m_title, KVString(u"KVAddActor"), false);
+    ASSERT_NE(action, nullptr);
+    KVRenderActionObject& variables = action->GetVariables();
+    if (!variables.Dereference() || variables.Dereference()->IsUndefined())
+        variables.SetObject();
+    KVRenderActionObject& visible = variables.AddMember(KVString(u"mVisible"), KVRenderActionObject(true), 0)->GetValue();
+    visible.AddMember(KVString(u"KVTitle"), KVRenderActionObject(u"Visible"), 0);
+    visible.AddMember(KVString(u"KVCommandID"), KVRenderActionObject(51000), 0);
+    KVRenderActionObject& count = variables.AddMember(KVString(u"mCount"), KVRenderActionObject(2), 0)->GetValue();
+    count.AddMember(KVString(u"KVCommandID"), KVRenderActionObject(51001), 0);
+    KVRenderActionObject format;
+    format.SetObject();
+    format.AddMember(KVString(u"KVTitle"), KVRenderActionObject(u"Caption"), 0);
+    format.AddMember(KVString(u"blockIndent"), KVRenderActionObject(0), 0)
+        ->GetValue()
+        .AddMember(KVString(u"KVCommandID"), KVRenderActionObject(51002), 0);
+    format.AddMember(KVString(u"align"), KVRenderActionObject(u"justify"), 0)
+        ->GetValue()
+        .AddMember(KVString(u"KVCommandID"), KVRenderActionObject(51010), 0);
+    variables.AddMember(KVString(u"mCaption"), KVRenderActionObject::Reference(&format), 0);
+    using K = KVStageRibbon::Kind;
+    ribbon.elements[51000] = TestRibbon::Make(K::kCheckBox, u"mVisible");
+    ribbon.elements[51001] = TestRibbon::Make(K::kComboBox, u"mCount");
+    ribbon.elements[51002] = TestRibbon::Make(K::kButton, u"mCaption.blockIndent", u"decrease");
+    ribbon.elements[51003] = TestRibbon::Make(K::kButton, u"mCaption.blockIndent", u"increase");
+    for (uint32_t i = 0; i < 4; ++i)
+        ribbon.elements[51010 + i] = TestRibbon::Make(K::kButton, u"mCaption.align", kAlignNames[i]);
+
+    Click(TitleOnlyPoint());
+    ASSERT_EQ(View().GetSelectedAction(), action);
+    View().UpdateActionVariableControls();
+    EXPECT_EQ(ribbon.elements[51001].index, 2);
+
+    // A check box flips its boolean on every click, each click one named group.
+    for (bool expected : {false, true}) {
+        View().RouteCommand(51000);
+        EXPECT_EQ(variables.Dereference()->FindMember(KVString(u"mVisible"))->GetValue().ToBoolean(8), expected);
+        EXPECT_EQ(UndoNames().front(), "Change Visible");
+    }
+    ribbon.elements[51001].index = 4;
+    View().RouteCommand(51001);
+    EXPECT_EQ(variables.Dereference()->FindMember(KVString(u"mCount"))->GetValue().ToNumber(8), 4);
+    EXPECT_EQ(UndoNames().front(), "Change Custom Property");
+    // The panel's indent buttons step by 25; the group takes the panel's title.
+    View().RouteCommand(51003);
+    View().RouteCommand(51003);
+    View().RouteCommand(51002);
+    EXPECT_EQ(format.FindMember(KVString(u"blockIndent"))->GetValue().ToNumber(8), 25);
+    EXPECT_EQ(UndoNames().front(), "Change Caption");
+    // An element without a variable changes nothing.
+    ribbon.elements[51020] = TestRibbon::Make(K::kCheckBox, u"mMissing");
+    const size_t before = UndoNames().size();
+    View().RouteCommand(51020);
+    EXPECT_EQ(UndoNames().size(), before);
+
+    // States: shown only while the category is up; the fourth alignment button is ticked for
+    // justify, decrease needs an indent.
+    kvp::CommandUI state;
+    state.id = 51013;
+    View().RouteUpdate(state);
+    if (View().GetFlags() & KVAppThemeSampleView::kCategoryShown) {
+        EXPECT_TRUE(state.checked.value_or(false));
+        kvp::CommandUI first;
+        first.id = 51010;
+        View().RouteUpdate(first);
+        EXPECT_FALSE(first.checked.value_or(true));
+    }
+}
+
+} // namespace
+} // namespace kvtest
