@@ -25,8 +25,9 @@ KVAppPresentationPublishView::KVAppPresentationPublishView(KVAppThemeDoc& docume
 
 KVAppPresentationPublishView::~KVAppPresentationPublishView()
 {
-    // The window and its player go before the view.
-    m_theme.SetVelquistWindow(nullptr);
+    // The window and its player go before the view; a closed tour has gone before its views.
+    if (GetDocument())
+        m_theme.SetVelquistWindow(nullptr);
     delete m_velquist;
     m_velquist = nullptr;
 }
