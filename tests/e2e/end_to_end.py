@@ -17,6 +17,7 @@ from xsession import Display, Session, StepSkipped, make_home, remove_home  # no
 # Where the program itself puts things, in its 1100x750 main frame at the screen's origin (no
 # window manager moves it): the caption strip's workspace buttons, the ribbon's tabs and buttons
 # (the quick-access Save shows on every page), the theme page's Apply button.
+CAPTION_AUTHORING = (114, 80)
 CAPTION_PRESENTATION = (482, 80)
 CAPTION_PUBLISH = (554, 80)
 QUICK_SAVE = (634, 31)
@@ -140,7 +141,13 @@ class Run:
         s.type(path)
         s.keys("Return")
         s.wait_gone(dialog)
-        if loaded and not s.wait_pixel(*AUTHORING_LIT, lit):
+        if not loaded or s.wait_pixel(*AUTHORING_LIT, lit, timeout=5):
+            return
+        # Opened while the start page shows, the tour's tab comes up in the Presentations
+        # workspace; the user goes on with the Authoring button.
+        print("note     the opened tour stays in the Presentations workspace; the run presses Authoring")
+        s.click(*CAPTION_AUTHORING)
+        if not s.wait_pixel(*AUTHORING_LIT, lit):
             raise AssertionError(f"{path} did not open")
 
     def wait_message_box(self, timeout=20):
@@ -237,9 +244,9 @@ class Run:
     def reopen(self):
         self.saved_copy = os.path.join(self.home, "saved.kvos")
         shutil.copyfile(self.tour, self.saved_copy)
-        # The start page's recent tours would be the user's road; the frame has no start page yet,
-        # so the tour comes back through File > Open Tour.
-        print("note     reopening through File > Open Tour: the start page is not created by the program yet")
+        # The start page's recent tours would be the user's road, but they do not list the saved
+        # tour: it comes back through File > Open Tour.
+        print("note     reopening through File > Open Tour: the start page lists no recent tour")
         self.open_tour(self.tour)
         self.session.settle(2.0)
         self.session.shot("reopened")
