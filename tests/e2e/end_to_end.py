@@ -24,6 +24,7 @@ QUICK_SAVE = (634, 31)
 RIBBON_HOME_TAB = (730, 31)
 RIBBON_SAVE_AS = (678, 87)
 APPLY_THEME = (682, 418)
+START_PAGE_OPEN = (820, 690)
 # The authoring Settings category, its collapsed "Tool Bars" panel and that menu's first item,
 # "Show/Hide Gallery Tool Bar"; the Sequencer tab of the docked pane below the stage.
 RIBBON_SETTINGS_TAB = (800, 31)
@@ -132,10 +133,14 @@ class Run:
             time.sleep(0.2)
         s.settle(0.5)
 
-    def open_tour(self, path, loaded=True):
-        """File > Open Tour; with `loaded`, waits until the tour's pages can be chosen."""
+    def open_tour(self, path, loaded=True, button=None):
+        """File > Open Tour, or the button that asks for a tour; with `loaded`, waits until the
+        tour's pages can be chosen."""
         s = self.session
-        s.menu("f", "o")
+        if button:
+            s.click(*button)
+        else:
+            s.menu("f", "o")
         dialog = s.wait_window("^Open")
         s.focus(dialog)
         s.type(path)
@@ -244,10 +249,10 @@ class Run:
     def reopen(self):
         self.saved_copy = os.path.join(self.home, "saved.kvos")
         shutil.copyfile(self.tour, self.saved_copy)
-        # The start page's recent tours would be the user's road, but they do not list the saved
-        # tour: it comes back through File > Open Tour.
-        print("note     reopening through File > Open Tour: the start page lists no recent tour")
-        self.open_tour(self.tour)
+        # The start page's recent tours would be the user's road, but it shows none: the tour
+        # comes back through the start page's Open button.
+        print("note     the start page lists no recent tour, not even one opened before: reopening through its Open button")
+        self.open_tour(self.tour, button=START_PAGE_OPEN)
         self.session.settle(2.0)
         self.session.shot("reopened")
 
@@ -284,6 +289,7 @@ class Run:
         with open(os.path.join(profile, conf), "a") as f:
             f.write(f"\n[Settings]\nAutoSaveInterval=int:{AUTO_SAVE_MS}\n")
         s.start()
+        s.shot("start-page")
         self.open_tour(self.tour)
         # The edit: Publish > Settings > "Include Playback Buttons", an option saved with the tour.
         s.click(*CAPTION_PUBLISH)
