@@ -280,6 +280,7 @@ TEST_F(VelquistCommandsTest, ThePreviewShowsTheChosenLayoutWithTheTourStops)
 {
     KVAppThemeDoc* tour = SampleTour();
     ASSERT_NE(tour, nullptr);
+    tour->SetVelquistWindow(nullptr);  // the publish view's own window is set aside for this one
     EXPECT_FALSE(tour->UpdateVelquistPreview()) << "no preview window yet";
     KVAppVelquistWindow window;
     window.resize(604, 458);
