@@ -46,6 +46,8 @@ public:
     static constexpr uint32_t kOpening = 0x8;
     static constexpr uint32_t kThemeBuildChanged = 0x10;
     static constexpr uint32_t kSettingVariation = 0x20;
+    // A recovered auto-save copy that the user has not saved yet: no auto-save may replace it.
+    static constexpr uint32_t kRestoredAwaitsSave = 0x20000000;
     static constexpr uint32_t kNoPathWarningShown = 0x40000000;
     static constexpr uint32_t kReadOnlyWarningShown = 0x80000000;
 

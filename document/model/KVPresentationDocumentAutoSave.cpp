@@ -71,7 +71,7 @@ KVString KVPresentationDocument::GetAutoSaveIntervalText()
 
 bool KVPresentationDocument::OnAutoSaveTimer(uint32_t armedInterval)
 {
-    if (!(m_stateFlags & kOpening)) {
+    if (!(m_stateFlags & (kOpening | kRestoredAwaitsSave))) {
         const auto interval = static_cast<int32_t>(GetAutoSaveInterval());
         if (interval > 0)
             AutoSave();

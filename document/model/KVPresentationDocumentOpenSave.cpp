@@ -127,8 +127,10 @@ bool KVPresentationDocument::OpenDocument(const KVString& path)
         Serialize(ar);
         if (m_stateFlags & kReadingAutoSave) {
             m_host->ShowMessage(LoadText(22073), KVDocumentHost::Buttons::Ok, KVDocumentHost::Icon::Exclamation);
-            // No auto-save may overwrite the restored copy before the user saves.
+            // No auto-save may overwrite the restored copy before the user saves; the flag holds
+            // also against a timer armed by windows made after the opening.
             m_host->KillAutoSaveTimer();
+            m_stateFlags |= kRestoredAwaitsSave;
         }
         ar.Close();
         storage.Close();
@@ -229,7 +231,7 @@ bool KVPresentationDocument::SaveDocument(const KVString& path)
 
     const bool saved = WriteStorageFile(path);
     if (saved)
-        m_stateFlags &= ~kHasAutoSaveStreams;
+        m_stateFlags &= ~(kHasAutoSaveStreams | kRestoredAwaitsSave);
     m_host->ArmAutoSaveTimer();
     if (saved)
         SetModifiedFlag(false);

@@ -82,6 +82,31 @@ TEST_F(AutoSaveTest, ACrashedSessionIsRecoveredFromTheAutoSavedCopies)
     EXPECT_EQ(m_host.timerArms, arms + 1);
 }
 
+TEST_F(AutoSaveTest, ARecoveredTourKeepsItsCopiesUntilItIsSaved)
+{
+    int variations = 0;
+    const std::filesystem::path file = SavedTour(variations);
+    EditAutoSaveAndCrash(file);
+    const kvtest::Bytes copy = *StreamBytes(file, S::kAutoSavePresentation);
+
+    // The tab view arms its timer when it is made, after the opening: its ticks write nothing
+    // while the restored copy is unsaved, so a close without saving leaves the copies in place.
+    m_host.answer = KVDocumentHost::kIdYes;
+    std::unique_ptr<KVPresentationDocument> recovered = Open(file);
+    EXPECT_FALSE(recovered->OnAutoSaveTimer(KVSettingNames::kAutoSaveIntervalDefault));
+    recovered->CloseDocument();
+    ASSERT_TRUE(HasAutoSaveCopies(StreamNames(file)));
+    EXPECT_EQ(StreamBytes(file, S::kAutoSavePresentation), copy);
+
+    // Recovered again and saved, the tour has the edit and auto-saves as before.
+    recovered = Open(file);
+    EXPECT_EQ(recovered->GetPresentation()->GetLayoutList()->GetCount(), variations + 1);
+    ASSERT_TRUE(recovered->SaveDocument(PathOf(file)));
+    EXPECT_EQ(StreamBytes(file, S::kPresentation), copy);
+    recovered->OnAutoSaveTimer(KVSettingNames::kAutoSaveIntervalDefault);
+    EXPECT_TRUE(HasAutoSaveCopies(StreamNames(file)));
+}
+
 TEST_F(AutoSaveTest, DecliningRecoveryOpensTheSavedTourAndKeepsTheCopies)
 {
     int variations = 0;

@@ -15,21 +15,45 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xsession import Display, Session, StepSkipped, make_home, remove_home  # noqa: E402
 
 # Where the program itself puts things, in its 1100x750 main frame at the screen's origin (no
-# window manager moves it): the caption strip's workspace buttons, the ribbon's Home category and
-# the theme selection page.
+# window manager moves it): the caption strip's workspace buttons, the ribbon's tabs and buttons
+# (the quick-access Save shows on every page), the theme page's Apply button.
+CAPTION_AUTHORING = (114, 80)
 CAPTION_PRESENTATION = (482, 80)
 CAPTION_PUBLISH = (554, 80)
-RIBBON_HOME_TAB = (730, 31)
 QUICK_SAVE = (634, 31)
+RIBBON_HOME_TAB = (730, 31)
 RIBBON_SAVE_AS = (678, 87)
 APPLY_THEME = (682, 418)
-# Points that show a page's state: the "Select Theme" button lit while the theme page shows, and
-# the "Presentation" button's icon, grey until the tour has a theme.
-SELECT_THEME_LIT = (338, 100)
-PRESENTATION_ICON = (482, 71)
-# The Publish workspace's Settings category and its first check box, a presentation option.
+START_PAGE_OPEN = (820, 690)
+# The authoring Settings category, its collapsed "Tool Bars" panel and that menu's first item,
+# "Show/Hide Gallery Tool Bar"; the Sequencer tab of the docked pane below the stage.
+RIBBON_SETTINGS_TAB = (800, 31)
+TOOL_BARS_PANEL = (875, 93)
+SHOW_GALLERY = (955, 140)
+SEQUENCER_TAB = (44, 708)
+# The Publish page's Settings category and its first check box, a presentation option.
 RIBBON_PUBLISH_SETTINGS_TAB = (811, 31)
 INCLUDE_PLAYBACK_BUTTONS = (637, 66)
+# Points that show a page's state: the "Select Theme" button lit while the theme page shows, the
+# "Presentation" button's icon, grey until the tour has a theme, the "Publish" button lit on its
+# page and the "Authoring" button lit while a tour is open.
+SELECT_THEME_LIT = (338, 100)
+PRESENTATION_ICON = (482, 71)
+PUBLISH_LIT = (526, 56)
+AUTHORING_LIT = (85, 56)
+
+# The auto-save period of the crash phase, in the milliseconds the profile keeps it in.
+AUTO_SAVE_MS = 3000
+
+
+def lit(colour):
+    """The teal of a lit workspace button."""
+    return colour[1] > 150 and colour[0] < 100
+
+
+def bright(colour):
+    """A white icon: its button can be chosen."""
+    return min(colour) > 200
 
 
 class Run:
@@ -66,8 +90,10 @@ class Run:
         return {name: (int(length), crc) for name, length, crc in (line.split("\t") for line in out.stdout.splitlines())}
 
     def stream_bytes(self, path, stream):
+        """The stream's bytes, or None when the file has no such stream."""
         target = os.path.join(self.home, "stream.bin")
-        subprocess.run([self.args.storage_tool, path, stream, target], check=True, timeout=30)
+        if subprocess.run([self.args.storage_tool, path, stream, target], capture_output=True, timeout=30).returncode:
+            return None
         with open(target, "rb") as f:
             return f.read()
 
@@ -107,14 +133,27 @@ class Run:
             time.sleep(0.2)
         s.settle(0.5)
 
-    def open_tour(self, path):
+    def open_tour(self, path, loaded=True, button=None):
+        """File > Open Tour, or the button that asks for a tour; with `loaded`, waits until the
+        tour's pages can be chosen."""
         s = self.session
-        s.menu("f", "o")
+        if button:
+            s.click(*button)
+        else:
+            s.menu("f", "o")
         dialog = s.wait_window("^Open")
         s.focus(dialog)
         s.type(path)
         s.keys("Return")
         s.wait_gone(dialog)
+        if not loaded or s.wait_pixel(*AUTHORING_LIT, lit, timeout=5):
+            return
+        # Opened while the start page shows, the tour's tab comes up in the Presentations
+        # workspace; the user goes on with the Authoring button.
+        print("note     the opened tour stays in the Presentations workspace; the run presses Authoring")
+        s.click(*CAPTION_AUTHORING)
+        if not s.wait_pixel(*AUTHORING_LIT, lit):
+            raise AssertionError(f"{path} did not open")
 
     def wait_message_box(self, timeout=20):
         """A message box of the program: a small window with the program's caption."""
@@ -135,7 +174,7 @@ class Run:
         if prompt:
             s.shot("save-prompt")
             if not unsaved:
-                print("note     Exit asked to save changes although the tour was saved after its last edit")
+                print("note     Exit asked to save changes although the tour was saved after its last change")
             s.focus(prompt)
             s.keys("n")
         status = s.wait_exit()
@@ -155,12 +194,12 @@ class Run:
     def create_tour(self):
         s = self.session
         s.menu("f", "n")
-        if not s.wait_pixel(*SELECT_THEME_LIT, lambda c: c[1] > 150 and c[0] < 100):
+        if not s.wait_pixel(*SELECT_THEME_LIT, lit):
             raise AssertionError("New Tour did not bring up the theme page")
         s.settle(1.0)
         s.shot("theme-selection")
         s.click(*APPLY_THEME)
-        if not s.wait_pixel(*PRESENTATION_ICON, lambda c: min(c) > 200):
+        if not s.wait_pixel(*PRESENTATION_ICON, bright):
             raise AssertionError("Apply Theme did not give the tour its theme")
         s.click(*CAPTION_PRESENTATION)
         s.settle(1.5)
@@ -171,13 +210,24 @@ class Run:
         raise StepSkipped("the act map is not shown by the tour's frame, and no window sends Add Point")
 
     def place_media(self):
-        raise StepSkipped("the gallery's drops on the stage are not passed on to the stage view by the frame")
+        s = self.session
+        s.click(*RIBBON_SETTINGS_TAB)
+        s.click(*TOOL_BARS_PANEL)
+        s.click(*SHOW_GALLERY)
+        s.settle(1.0)
+        s.shot("gallery-pane")
+        raise StepSkipped("the Gallery pane's thumbnails are blank and its Theme Media list is empty, and a "
+                          "design dragged onto the stage changes nothing (the frame does not pass drops on)")
 
     def format_text(self):
         raise StepSkipped("text formatting on the stage is not reachable (no text actor can be placed yet)")
 
     def retime_action(self):
-        raise StepSkipped("the timeline has no action to retime while no actor can be placed")
+        s = self.session
+        s.click(*SEQUENCER_TAB)
+        s.settle(0.5)
+        s.shot("sequencer-pane")
+        raise StepSkipped("the Sequencer pane shows no timeline actions while no actor can be placed")
 
     def preview(self):
         raise StepSkipped("no window starts the preview of the tour yet")
@@ -199,10 +249,10 @@ class Run:
     def reopen(self):
         self.saved_copy = os.path.join(self.home, "saved.kvos")
         shutil.copyfile(self.tour, self.saved_copy)
-        # The start page's recent tours would be the user's road; the frame has no start page yet,
-        # so the tour comes back through File > Open Tour.
-        print("note     reopening through File > Open Tour: the start page is not created by the program yet")
-        self.open_tour(self.tour)
+        # The start page's recent tours would be the user's road, but it shows none: the tour
+        # comes back through the start page's Open button.
+        print("note     the start page lists no recent tour, not even one opened before: reopening through its Open button")
+        self.open_tour(self.tour, button=START_PAGE_OPEN)
         self.session.settle(2.0)
         self.session.shot("reopened")
 
@@ -217,7 +267,8 @@ class Run:
     def publish(self):
         s = self.session
         s.click(*CAPTION_PUBLISH)
-        s.settle(1.0)
+        if not s.wait_pixel(*PUBLISH_LIT, lit):
+            raise AssertionError("the Publish page did not come up")
         s.shot("publish-workspace")
         raise StepSkipped("no window sends Publish to Flash or Publish Viewer File yet (the publish view is not built)")
 
@@ -228,18 +279,22 @@ class Run:
 
     def crash_and_recover(self):
         s = self.session
-        self.quit()
+        # The page shown is part of the tour (its change is an undoable edit): the visit to the
+        # Publish page is a change to save or drop.
+        self.quit(unsaved=True)
         # A short auto-save period (the profile keeps it in milliseconds; the ribbon offers whole
         # minutes) so the crash comes right after a tick.
         profile = os.path.join(self.home, ".config", "Korvent")
         conf = [f for f in os.listdir(profile) if f.endswith("-Walk.conf")][0]
         with open(os.path.join(profile, conf), "a") as f:
-            f.write("\n[Settings]\nAutoSaveInterval=int:3000\n")
+            f.write(f"\n[Settings]\nAutoSaveInterval=int:{AUTO_SAVE_MS}\n")
         s.start()
+        s.shot("start-page")
         self.open_tour(self.tour)
         # The edit: Publish > Settings > "Include Playback Buttons", an option saved with the tour.
         s.click(*CAPTION_PUBLISH)
-        s.settle(1.0)
+        if not s.wait_pixel(*PUBLISH_LIT, lit):
+            raise AssertionError("the Publish page did not come up")
         s.click(*RIBBON_PUBLISH_SETTINGS_TAB)
         s.click(*INCLUDE_PLAYBACK_BUTTONS)
         s.shot("edited-before-crash")
@@ -253,20 +308,30 @@ class Run:
         crashed = os.path.join(self.home, "crashed.kvos")
         shutil.copyfile(self.tour, crashed)
 
-        s.start()
-        self.open_tour(self.tour)
-        offer = self.wait_message_box()
-        if not offer:
-            raise AssertionError("opening the tour after the crash offered no auto-saved state")
-        s.shot("recovery-offer")
-        s.focus(offer)
-        s.keys("Return")  # Yes, the default
-        s.wait_gone(offer)
-        restored = self.wait_message_box(timeout=10)
-        if restored:
+        # Recovered and left unsaved past a few auto-save ticks, the copies stay for the next
+        # start; recovered again, the tour is saved.
+        for attempt in ("first", "second"):
+            s.start()
+            self.open_tour(self.tour, loaded=False)
+            offer = self.wait_message_box()
+            if not offer:
+                raise AssertionError(f"opening the tour after the crash offered no auto-saved state ({attempt} time)")
+            s.shot("recovery-offer")
+            s.focus(offer)
+            s.keys("Return")  # Yes, the default
+            s.wait_gone(offer)
+            restored = self.wait_message_box(timeout=10)
+            if not restored:
+                raise AssertionError("recovering gave no word that the auto-saved state was restored")
             s.shot("recovery-done")
             s.focus(restored)
             s.keys("Return")
+            if attempt == "second":
+                break
+            s.settle(2 * AUTO_SAVE_MS / 1000)
+            self.quit(unsaved=True)
+            if self.stream_bytes(self.tour, "KVASPresentation") != self.stream_bytes(crashed, "KVASPresentation"):
+                raise AssertionError("closing the recovered tour unsaved lost its auto-saved copies")
         self.save_in_place()
         for saved, auto in (("KVPresentation", "KVASPresentation"), ("KVPresentationAsset", "KVASPresentationAsset")):
             if self.stream_bytes(self.tour, saved) != self.stream_bytes(crashed, auto):
@@ -274,6 +339,16 @@ class Run:
         if self.stream_bytes(self.tour, "KVPresentation") == self.stream_bytes(self.saved_copy, "KVPresentation"):
             raise AssertionError("the recovered tour lost the edit made before the crash")
         self.quit()
+
+    def sanitizer_reports(self):
+        # The test build stops at the first report; a run that was killed would hide it otherwise.
+        for name in sorted(os.listdir(self.args.out)):
+            if name.endswith(".log"):
+                with open(os.path.join(self.args.out, name), errors="replace") as f:
+                    text = f.read()
+                for mark in ("Sanitizer", "runtime error:"):
+                    if mark in text:
+                        raise AssertionError(f"{name} holds a sanitizer report")
 
     def run(self):
         self.home = make_home()
@@ -295,6 +370,7 @@ class Run:
                     self.step("publish as SWF with HTML page and as viewer file", self.publish)
                     self.step("the published movie plays alike in both players", self.compare_players)
                     self.step("a crash after an edit loses nothing auto-saved", self.crash_and_recover)
+                    self.step("the program reported no memory or undefined-behaviour error", self.sanitizer_reports)
                 finally:
                     if self.session.alive():
                         self.session.kill()
@@ -308,6 +384,8 @@ class Run:
         return 0
 
 
+# The exit status ctest reads as a skipped test.
+SKIPPED = 77
 PLAY_FRAMES = 240
 # Root-mean-square difference (0..1) below which the two players' last pictures count as alike:
 # the peer has no device fonts, so text is drawn with other metrics.
@@ -394,7 +472,7 @@ def main():
         return 0
     if not shutil.which("Xvfb") or not shutil.which("xdotool"):
         print("SKIPPED  the whole run: Xvfb and xdotool are needed (scripts/setup installs them)")
-        return 0
+        return SKIPPED
     shutil.rmtree(args.out, ignore_errors=True)
     return Run(args).run()
 
