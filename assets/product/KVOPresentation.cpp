@@ -532,8 +532,11 @@ void KVOPresentation::Serialize(KVArchive& ar)
         ar.WriteString(m_bodyFont);
         ar.WriteDWord(static_cast<uint32_t>(m_bodyFontSize));
         ar.WriteDWord(m_printOptions);
+        // Null reads back as the current stop: remembering that one is stored as null, so a
+        // reopened tour saves the bytes it was read from.
         KVUniqueID remembered;
-        if (KVPresentationPlaybackPoint* stop = GetRememberedStop())
+        KVPresentationPlaybackPoint* stop = GetRememberedStop();
+        if (stop && stop != GetCurrentPlaybackPoint())
             remembered = stop->GetID();
         else
             remembered.SetNull();
