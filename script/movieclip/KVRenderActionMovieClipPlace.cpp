@@ -225,8 +225,13 @@ void KVRenderActionMovieClip::RemoveFromStage(bool seeking, bool fireUnload)
         child->RemoveFromStage(seeking, fireUnload);
     if (m_player && !seeking)
         m_player->DropQueuedFor(this);
-    if (fireUnload)
+    if (fireUnload) {
         QueueClipEvent(kEventUnload);
+        // A clip with something to run on unload is still reached by scripts until it has run.
+        KVRenderActionObject handler;
+        if (m_placement->GetClipActions().GetSlot(kEventUnload).HasActions() || GetHandler(kEventUnload, handler))
+            m_displayFlags |= kUnloadQueued;
+    }
     if (auto* parent = m_parent ? m_parent->AsMovieClip() : nullptr)
         parent->RemoveChild(this);
     else if (m_player)
