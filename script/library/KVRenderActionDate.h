@@ -24,11 +24,12 @@ public:
     double GetScriptTime() const { return m_valid ? static_cast<double>(m_time.GetTime()) : m_scriptTime; }
     void SetScriptTime(double time)
     {
-        m_valid = std::isfinite(time) && time == std::floor(time) && std::fabs(time) < 9.0e18 &&
-                  !(time == 0 && std::signbit(time));
+        const bool reachable = std::isfinite(time) && std::fabs(time) < 9.0e18;
+        m_valid = reachable && time == std::floor(time) && !(time == 0 && std::signbit(time));
         m_scriptTime = time;
-        if (m_valid)
-            m_time.SetTime(static_cast<int64_t>(time));
+        // Readers of the calendar value see the millisecond at or below a fraction.
+        if (reachable)
+            m_time.SetTime(static_cast<int64_t>(std::floor(time)));
     }
 
     bool ToBoolean(int version) const override { return true; }

@@ -301,7 +301,8 @@ bool KVRenderActionMovieClip::GetPropertyByIndex(int32_t index, KVRenderActionOb
 {
     switch (index) {
     case 4:
-        result.SetInteger(m_frame < 0 ? (m_sprite ? 0 : 1) : m_frame + 1);
+        // 0 until the clip has entered a frame, whether it has a timeline or not.
+        result.SetInteger(m_frame < 0 ? 0 : m_frame + 1);
         return true;
     case 5:
     case 12:
