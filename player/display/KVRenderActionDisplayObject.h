@@ -28,6 +28,8 @@ public:
     static constexpr uint32_t kLoadPending = 0x0008;    // placed, first frame not reached
     static constexpr uint32_t kIsMask = 0x0020;
     static constexpr uint32_t kDragging = 0x0040;
+    // Taken off the stage with its unload event still to run: until then scripts still reach it.
+    static constexpr uint32_t kUnloadQueued = 0x0080;
     // Waits for a requested movie: neither drawn nor hit until the load is carried out.
     static constexpr uint32_t kHiddenWhileLoading = 0x10000000;
     static constexpr uint32_t kAutoNamed = 0x20000000;

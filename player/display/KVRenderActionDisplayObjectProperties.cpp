@@ -41,8 +41,8 @@ bool KVRenderActionDisplayObject::GetMember(const KVString& name, KVRenderAction
 {
     if (!name.IsEmpty() && name[0] == u'_') {
         int32_t index = FindPropertyIndex(name);
-        // An object taken off the stage has no properties left.
-        if (index >= 0 && IsRemoved())
+        // An object taken off the stage has no properties left once its unload event has run.
+        if (index >= 0 && IsRemoved() && !HasDisplayFlag(kUnloadQueued))
             return false;
         if (index >= 0 && GetPropertyByIndex(index, result))
             return true;

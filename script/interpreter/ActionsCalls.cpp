@@ -64,7 +64,8 @@ bool ResolveCallee(KVActionStep& step, KVRenderActionObject& object, const KVRen
             callee = object;
             return true;
         }
-        if (self->GetMember(key, callee))
+        KVRenderActionObject* live = ReferredObject(step.context, self);
+        if (live && live->GetMember(key, callee))
             return true;
     } else if (GetMemberOrResolve(step.context, *self, name, callee)) {
         return true;
@@ -82,7 +83,15 @@ void Define(KVActionStep& step, bool isFunction2)
         return;
     }
     KVVariableScope* scope = context.GetScope();
-    function->SetDefiningScope(context.CaptureScope().get());
+    // Before version 6 a function keeps no closure: whatever encloses its definition (another
+    // call's variables, with blocks), it sees the timeline's variables only.
+    KVVariableScope* base = scope;
+    while (base && !(base->GetTimeline() && base->PeekActivation() == base->GetTimeline()))
+        base = base->GetParent();
+    if (context.GetVersion() < 6 && base)
+        function->SetDefiningScope(base);
+    else
+        function->SetDefiningScope(context.CaptureScope().get());
     function->SetConstantPool(context.GetState().pool);
     if (scope && scope->GetTimeline())
         function->SetBaseClip(scope->GetTimeline());
@@ -166,6 +175,9 @@ void CallMethod(KVActionStep& step)
     }
     KVRenderActionObject result;
     KVRenderActionObject* self = object.Dereference();
+    // A method found through a clip that has left the stage runs on the clip now at its path.
+    if (KVRenderActionObject* live = ReferredObject(context, self))
+        self = live;
     // A function called as its own unnamed method runs without a this.
     KVActionRef noThis;
     bool unnamed = name.IsUndefined() || (name.IsString() && name.GetStringPayload().IsEmpty());

@@ -20,6 +20,7 @@ void PushEnumeration(KVActionStep& step, KVRenderActionObject* object)
     KVRenderActionStack& stack = step.context.GetStack();
     // The end marker reads as undefined.
     stack.Push();
+    object = ReferredObject(step.context, object);
     std::vector<KVString> seen;
     for (int depth = 0; object && object->IsHeap() && depth < kMaxProtoDepth; ++depth) {
         std::vector<KVString> names;

@@ -115,9 +115,22 @@ void Stop(KVActionStep& step)
         clip->Stop();
 }
 
-// ToggleQuality and the multi-byte text actions: nothing.
+// The multi-byte text actions: nothing.
 void Nothing(KVActionStep&)
 {
+}
+
+// ToggleQuality: the player's quality, high or best, goes to low; low or medium to high.
+void ToggleQuality(KVActionStep& step)
+{
+    KVRenderActionObject* base = step.context.GetBaseClip();
+    KVActionClip* clip = base ? base->AsClip() : nullptr;
+    KVRenderActionObject quality;
+    if (!clip || !clip->GetPropertyValue(19, quality))
+        return;
+    const KVString name = quality.ToString(step.context.GetVersion());
+    const bool high = name == KVString(u"HIGH") || name == KVString(u"BEST");
+    clip->SetPropertyValue(19, KVRenderActionObject(high ? u"LOW" : u"HIGH"));
 }
 
 // StopSounds

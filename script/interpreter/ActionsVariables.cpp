@@ -149,8 +149,8 @@ void SetMember(KVActionStep& step)
     KVRenderActionObject object = PopValue(step);
     if (name.Dereference()->IsHeap())
         name = KVRenderActionObject(step.context.ToString(name));
-    KVRenderActionObject* target = object.Dereference();
-    if (target->IsHeap())
+    KVRenderActionObject* target = ReferredObject(step.context, object.Dereference());
+    if (target && target->IsHeap())
         target->SetMemberByKey(name, step.context.GetVersion(), value);
 }
 

@@ -21,6 +21,8 @@ public:
     virtual KVString GetTargetPath() = 0;
     // True once the clip was taken off the stage (its scripts stop at their next call).
     virtual bool IsClipRemoved() { return false; }
+    // Removed and past its unload event: a script reference to it reaches nothing of its own.
+    virtual bool IsClipGone() { return IsClipRemoved(); }
     // The child placed under that instance name, whatever variable shares the name; null when none.
     virtual KVRenderActionObject* GetChildByName(const KVString& name) { return nullptr; }
 

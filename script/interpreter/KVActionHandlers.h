@@ -40,6 +40,7 @@ void PreviousFrame(KVActionStep& step);
 void Play(KVActionStep& step);
 void Stop(KVActionStep& step);
 void Nothing(KVActionStep& step);
+void ToggleQuality(KVActionStep& step);
 void StopSounds(KVActionStep& step);
 void GotoFrame(KVActionStep& step);
 void GetURL(KVActionStep& step);

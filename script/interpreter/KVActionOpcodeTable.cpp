@@ -15,7 +15,7 @@ constexpr KVActionOpcode kOpcodes[] = {
     {0x05, "PreviousFrame", kNone, PreviousFrame},
     {0x06, "Play", kNone, Play},
     {0x07, "Stop", kNone, Stop},
-    {0x08, "ToggleQuality", kNone, Nothing},
+    {0x08, "ToggleQuality", kNone, ToggleQuality},
     {0x09, "StopSounds", kNone, StopSounds},
     {0x0A, "Add", kNone, Add},
     {0x0B, "Subtract", kNone, Subtract},

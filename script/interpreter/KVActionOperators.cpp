@@ -3,14 +3,17 @@
 
 #include <cmath>
 
+#include "script/interpreter/KVActionClip.h"
 #include "script/interpreter/KVRenderActionContext.h"
 #include "script/value/KVRenderActionVariable.h"
 
 namespace {
 
-// The primitive an object gives an operator: the result of its valueOf (a Date's toString), or
-// undefined when it has no such method. Another object as the result stays as it is.
-KVRenderActionObject CallConversion(KVRenderActionContext& context, const KVRenderActionObject& value)
+// The primitive an object gives an operator: the result of its valueOf, or undefined when it
+// has no such method. Another object as the result stays as it is. A Date added to something
+// from version 6 on gives its toString instead.
+KVRenderActionObject CallConversion(KVRenderActionContext& context, const KVRenderActionObject& value,
+                                    bool adding = false)
 {
     KVRenderActionObject* object = const_cast<KVRenderActionObject*>(value.Dereference());
     if (!object->IsHeap())
@@ -18,7 +21,8 @@ KVRenderActionObject CallConversion(KVRenderActionContext& context, const KVRend
     // The global object converts to nothing, as one without valueOf does.
     if (object == context.GetGlobal())
         return KVRenderActionObject();
-    const char16_t* name = object->GetType() == kActionDate ? u"toString" : u"valueOf";
+    const bool text = adding && object->GetType() == kActionDate && context.GetVersion() >= 6;
+    const char16_t* name = text ? u"toString" : u"valueOf";
     KVRenderActionObject method;
     KVRenderActionObject result;
     if (object->GetMember(KVString(name), method) && method.Dereference()->IsFunction())
@@ -76,8 +80,14 @@ bool StrictEquals(const KVRenderActionObject& left, const KVRenderActionObject& 
 bool LooseEquals(KVRenderActionContext& context, const KVRenderActionObject& left, const KVRenderActionObject& right)
 {
     int version = context.GetVersion();
-    const KVRenderActionObject* a = left.Dereference();
-    const KVRenderActionObject* b = right.Dereference();
+    // A clip that has left the stage compares as the clip now at its path.
+    auto live = [&](const KVRenderActionObject* value) {
+        KVRenderActionObject* object = const_cast<KVRenderActionObject*>(value);
+        KVRenderActionObject* referred = ReferredObject(context, object);
+        return referred ? referred : object;
+    };
+    const KVRenderActionObject* a = live(left.Dereference());
+    const KVRenderActionObject* b = live(right.Dereference());
     if (a == b)
         return !a->IsNumeric() || NumbersEqual(*a, *b, version);
     bool aObject = a->IsHeap();
@@ -138,8 +148,8 @@ KVRenderActionObject AddValues(KVRenderActionContext& context, const KVRenderAct
 {
     // The right operand's valueOf runs first. An operand that stays an object joins a text as its
     // own text and counts as its own number (NaN for a plain object or a clip), never as its text.
-    KVRenderActionObject b = CallConversion(context, right);
-    KVRenderActionObject a = CallConversion(context, left);
+    KVRenderActionObject b = CallConversion(context, right, true);
+    KVRenderActionObject a = CallConversion(context, left, true);
     bool aObject = a.Dereference()->IsHeap();
     bool bObject = b.Dereference()->IsHeap();
     if ((!aObject && a.Dereference()->IsString()) || (!bObject && b.Dereference()->IsString())) {
@@ -154,10 +164,35 @@ KVRenderActionObject AddValues(KVRenderActionContext& context, const KVRenderAct
     return KVRenderActionObject(p + q);
 }
 
+KVRenderActionObject* ReferredObject(KVRenderActionContext& context, KVRenderActionObject* object)
+{
+    KVActionClip* clip = object ? object->AsClip() : nullptr;
+    if (!clip || !clip->IsClipGone())
+        return object;
+    // The path it had: its level, then child by child.
+    const KVString path = clip->GetTargetPath();
+    int dot = path.Find(u'.');
+    KVRenderActionObject level;
+    if (path.IsEmpty() || !context.ResolveSpecialIdentifier(dot < 0 ? path : path.Left(dot), level))
+        return nullptr;
+    KVRenderActionObject* current = level.Dereference();
+    while (current && dot >= 0) {
+        const int next = path.Find(u'.', dot + 1);
+        const KVString name = next < 0 ? path.Mid(dot + 1) : path.Mid(dot + 1, next - dot - 1);
+        KVActionClip* holder = current->AsClip();
+        current = holder ? holder->GetChildByName(name) : nullptr;
+        dot = next;
+    }
+    KVActionClip* found = current && current != object ? current->AsClip() : nullptr;
+    return found && !found->IsClipGone() ? current : nullptr;
+}
+
 bool GetMemberOrResolve(KVRenderActionContext& context, const KVRenderActionObject& object,
                         const KVRenderActionObject& name, KVRenderActionObject& result)
 {
-    KVRenderActionObject* self = const_cast<KVRenderActionObject*>(object.Dereference());
+    KVRenderActionObject* self = ReferredObject(context, const_cast<KVRenderActionObject*>(object.Dereference()));
+    if (!self)
+        return false;
     if (self->GetMemberByKey(name, context.GetVersion(), result))
         return true;
     if (!self->IsHeap())

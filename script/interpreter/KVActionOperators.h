@@ -18,6 +18,10 @@ KVRenderActionObject AddValues(KVRenderActionContext& context, const KVRenderAct
 // Code-unit order of two texts.
 int CompareTexts(const KVString& a, const KVString& b);
 
+// What a script reaches through an object: a clip that has left the stage stands for the clip
+// now at its path, or for nothing (null); any other object for itself.
+KVRenderActionObject* ReferredObject(KVRenderActionContext& context, KVRenderActionObject* object);
+
 // A member read by a script: the member, else what the object's __resolve function answers for
 // the name. False when neither gives anything.
 bool GetMemberOrResolve(KVRenderActionContext& context, const KVRenderActionObject& object,

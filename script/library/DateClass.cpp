@@ -2,33 +2,62 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "script/builtins/KVActionBuiltins.h"
 #include "script/builtins/KVActionClassTable.h"
+#include "script/date/KVDateArithmetic.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/library/KVRenderActionDate.h"
 #include "script/value/KVActionConversions.h"
 
 namespace {
 
-using FieldSetter = int64_t (KVRenderDateTime::*)(int32_t);
+namespace DA = KVDateArithmetic;
+
+// How a setter reads a field: cut to the whole number below (NaN makes no date); a month taking
+// NaN as January; or cut toward zero into 32 bits, where NaN and what lies outside give the lowest.
+enum class FieldRead { Floor, MonthOrZero, Int32 };
+
+struct SetterRule {
+    int first;      // the first field set: 0 year, 1 month, 2 day, 3 hour, 4 minute, 5 second, 6 ms
+    int count;      // how many fields the setter takes at most
+    bool local;
+    FieldRead firstRead;
+    FieldRead restRead;
+    bool twoDigitYear = false;
+};
 
 void DateAllocate(KVRenderActionContext& context, int argumentCount);
 void DateConstruct(KVRenderActionContext& context, int argumentCount);
 void DateGetTime(KVRenderActionContext& context, int argumentCount);
 void DateGetTimezoneOffset(KVRenderActionContext& context, int argumentCount);
-void DateSetFullYear(KVRenderActionContext& context, int argumentCount);
-void DateSetYear(KVRenderActionContext& context, int argumentCount);
 void DateSetTime(KVRenderActionContext& context, int argumentCount);
 void DateToString(KVRenderActionContext& context, int argumentCount);
 void DateUTC(KVRenderActionContext& context, int argumentCount);
 template <int32_t KVRenderDateFields::*Field, bool Local, int32_t Offset>
 void DateGetField(KVRenderActionContext& context, int argumentCount);
-template <FieldSetter Setter>
-void DateSetField(KVRenderActionContext& context, int argumentCount);
+template <const SetterRule& Rule>
+void DateSetFields(KVRenderActionContext& context, int argumentCount);
 
 using F = KVRenderDateFields;
-using T = KVRenderDateTime;
+using R = FieldRead;
+
+constexpr SetterRule kSetFullYear{0, 3, true, R::Floor, R::Floor};
+constexpr SetterRule kSetYear{0, 3, true, R::Floor, R::Floor, true};
+constexpr SetterRule kSetMonth{1, 2, true, R::MonthOrZero, R::Floor};
+constexpr SetterRule kSetDate{2, 1, true, R::Floor, R::Floor};
+constexpr SetterRule kSetHours{3, 4, true, R::Floor, R::Floor};
+constexpr SetterRule kSetMinutes{4, 3, true, R::Int32, R::Int32};
+constexpr SetterRule kSetSeconds{5, 2, true, R::Floor, R::Floor};
+constexpr SetterRule kSetMilliseconds{6, 1, true, R::Floor, R::Floor};
+constexpr SetterRule kSetUTCFullYear{0, 3, false, R::Floor, R::Floor};
+constexpr SetterRule kSetUTCMonth{1, 2, false, R::MonthOrZero, R::Floor};
+constexpr SetterRule kSetUTCDate{2, 1, false, R::Floor, R::Floor};
+constexpr SetterRule kSetUTCHours{3, 4, false, R::Floor, R::Floor};
+constexpr SetterRule kSetUTCMinutes{4, 3, false, R::Int32, R::Int32};
+constexpr SetterRule kSetUTCSeconds{5, 2, false, R::Floor, R::Floor};
+constexpr SetterRule kSetUTCMilliseconds{6, 1, false, R::Floor, R::Floor};
 
 constexpr KVActionMethodEntry kMethods[] = {
     {u"allocator", DateAllocate, kMemberBuiltIn},
@@ -50,24 +79,25 @@ constexpr KVActionMethodEntry kMethods[] = {
     {u"getUTCMinutes", DateGetField<&F::minute, false, 0>, kMemberBuiltIn},
     {u"getUTCMonth", DateGetField<&F::month, false, -1>, kMemberBuiltIn},
     {u"getUTCSeconds", DateGetField<&F::second, false, 0>, kMemberBuiltIn},
-    // getYear: years since 1900.
+    // getYear and getUTCYear: years since 1900.
+    {u"getUTCYear", DateGetField<&F::year, false, -1900>, kMemberBuiltIn},
     {u"getYear", DateGetField<&F::year, true, -1900>, kMemberBuiltIn},
-    {u"setDate", DateSetField<&T::SetDate>, kMemberBuiltIn},
-    {u"setFullYear", DateSetFullYear, kMemberBuiltIn},
-    {u"setHours", DateSetField<&T::SetHours>, kMemberBuiltIn},
-    {u"setMilliseconds", DateSetField<&T::SetMilliseconds>, kMemberBuiltIn},
-    {u"setMinutes", DateSetField<&T::SetMinutes>, kMemberBuiltIn},
-    {u"setMonth", DateSetField<&T::SetMonth>, kMemberBuiltIn},
-    {u"setSeconds", DateSetField<&T::SetSeconds>, kMemberBuiltIn},
+    {u"setDate", DateSetFields<kSetDate>, kMemberBuiltIn},
+    {u"setFullYear", DateSetFields<kSetFullYear>, kMemberBuiltIn},
+    {u"setHours", DateSetFields<kSetHours>, kMemberBuiltIn},
+    {u"setMilliseconds", DateSetFields<kSetMilliseconds>, kMemberBuiltIn},
+    {u"setMinutes", DateSetFields<kSetMinutes>, kMemberBuiltIn},
+    {u"setMonth", DateSetFields<kSetMonth>, kMemberBuiltIn},
+    {u"setSeconds", DateSetFields<kSetSeconds>, kMemberBuiltIn},
     {u"setTime", DateSetTime, kMemberBuiltIn},
-    {u"setUTCDate", DateSetField<&T::SetUTCDate>, kMemberBuiltIn},
-    {u"setUTCFullYear", DateSetField<&T::SetUTCYear>, kMemberBuiltIn},
-    {u"setUTCHours", DateSetField<&T::SetUTCHours>, kMemberBuiltIn},
-    {u"setUTCMilliseconds", DateSetField<&T::SetUTCMilliseconds>, kMemberBuiltIn},
-    {u"setUTCMinutes", DateSetField<&T::SetUTCMinutes>, kMemberBuiltIn},
-    {u"setUTCMonth", DateSetField<&T::SetUTCMonth>, kMemberBuiltIn},
-    {u"setUTCSeconds", DateSetField<&T::SetUTCSeconds>, kMemberBuiltIn},
-    {u"setYear", DateSetYear, kMemberBuiltIn},
+    {u"setUTCDate", DateSetFields<kSetUTCDate>, kMemberBuiltIn},
+    {u"setUTCFullYear", DateSetFields<kSetUTCFullYear>, kMemberBuiltIn},
+    {u"setUTCHours", DateSetFields<kSetUTCHours>, kMemberBuiltIn},
+    {u"setUTCMilliseconds", DateSetFields<kSetUTCMilliseconds>, kMemberBuiltIn},
+    {u"setUTCMinutes", DateSetFields<kSetUTCMinutes>, kMemberBuiltIn},
+    {u"setUTCMonth", DateSetFields<kSetUTCMonth>, kMemberBuiltIn},
+    {u"setUTCSeconds", DateSetFields<kSetUTCSeconds>, kMemberBuiltIn},
+    {u"setYear", DateSetFields<kSetYear>, kMemberBuiltIn},
     {u"toString", DateToString, kMemberBuiltIn},
     {u"UTC", DateUTC, kMemberBuiltIn},
     // The number form, so arithmetic on a Date reads its milliseconds.
@@ -84,53 +114,64 @@ KVRenderActionDate* ThisDate(KVRenderActionContext& context)
     return dynamic_cast<KVRenderActionDate*>(context.GetThisOfType(kActionDate));
 }
 
-int32_t PopInteger(KVRenderActionContext& context, int& argumentCount)
+// The arguments up to the first undefined one: an undefined argument ends the list, as if it
+// and those after it were not given.
+std::vector<KVRenderActionObject> PopGiven(KVRenderActionContext& context, int argumentCount)
 {
-    return TruncateToInt32(context.ToNumber(context.PopArgument(argumentCount)));
-}
-
-// NaN and the infinities make no date.
-bool IsTimeless(double value)
-{
-    return IsActionNaN(value) || std::isnan(value) || std::isinf(value);
-}
-
-// The given fields as integers; false when one of them is NaN or an infinity.
-bool PopFields(KVRenderActionContext& context, int& argumentCount, int32_t (&fields)[7])
-{
-    bool whole = true;
-    for (int32_t& field : fields) {
-        if (argumentCount == 0)
-            break;
-        double value = context.ToNumber(context.PopArgument(argumentCount));
-        whole = whole && !IsTimeless(value);
-        field = TruncateToInt32(value);
+    std::vector<KVRenderActionObject> given;
+    bool ended = false;
+    while (argumentCount > 0) {
+        KVRenderActionObject value = context.PopArgument(argumentCount);
+        ended = ended || value.Dereference()->IsUndefined();
+        if (!ended)
+            given.push_back(std::move(value));
     }
-    context.PopArguments(argumentCount);
-    // Years below 100 count from 1900.
-    if (fields[0] < 100)
+    return given;
+}
+
+double NumberOf(KVRenderActionContext& context, const KVRenderActionObject& value)
+{
+    const double number = context.ToNumber(value);
+    return IsActionNaN(number) ? NAN : number;
+}
+
+// Cut toward zero into 32 bits; NaN and numbers outside give the lowest value.
+double Int32Of(double value)
+{
+    return value >= -2147483648.0 && value < 2147483648.0 ? std::trunc(value) : -2147483648.0;
+}
+
+double ReadField(FieldRead read, double value)
+{
+    switch (read) {
+    case FieldRead::MonthOrZero:
+        return std::isnan(value) ? 0 : std::floor(value);
+    case FieldRead::Int32:
+        return Int32Of(value);
+    case FieldRead::Floor:
+    default:
+        return std::floor(value);
+    }
+}
+
+void PushTime(KVRenderActionContext& context, double time)
+{
+    context.GetStack().PushNumber(std::isnan(time) ? kActionNaN : time);
+}
+
+// The time of calendar fields as the constructor and Date.UTC read them: a year below 100
+// counts from 1900 and is then kept in 32 bits; the other fields are cut to whole numbers and
+// may lie outside their ranges. The time is not limited.
+double TimeFromGiven(KVRenderActionContext& context, const std::vector<KVRenderActionObject>& given)
+{
+    double fields[7] = {0, 0, 1, 0, 0, 0, 0};
+    for (size_t i = 0; i < given.size() && i < 7; ++i)
+        fields[i] = std::floor(NumberOf(context, given[i]));
+    if (!(fields[0] >= 100))
         fields[0] += 1900;
-    return whole;
-}
-
-// Milliseconds to 64 bits: NaN and values past the range saturate.
-int64_t ToMilliseconds(double value)
-{
-    if (IsActionNaN(value) || value <= -9.2e18)
-        return INT64_MIN;
-    if (value >= 9.2e18)
-        return INT64_MAX;
-    return static_cast<int64_t>(value);
-}
-
-void PushTime(KVRenderActionContext& context, const KVRenderDateTime& time)
-{
-    context.GetStack().PushNumber(static_cast<double>(time.GetTime()));
-}
-
-void PushTime(KVRenderActionContext& context, const KVRenderActionDate& date)
-{
-    context.GetStack().PushNumber(date.ToNumber(context.GetVersion()));
+    fields[0] = Int32Of(fields[0]);
+    return DA::MakeDate(DA::MakeDay(fields[0], fields[1], fields[2]),
+                        DA::MakeTime(fields[3], fields[4], fields[5], fields[6]));
 }
 
 void DateAllocate(KVRenderActionContext& context, int argumentCount)
@@ -140,8 +181,8 @@ void DateAllocate(KVRenderActionContext& context, int argumentCount)
     context.GetStack().PushReference(date.get());
 }
 
-// Date(): the current time; Date(ms); Date(year, month, day, hours, minutes, seconds, ms) in local
-// time. Called as a function it answers the current time's text.
+// Date(): the current time; Date(ms) keeps the number as given; Date(year, month, day, hours,
+// minutes, seconds, ms) in local time. Called as a function it answers the current time's text.
 void DateConstruct(KVRenderActionContext& context, int argumentCount)
 {
     KVRenderActionDate* self = ThisDate(context);
@@ -152,22 +193,15 @@ void DateConstruct(KVRenderActionContext& context, int argumentCount)
         context.GetStack().PushString(KVRenderActionDate::FormatText(now));
         return;
     }
-    KVRenderDateTime& time = self->GetDateTime();
-    self->SetValid();
-    if (argumentCount == 0) {
-        time.SetNow();
-    } else if (argumentCount == 1) {
-        double value = context.ToNumber(context.PopArgument(argumentCount));
-        if (IsTimeless(value))
-            self->SetInvalid(value);
-        else
-            time.SetTime(ToMilliseconds(value));
+    const std::vector<KVRenderActionObject> given = PopGiven(context, argumentCount);
+    if (given.empty()) {
+        KVRenderDateTime now;
+        now.SetNow();
+        self->SetScriptTime(static_cast<double>(now.GetTime()));
+    } else if (given.size() == 1) {
+        self->SetScriptTime(NumberOf(context, given[0]));
     } else {
-        int32_t fields[7] = {0, 0, 1, 0, 0, 0, 0};
-        if (PopFields(context, argumentCount, fields))
-            time.SetFields(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6]);
-        else
-            self->SetInvalid(kActionNaN);
+        self->SetScriptTime(DA::UtcFromLocal(TimeFromGiven(context, given)));
     }
 }
 
@@ -178,35 +212,51 @@ void DateGetField(KVRenderActionContext& context, int argumentCount)
     KVRenderActionDate* self = ThisDate(context);
     if (!self)
         return;
-    if (!self->IsValid()) {
+    const double time = self->GetScriptTime();
+    KVRenderDateFields fields;
+    if (!DA::SplitTime(Local ? DA::LocalTime(time) : time, fields)) {
         context.GetStack().PushNumber(kActionNaN);
         return;
     }
-    KVRenderDateFields fields;
-    if (Local)
-        self->GetDateTime().GetLocalFields(fields);
-    else
-        self->GetDateTime().GetUTCFields(fields);
-    auto value = static_cast<uint32_t>(fields.*Field) + static_cast<uint32_t>(Offset);
-    context.GetStack().PushInteger(static_cast<int32_t>(value));
+    context.GetStack().PushNumber(static_cast<double>(fields.*Field) + Offset);
 }
 
-template <FieldSetter Setter>
-void DateSetField(KVRenderActionContext& context, int argumentCount)
+// The field setters: the fields given replace those of the date (local or UTC), the others
+// stay; the new time is NaN past the calendar's limit. A date without time stays without.
+template <const SetterRule& Rule>
+void DateSetFields(KVRenderActionContext& context, int argumentCount)
 {
     KVRenderActionDate* self = ThisDate(context);
-    if (!self || argumentCount == 0) {
+    if (!self) {
         context.PopArguments(argumentCount);
         return;
     }
-    double number = context.ToNumber(context.PopArgument(argumentCount));
-    context.PopArguments(argumentCount);
-    // A field set to NaN or an infinity leaves no date; a date without time keeps none.
-    if (IsTimeless(number))
-        self->SetInvalid(kActionNaN);
-    else if (self->IsValid())
-        (self->GetDateTime().*Setter)(TruncateToInt32(number));
-    PushTime(context, *self);
+    const std::vector<KVRenderActionObject> given = PopGiven(context, argumentCount);
+    const double time = self->GetScriptTime();
+    KVRenderDateFields now;
+    if (!DA::SplitTime(Rule.local ? DA::LocalTime(time) : time, now)) {
+        self->SetScriptTime(NAN);
+        PushTime(context, NAN);
+        return;
+    }
+    double fields[7] = {static_cast<double>(now.year), static_cast<double>(now.month - 1),
+                        static_cast<double>(now.day),  static_cast<double>(now.hour),
+                        static_cast<double>(now.minute), static_cast<double>(now.second),
+                        static_cast<double>(now.millisecond)};
+    // A first field not given reads as NaN, whatever the version makes of undefined.
+    fields[Rule.first] = ReadField(Rule.firstRead, given.empty() ? NAN : NumberOf(context, given[0]));
+    for (size_t i = 1; i < given.size() && static_cast<int>(i) < Rule.count; ++i)
+        fields[Rule.first + i] = ReadField(Rule.restRead, NumberOf(context, given[i]));
+    // setYear: years 0 to 99 count from 1900.
+    if (Rule.twoDigitYear && fields[0] >= 0 && fields[0] <= 99)
+        fields[0] += 1900;
+    double result = DA::MakeDate(DA::MakeDay(fields[0], fields[1], fields[2]),
+                                 DA::MakeTime(fields[3], fields[4], fields[5], fields[6]));
+    if (Rule.local)
+        result = DA::UtcFromLocal(result);
+    result = DA::ClipTime(result);
+    self->SetScriptTime(result);
+    PushTime(context, result);
 }
 
 // Date.prototype.getTime
@@ -214,87 +264,31 @@ void DateGetTime(KVRenderActionContext& context, int argumentCount)
 {
     context.PopArguments(argumentCount);
     if (KVRenderActionDate* self = ThisDate(context))
-        PushTime(context, *self);
+        PushTime(context, self->GetScriptTime());
 }
 
 // Date.prototype.getTimezoneOffset
 void DateGetTimezoneOffset(KVRenderActionContext& context, int argumentCount)
 {
     context.PopArguments(argumentCount);
-    if (KVRenderActionDate* self = ThisDate(context))
-        context.GetStack().PushNumber(self->IsValid() ? self->GetDateTime().GetTimezoneOffset() : kActionNaN);
+    if (KVRenderActionDate* self = ThisDate(context)) {
+        const double time = self->GetScriptTime();
+        PushTime(context, std::isfinite(time) ? DA::OffsetMinutesAt(time) : NAN);
+    }
 }
 
-
-// The shared body of setFullYear and setYear: year, then month and day when given and not negative.
-void SetYearMonthDay(KVRenderActionContext& context, int argumentCount, bool twoDigitYears)
-{
-    KVRenderActionDate* self = ThisDate(context);
-    if (!self || argumentCount == 0) {
-        context.PopArguments(argumentCount);
-        return;
-    }
-    double yearNumber = context.ToNumber(context.PopArgument(argumentCount));
-    bool hasMonth = argumentCount > 0;
-    int32_t month = hasMonth ? PopInteger(context, argumentCount) : -1;
-    bool hasDay = argumentCount > 0;
-    int32_t day = hasDay ? PopInteger(context, argumentCount) : -1;
-    context.PopArguments(argumentCount);
-    if (IsTimeless(yearNumber)) {
-        self->SetInvalid(kActionNaN);
-        PushTime(context, *self);
-        return;
-    }
-    // A date without time takes its other fields from the start of 1970, local time.
-    if (!self->IsValid()) {
-        self->SetValid();
-        self->GetDateTime().SetFields(1970, 0, 1, 0, 0, 0, 0);
-    }
-    int32_t year = TruncateToInt32(yearNumber);
-    if (twoDigitYears && year <= 99)
-        year += 1900;
-    KVRenderDateFields fields;
-    self->GetDateTime().GetLocalFields(fields);
-    fields.year = year;
-    // A day counts only with a month that counted.
-    if (hasMonth && month >= 0) {
-        fields.month = static_cast<int32_t>(static_cast<uint32_t>(month) + 1u);
-        if (hasDay && day >= 0)
-            fields.day = day;
-    }
-    self->GetDateTime().SetLocalFields(fields);
-    PushTime(context, *self);
-}
-
-// Date.prototype.setFullYear(year, month, day)
-void DateSetFullYear(KVRenderActionContext& context, int argumentCount)
-{
-    SetYearMonthDay(context, argumentCount, false);
-}
-
-// Date.prototype.setYear(year, month, day): years up to 99 count from 1900.
-void DateSetYear(KVRenderActionContext& context, int argumentCount)
-{
-    SetYearMonthDay(context, argumentCount, true);
-}
-
-// Date.prototype.setTime(milliseconds)
+// Date.prototype.setTime(milliseconds): the whole millisecond at or below, within the limit.
 void DateSetTime(KVRenderActionContext& context, int argumentCount)
 {
     KVRenderActionDate* self = ThisDate(context);
-    if (!self || argumentCount == 0) {
+    if (!self) {
         context.PopArguments(argumentCount);
         return;
     }
-    double value = context.ToNumber(context.PopArgument(argumentCount));
-    context.PopArguments(argumentCount);
-    if (IsTimeless(value)) {
-        self->SetInvalid(kActionNaN);
-    } else {
-        self->SetValid();
-        self->GetDateTime().SetTime(ToMilliseconds(value));
-    }
-    PushTime(context, *self);
+    std::vector<KVRenderActionObject> given = PopGiven(context, argumentCount);
+    const double time = given.empty() ? NAN : DA::ClipTime(std::floor(NumberOf(context, given[0])));
+    self->SetScriptTime(time);
+    PushTime(context, time);
 }
 
 // Date.prototype.toString
@@ -305,17 +299,14 @@ void DateToString(KVRenderActionContext& context, int argumentCount)
         context.GetStack().PushString(self->ToString(context.GetVersion()));
 }
 
-// Date.UTC(year, month, day, hours, minutes, seconds, ms): milliseconds since 1970 UTC.
+// Date.UTC(year, month, day, hours, minutes, seconds, ms): milliseconds since 1970 UTC; it
+// needs a year and a month, else it answers nothing.
 void DateUTC(KVRenderActionContext& context, int argumentCount)
 {
-    int32_t fields[7] = {0, 0, 1, 0, 0, 0, 0};
-    if (!PopFields(context, argumentCount, fields)) {
-        context.GetStack().PushNumber(kActionNaN);
+    const std::vector<KVRenderActionObject> given = PopGiven(context, argumentCount);
+    if (given.size() < 2)
         return;
-    }
-    KVRenderDateTime time;
-    time.SetUTC(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6]);
-    PushTime(context, time);
+    PushTime(context, TimeFromGiven(context, given));
 }
 
 void AppendNumber(std::u16string& text, int64_t value, int width)
@@ -332,17 +323,34 @@ void AppendNumber(std::u16string& text, int64_t value, int width)
 
 KVString KVRenderActionDate::FormatText(const KVRenderDateTime& time)
 {
-    KVString head;
-    time.Format(head, u"%a %b %#d %H:%M:%S ");
-    std::u16string text(head.View());
+    return FormatText(static_cast<double>(time.GetTime()));
+}
+
+KVString KVRenderActionDate::FormatText(double time)
+{
+    KVRenderDateFields fields;
+    if (!DA::SplitTime(DA::LocalTime(time), fields))
+        return KVString(u"Invalid Date");
+    static constexpr const char16_t* kDays[] = {u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat"};
+    static constexpr const char16_t* kMonths[] = {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
+                                                  u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
+    std::u16string text = kDays[fields.dayOfWeek];
+    text += u' ';
+    text += kMonths[fields.month - 1];
+    text += u' ';
+    AppendNumber(text, fields.day, 0);
+    text += u' ';
+    AppendNumber(text, fields.hour, 2);
+    text += u':';
+    AppendNumber(text, fields.minute, 2);
+    text += u':';
+    AppendNumber(text, fields.second, 2);
     // West of Greenwich "GMT-0500"; east, and Greenwich itself, "GMT+0530", "GMT+0000".
-    int64_t offset = time.GetTimezoneOffset();
-    int64_t magnitude = std::llabs(offset);
-    text += offset > 0 ? u"GMT-" : u"GMT+";
+    const int64_t offset = DA::OffsetMinutesAt(time);
+    const int64_t magnitude = std::llabs(offset);
+    text += offset > 0 ? u" GMT-" : u" GMT+";
     AppendNumber(text, magnitude / 60 * 100 + magnitude % 60, 4);
     text += u' ';
-    KVRenderDateFields fields;
-    time.GetLocalFields(fields);
     AppendNumber(text, fields.year, 0);
     return KVString(text.c_str(), static_cast<int>(text.size()));
 }

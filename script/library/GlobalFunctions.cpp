@@ -301,9 +301,9 @@ void GlobalSetInterval(KVRenderActionContext& context, int argumentCount)
     KVRenderActionObject first = context.PopArgument(argumentCount);
     KVRenderActionObject* firstObject = first.Dereference();
     request.callingClip = context.GetTargetClip();
+    // A function given alone runs without a this; a method named on an object runs on it.
     if (firstObject->IsFunction()) {
         request.function = first;
-        request.thisObject = KVActionRef(request.callingClip);
     } else {
         KVRenderActionObject name = context.PopArgument(argumentCount);
         KVRenderActionObject method;
@@ -313,8 +313,7 @@ void GlobalSetInterval(KVRenderActionContext& context, int argumentCount)
             return;
         }
         request.heldObject = KVActionRef(firstObject);
-        if (firstObject->GetType() == kActionMovieClip)
-            request.thisObject = KVActionRef(firstObject);
+        request.thisObject = KVActionRef(firstObject);
         request.function = method;
     }
     request.period = TruncateToInt32(context.ToNumber(context.PopArgument(argumentCount)));

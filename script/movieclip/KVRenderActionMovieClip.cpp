@@ -301,6 +301,8 @@ void KVRenderActionMovieClip::RunClipEventNow(int event)
     }
     if (event == kEventUnload && m_unloadPending)
         m_unloadRan = true;
+    if (event == kEventUnload)
+        SetDisplayFlag(kUnloadQueued, false);
 }
 
 KVRenderActionObject* KVRenderActionMovieClip::GetRegisteredClass() const

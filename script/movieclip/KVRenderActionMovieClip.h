@@ -63,6 +63,7 @@ public:
     void ReleaseClipScope() { m_scope = nullptr; }
     KVString GetTargetPath() override { return GetPath(); }
     bool IsClipRemoved() override { return IsRemoved(); }
+    bool IsClipGone() override { return IsRemoved() && !HasDisplayFlag(kUnloadQueued); }
     KVRenderActionObject* GetChildByName(const KVString& name) override { return FindChildByName(name); }
     int32_t GetCurrentFrame() override { return m_frame; }
     // The frame actions' goto: a frame past the last is ignored.

@@ -225,8 +225,13 @@ void KVRenderActionMovieClip::RemoveFromStage(bool seeking, bool fireUnload)
         child->RemoveFromStage(seeking, fireUnload);
     if (m_player && !seeking)
         m_player->DropQueuedFor(this);
-    if (fireUnload)
+    if (fireUnload) {
         QueueClipEvent(kEventUnload);
+        // A clip with something to run on unload is still reached by scripts until it has run.
+        KVRenderActionObject handler;
+        if (m_placement->GetClipActions().GetSlot(kEventUnload).HasActions() || GetHandler(kEventUnload, handler))
+            m_displayFlags |= kUnloadQueued;
+    }
     if (auto* parent = m_parent ? m_parent->AsMovieClip() : nullptr)
         parent->RemoveChild(this);
     else if (m_player)
@@ -296,7 +301,8 @@ bool KVRenderActionMovieClip::GetPropertyByIndex(int32_t index, KVRenderActionOb
 {
     switch (index) {
     case 4:
-        result.SetInteger(m_frame < 0 ? (m_sprite ? 0 : 1) : m_frame + 1);
+        // 0 until the clip has entered a frame, whether it has a timeline or not.
+        result.SetInteger(m_frame < 0 ? 0 : m_frame + 1);
         return true;
     case 5:
     case 12:

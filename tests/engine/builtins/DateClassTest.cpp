@@ -69,9 +69,10 @@ const ScriptCase kCases[] = {
          Traced(a, "d", "setUTCFullYear", {Int(2000)});
          Traced(a, "d", "setMilliseconds", {Int(1500)});
          Traced(a, "d", "getSeconds", {});
-     }, {"1999", "5", "15", "5", "15", "10", "45", "undefined", "2012", "0", "86400000", "176400000", "3",
+     }, {"1999", "5", "15", "11", "3", "10", "30", "NaN", "NaN", "NaN", "86400000", "176400000", "3",
          "946861200000", "946861201500", "1"}},
     {"UTCAndNumbers", [](ActionAssembler& a) {
+         // Fewer than a year and a month: nothing.
          CallOnVar(a, "Date", "UTC", {});
          a.Op("Trace");
          CallOnVar(a, "Date", "UTC", {Int(1970), Int(0)});
@@ -82,7 +83,7 @@ const ScriptCase kCases[] = {
          a.Push({Str("d")}).Op("GetVariable").Push({Int(1)}).Op("Subtract").Op("Trace");
          a.Push({Str("d")}).Op("GetVariable").Op("Not").Op("Trace");
          a.Push({Str("d")}).Op("GetVariable").Op("TypeOf").Op("Trace");
-     }, {"-2208988800000", "0", "1234567890123", "4", "false", "object"}},
+     }, {"undefined", "0", "1234567890123", "4", "false", "object"}},
     {"OtherThisDoesNothing", [](ActionAssembler& a) {
          a.Push({Str("o"), Int(0)}).Op("InitObject").Op("SetVariable");
          a.Push({Str("o")}).Op("GetVariable").Push({Str("f"), Str("Date")}).Op("GetVariable");
@@ -92,7 +93,7 @@ const ScriptCase kCases[] = {
      }, {"undefined"}},
     {"DatesWithoutTime", [](ActionAssembler& a) {
          // NaN or an infinity leaves no date: the time, the fields and the text say so, a field set
-         // on it keeps it so, and setTime or setFullYear give it a time again.
+         // on it keeps it so, and only setTime gives it a time again.
          NewInto(a, "d", "Date", {Str("abc")});
          Traced(a, "d", "getTime", {});
          Traced(a, "d", "getMonth", {});
@@ -100,11 +101,44 @@ const ScriptCase kCases[] = {
          Traced(a, "d", "setHours", {Int(3)});
          Traced(a, "d", "setFullYear", {Int(1970)});
          Traced(a, "d", "setTime", {Int(5)});
-         Traced(a, "d", "setMinutes", {Str("x")});
+         // Minutes are kept in 32 bits: what is no number becomes the lowest.
+         Traced(a, "d", "setUTCMinutes", {Str("x")});
          NewInto(a, "e", "Date", {Int(2001), Num(std::numeric_limits<double>::infinity())});
          Traced(a, "e", "getTime", {});
          Traced(a, "Date", "UTC", {Int(2001), Str("x")});
-     }, {"NaN", "NaN", "Invalid Date", "NaN", "18000000", "5", "NaN", "NaN", "NaN"}},
+     }, {"NaN", "NaN", "Invalid Date", "NaN", "NaN", "5", "-128849018879995", "NaN", "NaN"}},
+    {"WholeFieldsAndLimits", [](ActionAssembler& a) {
+         // A lone number is the time as given; fields are cut to the whole number below.
+         NewInto(a, "f", "Date", {Num(-2.5)});
+         Traced(a, "f", "getTime", {});
+         NewInto(a, "g", "Date", {Int(2001), Num(-2.5), Num(1.5)});
+         Traced(a, "g", "getMonth", {});
+         Traced(a, "g", "getFullYear", {});
+         Traced(a, "g", "getDate", {});
+         // Year 0 and years below it exist; setYear counts only 0 to 99 from 1900.
+         CallOnVar(a, "g", "setUTCFullYear", {Int(0)});
+         a.Op("Pop");
+         Traced(a, "g", "getUTCFullYear", {});
+         CallOnVar(a, "g", "setYear", {Int(-1)});
+         a.Op("Pop");
+         Traced(a, "g", "getFullYear", {});
+         // A month that is no number is January; the day after it is kept when not given.
+         CallOnVar(a, "g", "setMonth", {Str("abc"), Undef(), Int(9)});
+         a.Op("Pop");
+         Traced(a, "g", "getMonth", {});
+         Traced(a, "g", "getDate", {});
+         // Setters keep no time past 8.64e15 ms; the constructor is not limited.
+         Traced(a, "g", "setTime", {Num(8.64e15 + 1000)});
+         NewInto(a, "h", "Date", {Int(275760), Int(8), Int(14)});
+         CallOnVar(a, "h", "getTime", {});
+         a.Push({Num(8.64e15)}).Op("Greater").Op("Trace");
+         // An undefined argument ends the list: the year alone is a time, Date.UTC wants two.
+         NewInto(a, "k", "Date", {Int(2001), Undef(), Int(5)});
+         Traced(a, "k", "getTime", {});
+         Traced(a, "Date", "UTC", {Int(2001)});
+         // Equality reads the number of a Date.
+         a.Push({Str("f")}).Op("GetVariable").Push({Num(-2.5)}).Op("Equals2").Op("Trace");
+     }, {"-2.5", "9", "2000", "1", "0", "-1", "0", "1", "NaN", "true", "2001", "undefined", "true"}},
 };
 
 class DateClassTest : public ZoneFixture, public testing::WithParamInterface<ScriptCase> {};

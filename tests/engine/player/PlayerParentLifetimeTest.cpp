@@ -21,8 +21,9 @@ ActionAssembler& CallDropped(ActionAssembler& program, const std::string& owner,
     return program.Push({Str(method)}).Op("CallMethod").Op("Pop");
 }
 
-// Traces what the held child answers for its parent (removed: empty text) and its root, which walk
-// up through the parent, and for its own properties (gone once removed).
+// Traces what the held child answers for its parent and its root, which walk up through the
+// removed parent, and for its own properties: a reference to a clip gone from the stage reaches
+// nothing, and nothing stands at its path any more.
 ActionAssembler ReadHeldChild()
 {
     ActionAssembler program;
@@ -56,7 +57,7 @@ TEST(PlayerParentLifetimeTest, ChildOfARemovedClipKeepsAReadableParent)
     // A removed clip reads as empty text.
     EXPECT_EQ(host.Take(), Lines{""});
     host.Frames(2);
-    EXPECT_EQ(host.Take(), (Lines{"", "_level0", "undefined", "undefined"}));
+    EXPECT_EQ(host.Take(), (Lines{"undefined", "undefined", "undefined", "undefined"}));
 }
 
 TEST(PlayerParentLifetimeTest, StateChildOfARemovedButtonKeepsAReadableParent)
@@ -80,7 +81,7 @@ TEST(PlayerParentLifetimeTest, StateChildOfARemovedButtonKeepsAReadableParent)
     RecordingPlayer host;
     host.Load(movie);
     host.Frames(3);
-    EXPECT_EQ(host.Take(), (Lines{"", "_level0", "undefined", "undefined"}));
+    EXPECT_EQ(host.Take(), (Lines{"undefined", "undefined", "undefined", "undefined"}));
 }
 
 } // namespace

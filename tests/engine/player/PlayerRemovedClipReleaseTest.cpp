@@ -43,8 +43,8 @@ TEST(PlayerRemovedClipReleaseTest, ClipCreatedAndRemovedEveryFrameIsFreed)
 TEST(PlayerRemovedClipReleaseTest, HeldClipAndItsFunctionOutliveRemoval)
 {
     // The clip's first frame hands itself and a function that looks through the clip's scope to the
-    // root; the timeline then removes it and the player lets go of it. Both still work (a removed
-    // clip's own variables and properties read as undefined).
+    // root; the timeline then removes it and the player lets go of it. Both still work (what a
+    // reference to the removed clip reaches reads as undefined).
     TestMovie movie(5);
     KVRenderSpriteDef* inner = movie.NewSprite(10, 1);
     ActionAssembler body;
@@ -69,7 +69,7 @@ TEST(PlayerRemovedClipReleaseTest, HeldClipAndItsFunctionOutliveRemoval)
     RecordingPlayer host;
     host.Load(movie);
     host.Frames(5);
-    EXPECT_EQ(host.Take(), (Lines{"fn ran", "undefined", "_level0", "undefined", "undefined"}));
+    EXPECT_EQ(host.Take(), (Lines{"fn ran", "undefined", "undefined", "undefined", "undefined"}));
 }
 
 // A two-frame root that loops: frame 0 places a sprite whose first frame defines a function, a

@@ -166,6 +166,31 @@ TEST(PlayerTimelineTest, IntervalsRunByTimeAndCancelFromInside)
     EXPECT_FALSE(player.CancelIntervalById(9));
 }
 
+// A function given to setInterval alone runs without a this; a method named on an object runs
+// on that object, whatever kind it is.
+TEST(PlayerTimelineTest, IntervalCallbacksGetTheirThis)
+{
+    TestMovie movie(1);
+    ActionAssembler alone;
+    alone.Push({Str("this")}).Op("GetVariable").Op("TypeOf").Op("Trace");
+    ActionAssembler method;
+    method.Push({Str("this")}).Op("GetVariable").Push({Str("name")}).Op("GetMember").Op("Trace");
+    ActionAssembler setup;
+    setup.Push({Str("f")}).DefineFunction("", {}, alone).Op("SetVariable");
+    setup.Push({Str("o"), Int(0), Str("Object")}).Op("NewObject").Op("SetVariable");
+    setup.Push({Str("o")}).Op("GetVariable").Push({Str("name"), Str("obj")}).Op("SetMember");
+    setup.Push({Str("o")}).Op("GetVariable").Push({Str("m")}).DefineFunction("", {}, method).Op("SetMember");
+    setup.Push({Int(10), Str("f")}).Op("GetVariable").Push({Int(2), Str("setInterval")}).Op("CallFunction").Op("Pop");
+    setup.Push({Int(10), Str("m"), Str("o")}).Op("GetVariable").Push({Int(3), Str("setInterval")});
+    setup.Op("CallFunction").Op("Pop");
+    TestMovie::Script(movie.root, 0, setup);
+    RecordingPlayer host;
+    host.Load(movie);
+    host.player.Tick(0, false);
+    host.player.Tick(20, false);
+    EXPECT_EQ(host.Take(), (Lines{"undefined", "obj"}));
+}
+
 TEST(PlayerTimelineTest, AHangingFrameScriptIsStoppedAndThePlayerGoesOn)
 {
     TestMovie movie(2);
