@@ -174,10 +174,5 @@ void KVAppRecentFileView::resizeEvent(QResizeEvent* event)
 void KVAppRecentFileView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    KVOstrandApp* app = KVOstrandApp::Get();
-    const auto* manager = app ? dynamic_cast<const KVAppVisualManager*>(&app->GetLooks().Get()) : nullptr;
-    if (manager)
-        manager->FillWindowBackground(painter, rect(), 0, true);
-    else
-        painter.fillRect(rect(), palette().window());
+    KVAppVisualManager::FillCurrentWindowBackground(painter, *this);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/KVAppGradients.h"
+#include "app/KVOstrandApp.h"
 
 KVAppVisualManager::KVAppVisualManager(bool backgroundPicture) : m_backgroundPicture(backgroundPicture) {}
 
@@ -80,4 +81,14 @@ void KVAppVisualManager::FillBarBackground(QPainter& painter, const QRect& rect,
         DrawOverlay(painter, rect, StatusBarOverlay());
     else
         DrawOverlay(painter, rect, ToolBarOverlay());
+}
+
+void KVAppVisualManager::FillCurrentWindowBackground(QPainter& painter, const QWidget& window)
+{
+    KVOstrandApp* app = KVOstrandApp::Get();
+    const auto* manager = app ? dynamic_cast<const KVAppVisualManager*>(&app->GetLooks().Get()) : nullptr;
+    if (manager)
+        manager->FillWindowBackground(painter, window.rect(), 0, true);
+    else
+        painter.fillRect(window.rect(), window.palette().window());
 }

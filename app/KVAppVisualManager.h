@@ -44,6 +44,9 @@ public:
     // darkening percent.
     virtual void FillWindowBackground(QPainter& painter, const QRect& rect, int darkenPercent, bool vertical) const;
     virtual void FillAreaBackground(QPainter& painter, const QRect& rect, int darkenPercent, bool vertical) const;
+    // A workspace window's whole area in the application's current looks, or the toolkit's window
+    // colour without them.
+    static void FillCurrentWindowBackground(QPainter& painter, const QWidget& window);
     virtual void FillBandGradient(QPainter& painter, const QRect& rect) const;
 
     void FillBarBackground(QPainter& painter, const QRect& rect, const QWidget& bar) const override;

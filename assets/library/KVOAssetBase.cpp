@@ -114,25 +114,16 @@ void KVOAssetBase::SerializeBasePart(KVArchive& ar)
         ar.WriteDWord(m_baseWord);
         return;
     }
-    KVObject* context = ar.GetContext();
-    ar.SetContext(m_dictionary.get());
-    try {
+    {
+        KVArchive::ContextScope scope(ar, m_dictionary.get());
         m_dictionary->Serialize(ar);
-    } catch (...) {
-        ar.SetContext(context);
-        throw;
     }
-    ar.SetContext(context);
     if (dynamic_cast<KVOAssetTheme*>(this))
         RecreateInspectionRenderers();
-    ar.SetContext(this);
-    try {
+    {
+        KVArchive::ContextScope scope(ar, this);
         KVOAsset::Serialize(ar);
-    } catch (...) {
-        ar.SetContext(context);
-        throw;
     }
-    ar.SetContext(context);
     m_baseFlags = ar.ReadDWord();
     m_nextSourceId = ar.ReadDWord();
     m_nextThemeSourceId = ar.ReadDWord();

@@ -88,15 +88,10 @@ void KVOAssetTheme::CreateRenderer()
 void KVOAssetTheme::LoadThemeStream(KVArchive& ar)
 {
     m_previewState |= kFromThemeStream;
-    KVObject* context = ar.GetContext();
-    ar.SetContext(GetDictionary());
-    try {
+    {
+        KVArchive::ContextScope scope(ar, GetDictionary());
         GetDictionary()->Serialize(ar);
-    } catch (...) {
-        ar.SetContext(context);
-        throw;
     }
-    ar.SetContext(context);
     m_backgroundColor = ar.ReadDWord();
     m_frameRate = ar.ReadDWord();
     const int32_t sourceId = static_cast<int32_t>(TakeNextSourceId());

@@ -76,6 +76,21 @@ public:
     // filter or a dictionary), the movie's SWF version and the folder beside the output file.
     KVObject* GetContext() const { return m_context; }
     void SetContext(KVObject* context) { m_context = context; }
+    // Sets the context for a scope and gives the previous one back at its end, thrown or not.
+    class ContextScope {
+    public:
+        ContextScope(KVArchive& ar, KVObject* context) : m_archive(ar), m_previous(ar.GetContext())
+        {
+            ar.SetContext(context);
+        }
+        ~ContextScope() { m_archive.SetContext(m_previous); }
+        ContextScope(const ContextScope&) = delete;
+        ContextScope& operator=(const ContextScope&) = delete;
+
+    private:
+        KVArchive& m_archive;
+        KVObject* m_previous;
+    };
     uint16_t GetSWFVersion() const { return m_swfVersion; }
     void SetSWFVersion(uint16_t version) { m_swfVersion = version; }
     const KVString& GetOutputFolder() const { return m_outputFolder; }

@@ -55,15 +55,10 @@ bool KVPlaybackArchive::WriteDictionary(KVArchive& ar)
     if (!dictionary)
         return false;
     dictionary->SetFlags(dictionary->GetFlags() | KVRenderDictionary::kLockText);
-    KVObject* context = ar.GetContext();
-    ar.SetContext(dictionary.get());
-    try {
+    {
+        KVArchive::ContextScope scope(ar, dictionary.get());
         dictionary->Serialize(ar);
-    } catch (...) {
-        ar.SetContext(context);
-        throw;
     }
-    ar.SetContext(context);
     ar.WriteDWord(PlaybackBackgroundColor(m_presentation));
     ar.WriteDWord(m_frameRate);
     return true;

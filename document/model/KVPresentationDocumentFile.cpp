@@ -59,15 +59,8 @@ void MarkWithDependencies(KVRenderDictionary& dictionary, int32_t id)
 // The document's definitions in the theme dictionary, read after the tour's media asset.
 void ReadDocumentDefinitions(KVArchive& ar, KVRenderDictionary* dictionary)
 {
-    KVObject* context = ar.GetContext();
-    ar.SetContext(dictionary);
-    try {
-        dictionary->Serialize(ar);
-    } catch (...) {
-        ar.SetContext(context);
-        throw;
-    }
-    ar.SetContext(context);
+    KVArchive::ContextScope scope(ar, dictionary);
+    dictionary->Serialize(ar);
 }
 
 } // namespace
@@ -76,16 +69,13 @@ KVRef<KVOPresentation> ReadPresentation(KVArchive& ar, KVOAssetTheme* theme)
 {
     // The theme owns what the presentation refers to: actions find their actors in it, and
     // stored classes unknown here go to it.
-    KVObject* context = ar.GetContext();
+    KVArchive::ContextScope scope(ar, theme);
     KVObject* handler = ar.SetUnregisteredTagHandler(theme);
-    ar.SetContext(theme);
     try {
         KVRef<KVOPresentation> presentation(ReadObjectOf<KVOPresentation>(ar));
-        ar.SetContext(context);
         ar.SetUnregisteredTagHandler(handler);
         return presentation;
     } catch (...) {
-        ar.SetContext(context);
         ar.SetUnregisteredTagHandler(handler);
         throw;
     }

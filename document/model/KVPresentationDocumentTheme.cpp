@@ -48,15 +48,8 @@ T* ReadStreamObject(KVArchive& ar, const char16_t* stream)
 
 void ReadDefinitionsInto(KVArchive& ar, KVRenderDictionary* dictionary)
 {
-    KVObject* context = ar.GetContext();
-    ar.SetContext(dictionary);
-    try {
-        dictionary->Serialize(ar);
-    } catch (...) {
-        ar.SetContext(context);
-        throw;
-    }
-    ar.SetContext(context);
+    KVArchive::ContextScope scope(ar, dictionary);
+    dictionary->Serialize(ar);
 }
 
 KVString CommonData(const char16_t* key)

@@ -252,10 +252,5 @@ void KVAppThemeSelectionView::showEvent(QShowEvent* event)
 void KVAppThemeSelectionView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    KVOstrandApp* app = KVOstrandApp::Get();
-    const auto* manager = app ? dynamic_cast<const KVAppVisualManager*>(&app->GetLooks().Get()) : nullptr;
-    if (manager)
-        manager->FillWindowBackground(painter, rect(), 0, true);
-    else
-        painter.fillRect(rect(), palette().window());
+    KVAppVisualManager::FillCurrentWindowBackground(painter, *this);
 }
