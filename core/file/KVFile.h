@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/object/KVException.h"
 #include "core/object/KVObject.h"
@@ -134,6 +135,8 @@ public:
     void Attach(uint8_t* buffer, size_t size, size_t growBytes = 0, uint32_t openFlags = 0);
     // Hands the block to the caller (release with std::free) and empties the file.
     uint8_t* Detach();
+    // The written bytes as a vector; the file is emptied.
+    std::vector<uint8_t> DetachBytes();
 
     uint64_t GetPosition() const override;
     uint64_t GetLength() const override;

@@ -57,6 +57,15 @@ uint8_t* KVMemoryFile::Detach()
     return buffer;
 }
 
+std::vector<uint8_t> KVMemoryFile::DetachBytes()
+{
+    const size_t length = m_length;
+    uint8_t* bytes = Detach();
+    std::vector<uint8_t> out(bytes, bytes + length);
+    std::free(bytes);
+    return out;
+}
+
 uint64_t KVMemoryFile::GetPosition() const
 {
     return m_position;

@@ -631,6 +631,13 @@ void KVString::FormatV(const char16_t* format, std::span<const KVFormatArg> args
     AssignCopy(text.data(), static_cast<int>(end));
 }
 
+KVString KVString::FromTable(uint32_t id)
+{
+    KVString text;
+    text.LoadString(id);
+    return text;
+}
+
 bool KVString::LoadString(uint32_t id)
 {
     constexpr int kStep = 256;

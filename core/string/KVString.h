@@ -87,6 +87,8 @@ public:
     // Loads a text of the program's string table (see SetInstanceHandle); false when it is
     // missing or empty.
     bool LoadString(uint32_t id);
+    // The text of the string table, empty when it is missing.
+    static KVString FromTable(uint32_t id);
 
     char16_t* GetBuffer(int minLength);
     void ReleaseBuffer(int newLength = -1);

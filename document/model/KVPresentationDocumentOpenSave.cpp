@@ -19,13 +19,6 @@ namespace S = KVDocumentStreams;
 
 namespace {
 
-KVString LoadText(uint32_t id)
-{
-    KVString text;
-    text.LoadString(id);
-    return text;
-}
-
 KVString FileTitle(const KVString& path)
 {
     const int slash = path.ReverseFind(u'/');
@@ -34,7 +27,7 @@ KVString FileTitle(const KVString& path)
 
 KVString FormatWithName(uint32_t id, const KVString& name)
 {
-    KVString text = LoadText(id);
+    KVString text = KVString::FromTable(id);
     if (text.Find(u"%1") >= 0) {
         text.Replace(u"%1", name);
         return text;
@@ -79,7 +72,7 @@ KVString KVPresentationDocument::FormatFileError(const KVException* exception, c
         case KVFileException::accessDenied:
             return FormatWithName(saving ? 61732 : 61731, name);
         case KVFileException::diskFull:
-            return LoadText(61730);
+            return KVString::FromTable(61730);
         default:
             break;
         }
@@ -118,7 +111,7 @@ bool KVPresentationDocument::OpenDocument(const KVString& path)
     try {
         KVArchive ar(&storage, KVArchive::modeLoad);
         if (HasAutoSaveStreams(storage)) {
-            const int answer = m_host->ShowMessage(LoadText(22072), KVDocumentHost::Buttons::YesNo,
+            const int answer = m_host->ShowMessage(KVString::FromTable(22072), KVDocumentHost::Buttons::YesNo,
                                                    KVDocumentHost::Icon::Warning);
             if (answer == KVDocumentHost::kIdYes)
                 m_stateFlags |= kReadingAutoSave;
@@ -126,7 +119,7 @@ bool KVPresentationDocument::OpenDocument(const KVString& path)
         ShowProgressText(*m_host, u"Serializing document...");
         Serialize(ar);
         if (m_stateFlags & kReadingAutoSave) {
-            m_host->ShowMessage(LoadText(22073), KVDocumentHost::Buttons::Ok, KVDocumentHost::Icon::Exclamation);
+            m_host->ShowMessage(KVString::FromTable(22073), KVDocumentHost::Buttons::Ok, KVDocumentHost::Icon::Exclamation);
             // No auto-save may overwrite the restored copy before the user saves; the flag holds
             // also against a timer armed by windows made after the opening.
             m_host->KillAutoSaveTimer();
@@ -212,7 +205,7 @@ bool KVPresentationDocument::WriteStorageFile(const KVString& path)
 bool KVPresentationDocument::SaveDocument(const KVString& path)
 {
     if (m_theme && m_theme->HasBusySources()) {
-        m_host->ShowMessage(LoadText(22053), KVDocumentHost::Buttons::Ok, KVDocumentHost::Icon::Exclamation);
+        m_host->ShowMessage(KVString::FromTable(22053), KVDocumentHost::Buttons::Ok, KVDocumentHost::Icon::Exclamation);
         return false;
     }
     bool played = false;

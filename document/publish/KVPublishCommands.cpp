@@ -18,13 +18,6 @@ constexpr uint32_t kVelquistSuffix = 550;
 constexpr uint32_t kNoPlayerForProjectorMessage = 23801;
 constexpr uint32_t kNoPlayerForVelquistMessage = 23802;
 
-KVString LoadText(uint32_t id)
-{
-    KVString text;
-    text.LoadString(id);
-    return text;
-}
-
 } // namespace
 
 KVString MakePublishFileName(const KVString& title, const KVString& suffix)
@@ -46,24 +39,24 @@ KVPublishCommands::KVPublishCommands(KVPublisher& publisher, KVPublishHost& host
 
 void KVPublishCommands::OnPublishFlash()
 {
-    Run(kFlashDocumentType, LoadText(kMovieSuffix), Writer::flash);
+    Run(kFlashDocumentType, KVString::FromTable(kMovieSuffix), Writer::flash);
 }
 
 void KVPublishCommands::OnPublishViewer()
 {
-    Run(kViewerDocumentType, LoadText(kViewerSuffix), Writer::viewer);
+    Run(kViewerDocumentType, KVString::FromTable(kViewerSuffix), Writer::viewer);
 }
 
 void KVPublishCommands::OnPublishProjector()
 {
     if (RequirePlayer(kNoPlayerForProjectorMessage))
-        Run(kProjectorDocumentType, LoadText(kExecutableSuffix), Writer::projector);
+        Run(kProjectorDocumentType, KVString::FromTable(kExecutableSuffix), Writer::projector);
 }
 
 void KVPublishCommands::OnPublishVelquist()
 {
     if (RequirePlayer(kNoPlayerForVelquistMessage))
-        Run(kProjectorDocumentType, LoadText(kVelquistSuffix) + LoadText(kExecutableSuffix), Writer::velquist);
+        Run(kProjectorDocumentType, KVString::FromTable(kVelquistSuffix) + KVString::FromTable(kExecutableSuffix), Writer::velquist);
 }
 
 bool KVPublishCommands::RequirePlayer(uint32_t messageId)
@@ -71,7 +64,7 @@ bool KVPublishCommands::RequirePlayer(uint32_t messageId)
     // Said before the prompt: the user should not choose a file that cannot be written.
     if (m_publisher.HasPlayerProgram())
         return true;
-    m_host.ShowPublishError(LoadText(messageId));
+    m_host.ShowPublishError(KVString::FromTable(messageId));
     return false;
 }
 

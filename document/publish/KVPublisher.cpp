@@ -35,13 +35,6 @@ constexpr uint32_t kCannotWriteMessage = 23800;
 constexpr uint32_t kCannotPrepareMessage = 23803;
 constexpr uint32_t kCannotWritePageMessage = 23804;
 
-KVString LoadText(uint32_t id)
-{
-    KVString text;
-    text.LoadString(id);
-    return text;
-}
-
 // The definitions a published movie without the shell takes along by name, so that the player
 // program can build sound actors and the stop picker.
 constexpr const char16_t* kSupportDefinitions[] = {u"KVSoundActor", u"KVPresentationPointPicker"};
@@ -110,7 +103,7 @@ bool KVPublisher::Fail(const KVString& text)
 bool KVPublisher::FailFormat(uint32_t id, const KVString& argument)
 {
     KVString text;
-    text.Format(LoadText(id), argument.GetString());
+    text.Format(KVString::FromTable(id), argument.GetString());
     return Fail(text);
 }
 
@@ -139,7 +132,7 @@ KVRef<KVRenderDictionary> KVPublisher::BuildPublishDictionary(bool withShell, bo
 {
     KVPresentation* presentation = m_source.presentation;
     if (!presentation) {
-        Fail(LoadText(kCannotPrepareMessage));
+        Fail(KVString::FromTable(kCannotPrepareMessage));
         return {};
     }
     m_host.FinishPendingEdit();
@@ -153,7 +146,7 @@ KVRef<KVRenderDictionary> KVPublisher::BuildPublishDictionary(bool withShell, bo
         KVRenderSWFFilter filter;
         if (!filter.LoadResource(kPublishShellMovie, kMovieResourceType, 0, nullptr, dictionary.get(), root, false) ||
             !filter.GetSuccess()) {
-            Fail(LoadText(kCannotPrepareMessage));
+            Fail(KVString::FromTable(kCannotPrepareMessage));
             return {};
         }
         presentation->GenerateSceneScript(dictionary.get());
@@ -170,7 +163,7 @@ KVRef<KVRenderDictionary> KVPublisher::BuildPublishDictionary(bool withShell, bo
         const bool frame = m_host.HasMainFrame();
         if (frame) {
             m_host.ShowProgress(true, true);
-            m_host.SetProgressText(LoadText(kAddingSnapshotsText));
+            m_host.SetProgressText(KVString::FromTable(kAddingSnapshotsText));
         }
         KVPresentationPlayback(*presentation, *renderer).ExportPointSnapshots(dictionary.get(), 1.0, 0.0, false);
         if (freeSnapshots)
@@ -235,7 +228,7 @@ bool KVPublisher::WriteFlashMovie(const KVString& path)
     KVString reason;
     if (!built || !WritePublishFile(path, bytes, false, reason)) {
         KVString text;
-        text.Format(LoadText(kCannotWriteMessage), path.GetString(), reason.GetString());
+        text.Format(KVString::FromTable(kCannotWriteMessage), path.GetString(), reason.GetString());
         return Fail(text);
     }
     // The page only goes beside a movie that was written: a page without its movie shows nothing.
@@ -252,7 +245,7 @@ bool KVPublisher::WriteHTMLPage(const KVString& swfPath)
                           std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(page.data()), page.size()), false,
                           reason)) {
         KVString text;
-        text.Format(LoadText(kCannotWritePageMessage), names.pagePath.GetString(), reason.GetString());
+        text.Format(KVString::FromTable(kCannotWritePageMessage), names.pagePath.GetString(), reason.GetString());
         return Fail(text);
     }
     return true;

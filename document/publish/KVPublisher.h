@@ -102,6 +102,8 @@ private:
         std::vector<uint8_t> bytes;
     };
     bool WriteProgramWithEntries(const KVString& path, std::span<const uint8_t> program, std::vector<Entry> entries);
+    // The self-running archive as the launcher's entry; false (with the failure shown) without it.
+    bool BuildVelquistEntry(Entry& entry);
 
     KVPublishSource m_source;
     KVPublishHost& m_host;

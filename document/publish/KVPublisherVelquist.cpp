@@ -33,22 +33,6 @@ constexpr int32_t kThumbnailSide = 256;
 constexpr int32_t kVelquistAreas[KVPublisher::kLayoutCount][2] = {
     {1168, 824}, {1168, 614}, {1168, 614}, {1158, 824}, {1158, 824}};
 
-KVString LoadText(uint32_t id)
-{
-    KVString text;
-    text.LoadString(id);
-    return text;
-}
-
-std::vector<uint8_t> TakeBytes(KVMemoryFile& file)
-{
-    const auto length = static_cast<size_t>(file.GetLength());
-    uint8_t* bytes = file.Detach();
-    std::vector<uint8_t> out(bytes, bytes + length);
-    std::free(bytes);
-    return out;
-}
-
 // The largest size of the stage's ratio inside the area.
 KVPoint FitStage(const KVPoint& stage, const KVPoint& area)
 {
@@ -86,7 +70,7 @@ std::vector<uint8_t> KVPublisher::BuildPlayerRecord(const uint8_t* program, size
         ar.Write(payload.stored.data(), payload.stored.size());
         ar.Close();
     }
-    return TakeBytes(file);
+    return file.DetachBytes();
 }
 
 bool KVPublisher::WriteVelquistExecutable(const KVString& path)
@@ -94,23 +78,14 @@ bool KVPublisher::WriteVelquistExecutable(const KVString& path)
     // An executable without the player starts nothing: it is not written at all.
     const std::span<const uint8_t> player = m_resources.FindProgram(kPlayerProgramResource);
     if (player.empty())
-        return Fail(LoadText(kNoPlayerForVelquistMessage));
+        return Fail(KVString::FromTable(kNoPlayerForVelquistMessage));
     const std::span<const uint8_t> launcher = m_resources.FindProgram(kLauncherStubResource);
     if (launcher.empty())
-        return Fail(LoadText(kNoLauncherMessage));
+        return Fail(KVString::FromTable(kNoLauncherMessage));
 
-    KVMemoryFile file(kMemoryFileGrowth);
-    try {
-        KVArchive ar(&file, kStoredRecordMode, false, 4096);
-        if (!WriteVelquistArchive(ar))
-            return false;
-        ar.Close();
-    } catch (KVException* e) {
-        KVCaughtException guard(e);
-        return Fail(LoadText(kCannotPrepareMessage));
-    }
-    std::vector<Entry> entries;
-    entries.push_back({kVelquistEntryName, TakeBytes(file)});
+    std::vector<Entry> entries(1);
+    if (!BuildVelquistEntry(entries.front()))
+        return false;
     entries.push_back({kPlayerEntryName, BuildPlayerRecord(player.data(), player.size())});
     return WriteProgramWithEntries(path, launcher, std::move(entries));
 }
@@ -119,7 +94,15 @@ bool KVPublisher::WriteVelquistLauncher(const KVString& path)
 {
     const std::span<const uint8_t> launcher = m_resources.FindProgram(kLauncherStubResource);
     if (launcher.empty())
-        return Fail(LoadText(kNoLauncherMessage));
+        return Fail(KVString::FromTable(kNoLauncherMessage));
+    std::vector<Entry> entries(1);
+    if (!BuildVelquistEntry(entries.front()))
+        return false;
+    return WriteProgramWithEntries(path, launcher, std::move(entries));
+}
+
+bool KVPublisher::BuildVelquistEntry(Entry& entry)
+{
     KVMemoryFile file(kMemoryFileGrowth);
     try {
         KVArchive ar(&file, kStoredRecordMode, false, 4096);
@@ -128,11 +111,10 @@ bool KVPublisher::WriteVelquistLauncher(const KVString& path)
         ar.Close();
     } catch (KVException* e) {
         KVCaughtException guard(e);
-        return Fail(LoadText(kCannotPrepareMessage));
+        return Fail(KVString::FromTable(kCannotPrepareMessage));
     }
-    std::vector<Entry> entries;
-    entries.push_back({kVelquistEntryName, TakeBytes(file)});
-    return WriteProgramWithEntries(path, launcher, std::move(entries));
+    entry = {kVelquistEntryName, file.DetachBytes()};
+    return true;
 }
 
 bool KVPublisher::WriteVelquistArchive(KVArchive& ar)
@@ -154,7 +136,7 @@ bool KVPublisher::BuildVelquistPayload(KVStoredPayload& out)
     KVMemoryFile file(kMemoryFileGrowth);
     if (!WriteVelquistPayload(file))
         return false;
-    const std::vector<uint8_t> raw = TakeBytes(file);
+    const std::vector<uint8_t> raw = file.DetachBytes();
     out = CompressPayload(raw.data(), raw.size());
     return true;
 }
@@ -163,7 +145,7 @@ bool KVPublisher::WriteVelquistPayload(KVMemoryFile& file)
 {
     KVPresentation* presentation = m_source.presentation;
     if (!presentation)
-        return Fail(LoadText(kCannotPrepareMessage));
+        return Fail(KVString::FromTable(kCannotPrepareMessage));
     KVUniqueIDList ids;
     try {
         KVArchive ar(&file, kPayloadMode, false, 4096);
@@ -184,7 +166,7 @@ bool KVPublisher::WriteVelquistPayload(KVMemoryFile& file)
     } catch (KVException* e) {
         // A payload cut short is no payload: the publish fails instead of carrying it.
         KVCaughtException guard(e);
-        return Fail(LoadText(kCannotPrepareMessage));
+        return Fail(KVString::FromTable(kCannotPrepareMessage));
     }
     return true;
 }
@@ -211,7 +193,7 @@ bool KVPublisher::WriteVelquistMovieRecord(KVArchive& ar)
     } catch (KVArchiveException* e) {
         KVCaughtException guard(e);
         ar.SetContext(nullptr);
-        return Fail(LoadText(kCannotPrepareMessage));
+        return Fail(KVString::FromTable(kCannotPrepareMessage));
     }
     return true;
 }
@@ -221,7 +203,7 @@ KVRef<KVRenderDictionary> KVPublisher::BuildVelquistMovie(uint32_t* frameRate, u
 {
     KVPresentation* presentation = m_source.presentation;
     if (!presentation || m_source.velquistLayout < 0 || m_source.velquistLayout >= kLayoutCount) {
-        Fail(LoadText(kCannotPrepareMessage));
+        Fail(KVString::FromTable(kCannotPrepareMessage));
         return {};
     }
     m_host.FinishPendingEdit();
@@ -234,7 +216,7 @@ KVRef<KVRenderDictionary> KVPublisher::BuildVelquistMovie(uint32_t* frameRate, u
     const uint32_t resource = kFirstLayoutMovie + static_cast<uint32_t>(m_source.velquistLayout);
     if (!filter.LoadResource(resource, kMovieResourceType, 0, nullptr, movie.get(), root, false) ||
         !filter.GetSuccess()) {
-        Fail(LoadText(kCannotPrepareMessage));
+        Fail(KVString::FromTable(kCannotPrepareMessage));
         return {};
     }
     if (frameRate)
@@ -252,7 +234,7 @@ KVRef<KVRenderDictionary> KVPublisher::BuildVelquistMovie(uint32_t* frameRate, u
             const KVPoint thumbnail = presentation->GetThumbnailSize();
             const double small = static_cast<double>(thumbnail.x > 0 ? thumbnail.x : kThumbnailSide) / width;
             if (m_host.HasMainFrame())
-                m_host.SetProgressText(LoadText(kLargeSnapshotsText));
+                m_host.SetProgressText(KVString::FromTable(kLargeSnapshotsText));
             KVPresentationPlayback(*presentation, *renderer).ExportPointSnapshots(movie.get(), small, large, true);
         }
     }

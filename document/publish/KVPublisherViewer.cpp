@@ -22,35 +22,19 @@ constexpr uint32_t kCannotPrepareMessage = 23803;
 constexpr uint32_t kViewerRecordMode = 0x40000002;
 constexpr size_t kMemoryFileGrowth = 0x10000;
 
-KVString LoadText(uint32_t id)
-{
-    KVString text;
-    text.LoadString(id);
-    return text;
-}
-
-std::vector<uint8_t> TakeBytes(KVMemoryFile& file)
-{
-    const auto length = static_cast<size_t>(file.GetLength());
-    uint8_t* bytes = file.Detach();
-    std::vector<uint8_t> out(bytes, bytes + length);
-    std::free(bytes);
-    return out;
-}
-
 } // namespace
 
 bool KVPublisher::BuildPlaybackArchive(KVStoredPayload& out)
 {
     if (!m_source.presentation)
-        return Fail(LoadText(kCannotPrepareMessage));
+        return Fail(KVString::FromTable(kCannotPrepareMessage));
     m_lastError.Empty();
     KVPlaybackArchive archive(
         *m_source.presentation, [this] { return BuildPublishDictionary(false, true); },
         m_source.theme ? m_source.theme->GetFrameRate() : 0);
     std::optional<KVStoredPayload> payload = archive.Build();
     if (!payload)
-        return m_lastError.IsEmpty() ? Fail(LoadText(kCannotPrepareMessage)) : false;
+        return m_lastError.IsEmpty() ? Fail(KVString::FromTable(kCannotPrepareMessage)) : false;
     out = std::move(*payload);
     return true;
 }
@@ -67,7 +51,7 @@ std::vector<uint8_t> KVPublisher::WriteViewerRecord(const KVStoredPayload& paylo
         ar.Write(payload.stored.data(), payload.stored.size());
         ar.Close();
     }
-    return TakeBytes(file);
+    return file.DetachBytes();
 }
 
 bool KVPublisher::BuildViewerRecord(std::vector<uint8_t>& record)
@@ -75,7 +59,7 @@ bool KVPublisher::BuildViewerRecord(std::vector<uint8_t>& record)
     KVStoredPayload payload;
     if (m_source.playbackArchive) {
         if (!m_source.playbackArchive(payload))
-            return Fail(LoadText(kCannotPrepareMessage));
+            return Fail(KVString::FromTable(kCannotPrepareMessage));
     } else if (!BuildPlaybackArchive(payload)) {
         return false;
     }
@@ -83,7 +67,7 @@ bool KVPublisher::BuildViewerRecord(std::vector<uint8_t>& record)
         record = WriteViewerRecord(payload);
     } catch (KVException* e) {
         KVCaughtException guard(e);
-        return Fail(LoadText(kCannotPrepareMessage));
+        return Fail(KVString::FromTable(kCannotPrepareMessage));
     }
     return true;
 }
@@ -96,7 +80,7 @@ bool KVPublisher::WriteViewerFile(const KVString& path)
     KVString reason;
     if (!WritePublishFile(path, record, false, reason)) {
         KVString text;
-        text.Format(LoadText(kCannotWriteMessage), path.GetString(), reason.GetString());
+        text.Format(KVString::FromTable(kCannotWriteMessage), path.GetString(), reason.GetString());
         return Fail(text);
     }
     return true;
@@ -107,7 +91,7 @@ bool KVPublisher::WriteProjector(const KVString& path)
     // Looked up first: without a player there is nothing to build the record for.
     const std::span<const uint8_t> player = m_resources.FindProgram(kPlayerProgramResource);
     if (player.empty())
-        return Fail(LoadText(kNoPlayerForProjectorMessage));
+        return Fail(KVString::FromTable(kNoPlayerForProjectorMessage));
     std::vector<uint8_t> record;
     if (!BuildViewerRecord(record))
         return false;
@@ -134,7 +118,7 @@ bool KVPublisher::WriteProgramWithEntries(const KVString& path, std::span<const 
     }
     if (!ok) {
         KVString text;
-        text.Format(LoadText(kCannotWriteMessage), path.GetString(), reason.GetString());
+        text.Format(KVString::FromTable(kCannotWriteMessage), path.GetString(), reason.GetString());
         return Fail(text);
     }
     return true;

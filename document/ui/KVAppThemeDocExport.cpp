@@ -68,13 +68,6 @@ KVString EditText(uint32_t command)
     return edit ? KVString::FromUtf8(edit->GetEditText().toStdString()) : KVString();
 }
 
-KVString LoadText(uint32_t id)
-{
-    KVString text;
-    text.LoadString(id);
-    return text;
-}
-
 } // namespace
 
 void KVAppThemeDoc::SharingDelete::operator()(KVAppThemeDocSharing* sharing) const
@@ -149,7 +142,7 @@ bool KVAppThemeDoc::PromptExportPath(uint32_t documentType, const KVString& suff
 void KVAppThemeDoc::OnPublishPDF()
 {
     KVString path;
-    if (!PromptExportPath(kPdfDocumentType, LoadText(kPdfSuffix), path))
+    if (!PromptExportPath(kPdfDocumentType, KVString::FromTable(kPdfSuffix), path))
         return;
     kvp::WaitCursor wait;
     WritePDF(path);
@@ -192,7 +185,7 @@ void KVAppThemeDoc::OnExportSharingSnapshot()
     if (!presentation || !player)
         return;
     KVString path;
-    if (!PromptExportPath(kSnapshotDocumentType, u"." + LoadText(kPngSuffix), path))
+    if (!PromptExportPath(kSnapshotDocumentType, u"." + KVString::FromTable(kPngSuffix), path))
         return;
     kvp::WaitCursor wait;
     KVSharingSnapshot::Export(*presentation, *player, GetSharing(), path);

@@ -34,13 +34,6 @@ kvp::Profile* SettingsProfile()
     return settings ? &settings->GetProfile() : nullptr;
 }
 
-KVString LoadText(uint32_t id)
-{
-    KVString text;
-    text.LoadString(id);
-    return text;
-}
-
 } // namespace
 
 KVAppThemeDocSharing::KVAppThemeDocSharing(KVAppThemeDoc& document)
@@ -68,7 +61,7 @@ void KVAppThemeDocSharing::SetProgressText(const KVString& text)
 void KVAppThemeDocSharing::ShowExportError(const KVString& text)
 {
     ++m_errorCount;
-    KVAppMessageBox box(KVAppMessageBox::kOk, Main(), text.ToUtf8(), LoadText(kErrorCaption).ToUtf8(),
+    KVAppMessageBox box(KVAppMessageBox::kOk, Main(), text.ToUtf8(), KVString::FromTable(kErrorCaption).ToUtf8(),
                         KVAppMessageBox::kIconExclamation, false);
     box.DoModal();
 }

@@ -50,13 +50,6 @@ KVAppMainFrame* Main()
     return app ? app->GetMainFrame() : nullptr;
 }
 
-KVString LoadText(uint32_t id)
-{
-    KVString text;
-    text.LoadString(id);
-    return text;
-}
-
 bool AnsweredNo(int answer)
 {
     return answer == KVDocumentHost::kIdNo;
@@ -99,7 +92,7 @@ public:
 
     void ShowUploadMessage(uint32_t, const KVString& text) override
     {
-        KVAppMessageBox box(KVAppMessageBox::kOk, Main(), text.ToUtf8(), LoadText(kErrorCaption).ToUtf8(),
+        KVAppMessageBox box(KVAppMessageBox::kOk, Main(), text.ToUtf8(), KVString::FromTable(kErrorCaption).ToUtf8(),
                             KVAppMessageBox::kIconHand, false);
         box.DoModal();
     }
@@ -236,8 +229,8 @@ void KVAppThemeDoc::OnUploadForSharing()
         return;
     }
     if (dictionary->HasEmbeddedSWF()) {
-        KVAppMessageBox box(KVAppMessageBox::kYesNo, MainFrame(), LoadText(kEmbeddedMoviesText).ToUtf8(),
-                            LoadText(kErrorCaption).ToUtf8(), KVAppMessageBox::kIconExclamation, false);
+        KVAppMessageBox box(KVAppMessageBox::kYesNo, MainFrame(), KVString::FromTable(kEmbeddedMoviesText).ToUtf8(),
+                            KVString::FromTable(kErrorCaption).ToUtf8(), KVAppMessageBox::kIconExclamation, false);
         if (AnsweredNo(box.DoModal()))
             return;
     }
@@ -270,7 +263,7 @@ void KVAppThemeDoc::OnUploadForSharing()
     RefreshStage();
     if (!built) {
         windows.EnableRibbon(true);
-        publishHost.ShowPublishError(LoadText(kCannotPrepareMessage));
+        publishHost.ShowPublishError(KVString::FromTable(kCannotPrepareMessage));
         return;
     }
     content.swf = swf;

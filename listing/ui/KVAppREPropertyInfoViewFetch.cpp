@@ -24,16 +24,9 @@ using namespace KVAppREFields;
 
 namespace {
 
-KVString LoadText(uint32_t id)
-{
-    KVString text;
-    text.LoadString(id);
-    return text;
-}
-
 std::string WithArgument(uint32_t id, const std::string& argument)
 {
-    std::string text = LoadText(id).ToUtf8();
+    std::string text = KVString::FromTable(id).ToUtf8();
     if (const size_t at = text.find("%s"); at != std::string::npos)
         text.replace(at, 2, argument);
     return text;
@@ -41,7 +34,7 @@ std::string WithArgument(uint32_t id, const std::string& argument)
 
 void ShowExclamation(QWidget* parent, const std::string& text)
 {
-    kvp::ShowMessageBox(parent, text, LoadText(128).ToUtf8(), kvp::MessageButtons::Ok, kvp::MessageIcon::Warning);
+    kvp::ShowMessageBox(parent, text, KVString::FromTable(128).ToUtf8(), kvp::MessageButtons::Ok, kvp::MessageIcon::Warning);
 }
 
 // Whether the theme's default content container crops its media ("KVContainerScale" "crop").
@@ -106,7 +99,7 @@ bool KVAppREPropertyInfoView::CheckPhotoFolder()
 {
     if (m_photoFolder)
         return true;
-    KVAppMessageBox box(KVAppMessageBox::kOk, this, LoadText(20125).ToUtf8(), LoadText(20009).ToUtf8(),
+    KVAppMessageBox box(KVAppMessageBox::kOk, this, KVString::FromTable(20125).ToUtf8(), KVString::FromTable(20009).ToUtf8(),
                         KVAppMessageBox::kIconAsterisk, false);
     box.DoModal();
     return false;
@@ -125,13 +118,13 @@ bool KVAppREPropertyInfoView::CheckLogin()
                           !m_login[kLoginPassword].IsEmpty() && !m_listing[kListingId].IsEmpty() &&
                           !m_login[kLoginAgent].IsEmpty();
     if (!complete)
-        ShowExclamation(this, LoadText(20123).ToUtf8());
+        ShowExclamation(this, KVString::FromTable(20123).ToUtf8());
     return complete;
 }
 
 void KVAppREPropertyInfoView::ShowFetchError(uint32_t messageId, const std::string& report)
 {
-    ShowExclamation(this, messageId == 20122 ? WithArgument(20122, report) : LoadText(messageId).ToUtf8());
+    ShowExclamation(this, messageId == 20122 ? WithArgument(20122, report) : KVString::FromTable(messageId).ToUtf8());
 }
 
 void KVAppREPropertyInfoView::OnRetrieveListing()
