@@ -12,6 +12,7 @@
 #include "core/file/KVArchive.h"
 #include "core/object/KVException.h"
 #include "core/undo/KVUndoManager.h"
+#include "document/model/KVDocumentObjectReading.h"
 #include "document/model/KVDocumentStreams.h"
 #include "document/model/KVPresentationDocument.h"
 #include "document/model/KVThemeInitOrder.h"
@@ -34,33 +35,11 @@ void OpenOrFail(KVArchive& ar, const char16_t* name, uint32_t flags)
         ThrowArchiveException(KVArchiveException::badSchema);
 }
 
-// One tagged object of the class T read from the archive; any other object (or none) is a
-// damaged file.
-template <class T>
-T* ReadObjectOf(KVArchive& ar)
-{
-    KVObject* object = ar.ReadObject();
-    T* typed = dynamic_cast<T*>(object);
-    if (!typed) {
-        delete object;
-        ThrowArchiveException(KVArchiveException::badSchema);
-    }
-    typed->EnableUndo();
-    return typed;
-}
-
 // Marks a definition and everything it draws with; the walk's own flags are cleared again.
 void MarkWithDependencies(KVRenderDictionary& dictionary, int32_t id)
 {
     dictionary.MarkTree(id, true, nullptr);
     dictionary.ClearMarks(true);
-}
-
-// The document's definitions in the theme dictionary, read after the tour's media asset.
-void ReadDocumentDefinitions(KVArchive& ar, KVRenderDictionary* dictionary)
-{
-    KVArchive::ContextScope scope(ar, dictionary);
-    dictionary->Serialize(ar);
 }
 
 } // namespace
@@ -298,7 +277,8 @@ void KVPresentationDocument::LoadDocumentStreams(KVArchive& ar)
     m_presentationAsset = nullptr;
     OpenOrFail(ar, recovering ? S::kAutoSavePresentationAsset : S::kPresentationAsset, S::kReadStream);
     KVRef<KVOAssetPresentation> asset(ReadObjectOf<KVOAssetPresentation>(ar));
-    ReadDocumentDefinitions(ar, m_theme->GetDictionary());
+    // The document's definitions follow the tour's media asset.
+    ReadDefinitionsInto(ar, m_theme->GetDictionary());
     ar.CloseStream();
     m_presentationAsset = asset;
     m_theme->SetPresentationAsset(asset.get());

@@ -14,6 +14,7 @@
 #include "core/object/KVException.h"
 #include "core/undo/KVUndoManager.h"
 #include "core/util/KVStoredPath.h"
+#include "document/model/KVDocumentObjectReading.h"
 #include "document/model/KVDocumentStreams.h"
 #include "document/model/KVPresentationDocument.h"
 #include "document/settings/KVAppData.h"
@@ -36,20 +37,7 @@ T* ReadStreamObject(KVArchive& ar, const char16_t* stream)
 {
     if (!ar.OpenStream(KVString(stream), S::kReadStream))
         ThrowArchiveException(KVArchiveException::badSchema);
-    KVObject* object = ar.ReadObject();
-    T* typed = dynamic_cast<T*>(object);
-    if (!typed) {
-        delete object;
-        ThrowArchiveException(KVArchiveException::badSchema);
-    }
-    typed->EnableUndo();
-    return typed;
-}
-
-void ReadDefinitionsInto(KVArchive& ar, KVRenderDictionary* dictionary)
-{
-    KVArchive::ContextScope scope(ar, dictionary);
-    dictionary->Serialize(ar);
+    return ReadObjectOf<T>(ar);
 }
 
 KVString CommonData(const char16_t* key)
