@@ -54,12 +54,6 @@ QColor FaceColor()
     return QApplication::palette().button().color();
 }
 
-bool IsUnset(const KVRect& rect)
-{
-    return rect.left == kKVRectUnset || rect.top == kKVRectUnset || rect.right == kKVRectUnset ||
-           rect.bottom == kKVRectUnset;
-}
-
 // The snapshot's background colour is stored RGBA; the scaler pads with a 0x00BBGGRR word.
 uint32_t PadColor(uint32_t rgba)
 {
@@ -138,7 +132,7 @@ void KVAppRecentFileWindow::resizeEvent(QResizeEvent* event)
 
 void KVAppRecentFileWindow::Repaint(const KVRect& rect, bool grow)
 {
-    if (IsUnset(rect) || rect.Width() <= 0 || rect.Height() <= 0)
+    if (rect.IsUnset() || rect.Width() <= 0 || rect.Height() <= 0)
         return;
     const int extra = grow ? 1 : 0;
     ShowDirty(QRect(rect.left, rect.top, rect.Width() + extra, rect.Height() + extra));
@@ -343,7 +337,7 @@ void KVAppRecentFileWindow::KeyEvent(QKeyEvent* event, int kind)
     const uint16_t character = text.size() == 1 ? text.at(0).unicode() : 0;
     preview.player->KeyEvent(kvp::VirtualKeyFromQtKey(event->key()), character, kind);
     const KVRect dirty = preview.player->Tick(PreviewHostTime(), true);
-    if (!IsUnset(dirty)) {
+    if (!dirty.IsUnset()) {
         if (kind == 6)
             UpdateExportImage();
         update();
@@ -504,7 +498,7 @@ void KVAppRecentFileWindow::OnTimer()
     KVRect dirty = m_movie->Tick(now, true);
     if (preview.active == this && preview.player) {
         const KVRect frame = preview.player->Tick(now, true);
-        if (!IsUnset(frame)) {
+        if (!frame.IsUnset()) {
             UpdateExportImage();
             update();
             dirty = KVRect();

@@ -47,12 +47,6 @@ KVRenderActionMovieClip* MemberClip(KVRenderActionMovieClip* root, const char16_
     return static_cast<KVRenderActionMovieClip*>(target);
 }
 
-bool IsUnset(const KVRect& rect)
-{
-    return rect.left == kKVRectUnset || rect.top == kKVRectUnset || rect.right == kKVRectUnset ||
-           rect.bottom == kKVRectUnset;
-}
-
 } // namespace
 
 const std::array<KVAppFlashToolBar::Button, KVAppFlashToolBar::kButtonCount>& KVAppFlashToolBar::ButtonTable()
@@ -341,7 +335,7 @@ void KVAppFlashToolBar::paintEvent(QPaintEvent* event)
 
 void KVAppFlashToolBar::Repaint(const KVRect& rect)
 {
-    if (IsUnset(rect) || rect.Width() <= 0 || rect.Height() <= 0)
+    if (rect.IsUnset() || rect.Width() <= 0 || rect.Height() <= 0)
         return;
     ShowDirty(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
 }
@@ -398,7 +392,7 @@ void KVAppFlashToolBar::KeyEvent(QKeyEvent* event, int kind)
     const uint16_t character = text.size() == 1 && text.at(0).unicode() < 0x80 ? text.at(0).unicode() : 0;
     m_renderer->KeyEvent(code, character, kind);
     const KVRect drawn = m_renderer->Tick(PreviewHostTime(), true);
-    if (!IsUnset(drawn))
+    if (!drawn.IsUnset())
         update();
 }
 

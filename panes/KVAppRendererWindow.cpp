@@ -19,12 +19,6 @@
 
 namespace {
 
-bool IsUnset(const KVRect& rect)
-{
-    return rect.left == kKVRectUnset || rect.top == kKVRectUnset || rect.right == kKVRectUnset ||
-           rect.bottom == kKVRectUnset;
-}
-
 } // namespace
 
 KVAppRendererWindow::KVAppRendererWindow(QWidget* parent)
@@ -159,7 +153,7 @@ void KVAppRendererWindow::OnTimer()
 
 void KVAppRendererWindow::Repaint(const KVRect& rect, bool grow)
 {
-    if (IsUnset(rect) || rect.Width() <= 0 || rect.Height() <= 0)
+    if (rect.IsUnset() || rect.Width() <= 0 || rect.Height() <= 0)
         return;
     const int extra = grow ? 1 : 0;
     ShowDirty(QRect(rect.left, rect.top, rect.Width() + extra, rect.Height() + extra));
@@ -230,7 +224,7 @@ void KVAppRendererWindow::keyPressEvent(QKeyEvent* event)
     const QString text = event->text();
     const uint16_t character = text.size() == 1 && text.at(0).unicode() < 0x80 ? text.at(0).unicode() : 0;
     m_renderer->KeyEvent(kvp::VirtualKeyFromQtKey(event->key()), character, 6);
-    if (!IsUnset(m_renderer->Tick(PreviewHostTime(), true)))
+    if (!m_renderer->Tick(PreviewHostTime(), true).IsUnset())
         update();
 }
 
@@ -241,7 +235,7 @@ void KVAppRendererWindow::keyReleaseEvent(QKeyEvent* event)
     const QString text = event->text();
     const uint16_t character = text.size() == 1 && text.at(0).unicode() < 0x80 ? text.at(0).unicode() : 0;
     m_renderer->KeyEvent(kvp::VirtualKeyFromQtKey(event->key()), character, 7);
-    if (!IsUnset(m_renderer->Tick(PreviewHostTime(), true)))
+    if (!m_renderer->Tick(PreviewHostTime(), true).IsUnset())
         update();
 }
 

@@ -19,6 +19,11 @@ struct KVRect {
     static KVRect Unset() { return KVRect(); }
 
     bool IsEmpty() const;
+    // Any field still carries the unset mark.
+    bool IsUnset() const
+    {
+        return left == kKVRectUnset || top == kKVRectUnset || right == kKVRectUnset || bottom == kKVRectUnset;
+    }
     bool IsPoint() const { return right == left && bottom == top; }
     void SetEmpty() { *this = KVRect(); }
     int32_t Width() const { return right - left; }

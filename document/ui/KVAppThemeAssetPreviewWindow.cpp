@@ -28,12 +28,6 @@ uint64_t Now()
             .count());
 }
 
-bool IsUnset(const KVRect& rect)
-{
-    constexpr int32_t kUnset = static_cast<int32_t>(0x80000000);
-    return rect.left == kUnset || rect.top == kUnset || rect.right == kUnset || rect.bottom == kUnset;
-}
-
 // Asset kinds that show something.
 constexpr int32_t kDesignElement = 2;
 constexpr int32_t kImage = 3;
@@ -319,7 +313,7 @@ void KVAppThemeAssetPreviewWindow::OnTimer(uint32_t id)
     }
     if (id != kFrameTimer || !m_renderer)
         return;
-    if (!IsUnset(m_renderer->Tick(Now(), true)))
+    if (!m_renderer->Tick(Now(), true).IsUnset())
         update();
 }
 

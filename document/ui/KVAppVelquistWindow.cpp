@@ -35,12 +35,6 @@ uint64_t Now()
             .count());
 }
 
-bool IsUnset(const KVRect& rect)
-{
-    constexpr int32_t kUnset = static_cast<int32_t>(0x80000000);
-    return rect.left == kUnset || rect.top == kUnset || rect.right == kUnset || rect.bottom == kUnset;
-}
-
 // Windows by the handle their movies keep. A movie's natives find their own window here and
 // find nothing once it is gone, whatever other windows exist.
 struct WindowRegistry {
@@ -346,7 +340,7 @@ void KVAppVelquistWindow::OnTimer(uint32_t id)
 
 void KVAppVelquistWindow::ShowDirty(const KVRect& dirty)
 {
-    if (!IsUnset(dirty))
+    if (!dirty.IsUnset())
         update(QRect(dirty.left, dirty.top, dirty.Width() + 1, dirty.Height() + 1));
 }
 
