@@ -41,7 +41,8 @@ KVAppGalleryTabbedPalette::~KVAppGalleryTabbedPalette()
 
 bool KVAppGalleryTabbedPalette::IsCategory(KVOAsset* child) const
 {
-    return child && child->GetKind() != kvasset::kFolderFonts && (m_showEmpty || child->GetChildren().GetCount() > 0);
+    return child && KVAppPreviewPaletteWindow::IsAssetFolder(child) && child->GetKind() != kvasset::kFolderFonts &&
+           (m_showEmpty || child->GetChildren().GetCount() > 0);
 }
 
 void KVAppGalleryTabbedPalette::SetFolderList(KVOAsset* folder)
@@ -55,24 +56,42 @@ void KVAppGalleryTabbedPalette::SetFolderList(KVOAsset* folder)
     BuildTabs();
 }
 
+int KVAppGalleryTabbedPalette::AddCategoryTab(KVOAsset* category)
+{
+    auto* page = new KVAppPreviewPaletteWindow;
+    page->SetEditable(m_editable);
+    page->SetShowHint(m_editable);
+    m_categories.push_back(KVRef<KVOAsset>(category));
+    const int tab = addTab(page, ToQString(category->GetName()));
+    page->SetAssetFolder(category);
+    return tab;
+}
+
 void KVAppGalleryTabbedPalette::BuildTabs()
 {
     int rememberedTab = -1;
+    bool looseAssets = false;
     for (KVPOSITION pos = m_folder->GetChildren().GetHeadPosition(); pos;) {
         KVOAsset* child = m_folder->GetChildren().GetNextAsset(pos);
         if (!child || child->GetKind() == kvasset::kFolderFonts)
             continue;
+        if (!KVAppPreviewPaletteWindow::IsAssetFolder(child)) {
+            looseAssets = true;
+            continue;
+        }
         if (child->AddListener(this))
             m_listened.push_back(KVRef<KVOAsset>(child));
         if (!IsCategory(child))
             continue;
-        auto* page = new KVAppPreviewPaletteWindow;
-        page->SetEditable(m_editable);
-        page->SetShowHint(m_editable);
-        m_categories.push_back(KVRef<KVOAsset>(child));
-        const int tab = addTab(page, ToQString(child->GetName()));
-        page->SetAssetFolder(child);
+        const int tab = AddCategoryTab(child);
         if (child == m_remembered)
+            rememberedTab = tab;
+    }
+    // Assets kept in the folder itself, outside any category (a theme may keep its actors so),
+    // show under a tab of the folder's own.
+    if (looseAssets) {
+        const int tab = AddCategoryTab(m_folder.get());
+        if (m_folder.get() == m_remembered)
             rememberedTab = tab;
     }
     if (rememberedTab >= 0)
@@ -155,11 +174,14 @@ bool KVAppGalleryTabbedPalette::IsCommandEnabled(uint32_t id, int contextTab) co
     case kCmdAddCategory:
         return m_folder != nullptr;
     case kCmdImport:
-    case kCmdRenameCategory:
         return contextTab >= 0 && contextTab == currentIndex();
+    case kCmdRenameCategory:
+        // The shown folder's own tab is no category of it.
+        return contextTab >= 0 && contextTab == currentIndex() && GetCategory(contextTab) != m_folder.get();
     case kCmdRemoveCategory: {
         KVOAsset* category = GetCategory(contextTab);
-        return category && contextTab == currentIndex() && category->GetChildren().GetCount() == 0;
+        return category && category != m_folder.get() && contextTab == currentIndex() &&
+               category->GetChildren().GetCount() == 0;
     }
     default:
         return false;
@@ -202,7 +224,7 @@ KVOAsset* KVAppGalleryTabbedPalette::CreateCategory(KVOAsset* parent)
 bool KVAppGalleryTabbedPalette::RenameCategory(int tab, const KVString& name)
 {
     KVOAsset* category = GetCategory(tab);
-    if (!m_editable || !category || name.IsEmpty() || name == category->GetName())
+    if (!m_editable || !category || category == m_folder.get() || name.IsEmpty() || name == category->GetName())
         return false;
     KVOAsset* owner = category->GetOwner();
     // The folder's list is sorted and keeps one entry per name: renaming onto a sibling's name

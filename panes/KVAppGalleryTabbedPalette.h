@@ -80,6 +80,7 @@ protected:
 private:
     bool IsCategory(KVOAsset* child) const;
     void BuildTabs();
+    int AddCategoryTab(KVOAsset* category);
     void PostRebuild();
     std::vector<KVRef<KVOAsset>> DraggedAssets(const QMimeData* data) const;
 

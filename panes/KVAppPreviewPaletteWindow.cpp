@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "assets/base/KVAssetCodes.h"
 #include "assets/base/KVOAsset.h"
 #include "assets/base/KVOAssetList.h"
 #include "assets/theme/KVOAssetTheme.h"
@@ -48,13 +49,32 @@ void KVAppPreviewPaletteWindow::SetAssetFolder(KVOAsset* folder)
     if (m_folder) {
         m_folder->AddListener(this);
         m_folder->GetChildren().AddListener(this);
-        m_cellCount = m_folder->GetChildren().GetCount();
+        m_cellCount = static_cast<int>(GetShownAssets().size());
         m_theme = KVRef<KVOAssetTheme>(m_folder->GetTheme());
         if (m_theme)
             m_theme->AddListener(this);
     }
     RebuildCells();
     update();
+}
+
+bool KVAppPreviewPaletteWindow::IsAssetFolder(const KVOAsset* asset)
+{
+    const int32_t kind = asset ? asset->GetKind() : kvasset::kKindBase;
+    return kind == kvasset::kKindPlain || kind >= kvasset::kFolderDisplayedMedia;
+}
+
+std::vector<KVOAsset*> KVAppPreviewPaletteWindow::GetShownAssets() const
+{
+    std::vector<KVOAsset*> assets;
+    if (!m_folder)
+        return assets;
+    for (KVPOSITION pos = m_folder->GetChildren().GetHeadPosition(); pos;) {
+        KVOAsset* asset = m_folder->GetChildren().GetNextAsset(pos);
+        if (asset && !IsAssetFolder(asset))
+            assets.push_back(asset);
+    }
+    return assets;
 }
 
 void KVAppPreviewPaletteWindow::RecalcThumbnailSize()
@@ -85,9 +105,9 @@ void KVAppPreviewPaletteWindow::RebuildCells()
     Layout();
     if (!m_folder)
         return;
-    int i = 0;
-    for (KVPOSITION pos = m_folder->GetChildren().GetHeadPosition(); pos && i < m_cellCount; ++i) {
-        KVOAsset* asset = m_folder->GetChildren().GetNextAsset(pos);
+    const std::vector<KVOAsset*> assets = GetShownAssets();
+    for (int i = 0; i < m_cellCount && i < static_cast<int>(assets.size()); ++i) {
+        KVOAsset* asset = assets[static_cast<size_t>(i)];
         KVAppPreviewWindow* cell = m_cells[static_cast<size_t>(i)].get();
         cell->SetTexts(asset ? asset->GetName() : KVString(), asset ? asset->GetDetails() : KVString());
         if (cell->GetPreviewObject() != asset)
@@ -258,7 +278,7 @@ int KVAppPreviewPaletteWindow::DoDragDrop()
 void KVAppPreviewPaletteWindow::OnChange(KVChangeObject* source, KVChangeCode code, KVChangeArg)
 {
     if (m_folder && source == &m_folder->GetChildren() && code >= 700 && code <= 707) {
-        m_cellCount = m_folder->GetChildren().GetCount();
+        m_cellCount = static_cast<int>(GetShownAssets().size());
         RebuildCells();
         update();
         return;

@@ -29,6 +29,10 @@ public:
     ~KVAppPreviewPaletteWindow() override;
 
     void SetAssetFolder(KVOAsset* folder);
+    // A folder among a folder's children is a category of its own, never a cell.
+    static bool IsAssetFolder(const KVOAsset* asset);
+    // The folder's children that get cells, in list order.
+    std::vector<KVOAsset*> GetShownAssets() const;
     KVOAsset* GetAssetFolder() const { return m_folder.get(); }
     virtual QSize GetThumbnailSize() const { return m_thumbnail; }
     void SetEditable(bool editable) { m_editable = editable; }

@@ -17,6 +17,7 @@
 #include "core/undo/KVUndoManager.h"
 #include "panes/KVAppGalleryTabbedPalette.h"
 #include "panes/KVAppPreviewPaletteWindow.h"
+#include "panes/KVAppPreviewWindow.h"
 #include "platform/transfer/DragRegistry.h"
 #include "platform/ui/ClipboardFormats.h"
 #include "tests/document/DocumentTestSupport.h"
@@ -100,6 +101,36 @@ TEST_F(GalleryPaletteTest, TabsFollowTheCategoryRule)
     tour.RebuildTabs();
     EXPECT_EQ(Tabs(tour), (std::vector<std::string>{"Pictures", "Sounds"})) << "never the fonts folder";
     EXPECT_FALSE(theme.AddCategory()) << "theme palettes take no category commands";
+}
+
+TEST_F(GalleryPaletteTest, AssetsKeptInTheFolderItselfShowUnderItsOwnTab)
+{
+    // A theme may keep its actors directly in the actor folder: they are cells, never categories
+    // (an actor's own sub-folders would otherwise make it a tab of its parts).
+    KVOAsset* actor = nullptr;
+    {
+        KVUndoSuppressor quiet;
+        KVRef<KVOAssetImage> loose = Make<KVOAssetImage>(u"Loose Picture");
+        loose->AddChild(Make<KVOAsset>(u"Parts").get(), true);
+        m_root->AddChild(loose.get(), true);
+        actor = loose.get();
+    }
+    for (const bool editable : {false, true}) {
+        Palette palette(editable, editable);
+        palette.SetFolderList(m_root.get());
+        const std::vector<std::string> expected =
+            editable ? std::vector<std::string>{"Pictures", "Sounds", "Media"} : std::vector<std::string>{"Pictures", "Media"};
+        EXPECT_EQ(Tabs(palette), expected);
+        const int own = palette.count() - 1;
+        ASSERT_EQ(palette.GetCategory(own), m_root.get());
+        KVAppPreviewPaletteWindow* page = palette.GetCategoryWindow(own);
+        ASSERT_EQ(page->GetCellCount(), 1) << "the categories beside the asset get no cells";
+        EXPECT_EQ(page->GetCell(0)->GetPreviewObject(), actor);
+        palette.setCurrentIndex(own);
+        EXPECT_FALSE(palette.IsCommandEnabled(Palette::kCmdRenameCategory, own)) << "the folder is no category of itself";
+        EXPECT_FALSE(palette.RenameCategory(own, KVString(u"Other")));
+        EXPECT_EQ(m_root->GetName(), u"Media");
+    }
 }
 
 TEST_F(GalleryPaletteTest, AddRenameAndRemoveCategories)

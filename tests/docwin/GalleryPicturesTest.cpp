@@ -1,0 +1,61 @@
+// A sample tour's gallery in its frame: the theme keeps its actors in its actor folder itself,
+// and the actor palette shows each of them as a cell with a picture of the actor.
+#include <QDockWidget>
+#include <QImage>
+
+#include <string>
+#include <vector>
+
+#include "assets/base/KVOAsset.h"
+#include "document/ui/KVAppThemeFrame.h"
+#include "panes/KVAppGalleryPaletteWindow.h"
+#include "panes/KVAppGalleryTabbedPalette.h"
+#include "panes/KVAppGalleryWindow.h"
+#include "panes/KVAppPreviewPaletteWindow.h"
+#include "panes/KVAppPreviewRenderer.h"
+#include "panes/KVAppPreviewWindow.h"
+#include "tests/docwin/DocWindowsFixture.h"
+
+namespace kvtest {
+namespace {
+
+class GalleryPicturesTest : public DocWindowsTest {};
+
+// Pixels of the picture that are not see-through.
+int DrawnPixels(const QImage& picture)
+{
+    int drawn = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            drawn += qAlpha(picture.pixel(x, y)) > 0 ? 1 : 0;
+    return drawn;
+}
+
+TEST_F(GalleryPicturesTest, TheActorPaletteShowsEachActorWithItsPicture)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    auto* gallery = dynamic_cast<KVAppGalleryWindow*>(tour->GetFrame()->GetPane(KVAppThemeFrame::kGallery)->widget());
+    ASSERT_NE(gallery, nullptr);
+    Drain();
+    KVAppPreviewRenderer::Shared().WaitIdle();
+    Drain();
+    KVAppGalleryTabbedPalette* actors = gallery->GetPaletteWindow()->GetPalette(KVAppGalleryPaletteWindow::kActors);
+    // The actors lie in the folder itself: one tab of the folder's own, no tab per actor.
+    ASSERT_EQ(actors->count(), 1);
+    KVAppPreviewPaletteWindow* page = actors->GetCategoryWindow(0);
+    ASSERT_EQ(page->GetCellCount(), 3);
+    std::vector<std::string> names;
+    for (int i = 0; i < page->GetCellCount(); ++i) {
+        KVAppPreviewWindow* cell = page->GetCell(i);
+        ASSERT_NE(cell->GetPreviewObject(), nullptr);
+        names.push_back(cell->GetPreviewObject()->GetName().ToUtf8());
+        EXPECT_EQ(cell->GetPicture().size(), cell->size()) << names.back();
+        EXPECT_GT(DrawnPixels(cell->GetPicture()), cell->width() * cell->height() / 20)
+            << names.back() << " shows a picture of the actor";
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Point", "Picture", "Title"}));
+}
+
+} // namespace
+} // namespace kvtest
