@@ -295,11 +295,11 @@ void KVAppThemeSampleView::EnsureStageRect()
 void KVAppThemeSampleView::resizeEvent(QResizeEvent* event)
 {
     kvp::View::resizeEvent(event);
-    if (m_actMap)
-        m_actMap->setGeometry(rect());
     m_layoutTabs->setGeometry(0, 0, width(), m_layoutTabs->count() > 1 ? m_layoutTabs->sizeHint().height() : 0);
     EnsureStageRect();
     PlaceToolbar();
+    if (m_actMap)
+        m_actMap->setGeometry(ActMapArea());
     if (GetRenderer()) {
         if (m_flags & kTransformEditing)
             UpdateSelectionBounds();
@@ -420,7 +420,6 @@ bool KVAppThemeSampleView::FinishPendingEdit()
 
 void KVAppThemeSampleView::RefreshStage(bool relayout)
 {
-    (void)relayout;
     KVPresentationRenderer* renderer = GetRenderer();
     KVOPresentation* presentation = GetPresentation();
     if (renderer && presentation && !IsPresentationPlaying()) {
@@ -430,6 +429,9 @@ void KVAppThemeSampleView::RefreshStage(bool relayout)
         if (m_flags & kTransformEditing)
             UpdateSelectionBounds();
     }
+    // Stops added or moved through while the map shows must show on it.
+    if (relayout && (m_flags & kLayoutEditing) && m_actMap)
+        m_actMap->LayoutActMap(true, false);
     update();
 }
 

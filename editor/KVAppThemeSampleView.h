@@ -336,6 +336,7 @@ public:
     // Both switches run their zoom animation to the end inside the call.
     void EnterLayoutEditMode();
     void EnterPointEditMode();
+    QRect ActMapArea() const;
     KVAppActMap* GetActMap() const { return m_actMap; }
 
     // ---- printing (KVStagePrintJob, KVAppThemeSampleViewPrint.cpp) ----

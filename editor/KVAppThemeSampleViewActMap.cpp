@@ -18,13 +18,21 @@ void KVAppThemeSampleView::EnterLayoutEditMode()
         // A double click on the map, or a library asset taken to a stop, returns to the stage.
         m_actMap->SetLeaveHandler([this] { EnterPointEditMode(); });
     }
-    m_actMap->setGeometry(rect());
+    m_actMap->setGeometry(ActMapArea());
     m_actMap->show();
     m_actMap->raise();
     m_actMap->EnterLayoutEditMode();
     m_actMap->setFocus();
     m_flags |= kLayoutEditing;
     m_frame->EnterLayoutEditMode();
+}
+
+// The map covers the stage area; the stage toolbar below it stays in reach (its edit-mode button
+// is the way back).
+QRect KVAppThemeSampleView::ActMapArea() const
+{
+    const bool toolbar = m_toolbar && !m_toolbar->isHidden();
+    return QRect(0, 0, width(), std::max(0, height() - (toolbar ? kToolbarHeight : 0)));
 }
 
 void KVAppThemeSampleView::EnterPointEditMode()

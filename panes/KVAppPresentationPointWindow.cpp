@@ -301,7 +301,17 @@ void KVAppPresentationPointWindow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QColor face = palette().color(QPalette::Button);
     if (m_thumbnail.isNull()) {
+        // A stop not yet photographed still shows where it is and whether it is current.
         painter.fillRect(rect(), face);
+        if (m_point) {
+            painter.setPen(palette().color(QPalette::Mid));
+            painter.drawRect(rect().adjusted(0, 0, -1, -1));
+            if (IsSelected()) {
+                QColor tint = palette().color(QPalette::Highlight);
+                tint.setAlpha(80);
+                painter.fillRect(rect().adjusted(1, 1, -1, -1), tint);
+            }
+        }
         return;
     }
     const bool playback = InPlayback();

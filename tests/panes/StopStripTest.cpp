@@ -182,3 +182,30 @@ TEST_F(StopStripTest, PauseTimeEntryIsOneUndoableChange)
 }
 
 } // namespace
+
+TEST_F(StopStripTest, ScenesAddedAndDeletedOnTheStageShowAtOnce)
+{
+    // A row below the stage, as the tour's frame docks it.
+    m_strip->resize(1000, 200);
+    const int stops = m_strip->GetShownStopCount();
+    KVPresentationPoint* added = nullptr;
+    {
+        KVUndoGroup group(u"Add Scene");
+        added = Tour()->InsertPointAfter(Layout()->GetChildAt(1));
+        Tour()->SetCurrentPoint(added);
+    }
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(m_strip->GetShownStopCount(), stops + 1);
+    EXPECT_EQ(PaneOfPoint(1)->GetPoint(), added);
+    EXPECT_TRUE(PaneOfPoint(1)->IsSelected());
+    EXPECT_FALSE(PaneOfPoint(0)->IsSelected());
+    for (int point : {0, 1, 2}) {
+        EXPECT_TRUE(PaneOfPoint(point)->isVisibleTo(m_strip)) << point;
+        EXPECT_TRUE(m_strip->rect().contains(PaneOfPoint(point)->geometry())) << point;
+    }
+    {
+        KVUndoGroup group(u"Delete Scene");
+        Tour()->RemovePointFromCurrentLayout(added);
+    }
+    EXPECT_EQ(m_strip->GetShownStopCount(), stops);
+}
