@@ -897,7 +897,10 @@ bool KVAppRibbonBar::eventFilter(QObject* watched, QEvent* event)
 
 void KVAppRibbonBar::DrawTabs(QPainter& painter) const
 {
-    const QColor tabText = m_looks && AppLook(m_looks) ? QColor(Qt::white) : TextColor();
+    // Tabs not shown lie on the bar's own face: light text on a dark face, dark text on a light one.
+    QColor tabText = TextColor();
+    if (const KVAppVisualManager* look = AppLook(m_looks); look && ColorFromRef(look->GetFaceColor()).lightness() < 128)
+        tabText = Qt::white;
     for (const auto& category : m_categories) {
         const QRect tab = category->GetTabRect();
         if (tab.isEmpty())
