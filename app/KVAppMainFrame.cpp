@@ -9,6 +9,7 @@
 
 #include "app/CKVAppMenuBar.h"
 #include "app/CKVAppToolBar.h"
+#include "app/KVAppAccelerators.h"
 #include "app/KVAppCommandIds.h"
 #include "app/KVAppGradients.h"
 #include "app/KVAppMenuResource.h"
@@ -49,6 +50,7 @@ bool KVAppMainFrame::Create()
     if (!CreateRibbon())
         return false;
     OnSwitchWorkspace(KVAppIds::kWorkspacePresentations);  // no effect before start-up is complete
+    m_accelerators = new KVAppAccelerators(*this, *this, [this] { return GetAcceleratorTable(); });
     m_statusBar = new KVAppStatusBar(m_app.GetLooks(), [this] { RouteCommand(KVAppIds::kCancelOperation); }, this);
     setStatusBar(m_statusBar);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks | QMainWindow::AllowTabbedDocks);

@@ -15,6 +15,7 @@
 #include "platform/ui/FrameWindow.h"
 
 class CKVAppMenuBar;
+class KVAppAccelerators;
 class KVAppMovieWindow;
 class KVAppRibbonBar;
 class KVAppRibbonBuilder;
@@ -86,6 +87,9 @@ public:
     KVAppMovieWindow* GetCaptionMovie() const { return m_captionMovie; }
     const KVAppInterfaceFonts& GetInterfaceFonts() const { return m_fonts; }
     CKVAppMenuBar* GetMenuBar() const { return m_menuBar; }
+    // The accelerator table in use: the open tour's in its workspaces, else the main table.
+    uint32_t GetAcceleratorTable() const;
+    KVAppAccelerators* GetAccelerators() const { return m_accelerators; }
 
     // ---- ribbon ----
     KVAppRibbonBar* GetRibbonBar() const { return m_ribbon; }
@@ -147,6 +151,7 @@ private:
 
     KVOstrandApp& m_app;
     CKVAppMenuBar* m_menuBar = nullptr;
+    KVAppAccelerators* m_accelerators = nullptr;  // owned by the frame as its child
     KVAppStatusBar* m_statusBar = nullptr;
     KVAppMovieWindow* m_captionMovie = nullptr;
     KVAppMovieWindow* m_titleMovie = nullptr;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/CKVAppMenuBar.h"
+#include "app/KVAppAccelerators.h"
 #include "app/KVAppCommandIds.h"
 #include "app/KVAppLooks.h"
 #include "app/KVAppMainFrame.h"
@@ -84,6 +85,16 @@ void KVAppMainFrame::BuildMenus()
     help->addSeparator();
     commands.AddToMenu(*help, kAppAbout, "&About Ostrand Walk",
                        "Display program information, version number and copyright\nAbout");
+}
+
+uint32_t KVAppMainFrame::GetAcceleratorTable() const
+{
+    // The start page and the web pages are frames of their own, with the main table.
+    const bool tourWorkspace = m_workspace == 1 || m_workspace == 2;
+    if (tourWorkspace && m_app.GetDocumentFrame() && m_openDocument)
+        if (const auto* source = dynamic_cast<const KVAppPresentationSource*>(m_openDocument))
+            return source->GetDefaultAcceleratorId();
+    return KVAppAccelerators::kMainTable;
 }
 
 std::string KVAppMainFrame::HelpAddress(const std::string& helpFolder, int presentationMode)

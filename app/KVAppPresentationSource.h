@@ -2,6 +2,7 @@
 // activation. The document class implements it beside its document base.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 class KVAppPresentationSource {
@@ -12,4 +13,6 @@ public:
     virtual std::optional<int> GetPresentationMode() const = 0;
     // The document became the active one: its panes, undo stacks and listeners bind to it.
     virtual void OnDocumentActivated() {}
+    // The accelerator table the document's frame uses now (134 main, 5004 stage).
+    virtual uint32_t GetDefaultAcceleratorId() const { return 134; }
 };

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
+#include <cstdlib>
 
 #include "app/KVAppGradients.h"
 #include "app/KVAppMainFrame.h"
@@ -97,6 +98,9 @@ void KVAppRecentFileButton::paintEvent(QPaintEvent*)
     QColor accent = manager ? ColorFromRef(manager->GetPalette().accents[2]) : palette().highlight().color();
     QColor text = manager ? ColorFromRef(manager->GetPalette().buttonText[1]) : palette().buttonText().color();
     QColor fill = checked ? accent.darker(130) : (hover ? face.lighter(125) : face);
+    // The fill answers the text colour: the look's button text unless it would vanish in the fill.
+    if (std::abs(text.lightness() - fill.lightness()) < 100)
+        text = fill.lightness() < 128 ? QColor(Qt::white) : QColor(0x20, 0x20, 0x20);
     const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath path;
     path.addRoundedRect(frame, 4, 4);

@@ -2,6 +2,7 @@
 #include "app/ribbon/KVAppRibbonBar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QFontMetrics>
@@ -37,7 +38,11 @@ KVAppRibbonBar::KVAppRibbonBar(QWidget* parent, const kvp::VisualManagerHolder* 
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-KVAppRibbonBar::~KVAppRibbonBar() = default;
+KVAppRibbonBar::~KVAppRibbonBar()
+{
+    if (m_filtered)
+        qApp->removeEventFilter(this);
+}
 
 // ---- categories ----
 
@@ -659,6 +664,7 @@ void KVAppRibbonBar::StartKeyTips()
 {
     m_keyTipMode = KeyTipMode::Categories;
     m_keyTipTyped.clear();
+    m_automaticKeyTips.clear();
     update();
 }
 
@@ -666,7 +672,80 @@ void KVAppRibbonBar::StopKeyTips()
 {
     m_keyTipMode = KeyTipMode::Off;
     m_keyTipTyped.clear();
+    m_automaticKeyTips.clear();
     update();
+}
+
+std::vector<QString> KVAppRibbonBar::AutomaticKeyTips(const std::vector<QString>& texts,
+                                                      const std::vector<QString>& taken)
+{
+    std::vector<QString> used;
+    for (const QString& tip : taken)
+        if (!tip.isEmpty())
+            used.push_back(tip.toLower());
+    auto free = [&used](QChar c) {
+        const QString tip(c);
+        return std::none_of(used.begin(), used.end(), [&tip](const QString& u) { return u.startsWith(tip); });
+    };
+    std::vector<QString> tips;
+    for (const QString& text : texts) {
+        const QString lower = text.toLower();
+        QString candidates;
+        for (qsizetype i = 0; i < lower.size(); ++i)
+            if (lower[i].isLetterOrNumber() && (i == 0 || !lower[i - 1].isLetterOrNumber()))
+                candidates += lower[i];
+        for (QChar c : lower)
+            if (c.isLetterOrNumber())
+                candidates += c;
+        candidates += QStringLiteral("123456789");
+        QString tip;
+        for (QChar c : candidates)
+            if (c.unicode() < 0x80 && free(c)) {
+                tip = QString(c);
+                break;
+            }
+        if (!tip.isEmpty())
+            used.push_back(tip);
+        tips.push_back(tip);
+    }
+    return tips;
+}
+
+void KVAppRibbonBar::AssignAutomaticKeyTips()
+{
+    m_automaticKeyTips.clear();
+    if (!m_active)
+        return;
+    std::vector<QString> taken;
+    std::vector<const KVAppRibbonElement*> untipped;
+    std::vector<QString> texts;
+    for (int p = 0; p < m_active->GetPanelCount(); ++p) {
+        const KVAppRibbonPanel& panel = *m_active->GetPanel(p);
+        taken.push_back(panel.GetKeyTip());
+        for (int e = 0; e < panel.GetCount(); ++e) {
+            const KVAppRibbonElement& element = *panel.GetElement(e);
+            using Kind = KVAppRibbonElement::Kind;
+            if (!element.GetKeyTip().isEmpty())
+                taken.push_back(element.GetKeyTip());
+            else if (element.GetKind() != Kind::Separator && element.GetKind() != Kind::Label &&
+                     !element.GetText().isEmpty()) {
+                untipped.push_back(&element);
+                texts.push_back(element.GetText());
+            }
+        }
+    }
+    const std::vector<QString> tips = AutomaticKeyTips(texts, taken);
+    for (size_t i = 0; i < untipped.size(); ++i)
+        if (!tips[i].isEmpty())
+            m_automaticKeyTips[untipped[i]] = tips[i];
+}
+
+QString KVAppRibbonBar::KeyTipOf(const KVAppRibbonElement& element) const
+{
+    if (!element.GetKeyTip().isEmpty())
+        return element.GetKeyTip();
+    const auto found = m_automaticKeyTips.find(&element);
+    return found != m_automaticKeyTips.end() ? found->second : QString();
 }
 
 bool KVAppRibbonBar::HandleKeyTip(const QString& typed)
@@ -689,7 +768,17 @@ bool KVAppRibbonBar::HandleKeyTip(const QString& typed)
                 SetActiveCategory(category.get());
                 m_keyTipMode = KeyTipMode::Elements;
                 m_keyTipTyped.clear();
+                AssignAutomaticKeyTips();
                 update();
+                return true;
+            }
+        // The quick access toolbar's buttons are numbered from 1.
+        for (size_t i = 0; i < m_quickButtons.size() && i < 9; ++i)
+            if (!m_quickButtons[i]->GetRect().isEmpty() && matches(QString::number(i + 1))) {
+                KVAppRibbonElement* button = m_quickButtons[i].get();
+                StopKeyTips();
+                if (button->IsEnabled())
+                    Activate(button);
                 return true;
             }
     } else if (m_active) {
@@ -703,7 +792,7 @@ bool KVAppRibbonBar::HandleKeyTip(const QString& typed)
             }
             for (int e = 0; e < panel.GetCount(); ++e) {
                 KVAppRibbonElement* element = panel.GetElement(e);
-                if (!element->GetRect().isEmpty() && matches(element->GetKeyTip())) {
+                if (!element->GetRect().isEmpty() && matches(KeyTipOf(*element))) {
                     StopKeyTips();
                     if (element->IsEnabled())
                         Activate(element);
@@ -731,6 +820,9 @@ void KVAppRibbonBar::DrawKeyTips(QPainter& painter) const
         for (const auto& category : m_categories)
             if (!category->GetTabRect().isEmpty() && !category->GetKeyTip().isEmpty())
                 DrawKeyTip(painter, category->GetKeyTip(), category->GetTabRect().center() + QPoint(-4, 2));
+        for (size_t i = 0; i < m_quickButtons.size() && i < 9; ++i)
+            if (!m_quickButtons[i]->GetRect().isEmpty())
+                DrawKeyTip(painter, QString::number(i + 1), m_quickButtons[i]->GetRect().center() + QPoint(-4, 2));
     } else if (m_keyTipMode == KeyTipMode::Elements && m_active) {
         for (int p = 0; p < m_active->GetPanelCount(); ++p) {
             const KVAppRibbonPanel& panel = *m_active->GetPanel(p);
@@ -738,8 +830,9 @@ void KVAppRibbonBar::DrawKeyTips(QPainter& painter) const
                 DrawKeyTip(painter, panel.GetKeyTip(), QPoint(panel.GetRect().center().x() - 6, panel.GetRect().bottom() - 4));
             for (int e = 0; e < panel.GetCount(); ++e) {
                 const KVAppRibbonElement& element = *panel.GetElement(e);
-                if (!element.GetRect().isEmpty() && !element.GetKeyTip().isEmpty())
-                    DrawKeyTip(painter, element.GetKeyTip(), element.GetRect().topLeft() + QPoint(2, 2));
+                const QString tip = KeyTipOf(element);
+                if (!element.GetRect().isEmpty() && !tip.isEmpty())
+                    DrawKeyTip(painter, tip, element.GetRect().topLeft() + QPoint(2, 2));
             }
         }
     }
@@ -748,18 +841,26 @@ void KVAppRibbonBar::DrawKeyTips(QPainter& painter) const
 void KVAppRibbonBar::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // Alt and the typed key tips come to the window the bar is in.
-    if (QWidget* top = window(); top && top != m_filtered) {
-        if (m_filtered)
-            m_filtered->removeEventFilter(this);
-        m_filtered = top;
-        top->installEventFilter(this);
+    // Alt and the typed key tips are taken wherever the focus is in the bar's window: the
+    // application sees a key before the focused window does.
+    if (!m_filtered) {
+        m_filtered = window();
+        qApp->installEventFilter(this);
     }
+}
+
+bool KVAppRibbonBar::IsKeyForBar(QObject* watched) const
+{
+    // Once per key: where it is first delivered, and only inside the bar's own window.
+    QWidget* target = QApplication::focusWidget();
+    if (!target)
+        target = QApplication::activeWindow();
+    return target && watched == target && target->window() == window();
 }
 
 bool KVAppRibbonBar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress && IsKeyForBar(watched)) {
         auto* key = static_cast<QKeyEvent*>(event);
         m_altAlone = key->key() == Qt::Key_Alt;
         if (m_keyTipMode != KeyTipMode::Off) {
@@ -776,7 +877,7 @@ bool KVAppRibbonBar::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
         }
-    } else if (event->type() == QEvent::KeyRelease) {
+    } else if (event->type() == QEvent::KeyRelease && IsKeyForBar(watched)) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Alt && m_altAlone && !key->isAutoRepeat()) {
             m_altAlone = false;
@@ -784,8 +885,10 @@ bool KVAppRibbonBar::eventFilter(QObject* watched, QEvent* event)
                 StartKeyTips();
             else
                 StopKeyTips();
+            return true;
         }
-    } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::WindowDeactivate) {
+    } else if (event->type() == QEvent::MouseButtonPress ||
+               (event->type() == QEvent::WindowDeactivate && watched == window())) {
         if (m_keyTipMode != KeyTipMode::Off)
             StopKeyTips();
     }
@@ -794,7 +897,10 @@ bool KVAppRibbonBar::eventFilter(QObject* watched, QEvent* event)
 
 void KVAppRibbonBar::DrawTabs(QPainter& painter) const
 {
-    const QColor tabText = m_looks && AppLook(m_looks) ? QColor(Qt::white) : TextColor();
+    // Tabs not shown lie on the bar's own face: light text on a dark face, dark text on a light one.
+    QColor tabText = TextColor();
+    if (const KVAppVisualManager* look = AppLook(m_looks); look && ColorFromRef(look->GetFaceColor()).lightness() < 128)
+        tabText = Qt::white;
     for (const auto& category : m_categories) {
         const QRect tab = category->GetTabRect();
         if (tab.isEmpty())

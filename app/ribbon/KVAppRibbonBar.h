@@ -84,6 +84,12 @@ public:
     KeyTipMode GetKeyTipMode() const { return m_keyTipMode; }
     // One typed key while key tips show; false when it matched nothing.
     bool HandleKeyTip(const QString& typed);
+    // The key tip an element shows: its own, else the one given to it when its category opened.
+    QString KeyTipOf(const KVAppRibbonElement& element) const;
+    // Key tips for elements without their own, one per text: a single letter not in `taken` and
+    // not starting a longer taken tip, first from the starts of the text's words, then from its
+    // other letters, then a digit; empty when none is left.
+    static std::vector<QString> AutomaticKeyTips(const std::vector<QString>& texts, const std::vector<QString>& taken);
 
     // ---- caption movie ----
     // The caption movie plays at the bar's left at its design size, or larger when the
@@ -132,6 +138,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The key event reaches its first receiver inside the bar's window.
+    bool IsKeyForBar(QObject* watched) const;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -145,6 +153,8 @@ private:
     void DrawCategory(QPainter& painter, const KVAppRibbonCategory& category) const;
     void Activate(KVAppRibbonElement* element);
     void DrawKeyTips(QPainter& painter) const;
+    // Gives the active category's elements without a key tip one of their own for this showing.
+    void AssignAutomaticKeyTips();
     void DrawKeyTip(QPainter& painter, const QString& tip, const QPoint& at) const;
 
     const kvp::VisualManagerHolder* m_looks;
@@ -163,8 +173,9 @@ private:
     bool m_showTabs = true;
     KeyTipMode m_keyTipMode = KeyTipMode::Off;
     QString m_keyTipTyped;
+    std::map<const KVAppRibbonElement*, QString> m_automaticKeyTips;
     bool m_altAlone = false;
-    QWidget* m_filtered = nullptr;
+    QWidget* m_filtered = nullptr;  // the window whose keys the bar watches, once shown
     KVAppMovieWindow* m_captionMovie = nullptr;
     KVAppMovieWindow* m_titleMovie = nullptr;
     QSize m_captionDesign;

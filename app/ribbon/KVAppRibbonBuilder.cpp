@@ -65,6 +65,15 @@ QString KVAppRibbonBuilder::Text(uint32_t id, const char* fallback)
     return QString::fromUtf8(fallback);
 }
 
+QString KVAppRibbonBuilder::CommandLabel(uint32_t id, const char* fallback)
+{
+    QString prompt = Text(id, "");
+    const qsizetype lineBreak = prompt.indexOf(QLatin1Char('\n'));
+    QString label = lineBreak >= 0 ? prompt.mid(lineBreak + 1) : QString();
+    label.remove(QLatin1Char('&'));
+    return label.isEmpty() ? QString::fromUtf8(fallback) : label;
+}
+
 bool KVAppRibbonBuilder::Build(const Options& options)
 {
     if (m_bar.GetImage(kMainImages.small, 0, kMainImages.smallSize).isNull())
@@ -129,7 +138,7 @@ void KVAppRibbonBuilder::RebuildEditPanel(KVAppRibbonPanel* editPanel, bool layo
         if (editPanel->GetCount() > position)
             editPanel->RemoveAt(position);
     if (layoutPoint) {
-        Button(*editPanel, 33316, Text(33316, "Toggle Sound"), 34, 34);
+        Button(*editPanel, 33316, CommandLabel(33316, "Toggle Sound"), 34, 34);
     } else {
         Button(*editPanel, 57635, Text(27512, "Cut"), 1, 1);
         Button(*editPanel, 57634, Text(27513, "Copy"), 2, 2);
@@ -153,13 +162,13 @@ void KVAppRibbonBuilder::BuildSettings(KVAppRibbonCategory& category, int varian
     }
     KVAppRibbonPanel& bars = *category.AddPanel(QStringLiteral("Tool Bars"));
     bars.SetJustifyColumns(true);
-    Check(bars, 33302, Text(33302, "Show/Hide Gallery Tool Bar"));
+    Check(bars, 33302, CommandLabel(33302, "Show/Hide Gallery Tool Bar"));
     if (variant == 0) {
-        Check(bars, 33289, Text(33289, "Show/Hide Current Act Bar"));
-        Check(bars, 33373, Text(33373, "Show/Hide Presentation Acts Bar"));
-        Check(bars, 33274, Text(33274, "Show/Hide Sequence Bar"));
+        Check(bars, 33289, CommandLabel(33289, "Show/Hide Current Act Bar"));
+        Check(bars, 33373, CommandLabel(33373, "Show/Hide Presentation Acts Bar"));
+        Check(bars, 33274, CommandLabel(33274, "Show/Hide Sequence Bar"));
     } else {
-        Check(bars, 33771, Text(33771, "Show/Hide Tour Media Bar"));
+        Check(bars, 33771, CommandLabel(33771, "Show/Hide Tour Media Bar"));
     }
     KVAppRibbonPanel& misc = *category.AddPanel(QStringLiteral("Miscellaneous"));
     misc.SetJustifyColumns(true);
@@ -190,6 +199,10 @@ void KVAppRibbonBuilder::BuildPublish(KVAppRibbonCategory& category, uint32_t pd
     Button(publish, 57609, QStringLiteral("Print Preview"), 3, 3);
     Button(publish, 57607, QStringLiteral("Print"), 4, 4);
     Separator(publish);
+    // The movie with its page, the viewer file and the self-contained viewer, beside the PDF.
+    Button(publish, 33341, CommandLabel(33341, "Publish to Adobe® Flash®"), 0, 0);
+    Button(publish, 33332, CommandLabel(33332, "Publish to Viewer"), 1, 1);
+    Button(publish, 33334, CommandLabel(33334, "Publish to Projector"), 2, 2);
     Button(publish, 33773, QStringLiteral("Publish to Adobe® Acrobat® PDF"), 17, 17);
     Slider(publish, 33775, 100, 0, 100, static_cast<int>(std::min<uint32_t>(pdfQuality, 100)));
     Separator(publish);
@@ -233,7 +246,7 @@ void KVAppRibbonBuilder::BuildContextCategories(const Options& options)
     Button(actions, 33317, Text(821, "Apply Remove Sound Action"), 35);
     Button(actions, 33320, Text(854, "Apply Modify Sound Volume Action"), 35);
     Button(actions, 33321, Text(855, "Apply Modify Sound Balance Action"), 35);
-    Button(actions, 33221, Text(33221, "Delete Actor"), 27);
+    Button(actions, 33221, CommandLabel(33221, "Delete Actor"), 27);
 
     KVAppRibbonPanel& link = *context("Link", "Link Tools", 202, 7, kMainImages)->AddPanel(QStringLiteral("General"), 3);
     Edit(link, 33330, 300, QStringLiteral("Link URL:\nil"));
@@ -281,7 +294,7 @@ void KVAppRibbonBuilder::BuildContextCategories(const Options& options)
                               QStringLiteral("Notes on Left"), QStringLiteral("Notes on Right")});
     layoutPanel.Add(std::move(gallery));
     Separator(layoutPanel);
-    Button(layoutPanel, 33661, Text(33661, "Layout Options"), 8, 8);
+    Button(layoutPanel, 33661, CommandLabel(33661, "Layout Options"), 8, 8);
     Button(*layout.AddPanel(QStringLiteral("Done")), 33663, QStringLiteral("Done"), 9, 9);
 
     KVAppRibbonCategory& online = *context("Online Tours", "Online Tours", 201, 0, kPublishImages);

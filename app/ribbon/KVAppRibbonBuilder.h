@@ -42,6 +42,9 @@ public:
 
     // A string-table text, or the text given when the table has none.
     static QString Text(uint32_t id, const char* fallback);
+    // The short name of a command: the part of its prompt after the line break, without '&'; the
+    // text given when the table has no prompt for it.
+    static QString CommandLabel(uint32_t id, const char* fallback);
 
 private:
     void BuildHome(KVAppRibbonCategory& category);

@@ -6,10 +6,12 @@ import argparse
 import filecmp
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import time
 import traceback
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xsession import Display, Session, StepSkipped, make_home, remove_home  # noqa: E402
@@ -41,6 +43,14 @@ SELECT_THEME_LIT = (338, 100)
 PRESENTATION_ICON = (482, 71)
 PUBLISH_LIT = (526, 56)
 AUTHORING_LIT = (85, 56)
+
+# The shell's own points: the start page's first recent tour (its title strip under the movie,
+# away from the movie's play button), and the Publish panel's movie and viewer-file buttons.
+SHELL_RECENT_TOUR = (550, 392)
+SHELL_PUBLISH_FLASH = (791, 76)
+SHELL_PUBLISH_VIEWER = (943, 76)
+# How long a publish may take to write its files.
+SHELL_PUBLISH_SECONDS = 60
 
 # The auto-save period of the crash phase, in the milliseconds the profile keeps it in.
 AUTO_SAVE_MS = 3000
@@ -100,30 +110,40 @@ class Run:
     # ---- what the user does ----
 
     def save_as(self, path):
+        """Home > Save As through the ribbon's key tips: Alt, "h" for Home, "a" for Save As."""
         s = self.session
         s.focus(s.frame)
-        s.click(*RIBBON_HOME_TAB)
-        s.click(*RIBBON_SAVE_AS)
+        s.keys("alt", "h", "a")
         dialog = s.wait_window("^Save As$")
+        self.answer_save_prompt(dialog, path)
+        if not os.path.exists(path):
+            raise AssertionError(f"Save As wrote no {path}")
+        s.settle(0.5)
+
+    def answer_save_prompt(self, dialog, path, timeout=20):
+        """Types the path into the toolkit's save dialog and waits for the file to appear."""
+        s = self.session
         s.focus(dialog)
         s.keys("ctrl+a")
         s.type(path)
         s.keys("Return")
         s.wait_gone(dialog)
-        deadline = time.monotonic() + 20
+        deadline = time.monotonic() + timeout
         while not os.path.exists(path) and time.monotonic() < deadline:
+            s.check_alive()
             time.sleep(0.1)
-        if not os.path.exists(path):
-            raise AssertionError(f"Save As wrote no {path}")
-        s.settle(0.5)
 
-    def save_in_place(self):
-        """The quick-access Save: the open tour written over its own file, its auto-save copies
-        dropped. The page shown is saved with the tour, so the page is left as it is."""
+    def save_in_place(self, keys=None):
+        """The quick-access Save (or the keys given): the open tour written over its own file,
+        its auto-save copies dropped. The page shown is saved with the tour, so the page is left
+        as it is."""
         s = self.session
         before = os.stat(self.tour).st_mtime_ns
         s.focus(s.frame)
-        s.click(*QUICK_SAVE)
+        if keys:
+            s.keys(keys)
+        else:
+            s.click(*QUICK_SAVE)
         deadline = time.monotonic() + 20
         while os.stat(self.tour).st_mtime_ns == before or "KVASPresentation" in self.streams(self.tour):
             s.check_alive()
@@ -239,6 +259,9 @@ class Run:
         for stream in ("KVVersion", "KVPresentation", "KVPresentationAsset", "KVPresentationTheme"):
             if stream not in names:
                 raise AssertionError(f"the saved tour lacks the stream {stream}")
+        # Ctrl+S writes the tour over its file again.
+        time.sleep(1.1)  # a later modification time than Save As gave
+        self.save_in_place(keys="ctrl+s")
         self.session.shot("saved")
 
     def quit_and_restart(self):
@@ -247,14 +270,18 @@ class Run:
         self.session.shot("restarted")
 
     def reopen(self):
+        """The start page lists the saved tour first; a click on its button opens it in the
+        Authoring workspace."""
+        s = self.session
         self.saved_copy = os.path.join(self.home, "saved.kvos")
         shutil.copyfile(self.tour, self.saved_copy)
-        # The start page's recent tours would be the user's road, but it shows none: the tour
-        # comes back through the start page's Open button.
-        print("note     the start page lists no recent tour, not even one opened before: reopening through its Open button")
-        self.open_tour(self.tour, button=START_PAGE_OPEN)
-        self.session.settle(2.0)
-        self.session.shot("reopened")
+        s.settle(1.0)
+        s.click(*SHELL_RECENT_TOUR)
+        if not s.wait_pixel(*AUTHORING_LIT, lit, timeout=15):
+            print("note     the start page's recent tour did not open: reopening through its Open button")
+            self.open_tour(self.tour, button=START_PAGE_OPEN)
+        s.settle(2.0)
+        s.shot("reopened")
 
     def resave_identical(self):
         # Save As gives the tour a new identity; Save keeps it, so the bytes must come back alike.
@@ -270,7 +297,42 @@ class Run:
         if not s.wait_pixel(*PUBLISH_LIT, lit):
             raise AssertionError("the Publish page did not come up")
         s.shot("publish-workspace")
-        raise StepSkipped("no window sends Publish to Flash or Publish Viewer File yet (the publish view is not built)")
+        base = os.path.join(self.home, "Harbour Tour")
+        swf, html, viewer = base + ".swf", base + ".html", base + ".kvov"
+        # The movie's page is written after the movie: both must be there.
+        self.publish_file(SHELL_PUBLISH_FLASH, swf, also=html)
+        self.publish_file(SHELL_PUBLISH_VIEWER, viewer)
+        check_published(swf, html, viewer)
+        self.published = {"swf": swf, "html": html, "viewer": viewer}
+        # A person can look at what was published beside the screenshots.
+        folder = os.path.join(self.args.out, "published")
+        os.makedirs(folder, exist_ok=True)
+        for path in (swf, html, viewer):
+            shutil.copy(path, folder)
+        s.shot("published")
+
+    def publish_file(self, button, path, also=None):
+        """A Publish panel button, its save prompt answered with the path; waits until the
+        files are written and no longer growing."""
+        s = self.session
+        s.focus(s.frame)
+        s.click(*button)
+        dialog = s.wait_window("^Save As$")
+        self.answer_save_prompt(dialog, path, timeout=SHELL_PUBLISH_SECONDS)
+        deadline = time.monotonic() + SHELL_PUBLISH_SECONDS
+        sizes = None
+        while time.monotonic() < deadline:
+            s.check_alive()
+            present = [p for p in (path, also) if p]
+            if all(os.path.exists(p) for p in present):
+                now = [os.path.getsize(p) for p in present]
+                if now == sizes and all(now):
+                    break
+                sizes = now
+            time.sleep(0.5)
+        else:
+            s.shot("publish-failed")
+            raise AssertionError(f"publishing wrote no complete {path}" + (f" and {also}" if also else ""))
 
     def compare_players(self):
         if not self.published:
@@ -404,17 +466,33 @@ def find_peer_player(args):
     return script, ""
 
 
+# A viewer file opens with its tag, the archive string "kvov" (a wide-string marker, the length and
+# UTF-16 characters), and the record's version 1.
+VIEWER_FILE_START = b"\xff\xfe\xff\x04k\x00v\x00o\x00v\x00\x01\x00\x00\x00"
+
+
 def check_published(swf, html, viewer):
-    """The published files: an SWF, a page that embeds it and a viewer file."""
+    """The published files: an SWF, a page that embeds it and a viewer file whose payload has
+    the sizes its header gives."""
     with open(swf, "rb") as f:
         if f.read(3) not in (b"FWS", b"CWS"):
             raise AssertionError(f"{swf} is not an SWF movie")
+    # The page names the movie as a relative address: a space is written %20.
+    reference = "./" + os.path.basename(swf).replace("%", "%25").replace(" ", "%20")
     with open(html, encoding="utf-8", errors="replace") as f:
-        if os.path.basename(swf) not in f.read():
-            raise AssertionError(f"{html} does not embed {os.path.basename(swf)}")
+        if reference not in f.read():
+            raise AssertionError(f"{html} does not embed {reference}")
     with open(viewer, "rb") as f:
-        if f.read(4) != b"kvov":
-            raise AssertionError(f"{viewer} is not a viewer file")
+        data = f.read()
+    if not data.startswith(VIEWER_FILE_START):
+        raise AssertionError(f"{viewer} is not a viewer file (it starts {data[:16].hex()})")
+    header = len(VIEWER_FILE_START)
+    raw, stored = struct.unpack_from("<II", data, header)
+    payload = data[header + 8:]
+    if len(payload) != stored or not raw:
+        raise AssertionError(f"{viewer} holds {len(payload)} payload bytes; its header gives {stored} (raw {raw})")
+    if raw != stored and len(zlib.decompress(payload)) != raw:
+        raise AssertionError(f"{viewer}'s payload does not inflate to its raw size {raw}")
 
 
 def compare_players(swf, args, folder):

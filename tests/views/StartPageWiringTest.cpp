@@ -127,5 +127,66 @@ TEST(StartPageWiring, AClickOnATourOpensItAndItsButtonShowsItOpen)
     EXPECT_EQ(stored.Find(path.string()), 0);
 }
 
+TEST(StartPageWiring, SavingUnderANameListsTheTourFirstAndOpeningItShowsAuthoring)
+{
+    TempDir folder;
+    const char* previous = std::getenv("XDG_CONFIG_HOME");
+    const std::string kept = previous ? previous : "";
+    setenv("XDG_CONFIG_HOME", folder.Path().c_str(), 1);
+    KVOstrandApp app;
+    const bool started = app.InitInstance({"--no-splash"});
+    previous ? setenv("XDG_CONFIG_HOME", kept.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
+    ASSERT_TRUE(started);
+    if (app.GetThemeCatalog().GetCount() == 0)
+        app.ScanThemeFolder(SampleThemeFile().parent_path());
+    KVAppMainFrame* main = app.GetMainFrame();
+    auto* start = dynamic_cast<KVAppFileSelectionFrame*>(app.GetFileSelectionFrame());
+    ASSERT_NE(start, nullptr);
+    auto* view = dynamic_cast<KVAppRecentFileView*>(start->GetView());
+    ASSERT_NE(view, nullptr);
+    start->resize(900, 700);
+    view->resize(900, 700);
+
+    ASSERT_TRUE(main->RouteCommand(KVAppIds::kFileNew));
+    Drain();
+    auto* tour = dynamic_cast<KVAppThemeDoc*>(main->GetActiveDocument());
+    ASSERT_NE(tour, nullptr);
+    const KVThemeCatalogEntry& entry = app.GetThemeCatalog().GetEntries().front();
+    ASSERT_TRUE(tour->ApplyTheme(entry.filePath, entry.info.themeId));
+
+    // Save As under two names: the newest name comes first and the start page lists both.
+    const std::filesystem::path first = folder / "Harbour Walk.kvos";
+    const std::filesystem::path second = folder / "Harbour Walk 2.kvos";
+    const KVString firstName = KVString::FromUtf8(first.string());
+    const KVString secondName = KVString::FromUtf8(second.string());
+    ASSERT_TRUE(tour->GetDocument().DoSave(&firstName, true));
+    ASSERT_EQ(app.GetRecentFileList().GetSize(), 1u);
+    EXPECT_EQ(app.GetRecentFileList()[0], first.string());
+    ASSERT_TRUE(tour->GetDocument().DoSave(&secondName, true));
+    ASSERT_EQ(app.GetRecentFileList().GetSize(), 2u);
+    EXPECT_EQ(app.GetRecentFileList()[0], second.string());
+    EXPECT_EQ(view->GetEntryCount(), 2);
+    {
+        kvp::ModalAnswerer no([](QDialog&) { return QMessageBox::No; });
+        ASSERT_TRUE(app.CloseAllDocuments());
+    }
+    Drain();
+
+    // Opened from the start page's list, the first file comes up in Authoring and goes first.
+    main->OnSwitchWorkspace(KVAppIds::kWorkspacePresentations);
+    view->LayoutButtons();
+    ASSERT_EQ(view->GetButton(1)->GetDetailWindow()->GetPath().ToUtf8(), first.string());
+    KVAppRecentFileButton* button = view->GetButton(1);
+    ClickAt(*button, QPoint(10, button->height() - 8));
+    Drain();
+    EXPECT_TRUE(main->IsActiveDocument(first.string()));
+    EXPECT_EQ(main->GetWorkspace(), 1);
+    EXPECT_EQ(app.GetRecentFileList()[0], first.string());
+    EXPECT_EQ(app.GetRecentFileList()[1], second.string());
+
+    KVAppRecentFileWindow::FreePreviewObjects();
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
 } // namespace
 } // namespace kvtest

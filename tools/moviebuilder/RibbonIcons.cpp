@@ -167,6 +167,19 @@ void Draw(Glyph& g, const std::string& name)
         g.Box(2.3, 3.3, 13.7, 10.7, 0.5, kAccent);
         g.Poly({6.5, 4.8, 10.5, 7, 6.5, 9.2}, kPaper);
         g.Box(5, 13, 11, 14.5, 0.7, kInk);
+    } else if (name == "movie") {
+        // A film frame with a play mark and a page corner behind it: the movie and its page.
+        g.Page(5, 1, 15, 11);
+        g.Box(1, 4, 12, 15, 1.5, kRed);
+        g.Poly({5, 6.8, 9.5, 9.5, 5, 12.2}, kPaper);
+    } else if (name == "viewer" || name == "projector") {
+        // A package (the viewer file); the projector adds the program window around it.
+        if (name == "projector")
+            g.Box(0.5, 0.5, 15.5, 15.5, 1.5, kInk);
+        g.Poly({8, 2.5, 13.5, 5, 13.5, 11.5, 8, 14, 2.5, 11.5, 2.5, 5}, kAccent);
+        g.Line(2.5, 5, 8, 7.5, 1, kPaper);
+        g.Line(13.5, 5, 8, 7.5, 1, kPaper);
+        g.Line(8, 7.5, 8, 14, 1, kPaper);
     } else if (name == "cloud" || name == "upload") {
         g.Disc(5, 9.5, 3.5, kAccent);
         g.Disc(9, 7, 4.5, kAccent);
@@ -221,6 +234,9 @@ const std::vector<std::string>& Names(RibbonIconSet set)
     }();
     static const std::vector<std::string> publish = [] {
         std::vector<std::string> names(19);
+        names[0] = "movie";
+        names[1] = "viewer";
+        names[2] = "projector";
         names[3] = "preview";
         names[4] = "print";
         names[5] = "printSetup";

@@ -440,4 +440,80 @@ TEST(RibbonBar, KeyTipsOpenACategoryAndUseAnElement)
     EXPECT_EQ(ribbon.bar.GetKeyTipMode(), KVAppRibbonBar::KeyTipMode::Off);
 }
 
+TEST(RibbonBar, ElementsWithoutKeyTipsTakeFreeLettersOfTheirTexts)
+{
+    using Tips = std::vector<QString>;
+    const struct {
+        Tips texts;
+        Tips taken;
+        Tips tips;
+    } cases[] = {
+        // The Home page: word starts first, then the other letters.
+        {{"Save", "Save As...", "Close", "Undo", "Redo", "Cut", "Copy", "Paste"},
+         {"zc"},
+         {"s", "a", "c", "u", "r", "t", "o", "p"}},
+        // A letter that starts a longer taken tip is not free; neither is a taken one.
+        {{"Zoom", "Quit"}, {"zc", "q"}, {"o", "u"}},
+        // Letters run out: digits follow, then nothing.
+        {{"ab", "ab", "ab"}, {}, {"a", "b", "1"}},
+        {{"Über"}, {"b", "e", "r", "1", "2", "3", "4", "5", "6", "7", "8", "9"}, {""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.texts.front().toStdString());
+        EXPECT_EQ(KVAppRibbonBar::AutomaticKeyTips(c.texts, c.taken), c.tips);
+    }
+}
+
+TEST(RibbonBar, AltKeyTipsReachTheHomeButtonsAndTheQuickAccessToolbar)
+{
+    RibbonFixture ribbon;
+    ribbon.Handle({57603, 57604, 57602});
+    ribbon.ShowCategory(1);
+    // Alt alone, typed to the bar's window, starts the tips; "h" opens Home, "a" is Save As.
+    ribbon.bar.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ribbon.bar));
+    QTest::keyClick(&ribbon.bar, Qt::Key_Alt);
+    EXPECT_EQ(ribbon.bar.GetKeyTipMode(), KVAppRibbonBar::KeyTipMode::Categories);
+    QTest::keyClick(&ribbon.bar, Qt::Key_H);
+    EXPECT_EQ(ribbon.bar.GetKeyTipMode(), KVAppRibbonBar::KeyTipMode::Elements);
+    EXPECT_EQ(ribbon.bar.KeyTipOf(*ribbon.bar.FindElement(57603)), QStringLiteral("s"));
+    QTest::keyClick(&ribbon.bar, Qt::Key_A);
+    EXPECT_EQ(ribbon.bar.GetKeyTipMode(), KVAppRibbonBar::KeyTipMode::Off);
+    EXPECT_EQ(ribbon.routed, (std::vector<uint32_t>{57604}));
+    // The quick access buttons are numbered: 3 is Close.
+    ribbon.bar.StartKeyTips();
+    EXPECT_TRUE(ribbon.bar.HandleKeyTip(QStringLiteral("3")));
+    EXPECT_EQ(ribbon.routed.back(), 57602u);
+    // A key that matches nothing ends the tips and reaches nothing.
+    ribbon.bar.StartKeyTips();
+    QTest::keyClick(&ribbon.bar, Qt::Key_X);
+    EXPECT_EQ(ribbon.bar.GetKeyTipMode(), KVAppRibbonBar::KeyTipMode::Off);
+    EXPECT_EQ(ribbon.routed.size(), 2u);
+}
+
+TEST(RibbonBar, ThePublishPanelSendsTheMovieViewerAndProjectorCommands)
+{
+    RibbonFixture ribbon;
+    const struct {
+        uint32_t id;
+        const char* text;
+    } cases[] = {{33341, "Publish to Adobe® Flash®"}, {33332, "Publish to Viewer"}, {33334, "Publish to Projector"}};
+    for (int category : {5, 6})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.id);
+            bool found = false;
+            const KVAppRibbonPanel& panel = *ribbon.content.GetCategory(category)->GetPanel(0);
+            for (int e = 0; e < panel.GetCount(); ++e)
+                if (panel.GetElement(e)->GetCommandId() == c.id) {
+                    found = true;
+                    EXPECT_EQ(panel.GetElement(e)->GetText(), QString::fromUtf8(c.text));
+                    EXPECT_EQ(panel.GetElement(e)->GetKeyTip(), QString());
+                }
+            EXPECT_TRUE(found);
+        }
+    // A command's short name comes after its prompt's line break.
+    EXPECT_EQ(KVAppRibbonBuilder::CommandLabel(33316, "x"), QStringLiteral("Toggle Sound"));
+    EXPECT_EQ(KVAppRibbonBuilder::CommandLabel(1, "Fallback"), QStringLiteral("Fallback"));
+}
+
 } // namespace

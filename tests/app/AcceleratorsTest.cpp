@@ -1,0 +1,91 @@
+// The main frame's accelerators: the two tables, and a key turned into a command only when the
+// command is answered and enabled and the focused window does not claim the key.
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <vector>
+
+#include "app/KVAppAccelerators.h"
+#include "platform/ui/FrameWindow.h"
+
+namespace {
+
+TEST(Accelerators, TablesAnswerTheirKeys)
+{
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    const struct {
+        uint32_t table;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        uint32_t command;
+    } cases[] = {
+        {134, Qt::Key_S, ctrl, 57603},
+        {134, Qt::Key_S, ctrl | Qt::KeypadModifier, 57603},  // the keypad flag plays no part
+        {134, Qt::Key_S, ctrl | shift, 0},
+        {134, Qt::Key_S, none, 0},
+        {134, Qt::Key_Backspace, Qt::AltModifier, 57643},
+        {134, Qt::Key_Delete, shift, 57635},
+        {134, Qt::Key_Insert, shift, 57637},
+        {134, Qt::Key_Delete, none, 57632},
+        {134, Qt::Key_N, ctrl, 57600},
+        {134, Qt::Key_F1, none, 57670},
+        {5004, Qt::Key_Z, ctrl, 57643},
+        {5004, Qt::Key_Y, ctrl, 57644},
+        {5004, Qt::Key_S, ctrl, 0},
+        {5004, Qt::Key_C, ctrl, 0},
+        {128, Qt::Key_S, ctrl, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.table << " key " << c.key << " modifiers " << c.modifiers.toInt());
+        EXPECT_EQ(KVAppAccelerators::Find(c.table, c.key, c.modifiers), c.command);
+    }
+}
+
+struct AcceleratorFixture {
+    kvp::FrameWindow frame;
+    QLineEdit* edit = new QLineEdit(&frame);
+    QWidget* canvas = new QWidget(&frame);
+    uint32_t table = KVAppAccelerators::kMainTable;
+    KVAppAccelerators accelerators{frame, frame, [this] { return table; }};
+    std::vector<uint32_t> routed;
+
+    AcceleratorFixture()
+    {
+        for (uint32_t id : {57603u, 57634u, 57643u})
+            frame.OnCommand(id, [this](uint32_t command) { routed.push_back(command); });
+    }
+
+    bool Press(QWidget* focus, int key, Qt::KeyboardModifiers modifiers)
+    {
+        const QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        return accelerators.Translate(focus, event);
+    }
+};
+
+TEST(Accelerators, KeysRunAnsweredEnabledCommandsUnlessAnEditClaimsThem)
+{
+    AcceleratorFixture f;
+    EXPECT_TRUE(f.Press(f.canvas, Qt::Key_S, Qt::ControlModifier));
+    EXPECT_TRUE(f.Press(f.canvas, Qt::Key_C, Qt::ControlModifier));
+    // An edit keeps its own copy; Ctrl+S means nothing to it and still saves.
+    EXPECT_FALSE(f.Press(f.edit, Qt::Key_C, Qt::ControlModifier));
+    EXPECT_TRUE(f.Press(f.edit, Qt::Key_S, Qt::ControlModifier));
+    EXPECT_TRUE(f.Press(nullptr, Qt::Key_S, Qt::ControlModifier));
+    EXPECT_EQ(f.routed, (std::vector<uint32_t>{57603, 57634, 57603, 57603}));
+
+    // Unanswered (New) and disabled (Save) commands leave the key to the focused window.
+    f.routed.clear();
+    EXPECT_FALSE(f.Press(f.canvas, Qt::Key_N, Qt::ControlModifier));
+    f.frame.OnUpdate(57603, [](kvp::CommandUI& state) { state.Enable(false); });
+    EXPECT_FALSE(f.Press(f.canvas, Qt::Key_S, Qt::ControlModifier));
+    // The stage table knows undo but not copy.
+    f.table = KVAppAccelerators::kStageTable;
+    EXPECT_FALSE(f.Press(f.canvas, Qt::Key_C, Qt::ControlModifier));
+    EXPECT_TRUE(f.Press(f.canvas, Qt::Key_Z, Qt::ControlModifier));
+    EXPECT_EQ(f.routed, (std::vector<uint32_t>{57643}));
+}
+
+} // namespace
