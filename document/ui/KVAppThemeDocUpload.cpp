@@ -217,9 +217,9 @@ void KVAppThemeDoc::OnUploadForSharing()
                                               KVAppMessageBox::kYesNo, KVAppMessageBox::kIconExclamation)))
             return;
         if (GetSharing().sharingState == u"active" &&
-            AnsweredNo(ShowWarningMessage(KVWarningFlags::kOverwriteSocialShare, warnings, OverwriteText(m_document).ToUtf8(),
-                                          kWarningCaption, KVAppMessageBox::kYesNo,
-                                          KVAppMessageBox::kIconExclamation)))
+            AnsweredNo(ShowWarningMessage(KVWarningFlags::kOverwriteSocialShare, warnings,
+                                          OverwriteText(m_document).ToUtf8(), kWarningCaption,
+                                          KVAppMessageBox::kYesNo, KVAppMessageBox::kIconExclamation)))
             return;
     }
 
