@@ -361,12 +361,7 @@ void KVAppRecentFileWindow::keyReleaseEvent(QKeyEvent* event)
 bool KVAppRecentFileWindow::ShowCursorCallback(void* host, bool show)
 {
     auto* window = static_cast<KVAppRecentFileWindow*>(host);
-    if (!window)
-        return true;
-    const bool previous = window->m_cursorShown;
-    window->m_cursorShown = show;
-    window->setCursor(show ? QCursor(Qt::ArrowCursor) : QCursor(Qt::BlankCursor));
-    return previous;
+    return window ? ShowPreviewCursor(*window, window->m_cursorShown, show) : true;
 }
 
 // ---- the preview ----

@@ -409,12 +409,7 @@ void KVAppFlashToolBar::keyReleaseEvent(QKeyEvent* event)
 bool KVAppFlashToolBar::ShowCursorCallback(void* host, bool show)
 {
     auto* toolbar = static_cast<KVAppFlashToolBar*>(host);
-    if (!toolbar)
-        return true;
-    const bool previous = toolbar->m_cursorShown;
-    toolbar->m_cursorShown = show;
-    toolbar->setCursor(show ? QCursor(Qt::ArrowCursor) : QCursor(Qt::BlankCursor));
-    return previous;
+    return toolbar ? ShowPreviewCursor(*toolbar, toolbar->m_cursorShown, show) : true;
 }
 
 void KVAppFlashToolBar::LevelLoadedCallback(void* host, int32_t level)

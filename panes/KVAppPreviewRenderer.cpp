@@ -5,10 +5,9 @@
 #include <QMetaObject>
 #include <QObject>
 
-#include <chrono>
-
 #include "app/KVAppCommandIds.h"
 #include "core/undo/KVUndoManager.h"
+#include "panes/KVPreviewHostCallbacks.h"
 #include "player/core/KVRenderer.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
 #include "swf/model/KVRenderDictionary.h"
@@ -32,9 +31,7 @@ void KVAppPreviewRenderer::StartSupportMovie()
 {
     if (m_support)
         return;
-    using namespace std::chrono;
-    const auto now = static_cast<uint64_t>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
-    m_support = std::make_unique<KVRenderer>(now);
+    m_support = std::make_unique<KVRenderer>(PreviewHostTime());
     KVRect frame(0, 0, 0, 0);
     m_support->LoadMovieFromResource(frame, kSupportMovie, KVString(KVAppIds::kMovieType), 0, &m_supportClip);
     m_supportDictionary = KVRef<KVRenderDictionary>(m_support->GetMovie(0));

@@ -261,12 +261,7 @@ bool KVAppRendererWindow::event(QEvent* event)
 bool KVAppRendererWindow::ShowCursorCallback(void* host, bool show)
 {
     auto* window = static_cast<KVAppRendererWindow*>(host);
-    if (!window)
-        return true;
-    const bool previous = window->m_cursorShown;
-    window->m_cursorShown = show;
-    window->setCursor(show ? QCursor(Qt::ArrowCursor) : QCursor(Qt::BlankCursor));
-    return previous;
+    return window ? ShowPreviewCursor(*window, window->m_cursorShown, show) : true;
 }
 
 void KVAppRendererWindow::LevelLoadedCallback(void* host, int32_t level)

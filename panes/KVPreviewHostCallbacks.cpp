@@ -1,7 +1,9 @@
 // The host callbacks of movie windows.
 #include "panes/KVPreviewHostCallbacks.h"
 
+#include <QCursor>
 #include <QGuiApplication>
+#include <QWidget>
 
 #include "app/KVOstrandApp.h"
 #include "core/util/KVTime.h"
@@ -9,6 +11,14 @@
 uint64_t PreviewHostTime()
 {
     return GetCurrentFileTime(true);
+}
+
+bool ShowPreviewCursor(QWidget& window, bool& shown, bool show)
+{
+    const bool previous = shown;
+    shown = show;
+    window.setCursor(show ? QCursor(Qt::ArrowCursor) : QCursor(Qt::BlankCursor));
+    return previous;
 }
 
 bool PreviewKeyState(uint16_t key, uint8_t* down, uint8_t* toggled)

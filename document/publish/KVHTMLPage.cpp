@@ -245,7 +245,7 @@ KVString FormatHTMLColour(uint32_t colour)
     return text;
 }
 
-std::string EscapeHTMLText(const std::string& text)
+std::string EscapeHTML(const std::string& text, bool inAttribute)
 {
     std::string out;
     for (char c : text) {
@@ -253,22 +253,8 @@ std::string EscapeHTMLText(const std::string& text)
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-std::string EscapeHTMLAttribute(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
+        case '"': out += inAttribute ? "&quot;" : "\""; break;
+        case '\'': out += inAttribute ? "&#39;" : "'"; break;
         default: out += c;
         }
     }
@@ -322,16 +308,16 @@ std::string BuildHTMLPage(const KVString& pageName, const KVString& movieFileNam
     };
     const std::string scriptPage = EscapeScriptString(page);
     const std::string scriptMovieRef = EscapeScriptString(EscapeURLPath(page));
-    const std::string attributePage = EscapeHTMLAttribute(page);
-    const std::string attributeMovie = EscapeHTMLAttribute(EscapeURLPath(movie));
-    const std::string attributeColour = EscapeHTMLAttribute(colour);
+    const std::string attributePage = EscapeHTML(page, true);
+    const std::string attributeMovie = EscapeHTML(EscapeURLPath(movie), true);
+    const std::string attributeColour = EscapeHTML(colour, true);
     const std::string scriptColour = EscapeScriptString(colour);
 
     std::string out;
     out += "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\" lang=\"en\">" + crlf;
     out += "<head>" + crlf;
     out += "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />" + crlf;
-    out += "<title>" + EscapeHTMLText(page) + "</title>" + crlf;
+    out += "<title>" + EscapeHTML(page, false) + "</title>" + crlf;
     out += "</head>" + crlf;
     out += "<body bgcolor=\"" + attributeColour + "\">" + crlf;
     out += "<!--url's used in the movie-->" + crlf;

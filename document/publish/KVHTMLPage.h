@@ -23,8 +23,8 @@ KVString FormatHTMLColour(uint32_t colour);
 std::string BuildHTMLPage(const KVString& pageName, const KVString& movieFileName, const KVString& colour);
 
 // Escapes for the page's contexts (UTF-8 in and out).
-std::string EscapeHTMLText(const std::string& text);
-std::string EscapeHTMLAttribute(const std::string& text);
+// Markup characters as entities; in an attribute value both quotes too.
+std::string EscapeHTML(const std::string& text, bool inAttribute);
 std::string EscapeScriptString(const std::string& text);
 // Percent-escapes what would change a relative address: '%', '#', '?', blanks and controls.
 std::string EscapeURLPath(const std::string& text);

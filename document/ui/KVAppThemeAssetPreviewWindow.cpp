@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
-#include <chrono>
 
 #include "app/KVOstrandApp.h"
 #include "assets/base/KVAssetCodes.h"
@@ -15,18 +14,12 @@
 #include "assets/sources/KVOAssetSource.h"
 #include "assets/theme/KVOAssetTheme.h"
 #include "core/pixels/KVMemoryDIB.h"
+#include "panes/KVPreviewHostCallbacks.h"
 #include "platform/ui/SurfaceImage.h"
 #include "platform/ui/VisualManager.h"
 #include "presentation/player/KVPresentationRenderer.h"
 
 namespace {
-
-uint64_t Now()
-{
-    return static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count());
-}
 
 // Asset kinds that show something.
 constexpr int32_t kDesignElement = 2;
@@ -94,7 +87,7 @@ void KVAppThemeAssetPreviewWindow::SetAsset(KVOAssetTheme* theme)
     if (!theme)
         return;
     theme->AddListener(this);
-    m_renderer = std::make_unique<KVPresentationRenderer>(Now());
+    m_renderer = std::make_unique<KVPresentationRenderer>(PreviewHostTime());
     m_renderer->SetBackgroundColor(theme->GetBackgroundColor(), true);
     const KVPresentationAspect* aspect = theme->GetDefaultAspect();
     m_renderer->SetFrameRect(aspect ? KVRect(0, 0, aspect->GetWidth() - 1, aspect->GetHeight() - 1)
@@ -102,7 +95,7 @@ void KVAppThemeAssetPreviewWindow::SetAsset(KVOAssetTheme* theme)
     m_renderer->SetViewRect(KVRect(0, 0, std::max(width(), 1), std::max(height(), 1)));
     m_renderer->Pause();
     m_renderer->LoadThemeMovie(0, theme->GetDictionary(), 0x1E00, false);
-    m_renderer->Tick(Now(), true);
+    m_renderer->Tick(PreviewHostTime(), true);
     // The theme's actors report the end of a sequence action to this window.
     m_renderer->SetSequenceObserver([this](KVRenderActionMovieClip*, const KVRenderActionObject& variables) {
         KVRenderActionObject* object = const_cast<KVRenderActionObject*>(variables.Dereference());
@@ -313,7 +306,7 @@ void KVAppThemeAssetPreviewWindow::OnTimer(uint32_t id)
     }
     if (id != kFrameTimer || !m_renderer)
         return;
-    if (!m_renderer->Tick(Now(), true).IsUnset())
+    if (!m_renderer->Tick(PreviewHostTime(), true).IsUnset())
         update();
 }
 

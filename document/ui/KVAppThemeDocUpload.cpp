@@ -41,6 +41,8 @@ constexpr uint32_t kEmbeddedMoviesText = 20052;
 constexpr uint32_t kCannotPrepareMessage = 23803;
 // The presentation's state bit of a publish for the upload.
 constexpr uint32_t kUploadStateFlag = 0x4000;
+// The shared movie's photos are compressed again to this quality: a smaller download.
+constexpr int kUploadJPEGQuality = 80;
 // The print PDF is made of the first variation, the one laid out for print.
 constexpr int kPrintVariation = 1;
 
@@ -48,6 +50,15 @@ KVAppMainFrame* Main()
 {
     KVOstrandApp* app = KVOstrandApp::Get();
     return app ? app->GetMainFrame() : nullptr;
+}
+
+// The overwrite question names the file the user would save under a new name.
+KVString OverwriteText(const KVPresentationDocument& document)
+{
+    const KVString& path = document.GetPathName();
+    KVString text;
+    text.Format(KVString::FromTable(kOverwriteText), (path.IsEmpty() ? document.GetTitle() : path).GetString());
+    return text;
 }
 
 bool AnsweredNo(int answer)
@@ -206,9 +217,9 @@ void KVAppThemeDoc::OnUploadForSharing()
                                               KVAppMessageBox::kYesNo, KVAppMessageBox::kIconExclamation)))
             return;
         if (GetSharing().sharingState == u"active" &&
-            AnsweredNo(ShowWarningMessageById(kOverwriteText, warnings, KVWarningFlags::kOverwriteSocialShare,
-                                              kWarningCaption, KVAppMessageBox::kYesNo,
-                                              KVAppMessageBox::kIconExclamation)))
+            AnsweredNo(ShowWarningMessage(KVWarningFlags::kOverwriteSocialShare, warnings,
+                                          OverwriteText(m_document).ToUtf8(), kWarningCaption,
+                                          KVAppMessageBox::kYesNo, KVAppMessageBox::kIconExclamation)))
             return;
     }
 
@@ -221,6 +232,8 @@ void KVAppThemeDoc::OnUploadForSharing()
         const bool flagged = presentation->GetStateFlags() & kUploadStateFlag;
         presentation->ModifyStateFlags(0, kUploadStateFlag);
         dictionary = publisher.BuildPublishDictionary(true, false);
+        if (dictionary)
+            dictionary->ReencodeBitmaps(kUploadJPEGQuality);
         if (!flagged)
             presentation->ModifyStateFlags(kUploadStateFlag, 0);
     }
@@ -276,5 +289,8 @@ void KVAppThemeDoc::OnUploadForSharing()
     m_upload = &upload;
     upload.UploadForSharing(content);
     m_upload = nullptr;
+    // The tour is now on the service: the next upload of it replaces that one and asks first.
+    if (upload.IsCompleted())
+        GetSharing().sharingState = u"active";
     GetSharing().Workspace().SetRequestText(upload.GetRequestText());
 }

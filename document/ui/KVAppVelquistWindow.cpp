@@ -5,11 +5,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <chrono>
 #include <map>
 #include <vector>
 
 #include "document/ui/KVAppVelquistCmdUI.h"
+#include "panes/KVPreviewHostCallbacks.h"
 #include "platform/ui/Cursors.h"
 #include "platform/ui/SurfaceImage.h"
 #include "platform/ui/VisualManager.h"
@@ -27,13 +27,6 @@
 namespace {
 
 constexpr int kScriptVersion = 8;
-
-uint64_t Now()
-{
-    return static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count());
-}
 
 // Windows by the handle their movies keep. A movie's natives find their own window here and
 // find nothing once it is gone, whatever other windows exist.
@@ -140,7 +133,7 @@ bool KVAppVelquistWindow::Reset()
 void KVAppVelquistWindow::LoadLayoutMovie()
 {
     if (!m_renderer) {
-        m_renderer = std::make_unique<KVRenderer>(Now());
+        m_renderer = std::make_unique<KVRenderer>(PreviewHostTime());
         m_renderer->SetBackgroundColor(m_backgroundColor, true);
         m_renderer->SetFrameRect(m_frameRect);
         // The movie's Mouse.hide and Mouse.show act on this window's cursor; the player lives
@@ -149,10 +142,7 @@ void KVAppVelquistWindow::LoadLayoutMovie()
         host.context = this;
         host.cursorVisibility = [](void* context, bool show) {
             auto* window = static_cast<KVAppVelquistWindow*>(context);
-            const bool was = window->m_cursorShown;
-            window->m_cursorShown = show;
-            window->setCursor(show ? QCursor(Qt::ArrowCursor) : QCursor(Qt::BlankCursor));
-            return was;
+            return ShowPreviewCursor(*window, window->m_cursorShown, show);
         };
         m_renderer->Pause();
         m_renderer->LoadDictionary(m_layoutMovie.get(), 0);
@@ -175,7 +165,7 @@ void KVAppVelquistWindow::StartLayoutMovie()
 {
     LoadLayoutMovie();
     // The layout builds its viewer and buttons in its first frame.
-    m_renderer->Tick(Now(), true);
+    m_renderer->Tick(PreviewHostTime(), true);
     m_rootClip = m_renderer->GetLevelClip(0);
     if (m_rootClip) {
         KVRenderActionObject pressed;
@@ -210,7 +200,7 @@ void KVAppVelquistWindow::StartLayoutMovie()
             ShowNotes(m_currentPoint);
         }
     }
-    m_renderer->Tick(Now(), true);
+    m_renderer->Tick(PreviewHostTime(), true);
     UpdateButtons();
     update();
 }
@@ -335,7 +325,7 @@ void KVAppVelquistWindow::OnTimer(uint32_t id)
 {
     if (id != kFrameTimer || !m_renderer)
         return;
-    ShowDirty(m_renderer->Tick(Now(), true));
+    ShowDirty(m_renderer->Tick(PreviewHostTime(), true));
 }
 
 void KVAppVelquistWindow::ShowDirty(const KVRect& dirty)

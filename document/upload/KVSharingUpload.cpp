@@ -103,6 +103,7 @@ bool KVSharingUpload::SendUploadStatus(bool complete)
 
 void KVSharingUpload::UploadForSharing(const KVUploadContent& content)
 {
+    m_completed = false;
     const KVUploadRequest request = KVUploadRequest::ForUpload(
         m_host.GetAccountText(kAccountUpload), sharingId, content.listingTitle, content.listingDescription,
         content.stageWidthTwips, content.stageHeightTwips, content.backgroundColour,
@@ -175,7 +176,7 @@ bool KVSharingUpload::TransferFiles(const KVUploadContent& content, const KVUplo
 
     // Only a transfer that ended well counts as done; a time-out is a failure like any other.
     if (last.Ok() && !uploadCancelled) {
-        SendUploadStatus(true);
+        m_completed = SendUploadStatus(true);
     } else {
         for (const char* extension : {".swf", ".png", ".pdf"})
             ftp.Delete(key + extension);

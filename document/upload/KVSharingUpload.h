@@ -35,6 +35,8 @@ public:
     // The Cancel command while a transfer runs.
     void OnCancelOperation() { uploadCancelled = true; }
 
+    // Whether the last UploadForSharing sent all three files and the service confirmed them.
+    bool IsCompleted() const { return m_completed; }
     const KVString& GetRequestText() const { return requestText; }
     const KVString& GetSharingId() const { return sharingId; }
     void SetSharingId(const KVString& id) { sharingId = id; }
@@ -61,6 +63,7 @@ private:
     KVUploadSettings m_settings;
     KVString requestText;  // the last encoded request record
     KVString sharingId;
+    bool m_completed = false;
 };
 
 // The transfer's progress hook: continue when there is no upload, else as OnTransferProgress.

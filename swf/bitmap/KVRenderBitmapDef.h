@@ -29,6 +29,15 @@ public:
     // JPEG tables stream followed by the image stream (no re-encoding, nothing lost).
     void ConvertToJPEG2();
 
+    // A JPEG bitmap compressed again at the quality (1..100). DefineBitsJPEG2 stays one;
+    // DefineBits, whose tables are shared with the movie's other DefineBits, becomes a
+    // self-contained DefineBitsJPEG2; DefineBitsJPEG3 keeps its alpha bytes as they are. The old
+    // bytes are replaced only when they decode and the new ones are not longer (for DefineBits:
+    // than the tables and the image together), so a damaged record, a PNG or GIF in a JPEG
+    // record, or a picture already smaller than the new encoding stays as it was. Returns whether
+    // the bytes changed.
+    bool ReencodeJPEG(int quality);
+
     uint32_t GetAlphaOffset() const { return m_alphaOffset; }
     // The JPEG part of the bytes (DefineBitsJPEG3: up to the alpha data), never past their end.
     uint32_t GetJPEGLength() const;

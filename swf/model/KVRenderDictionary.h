@@ -58,6 +58,9 @@ public:
     KVRenderSpriteDef* AddImageSprite(const KVMemoryDIB& image, const KVString& name);
 
     // Changes.
+    // Compresses every JPEG bitmap again at the quality (KVRenderBitmapDef::ReencodeJPEG); returns
+    // how many changed. The JPEG tables stay for the DefineBits records left as they were.
+    int ReencodeBitmaps(int quality);
     void SetAt(int32_t id, KVRenderDefinition* definition);
     void RemoveAt(int32_t id);
     void SetName(const KVString& name, int32_t id);

@@ -136,6 +136,7 @@ TEST(SharingUpload, SendsTheThreeFilesAndReportsCompletion)
     EXPECT_TRUE(std::is_sorted(run.host.percents.begin(), run.host.percents.end()));
     EXPECT_EQ(run.host.percents.back(), 100);
     EXPECT_TRUE(run.host.ribbonEnabled);
+    EXPECT_TRUE(run.upload.IsCompleted());
 }
 
 struct RefusalCase {
@@ -165,6 +166,7 @@ void ExpectRefusals(std::span<const RefusalCase> cases)
         EXPECT_EQ(service.FtpFiles(), std::vector<std::string>{});
         EXPECT_EQ(run.host.sharingPages.size(), c.sharingPage ? 1u : 0u);
         EXPECT_TRUE(run.host.ribbonEnabled);
+        EXPECT_FALSE(run.upload.IsCompleted());
     }
 }
 
@@ -181,6 +183,16 @@ TEST(SharingUpload, EndsOnEachServiceRefusalWithItsMessage)
         {"statuserrors", 20050, "No quota left.", "13", false},
     };
     ExpectRefusals(cases);
+}
+
+TEST(SharingUpload, FilesTheServiceDoesNotConfirmAreNoCompletedUpload)
+{
+    SharingServiceProcess service("unconfirmed");
+    Upload run(service);
+    run.Run();
+    EXPECT_EQ(service.FtpFiles().size(), 3u);
+    EXPECT_EQ(RequestKinds(service), "132");
+    EXPECT_FALSE(run.upload.IsCompleted());
 }
 
 TEST(SharingUpload, EndsWhenTheFileServerCannotBeUsed)
@@ -243,6 +255,7 @@ TEST(SharingUpload, CancelDeletesThePartialFilesAndReportsNotDone)
     EXPECT_EQ(run.host.sharingPages.size(), 1u);
     EXPECT_EQ(run.upload.uploadTotal, 0);
     EXPECT_TRUE(run.host.ribbonEnabled);
+    EXPECT_FALSE(run.upload.IsCompleted());
 }
 
 TEST(SharingUpload, ATimedOutTransferIsAFailure)
@@ -263,6 +276,7 @@ TEST(SharingUpload, ATimedOutTransferIsAFailure)
     EXPECT_NE(run.host.messages[0].second.ToUtf8().find("(Error Number: 28)"), std::string::npos);
     EXPECT_EQ(RequestKinds(service), "133");
     EXPECT_EQ(service.FtpFiles(), std::vector<std::string>{});
+    EXPECT_FALSE(upload.IsCompleted());
 }
 
 TEST(SharingUpload, ProgressPercentUsesSixtyFourBits)

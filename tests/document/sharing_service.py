@@ -54,7 +54,8 @@ TRUE = "KVServerResponse:" + encode("true") + "\r\n"
 FALSE = "KVServerResponse:" + encode("false") + "\r\n"
 ERRORS = "KVServerResponse:\r\nKVErrorsResponse:\r\nThe account is closed.\r\nNo quota left.\r\n"
 
-# scenario -> (reply to the upload request, reply to a status request); {ftp} is the FTP port.
+# scenario -> (reply to the upload request, reply to a status request[, reply to the completion
+# status when it differs]); {ftp} is the FTP port.
 REPLIES = {
     "ok": (lambda s: slot(s.ftp_port), lambda s: TRUE),
     "errors": (lambda s: ERRORS, lambda s: TRUE),
@@ -67,6 +68,7 @@ REPLIES = {
     "badlogin": (lambda s: slot(s.ftp_port, password="wrong"), lambda s: TRUE),
     "nohost": (lambda s: slot(s.ftp_port, host=""), lambda s: TRUE),
     "statuserrors": (lambda s: slot(s.ftp_port), lambda s: ERRORS),
+    "unconfirmed": (lambda s: slot(s.ftp_port), lambda s: TRUE, lambda s: FALSE),
 }
 
 
@@ -89,7 +91,9 @@ class ServiceHandler(http.server.BaseHTTPRequestHandler):
         with server.lock:
             with open(os.path.join(server.directory, "requests.log"), "a", encoding="utf-8") as log:
                 log.write(record + "\t" + urllib.parse.unquote(rest) + "\n")
-        upload_reply, status_reply = REPLIES[server.scenario]
+        upload_reply, status_reply, *completion = REPLIES[server.scenario]
+        if completion and record.startswith("user2:"):
+            status_reply = completion[0]
         body = (upload_reply if record.startswith("user1:") else status_reply)(server).encode("latin-1")
         self.send_response(200)
         self.send_header("Content-Type", "text/plain")

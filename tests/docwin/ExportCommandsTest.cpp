@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QWidget>
 
 #include <cstdio>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "app/KVAppCommandIds.h"
 #include "app/KVAppMainFrame.h"
 #include "app/KVAppMessageBox.h"
+#include "app/KVAppWarnings.h"
 #include "app/KVOstrandApp.h"
 #include "app/ribbon/KVAppRibbonBar.h"
 #include "app/ribbon/KVAppRibbonEdit.h"
@@ -27,6 +29,11 @@
 #include "platform/ui/CommandUI.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/StandardMessageBox.h"
+#include "player/surface/KVRenderBitmap.h"
+#include "swf/bitmap/KVJPEGEncoder.h"
+#include "swf/bitmap/KVRenderBitmapDef.h"
+#include "swf/io/KVRenderSWFFilter.h"
+#include "swf/model/KVRenderDictionary.h"
 #include "tests/docwin/DocWindowsFixture.h"
 #include "tests/document/SharingServiceProcess.h"
 
@@ -65,6 +72,28 @@ bool LoadPicture(KVMemoryDIB& picture, const std::filesystem::path& path)
 
 // Answers every dialog: a save dialog with the path (or Cancel without one), a message box by
 // keeping its text and pressing `answer`.
+// The quantization segments of a JPEG stream: what tells the quality it was written at.
+std::vector<uint8_t> QuantizationTables(const uint8_t* jpeg, size_t length)
+{
+    std::vector<uint8_t> tables;
+    size_t at = 2;
+    while (at + 4 <= length && jpeg[at] == 0xFF && jpeg[at + 1] != 0xDA) {
+        const size_t size = size_t(jpeg[at + 2]) << 8 | jpeg[at + 3];
+        if (jpeg[at + 1] == 0xDB)
+            tables.insert(tables.end(), jpeg + at, jpeg + std::min(length, at + 2 + size));
+        at += 2 + size;
+    }
+    return tables;
+}
+
+// A stand-in for the program's window, over which the optional questions are asked.
+struct MainWindowScope {
+    explicit MainWindowScope(KVOstrandApp& app) : app(app) { app.SetMainWindow(&window); }
+    ~MainWindowScope() { app.SetMainWindow(nullptr); }
+    KVOstrandApp& app;
+    QWidget window;
+};
+
 class Answers {
 public:
     explicit Answers(std::filesystem::path path = {}, int answer = kvp::kIdOk)
@@ -316,6 +345,7 @@ TEST_F(UploadCommandTest, CancelWhileTransferringDeletesTheFilesAndTheTourCannot
     EXPECT_EQ(requests[2].record.substr(0, 6), "user3:") << "reported as not done, never as done";
     EXPECT_FALSE(m_tour->GetDocument().IsUploadRunning());
     EXPECT_NE(m_tour->GetDocument().CanClose(), KVPresentationDocument::CloseDecision::KeepOpen);
+    EXPECT_TRUE(m_tour->GetSharing().sharingState.IsEmpty()) << "a cancelled upload shares nothing";
 }
 
 TEST_F(UploadCommandTest, TheServicesRefusalReachesTheUser)
@@ -328,6 +358,91 @@ TEST_F(UploadCommandTest, TheServicesRefusalReachesTheUser)
     EXPECT_NE(answers.messages[0].find("The account is closed."), std::string::npos) << answers.messages[0];
     EXPECT_EQ(service.FtpFiles(), std::vector<std::string>{});
     EXPECT_FALSE(m_tour->GetDocument().IsUploadRunning());
+    EXPECT_TRUE(m_tour->GetSharing().sharingState.IsEmpty());
+}
+
+TEST_F(UploadCommandTest, ASharedTourAsksBeforeItsNextUploadOverwritesIt)
+{
+    SharingServiceProcess service("ok");
+    UseService(service);
+    // The optional questions are asked over the program's window; the terms were accepted before.
+    const MainWindowScope window(*m_app);
+    *m_app->GetWarningFlags() &= ~KVWarningFlags::kTermsOfUse;
+    {
+        Answers answers;
+        EXPECT_TRUE(m_tour->RouteCommand(kUploadTour));
+        EXPECT_TRUE(answers.messages.empty()) << answers.messages.front();
+    }
+    EXPECT_EQ(m_tour->GetSharing().sharingState, u"active");
+    {
+        Answers no({}, kvp::kIdNo);
+        EXPECT_TRUE(m_tour->RouteCommand(kUploadTour));
+        ASSERT_EQ(no.messages.size(), 1u);
+        EXPECT_NE(no.messages[0].find("overwrite the version"), std::string::npos) << no.messages[0];
+        EXPECT_EQ(no.messages[0].find("%s"), std::string::npos) << "the question names the tour's file";
+        EXPECT_NE(no.messages[0].find(m_tour->GetDocument().GetTitle().ToUtf8()), std::string::npos) << no.messages[0];
+        EXPECT_EQ(service.Requests().size(), 3u) << "No sends nothing";
+    }
+    {
+        Answers yes({}, kvp::kIdYes);
+        EXPECT_TRUE(m_tour->RouteCommand(kUploadTour));
+        EXPECT_EQ(yes.messages.size(), 1u);
+        EXPECT_EQ(service.Requests().size(), 6u) << "Yes uploads again";
+    }
+    // Entering the sharing workspace again starts a new share, which asks nothing (as the first).
+    ASSERT_TRUE(m_tour->RouteCommand(kPublishForSharing));
+    EXPECT_TRUE(m_tour->GetSharing().sharingState.IsEmpty());
+}
+
+TEST_F(UploadCommandTest, TheUploadedMoviesPhotosAreCompressedAgainAndTheThemeKeepsItsOwn)
+{
+    // A photo of the best quality that the theme puts in every published movie.
+    KVRenderDictionary* theme = m_tour->GetDocument().GetTheme()->GetDictionary();
+    KVMemoryDIB picture;
+    picture.Create(64, 48, 32);
+    for (int32_t y = 0; y < 48; ++y)
+        for (int32_t x = 0; x < 64; ++x) {
+            uint8_t* p = picture.GetScanLine(y) + 4 * x;
+            p[0] = uint8_t(2 * (x + y)), p[1] = uint8_t(5 * y), p[2] = uint8_t(4 * x), p[3] = 255;
+        }
+    const int32_t bitmapId = theme->FindFreeId();
+    ASSERT_NE(theme->AddImageSprite(picture, u"__Packages.test.Photo"), nullptr);
+    auto* photo = dynamic_cast<KVRenderBitmapDef*>(theme->Lookup(bitmapId));
+    ASSERT_NE(photo, nullptr);
+    KVRenderBitmap pixels(&picture, false, false, false);
+    std::vector<uint8_t> best;
+    ASSERT_TRUE(KVJPEGEncoder::Encode(pixels, 100, false, best));
+    photo->SetKind(kTagDefineBitsJPEG2);
+    photo->SetTagData(best.data(), uint32_t(best.size()));
+    std::vector<uint8_t> quality80;
+    ASSERT_TRUE(KVJPEGEncoder::Encode(pixels, 80, false, quality80));
+    const std::vector<uint8_t> tables80 = QuantizationTables(quality80.data(), quality80.size());
+    ASSERT_NE(QuantizationTables(best.data(), best.size()), tables80);
+
+    SharingServiceProcess service("ok");
+    UseService(service);
+    Answers answers;
+    EXPECT_TRUE(m_tour->RouteCommand(kUploadTour));
+    EXPECT_TRUE(answers.messages.empty()) << answers.messages.front();
+
+    const std::vector<uint8_t> swf = service.FtpFile(std::string(SharingServiceProcess::kTourKey) + ".swf");
+    KVRenderSpriteDef* root = nullptr;
+    KVRef<KVRenderDictionary> uploaded = CreateMovieDictionary(&root);
+    KVRenderSWFFilter filter;
+    ASSERT_TRUE(filter.LoadMemory(swf.data(), swf.size(), 0, nullptr, uploaded.get(), root, false));
+    int jpegs = 0;
+    uploaded->ForEachDefinition([&](int32_t id, KVRenderDefinition* definition) {
+        auto* bitmap = dynamic_cast<KVRenderBitmapDef*>(definition);
+        if (!bitmap || (bitmap->GetKind() != kTagDefineBitsJPEG2 && bitmap->GetKind() != kTagDefineBitsJPEG3 &&
+                        bitmap->GetKind() != kTagDefineBits))
+            return;
+        ++jpegs;
+        EXPECT_EQ(QuantizationTables(bitmap->GetTagData(), bitmap->GetJPEGLength()), tables80) << id;
+        EXPECT_NE(bitmap->GetBitmap(), nullptr) << id;
+    });
+    EXPECT_EQ(jpegs, 1) << "the photo is in the movie";
+    EXPECT_EQ(std::vector<uint8_t>(photo->GetTagData(), photo->GetTagData() + photo->GetTagLength()), best)
+        << "the theme's own photo is not touched";
 }
 
 } // namespace

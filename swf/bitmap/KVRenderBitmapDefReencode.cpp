@@ -1,0 +1,41 @@
+// A JPEG bitmap character compressed again at a lower quality (the upload's smaller movie).
+#include <vector>
+
+#include "player/surface/KVRenderBitmap.h"
+#include "swf/bitmap/KVJPEGDecoder.h"
+#include "swf/bitmap/KVJPEGEncoder.h"
+#include "swf/bitmap/KVRenderBitmapDef.h"
+#include "swf/model/KVRenderDictionary.h"
+
+bool KVRenderBitmapDef::ReencodeJPEG(int quality)
+{
+    const uint16_t kind = GetKind();
+    if (kind != kTagDefineBits && kind != kTagDefineBitsJPEG2 && kind != kTagDefineBitsJPEG3)
+        return false;
+    const uint8_t* bytes = GetTagData();
+    const uint32_t jpegLength = kind == kTagDefineBitsJPEG3 ? GetJPEGLength() : GetTagLength();
+    const KVRenderDefinition* tables =
+        kind == kTagDefineBits && GetDictionary() ? GetDictionary()->GetJPEGTables() : nullptr;
+    const uint32_t tablesLength = tables ? tables->GetTagLength() : 0;
+
+    // Only the colour part is decoded: the alpha bytes of a JPEG3 are kept, not decoded and redone.
+    KVRenderBitmap pixels;
+    if (KVJPEGDecoder::Decode(bytes, jpegLength, tablesLength ? tables->GetTagData() : nullptr, tablesLength,
+                              pixels) != KVBitmapDecodeStatus::ok)
+        return false;
+    std::vector<uint8_t> jpeg;
+    if (!KVJPEGEncoder::Encode(pixels, quality, false, jpeg))
+        return false;
+    if (jpeg.size() > size_t{jpegLength} + tablesLength)
+        return false;
+
+    const uint32_t newJPEGLength = static_cast<uint32_t>(jpeg.size());
+    if (kind == kTagDefineBitsJPEG3)
+        jpeg.insert(jpeg.end(), bytes + jpegLength, bytes + GetTagLength());
+    SetTagData(jpeg.data(), static_cast<uint32_t>(jpeg.size()));
+    DropPixels();
+    if (kind == kTagDefineBits)
+        SetKind(kTagDefineBitsJPEG2);
+    m_alphaOffset = newJPEGLength;
+    return true;
+}
