@@ -233,22 +233,60 @@ KVRect KVRenderActionDisplayObject::GetBoundsThrough(const KVRenderMatrix& matri
     return out;
 }
 
+namespace {
+
+// A script coordinate in twips as points take it: truncated; NaN is 0 and a value beyond 32 bits
+// is the lowest integer.
+int32_t PointTwips(double pixels)
+{
+    if (IsActionNaN(pixels) || std::isnan(pixels))
+        return 0;
+    const double twips = std::trunc(pixels * 20);
+    return twips >= -2147483648.0 && twips <= 2147483647.0 ? static_cast<int32_t>(twips) : INT32_MIN;
+}
+
+// The scaled part of a transformed coordinate, rounded half to even; beyond 32 bits it is the
+// lowest integer. The translation is then added with 32-bit wrap.
+int32_t RoundTwips(double twips)
+{
+    if (!(twips > -2147483648.5 && twips < 2147483647.5))
+        return INT32_MIN;
+    return static_cast<int32_t>(std::nearbyint(twips));
+}
+
+int32_t WrappingAdd(int32_t x, int32_t y)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(x) + static_cast<uint32_t>(y));
+}
+
+// The point through a matrix of doubles (a..d as factors, tx and ty in twips), back in pixels.
+void TransformPixels(double a, double b, double c, double d, int32_t tx, int32_t ty, double& x, double& y)
+{
+    const double px = PointTwips(x), py = PointTwips(y);
+    x = WrappingAdd(RoundTwips(a * px + c * py), tx) / 20.0;
+    y = WrappingAdd(RoundTwips(b * px + d * py), ty) / 20.0;
+}
+
+} // namespace
+
 void KVRenderActionDisplayObject::GlobalToLocalPixels(double& x, double& y) const
 {
-    KVRenderMatrix inverse = GetWorldMatrix();
-    inverse.Invert();
-    KVPoint in(TruncateTwips(x), TruncateTwips(y)), out;
-    inverse.TransformPointFixed(out, in);
-    x = out.x / 65536.0 / 20;
-    y = out.y / 65536.0 / 20;
+    const KVRenderMatrix m = GetWorldMatrix();
+    const double a = m.a / 65536.0, b = m.b / 65536.0, c = m.c / 65536.0, d = m.d / 65536.0;
+    const double det = a * d - b * c;
+    if (det == 0 || !std::isfinite(det))
+        return; // a flattened object has no local point for a stage point: it stays as given
+
+    const double ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+    const int32_t itx = RoundTwips((c * m.ty - d * m.tx) / det);
+    const int32_t ity = RoundTwips((b * m.tx - a * m.ty) / det);
+    TransformPixels(ia, ib, ic, id, itx, ity, x, y);
 }
 
 void KVRenderActionDisplayObject::LocalToGlobalPixels(double& x, double& y) const
 {
-    KVPoint in(TruncateTwips(x), TruncateTwips(y)), out;
-    GetWorldMatrix().TransformPointFixed(out, in);
-    x = out.x / 65536.0 / 20;
-    y = out.y / 65536.0 / 20;
+    const KVRenderMatrix m = GetWorldMatrix();
+    TransformPixels(m.a / 65536.0, m.b / 65536.0, m.c / 65536.0, m.d / 65536.0, m.tx, m.ty, x, y);
 }
 
 KVString KVRenderActionDisplayObject::GetPath() const

@@ -3,6 +3,7 @@
 #include "player/shape/KVRenderShapeDef.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/file/KVArchive.h"
 #include "core/geometry/KVFixedMath.h"
@@ -190,6 +191,8 @@ void KVRenderShapeDef::Clear(bool resetBounds)
     m_lineStyles.DeleteAll();
     ResetIndexMaps();
     m_pen = KVPoint();
+    m_drawnBounds = KVRect();
+    m_penPlaced = true;
     m_largestLineWidth = 0;
     m_nonZero = 0;
     m_currentGroup = 0;
@@ -210,9 +213,22 @@ void KVRenderShapeDef::GrowBounds(const KVPoint& point)
     SetBounds(bounds);
 }
 
+void KVRenderShapeDef::GrowDrawnBounds(const KVPoint& point)
+{
+    int32_t half = 0;
+    if (m_currentLine >= 0 && m_currentLine < m_lineStyles.GetSize())
+        half = static_cast<int32_t>(std::min<uint32_t>(m_lineStyles[m_currentLine]->GetMaxWidth(), 0xFFFF) / 2);
+    const KVRect widened(point.x - half, point.y - half, point.x + half, point.y + half);
+    if (m_drawnBounds.IsUnset())
+        m_drawnBounds = widened;
+    else
+        m_drawnBounds.UnionWith(widened);
+}
+
 void KVRenderShapeDef::MoveTo(const KVPoint& point)
 {
     m_pen = point;
+    m_penPlaced = true;
     m_currentPoint = m_subPathStart = -1;
 }
 
@@ -226,6 +242,12 @@ void KVRenderShapeDef::LineTo(const KVPoint& point)
     m_currentPoint = end;
     GrowBounds(m_pen);
     GrowBounds(point);
+    // A segment widens its end by its own stroke; its start only where a path begins, since a
+    // joined start is the previous segment's end.
+    if (m_penPlaced)
+        GrowDrawnBounds(m_pen);
+    GrowDrawnBounds(point);
+    m_penPlaced = false;
     m_pen = point;
 }
 
@@ -242,6 +264,24 @@ void KVRenderShapeDef::CurveTo(const KVPoint& control, const KVPoint& anchor)
     GrowBounds(m_pen);
     GrowBounds(control);
     GrowBounds(anchor);
+    if (m_penPlaced)
+        GrowDrawnBounds(m_pen);
+    // Where the curve turns on each axis (0 < t < 1), as truncated twips.
+    const double x0 = m_pen.x, y0 = m_pen.y, x1 = control.x, y1 = control.y, x2 = anchor.x, y2 = anchor.y;
+    auto turn = [](double p0, double p1, double p2) {
+        const double denominator = p0 - 2 * p1 + p2;
+        const double t = denominator == 0 ? -1 : (p0 - p1) / denominator;
+        return t > 0 && t < 1 ? t : -1.0;
+    };
+    auto at = [](double p0, double p1, double p2, double t) {
+        return static_cast<int32_t>(std::trunc((1 - t) * (1 - t) * p0 + 2 * t * (1 - t) * p1 + t * t * p2));
+    };
+    for (double t : {turn(x0, x1, x2), turn(y0, y1, y2)}) {
+        if (t > 0)
+            GrowDrawnBounds(KVPoint(at(x0, x1, x2, t), at(y0, y1, y2, t)));
+    }
+    GrowDrawnBounds(anchor);
+    m_penPlaced = false;
     m_pen = anchor;
 }
 
@@ -419,6 +459,8 @@ void KVRenderShapeDef::CopyShapeFieldsTo(KVRenderShapeDef& copy) const
     copy.m_colorsWithAlpha = m_colorsWithAlpha;
     copy.m_hasStyles = m_hasStyles;
     copy.m_edgeBounds = m_edgeBounds;
+    copy.m_drawnBounds = m_drawnBounds;
+    copy.m_penPlaced = m_penPlaced;
     copy.m_shape4Flags = m_shape4Flags;
     copy.m_shapeBoundsIncludeLines = m_shapeBoundsIncludeLines;
     if (GetTagLength() == 0 && (!m_edges.IsEmpty() || !m_fillStyles.IsEmpty() || !m_lineStyles.IsEmpty())) {

@@ -85,6 +85,9 @@ public:
     void BeginGradientFill(const KVFillStyleGradient& gradient);
     void SetDrawingLineStyle(int32_t width, uint32_t color);
     void EndFill() { ClosePath(); }
+    // What scripts see of drawn paths (unset before the first segment): the exact extent of curves
+    // and half of each stroke's width around the points it passes through.
+    const KVRect& GetDrawnBounds() const { return m_drawnBounds; }
 
     const KVPointArray& GetPoints() const { return m_points; }
     const KVRenderEdgeList& GetEdges() const { return m_edges; }
@@ -137,6 +140,8 @@ protected:
     static void MapSet(KVIntArray& map, int index, int32_t value);
     void ResetIndexMaps();
     void GrowBounds(const KVPoint& point);
+    // Adds a point, widened by the current stroke, to the drawn bounds.
+    void GrowDrawnBounds(const KVPoint& point);
     void SetParsed(bool parsed) { m_parsed = parsed ? 1 : 0; }
 
     KVPointArray m_points;
@@ -154,6 +159,9 @@ protected:
     int32_t m_subPathStart = -1;
     uint32_t m_largestLineWidth = 0;
     KVRect m_edgeBounds;
+    KVRect m_drawnBounds;
+    // The pen was placed (moveTo, start, clear) and its point is not yet in the drawn bounds.
+    bool m_penPlaced = true;
     uint8_t m_shape4Flags = 0;
     int32_t m_currentFill0 = kNoStyle;
     int32_t m_currentFill1 = kNoStyle;

@@ -11,7 +11,7 @@ KVRect KVRenderActionMovieClip::GetLocalBounds()
 {
     KVRect bounds;
     if (m_drawing)
-        m_drawing->GetBounds(bounds);
+        bounds = m_drawing->GetDrawnBounds();
     for (auto& child : m_children.InDepthOrder()) {
         KVRect childBounds = child->GetBoundsThrough(child->GetMatrix());
         if (childBounds.left == kKVRectUnset)

@@ -258,11 +258,11 @@ void SwapDepths(KVRenderActionContext& context, int count)
     }
     int32_t depth = 0;
     if (other) {
-        if (other->GetParent() != clip->GetParent())
+        if (other->IsRemoved() || other->GetParent() != clip->GetParent())
             return;
         depth = other->GetDepth();
-    } else if (IsNumericType(value->GetType()) || value->IsString() || value->GetType() == kActionBoolean) {
-        // Numbers wrap to 32 bits; NaN (a text that names nothing) is depth 0.
+    } else if (IsNumericType(value->GetType())) {
+        // Only a number is a depth (wrapped to 32 bits); a text names a clip or nothing.
         if (!parent)
             return;
         depth = WrapToInt32(context.ToNumber(target));
@@ -447,17 +447,18 @@ void ConvertPoint(KVRenderActionContext& context, int count, bool toLocal)
     KVRenderActionObject* object = point.Dereference();
     if (!object->IsHeap())
         return;
+    // Only a point whose x and y are both numbers is converted; any other is left alone.
     KVRenderActionObject xValue, yValue;
-    bool hasX = object->GetMember(KVString(u"x"), xValue), hasY = object->GetMember(KVString(u"y"), yValue);
-    double x = hasX ? context.ToNumber(xValue) : 0, y = hasY ? context.ToNumber(yValue) : 0;
+    if (!object->GetMember(KVString(u"x"), xValue) || !object->GetMember(KVString(u"y"), yValue) ||
+        !IsNumericType(xValue.Dereference()->GetType()) || !IsNumericType(yValue.Dereference()->GetType()))
+        return;
+    double x = context.ToNumber(xValue), y = context.ToNumber(yValue);
     if (toLocal)
         clip->GlobalToLocalPixels(x, y);
     else
         clip->LocalToGlobalPixels(x, y);
-    if (hasX)
-        object->SetMember(KVString(u"x"), KVRenderActionObject(x), 0);
-    if (hasY)
-        object->SetMember(KVString(u"y"), KVRenderActionObject(y), 0);
+    object->SetMember(KVString(u"x"), KVRenderActionObject(x), 0);
+    object->SetMember(KVString(u"y"), KVRenderActionObject(y), 0);
 }
 
 // MovieClip.prototype.globalToLocal
@@ -529,13 +530,23 @@ void UnloadMovie(KVRenderActionContext& context, int count)
     clip->ClearContent();
 }
 
-// MovieClip.prototype.setMask(mask): null or anything that is not a display object clears it.
+// MovieClip.prototype.setMask(mask): a display object masks the clip, null or undefined clears the
+// mask; anything else changes nothing and answers false.
 void SetMask(KVRenderActionContext& context, int count)
 {
     KV_THIS_CLIP(context, count);
     KVRenderActionObject target = context.PopArgument(count);
     context.PopArguments(count);
-    clip->SetScriptMask(ResolveDisplayObject(context, target));
+    KVRenderActionDisplayObject* mask = nullptr;
+    if (!target.Dereference()->IsUndefinedOrNull()) {
+        mask = ResolveDisplayObject(context, target);
+        if (!mask || mask->IsRemoved()) {
+            context.GetStack().PushBoolean(false);
+            return;
+        }
+    }
+    clip->SetScriptMask(mask);
+    context.GetStack().PushBoolean(true);
 }
 
 // MovieClip.prototype.getSWFVersion

@@ -1,6 +1,8 @@
 // Clip lives as published movies show them: clip-event blocks, frames a sprite record really holds,
 // initialize and construct order, unload of timeline clips, depths and copies made by scripts, and
 // movies placed from the program's resources.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "core/util/KVModule.h"
@@ -187,11 +189,11 @@ TEST(PlayerClipLifecycleTest, ScriptDepthsWrapAndStayInTheirRange)
     program.Push({Num(4294967301.0), Str("e"), Int(2), Str("_root")}).Op("GetVariable");
     program.Push({Str("createEmptyMovieClip")}).Op("CallMethod").Op("Pop");
     TraceCall(program, "e", "getDepth");
-    // swapDepths takes the wrapped number; NaN means depth 0.
+    // swapDepths takes the wrapped number; NaN means depth 0 (a text would name a clip instead).
     program.Push({Num(4294967297.0), Int(1), Str("e")}).Op("GetVariable").Push({Str("swapDepths")});
     program.Op("CallMethod").Op("Pop");
     TraceCall(program, "e", "getDepth");
-    program.Push({Str("no depth"), Int(1), Str("e")}).Op("GetVariable").Push({Str("swapDepths")});
+    program.Push({Num(std::nan("")), Int(1), Str("e")}).Op("GetVariable").Push({Str("swapDepths")});
     program.Op("CallMethod").Op("Pop");
     TraceCall(program, "e", "getDepth");
     // Above 2130690031 removeMovieClip leaves the clip.

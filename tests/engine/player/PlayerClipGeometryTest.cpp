@@ -1,0 +1,128 @@
+// Geometry scripts read from clips: bounds of drawn paths and points converted between spaces.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/engine/player/PlayerTestSupport.h"
+#include "tools/as2c/As2Compiler.h"
+
+namespace kvtest {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines RunSource(const char* source)
+{
+    kvtools::As2CompileOptions options;
+    options.swfVersion = 8;
+    kvtools::As2Compiler compiler(options);
+    kvtools::As2CompiledScript script;
+    std::string error;
+    EXPECT_TRUE(compiler.CompileSource("main.as", source, script, error)) << error;
+    TestMovie movie(1);
+    auto* block = new KVRenderDoAction();
+    block->EnableUndo();
+    block->SetActionBytes(script.frameActions.data(), static_cast<uint32_t>(script.frameActions.size()));
+    movie.root->GetFrame(0)->AddTag(block);
+    RecordingPlayer host;
+    host.Load(movie);
+    host.Frames(1);
+    return host.Take();
+}
+
+constexpr const char* kShowBounds =
+    "function show(c) { var b = c.getBounds(c); trace(b.xMin + ' ' + b.yMin + ' ' + b.xMax + ' ' + b.yMax); }"
+    "var c;";
+
+struct DrawnCase {
+    const char* what;
+    const char* drawing; // statements on the fresh clip c
+    const char* bounds;  // xMin yMin xMax yMax
+};
+
+TEST(PlayerClipGeometryTest, DrawnBoundsHoldHalfEachStrokeAndTheCurvesTrueExtent)
+{
+    const DrawnCase cases[] = {
+        {"hairline adds nothing", "c.lineStyle(0); c.lineTo(10, 0);", "0 0 10 0"},
+        {"half of an odd width in twips rounds down", "c.lineStyle(0.15); c.lineTo(10, 0);", "-0.05 -0.05 10.05 0.05"},
+        {"widths stop at 255", "c.lineStyle(300); c.lineTo(10, 0);", "-127.5 -127.5 137.5 127.5"},
+        {"a curve reaches half way to its control point",
+         "c.beginFill(0xFF); c.curveTo(50, 40, 100, 0); c.curveTo(120, -30, 0, 0); c.endFill();",
+         "0 -15 102.85 20"},
+        {"curve extents truncate toward zero", "c.lineStyle(4); c.curveTo(-30, 20, 10, 0);", "-14.85 -2 12 12"},
+        // A joined segment widens only its end; the start of a path takes the style in force when
+        // the first segment is drawn.
+        {"a wider stroke later leaves the joined start alone",
+         "c.lineStyle(2); c.lineTo(10, 0); c.lineStyle(8); c.lineTo(10, 10);", "-1 -1 14 14"},
+        {"a path start takes the later style", "c.lineStyle(2); c.moveTo(5, 5); c.lineStyle(10); c.lineTo(10, 5);",
+         "0 0 15 10"},
+        {"a moved pen starts a new widened path", "c.lineStyle(1); c.lineTo(10, 0); c.moveTo(-50, -50); c.lineTo(5, 0);",
+         "-50.5 -50.5 10.5 0.5"},
+        {"no stroke, no widening", "c.lineStyle(4); c.moveTo(30, 30); c.lineStyle(); c.lineTo(60, 60);",
+         "30 30 60 60"},
+        {"clear starts over at the origin", "c.lineStyle(4); c.lineTo(10, 0); c.clear(); c.lineTo(20, 20);",
+         "0 0 20 20"},
+    };
+    for (const DrawnCase& c : cases) {
+        const std::string source = std::string(kShowBounds) + "c = _root.createEmptyMovieClip('c', 1);" + c.drawing +
+                                   "show(c); trace(c._width + ' ' + c._height);";
+        const Lines traces = RunSource(source.c_str());
+        ASSERT_EQ(traces.size(), 2u) << c.what;
+        EXPECT_EQ(traces[0], c.bounds) << c.what;
+    }
+    // _width and _height measure the same extent.
+    EXPECT_EQ(RunSource("var c = _root.createEmptyMovieClip('c', 1); c.lineStyle(1.5); c.lineTo(10, 0);"
+                        "trace(c._width + ' ' + c._height);"),
+              (Lines{"11.5 1.5"}));
+}
+
+TEST(PlayerClipGeometryTest, PointsConvertInTwipsBeyondTheFixedPointRange)
+{
+    const Lines traces = RunSource(
+        "var c = _root.createEmptyMovieClip('c', 1); c._x = 10; c._y = 20;"
+        "var xs = [1.5, 2000, 100000, -2000, 0.04, -0.06, 1e9];"
+        "for (var i = 0; i < xs.length; i++) {"
+        "  var p = {x: xs[i], y: xs[i]}; c.localToGlobal(p); var q = {x: xs[i], y: xs[i]}; c.globalToLocal(q);"
+        "  trace(p.x + ',' + p.y + ' ' + q.x + ',' + q.y); }"
+        "c._xscale = 150; c._rotation = 30; var r = {x: 0, y: 0}; c.globalToLocal(r); trace(r.x + ',' + r.y);");
+    EXPECT_EQ(traces, (Lines{"11.5,21.5 -8.5,-18.5", "2010,2020 1990,1980", "100010,100020 99990,99980",
+                             "-1990,-1980 -2010,-2020", "10,20 -10,-20", "9.95,19.95 -10.05,-20.05",
+                             // Beyond 32 bits a coordinate is the lowest integer; the offset wraps.
+                             "-107374172.4,-107374162.4 107374172.4,107374162.4", "-12.45,-12.3"}));
+}
+
+TEST(PlayerClipGeometryTest, PointsWithoutTwoNumbersStayAsGiven)
+{
+    const Lines traces = RunSource(
+        "var c = _root.createEmptyMovieClip('c', 1); c._x = 10;"
+        "var ps = [{x: 5, y: '7'}, {x: 5}, {y: 5}, {x: true, y: 1}, {x: null, y: 1}];"
+        "for (var i = 0; i < ps.length; i++) { c.localToGlobal(ps[i]); trace(ps[i].x + ',' + ps[i].y); }"
+        "var f = _root.createEmptyMovieClip('f', 2); f._xscale = 0; var p = {x: 5, y: 6}; f.globalToLocal(p);"
+        "trace(p.x + ',' + p.y);");
+    EXPECT_EQ(traces, (Lines{"5,7", "5,undefined", "undefined,5", "true,1", "null,1", "5,6"}));
+}
+
+TEST(PlayerClipGeometryTest, SetMaskAnswersWhetherTheValueCouldMask)
+{
+    const Lines traces = RunSource(
+        "var c = _root.createEmptyMovieClip('c', 1); var m = _root.createEmptyMovieClip('m', 2);"
+        "var gone = _root.createEmptyMovieClip('g', 3); gone.removeMovieClip();"
+        "trace(c.setMask(m) + ' ' + c.setMask(null) + ' ' + c.setMask() + ' ' + c.setMask('m'));"
+        "trace(c.setMask(7) + ' ' + c.setMask('nothing') + ' ' + c.setMask({}) + ' ' + c.setMask(gone));");
+    EXPECT_EQ(traces, (Lines{"true true true true", "false false false false"}));
+}
+
+TEST(PlayerClipGeometryTest, SwapDepthsTakesNumbersAsDepthsAndTextsAsPaths)
+{
+    const Lines traces = RunSource(
+        "var a = _root.createEmptyMovieClip('a', 10); var b = _root.createEmptyMovieClip('b', 20);"
+        "var gone = _root.createEmptyMovieClip('g', 30); gone.removeMovieClip();"
+        "a.swapDepths('12'); a.swapDepths(true); a.swapDepths(gone); a.swapDepths({}); trace(a.getDepth());"
+        "a.swapDepths('b'); trace(a.getDepth() + ' ' + b.getDepth());"
+        "a.swapDepths(4294967297); trace(a.getDepth());");
+    EXPECT_EQ(traces, (Lines{"10", "20 10", "1"}));
+}
+
+} // namespace
+} // namespace kvtest
