@@ -1,5 +1,5 @@
 // The raster style record of one draw pass: what a filled or stroked region shows, its stacking
-// key, its blend mode and clip chain, and the per-worker toggle counters of the scanline walk.
+// key, its blend mode and clip chain.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,7 @@ class KVRenderBitmap;
 struct KVRampEntry;
 struct KVRasterData;
 
-// Largest number of resolve workers: one counter byte each in every raster style.
+// Largest number of resolve workers.
 inline constexpr int kRasterMaxWorkers = 16;
 
 struct KVRasterFillStyle {
@@ -45,8 +45,6 @@ struct KVRasterFillStyle {
     KVRasterFillStyle* next = nullptr;
     // Line styles: stroke width in sub-pixels.
     int32_t strokeWidth = 0;
-    // One toggle counter per worker; each worker touches only its own byte.
-    int8_t counters[kRasterMaxWorkers] = {};
     uint16_t flags = 0;
     uint16_t kind = 0;
     // Gradients: the focal point (8.8 of the radius, focal kind only) and the spread mode beyond

@@ -51,6 +51,7 @@ void KVRasterSpanContext::Clear()
     m_nodeCount = 0;
     m_setCount = 0;
     m_internCount = 0;
+    m_walkReusable = false;
     if (++m_internStamp == 0) {
         // The stamp wrapped: old entries could look current.
         if (m_intern)
@@ -155,9 +156,64 @@ void KVRasterSpanContext::Deactivate(KVRasterFillStyle* style)
 
 void KVRasterSpanContext::ClearActive()
 {
-    for (KVRasterFillStyle* style : m_active)
-        style->counters[m_workerIndex] = 0;
     m_active.clear();
+    m_counterCount = 0;
+    if (++m_counterStamp == 0) {
+        // The stamp wrapped: old entries could look current.
+        std::fill(m_counters.get(), m_counters.get() + m_counterCapacity, CounterEntry{});
+        m_counterStamp = 1;
+    }
+}
+
+size_t KVRasterSpanContext::CounterSlot(const KVRasterFillStyle* style) const
+{
+    const uint64_t hash = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(style)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(hash >> 40) & (m_counterCapacity - 1);
+}
+
+void KVRasterSpanContext::GrowCounters()
+{
+    std::unique_ptr<CounterEntry[]> old = std::move(m_counters);
+    const size_t oldCapacity = m_counterCapacity;
+    m_counterCapacity = oldCapacity ? oldCapacity * 2 : 256;
+    m_counters = std::make_unique<CounterEntry[]>(m_counterCapacity);
+    for (size_t i = 0; i < oldCapacity; ++i) {
+        if (old[i].stamp != m_counterStamp)
+            continue;
+        size_t index = CounterSlot(old[i].style);
+        while (m_counters[index].stamp == m_counterStamp)
+            index = (index + 1) & (m_counterCapacity - 1);
+        m_counters[index] = old[i];
+    }
+}
+
+int8_t& KVRasterSpanContext::Counter(const KVRasterFillStyle* style)
+{
+    if ((m_counterCount + 1) * 2 > m_counterCapacity)
+        GrowCounters();
+    for (size_t index = CounterSlot(style);; index = (index + 1) & (m_counterCapacity - 1)) {
+        CounterEntry& entry = m_counters[index];
+        if (entry.stamp != m_counterStamp) {
+            entry = {style, m_counterStamp, 0};
+            ++m_counterCount;
+            return entry.counter;
+        }
+        if (entry.style == style)
+            return entry.counter;
+    }
+}
+
+int8_t KVRasterSpanContext::CounterOf(const KVRasterFillStyle* style) const
+{
+    if (m_counterCount == 0)
+        return 0;
+    for (size_t index = CounterSlot(style);; index = (index + 1) & (m_counterCapacity - 1)) {
+        const CounterEntry& entry = m_counters[index];
+        if (entry.stamp != m_counterStamp)
+            return 0;
+        if (entry.style == style)
+            return entry.counter;
+    }
 }
 
 size_t KVRasterSpanContext::ColorSlot(const KVRasterStyleSet& set)

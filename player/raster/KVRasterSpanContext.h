@@ -97,12 +97,38 @@ public:
     void KeepColor(const KVRasterStyleSet& set);
     void ForgetColors();
 
+    // This worker's toggle counter of a style in the current sub-row (0 until first touched).
+    // Kept here rather than in the shared style records, so workers walking rows at the same
+    // time never write to the same cache line.
+    int8_t& Counter(const KVRasterFillStyle* style);
+    // The counter without creating an entry.
+    int8_t CounterOf(const KVRasterFillStyle* style) const;
+
     // Active styles of the sub-row, largest key first; negative keys at the end.
     void Activate(KVRasterFillStyle* style);
     void Deactivate(KVRasterFillStyle* style);
-    // Zeroes this worker's counter of every listed style and empties the list.
+    // Zeroes this worker's counter of every style and empties the list.
     void ClearActive();
     const std::vector<KVRasterFillStyle*>& GetActive() const { return m_active; }
+
+    // What a walked crossing contributes to the sets, whatever its x.
+    struct WalkKey {
+        const KVRasterFillStyle* fillA;
+        const KVRasterFillStyle* fillB;
+        int8_t direction;
+        uint8_t flags;
+        static WalkKey Of(const KVRasterCrossing& c) { return {c.fillA, c.fillB, c.direction, c.flags}; }
+        bool Matches(const KVRasterCrossing& c) const
+        {
+            return fillA == c.fillA && fillB == c.fillB && direction == c.direction && flags == c.flags;
+        }
+    };
+    // The last sub-row walked in this pixel row: its crossings in x order and the set recorded at
+    // each (null where none was). Usable while the row's sets live (until Clear).
+    std::vector<WalkKey>& GetWalkedKeys() { return m_walked; }
+    std::vector<KVRasterStyleSet*>& GetWalkOutcomes() { return m_outcomes; }
+    bool HasReusableWalk() const { return m_walkReusable; }
+    void SetReusableWalk(bool on) { m_walkReusable = on; }
 
     // Scratch keys of one sub-row's crossings (x above, the index in the row below), ordered by x.
     std::vector<int64_t>& GetCrossingScratch() { return m_crossings; }
@@ -152,7 +178,23 @@ private:
     std::unique_ptr<ColorEntry[]> m_colors;
     uint32_t m_colorStamp = 1;
 
+    // Open-addressed counters of the sub-row; entries of earlier sub-rows carry an older stamp.
+    struct CounterEntry {
+        const KVRasterFillStyle* style = nullptr;
+        uint32_t stamp = 0;
+        int8_t counter = 0;
+    };
+    size_t CounterSlot(const KVRasterFillStyle* style) const;
+    void GrowCounters();
+    std::unique_ptr<CounterEntry[]> m_counters;
+    size_t m_counterCapacity = 0;
+    size_t m_counterCount = 0;
+    uint32_t m_counterStamp = 1;
+
     std::vector<KVRasterFillStyle*> m_active;
+    std::vector<WalkKey> m_walked;
+    std::vector<KVRasterStyleSet*> m_outcomes;
+    bool m_walkReusable = false;
     std::vector<int64_t> m_crossings;
     std::vector<KVRasterCrossing> m_row;
 

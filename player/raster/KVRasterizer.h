@@ -129,7 +129,7 @@ private:
     // The scanline walk of one sub-row into the context's span list.
     void ProcessSubRowCrossings(KVRasterSpanContext& context, int subRow, int slot, bool hitTest,
                                 int32_t lastColumn);
-    bool IsClipVisible(const KVRasterFillStyle* style, int worker) const;
+    bool IsClipVisible(const KVRasterFillStyle* style, const KVRasterSpanContext& context) const;
     void ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int32_t x1, int row, KVSpanPixel* out);
     void PrepareHitTest(KVRasterSpanContext& context);
     KVRasterStyleSet* FindHitSet(KVRasterSpanContext& context);

@@ -13,7 +13,7 @@ namespace {
 constexpr int kMaxChainSteps = 1 << 16;
 } // namespace
 
-bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, int worker) const
+bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, const KVRasterSpanContext& context) const
 {
     const KVRasterFillStyle* c = style->clip;
     for (int step = 0; c && step < kMaxChainSteps; ++step) {
@@ -21,21 +21,21 @@ bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, int worker) con
             bool inside = false;
             int guard = 0;
             for (const KVRasterFillStyle* r = c->next; r && r != c && guard < kMaxChainSteps; r = r->next, ++guard) {
-                if (r->counters[worker] != 0) {
+                if (context.CounterOf(r) != 0) {
                     inside = true;
                     break;
                 }
             }
             if (!inside)
                 return false;
-        } else if (c->counters[worker] == 0) {
+        } else if (context.CounterOf(c) == 0) {
             return false;
         }
         const KVRasterFillStyle* outer = c->clip;
         if (!outer)
             return true;
         if (outer == c)
-            return c->counters[worker] != 0;
+            return context.CounterOf(c) != 0;
         c = outer;
     }
     return false;
@@ -74,8 +74,40 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
     if (!sorted)
         std::sort(order.begin(), order.end());
 
-    const int w = context.GetWorkerIndex();
     const int firstColumn = context.GetFirstColumn();
+    // The sets a walk records depend only on the sequence of crossings' styles, directions and
+    // rules, not on their x: a sub-row whose sequence repeats the last one walked in this pixel
+    // row (the common case: an edge crosses every sub-row of a pixel row) takes its sets as they
+    // were and only places them at its own x.
+    auto& walked = context.GetWalkedKeys();
+    auto& outcomes = context.GetWalkOutcomes();
+    bool repeat = context.HasReusableWalk() && walked.size() == order.size();
+    for (size_t i = 0; repeat && i < order.size(); ++i)
+        repeat = walked[i].Matches(row[static_cast<uint32_t>(order[i])]);
+    if (repeat) {
+        KVRasterSpanNode* at = nullptr;
+        for (size_t i = 0; i < order.size(); ++i) {
+            KVRasterStyleSet* recorded = outcomes[i];
+            if (!recorded)
+                continue;
+            const int32_t sx = row[static_cast<uint32_t>(order[i])].x >> 16;
+            int32_t column = sx >> m_shift;
+            if (column > lastColumn)
+                break;
+            int32_t subColumn = sx & m_mask;
+            if (column < firstColumn - 1) {
+                column = firstColumn - 2;
+                subColumn = m_mask;
+            }
+            at = context.FindOrInsertSpanNode(column, at);
+            at->slots[slot * 4 + subColumn] = recorded;
+        }
+        return;
+    }
+    walked.clear();
+    outcomes.clear();
+    bool complete = true;
+
     KVRasterStyleSet* previous = nullptr;
     KVRasterStyleSet* set = context.NewStyleSet();
     KVRasterSpanNode* hint = nullptr;
@@ -85,7 +117,7 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
     auto toggle = [&](KVRasterFillStyle* style, const KVRasterCrossing* c) {
         if (!style)
             return;
-        int8_t& counter = style->counters[w];
+        int8_t& counter = context.Counter(style);
         if (c->flags & KVRasterEdge::kFlagNonZero) {
             const int8_t old = counter;
             counter = static_cast<int8_t>(old + c->direction);
@@ -112,8 +144,12 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
         const int32_t sx = c->x >> 16;
         int32_t column = sx >> m_shift;
         // Nothing right of the row's last column is ever read.
-        if (column > lastColumn)
+        if (column > lastColumn) {
+            complete = false;
             break;
+        }
+        walked.push_back(KVRasterSpanContext::WalkKey::Of(*c));
+        outcomes.push_back(nullptr);
         changed = false;
         toggle(c->fillA, c);
         toggle(c->fillB, c);
@@ -126,7 +162,7 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
         for (KVRasterFillStyle* style : context.GetActive()) {
             if (style->kind == KVRasterFillStyle::kKindMask)
                 break;
-            if (style->clip && !IsClipVisible(style, w))
+            if (style->clip && !IsClipVisible(style, context))
                 continue;
             if (set->count < KVRasterStyleSet::kMaxStyles)
                 set->styles[set->count++] = style;
@@ -151,11 +187,13 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
         node->slots[slot * 4 + subColumn] = recorded;
         hint = node;
         previous = recorded;
+        outcomes.back() = recorded;
         // A set that matched one recorded before is scratch again.
         if (recorded == set)
             set = context.NewStyleSet();
     }
     context.ClearActive();
+    context.SetReusableWalk(complete);
 }
 
 void KVRasterizer::PrepareHitTest(KVRasterSpanContext& context)
