@@ -3,63 +3,11 @@
 // an odd first byte the whole file, which a document then opens without windows.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <unistd.h>
 
-#include "core/file/KVStorage.h"
-#include "core/file/KVStreamFile.h"
-#include "core/object/KVException.h"
 #include "document/model/KVDocumentStreams.h"
 #include "document/model/KVPresentationDocument.h"
 #include "presentation/RegisterPresentationClasses.h"
-
-namespace {
-
-const std::string& TempPath()
-{
-    static const std::string path = [] {
-        std::string pattern = "/tmp/ow-fuzz-document-XXXXXX";
-        int fd = mkstemp(pattern.data());
-        if (fd < 0)
-            std::abort();
-        close(fd);
-        return pattern;
-    }();
-    return path;
-}
-
-bool WriteStreams(const std::string& path, const uint8_t* data, size_t size)
-{
-    namespace S = KVDocumentStreams;
-    KVStorage storage;
-    if (!storage.Open(KVString::FromUtf8(path), KVFile::modeCreate | KVFile::modeReadWrite))
-        return false;
-    const char16_t* names[] = {S::kVersion, S::kPresentationTheme, S::kPresentationAsset, S::kPresentation,
-                               S::kAutoSaveVersion, S::kAutoSavePresentationAsset, S::kAutoSavePresentation};
-    for (const char16_t* name : names) {
-        if (size < 2)
-            break;
-        size_t length = static_cast<size_t>(data[0] | (data[1] << 8));
-        data += 2;
-        size -= 2;
-        if (length > size)
-            length = size;
-        KVStreamFile stream;
-        if (stream.OpenStream(&storage, KVString(name), KVFile::modeCreate | KVFile::modeReadWrite)) {
-            if (length)
-                stream.Write(data, length);
-            stream.Close();
-        }
-        data += length;
-        size -= length;
-    }
-    storage.Close();
-    return true;
-}
-
-} // namespace
+#include "tests/fuzz/FuzzTourFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -69,22 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return true;
     }();
     (void)registered;
-    const std::string& path = TempPath();
-    if (size > 0 && (data[0] & 1)) {
-        std::FILE* out = std::fopen(path.c_str(), "wb");
-        if (!out)
-            std::abort();
-        std::fwrite(data + 1, 1, size - 1, out);
-        std::fclose(out);
-    } else {
-        try {
-            if (!WriteStreams(path, size ? data + 1 : data, size ? size - 1 : 0))
-                return 0;
-        } catch (KVException* e) {
-            KVCaughtException guard(e);
-            return 0;
-        }
-    }
+    namespace S = KVDocumentStreams;
+    const std::string& path = FuzzTempPath("document");
+    if (!WriteFuzzTourFile(path, data, size,
+                           {S::kVersion, S::kPresentationTheme, S::kPresentationAsset, S::kPresentation,
+                            S::kAutoSaveVersion, S::kAutoSavePresentationAsset, S::kAutoSavePresentation}))
+        return 0;
     // Without a host every question is answered "No": the saved streams are read. Messages
     // come out empty without the program's string table, which is all the reader needs.
     KVPresentationDocument document;
