@@ -136,5 +136,10 @@ KVRenderActionMovieClip* KVOAssetImage::CreateActorInstance(KVPresentationRender
     if (copy.IsEmpty())
         return nullptr;
     CopyDefinitionAs(copy, KVString(), KVRect(-4000, -4000, 4000, 4000), false);
-    return PlaceThemeActor(renderer, *this, u"_KVImageActor", position, {{u"mLibraryMediaName", KVRenderActionObject(copy)}});
+    if (KVRenderActionMovieClip* actor =
+            PlaceThemeActor(renderer, *this, u"_KVImageActor", position, {{u"mLibraryMediaName", KVRenderActionObject(copy)}}))
+        return actor;
+    // A theme without an image actor still takes pictures into its containers: the fitted copy
+    // itself is what follows the pointer then.
+    return PlaceAt(*renderer, copy, position, 100.0, 100.0);
 }
