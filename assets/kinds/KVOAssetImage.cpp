@@ -8,7 +8,12 @@
 #include "script/movieclip/KVRenderActionMovieClip.h"
 #include "swf/model/KVRenderDictionary.h"
 
+#include <algorithm>
+#include <memory>
 #include <vector>
+
+#include "core/pixels/KVMemoryDIB.h"
+#include "player/surface/KVRenderBitmap.h"
 
 #include "assets/base/KVAssetCodes.h"
 #include "assets/kinds/KVAssetThumbnail.h"
@@ -80,8 +85,42 @@ void KVOAssetImage::UpdateDetailsText()
 
 void KVOAssetImage::RefreshPreview()
 {
-    CaptureAssetThumbnail(*this, GetLinkageName());
+    // A picture is no character the preview player can place on its own: its thumbnail comes
+    // from its pixels, fitted into the preview player's view.
+    if (!CapturePixelThumbnail())
+        CaptureAssetThumbnail(*this, GetLinkageName());
     NotifyPreviewRebuilt();
+}
+
+bool KVOAssetImage::CapturePixelThumbnail()
+{
+    auto* bitmap = dynamic_cast<KVRenderBitmapDef*>(GetDefinition());
+    if (!bitmap)
+        return false;
+    KVMemoryDIB full;
+    bitmap->AttachInstance();
+    const KVRenderBitmap* pixels = bitmap->GetBitmap();
+    const bool copied = pixels && pixels->GetPixels() &&
+                        full.CreateFromSpans(pixels->GetPixels(), pixels->GetWidth(), pixels->GetHeight(), false, false);
+    bitmap->DetachInstance();
+    if (!copied)
+        return false;
+    KVOAssetTheme* theme = GetTheme();
+    const KVPresentationRenderer* renderer = theme ? theme->GetPreviewRenderer() : nullptr;
+    const KVRect view = renderer ? renderer->GetViewRect() : KVRect(0, 0, 256, 256);
+    const int32_t width = std::max(1, view.right - view.left);
+    const int32_t height = std::max(1, view.bottom - view.top);
+    // Small pictures keep their size; larger ones shrink, keeping their ratio.
+    if (full.GetWidth() <= width && full.GetHeight() <= height) {
+        GetThumbnail().CopyFrom(full);
+    } else {
+        std::unique_ptr<KVMemoryDIB> fitted = full.CreateScaledCopy(width, height, true, false, false, 0, 3);
+        if (!fitted)
+            return false;
+        GetThumbnail().CopyFrom(*fitted);
+    }
+    UpdatePreview();
+    return true;
 }
 
 KVRenderActionMovieClip* KVOAssetImage::CreateActorInstance(KVPresentationRenderer* renderer, const KVPoint* position,
@@ -97,5 +136,10 @@ KVRenderActionMovieClip* KVOAssetImage::CreateActorInstance(KVPresentationRender
     if (copy.IsEmpty())
         return nullptr;
     CopyDefinitionAs(copy, KVString(), KVRect(-4000, -4000, 4000, 4000), false);
-    return PlaceThemeActor(renderer, *this, u"_KVImageActor", position, {{u"mLibraryMediaName", KVRenderActionObject(copy)}});
+    if (KVRenderActionMovieClip* actor =
+            PlaceThemeActor(renderer, *this, u"_KVImageActor", position, {{u"mLibraryMediaName", KVRenderActionObject(copy)}}))
+        return actor;
+    // A theme without an image actor still takes pictures into its containers: the fitted copy
+    // itself is what follows the pointer then.
+    return PlaceAt(*renderer, copy, position, 100.0, 100.0);
 }

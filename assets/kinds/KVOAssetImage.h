@@ -17,4 +17,7 @@ public:
     void UpdateDetailsText() override;
     void RefreshPreview() override;
     void Serialize(KVArchive& ar) override { SerializeVersionOneAsset(ar); }
+
+private:
+    bool CapturePixelThumbnail();
 };

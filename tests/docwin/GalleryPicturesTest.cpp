@@ -14,6 +14,8 @@
 #include "panes/KVAppPreviewPaletteWindow.h"
 #include "panes/KVAppPreviewRenderer.h"
 #include "panes/KVAppPreviewWindow.h"
+#include "panes/KVDroppedFiles.h"
+#include "assets/theme/KVOAssetTheme.h"
 #include "tests/docwin/DocWindowsFixture.h"
 
 namespace kvtest {
@@ -55,6 +57,33 @@ TEST_F(GalleryPicturesTest, TheActorPaletteShowsEachActorWithItsPicture)
             << names.back() << " shows a picture of the actor";
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Point", "Picture", "Title"}));
+}
+
+TEST_F(GalleryPicturesTest, AnImportedPictureShowsInTheTourMedia)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    QImage picture(80, 60, QImage::Format_RGB32);
+    picture.fill(QColor(20, 160, 60));
+    const std::string path = (m_folder / "green.png").string();
+    ASSERT_TRUE(picture.save(QString::fromStdString(path)));
+    auto* gallery = dynamic_cast<KVAppGalleryWindow*>(tour->GetFrame()->GetPane(KVAppThemeFrame::kGallery)->widget());
+    ASSERT_NE(gallery, nullptr);
+    KVAppGalleryTabbedPalette* media = gallery->GetPaletteWindow()->GetPalette(KVAppGalleryPaletteWindow::kTourMedia);
+    {
+        // As the tour media palette imports files dropped on its category.
+        KVImportCategoryScope into(*tour->GetDocument().GetTheme(), media->GetImportFolder());
+        tour->ImportDroppedFiles({path}, false);
+    }
+    for (int i = 0; i < 3; ++i) {
+        Drain();
+        KVAppPreviewRenderer::Shared().WaitIdle();
+    }
+    KVAppPreviewPaletteWindow* page = media->GetCategoryWindow(media->currentIndex());
+    ASSERT_EQ(page->GetCellCount(), 1) << media->tabText(media->currentIndex()).toStdString();
+    const QImage& shown = page->GetCell(0)->GetPicture();
+    ASSERT_FALSE(shown.isNull()) << "the cell shows a picture of the import";
+    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2).rgb(), QColor(20, 160, 60).rgb());
 }
 
 } // namespace

@@ -51,6 +51,28 @@ SHELL_PUBLISH_FLASH = (791, 76)
 SHELL_PUBLISH_VIEWER = (943, 76)
 # How long a publish may take to write its files.
 SHELL_PUBLISH_SECONDS = 60
+# Placing media: the gallery's palette buttons, its first visible thumbnail cell and the down
+# arrow of the palette's scroll bar (one click scrolls one row of cells), the tour media's
+# "Media" and "Sounds" tabs and, from a right-click, the context menu's "Import Asset" item.
+PLACE_ACTORS_BUTTON = (12, 217)
+PLACE_TOUR_MEDIA_BUTTON = (12, 273)
+PLACE_CELL = (89, 574)
+PLACE_SCROLL_DOWN = (187, 662)
+PLACE_MEDIA_TAB = (29, 494)
+PLACE_SOUNDS_TAB = (93, 494)
+PLACE_IMPORT_ITEM = (65, 11)
+# The stage as (left, top, right, bottom) on the screen, and where things are dropped on it: the
+# picture card, the title banner (the theme's text actor), the imported picture into the card's
+# picture and the sound on empty stage. The cells are, in order, "Point", "Picture" and "Title".
+PLACE_STAGE = (382, 213, 919, 616)
+PLACE_PICTURE_AT = (520, 500)
+PLACE_TITLE_AT = (760, 560)
+PLACE_IMAGE_AT = (567, 366)
+PLACE_SOUND_AT = (400, 585)
+# The media the run imports, made in the home folder, and the actors the saved tour then holds.
+PLACE_IMAGE_FILE = "harbour.png"
+PLACE_SOUND_FILE = "bell.wav"
+PLACE_SAVED_MARKS = ("SamplePicture", "SampleTitle", "KVAddSound", "harbour.png", "bell.wav")
 
 # The auto-save period of the crash phase, in the milliseconds the profile keeps it in.
 AUTO_SAVE_MS = 3000
@@ -235,9 +257,75 @@ class Run:
         s.click(*TOOL_BARS_PANEL)
         s.click(*SHOW_GALLERY)
         s.settle(1.0)
-        s.shot("gallery-pane")
-        raise StepSkipped("the Gallery pane's thumbnails are blank and its Theme Media list is empty, and a "
-                          "design dragged onto the stage changes nothing (the frame does not pass drops on)")
+        gallery = s.shot("gallery-pane")
+        if place_colours(gallery, PLACE_CELL) < 20:
+            raise AssertionError("the gallery's first actor cell shows no picture")
+        image, sound = place_make_media(self.home)
+        # The media come in through the tour media's import, each into its category.
+        s.click(*PLACE_TOUR_MEDIA_BUTTON)
+        self.place_import(PLACE_MEDIA_TAB, image)
+        if place_colours(s.shot("imported-picture"), PLACE_CELL) < 2:
+            raise AssertionError("the imported picture shows no cell in the tour media")
+        self.place_import(PLACE_SOUNDS_TAB, sound)
+        if place_colours(s.shot("imported-sound"), PLACE_CELL) < 2:
+            raise AssertionError("the imported sound shows no cell in the tour media")
+        stops = [r for r in self.results if r[0] == "add an act and two stops"]
+        if not stops or stops[0][1] != "ok":
+            raise StepSkipped("the gallery shows its actors and the imports, but actors go on a stop and "
+                              "the run added none (the stage refuses drops on the act itself)")
+        # Actors from the gallery: the picture card (second cell) and the title banner (third).
+        s.click(*PLACE_ACTORS_BUTTON)
+        s.click(*PLACE_SCROLL_DOWN)
+        self.place_drag(PLACE_PICTURE_AT, "the picture card")
+        s.click(*PLACE_SCROLL_DOWN)
+        self.place_drag(PLACE_TITLE_AT, "the title banner")
+        # The imported picture into the card's picture; the sound on empty stage, where it
+        # stands off the visible stage (the saved tour shows it).
+        s.click(*PLACE_TOUR_MEDIA_BUTTON)
+        s.click(*PLACE_MEDIA_TAB)
+        self.place_drag(PLACE_IMAGE_AT, "the imported picture")
+        s.click(*PLACE_SOUNDS_TAB)
+        s.drag(PLACE_CELL, PLACE_SOUND_AT)
+        s.settle(1.0)
+        s.check_alive()
+        s.shot("placed-sound")
+        self.placed = PLACE_SAVED_MARKS
+
+    def place_import(self, tab, path):
+        """A file imported into a tour media category through its tab's menu."""
+        s = self.session
+        s.click(*tab)
+        s.click(*tab, button=3)
+        s.click(tab[0] + PLACE_IMPORT_ITEM[0], tab[1] + PLACE_IMPORT_ITEM[1])
+        dialog = s.wait_window("^Import$")
+        s.focus(dialog)
+        s.keys("ctrl+a")
+        s.type(path)
+        s.keys("Return")
+        s.wait_gone(dialog)
+        s.settle(1.0)
+
+    def place_drag(self, to, what):
+        """The first visible cell dragged onto the stage; the stage must show the drop."""
+        s = self.session
+        before = s.shot("before-drop")
+        s.drag(PLACE_CELL, to)
+        s.settle(1.0)
+        s.check_alive()
+        after = s.shot("placed-" + what.split()[-1])
+        x0, y0, x1, y1 = PLACE_STAGE
+        if place_stage_difference(before, after) < (x1 - x0) * (y1 - y0) // 50:
+            raise AssertionError(f"{what} dropped on the stage does not show there")
+
+    def place_check_saved(self, path):
+        """The actors and media placed are in the saved tour's streams."""
+        placed = getattr(self, "placed", ())
+        if not placed:
+            return
+        held = b"".join(self.stream_bytes(path, name) or b"" for name in self.streams(path))
+        missing = [m for m in placed if m.encode() not in held and m.encode("utf-16-le") not in held]
+        if missing:
+            raise AssertionError(f"the saved tour's streams lack {missing}")
 
     def format_text(self):
         raise StepSkipped("text formatting on the stage is not reachable (no text actor can be placed yet)")
@@ -256,6 +344,7 @@ class Run:
         self.tour = os.path.join(self.home, "Harbour Tour.kvos")
         self.save_as(self.tour)
         names = self.streams(self.tour)
+        self.place_check_saved(self.tour)
         for stream in ("KVVersion", "KVPresentation", "KVPresentationAsset", "KVPresentationTheme"):
             if stream not in names:
                 raise AssertionError(f"the saved tour lacks the stream {stream}")
@@ -444,6 +533,51 @@ class Run:
         skipped = [r for r in self.results if r[1] == "SKIPPED"]
         print(f"\n{len(self.results) - len(skipped)} steps done, {len(skipped)} skipped; screenshots in {self.args.out}")
         return 0
+
+
+def place_make_media(home):
+    """A small picture (PNG) and sound (WAV) made in the home folder; their paths."""
+    import math
+    import struct
+    import wave
+    import zlib
+    image = os.path.join(home, PLACE_IMAGE_FILE)
+    width, height = 160, 120
+    rows = b"".join(b"\x00" + b"".join(bytes((200, 120, 40) if (x // 8 + y // 8) % 2 else (30, 120, 40))
+                                      for x in range(width)) for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    with open(image, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+    sound = os.path.join(home, PLACE_SOUND_FILE)
+    with wave.open(sound, "wb") as f:
+        f.setnchannels(1)
+        f.setsampwidth(2)
+        f.setframerate(22050)
+        f.writeframes(b"".join(struct.pack("<h", int(8000 * math.sin(2 * math.pi * 440 * i / 22050)))
+                               for i in range(22050)))
+    return image, sound
+
+
+def place_colours(shot, point, size=60):
+    """The number of colours in a square of a screenshot around a point: a blank cell has few."""
+    crop = f"{size}x{size}+{point[0] - size // 2}+{point[1] - size // 2}"
+    out = subprocess.run(["identify", "-format", "%k", f"{shot}[{crop}]"], capture_output=True, text=True, timeout=30)
+    return int(out.stdout.strip() or 0)
+
+
+def place_stage_difference(before, after):
+    """The number of pixels of the stage area that differ between two screenshots."""
+    x0, y0, x1, y1 = PLACE_STAGE
+    crop = f"{x1 - x0}x{y1 - y0}+{x0}+{y0}"
+    out = subprocess.run(["compare", "-metric", "AE", f"{before}[{crop}]", f"{after}[{crop}]", "null:"],
+                         capture_output=True, text=True, timeout=60)
+    try:
+        return int(float(out.stderr.split()[0]))
+    except (IndexError, ValueError):
+        raise AssertionError(f"the stage pictures could not be compared: {out.stderr.strip()}") from None
 
 
 # The exit status ctest reads as a skipped test.

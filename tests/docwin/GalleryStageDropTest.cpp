@@ -1,0 +1,99 @@
+// An actor of a sample tour's gallery dropped on the stage of its frame: the stop gets the actor
+// in one undo step, and the stage shows it (the theme may give the actor a display name of its
+// own, which names no symbol the stage could attach).
+#include <QDockWidget>
+#include <QImage>
+#include <QMimeData>
+
+#include "assets/base/KVOAsset.h"
+#include "assets/product/KVOPresentation.h"
+#include "document/ui/KVAppThemeFrame.h"
+#include "editor/KVAppThemeSampleView.h"
+#include "panes/KVAppGalleryPaletteWindow.h"
+#include "panes/KVAppGalleryTabbedPalette.h"
+#include "panes/KVAppGalleryWindow.h"
+#include "panes/KVAppPreviewPaletteWindow.h"
+#include "panes/KVAppPreviewWindow.h"
+#include "platform/transfer/DragRegistry.h"
+#include "platform/ui/ClipboardFormats.h"
+#include "presentation/model/KVPresentationPoint.h"
+#include "presentation/model/KVPresentationPlayState.h"
+#include "presentation/player/KVPresentationRenderer.h"
+#include "tests/docwin/DocWindowsFixture.h"
+
+namespace kvtest {
+namespace {
+
+class GalleryStageDropTest : public DocWindowsTest {};
+
+// Pixels of the stage area that differ between two pictures of the view.
+int ChangedPixels(const QImage& before, const QImage& after, const QRect& area)
+{
+    int changed = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            changed += before.pixel(x, y) != after.pixel(x, y) ? 1 : 0;
+    return changed;
+}
+
+TEST_F(GalleryStageDropTest, AGalleryActorDroppedOnTheStageShowsThere)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    KVAppThemeFrame& frame = *tour->GetFrame();
+    frame.SwitchMode(KVOPresentation::kModePresentation);
+    frame.resize(1000, 700);
+    frame.show();
+    Drain();
+    KVAppThemeSampleView* stage = tour->GetStageView();
+    ASSERT_NE(stage, nullptr);
+    constexpr uint32_t kAddPoint = 33217;
+    ASSERT_TRUE(frame.RouteCommand(kAddPoint)) << "actors go on a stop";
+    Drain();
+
+    // The title actor, as its gallery cell drags it.
+    auto* gallery = dynamic_cast<KVAppGalleryWindow*>(frame.GetPane(KVAppThemeFrame::kGallery)->widget());
+    ASSERT_NE(gallery, nullptr);
+    KVAppPreviewPaletteWindow* actors =
+        gallery->GetPaletteWindow()->GetPalette(KVAppGalleryPaletteWindow::kActors)->GetCategoryWindow(0);
+    ASSERT_NE(actors, nullptr);
+    KVOAsset* title = nullptr;
+    for (int i = 0; i < actors->GetCellCount(); ++i)
+        if (actors->GetCell(i)->GetPreviewObject()->GetName() == u"Title")
+            title = actors->GetCell(i)->GetPreviewObject();
+    ASSERT_NE(title, nullptr);
+    title->AddRef();
+    const uint32_t handle = kvp::ProcessDragRegistry().Issue(
+        KVOAsset::kClipboardFormat, std::shared_ptr<void>(title, [](void* asset) { static_cast<KVOAsset*>(asset)->Release(); }));
+    QMimeData payload;
+    kvp::SetFormatData(payload, KVOAsset::kClipboardFormat, kvp::ProcessDragRegistry().MakePayload(handle));
+
+    const KVRect r = stage->GetStageRect();
+    const QRect area(r.left, r.top, r.Width(), r.Height());
+    const QImage before = stage->grab().toImage();
+    const KVPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    EXPECT_EQ(stage->OnDragEnter(payload, 0, at), KVAppThemeSampleView::kDropCopy);
+    EXPECT_EQ(stage->OnDragOver(payload, 0, at), KVAppThemeSampleView::kDropCopy);
+    EXPECT_TRUE(stage->OnDrop(payload, KVAppThemeSampleView::kDropCopy, at));
+    kvp::ProcessDragRegistry().Revoke(handle);
+    Drain();
+
+    KVOPresentation& presentation = *tour->GetDocument().GetPresentation();
+    KVPresentationPointActionList& actions = *presentation.GetCurrentPoint()->GetActionList();
+    ASSERT_EQ(actions.GetCount(), 1);
+    KVPresentationPointAction* added = actions.GetActionAt(actions.GetHeadPosition());
+    EXPECT_EQ(added->GetSequenceActionName(), u"KVAddActor");
+    EXPECT_EQ(added->GetActorName(), u"SampleTitle") << "the symbol the stage attaches";
+    EXPECT_NE(tour->GetDocument().GetRenderer()->FindClipByInstanceID(added->GetActorInstanceID()), nullptr);
+    const QImage placed = stage->grab().toImage();
+    EXPECT_GT(ChangedPixels(before, placed, area), area.width() * area.height() / 20) << "the stage shows the actor";
+
+    // One step: undo takes the actor off the stage again.
+    tour->GetDocument().OnEditUndo();
+    Drain();
+    EXPECT_EQ(actions.GetCount(), 0);
+    EXPECT_EQ(ChangedPixels(before, stage->grab().toImage(), area), 0);
+}
+
+} // namespace
+} // namespace kvtest
