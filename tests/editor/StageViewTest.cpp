@@ -333,10 +333,12 @@ TEST_F(StageViewTest, ContextMenusFollowWhatLiesUnderThePointer)
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menuId, kEditMenu);
     EXPECT_TRUE(View().GetSelectedActorPath().IsEmpty());
-    // The clipboard commands, then a new stop after the current one.
-    ASSERT_EQ(menu->actions().size(), 5);
-    QAction* addPoint = menu->actions().back();
+    // The clipboard commands, then a new stop after the current one and the tour's preview.
+    ASSERT_EQ(menu->actions().size(), 6);
+    QAction* addPoint = menu->actions()[4];
     EXPECT_EQ(addPoint->text(), "Add Point");
+    EXPECT_EQ(menu->actions()[5]->text(), "Play Presentation From Beginning");
+    EXPECT_TRUE(menu->actions()[5]->isEnabled());
     ASSERT_TRUE(addPoint->isEnabled());
     const int stops = Tour().GetCurrentLayout()->GetChildCount();
     addPoint->trigger();
