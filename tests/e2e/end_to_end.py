@@ -63,6 +63,12 @@ ACTS_CURRENT_PAGE_TAB = (139, 708)
 ACTS_TOOLBAR_LEFT = 349
 # The sample theme brings three acts; the one added is named after its place.
 ACTS_NEW_ACT_NAME = "Act 4"
+# The Sequencer's rows below its ruler, where action bars are looked for, and how far a retiming
+# drag moves one (the timeline draws 100 pixels a second); the ribbon's Undo and Redo.
+ACTS_TIMELINE_ROWS = (250, 612, 840, 70)
+ACTS_RETIME_PIXELS = 100
+ACTS_RIBBON_UNDO = (742, 73)
+ACTS_RIBBON_REDO = (782, 73)
 ACTS_SAVED_COPY = "acts.kvos"
 
 # The auto-save period of the crash phase, in the milliseconds the profile keeps it in.
@@ -332,12 +338,50 @@ class Run:
     def format_text(self):
         raise StepSkipped("text formatting on the stage is not reachable (no text actor can be placed yet)")
 
+    def acts_action_bar(self, row=None):
+        """The left end (x, y) of the first green (Add Actor) bar in the Sequencer's rows, or of
+        the bar on the given row; None without one."""
+        s = self.session
+        left, top, width, height = ACTS_TIMELINE_ROWS
+        if row is not None:
+            top, height = row, 1
+        out = subprocess.run(["import", "-display", s.display.name, "-window", "root", "-crop",
+                              f"{width}x{height}+{left}+{top}", "-depth", "8", "txt:-"],
+                             env=s.env, capture_output=True, text=True, timeout=30).stdout
+        found = None
+        for line in out.splitlines()[1:]:
+            where, colour = line.split(":", 1)
+            x, y = (int(v) for v in where.split(","))
+            r, g, b = (int(float(v)) for v in colour.split("(", 1)[1].split(")", 1)[0].split(",")[:3])
+            if g > r + 40 and g > b + 40 and (found is None or (y, x) < (found[1], found[0])):
+                found = (left + x, top + y)
+        return found
+
     def retime_action(self):
         s = self.session
+        self.acts_dismiss_warning()
         s.click(*SEQUENCER_TAB)
         s.settle(0.5)
         s.shot("sequencer-pane")
-        raise StepSkipped("the Sequencer pane shows no timeline actions while no actor can be placed")
+        bar = self.acts_action_bar()
+        if not bar:
+            raise StepSkipped("the Sequencer pane shows no action on the current stop while no actor can be placed")
+        # A drag along the bar moves the action's start one second later, in one undo step.
+        x, y = bar
+        s.drag((x + 20, y), (x + 20 + ACTS_RETIME_PIXELS, y))
+        s.settle(0.5)
+        s.shot("retimed")
+        moved = self.acts_action_bar(y)
+        if not moved or abs(moved[0] - (x + ACTS_RETIME_PIXELS)) > 3:
+            raise AssertionError(f"the dragged bar starts at {moved}, not {ACTS_RETIME_PIXELS} pixels after {bar}")
+        s.click(*RIBBON_HOME_TAB)
+        for button, expected, what in ((ACTS_RIBBON_UNDO, x, "Undo"), (ACTS_RIBBON_REDO, x + ACTS_RETIME_PIXELS, "Redo")):
+            s.click(*button)
+            s.settle(0.5)
+            now = self.acts_action_bar(y)
+            if not now or abs(now[0] - expected) > 3:
+                s.shot("retime-" + what.lower())
+                raise AssertionError(f"one {what} left the retimed bar at {now}, not at x {expected}")
 
     def preview(self):
         s = self.session
