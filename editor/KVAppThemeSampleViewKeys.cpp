@@ -280,6 +280,13 @@ QMenu* KVAppThemeSampleView::PrepareContextMenu(const KVPoint& point, uint32_t& 
         else
             addCommand(QString::fromUtf8(items[i].label), items[i].command);
     }
+    // An empty spot of the stage is where a user looks for a new stop after the current one and
+    // for the preview of the whole tour.
+    if (menuId == kEditMenu && !(m_flags & kTextEditing)) {
+        menu->addSeparator();
+        addCommand(QStringLiteral("Add Point"), kAddPoint);
+        addCommand(QStringLiteral("Play Presentation From Beginning"), kPlayFromBeginning);
+    }
     return menu;
 }
 

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr uint32_t kAddPoint = 33217;
 constexpr uint32_t kDeletePoint = 33241;
 constexpr uint32_t kClearOpacity = 25002;
 constexpr uint32_t kClearRotation = 25004;

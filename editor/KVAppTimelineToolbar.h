@@ -15,6 +15,8 @@ public:
     KVAppTimelineToolbar& operator=(const KVAppTimelineToolbar&) = delete;
 
     KVAppTimeline& GetTimeline() { return *m_timeline; }
+    // Room for the ruler and a few rows when the frame first docks the pane.
+    QSize sizeHint() const override { return {600, 190}; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

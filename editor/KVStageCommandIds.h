@@ -20,6 +20,9 @@ inline constexpr uint32_t kGoToEnd = 33643;
 inline constexpr uint32_t kGoToPreviousAct = 33711;
 inline constexpr uint32_t kGoToNextAct = 33713;
 
+// Scenes.
+inline constexpr uint32_t kAddPoint = 33217;
+
 // Actors.
 inline constexpr uint32_t kMoveToFront = 33223;
 inline constexpr uint32_t kMoveToBack = 33224;

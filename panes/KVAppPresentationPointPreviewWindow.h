@@ -21,6 +21,8 @@ bool IsUndoOrRedoRunning();
 
 class KVAppPresentationPointPreviewWindow : public QWidget, public KVChangeListener {
 public:
+    // Room for a row of thumbnails below the stage, or a column beside it, when first docked.
+    QSize sizeHint() const override { return {250, 190}; }
     static constexpr KVChangeCode kDeferredRebuild = 8100;
 
     explicit KVAppPresentationPointPreviewWindow(QWidget* parent = nullptr);

@@ -97,6 +97,9 @@ bool KVAppPresentationSectionPreviewWindow::SetPresentation(KVPresentation* pres
     m_presentation = KVRef<KVPresentation>(presentation);
     if (wasEmpty != !m_presentation)
         update();
+    // Panes made for an earlier tour must not read it once it is gone.
+    for (const auto& pane : m_panes)
+        pane->SetPresentation(presentation);
     m_actCount = 0;
     if (m_presentation) {
         m_presentation->AddListener(this);

@@ -14,6 +14,8 @@ public:
     KVAppPresentationSectionPreviewWindow* GetStrip() const { return m_strip; }
     QLineEdit* GetNameEdit() const { return m_edit; }
     KVAppIntegratedToolBar* GetToolBar() const { return m_toolBar; }
+    // Room for the name edit and a column of act thumbnails when the frame first docks the pane.
+    QSize sizeHint() const override { return {250, 400}; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -47,6 +47,12 @@ KVAppPresentationSectionWindow::~KVAppPresentationSectionWindow()
     SetSection(nullptr);
 }
 
+void KVAppPresentationSectionWindow::SetPresentation(KVPresentation* presentation)
+{
+    m_presentation = KVRef<KVPresentation>(presentation);
+    update();
+}
+
 void KVAppPresentationSectionWindow::SetSection(KVPresentationSection* act)
 {
     if (act == m_act.get())

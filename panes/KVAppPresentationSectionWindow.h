@@ -21,6 +21,9 @@ public:
     KVAppPresentationSectionWindow(QWidget* strip, KVPresentation* presentation);
     ~KVAppPresentationSectionWindow() override;
 
+    // The tour whose playback state dims the picture; the strip hands over each tour it shows.
+    void SetPresentation(KVPresentation* presentation);
+    KVPresentation* GetPresentation() const { return m_presentation.get(); }
     void SetSection(KVPresentationSection* act);
     KVPresentationSection* GetSection() const { return m_act.get(); }
     bool IsSelected() const { return m_selected; }
@@ -42,7 +45,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    KVPresentation* m_presentation;
+    KVRef<KVPresentation> m_presentation;
     KVRef<KVPresentationSection> m_act;
     QImage m_picture;
     uint64_t m_serial = 0;

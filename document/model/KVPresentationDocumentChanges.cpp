@@ -22,6 +22,7 @@ namespace {
 // Codes of the document's own deferred notifications.
 constexpr KVChangeCode kDeferredSnapshots = 8000;
 constexpr KVChangeCode kDeferredPlayback = 8001;
+constexpr KVChangeCode kDeferredTimeline = 8002;
 constexpr KVChangeCode kProgressStep = 10200;
 constexpr KVChangeCode kTimelineSelectAction = 7000;
 constexpr KVChangeCode kTimelineSelectActor = 7001;
@@ -116,6 +117,11 @@ void KVPresentationDocument::OnUndoChange(KVChangeObject* source, KVChangeCode c
         }
         return;
     }
+    if (code == kKVActionStartTime) {
+        // The timeline shows the restored start once the whole group is back.
+        QueueUndoNotification(this, nullptr, kDeferredTimeline, 0);
+        return;
+    }
     if (IsStructureCode(code)) {
         // The playback tree is rebuilt before the snapshots are taken.
         QueueUndoNotification(this, nullptr, kDeferredPlayback, 0, static_cast<int32_t>(kDeferredSnapshots), -1);
@@ -208,6 +214,9 @@ void KVPresentationDocument::OnUndoChange(KVChangeObject* source, KVChangeCode c
     case kDeferredPlayback:
         if (m_presentation)
             m_presentation->RebuildPlayback(nullptr, nullptr, 0);
+        break;
+    case kDeferredTimeline:
+        host.RebuildTimeline();
         break;
     default:
         break;

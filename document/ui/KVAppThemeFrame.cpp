@@ -5,6 +5,7 @@
 #include <QHideEvent>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "app/KVAppCommandIds.h"
 #include "app/KVAppMainFrame.h"
@@ -183,6 +184,7 @@ bool KVAppThemeFrame::LoadWorkspaceLayout(uint32_t layoutId)
         return false;
     m_currentLayout = layoutId;
     profile->WriteInt("", kVisualState, static_cast<int32_t>(layoutId));
+    FitSqueezedPanesLater();
     return true;
 }
 
@@ -285,6 +287,45 @@ void KVAppThemeFrame::TogglePane(Pane pane)
     dock->setVisible(show);
     if (show)
         dock->raise();
+}
+
+void KVAppThemeFrame::showEvent(QShowEvent* event)
+{
+    kvp::FrameWindow::showEvent(event);
+    FitSqueezedPanesLater();
+}
+
+void KVAppThemeFrame::FitSqueezedPanesLater()
+{
+    QTimer::singleShot(0, this, [this] { FitSqueezedPanes(); });
+}
+
+void KVAppThemeFrame::FitSqueezedPanes()
+{
+    if (!isVisible())
+        return;
+    // Below this a pane shows its title and tabs but none of its window.
+    constexpr int kSqueezed = 100;
+    const QSize client = size();
+    QList<QDockWidget*> rows, columns;
+    QList<int> heights, widths;
+    for (int i = 0; i < kPaneCount; ++i) {
+        QDockWidget* dock = m_panes[static_cast<size_t>(i)];
+        if (dock->isHidden() || dock->isFloating())
+            continue;
+        const Qt::DockWidgetArea area = dockWidgetArea(dock);
+        if ((area == Qt::BottomDockWidgetArea || area == Qt::TopDockWidgetArea) && dock->height() < kSqueezed) {
+            rows << dock;
+            heights << std::min(client.height() / 4, 300);
+        } else if ((area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) && dock->width() < kSqueezed) {
+            columns << dock;
+            widths << std::min(client.width() / 3, kPanes[i].id == 33289 ? 250 : 410);
+        }
+    }
+    if (!rows.isEmpty())
+        resizeDocks(rows, heights, Qt::Vertical);
+    if (!columns.isEmpty())
+        resizeDocks(columns, widths, Qt::Horizontal);
 }
 
 void KVAppThemeFrame::hideEvent(QHideEvent* event)

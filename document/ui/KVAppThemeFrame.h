@@ -71,11 +71,16 @@ public:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void RegisterCommands();
     bool LayoutStop() const;
     void ShowDefaultPanes(uint32_t layoutId);
+    // Panes squeezed to their title (a layout saved before the frame had its size) get their
+    // initial sizes once the frame is shown at its own size.
+    void FitSqueezedPanes();
+    void FitSqueezedPanesLater();
 
     KVAppThemeDoc* m_document;
     KVAppThemeView* m_view;

@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "assets/product/KVOPresentation.h"
+#include "assets/product/KVOPresentationPointAction.h"
+#include "assets/theme/KVOAssetTheme.h"
 #include "core/undo/KVChangeObject.h"
 #include "core/undo/KVUndoManager.h"
 #include "presentation/model/KVPresentationChangeCodes.h"
@@ -25,6 +27,7 @@ public:
     void FillVariationList() override { log.push_back("variations"); }
     void ResetStageZoom() override { log.push_back("zoom"); }
     void UpdateSceneNameEdit() override { log.push_back("scene name"); }
+    void RebuildTimeline() override { log.push_back("timeline"); }
     void SetSceneIndicator(uint32_t index, const KVString& text) override
     {
         log.push_back("scene " + std::to_string(index) + " " + text.ToUtf8());
@@ -130,3 +133,32 @@ TEST_F(ChangeHandlingTest, AStopInAnotherVariationRefreshesTheIndicatorsOutsideU
 }
 
 } // namespace
+
+TEST_F(ChangeHandlingTest, UndoingARetimedActionRebuildsTheTimelineOnceAfterTheUndo)
+{
+    std::unique_ptr<KVPresentationDocument> document = StagedTour();
+    KVOPresentation* tour = document->GetPresentation();
+    KVOAsset* picture = document->GetTheme()->FindDescendantByName(u"SamplePicture");
+    ASSERT_NE(picture, nullptr);
+    KVOPresentationPointAction* action = nullptr;
+    {
+        KVUndoSuppressor quiet;
+        action = tour->AddActorAction(static_cast<int32_t>(tour->TakeNextActorNumber()), picture,
+                                      KVString(u"KVAddActor"), nullptr, nullptr);
+    }
+    ASSERT_NE(action, nullptr);
+    {
+        // A timing drag: many moves, one group.
+        KVUndoGroup group(u"Change Action Animation");
+        action->SetStartTime(500);
+        action->SetStartTime(1000);
+    }
+    m_stage.log.clear();
+    document->OnEditUndo();
+    EXPECT_EQ(action->GetStartTime(), 0u);
+    EXPECT_EQ(Count(m_stage.log, "timeline"), 1) << "the timeline shows the start the undo restored";
+    m_stage.log.clear();
+    document->OnEditRedo();
+    EXPECT_EQ(action->GetStartTime(), 1000u);
+    EXPECT_EQ(Count(m_stage.log, "timeline"), 1);
+}

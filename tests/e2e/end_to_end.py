@@ -73,6 +73,34 @@ PLACE_SOUND_AT = (400, 585)
 PLACE_IMAGE_FILE = "harbour.png"
 PLACE_SOUND_FILE = "bell.wav"
 PLACE_SAVED_MARKS = ("SamplePicture", "SampleTitle", "KVAddSound", "harbour.png", "bell.wav")
+# The act map and the stop strip, in the frame laid out for a new tour (the stop strip docked
+# below the stage): the stage toolbar's buttons, the add-next-act zone right of the root act and
+# the act added there, a spot of the view beside the stage, the centres of the first three stop
+# panes, a point of the view's background that playback washes over.
+ACTS_EDIT_MODE_BUTTON = (722, 556)
+ACTS_EDIT_MODE_LIT = (710, 545)
+ACTS_GO_TO_BEGINNING = (376, 556)
+ACTS_PLAY_BUTTON = (502, 556)
+ACTS_PLAY_LIT = (487, 545)
+ACTS_GO_TO_NEXT_ACT = (583, 556)
+ACTS_ROOT_NEXT_ZONE = (720, 386)
+ACTS_NEW_ACT = (778, 386)
+ACTS_BESIDE_STAGE = (150, 300)
+ACTS_STOP_PANES = ((48, 646), (138, 646), (228, 646))
+ACTS_VIEW_BACKGROUND = (120, 450)
+ACTS_CURRENT_PAGE_TAB = (139, 708)
+# The stage toolbar's left edge on the row of ACTS_PLAY_LIT with no pane left of the stage; a
+# pane docked there (the Gallery) moves the view and every point above with it.
+ACTS_TOOLBAR_LEFT = 349
+# The sample theme brings three acts; the one added is named after its place.
+ACTS_NEW_ACT_NAME = "Act 4"
+# The Sequencer's rows below its ruler, where action bars are looked for, and how far a retiming
+# drag moves one (the timeline draws 100 pixels a second); the ribbon's Undo and Redo.
+ACTS_TIMELINE_ROWS = (250, 612, 840, 70)
+ACTS_RETIME_PIXELS = 100
+ACTS_RIBBON_UNDO = (742, 73)
+ACTS_RIBBON_REDO = (782, 73)
+ACTS_SAVED_COPY = "acts.kvos"
 
 # The auto-save period of the crash phase, in the milliseconds the profile keeps it in.
 AUTO_SAVE_MS = 3000
@@ -94,6 +122,7 @@ class Run:
         self.results = []
         self.tour = None
         self.published = {}
+        self.acts_shift = 0
 
     # ---- bookkeeping ----
 
@@ -248,8 +277,94 @@ class Run:
         s.shot("new-tour")
         s.check_alive()
 
+    def acts_dismiss_warning(self):
+        """An optional warning of the program (the auto-save one comes while the tour is unsaved)."""
+        s = self.session
+        for window, _ in s.windows("^Warning$"):
+            print("note     a warning came up over the stage and was answered OK")
+            s.shot("warning")
+            s.focus(window)
+            s.keys("Return")
+            s.wait_gone(window)
+
+    def acts_at(self, point):
+        """A point of the stage view, moved with the view."""
+        return point[0] + self.acts_shift, point[1]
+
+    def acts_find_view(self):
+        """Where the stage view lies now: the stage toolbar's left edge, found on its row."""
+        s = self.session
+        y = ACTS_PLAY_LIT[1]
+        out = subprocess.run(["import", "-display", s.display.name, "-window", "root", "-crop", f"1100x1+0+{y}",
+                              "-depth", "8", "txt:-"], env=s.env, capture_output=True, text=True, timeout=30).stdout
+        for line in out.splitlines()[1:]:
+            where, colour = line.split(":", 1)
+            r, g, b = (int(float(v)) for v in colour.split("(", 1)[1].split(")", 1)[0].split(",")[:3])
+            if r < 80 and b < 100 and b > r:
+                self.acts_shift = int(where.split(",")[0]) - ACTS_TOOLBAR_LEFT
+                return
+        s.shot("no-stage-toolbar")
+        raise AssertionError("the stage toolbar is not where the stage view shows it")
+
+    def acts_stage_menu(self, from_end):
+        """The stage's menu of an empty spot, its item `from_end` places from the bottom chosen."""
+        s = self.session
+        self.acts_dismiss_warning()
+        s.click(*self.acts_at(ACTS_BESIDE_STAGE), button=3)
+        s.settle(0.5)
+        s.keys(*(["Up"] * from_end), "Return")
+        s.settle(1.0)
+
+    def acts_pane_colours(self):
+        return [self.session.pixel(*at) for at in ACTS_STOP_PANES]
+
     def add_act_and_stops(self):
-        raise StepSkipped("the act map is not shown by the tour's frame, and no window sends Add Point")
+        s = self.session
+        self.acts_dismiss_warning()
+        self.acts_find_view()
+        at = self.acts_at
+        # The stage toolbar's edit-mode button turns the stage into the act map.
+        s.click(*at(ACTS_EDIT_MODE_BUTTON))
+        if not s.wait_pixel(*at(ACTS_EDIT_MODE_LIT), lit, timeout=5):
+            raise AssertionError("the edit-mode button did not bring up the act map")
+        if s.pixel(*at(ACTS_NEW_ACT)) != s.pixel(*at(ACTS_VIEW_BACKGROUND)):
+            raise AssertionError("the act map of a new tour shows something where no act is yet")
+        s.shot("act-map")
+        # Right of the root act: "Insert New Act", the first item of the map's menu.
+        s.move(*at(ACTS_ROOT_NEXT_ZONE))
+        s.click(*at(ACTS_ROOT_NEXT_ZONE), button=3)
+        s.settle(0.5)
+        s.shot("act-map-menu")
+        s.keys("Down", "Return")
+        s.settle(1.0)
+        if s.pixel(*at(ACTS_NEW_ACT)) == s.pixel(*at(ACTS_VIEW_BACKGROUND)):
+            raise AssertionError("Insert New Act drew no new act beside the root act")
+        s.shot("act-added")
+        # The new act becomes current, and the stage comes back.
+        s.click(*at(ACTS_NEW_ACT))
+        s.click(*at(ACTS_EDIT_MODE_BUTTON))
+        if not s.wait_pixel(*at(ACTS_EDIT_MODE_LIT), lambda c: not lit(c), timeout=5):
+            raise AssertionError("the edit-mode button did not bring the stage back")
+        s.click(*ACTS_CURRENT_PAGE_TAB)
+        s.settle(0.5)
+        # The new act has only its own stop: one pane in the stop strip.
+        background = s.pixel(*at(ACTS_VIEW_BACKGROUND))
+        if self.acts_pane_colours()[1] != background:
+            raise AssertionError("the stop strip does not show the new act, which has no stop of its own yet")
+        # "Add Point" twice, second from the bottom of the stage's menu.
+        for _ in range(2):
+            self.acts_stage_menu(2)
+        s.shot("two-stops")
+        own, first, second = self.acts_pane_colours()
+        if own == background or first != background or not second[2] > second[0] + 20:
+            raise AssertionError(f"the stop strip does not show the act's own stop, a new stop and the new "
+                                 f"current stop (pane colours {own}, {first}, {second})")
+        # The act is in the tour's file.
+        path = os.path.join(self.home, ACTS_SAVED_COPY)
+        self.save_as(path)
+        presentation = self.stream_bytes(path, "KVPresentation") or b""
+        if ACTS_NEW_ACT_NAME.encode("utf-16-le") not in presentation:
+            raise AssertionError(f"the saved tour's KVPresentation stream has no act named {ACTS_NEW_ACT_NAME!r}")
 
     def place_media(self):
         s = self.session
@@ -330,15 +445,88 @@ class Run:
     def format_text(self):
         raise StepSkipped("text formatting on the stage is not reachable (no text actor can be placed yet)")
 
+    def acts_action_bar(self, row=None):
+        """The left end (x, y) of the first green (Add Actor) bar in the Sequencer's rows, or of
+        the bar on the given row; None without one."""
+        s = self.session
+        left, top, width, height = ACTS_TIMELINE_ROWS
+        if row is not None:
+            top, height = row, 1
+        out = subprocess.run(["import", "-display", s.display.name, "-window", "root", "-crop",
+                              f"{width}x{height}+{left}+{top}", "-depth", "8", "txt:-"],
+                             env=s.env, capture_output=True, text=True, timeout=30).stdout
+        found = None
+        for line in out.splitlines()[1:]:
+            where, colour = line.split(":", 1)
+            x, y = (int(v) for v in where.split(","))
+            r, g, b = (int(float(v)) for v in colour.split("(", 1)[1].split(")", 1)[0].split(",")[:3])
+            if g > r + 40 and g > b + 40 and (found is None or (y, x) < (found[1], found[0])):
+                found = (left + x, top + y)
+        return found
+
     def retime_action(self):
         s = self.session
+        self.acts_dismiss_warning()
         s.click(*SEQUENCER_TAB)
         s.settle(0.5)
         s.shot("sequencer-pane")
-        raise StepSkipped("the Sequencer pane shows no timeline actions while no actor can be placed")
+        bar = self.acts_action_bar()
+        if not bar:
+            raise StepSkipped("the Sequencer pane shows no action on the current stop while no actor can be placed")
+        # A drag along the bar moves the action's start one second later, in one undo step.
+        x, y = bar
+        s.drag((x + 20, y), (x + 20 + ACTS_RETIME_PIXELS, y))
+        s.settle(0.5)
+        s.shot("retimed")
+        moved = self.acts_action_bar(y)
+        if not moved or abs(moved[0] - (x + ACTS_RETIME_PIXELS)) > 3:
+            raise AssertionError(f"the dragged bar starts at {moved}, not {ACTS_RETIME_PIXELS} pixels after {bar}")
+        s.click(*RIBBON_HOME_TAB)
+        for button, expected, what in ((ACTS_RIBBON_UNDO, x, "Undo"), (ACTS_RIBBON_REDO, x + ACTS_RETIME_PIXELS, "Redo")):
+            s.click(*button)
+            s.settle(0.5)
+            now = self.acts_action_bar(y)
+            if not now or abs(now[0] - expected) > 3:
+                s.shot("retime-" + what.lower())
+                raise AssertionError(f"one {what} left the retimed bar at {now}, not at x {expected}")
 
     def preview(self):
-        raise StepSkipped("no window starts the preview of the tour yet")
+        s = self.session
+        self.acts_dismiss_warning()
+        self.acts_find_view()
+        at = self.acts_at
+        s.click(*ACTS_CURRENT_PAGE_TAB)
+        # Playback from the first stop: the stage's menu, last item.
+        self.acts_stage_menu(1)
+        if not s.wait_pixel(*at(ACTS_PLAY_LIT), lit, timeout=5):
+            raise AssertionError("Play Presentation From Beginning did not start the preview")
+        s.settle(1.0)
+        s.shot("preview-playing")
+        washed = s.pixel(*at(ACTS_VIEW_BACKGROUND))
+        if min(washed) > 225:
+            raise AssertionError(f"the stage is not washed over while the tour plays ({washed})")
+        # The first act has one stop to show: the new act's panes are gone from the strip.
+        panes = self.acts_pane_colours()
+        strip = s.pixel(ACTS_STOP_PANES[2][0] + 60, ACTS_STOP_PANES[2][1])
+        if panes[1] != strip or panes[2] != strip:
+            raise AssertionError(f"the preview does not play in the tour's first act (pane colours {panes})")
+        # The toolbar's play button stops it again.
+        s.click(*at(ACTS_PLAY_BUTTON))
+        if not s.wait_pixel(*at(ACTS_PLAY_LIT), lambda c: not lit(c), timeout=5):
+            raise AssertionError("the play button did not stop the preview")
+        s.settle(0.5)
+        if min(s.pixel(*at(ACTS_VIEW_BACKGROUND))) <= 225:
+            raise AssertionError("the stage stays washed over after the preview stopped")
+        # Navigation: "Go To Next Act" reaches the act added, whose three stops the strip shows.
+        # The toolbar is a movie: its buttons answer once the pointer has come over them.
+        s.move(*at(ACTS_GO_TO_NEXT_ACT))
+        s.settle(0.5)
+        s.click(*at(ACTS_GO_TO_NEXT_ACT))
+        strip = s.pixel(ACTS_STOP_PANES[2][0] + 60, ACTS_STOP_PANES[2][1])
+        reached = s.wait_pixel(*ACTS_STOP_PANES[2], lambda c: c != strip, timeout=5)
+        s.shot("preview-next-act")
+        if not reached:
+            raise AssertionError(f"Go To Next Act did not bring the added act's stops ({self.acts_pane_colours()})")
 
     def save(self):
         self.tour = os.path.join(self.home, "Harbour Tour.kvos")

@@ -82,6 +82,20 @@ TEST_F(LayoutEditModeTest, ADoubleClickShowsTheActMapAndADoubleClickOnItReturns)
     EXPECT_TRUE(UndoNames().empty()) << "switching modes changes nothing in the tour";
 }
 
+TEST_F(LayoutEditModeTest, TheMapLeavesTheStageToolbarInReach)
+{
+    // The toolbar's edit-mode button is the way back to the stage.
+    auto* toolbar = new QWidget(&View());
+    View().AttachToolbar(toolbar, [](const QColor&) {}, {});
+    EnterByDoubleClick();
+    const QRect above(0, 0, View().width(), View().height() - KVAppThemeSampleView::kToolbarHeight);
+    EXPECT_EQ(Map()->geometry(), above);
+    EXPECT_TRUE(toolbar->isVisible());
+    EXPECT_FALSE(Map()->geometry().intersects(toolbar->geometry()));
+    View().resize(900, 700);
+    EXPECT_EQ(Map()->geometry(), QRect(0, 0, 900, 700 - KVAppThemeSampleView::kToolbarHeight));
+}
+
 TEST_F(LayoutEditModeTest, EditModeCommandsToggleAndAreOffWhilePublishing)
 {
     ASSERT_TRUE(View().RouteCommand(KVAppThemeSampleView::kToggleEditModeCommand));

@@ -12,6 +12,7 @@
 #include "assets/theme/KVOAssetTheme.h"
 #include "core/undo/KVUndoManager.h"
 #include "core/undo/KVUndoMapDWORDToDWORD.h"
+#include "presentation/model/KVPresentationLayout.h"
 #include "presentation/model/KVPresentationLayoutList.h"
 #include "editor/KVStageCommandIds.h"
 #include "player/display/KVRenderActionDisplayObject.h"
@@ -332,7 +333,17 @@ TEST_F(StageViewTest, ContextMenusFollowWhatLiesUnderThePointer)
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menuId, kEditMenu);
     EXPECT_TRUE(View().GetSelectedActorPath().IsEmpty());
-    EXPECT_EQ(menu->actions().size(), 3);
+    // The clipboard commands, then a new stop after the current one and the tour's preview.
+    ASSERT_EQ(menu->actions().size(), 6);
+    QAction* addPoint = menu->actions()[4];
+    EXPECT_EQ(addPoint->text(), "Add Point");
+    EXPECT_EQ(menu->actions()[5]->text(), "Play Presentation From Beginning");
+    EXPECT_TRUE(menu->actions()[5]->isEnabled());
+    ASSERT_TRUE(addPoint->isEnabled());
+    const int stops = Tour().GetCurrentLayout()->GetChildCount();
+    addPoint->trigger();
+    EXPECT_EQ(Tour().GetCurrentLayout()->GetChildCount(), stops + 1);
+    EXPECT_EQ(Tour().GetCurrentPoint(), Tour().GetCurrentLayout()->GetChildAt(stops));
 }
 
 } // namespace

@@ -108,3 +108,16 @@ TEST_F(ActStripTest, DeletingAnActInUseIsRefusedAndAnUnusedOneGoes)
 }
 
 } // namespace
+
+TEST_F(ActStripTest, PanesFollowTheStripToAnotherTour)
+{
+    // The tour's theme applied again: the document's tour is replaced by a new one.
+    std::unique_ptr<KVPresentationDocument> other = NewTour();
+    m_strip.SetPresentation(other->GetPresentation());
+    m_document = std::move(other);
+    ASSERT_GT(m_strip.GetActCount(), 0);
+    for (int i = 0; i < m_strip.GetActCount(); ++i) {
+        EXPECT_EQ(m_strip.GetPane(i)->GetPresentation(), Tour()) << i;
+        m_strip.GetPane(i)->grab();
+    }
+}
