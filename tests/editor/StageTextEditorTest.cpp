@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <filesystem>
 #include <QKeyEvent>
 
 #include "assets/design/KVOAssetDesignElement.h"
@@ -193,6 +194,34 @@ TEST_F(StageTextEditorTest, TypedTextIsStoredAsOneUndoGroupWhenEditingEnds)
     // Undo brings the former text back.
     m_document->OnEditUndo();
     EXPECT_NE(TitleData()->GetText().m_text, KVString(u"Harbour\nWalk"));
+}
+
+TEST_F(StageTextEditorTest, AReopenedTourShowsItsTitleAndItsTextIsEdited)
+{
+    // Saved and opened again, the design element is known by its display name, which is not the
+    // name of its symbol: the stage still shows the actor.
+    const std::filesystem::path file = m_folder / "title.kvos";
+    ASSERT_TRUE(m_document->SaveDocument(PathOf(file)));
+    View().SetRibbon(nullptr);
+    m_stageHost.view = nullptr;
+    m_view.reset();
+    m_document = std::make_unique<KVPresentationDocument>(&m_stageHost);
+    ASSERT_TRUE(m_document->OpenDocument(PathOf(file)));
+    m_view = std::make_unique<KVAppThemeSampleView>(*m_document, &m_frame);
+    m_stageHost.view = m_view.get();
+    m_view->resize(1000, 800);
+    m_view->show();
+    View().SetRibbon(&ribbon);
+    View().RefreshStage(false);
+    ASSERT_NE(ActorClip(m_title), nullptr);
+    ASSERT_NE(TitleField(), nullptr);
+
+    EditTitle();
+    Type("Quay");
+    Click(QPoint(2, 2));
+    ASSERT_NE(TitleData(), nullptr);
+    EXPECT_EQ(TitleData()->GetText().m_text.ToUtf8(), "Quay");
+    EXPECT_EQ(UndoNames().front(), "Replace Content: mTitle");
 }
 
 TEST_F(StageTextEditorTest, EscapeDropsTheEditEnterOrAnotherSelectionKeepsIt)
