@@ -222,6 +222,13 @@ TEST_F(StageTextEditorTest, AReopenedTourShowsItsTitleAndItsTextIsEdited)
     ASSERT_NE(TitleData(), nullptr);
     EXPECT_EQ(TitleData()->GetText().m_text.ToUtf8(), "Quay");
     EXPECT_EQ(UndoNames().front(), "Replace Content: mTitle");
+    // The stage shows the stored text: the title's box is drawn again after the stops' pictures
+    // were taken on the stage's player.
+    ASSERT_NE(TitleField(), nullptr);
+    EXPECT_EQ(TextOf(*TitleField()).ToUtf8(), "Quay");
+    const QImage stage = StagePixels();
+    const QPoint title = FieldPoint(*TitleField()) - QPoint(View().GetStageOrigin().x, View().GetStageOrigin().y);
+    EXPECT_NE(stage.pixel(title.x() - 30, title.y()), stage.pixel(2, 2)) << "the title's box is on the stage";
 }
 
 TEST_F(StageTextEditorTest, EscapeDropsTheEditEnterOrAnotherSelectionKeepsIt)
