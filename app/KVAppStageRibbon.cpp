@@ -236,3 +236,9 @@ void KVAppStageRibbon::ShowMiniToolbar(const std::vector<uint32_t>& commands, co
     m_miniToolbar->Fill(commands);
     m_miniToolbar->ShowAt(QPoint(screenPoint.x, screenPoint.y));
 }
+
+void KVAppStageRibbon::HideMiniToolbar()
+{
+    if (m_miniToolbar)
+        m_miniToolbar->hide();
+}

@@ -40,6 +40,7 @@ public:
     bool GetDateTime(uint32_t id, KVSystemTime& time) override;
     void SetDateTime(uint32_t id, const KVSystemTime& time) override;
     void ShowMiniToolbar(const std::vector<uint32_t>& commands, const KVPoint& screenPoint) override;
+    void HideMiniToolbar() override;
 
     // The element of the id: a shown one first, else (unless visibleOnly) any.
     KVAppRibbonElement* Find(uint32_t id, bool visibleOnly) const;

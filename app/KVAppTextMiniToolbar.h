@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QPointer>
 
 #include <cstdint>
 #include <vector>
@@ -19,8 +20,14 @@ public:
 
     // Rebuilds the row for the commands (those the ribbon has) and shows it at the screen point.
     void Fill(const std::vector<uint32_t>& commands);
+    // Shows its bottom edge at the screen point, without taking the keyboard.
     void ShowAt(const QPoint& screenPoint);
+    // Hides it and gives the keyboard back to the widget that had it when it showed.
+    void Close();
     const std::vector<uint32_t>& GetCommands() const { return m_shown; }
+
+protected:
+    void leaveEvent(QEvent* event) override;
 
 private:
     void Clear();
@@ -30,4 +37,5 @@ private:
     KVAppRibbonBar& m_bar;
     kvp::CommandActions& m_commands;
     std::vector<uint32_t> m_shown;
+    QPointer<QWidget> m_returnFocus;
 };

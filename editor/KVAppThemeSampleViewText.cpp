@@ -3,6 +3,7 @@
 // commands, and the pointer while a text is edited (caret, selection, the mini toolbar).
 #include <QApplication>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -366,8 +367,12 @@ void KVAppThemeSampleView::OnTextEditingButtonDown(KVRenderActionDisplayObject* 
         if (KVPresentationRenderer* renderer = GetRenderer()) {
             if (!(m_flags & kPlaying))
                 DrawOnce();
-            if (presentation && !PlaybackShowsLayoutPoint())
+            if (presentation && !PlaybackShowsLayoutPoint()) {
+                // The snapshots are drawn by the stage's own player: the stop is drawn again after.
                 KVPresentationPlayback(*presentation, *renderer).UpdateSnapshots(true);
+                if (!(m_flags & kPlaying))
+                    renderer->RedrawAll();
+            }
         }
         update();
         return;
@@ -392,7 +397,13 @@ void KVAppThemeSampleView::OnTextButtonUp(const KVPoint& windowPoint, const KVPo
     SendMovieEvent(stagePoint, 5);
     SetCursorId(339);
     if (m_textFormat.HasTextSelection()) {
-        const QPoint screen = mapToGlobal(QPoint(windowPoint.x - 150, windowPoint.y - 10));
+        // Above the field (or the pointer, when that is higher), clear of the selected text.
+        int32_t top = windowPoint.y;
+        if (KVRenderActionTextField* edited = m_textFormat.GetEditedField()) {
+            const KVRect bounds = GetRenderer()->StageRectToWindow(edited->GetWorldBounds());
+            top = std::min(top, bounds.top + GetStageOrigin().y);
+        }
+        const QPoint screen = mapToGlobal(QPoint(windowPoint.x - 150, top - 4));
         m_ribbon->ShowMiniToolbar(kMiniToolbarCommands, KVPoint(screen.x(), screen.y()));
     }
 }

@@ -46,4 +46,5 @@ public:
     {
         (void)commands, (void)screenPoint;
     }
+    virtual void HideMiniToolbar() {}
 };

@@ -224,6 +224,7 @@ int32_t KVStageTextEditor::End(bool storeText, const KVPoint& clickPoint)
     view.m_textFormat.ClearTextEditState();
     view.m_flags &= ~KVAppThemeSampleView::kTextEditing;
     view.m_frame->HideContextCategory(kTextTools);
+    view.m_ribbon->HideMiniToolbar();
 
     ReleaseField();
     auto* field = dynamic_cast<KVRenderActionTextField*>(clip);

@@ -201,12 +201,18 @@ void KVStageTextFormatState::OnItalic()
 
 void KVStageTextFormatState::ToggleStyleOfRuns(P property, bool& state, bool boldStyle)
 {
-    if (!HasTextSelection() || !m_hooks.themeFont)
+    if (!HasTextSelection())
         return;
     state = !state;
     ForEachRun([&](int32_t begin, int32_t end, KVRenderActionTextFormat& format) {
         const KVString name = TextOf(format, P::kFont);
-        const KVFontFamily* family = name.IsEmpty() ? nullptr : FindFontFamily(name);
+        if (IsDeviceFont(name)) {
+            KVRef<KVRenderActionTextFormat> copy = CopyRunFormat(format);
+            copy->Set(property, KVRenderActionObject(state));
+            m_field->SetTextFormat(copy.get(), begin, end);
+            return;
+        }
+        const KVFontFamily* family = name.IsEmpty() || !m_hooks.themeFont ? nullptr : FindFontFamily(name);
         if (!family)
             return;
         KVFont* face = nullptr;

@@ -138,6 +138,14 @@ bool KVStageTextFormatState::HasTextSelection() const
 
 // ---- style states ----
 
+bool KVStageTextFormatState::IsDeviceFont(const KVString& name)
+{
+    for (const char16_t* device : {u"_sans", u"_serif", u"_typewriter"})
+        if (name == device)
+            return true;
+    return false;
+}
+
 void KVStageTextFormatState::UpdateBoldState() { UpdateStyleState(P::kBold, m_bold, m_boldFace, true); }
 void KVStageTextFormatState::UpdateItalicState() { UpdateStyleState(P::kItalic, m_italic, m_italicFace, false); }
 void KVStageTextFormatState::UpdateUnderlineState() { UpdateCountedState(P::kUnderline, m_underline); }
@@ -149,6 +157,14 @@ bool HasStyleFace(const KVFontFamily& family, bool boldStyle)
     return boldStyle ? family.GetFace(KVFontFamily::kBold) != nullptr
                      : family.GetFace(KVFontFamily::kItalic) != nullptr;
 }
+// A device font has every style; an installed family the faces it has.
+bool FontHasStyleFace(const KVString& font, bool boldStyle)
+{
+    if (KVStageTextFormatState::IsDeviceFont(font))
+        return true;
+    const KVFontFamily* family = font.IsEmpty() ? nullptr : FindFontFamily(font);
+    return family && HasStyleFace(*family, boldStyle);
+}
 } // namespace
 
 void KVStageTextFormatState::UpdateStyleState(P property, bool& state, bool& faceFlag, bool boldStyle)
@@ -159,9 +175,7 @@ void KVStageTextFormatState::UpdateStyleState(P property, bool& state, bool& fac
     }
     const bool selection = m_field && m_field->GetSelectionStart() < m_field->GetSelectionEnd();
     if (!selection && !IsMixed(*m_format, property)) {
-        const KVString font = TextOf(*m_format, P::kFont);
-        const KVFontFamily* family = font.IsEmpty() ? nullptr : FindFontFamily(font);
-        faceFlag = family && HasStyleFace(*family, boldStyle);
+        faceFlag = FontHasStyleFace(TextOf(*m_format, P::kFont), boldStyle);
         state = faceFlag && BoolOf(*m_format, property);
         return;
     }
@@ -181,9 +195,7 @@ void KVStageTextFormatState::UpdateStyleState(P property, bool& state, bool& fac
             const KVRenderActionTextFormat* format = kvtextfield::RecordFormat(node);
             if (format && format != last) {
                 last = format;
-                const KVString font = TextOf(*format, P::kFont);
-                const KVFontFamily* family = font.IsEmpty() ? nullptr : FindFontFamily(font);
-                lastHasFace = family && HasStyleFace(*family, boldStyle);
+                lastHasFace = FontHasStyleFace(TextOf(*format, P::kFont), boldStyle);
             }
             if (format && lastHasFace) {
                 faceFlag = true;
@@ -249,6 +261,18 @@ void KVStageTextFormatState::ApplyFontFromCombo(KVRenderActionTextFormat* format
 {
     if (!format)
         return;
+    if (IsDeviceFont(m_controls.fontName)) {
+        // Every player has the device fonts in all styles: nothing goes into the theme.
+        m_boldFace = m_italicFace = true;
+        if (!apply)
+            return;
+        format->DetachFontDef(false);
+        format->Set(P::kFont, KVRenderActionObject(m_controls.fontName));
+        ApplyCurrentTextFormat();
+        UpdateBoldState();
+        UpdateItalicState();
+        return;
+    }
     KVFontFamilyList& registry = GetFontFamilyRegistry();
     const KVPOSITION pos = registry.FindByName(m_controls.fontName);
     const KVFontFamily* family = pos ? registry.GetFamilyAt(pos) : nullptr;

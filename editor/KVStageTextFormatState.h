@@ -81,6 +81,8 @@ public:
     // The text block buttons take the field's background and border colour words.
     void UpdateTextBlockButtons(uint32_t backgroundWord, uint32_t borderWord);
 
+    // "_sans", "_serif" and "_typewriter": every player has them in all four styles.
+    static bool IsDeviceFont(const KVString& name);
     // The face of a family for wanted styles, with the fallbacks when faces are missing.
     static KVFont* ChooseFace(const KVFontFamily& family, bool bold, bool italic);
     // Resolves the font combo's family and face for the format's styles; registers the face in

@@ -337,7 +337,9 @@ void KVPresentationPlayback::CreateActorInstance(KVPresentationPointAction* acti
     KVRenderActionObject ignored;
     m_player.GetRuntime().CallMethodByName(
         *stage, KVString(u"KVCreateActorInstance"),
-        {KVRenderActionObject(action->GetActorName()), KVRenderActionObject::Reference(stage),
+        // The symbol is asked for by the linkage name the action keeps, which a design element's
+        // display name need not equal.
+        {KVRenderActionObject(action->KVPresentationPointAction::GetActorName()), KVRenderActionObject::Reference(stage),
          KVRenderActionObject(action->GetActorInstanceID()), KVRenderActionObject(action->GetDepth()),
          KVRenderActionObject(placement.m_matrix.tx / 20.0), KVRenderActionObject(placement.m_matrix.ty / 20.0),
          KVRenderActionObject(angleX / 65536.0), KVRenderActionObject(scale.x * 100.0 / 65536.0),

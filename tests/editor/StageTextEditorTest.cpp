@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <filesystem>
 #include <QKeyEvent>
 
 #include "assets/design/KVOAssetDesignElement.h"
@@ -193,6 +194,41 @@ TEST_F(StageTextEditorTest, TypedTextIsStoredAsOneUndoGroupWhenEditingEnds)
     // Undo brings the former text back.
     m_document->OnEditUndo();
     EXPECT_NE(TitleData()->GetText().m_text, KVString(u"Harbour\nWalk"));
+}
+
+TEST_F(StageTextEditorTest, AReopenedTourShowsItsTitleAndItsTextIsEdited)
+{
+    // Saved and opened again, the design element is known by its display name, which is not the
+    // name of its symbol: the stage still shows the actor.
+    const std::filesystem::path file = m_folder / "title.kvos";
+    ASSERT_TRUE(m_document->SaveDocument(PathOf(file)));
+    View().SetRibbon(nullptr);
+    m_stageHost.view = nullptr;
+    m_view.reset();
+    m_document = std::make_unique<KVPresentationDocument>(&m_stageHost);
+    ASSERT_TRUE(m_document->OpenDocument(PathOf(file)));
+    m_view = std::make_unique<KVAppThemeSampleView>(*m_document, &m_frame);
+    m_stageHost.view = m_view.get();
+    m_view->resize(1000, 800);
+    m_view->show();
+    View().SetRibbon(&ribbon);
+    View().RefreshStage(false);
+    ASSERT_NE(ActorClip(m_title), nullptr);
+    ASSERT_NE(TitleField(), nullptr);
+
+    EditTitle();
+    Type("Quay");
+    Click(QPoint(2, 2));
+    ASSERT_NE(TitleData(), nullptr);
+    EXPECT_EQ(TitleData()->GetText().m_text.ToUtf8(), "Quay");
+    EXPECT_EQ(UndoNames().front(), "Replace Content: mTitle");
+    // The stage shows the stored text: the title's box is drawn again after the stops' pictures
+    // were taken on the stage's player.
+    ASSERT_NE(TitleField(), nullptr);
+    EXPECT_EQ(TextOf(*TitleField()).ToUtf8(), "Quay");
+    const QImage stage = StagePixels();
+    const QPoint title = FieldPoint(*TitleField()) - QPoint(View().GetStageOrigin().x, View().GetStageOrigin().y);
+    EXPECT_NE(stage.pixel(title.x() - 30, title.y()), stage.pixel(2, 2)) << "the title's box is on the stage";
 }
 
 TEST_F(StageTextEditorTest, EscapeDropsTheEditEnterOrAnotherSelectionKeepsIt)

@@ -267,6 +267,37 @@ TEST_F(TextFormatStateTest, UnderlineStateCountsCharactersAndToggles)
     EXPECT_EQ(TextAt(field, 2, P::kUnderline), KVString(u"false"));
 }
 
+TEST_F(TextFormatStateTest, DeviceFontsAreBoldAndItalicWithoutATheme)
+{
+    // Every player has the device fonts in four styles: Bold and Italic work on them with no
+    // theme font, on a common format and run by run.
+    TF& field = Edit("abcdef");
+    KVRef<KVRenderActionTextFormat> serif = kvtextfield::NewFormat(field.GetOwner(), nullptr);
+    serif->Set(P::kFont, KVRenderActionObject(u"_serif"));
+    field.SetTextFormat(serif.get(), 3, 6);
+    KVRef<KVRenderActionTextFormat> sans = kvtextfield::NewFormat(field.GetOwner(), nullptr);
+    sans->Set(P::kFont, KVRenderActionObject(u"_sans"));
+    field.SetTextFormat(sans.get(), 0, 3);
+    Select(field, 0, 2);
+    ASSERT_TRUE(state.HasBoldFace());
+    ASSERT_TRUE(state.HasItalicFace());
+    state.OnBold();
+    EXPECT_TRUE(state.GetBoldState());
+    EXPECT_EQ(TextAt(field, 1, P::kBold), KVString(u"true"));
+    EXPECT_EQ(TextAt(field, 1, P::kFont), KVString(u"_sans"));
+    EXPECT_EQ(TextAt(field, 2, P::kBold), KVString(u"false"));
+    // Two device fonts in the selection: each run takes the style and keeps its font.
+    Select(field, 1, 5);
+    state.OnItalic();
+    for (int32_t i = 1; i < 5; ++i)
+        EXPECT_EQ(TextAt(field, i, P::kItalic), KVString(u"true")) << i;
+    EXPECT_EQ(TextAt(field, 4, P::kFont), KVString(u"_serif"));
+    EXPECT_EQ(TextAt(field, 5, P::kItalic), KVString(u"false"));
+    // A font no installed family or device knows has no faces.
+    EXPECT_FALSE(S::IsDeviceFont(KVString(u"_sansX")));
+    EXPECT_TRUE(S::IsDeviceFont(KVString(u"_typewriter")));
+}
+
 TEST_F(TextFormatStateTest, ClearFormattingResetsEveryCharacter)
 {
     TF& field = Edit("abcdefghij");

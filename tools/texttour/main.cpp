@@ -39,8 +39,6 @@ bool Build(KVPresentationDocument& document)
     KVOAsset* title = document.GetTheme()->FindDescendantByName(u"SampleTitle");
     if (!title)
         return false;
-    // The player asks for the actor by the design element's name.
-    title->SetName(title->GetLinkageName().GetString());
     const auto actor = static_cast<int32_t>(tour.TakeNextActorNumber());
     KVOPresentationPointAction* action = tour.AddActorAction(actor, title, KVString(u"KVAddActor"), nullptr, nullptr);
     if (!action)
