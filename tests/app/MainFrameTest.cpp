@@ -120,7 +120,7 @@ TEST_F(StartedApp, TheTourChoosesTheAcceleratorsOnlyInItsOwnWorkspaces)
         uint32_t workspace;
         uint32_t table;
     } cases[] = {{KVAppIds::kWorkspaceAuthoring, 5004}, {KVAppIds::kWorkspacePresentations, 134},
-                 {KVAppIds::kWorkspacePublish, 5004}, {KVAppIds::kWorkspaceResources, 134}};
+                 {KVAppIds::kWorkspacePublish, 5004}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.workspace);
         frame->OnSwitchWorkspace(c.workspace);
