@@ -2,6 +2,7 @@
 #include "app/KVAppAccelerators.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -115,7 +116,13 @@ bool KVAppAccelerators::eventFilter(QObject* watched, QEvent* event)
     QWidget* target = QApplication::focusWidget();
     if (!target)
         target = QApplication::activeWindow();
-    if (!target || watched != target || target->window() != m_frame.window())
+    if (!target || watched != target)
+        return false;
+    // A pane floated off the frame still belongs to it.
+    QWidget* top = target->window();
+    if (auto* pane = qobject_cast<QDockWidget*>(top); pane && pane->parentWidget())
+        top = pane->parentWidget()->window();
+    if (top != m_frame.window())
         return false;
     return Translate(QApplication::focusWidget(), *static_cast<QKeyEvent*>(event));
 }

@@ -889,6 +889,8 @@ bool KVAppRibbonBar::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (event->type() == QEvent::MouseButtonPress ||
                (event->type() == QEvent::WindowDeactivate && watched == window())) {
+        // Alt held for a drag or a click is no Alt alone.
+        m_altAlone = false;
         if (m_keyTipMode != KeyTipMode::Off)
             StopKeyTips();
     }

@@ -2,6 +2,7 @@
 #include "document/ui/KVAppThemeDoc.h"
 
 #include <QFileDialog>
+#include <QTabWidget>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +13,7 @@
 #include "document/publish/KVPublishCommands.h"
 #include "document/publish/ui/KVAppPublishHost.h"
 #include "document/ui/KVAppStagePrintSource.h"
+#include "document/ui/KVAppThemeFrame.h"
 #include "document/ui/KVAppThemeView.h"
 #include "document/ui/KVAppVelquistWindow.h"
 #include "platform/ui/DocTemplate.h"
@@ -251,6 +253,10 @@ void KVAppThemeDoc::OnPathChanged(const KVString& path)
 {
     if (!path.IsEmpty())
         SetPathName(path.ToUtf8());
+    // The tour's page in the main frame is named after its file.
+    if (KVAppMainFrame* main = MainFrame(); main && m_frame && !path.IsEmpty())
+        if (const int page = main->GetTabs().indexOf(m_frame); page >= 0)
+            main->GetTabs().setTabText(page, QString::fromStdString(GetTitle()));
     // A tour opened or saved under a new name goes first on the start page.
     if (KVOstrandApp* app = KVOstrandApp::Get(); app && !path.IsEmpty())
         app->AddToRecentFileList(path.ToUtf8());

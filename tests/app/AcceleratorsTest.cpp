@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QtTest/QTest>
 #include <vector>
 
 #include "app/KVAppAccelerators.h"
@@ -86,6 +87,23 @@ TEST(Accelerators, KeysRunAnsweredEnabledCommandsUnlessAnEditClaimsThem)
     EXPECT_FALSE(f.Press(f.canvas, Qt::Key_C, Qt::ControlModifier));
     EXPECT_TRUE(f.Press(f.canvas, Qt::Key_Z, Qt::ControlModifier));
     EXPECT_EQ(f.routed, (std::vector<uint32_t>{57643}));
+}
+
+TEST(Accelerators, AKeyTypedInTheFrameReachesItsCommandOnce)
+{
+    AcceleratorFixture f;
+    f.canvas->setFocusPolicy(Qt::StrongFocus);
+    f.frame.resize(300, 200);
+    f.frame.show();
+    f.frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.frame));
+    f.canvas->setFocus();
+    QTest::keyClick(f.canvas, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(f.routed, (std::vector<uint32_t>{57603}));
+    // In the edit, Ctrl+C stays the edit's own copy.
+    f.edit->setFocus();
+    QTest::keyClick(f.edit, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(f.routed, (std::vector<uint32_t>{57603}));
 }
 
 } // namespace

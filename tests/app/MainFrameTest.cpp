@@ -40,6 +40,8 @@ struct TourDocument : kvp::Document, KVAppPresentationSource, KVAppAssetImportTa
     std::optional<int> mode;
     std::vector<std::string> log;
     std::optional<int> GetPresentationMode() const override { return mode; }
+    uint32_t accelerators = 134;
+    uint32_t GetDefaultAcceleratorId() const override { return accelerators; }
     void RefreshAssetPanes(bool) override { log.push_back("panes"); }
     void RefreshGallery(bool) override { log.push_back("gallery"); }
     void ImportAssetFile(const std::string& path, int, bool) override { log.push_back("import " + path); }
@@ -102,6 +104,30 @@ TEST_F(StartedApp, WorkspaceCommandsSwitchOnceAndTheUpdateRuleFollowsTheDocument
     EXPECT_TRUE(frame->IsCategoryShown(1) && frame->IsCategoryShown(2) && frame->IsCategoryShown(4));
     EXPECT_EQ(frame->GetActiveCategory(), 1);
     frame->SetOpenDocument(nullptr);
+    app.SetDocumentFrame(nullptr);
+}
+
+TEST_F(StartedApp, TheTourChoosesTheAcceleratorsOnlyInItsOwnWorkspaces)
+{
+    EXPECT_EQ(frame->GetAcceleratorTable(), 134u);
+    QWidget documentFrame;
+    TourDocument document;
+    document.mode = 12;
+    document.accelerators = 5004;
+    app.SetDocumentFrame(&documentFrame);
+    frame->SetOpenDocument(&document);
+    const struct {
+        uint32_t workspace;
+        uint32_t table;
+    } cases[] = {{KVAppIds::kWorkspaceAuthoring, 5004}, {KVAppIds::kWorkspacePresentations, 134},
+                 {KVAppIds::kWorkspacePublish, 5004}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.workspace);
+        frame->OnSwitchWorkspace(c.workspace);
+        EXPECT_EQ(frame->GetAcceleratorTable(), c.table);
+    }
+    frame->SetOpenDocument(nullptr);
+    EXPECT_EQ(frame->GetAcceleratorTable(), 134u);
     app.SetDocumentFrame(nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QTabWidget>
 
 #include "app/KVAppCommandIds.h"
 #include "app/KVAppMainFrame.h"
@@ -13,6 +14,7 @@
 #include "app/ribbon/KVAppButton.h"
 #include "document/settings/KVAppSettings.h"
 #include "document/settings/KVThemeCatalog.h"
+#include "document/ui/KVAppThemeFrame.h"
 #include "panes/KVAppRecentFileList.h"
 #include "panes/KVAppFileSelectionFrame.h"
 #include "platform/ui/DocTemplate.h"
@@ -166,6 +168,9 @@ TEST(StartPageWiring, SavingUnderANameListsTheTourFirstAndOpeningItShowsAuthorin
     ASSERT_EQ(app.GetRecentFileList().GetSize(), 2u);
     EXPECT_EQ(app.GetRecentFileList()[0], second.string());
     EXPECT_EQ(view->GetEntryCount(), 2);
+    // The tour's page is named after the file it was saved as.
+    QTabWidget& pages = main->GetTabs();
+    EXPECT_EQ(pages.tabText(pages.indexOf(tour->GetFrame())), QStringLiteral("Harbour Walk 2.kvos"));
     {
         kvp::ModalAnswerer no([](QDialog&) { return QMessageBox::No; });
         ASSERT_TRUE(app.CloseAllDocuments());
