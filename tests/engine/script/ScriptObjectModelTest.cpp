@@ -58,6 +58,14 @@ const ModelCase kCases[] = {
      "function F() {} var f = new F(); trace(f.hasOwnProperty('constructor')); trace(f.constructor == F);"
      "trace(f.__constructor__ == F);",
      {"false", "true", "true"}},
+    // Extends with a primitive superclass boxes it; undefined stands for a new plain object.
+    {"ExtendsBoxesAPrimitiveSuperclass", 7, {},
+     "var C = function() {}; var p = 7; var D = function() {}; var q;"
+     "@PCode {\nPush \"C\"\nGetVariable\nPush \"p\"\nGetVariable\nExtends\n"
+     "Push \"D\"\nGetVariable\nPush \"q\"\nGetVariable\nExtends\n}\n"
+     "trace(typeof C.prototype.__constructor__ + ' ' + C.prototype.__constructor__ + ' ' + C.prototype.__proto__);"
+     "trace(typeof D.prototype + ' ' + typeof D.prototype.constructor);",
+     {"object 7 undefined", "object object"}},
     {"ConstructorOwnBeforeVersion7", 6, {},
      "function F() {} var f = new F(); trace(f.hasOwnProperty('constructor'));",
      {"true"}},
