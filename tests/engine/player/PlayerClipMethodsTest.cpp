@@ -121,8 +121,9 @@ TEST(PlayerClipMethodsTest, SwapDepthsTakesNumbersAsDepthsAndTextsAsPaths)
         "var gone = _root.createEmptyMovieClip('g', 30); gone.removeMovieClip();"
         "a.swapDepths('12'); a.swapDepths(true); a.swapDepths(gone); a.swapDepths({}); trace(a.getDepth());"
         "a.swapDepths('b'); trace(a.getDepth() + ' ' + b.getDepth());"
-        "a.swapDepths(4294967297); trace(a.getDepth());");
-    EXPECT_EQ(traces, (Lines{"10", "20 10", "1"}));
+        "a.swapDepths(4294967297); trace(a.getDepth()); trace(_root.getDepth());");
+    // A level root's depth reads 16384 below its level number.
+    EXPECT_EQ(traces, (Lines{"10", "20 10", "1", "-16384"}));
 }
 
 TEST(PlayerClipMethodsTest, AClipMadeByScriptHasOneEmptyFrameThatAnySeekReaches)
