@@ -78,6 +78,15 @@ const ModelCase kCases[] = {
      {"b.valueOf", "a.valueOf", "0", "b.valueOf", "a.valueOf", "1", "a.valueOf", "b.valueOf", "4",
       "t.toString", "v.valueOf", "t.toString", "w.toString", "d.valueOf", "n.toString", "s.toString",
       "f.toString"}},
+    // Before version 6 two objects are equal when their primitive values are; later only when
+    // they are the same object.
+    {"ObjectsEqualByValueBeforeVersion6", 5, {},
+     "var a = new Number(1); var b = new Number(1); var c = new Number(2); trace(a == b); trace(a == c);"
+     "trace({} == {}); var v = {valueOf: function() { return 1; }}; trace(v == a);",
+     {"true", "false", "false", "true"}},
+    {"ObjectsEqualOnlyAsThemselvesFromVersion6", 6, {},
+     "var a = new Number(1); var b = new Number(1); trace(a == b); trace(a == a);",
+     {"false", "true"}},
     {"ConstructorOwnBeforeVersion7", 6, {},
      "function F() {} var f = new F(); trace(f.hasOwnProperty('constructor'));",
      {"true"}},
