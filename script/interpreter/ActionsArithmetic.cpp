@@ -45,14 +45,17 @@ bool PopPrimitives(KVActionStep& step, double& a, double& b, bool numeric)
     return true;
 }
 
-void PopNumbers(KVActionStep& step, double& a, double& b)
+void PopNumbers(KVActionStep& step, double& a, double& b, bool topFirst = false)
 {
     if (PopPrimitives(step, a, b, false))
         return;
     KVRenderActionObject first = PopValue(step);
     KVRenderActionObject second = PopValue(step);
+    if (topFirst)
+        a = step.context.ToNumber(first);
     b = step.context.ToNumber(second);
-    a = step.context.ToNumber(first);
+    if (!topFirst)
+        a = step.context.ToNumber(first);
 }
 
 void PopIntegers(KVActionStep& step, int32_t& a, int32_t& b)
@@ -82,7 +85,7 @@ void Add(KVActionStep& step)
 void Subtract(KVActionStep& step)
 {
     double a, b;
-    PopNumbers(step, a, b);
+    PopNumbers(step, a, b, true); // the subtrahend is converted first
     PushArithmetic(step, b, a, [](double x, double y) { return x - y; });
 }
 
@@ -98,7 +101,7 @@ void Multiply(KVActionStep& step)
 void Divide(KVActionStep& step)
 {
     double a, b;
-    PopNumbers(step, a, b);
+    PopNumbers(step, a, b, true); // the divisor is converted first
     if (a == 0 && step.context.GetVersion() < 5) {
         step.context.GetStack().PushString(KVString(u"#ERROR#"));
         return;

@@ -67,6 +67,9 @@ void WaitForFrame2(KVActionStep& step)
 {
     int skip = step.payload.ReadU8();
     KVRenderActionObject frame = PopValue(step);
+    // A frame given as an object is taken by its text.
+    if (frame.Dereference()->IsHeap() && !IsDisplayObjectType(frame.Dereference()->GetType()))
+        frame = KVRenderActionObject(step.context.ToString(frame));
     int32_t index = 0;
     if (FrameIndexOf(step, frame, index) && index > kLastLoadableFrame)
         SkipActions(step, skip);

@@ -172,8 +172,19 @@ void Extends(KVActionStep& step)
     KVRenderActionObject subClass = PopValue(step);
     KVRenderActionObject* sub = subClass.Dereference();
     KVRenderActionObject* base = superClass.Dereference();
-    if (!sub->IsHeap() || !base->IsHeap())
+    if (!sub->IsHeap())
         return;
+    // A primitive superclass still gives the subclass its prototype: the value is boxed, and
+    // undefined or null stand for a new plain object.
+    KVActionRef boxed;
+    if (!base->IsHeap()) {
+        boxed = context.BoxPrimitive(superClass);
+        if (!boxed) {
+            boxed = context.GetRuntime().Create<KVRenderActionObject>();
+            boxed->SetObject();
+        }
+        base = boxed.get();
+    }
     KVActionRef prototype = context.GetRuntime().Create<KVRenderActionObject>();
     prototype->SetObject();
     KVRenderActionObject basePrototype;

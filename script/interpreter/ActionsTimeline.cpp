@@ -55,6 +55,15 @@ KVActionClip* PopTargetClip(KVActionStep& step)
     return ClipOf(resolved);
 }
 
+// A frame or target given as an object is taken by its text.
+KVRenderActionObject TextOfObject(KVActionStep& step, const KVRenderActionObject& value)
+{
+    const KVRenderActionObject* object = value.Dereference();
+    if (!object->IsHeap() || IsDisplayObjectType(object->GetType()))
+        return value;
+    return KVRenderActionObject(step.context.ToString(*object));
+}
+
 // A frame given as a number (1-based) or a text: a label, or a number, after an optional path.
 void GotoFrameValue(KVActionStep& step, const KVRenderActionObject& frame, bool play, int32_t bias)
 {
@@ -220,7 +229,7 @@ void GoToLabel(KVActionStep& step)
 // Call: runs a frame's actions, given as a number or a path ending in a label.
 void CallFrame(KVActionStep& step)
 {
-    KVRenderActionObject frame = PopValue(step);
+    KVRenderActionObject frame = TextOfObject(step, PopValue(step));
     KVActionClip* clip = TargetClip(step);
     if (frame.IsString()) {
         KVString text = frame.GetStringPayload();
@@ -251,7 +260,7 @@ void GotoFrame2(KVActionStep& step)
 {
     uint8_t flags = step.payload.ReadU8();
     int32_t bias = (flags & 0x02) ? step.payload.ReadU16() : 0;
-    KVRenderActionObject frame = PopValue(step);
+    KVRenderActionObject frame = TextOfObject(step, PopValue(step));
     GotoFrameValue(step, frame, (flags & 0x01) != 0, bias);
 }
 
@@ -269,11 +278,11 @@ KVRenderActionObject* PopTargetObject(KVActionStep& step)
 // GetProperty
 void GetProperty(KVActionStep& step)
 {
-    KVRenderActionObject index = PopValue(step);
+    // The index is converted before the target is resolved.
+    const int32_t number = TruncateToInt32(step.context.ToNumber(PopValue(step)));
     KVRenderActionObject* object = PopTargetObject(step);
     KVRenderActionObject result;
     if (object) {
-        const int32_t number = TruncateToInt32(step.context.ToNumber(index));
         if (KVActionClip* clip = object->AsClip())
             clip->GetPropertyValue(number, result);
         else
@@ -286,9 +295,18 @@ void GetProperty(KVActionStep& step)
 void SetProperty(KVActionStep& step)
 {
     KVRenderActionObject value = PopValue(step);
-    KVRenderActionObject index = PopValue(step);
-    if (KVRenderActionObject* object = PopTargetObject(step)) {
-        const int32_t number = TruncateToInt32(step.context.ToNumber(index));
+    // The index, then the target, then an object value as the property takes it (a text for the
+    // name and quality, a number for the numeric ones; _focusrect judges objects itself and the
+    // read-only texts take nothing), found or not.
+    const int32_t number = TruncateToInt32(step.context.ToNumber(PopValue(step)));
+    KVRenderActionObject* object = PopTargetObject(step);
+    if (value.Dereference()->IsHeap()) {
+        if (number == 13 || number == 19)
+            value = KVRenderActionObject(step.context.ToString(value));
+        else if (number >= 0 && number <= 21 && number != 11 && number != 14 && number != 15 && number != 17)
+            value = KVRenderActionObject(step.context.ToNumber(value));
+    }
+    if (object) {
         if (KVActionClip* clip = object->AsClip())
             clip->SetPropertyValue(number, value);
         else
@@ -299,10 +317,11 @@ void SetProperty(KVActionStep& step)
 // CloneSprite (duplicateMovieClip)
 void CloneSprite(KVActionStep& step)
 {
-    KVRenderActionObject depth = PopValue(step);
-    KVRenderActionObject name = PopValue(step);
+    // Depth, name, then the source, in the order the values were popped.
+    const int32_t depth = TruncateToInt32(step.context.ToNumber(PopValue(step)));
+    const KVString name = step.context.ToString(PopValue(step));
     if (KVActionClip* clip = PopTargetClip(step))
-        clip->Duplicate(step.context.ToString(name), WrapToInt32(int64_t{TruncateToInt32(step.context.ToNumber(depth))} - 16384));
+        clip->Duplicate(name, WrapToInt32(int64_t{depth} - 16384));
 }
 
 // RemoveSprite
@@ -321,24 +340,29 @@ void RemoveSprite(KVActionStep& step)
 // StartDrag
 void StartDrag(KVActionStep& step)
 {
-    KVRenderActionObject target = PopValue(step);
-    KVRenderActionObject lockCenter = PopValue(step);
-    KVRenderActionObject constrain = PopValue(step);
-    int32_t box[4] = {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
-    if (step.context.ToBoolean(constrain)) {
-        KVRenderActionObject bottom = PopValue(step);
-        KVRenderActionObject right = PopValue(step);
-        KVRenderActionObject top = PopValue(step);
-        KVRenderActionObject left = PopValue(step);
-        const KVRenderActionObject* sides[4] = {&left, &top, &right, &bottom};
-        for (int i = 0; i < 4; ++i)
-            box[i] = TruncateToInt32(step.context.ToNumber(*sides[i]) * 20);
-    }
+    // The target is resolved first, then each value is converted as it is popped.
     KVRenderActionObject resolved;
-    if (!ResolveTarget(step, target, resolved))
+    const bool found = ResolveTarget(step, PopValue(step), resolved);
+    // Flags given as objects are read as numbers; a constraint flag then counts only when it
+    // reads as 1 (compilers push 0 or 1).
+    auto flagOf = [&step](const KVRenderActionObject& value, bool exactlyOne) {
+        const KVRenderActionObject* flag = value.Dereference();
+        if (!flag->IsHeap())
+            return step.context.ToBoolean(value);
+        const double number = step.context.ToNumber(*flag);
+        return exactlyOne ? number == 1 : (number != 0 && !IsActionNaN(number));
+    };
+    const bool lockCenter = flagOf(PopValue(step), false);
+    const bool constrained = flagOf(PopValue(step), true);
+    int32_t box[4] = {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
+    if (constrained) {
+        for (int i = 3; i >= 0; --i) // bottom, right, top, left
+            box[i] = TruncateToInt32(step.context.ToNumber(PopValue(step)) * 20);
+    }
+    if (!found)
         return;
     if (KVActionClip* clip = ClipOf(resolved))
-        clip->StartDrag(step.context.ToBoolean(lockCenter), box[0], box[1], box[2], box[3]);
+        clip->StartDrag(lockCenter, box[0], box[1], box[2], box[3]);
 }
 
 // EndDrag
@@ -364,7 +388,8 @@ void TargetPath(KVActionStep& step)
 void GetURL2(KVActionStep& step)
 {
     uint8_t flags = step.payload.ReadU8();
-    KVRenderActionObject target = PopValue(step);
+    // A target given as an object names its target by its text, taken before the url's.
+    KVRenderActionObject target = TextOfObject(step, PopValue(step));
     KVRenderActionObject url = PopValue(step);
     KVRenderActionObject resolved;
     KVString targetText = target.IsString() ? target.GetStringPayload() : KVString();

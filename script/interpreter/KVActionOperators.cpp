@@ -92,8 +92,16 @@ bool LooseEquals(KVRenderActionContext& context, const KVRenderActionObject& lef
         return !a->IsNumeric() || NumbersEqual(*a, *b, version);
     bool aObject = a->IsHeap();
     bool bObject = b->IsHeap();
-    if (aObject && bObject)
-        return false;
+    if (aObject && bObject) {
+        if (version > 5)
+            return false;
+        // Before version 6 two objects compare by their primitive values when both have one.
+        KVRenderActionObject first = CallConversion(context, *a);
+        KVRenderActionObject second = CallConversion(context, *b);
+        if (first.Dereference()->IsHeap() || second.Dereference()->IsHeap())
+            return false;
+        return LooseEquals(context, first, second);
+    }
     if (!aObject && !bObject) {
         if (a->IsNumeric() && b->IsNumeric())
             return NumbersEqual(*a, *b, version);

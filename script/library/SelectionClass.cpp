@@ -84,8 +84,9 @@ void SelectionSetFocus(KVRenderActionContext& context, int argumentCount)
     KVRenderActionObject resolved;
     if (target.IsNull() || target.IsUndefined()) {
         resolved.SetNull();
-    } else if (!context.ResolveName(target, resolved, nullptr) || !resolved.Dereference()->IsHeap()) {
-        // Nothing that could take the focus: refused.
+    } else if (!context.ResolveName(target, resolved, nullptr) ||
+               !KVRenderActionSelection::IsFocusable(resolved.Dereference())) {
+        // Nothing on the stage that could take the focus: refused.
         context.GetStack().PushBoolean(false);
         return;
     }

@@ -78,7 +78,8 @@ KVRenderActionObject* KVRenderActionMovieClip::GetParentClip()
 
 int32_t KVRenderActionMovieClip::GetFrameCount() const
 {
-    return m_sprite ? m_sprite->GetFrameCount() : 0;
+    // A clip made by script has one empty frame.
+    return m_sprite ? m_sprite->GetFrameCount() : 1;
 }
 
 bool KVRenderActionMovieClip::SetDefinition(KVRenderDefinition* definition)
@@ -162,8 +163,14 @@ void KVRenderActionMovieClip::CallFrameByLabel(const KVString& label)
 
 void KVRenderActionMovieClip::SeekFrame(int32_t target, bool wrap)
 {
-    if (IsRemoved() || !m_sprite || target == m_frame)
+    if (IsRemoved() || target == m_frame)
         return;
+    if (!m_sprite) {
+        // The one empty frame of a clip made by script: any seek lands on it.
+        if (target >= 0)
+            m_frame = 0;
+        return;
+    }
     const int32_t count = m_sprite->GetFrameCount();
     if (count == 0 || (count == 1 && m_frame == 0))
         return;

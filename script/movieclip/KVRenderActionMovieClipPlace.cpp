@@ -149,6 +149,9 @@ KVRenderActionDisplayObject* KVRenderActionMovieClip::PlaceCharacter(const KVRen
     if (!clip) {
         object->SetDefinition(definition);
         object->SetName(name);
+        // A field bound to a variable shows its value from the start, before any script runs.
+        if (auto* field = dynamic_cast<KVRenderActionTextField*>(object.get()))
+            field->SyncWithVariable(false);
         return object.get();
     }
     object->SetName(name);

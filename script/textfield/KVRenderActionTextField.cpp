@@ -759,6 +759,14 @@ void KVRenderActionTextField::SyncWithVariable(bool takeUndefined)
     if (!ok || (found.Dereference()->IsUndefined() && !takeUndefined))
         return;
     const KVString text = found.Dereference()->ToString(Version());
+    if (m_values[kHtml].GetType() == kActionBoolean && m_values[kHtml].GetBooleanPayload()) {
+        // An HTML field reads its variable as HTML.
+        if (m_values[kHtmlText].IsString() && m_values[kHtmlText].GetStringPayload() == text)
+            return;
+        m_values[kHtmlText].SetString(text);
+        Refresh(kChangeHtml);
+        return;
+    }
     UpdateTextFromRecords();
     if (m_values[kText].IsString() && m_values[kText].GetStringPayload() == text)
         return;

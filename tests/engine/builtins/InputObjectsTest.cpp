@@ -237,6 +237,7 @@ TEST(SelectionObject, FocusMovesWithNotifications)
     Traced(a, "Selection", "getEndIndex", {});
     Traced(a, "Selection", "getCaretIndex", {});
     Traced(a, "Selection", "setFocus", {Str("nosuch.clip")});
+    Traced(a, "Selection", "setFocus", {Str("l")});
     Traced(a, "Selection", "setFocus", {Str("clip")});
     Traced(a, "Selection", "getBeginIndex", {});
     Traced(a, "Selection", "setFocus", {Null()});
@@ -246,6 +247,7 @@ TEST(SelectionObject, FocusMovesWithNotifications)
                                    "-1", "null",
                                    "text.onSetFocus: null", "Selection.onSetFocus: null -> _level0.text", "true",
                                    "_level0.text", "undefined", "2", "4", "4", "false", // a path to nothing is refused
+                                   "false", // and so is an object that cannot hold the focus
                                    "text.onKillFocus: _level0.clip", "clip.onSetFocus: _level0.text",
                                    "Selection.onSetFocus: _level0.text -> _level0.clip", "true", "-1",
                                    "Selection.onSetFocus: _level0.clip -> null", "true", "null"}));

@@ -58,6 +58,35 @@ const ModelCase kCases[] = {
      "function F() {} var f = new F(); trace(f.hasOwnProperty('constructor')); trace(f.constructor == F);"
      "trace(f.__constructor__ == F);",
      {"false", "true", "true"}},
+    // Extends with a primitive superclass boxes it; undefined stands for a new plain object.
+    {"ExtendsBoxesAPrimitiveSuperclass", 7, {},
+     "var C = function() {}; var p = 7; var D = function() {}; var q;"
+     "@PCode {\nPush \"C\"\nGetVariable\nPush \"p\"\nGetVariable\nExtends\n"
+     "Push \"D\"\nGetVariable\nPush \"q\"\nGetVariable\nExtends\n}\n"
+     "trace(typeof C.prototype.__constructor__ + ' ' + C.prototype.__constructor__ + ' ' + C.prototype.__proto__);"
+     "trace(typeof D.prototype + ' ' + typeof D.prototype.constructor);",
+     {"object 7 undefined", "object object"}},
+    // The older actions convert object operands in the real player's order: the right operand of
+    // a subtraction or division first, a property's target before its value, a copy's depth and
+    // name before its source; frames and targets given as objects are read as texts.
+    {"ConversionOrderOfOlderActions", 6, {},
+     "function o(n) { return {valueOf: function() { trace(n + '.valueOf'); return 2; },"
+     " toString: function() { trace(n + '.toString'); return 'x' + n; }}; }"
+     "var a = o('a'); var b = o('b'); trace(a - b); trace(a / b); trace(a * b);"
+     "setProperty(o('t'), _x, o('v')); setProperty(o('t'), _name, o('w'));"
+     "duplicateMovieClip(o('s'), o('n'), o('d')); gotoAndStop(o('f'));",
+     {"b.valueOf", "a.valueOf", "0", "b.valueOf", "a.valueOf", "1", "a.valueOf", "b.valueOf", "4",
+      "t.toString", "v.valueOf", "t.toString", "w.toString", "d.valueOf", "n.toString", "s.toString",
+      "f.toString"}},
+    // Before version 6 two objects are equal when their primitive values are; later only when
+    // they are the same object.
+    {"ObjectsEqualByValueBeforeVersion6", 5, {},
+     "var a = new Number(1); var b = new Number(1); var c = new Number(2); trace(a == b); trace(a == c);"
+     "trace({} == {}); var v = {valueOf: function() { return 1; }}; trace(v == a);",
+     {"true", "false", "false", "true"}},
+    {"ObjectsEqualOnlyAsThemselvesFromVersion6", 6, {},
+     "var a = new Number(1); var b = new Number(1); trace(a == b); trace(a == a);",
+     {"false", "true"}},
     {"ConstructorOwnBeforeVersion7", 6, {},
      "function F() {} var f = new F(); trace(f.hasOwnProperty('constructor'));",
      {"true"}},

@@ -396,5 +396,19 @@ TEST_F(PlacedFieldTest, ThePlayerBindsTheVariableEveryFrame)
     EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString(u"42"));
 }
 
+// A placed field shows a variable that already holds a value before any script runs; an HTML
+// field reads it as HTML, and an undefined variable leaves the initial text.
+TEST_F(PlacedFieldTest, APlacedFieldShowsItsVariableAtOnce)
+{
+    using D = KVRenderTextFieldDef;
+    Root().SetMember(KVString(u"v"), KVRenderActionObject(u"<p align=\"center\">Test</p>"));
+    TF& html = Place(D::kHasText | D::kHTML, "<p align=\"left\"></p>", "v");
+    EXPECT_EQ(Get(html, TF::kText).GetStringPayload(), KVString(u"Test"));
+    TF& plain = Place(D::kHasText, "initial", "v");
+    EXPECT_EQ(Get(plain, TF::kText).GetStringPayload(), KVString(u"<p align=\"center\">Test</p>"));
+    TF& unbound = Place(D::kHasText, "initial", "nothing");
+    EXPECT_EQ(Get(unbound, TF::kText).GetStringPayload(), KVString(u"initial"));
+}
+
 } // namespace
 } // namespace kvtest

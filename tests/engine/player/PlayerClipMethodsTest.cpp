@@ -1,4 +1,5 @@
-// Geometry scripts read from clips: bounds of drawn paths and points converted between spaces.
+// Clip methods as scripts see them: bounds of drawn paths, points converted between spaces, masks,
+// depths and the frame of a clip made by script.
 #include <string>
 #include <vector>
 
@@ -41,7 +42,7 @@ struct DrawnCase {
     const char* bounds;  // xMin yMin xMax yMax
 };
 
-TEST(PlayerClipGeometryTest, DrawnBoundsHoldHalfEachStrokeAndTheCurvesTrueExtent)
+TEST(PlayerClipMethodsTest, DrawnBoundsHoldHalfEachStrokeAndTheCurvesTrueExtent)
 {
     const DrawnCase cases[] = {
         {"hairline adds nothing", "c.lineStyle(0); c.lineTo(10, 0);", "0 0 10 0"},
@@ -77,7 +78,7 @@ TEST(PlayerClipGeometryTest, DrawnBoundsHoldHalfEachStrokeAndTheCurvesTrueExtent
               (Lines{"11.5 1.5"}));
 }
 
-TEST(PlayerClipGeometryTest, PointsConvertInTwipsBeyondTheFixedPointRange)
+TEST(PlayerClipMethodsTest, PointsConvertInTwipsBeyondTheFixedPointRange)
 {
     const Lines traces = RunSource(
         "var c = _root.createEmptyMovieClip('c', 1); c._x = 10; c._y = 20;"
@@ -92,7 +93,7 @@ TEST(PlayerClipGeometryTest, PointsConvertInTwipsBeyondTheFixedPointRange)
                              "-107374172.4,-107374162.4 107374172.4,107374162.4", "-12.45,-12.3"}));
 }
 
-TEST(PlayerClipGeometryTest, PointsWithoutTwoNumbersStayAsGiven)
+TEST(PlayerClipMethodsTest, PointsWithoutTwoNumbersStayAsGiven)
 {
     const Lines traces = RunSource(
         "var c = _root.createEmptyMovieClip('c', 1); c._x = 10;"
@@ -103,7 +104,7 @@ TEST(PlayerClipGeometryTest, PointsWithoutTwoNumbersStayAsGiven)
     EXPECT_EQ(traces, (Lines{"5,7", "5,undefined", "undefined,5", "true,1", "null,1", "5,6"}));
 }
 
-TEST(PlayerClipGeometryTest, SetMaskAnswersWhetherTheValueCouldMask)
+TEST(PlayerClipMethodsTest, SetMaskAnswersWhetherTheValueCouldMask)
 {
     const Lines traces = RunSource(
         "var c = _root.createEmptyMovieClip('c', 1); var m = _root.createEmptyMovieClip('m', 2);"
@@ -113,15 +114,27 @@ TEST(PlayerClipGeometryTest, SetMaskAnswersWhetherTheValueCouldMask)
     EXPECT_EQ(traces, (Lines{"true true true true", "false false false false"}));
 }
 
-TEST(PlayerClipGeometryTest, SwapDepthsTakesNumbersAsDepthsAndTextsAsPaths)
+TEST(PlayerClipMethodsTest, SwapDepthsTakesNumbersAsDepthsAndTextsAsPaths)
 {
     const Lines traces = RunSource(
         "var a = _root.createEmptyMovieClip('a', 10); var b = _root.createEmptyMovieClip('b', 20);"
         "var gone = _root.createEmptyMovieClip('g', 30); gone.removeMovieClip();"
         "a.swapDepths('12'); a.swapDepths(true); a.swapDepths(gone); a.swapDepths({}); trace(a.getDepth());"
         "a.swapDepths('b'); trace(a.getDepth() + ' ' + b.getDepth());"
-        "a.swapDepths(4294967297); trace(a.getDepth());");
-    EXPECT_EQ(traces, (Lines{"10", "20 10", "1"}));
+        "a.swapDepths(4294967297); trace(a.getDepth()); trace(_root.getDepth());");
+    // A level root's depth reads 16384 below its level number.
+    EXPECT_EQ(traces, (Lines{"10", "20 10", "1", "-16384"}));
+}
+
+TEST(PlayerClipMethodsTest, AClipMadeByScriptHasOneEmptyFrameThatAnySeekReaches)
+{
+    const Lines traces = RunSource(
+        "function fresh(n) { return _root.createEmptyMovieClip(n, _root.getNextHighestDepth()); }"
+        "var a = fresh('a'); trace(a._currentframe + ' ' + a._totalframes); a.play(); a.stop(); trace(a._currentframe);"
+        "a.prevFrame(); trace(a._currentframe); a.nextFrame(); trace(a._currentframe); a.nextFrame(); trace(a._currentframe);"
+        "var b = fresh('b'); b.gotoAndStop(9); trace(b._currentframe);"
+        "var c = fresh('c'); c.gotoAndPlay(0); c.gotoAndStop('nolabel'); trace(c._currentframe);");
+    EXPECT_EQ(traces, (Lines{"0 1", "0", "0", "1", "1", "1", "0"}));
 }
 
 } // namespace
