@@ -111,29 +111,15 @@ public:
     void ClearActive();
     const std::vector<KVRasterFillStyle*>& GetActive() const { return m_active; }
 
-    // What a walked crossing contributes to the sets, whatever its x.
-    struct WalkKey {
-        const KVRasterFillStyle* fillA;
-        const KVRasterFillStyle* fillB;
-        int8_t direction;
-        uint8_t flags;
-        static WalkKey Of(const KVRasterCrossing& c) { return {c.fillA, c.fillB, c.direction, c.flags}; }
-        bool Matches(const KVRasterCrossing& c) const
-        {
-            return fillA == c.fillA && fillB == c.fillB && direction == c.direction && flags == c.flags;
-        }
-    };
-    // The last sub-row walked in this pixel row: its crossings in x order and the set recorded at
-    // each (null where none was). Usable while the row's sets live (until Clear).
-    std::vector<WalkKey>& GetWalkedKeys() { return m_walked; }
+    // The last sub-row walked in this pixel row: its crossings' kinds in x order and the set
+    // recorded at each (null where none was). Usable while the row's sets live (until Clear).
+    std::vector<uint32_t>& GetWalkedKeys() { return m_walked; }
     std::vector<KVRasterStyleSet*>& GetWalkOutcomes() { return m_outcomes; }
     bool HasReusableWalk() const { return m_walkReusable; }
     void SetReusableWalk(bool on) { m_walkReusable = on; }
 
     // Scratch keys of one sub-row's crossings (x above, the index in the row below), ordered by x.
     std::vector<int64_t>& GetCrossingScratch() { return m_crossings; }
-    // Scratch copy of a sub-row whose crossings lie in several tables.
-    std::vector<KVRasterCrossing>& GetRowScratch() { return m_row; }
 
 private:
     KVRasterSpanNode* NewSpanNode(KVRasterSpanNode* prev, KVRasterSpanNode* next);
@@ -192,11 +178,10 @@ private:
     uint32_t m_counterStamp = 1;
 
     std::vector<KVRasterFillStyle*> m_active;
-    std::vector<WalkKey> m_walked;
+    std::vector<uint32_t> m_walked;
     std::vector<KVRasterStyleSet*> m_outcomes;
     bool m_walkReusable = false;
     std::vector<int64_t> m_crossings;
-    std::vector<KVRasterCrossing> m_row;
 
     struct AlignedFree {
         void operator()(void* p) const;

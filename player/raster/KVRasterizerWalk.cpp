@@ -50,19 +50,8 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
     auto& order = context.GetCrossingScratch();
     order.clear();
     const KVRasterCrossing* row = m_crossings.GetRow(subRow);
-    int rowCount = m_crossings.GetRowCount(subRow);
-    if (m_workerTablesUsed > 0) {
-        // The row continues in the workers' tables, in the order the edges were added.
-        auto& joined = context.GetRowScratch();
-        joined.assign(row, row + rowCount);
-        for (int i = 0; i < m_workerTablesUsed; ++i) {
-            const KVRasterCrossingTable& table = *m_workerCrossings[static_cast<size_t>(i)];
-            const KVRasterCrossing* part = table.GetRow(subRow);
-            joined.insert(joined.end(), part, part + table.GetRowCount(subRow));
-        }
-        row = joined.data();
-        rowCount = static_cast<int>(joined.size());
-    }
+    const int rowCount = m_crossings.GetRowCount(subRow);
+    const KVRasterCrossingKind* kinds = m_crossings.GetKinds();
     bool sorted = true;
     int64_t last = INT64_MIN;
     for (int i = 0; i < rowCount; ++i) {
@@ -83,7 +72,7 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
     auto& outcomes = context.GetWalkOutcomes();
     bool repeat = context.HasReusableWalk() && walked.size() == order.size();
     for (size_t i = 0; repeat && i < order.size(); ++i)
-        repeat = walked[i].Matches(row[static_cast<uint32_t>(order[i])]);
+        repeat = walked[i] == row[static_cast<uint32_t>(order[i])].kind;
     if (repeat) {
         KVRasterSpanNode* at = nullptr;
         for (size_t i = 0; i < order.size(); ++i) {
@@ -114,7 +103,7 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
     // Whether a toggle changed the active list: what is visible (clip chains included) depends
     // only on which counters are non-zero, so a crossing that changed none repeats the last set.
     bool changed = false;
-    auto toggle = [&](KVRasterFillStyle* style, const KVRasterCrossing* c) {
+    auto toggle = [&](KVRasterFillStyle* style, const KVRasterCrossingKind* c) {
         if (!style)
             return;
         int8_t& counter = context.Counter(style);
@@ -148,11 +137,12 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
             complete = false;
             break;
         }
-        walked.push_back(KVRasterSpanContext::WalkKey::Of(*c));
+        walked.push_back(c->kind);
         outcomes.push_back(nullptr);
         changed = false;
-        toggle(c->fillA, c);
-        toggle(c->fillB, c);
+        const KVRasterCrossingKind* kind = &kinds[c->kind];
+        toggle(kind->fillA, kind);
+        toggle(kind->fillB, kind);
         if (!changed && previous)
             continue;
 
