@@ -118,6 +118,12 @@ public:
     bool HasReusableWalk() const { return m_walkReusable; }
     void SetReusableWalk(bool on) { m_walkReusable = on; }
 
+    // The order of the last sub-row sorted (positions in its row, by x): the next one's start.
+    std::vector<uint32_t>& GetOrderHint() { return m_orderHint; }
+
+    // Scratch: the ranges of a row written into the row buffer (the rest went straight out).
+    std::vector<std::pair<int32_t, int32_t>>& GetWrittenRanges() { return m_written; }
+
     // Scratch keys of one sub-row's crossings (x above, the index in the row below), ordered by x.
     std::vector<int64_t>& GetCrossingScratch() { return m_crossings; }
 
@@ -179,6 +185,8 @@ private:
 
     std::vector<KVRasterFillStyle*> m_active;
     std::vector<uint32_t> m_walked;
+    std::vector<uint32_t> m_orderHint;
+    std::vector<std::pair<int32_t, int32_t>> m_written;
     std::vector<KVRasterStyleSet*> m_outcomes;
     bool m_walkReusable = false;
     std::vector<int64_t> m_crossings;

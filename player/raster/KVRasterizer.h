@@ -15,6 +15,7 @@
 #include "player/raster/KVRasterStylePool.h"
 
 class KVMemoryDIB;
+class KVRasterRowSink;
 class KVRasterSpanContext;
 class KVRasterWorkerPool;
 class KVRenderBitmap;
@@ -126,7 +127,7 @@ private:
     void ProcessSubRowCrossings(KVRasterSpanContext& context, int subRow, int slot, bool hitTest,
                                 int32_t lastColumn);
     bool IsClipVisible(const KVRasterFillStyle* style, const KVRasterSpanContext& context) const;
-    void ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int32_t x1, int row, KVSpanPixel* out);
+    void ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int32_t x1, int row, KVRasterRowSink& sink);
     void PrepareHitTest(KVRasterSpanContext& context);
     KVRasterStyleSet* FindHitSet(KVRasterSpanContext& context);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <mutex>
+#include <vector>
 
 #include "player/raster/KVRasterSpanContext.h"
 #include "player/raster/KVRasterWorkerPool.h"
@@ -11,6 +12,27 @@
 namespace {
 // Bounds the walks of clip chains, so a malformed chain cannot loop.
 constexpr int kMaxChainSteps = 1 << 16;
+// Sorts by insertion while it takes at most `budget` moves; false (the keys still all there, in
+// some order) when it would take more.
+bool InsertionSortWithin(std::vector<int64_t>& keys, size_t budget)
+{
+    size_t moves = 0;
+    for (size_t i = 1; i < keys.size(); ++i) {
+        const int64_t key = keys[i];
+        size_t j = i;
+        while (j > 0 && keys[j - 1] > key) {
+            keys[j] = keys[j - 1];
+            --j;
+            if (++moves > budget) {
+                keys[j] = key;
+                return false;
+            }
+        }
+        keys[j] = key;
+    }
+    return true;
+}
+
 } // namespace
 
 bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, const KVRasterSpanContext& context) const
@@ -52,16 +74,32 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
     const KVRasterCrossing* row = m_crossings.GetRow(subRow);
     const int rowCount = m_crossings.GetRowCount(subRow);
     const KVRasterCrossingKind* kinds = m_crossings.GetKinds();
+    auto keyOf = [row](uint32_t i) {
+        return static_cast<int64_t>(static_cast<uint64_t>(static_cast<int64_t>(row[i].x)) << 32) | i;
+    };
+    // Edges add their crossings to every row they span in the same order, so the last sub-row's
+    // order, when it had as many crossings, is nearly this one's: insertion sort finishes it in
+    // about one pass. A poor hint is noticed by the moves it costs and sorted in full instead.
+    auto& orderHint = context.GetOrderHint();
     bool sorted = true;
-    int64_t last = INT64_MIN;
-    for (int i = 0; i < rowCount; ++i) {
-        const int64_t key = static_cast<int64_t>(static_cast<uint64_t>(static_cast<int64_t>(row[i].x)) << 32) | i;
-        sorted = sorted && last < key;
-        last = key;
-        order.push_back(key);
+    if (orderHint.size() == static_cast<size_t>(rowCount)) {
+        for (const uint32_t i : orderHint)
+            order.push_back(keyOf(i));
+        sorted = InsertionSortWithin(order, 4 * order.size() + 16);
+    } else {
+        int64_t last = INT64_MIN;
+        for (int i = 0; i < rowCount; ++i) {
+            const int64_t key = keyOf(static_cast<uint32_t>(i));
+            sorted = sorted && last < key;
+            last = key;
+            order.push_back(key);
+        }
     }
     if (!sorted)
         std::sort(order.begin(), order.end());
+    orderHint.resize(order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        orderHint[i] = static_cast<uint32_t>(order[i]);
 
     const int firstColumn = context.GetFirstColumn();
     // The sets a walk records depend only on the sequence of crossings' styles, directions and
