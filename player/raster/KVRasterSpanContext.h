@@ -1,5 +1,5 @@
-// The scanline state of one resolve worker: the current pixel row's span list, the style sets it
-// points to, the active style list of the sub-row being walked, and the run buffers.
+// The scanline state of one resolve worker: the current pixel row's set changes per sub-row, the
+// style sets they point to, the active style list of the sub-row being walked, and the run buffers.
 #pragma once
 
 #include <cstdint>
@@ -38,19 +38,16 @@ struct KVRasterStyleSet {
     }
 };
 
-// One pixel column of a row that a set begins in: slot = sub-row × 4 + sub-column.
-struct KVRasterSpanNode {
-    int32_t column = 0;
-    KVRasterStyleSet* slots[16] = {};
-    // The last set of each sub-row in this node, filled in when the row is resolved.
-    KVRasterStyleSet* rightmost[4] = {};
-    KVRasterSpanNode* prev = nullptr;
-    KVRasterSpanNode* next = nullptr;
+// Where a sub-row's visible set changes: from sub-pixel column sx on, the samples show `set`.
+struct KVRasterSetChange {
+    int32_t sx;
+    KVRasterStyleSet* set;
 };
 
 class KVRasterSpanContext {
 public:
-    static constexpr int kNodeBlockSize = 256;
+    // Sub-rows of a pixel row at the largest factor.
+    static constexpr int kMaxSubRows = 4;
     static constexpr int kSetBlockSize = 256;
 
     explicit KVRasterSpanContext(int workerIndex = 0);
@@ -78,17 +75,17 @@ public:
     // The first pixel column the current row resolves (sets left of it are folded into one node).
     void SetFirstColumn(int32_t column) { m_firstColumn = column; }
     int32_t GetFirstColumn() const { return m_firstColumn; }
-    // Empties the span list and the sets of the row; blocks stay.
+    // Empties the row's changes and sets; storage stays.
     void Clear();
 
-    KVRasterSpanNode* GetFirstNode() const { return m_first; }
-    // The node of a column, found from the hint (or the row's start) onwards, or inserted in order.
-    KVRasterSpanNode* FindOrInsertSpanNode(int32_t column, KVRasterSpanNode* hint);
+    // Records that sub-row `slot` shows `set` from sub-pixel column sx on; changes of a sub-row
+    // come in x order, and a later one at the same sx replaces an earlier one there.
+    void AddChange(int slot, int32_t sx, KVRasterStyleSet* set) { m_changes[slot].push_back({sx, set}); }
+    const std::vector<KVRasterSetChange>& GetChanges(int slot) const { return m_changes[slot]; }
     KVRasterStyleSet* NewStyleSet();
     // The set of the current row with the same styles as `set` when there is one, else `set`
     // itself, now known to the row: equal sets then share one object (and one computed colour).
     KVRasterStyleSet* Intern(KVRasterStyleSet* set);
-    int GetNodeCount() const { return m_nodeCount; }
 
     // Colours of sets worked out earlier in the same resolve, kept by their styles: FindColor
     // copies one into `set` (false when none is kept), KeepColor keeps the set's colour.
@@ -128,8 +125,6 @@ public:
     std::vector<int64_t>& GetCrossingScratch() { return m_crossings; }
 
 private:
-    KVRasterSpanNode* NewSpanNode(KVRasterSpanNode* prev, KVRasterSpanNode* next);
-
     int m_workerIndex = 0;
     int m_factor = 4;
     int m_shift = 2;
@@ -139,10 +134,7 @@ private:
     int m_rowStart = 0;
     int32_t m_firstColumn = 0;
 
-    KVRasterSpanNode* m_first = nullptr;
-    KVRasterSpanNode* m_last = nullptr;
-    int m_nodeCount = 0;
-    std::vector<std::unique_ptr<KVRasterSpanNode[]>> m_nodeBlocks;
+    std::vector<KVRasterSetChange> m_changes[kMaxSubRows];
     int m_setCount = 0;
     std::vector<std::unique_ptr<KVRasterStyleSet[]>> m_setBlocks;
 

@@ -132,15 +132,6 @@ uint32_t StoredPixel(const KVSpanPixel& p)
     return v;
 }
 
-// The rightmost set of a node's sub-row j, or null.
-KVRasterStyleSet* Rightmost(const KVRasterSpanNode& node, int j)
-{
-    for (int k = 3; k >= 0; --k)
-        if (node.slots[j * 4 + k])
-            return node.slots[j * 4 + k];
-    return nullptr;
-}
-
 } // namespace
 
 // Where a resolved row goes: pixels of equal value straight into the 32-bit output when there is
@@ -256,35 +247,53 @@ void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int3
     KVSpanPixel* out = sink.Row();
     const int f = static_cast<int>(m_factor);
     const int averageShift = context.GetAverageShift();
-    // Carry-forward: an empty first slot of a sub-row takes the previous node's last set there.
-    KVRasterSpanNode* start = nullptr;
-    for (KVRasterSpanNode* node = context.GetFirstNode(); node; node = node->next) {
-        for (int j = 0; j < f; ++j) {
-            if (node->prev && !node->slots[j * 4])
-                node->slots[j * 4] = node->prev->rightmost[j];
-            node->rightmost[j] = Rightmost(*node, j);
+    // Each sub-row's changes are walked left to right; cur[j] is the set its samples show so far
+    // (null before its first change: such samples count for nothing).
+    const int shift = m_shift;
+    const KVRasterSetChange* changes[KVRasterSpanContext::kMaxSubRows] = {};
+    size_t count[KVRasterSpanContext::kMaxSubRows] = {};
+    size_t at[KVRasterSpanContext::kMaxSubRows] = {};
+    KVRasterStyleSet* cur[KVRasterSpanContext::kMaxSubRows] = {};
+    bool started = false;
+    for (int j = 0; j < f; ++j) {
+        const auto& list = context.GetChanges(j);
+        changes[j] = list.data();
+        count[j] = list.size();
+        while (at[j] < count[j] && (changes[j][at[j]].sx >> shift) < x0) {
+            cur[j] = changes[j][at[j]].set;
+            ++at[j];
+            started = true;
         }
-        if (node->column <= x0)
-            start = node;
+        if (at[j] < count[j] && (changes[j][at[j]].sx >> shift) == x0)
+            started = true;
     }
-    if (!start)
+    // Nothing recorded at or before the first column: nothing is drawn.
+    if (!started)
         return;
-    KVRasterStyleSet* remembered[4] = {};
     int32_t x = x0;
-    for (KVRasterSpanNode* node = start; node && x <= x1; node = node->next) {
-        const int32_t nextColumn = node->next ? std::min(node->next->column, x1 + 1) : x1 + 1;
-        if (node->column == x) {
+    while (x <= x1) {
+        int32_t nextColumn = x1 + 1;
+        for (int j = 0; j < f; ++j)
+            if (at[j] < count[j])
+                nextColumn = std::min(nextColumn, changes[j][at[j]].sx >> shift);
+        if (nextColumn == x) {
+            // A pixel where a set changes: each sample takes the last set recorded at or left of it.
             Merged merged;
+            const int32_t base = x << shift;
             for (int j = 0; j < f; ++j) {
                 // Samples of one set in a row are added together.
                 KVRasterStyleSet* current = nullptr;
+                KVRasterStyleSet* sample = cur[j];
                 int run = 0;
                 for (int k = 0; k < f; ++k) {
-                    KVRasterStyleSet* slot = node->slots[j * 4 + k];
-                    if (slot && slot != current) {
+                    while (at[j] < count[j] && changes[j][at[j]].sx <= base + k) {
+                        sample = changes[j][at[j]].set;
+                        ++at[j];
+                    }
+                    if (sample && sample != current) {
                         if (run)
                             merged.Add(current, run);
-                        current = slot;
+                        current = sample;
                         run = 0;
                     }
                     if (current)
@@ -292,19 +301,18 @@ void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int3
                 }
                 if (run)
                     merged.Add(current, run);
+                cur[j] = sample;
             }
             out[x] = merged.n ? PixelColor(context, merged, x, row, averageShift) : KVSpanPixel{};
             sink.Wrote(x, x + 1);
             ++x;
-        }
-        for (int j = 0; j < f; ++j)
-            remembered[j] = node->rightmost[j];
-        if (x >= nextColumn)
             continue;
+        }
+        // A run of pixels without changes: every sub-row shows its current set.
         Merged merged;
         for (int j = 0; j < f; ++j)
-            if (remembered[j])
-                merged.Add(remembered[j], f);
+            if (cur[j])
+                merged.Add(cur[j], f);
         KVSpanPixel single;
         if (merged.n == 0) {
             sink.Fill(x, nextColumn, KVSpanPixel{});

@@ -111,23 +111,20 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
     bool repeat = context.HasReusableWalk() && walked.size() == order.size();
     for (size_t i = 0; repeat && i < order.size(); ++i)
         repeat = walked[i] == row[static_cast<uint32_t>(order[i])].kind;
+    // Everything left of the column before the first one only matters through the last set
+    // recorded there, so those sets all go to the last sub-pixel of the column two before it.
+    const int32_t foldBelow = firstColumn - 1;
+    const int32_t foldedSx = static_cast<int32_t>((int64_t(firstColumn) - 2) * (int64_t(1) << m_shift) + m_mask);
     if (repeat) {
-        KVRasterSpanNode* at = nullptr;
         for (size_t i = 0; i < order.size(); ++i) {
             KVRasterStyleSet* recorded = outcomes[i];
             if (!recorded)
                 continue;
             const int32_t sx = row[static_cast<uint32_t>(order[i])].x >> 16;
-            int32_t column = sx >> m_shift;
+            const int32_t column = sx >> m_shift;
             if (column > lastColumn)
                 break;
-            int32_t subColumn = sx & m_mask;
-            if (column < firstColumn - 1) {
-                column = firstColumn - 2;
-                subColumn = m_mask;
-            }
-            at = context.FindOrInsertSpanNode(column, at);
-            at->slots[slot * 4 + subColumn] = recorded;
+            context.AddChange(slot, column < foldBelow ? foldedSx : sx, recorded);
         }
         return;
     }
@@ -137,7 +134,6 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
 
     KVRasterStyleSet* previous = nullptr;
     KVRasterStyleSet* set = context.NewStyleSet();
-    KVRasterSpanNode* hint = nullptr;
     // Whether a toggle changed the active list: what is visible (clip chains included) depends
     // only on which counters are non-zero, so a crossing that changed none repeats the last set.
     bool changed = false;
@@ -169,7 +165,7 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
     for (const int64_t entry : order) {
         const KVRasterCrossing* c = &row[static_cast<uint32_t>(entry)];
         const int32_t sx = c->x >> 16;
-        int32_t column = sx >> m_shift;
+        const int32_t column = sx >> m_shift;
         // Nothing right of the row's last column is ever read.
         if (column > lastColumn) {
             complete = false;
@@ -202,18 +198,8 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
         }
         if (previous && set->IsSame(*previous))
             continue;
-        int32_t subColumn = sx & m_mask;
-        // Everything left of the column before the first one only matters through the last set
-        // recorded there, so those sets all go to one node further left (the last one wins, as
-        // it would as the rightmost slot of the nodes it stands for).
-        if (column < firstColumn - 1) {
-            column = firstColumn - 2;
-            subColumn = m_mask;
-        }
-        KVRasterSpanNode* node = context.FindOrInsertSpanNode(column, hint);
         KVRasterStyleSet* recorded = context.Intern(set);
-        node->slots[slot * 4 + subColumn] = recorded;
-        hint = node;
+        context.AddChange(slot, column < foldBelow ? foldedSx : sx, recorded);
         previous = recorded;
         outcomes.back() = recorded;
         // A set that matched one recorded before is scratch again.
@@ -236,16 +222,15 @@ void KVRasterizer::PrepareHitTest(KVRasterSpanContext& context)
 
 KVRasterStyleSet* KVRasterizer::FindHitSet(KVRasterSpanContext& context)
 {
+    // The last set recorded at or before the clip's left column.
     const int32_t column = m_clip.left >> m_shift;
-    KVRasterSpanNode* at = nullptr;
-    for (KVRasterSpanNode* node = context.GetFirstNode(); node && node->column <= column; node = node->next)
-        at = node;
-    if (!at)
-        return nullptr;
-    for (int k = 3; k >= 0; --k)
-        if (at->slots[k])
-            return at->slots[k]->count > 0 ? at->slots[k] : nullptr;
-    return nullptr;
+    KVRasterStyleSet* found = nullptr;
+    for (const KVRasterSetChange& change : context.GetChanges(0)) {
+        if ((change.sx >> m_shift) > column)
+            break;
+        found = change.set;
+    }
+    return found && found->count > 0 ? found : nullptr;
 }
 
 void* KVRasterizer::HitTestPoint()
