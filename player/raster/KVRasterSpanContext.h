@@ -118,6 +118,9 @@ public:
     // The order of the last sub-row sorted (positions in its row, by x): the next one's start.
     std::vector<uint32_t>& GetOrderHint() { return m_orderHint; }
 
+    // Scratch of the same size as the crossing keys, for sorting.
+    std::vector<int64_t>& GetSortScratch() { return m_sortScratch; }
+
     // Scratch: the ranges of a row written into the row buffer (the rest went straight out).
     std::vector<std::pair<int32_t, int32_t>>& GetWrittenRanges() { return m_written; }
 
@@ -178,6 +181,7 @@ private:
     std::vector<KVRasterFillStyle*> m_active;
     std::vector<uint32_t> m_walked;
     std::vector<uint32_t> m_orderHint;
+    std::vector<int64_t> m_sortScratch;
     std::vector<std::pair<int32_t, int32_t>> m_written;
     std::vector<KVRasterStyleSet*> m_outcomes;
     bool m_walkReusable = false;

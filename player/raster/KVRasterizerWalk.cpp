@@ -33,6 +33,44 @@ bool InsertionSortWithin(std::vector<int64_t>& keys, size_t budget)
     return true;
 }
 
+// Below this many keys a comparison sort is quicker than counting digits.
+constexpr size_t kRadixMinimum = 48;
+
+// Sorts keys (x << 32 | position) by x, keeping equal x in their present order: for keys that
+// arrive in position order that is their full order. Bytes of x that all keys share are skipped.
+void RadixSortByX(std::vector<int64_t>& keys, std::vector<int64_t>& scratch)
+{
+    const size_t n = keys.size();
+    scratch.resize(n);
+    auto high = [](int64_t key) { return static_cast<uint32_t>(static_cast<uint64_t>(key) >> 32) ^ 0x80000000u; };
+    uint32_t all = ~0u, any = 0;
+    for (const int64_t key : keys) {
+        all &= high(key);
+        any |= high(key);
+    }
+    const uint32_t differ = all ^ any;
+    int64_t* src = keys.data();
+    int64_t* dst = scratch.data();
+    for (int shift = 0; shift < 32; shift += 8) {
+        if (((differ >> shift) & 0xFF) == 0)
+            continue;
+        uint32_t offset[256] = {};
+        for (size_t i = 0; i < n; ++i)
+            ++offset[(high(src[i]) >> shift) & 0xFF];
+        uint32_t sum = 0;
+        for (uint32_t& o : offset) {
+            const uint32_t c = o;
+            o = sum;
+            sum += c;
+        }
+        for (size_t i = 0; i < n; ++i)
+            dst[offset[(high(src[i]) >> shift) & 0xFF]++] = src[i];
+        std::swap(src, dst);
+    }
+    if (src != keys.data())
+        std::copy(src, src + n, keys.data());
+}
+
 } // namespace
 
 bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, const KVRasterSpanContext& context) const
@@ -95,8 +133,12 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
             order.push_back(key);
         }
     }
-    if (!sorted)
-        std::sort(order.begin(), order.end());
+    if (!sorted) {
+        if (order.size() >= kRadixMinimum)
+            RadixSortByX(order, context.GetSortScratch());
+        else
+            std::sort(order.begin(), order.end());
+    }
     orderHint.resize(order.size());
     for (size_t i = 0; i < order.size(); ++i)
         orderHint[i] = static_cast<uint32_t>(order[i]);
