@@ -281,15 +281,21 @@ void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int3
             Merged merged;
             const int32_t base = x << shift;
             for (int j = 0; j < f; ++j) {
+                const KVRasterSetChange* next = changes[j] + at[j];
+                const KVRasterSetChange* end = changes[j] + count[j];
+                KVRasterStyleSet* sample = cur[j];
+                if (next == end || (next->sx >> shift) != x) {
+                    // No change in this sub-row here: its samples all show its current set.
+                    if (sample)
+                        merged.Add(sample, f);
+                    continue;
+                }
                 // Samples of one set in a row are added together.
                 KVRasterStyleSet* current = nullptr;
-                KVRasterStyleSet* sample = cur[j];
                 int run = 0;
                 for (int k = 0; k < f; ++k) {
-                    while (at[j] < count[j] && changes[j][at[j]].sx <= base + k) {
-                        sample = changes[j][at[j]].set;
-                        ++at[j];
-                    }
+                    for (; next != end && next->sx <= base + k; ++next)
+                        sample = next->set;
                     if (sample && sample != current) {
                         if (run)
                             merged.Add(current, run);
@@ -302,6 +308,7 @@ void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int3
                 if (run)
                     merged.Add(current, run);
                 cur[j] = sample;
+                at[j] = static_cast<size_t>(next - changes[j]);
             }
             out[x] = merged.n ? PixelColor(context, merged, x, row, averageShift) : KVSpanPixel{};
             sink.Wrote(x, x + 1);
