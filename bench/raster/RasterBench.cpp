@@ -112,7 +112,7 @@ void Ours(benchmark::State& state, bool stroke, bool allCores)
     state.counters["threads"] = pool.GetThreadCount();
 }
 
-void Cairo(benchmark::State& state, bool stroke, bool allCores)
+void Cairo(benchmark::State& state, bool stroke, bool allCores, cairo_antialias_t antialias)
 {
     const int bands = allCores ? KVRasterWorkerPool::GetProcessorCount() : 1;
     std::vector<cairo_surface_t*> surfaces;
@@ -122,6 +122,7 @@ void Cairo(benchmark::State& state, bool stroke, bool allCores)
         surfaces.push_back(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, bottom - top));
         cairo_t* cr = cairo_create(surfaces.back());
         cairo_translate(cr, 0, -top);
+        cairo_set_antialias(cr, antialias);
         contexts.push_back(cr);
     }
     const auto& paths = PathSets()[static_cast<size_t>(state.range(0))].paths;
@@ -233,14 +234,18 @@ int main(int argc, char** argv)
     const Mode modes[] = {{"Fill1Core", false, false}, {"FillAllCores", false, true},
                           {"Stroke1Core", true, false}, {"StrokeAllCores", true, true}};
     for (const Mode& mode : modes) {
-        for (const char* who : {"Ours", "Cairo"}) {
-            const bool ours = who[0] == 'O';
-            auto* bench = benchmark::RegisterBenchmark((std::string(who) + "/" + mode.name).c_str(),
-                                                       [mode, ours](benchmark::State& state) {
-                                                           if (ours)
+        // CairoFast: cairo's CAIRO_ANTIALIAS_FAST, a coarse sample grid like our 4 x 4 one; Cairo
+        // keeps its default, finer anti-aliasing.
+        for (const char* who : {"Ours", "Cairo", "CairoFast"}) {
+            const std::string name = who;
+            auto* bench = benchmark::RegisterBenchmark((name + "/" + mode.name).c_str(),
+                                                       [mode, name](benchmark::State& state) {
+                                                           if (name == "Ours")
                                                                Ours(state, mode.stroke, mode.allCores);
                                                            else
-                                                               Cairo(state, mode.stroke, mode.allCores);
+                                                               Cairo(state, mode.stroke, mode.allCores,
+                                                                     name == "Cairo" ? CAIRO_ANTIALIAS_DEFAULT
+                                                                                     : CAIRO_ANTIALIAS_FAST);
                                                        });
             bench->DenseRange(0, static_cast<int>(sets.size()) - 1)->Unit(benchmark::kMillisecond);
             if (mode.allCores)
@@ -253,20 +258,40 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     // Throughput ratio: our frames per second over cairo's (above 1: ours is faster).
-    std::printf("\nratio ours / cairo (frames per second), %d processors\n", KVRasterWorkerPool::GetProcessorCount());
-    std::printf("%-24s", "set");
-    for (const Mode& mode : modes)
-        std::printf(" %15s", mode.name);
-    std::printf("\n");
+    for (const char* other : {"Cairo", "CairoFast"}) {
+        std::printf("\nratio ours / %s (frames per second), %d processors\n",
+                    other[5] ? "cairo fast anti-aliasing" : "cairo", KVRasterWorkerPool::GetProcessorCount());
+        std::printf("%-24s", "set");
+        for (const Mode& mode : modes)
+            std::printf(" %15s", mode.name);
+        std::printf("\n");
+        for (size_t set = 0; set < sets.size(); ++set) {
+            std::printf("%-24s", sets[set].name.c_str());
+            for (const Mode& mode : modes) {
+                const double ours = reporter.Time(RunName("Ours", mode.name, set, mode.allCores), mode.allCores);
+                const double theirs = reporter.Time(RunName(other, mode.name, set, mode.allCores), mode.allCores);
+                if (ours <= 0 || theirs <= 0)
+                    std::printf(" %15s", "-");
+                else
+                    std::printf(" %15.2f", theirs / ours);
+            }
+            std::printf("\n");
+        }
+    }
+    // Scaling: one-core wall time over all-core wall time, ours and cairo's.
+    std::printf("\nall cores / one core (wall time)\n%-24s %15s %15s %15s %15s\n", "set", "ours fill", "cairo fill",
+                "ours stroke", "cairo stroke");
     for (size_t set = 0; set < sets.size(); ++set) {
         std::printf("%-24s", sets[set].name.c_str());
-        for (const Mode& mode : modes) {
-            const double ours = reporter.Time(RunName("Ours", mode.name, set, mode.allCores), mode.allCores);
-            const double cairo = reporter.Time(RunName("Cairo", mode.name, set, mode.allCores), mode.allCores);
-            if (ours <= 0 || cairo <= 0)
-                std::printf(" %15s", "-");
-            else
-                std::printf(" %15.2f", cairo / ours);
+        for (const char* mode : {"Fill", "Stroke"}) {
+            for (const char* who : {"Ours", "Cairo"}) {
+                const double one = reporter.Time(RunName(who, (std::string(mode) + "1Core").c_str(), set, false), true);
+                const double all = reporter.Time(RunName(who, (std::string(mode) + "AllCores").c_str(), set, true), true);
+                if (one <= 0 || all <= 0)
+                    std::printf(" %15s", "-");
+                else
+                    std::printf(" %15.2f", one / all);
+            }
         }
         std::printf("\n");
     }

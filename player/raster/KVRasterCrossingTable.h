@@ -7,12 +7,23 @@
 
 struct KVRasterFillStyle;
 
-struct KVRasterCrossing {
+// What a crossing toggles. Every crossing of one edge (and of the edges that share fills,
+// direction and rule) names the same kind, so a crossing itself is only eight bytes.
+struct KVRasterCrossingKind {
     KVRasterFillStyle* fillA = nullptr;
     KVRasterFillStyle* fillB = nullptr;
-    int32_t x = 0;          // 16.16 sub-pixels
     int8_t direction = 0;   // +1 the edge runs down, -1 up
     uint8_t flags = 0;      // edge flags (bit 1: non-zero winding)
+
+    bool operator==(const KVRasterCrossingKind& o) const
+    {
+        return fillA == o.fillA && fillB == o.fillB && direction == o.direction && flags == o.flags;
+    }
+};
+
+struct KVRasterCrossing {
+    int32_t x = 0;      // 16.16 sub-pixels
+    uint32_t kind = 0;  // index into the table's kinds
 };
 
 // Rows keep their crossings in insertion order; the walk orders them by x (stable, so equal x
@@ -20,13 +31,13 @@ struct KVRasterCrossing {
 class KVRasterCrossingTable {
 public:
     // A pass that would need more crossings than this refuses further edges rather than
-    // exhausting memory (about 400 MB of crossings).
+    // exhausting memory.
     static constexpr int64_t kMaxCrossings = int64_t(1) << 24;
 
     // n empty rows.
     void SetHeadCount(int n);
     int GetHeadCount() const { return static_cast<int>(m_rows.size()); }
-    // All rows empty; their storage stays for the next pass.
+    // All rows and kinds empty; their storage stays for the next pass.
     void Clear();
     // Counts n crossings against the pass's limit before they are stepped; false when they
     // would pass it.
@@ -37,21 +48,22 @@ public:
         m_count += n;
         return true;
     }
-    // Adds a crossing already counted by Reserve (or a crossing of a worker's own table, which
-    // counts nothing). The row must exist.
-    void Append(int row, const KVRasterCrossing& crossing)
-    {
-        m_stored = true;
-        m_rows[static_cast<size_t>(row)].push_back(crossing);
-    }
+    // Adds a crossing already counted by Reserve. The row must exist. Threads may append to
+    // different rows at the same time.
+    void Append(int row, const KVRasterCrossing& crossing) { m_rows[static_cast<size_t>(row)].push_back(crossing); }
     // Room for n more crossings in this pass.
     bool HasRoom(int64_t n) const { return m_count + n <= kMaxCrossings; }
     const KVRasterCrossing* GetRow(int row) const { return m_rows[static_cast<size_t>(row)].data(); }
     int GetRowCount(int row) const { return static_cast<int>(m_rows[static_cast<size_t>(row)].size()); }
     int64_t GetCount() const { return m_count; }
 
+    // The index of a kind, shared with a recent equal one (edges of one outline mostly agree).
+    uint32_t AddKind(const KVRasterCrossingKind& kind);
+    const KVRasterCrossingKind& GetKind(uint32_t index) const { return m_kinds[index]; }
+    const KVRasterCrossingKind* GetKinds() const { return m_kinds.data(); }
+
 private:
     std::vector<std::vector<KVRasterCrossing>> m_rows;
+    std::vector<KVRasterCrossingKind> m_kinds;
     int64_t m_count = 0;
-    bool m_stored = false;
 };

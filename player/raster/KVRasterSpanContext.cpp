@@ -47,8 +47,8 @@ void KVRasterSpanContext::ReserveRunBuffers(int n)
 
 void KVRasterSpanContext::Clear()
 {
-    m_first = m_last = nullptr;
-    m_nodeCount = 0;
+    for (auto& changes : m_changes)
+        changes.clear();
     m_setCount = 0;
     m_internCount = 0;
     m_walkReusable = false;
@@ -80,47 +80,6 @@ KVRasterStyleSet* KVRasterSpanContext::Intern(KVRasterStyleSet* set)
         if (entry.set->IsSame(*set))
             return entry.set;
     }
-}
-
-KVRasterSpanNode* KVRasterSpanContext::NewSpanNode(KVRasterSpanNode* prev, KVRasterSpanNode* next)
-{
-    const size_t block = static_cast<size_t>(m_nodeCount / kNodeBlockSize);
-    if (block == m_nodeBlocks.size())
-        m_nodeBlocks.push_back(std::make_unique<KVRasterSpanNode[]>(kNodeBlockSize));
-    KVRasterSpanNode* node = &m_nodeBlocks[block][static_cast<size_t>(m_nodeCount % kNodeBlockSize)];
-    ++m_nodeCount;
-    node->prev = prev;
-    node->next = next;
-    std::fill(std::begin(node->slots), std::end(node->slots), nullptr);
-    if (prev)
-        prev->next = node;
-    else
-        m_first = node;
-    if (next)
-        next->prev = node;
-    else
-        m_last = node;
-    return node;
-}
-
-KVRasterSpanNode* KVRasterSpanContext::FindOrInsertSpanNode(int32_t column, KVRasterSpanNode* hint)
-{
-    KVRasterSpanNode* node = hint ? hint : m_first;
-    // A hint past the column (never the case for a left-to-right walk) restarts from the row start.
-    if (node && node->column > column)
-        node = m_first;
-    for (; node; node = node->next) {
-        if (node->column == column)
-            return node;
-        if (node->column > column) {
-            KVRasterSpanNode* fresh = NewSpanNode(node->prev, node);
-            fresh->column = column;
-            return fresh;
-        }
-    }
-    KVRasterSpanNode* fresh = NewSpanNode(m_last, nullptr);
-    fresh->column = column;
-    return fresh;
 }
 
 KVRasterStyleSet* KVRasterSpanContext::NewStyleSet()

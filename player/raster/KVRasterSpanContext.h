@@ -1,5 +1,5 @@
-// The scanline state of one resolve worker: the current pixel row's span list, the style sets it
-// points to, the active style list of the sub-row being walked, and the run buffers.
+// The scanline state of one resolve worker: the current pixel row's set changes per sub-row, the
+// style sets they point to, the active style list of the sub-row being walked, and the run buffers.
 #pragma once
 
 #include <cstdint>
@@ -38,19 +38,16 @@ struct KVRasterStyleSet {
     }
 };
 
-// One pixel column of a row that a set begins in: slot = sub-row × 4 + sub-column.
-struct KVRasterSpanNode {
-    int32_t column = 0;
-    KVRasterStyleSet* slots[16] = {};
-    // The last set of each sub-row in this node, filled in when the row is resolved.
-    KVRasterStyleSet* rightmost[4] = {};
-    KVRasterSpanNode* prev = nullptr;
-    KVRasterSpanNode* next = nullptr;
+// Where a sub-row's visible set changes: from sub-pixel column sx on, the samples show `set`.
+struct KVRasterSetChange {
+    int32_t sx;
+    KVRasterStyleSet* set;
 };
 
 class KVRasterSpanContext {
 public:
-    static constexpr int kNodeBlockSize = 256;
+    // Sub-rows of a pixel row at the largest factor.
+    static constexpr int kMaxSubRows = 4;
     static constexpr int kSetBlockSize = 256;
 
     explicit KVRasterSpanContext(int workerIndex = 0);
@@ -78,17 +75,17 @@ public:
     // The first pixel column the current row resolves (sets left of it are folded into one node).
     void SetFirstColumn(int32_t column) { m_firstColumn = column; }
     int32_t GetFirstColumn() const { return m_firstColumn; }
-    // Empties the span list and the sets of the row; blocks stay.
+    // Empties the row's changes and sets; storage stays.
     void Clear();
 
-    KVRasterSpanNode* GetFirstNode() const { return m_first; }
-    // The node of a column, found from the hint (or the row's start) onwards, or inserted in order.
-    KVRasterSpanNode* FindOrInsertSpanNode(int32_t column, KVRasterSpanNode* hint);
+    // Records that sub-row `slot` shows `set` from sub-pixel column sx on; changes of a sub-row
+    // come in x order, and a later one at the same sx replaces an earlier one there.
+    void AddChange(int slot, int32_t sx, KVRasterStyleSet* set) { m_changes[slot].push_back({sx, set}); }
+    const std::vector<KVRasterSetChange>& GetChanges(int slot) const { return m_changes[slot]; }
     KVRasterStyleSet* NewStyleSet();
     // The set of the current row with the same styles as `set` when there is one, else `set`
     // itself, now known to the row: equal sets then share one object (and one computed colour).
     KVRasterStyleSet* Intern(KVRasterStyleSet* set);
-    int GetNodeCount() const { return m_nodeCount; }
 
     // Colours of sets worked out earlier in the same resolve, kept by their styles: FindColor
     // copies one into `set` (false when none is kept), KeepColor keeps the set's colour.
@@ -111,33 +108,26 @@ public:
     void ClearActive();
     const std::vector<KVRasterFillStyle*>& GetActive() const { return m_active; }
 
-    // What a walked crossing contributes to the sets, whatever its x.
-    struct WalkKey {
-        const KVRasterFillStyle* fillA;
-        const KVRasterFillStyle* fillB;
-        int8_t direction;
-        uint8_t flags;
-        static WalkKey Of(const KVRasterCrossing& c) { return {c.fillA, c.fillB, c.direction, c.flags}; }
-        bool Matches(const KVRasterCrossing& c) const
-        {
-            return fillA == c.fillA && fillB == c.fillB && direction == c.direction && flags == c.flags;
-        }
-    };
-    // The last sub-row walked in this pixel row: its crossings in x order and the set recorded at
-    // each (null where none was). Usable while the row's sets live (until Clear).
-    std::vector<WalkKey>& GetWalkedKeys() { return m_walked; }
+    // The last sub-row walked in this pixel row: its crossings' kinds in x order and the set
+    // recorded at each (null where none was). Usable while the row's sets live (until Clear).
+    std::vector<uint32_t>& GetWalkedKeys() { return m_walked; }
     std::vector<KVRasterStyleSet*>& GetWalkOutcomes() { return m_outcomes; }
     bool HasReusableWalk() const { return m_walkReusable; }
     void SetReusableWalk(bool on) { m_walkReusable = on; }
 
+    // The order of the last sub-row sorted (positions in its row, by x): the next one's start.
+    std::vector<uint32_t>& GetOrderHint() { return m_orderHint; }
+
+    // Scratch of the same size as the crossing keys, for sorting.
+    std::vector<int64_t>& GetSortScratch() { return m_sortScratch; }
+
+    // Scratch: the ranges of a row written into the row buffer (the rest went straight out).
+    std::vector<std::pair<int32_t, int32_t>>& GetWrittenRanges() { return m_written; }
+
     // Scratch keys of one sub-row's crossings (x above, the index in the row below), ordered by x.
     std::vector<int64_t>& GetCrossingScratch() { return m_crossings; }
-    // Scratch copy of a sub-row whose crossings lie in several tables.
-    std::vector<KVRasterCrossing>& GetRowScratch() { return m_row; }
 
 private:
-    KVRasterSpanNode* NewSpanNode(KVRasterSpanNode* prev, KVRasterSpanNode* next);
-
     int m_workerIndex = 0;
     int m_factor = 4;
     int m_shift = 2;
@@ -147,10 +137,7 @@ private:
     int m_rowStart = 0;
     int32_t m_firstColumn = 0;
 
-    KVRasterSpanNode* m_first = nullptr;
-    KVRasterSpanNode* m_last = nullptr;
-    int m_nodeCount = 0;
-    std::vector<std::unique_ptr<KVRasterSpanNode[]>> m_nodeBlocks;
+    std::vector<KVRasterSetChange> m_changes[kMaxSubRows];
     int m_setCount = 0;
     std::vector<std::unique_ptr<KVRasterStyleSet[]>> m_setBlocks;
 
@@ -192,11 +179,13 @@ private:
     uint32_t m_counterStamp = 1;
 
     std::vector<KVRasterFillStyle*> m_active;
-    std::vector<WalkKey> m_walked;
+    std::vector<uint32_t> m_walked;
+    std::vector<uint32_t> m_orderHint;
+    std::vector<int64_t> m_sortScratch;
+    std::vector<std::pair<int32_t, int32_t>> m_written;
     std::vector<KVRasterStyleSet*> m_outcomes;
     bool m_walkReusable = false;
     std::vector<int64_t> m_crossings;
-    std::vector<KVRasterCrossing> m_row;
 
     struct AlignedFree {
         void operator()(void* p) const;

@@ -130,7 +130,7 @@ void KVRasterWorkerPool::ResolveParallel(KVRasterizer& rasterizer, int firstSubR
         RunPhase();
         for (int i = 0; i < n; ++i)
             m_workers[static_cast<size_t>(i)]->m_insertPhase = false;
-        rasterizer.EndParallelInsert(n);
+        rasterizer.EndParallelInsert();
     }
     m_nextChunk.store(0, std::memory_order_relaxed);
     RunPhase();

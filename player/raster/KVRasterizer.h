@@ -15,6 +15,7 @@
 #include "player/raster/KVRasterStylePool.h"
 
 class KVMemoryDIB;
+class KVRasterRowSink;
 class KVRasterSpanContext;
 class KVRasterWorkerPool;
 class KVRenderBitmap;
@@ -70,11 +71,12 @@ public:
     int HitTestObjectPoint(std::vector<void*>& owners);
 
     // Fill edges wait as pending edges until the pass is walked; the pool steps them into rows in
-    // parallel between these calls (false: nothing worth sharing, stepped here if any).
+    // parallel between these calls, each worker a band of rows with about equal numbers of
+    // crossings (false: nothing worth sharing, stepped here if any).
     bool BeginParallelInsert(int workers);
-    // Steps worker `worker`'s share of the pending edges into its own table.
+    // Steps every pending edge's crossings in worker `worker`'s band of rows.
     void InsertPendingShare(int worker);
-    void EndParallelInsert(int workers);
+    void EndParallelInsert();
 
     // Resolves sub-rows first..last with a worker's span context and row buffer.
     void ResolveRows(int firstSubRow, int lastSubRow, KVRasterSpanContext& context, KVSpanPixel* rowBuffer);
@@ -99,18 +101,13 @@ private:
     struct PendingEdge {
         int64_t x0, y0, cx, cy, x1, y1;
         int64_t rowFirst, rowEnd;
-        KVRasterFillStyle* fillA;
-        KVRasterFillStyle* fillB;
-        int8_t direction;
-        uint8_t flags;
+        uint32_t kind;
         bool curved;
     };
-    static void StepEdge(const PendingEdge& edge, KVRasterCrossingTable& table);
-    // Steps every pending edge into the pass's own table, after the workers' tables.
+    // Steps the edge's crossings of rows bandFirst..bandEnd - 1 into the table.
+    static void StepEdge(const PendingEdge& edge, KVRasterCrossingTable& table, int64_t bandFirst, int64_t bandEnd);
+    // Steps every pending edge into the table on this thread.
     void FlushPending();
-    // Moves the workers' tables into the pass's own table, in the order their edges were added.
-    void FoldWorkerTables();
-    // Empties the pending edges and the workers' tables.
     void DropPending();
     bool HasCrossings(int subRow) const;
 
@@ -130,7 +127,7 @@ private:
     void ProcessSubRowCrossings(KVRasterSpanContext& context, int subRow, int slot, bool hitTest,
                                 int32_t lastColumn);
     bool IsClipVisible(const KVRasterFillStyle* style, const KVRasterSpanContext& context) const;
-    void ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int32_t x1, int row, KVSpanPixel* out);
+    void ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int32_t x1, int row, KVRasterRowSink& sink);
     void PrepareHitTest(KVRasterSpanContext& context);
     KVRasterStyleSet* FindHitSet(KVRasterSpanContext& context);
 
@@ -144,11 +141,9 @@ private:
     uint32_t m_layer = 0;
     KVRasterCrossingTable m_crossings;
     std::vector<PendingEdge> m_pending;
-    // Bounds of each worker's share of m_pending.
-    std::vector<size_t> m_pendingShares;
-    // Crossings stepped by the workers; rows read as the pass's own row, then worker 0's, 1's...
-    std::vector<std::unique_ptr<KVRasterCrossingTable>> m_workerCrossings;
-    int m_workerTablesUsed = 0;
+    // First sub-row of each worker's band of a parallel step (and the end after the last).
+    std::vector<int64_t> m_bands;
+    std::vector<int64_t> m_rowCrossings;
     std::unique_ptr<KVMemoryDIB> m_output;
     std::unique_ptr<KVRenderBitmap> m_surface64;
     uint8_t m_renderTo64 = 0;

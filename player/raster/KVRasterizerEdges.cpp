@@ -350,25 +350,33 @@ bool KVRasterizer::AddFillEdge(const KVRasterEdgeWide& edge, bool curved)
     p.y1 = y1;
     p.rowFirst = rowFirst;
     p.rowEnd = rowEnd;
-    p.fillA = e.fillA;
-    p.fillB = e.fillB;
-    p.direction = e.direction;
-    p.flags = e.flags;
+    KVRasterCrossingKind kind;
+    kind.fillA = e.fillA;
+    kind.fillB = e.fillB;
+    kind.direction = e.direction;
+    kind.flags = e.flags;
+    p.kind = m_crossings.AddKind(kind);
     p.curved = curved;
     m_pending.push_back(p);
     return true;
 }
 
-void KVRasterizer::StepEdge(const PendingEdge& e, KVRasterCrossingTable& table)
+void KVRasterizer::StepEdge(const PendingEdge& e, KVRasterCrossingTable& table, int64_t bandFirst, int64_t bandEnd)
 {
     auto store = [](int64_t x) { return static_cast<int32_t>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)); };
-    const int64_t y0 = e.y0, y1 = e.y1, rowFirst = e.rowFirst, rowEnd = e.rowEnd;
-    KVRasterCrossing c{e.fillA, e.fillB, 0, e.direction, e.flags};
+    const int64_t y0 = e.y0, y1 = e.y1;
+    const int64_t rowFirst = std::max(e.rowFirst, bandFirst), rowEnd = std::min(e.rowEnd, bandEnd);
+    if (rowFirst >= rowEnd)
+        return;
+    KVRasterCrossing c{0, e.kind};
     if (!e.curved) {
         const int64_t slope = y1 == y0 ? 0
                                        : static_cast<int64_t>((static_cast<__int128>(e.x1 - e.x0) << 16) / (y1 - y0));
-        const int64_t r0 = rowFirst << 16;
-        int64_t x = e.x0 + static_cast<int64_t>((static_cast<__int128>(slope) * (r0 - y0)) >> 16);
+        const int64_t r0 = e.rowFirst << 16;
+        // x advances by whole slopes from the edge's first row, so a band starting later gets
+        // exactly the values a walk from the first row would.
+        int64_t x = e.x0 + static_cast<int64_t>((static_cast<__int128>(slope) * (r0 - y0)) >> 16) +
+                    static_cast<int64_t>(static_cast<__int128>(slope) * (rowFirst - e.rowFirst));
         for (int64_t r = rowFirst; r < rowEnd; ++r) {
             c.x = store(x);
             table.Append(static_cast<int>(r), c);
@@ -385,7 +393,8 @@ void KVRasterizer::StepEdge(const PendingEdge& e, KVRasterCrossingTable& table)
     const int64_t yAcc = ((y0 - 2 * e.cy + y1) * 2 * dt2) >> 16;
     int64_t px = e.x0, py = y0;
     int64_t steps = 0;
-    for (int64_t r = rowFirst; r < rowEnd; ++r) {
+    // Rows before the band are stepped over, not stored: the differences must run from the start.
+    for (int64_t r = e.rowFirst; r < rowEnd; ++r) {
         const int64_t rowY = r << 16;
         while (py < rowY && steps < n) {
             px += xStep >> 8;
@@ -394,7 +403,9 @@ void KVRasterizer::StepEdge(const PendingEdge& e, KVRasterCrossingTable& table)
             yStep += yAcc;
             ++steps;
         }
-        c.x = store(px);
-        table.Append(static_cast<int>(r), c);
+        if (r >= rowFirst) {
+            c.x = store(px);
+            table.Append(static_cast<int>(r), c);
+        }
     }
 }

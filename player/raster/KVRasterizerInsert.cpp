@@ -1,5 +1,5 @@
 // Pending fill edges: stepped into rows when a pass is walked, on the drawing thread or shared
-// among the resolve workers, each stepping into its own table.
+// among the resolve workers, each stepping every edge's crossings within its own band of rows.
 #include <algorithm>
 
 #include "player/raster/KVRasterizer.h"
@@ -12,48 +12,21 @@ constexpr int64_t kParallelInsertMinimum = 8192;
 void KVRasterizer::DropPending()
 {
     m_pending.clear();
-    for (auto& table : m_workerCrossings)
-        table->Clear();
-    m_workerTablesUsed = 0;
-}
-
-void KVRasterizer::FoldWorkerTables()
-{
-    if (m_workerTablesUsed == 0)
-        return;
-    const int rows = m_crossings.GetHeadCount();
-    for (int r = 0; r < rows; ++r)
-        for (int i = 0; i < m_workerTablesUsed; ++i) {
-            const KVRasterCrossingTable& table = *m_workerCrossings[static_cast<size_t>(i)];
-            const KVRasterCrossing* row = table.GetRow(r);
-            for (int k = 0, n = table.GetRowCount(r); k < n; ++k)
-                m_crossings.Append(r, row[k]);
-        }
-    for (int i = 0; i < m_workerTablesUsed; ++i)
-        m_workerCrossings[static_cast<size_t>(i)]->Clear();
-    m_workerTablesUsed = 0;
+    m_bands.clear();
 }
 
 void KVRasterizer::FlushPending()
 {
     if (m_pending.empty())
         return;
-    FoldWorkerTables();
     for (const PendingEdge& edge : m_pending)
-        StepEdge(edge, m_crossings);
+        StepEdge(edge, m_crossings, edge.rowFirst, edge.rowEnd);
     m_pending.clear();
 }
 
 bool KVRasterizer::HasCrossings(int subRow) const
 {
-    if (subRow < 0 || subRow >= m_crossings.GetHeadCount())
-        return false;
-    if (m_crossings.GetRowCount(subRow) > 0)
-        return true;
-    for (int i = 0; i < m_workerTablesUsed; ++i)
-        if (m_workerCrossings[static_cast<size_t>(i)]->GetRowCount(subRow) > 0)
-            return true;
-    return false;
+    return subRow >= 0 && subRow < m_crossings.GetHeadCount() && m_crossings.GetRowCount(subRow) > 0;
 }
 
 bool KVRasterizer::BeginParallelInsert(int workers)
@@ -65,41 +38,39 @@ bool KVRasterizer::BeginParallelInsert(int workers)
         FlushPending();
         return false;
     }
-    // A second parallel step in one pass keeps the order: earlier crossings move first.
-    FoldWorkerTables();
-    while (static_cast<int>(m_workerCrossings.size()) < workers)
-        m_workerCrossings.push_back(std::make_unique<KVRasterCrossingTable>());
-    for (int i = 0; i < workers; ++i) {
-        KVRasterCrossingTable& table = *m_workerCrossings[static_cast<size_t>(i)];
-        if (table.GetHeadCount() != m_crossings.GetHeadCount())
-            table.SetHeadCount(m_crossings.GetHeadCount());
-        table.Clear();
+    // Crossings per sub-row (as differences first), so that bands hold about equal numbers.
+    const int rows = m_crossings.GetHeadCount();
+    m_rowCrossings.assign(static_cast<size_t>(rows) + 1, 0);
+    for (const PendingEdge& edge : m_pending) {
+        ++m_rowCrossings[static_cast<size_t>(edge.rowFirst)];
+        --m_rowCrossings[static_cast<size_t>(edge.rowEnd)];
     }
-    // Contiguous shares of about equal numbers of crossings, so that reading the tables in
-    // worker order reads the crossings in the order their edges were added.
-    m_pendingShares.assign(static_cast<size_t>(workers) + 1, m_pending.size());
-    m_pendingShares[0] = 0;
-    int64_t done = 0;
-    int share = 1;
-    for (size_t k = 0; k < m_pending.size() && share < workers; ++k) {
-        done += m_pending[k].rowEnd - m_pending[k].rowFirst;
-        while (share < workers && done >= total * share / workers)
-            m_pendingShares[static_cast<size_t>(share++)] = k + 1;
+    m_bands.assign(static_cast<size_t>(workers) + 1, rows);
+    m_bands[0] = 0;
+    int64_t active = 0, done = 0;
+    int band = 1;
+    for (int r = 0; r < rows && band < workers; ++r) {
+        active += m_rowCrossings[static_cast<size_t>(r)];
+        done += active;
+        while (band < workers && done >= total * band / workers)
+            m_bands[static_cast<size_t>(band++)] = r + 1;
     }
     return true;
 }
 
 void KVRasterizer::InsertPendingShare(int worker)
 {
-    KVRasterCrossingTable& table = *m_workerCrossings[static_cast<size_t>(worker)];
-    const size_t first = m_pendingShares[static_cast<size_t>(worker)];
-    const size_t last = m_pendingShares[static_cast<size_t>(worker) + 1];
-    for (size_t k = first; k < last; ++k)
-        StepEdge(m_pending[k], table);
+    const int64_t first = m_bands[static_cast<size_t>(worker)];
+    const int64_t end = m_bands[static_cast<size_t>(worker) + 1];
+    if (first >= end)
+        return;
+    // Each row is written by one worker only, in the order the edges were added.
+    for (const PendingEdge& edge : m_pending)
+        if (edge.rowFirst < end && edge.rowEnd > first)
+            StepEdge(edge, m_crossings, first, end);
 }
 
-void KVRasterizer::EndParallelInsert(int workers)
+void KVRasterizer::EndParallelInsert()
 {
     m_pending.clear();
-    m_workerTablesUsed = workers;
 }

@@ -2,7 +2,10 @@
 // span list into pixels (coverage averaging, style-set colours, runs filled in bulk) and converted
 // into the output.
 #include <algorithm>
+#include <cstring>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "core/pixels/KVMemoryDIB.h"
 #include "player/raster/KVRasterBlend.h"
@@ -110,16 +113,68 @@ void StoreLanes(const KVSpanPixel* __restrict in, uint8_t* __restrict out, int32
     }
 }
 
-// The rightmost set of a node's sub-row j, or null.
-KVRasterStyleSet* Rightmost(const KVRasterSpanNode& node, int j)
+// The colour of a style that is the same at every pixel (false when it is sampled per pixel).
+bool UniformColor(const KVRasterFillStyle& style, KVSpanPixel& color)
 {
-    for (int k = 3; k >= 0; --k)
-        if (node.slots[j * 4 + k])
-            return node.slots[j * 4 + k];
-    return nullptr;
+    if (style.IsBitmap() || (style.IsGradient() && style.data && style.ramp))
+        return false;
+    color = style.IsGradient() ? KVSpanPixel{} : ColorOf(style);
+    return true;
+}
+
+uint32_t StoredPixel(const KVSpanPixel& p)
+{
+    uint32_t v = 0;
+    for (int k = 3; k >= 0; --k) {
+        const int16_t lane = static_cast<int16_t>(p.lane[k]);
+        v = (v << 8) | static_cast<uint8_t>(lane < 0 ? 0 : (lane > 255 ? 255 : lane));
+    }
+    return v;
 }
 
 } // namespace
+
+// Where a resolved row goes: pixels of equal value straight into the 32-bit output when there is
+// one, the rest into the 64-bit row, whose written ranges are converted afterwards.
+class KVRasterRowSink {
+public:
+    KVRasterRowSink(KVSpanPixel* row, uint8_t* direct, int32_t directEnd, std::vector<std::pair<int32_t, int32_t>>& ranges)
+        : m_row(row), m_direct(direct), m_directEnd(directEnd), m_ranges(ranges)
+    {
+        m_ranges.clear();
+    }
+    KVSpanPixel* Row() const { return m_row; }
+    // Pixels [from, to) were written into the row.
+    void Wrote(int32_t from, int32_t to)
+    {
+        if (!m_direct)
+            return;
+        if (!m_ranges.empty() && m_ranges.back().second == from)
+            m_ranges.back().second = to;
+        else
+            m_ranges.emplace_back(from, to);
+    }
+    void Fill(int32_t from, int32_t to, const KVSpanPixel& pixel)
+    {
+        if (!m_direct) {
+            std::fill(m_row + from, m_row + to, pixel);
+            return;
+        }
+        to = std::min(to, m_directEnd + 1);
+        if (from >= to)
+            return;
+        const uint32_t v = StoredPixel(pixel);
+        uint8_t* p = m_direct + static_cast<size_t>(from) * 4;
+        for (int32_t x = from; x < to; ++x, p += 4)
+            std::memcpy(p, &v, 4);
+    }
+
+private:
+    KVSpanPixel* m_row;
+    uint8_t* m_direct;
+    int32_t m_directEnd;
+    std::vector<std::pair<int32_t, int32_t>>& m_ranges;
+};
 
 void KVRasterizer::Resolve()
 {
@@ -166,12 +221,19 @@ void KVRasterizer::ResolveRows(int firstSubRow, int lastSubRow, KVRasterSpanCont
             if (to64)
                 out = r < m_surface64->GetHeight() && x1 < m_surface64->GetWidth() ? m_surface64->GetRow(r) : nullptr;
             if (out && x0 <= x1) {
-                ResolveSpanRow(context, x0, x1, r, out);
-                if (!to64) {
-                    uint8_t* dst = r < m_output->GetHeight() ? m_output->GetScanLine(r) : nullptr;
-                    const int32_t end = std::min(x1, m_output->GetWidth() - 1);
-                    if (dst && end >= x0)
-                        StoreLanes(out + x0, dst + static_cast<size_t>(x0) * 4, end - x0 + 1);
+                uint8_t* dst = nullptr;
+                int32_t end = -1;
+                if (!to64 && r < m_output->GetHeight()) {
+                    dst = m_output->GetScanLine(r);
+                    end = std::min(x1, m_output->GetWidth() - 1);
+                }
+                auto& ranges = context.GetWrittenRanges();
+                KVRasterRowSink sink(out, dst, end, ranges);
+                ResolveSpanRow(context, x0, x1, r, sink);
+                for (const auto& [from, to] : ranges) {
+                    const int32_t stop = std::min(to - 1, end);
+                    if (stop >= from)
+                        StoreLanes(out + from, dst + static_cast<size_t>(from) * 4, stop - from + 1);
                 }
             }
             context.Clear();
@@ -180,39 +242,64 @@ void KVRasterizer::ResolveRows(int firstSubRow, int lastSubRow, KVRasterSpanCont
     }
 }
 
-void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int32_t x1, int row, KVSpanPixel* out)
+void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int32_t x1, int row, KVRasterRowSink& sink)
 {
+    KVSpanPixel* out = sink.Row();
     const int f = static_cast<int>(m_factor);
     const int averageShift = context.GetAverageShift();
-    // Carry-forward: an empty first slot of a sub-row takes the previous node's last set there.
-    KVRasterSpanNode* start = nullptr;
-    for (KVRasterSpanNode* node = context.GetFirstNode(); node; node = node->next) {
-        for (int j = 0; j < f; ++j) {
-            if (node->prev && !node->slots[j * 4])
-                node->slots[j * 4] = node->prev->rightmost[j];
-            node->rightmost[j] = Rightmost(*node, j);
+    // Each sub-row's changes are walked left to right; cur[j] is the set its samples show so far
+    // (null before its first change: such samples count for nothing).
+    const int shift = m_shift;
+    const KVRasterSetChange* changes[KVRasterSpanContext::kMaxSubRows] = {};
+    size_t count[KVRasterSpanContext::kMaxSubRows] = {};
+    size_t at[KVRasterSpanContext::kMaxSubRows] = {};
+    KVRasterStyleSet* cur[KVRasterSpanContext::kMaxSubRows] = {};
+    bool started = false;
+    for (int j = 0; j < f; ++j) {
+        const auto& list = context.GetChanges(j);
+        changes[j] = list.data();
+        count[j] = list.size();
+        while (at[j] < count[j] && (changes[j][at[j]].sx >> shift) < x0) {
+            cur[j] = changes[j][at[j]].set;
+            ++at[j];
+            started = true;
         }
-        if (node->column <= x0)
-            start = node;
+        if (at[j] < count[j] && (changes[j][at[j]].sx >> shift) == x0)
+            started = true;
     }
-    if (!start)
+    // Nothing recorded at or before the first column: nothing is drawn.
+    if (!started)
         return;
-    KVRasterStyleSet* remembered[4] = {};
     int32_t x = x0;
-    for (KVRasterSpanNode* node = start; node && x <= x1; node = node->next) {
-        const int32_t nextColumn = node->next ? std::min(node->next->column, x1 + 1) : x1 + 1;
-        if (node->column == x) {
+    while (x <= x1) {
+        int32_t nextColumn = x1 + 1;
+        for (int j = 0; j < f; ++j)
+            if (at[j] < count[j])
+                nextColumn = std::min(nextColumn, changes[j][at[j]].sx >> shift);
+        if (nextColumn == x) {
+            // A pixel where a set changes: each sample takes the last set recorded at or left of it.
             Merged merged;
+            const int32_t base = x << shift;
             for (int j = 0; j < f; ++j) {
+                const KVRasterSetChange* next = changes[j] + at[j];
+                const KVRasterSetChange* end = changes[j] + count[j];
+                KVRasterStyleSet* sample = cur[j];
+                if (next == end || (next->sx >> shift) != x) {
+                    // No change in this sub-row here: its samples all show its current set.
+                    if (sample)
+                        merged.Add(sample, f);
+                    continue;
+                }
                 // Samples of one set in a row are added together.
                 KVRasterStyleSet* current = nullptr;
                 int run = 0;
                 for (int k = 0; k < f; ++k) {
-                    KVRasterStyleSet* slot = node->slots[j * 4 + k];
-                    if (slot && slot != current) {
+                    for (; next != end && next->sx <= base + k; ++next)
+                        sample = next->set;
+                    if (sample && sample != current) {
                         if (run)
                             merged.Add(current, run);
-                        current = slot;
+                        current = sample;
                         run = 0;
                     }
                     if (current)
@@ -220,22 +307,28 @@ void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int3
                 }
                 if (run)
                     merged.Add(current, run);
+                cur[j] = sample;
+                at[j] = static_cast<size_t>(next - changes[j]);
             }
             out[x] = merged.n ? PixelColor(context, merged, x, row, averageShift) : KVSpanPixel{};
+            sink.Wrote(x, x + 1);
             ++x;
-        }
-        for (int j = 0; j < f; ++j)
-            remembered[j] = node->rightmost[j];
-        if (x >= nextColumn)
             continue;
+        }
+        // A run of pixels without changes: every sub-row shows its current set.
         Merged merged;
         for (int j = 0; j < f; ++j)
-            if (remembered[j])
-                merged.Add(remembered[j], f);
+            if (cur[j])
+                merged.Add(cur[j], f);
+        KVSpanPixel single;
         if (merged.n == 0) {
-            std::fill(out + x, out + nextColumn, KVSpanPixel{});
+            sink.Fill(x, nextColumn, KVSpanPixel{});
         } else if (nextColumn - x == 1) {
             out[x] = PixelColor(context, merged, x, row, averageShift);
+            sink.Wrote(x, x + 1);
+        } else if (merged.n == 1 && merged.entries[0].set->count == 1 &&
+                   UniformColor(*merged.entries[0].set->styles[0], single)) {
+            sink.Fill(x, nextColumn, single);
         } else {
             const int count = nextColumn - x;
             KVSpanPixel* a = context.GetBufferA();
@@ -250,6 +343,7 @@ void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int3
             }
             if (merged.n == 1 && only->count == 1) {
                 SampleRasterSpan(*only->styles[0], x, row, count, out + x);
+                sink.Wrote(x, nextColumn);
             } else if (uniform) {
                 // No set samples per pixel: every pixel of the run is the same weighted sum,
                 // worked out once as the loop below would for each pixel.
@@ -265,7 +359,7 @@ void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int3
                                                : static_cast<uint16_t>(std::min<uint32_t>(pixel.lane[k] + lane, 0xFFFF));
                     }
                 }
-                std::fill(out + x, out + nextColumn, pixel);
+                sink.Fill(x, nextColumn, pixel);
             } else {
                 for (int i = 0; i < merged.n; ++i) {
                     KVRasterStyleSet& set = *merged.entries[i].set;
@@ -294,6 +388,7 @@ void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int3
                         }
                     }
                 }
+                sink.Wrote(x, nextColumn);
             }
         }
         x = nextColumn;

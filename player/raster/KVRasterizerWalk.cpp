@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <mutex>
+#include <vector>
 
 #include "player/raster/KVRasterSpanContext.h"
 #include "player/raster/KVRasterWorkerPool.h"
@@ -11,6 +12,65 @@
 namespace {
 // Bounds the walks of clip chains, so a malformed chain cannot loop.
 constexpr int kMaxChainSteps = 1 << 16;
+// Sorts by insertion while it takes at most `budget` moves; false (the keys still all there, in
+// some order) when it would take more.
+bool InsertionSortWithin(std::vector<int64_t>& keys, size_t budget)
+{
+    size_t moves = 0;
+    for (size_t i = 1; i < keys.size(); ++i) {
+        const int64_t key = keys[i];
+        size_t j = i;
+        while (j > 0 && keys[j - 1] > key) {
+            keys[j] = keys[j - 1];
+            --j;
+            if (++moves > budget) {
+                keys[j] = key;
+                return false;
+            }
+        }
+        keys[j] = key;
+    }
+    return true;
+}
+
+// Below this many keys a comparison sort is quicker than counting digits.
+constexpr size_t kRadixMinimum = 48;
+
+// Sorts keys (x << 32 | position) by x, keeping equal x in their present order: for keys that
+// arrive in position order that is their full order. Bytes of x that all keys share are skipped.
+void RadixSortByX(std::vector<int64_t>& keys, std::vector<int64_t>& scratch)
+{
+    const size_t n = keys.size();
+    scratch.resize(n);
+    auto high = [](int64_t key) { return static_cast<uint32_t>(static_cast<uint64_t>(key) >> 32) ^ 0x80000000u; };
+    uint32_t all = ~0u, any = 0;
+    for (const int64_t key : keys) {
+        all &= high(key);
+        any |= high(key);
+    }
+    const uint32_t differ = all ^ any;
+    int64_t* src = keys.data();
+    int64_t* dst = scratch.data();
+    for (int shift = 0; shift < 32; shift += 8) {
+        if (((differ >> shift) & 0xFF) == 0)
+            continue;
+        uint32_t offset[256] = {};
+        for (size_t i = 0; i < n; ++i)
+            ++offset[(high(src[i]) >> shift) & 0xFF];
+        uint32_t sum = 0;
+        for (uint32_t& o : offset) {
+            const uint32_t c = o;
+            o = sum;
+            sum += c;
+        }
+        for (size_t i = 0; i < n; ++i)
+            dst[offset[(high(src[i]) >> shift) & 0xFF]++] = src[i];
+        std::swap(src, dst);
+    }
+    if (src != keys.data())
+        std::copy(src, src + n, keys.data());
+}
+
 } // namespace
 
 bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, const KVRasterSpanContext& context) const
@@ -50,29 +110,38 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
     auto& order = context.GetCrossingScratch();
     order.clear();
     const KVRasterCrossing* row = m_crossings.GetRow(subRow);
-    int rowCount = m_crossings.GetRowCount(subRow);
-    if (m_workerTablesUsed > 0) {
-        // The row continues in the workers' tables, in the order the edges were added.
-        auto& joined = context.GetRowScratch();
-        joined.assign(row, row + rowCount);
-        for (int i = 0; i < m_workerTablesUsed; ++i) {
-            const KVRasterCrossingTable& table = *m_workerCrossings[static_cast<size_t>(i)];
-            const KVRasterCrossing* part = table.GetRow(subRow);
-            joined.insert(joined.end(), part, part + table.GetRowCount(subRow));
-        }
-        row = joined.data();
-        rowCount = static_cast<int>(joined.size());
-    }
+    const int rowCount = m_crossings.GetRowCount(subRow);
+    const KVRasterCrossingKind* kinds = m_crossings.GetKinds();
+    auto keyOf = [row](uint32_t i) {
+        return static_cast<int64_t>(static_cast<uint64_t>(static_cast<int64_t>(row[i].x)) << 32) | i;
+    };
+    // Edges add their crossings to every row they span in the same order, so the last sub-row's
+    // order, when it had as many crossings, is nearly this one's: insertion sort finishes it in
+    // about one pass. A poor hint is noticed by the moves it costs and sorted in full instead.
+    auto& orderHint = context.GetOrderHint();
     bool sorted = true;
-    int64_t last = INT64_MIN;
-    for (int i = 0; i < rowCount; ++i) {
-        const int64_t key = static_cast<int64_t>(static_cast<uint64_t>(static_cast<int64_t>(row[i].x)) << 32) | i;
-        sorted = sorted && last < key;
-        last = key;
-        order.push_back(key);
+    if (orderHint.size() == static_cast<size_t>(rowCount)) {
+        for (const uint32_t i : orderHint)
+            order.push_back(keyOf(i));
+        sorted = InsertionSortWithin(order, 4 * order.size() + 16);
+    } else {
+        int64_t last = INT64_MIN;
+        for (int i = 0; i < rowCount; ++i) {
+            const int64_t key = keyOf(static_cast<uint32_t>(i));
+            sorted = sorted && last < key;
+            last = key;
+            order.push_back(key);
+        }
     }
-    if (!sorted)
-        std::sort(order.begin(), order.end());
+    if (!sorted) {
+        if (order.size() >= kRadixMinimum)
+            RadixSortByX(order, context.GetSortScratch());
+        else
+            std::sort(order.begin(), order.end());
+    }
+    orderHint.resize(order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        orderHint[i] = static_cast<uint32_t>(order[i]);
 
     const int firstColumn = context.GetFirstColumn();
     // The sets a walk records depend only on the sequence of crossings' styles, directions and
@@ -83,24 +152,21 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
     auto& outcomes = context.GetWalkOutcomes();
     bool repeat = context.HasReusableWalk() && walked.size() == order.size();
     for (size_t i = 0; repeat && i < order.size(); ++i)
-        repeat = walked[i].Matches(row[static_cast<uint32_t>(order[i])]);
+        repeat = walked[i] == row[static_cast<uint32_t>(order[i])].kind;
+    // Everything left of the column before the first one only matters through the last set
+    // recorded there, so those sets all go to the last sub-pixel of the column two before it.
+    const int32_t foldBelow = firstColumn - 1;
+    const int32_t foldedSx = static_cast<int32_t>((int64_t(firstColumn) - 2) * (int64_t(1) << m_shift) + m_mask);
     if (repeat) {
-        KVRasterSpanNode* at = nullptr;
         for (size_t i = 0; i < order.size(); ++i) {
             KVRasterStyleSet* recorded = outcomes[i];
             if (!recorded)
                 continue;
             const int32_t sx = row[static_cast<uint32_t>(order[i])].x >> 16;
-            int32_t column = sx >> m_shift;
+            const int32_t column = sx >> m_shift;
             if (column > lastColumn)
                 break;
-            int32_t subColumn = sx & m_mask;
-            if (column < firstColumn - 1) {
-                column = firstColumn - 2;
-                subColumn = m_mask;
-            }
-            at = context.FindOrInsertSpanNode(column, at);
-            at->slots[slot * 4 + subColumn] = recorded;
+            context.AddChange(slot, column < foldBelow ? foldedSx : sx, recorded);
         }
         return;
     }
@@ -110,11 +176,10 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
 
     KVRasterStyleSet* previous = nullptr;
     KVRasterStyleSet* set = context.NewStyleSet();
-    KVRasterSpanNode* hint = nullptr;
     // Whether a toggle changed the active list: what is visible (clip chains included) depends
     // only on which counters are non-zero, so a crossing that changed none repeats the last set.
     bool changed = false;
-    auto toggle = [&](KVRasterFillStyle* style, const KVRasterCrossing* c) {
+    auto toggle = [&](KVRasterFillStyle* style, const KVRasterCrossingKind* c) {
         if (!style)
             return;
         int8_t& counter = context.Counter(style);
@@ -142,17 +207,18 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
     for (const int64_t entry : order) {
         const KVRasterCrossing* c = &row[static_cast<uint32_t>(entry)];
         const int32_t sx = c->x >> 16;
-        int32_t column = sx >> m_shift;
+        const int32_t column = sx >> m_shift;
         // Nothing right of the row's last column is ever read.
         if (column > lastColumn) {
             complete = false;
             break;
         }
-        walked.push_back(KVRasterSpanContext::WalkKey::Of(*c));
+        walked.push_back(c->kind);
         outcomes.push_back(nullptr);
         changed = false;
-        toggle(c->fillA, c);
-        toggle(c->fillB, c);
+        const KVRasterCrossingKind* kind = &kinds[c->kind];
+        toggle(kind->fillA, kind);
+        toggle(kind->fillB, kind);
         if (!changed && previous)
             continue;
 
@@ -174,18 +240,8 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
         }
         if (previous && set->IsSame(*previous))
             continue;
-        int32_t subColumn = sx & m_mask;
-        // Everything left of the column before the first one only matters through the last set
-        // recorded there, so those sets all go to one node further left (the last one wins, as
-        // it would as the rightmost slot of the nodes it stands for).
-        if (column < firstColumn - 1) {
-            column = firstColumn - 2;
-            subColumn = m_mask;
-        }
-        KVRasterSpanNode* node = context.FindOrInsertSpanNode(column, hint);
         KVRasterStyleSet* recorded = context.Intern(set);
-        node->slots[slot * 4 + subColumn] = recorded;
-        hint = node;
+        context.AddChange(slot, column < foldBelow ? foldedSx : sx, recorded);
         previous = recorded;
         outcomes.back() = recorded;
         // A set that matched one recorded before is scratch again.
@@ -208,16 +264,15 @@ void KVRasterizer::PrepareHitTest(KVRasterSpanContext& context)
 
 KVRasterStyleSet* KVRasterizer::FindHitSet(KVRasterSpanContext& context)
 {
+    // The last set recorded at or before the clip's left column.
     const int32_t column = m_clip.left >> m_shift;
-    KVRasterSpanNode* at = nullptr;
-    for (KVRasterSpanNode* node = context.GetFirstNode(); node && node->column <= column; node = node->next)
-        at = node;
-    if (!at)
-        return nullptr;
-    for (int k = 3; k >= 0; --k)
-        if (at->slots[k])
-            return at->slots[k]->count > 0 ? at->slots[k] : nullptr;
-    return nullptr;
+    KVRasterStyleSet* found = nullptr;
+    for (const KVRasterSetChange& change : context.GetChanges(0)) {
+        if ((change.sx >> m_shift) > column)
+            break;
+        found = change.set;
+    }
+    return found && found->count > 0 ? found : nullptr;
 }
 
 void* KVRasterizer::HitTestPoint()
