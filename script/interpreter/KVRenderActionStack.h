@@ -30,11 +30,19 @@ public:
     KVRenderActionObject& PushBoolean(bool value) { return Push().SetBoolean(value); }
     KVRenderActionObject& PushInteger(int32_t value) { return Push().SetInteger(value); }
     KVRenderActionObject& PushNumber(double value) { return Push().SetNumber(value); }
-    KVRenderActionObject& PushString(const KVString& value);
+    KVRenderActionObject& PushString(const KVString& value) { return Push().SetString(value); }
     // A reference to the value; a slot value is copied instead (a reference would dangle).
     KVRenderActionObject& PushReference(KVRenderActionObject* value);
-    // A heap object as a reference, anything else as a copy.
-    KVRenderActionObject& PushValue(const KVRenderActionObject& value);
+    // A heap object as a reference, anything else as a copy. Assigning takes the value's references
+    // before it lets go of what the slot still held, so a value that hangs off the slot's old target
+    // survives; the slot itself keeps its value.
+    KVRenderActionObject& PushValue(const KVRenderActionObject& value)
+    {
+        KVRenderActionObject& slot = Take();
+        if (&slot != &value)
+            slot = value;
+        return slot;
+    }
 
     // The top value without popping, null when empty.
     KVRenderActionObject* GetTop() { return m_count == 0 ? nullptr : &SlotAt(m_count - 1); }

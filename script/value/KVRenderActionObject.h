@@ -198,6 +198,11 @@ private:
     struct WatchListDeleter {
         void operator()(WatchList* list) const;
     };
+    // Members by folded name, kept once an object's member list grows long.
+    struct MemberIndex;
+    struct MemberIndexDeleter {
+        void operator()(MemberIndex* index) const;
+    };
     union Payload {
         bool boolean;
         uint8_t byte;
@@ -239,6 +244,8 @@ private:
     bool OwnerTearingDown() const;
     void StopEndlessChain() const;
     static void ReleaseCounted(KVRenderActionObject* object);
+    KVRenderActionVariable* FindIndexedMember(const KVString& name, bool exact) const;
+    void BuildMemberIndex();
 
     uint16_t m_flags = 0;
     uint16_t m_refCount = 0;
@@ -249,6 +256,7 @@ private:
     KVRenderActionVariable* m_membersHead = nullptr;
     KVRenderActionVariable* m_membersTail = nullptr;
     std::unique_ptr<WatchList, WatchListDeleter> m_watches;
+    std::unique_ptr<MemberIndex, MemberIndexDeleter> m_index;
 };
 
 // Copies the value held by a reference or a slot into a fresh value.
