@@ -53,6 +53,21 @@ public:
             return nullptr;
         return &SlotAt(m_count - 1 - depth);
     }
+    // The two top slots, false when fewer than two are on the stack.
+    bool PeekTwo(KVRenderActionObject*& top, KVRenderActionObject*& below)
+    {
+        if (m_count < 2)
+            return false;
+        top = &SlotAt(m_count - 1);
+        below = &SlotAt(m_count - 2);
+        return true;
+    }
+    // Pops two slots whose values the caller has read (two Pops).
+    void DropTwo()
+    {
+        m_count -= 2;
+        m_dirtyFree += 2;
+    }
     // Removes the top slot and returns its value (valid until the next push), null when empty.
     KVRenderActionObject* Pop()
     {
@@ -77,7 +92,8 @@ public:
 private:
     KVRenderActionObject& SlotAt(int index)
     {
-        return m_blocks[static_cast<size_t>(index / kBlockSize)][static_cast<size_t>(index % kBlockSize)];
+        const auto slot = static_cast<size_t>(static_cast<uint32_t>(index));
+        return m_blocks[slot / kBlockSize][slot % kBlockSize];
     }
     // The next slot, as it stands (a popped value may still be in it).
     KVRenderActionObject& Take()

@@ -49,7 +49,12 @@ public:
         }
         return Assign(other);
     }
-    ~KVRenderActionObject() override;
+    ~KVRenderActionObject() override
+    {
+        ClearValue();
+        if (m_membersHead || m_watches || m_index)
+            RemoveAllMembers();
+    }
 
     static KVRenderActionObject Null();
     static KVRenderActionObject Reference(KVRenderActionObject* target);
@@ -122,6 +127,21 @@ public:
     bool GetBooleanPayload() const { return m_payload.boolean; }
     int64_t GetIntegerPayload() const;
     double GetNumberPayload() const { return m_payload.number; }
+    // A number or 32-bit integer that is no object, read without conversion; false for anything else.
+    bool ReadPlainNumber(double& out) const
+    {
+        if (m_flags & kValueHeap)
+            return false;
+        if (m_type == kActionNumber) {
+            out = m_payload.number;
+            return true;
+        }
+        if (m_type == kActionInteger) {
+            out = m_payload.int32;
+            return true;
+        }
+        return false;
+    }
     const KVString& GetStringPayload() const { return m_string; }
     KVRenderActionObject* GetTarget() const { return m_type == kActionReference ? m_payload.target : nullptr; }
     KVActionNative GetNative() const { return m_type == kActionNativeFunction ? m_payload.native : nullptr; }

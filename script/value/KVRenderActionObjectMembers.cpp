@@ -162,6 +162,9 @@ KVRenderActionVariable* KVRenderActionObject::FindMember(const KVString& name) c
         }
         if (other.GetLength() != length)
             continue;
+        // Most names of one length already differ in their first character.
+        if (length > 0 && FoldAscii(other[0]) != FoldAscii(text[0]))
+            continue;
         if (exact ? other.View() == name.View() : EqualsFolded(other, name)) {
             match = node;
             break;
