@@ -74,6 +74,8 @@ void RunScript(benchmark::State& state, const std::string& source)
     std::shared_ptr<const KVActionCode> code = Compile(source);
     QuietHost host;
     KVActionRuntime runtime(&host, 8);
+    // No time limit: under a profiler (valgrind runs 50 times slower) the script must still finish.
+    runtime.SetScriptTimeout(1e6);
     for (auto _ : state) {
         KVActionRef root = runtime.NewObject();
         KVScopeRef scope = runtime.NewClipScope(root.get());

@@ -26,10 +26,15 @@ void PushArithmetic(KVActionStep& step, double left, double right, double (*oper
 bool PopPrimitives(KVActionStep& step, double& a, double& b, bool numeric)
 {
     KVRenderActionStack& stack = step.context.GetStack();
-    KVRenderActionObject* top = stack.Peek(0);
-    KVRenderActionObject* below = stack.Peek(1);
-    if (!top || !below)
+    KVRenderActionObject* top = nullptr;
+    KVRenderActionObject* below = nullptr;
+    if (!stack.PeekTwo(top, below))
         return false;
+    // Two plain numbers: the common case, read without following or converting.
+    if (top->ReadPlainNumber(a) && below->ReadPlainNumber(b)) {
+        stack.DropTwo();
+        return true;
+    }
     const KVRenderActionObject* x = top->Dereference();
     const KVRenderActionObject* y = below->Dereference();
     if (x->IsHeap() || y->IsHeap() || (numeric && (!x->IsNumeric() || !y->IsNumeric())))
@@ -328,6 +333,12 @@ void ToString(KVActionStep& step)
 // Increment
 void Increment(KVActionStep& step)
 {
+    KVRenderActionStack& stack = step.context.GetStack();
+    if (double number; stack.GetTop() && stack.GetTop()->ReadPlainNumber(number)) {
+        stack.Pop();
+        stack.PushNumber(IsActionNaN(number) ? kActionNaN : number + 1);
+        return;
+    }
     KVRenderActionObject a = PopValue(step);
     double number = step.context.ToNumber(a);
     step.context.GetStack().PushNumber(IsActionNaN(number) ? kActionNaN : number + 1);
@@ -336,6 +347,12 @@ void Increment(KVActionStep& step)
 // Decrement
 void Decrement(KVActionStep& step)
 {
+    KVRenderActionStack& stack = step.context.GetStack();
+    if (double number; stack.GetTop() && stack.GetTop()->ReadPlainNumber(number)) {
+        stack.Pop();
+        stack.PushNumber(IsActionNaN(number) ? kActionNaN : number - 1);
+        return;
+    }
     KVRenderActionObject a = PopValue(step);
     double number = step.context.ToNumber(a);
     step.context.GetStack().PushNumber(IsActionNaN(number) ? kActionNaN : number - 1);

@@ -1,4 +1,6 @@
 // Stack, register and control-flow actions, exceptions included.
+#include <bit>
+
 #include "script/interpreter/KVActionHandlers.h"
 #include "script/interpreter/KVActionRuntime.h"
 
@@ -44,12 +46,13 @@ void StackSwap(KVActionStep& step)
     step.context.GetStack().Swap();
 }
 
-// Push: typed entries up to the end of the record.
-void Push(KVActionStep& step)
+namespace {
+
+// Push entries read with a bounded reader: any entry type, and an entry cut short by the record's
+// end (which pushes what was there and ends the record).
+void PushEntries(KVRenderActionContext& context, KVActionReader& reader)
 {
-    KVRenderActionContext& context = step.context;
     KVRenderActionStack& stack = context.GetStack();
-    KVActionReader& reader = step.payload;
     while (!reader.IsAtEnd() && !reader.IsFailed()) {
         uint8_t type = reader.ReadU8();
         switch (type) {
@@ -100,6 +103,60 @@ void Push(KVActionStep& step)
         default:
             // An unknown entry type carries nothing; the next byte is the next type.
             break;
+        }
+    }
+}
+
+uint32_t LoadU32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+
+} // namespace
+
+// Push: typed entries up to the end of the record. Whole entries of the common types are read
+// straight from the bytes; the rest go through the bounded reader.
+void Push(KVActionStep& step)
+{
+    KVRenderActionContext& context = step.context;
+    KVRenderActionStack& stack = context.GetStack();
+    const uint8_t* p = step.code.GetBytes() + step.payloadStart;
+    const uint8_t* end = p + step.payload.GetRemaining();
+    while (p < end) {
+        const uint8_t type = p[0];
+        const auto left = static_cast<size_t>(end - p) - 1;
+        if (type == 4 && left >= 1) {
+            const uint8_t number = p[1];
+            KVVariableScope* scope = context.GetScope();
+            KVRenderActionObject* value = scope ? scope->GetRegister(number) : nullptr;
+            if (!value) {
+                stack.Push();
+            } else {
+                KVRenderActionObject& pushed = stack.PushValue(*value);
+                if (number == context.GetSuperRegister())
+                    context.SetPendingSuper(pushed.Dereference()->IsHeap() ? pushed.Dereference() : nullptr);
+            }
+            p += 2;
+        } else if (type == 8 && left >= 1) {
+            const KVActionConstantPool* pool = context.GetConstantPool();
+            if (pool && p[1] < pool->size())
+                stack.PushString((*pool)[p[1]]);
+            else
+                stack.Push();
+            p += 2;
+        } else if (type == 7 && left >= 4) {
+            stack.PushInteger(static_cast<int32_t>(LoadU32(p + 1)));
+            p += 5;
+        } else if (type == 6 && left >= 8) {
+            // Two 32-bit little-endian halves, the high half first.
+            const uint64_t bits = (uint64_t{LoadU32(p + 1)} << 32) | LoadU32(p + 5);
+            stack.PushNumber(std::bit_cast<double>(bits));
+            p += 9;
+        } else {
+            KVActionReader rest(p, static_cast<uint32_t>(end - p));
+            PushEntries(context, rest);
+            return;
         }
     }
 }

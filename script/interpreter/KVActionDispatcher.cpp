@@ -33,6 +33,8 @@ uint32_t RunActions(KVRenderActionContext& context, uint32_t start, uint32_t end
     // Code that started on a clip already off the stage (its unload handlers) runs to its end.
     bool haltOnRemoval = !context.IsBaseClipRemoved();
     KVActionRuntime& runtime = context.GetRuntime();
+    const KVActionHandler* handlers = GetActionHandlers();
+    KVRenderActionStack& stack = context.GetStack();
     uint32_t position = start;
     while (position >= start && position < end && !context.IsUnwinding()) {
         if (!runtime.ChargeAction()) {
@@ -60,14 +62,14 @@ uint32_t RunActions(KVRenderActionContext& context, uint32_t start, uint32_t end
         bool halts = haltOnRemoval && IsHaltingCall(context, action);
         if (halts && action != 0x9E && context.HaltForRemovedClip())
             break;
-        if (const KVActionOpcode* opcode = FindActionOpcode(action))
-            opcode->handler(step);
+        if (KVActionHandler handler = handlers[action])
+            handler(step);
         if (halts && !context.IsUnwinding() && context.HaltForRemovedClip()) {
             position = step.next;
             break;
         }
         position = step.next;
-        if (context.GetStack().GetCount() > KVActionRuntime::kMaxStackDepth) {
+        if (stack.GetCount() > KVActionRuntime::kMaxStackDepth) {
             context.Abort(KVString(u"A script filled the operand stack; it was stopped."));
             break;
         }

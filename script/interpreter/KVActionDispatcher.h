@@ -50,6 +50,8 @@ struct KVActionOpcode {
 
 std::span<const KVActionOpcode> GetActionOpcodes();
 const KVActionOpcode* FindActionOpcode(uint8_t code);
+// The handler of every code (null for codes the interpreter skips), for the dispatch loop.
+const KVActionHandler* GetActionHandlers();
 const KVActionOpcode* FindActionOpcode(std::string_view name);
 
 // Runs the context's code from start until an End action, until the position leaves [start, end),

@@ -122,6 +122,16 @@ constexpr std::array<const KVActionOpcode*, 256> BuildIndex()
 
 constexpr std::array<const KVActionOpcode*, 256> kIndex = BuildIndex();
 
+constexpr std::array<KVActionHandler, 256> BuildHandlers()
+{
+    std::array<KVActionHandler, 256> handlers{};
+    for (const KVActionOpcode& opcode : kOpcodes)
+        handlers[opcode.code] = opcode.handler;
+    return handlers;
+}
+
+constexpr std::array<KVActionHandler, 256> kHandlers = BuildHandlers();
+
 } // namespace
 
 std::span<const KVActionOpcode> GetActionOpcodes()
@@ -132,6 +142,11 @@ std::span<const KVActionOpcode> GetActionOpcodes()
 const KVActionOpcode* FindActionOpcode(uint8_t code)
 {
     return kIndex[code];
+}
+
+const KVActionHandler* GetActionHandlers()
+{
+    return kHandlers.data();
 }
 
 const KVActionOpcode* FindActionOpcode(std::string_view name)

@@ -22,7 +22,10 @@ KVRenderActionObject* FindMethodHome(KVRenderActionObject* self, KVRenderActionO
     KVRenderActionObject* object = self;
     for (int depth = 0; object && depth < 256; ++depth) {
         for (KVRenderActionVariable* node = object->GetFirstMember(); node; node = node->GetNext()) {
-            const KVRenderActionObject* value = node->GetValue().Dereference();
+            // Most members are no references: those are compared without following.
+            const KVRenderActionObject* value = &node->GetValue();
+            if (value->IsReference())
+                value = value->Dereference();
             if (value == &function && !object->NamesEqual(node->GetName(), kConstructor) &&
                 !object->NamesEqual(node->GetName(), kHiddenConstructor))
                 // A method the object holds itself counts as its class's: super is above that.

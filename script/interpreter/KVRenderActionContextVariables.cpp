@@ -436,10 +436,19 @@ void KVRenderActionContext::SetVariable(const KVRenderActionObject& nameValue, c
 {
     const KVRenderActionObject* nameObject = nameValue.Dereference();
     KVString name = nameObject->IsString() ? nameObject->GetStringPayload() : ToString(*nameObject);
-    // A slash path must end in a variable (":v" or ".v"); "a/b" alone is a plain name.
-    int slash = name.ReverseFind(u'/');
-    bool slashOnly = slash >= 0 && std::max(name.ReverseFind(u':'), name.ReverseFind(u'.')) < slash;
-    if (!slashOnly && name.FindOneOf(u"/:.") >= 0) {
+    // A slash path must end in a variable (":v" or ".v"); "a/b" alone is a plain name. One pass
+    // finds the last slash and the last colon or dot.
+    int slash = -1;
+    int colonOrDot = -1;
+    for (int i = 0, length = name.GetLength(); i < length; ++i) {
+        const char16_t c = name[i];
+        if (c == u'/')
+            slash = i;
+        else if (c == u':' || c == u'.')
+            colonOrDot = i;
+    }
+    bool slashOnly = slash >= 0 && colonOrDot < slash;
+    if (!slashOnly && (slash >= 0 || colonOrDot >= 0)) {
         // A path that leads nowhere stores nothing.
         KVRenderActionObject holder;
         KVString member;

@@ -15,11 +15,6 @@ void KVRenderActionStack::Grow()
     m_capacity += kBlockSize;
 }
 
-KVRenderActionObject& KVRenderActionStack::PushString(const KVString& value)
-{
-    return Push().SetString(value);
-}
-
 KVRenderActionObject& KVRenderActionStack::PushReference(KVRenderActionObject* value)
 {
     if (!value)
@@ -29,16 +24,6 @@ KVRenderActionObject& KVRenderActionStack::PushReference(KVRenderActionObject* v
         return Push() = copy;
     }
     return Push().SetReference(value);
-}
-
-KVRenderActionObject& KVRenderActionStack::PushValue(const KVRenderActionObject& value)
-{
-    // Assigning takes the value's references before it lets go of what the slot still held, so a
-    // value that hangs off the slot's old target survives; the slot itself keeps its value.
-    KVRenderActionObject& slot = Take();
-    if (&slot != &value)
-        slot = value;
-    return slot;
 }
 
 void KVRenderActionStack::Swap()

@@ -30,11 +30,19 @@ public:
     KVRenderActionObject& PushBoolean(bool value) { return Push().SetBoolean(value); }
     KVRenderActionObject& PushInteger(int32_t value) { return Push().SetInteger(value); }
     KVRenderActionObject& PushNumber(double value) { return Push().SetNumber(value); }
-    KVRenderActionObject& PushString(const KVString& value);
+    KVRenderActionObject& PushString(const KVString& value) { return Push().SetString(value); }
     // A reference to the value; a slot value is copied instead (a reference would dangle).
     KVRenderActionObject& PushReference(KVRenderActionObject* value);
-    // A heap object as a reference, anything else as a copy.
-    KVRenderActionObject& PushValue(const KVRenderActionObject& value);
+    // A heap object as a reference, anything else as a copy. Assigning takes the value's references
+    // before it lets go of what the slot still held, so a value that hangs off the slot's old target
+    // survives; the slot itself keeps its value.
+    KVRenderActionObject& PushValue(const KVRenderActionObject& value)
+    {
+        KVRenderActionObject& slot = Take();
+        if (&slot != &value)
+            slot = value;
+        return slot;
+    }
 
     // The top value without popping, null when empty.
     KVRenderActionObject* GetTop() { return m_count == 0 ? nullptr : &SlotAt(m_count - 1); }
@@ -44,6 +52,21 @@ public:
         if (depth < 0 || depth >= m_count)
             return nullptr;
         return &SlotAt(m_count - 1 - depth);
+    }
+    // The two top slots, false when fewer than two are on the stack.
+    bool PeekTwo(KVRenderActionObject*& top, KVRenderActionObject*& below)
+    {
+        if (m_count < 2)
+            return false;
+        top = &SlotAt(m_count - 1);
+        below = &SlotAt(m_count - 2);
+        return true;
+    }
+    // Pops two slots whose values the caller has read (two Pops).
+    void DropTwo()
+    {
+        m_count -= 2;
+        m_dirtyFree += 2;
     }
     // Removes the top slot and returns its value (valid until the next push), null when empty.
     KVRenderActionObject* Pop()
@@ -69,7 +92,8 @@ public:
 private:
     KVRenderActionObject& SlotAt(int index)
     {
-        return m_blocks[static_cast<size_t>(index / kBlockSize)][static_cast<size_t>(index % kBlockSize)];
+        const auto slot = static_cast<size_t>(static_cast<uint32_t>(index));
+        return m_blocks[slot / kBlockSize][slot % kBlockSize];
     }
     // The next slot, as it stands (a popped value may still be in it).
     KVRenderActionObject& Take()

@@ -70,6 +70,7 @@ void KVVariableScope::Clear()
     m_activationDeferred = false;
     m_withCount = 0;
     m_ownRegisters.reset();
+    ClearInlineRegisters();
     m_registers = nullptr;
     m_registerCount = 0;
     m_sharedRegisters = nullptr;
@@ -103,25 +104,19 @@ void KVVariableScope::ResetWithStack()
         m_with[static_cast<size_t>(--m_withCount)].object = nullptr;
 }
 
-KVRenderActionObject* KVVariableScope::GetRegister(int index)
+void KVVariableScope::ClearInlineRegisters()
 {
-    if (KVRenderActionObject* own = GetOwnRegister(index))
-        return own;
-    if (m_sharedRegisters && index >= 0 && index < kSharedRegisterCount)
-        return &m_sharedRegisters[index];
-    return nullptr;
-}
-
-KVRenderActionObject* KVVariableScope::GetOwnRegister(int index)
-{
-    if (index < 0 || index >= m_registerCount)
-        return nullptr;
-    return &m_registers[index];
+    if (!m_inlineRegistersInUse)
+        return;
+    m_inlineRegistersInUse = false;
+    for (KVRenderActionObject& value : m_inlineRegisters)
+        value.ClearValue();
 }
 
 void KVVariableScope::UseSharedRegisters(KVRenderActionObject* registers, int count)
 {
     m_ownRegisters.reset();
+    ClearInlineRegisters();
     m_registers = registers;
     m_registerCount = count;
     m_sharedRegisters = nullptr;
@@ -130,10 +125,19 @@ void KVVariableScope::UseSharedRegisters(KVRenderActionObject* registers, int co
 void KVVariableScope::MakeOwnRegisters(int count)
 {
     m_sharedRegisters = m_owner ? m_owner->GetSharedRegisters() : nullptr;
-    m_ownRegisters = std::make_unique<KVRenderActionObject[]>(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        m_ownRegisters[static_cast<size_t>(i)].SetOwner(m_owner);
-    m_registers = m_ownRegisters.get();
+    m_ownRegisters.reset();
+    ClearInlineRegisters();
+    if (count <= kInlineRegisterCount) {
+        for (KVRenderActionObject& value : m_inlineRegisters)
+            value.SetOwner(m_owner);
+        m_inlineRegistersInUse = true;
+        m_registers = m_inlineRegisters.data();
+    } else {
+        m_ownRegisters = std::make_unique<KVRenderActionObject[]>(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            m_ownRegisters[static_cast<size_t>(i)].SetOwner(m_owner);
+        m_registers = m_ownRegisters.get();
+    }
     m_registerCount = count;
 }
 
@@ -146,7 +150,7 @@ void KVVariableScope::CollectHeldObjects(std::vector<KVDynamicObject*>& out) con
     for (int i = 0; i < m_withCount; ++i)
         if (KVRenderActionObject* object = m_with[static_cast<size_t>(i)].object.get())
             out.push_back(object);
-    if (m_ownRegisters)
+    if (m_ownRegisters || m_inlineRegistersInUse)
         for (int i = 0; i < m_registerCount; ++i)
-            KVRenderActionObject::CollectHeldBy(m_ownRegisters[static_cast<size_t>(i)], out);
+            KVRenderActionObject::CollectHeldBy(m_registers[i], out);
 }

@@ -12,6 +12,8 @@ class KVVariableScope : public KVDynamicObject {
 public:
     static constexpr int kMaxWithEntries = 8;
     static constexpr int kSharedRegisterCount = 4;
+    // Calls that need this few registers keep them in the scope itself, without a heap block.
+    static constexpr int kInlineRegisterCount = 4;
 
     struct WithEntry {
         KVActionRef object;
@@ -58,14 +60,27 @@ public:
     // Registers: the shared array of the runtime, or an own array of a DefineFunction2 call.
     int GetRegisterCount() const { return m_registerCount; }
     // A register by number: numbers past an own array reach the shared registers.
-    KVRenderActionObject* GetRegister(int index);
+    KVRenderActionObject* GetRegister(int index)
+    {
+        if (KVRenderActionObject* own = GetOwnRegister(index))
+            return own;
+        if (m_sharedRegisters && index >= 0 && index < kSharedRegisterCount)
+            return &m_sharedRegisters[index];
+        return nullptr;
+    }
     // A register of the scope's own array (or the shared one when it has none); null past its count.
-    KVRenderActionObject* GetOwnRegister(int index);
+    KVRenderActionObject* GetOwnRegister(int index)
+    {
+        if (index < 0 || index >= m_registerCount)
+            return nullptr;
+        return &m_registers[index];
+    }
     void UseSharedRegisters(KVRenderActionObject* registers, int count);
     void MakeOwnRegisters(int count);
 
 private:
     void MakeActivation() const;
+    void ClearInlineRegisters();
 
     uint16_t m_refCount = 0;
     KVActionRuntime* m_owner;
@@ -79,6 +94,8 @@ private:
     int m_registerCount = 0;
     KVRenderActionObject* m_sharedRegisters = nullptr;
     std::unique_ptr<KVRenderActionObject[]> m_ownRegisters;
+    std::array<KVRenderActionObject, kInlineRegisterCount> m_inlineRegisters;
+    bool m_inlineRegistersInUse = false;
 };
 
 using KVScopeRef = KVRef<KVVariableScope>;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "script/value/KVActionCharacters.h"
@@ -131,6 +132,20 @@ KVString FormatActionNumber(double value)
         return KVString(value > 0 ? u"Infinity" : u"-Infinity");
     if (value == 0)
         return KVString(u"0");
+    // Whole numbers below 10^15 print as their digits, exactly as the general path prints them.
+    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        char16_t digits[20];
+        char16_t* end = digits + std::size(digits);
+        char16_t* p = end;
+        uint64_t magnitude = static_cast<uint64_t>(std::fabs(value));
+        do {
+            *--p = static_cast<char16_t>(u'0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (value < 0)
+            *--p = u'-';
+        return KVString(p, static_cast<int>(end - p));
+    }
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
     // Rounded up past the largest double the text would read back as infinity: the digits are cut.

@@ -33,12 +33,6 @@ KVRenderActionObject& KVRenderActionObject::Assign(const KVRenderActionObject& o
     return *this;
 }
 
-KVRenderActionObject::~KVRenderActionObject()
-{
-    ClearValue();
-    if (m_membersHead || m_watches)
-        RemoveAllMembers();
-}
 
 void KVRenderActionObject::CopyValueFrom(const KVRenderActionObject& source)
 {

@@ -49,7 +49,12 @@ public:
         }
         return Assign(other);
     }
-    ~KVRenderActionObject() override;
+    ~KVRenderActionObject() override
+    {
+        ClearValue();
+        if (m_membersHead || m_watches || m_index)
+            RemoveAllMembers();
+    }
 
     static KVRenderActionObject Null();
     static KVRenderActionObject Reference(KVRenderActionObject* target);
@@ -122,6 +127,21 @@ public:
     bool GetBooleanPayload() const { return m_payload.boolean; }
     int64_t GetIntegerPayload() const;
     double GetNumberPayload() const { return m_payload.number; }
+    // A number or 32-bit integer that is no object, read without conversion; false for anything else.
+    bool ReadPlainNumber(double& out) const
+    {
+        if (m_flags & kValueHeap)
+            return false;
+        if (m_type == kActionNumber) {
+            out = m_payload.number;
+            return true;
+        }
+        if (m_type == kActionInteger) {
+            out = m_payload.int32;
+            return true;
+        }
+        return false;
+    }
     const KVString& GetStringPayload() const { return m_string; }
     KVRenderActionObject* GetTarget() const { return m_type == kActionReference ? m_payload.target : nullptr; }
     KVActionNative GetNative() const { return m_type == kActionNativeFunction ? m_payload.native : nullptr; }
@@ -198,6 +218,11 @@ private:
     struct WatchListDeleter {
         void operator()(WatchList* list) const;
     };
+    // Members by folded name, kept once an object's member list grows long.
+    struct MemberIndex;
+    struct MemberIndexDeleter {
+        void operator()(MemberIndex* index) const;
+    };
     union Payload {
         bool boolean;
         uint8_t byte;
@@ -239,6 +264,8 @@ private:
     bool OwnerTearingDown() const;
     void StopEndlessChain() const;
     static void ReleaseCounted(KVRenderActionObject* object);
+    KVRenderActionVariable* FindIndexedMember(const KVString& name, bool exact) const;
+    void BuildMemberIndex();
 
     uint16_t m_flags = 0;
     uint16_t m_refCount = 0;
@@ -249,6 +276,7 @@ private:
     KVRenderActionVariable* m_membersHead = nullptr;
     KVRenderActionVariable* m_membersTail = nullptr;
     std::unique_ptr<WatchList, WatchListDeleter> m_watches;
+    std::unique_ptr<MemberIndex, MemberIndexDeleter> m_index;
 };
 
 // Copies the value held by a reference or a slot into a fresh value.

@@ -1,5 +1,7 @@
 // Script values: the member list, lookup along the prototype chain, properties and deletion.
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/value/KVRenderActionObject.h"
@@ -27,6 +29,18 @@ bool EqualsFolded(const KVString& a, const KVString& b)
             return false;
     }
     return true;
+}
+
+// A member list longer than this gets a hashed index (the global object, class prototypes).
+constexpr int kIndexedMemberCount = 12;
+
+uint32_t FoldedHash(const KVString& name)
+{
+    uint32_t hash = 2166136261u;
+    const int length = name.GetLength();
+    for (int i = 0; i < length; ++i)
+        hash = (hash ^ FoldAscii(name[i])) * 16777619u;
+    return hash;
 }
 
 // Flags that keep a member from movies older than a version (built-in members added after
@@ -85,23 +99,80 @@ bool KVRenderActionObject::NamesEqual(const KVString& a, const KVString& b) cons
     return EqualsFolded(a, b);
 }
 
+// Nodes of one folded name hash in list order, so the first match is the list's first match.
+struct KVRenderActionObject::MemberIndex {
+    std::unordered_map<uint32_t, std::vector<KVRenderActionVariable*>> nodes;
+
+    void Add(KVRenderActionVariable* node) { nodes[FoldedHash(node->GetName())].push_back(node); }
+    void Remove(KVRenderActionVariable* node)
+    {
+        auto found = nodes.find(FoldedHash(node->GetName()));
+        if (found == nodes.end())
+            return;
+        std::erase(found->second, node);
+        if (found->second.empty())
+            nodes.erase(found);
+    }
+};
+
+void KVRenderActionObject::MemberIndexDeleter::operator()(MemberIndex* index) const
+{
+    delete index;
+}
+
+void KVRenderActionObject::BuildMemberIndex()
+{
+    m_index.reset(new MemberIndex);
+    for (KVRenderActionVariable* node = m_membersHead; node; node = node->m_next)
+        m_index->Add(node);
+}
+
+KVRenderActionVariable* KVRenderActionObject::FindIndexedMember(const KVString& name, bool exact) const
+{
+    auto found = m_index->nodes.find(FoldedHash(name));
+    if (found == m_index->nodes.end())
+        return nullptr;
+    for (KVRenderActionVariable* node : found->second) {
+        const KVString& other = node->m_name;
+        if (other.GetString() == name.GetString())
+            return node;
+        if (other.GetLength() == name.GetLength() && (exact ? other.View() == name.View() : EqualsFolded(other, name)))
+            return node;
+    }
+    return nullptr;
+}
+
 KVRenderActionVariable* KVRenderActionObject::FindMember(const KVString& name) const
 {
     const KVRenderActionObject* self = Dereference();
     const char16_t* text = name.GetString();
     const int length = name.GetLength();
     const bool exact = self->m_owner && self->m_owner->IsCaseSensitive();
+    if (self->m_index)
+        return self->FindIndexedMember(name, exact);
+    int walked = 0;
+    KVRenderActionVariable* match = nullptr;
     for (KVRenderActionVariable* node = self->m_membersHead; node; node = node->m_next) {
+        ++walked;
         const KVString& other = node->m_name;
         // Names taken from one constant pool share their text; most others differ in length.
-        if (other.GetString() == text)
-            return node;
+        if (other.GetString() == text) {
+            match = node;
+            break;
+        }
         if (other.GetLength() != length)
             continue;
-        if (exact ? other.View() == name.View() : EqualsFolded(other, name))
-            return node;
+        // Most names of one length already differ in their first character.
+        if (length > 0 && FoldAscii(other[0]) != FoldAscii(text[0]))
+            continue;
+        if (exact ? other.View() == name.View() : EqualsFolded(other, name)) {
+            match = node;
+            break;
+        }
     }
-    return nullptr;
+    if (walked > kIndexedMemberCount)
+        const_cast<KVRenderActionObject*>(self)->BuildMemberIndex();
+    return match;
 }
 
 KVRenderActionVariable* KVRenderActionObject::AddMember(const KVString& name, const KVRenderActionObject& value,
@@ -118,6 +189,8 @@ KVRenderActionVariable* KVRenderActionObject::AddMember(const KVString& name, co
     else
         m_membersHead = node;
     m_membersTail = node;
+    if (m_index)
+        m_index->Add(node);
     return node;
 }
 
@@ -126,6 +199,7 @@ void KVRenderActionObject::RemoveAllMembers()
     // Unlink first: deleting a value may run code that looks at this object.
     KVRenderActionVariable* node = std::exchange(m_membersHead, nullptr);
     m_membersTail = nullptr;
+    m_index.reset();
     while (node) {
         KVRenderActionVariable* next = node->m_next;
         delete node;
@@ -149,6 +223,8 @@ bool KVRenderActionObject::RemoveMember(const KVString& name)
             m_membersHead = node->m_next;
         if (m_membersTail == node)
             m_membersTail = previous;
+        if (m_index)
+            m_index->Remove(node);
         delete node;
         return true;
     }

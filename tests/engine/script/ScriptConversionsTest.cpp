@@ -23,6 +23,8 @@ TEST(ScriptConversionsTest, NumbersToText)
         {0.000001, "1e-6"}, {-7.8125e-3, "-0.0078125"}, {1.5e-7, "1.5e-7"}, {kActionNaN, "NaN"},
         {std::nan(""), "NaN"}, {std::numeric_limits<double>::infinity(), "Infinity"},
         {-std::numeric_limits<double>::infinity(), "-Infinity"}, {123.456, "123.456"},
+        {-999999999999999, "-999999999999999"}, {-1e15, "-1e+15"}, {4294967296, "4294967296"},
+        {1e14 + 0.5, "100000000000000"}, {-2.5, "-2.5"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatActionNumber(c.value).ToUtf8(), c.text) << c.value;
