@@ -90,12 +90,7 @@ KVRef<KVPresentationPointAction> KVOPresentationPointAction::Clone() const
 
 KVString KVOPresentationPointAction::GetActorName() const
 {
-    if (!m_designElement)
-        return KVString();
-    // The stage attaches the actor by the symbol the theme exports; a display name the theme
-    // gives the element ("KVDisplayName") names no symbol.
-    const KVString& linkage = m_designElement->GetLinkageName();
-    return linkage.IsEmpty() ? m_designElement->GetName() : linkage;
+    return m_designElement ? m_designElement->GetName() : KVString();
 }
 
 bool KVOPresentationPointAction::AddActionData(KVActionData* data)

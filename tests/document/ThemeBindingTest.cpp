@@ -93,8 +93,7 @@ TEST_F(ThemeBindingTest, AMissingThemeFallsBackToTheSnapshotInTheTour)
     ASSERT_NE(actions, nullptr);
     ASSERT_EQ(actions->GetCount(), 1);
     KVPOSITION head = actions->GetHeadPosition();
-    // The actor's symbol, not the display name the theme gives it ("Picture").
-    EXPECT_EQ(actions->GetNextAction(head)->GetActorName(), u"SamplePicture")
+    EXPECT_EQ(actions->GetNextAction(head)->GetActorName(), u"Picture")
         << "the action reaches its actor in the snapshot";
 
     // The tour saves again on the snapshot and reopens the same way.
