@@ -1,7 +1,9 @@
 // One stop pane of the stop strip: snapshot, label, scene commands and the pause time.
 #include "panes/KVAppPresentationPointWindow.h"
 
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -246,6 +248,46 @@ void KVAppPresentationPointWindow::CommitPauseTime()
         m_point->SetAutoPlay(ms);
     }
     UpdatePauseEdit();
+}
+
+QMenu* KVAppPresentationPointWindow::PrepareContextMenu()
+{
+    if (!m_point)
+        return nullptr;
+    struct Item {
+        uint32_t id;
+        const char* label;
+        bool separatorBefore;
+    };
+    constexpr Item kItems[] = {{kCmdAddScene, "Add Scene", false},   {kCmdDeleteScene, "Delete Scene", false},
+                               {kCmdPrintScene, "Print Scene", true}, {kCmdAutoPlay, "Auto-Play Timing", true},
+                               {kCmdStop, "Stop Timing", false},      {kCmdPause, "Pause Timing", false}};
+    auto* menu = new QMenu(this);
+    for (const Item& item : kItems) {
+        // The layout's own stop has no delete and no stop or pause timing, as on the toolbar.
+        if (IsStopZero() && (item.id == kCmdDeleteScene || item.id == kCmdStop || item.id == kCmdPause))
+            continue;
+        if (item.separatorBefore)
+            menu->addSeparator();
+        QAction* action = menu->addAction(QString::fromUtf8(item.label));
+        action->setEnabled(IsCommandEnabled(item.id));
+        if (item.id != kCmdAddScene && item.id != kCmdDeleteScene) {
+            action->setCheckable(true);
+            action->setChecked(IsCommandChecked(item.id));
+        }
+        const uint32_t id = item.id;
+        QObject::connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+    }
+    return menu;
+}
+
+void KVAppPresentationPointWindow::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = PrepareContextMenu();
+    if (!menu)
+        return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 void KVAppPresentationPointWindow::SendToStage(uint32_t message)

@@ -17,6 +17,7 @@ class KVPresentationLayout;
 class KVPresentationPoint;
 class KVAppIntegratedToolBar;
 class QLineEdit;
+class QMenu;
 
 class KVAppPresentationPointWindow : public QWidget, public KVChangeListener {
 public:
@@ -52,6 +53,9 @@ public:
     bool IsCommandEnabled(uint32_t id) const;
     bool IsCommandChecked(uint32_t id) const;
     bool RunCommand(uint32_t id);
+    // The scene commands again as a menu of the pane (the toolbar shows only under the pointer);
+    // null without a stop. The caller owns it.
+    QMenu* PrepareContextMenu();
     // The pause edit: its text taken as seconds when it loses the focus.
     QLineEdit* GetPauseEdit() const { return m_pauseEdit; }
     KVAppIntegratedToolBar* GetToolBar() const { return m_toolBar; }
@@ -63,6 +67,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 

@@ -1,6 +1,7 @@
 // The stop strip on a sample tour: its panes follow the layout's stops, the current stop, undo,
 // and the scene commands and pause time of a pane.
 #include <QAction>
+#include <QMenu>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -208,4 +209,31 @@ TEST_F(StopStripTest, ScenesAddedAndDeletedOnTheStageShowAtOnce)
         Tour()->RemovePointFromCurrentLayout(added);
     }
     EXPECT_EQ(m_strip->GetShownStopCount(), stops);
+}
+
+TEST_F(StopStripTest, APanesMenuCarriesItsSceneCommands)
+{
+    std::unique_ptr<QMenu> menu(PaneOfPoint(0)->PrepareContextMenu());
+    ASSERT_NE(menu, nullptr);
+    QStringList labels;
+    for (QAction* action : menu->actions())
+        labels << (action->isSeparator() ? QString("-") : action->text());
+    EXPECT_EQ(labels, (QStringList{"Add Scene", "Delete Scene", "-", "Print Scene", "-", "Auto-Play Timing",
+                                   "Stop Timing", "Pause Timing"}));
+    menu->actions().front()->trigger();
+    EXPECT_EQ(m_stage->messages, std::vector<uint32_t>{Pane::kAddScene});
+    EXPECT_EQ(m_stage->points.back(), Layout()->GetChildAt(1));
+
+    // The layout's own stop offers only what applies to it; a pane without a stop has no menu.
+    Pane zero(nullptr, Tour());
+    zero.SetPoint(Layout(), Layout());
+    menu.reset(zero.PrepareContextMenu());
+    ASSERT_NE(menu, nullptr);
+    labels.clear();
+    for (QAction* action : menu->actions())
+        labels << (action->isSeparator() ? QString("-") : action->text());
+    EXPECT_EQ(labels, (QStringList{"Add Scene", "-", "Print Scene", "-", "Auto-Play Timing"}));
+    menu.reset();  // before its pane goes
+    Pane empty(nullptr, Tour());
+    EXPECT_EQ(empty.PrepareContextMenu(), nullptr);
 }
