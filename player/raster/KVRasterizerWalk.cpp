@@ -150,9 +150,15 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
     // were and only places them at its own x.
     auto& walked = context.GetWalkedKeys();
     auto& outcomes = context.GetWalkOutcomes();
-    bool repeat = context.HasReusableWalk() && walked.size() == order.size();
-    for (size_t i = 0; repeat && i < order.size(); ++i)
-        repeat = walked[i] == row[static_cast<uint32_t>(order[i])].kind;
+    // The walk's state after a crossing depends only on the crossings before it, so the stretch
+    // that repeats the last walk from the start keeps its sets even where the rest differs.
+    size_t common = 0;
+    if (context.HasReusableWalk()) {
+        const size_t limit = std::min(walked.size(), order.size());
+        while (common < limit && walked[common] == row[static_cast<uint32_t>(order[common])].kind)
+            ++common;
+    }
+    const bool repeat = context.HasReusableWalk() && common == order.size() && walked.size() == order.size();
     // Everything left of the column before the first one only matters through the last set
     // recorded there, so those sets all go to the last sub-pixel of the column two before it.
     const int32_t foldBelow = firstColumn - 1;
@@ -170,8 +176,8 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
         }
         return;
     }
-    walked.clear();
-    outcomes.clear();
+    walked.resize(common);
+    outcomes.resize(common);
     bool complete = true;
 
     KVRasterStyleSet* previous = nullptr;
@@ -204,8 +210,27 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
         }
     };
 
-    for (const int64_t entry : order) {
-        const KVRasterCrossing* c = &row[static_cast<uint32_t>(entry)];
+    // The repeated stretch: its sets as recorded, its toggles replayed so the walk goes on from
+    // the state at its end.
+    size_t next = 0;
+    for (; next < common; ++next) {
+        const KVRasterCrossing* c = &row[static_cast<uint32_t>(order[next])];
+        const int32_t sx = c->x >> 16;
+        const int32_t column = sx >> m_shift;
+        if (column > lastColumn) {
+            complete = false;
+            break;
+        }
+        const KVRasterCrossingKind* kind = &kinds[c->kind];
+        toggle(kind->fillA, kind);
+        toggle(kind->fillB, kind);
+        if (KVRasterStyleSet* recorded = outcomes[next]) {
+            context.AddChange(slot, column < foldBelow ? foldedSx : sx, recorded);
+            previous = recorded;
+        }
+    }
+    for (; complete && next < order.size(); ++next) {
+        const KVRasterCrossing* c = &row[static_cast<uint32_t>(order[next])];
         const int32_t sx = c->x >> 16;
         const int32_t column = sx >> m_shift;
         // Nothing right of the row's last column is ever read.

@@ -182,6 +182,36 @@ TEST(RasterHitTest, ReportsTheTopmostOwnerAndEveryOwnerBelow)
     EXPECT_EQ(r.HitTestPoint(), &below);
 }
 
+// Sub-rows with many crossings, added in an order unlike their x and with counts that change from
+// sub-row to sub-row, are ordered as exactly as short ones: each strip shows its own coverage.
+TEST(RasterCrowdedRowTest, EveryStripKeepsItsOwnCoverage)
+{
+    constexpr int kStrips = 120;
+    for (int workers : {1, 3}) {
+        KVRasterWorkerPool pool(workers);
+        KVRasterizer r(&pool);
+        StartPass(r, 2 * kStrips, 4);
+        for (int n = 0; n < kStrips; ++n) {
+            const int i = (n * 37) % kStrips;
+            KVRasterFillStyle* s = SolidStyle(r, static_cast<uint8_t>(40 + i), static_cast<uint8_t>(2 * i),
+                                              static_cast<uint8_t>(255 - i), 255);
+            // Strip i starts (i % 4) sub-rows down, so the first pixel row's sub-rows differ.
+            AddRect(r, s, 2 * i, (i % 4) * 0.25, 2 * i + 1, 4);
+        }
+        r.Resolve();
+        for (int i = 0; i < kStrips; ++i) {
+            const int samples = 16 - 4 * (i % 4);
+            auto part = [samples](int v) { return static_cast<uint8_t>(v * samples >> 4); };
+            const RasterPixel top{part(255 - i), part(2 * i), part(40 + i), part(255)};
+            const RasterPixel full{static_cast<uint8_t>(255 - i), static_cast<uint8_t>(2 * i),
+                                   static_cast<uint8_t>(40 + i), 255};
+            EXPECT_EQ(PixelOf(r, 2 * i, 0), top) << "strip " << i << ", " << workers << " workers";
+            EXPECT_EQ(PixelOf(r, 2 * i, 2), full) << "strip " << i << ", " << workers << " workers";
+            EXPECT_EQ(PixelOf(r, 2 * i + 1, 1), kClear) << "gap after strip " << i << ", " << workers << " workers";
+        }
+    }
+}
+
 TEST(RasterMaskTest, MaskedObjectShowsOnlyInsideItsClippingShape)
 {
     KVRasterWorkerPool pool(1);
