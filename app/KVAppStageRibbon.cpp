@@ -69,6 +69,23 @@ KVAppRibbonElement* KVAppStageRibbon::Find(uint32_t id, bool visibleOnly) const
     return visibleOnly ? nullptr : m_bar.FindElement(id);
 }
 
+uint32_t KVAppStageRibbon::FindByKeyTip(const KVString& keyTip)
+{
+    const QString wanted = QString::fromUtf16(keyTip.GetString(), keyTip.GetLength());
+    for (int c = 0; c < m_bar.GetCategoryCount(); ++c) {
+        KVAppRibbonCategory* category = m_bar.GetCategory(c);
+        if (!category->IsVisible())
+            continue;
+        for (int p = 0; p < category->GetPanelCount(); ++p) {
+            KVAppRibbonPanel* panel = category->GetPanel(p);
+            for (int e = 0; e < panel->GetCount(); ++e)
+                if (panel->GetElement(e)->GetKeyTip() == wanted)
+                    return panel->GetElement(e)->GetCommandId();
+        }
+    }
+    return 0;
+}
+
 KVStageRibbon::Kind KVAppStageRibbon::GetKind(uint32_t id, bool visibleOnly)
 {
     const KVAppRibbonElement* element = Find(id, visibleOnly);

@@ -26,6 +26,7 @@ public:
     void Attach(KVAppThemeSampleView* view);
 
     Kind GetKind(uint32_t id, bool visibleOnly) override;
+    uint32_t FindByKeyTip(const KVString& keyTip) override;
     KVString GetKeyTip(uint32_t id) override;
     KVString GetMenuKeyTip(uint32_t id) override;
     int32_t GetSelectedIndex(uint32_t id) override;

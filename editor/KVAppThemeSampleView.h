@@ -488,6 +488,7 @@ private:
     void SetRibbonColor(uint32_t id, uint32_t colorRef);
     void PullTextControl(uint32_t id);
     std::vector<double> TextSizeList() const;
-    void UpdateTextFormatVariableControls(KVRenderActionObject& format, const KVString& only);
+    // The font, size and colour controls of a text panel (all, or the one the sub-name names).
+    void UpdateTextFormatVariableControls(KVRenderActionObject& format, const KVString& only, const KVString& variable);
     KVStageCustomProperty::SliderGesture m_sliderGesture;
 };

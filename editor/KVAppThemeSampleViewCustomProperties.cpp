@@ -201,6 +201,32 @@ void KVAppThemeSampleView::OnUpdateCustomPropertyCommand(kvp::CommandUI& state)
             state.SetCheck(value->ToBoolean(kVersion));
         return;
     }
+    // A TextFormat's property values carry no ids (a write replaces them): the control's own path
+    // names the property, its second key text the alignment or the indent direction.
+    if (value->GetType() == kActionTextFormat) {
+        KVString name, sub;
+        CP::SplitPath(ribbon.GetKeyTip(state.id), name, sub);
+        KVRenderActionObject holder;
+        if (sub.IsEmpty() || !value->GetMember(sub, holder))
+            return;
+        const KVRenderActionObject* current = holder.Dereference();
+        const bool undefined = !current || current->IsUndefinedOrNull();
+        if (sub == u"align") {
+            state.Enable(!undefined);
+            if (!undefined)
+                state.SetCheck(current->ToString(kVersion) == ribbon.GetMenuKeyTip(state.id));
+        } else if (sub == u"blockIndent") {
+            const bool decrease = ribbon.GetMenuKeyTip(state.id) == u"decrease";
+            state.Enable(!undefined && (!decrease || current->ToNumber(kVersion) > 0));
+        } else if (sub == u"leading") {
+            state.Enable(!undefined);
+        } else if (sub == u"bold" || sub == u"italic" || sub == u"underline" || sub == u"bullet") {
+            state.Enable(!undefined);
+            if (!undefined)
+                state.SetCheck(current->ToBoolean(kVersion));
+        }
+        return;
+    }
     // A text panel: the property whose carried id (or span of ids) holds the command decides.
     for (const PanelProperty& property : kPanelProperties) {
         KVRenderActionVariable* member = value->FindMember(KVString(property.name));
@@ -291,20 +317,30 @@ void KVAppThemeSampleView::UpdateCustomPropertyControls(const KVString& path)
         return;
     }
     // A text panel: its font, size and colour controls.
-    UpdateTextFormatVariableControls(value, sub);
+    UpdateTextFormatVariableControls(value, sub, name);
 }
 
-void KVAppThemeSampleView::UpdateTextFormatVariableControls(KVRenderActionObject& format, const KVString& only)
+void KVAppThemeSampleView::UpdateTextFormatVariableControls(KVRenderActionObject& format, const KVString& only,
+                                                            const KVString& variable)
 {
     KVStageRibbon& ribbon = *m_ribbon;
+    const bool textFormat = format.GetType() == kActionTextFormat;
     for (const char16_t* property : {u"font", u"size", u"color"}) {
         if (!only.IsEmpty() && only != property)
             continue;
-        KVRenderActionVariable* member = format.FindMember(KVString(property));
-        const std::optional<uint32_t> id = member ? CommandIdOf(member->GetValue()) : std::nullopt;
+        // A TextFormat's values carry no ids: its control is found by its variable path.
+        std::optional<uint32_t> id;
+        KVRenderActionObject holder;
+        KVRenderActionVariable* member = textFormat ? nullptr : format.FindMember(KVString(property));
+        if (textFormat) {
+            if (const uint32_t found = ribbon.FindByKeyTip(variable + u"." + property); found && format.GetMember(KVString(property), holder))
+                id = found;
+        } else if (member) {
+            id = CommandIdOf(member->GetValue());
+        }
         if (!id || ribbon.GetKind(*id, true) == Kind::kNone)
             continue;
-        const KVRenderActionObject& value = *member->GetValue().Dereference();
+        const KVRenderActionObject& value = textFormat ? *holder.Dereference() : *member->GetValue().Dereference();
         const KVString text(property);
         if (text == u"color") {
             if (!value.IsUndefinedOrNull())

@@ -38,6 +38,8 @@ bool KVStageCustomProperty::WalkPath(KVRenderActionObject& variables, const KVSt
     walk.name = rest;
     KVRenderActionVariable* member = holder->FindMember(rest);
     walk.member = member ? &member->GetValue() : nullptr;
+    if (!member && holder->GetType() == kActionTextFormat && holder->GetMember(rest, walk.property))
+        walk.member = &walk.property;
     return true;
 }
 

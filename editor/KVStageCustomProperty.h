@@ -22,6 +22,8 @@ public:
         KVRenderActionObject* container = nullptr;
         KVString name;
         KVRenderActionObject* member = nullptr;  // null when the final part does not exist
+        // A TextFormat's property is read into here (its values are no members).
+        KVRenderActionObject property;
     };
     // False when an intermediate part does not exist.
     static bool WalkPath(KVRenderActionObject& variables, const KVString& path, Walk& walk);

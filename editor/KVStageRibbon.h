@@ -18,6 +18,8 @@ public:
 
     // The element's kind; kNone without an element of the id (among the shown ones when asked).
     virtual Kind GetKind(uint32_t id, bool visibleOnly) { return (void)id, (void)visibleOnly, Kind::kNone; }
+    // The id of a shown element whose key-tip text is the text; 0 without one.
+    virtual uint32_t FindByKeyTip(const KVString& keyTip) { return (void)keyTip, 0u; }
     // The key-tip text and the menu key-tip text.
     virtual KVString GetKeyTip(uint32_t id) { return (void)id, KVString(); }
     virtual KVString GetMenuKeyTip(uint32_t id) { return (void)id, KVString(); }

@@ -3,6 +3,7 @@
 #include "app/ribbon/KVAppRibbonPanel.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QWidget>
@@ -10,6 +11,8 @@
 
 #include "app/ribbon/KVAppRibbonButton.h"
 #include "app/ribbon/KVAppRibbonCategory.h"
+#include "app/ribbon/KVAppRibbonColorButton.h"
+#include "app/ribbon/KVAppRibbonComboBox.h"
 
 namespace {
 constexpr int kGap = 2;
@@ -282,10 +285,33 @@ void KVAppRibbonPanel::ShowPopup(QWidget& bar)
             menu->addSeparator();
             continue;
         }
+        const QString label = element->GetText().isEmpty() ? element->GetToolTip() : element->GetText();
+        // A box offers its list as a submenu, a colour button its palette.
+        if (auto* combo = dynamic_cast<KVAppRibbonComboBox*>(element.get())) {
+            const bool font = combo->GetKind() == KVAppRibbonElement::Kind::FontComboBox;
+            QMenu* list = menu->addMenu(!label.isEmpty() ? label : font ? QStringLiteral("Font") : QStringLiteral("Size"));
+            list->setEnabled(combo->IsEnabled());
+            for (int i = 0; i < combo->GetCount(); ++i) {
+                QAction* item = list->addAction(combo->GetItem(i));
+                item->setCheckable(true);
+                item->setChecked(i == combo->GetCurSel());
+                QObject::connect(item, &QAction::triggered, list, [combo, i] {
+                    combo->SelectItem(i);
+                    combo->SendCommand();
+                });
+            }
+            continue;
+        }
+        if (auto* colour = dynamic_cast<KVAppRibbonColorButton*>(element.get())) {
+            QAction* item = menu->addAction(label);
+            item->setEnabled(colour->IsEnabled());
+            QObject::connect(item, &QAction::triggered, menu, [colour] { colour->OnClick(QCursor::pos()); });
+            continue;
+        }
         QAction* action = element->GetAction();
         if (!action)
             continue;
-        QAction* item = menu->addAction(element->GetText().isEmpty() ? element->GetToolTip() : element->GetText());
+        QAction* item = menu->addAction(label);
         item->setEnabled(action->isEnabled());
         item->setCheckable(action->isCheckable());
         item->setChecked(action->isChecked());

@@ -1,6 +1,7 @@
 // KVPresentationPointAction: construction, undoable setters, actor renumbering and the stored forms.
 #include "presentation/actions/KVPresentationPointAction.h"
 
+#include <iterator>
 #include <memory>
 
 #include "core/file/KVArchive.h"
@@ -11,6 +12,7 @@
 #include "presentation/model/KVListKinds.h"
 #include "presentation/model/KVPresentationChangeCodes.h"
 #include "script/library/KVRenderActionDate.h"
+#include "script/text/KVRenderActionTextFormat.h"
 #include "script/value/KVRenderActionVariable.h"
 
 KV_IMPLEMENT_SERIAL(KVPresentationPointAction, KVNamedUndoObject, 1103, kKVSchemaVersionable | 2)
@@ -50,6 +52,21 @@ constexpr uint16_t kPlacementFlags = KVRenderPlaceObject::kHasMatrix | KVRenderP
 bool SamePrimitive(const KVRenderActionObject& a, const KVRenderActionObject& b)
 {
     return a.GetType() == b.GetType() && a.FormatString(kVersion) == b.FormatString(kVersion);
+}
+
+// The TextFormat's properties by name, in the order of its property list.
+constexpr const char16_t* kFormatProperties[] = {
+    u"align", u"blockIndent", u"bold", u"bullet", u"color", u"font", u"indent", u"italic", u"kerning",
+    u"leading", u"leftMargin", u"letterSpacing", u"rightMargin", u"size", u"tabStops", u"target",
+    u"underline", u"url"};
+static_assert(std::size(kFormatProperties) == KVRenderActionTextFormat::kPropertyCount);
+
+int FormatPropertyOf(const KVString& name)
+{
+    for (int i = 0; i < KVRenderActionTextFormat::kPropertyCount; ++i)
+        if (name == kFormatProperties[i])
+            return i;
+    return -1;
 }
 
 void CopyMembers(KVRenderActionObject& target, const KVRenderActionObject& source)
@@ -253,6 +270,22 @@ bool KVPresentationPointAction::SetVariable(const KVString& path, const KVRender
         if (!holder)
             return false;
         rest = rest.Mid(dot + 1);
+    }
+    // A property of a TextFormat variable (a text panel) lives in the format, not as a member.
+    auto* format = holder->GetType() == kActionTextFormat ? dynamic_cast<KVRenderActionTextFormat*>(holder) : nullptr;
+    if (const int property = format ? FormatPropertyOf(rest) : -1; property >= 0) {
+        const auto which = static_cast<KVRenderActionTextFormat::Property>(property);
+        const KVRenderActionObject& current = *format->Get(which).Dereference();
+        if (current.GetType() > kActionNumber || (value.GetType() == current.GetType() && SamePrimitive(current, value)))
+            return false;
+        auto record = std::make_unique<VariableRecord>();
+        record->path = path;
+        record->value = current;
+        if (RecordPointerChange(record.get(), kKVActionVariable))
+            record.release();
+        format->Set(which, value);
+        NotifyChange(kKVActionVariable, KVChangeArgOf(&path));
+        return true;
     }
     KVRenderActionVariable* member = holder->FindMember(rest);
     if (!member)

@@ -11,6 +11,7 @@
 #include "presentation/player/KVActorScript.h"
 #include "presentation/player/KVPresentationRenderer.h"
 #include "presentation/player/KVStopBroadcast.h"
+#include "player/display/KVRenderActionDisplayObject.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
 #include "script/value/KVRenderActionVariable.h"
 
@@ -663,6 +664,30 @@ bool KVPresentationPlayback::OnMouseEvent(int kind)
         return false;
     PlayNextPoint();
     return true;
+}
+
+const KVRenderActionTextFormatBlockList* KVPresentationPlayback::FindFormattedTextOf(KVRenderActionDisplayObject& field,
+                                                                                     const KVString& text)
+{
+    KVRenderActionDisplayObject* actor = field.FindAncestorWithMember(KVString(u"KVActor"), true, true);
+    KVRenderActionObject id;
+    if (!actor || !actor->GetMember(KVString(u"mUniqueInstanceID"), id))
+        return nullptr;
+    const int32_t actorId = id.AsInteger(8);
+    // The container is named by the field, or by the clip that holds it.
+    std::vector<KVString> names{field.GetName()};
+    if (field.GetParent() && field.GetParent() != actor)
+        names.push_back(field.GetParent()->GetName());
+    for (KVPresentationPlaybackPoint* stop = m_presentation.GetCurrentPlaybackPoint(); stop; stop = stop->GetPrevious())
+        for (KVPresentationPointAction* action : ActionsOf(stop)) {
+            if (action->GetActorInstanceID() != actorId)
+                continue;
+            for (const KVString& name : names)
+                if (auto* data = dynamic_cast<KVActionTextFieldData*>(action->FindActionData(name)))
+                    if (data->GetText().m_text == text && !data->GetText().GetRuns().empty())
+                        return &data->GetText();
+        }
+    return nullptr;
 }
 
 const KVRenderActionTextFormatBlockList* KVPresentationPlayback::FindFormattedText(const KVRenderActionObject& value)

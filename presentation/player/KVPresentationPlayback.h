@@ -9,6 +9,7 @@
 
 class KVPresentation;
 class KVPresentationPlaybackPoint;
+class KVRenderActionDisplayObject;
 class KVPresentationPoint;
 class KVPresentationSection;
 class KVRenderDictionary;
@@ -100,6 +101,10 @@ public:
     // The formatted text behind a text container handed to an actor of the current stop; null
     // for any other value.
     const KVRenderActionTextFormatBlockList* FindFormattedText(const KVRenderActionObject& value);
+    // The formatted text of the field's container for its actor, from the current stop back, when
+    // its text is the given one (a container's text reaches the actor as a plain string); null
+    // otherwise.
+    const KVRenderActionTextFormatBlockList* FindFormattedTextOf(KVRenderActionDisplayObject& field, const KVString& text);
     // The variables object handed to the action's actor.
     KVRenderActionObject VariablesOf(KVPresentationPointAction* action);
 

@@ -351,6 +351,13 @@ void KVPresentationRenderer::SetTextProperties(KVRenderActionTextField& field, c
     if (!value || value->IsUndefinedOrNull())
         return;
     if (value->IsString()) {
+        // A container's text comes as a string: its runs are the container's own when it has some.
+        if (m_presentation)
+            if (const KVRenderActionTextFormatBlockList* formatted =
+                    KVPresentationPlayback(*m_presentation, *this).FindFormattedTextOf(field, value->ToString(8))) {
+                field.SetFormattedText(*formatted);
+                return;
+            }
         field.SetText(value->ToString(8));
         return;
     }

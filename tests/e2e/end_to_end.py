@@ -101,6 +101,28 @@ ACTS_RETIME_PIXELS = 100
 ACTS_RIBBON_UNDO = (742, 73)
 ACTS_RIBBON_REDO = (782, 73)
 ACTS_SAVED_COPY = "acts.kvos"
+# Typing and formatting a text on the stage: the Format tab the text tools bring up, the collapsed
+# Font panel of that tab with its Grow Font, Bold and Font Color items, the standard red of the
+# colour palette (which opens at the pointer), the Home tab's Undo and Redo, and a point of the
+# stage that no actor covers (its lower left corner).
+TEXT_FORMAT_TAB = (972, 31)
+TEXT_FONT_PANEL = (718, 93)
+TEXT_GROW_FONT = (726, 184)
+TEXT_BOLD = (726, 254)
+TEXT_FONT_COLOR = (726, 344)
+TEXT_PALETTE_RED = (758, 537)
+TEXT_UNDO = (742, 80)
+TEXT_REDO = (783, 80)
+TEXT_STAGE_EMPTY = (270, 605)
+TEXT_TYPED = "Harbour Walk"
+# Half the width and height of the screen box around the text that the step looks at.
+TEXT_BOX = (180, 45)
+
+
+def reddish(colour):
+    """The Font Color button's red, as the stage draws it."""
+    return colour[0] > 170 and colour[1] < 90 and colour[2] < 90
+
 
 # The auto-save period of the crash phase, in the milliseconds the profile keeps it in.
 AUTO_SAVE_MS = 3000
@@ -442,8 +464,64 @@ class Run:
         if missing:
             raise AssertionError(f"the saved tour's streams lack {missing}")
 
+    def text_box(self, name):
+        """A screenshot of the box around the placed text and its pixels, row by row."""
+        x, y = self.text_point
+        w, h = TEXT_BOX
+        path = self.session.shot(name)
+        out = subprocess.run(["convert", path, "-crop", f"{2 * w}x{2 * h}+{x - w}+{y - h}", "-depth", "8", "rgb:-"],
+                             capture_output=True, timeout=30).stdout
+        return [tuple(out[i:i + 3]) for i in range(0, len(out) - 2, 3)]
+
     def format_text(self):
-        raise StepSkipped("text formatting on the stage is not reachable (no text actor can be placed yet)")
+        """Double click the placed text, type over it, make it larger, bold and red through the Format
+        tab, click beside it; one undo takes the edit back, redo brings it again, and a save holds it."""
+        # The stage point of the text that placing it left; set by the placing step.
+        if not getattr(self, "text_point", None):
+            raise StepSkipped("no text actor is on the stage (the placing step could not place one)")
+        s = self.session
+        x, y = self.text_point
+        before_tab = s.pixel(*TEXT_FORMAT_TAB)
+        before = self.text_box("text-before")
+        s.move(x, y)
+        s.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+        s.settle(1.0)
+        if s.pixel(*TEXT_FORMAT_TAB) == before_tab:
+            raise AssertionError("a double click on the text did not start editing it (no Format tab)")
+        s.type(TEXT_TYPED)
+        s.keys("shift+Home")
+        for item in (TEXT_GROW_FONT, TEXT_GROW_FONT, TEXT_BOLD, TEXT_FONT_COLOR):
+            s.click(*TEXT_FONT_PANEL)
+            s.click(*item)
+        s.shot("text-palette")
+        s.click(*TEXT_PALETTE_RED)
+        s.shot("text-formatted")
+        s.click(*TEXT_STAGE_EMPTY)
+        s.settle(1.0)
+        edited = self.text_box("text-edited")
+        if edited == before:
+            raise AssertionError("the stage shows the text as it was before typing and formatting")
+        if not any(reddish(p) for p in edited):
+            raise AssertionError("the text did not take the font colour")
+        s.check_alive()
+
+        # The whole edit is one undo step.
+        s.click(*RIBBON_HOME_TAB)
+        s.click(*TEXT_UNDO)
+        s.settle(1.0)
+        if any(reddish(p) for p in self.text_box("text-undone")):
+            raise AssertionError("one undo did not take the text edit back")
+        s.click(*TEXT_REDO)
+        s.settle(1.0)
+        if not any(reddish(p) for p in self.text_box("text-redone")):
+            raise AssertionError("redo did not bring the text edit back")
+
+        # Saved, the tour holds the typed text.
+        saved = os.path.join(self.home, "text-check.kvos")
+        self.save_as(saved)
+        presentation = self.stream_bytes(saved, "KVPresentation") or b""
+        if TEXT_TYPED.encode("utf-16-le") not in presentation:
+            raise AssertionError("the saved tour does not hold the typed text")
 
     def acts_action_bar(self, row=None):
         """The left end (x, y) of the first green (Add Actor) bar in the Sequencer's rows, or of

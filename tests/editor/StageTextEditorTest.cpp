@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <QKeyEvent>
 
+#include "assets/base/KVOAsset.h"
 #include "assets/design/KVOAssetDesignElement.h"
 #include "assets/product/KVOPresentation.h"
 #include "assets/product/KVOPresentationPointAction.h"
@@ -18,7 +19,9 @@
 #include "presentation/actions/KVPresentationPointAction.h"
 #include "presentation/model/KVPresentationPoint.h"
 #include "presentation/player/KVPresentationRenderer.h"
+#include "script/interpreter/KVActionRuntime.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
+#include "script/text/KVRenderActionTextFormat.h"
 #include "script/textfield/KVRenderActionTextField.h"
 #include "script/value/KVRenderActionVariable.h"
 #include "tests/editor/StageTestSupport.h"
@@ -50,6 +53,13 @@ public:
         return element;
     }
     Kind GetKind(uint32_t id, bool) override { return elements.count(id) ? elements[id].kind : Kind::kNone; }
+    uint32_t FindByKeyTip(const KVString& keyTip) override
+    {
+        for (const auto& [id, element] : elements)
+            if (element.keyTip == keyTip)
+                return id;
+        return 0;
+    }
     KVString GetKeyTip(uint32_t id) override { return elements[id].keyTip; }
     KVString GetMenuKeyTip(uint32_t id) override { return elements[id].menuKeyTip; }
     int32_t GetSelectedIndex(uint32_t id) override { return elements[id].index; }
@@ -216,8 +226,13 @@ TEST_F(StageTextEditorTest, AReopenedTourShowsItsTitleAndItsTextIsEdited)
     ASSERT_NE(ActorClip(m_title), nullptr);
     ASSERT_NE(TitleField(), nullptr);
 
-    EditTitle();
+    TF& field = EditTitle();
     Type("Quay");
+    field.SetSelection(0, 4);
+    View().GetTextFormatState().UpdateCurrentTextFormat();
+    ribbon.elements[32789] = TestRibbon::Make(KVStageRibbon::Kind::kColorButton);
+    ribbon.elements[32789].color = 0x000000FF;
+    View().RouteCommand(32789);
     Click(QPoint(2, 2));
     ASSERT_NE(TitleData(), nullptr);
     EXPECT_EQ(TitleData()->GetText().m_text.ToUtf8(), "Quay");
@@ -226,6 +241,9 @@ TEST_F(StageTextEditorTest, AReopenedTourShowsItsTitleAndItsTextIsEdited)
     // were taken on the stage's player.
     ASSERT_NE(TitleField(), nullptr);
     EXPECT_EQ(TextOf(*TitleField()).ToUtf8(), "Quay");
+    KVActionRef shown = TitleField()->GetTextFormat(0, 4);
+    EXPECT_EQ(static_cast<KVRenderActionTextFormat*>(shown.get())->Get(KVRenderActionTextFormat::kColor).Dereference()->ToNumber(8),
+              0xFF0000) << "the stage shows the stored colour";
     const QImage stage = StagePixels();
     const QPoint title = FieldPoint(*TitleField()) - QPoint(View().GetStageOrigin().x, View().GetStageOrigin().y);
     EXPECT_NE(stage.pixel(title.x() - 30, title.y()), stage.pixel(2, 2)) << "the title's box is on the stage";
@@ -406,6 +424,78 @@ TEST_F(StageTextEditorTest, PropertyControlsSetTheActionsVariables)
     }
 }
 
+
+TEST_F(StageTextEditorTest, ATextPanelEditsARealTextFormatVariable)
+{
+    // A theme's text panel edits a TextFormat variable, whose properties are the format's own
+    // values, not members: the controls find them through their variable paths.
+    auto* action = dynamic_cast<KVOPresentationPointAction*>(Tour().FindPointAction(m_title, KVString(u"KVAddActor"), false));
+    ASSERT_NE(action, nullptr);
+    KVOAsset* sequence = action->GetSequenceActionAsset();
+    ASSERT_NE(sequence, nullptr);
+    // As if the frame had built the sequence action's category.
+    sequence->SetDesignMarker(&ribbon);
+    KVActionRuntime& runtime = m_document->GetRenderer()->GetRuntime();
+    KVRef<KVRenderActionTextFormat> format = runtime.Create<KVRenderActionTextFormat>();
+    format->SetMember(KVString(u"__proto__"), KVRenderActionObject::Reference(runtime.GetClassPrototype(KVString(u"TextFormat"))),
+                      kMemberHidden);
+    using P = KVRenderActionTextFormat::Property;
+    format->Set(P::kAlign, KVRenderActionObject(u"left"));
+    format->Set(P::kBold, KVRenderActionObject(true));
+    format->Set(P::kSize, KVRenderActionObject(20));
+    format->Set(P::kColor, KVRenderActionObject(0x112233));
+    format->AddMember(KVString(u"KVTitle"), KVRenderActionObject(u"Caption"), 0);
+    KVRenderActionObject& variables = action->GetVariables();
+    if (!variables.Dereference() || variables.Dereference()->IsUndefined())
+        variables.SetObject();
+    variables.Dereference()->AddMember(KVString(u"mCaption"), KVRenderActionObject::Reference(format.get()), 0);
+    using K = KVStageRibbon::Kind;
+    ribbon.elements[51100] = TestRibbon::Make(K::kCheckBox, u"mCaption.bold");
+    for (uint32_t i = 0; i < 4; ++i)
+        ribbon.elements[51101 + i] = TestRibbon::Make(K::kButton, u"mCaption.align", kAlignNames[i]);
+    ribbon.elements[51105] = TestRibbon::Make(K::kColorButton, u"mCaption.color");
+    ribbon.elements[51106] = TestRibbon::Make(K::kComboBox, u"mCaption.size");
+
+    Click(TitleOnlyPoint());
+    ASSERT_EQ(View().GetSelectedAction(), action);
+    ASSERT_TRUE(View().GetFlags() & KVAppThemeSampleView::kCategoryShown);
+    // The size and colour controls show the format's values.
+    EXPECT_EQ(ribbon.elements[51106].text.ToUtf8(), "20");
+    EXPECT_EQ(ribbon.elements[51105].color, 0x00332211u);
+
+    View().RouteCommand(51103);
+    EXPECT_EQ(format->Get(P::kAlign).Dereference()->ToString(8).ToUtf8(), "right");
+    EXPECT_EQ(UndoNames().front(), "Change Caption");
+    View().RouteCommand(51100);
+    EXPECT_FALSE(format->Get(P::kBold).Dereference()->ToBoolean(8));
+    ribbon.elements[51106].text = KVString(u"28");
+    View().RouteCommand(51106);
+    EXPECT_EQ(format->Get(P::kSize).Dereference()->ToNumber(8), 28);
+    ribbon.elements[51105].color = 0x000000FF;
+    View().RouteCommand(51105);
+    EXPECT_EQ(format->Get(P::kColor).Dereference()->ToNumber(8), 0xFF0000);
+    EXPECT_EQ(format->GetColorWord(), KVStageTextColor::WordFromRgb(0xFF0000)) << "the layout's colour word follows";
+
+    // States: the third alignment button is ticked, Bold shows the format's value.
+    for (uint32_t i = 0; i < 4; ++i) {
+        kvp::CommandUI align;
+        align.id = 51101 + i;
+        View().RouteUpdate(align);
+        EXPECT_EQ(align.checked.value_or(false), i == 2) << i;
+    }
+    kvp::CommandUI bold;
+    bold.id = 51100;
+    View().RouteUpdate(bold);
+    EXPECT_TRUE(bold.enabled.value_or(false));
+    EXPECT_FALSE(bold.checked.value_or(true));
+
+    // Each change was its own step: undo takes back the colour, then the size.
+    m_document->OnEditUndo();
+    EXPECT_EQ(format->Get(P::kColor).Dereference()->ToNumber(8), 0x112233);
+    m_document->OnEditUndo();
+    EXPECT_EQ(format->Get(P::kSize).Dereference()->ToNumber(8), 20);
+    sequence->SetDesignMarker(nullptr);
+}
 
 TEST_F(StageTextEditorTest, TextOfAnActorWithoutAnActionHereAddsAnExchangeAction)
 {

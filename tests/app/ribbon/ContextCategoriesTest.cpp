@@ -232,3 +232,51 @@ TEST(ContextCategories, FontBoxesFollowThePreparedFontList)
 }
 
 } // namespace
+
+#include <QMenu>
+
+namespace {
+
+TEST(ContextCategories, ACollapsedFontPanelOffersItsSizesAndPalette)
+{
+    // Collapsed, the text tools' Font panel still lets the size be chosen from the box's list and
+    // the colour from the button's palette.
+    RibbonFixture ribbon;
+    ribbon.Handle({32791, 32789});
+    KVAppContextCategories contexts(ribbon.bar);
+    contexts.CreateTextToolsCategory();
+    KVAppRibbonPanel* font = nullptr;
+    for (int c = 0; c < ribbon.bar.GetCategoryCount() && !font; ++c)
+        if (KVAppRibbonCategory* category = ribbon.bar.GetCategory(c); category->FindByCommand(32791))
+            for (int p = 0; p < category->GetPanelCount() && !font; ++p)
+                for (int e = 0; e < category->GetPanel(p)->GetCount(); ++e)
+                    if (category->GetPanel(p)->GetElement(e)->GetCommandId() == 32791)
+                        font = category->GetPanel(p);
+    ASSERT_NE(font, nullptr);
+    ribbon.bar.BindCommands(ribbon.frame.GetCommands());
+    ribbon.frame.GetCommands().UpdateAll();
+    font->ShowPopup(ribbon.bar);
+    QMenu* menu = nullptr;
+    for (QMenu* shown : ribbon.bar.findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        if (shown->isVisible())
+            menu = shown;
+    ASSERT_NE(menu, nullptr);
+    QMenu* sizes = nullptr;
+    QAction* colour = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->menu() && action->menu()->actions().size() == 67)
+            sizes = action->menu();
+        if (action->text() == QStringLiteral("Font Color"))
+            colour = action;
+    }
+    ASSERT_NE(sizes, nullptr) << "the size box's list";
+    EXPECT_NE(colour, nullptr);
+    sizes->actions().at(4)->trigger();  // 12
+    auto* box = ribbon.bar.FindElement<KVAppRibbonComboBox>(32791, Kind::ComboBox);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetEditText(), QStringLiteral("12"));
+    EXPECT_EQ(ribbon.routed, std::vector<uint32_t>{32791});
+    menu->close();
+}
+
+} // namespace
