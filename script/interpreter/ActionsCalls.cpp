@@ -164,11 +164,34 @@ void CallFunction(KVActionStep& step)
 void CallMethod(KVActionStep& step)
 {
     KVRenderActionContext& context = step.context;
-    KVRenderActionObject name = PopValue(step);
-    KVRenderActionObject object = PopValue(step);
-    int32_t count = PopCount(step);
+    KVRenderActionStack& stack = context.GetStack();
+    KVRenderActionObject object;
     KVRenderActionObject callee;
-    if (!ResolveCallee(step, object, name, callee)) {
+    int32_t count = 0;
+    bool resolved = false;
+    bool unnamed = false;
+    KVRenderActionObject* nameSlot = stack.Peek(0);
+    KVRenderActionObject* objectSlot = stack.Peek(1);
+    KVRenderActionObject* countSlot = stack.Peek(2);
+    if (nameSlot && objectSlot && countSlot && nameSlot->IsString() && objectSlot->Dereference()->IsHeap() &&
+        !countSlot->Dereference()->IsHeap()) {
+        // A text name of an object's method over a primitive count (which converts without a
+        // script): the name and the object stay on the stack while the method is found (a getter
+        // pushes above them), so the name is not copied.
+        unnamed = nameSlot->GetStringPayload().IsEmpty();
+        resolved = ResolveCallee(step, *objectSlot, *nameSlot, callee);
+        object = *objectSlot;
+        stack.Pop();
+        stack.Pop();
+        count = PopCount(step);
+    } else {
+        KVRenderActionObject name = PopValue(step);
+        object = PopValue(step);
+        count = PopCount(step);
+        unnamed = name.IsUndefined() || (name.IsString() && name.GetStringPayload().IsEmpty());
+        resolved = ResolveCallee(step, object, name, callee);
+    }
+    if (!resolved) {
         context.PopArguments(count);
         context.GetStack().Push();
         return;
@@ -180,7 +203,6 @@ void CallMethod(KVActionStep& step)
         self = live;
     // A function called as its own unnamed method runs without a this.
     KVActionRef noThis;
-    bool unnamed = name.IsUndefined() || (name.IsString() && name.GetStringPayload().IsEmpty());
     if (unnamed && self->IsFunction() && callee.Dereference() == self) {
         noThis = context.GetRuntime().Create<KVRenderActionObject>();
         self = noThis.get();

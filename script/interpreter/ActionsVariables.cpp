@@ -41,6 +41,17 @@ void GetVariable(KVActionStep& step)
 // SetVariable
 void SetVariable(KVActionStep& step)
 {
+    // The name and the value stay on the stack while the store runs (a setter or a watch callback
+    // pushes above them), so neither is copied; both go once it is done.
+    KVRenderActionStack& stack = step.context.GetStack();
+    KVRenderActionObject* top = nullptr;
+    KVRenderActionObject* below = nullptr;
+    if (stack.PeekTwo(top, below)) {
+        const int base = stack.GetCount() - 2;
+        step.context.SetVariable(*below, *top);
+        stack.TruncateTo(base);
+        return;
+    }
     KVRenderActionObject value = PopRaw(step);
     KVRenderActionObject name = PopValue(step);
     step.context.SetVariable(name, value);
@@ -144,6 +155,20 @@ void GetMember(KVActionStep& step)
 // SetMember
 void SetMember(KVActionStep& step)
 {
+    // A text name: the object, the name and the value stay on the stack while the member is stored
+    // (a setter or a watch callback pushes above them), so none is copied.
+    KVRenderActionStack& stack = step.context.GetStack();
+    KVRenderActionObject* valueSlot = stack.Peek(0);
+    KVRenderActionObject* nameSlot = stack.Peek(1);
+    KVRenderActionObject* objectSlot = stack.Peek(2);
+    if (valueSlot && nameSlot && objectSlot && nameSlot->IsString()) {
+        const int base = stack.GetCount() - 3;
+        KVRenderActionObject* target = ReferredObject(step.context, objectSlot->Dereference());
+        if (target && target->IsHeap())
+            target->SetMemberByKey(*nameSlot, step.context.GetVersion(), *valueSlot);
+        stack.TruncateTo(base);
+        return;
+    }
     KVRenderActionObject value = PopRaw(step);
     KVRenderActionObject name = PopValue(step);
     KVRenderActionObject object = PopValue(step);

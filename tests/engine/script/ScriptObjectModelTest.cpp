@@ -199,6 +199,18 @@ const ModelCase kCases[] = {
      "trace(b._listeners.length); trace(b._listeners[0]); trace(b.broadcastMessage());"
      "trace(b.removeListener(undefined)); trace(b.removeListener(undefined));",
      {"1", "null", "undefined", "true", "false"}},
+    // Long member lists are searched by hash: names differing only in case stay apart from version
+    // 7 (the first of equal names wins), deleted members are gone and come back when set again.
+    {"LongMemberListCaseSensitive", 8, {},
+     "var o = {}; for (var i = 0; i < 20; i++) o['m' + i] = i; o.K = 'upper'; o.k = 'lower';"
+     "trace(o.m0 + ',' + o.m19 + ',' + o.K + ',' + o.k + ',' + o.M19); delete o.m5; trace(o.m5);"
+     "o.m5 = 'again'; trace(o.m5); delete o.K; trace(o.K + ',' + o.k); var n = 0; for (var k in o) n++; trace(n);",
+     {"0,19,upper,lower,undefined", "undefined", "again", "undefined,lower", "21"}},
+    {"LongMemberListCaseFolded", 6, {},
+     "var o = {}; for (var i = 0; i < 20; i++) o['m' + i] = i; o.K = 'upper'; o.k = 'lower';"
+     "trace(o.M19 + ',' + o.K); delete o.M3; trace(o.m3 == undefined); o.M3 = 3; trace(o.m3);"
+     "var g = Math; trace(g.ABS(-2) + g.abs(-3));",
+     {"19,lower", "true", "3", "5"}},
 };
 
 class ScriptObjectModel : public testing::TestWithParam<ModelCase> {};
