@@ -83,7 +83,8 @@ TEST_F(GalleryStageDropTest, AGalleryActorDroppedOnTheStageShowsThere)
     ASSERT_EQ(actions.GetCount(), 1);
     KVPresentationPointAction* added = actions.GetActionAt(actions.GetHeadPosition());
     EXPECT_EQ(added->GetSequenceActionName(), u"KVAddActor");
-    EXPECT_EQ(added->GetActorName(), u"SampleTitle") << "the symbol the stage attaches";
+    EXPECT_EQ(added->KVPresentationPointAction::GetActorName(), u"SampleTitle") << "the symbol the stage attaches";
+    EXPECT_EQ(added->GetActorName(), u"Title") << "the name the theme shows";
     EXPECT_NE(tour->GetDocument().GetRenderer()->FindClipByInstanceID(added->GetActorInstanceID()), nullptr);
     const QImage placed = stage->grab().toImage();
     EXPECT_GT(ChangedPixels(before, placed, area), area.width() * area.height() / 20) << "the stage shows the actor";
