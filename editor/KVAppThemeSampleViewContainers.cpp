@@ -63,6 +63,10 @@ void KVAppThemeSampleView::ApplyContainerChange()
     KVRenderActionDisplayObject* clip = renderer->FindClipByInstanceID(m_selectedAction->GetActorInstanceID());
     if (!clip || !clip->AsMovieClip())
         return;
+    // The theme may rebuild the actor while it performs; the notice still goes to this clip.
+    KVActionRef hold(clip);
+    m_selectedAction->Perform(renderer, presentation->GetLayoutPointAction(), true,
+                              (presentation->GetStateFlags() & KVPresentation::kStatePerformFlag) != 0);
     if (PlaybackShowsLayoutPoint())
         renderer->NotifyContainerChange(clip->AsMovieClip(), m_selectedContainerName, true);
     else

@@ -369,6 +369,8 @@ bool KVAppThemeSampleView::DropSoundOnContainer(KVRenderActionDisplayObject* tar
     }
     KVPresentationRenderer* renderer = GetRenderer();
     if (PlaybackShowsLayoutPoint() && actor->AsMovieClip()) {
+        action->Perform(renderer, presentation->GetLayoutPointAction(), true,
+                        (presentation->GetStateFlags() & KVPresentation::kStatePerformFlag) != 0);
         renderer->NotifyContainerChange(actor->AsMovieClip(), containerName, true);
     } else {
         SetSelectedAction(action, true, true, true);

@@ -64,6 +64,19 @@ void CloseGroup(bool failed)
     }
 }
 
+// Still below a theme or a tour's asset tree: a category removed meanwhile is not.
+bool IsAttached(KVOAsset* folder)
+{
+    for (KVOAsset* asset = folder; asset; asset = asset->GetOwner()) {
+        // A tour's asset tree hangs from its theme without being one of its children.
+        if (asset->IsAssetBase() || dynamic_cast<KVOAssetPresentation*>(asset))
+            return true;
+        if (!asset->GetOwner() || !asset->GetOwner()->GetChildren().Find(asset))
+            return false;
+    }
+    return false;
+}
+
 } // namespace
 
 KVOAsset* KVOAssetBase::FindSourceWithPath(const KVString& storedPath)
@@ -213,7 +226,9 @@ bool KVOAssetBase::ImportAssetFile(const KVString& path, int idRange, bool asBlo
             source->ModifyFlags(0, kFlagShown);
             folder->AddChild(source.get(), true);
             // The asset is made when the UI thread takes the finished conversion over
-            // (DeliverConversions): its definition is not complete before.
+            // (DeliverConversions): its definition is not complete before. By then the caller
+            // may have pointed the media folders elsewhere again: the folder is chosen now.
+            source->SetConversionFolder(m_folders[video ? kVideosFolder : kSoundsFolder]);
             ok = source->Import(path, m_dictionary.get(), characterId);
             if (ok)
                 m_sourceMap->SetAt(static_cast<uint32_t>(source->GetSourceId()), source.get());
@@ -257,8 +272,12 @@ void KVOAssetBase::TakeConvertedSource(KVOAssetSource* source)
     const KVString name = source->GetName();
     KVUndoObject* known = nullptr;
     auto* asset = source->GetMadeAssets().Lookup(name, known) ? dynamic_cast<KVOAsset*>(known) : nullptr;
+    KVRef<KVOAsset> chosen(source->GetConversionFolder());
+    source->SetConversionFolder(nullptr);
     if (!asset) {
-        asset = CreateAssetForDefinition(m_dictionary.get(), name, source->GetSourceId(), nullptr);
+        // A category removed while the conversion ran leaves the asset to the default folder.
+        KVOAsset* folder = chosen && IsAttached(chosen.get()) ? chosen.get() : nullptr;
+        asset = CreateAssetForDefinition(m_dictionary.get(), name, source->GetSourceId(), folder);
         if (asset)
             source->GetMadeAssets().SetAt(name, asset);
         return;

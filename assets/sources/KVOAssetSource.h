@@ -49,6 +49,11 @@ public:
         m_observerContext = context;
     }
 
+    // The folder chosen for the asset of a conversion, kept from the import until its end: the
+    // category the user imported into, or null for the kind's default folder.
+    void SetConversionFolder(KVOAsset* folder) { m_conversionFolder.reset(folder); }
+    KVOAsset* GetConversionFolder() const { return m_conversionFolder.get(); }
+
     virtual bool IsBusy() { return false; }
     // UI thread: hands a running conversion's progress to the observer and, at its end, takes
     // its definitions into the dictionary; texts for the user are appended to `messages`.
@@ -88,4 +93,5 @@ private:
     uint32_t m_reservedWord = 0;
     KVSourceProgressObserver m_observer = nullptr;
     void* m_observerContext = nullptr;
+    KVRef<KVOAsset> m_conversionFolder;
 };

@@ -79,7 +79,8 @@ void KVPresentationDocument::NotifyActionDataChange(KVChangeObject* source, KVCh
     KVRenderActionMovieClip* clip = m_renderer->FindClipByInstanceID(actorId);
     const KVString name = data->GetName();
     if (add)
-        KVPresentationPlayback(*m_presentation, *m_renderer).PerformAction(add, true);
+        add->Perform(m_renderer.get(), m_presentation->GetLayoutPointAction(), true,
+                     (m_presentation->GetStateFlags() & KVPresentation::kStatePerformFlag) != 0);
     if (!clip)
         return;
     if (code == kKVDataMedia)

@@ -14,6 +14,7 @@
 class KVPresentation;
 class KVActionRuntime;
 class KVPresentationDefinition;
+class KVPresentationRenderer;
 class KVRenderDictionary;
 class KVUndoMapDWORDToDWORD;
 
@@ -115,6 +116,11 @@ public:
     KVRenderActionObject& PrepareVariables(KVActionRuntime* runtime, const KVPresentationPointAction* designated,
                                            bool preview, const KVString& qrCodeExport = KVString());
     const KVRenderActionObject& GetWorkingVariables() const { return m_workingVariables; }
+    // Carries the action out again on the renderer's stage after its contents changed: the
+    // variables are prepared anew and the actor performs its sequence action with them at once.
+    // False without a renderer showing a presentation.
+    virtual bool Perform(KVPresentationRenderer* renderer, const KVPresentationPointAction* designated, bool preview,
+                         bool stateFlag);
     // The stage editor's road: the clip's "_x", "_y", "_xscale", "_yscale" and "_rotation" as a new
     // member of that name in the working variables (a plain value with members, like the action
     // data's, so it holds nothing of the clip's runtime).

@@ -39,6 +39,8 @@ public:
     static constexpr uint32_t kStateEditing = 0x2000;
     static constexpr uint32_t kStateNoRebuild = 0x200;
     static constexpr uint32_t kStateThumbnail = 0x800;
+    // Handed to an action performed again on the stage, as when its stop is entered.
+    static constexpr uint32_t kStatePerformFlag = 0x4000;
 
     static constexpr int kPlaybackVersion = 4;
 

@@ -434,6 +434,23 @@ void KVPresentationPlayback::InvokeSequenceAction(KVRenderActionMovieClip* clip,
     KVActorScript::CallMethod(m_player.GetRuntime(), *clip, name, variables, jump);
 }
 
+void KVPresentationPlayback::RepeatAction(KVPresentationPointAction* action, bool jump)
+{
+    if (!action || ActorSkipped(action))
+        return;
+    // The cached variables object holds the contents the actor was given before.
+    m_state.variables.erase(action);
+    KVRenderActionMovieClip* clip = FindActorClip(action);
+    if (!clip) {
+        action->ModifyFlags(kPerformed | kIntervalArmed, 0);
+        PerformAction(action, jump);
+        return;
+    }
+    KVActionRef hold(clip);
+    action->ModifyFlags(0, kPerformed);
+    KVActorScript::CallMethod(m_player.GetRuntime(), *clip, action->GetSequenceActionName(), VariablesOf(action), jump);
+}
+
 void KVPresentationPlayback::ExecuteAddActor(KVRenderActionMovieClip* clip)
 {
     for (KVPresentationPointAction* action : ActionsOf(m_presentation.GetCurrentPlaybackPoint())) {

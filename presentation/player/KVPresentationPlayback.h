@@ -85,6 +85,9 @@ public:
     void CreateSoundActor(KVPresentationPointAction* action, bool jump);
     void PerformSequenceAction(KVPresentationPointAction* action, bool jump);
     void InvokeSequenceAction(KVRenderActionMovieClip* clip, KVPresentationPointAction* action, bool jump);
+    // The action carried out once more with its freshly prepared variables: on its actor's clip
+    // when the stage has it (an actor is not built twice), else performed as on entering the stop.
+    void RepeatAction(KVPresentationPointAction* action, bool jump);
     void ExecuteAddActor(KVRenderActionMovieClip* clip);
     void RunAddActorInterval(KVRenderActionMovieClip* clip, const KVRenderActionObject& variables, bool jump);
 

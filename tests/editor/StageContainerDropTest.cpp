@@ -26,6 +26,7 @@
 #include "presentation/player/KVPresentationRenderer.h"
 #include "resources/OstrandWalkResources.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
+#include "script/value/KVRenderActionVariable.h"
 #include "tests/editor/StageTestSupport.h"
 
 namespace kvtest {
@@ -224,6 +225,51 @@ TEST_F(StageContainerDropTest, OnALiveLayoutTheMenuOfAContainerClearsItsContent)
     EXPECT_EQ(commands, (std::vector<uint32_t>{kvstage::kResetContent, kvstage::kRemoveSoundContent,
                                                kvstage::kRemoveLinkContent}));
     EXPECT_EQ(View().GetSelectedContainerName(), kContainer) << "the container under the pointer is selected";
+    View().OnStopPlayback();
+}
+
+// On a live layout a container's new contents reach its actor at once: the action runs again on
+// the same actor with the changed data, and undo brings the old contents back the same way.
+TEST_F(StageContainerDropTest, OnALiveLayoutAContainerChangeReachesTheActorOnTheStage)
+{
+    KVOAsset* element = Element(u"SamplePicture");
+    element->ModifyFlags(0, kvasset::kFlagInteractive);
+    QMimeData payload;
+    Payload(element, payload);
+    const KVPoint empty(View().GetStageOrigin().x + 60, View().GetStageOrigin().y + 60);
+    ASSERT_EQ(View().OnDragEnter(payload, 0, empty), KVAppThemeSampleView::kDropCopy);
+    const auto id = static_cast<int32_t>(Tour().GetNextActorNumber() - 1);
+    ASSERT_TRUE(View().OnDrop(payload, KVAppThemeSampleView::kDropCopy, empty));
+    element->ModifyFlags(kvasset::kFlagInteractive, 0);
+    KVPresentationRenderer* renderer = m_document->GetRenderer();
+    for (int tick = 0; tick < 20 && !ActorClip(id); ++tick)
+        View().OnFrameTimer(renderer->GetStartTime() + renderer->GetElapsed() + 100);
+    KVRenderActionDisplayObject* clip = ActorClip(id);
+    ASSERT_NE(clip, nullptr);
+    uint32_t menuId = 0;
+    const QPoint centre = ActorCentre(id);
+    std::unique_ptr<QMenu> menu(View().PrepareContextMenu(KVPoint(centre.x(), centre.y()), menuId));
+    ASSERT_EQ(View().GetSelectedContainerName(), kContainer);
+    ASSERT_TRUE(Tour().PlaybackShowsLayoutPoint());
+
+    // The container's media as the actor holds it: in the variables of its last sequence action.
+    const auto actorMedia = [&]() -> std::string {
+        KVRenderActionObject variables;
+        if (!clip->GetMember(KVString(u"mSequenceActionVariables"), variables) || !variables.Dereference())
+            return "(no variables)";
+        KVRenderActionVariable* media = variables.Dereference()->FindMember(kContainer);
+        return media ? media->GetValue().ToString(8).ToUtf8() : "(none)";
+    };
+    const std::string designed = actorMedia();
+    ASSERT_NE(designed, "(none)");
+    ASSERT_NE(designed, "(no variables)");
+    View().OnContainerURL(KVString(u"https://example.org/tour"));
+    ASSERT_TRUE(View().OnUpdateClearContainer()) << "the link makes the contents the user's";
+    View().OnClearContainer();
+    EXPECT_EQ(ActorClip(id), clip) << "the actor stays on the stage";
+    EXPECT_EQ(actorMedia(), "(none)") << "the cleared container reached the actor";
+    m_document->OnEditUndo();
+    EXPECT_EQ(actorMedia(), designed);
     View().OnStopPlayback();
 }
 

@@ -393,4 +393,53 @@ TEST_F(MediaConversionTest, TheFileStatusRecordKeepsItsLayoutForFilesBeyondTwoGi
     EXPECT_EQ(field(14, 2), 0u) << "padding";
 }
 
+// The panes point the media folders at a category only while the import call runs; the asset
+// of a sound or video appears when its conversion ends, long after they were restored.
+TEST_F(MediaConversionTest, MediaImportedIntoACategoryAreFiledThereWhenTheirConversionEnds)
+{
+    const auto tone = Make("tone.wav", Tone(0.3));
+    const auto clip = Make("clip.avi", Clip());
+    const auto late = Make("late.wav", Tone(0.3));
+    struct Case {
+        std::filesystem::path file;
+        const char16_t* name;
+        KVOAssetBase::Folder kind;
+        bool categoryRemoved;
+    };
+    const Case cases[] = {
+        {tone, u"tone.wav", KVOAssetBase::kSoundsFolder, false},
+        {clip, u"clip.avi", KVOAssetBase::kVideosFolder, false},
+        // A category removed while the conversion ran: the kind's own folder takes the asset.
+        {late, u"late.wav", KVOAssetBase::kSoundsFolder, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(KVString(c.name).ToUtf8() + (c.categoryRemoved ? " into a removed category" : ""));
+        // A category of the tour's media, as the gallery adds one.
+        KVRef<KVOAsset> category(new KVOAsset);
+        category->EnableUndo();
+        category->SetName(KVString(u"Narration ") + KVString(c.name));
+        m_set->GetDisplayedMediaFolder()->AddChild(category.get(), true);
+        ASSERT_EQ(category->GetOwner(), m_set->GetDisplayedMediaFolder());
+        KVOAsset* saved[] = {m_theme->GetFolder(KVOAssetBase::kMediaFolder), m_theme->GetFolder(KVOAssetBase::kSoundsFolder),
+                             m_theme->GetFolder(KVOAssetBase::kVideosFolder)};
+        for (auto folder : {KVOAssetBase::kMediaFolder, KVOAssetBase::kSoundsFolder, KVOAssetBase::kVideosFolder})
+            m_theme->SetFolder(folder, category.get());
+        KVString message;
+        const bool imported = m_theme->ManageSources(Native(c.file), 1, &message);
+        m_theme->SetFolder(KVOAssetBase::kMediaFolder, saved[0]);
+        m_theme->SetFolder(KVOAssetBase::kSoundsFolder, saved[1]);
+        m_theme->SetFolder(KVOAssetBase::kVideosFolder, saved[2]);
+        ASSERT_TRUE(imported) << message.ToUtf8();
+        EXPECT_TRUE(m_theme->HasBusySources());
+        if (c.categoryRemoved)
+            m_set->GetDisplayedMediaFolder()->RemoveChild(category.get());
+
+        DeliverUntilIdle();
+        KVOAsset* asset = m_theme->FindDescendantByName(c.name);
+        ASSERT_NE(asset, nullptr);
+        KVOAsset* fallback = m_theme->GetFolder(c.kind) ? m_theme->GetFolder(c.kind) : m_theme.get();
+        EXPECT_EQ(asset->GetOwner(), c.categoryRemoved ? fallback : category.get());
+    }
+}
+
 } // namespace
