@@ -214,6 +214,7 @@ bool KVOAssetBase::ImportAssetFile(const KVString& path, int idRange, bool asBlo
             folder->AddChild(source.get(), true);
             // The asset is made when the UI thread takes the finished conversion over
             // (DeliverConversions): its definition is not complete before.
+            source->SetTargetFolder(m_folders[video ? kVideosFolder : kSoundsFolder]);
             ok = source->Import(path, m_dictionary.get(), characterId);
             if (ok)
                 m_sourceMap->SetAt(static_cast<uint32_t>(source->GetSourceId()), source.get());
@@ -258,7 +259,8 @@ void KVOAssetBase::TakeConvertedSource(KVOAssetSource* source)
     KVUndoObject* known = nullptr;
     auto* asset = source->GetMadeAssets().Lookup(name, known) ? dynamic_cast<KVOAsset*>(known) : nullptr;
     if (!asset) {
-        asset = CreateAssetForDefinition(m_dictionary.get(), name, source->GetSourceId(), nullptr);
+        asset = CreateAssetForDefinition(m_dictionary.get(), name, source->GetSourceId(), source->GetTargetFolder());
+        source->SetTargetFolder(nullptr);
         if (asset)
             source->GetMadeAssets().SetAt(name, asset);
         return;

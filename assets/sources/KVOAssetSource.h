@@ -49,6 +49,11 @@ public:
         m_observerContext = context;
     }
 
+    // The folder the asset of a conversion still running goes to once it is made: the category
+    // the user imported into, which is no longer in force by then. Not stored.
+    void SetTargetFolder(KVOAsset* folder) { m_targetFolder = KVRef<KVOAsset>(folder); }
+    KVOAsset* GetTargetFolder() const { return m_targetFolder.get(); }
+
     virtual bool IsBusy() { return false; }
     // UI thread: hands a running conversion's progress to the observer and, at its end, takes
     // its definitions into the dictionary; texts for the user are appended to `messages`.
@@ -88,4 +93,5 @@ private:
     uint32_t m_reservedWord = 0;
     KVSourceProgressObserver m_observer = nullptr;
     void* m_observerContext = nullptr;
+    KVRef<KVOAsset> m_targetFolder;
 };

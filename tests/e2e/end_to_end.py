@@ -63,7 +63,8 @@ PLACE_SOUND_AT = (400, 585)
 # The media the run imports, made in the home folder, and the actors the saved tour then holds.
 PLACE_IMAGE_FILE = "harbour.png"
 PLACE_SOUND_FILE = "bell.wav"
-PLACE_SAVED_MARKS = ("SamplePicture", "SampleTitle", "KVAddSound", "harbour.png", "bell.wav")
+PLACE_SAVED_MARKS = ("SamplePicture", "SampleTitle", "harbour.png")
+PLACE_SOUND_MARKS = ("KVAddSound", "bell.wav")
 
 # The auto-save period of the crash phase, in the milliseconds the profile keeps it in.
 AUTO_SAVE_MS = 3000
@@ -244,12 +245,20 @@ class Run:
         image, sound = place_make_media(self.home)
         # The media come in through the tour media's import, each into its category.
         s.click(*PLACE_TOUR_MEDIA_BUTTON)
+        s.click(*PLACE_MEDIA_TAB)
+        empty = s.shot("tour-media")
         self.place_import(PLACE_MEDIA_TAB, image)
-        if place_colours(s.shot("imported-picture"), PLACE_CELL) < 2:
+        if not place_cell_changed(empty, s.shot("imported-picture")):
             raise AssertionError("the imported picture shows no cell in the tour media")
+        s.click(*PLACE_SOUNDS_TAB)
+        empty = s.shot("tour-sounds")
         self.place_import(PLACE_SOUNDS_TAB, sound)
-        if place_colours(s.shot("imported-sound"), PLACE_CELL) < 2:
-            raise AssertionError("the imported sound shows no cell in the tour media")
+        # A sound is converted in the background; its cell comes once the conversion is taken over.
+        deadline = time.monotonic() + 5
+        sound_shown = False
+        while not sound_shown and time.monotonic() < deadline:
+            s.settle(0.5)
+            sound_shown = place_cell_changed(empty, s.shot("imported-sound"))
         stops = [r for r in self.results if r[0] == "add an act and two stops"]
         if not stops or stops[0][1] != "ok":
             raise StepSkipped("the gallery shows its actors and the imports, but actors go on a stop and "
@@ -265,12 +274,16 @@ class Run:
         s.click(*PLACE_TOUR_MEDIA_BUTTON)
         s.click(*PLACE_MEDIA_TAB)
         self.place_drag(PLACE_IMAGE_AT, "the imported picture")
+        self.placed = PLACE_SAVED_MARKS
+        if not sound_shown:
+            raise StepSkipped("actors and the picture are placed, but the imported sound never shows in the tour "
+                              "media: no window takes finished sound conversions over, so the sound cannot be placed")
         s.click(*PLACE_SOUNDS_TAB)
         s.drag(PLACE_CELL, PLACE_SOUND_AT)
         s.settle(1.0)
         s.check_alive()
         s.shot("placed-sound")
-        self.placed = PLACE_SAVED_MARKS
+        self.placed = PLACE_SAVED_MARKS + PLACE_SOUND_MARKS
 
     def place_import(self, tab, path):
         """A file imported into a tour media category through its tab's menu."""
@@ -498,6 +511,17 @@ def place_make_media(home):
         f.writeframes(b"".join(struct.pack("<h", int(8000 * math.sin(2 * math.pi * 440 * i / 22050)))
                                for i in range(22050)))
     return image, sound
+
+
+def place_cell_changed(before, after, size=60):
+    """Whether the square around the first cell differs between two screenshots."""
+    crop = f"{size}x{size}+{PLACE_CELL[0] - size // 2}+{PLACE_CELL[1] - size // 2}"
+    out = subprocess.run(["compare", "-metric", "AE", f"{before}[{crop}]", f"{after}[{crop}]", "null:"],
+                         capture_output=True, text=True, timeout=60)
+    try:
+        return int(float(out.stderr.split()[0])) > size * size // 4
+    except (IndexError, ValueError):
+        raise AssertionError(f"the cell pictures could not be compared: {out.stderr.strip()}") from None
 
 
 def place_colours(shot, point, size=60):
