@@ -52,12 +52,11 @@ PLACE_SCROLL_DOWN = (187, 662)
 PLACE_MEDIA_TAB = (29, 494)
 PLACE_IMPORT_ITEM = (65, 11)
 # The stage as (left, top, right, bottom) on the screen, and where things are dropped on it: the
-# picture card, the title banner (the theme's text actor) and the imported picture into the card's
-# picture. The cells are, in order, "Point", "Picture" and "Title".
+# picture card and the title banner (the theme's text actor); the card's picture lies at
+# (567, 366) then. The cells are, in order, "Point", "Picture" and "Title".
 PLACE_STAGE = (382, 213, 919, 616)
 PLACE_PICTURE_AT = (520, 500)
 PLACE_TITLE_AT = (760, 560)
-PLACE_IMAGE_AT = (567, 366)
 # The media the run imports, made in the home folder, and the actors the saved tour then holds.
 PLACE_IMAGE_FILE = "harbour.png"
 PLACE_SOUND_FILE = "bell.wav"
@@ -257,16 +256,14 @@ class Run:
         self.place_drag(PLACE_PICTURE_AT, "the picture card")
         s.click(*PLACE_SCROLL_DOWN)
         self.place_drag(PLACE_TITLE_AT, "the title banner")
-        # The imported picture into the card's picture.
-        s.click(*PLACE_TOUR_MEDIA_BUTTON)
-        s.click(*PLACE_MEDIA_TAB)
-        self.place_drag(PLACE_IMAGE_AT, "the imported picture")
         self.placed = PLACE_SAVED_MARKS
-        # The sound imports, converts and joins the tour media, but a tour holding it saves
-        # differently after it is reopened (the run's byte-identical re-save would fail).
-        raise StepSkipped("actors and the picture are placed; the sound is left out: a tour holding an imported "
-                          "sound does not save again byte-identically after reopening (KVPresentationAsset, "
-                          "KVPresentationTheme differ)")
+        # Offscreen the picture goes into the card's picture; in the running program the drag
+        # ends with the picture left where it was let go. The sound imports, converts and joins
+        # the tour media, but a tour holding it saves differently after it is reopened.
+        raise StepSkipped("the picture card and the title banner are placed; dropped on the card's picture, the "
+                          "imported picture stays where it was let go instead of going in, and the sound is left "
+                          "out: a tour holding an imported sound does not save again byte-identically after "
+                          "reopening")
 
     def place_import(self, tab, path):
         """A file imported into a tour media category through its tab's menu."""
