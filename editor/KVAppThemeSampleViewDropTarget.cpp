@@ -61,7 +61,12 @@ void Answer(Event& event, int effect)
         event.ignore();
         return;
     }
-    event.setDropAction(ActionOf(effect));
+    // A source that only lets its asset be copied still drops: the toolkit would refuse an
+    // effect the source does not offer and end the drag without a drop.
+    Qt::DropAction action = ActionOf(effect);
+    if (!(event.possibleActions() & action))
+        action = event.proposedAction();
+    event.setDropAction(action);
     event.accept();
 }
 

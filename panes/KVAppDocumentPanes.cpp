@@ -6,6 +6,7 @@
 #include "app/KVOstrandApp.h"
 #include "assets/product/KVOPresentation.h"
 #include "assets/theme/KVOAssetTheme.h"
+#include "core/collections/KVStringList.h"
 #include "document/model/KVPresentationDocument.h"
 #include "document/ui/KVAppThemeFrame.h"
 #include "editor/KVAppTimeline.h"
@@ -32,10 +33,29 @@ KVAppDocumentPanes::KVAppDocumentPanes(KVAppThemeFrame& frame)
     frame.SetPaneContent(KVAppThemeFrame::kCurrentPage, m_stops);
     frame.SetPaneContent(KVAppThemeFrame::kGallery, m_gallery);
     frame.SetPaneContent(KVAppThemeFrame::kPresentationActs, m_acts);
+    // Sounds and videos convert on a worker; their assets are made here, on the window thread.
+    m_conversions.setInterval(kConversionPeriodMs);
+    QObject::connect(&m_conversions, &QTimer::timeout, [this] { DeliverConversions(); });
+}
+
+void KVAppDocumentPanes::DeliverConversions()
+{
+    KVOAssetTheme* theme = m_document ? m_document->GetTheme() : nullptr;
+    if (!theme)
+        return;
+    KVStringList messages;
+    theme->DeliverConversions(messages);
+    for (KVPOSITION pos = messages.GetHeadPosition(); pos;) {
+        const KVString text = messages.GetNext(pos);
+        KVAppMessageBox box(KVAppMessageBox::kOk, nullptr, text.ToUtf8(), "Ostrand Walk", KVAppMessageBox::kIconExclamation, false);
+        box.DoModal();
+    }
 }
 
 void KVAppDocumentPanes::Connect(KVPresentationDocument& document)
 {
+    m_document = &document;
+    m_conversions.start();
     KVOPresentation* tour = document.GetPresentation();
     KVOAssetTheme* theme = document.GetTheme();
     if (m_media)
@@ -52,6 +72,8 @@ void KVAppDocumentPanes::Connect(KVPresentationDocument& document)
 
 void KVAppDocumentPanes::Disconnect()
 {
+    m_conversions.stop();
+    m_document = nullptr;
     if (m_media)
         m_media->SetPresentation(nullptr, nullptr);
     if (m_stops)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QTimer>
 
 #include "editor/KVAppTimelineToolbar.h"
 #include "panes/KVAppGalleryWindow.h"
@@ -15,6 +16,7 @@ class KVPresentationDocument;
 
 class KVAppDocumentPanes {
 public:
+    static constexpr int kConversionPeriodMs = 250;
     // The windows become the contents of the frame's panes, which own them from then on.
     explicit KVAppDocumentPanes(KVAppThemeFrame& frame);
 
@@ -30,7 +32,12 @@ public:
 
 private:
     // The frame owns the windows; they may go with it before this object does.
+    // Takes finished media conversions over into the tour while the document is bound.
+    void DeliverConversions();
+
     const KVAppThemeFrame* m_frame;
+    KVPresentationDocument* m_document = nullptr;
+    QTimer m_conversions;
     QPointer<KVAppMediaOrderWindow> m_media;
     QPointer<KVAppPresentationPointPreviewWindow> m_stops;
     QPointer<KVAppGalleryWindow> m_gallery;

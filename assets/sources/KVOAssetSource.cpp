@@ -166,8 +166,10 @@ void KVOAssetSource::AttachTree(KVChangeListener* listener)
         keys.push_back(key);
     }
     KVUndoSuppressor quiet;
+    // A source is named like the asset it made: the search must not take the source for it (its
+    // map would then hold itself, and storing it would never end).
     for (const KVString& key : keys)
-        if (KVOAsset* found = root->FindDescendant(key))
+        if (KVOAsset* found = root->FindDescendant(key); found && !dynamic_cast<KVOAssetSource*>(found))
             m_madeAssets->SetAt(key, found);
 }
 

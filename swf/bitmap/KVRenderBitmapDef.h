@@ -49,6 +49,11 @@ public:
     const KVRenderBitmap* GetBitmap();
     // The last instance going away frees the decoded pixels.
     void DetachInstance() override;
+    // A one-frame sprite showing the picture as a filled rectangle centred on the origin, fitted
+    // into the target rectangle (twips) when larger than it or when forced; it and its shape
+    // enter the dictionary, the shape under the first free id above the sprite's.
+    KVRenderSpriteDef* CreateSprite(KVRenderDictionary* dictionary, int32_t id, const KVString& instanceName,
+                                    const KVRect& contentRect, const KVRect& targetRect, bool force) override;
 
 private:
     // Tables stream (when any) + image stream, kind 21.

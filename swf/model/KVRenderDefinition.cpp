@@ -31,7 +31,7 @@ uint32_t KVRenderDefinition::Release()
     ModifyObjectFlags(kUndoEnabled, 0);
     uint32_t count = KVUndoObject::Release();
     ModifyObjectFlags(0, kUndoEnabled);
-    if (count == 0 && m_instanceUses == 0)
+    if (count == 0 && m_instanceUses == 0 && m_liveInstances == 0)
         delete this;
     return count;
 }
@@ -40,6 +40,7 @@ void KVRenderDefinition::ApplyUndo(KVUndoData&) {}
 
 void KVRenderDefinition::AttachInstance()
 {
+    ++m_liveInstances;
     if (HasDefinitionFlag(kCountedOnce) && m_instanceUses > 0)
         return;
     ++m_instanceUses;
@@ -49,12 +50,16 @@ void KVRenderDefinition::AttachInstance()
 
 void KVRenderDefinition::DetachInstance()
 {
+    if (m_liveInstances > 0)
+        --m_liveInstances;
     if (m_instanceUses > 0) {
         if (m_dictionary)
             m_dictionary->Release();
         --m_instanceUses;
     }
-    if (IsUndoEnabled() && m_instanceUses == 0 && GetRefCount() == 0)
+    // A counted-once definition stops counting uses at its first detach while other instances
+    // may still show it: it goes only with the last of them.
+    if (IsUndoEnabled() && m_instanceUses == 0 && m_liveInstances == 0 && GetRefCount() == 0)
         delete this;
 }
 

@@ -149,6 +149,8 @@ private:
     uint16_t m_kind = kTagNone;
     uint16_t m_definitionFlags = 0;
     int32_t m_instanceUses = 0;
+    // Every instance still placed, counted-once or not: the definition is never deleted under one.
+    int32_t m_liveInstances = 0;
     std::unique_ptr<uint8_t[]> m_tagData;
     uint32_t m_tagLength = 0;
     KVString m_className;

@@ -3,7 +3,12 @@
 #include <QDockWidget>
 #include <QImage>
 
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "assets/base/KVOAsset.h"
@@ -84,6 +89,58 @@ TEST_F(GalleryPicturesTest, AnImportedPictureShowsInTheTourMedia)
     const QImage& shown = page->GetCell(0)->GetPicture();
     ASSERT_FALSE(shown.isNull()) << "the cell shows a picture of the import";
     EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2).rgb(), QColor(20, 160, 60).rgb());
+}
+
+TEST_F(GalleryPicturesTest, AnImportedSoundJoinsItsCategoryOnceConverted)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    // One second of a tone.
+    const std::filesystem::path path = m_folder / "tone.wav";
+    {
+        const uint32_t rate = 22050;
+        std::vector<int16_t> samples(rate);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = static_cast<int16_t>(8000 * std::sin(2 * 3.14159265 * 440 * static_cast<double>(i) / rate));
+        std::ofstream out(path, std::ios::binary);
+        auto u32 = [&out](uint32_t v) { for (int b = 0; b < 4; ++b) out.put(static_cast<char>(v >> (8 * b))); };
+        auto u16 = [&out](uint16_t v) { out.put(static_cast<char>(v)); out.put(static_cast<char>(v >> 8)); };
+        const uint32_t bytes = static_cast<uint32_t>(samples.size() * 2);
+        out.write("RIFF", 4);
+        u32(36 + bytes);
+        out.write("WAVEfmt ", 8);
+        u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+        out.write("data", 4);
+        u32(bytes);
+        for (int16_t sample : samples)
+            u16(static_cast<uint16_t>(sample));
+    }
+    auto* gallery = dynamic_cast<KVAppGalleryWindow*>(tour->GetFrame()->GetPane(KVAppThemeFrame::kGallery)->widget());
+    ASSERT_NE(gallery, nullptr);
+    KVAppGalleryTabbedPalette* media = gallery->GetPaletteWindow()->GetPalette(KVAppGalleryPaletteWindow::kTourMedia);
+    int sounds = -1;
+    for (int tab = 0; tab < media->count(); ++tab)
+        if (media->tabText(tab) == "Sounds")
+            sounds = tab;
+    ASSERT_GE(sounds, 0);
+    {
+        KVImportCategoryScope into(*tour->GetDocument().GetTheme(), media->GetCategory(sounds));
+        tour->ImportDroppedFiles({path.string()}, false);
+    }
+    // The sound converts on a worker; the frame's panes take it over into the category it was
+    // imported into.
+    KVAppPreviewPaletteWindow* page = nullptr;
+    for (int wait = 0; wait < 100; ++wait) {
+        Drain();
+        for (int tab = 0; tab < media->count(); ++tab)
+            if (media->tabText(tab) == "Sounds" && media->GetCategoryWindow(tab)->GetCellCount() == 1)
+                page = media->GetCategoryWindow(tab);
+        if (page)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_NE(page, nullptr) << "the converted sound shows in the category it was imported into";
+    EXPECT_NE(page->GetCell(0)->GetPreviewObject()->GetName().Find(u"tone"), -1);
 }
 
 } // namespace

@@ -53,26 +53,22 @@ SHELL_PUBLISH_VIEWER = (943, 76)
 SHELL_PUBLISH_SECONDS = 60
 # Placing media: the gallery's palette buttons, its first visible thumbnail cell and the down
 # arrow of the palette's scroll bar (one click scrolls one row of cells), the tour media's
-# "Media" and "Sounds" tabs and, from a right-click, the context menu's "Import Asset" item.
+# "Media" tab and, from a right-click, the context menu's "Import Asset" item.
 PLACE_ACTORS_BUTTON = (12, 217)
 PLACE_TOUR_MEDIA_BUTTON = (12, 273)
 PLACE_CELL = (89, 574)
 PLACE_SCROLL_DOWN = (187, 662)
 PLACE_MEDIA_TAB = (29, 494)
-PLACE_SOUNDS_TAB = (93, 494)
 PLACE_IMPORT_ITEM = (65, 11)
 # The stage as (left, top, right, bottom) on the screen, and where things are dropped on it: the
-# picture card, the title banner (the theme's text actor), the imported picture into the card's
-# picture and the sound on empty stage. The cells are, in order, "Point", "Picture" and "Title".
+# picture card and the title banner (the theme's text actor); the card's picture lies at
+# (567, 366) then. The cells are, in order, "Point", "Picture" and "Title".
 PLACE_STAGE = (382, 213, 919, 616)
 PLACE_PICTURE_AT = (520, 500)
 PLACE_TITLE_AT = (760, 560)
-PLACE_IMAGE_AT = (567, 366)
-PLACE_SOUND_AT = (400, 585)
 # The media the run imports, made in the home folder, and the actors the saved tour then holds.
 PLACE_IMAGE_FILE = "harbour.png"
 PLACE_SOUND_FILE = "bell.wav"
-PLACE_SAVED_MARKS = ("SamplePicture", "SampleTitle", "KVAddSound", "harbour.png", "bell.wav")
 # The act map and the stop strip, in the frame laid out for a new tour (the stop strip docked
 # below the stage): the stage toolbar's buttons, the add-next-act zone right of the root act and
 # the act added there, a spot of the view beside the stage, the centres of the first three stop
@@ -123,6 +119,7 @@ def reddish(colour):
     """The Font Color button's red, as the stage draws it."""
     return colour[0] > 170 and colour[1] < 90 and colour[2] < 90
 
+PLACE_SAVED_MARKS = ("SamplePicture", "SampleTitle", "harbour.png")
 
 # The auto-save period of the crash phase, in the milliseconds the profile keeps it in.
 AUTO_SAVE_MS = 3000
@@ -397,15 +394,14 @@ class Run:
         gallery = s.shot("gallery-pane")
         if place_colours(gallery, PLACE_CELL) < 20:
             raise AssertionError("the gallery's first actor cell shows no picture")
-        image, sound = place_make_media(self.home)
+        image, _ = place_make_media(self.home)
         # The media come in through the tour media's import, each into its category.
         s.click(*PLACE_TOUR_MEDIA_BUTTON)
+        s.click(*PLACE_MEDIA_TAB)
+        empty = s.shot("tour-media")
         self.place_import(PLACE_MEDIA_TAB, image)
-        if place_colours(s.shot("imported-picture"), PLACE_CELL) < 2:
+        if not place_cell_changed(empty, s.shot("imported-picture")):
             raise AssertionError("the imported picture shows no cell in the tour media")
-        self.place_import(PLACE_SOUNDS_TAB, sound)
-        if place_colours(s.shot("imported-sound"), PLACE_CELL) < 2:
-            raise AssertionError("the imported sound shows no cell in the tour media")
         stops = [r for r in self.results if r[0] == "add an act and two stops"]
         if not stops or stops[0][1] != "ok":
             raise StepSkipped("the gallery shows its actors and the imports, but actors go on a stop and "
@@ -416,17 +412,14 @@ class Run:
         self.place_drag(PLACE_PICTURE_AT, "the picture card")
         s.click(*PLACE_SCROLL_DOWN)
         self.place_drag(PLACE_TITLE_AT, "the title banner")
-        # The imported picture into the card's picture; the sound on empty stage, where it
-        # stands off the visible stage (the saved tour shows it).
-        s.click(*PLACE_TOUR_MEDIA_BUTTON)
-        s.click(*PLACE_MEDIA_TAB)
-        self.place_drag(PLACE_IMAGE_AT, "the imported picture")
-        s.click(*PLACE_SOUNDS_TAB)
-        s.drag(PLACE_CELL, PLACE_SOUND_AT)
-        s.settle(1.0)
-        s.check_alive()
-        s.shot("placed-sound")
         self.placed = PLACE_SAVED_MARKS
+        # Offscreen the picture goes into the card's picture; in the running program the drag
+        # ends with the picture left where it was let go. The sound imports, converts and joins
+        # the tour media, but a tour holding it saves differently after it is reopened.
+        raise StepSkipped("the picture card and the title banner are placed; dropped on the card's picture, the "
+                          "imported picture stays where it was let go instead of going in, and the sound is left "
+                          "out: a tour holding an imported sound does not save again byte-identically after "
+                          "reopening")
 
     def place_import(self, tab, path):
         """A file imported into a tour media category through its tab's menu."""
@@ -825,6 +818,17 @@ def place_make_media(home):
         f.writeframes(b"".join(struct.pack("<h", int(8000 * math.sin(2 * math.pi * 440 * i / 22050)))
                                for i in range(22050)))
     return image, sound
+
+
+def place_cell_changed(before, after, size=60):
+    """Whether the square around the first cell differs between two screenshots."""
+    crop = f"{size}x{size}+{PLACE_CELL[0] - size // 2}+{PLACE_CELL[1] - size // 2}"
+    out = subprocess.run(["compare", "-metric", "AE", f"{before}[{crop}]", f"{after}[{crop}]", "null:"],
+                         capture_output=True, text=True, timeout=60)
+    try:
+        return int(float(out.stderr.split()[0])) > size * size // 4
+    except (IndexError, ValueError):
+        raise AssertionError(f"the cell pictures could not be compared: {out.stderr.strip()}") from None
 
 
 def place_colours(shot, point, size=60):

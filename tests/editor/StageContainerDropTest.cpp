@@ -11,6 +11,7 @@
 
 #include "assets/base/KVAssetCodes.h"
 #include "assets/design/KVOAssetDesignElement.h"
+#include "assets/kinds/KVOAssetImage.h"
 #include "assets/kinds/KVOAssetSound.h"
 #include "assets/product/KVOPresentation.h"
 #include "assets/theme/KVOAssetTheme.h"
@@ -151,6 +152,34 @@ TEST_F(StageContainerDropTest, ASoundDroppedOnTheContainerBecomesItsSound)
     ASSERT_EQ(UndoNames(), std::vector<std::string>{"Add Sound: mPicture.mContent"});
     m_document->OnEditUndo();
     EXPECT_TRUE(m_data->GetSoundName().IsEmpty());
+}
+
+TEST_F(StageContainerDropTest, AnImportedPictureDroppedOnTheContainerBecomesItsContent)
+{
+    // The sample theme has no image actor of its own: the picture can only go into a container.
+    QImage picture(80, 60, QImage::Format_RGB32);
+    picture.fill(QColor(20, 160, 60));
+    const std::string path = (m_folder / "green.png").string();
+    ASSERT_TRUE(picture.save(QString::fromStdString(path)));
+    ASSERT_TRUE(m_document->ImportAssetFile(KVString::FromUtf8(path), 1, false));
+    KVOAsset* image = Element(u"green.png");
+    ASSERT_NE(dynamic_cast<KVOAssetImage*>(image), nullptr);
+    m_stageHost.undoNames.clear();
+    QMimeData payload;
+    Payload(image, payload);
+    const KVPoint at = OnPlaceholder();
+    const QImage before = StagePixels();
+    ASSERT_NE(View().OnDragEnter(payload, 0, at), KVAppThemeSampleView::kDropNone) << "the picture follows the pointer";
+    EXPECT_NE(View().OnDragOver(payload, 0, at), KVAppThemeSampleView::kDropNone);
+    ASSERT_NE(View().GetDropTarget(), nullptr);
+    const size_t actions = Tour().GetCurrentPoint()->GetActionList()->GetCount();
+    EXPECT_TRUE(View().OnDrop(payload, KVAppThemeSampleView::kDropMove, at));
+    EXPECT_EQ(Tour().GetCurrentPoint()->GetActionList()->GetCount(), actions) << "no actor of its own";
+    ASSERT_FALSE(UndoNames().empty());
+    EXPECT_EQ(UndoNames().front(), "Replace Content: mPicture.mContent");
+    EXPECT_NE(StagePixels(), before) << "the card shows the picture";
+    m_document->OnEditUndo();
+    EXPECT_EQ(StagePixels(), before);
 }
 
 TEST_F(StageContainerDropTest, AnActorDroppedOnTheContainerWaitsForItAndLivesInIt)

@@ -106,10 +106,11 @@ TEST_F(ActorPlacementTest, AnimatedClipsPlayToTheirPreviewFrameWithTheSoundHeld)
 
 TEST_F(ActorPlacementTest, MediaNeedTheirThemeActor)
 {
-    // The test theme has no image actor and no sound actor: nothing is placed.
+    // The test theme has no image actor and no sound actor: a picture places its fitted copy
+    // (so that it can still go into a container), a sound nothing.
     auto* logo = dynamic_cast<KVOAssetImage*>(m_theme->FindDescendantByName(kvtest::kLogo));
     ASSERT_NE(logo, nullptr);
-    EXPECT_EQ(logo->CreateActorInstance(m_renderer, nullptr, 1), nullptr);
+    EXPECT_NE(logo->CreateActorInstance(m_renderer, nullptr, 1), nullptr);
     KVRef<KVOAssetSound> sound(new KVOAssetSound);
     sound->EnableUndo();
     EXPECT_EQ(sound->CreateActorInstance(m_renderer, nullptr, 1), nullptr);

@@ -15,6 +15,7 @@
 #include "assets/kinds/KVOAssetSequenceAction.h"
 #include "assets/library/KVOAssetCommonMedia.h"
 #include "swf/bitmap/KVRenderBitmapFromDIB.h"
+#include "assets/sources/KVOAssetSource.h"
 #include "assets/sources/KVOAssetSourceBlob.h"
 #include "assets/sources/KVOAssetSourceImage.h"
 #include "assets/sources/KVOAssetSourceSWF.h"
@@ -463,6 +464,26 @@ TEST_F(SourcesTest, OlderSourceVersionsLoad)
             EXPECT_EQ(copy->GetDependencyMap().GetCount(), 1);
         }
     }
+}
+
+TEST(SourceMadeAssetsTest, RelinkingFindsTheMadeAssetNotTheSourceOfTheSameName)
+{
+    // A source is named like the asset it made, and may come first in the tree.
+    KVRef<KVOAsset> root(new KVOAsset);
+    root->EnableUndo();
+    KVRef<KVOAssetSource> source(new KVOAssetSource);
+    source->EnableUndo();
+    source->SetName(u"bell.wav");
+    KVRef<KVOAsset> made(new KVOAsset);
+    made->EnableUndo();
+    made->SetName(u"bell.wav");
+    root->AddChild(source.get(), false);
+    root->AddChild(made.get(), false);
+    source->GetMadeAssets().SetAt(KVString(u"bell.wav"), made.get());
+    source->AttachTree(nullptr);
+    KVUndoObject* found = nullptr;
+    ASSERT_TRUE(source->GetMadeAssets().Lookup(KVString(u"bell.wav"), found));
+    EXPECT_EQ(found, made.get()) << "never the source itself: storing it would not end";
 }
 
 } // namespace

@@ -296,9 +296,11 @@ dynamic class sample.SampleActor extends __KVActor
         }
         for (var k:Number = 0; k < mMediaContainers.length; ++k) {
             var media:String = mMediaContainers[k];
-            if (aVariables[media] != undefined) {
-                ShowMedia(this[media], String(aVariables[media]));
-                Attach(this[media], aVariables[media]);
+            // The program names a media container's data after the clip the media goes into.
+            var given = aVariables[media] != undefined ? aVariables[media] : aVariables[media + ".mContent"];
+            if (given != undefined) {
+                ShowMedia(this[media], String(given));
+                Attach(this[media], given);
             }
         }
     }
