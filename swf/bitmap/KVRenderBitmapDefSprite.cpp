@@ -30,6 +30,22 @@ int32_t Fixed(double value)
     return static_cast<int32_t>(static_cast<float>(value) * 65536.0f);
 }
 
+// The shape a variant copy at id places, or -1 when id holds no such copy.
+int32_t ShapeOfCopy(KVRenderDictionary* dictionary, int32_t id)
+{
+    auto* previous = dynamic_cast<KVRenderSpriteDef*>(dictionary->Lookup(id));
+    if (!previous || !(previous->GetOwnerTag() & KVRenderDefinition::kOwnerVariant))
+        return -1;
+    const KVRenderFrame* first = previous->GetFrame(0);
+    if (!first || first->GetTagCount() != 1)
+        return -1;
+    auto* placement = dynamic_cast<KVRenderPlaceObject*>(first->GetTagAt(0));
+    if (!placement)
+        return -1;
+    auto* shape = dynamic_cast<KVRenderShapeDef*>(dictionary->Lookup(placement->m_characterId));
+    return shape && (shape->GetOwnerTag() & KVRenderDefinition::kOwnerVariant) ? placement->m_characterId : -1;
+}
+
 } // namespace
 
 KVRenderSpriteDef* KVRenderBitmapDef::CreateSprite(KVRenderDictionary* dictionary, int32_t id,
@@ -45,7 +61,9 @@ KVRenderSpriteDef* KVRenderBitmapDef::CreateSprite(KVRenderDictionary* dictionar
     DetachInstance();
     if (width <= 0 || height <= 0)
         return nullptr;
-    int32_t shapeId = -1;
+    // A copy made again under the same id takes its predecessor's shape slot: a new slot each
+    // time would leave the old shape in the dictionary with nothing placing it.
+    int32_t shapeId = ShapeOfCopy(dictionary, id);
     for (int32_t candidate = id + 1; candidate <= 0xFFFF && shapeId < 0; ++candidate)
         if (!dictionary->Lookup(candidate))
             shapeId = candidate;
