@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "player/shape/KVFillStyleBitmap.h"
+#include "player/shape/KVBitmapRectangleShape.h"
 #include "player/shape/KVRenderShapeDef.h"
 #include "swf/bitmap/KVRenderBitmapDef.h"
 #include "swf/model/KVRenderDictionary.h"
@@ -81,22 +81,10 @@ KVRenderSpriteDef* KVRenderBitmapDef::CreateSprite(KVRenderDictionary* dictionar
     const auto halfHeight = static_cast<int32_t>(10.0 * height * s);
     const KVRect bounds(-halfWidth, -halfHeight, halfWidth, halfHeight);
 
-    KVRef<KVRenderShapeDef> shape(Counted(new KVRenderShapeDef(shapeId, bounds, dictionary)));
+    KVRef<KVRenderShapeDef> shape = MakeBitmapRectangleShape(
+        shapeId, bounds, dictionary, GetCharacterId(), this,
+        KVRenderMatrix(Fixed(kTwips * s), 0, 0, Fixed(kTwips * s), -halfWidth, -halfHeight));
     shape->SetOwnerTag(GetOwnerTag() | kOwnerVariant);
-    auto fill = std::make_unique<KVFillStyleBitmap>(kFillClippedBitmap);
-    fill->m_bitmapId = GetCharacterId();
-    fill->m_bitmap = this;
-    fill->m_matrix = KVRenderMatrix(Fixed(kTwips * s), 0, 0, Fixed(kTwips * s), -halfWidth, -halfHeight);
-    shape->AddFillStyle(1, std::move(fill));
-    shape->SetFillStyle(true, 1, true);
-    shape->MoveTo(KVPoint(bounds.left, bounds.top));
-    shape->LineTo(KVPoint(bounds.right, bounds.top));
-    shape->LineTo(KVPoint(bounds.right, bounds.bottom));
-    shape->LineTo(KVPoint(bounds.left, bounds.bottom));
-    shape->LineTo(KVPoint(bounds.left, bounds.top));
-    shape->EndFill();
-    shape->RefreshStyleState();
-    shape->RebuildTagData();
     dictionary->SetAt(shapeId, shape.get());
 
     auto* sprite = Counted(new KVRenderSpriteDef(id, 1, dictionary));

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "core/pixels/KVMemoryDIB.h"
-#include "player/shape/KVFillStyleBitmap.h"
+#include "player/shape/KVBitmapRectangleShape.h"
 #include "player/shape/KVRenderShapeDef.h"
 #include "swf/bitmap/KVRenderBitmapDef.h"
 #include "swf/bitmap/KVRenderBitmapFromDIB.h"
@@ -46,21 +46,8 @@ KVRenderSpriteDef* KVRenderDictionary::AddImageSprite(const KVMemoryDIB& image, 
         return nullptr;
     const KVRect bounds(0, 0, image.GetWidth() * kTwips, image.GetHeight() * kTwips);
 
-    KVRef<KVRenderShapeDef> shape(Counted(new KVRenderShapeDef(shapeId, bounds, this)));
-    auto fill = std::make_unique<KVFillStyleBitmap>(kFillClippedBitmap);
-    fill->m_bitmapId = bitmapId;
-    fill->m_bitmap = bitmap.get();
-    fill->m_matrix = KVRenderMatrix(kTwips << 16, 0, 0, kTwips << 16, 0, 0);
-    shape->AddFillStyle(1, std::move(fill));
-    shape->SetFillStyle(true, 1, true);
-    shape->MoveTo(KVPoint(bounds.left, bounds.top));
-    shape->LineTo(KVPoint(bounds.right, bounds.top));
-    shape->LineTo(KVPoint(bounds.right, bounds.bottom));
-    shape->LineTo(KVPoint(bounds.left, bounds.bottom));
-    shape->LineTo(KVPoint(bounds.left, bounds.top));
-    shape->EndFill();
-    shape->RefreshStyleState();
-    shape->RebuildTagData();
+    KVRef<KVRenderShapeDef> shape = MakeBitmapRectangleShape(shapeId, bounds, this, bitmapId, bitmap.get(),
+                                                             KVRenderMatrix(kTwips << 16, 0, 0, kTwips << 16, 0, 0));
 
     KVRef<KVRenderSpriteDef> sprite(Counted(new KVRenderSpriteDef(spriteId, 1, this)));
     KVRef<KVRenderPlaceObject> place(
