@@ -53,7 +53,7 @@ void KVAppStageRibbon::Attach(KVAppThemeSampleView* view)
     view->SetRibbon(this);
 }
 
-KVAppRibbonElement* KVAppStageRibbon::Find(uint32_t id, bool visibleOnly) const
+KVAppRibbonElement* KVAppStageRibbon::FindShown(const std::function<bool(const KVAppRibbonElement&)>& accepts) const
 {
     for (int c = 0; c < m_bar.GetCategoryCount(); ++c) {
         KVAppRibbonCategory* category = m_bar.GetCategory(c);
@@ -62,28 +62,25 @@ KVAppRibbonElement* KVAppStageRibbon::Find(uint32_t id, bool visibleOnly) const
         for (int p = 0; p < category->GetPanelCount(); ++p) {
             KVAppRibbonPanel* panel = category->GetPanel(p);
             for (int e = 0; e < panel->GetCount(); ++e)
-                if (panel->GetElement(e)->GetCommandId() == id)
+                if (accepts(*panel->GetElement(e)))
                     return panel->GetElement(e);
         }
     }
+    return nullptr;
+}
+
+KVAppRibbonElement* KVAppStageRibbon::Find(uint32_t id, bool visibleOnly) const
+{
+    if (KVAppRibbonElement* shown = FindShown([id](const KVAppRibbonElement& e) { return e.GetCommandId() == id; }))
+        return shown;
     return visibleOnly ? nullptr : m_bar.FindElement(id);
 }
 
 uint32_t KVAppStageRibbon::FindByKeyTip(const KVString& keyTip)
 {
     const QString wanted = QString::fromUtf16(keyTip.GetString(), keyTip.GetLength());
-    for (int c = 0; c < m_bar.GetCategoryCount(); ++c) {
-        KVAppRibbonCategory* category = m_bar.GetCategory(c);
-        if (!category->IsVisible())
-            continue;
-        for (int p = 0; p < category->GetPanelCount(); ++p) {
-            KVAppRibbonPanel* panel = category->GetPanel(p);
-            for (int e = 0; e < panel->GetCount(); ++e)
-                if (panel->GetElement(e)->GetKeyTip() == wanted)
-                    return panel->GetElement(e)->GetCommandId();
-        }
-    }
-    return 0;
+    const KVAppRibbonElement* found = FindShown([&wanted](const KVAppRibbonElement& e) { return e.GetKeyTip() == wanted; });
+    return found ? found->GetCommandId() : 0;
 }
 
 KVStageRibbon::Kind KVAppStageRibbon::GetKind(uint32_t id, bool visibleOnly)

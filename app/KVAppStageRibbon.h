@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,9 @@ public:
     KVAppTextMiniToolbar* GetMiniToolbar() const;
 
 private:
+    // The first element of a shown category that the test accepts, or null.
+    KVAppRibbonElement* FindShown(const std::function<bool(const KVAppRibbonElement&)>& accepts) const;
+
     KVAppRibbonBar& m_bar;
     kvp::CommandActions& m_commands;
     std::vector<QPointer<KVAppThemeSampleView>> m_views;

@@ -6,7 +6,7 @@
 
 #include <zlib.h>
 
-#include "player/shape/KVFillStyleBitmap.h"
+#include "player/shape/KVBitmapRectangleShape.h"
 #include "player/shape/KVRenderShapeDef.h"
 #include "swf/bitmap/KVRenderBitmapDef.h"
 #include "swf/model/KVRenderDictionary.h"
@@ -150,22 +150,10 @@ bool MovieBuilder::AddImage(const std::string& bitmapName, const std::string& cl
     int32_t shapeId = 0;
     if (!NextId(shapeId, error))
         return false;
-    auto* shape = Counted(new KVRenderShapeDef(shapeId, bounds, m_dictionary.get()));
-    m_dictionary->SetAt(shapeId, shape);
-    auto fill = std::make_unique<KVFillStyleBitmap>(kFillClippedBitmap);
-    fill->m_bitmapId = bitmapId;
-    fill->m_bitmap = bitmap;
-    fill->m_matrix = KVRenderMatrix(kTwips << 16, 0, 0, kTwips << 16, 0, 0); // one pixel a texel
-    shape->AddFillStyle(1, std::move(fill));
-    shape->SetFillStyle(true, 1, true);
-    shape->MoveTo(KVPoint(bounds.left, bounds.top));
-    shape->LineTo(KVPoint(bounds.right, bounds.top));
-    shape->LineTo(KVPoint(bounds.right, bounds.bottom));
-    shape->LineTo(KVPoint(bounds.left, bounds.bottom));
-    shape->LineTo(KVPoint(bounds.left, bounds.top));
-    shape->EndFill();
-    shape->RefreshStyleState();
-    shape->RebuildTagData();
+    const KVRef<KVRenderShapeDef> shape =
+        MakeBitmapRectangleShape(shapeId, bounds, m_dictionary.get(), bitmapId, bitmap,
+                                 KVRenderMatrix(kTwips << 16, 0, 0, kTwips << 16, 0, 0)); // one pixel a texel
+    m_dictionary->SetAt(shapeId, shape.get());
 
     int32_t spriteId = 0;
     if (!NextId(spriteId, error))
