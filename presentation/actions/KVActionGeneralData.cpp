@@ -106,7 +106,10 @@ void KVActionGeneralData::WriteScript(KVPresentationDefinition& definition) cons
         definition.WriteAction(KVPresentationDefinition::kActionSetMember);
     }
     if (!m_media.IsEmpty()) {
-        definition.SetRegisterMember(6, name, KVPushValue::Constant(m_media));
+        // A plain string where nothing rides on the container: a sound or a link set on a
+        // primitive would be lost, so then the String object stays.
+        if (!HasSoundOrLink())
+            definition.SetRegisterMember(6, name, KVPushValue::Constant(m_media));
         const KVRect& r = m_mediaRect;
         const double width = (static_cast<double>(r.right) - r.left) / 20.0;
         const double height = (static_cast<double>(r.bottom) - r.top) / 20.0;

@@ -12,6 +12,8 @@
 #include "presentation/player/KVPresentationRenderer.h"
 #include "presentation/player/KVStopBroadcast.h"
 #include "player/display/KVRenderActionDisplayObject.h"
+#include "script/interpreter/KVActionRuntime.h"
+#include "script/interpreter/KVRenderActionContext.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
 #include "script/value/KVRenderActionVariable.h"
 
@@ -47,6 +49,23 @@ KVRenderActionMovieClip* FindChildClip(KVRenderActionMovieClip* clip, const KVSt
         clip = child ? child->AsMovieClip() : nullptr;
     }
     return clip;
+}
+
+// A container's value reaches scripts with its members (a sound, a link, a text's "mText"): a
+// script sees no members on a primitive, so such a value becomes an object of its own, a String
+// object for a text and a plain object where the container has no value.
+KVRenderActionObject ScriptValueOf(KVActionRuntime& runtime, const KVRenderActionObject& value)
+{
+    if (!value.GetFirstMember() || !value.IsPrimitive())
+        return value;
+    KVActionRef object;
+    if (!value.IsUndefinedOrNull())
+        object = runtime.GetContext().BoxPrimitive(value);
+    if (!object)
+        object = runtime.NewObject();
+    for (KVRenderActionVariable* member = value.GetFirstMember(); member; member = member->GetNext())
+        object->SetMember(member->GetName(), ScriptValueOf(runtime, member->GetValue()));
+    return KVRenderActionObject::Reference(object.get());
 }
 
 } // namespace
@@ -181,10 +200,11 @@ KVRenderActionObject KVPresentationPlayback::VariablesOf(KVPresentationPointActi
     auto found = m_state.variables.find(action);
     if (found == m_state.variables.end()) {
         // A heap object of the runtime: scripts may keep it after the action has gone.
-        KVActionRef object = m_player.GetRuntime().NewObject();
+        KVActionRuntime& runtime = m_player.GetRuntime();
+        KVActionRef object = runtime.NewObject();
         const KVRenderActionObject& working = action->GetWorkingVariables();
         for (KVRenderActionVariable* member = working.GetFirstMember(); member; member = member->GetNext())
-            object->SetMember(member->GetName(), member->GetValue());
+            object->SetMember(member->GetName(), ScriptValueOf(runtime, member->GetValue()));
         found = m_state.variables.emplace(action, object).first;
     }
     return KVRenderActionObject::Reference(found->second.get());
@@ -719,7 +739,9 @@ const KVRenderActionTextFormatBlockList* KVPresentationPlayback::FindFormattedTe
         for (KVRenderActionVariable* member = found->second->GetFirstMember(); member; member = member->GetNext()) {
             if (member->GetValue().Dereference() != target && &member->GetValue() != target)
                 continue;
-            if (auto* text = dynamic_cast<KVActionTextFieldData*>(action->FindActionData(member->GetName())))
+            // A handle is the container's own text; a designated action's text over it is plain.
+            auto* text = dynamic_cast<KVActionTextFieldData*>(action->FindActionData(member->GetName()));
+            if (text && target->IsString() && target->GetStringPayload() == text->GetText().m_text)
                 return &text->GetText();
         }
     }

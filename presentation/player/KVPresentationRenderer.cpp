@@ -350,25 +350,21 @@ void KVPresentationRenderer::SetTextProperties(KVRenderActionTextField& field, c
     const KVRenderActionObject* value = text.Dereference();
     if (!value || value->IsUndefinedOrNull())
         return;
-    if (value->IsString()) {
-        // A container's text comes as a string: its runs are the container's own when it has some.
-        if (m_presentation)
-            if (const KVRenderActionTextFormatBlockList* formatted =
-                    KVPresentationPlayback(*m_presentation, *this).FindFormattedTextOf(field, value->ToString(8))) {
-                field.SetFormattedText(*formatted);
-                return;
-            }
-        field.SetText(value->ToString(8));
-        return;
-    }
-    // The preview's container is resolved through the actions of the current stop: a value that
-    // none of them handed out is no handle and changes nothing.
     if (m_presentation) {
-        if (const KVRenderActionTextFormatBlockList* formatted =
-                KVPresentationPlayback(*m_presentation, *this).FindFormattedText(*value)) {
+        // The preview's handle of a container, resolved through the actions of the current stop;
+        // else a container's text as a string, whose runs are the container's own when it has some.
+        KVPresentationPlayback playback(*m_presentation, *this);
+        const KVRenderActionTextFormatBlockList* formatted = playback.FindFormattedText(*value);
+        if (!formatted && value->IsString())
+            formatted = playback.FindFormattedTextOf(field, value->ToString(8));
+        if (formatted) {
             field.SetFormattedText(*formatted);
             return;
         }
+    }
+    if (value->IsString()) {
+        field.SetText(value->ToString(8));
+        return;
     }
     KVRenderActionObject plain;
     if (const_cast<KVRenderActionObject*>(value)->GetMember(KVString(u"mText"), plain) && plain.Dereference())

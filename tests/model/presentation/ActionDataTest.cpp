@@ -6,6 +6,7 @@
 
 #include "core/undo/KVUndoManager.h"
 #include "presentation/script/KVPresentationDefinition.h"
+#include "tests/model/presentation/ScriptRun.h"
 #include "tests/model/presentation/StoredRecords.h"
 #include "tests/model/presentation/TestTour.h"
 #include "tests/model/presentation/UndoDocument.h"
@@ -234,6 +235,60 @@ TEST(ActionDataTest, ScriptCoversWhatTheDataHolds)
     EXPECT_TRUE(ok);
     EXPECT_EQ(std::count(script.begin(), script.end(), KVPresentationDefinition::kActionNewObject), 1);
     EXPECT_EQ(std::count(script.begin(), script.end(), KVPresentationDefinition::kActionSetMember), 5);
+}
+
+// In a published movie the container's sound and link are members of its value: a picture's
+// media text stays a String object when something rides on it, a plain string otherwise.
+TEST(ActionDataTest, PublishedContainersKeepTheirSoundAndLink)
+{
+    constexpr uint8_t kActionTypeOf = 0x44;
+    struct Case {
+        const char* what;
+        uint32_t options;
+        std::vector<std::string> traces;
+    };
+    const Case cases[] = {
+        {"sound and link", KVActionData::kSoundOption | KVActionData::kLinkOption,
+         {"Beacon", "object", "https://example.org/beacon", "Gulls", "60", "200"}},
+        {"link only", KVActionData::kLinkOption,
+         {"Beacon", "object", "https://example.org/beacon", "undefined", "undefined", "200"}},
+        {"neither", 0, {"Beacon", "string", "undefined", "undefined", "undefined", "200"}},
+    };
+    for (const Case& c : cases) {
+        KVRef<KVActionGeneralData> data = Make<KVActionGeneralData>();
+        data->KVNamedUndoObject::SetName(u"mPhoto");
+        data->SetMedia(KVString(u"Beacon"));
+        data->SetMediaRect(KVRect(0, 0, 4000, 3000));
+        data->SetSoundName(KVString(u"Gulls"));
+        data->SetSoundVolume(60);
+        data->SetContainerURL(KVString(u"https://example.org/beacon"));
+        data->SetFlags(c.options);
+        const Bytes program = SceneProgram(
+            [&](KVPresentationDefinition& d) {
+                data->CollectConstants(d);
+                for (const char16_t* name : {u"mPhoto", u"KVURLContainer", u"KVSoundName", u"KVSoundVolume"})
+                    d.AddConstant(KVString(name));
+            },
+            [&](KVPresentationDefinition& d) {
+                using V = KVPushValue;
+                d.PushValues(true, true, {V::Double(0.0), V::Constant(KVString(u"Object"))});
+                d.WriteAction(KVPresentationDefinition::kActionNewObject);
+                d.StoreRegister(6, true);
+                data->WriteScript(d);
+                TracePath(d, 6, Keys({u"mPhoto"}));
+                // trace(typeof r6.mPhoto)
+                d.PushValues(true, true, {V::Register(6), V::Constant(KVString(u"mPhoto"))});
+                d.WriteAction(KVPresentationDefinition::kActionGetMember);
+                d.WriteAction(kActionTypeOf);
+                d.WriteAction(KVPresentationDefinition::kActionTrace);
+                TracePath(d, 6, Keys({u"mPhoto", u"KVURLContainer"}));
+                TracePath(d, 6, Keys({u"mPhoto", u"KVSoundName"}));
+                TracePath(d, 6, Keys({u"mPhoto", u"KVSoundVolume"}));
+                TracePath(d, 6, Keys({u"KVMediaWidth"}));
+            });
+        ASSERT_FALSE(program.empty()) << c.what;
+        EXPECT_EQ(RunActions(program), c.traces) << c.what;
+    }
 }
 
 } // namespace

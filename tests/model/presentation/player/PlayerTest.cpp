@@ -1,4 +1,7 @@
 // The presentation player plays the three-act sample tour stop by stop on the sample theme.
+#include "core/undo/KVUndoManager.h"
+#include "presentation/actions/KVActionGeneralData.h"
+#include "presentation/actions/KVActionTextFieldData.h"
 #include "presentation/model/KVPresentation.h"
 #include "presentation/player/KVPresentationPlayback.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
@@ -60,6 +63,88 @@ TEST(PresentationPlayer, AutoAdvanceThroughTheThreeActs)
     EXPECT_FALSE(p.GetStateFlags() & KVPresentation::kStatePending);
     // The point's tween ended on its target.
     EXPECT_EQ(tour.point, 4);
+}
+
+// A member of a script value, dereferenced; undefined when absent.
+KVRenderActionObject MemberOf(const KVRenderActionObject& value, const char16_t* name)
+{
+    KVRenderActionObject member;
+    if (KVRenderActionObject* object = const_cast<KVRenderActionObject&>(value).Dereference())
+        object->GetMember(KVString(name), member);
+    const KVRenderActionObject* target = member.Dereference();
+    return target && target->IsPrimitive() ? *target : member;
+}
+
+// The sounds and links of an actor's containers reach its sequence method as members of the
+// container's value, whatever else the container holds; the theme attaches them.
+TEST(PresentationPlayer, ContainerSoundsAndLinksReachTheActor)
+{
+    PlayerHarness h;
+    ASSERT_TRUE(h.loaded);
+    SampleTour tour = MakeSampleTour(-1);
+    KVPresentation& p = *tour.presentation;
+    KVPresentationPointActionList* actions = p.GetPlaybackRoot()->GetNext()->GetActionList();
+    KVPresentationPointAction* picture = actions->GetActionAt(actions->GetHeadPosition());
+    ASSERT_EQ(picture->GetActorInstanceID(), tour.picture);
+    {
+        KVUndoSuppressor quiet;
+        auto* media = new KVActionGeneralData;
+        media->EnableUndo();
+        media->KVNamedUndoObject::SetName(u"mPicture");
+        media->SetMedia(KVString(u"SampleImageContent"));
+        media->SetSoundName(KVString(u"Waves"));
+        media->SetContainerURL(KVString(u"https://example.org/quay"));
+        media->SetFlags(KVActionData::kSoundOption | KVActionData::kLinkOption);
+        picture->AddActionData(media);
+        auto* caption = static_cast<KVActionData*>(picture->FindActionData(KVString(u"mCaption")));
+        ASSERT_NE(caption, nullptr);
+        caption->SetContainerURL(KVString(u"https://example.org/caption"));
+        caption->SetFlags(KVActionData::kLinkOption);
+        // A text container with nothing but a sound: the container has no value of its own.
+        auto* bell = new KVActionTextFieldData;
+        bell->EnableUndo();
+        bell->KVNamedUndoObject::SetName(u"mBell");
+        bell->SetSoundName(KVString(u"Bell"));
+        bell->SetFlags(KVActionData::kSoundOption);
+        picture->AddActionData(bell);
+    }
+    h.player->SetPresentation(&p);
+    KVPresentationPlayback(p, *h.player).StartPlaying(true);
+    h.Run(2500);
+    h.Key(0, 32);
+    h.Run(1500);
+    ASSERT_EQ(StopIndex(p), 1);
+    KVRenderActionMovieClip* clip = h.player->FindClipByInstanceID(tour.picture);
+    ASSERT_NE(clip, nullptr);
+    const KVRenderActionObject variables = MemberOf(KVRenderActionObject::Reference(clip), u"mSequenceActionVariables");
+
+    struct Case {
+        const char16_t* container;
+        const char* text;
+        const char* link;
+        const char* sound;
+    };
+    const Case cases[] = {
+        {u"mPicture", "SampleImageContent", "https://example.org/quay", "Waves"},
+        {u"mCaption", "The old quay", "https://example.org/caption", "undefined"},
+        {u"mBell", "[object Object]", "undefined", "Bell"},
+    };
+    for (const Case& c : cases) {
+        const KVRenderActionObject container = MemberOf(variables, c.container);
+        ASSERT_TRUE(container.Dereference()) << KVString(c.container).ToUtf8();
+        EXPECT_FALSE(container.Dereference()->IsPrimitive()) << KVString(c.container).ToUtf8();
+        EXPECT_EQ(container.ToString(8).ToUtf8(), c.text);
+        EXPECT_EQ(MemberOf(container, u"KVURLContainer").ToString(8).ToUtf8(), c.link);
+        EXPECT_EQ(MemberOf(container, u"KVSoundName").ToString(8).ToUtf8(), c.sound);
+    }
+    EXPECT_EQ(MemberOf(MemberOf(variables, u"mCaption"), u"mText").ToString(8).ToUtf8(), "The old quay");
+    // The theme gave the picture its link and its sound.
+    const KVRenderActionObject frame = MemberOf(KVRenderActionObject::Reference(clip), u"mPicture");
+    EXPECT_FALSE(MemberOf(frame, u"onRelease").IsUndefined());
+    EXPECT_FALSE(MemberOf(frame, u"mSound").IsUndefined());
+    // The caption's container is still the handle of its formatted text.
+    const KVRenderActionObject caption = MemberOf(variables, u"mCaption");
+    EXPECT_NE(KVPresentationPlayback(p, *h.player).FindFormattedText(caption), nullptr);
 }
 
 // The stops wait for the viewer: space and Enter advance, Right and Left rebuild the stage of the
