@@ -66,19 +66,8 @@ protected:
     }
     void TearDown() override
     {
-        for (uint32_t handle : m_handles)
-            kvp::ProcessDragRegistry().Revoke(handle);
         StageTest::TearDown();
         KVRenderer::ReleasePlaceholderShapes();
-    }
-    KVOAsset* Element(const char16_t* name) { return m_document->GetTheme()->FindDescendantByName(name); }
-    // A gallery drag payload of the asset.
-    void Payload(KVOAsset* asset, QMimeData& data)
-    {
-        asset->AddRef();
-        std::shared_ptr<void> held(asset, [](void* a) { static_cast<KVOAsset*>(a)->Release(); });
-        m_handles.push_back(kvp::ProcessDragRegistry().Issue(KVOAsset::kClipboardFormat, std::move(held)));
-        kvp::SetFormatData(data, KVOAsset::kClipboardFormat, kvp::ProcessDragRegistry().MakePayload(m_handles.back()));
     }
     KVPoint Window(QPoint at) const { return KVPoint(at.x(), at.y()); }
     // A window point on the placeholder the stage shows for the picture's content clip.
@@ -103,7 +92,6 @@ protected:
 
     KVPresentationPointAction* m_adding = nullptr;
     KVActionData* m_data = nullptr;
-    std::vector<uint32_t> m_handles;
 };
 
 TEST_F(StageContainerDropTest, AClickOnTheFrameAroundTheContainerSelectsIt)
@@ -209,15 +197,9 @@ TEST_F(StageContainerDropTest, AnActorDroppedOnTheContainerWaitsForItAndLivesInI
 
 TEST_F(StageContainerDropTest, AnInteractiveElementJoinsTheLayoutAndPlaybackRestarts)
 {
-    KVOAsset* element = Element(u"SampleTitle");
-    element->ModifyFlags(0, kvasset::kFlagInteractive);
-    QMimeData payload;
-    Payload(element, payload);
-    const KVPoint at(View().GetStageOrigin().x + 40, View().GetStageOrigin().y + 40);
-    ASSERT_EQ(View().OnDragEnter(payload, 0, at), KVAppThemeSampleView::kDropCopy);
-    const auto id = static_cast<int32_t>(Tour().GetNextActorNumber() - 1);
-    EXPECT_TRUE(View().OnDrop(payload, KVAppThemeSampleView::kDropCopy, at));
-    element->ModifyFlags(kvasset::kFlagInteractive, 0);
+    const int32_t id =
+        DropInteractiveElement(u"SampleTitle", KVPoint(View().GetStageOrigin().x + 40, View().GetStageOrigin().y + 40));
+    ASSERT_GE(id, 0);
     KVPresentationPointAction* action = Tour().GetCurrentLayout()->FindActionByInstance(id);
     ASSERT_NE(action, nullptr) << "the layout itself adds it";
     EXPECT_TRUE(action->GetFlags() & KVPresentationPointAction::kLayoutStart);
@@ -227,21 +209,12 @@ TEST_F(StageContainerDropTest, AnInteractiveElementJoinsTheLayoutAndPlaybackRest
 
 TEST_F(StageContainerDropTest, OnALiveLayoutTheMenuOfAContainerClearsItsContent)
 {
-    KVOAsset* element = Element(u"SamplePicture");
-    element->ModifyFlags(0, kvasset::kFlagInteractive);
-    QMimeData payload;
-    Payload(element, payload);
-    const KVPoint empty(View().GetStageOrigin().x + 60, View().GetStageOrigin().y + 60);
-    ASSERT_EQ(View().OnDragEnter(payload, 0, empty), KVAppThemeSampleView::kDropCopy);
-    const auto id = static_cast<int32_t>(Tour().GetNextActorNumber() - 1);
-    ASSERT_TRUE(View().OnDrop(payload, KVAppThemeSampleView::kDropCopy, empty));
-    element->ModifyFlags(kvasset::kFlagInteractive, 0);
+    const int32_t id = DropInteractiveElement(
+        u"SamplePicture", KVPoint(View().GetStageOrigin().x + 60, View().GetStageOrigin().y + 60));
+    ASSERT_GE(id, 0);
     ASSERT_TRUE(Tour().ShowsLayoutPoint());
     // The layout plays: its actor comes on within a few frames.
-    KVPresentationRenderer* renderer = m_document->GetRenderer();
-    for (int tick = 0; tick < 20 && !ActorClip(id); ++tick)
-        View().OnFrameTimer(renderer->GetStartTime() + renderer->GetElapsed() + 100);
-    ASSERT_NE(ActorClip(id), nullptr);
+    ASSERT_NE(WaitForActorClip(id), nullptr);
 
     uint32_t menuId = 0;
     const QPoint centre = ActorCentre(id);
@@ -261,19 +234,10 @@ TEST_F(StageContainerDropTest, OnALiveLayoutTheMenuOfAContainerClearsItsContent)
 // the same actor with the changed data, and undo brings the old contents back the same way.
 TEST_F(StageContainerDropTest, OnALiveLayoutAContainerChangeReachesTheActorOnTheStage)
 {
-    KVOAsset* element = Element(u"SamplePicture");
-    element->ModifyFlags(0, kvasset::kFlagInteractive);
-    QMimeData payload;
-    Payload(element, payload);
-    const KVPoint empty(View().GetStageOrigin().x + 60, View().GetStageOrigin().y + 60);
-    ASSERT_EQ(View().OnDragEnter(payload, 0, empty), KVAppThemeSampleView::kDropCopy);
-    const auto id = static_cast<int32_t>(Tour().GetNextActorNumber() - 1);
-    ASSERT_TRUE(View().OnDrop(payload, KVAppThemeSampleView::kDropCopy, empty));
-    element->ModifyFlags(kvasset::kFlagInteractive, 0);
-    KVPresentationRenderer* renderer = m_document->GetRenderer();
-    for (int tick = 0; tick < 20 && !ActorClip(id); ++tick)
-        View().OnFrameTimer(renderer->GetStartTime() + renderer->GetElapsed() + 100);
-    KVRenderActionDisplayObject* clip = ActorClip(id);
+    const int32_t id = DropInteractiveElement(
+        u"SamplePicture", KVPoint(View().GetStageOrigin().x + 60, View().GetStageOrigin().y + 60));
+    ASSERT_GE(id, 0);
+    KVRenderActionDisplayObject* clip = WaitForActorClip(id);
     ASSERT_NE(clip, nullptr);
     uint32_t menuId = 0;
     const QPoint centre = ActorCentre(id);

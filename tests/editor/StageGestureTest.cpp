@@ -72,7 +72,7 @@ TEST_F(StageGestureTest, ADragMovesOnlyPastThreePixels)
     EXPECT_DOUBLE_EQ(Member(m_title, u"_y"), y + 12);
     EXPECT_EQ(Member(m_title, u"_xscale"), 100) << "a move keeps the scale";
     EXPECT_EQ(UndoNames().size(), 1u) << "one group for the gesture";
-    ExpectUndoRedoExact(before, "Transform Actor: SampleTitle");
+    ExpectUndoRedoExact(before, "Transform Actor: Title");
 }
 
 TEST_F(StageGestureTest, ResizesFromTheRightMiddleHandleWithShiftAndCtrl)
@@ -105,7 +105,7 @@ TEST_F(StageGestureTest, ResizesFromTheRightMiddleHandleWithShiftAndCtrl)
         const KVRect after = m_document->GetRenderer()->StageRectToWindow(ActorClip(m_title)->GetWorldBounds());
         EXPECT_NEAR(after.left, before.left + c.leftMoves, 2);
         EXPECT_NEAR(after.right, before.right + 40, 2);
-        EXPECT_EQ(UndoNames().front(), "Transform Actor: SampleTitle");
+        EXPECT_EQ(UndoNames().front(), "Transform Actor: Title");
     }
     EXPECT_EQ(UndoNames().size(), 3u) << "one group a gesture";
     m_document->OnEditUndo();
@@ -143,9 +143,9 @@ TEST_F(StageGestureTest, RotationZonesRotateWithSnapping)
         EXPECT_NEAR(Member(m_title, u"_rotation"), c.expected, 0.01);
         EXPECT_EQ(m_frame.rotationSlider, static_cast<int32_t>(std::lround(c.expected)));
         if (c.expected == 30.0)
-            ExpectUndoRedoExact(pixels, "Transform Actor: SampleTitle");
+            ExpectUndoRedoExact(pixels, "Transform Actor: Title");
         else
-            EXPECT_EQ(UndoNames().front(), "Transform Actor: SampleTitle");
+            EXPECT_EQ(UndoNames().front(), "Transform Actor: Title");
         m_document->OnEditUndo();
         EXPECT_NEAR(Member(m_title, u"_rotation"), 0, 0.01);
     }
@@ -158,12 +158,12 @@ TEST_F(StageGestureTest, ArrowKeysNudgeAndStoreThePlacement)
     const QImage before = StagePixels();
     Key(Qt::Key_Right);
     EXPECT_DOUBLE_EQ(Member(m_title, u"_x"), x + 1);
-    EXPECT_EQ(UndoNames().front(), "Transform Actor: SampleTitle") << "the key's release stores the placement";
+    EXPECT_EQ(UndoNames().front(), "Transform Actor: Title") << "the key's release stores the placement";
     Key(Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_DOUBLE_EQ(Member(m_title, u"_y"), y + 10);
     EXPECT_EQ(UndoNames().size(), 2u);
     m_document->OnEditUndo();
-    ExpectUndoRedoExact(before, "Transform Actor: SampleTitle");
+    ExpectUndoRedoExact(before, "Transform Actor: Title");
 }
 
 TEST_F(StageGestureTest, DeleteKeysRemoveOrDeleteTheActor)
@@ -179,7 +179,7 @@ TEST_F(StageGestureTest, DeleteKeysRemoveOrDeleteTheActor)
     Key(Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(ActorClip(m_title), nullptr) << "Ctrl+Delete deletes the actor from every stop";
     EXPECT_TRUE(View().GetSelectedActorPath().IsEmpty());
-    ExpectUndoRedoExact(before, "Delete Actor: SampleTitle");
+    ExpectUndoRedoExact(before, "Delete Actor: Title");
 }
 
 TEST_F(StageGestureTest, RemoveSelectionOnALaterStopAddsARemoval)
@@ -190,7 +190,7 @@ TEST_F(StageGestureTest, RemoveSelectionOnALaterStopAddsARemoval)
     SelectTitle();
     Key(Qt::Key_Delete);
     EXPECT_EQ(Tour().GetCurrentPoint()->FindActionByInstance(m_title)->GetSequenceActionName(), u"KVRemoveActor");
-    ExpectUndoRedoExact(before, "Remove Actor: SampleTitle");
+    ExpectUndoRedoExact(before, "Remove Actor: Title");
 }
 
 TEST_F(StageGestureTest, ASelectedTransformActionRecordsTheGestureInItsData)

@@ -63,7 +63,7 @@ TEST_F(StageMediaDropTest, ADesignElementDropsAsANewActorInOneStep)
     EXPECT_NE(ActorClip(id), nullptr) << "the stage shows the new actor";
     EXPECT_EQ(SelectedActorId(), id) << "the new actor is selected";
     ASSERT_FALSE(UndoNames().empty());
-    EXPECT_EQ(UndoNames().front(), "Add Actor: SampleTitle");
+    EXPECT_EQ(UndoNames().front(), "Add Actor: Title");
     m_document->OnEditUndo();
     EXPECT_EQ(Tour().GetCurrentPoint()->FindActionBySequence(id, KVString(u"KVAddActor")), nullptr);
     EXPECT_EQ(ActorClip(id), nullptr);

@@ -3,11 +3,13 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include "assets/product/KVOPresentation.h"
 #include "assets/product/KVOPresentationPointAction.h"
+#include "assets/base/KVAssetCodes.h"
 #include "assets/theme/KVOAssetTheme.h"
 #include "core/undo/KVUndoManager.h"
 #include "document/settings/KVThemeCatalog.h"
@@ -15,6 +17,8 @@
 #include "presentation/model/KVPresentationPlaybackPoint.h"
 #include "presentation/player/KVPresentationPlayback.h"
 #include "presentation/player/KVPresentationRenderer.h"
+#include "platform/transfer/DragRegistry.h"
+#include "platform/ui/ClipboardFormats.h"
 #include "platform/ui/SurfaceImage.h"
 
 namespace kvtest {
@@ -136,6 +140,9 @@ void StageTest::SetUp()
 
 void StageTest::TearDown()
 {
+    for (uint32_t handle : m_handles)
+        kvp::ProcessDragRegistry().Revoke(handle);
+    m_handles.clear();
     m_stageHost.view = nullptr;
     m_view.reset();
     if (m_document) {
@@ -152,9 +159,6 @@ int32_t StageTest::AddActor(const char16_t* element, int32_t x, int32_t y)
     EXPECT_NE(asset, nullptr) << "the theme has the design element";
     if (!asset)
         return -1;
-    // The player asks for the actor by the design element's name, which the sample theme keeps
-    // apart from its symbol's.
-    asset->SetName(asset->GetLinkageName().GetString());
     const auto actor = static_cast<int32_t>(Tour().TakeNextActorNumber());
     KVOPresentationPointAction* action = Tour().AddActorAction(actor, asset, KVString(u"KVAddActor"), nullptr, nullptr);
     EXPECT_NE(action, nullptr);
@@ -163,6 +167,46 @@ int32_t StageTest::AddActor(const char16_t* element, int32_t x, int32_t y)
     action->SetActorTarget(KVPresentationPointAction::FormatActorClipName(action->GetActorInstanceID()));
     action->SetPosition(x * 20, y * 20);
     return action->GetActorInstanceID();
+}
+
+KVOAsset* StageTest::Element(const char16_t* symbol)
+{
+    return m_document->GetTheme()->FindDescendantByName(symbol);
+}
+
+void StageTest::Payload(KVOAsset* asset, QMimeData& data)
+{
+    asset->AddRef();
+    std::shared_ptr<void> held(asset, [](void* a) { static_cast<KVOAsset*>(a)->Release(); });
+    m_handles.push_back(kvp::ProcessDragRegistry().Issue(KVOAsset::kClipboardFormat, std::move(held)));
+    kvp::SetFormatData(data, KVOAsset::kClipboardFormat, kvp::ProcessDragRegistry().MakePayload(m_handles.back()));
+}
+
+int32_t StageTest::DropInteractiveElement(const char16_t* symbol, KVPoint at)
+{
+    KVOAsset* element = Element(symbol);
+    EXPECT_NE(element, nullptr) << "the theme has the design element";
+    if (!element)
+        return -1;
+    element->ModifyFlags(0, kvasset::kFlagInteractive);
+    QMimeData payload;
+    Payload(element, payload);
+    int32_t id = -1;
+    if (m_view->OnDragEnter(payload, 0, at) == KVAppThemeSampleView::kDropCopy) {
+        id = static_cast<int32_t>(Tour().GetNextActorNumber() - 1);
+        if (!m_view->OnDrop(payload, KVAppThemeSampleView::kDropCopy, at))
+            id = -1;
+    }
+    element->ModifyFlags(kvasset::kFlagInteractive, 0);
+    return id;
+}
+
+KVRenderActionDisplayObject* StageTest::WaitForActorClip(int32_t actorId)
+{
+    KVPresentationRenderer* renderer = m_document->GetRenderer();
+    for (int tick = 0; tick < 20 && !ActorClip(actorId); ++tick)
+        m_view->OnFrameTimer(renderer->GetStartTime() + renderer->GetElapsed() + 100);
+    return ActorClip(actorId);
 }
 
 KVRenderActionDisplayObject* StageTest::ActorClip(int32_t actorId)

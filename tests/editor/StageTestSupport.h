@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QPoint>
 
+class QMimeData;
+
 #include <map>
 #include <memory>
 #include <string>
@@ -82,6 +84,15 @@ protected:
     // The actor's clip on the stage and the window point at the middle of its bounds.
     KVRenderActionDisplayObject* ActorClip(int32_t actorId);
     QPoint ActorCentre(int32_t actorId);
+    // The theme's design element of that symbol.
+    KVOAsset* Element(const char16_t* symbol);
+    // A gallery drag payload of the asset; its handle is revoked when the test ends.
+    void Payload(KVOAsset* asset, QMimeData& data);
+    // The element made interactive for the drop and copied onto the stage at a window point: the
+    // layout itself adds it and plays. The new actor's id, -1 when the drop was refused.
+    int32_t DropInteractiveElement(const char16_t* symbol, KVPoint at);
+    // Runs the stage's frame timer until the actor's clip is on the stage (a few frames at most).
+    KVRenderActionDisplayObject* WaitForActorClip(int32_t actorId);
     // A point of the title that the picture does not cover.
     QPoint TitleOnlyPoint();
     // The instance id of the selected clip's outermost actor (-1 without one).
@@ -100,6 +111,8 @@ protected:
     QImage StagePixels();
     QImage Painted();
     std::vector<std::string> UndoNames() const { return m_stageHost.undoNames; }
+
+    std::vector<uint32_t> m_handles;
 
     StageHost m_stageHost;
     RecordingFrame m_frame;

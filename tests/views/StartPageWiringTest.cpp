@@ -19,39 +19,18 @@
 #include "panes/KVAppFileSelectionFrame.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/ModalRunner.h"
-#include "tests/docwin/DocWindowsFixture.h"
+#include "tests/support/RunningProgramTest.h"
 
 namespace kvtest {
 namespace {
 
-void Drain()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-}
+using StartPageWiring = RunningProgramTest;
 
-void ClickAt(QWidget& widget, const QPoint& point)
+TEST_F(StartPageWiring, AClickOnATourOpensItAndItsButtonShowsItOpen)
 {
-    QMouseEvent press(QEvent::MouseButtonPress, point, widget.mapToGlobal(point), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(&widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, point, widget.mapToGlobal(point), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(&widget, &release);
-}
-
-TEST(StartPageWiring, AClickOnATourOpensItAndItsButtonShowsItOpen)
-{
-    TempDir folder;
-    const char* previous = std::getenv("XDG_CONFIG_HOME");
-    const std::string kept = previous ? previous : "";
-    setenv("XDG_CONFIG_HOME", folder.Path().c_str(), 1);
-    KVOstrandApp app;
-    const bool started = app.InitInstance({"--no-splash"});
-    previous ? setenv("XDG_CONFIG_HOME", kept.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
-    ASSERT_TRUE(started);
-    if (app.GetThemeCatalog().GetCount() == 0)
-        app.ScanThemeFolder(SampleThemeFile().parent_path());
+    ASSERT_TRUE(StartProgram());
+    KVOstrandApp& app = m_app;
+    const TempDir& folder = m_folder;
     KVAppMainFrame* main = app.GetMainFrame();
     auto* start = dynamic_cast<KVAppFileSelectionFrame*>(app.GetFileSelectionFrame());
     ASSERT_NE(start, nullptr);
@@ -59,12 +38,8 @@ TEST(StartPageWiring, AClickOnATourOpensItAndItsButtonShowsItOpen)
     ASSERT_NE(view, nullptr);
 
     // A tour made and saved, then closed.
-    ASSERT_TRUE(main->RouteCommand(KVAppIds::kFileNew));
-    Drain();
-    auto* tour = dynamic_cast<KVAppThemeDoc*>(main->GetActiveDocument());
+    KVAppThemeDoc* tour = NewSampleTour();
     ASSERT_NE(tour, nullptr);
-    const KVThemeCatalogEntry& entry = app.GetThemeCatalog().GetEntries().front();
-    ASSERT_TRUE(tour->ApplyTheme(entry.filePath, entry.info.themeId));
     const std::filesystem::path path = folder / "Harbour Walk.kvos";
     ASSERT_TRUE(tour->OnSaveDocument(path.string()));
     {
@@ -120,27 +95,20 @@ TEST(StartPageWiring, AClickOnATourOpensItAndItsButtonShowsItOpen)
     EXPECT_EQ(app.ExitInstance(), 0);
 
     // The list outlives the program.
-    setenv("XDG_CONFIG_HOME", folder.Path().c_str(), 1);
-    KVAppSettings settings(KVAppSettings::ProfileFile(major));
-    previous ? setenv("XDG_CONFIG_HOME", kept.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
     KVAppRecentFileList stored;
-    stored.ReadList(settings);
+    WithPrivateSettings([&] {
+        KVAppSettings settings(KVAppSettings::ProfileFile(major));
+        stored.ReadList(settings);
+    });
     ASSERT_GE(stored.GetSize(), 1u);
     EXPECT_EQ(stored.Find(path.string()), 0);
 }
 
-TEST(StartPageWiring, SavingUnderANameListsTheTourFirstAndOpeningItShowsAuthoring)
+TEST_F(StartPageWiring, SavingUnderANameListsTheTourFirstAndOpeningItShowsAuthoring)
 {
-    TempDir folder;
-    const char* previous = std::getenv("XDG_CONFIG_HOME");
-    const std::string kept = previous ? previous : "";
-    setenv("XDG_CONFIG_HOME", folder.Path().c_str(), 1);
-    KVOstrandApp app;
-    const bool started = app.InitInstance({"--no-splash"});
-    previous ? setenv("XDG_CONFIG_HOME", kept.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
-    ASSERT_TRUE(started);
-    if (app.GetThemeCatalog().GetCount() == 0)
-        app.ScanThemeFolder(SampleThemeFile().parent_path());
+    ASSERT_TRUE(StartProgram());
+    KVOstrandApp& app = m_app;
+    const TempDir& folder = m_folder;
     KVAppMainFrame* main = app.GetMainFrame();
     auto* start = dynamic_cast<KVAppFileSelectionFrame*>(app.GetFileSelectionFrame());
     ASSERT_NE(start, nullptr);
@@ -149,12 +117,8 @@ TEST(StartPageWiring, SavingUnderANameListsTheTourFirstAndOpeningItShowsAuthorin
     start->resize(900, 700);
     view->resize(900, 700);
 
-    ASSERT_TRUE(main->RouteCommand(KVAppIds::kFileNew));
-    Drain();
-    auto* tour = dynamic_cast<KVAppThemeDoc*>(main->GetActiveDocument());
+    KVAppThemeDoc* tour = NewSampleTour();
     ASSERT_NE(tour, nullptr);
-    const KVThemeCatalogEntry& entry = app.GetThemeCatalog().GetEntries().front();
-    ASSERT_TRUE(tour->ApplyTheme(entry.filePath, entry.info.themeId));
 
     // Save As under two names: the newest name comes first and the start page lists both.
     const std::filesystem::path first = folder / "Harbour Walk.kvos";

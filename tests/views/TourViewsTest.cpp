@@ -23,6 +23,7 @@
 #include "platform/ui/ModalRunner.h"
 #include "player/core/KVRenderer.h"
 #include "tests/docwin/DocWindowsFixture.h"
+#include "tests/support/RunningProgramTest.h"
 
 namespace kvtest {
 namespace {
@@ -140,27 +141,16 @@ TEST_F(TourViewsTest, APreviewWithNothingToPrintSaysSoAndLeavesTheFrame)
     EXPECT_EQ(KVAppPrintPreviewView::GetOpenCount(), 0);
 }
 
-TEST(PrintPreviewRibbon, TheRibbonStaysInPreviewModeUntilTheLastPreviewCloses)
+using PrintPreviewRibbon = RunningProgramTest;
+
+TEST_F(PrintPreviewRibbon, TheRibbonStaysInPreviewModeUntilTheLastPreviewCloses)
 {
-    // The program's settings go to a folder of the test's own.
-    TempDir config;
-    const char* previous = std::getenv("XDG_CONFIG_HOME");
-    const std::string kept = previous ? previous : "";
-    setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
-    KVOstrandApp app;
-    const bool started = app.InitInstance({"--no-splash"});
-    previous ? setenv("XDG_CONFIG_HOME", kept.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
-    ASSERT_TRUE(started);
-    if (app.GetThemeCatalog().GetCount() == 0)
-        app.ScanThemeFolder(SampleThemeFile().parent_path());
+    ASSERT_TRUE(StartProgram());
+    KVOstrandApp& app = m_app;
     KVAppMainFrame* main = app.GetMainFrame();
     ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(main->RouteCommand(KVAppIds::kFileNew));
-    QApplication::processEvents();
-    auto* tour = dynamic_cast<KVAppThemeDoc*>(main->GetActiveDocument());
+    KVAppThemeDoc* tour = NewSampleTour();
     ASSERT_NE(tour, nullptr);
-    const KVThemeCatalogEntry& entry = app.GetThemeCatalog().GetEntries().front();
-    ASSERT_TRUE(tour->ApplyTheme(entry.filePath, entry.info.themeId));
     KVAppRibbonBar* ribbon = main->GetRibbonBar();
     ASSERT_NE(ribbon, nullptr);
     KVAppRibbonCategory* shownBefore = ribbon->GetActiveCategory();

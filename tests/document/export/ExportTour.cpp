@@ -96,12 +96,7 @@ ExportTour::~ExportTour()
 
 KVOAsset* ExportTour::TitleElement()
 {
-    KVOAsset* title = m_theme->FindDescendantByName(u"SampleTitle");
-    // The player asks the theme for the actor by its design element's name; the sample theme
-    // names its elements apart from their symbols, so the symbol's name is given here.
-    if (title)
-        title->SetName(title->GetLinkageName().GetString());
-    return title;
+    return m_theme->FindDescendantByName(u"SampleTitle");
 }
 
 bool ExportTour::AddLayoutTitle()
