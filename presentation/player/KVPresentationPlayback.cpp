@@ -15,6 +15,7 @@
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/interpreter/KVRenderActionContext.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
+#include "script/textfield/KVRenderActionTextField.h"
 #include "script/value/KVRenderActionVariable.h"
 
 namespace {
@@ -393,9 +394,16 @@ void KVPresentationPlayback::CreateSoundActor(KVPresentationPointAction* action,
          KVRenderActionObject(placement.m_matrix.ty / 20.0), KVRenderActionObject(angleX / 65536.0),
          KVRenderActionObject(scale.x * 100.0 / 65536.0), KVRenderActionObject(scale.y * 100.0 / 65536.0)},
         &clip);
-    if (KVRenderActionMovieClip* actor = KVActorScript::AsMovieClip(clip);
-        actor && (m_presentation.GetStateFlags() & KVPresentation::kStatePlaying))
-        actor->SetPropertyByIndex(7, KVRenderActionObject(false));
+    if (KVRenderActionMovieClip* actor = KVActorScript::AsMovieClip(clip)) {
+        // The sound's badge names it.
+        KVRenderActionDisplayObject* badge = actor->FindChildByName(KVString(u"KVActor"));
+        KVRenderActionMovieClip* badgeClip = badge ? badge->AsMovieClip() : nullptr;
+        KVRenderActionDisplayObject* child = badgeClip ? badgeClip->FindChildByName(KVString(u"KVSoundName")) : nullptr;
+        if (auto* field = dynamic_cast<KVRenderActionTextField*>(child))
+            field->SetMember(KVString(u"text"), KVRenderActionObject(action->GetName()));
+        if (m_presentation.GetStateFlags() & KVPresentation::kStatePlaying)
+            actor->SetPropertyByIndex(7, KVRenderActionObject(false));
+    }
     PerformSequenceAction(action, jump);
 }
 
@@ -577,7 +585,11 @@ bool KVPresentationPlayback::OnSequenceCallback(KVRenderActionMovieClip* clip, c
     if (pending == 0 && !(m_presentation.GetStateFlags() & KVPresentation::kStateBusy)) {
         m_presentation.ModifyStateFlags(KVPresentation::kStatePending, 0);
         BroadcastStop();
-        if (m_presentation.GetStateFlags() & KVPresentation::kStateAutoMode) {
+        const uint32_t now = m_presentation.GetStateFlags();
+        // While editing, the stop's picture shows where its actions ended.
+        if (!(now & (KVPresentation::kStatePlaying | KVPresentation::kStateAutoMode)))
+            StoreCurrentSnapshot(true);
+        if (now & KVPresentation::kStateAutoMode) {
             m_state.finishTime = static_cast<uint64_t>(m_player.GetPlayerTime());
             m_state.finished = true;
         }

@@ -147,6 +147,46 @@ TEST(PresentationPlayer, ContainerSoundsAndLinksReachTheActor)
     EXPECT_NE(KVPresentationPlayback(p, *h.player).FindFormattedText(caption), nullptr);
 }
 
+// The sound actor's badge names its sound; while the tour plays the badge stays out of sight.
+TEST(PresentationPlayer, TheSoundActorsBadgeNamesItsSound)
+{
+    for (const bool playing : {false, true}) {
+        PlayerHarness h;
+        ASSERT_TRUE(h.loaded);
+        SampleTour tour = MakeSampleTour(-1);
+        KVPresentation& p = *tour.presentation;
+        KVPresentationPlaybackPoint* root = p.GetPlaybackRoot();
+        KVPresentationPointAction* music = nullptr;
+        KVPresentationPointActionList* actions = root->GetActionList();
+        for (KVPOSITION pos = actions->GetHeadPosition(); pos;)
+            if (KVPresentationPointAction* action = actions->GetNextAction(pos);
+                action->GetSequenceActionName() == u"KVAddSound")
+                music = action;
+        ASSERT_NE(music, nullptr);
+        {
+            KVUndoSuppressor quiet;
+            music->KVNamedUndoObject::SetName(u"Harbour waves");
+        }
+        h.player->SetPresentation(&p);
+        KVPresentationPlayback playback(p, *h.player);
+        if (playing) {
+            playback.StartPlaying(true);
+        } else {
+            p.SetCurrentPlaybackPoint(root);
+            playback.BuildScene(true);
+        }
+        h.Run(500);
+        KVString name;
+        name.Format(u"KVSA%d", music->GetActorInstanceID());
+        const KVRenderActionObject clip = MemberOf(KVRenderActionObject::Reference(h.player->GetPresentationClip()),
+                                                   name.GetString());
+        ASSERT_TRUE(clip.GetTarget() && clip.GetTarget()->AsClip()) << playing;
+        const KVRenderActionObject badge = MemberOf(clip, u"KVActor");
+        EXPECT_EQ(MemberOf(MemberOf(badge, u"KVSoundName"), u"text").ToString(8).ToUtf8(), "Harbour waves") << playing;
+        EXPECT_EQ(MemberOf(clip, u"_visible").ToBoolean(8), !playing);
+    }
+}
+
 // The stops wait for the viewer: space and Enter advance, Right and Left rebuild the stage of the
 // stop they lead to with the earlier stops' actors at their end states, a click advances.
 TEST(PresentationPlayer, KeysAndClicksMoveBetweenWaitingStops)

@@ -198,7 +198,8 @@ TEST_F(Snapshots, ActThumbnailOfTheFirstThreePoints)
 }
 
 // After a change of the current stop the document brings the stage up to date: snapshots taken,
-// the stop's scene built; without regenerating, the stop's actions start again.
+// the stop's scene built; without regenerating, the stop's actions start again and their end is
+// the stop's new picture.
 TEST_F(Snapshots, UpdatesAfterTheCurrentStopChanged)
 {
     KVPresentationPlaybackPoint* third = AllStops(p.GetPlaybackRoot())[2];
@@ -212,10 +213,14 @@ TEST_F(Snapshots, UpdatesAfterTheCurrentStopChanged)
     playback.StoreCurrentSnapshot(true);
     EXPECT_TRUE(third->GetLayout()->HasSnapshot(third->GetPoint()));
 
+    third->GetLayout()->InvalidateSnapshot(third->GetPoint());
     playback.UpdateRenderer(false, false);
     EXPECT_TRUE(p.GetStateFlags() & KVPresentation::kStatePending);
     h.Run(3000);
     EXPECT_EQ(h.Actors(), "KVA1 KVA3 KVA4 KVSA2");
+    // Once the actions reported, the stop's picture shows where they ended.
+    EXPECT_FALSE(p.GetStateFlags() & KVPresentation::kStatePending);
+    EXPECT_TRUE(third->GetLayout()->HasSnapshot(third->GetPoint()));
 
     // A presentation without a tree: nothing to take.
     p.ReleasePlayback();
