@@ -108,7 +108,8 @@ public:
     // its text is the given one (a container's text reaches the actor as a plain string); null
     // otherwise.
     const KVRenderActionTextFormatBlockList* FindFormattedTextOf(KVRenderActionDisplayObject& field, const KVString& text);
-    // The variables object handed to the action's actor.
+    // The variables object handed to the action's actor (made once per preparation); a container
+    // that carries a sound, a link or a text's runs comes as an object of its own.
     KVRenderActionObject VariablesOf(KVPresentationPointAction* action);
 
 private:
