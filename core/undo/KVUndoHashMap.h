@@ -3,6 +3,7 @@
 #pragma once
 
 #include <type_traits>
+#include <vector>
 
 #include "core/collections/KVHashTable.h"
 #include "core/undo/KVUndoCollectionIO.h"
@@ -174,7 +175,9 @@ public:
     }
 
     // u32 version 1, the count, then key and value of each entry in bucket order. Loading adds
-    // each entry through SetAt, so it is recorded inside an open group.
+    // each entry through SetAt, so it is recorded inside an open group. A new entry goes to the
+    // head of its bucket's chain, so the entries are added last first: the map loaded keeps the
+    // order it was stored in, and stores the same bytes again.
     void Serialize(KVArchive& ar) override
     {
         if (KVUndoCollectionIO::IsStoring(ar)) {
@@ -182,21 +185,27 @@ public:
             return;
         }
         uint32_t count = KVUndoCollectionIO::ReadHeader(ar);
-        for (uint32_t i = 0; i < count; ++i) {
+        struct Loaded {
             Key key{};
-            KVUndoCollectionIO::Read(ar, key);
             ValueArg value{};
+        };
+        std::vector<Loaded> loaded;
+        std::vector<KVRef<KVUndoObject>> held;
+        for (uint32_t i = 0; i < count; ++i) {
+            Loaded entry;
+            KVUndoCollectionIO::Read(ar, entry.key);
             if constexpr (ValueTraits::kIsObject) {
-                if (!KVUndoCollectionIO::Read(ar, value))
+                if (!KVUndoCollectionIO::Read(ar, entry.value))
                     continue;
                 // The map's reference owns the object from here on.
-                KVRef<KVUndoObject> hold(value);
-                SetAt(key, value);
+                held.emplace_back(entry.value);
             } else {
-                KVUndoCollectionIO::Read(ar, value);
-                SetAt(key, value);
+                KVUndoCollectionIO::Read(ar, entry.value);
             }
+            loaded.push_back(std::move(entry));
         }
+        for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)
+            SetAt(it->key, it->value);
     }
 
 protected:
