@@ -3,7 +3,6 @@
 #pragma once
 
 #include <type_traits>
-#include <vector>
 
 #include "core/collections/KVHashTable.h"
 #include "core/undo/KVUndoCollectionIO.h"
@@ -175,9 +174,7 @@ public:
     }
 
     // u32 version 1, the count, then key and value of each entry in bucket order. Loading adds
-    // each entry through SetAt, so it is recorded inside an open group. A new entry goes to the
-    // head of its bucket's chain, so the entries are added last first: the map loaded keeps the
-    // order it was stored in, and stores the same bytes again.
+    // each entry through SetAt, so it is recorded inside an open group.
     void Serialize(KVArchive& ar) override
     {
         if (KVUndoCollectionIO::IsStoring(ar)) {
@@ -185,27 +182,21 @@ public:
             return;
         }
         uint32_t count = KVUndoCollectionIO::ReadHeader(ar);
-        struct Loaded {
-            Key key{};
-            ValueArg value{};
-        };
-        std::vector<Loaded> loaded;
-        std::vector<KVRef<KVUndoObject>> held;
         for (uint32_t i = 0; i < count; ++i) {
-            Loaded entry;
-            KVUndoCollectionIO::Read(ar, entry.key);
+            Key key{};
+            KVUndoCollectionIO::Read(ar, key);
+            ValueArg value{};
             if constexpr (ValueTraits::kIsObject) {
-                if (!KVUndoCollectionIO::Read(ar, entry.value))
+                if (!KVUndoCollectionIO::Read(ar, value))
                     continue;
                 // The map's reference owns the object from here on.
-                held.emplace_back(entry.value);
+                KVRef<KVUndoObject> hold(value);
+                SetAt(key, value);
             } else {
-                KVUndoCollectionIO::Read(ar, entry.value);
+                KVUndoCollectionIO::Read(ar, value);
+                SetAt(key, value);
             }
-            loaded.push_back(std::move(entry));
         }
-        for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)
-            SetAt(it->key, it->value);
     }
 
 protected:

@@ -7,9 +7,14 @@
 #include <QDropEvent>
 #include <QMimeData>
 
+#include <filesystem>
+#include <optional>
+#include <vector>
+
 #include "assets/base/KVOAsset.h"
 #include "assets/product/KVOPresentation.h"
 #include "assets/theme/KVOAssetTheme.h"
+#include "document/model/KVPresentationDocument.h"
 #include "platform/transfer/DragRegistry.h"
 #include "platform/ui/ClipboardFormats.h"
 #include "presentation/model/KVPresentationPoint.h"
@@ -122,6 +127,33 @@ TEST_F(StageMediaDropTest, TheToolkitsDragEventsAreTheDrop)
     QDragEnterEvent refused(at, Qt::CopyAction, &other, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&View(), &refused);
     EXPECT_FALSE(refused.isAccepted());
+}
+
+TEST_F(StageMediaDropTest, ActorsPlacedByDropsStoreTheSameBytesOnceReopened)
+{
+    // Two actors of this session beside the two the stop holds: the tour's maps of actors hold
+    // several entries that share a hash bucket. The fixture's payload lets go of its element
+    // before the document goes.
+    kvp::ProcessDragRegistry().Revoke(m_handle);
+    const KVPoint origin = View().GetStageOrigin();
+    ASSERT_NE(DropFromGallery(u"SampleTitle", QPoint(origin.x + 200, origin.y + 420)), -1);
+    ASSERT_NE(DropFromGallery(u"SamplePicture", QPoint(origin.x + 560, origin.y + 120)), -1);
+    // Each file is the tour saved after opening the one before it; a save of a reopened tour
+    // holds the same presentation as the file it was opened from.
+    std::vector<std::filesystem::path> files;
+    for (const char* name : {"placed.kvos", "reopened.kvos", "again.kvos"}) {
+        if (!files.empty()) {
+            m_stageHost.view = nullptr;
+            m_view.reset();
+            m_document = std::make_unique<KVPresentationDocument>(&m_stageHost);
+            ASSERT_TRUE(m_document->OpenDocument(PathOf(files.back())));
+        }
+        files.push_back(m_folder / name);
+        ASSERT_TRUE(m_document->SaveDocument(PathOf(files.back())));
+    }
+    const std::optional<Bytes> reopened = StreamBytes(files[1], u"KVPresentation");
+    ASSERT_TRUE(reopened.has_value());
+    EXPECT_TRUE(reopened == StreamBytes(files[2], u"KVPresentation"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -15,6 +16,8 @@
 #include "presentation/model/KVPresentationPlaybackPoint.h"
 #include "presentation/player/KVPresentationPlayback.h"
 #include "presentation/player/KVPresentationRenderer.h"
+#include "platform/transfer/DragRegistry.h"
+#include "platform/ui/ClipboardFormats.h"
 #include "platform/ui/SurfaceImage.h"
 
 namespace kvtest {
@@ -163,6 +166,29 @@ int32_t StageTest::AddActor(const char16_t* element, int32_t x, int32_t y)
     action->SetActorTarget(KVPresentationPointAction::FormatActorClipName(action->GetActorInstanceID()));
     action->SetPosition(x * 20, y * 20);
     return action->GetActorInstanceID();
+}
+
+int32_t StageTest::DropFromGallery(const char16_t* element, QPoint at)
+{
+    KVOAsset* asset = m_document->GetTheme()->FindDescendantByName(element);
+    EXPECT_NE(asset, nullptr) << "the theme has the design element";
+    if (!asset)
+        return -1;
+    // The gallery's payload: a handle of this process's drag registry that holds the asset.
+    asset->AddRef();
+    std::shared_ptr<void> held(asset, [](void* dragged) { static_cast<KVOAsset*>(dragged)->Release(); });
+    const uint32_t handle = kvp::ProcessDragRegistry().Issue(KVOAsset::kClipboardFormat, std::move(held));
+    QMimeData payload;
+    kvp::SetFormatData(payload, KVOAsset::kClipboardFormat, kvp::ProcessDragRegistry().MakePayload(handle));
+    const KVPoint point(at.x(), at.y());
+    const auto id = static_cast<int32_t>(Tour().GetNextActorNumber());
+    bool dropped = m_view->OnDragEnter(payload, 0, point) != KVAppThemeSampleView::kDropNone;
+    dropped = dropped && m_view->OnDragOver(payload, 0, point) != KVAppThemeSampleView::kDropNone;
+    dropped = dropped && m_view->OnDrop(payload, KVAppThemeSampleView::kDropCopy, point);
+    if (!dropped)
+        m_view->OnDragLeave();
+    kvp::ProcessDragRegistry().Revoke(handle);
+    return dropped ? id : -1;
 }
 
 KVRenderActionDisplayObject* StageTest::ActorClip(int32_t actorId)
