@@ -131,29 +131,41 @@ TEST_F(StageMediaDropTest, TheToolkitsDragEventsAreTheDrop)
 
 TEST_F(StageMediaDropTest, ActorsPlacedByDropsStoreTheSameBytesOnceReopened)
 {
-    // Two actors of this session beside the two the stop holds: the tour's maps of actors hold
-    // several entries that share a hash bucket. The fixture's payload lets go of its element
-    // before the document goes.
+    // The fixture's payload lets go of its element before the document goes.
     kvp::ProcessDragRegistry().Revoke(m_handle);
+    auto reopen = [this](const std::filesystem::path& file, bool withStage) {
+        m_stageHost.view = nullptr;
+        m_view.reset();
+        m_document = std::make_unique<KVPresentationDocument>(&m_stageHost);
+        ASSERT_TRUE(m_document->OpenDocument(PathOf(file)));
+        if (!withStage)
+            return;
+        m_view = std::make_unique<KVAppThemeSampleView>(*m_document, &m_frame);
+        m_stageHost.view = m_view.get();
+        m_view->resize(1000, 800);
+        m_view->show();
+        m_view->RefreshStage(false);
+    };
+    // The program's tours start from a stored presentation: this one is stored and opened once
+    // on a stage before anything is placed.
+    const std::filesystem::path made = m_folder / "made.kvos";
+    ASSERT_TRUE(m_document->SaveDocument(PathOf(made)));
+    reopen(made, true);
+    ASSERT_NE(ActorClip(m_title), nullptr) << "the stop is on the stage";
+
+    // Two actors of this session beside the two the stop holds: the tour's maps of actors then
+    // hold several entries of one hash bucket, and the stage has played the stop's actions.
     const KVPoint origin = View().GetStageOrigin();
     ASSERT_NE(DropFromGallery(u"SampleTitle", QPoint(origin.x + 200, origin.y + 420)), -1);
     ASSERT_NE(DropFromGallery(u"SamplePicture", QPoint(origin.x + 560, origin.y + 120)), -1);
-    // Each file is the tour saved after opening the one before it; a save of a reopened tour
-    // holds the same presentation as the file it was opened from.
-    std::vector<std::filesystem::path> files;
-    for (const char* name : {"placed.kvos", "reopened.kvos", "again.kvos"}) {
-        if (!files.empty()) {
-            m_stageHost.view = nullptr;
-            m_view.reset();
-            m_document = std::make_unique<KVPresentationDocument>(&m_stageHost);
-            ASSERT_TRUE(m_document->OpenDocument(PathOf(files.back())));
-        }
-        files.push_back(m_folder / name);
-        ASSERT_TRUE(m_document->SaveDocument(PathOf(files.back())));
-    }
-    const std::optional<Bytes> reopened = StreamBytes(files[1], u"KVPresentation");
-    ASSERT_TRUE(reopened.has_value());
-    EXPECT_TRUE(reopened == StreamBytes(files[2], u"KVPresentation"));
+    const std::filesystem::path placed = m_folder / "placed.kvos", again = m_folder / "again.kvos";
+    ASSERT_TRUE(m_document->SaveDocument(PathOf(placed)));
+    // Opened again, where no stage plays the stop, and saved: the same presentation.
+    reopen(placed, false);
+    ASSERT_TRUE(m_document->SaveDocument(PathOf(again)));
+    const std::optional<Bytes> first = StreamBytes(placed, u"KVPresentation");
+    ASSERT_TRUE(first.has_value());
+    EXPECT_TRUE(first == StreamBytes(again, u"KVPresentation"));
 }
 
 } // namespace
