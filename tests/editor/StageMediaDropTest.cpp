@@ -160,7 +160,7 @@ TEST_F(StageMediaDropTest, ActorsPlacedByDropsStoreTheSameBytesOnceReopened)
     ASSERT_NE(DropFromGallery(u"SamplePicture", QPoint(origin.x + 560, origin.y + 120)), -1);
     const std::filesystem::path placed = m_folder / "placed.kvos", again = m_folder / "again.kvos";
     ASSERT_TRUE(m_document->SaveDocument(PathOf(placed)));
-    // Opened again, where no stage plays the stop, and saved: the same presentation.
+    // Opened again and saved: the same presentation.
     reopen(placed, false);
     ASSERT_TRUE(m_document->SaveDocument(PathOf(again)));
     const std::optional<Bytes> first = StreamBytes(placed, u"KVPresentation");
