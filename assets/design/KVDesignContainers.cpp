@@ -352,7 +352,9 @@ void KVOAssetDesignElement::AddContainerActionData(KVRenderActionMovieClip* inst
     data->EnableUndo();
     KVRef<KVActionData> hold(data);
     data->SetContainerName(containerPath);
-    data->SetName(container->GetVariableName().GetString());
+    // A theme reads a text by its container's name, and the stage's text editor looks it up so;
+    // media data keep the path of the clip the media go into.
+    data->SetName(text ? containerPath.GetString() : container->GetVariableName().GetString());
     list->AddTail(data);
     KVRenderActionMovieClip* clip = ClipAtPath(instance, containerPath);
     uint32_t flags = data->GetFlags() & ~uint32_t{0x1C};

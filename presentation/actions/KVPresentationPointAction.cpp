@@ -482,7 +482,8 @@ void KVPresentationPointAction::SerializeForm(KVArchive& ar, bool withCustomText
     if (ar.IsStoring()) {
         ar.WriteDWord(2);
         KVNamedUndoObject::Serialize(ar);
-        ar.WriteDWord(m_flags);
+        // What playback and the script writer mark on the action is no part of the tour.
+        ar.WriteDWord(m_flags & ~(kRunBits | kWritten));
         ar.WriteDWord(m_duration);
         ar.WriteDWord(static_cast<uint32_t>(m_actionId));
         ar.WriteDWord(m_startTime);

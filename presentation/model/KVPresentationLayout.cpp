@@ -7,6 +7,7 @@
 #include "core/undo/KVUndoManager.h"
 #include "presentation/model/KVPresentation.h"
 #include "presentation/model/KVPresentationChangeCodes.h"
+#include "presentation/model/KVStoredOrderMap.h"
 
 KV_IMPLEMENT_SERIAL(KVPresentationLayout, KVPresentationPoint, 1105, kKVSchemaVersionable | 3)
 
@@ -428,7 +429,7 @@ void KVPresentationLayout::Serialize(KVArchive& ar)
         KVUndoSuppressor quiet;
         ForEachContext([this](KVPresentationLayoutContext* context) { context->RemoveListener(this); });
         m_contexts->RemoveAll();
-        m_contexts->Serialize(ar);
+        kvstored::LoadInStoredOrder(*m_contexts, ar);
     }
     for (KVPOSITION pos = m_contexts->GetStartPosition(); pos;) {
         KVString key;

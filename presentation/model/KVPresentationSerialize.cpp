@@ -5,6 +5,7 @@
 #include "core/undo/KVUndoManager.h"
 #include "presentation/model/KVListKinds.h"
 #include "presentation/model/KVPresentation.h"
+#include "presentation/model/KVStoredOrderMap.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ void KVPresentation::Serialize(KVArchive& ar)
     m_nextActionId = ar.ReadDWord();
 
     m_actorNumbers->RemoveAll();
-    m_actorNumbers->Serialize(ar);
+    kvstored::LoadInStoredOrder(*m_actorNumbers, ar);
     m_actorFlags->RemoveAll();
     for (KVPOSITION pos = m_actorNumbers->GetStartPosition(); pos;) {
         uint32_t key = 0;
@@ -171,6 +172,20 @@ void KVPresentation::Serialize(KVArchive& ar)
             SetCurrentPlaybackPoint(stop);
     }
 
+    // The stored flags replace the zeros above whole and keep their stored order; an actor the
+    // stored map lacks gets its zero again.
+    auto loadActorFlags = [&] {
+        m_actorFlags->RemoveAll();
+        kvstored::LoadInStoredOrder(*m_actorFlags, ar);
+        for (KVPOSITION pos = m_actorNumbers->GetStartPosition(); pos;) {
+            uint32_t key = 0;
+            uint32_t number = 0;
+            m_actorNumbers->GetNextAssoc(pos, key, number);
+            uint32_t flags = 0;
+            if (!m_actorFlags->Lookup(key, flags))
+                m_actorFlags->SetAt(key, 0);
+        }
+    };
     // Older versions fixed up before reading what later versions added; the order of the bytes
     // is the same either way.
     switch (version) {
@@ -179,26 +194,26 @@ void KVPresentation::Serialize(KVArchive& ar)
         break;
     case 2:
         FixUpAfterLoad();
-        m_actorFlags->Serialize(ar);
+        loadActorFlags();
         break;
     case 3:
         FixUpAfterLoad();
-        m_actorFlags->Serialize(ar);
+        loadActorFlags();
         LoadProperties(ar, 0, 20);
         break;
     case 4:
-        m_actorFlags->Serialize(ar);
+        loadActorFlags();
         LoadProperties(ar, 0, 20);
         FixUpAfterLoad();
         break;
     case 5:
-        m_actorFlags->Serialize(ar);
+        loadActorFlags();
         LoadProperties(ar, 0, 20);
         FixUpAfterLoad();
         LoadProperties(ar, 20, 30);
         break;
     default:
-        m_actorFlags->Serialize(ar);
+        loadActorFlags();
         LoadProperties(ar, 0, 50);
         for (int i = 0; i < 25; ++i)
             m_properties[static_cast<size_t>(i)].m_id = kFixedPropertyIds[i];

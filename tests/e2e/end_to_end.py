@@ -501,10 +501,7 @@ class Run:
         if edited == before:
             raise AssertionError("the stage shows the text as it was before typing and formatting")
         if not any(reddish(p) for p in edited):
-            # Seen in the running program: the edit shows while it lasts, and a click on empty
-            # stage ends it with the actor's old text back (a tour opened with a text actor keeps it).
-            raise StepSkipped("typing and formatting show while editing, but ending the edit of an actor "
-                              "placed in this session brings its old text back (known fault)")
+            raise AssertionError("the stage does not keep the typed text red once editing ends")
         s.check_alive()
 
         # Saved, the tour holds the typed text.
@@ -523,9 +520,7 @@ class Run:
         s.click(*TEXT_REDO)
         s.settle(1.0)
         if not any(reddish(p) for p in self.text_box("text-redone")):
-            # A known fault, left for its own fix: the stage keeps showing the undone text after
-            # Redo of a finished text edit.
-            print("note     Redo of the text edit does not show on the stage (known fault)", flush=True)
+            raise AssertionError("redo did not bring the text edit back on the stage")
 
 
     def acts_action_bar(self, row=None):
@@ -649,11 +644,6 @@ class Run:
         if not filecmp.cmp(self.saved_copy, self.tour, shallow=False):
             first, second = self.streams(self.saved_copy), self.streams(self.tour)
             differing = sorted(n for n in set(first) | set(second) if first.get(n) != second.get(n))
-            if differing == ["KVPresentation"] and getattr(self, "placed", ()):
-                # Known fault, kept visible: a tour holding actors placed in the running program
-                # stores its presentation stream differently once reopened.
-                raise StepSkipped("a save of the reopened tour differs in KVPresentation once actors are placed "
-                                  "(known fault)")
             raise AssertionError(f"a save of the reopened tour differs from the saved file in {differing}")
 
     def publish(self):
@@ -762,11 +752,6 @@ class Run:
         self.save_in_place()
         for saved, auto in (("KVPresentation", "KVASPresentation"), ("KVPresentationAsset", "KVASPresentationAsset")):
             if self.stream_bytes(self.tour, saved) != self.stream_bytes(crashed, auto):
-                if saved == "KVPresentation" and getattr(self, "placed", ()):
-                    # The same known fault as the re-save: placed actors store differently reopened.
-                    print(f"note     the recovered tour's {saved} differs from the auto-saved {auto} once actors "
-                          "are placed (known fault)", flush=True)
-                    continue
                 raise AssertionError(f"the recovered tour's {saved} is not the auto-saved {auto}")
         if self.stream_bytes(self.tour, "KVPresentation") == self.stream_bytes(self.saved_copy, "KVPresentation"):
             raise AssertionError("the recovered tour lost the edit made before the crash")

@@ -7,9 +7,14 @@
 #include <QDropEvent>
 #include <QMimeData>
 
+#include <filesystem>
+#include <optional>
+#include <vector>
+
 #include "assets/base/KVOAsset.h"
 #include "assets/product/KVOPresentation.h"
 #include "assets/theme/KVOAssetTheme.h"
+#include "document/model/KVPresentationDocument.h"
 #include "platform/transfer/DragRegistry.h"
 #include "platform/ui/ClipboardFormats.h"
 #include "presentation/model/KVPresentationPoint.h"
@@ -122,6 +127,45 @@ TEST_F(StageMediaDropTest, TheToolkitsDragEventsAreTheDrop)
     QDragEnterEvent refused(at, Qt::CopyAction, &other, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&View(), &refused);
     EXPECT_FALSE(refused.isAccepted());
+}
+
+TEST_F(StageMediaDropTest, ActorsPlacedByDropsStoreTheSameBytesOnceReopened)
+{
+    // The fixture's payload lets go of its element before the document goes.
+    kvp::ProcessDragRegistry().Revoke(m_handle);
+    auto reopen = [this](const std::filesystem::path& file, bool withStage) {
+        m_stageHost.view = nullptr;
+        m_view.reset();
+        m_document = std::make_unique<KVPresentationDocument>(&m_stageHost);
+        ASSERT_TRUE(m_document->OpenDocument(PathOf(file)));
+        if (!withStage)
+            return;
+        m_view = std::make_unique<KVAppThemeSampleView>(*m_document, &m_frame);
+        m_stageHost.view = m_view.get();
+        m_view->resize(1000, 800);
+        m_view->show();
+        m_view->RefreshStage(false);
+    };
+    // The program's tours start from a stored presentation: this one is stored and opened once
+    // on a stage before anything is placed.
+    const std::filesystem::path made = m_folder / "made.kvos";
+    ASSERT_TRUE(m_document->SaveDocument(PathOf(made)));
+    reopen(made, true);
+    ASSERT_NE(ActorClip(m_title), nullptr) << "the stop is on the stage";
+
+    // Two actors of this session beside the two the stop holds: the tour's maps of actors then
+    // hold several entries of one hash bucket, and the stage has played the stop's actions.
+    const KVPoint origin = View().GetStageOrigin();
+    ASSERT_NE(DropFromGallery(u"SampleTitle", QPoint(origin.x + 200, origin.y + 420)), -1);
+    ASSERT_NE(DropFromGallery(u"SamplePicture", QPoint(origin.x + 560, origin.y + 120)), -1);
+    const std::filesystem::path placed = m_folder / "placed.kvos", again = m_folder / "again.kvos";
+    ASSERT_TRUE(m_document->SaveDocument(PathOf(placed)));
+    // Opened again and saved: the same presentation.
+    reopen(placed, false);
+    ASSERT_TRUE(m_document->SaveDocument(PathOf(again)));
+    const std::optional<Bytes> first = StreamBytes(placed, u"KVPresentation");
+    ASSERT_TRUE(first.has_value());
+    EXPECT_TRUE(first == StreamBytes(again, u"KVPresentation"));
 }
 
 } // namespace

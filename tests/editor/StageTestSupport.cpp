@@ -209,6 +209,29 @@ KVRenderActionDisplayObject* StageTest::WaitForActorClip(int32_t actorId)
     return ActorClip(actorId);
 }
 
+int32_t StageTest::DropFromGallery(const char16_t* element, QPoint at)
+{
+    KVOAsset* asset = Element(element);
+    EXPECT_NE(asset, nullptr) << "the theme has the design element";
+    if (!asset)
+        return -1;
+    // The gallery's payload: a handle of this process's drag registry that holds the asset.
+    asset->AddRef();
+    std::shared_ptr<void> held(asset, [](void* dragged) { static_cast<KVOAsset*>(dragged)->Release(); });
+    const uint32_t handle = kvp::ProcessDragRegistry().Issue(KVOAsset::kClipboardFormat, std::move(held));
+    QMimeData payload;
+    kvp::SetFormatData(payload, KVOAsset::kClipboardFormat, kvp::ProcessDragRegistry().MakePayload(handle));
+    const KVPoint point(at.x(), at.y());
+    const auto id = static_cast<int32_t>(Tour().GetNextActorNumber());
+    bool dropped = m_view->OnDragEnter(payload, 0, point) != KVAppThemeSampleView::kDropNone;
+    dropped = dropped && m_view->OnDragOver(payload, 0, point) != KVAppThemeSampleView::kDropNone;
+    dropped = dropped && m_view->OnDrop(payload, KVAppThemeSampleView::kDropCopy, point);
+    if (!dropped)
+        m_view->OnDragLeave();
+    kvp::ProcessDragRegistry().Revoke(handle);
+    return dropped ? id : -1;
+}
+
 KVRenderActionDisplayObject* StageTest::ActorClip(int32_t actorId)
 {
     return m_document->GetRenderer()->FindClipByInstanceID(actorId);

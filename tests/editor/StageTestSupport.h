@@ -81,6 +81,9 @@ protected:
     KVOPresentation& Tour() { return *m_document->GetPresentation(); }
     // Adds an actor of the theme's design element at a stage point of the current stop; its id.
     int32_t AddActor(const char16_t* element, int32_t x, int32_t y);
+    // A design element of the theme dragged from the gallery and let go at a window point of the
+    // stage, through the view's drop handling; the new actor's id, -1 when the drop was refused.
+    int32_t DropFromGallery(const char16_t* element, QPoint at);
     // The actor's clip on the stage and the window point at the middle of its bounds.
     KVRenderActionDisplayObject* ActorClip(int32_t actorId);
     QPoint ActorCentre(int32_t actorId);

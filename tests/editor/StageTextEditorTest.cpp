@@ -104,9 +104,11 @@ protected:
         View().SetRibbon(nullptr);
         StageTest::TearDown();
     }
-    KVRenderActionTextField* TitleField()
+    KVRenderActionTextField* TitleField() { return TitleFieldOf(m_title); }
+    // The title text of a title actor on the stage.
+    KVRenderActionTextField* TitleFieldOf(int32_t actorId)
     {
-        KVRenderActionMovieClip* actor = ActorClip(m_title) ? ActorClip(m_title)->AsMovieClip() : nullptr;
+        KVRenderActionMovieClip* actor = ActorClip(actorId) ? ActorClip(actorId)->AsMovieClip() : nullptr;
         KVRenderActionDisplayObject* container = actor ? actor->FindChildByName(KVString(u"mTitle")) : nullptr;
         KVRenderActionMovieClip* clip = container ? container->AsMovieClip() : nullptr;
         return clip ? dynamic_cast<TF*>(clip->FindChildByName(KVString(u"mText"))) : nullptr;
@@ -124,9 +126,9 @@ protected:
             Tour().GetCurrentPoint()->FindActionData(m_title, KVString(u"mTitle"), &action, nullptr));
     }
     // Starts editing the title's text with a double click, as the user does.
-    TF& EditTitle()
+    TF& EditTitle() { return EditField(TitleField()); }
+    TF& EditField(TF* field)
     {
-        TF* field = TitleField();
         EXPECT_NE(field, nullptr);
         const QPoint at = FieldPoint(*field);
         // The toolkit's order: press, release, double click, release.
@@ -516,6 +518,56 @@ TEST_F(StageTextEditorTest, TextOfAnActorWithoutAnActionHereAddsAnExchangeAction
     ASSERT_FALSE(UndoNames().empty());
     EXPECT_EQ(UndoNames().front().rfind("Exchange Content: ", 0), 0u) << UndoNames().front();
     EXPECT_NE(here->FindActionBySequence(m_title, KVString(u"KVExchange")), nullptr);
+}
+
+
+TEST_F(StageTextEditorTest, ATitlePlacedFromTheGalleryKeepsItsEditThroughUndoAndRedo)
+{
+    // Placed by the gallery's drop, below the actors already on the stop.
+    const KVPoint origin = View().GetStageOrigin();
+    const int32_t placed = DropFromGallery(u"SampleTitle", QPoint(origin.x + 200, origin.y + 420));
+    ASSERT_NE(placed, -1);
+    TF& field = EditField(TitleFieldOf(placed));
+    Type("Harbour");
+    field.SetSelection(0, 7);
+    View().GetTextFormatState().UpdateCurrentTextFormat();
+    ribbon.elements[32789] = TestRibbon::Make(KVStageRibbon::Kind::kColorButton);
+    ribbon.elements[32789].color = 0x000000FF;
+    View().RouteCommand(32789);
+    Click(QPoint(2, 2));
+    ASSERT_FALSE(View().GetFlags() & KVAppThemeSampleView::kTextEditing);
+    m_document->RefreshUndoLists();
+    ASSERT_FALSE(UndoNames().empty());
+    EXPECT_EQ(UndoNames().front(), "Replace Content: mTitle") << "the placed actor's own text data took the edit";
+
+    // What the stage shows after each step; the field is found again, the stage being rebuilt.
+    struct Case {
+        const char* step;
+        void (KVPresentationDocument::*run)();
+        const char* text;
+        bool red;
+    };
+    const Case cases[] = {
+        {"edited", nullptr, "Harbour", true},
+        {"undone", &KVPresentationDocument::OnEditUndo, "Title", false},
+        {"redone", &KVPresentationDocument::OnEditRedo, "Harbour", true},
+    };
+    for (const Case& c : cases) {
+        if (c.run)
+            (m_document.get()->*c.run)();
+        KVPresentationPointAction* action = nullptr;
+        auto* data = dynamic_cast<KVActionTextFieldData*>(
+            Tour().GetCurrentPoint()->FindActionData(placed, KVString(u"mTitle"), &action, nullptr));
+        ASSERT_NE(data, nullptr) << c.step;
+        EXPECT_EQ(data->GetText().m_text.ToUtf8(), c.text) << c.step;
+        TF* shown = TitleFieldOf(placed);
+        ASSERT_NE(shown, nullptr) << c.step;
+        EXPECT_EQ(TextOf(*shown).ToUtf8(), c.text) << c.step;
+        KVActionRef format = shown->GetTextFormat(0, 1);
+        const double colour =
+            static_cast<KVRenderActionTextFormat*>(format.get())->Get(KVRenderActionTextFormat::kColor).Dereference()->ToNumber(8);
+        EXPECT_EQ(colour == 0xFF0000, c.red) << c.step;
+    }
 }
 
 } // namespace

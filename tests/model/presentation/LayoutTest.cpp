@@ -44,6 +44,22 @@ TEST(LayoutTest, PointsGetContextsInEveryLayoutOutsideUndo)
     EXPECT_NE(second->LookupContext(point), nullptr);
 }
 
+TEST(LayoutTest, ContextsKeepTheirStoredOrderThroughALoad)
+{
+    // More stops than the context map has buckets: several contexts share a bucket.
+    Tour tour = MakeTour();
+    {
+        KVUndoSuppressor quiet;
+        while (tour.layout->GetContexts()->GetCount() < 40)
+            ASSERT_NE(tour.act->AddPoint(), nullptr);
+    }
+    const Bytes stored = StoreBytes([&](KVArchive& ar) { tour.layout->Serialize(ar); });
+    KVRef<KVPresentationLayout> loaded(new KVPresentationLayout);
+    loaded->EnableUndo();
+    EXPECT_EQ(LoadBytesUnread(stored, [&](KVArchive& ar) { loaded->Serialize(ar); }), 0u);
+    EXPECT_EQ(DescribeDifference(StoreBytes([&](KVArchive& ar) { loaded->Serialize(ar); }), stored), "same");
+}
+
 TEST(LayoutTest, CascadeChainsSplice)
 {
     Tour tour = MakeTour();

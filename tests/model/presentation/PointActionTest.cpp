@@ -122,6 +122,10 @@ TEST(PointActionTest, DocumentFormKeepsTheCustomText)
     EXPECT_EQ(copy->GetSequenceActionType(), KVPresentationPointAction::kTypeCustom);
     EXPECT_EQ(copy->GetDuration(), 1200u);
     EXPECT_EQ(StoreBytes([&](KVArchive& ar) { copy->Serialize(ar); }), document);
+    // What playing the action and writing its script mark on it is no part of the stored form.
+    copy->ModifyFlags(0, KVPresentationPointAction::kRunBits | KVPresentationPointAction::kWritten);
+    EXPECT_EQ(StoreBytes([&](KVArchive& ar) { copy->Serialize(ar); }), document);
+    EXPECT_EQ(StoreBytes([&](KVArchive& ar) { copy->SerializeListElement(ar); }), element);
 }
 
 TEST(PointTest, CountsNamesClonesAndRemovesActions)

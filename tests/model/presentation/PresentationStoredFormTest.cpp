@@ -121,11 +121,12 @@ TEST(PresentationStoredFormTest, TourSurvivesSaveAndLoad)
     KVRef<KVPresentation> held(loaded);
     object.release();
     loaded->EnableUndo();
-    // A load reads a map's entries back to front within a bucket, so the stored order of actors
-    // sharing a bucket alternates; everything else is written as it was read.
+    // Maps keep their stored order through a load: a tour loaded and saved again stores the
+    // bytes it was loaded from.
     const Bytes once = SaveTagged(loaded);
     EXPECT_EQ(once.size(), saved.size());
     std::unique_ptr<KVObject> second(LoadTagged(once));
+    EXPECT_EQ(DescribeDifference(SaveTagged(second.get()), once), "same");
     std::unique_ptr<KVObject> third(LoadTagged(SaveTagged(second.get())));
     EXPECT_EQ(DescribeDifference(SaveTagged(third.get()), once), "same");
     EXPECT_EQ(loaded->GetCurrentPointName(), tour.presentation->GetCurrentPointName());
