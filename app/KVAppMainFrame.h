@@ -140,6 +140,8 @@ private:
     bool CreateRibbon();
     // Shows the ribbon categories of the current set and the active one.
     void SyncRibbon();
+    // After contextual categories went: the categories of the ribbon mode, or the authoring set.
+    void RestoreMainCategories();
     void RegisterFrameCommands();
     void ApplyFaceColor();
     void HideAllCategories();

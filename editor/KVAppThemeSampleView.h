@@ -488,6 +488,9 @@ private:
     void SetRibbonColor(uint32_t id, uint32_t colorRef);
     void PullTextControl(uint32_t id);
     std::vector<double> TextSizeList() const;
+    // One variable in its control: by the value's kind and the control's kind; every variable of
+    // the action (on selection) or one changed variable (a sub-name names a panel's property).
+    void ShowVariableInControl(const KVString& name, const KVString& sub, bool everyVariable);
     // The font, size and colour controls of a text panel (all, or the one the sub-name names).
     void UpdateTextFormatVariableControls(KVRenderActionObject& format, const KVString& only, const KVString& variable);
     KVStageCustomProperty::SliderGesture m_sliderGesture;
