@@ -247,6 +247,7 @@ public:
     bool IsStagePointEditing() const override;
     bool IsStageSelectedAction(const KVPresentationPointAction* action) const override;
     bool IsStagePlaying() const override;
+    bool IsDragOverStage() const override;
     void StopPlayback() override;
     void PlayFromBeginning() override;
 
