@@ -1,10 +1,16 @@
-// An unsaved new tour keeps its auto-save warning back while media are dragged over its stage:
-// the warning comes at a tick with nothing dragged.
+// A tour's auto-save in its windows: the ribbon's interval edit shows and sets the setting, and an
+// unsaved new tour keeps its warning back while media are dragged over its stage (the warning
+// comes at a tick with nothing dragged).
+#include <QApplication>
 #include <QMimeData>
 
 #include "assets/base/KVOAsset.h"
 #include "assets/product/KVOPresentation.h"
 #include "assets/theme/KVOAssetTheme.h"
+#include "app/KVAppMainFrame.h"
+#include "app/ribbon/KVAppRibbonBar.h"
+#include "app/ribbon/KVAppRibbonEdit.h"
+#include "app/KVAppCommandIds.h"
 #include "document/ui/KVAppThemeFrame.h"
 #include "editor/KVAppThemeSampleView.h"
 #include "platform/transfer/DragRegistry.h"
@@ -14,9 +20,41 @@
 namespace kvtest {
 namespace {
 
-class AutoSaveDragTest : public DocWindowsTest {};
+class AutoSaveWindowsTest : public DocWindowsTest {};
 
-TEST_F(AutoSaveDragTest, NoWarningPopsUpWhileMediaAreDraggedOverTheStage)
+TEST(AutoSaveIntervalTest, TheRibbonEditShowsAndSetsTheSetting)
+{
+    KVOstrandApp app;
+    ASSERT_TRUE(app.InitInstance({"--no-splash"}));
+    KVAppMainFrame* main = app.GetMainFrame();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(main->RouteCommand(KVAppIds::kFileNew));
+    QApplication::processEvents();
+    auto* tour = dynamic_cast<KVAppThemeDoc*>(main->GetActiveDocument());
+    ASSERT_NE(tour, nullptr);
+    auto* edit = main->GetRibbonBar()->FindElement<KVAppRibbonEdit>(33715, KVAppRibbonElement::Kind::Edit);
+    ASSERT_NE(edit, nullptr);
+    tour->RefreshRibbonControls();
+    EXPECT_EQ(edit->GetEditText(), QStringLiteral("5")) << "the default, in minutes";
+    const struct {
+        const char* typed;
+        uint32_t stored;
+    } cases[] = {{"3", 180000}, {"1,5", 600000}, {"0", 60000}, {"soon", 60000}};
+    for (const auto& c : cases) {
+        edit->SetEditText(QString::fromUtf8(c.typed));
+        ASSERT_TRUE(main->RouteCommand(33715)) << c.typed;
+        EXPECT_EQ(KVPresentationDocument::GetAutoSaveInterval(), c.stored) << c.typed;
+    }
+    tour->RefreshRibbonControls();
+    EXPECT_EQ(edit->GetEditText(), QStringLiteral("1"));
+
+    ASSERT_TRUE(main->RouteCommand(KVAppIds::kCloseFile));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+TEST_F(AutoSaveWindowsTest, NoWarningPopsUpWhileMediaAreDraggedOverTheStage)
 {
     KVAppThemeDoc* tour = SampleTour();
     ASSERT_NE(tour, nullptr);
