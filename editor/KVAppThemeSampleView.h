@@ -380,6 +380,8 @@ private:
     void RegisterStageCommands();
     // The ribbon's sliders and edits, read through the frame.
     void RegisterRibbonControls();
+    // The Transform Rotation slider of the ribbon shows the angle.
+    void SetRotationSlider(int32_t degrees);
     void RegisterPrintCommands();
     void ConnectTextFormatState();
     void RegisterTextCommands();
