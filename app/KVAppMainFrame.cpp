@@ -150,12 +150,7 @@ void KVAppMainFrame::ShowContextCategory(uint32_t contextId, bool activate)
 {
     if (!m_contexts)
         return;
-    m_contexts->ShowContextCategory(contextId, activate, [this] {
-        if (m_ribbonMode >= 0)
-            SetRibbonMode(m_ribbonMode);
-        else
-            ShowAuthoringCategories();
-    });
+    m_contexts->ShowContextCategory(contextId, activate, [this] { RestoreMainCategories(); });
     // Categories built on first show need their commands.
     m_ribbon->BindCommands(GetCommands());
 }
@@ -163,7 +158,15 @@ void KVAppMainFrame::ShowContextCategory(uint32_t contextId, bool activate)
 void KVAppMainFrame::HideContextCategory(uint32_t contextId)
 {
     if (m_contexts)
-        m_contexts->HideContextCategory(contextId);
+        m_contexts->HideContextCategory(contextId, [this] { RestoreMainCategories(); });
+}
+
+void KVAppMainFrame::RestoreMainCategories()
+{
+    if (m_ribbonMode >= 0)
+        SetRibbonMode(m_ribbonMode);
+    else
+        ShowAuthoringCategories();
 }
 
 void KVAppMainFrame::SyncRibbon()

@@ -109,12 +109,6 @@ public:
     void ResetContextCategory(KVOAsset* element);
 
     // ---- what the stage view asks of the frame (KVAppMainFrameStage.cpp) ----
-    void SetRotationSlider(int32_t degrees) override;
-    void SetRibbonValue(uint32_t commandId, int32_t value) override;
-    void SetRibbonText(uint32_t commandId, const KVString& text) override;
-    bool GetRibbonSlider(uint32_t commandId, int32_t& value, bool& thumbHeld) override;
-    bool GetRibbonText(uint32_t commandId, KVString& text) override;
-    KVString GetRibbonKeyTip(uint32_t commandId) override;
     void Beep() override;
     void ShowWarning(uint32_t textId, uint32_t warningBit) override;
     void RunIdleUpdate() override;
@@ -140,6 +134,8 @@ private:
     bool CreateRibbon();
     // Shows the ribbon categories of the current set and the active one.
     void SyncRibbon();
+    // After contextual categories went: the categories of the ribbon mode, or the authoring set.
+    void RestoreMainCategories();
     void RegisterFrameCommands();
     void ApplyFaceColor();
     void HideAllCategories();

@@ -2,7 +2,7 @@
 // and fills the ribbon's controls through the frame's stage ribbon, and takes their commands.
 #include "app/KVAppMainFrame.h"
 
-#include "app/KVAppStageRibbon.h"
+#include "app/KVAppStageControls.h"
 #include "document/ui/KVAppThemeDoc.h"
 #include "editor/KVAppThemeSampleView.h"
 
@@ -13,7 +13,7 @@ kvp::CommandTarget* KVAppMainFrame::AttachStageText()
     if (!view || !m_ribbon)
         return nullptr;
     if (!m_stageText)
-        m_stageText = std::make_shared<KVAppStageRibbon>(*m_ribbon, GetCommands());
+        m_stageText = std::make_shared<KVAppStageControls>(*m_ribbon, GetCommands());
     m_stageText->Attach(view);
     // The ribbon's text, clipboard and property commands reach the stage while it is shown.
     return view->isVisible() ? static_cast<kvp::CommandTarget*>(view) : nullptr;

@@ -380,6 +380,8 @@ private:
     void RegisterStageCommands();
     // The ribbon's sliders and edits, read through the frame.
     void RegisterRibbonControls();
+    // The Transform Rotation slider of the ribbon shows the angle.
+    void SetRotationSlider(int32_t degrees);
     void RegisterPrintCommands();
     void ConnectTextFormatState();
     void RegisterTextCommands();
@@ -488,6 +490,9 @@ private:
     void SetRibbonColor(uint32_t id, uint32_t colorRef);
     void PullTextControl(uint32_t id);
     std::vector<double> TextSizeList() const;
+    // One variable in its control: by the value's kind and the control's kind; every variable of
+    // the action (on selection) or one changed variable (a sub-name names a panel's property).
+    void ShowVariableInControl(const KVString& name, const KVString& sub, bool everyVariable);
     // The font, size and colour controls of a text panel (all, or the one the sub-name names).
     void UpdateTextFormatVariableControls(KVRenderActionObject& format, const KVString& only, const KVString& variable);
     KVStageCustomProperty::SliderGesture m_sliderGesture;

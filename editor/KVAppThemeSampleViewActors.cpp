@@ -59,7 +59,7 @@ void KVAppThemeSampleView::ShowTransformTools()
         m_flags = (m_flags & ~kPlacementCopy) | kTransformEditing;
         UpdateSelectionBounds();
         update();
-        m_frame->SetRotationSlider(static_cast<int32_t>(data->GetRotation()));
+        SetRotationSlider(static_cast<int32_t>(data->GetRotation()));
     }
 }
 
@@ -88,7 +88,7 @@ void KVAppThemeSampleView::BeginPlacementTransformEdit()
     m_flags |= kTransformEditing | kPlacementCopy;
     UpdateSelectionBounds();
     update();
-    m_frame->SetRotationSlider(static_cast<int32_t>(m_placementCopy->GetRotation()));
+    SetRotationSlider(static_cast<int32_t>(m_placementCopy->GetRotation()));
 }
 
 void KVAppThemeSampleView::EndTransformEdit()

@@ -51,7 +51,7 @@ void KVAppThemeSampleView::UpdateContextRibbon(bool activate)
         ShowSoundTools();
     else if (data->HasLinkOption())
         m_frame->ShowContextCategory(KVStageFrame::kContainerTools, activate);
-    m_frame->SetRibbonText(kContainerURLControl, data->HasLinkOption() ? data->GetContainerURL() : KVString());
+    m_ribbon->SetEditTexts(kContainerURLControl, data->HasLinkOption() ? data->GetContainerURL() : KVString());
 }
 
 void KVAppThemeSampleView::ApplyContainerChange()

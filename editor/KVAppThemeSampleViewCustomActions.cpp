@@ -21,7 +21,7 @@ void KVAppThemeSampleView::OnCustomActionMenuCommand(uint32_t id)
 {
     if (id < kFirstCustomAction || id > kLastCustomAction)
         return;
-    KVString name = m_frame->GetRibbonKeyTip(id);
+    KVString name = m_ribbon->GetShownKeyTip(id);
     if (name.IsEmpty()) {
         // The actor's context menu numbers the design element's own actions from the first id on.
         KVRenderActionDisplayObject* clip = GetSelectedClip();

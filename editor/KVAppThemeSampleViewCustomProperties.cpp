@@ -262,24 +262,30 @@ void KVAppThemeSampleView::UpdateActionVariableControls()
     KVRenderActionObject* variables = m_selectedAction->GetVariables().Dereference();
     if (!variables)
         return;
-    // In member order; a panel's variable fills its text controls when no element has its own id.
     for (KVRenderActionVariable* member = variables->GetFirstMember(); member; member = member->GetNext())
-        UpdateCustomPropertyControls(member->GetName());
+        ShowVariableInControl(member->GetName(), KVString(), true);
 }
 
 void KVAppThemeSampleView::UpdateCustomPropertyControls(const KVString& path)
 {
-    if (!m_selectedAction)
-        return;
     KVString name, sub;
     CP::SplitPath(path, name, sub);
+    ShowVariableInControl(name, sub, false);
+}
+
+void KVAppThemeSampleView::ShowVariableInControl(const KVString& name, const KVString& sub, bool everyVariable)
+{
+    if (!m_selectedAction)
+        return;
     KVRenderActionVariable* variable = VariableOf(m_selectedAction->GetVariables(), name);
     if (!variable)
         return;
     KVRenderActionObject& stored = variable->GetValue();
-    KVStageRibbon& ribbon = *m_ribbon;
     const std::optional<uint32_t> id = CommandIdOf(stored);
-    const Kind kind = id ? ribbon.GetKind(*id, true) : Kind::kNone;
+    if (!id)
+        return;
+    KVStageRibbon& ribbon = *m_ribbon;
+    const Kind kind = ribbon.GetKind(*id, true);
     KVRenderActionObject& value = *stored.Dereference();
     if (CP::IsIntegerValue(value) && kind != Kind::kNone) {
         const int32_t n = value.AsInteger(kVersion);
@@ -295,7 +301,7 @@ void KVAppThemeSampleView::UpdateCustomPropertyControls(const KVString& path)
             ribbon.SetColor(*id, KVStageTextColor::ColorRefFromRgb(static_cast<uint32_t>(n)));
             return;
         case Kind::kSlider:
-            if (sub.IsEmpty())
+            if (everyVariable)
                 ribbon.SetSliderPosition(*id, n);
             return;
         default:
@@ -316,8 +322,15 @@ void KVAppThemeSampleView::UpdateCustomPropertyControls(const KVString& path)
         }
         return;
     }
-    // A text panel: its font, size and colour controls.
-    UpdateTextFormatVariableControls(value, sub, name);
+    // A text panel's tools have ids of their own; a control holding the variable's id itself
+    // stands for the whole panel, which is then left as it is. A single changed property
+    // refreshes its one control.
+    if (everyVariable) {
+        if (kind == Kind::kNone)
+            UpdateTextFormatVariableControls(value, KVString(), name);
+    } else if (!sub.IsEmpty()) {
+        UpdateTextFormatVariableControls(value, sub, name);
+    }
 }
 
 void KVAppThemeSampleView::UpdateTextFormatVariableControls(KVRenderActionObject& format, const KVString& only,

@@ -250,7 +250,7 @@ void KVAppThemeSampleView::EndHandleDrag()
     }
     if (m_transformData) {
         UpdateSelectionBounds();
-        m_frame->SetRotationSlider(static_cast<int32_t>(std::lround(m_transformData->GetRotation())));
+        SetRotationSlider(static_cast<int32_t>(std::lround(m_transformData->GetRotation())));
     }
     update();
 }

@@ -4,6 +4,7 @@
 #include "document/model/KVPresentationDocument.h"
 #include "editor/KVAppThemeSampleView.h"
 #include "editor/KVStageCommandIds.h"
+#include "presentation/model/KVPresentationPlaybackPoint.h"
 #include "presentation/player/KVPresentationPlayback.h"
 #include "presentation/player/KVPresentationRenderer.h"
 
@@ -26,6 +27,14 @@ constexpr Navigation kNavigations[] = {
     {kGoToPreviousAct, 12228, &KVPresentation::GoToPreviousAct, false},
     {kGoToNextAct, 12227, &KVPresentation::GoToNextAct, true},
 };
+
+// Go To End leads to the last stop of the presentation (the end of the root's chain), which lies
+// beyond the last stop of a nested act: only that one stop has no end to go to.
+bool IsAtPresentationEnd(const KVPresentation& tour)
+{
+    KVPresentationPlaybackPoint* root = tour.GetPlaybackRoot();
+    return !root || tour.GetCurrentPlaybackPoint() == root->GetLast();
+}
 
 const Navigation* FindNavigation(uint32_t command)
 {
@@ -76,7 +85,8 @@ void KVAppThemeSampleView::RegisterCommands()
                 return;
             }
             const bool live = PlaybackShowsLayoutPoint() && (p->GetStateFlags() & KVPresentation::kStateAutoMode);
-            s.Enable(!(n.forward ? p->IsAtLastPoint() : p->IsAtFirstPoint()) && !live);
+            const bool atEnd = n.command == kGoToEnd ? IsAtPresentationEnd(*p) : p->IsAtLastPoint();
+            s.Enable(!(n.forward ? atEnd : p->IsAtFirstPoint()) && !live);
         });
     }
     OnCommand(kToggleSound, [this](uint32_t) { OnToggleSound(); });

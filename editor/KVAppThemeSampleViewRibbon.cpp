@@ -1,5 +1,6 @@
 // The stage view's commands of the ribbon's sliders and edits: each reads its control through the
-// frame and hands the value (and, for a slider, whether its thumb is still held) to the handler.
+// view's ribbon and hands the value (and, for a slider, whether its thumb is still held) to the
+// handler.
 #include "editor/KVAppThemeSampleView.h"
 #include "platform/ui/CommandUI.h"
 
@@ -44,7 +45,7 @@ void KVAppThemeSampleView::RegisterRibbonControls()
         OnCommand(slider.id, [this, handler = slider.handler](uint32_t id) {
             int32_t value = 0;
             bool held = false;
-            if (m_frame->GetRibbonSlider(id, value, held))
+            if (m_ribbon->GetShownSlider(id, value, held))
                 (this->*handler)(value, held);
         });
     }
@@ -64,20 +65,25 @@ void KVAppThemeSampleView::RegisterRibbonControls()
     for (const EditCommand& edit : kEdits) {
         OnCommand(edit.id, [this, handler = edit.handler](uint32_t id) {
             KVString text;
-            if (!m_frame->GetRibbonText(id, text))
+            if (!m_ribbon->GetShownEditText(id, text))
                 return;
             // The edit shows what was read: the value taken, or the refused one.
             KVString shown;
             (this->*handler)(text, shown);
             if (!shown.IsEmpty())
-                m_frame->SetRibbonText(id, shown);
+                m_ribbon->SetEditTexts(id, shown);
         });
     }
     for (const uint32_t id : {kLoopCount, kActorLoopCount})
         OnUpdate(id, [this](kvp::CommandUI& state) { state.Enable(OnUpdateLoopCount()); });
     OnCommand(kContainerURL, [this](uint32_t id) {
         KVString text;
-        if (m_frame->GetRibbonText(id, text))
+        if (m_ribbon->GetShownEditText(id, text))
             OnContainerURL(text);
     });
+}
+
+void KVAppThemeSampleView::SetRotationSlider(int32_t degrees)
+{
+    m_ribbon->SetSliderPositions(kTransformRotation, degrees);
 }

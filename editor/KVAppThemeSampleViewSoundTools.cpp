@@ -66,9 +66,9 @@ void KVAppThemeSampleView::ShowSoundTools()
     m_flags |= kSoundTools;
     if (!data)
         return;
-    m_frame->SetRibbonText(kLoopCountControl, DecimalText(data->GetSoundLoops()));
-    m_frame->SetRibbonValue(kInitialVolumeControl, data->GetSoundVolume());
-    m_frame->SetRibbonValue(kInitialBalanceControl, data->GetSoundBalance());
+    m_ribbon->SetEditTexts(kLoopCountControl, DecimalText(data->GetSoundLoops()));
+    m_ribbon->SetSliderPositions(kInitialVolumeControl, data->GetSoundVolume());
+    m_ribbon->SetSliderPositions(kInitialBalanceControl, data->GetSoundBalance());
 }
 
 void KVAppThemeSampleView::ShowSoundVolumeTools()
@@ -78,8 +78,8 @@ void KVAppThemeSampleView::ShowSoundVolumeTools()
     GetSelectedSoundData(data);
     if (auto* sound = dynamic_cast<KVActionSoundData*>(data)) {
         m_flags |= kSoundTools;
-        m_frame->SetRibbonValue(kFinalVolumeControl, sound->GetSoundVolume());
-        m_frame->SetRibbonText(kVolumeDurationControl, KVStageTimeText::FormatMilliseconds(sound->GetEffectDuration()));
+        m_ribbon->SetSliderPositions(kFinalVolumeControl, sound->GetSoundVolume());
+        m_ribbon->SetEditTexts(kVolumeDurationControl, KVStageTimeText::FormatMilliseconds(sound->GetEffectDuration()));
     }
 }
 
@@ -90,8 +90,8 @@ void KVAppThemeSampleView::ShowSoundBalanceTools()
     GetSelectedSoundData(data);
     if (auto* sound = dynamic_cast<KVActionSoundData*>(data)) {
         m_flags |= kSoundTools;
-        m_frame->SetRibbonValue(kFinalBalanceControl, sound->GetSoundBalance());
-        m_frame->SetRibbonText(kBalanceDurationControl, KVStageTimeText::FormatMilliseconds(sound->GetEffectDuration()));
+        m_ribbon->SetSliderPositions(kFinalBalanceControl, sound->GetSoundBalance());
+        m_ribbon->SetEditTexts(kBalanceDurationControl, KVStageTimeText::FormatMilliseconds(sound->GetEffectDuration()));
     }
 }
 

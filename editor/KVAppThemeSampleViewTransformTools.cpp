@@ -166,7 +166,7 @@ void KVAppThemeSampleView::OnAddTransformAction()
     if (open)
         EndUndoGroup();
     if (m_transformData)
-        m_frame->SetRibbonText(kDurationControl, KVStageTimeText::FormatMilliseconds(
+        m_ribbon->SetEditTexts(kDurationControl, KVStageTimeText::FormatMilliseconds(
                                                      static_cast<uint32_t>(m_transformData->GetDuration())));
 }
 
@@ -293,7 +293,7 @@ void KVAppThemeSampleView::OnClearOpacity()
     if (KVOPresentation* presentation = GetPresentation(); presentation && GetRenderer())
         KVPresentationPlayback(*presentation, *GetRenderer()).UpdateRenderer(true, true);
     update();
-    m_frame->SetRibbonValue(kOpacityControl, static_cast<int32_t>(m_transformData->GetAlpha() * 100));
+    m_ribbon->SetSliderPositions(kOpacityControl, static_cast<int32_t>(m_transformData->GetAlpha() * 100));
 }
 
 void KVAppThemeSampleView::OnTransformRotation(int32_t degrees, bool thumbHeld)
@@ -360,5 +360,5 @@ void KVAppThemeSampleView::OnClearRotation()
         DrawOnce();
         update();
     }
-    m_frame->SetRotationSlider(static_cast<int32_t>(m_transformData->GetRotation()));
+    SetRotationSlider(static_cast<int32_t>(m_transformData->GetRotation()));
 }

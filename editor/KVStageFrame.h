@@ -1,6 +1,7 @@
-// What the stage view asks of the frame around it: contextual ribbon categories, the transform
-// rotation slider, the timeline, warnings, idle command updates and the playback windows. Every
-// call has a default that does nothing, so a view without a frame (or before one is joined) works.
+// What the stage view asks of the frame around it: contextual ribbon categories, the timeline,
+// warnings, idle command updates and the playback windows (the ribbon's controls are reached
+// through the view's KVStageRibbon). Every call has a default that does nothing, so a view
+// without a frame (or before one is joined) works.
 #pragma once
 
 #include <cstdint>
@@ -24,21 +25,6 @@ public:
     // Id 0 hides every contextual category.
     virtual void ShowContextCategory(uint32_t id, bool activate) { (void)id, (void)activate; }
     virtual void HideContextCategory(uint32_t id) { (void)id; }
-    // The ribbon's "Transform Rotation" slider (command 25003).
-    virtual void SetRotationSlider(int32_t degrees) { (void)degrees; }
-    // Another ribbon control by command id: a slider's position or an edit's text.
-    virtual void SetRibbonValue(uint32_t commandId, int32_t value) { (void)commandId, (void)value; }
-    virtual void SetRibbonText(uint32_t commandId, const KVString& text) { (void)commandId, (void)text; }
-    // What a ribbon slider or edit sending its command holds: the slider's position and whether
-    // its thumb is still held, or the edit's text. False without such a control.
-    virtual bool GetRibbonSlider(uint32_t commandId, int32_t& value, bool& thumbHeld)
-    {
-        (void)commandId, (void)value, (void)thumbHeld;
-        return false;
-    }
-    virtual bool GetRibbonText(uint32_t commandId, KVString& text) { (void)commandId, (void)text; return false; }
-    // The key-tip text of the visible ribbon element with the command id (empty without one).
-    virtual KVString GetRibbonKeyTip(uint32_t commandId) { (void)commandId; return {}; }
     // The system beep of a refused entry.
     virtual void Beep() {}
     // The timeline's selection: the actor (-1 for none) and the action (null for none).

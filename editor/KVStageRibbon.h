@@ -41,6 +41,19 @@ public:
     // A date-and-time control's calendar fields as shown.
     virtual bool GetDateTime(uint32_t id, KVSystemTime& time) { return (void)id, (void)time, false; }
     virtual void SetDateTime(uint32_t id, const KVSystemTime& time) { (void)id, (void)time; }
+    // The standard controls of the stage's tools (transform, sound and link categories), which a
+    // contextual category may repeat (the Transform and Initial Transform categories both have
+    // the opacity slider): setting one sets every copy; reading one reads the copy the user sees
+    // (a shown one first, else any) and is false without a slider or an edit of the id.
+    virtual void SetSliderPositions(uint32_t id, int32_t position) { (void)id, (void)position; }
+    virtual void SetEditTexts(uint32_t id, const KVString& text) { (void)id, (void)text; }
+    virtual bool GetShownSlider(uint32_t id, int32_t& position, bool& thumbHeld)
+    {
+        return (void)id, (void)position, (void)thumbHeld, false;
+    }
+    virtual bool GetShownEditText(uint32_t id, KVString& text) { return (void)id, (void)text, false; }
+    // The key-tip text of the element with the id in a shown category (empty without one).
+    virtual KVString GetShownKeyTip(uint32_t id) { return (void)id, KVString(); }
     // A control's enabled and ticked state, for controls whose state the view sets directly.
     virtual void SetState(uint32_t id, bool enabled, bool checked) { (void)id, (void)enabled, (void)checked; }
     // The floating mini toolbar with the commands' elements, at a screen point.

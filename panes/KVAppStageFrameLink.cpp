@@ -89,42 +89,6 @@ void KVAppStageFrameLink::HideContextCategory(uint32_t id)
         outer->HideContextCategory(id);
 }
 
-void KVAppStageFrameLink::SetRotationSlider(int32_t degrees)
-{
-    if (KVStageFrame* outer = Outer())
-        outer->SetRotationSlider(degrees);
-}
-
-void KVAppStageFrameLink::SetRibbonValue(uint32_t commandId, int32_t value)
-{
-    if (KVStageFrame* outer = Outer())
-        outer->SetRibbonValue(commandId, value);
-}
-
-void KVAppStageFrameLink::SetRibbonText(uint32_t commandId, const KVString& text)
-{
-    if (KVStageFrame* outer = Outer())
-        outer->SetRibbonText(commandId, text);
-}
-
-bool KVAppStageFrameLink::GetRibbonSlider(uint32_t commandId, int32_t& value, bool& thumbHeld)
-{
-    KVStageFrame* outer = Outer();
-    return outer ? outer->GetRibbonSlider(commandId, value, thumbHeld) : KVStageFrame::GetRibbonSlider(commandId, value, thumbHeld);
-}
-
-bool KVAppStageFrameLink::GetRibbonText(uint32_t commandId, KVString& text)
-{
-    KVStageFrame* outer = Outer();
-    return outer ? outer->GetRibbonText(commandId, text) : KVStageFrame::GetRibbonText(commandId, text);
-}
-
-KVString KVAppStageFrameLink::GetRibbonKeyTip(uint32_t commandId)
-{
-    KVStageFrame* outer = Outer();
-    return outer ? outer->GetRibbonKeyTip(commandId) : KVString();
-}
-
 void KVAppStageFrameLink::RunIdleUpdate()
 {
     if (KVStageFrame* outer = Outer())

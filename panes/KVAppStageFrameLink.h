@@ -20,12 +20,6 @@ public:
 
     void ShowContextCategory(uint32_t id, bool activate) override;
     void HideContextCategory(uint32_t id) override;
-    void SetRotationSlider(int32_t degrees) override;
-    void SetRibbonValue(uint32_t commandId, int32_t value) override;
-    void SetRibbonText(uint32_t commandId, const KVString& text) override;
-    bool GetRibbonSlider(uint32_t commandId, int32_t& value, bool& thumbHeld) override;
-    bool GetRibbonText(uint32_t commandId, KVString& text) override;
-    KVString GetRibbonKeyTip(uint32_t commandId) override;
     void Beep() override;
     void TimelineSelectActor(int32_t actorId) override;
     void TimelineSelectAction(KVPresentationPointAction* action) override;

@@ -119,12 +119,18 @@ void KVAppContextCategories::ShowContextCategory(uint32_t id, bool activate, con
     m_bar.repaint();
 }
 
-void KVAppContextCategories::HideContextCategory(uint32_t id)
+void KVAppContextCategories::HideContextCategory(uint32_t id, const std::function<void()>& restore)
 {
     kvp::WaitCursor wait;
     if (m_bar.isHidden() || id == 0)
         return;
+    const KVAppRibbonCategory* active = m_bar.GetActiveCategory();
     m_bar.ShowContextCategories(id, false);
+    // The tab the user was on went away: the main categories' own tab comes back.
+    if (active && !m_bar.GetActiveCategory() && restore) {
+        restore();
+        m_bar.RecalcLayout();
+    }
     m_bar.repaint();
 }
 
@@ -453,7 +459,7 @@ void KVAppContextCategories::BindFontPanel(KVAppRibbonPanel& panel, int first, c
         if (binding.newId) {
             element->SetCommandId(static_cast<uint32_t>(id));
             if (binding.written)
-                entry.commandId = id;
+                entry.formatCommandId = id;
         }
         element->SetKeyTip(binding.member ? variable + u'.' + QString::fromUtf8(binding.member) : variable);
     }
@@ -485,7 +491,7 @@ void KVAppContextCategories::BindTextBlockPanel(KVAppRibbonPanel& panel, int fir
         const int id = NextCommandID();
         element->SetCommandId(static_cast<uint32_t>(id));
         if (binding.written)
-            entry.commandId = id;
+            entry.formatCommandId = id;
         element->SetKeyTip(binding.member ? variable + u'.' + QString::fromUtf8(binding.member) : variable);
         element->SetMenuKeyTip(QString::fromUtf8(binding.value));
     }

@@ -40,7 +40,8 @@ public:
     // id 0 hides every contextual category and, when any was shown, calls `restore` so the
     // frame shows its main categories again. Nothing but the building while the bar is hidden.
     void ShowContextCategory(uint32_t id, bool activate, const std::function<void()>& restore = {});
-    void HideContextCategory(uint32_t id);
+    // Hiding the active category runs restore, which brings back the main categories' tab.
+    void HideContextCategory(uint32_t id, const std::function<void()>& restore = {});
 
     // Builds an asset's category from its description, replacing `previous` (removed from the
     // bar). `contextId` is the asset's design value: used when set, else given and stored.

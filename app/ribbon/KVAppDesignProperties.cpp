@@ -233,6 +233,8 @@ void KVAppDesignProperties::WriteBack()
             if (!entry.commandAssigned)
                 continue;
             source.entry->SetMember(KVString(u"KVCommandID"), KVRenderActionObject(static_cast<int32_t>(entry.commandId)));
+            if (entry.formatCommandId && source.value)
+                source.value->SetMember(KVString(u"KVCommandID"), KVRenderActionObject(static_cast<int32_t>(*entry.formatCommandId)));
             if (entry.kind == KVAppPropertyEntry::Kind::Color && source.value)
                 source.value->SetMember(KVString(u"KVInitialColor"), KVRenderActionObject(OffsetColorWord(*source.value)));
         }

@@ -39,6 +39,9 @@ struct KVAppPropertyEntry {
     // id is -1 too once the range is used up).
     int commandId = -1;
     bool commandAssigned = false;
+    // Written for TextFormat values: the last id the panel's tools wrote into the format itself
+    // (the entry keeps its own id, which no control of the panel carries).
+    std::optional<int> formatCommandId;
     // Written for Color values: the initial colour given to the control.
     std::optional<uint32_t> initialColor;
 };

@@ -665,6 +665,7 @@ void KVAppRibbonBar::StartKeyTips()
     m_keyTipMode = KeyTipMode::Categories;
     m_keyTipTyped.clear();
     m_automaticKeyTips.clear();
+    AssignCategoryKeyTips();
     update();
 }
 
@@ -673,6 +674,7 @@ void KVAppRibbonBar::StopKeyTips()
     m_keyTipMode = KeyTipMode::Off;
     m_keyTipTyped.clear();
     m_automaticKeyTips.clear();
+    m_categoryKeyTips.clear();
     update();
 }
 
@@ -711,41 +713,92 @@ std::vector<QString> KVAppRibbonBar::AutomaticKeyTips(const std::vector<QString>
     return tips;
 }
 
+std::vector<QString> KVAppRibbonBar::UniqueKeyTips(const std::vector<QString>& tips, const std::vector<QString>& texts,
+                                                    const std::vector<QString>& taken)
+{
+    std::vector<QString> kept = taken;
+    std::vector<QString> result(tips.size());
+    std::vector<size_t> open;
+    for (size_t i = 0; i < tips.size(); ++i) {
+        const QString tip = tips[i].toLower();
+        const bool shared = std::any_of(kept.begin(), kept.end(), [&tip](const QString& k) {
+            return k.compare(tip, Qt::CaseInsensitive) == 0;
+        });
+        if (!tip.isEmpty() && !shared) {
+            result[i] = tips[i];
+            kept.push_back(tip);
+        } else {
+            open.push_back(i);
+        }
+    }
+    std::vector<QString> openTexts;
+    for (size_t i : open)
+        openTexts.push_back(texts[i]);
+    const std::vector<QString> given = AutomaticKeyTips(openTexts, kept);
+    for (size_t k = 0; k < open.size(); ++k)
+        result[open[k]] = given[k];
+    return result;
+}
+
+void KVAppRibbonBar::AssignCategoryKeyTips()
+{
+    m_categoryKeyTips.clear();
+    std::vector<const KVAppRibbonCategory*> shown;
+    std::vector<QString> tips, texts, taken;
+    for (const auto& category : m_categories)
+        if (!category->GetTabRect().isEmpty()) {
+            shown.push_back(category.get());
+            tips.push_back(category->GetKeyTip());
+            texts.push_back(category->GetName());
+        }
+    // The quick access toolbar's numbers are tips of the same level.
+    for (size_t i = 0; i < m_quickButtons.size() && i < 9; ++i)
+        if (!m_quickButtons[i]->GetRect().isEmpty())
+            taken.push_back(QString::number(i + 1));
+    const std::vector<QString> unique = UniqueKeyTips(tips, texts, taken);
+    for (size_t i = 0; i < shown.size(); ++i)
+        m_categoryKeyTips[shown[i]] = unique[i];
+}
+
+QString KVAppRibbonBar::KeyTipOf(const KVAppRibbonCategory& category) const
+{
+    const auto found = m_categoryKeyTips.find(&category);
+    return found != m_categoryKeyTips.end() ? found->second : category.GetKeyTip();
+}
+
 void KVAppRibbonBar::AssignAutomaticKeyTips()
 {
     m_automaticKeyTips.clear();
     if (!m_active)
         return;
-    std::vector<QString> taken;
-    std::vector<const KVAppRibbonElement*> untipped;
-    std::vector<QString> texts;
+    std::vector<QString> panelTips;
+    std::vector<const KVAppRibbonElement*> elements;
+    std::vector<QString> tips, texts;
     for (int p = 0; p < m_active->GetPanelCount(); ++p) {
         const KVAppRibbonPanel& panel = *m_active->GetPanel(p);
-        taken.push_back(panel.GetKeyTip());
+        panelTips.push_back(panel.GetKeyTip());
         for (int e = 0; e < panel.GetCount(); ++e) {
             const KVAppRibbonElement& element = *panel.GetElement(e);
             using Kind = KVAppRibbonElement::Kind;
-            if (!element.GetKeyTip().isEmpty())
-                taken.push_back(element.GetKeyTip());
-            else if (element.GetKind() != Kind::Separator && element.GetKind() != Kind::Label &&
-                     !element.GetText().isEmpty()) {
-                untipped.push_back(&element);
-                texts.push_back(element.GetText());
-            }
+            const bool named = element.GetKind() != Kind::Separator && element.GetKind() != Kind::Label &&
+                               !element.GetText().isEmpty();
+            if (element.GetKeyTip().isEmpty() && !named)
+                continue;
+            elements.push_back(&element);
+            tips.push_back(element.GetKeyTip());
+            texts.push_back(named ? element.GetText() : QString());
         }
     }
-    const std::vector<QString> tips = AutomaticKeyTips(texts, taken);
-    for (size_t i = 0; i < untipped.size(); ++i)
-        if (!tips[i].isEmpty())
-            m_automaticKeyTips[untipped[i]] = tips[i];
+    const std::vector<QString> unique = UniqueKeyTips(tips, texts, panelTips);
+    for (size_t i = 0; i < elements.size(); ++i)
+        if (unique[i] != elements[i]->GetKeyTip())
+            m_automaticKeyTips[elements[i]] = unique[i];
 }
 
 QString KVAppRibbonBar::KeyTipOf(const KVAppRibbonElement& element) const
 {
-    if (!element.GetKeyTip().isEmpty())
-        return element.GetKeyTip();
     const auto found = m_automaticKeyTips.find(&element);
-    return found != m_automaticKeyTips.end() ? found->second : QString();
+    return found != m_automaticKeyTips.end() ? found->second : element.GetKeyTip();
 }
 
 bool KVAppRibbonBar::HandleKeyTip(const QString& typed)
@@ -764,7 +817,7 @@ bool KVAppRibbonBar::HandleKeyTip(const QString& typed)
     };
     if (m_keyTipMode == KeyTipMode::Categories) {
         for (const auto& category : m_categories)
-            if (!category->GetTabRect().isEmpty() && matches(category->GetKeyTip())) {
+            if (!category->GetTabRect().isEmpty() && matches(KeyTipOf(*category))) {
                 SetActiveCategory(category.get());
                 m_keyTipMode = KeyTipMode::Elements;
                 m_keyTipTyped.clear();
@@ -818,8 +871,8 @@ void KVAppRibbonBar::DrawKeyTips(QPainter& painter) const
 {
     if (m_keyTipMode == KeyTipMode::Categories) {
         for (const auto& category : m_categories)
-            if (!category->GetTabRect().isEmpty() && !category->GetKeyTip().isEmpty())
-                DrawKeyTip(painter, category->GetKeyTip(), category->GetTabRect().center() + QPoint(-4, 2));
+            if (!category->GetTabRect().isEmpty() && !KeyTipOf(*category).isEmpty())
+                DrawKeyTip(painter, KeyTipOf(*category), category->GetTabRect().center() + QPoint(-4, 2));
         for (size_t i = 0; i < m_quickButtons.size() && i < 9; ++i)
             if (!m_quickButtons[i]->GetRect().isEmpty())
                 DrawKeyTip(painter, QString::number(i + 1), m_quickButtons[i]->GetRect().center() + QPoint(-4, 2));

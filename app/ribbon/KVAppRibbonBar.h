@@ -84,8 +84,16 @@ public:
     KeyTipMode GetKeyTipMode() const { return m_keyTipMode; }
     // One typed key while key tips show; false when it matched nothing.
     bool HandleKeyTip(const QString& typed);
-    // The key tip an element shows: its own, else the one given to it when its category opened.
+    // The key tip an element shows: its own, else the one given to it when its category opened
+    // (also in place of its own when an earlier element or panel of the category has that one).
     QString KeyTipOf(const KVAppRibbonElement& element) const;
+    // The key tip a shown tab answers to: its own unless an earlier tab has it, else a free one
+    // from its name, so that no two tabs share one.
+    QString KeyTipOf(const KVAppRibbonCategory& category) const;
+    // One key tip per item: its own tip when no earlier item (nor `taken`) has it, else a free
+    // one from its text (see AutomaticKeyTips); empty when none is left.
+    static std::vector<QString> UniqueKeyTips(const std::vector<QString>& tips, const std::vector<QString>& texts,
+                                              const std::vector<QString>& taken = {});
     // Key tips for elements without their own, one per text: a single letter not in `taken` and
     // not starting a longer taken tip, first from the starts of the text's words, then from its
     // other letters, then a digit; empty when none is left.
@@ -153,8 +161,11 @@ private:
     void DrawCategory(QPainter& painter, const KVAppRibbonCategory& category) const;
     void Activate(KVAppRibbonElement* element);
     void DrawKeyTips(QPainter& painter) const;
-    // Gives the active category's elements without a key tip one of their own for this showing.
+    // Gives the active category's elements without a key tip (or with one an earlier element
+    // has) one of their own for this showing.
     void AssignAutomaticKeyTips();
+    // The same for the shown tabs when the tips start.
+    void AssignCategoryKeyTips();
     void DrawKeyTip(QPainter& painter, const QString& tip, const QPoint& at) const;
 
     const kvp::VisualManagerHolder* m_looks;
@@ -174,6 +185,7 @@ private:
     KeyTipMode m_keyTipMode = KeyTipMode::Off;
     QString m_keyTipTyped;
     std::map<const KVAppRibbonElement*, QString> m_automaticKeyTips;
+    std::map<const KVAppRibbonCategory*, QString> m_categoryKeyTips;
     bool m_altAlone = false;
     QWidget* m_filtered = nullptr;  // the window whose keys the bar watches, once shown
     KVAppMovieWindow* m_captionMovie = nullptr;

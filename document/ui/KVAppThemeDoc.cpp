@@ -93,6 +93,7 @@ void KVAppThemeDoc::RegisterCommands()
     OnUpdate(kEditRedo, [this](kvp::CommandUI& state) { state.Enable(m_document.CanRedo()); });
     OnCommand(kImportThemeAsset, [this](uint32_t) { m_document.ImportAssets(0, false); });
     OnCommand(kImportMediaAsset, [this](uint32_t) { m_document.ImportAssets(1, false); });
+    OnCommand(33715, [this](uint32_t) { OnAutoSaveInterval(); });
     RegisterEditingCommands();
     RegisterAspectCommands();
     RegisterPrintCommands();

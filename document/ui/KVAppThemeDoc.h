@@ -124,6 +124,10 @@ public:
     void RelayoutTabView() override;
     void ArmAutoSaveTimer() override;
     void KillAutoSaveTimer() override;
+    // The ribbon's "Auto Save Interval" edit: its text stored as the setting (whole minutes, 1 to
+    // 10), and the setting shown in it.
+    void OnAutoSaveInterval();
+    void ShowAutoSaveInterval();
     void SetSceneIndicator(uint32_t index, const KVString& text) override;
     void MarkThemeCard() override;
     // Binds the theme file to the tour, its sample filling the tour; the tour keeps what it had
@@ -247,6 +251,7 @@ public:
     bool IsStagePointEditing() const override;
     bool IsStageSelectedAction(const KVPresentationPointAction* action) const override;
     bool IsStagePlaying() const override;
+    bool IsDragOverStage() const override;
     void StopPlayback() override;
     void PlayFromBeginning() override;
 

@@ -272,4 +272,5 @@ void KVAppThemeDoc::ShowSharingTexts()
 void KVAppThemeDoc::RefreshRibbonControls()
 {
     ShowSharingTexts();
+    ShowAutoSaveInterval();
 }

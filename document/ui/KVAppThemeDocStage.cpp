@@ -133,6 +133,12 @@ bool KVAppThemeDoc::IsStagePlaying() const
     return m_stageView && m_stageView->IsPresentationPlaying();
 }
 
+bool KVAppThemeDoc::IsDragOverStage() const
+{
+    // Auto-save waits (and keeps its warnings back) while media are dragged over the stage.
+    return m_stageView && (m_stageView->GetFlags() & KVAppThemeSampleView::kMediaDrag);
+}
+
 void KVAppThemeDoc::StopPlayback()
 {
     if (m_stageView)

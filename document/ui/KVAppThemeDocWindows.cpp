@@ -5,6 +5,8 @@
 
 #include "app/KVAppMainFrame.h"
 #include "app/KVOstrandApp.h"
+#include "app/ribbon/KVAppRibbonBar.h"
+#include "app/ribbon/KVAppRibbonEdit.h"
 #include "app/web/KVAppSocialMediaView.h"
 #include "assets/product/KVOPresentation.h"
 #include "assets/theme/KVOAssetTheme.h"
@@ -191,6 +193,31 @@ void KVAppThemeDoc::KillAutoSaveTimer()
 {
     if (m_tabView)
         m_tabView->KillAutoSaveTimer();
+}
+
+namespace {
+
+constexpr uint32_t kAutoSaveIntervalEdit = 33715;
+
+KVAppRibbonEdit* AutoSaveIntervalEdit(KVAppMainFrame* frame)
+{
+    KVAppRibbonBar* ribbon = frame ? frame->GetRibbonBar() : nullptr;
+    return ribbon ? ribbon->FindElement<KVAppRibbonEdit>(kAutoSaveIntervalEdit, KVAppRibbonElement::Kind::Edit) : nullptr;
+}
+
+} // namespace
+
+void KVAppThemeDoc::OnAutoSaveInterval()
+{
+    // The tab view takes the new interval at its next tick.
+    if (KVAppRibbonEdit* edit = AutoSaveIntervalEdit(MainFrame()))
+        KVPresentationDocument::StoreAutoSaveIntervalText(KVString::FromUtf8(edit->GetEditText().toStdString()));
+}
+
+void KVAppThemeDoc::ShowAutoSaveInterval()
+{
+    if (KVAppRibbonEdit* edit = AutoSaveIntervalEdit(MainFrame()))
+        edit->SetEditText(QString::fromStdString(KVPresentationDocument::GetAutoSaveIntervalText().ToUtf8()));
 }
 
 void KVAppThemeDoc::SetSceneIndicator(uint32_t index, const KVString& text)

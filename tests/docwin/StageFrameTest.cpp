@@ -16,6 +16,7 @@
 #include "document/ui/KVAppThemeFrame.h"
 #include "editor/KVAppThemeSampleView.h"
 #include "editor/KVAppTimeline.h"
+#include "editor/KVStageRibbon.h"
 #include "editor/KVAppTimelineToolbar.h"
 #include "panes/KVAppFlashToolBar.h"
 #include "tests/docwin/DocWindowsFixture.h"
@@ -94,32 +95,35 @@ TEST_F(StageFrameTest, RibbonControlsAreFoundByCommandTheShownOneFirst)
     ASSERT_NE(shown, nullptr);
     ASSERT_NE(hidden, nullptr);
     frame.ShowContextCategory(kTransformTools, false);
+    // The stage reads the ribbon once a command has passed the main frame.
+    m_main->GetCommands().UpdateAll();
+    KVStageRibbon& ribbon = m_tour->GetStageView()->GetRibbon();
 
     // Setting a value reaches every copy of the control.
-    frame.SetRibbonValue(kOpacity, 30);
+    ribbon.SetSliderPositions(kOpacity, 30);
     EXPECT_EQ(shown->GetPos(), 30);
     EXPECT_EQ(hidden->GetPos(), 30);
     hidden->SetPos(70);
     int32_t value = 0;
     bool held = true;
-    ASSERT_TRUE(frame.GetRibbonSlider(kOpacity, value, held));
+    ASSERT_TRUE(ribbon.GetShownSlider(kOpacity, value, held));
     EXPECT_EQ(value, 30) << "the slider the user sees";
     EXPECT_FALSE(held);
 
-    frame.SetRotationSlider(45);
+    ribbon.SetSliderPositions(kRotation, 45);
     ASSERT_NE(SliderIn(*bar, kTransformTools, kRotation), nullptr);
-    ASSERT_TRUE(frame.GetRibbonSlider(kRotation, value, held));
+    ASSERT_TRUE(ribbon.GetShownSlider(kRotation, value, held));
     EXPECT_EQ(value, 45);
 
-    frame.SetRibbonText(kDuration, KVString(u"2.50"));
+    ribbon.SetEditTexts(kDuration, KVString(u"2.50"));
     KVString text;
-    ASSERT_TRUE(frame.GetRibbonText(kDuration, text));
+    ASSERT_TRUE(ribbon.GetShownEditText(kDuration, text));
     EXPECT_EQ(text.ToUtf8(), "2.50");
 
     // Controls the ribbon does not have.
-    EXPECT_FALSE(frame.GetRibbonSlider(1, value, held));
-    EXPECT_FALSE(frame.GetRibbonText(kOpacity, text)) << "a slider is no edit";
-    EXPECT_TRUE(frame.GetRibbonKeyTip(55000).IsEmpty());
+    EXPECT_FALSE(ribbon.GetShownSlider(1, value, held));
+    EXPECT_FALSE(ribbon.GetShownEditText(kOpacity, text)) << "a slider is no edit";
+    EXPECT_TRUE(ribbon.GetShownKeyTip(55000).IsEmpty());
     frame.HideContextCategory(kTransformTools);
 }
 

@@ -6,6 +6,8 @@
 #include "app/KVAppMainFrame.h"
 #include "app/KVAppStageRibbon.h"
 #include "app/KVOstrandApp.h"
+#include "app/ribbon/KVAppRibbonBar.h"
+#include "app/ribbon/KVAppRibbonCategory.h"
 #include "document/ui/KVAppThemeDoc.h"
 #include "document/ui/KVAppThemeFrame.h"
 #include "platform/ui/CommandUI.h"
@@ -47,6 +49,23 @@ TEST(StageTextWiringTest, TheTourStageReadsTheMainFramesRibbon)
     EXPECT_TRUE(shown.handled);
     EXPECT_FALSE(shown.enabled.value_or(true)) << "no text is edited";
     EXPECT_FALSE(hidden.handled) << "a hidden stage answers nothing";
+
+    // Text editing ends and its Format tab goes: the Home tab of the authoring set comes back, and
+    // hiding a tab the user is not on leaves the user where he is.
+    KVAppRibbonBar* bar = main->GetRibbonBar();
+    ASSERT_EQ(main->GetRibbonMode(), 1);
+    main->ShowContextCategory(359, true);
+    ASSERT_NE(bar->GetActiveCategory(), nullptr);
+    EXPECT_EQ(bar->GetActiveCategory()->GetName(), QStringLiteral("Format"));
+    main->HideContextCategory(359);
+    ASSERT_NE(bar->GetActiveCategory(), nullptr);
+    EXPECT_EQ(bar->IndexOf(bar->GetActiveCategory()), 1);
+    EXPECT_EQ(bar->GetActiveCategory()->GetName(), QStringLiteral("Home"));
+    KVAppRibbonCategory* settings = bar->GetCategory(2);
+    ASSERT_TRUE(bar->SetActiveCategory(settings));
+    main->ShowContextCategory(359, false);
+    main->HideContextCategory(359);
+    EXPECT_EQ(bar->GetActiveCategory(), settings);
 
     ASSERT_TRUE(main->RouteCommand(KVAppIds::kCloseFile));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

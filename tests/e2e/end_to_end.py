@@ -51,6 +51,9 @@ SHELL_PUBLISH_FLASH = (791, 76)
 SHELL_PUBLISH_VIEWER = (943, 76)
 # How long a publish may take to write its files.
 SHELL_PUBLISH_SECONDS = 60
+# The Publish page's Settings tab, reached by key tips: its tab shares the built-in tip "h" with
+# the Publish tab, which keeps it, so it answers to "s".
+SHELL_PUBLISH_SETTINGS_TAB = (811, 31)
 # Placing media: the gallery's palette buttons, its first visible thumbnail cell and the down
 # arrow of the palette's scroll bar (one click scrolls one row of cells), the tour media's
 # "Media" tab and, from a right-click, the context menu's "Import Asset" item.
@@ -665,6 +668,17 @@ class Run:
         for path in (swf, html, viewer):
             shutil.copy(path, folder)
         s.shot("published")
+        # Each tab of the page answers to a key tip of its own: Alt, "s" opens Settings, Alt, "h"
+        # goes back to Publish (Escape twice leaves the tips of the tab's controls).
+        s.focus(s.frame)
+        publish_tab = s.pixel(*SHELL_PUBLISH_SETTINGS_TAB)
+        s.keys("alt", "s", "Escape", "Escape")
+        s.shot("publish-settings-by-key-tip")
+        if s.pixel(*SHELL_PUBLISH_SETTINGS_TAB) == publish_tab:
+            raise AssertionError("Alt, s did not open the Publish page's Settings tab")
+        s.keys("alt", "h", "Escape", "Escape")
+        if s.pixel(*SHELL_PUBLISH_SETTINGS_TAB) != publish_tab:
+            raise AssertionError("Alt, h did not bring the Publish tab back")
 
     def publish_file(self, button, path, also=None):
         """A Publish panel button, its save prompt answered with the path; waits until the

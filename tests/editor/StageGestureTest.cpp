@@ -141,7 +141,9 @@ TEST_F(StageGestureTest, RotationZonesRotateWithSnapping)
         Drag(corner, to, c.modifiers);
         // The clip keeps its angle in its 16.16 matrix.
         EXPECT_NEAR(Member(m_title, u"_rotation"), c.expected, 0.01);
-        EXPECT_EQ(m_frame.rotationSlider, static_cast<int32_t>(std::lround(c.expected)));
+        constexpr uint32_t kRotationSlider = 25003;
+        ASSERT_EQ(m_ribbon.sliders.count(kRotationSlider), 1u) << "the ribbon's rotation slider follows";
+        EXPECT_EQ(m_ribbon.sliders[kRotationSlider].value, static_cast<int32_t>(std::lround(c.expected)));
         if (c.expected == 30.0)
             ExpectUndoRedoExact(pixels, "Transform Actor: Title");
         else

@@ -28,7 +28,7 @@ protected:
     // One slider notification as the ribbon sends it.
     void Slide(uint32_t id, int32_t value, bool held)
     {
-        m_frame.sliders[id] = {value, held};
+        m_ribbon.sliders[id] = {value, held};
         ASSERT_TRUE(View().RouteCommand(id));
     }
     KVPresentationPointAction* AddingOfTitle()
@@ -56,8 +56,8 @@ TEST_F(StageRibbonControlTest, ASliderDragIsOneUndoStepEndedByTheReleasedThumb)
     m_document->OnEditUndo();
     EXPECT_EQ(adding->GetAlpha(), alpha);
 
-    // A slider the frame does not have changes nothing.
-    m_frame.sliders.erase(kRotation);
+    // A slider the ribbon does not have changes nothing.
+    m_ribbon.sliders.erase(kRotation);
     EXPECT_TRUE(View().RouteCommand(kRotation));
     EXPECT_EQ(UndoNames().size(), 0u);
 }
@@ -83,10 +83,10 @@ TEST_F(StageRibbonControlTest, TheDurationEditShowsTheValueReadBack)
         {u"-3", 1234500, "-3.00", 3},
     };
     for (const Case& c : cases) {
-        m_frame.texts[kDuration] = KVString(c.typed);
+        m_ribbon.texts[kDuration] = KVString(c.typed);
         ASSERT_TRUE(View().RouteCommand(kDuration));
         EXPECT_EQ(data->GetDuration(), c.stored) << KVString(c.typed).ToUtf8();
-        EXPECT_EQ(m_frame.texts[kDuration].ToUtf8(), c.shown) << KVString(c.typed).ToUtf8();
+        EXPECT_EQ(m_ribbon.texts[kDuration].ToUtf8(), c.shown) << KVString(c.typed).ToUtf8();
         EXPECT_EQ(m_frame.beeps, c.beeps) << KVString(c.typed).ToUtf8();
     }
 }

@@ -71,7 +71,7 @@ void RecordingFrame::ShowContextCategory(uint32_t id, bool activate)
     shown.push_back(id);
 }
 
-bool RecordingFrame::GetRibbonSlider(uint32_t id, int32_t& value, bool& held)
+bool RecordingRibbon::GetShownSlider(uint32_t id, int32_t& value, bool& held)
 {
     const auto found = sliders.find(id);
     if (found == sliders.end())
@@ -81,7 +81,7 @@ bool RecordingFrame::GetRibbonSlider(uint32_t id, int32_t& value, bool& held)
     return true;
 }
 
-bool RecordingFrame::GetRibbonText(uint32_t id, KVString& text)
+bool RecordingRibbon::GetShownEditText(uint32_t id, KVString& text)
 {
     const auto found = texts.find(id);
     if (found == texts.end())
@@ -90,7 +90,7 @@ bool RecordingFrame::GetRibbonText(uint32_t id, KVString& text)
     return true;
 }
 
-KVString RecordingFrame::GetRibbonKeyTip(uint32_t id)
+KVString RecordingRibbon::GetShownKeyTip(uint32_t id)
 {
     const auto found = keyTips.find(id);
     return found == keyTips.end() ? KVString() : found->second;
@@ -127,6 +127,7 @@ void StageTest::SetUp()
         tour.SetCurrentPoint(first);
     }
     m_view = std::make_unique<KVAppThemeSampleView>(*m_document, &m_frame);
+    m_view->SetRibbon(&m_ribbon);
     m_stageHost.view = m_view.get();
     m_view->resize(1000, 800);
     m_view->show();

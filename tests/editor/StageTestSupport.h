@@ -14,6 +14,7 @@ class QMimeData;
 #include <vector>
 
 #include "editor/KVAppThemeSampleView.h"
+#include "editor/KVStageRibbon.h"
 #include "tests/document/DocumentTestSupport.h"
 
 class KVRenderActionDisplayObject;
@@ -44,25 +45,28 @@ class RecordingFrame : public KVStageFrame {
 public:
     void ShowContextCategory(uint32_t id, bool activate) override;
     void HideContextCategory(uint32_t id) override { hidden.push_back(id); }
-    void SetRotationSlider(int32_t degrees) override { rotationSlider = degrees; }
     void ShowWarning(uint32_t textId, uint32_t bit) override;
     void EnterLayoutEditMode() override { ++layoutEditRequests; }
     void TimelineSelectAction(KVPresentationPointAction* action) override { timelineActions.push_back(action); }
     void Beep() override { ++beeps; }
-    // The ribbon's sliders and edits as the frame would hold them.
-    void SetRibbonValue(uint32_t id, int32_t value) override { sliders[id].value = value; }
-    void SetRibbonText(uint32_t id, const KVString& text) override { texts[id] = text; }
-    bool GetRibbonSlider(uint32_t id, int32_t& value, bool& held) override;
-    bool GetRibbonText(uint32_t id, KVString& text) override;
-    KVString GetRibbonKeyTip(uint32_t id) override;
 
     std::vector<uint32_t> shown;
     std::vector<uint32_t> hidden;
     std::vector<uint32_t> warnings;
-    int32_t rotationSlider = -1;
     int layoutEditRequests = 0;
     int beeps = 0;
     std::vector<KVPresentationPointAction*> timelineActions;
+};
+
+// The ribbon's standard sliders and edits as the main frame's ribbon would hold them.
+class RecordingRibbon : public KVStageRibbon {
+public:
+    void SetSliderPositions(uint32_t id, int32_t value) override { sliders[id].value = value; }
+    void SetEditTexts(uint32_t id, const KVString& text) override { texts[id] = text; }
+    bool GetShownSlider(uint32_t id, int32_t& value, bool& held) override;
+    bool GetShownEditText(uint32_t id, KVString& text) override;
+    KVString GetShownKeyTip(uint32_t id) override;
+
     struct Slider {
         int32_t value = 0;
         bool held = false;
@@ -119,6 +123,7 @@ protected:
 
     StageHost m_stageHost;
     RecordingFrame m_frame;
+    RecordingRibbon m_ribbon;
     std::unique_ptr<KVPresentationDocument> m_document;
     std::unique_ptr<KVAppThemeSampleView> m_view;
     // Two actors at the first stop after the act's own, overlapping: the picture above the title.

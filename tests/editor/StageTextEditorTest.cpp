@@ -447,6 +447,8 @@ TEST_F(StageTextEditorTest, ATextPanelEditsARealTextFormatVariable)
     format->Set(P::kSize, KVRenderActionObject(20));
     format->Set(P::kColor, KVRenderActionObject(0x112233));
     format->AddMember(KVString(u"KVTitle"), KVRenderActionObject(u"Caption"), 0);
+    // The entry's own id, which no tool of the panel carries.
+    KVRenderActionObject& ownId = format->AddMember(KVString(u"KVCommandID"), KVRenderActionObject(51190), 0)->GetValue();
     KVRenderActionObject& variables = action->GetVariables();
     if (!variables.Dereference() || variables.Dereference()->IsUndefined())
         variables.SetObject();
@@ -464,6 +466,15 @@ TEST_F(StageTextEditorTest, ATextPanelEditsARealTextFormatVariable)
     // The size and colour controls show the format's values.
     EXPECT_EQ(ribbon.elements[51106].text.ToUtf8(), "20");
     EXPECT_EQ(ribbon.elements[51105].color, 0x00332211u);
+    // A control holding the format's own id stands for the panel: the tools are left alone then,
+    // while one changed property still refreshes its control.
+    ownId = KVRenderActionObject(51100);
+    ribbon.elements[51106].text = KVString(u"9");
+    View().UpdateActionVariableControls();
+    EXPECT_EQ(ribbon.elements[51106].text.ToUtf8(), "9");
+    View().UpdateCustomPropertyControls(KVString(u"mCaption.size"));
+    EXPECT_EQ(ribbon.elements[51106].text.ToUtf8(), "20");
+    ownId = KVRenderActionObject(51190);
 
     View().RouteCommand(51103);
     EXPECT_EQ(format->Get(P::kAlign).Dereference()->ToString(8).ToUtf8(), "right");

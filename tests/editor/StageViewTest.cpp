@@ -14,6 +14,7 @@
 #include "core/undo/KVUndoMapDWORDToDWORD.h"
 #include "presentation/model/KVPresentationLayout.h"
 #include "presentation/model/KVPresentationLayoutList.h"
+#include "presentation/model/KVPresentationPlaybackPoint.h"
 #include "editor/KVStageCommandIds.h"
 #include "player/display/KVRenderActionDisplayObject.h"
 #include "presentation/player/KVPresentationRenderer.h"
@@ -344,6 +345,31 @@ TEST_F(StageViewTest, ContextMenusFollowWhatLiesUnderThePointer)
     addPoint->trigger();
     EXPECT_EQ(Tour().GetCurrentLayout()->GetChildCount(), stops + 1);
     EXPECT_EQ(Tour().GetCurrentPoint(), Tour().GetCurrentLayout()->GetChildAt(stops));
+}
+
+
+TEST_F(StageViewTest, GoToEndLeadsFromANestedActToTheLastStopOfTheTour)
+{
+    // An act nested below the current stop, then an act after the root act: the nested act's one
+    // stop has no next scene, but the tour goes on after it.
+    KVPresentationLayout* root = Tour().GetPlaybackRoot()->GetLayout();
+    KVPresentationLayout* nested = nullptr;
+    {
+        KVUndoSuppressor quiet;
+        nested = root->CreateNestedLayout(Tour().GetCurrentPoint(), Tour().CreateSection());
+        root->CreateCascadeLayout(Tour().CreateSection());
+        Tour().SetCurrentLayoutPoint(nested, nullptr);
+    }
+    View().RefreshStage(true);
+    ASSERT_EQ(Tour().GetCurrentLayout(), nested);
+    ASSERT_TRUE(Tour().IsAtLastPoint());
+    EXPECT_FALSE(Enabled(kGoToNextScene)) << "the act has no next scene";
+    ASSERT_TRUE(Enabled(kGoToEnd));
+    View().RouteCommand(kGoToEnd);
+    EXPECT_EQ(Tour().GetCurrentPlaybackPoint(), Tour().GetPlaybackRoot()->GetLast());
+    EXPECT_NE(Tour().GetCurrentLayout(), root) << "the act after the root act holds the last stop";
+    EXPECT_EQ(UndoNames().front(), "Go to End of Presentation");
+    EXPECT_FALSE(Enabled(kGoToEnd));
 }
 
 } // namespace

@@ -133,6 +133,14 @@ TEST(ContextCategories, TextFormatsAndGalleriesAndCancelledCategories)
         EXPECT_EQ(k.panel->GetElement(k.index)->GetKeyTip(), QString::fromUtf8(k.first)) << k.index;
         EXPECT_EQ(k.panel->GetElement(k.index)->GetMenuKeyTip(), QString::fromUtf8(k.second)) << k.index;
     }
+    // The entry keeps the id it was given, which no tool of the panel carries; the format itself
+    // learns the last id its tools wrote (the left alignment button's).
+    const KVAppPropertyEntry& written = description.panels[0].entries[0];
+    ASSERT_TRUE(written.commandAssigned);
+    EXPECT_EQ(category->FindByCommand(static_cast<uint32_t>(written.commandId)), nullptr);
+    ASSERT_TRUE(written.formatCommandId.has_value());
+    EXPECT_EQ(static_cast<uint32_t>(*written.formatCommandId), block.GetElement(7)->GetCommandId());
+    EXPECT_EQ(block.GetElement(7)->GetMenuKeyTip(), QStringLiteral("left"));
     // Grow Font keeps its standard id.
     EXPECT_EQ(category->GetPanel(0)->GetElement(2)->GetCommandId(), 32792u);
     EXPECT_GE(category->GetPanel(0)->GetElement(0)->GetCommandId(), 51000u);

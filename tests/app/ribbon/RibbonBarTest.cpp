@@ -424,16 +424,18 @@ TEST(RibbonBar, KeyTipsOpenACategoryAndUseAnElement)
     EXPECT_FALSE(ribbon.bar.HandleKeyTip(QStringLiteral("h")));  // not started
     ribbon.bar.StartKeyTips();
     EXPECT_FALSE(ribbon.bar.HandleKeyTip(QStringLiteral("q")));
-    // Both categories answer to "h": the first shown one opens.
+    // Both categories are built with "h": the first shown keeps it, the other answers to a
+    // letter of its name, so each tab is reached by its own tip.
+    EXPECT_EQ(ribbon.bar.KeyTipOf(*ribbon.content.GetCategory(1)), QStringLiteral("h"));
+    EXPECT_EQ(ribbon.bar.KeyTipOf(*ribbon.content.GetCategory(2)), QStringLiteral("s"));
     EXPECT_TRUE(ribbon.bar.HandleKeyTip(QStringLiteral("h")));
     EXPECT_EQ(ribbon.bar.GetActiveCategory(), ribbon.content.GetCategory(1));
     EXPECT_EQ(ribbon.bar.GetKeyTipMode(), KVAppRibbonBar::KeyTipMode::Elements);
 
     // On Settings, "i" then "l" reaches the auto-save interval edit.
-    ribbon.bar.SetActiveCategory(ribbon.content.GetCategory(2));
     ribbon.bar.StartKeyTips();
-    ribbon.bar.HandleKeyTip(QStringLiteral("h"));  // Home again (first "h")
-    ribbon.bar.SetActiveCategory(ribbon.content.GetCategory(2));
+    EXPECT_TRUE(ribbon.bar.HandleKeyTip(QStringLiteral("s")));
+    EXPECT_EQ(ribbon.bar.GetActiveCategory(), ribbon.content.GetCategory(2));
     EXPECT_TRUE(ribbon.bar.HandleKeyTip(QStringLiteral("i")));  // a prefix: waits
     EXPECT_EQ(ribbon.bar.GetKeyTipMode(), KVAppRibbonBar::KeyTipMode::Elements);
     EXPECT_TRUE(ribbon.bar.HandleKeyTip(QStringLiteral("l")));
@@ -461,6 +463,28 @@ TEST(RibbonBar, ElementsWithoutKeyTipsTakeFreeLettersOfTheirTexts)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.texts.front().toStdString());
         EXPECT_EQ(KVAppRibbonBar::AutomaticKeyTips(c.texts, c.taken), c.tips);
+    }
+}
+
+TEST(RibbonBar, KeyTipsAreUniqueWithinTheirLevel)
+{
+    using Tips = std::vector<QString>;
+    const struct {
+        Tips tips;
+        Tips texts;
+        Tips taken;
+        Tips unique;
+    } cases[] = {
+        // The tabs of one page: the first "h" stays, the others and a tab without one take letters.
+        {{"h", "h", "", "h"}, {"Home", "Settings", "QR Codes", "Publish"}, {}, {"h", "s", "q", "p"}},
+        // Taken tips of the level (the quick access numbers) count as shared; case does not matter.
+        {{"1", "S"}, {"One", "Save"}, {"1", "s"}, {"o", "a"}},
+        // Controls bound to one variable share their key text: the first keeps it.
+        {{"mBody.size", "mBody.size", "mBody.size"}, {"Size", "Grow Font", "Shrink Font"}, {}, {"mBody.size", "g", "s"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.texts.front().toStdString());
+        EXPECT_EQ(KVAppRibbonBar::UniqueKeyTips(c.tips, c.texts, c.taken), c.unique);
     }
 }
 
