@@ -46,7 +46,7 @@ AUTHORING_LIT = (85, 56)
 
 # The shell's own points: the start page's first recent tour (its title strip under the movie,
 # away from the movie's play button), and the Publish panel's movie and viewer-file buttons.
-SHELL_RECENT_TOUR = (550, 392)
+SHELL_RECENT_TOUR = (345, 388)
 SHELL_PUBLISH_FLASH = (791, 76)
 SHELL_PUBLISH_VIEWER = (943, 76)
 # How long a publish may take to write its files.
