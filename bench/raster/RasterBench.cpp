@@ -216,8 +216,9 @@ int main(int argc, char** argv)
         sets.push_back({"conformance shapes", std::move(moviePaths)});
     }
 
-    // Output digests (one worker; all workers must match them).
-    for (const auto& set : sets) {
+    // Output digests (one worker; all workers must match them). OW_RASTER_NO_DIGEST leaves them
+    // out, which saves minutes under valgrind.
+    for (const auto& set : std::getenv("OW_RASTER_NO_DIGEST") ? std::vector<kvbench::PathSet>{} : sets) {
         for (bool stroke : {false, true}) {
             const uint64_t one = OutputDigest(set.paths, stroke, 1);
             const uint64_t all = OutputDigest(set.paths, stroke, 0);

@@ -14,6 +14,10 @@ struct KVRasterCrossingKind {
     KVRasterFillStyle* fillB = nullptr;
     int8_t direction = 0;   // +1 the edge runs down, -1 up
     uint8_t flags = 0;      // edge flags (bit 1: non-zero winding)
+    // The pass's dense numbers of fillA and fillB (-1 for none), set by AddKind: walks keep
+    // their toggle counters in flat arrays indexed by them.
+    int32_t slotA = -1;
+    int32_t slotB = -1;
 
     bool operator==(const KVRasterCrossingKind& o) const
     {
@@ -62,8 +66,24 @@ public:
     const KVRasterCrossingKind& GetKind(uint32_t index) const { return m_kinds[index]; }
     const KVRasterCrossingKind* GetKinds() const { return m_kinds.data(); }
 
+    // Styles named by the pass's kinds get dense numbers 0..GetStyleCount() - 1.
+    int GetStyleCount() const { return static_cast<int>(m_slotCount); }
+    // The number of a style, or -1 when no kind names it (no crossing toggles it).
+    int32_t SlotOf(const KVRasterFillStyle* style) const;
+
 private:
+    int32_t AddSlot(const KVRasterFillStyle* style);
+
     std::vector<std::vector<KVRasterCrossing>> m_rows;
     std::vector<KVRasterCrossingKind> m_kinds;
+    // Open-addressed map from style to its number; entries of earlier passes carry an older stamp.
+    struct SlotEntry {
+        const KVRasterFillStyle* style = nullptr;
+        uint32_t stamp = 0;
+        int32_t slot = -1;
+    };
+    std::vector<SlotEntry> m_slots;
+    size_t m_slotCount = 0;
+    uint32_t m_slotStamp = 1;
     int64_t m_count = 0;
 };

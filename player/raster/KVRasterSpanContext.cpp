@@ -52,6 +52,7 @@ void KVRasterSpanContext::Clear()
     m_setCount = 0;
     m_internCount = 0;
     m_walkReusable = false;
+    ClearActive();
     if (++m_internStamp == 0) {
         // The stamp wrapped: old entries could look current.
         if (m_intern)
@@ -95,84 +96,37 @@ KVRasterStyleSet* KVRasterSpanContext::NewStyleSet()
     return set;
 }
 
-void KVRasterSpanContext::Activate(KVRasterFillStyle* style)
+void KVRasterSpanContext::Activate(KVRasterFillStyle* style, int32_t slot)
 {
-    if (style->key < 0) {
-        m_active.push_back(style);
+    const int32_t key = style->key;
+    if (key < 0) {
+        m_active.push_back({style, key, slot});
         return;
     }
-    auto it = std::find_if(m_active.begin(), m_active.end(),
-                           [key = style->key](const KVRasterFillStyle* s) { return s->key <= key; });
-    m_active.insert(it, style);
+    // Before the first style of an equal or smaller key: a style activated later lies above
+    // earlier ones of its key.
+    size_t i = 0;
+    const size_t n = m_active.size();
+    while (i < n && m_active[i].key > key)
+        ++i;
+    m_active.insert(m_active.begin() + static_cast<std::ptrdiff_t>(i), Active{style, key, slot});
 }
 
-void KVRasterSpanContext::Deactivate(KVRasterFillStyle* style)
+void KVRasterSpanContext::Deactivate(int32_t slot)
 {
-    auto it = std::find(m_active.begin(), m_active.end(), style);
-    if (it != m_active.end())
-        m_active.erase(it);
+    for (size_t i = 0; i < m_active.size(); ++i) {
+        if (m_active[i].slot == slot) {
+            m_active.erase(m_active.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
 }
 
 void KVRasterSpanContext::ClearActive()
 {
+    for (const Active& a : m_active)
+        m_counters[static_cast<size_t>(a.slot)] = 0;
     m_active.clear();
-    m_counterCount = 0;
-    if (++m_counterStamp == 0) {
-        // The stamp wrapped: old entries could look current.
-        std::fill(m_counters.get(), m_counters.get() + m_counterCapacity, CounterEntry{});
-        m_counterStamp = 1;
-    }
-}
-
-size_t KVRasterSpanContext::CounterSlot(const KVRasterFillStyle* style) const
-{
-    const uint64_t hash = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(style)) * 0x9E3779B97F4A7C15ull;
-    return static_cast<size_t>(hash >> 40) & (m_counterCapacity - 1);
-}
-
-void KVRasterSpanContext::GrowCounters()
-{
-    std::unique_ptr<CounterEntry[]> old = std::move(m_counters);
-    const size_t oldCapacity = m_counterCapacity;
-    m_counterCapacity = oldCapacity ? oldCapacity * 2 : 256;
-    m_counters = std::make_unique<CounterEntry[]>(m_counterCapacity);
-    for (size_t i = 0; i < oldCapacity; ++i) {
-        if (old[i].stamp != m_counterStamp)
-            continue;
-        size_t index = CounterSlot(old[i].style);
-        while (m_counters[index].stamp == m_counterStamp)
-            index = (index + 1) & (m_counterCapacity - 1);
-        m_counters[index] = old[i];
-    }
-}
-
-int8_t& KVRasterSpanContext::Counter(const KVRasterFillStyle* style)
-{
-    if ((m_counterCount + 1) * 2 > m_counterCapacity)
-        GrowCounters();
-    for (size_t index = CounterSlot(style);; index = (index + 1) & (m_counterCapacity - 1)) {
-        CounterEntry& entry = m_counters[index];
-        if (entry.stamp != m_counterStamp) {
-            entry = {style, m_counterStamp, 0};
-            ++m_counterCount;
-            return entry.counter;
-        }
-        if (entry.style == style)
-            return entry.counter;
-    }
-}
-
-int8_t KVRasterSpanContext::CounterOf(const KVRasterFillStyle* style) const
-{
-    if (m_counterCount == 0)
-        return 0;
-    for (size_t index = CounterSlot(style);; index = (index + 1) & (m_counterCapacity - 1)) {
-        const CounterEntry& entry = m_counters[index];
-        if (entry.stamp != m_counterStamp)
-            return 0;
-        if (entry.style == style)
-            return entry.counter;
-    }
 }
 
 size_t KVRasterSpanContext::ColorSlot(const KVRasterStyleSet& set)

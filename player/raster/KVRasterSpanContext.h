@@ -94,19 +94,31 @@ public:
     void KeepColor(const KVRasterStyleSet& set);
     void ForgetColors();
 
-    // This worker's toggle counter of a style in the current sub-row (0 until first touched).
-    // Kept here rather than in the shared style records, so workers walking rows at the same
-    // time never write to the same cache line.
-    int8_t& Counter(const KVRasterFillStyle* style);
-    // The counter without creating an entry.
-    int8_t CounterOf(const KVRasterFillStyle* style) const;
+    // This worker's toggle counters of the current sub-row, one per style number of the pass
+    // (KVRasterCrossingTable slots; 0 until touched). Kept here rather than in the shared style
+    // records, so workers walking rows at the same time never write to the same cache line.
+    // Every counter is 0 between walks: ClearActive zeroes those of the active styles, which are
+    // exactly the non-zero ones.
+    void ReserveCounters(int styles)
+    {
+        if (m_counters.size() < static_cast<size_t>(styles))
+            m_counters.resize(static_cast<size_t>(styles), 0);
+    }
+    int8_t& Counter(int32_t slot) { return m_counters[static_cast<size_t>(slot)]; }
+    int8_t CounterOf(int32_t slot) const { return slot < 0 ? 0 : m_counters[static_cast<size_t>(slot)]; }
 
+    // An active style with its key and number.
+    struct Active {
+        KVRasterFillStyle* style;
+        int32_t key;
+        int32_t slot;
+    };
     // Active styles of the sub-row, largest key first; negative keys at the end.
-    void Activate(KVRasterFillStyle* style);
-    void Deactivate(KVRasterFillStyle* style);
-    // Zeroes this worker's counter of every style and empties the list.
+    void Activate(KVRasterFillStyle* style, int32_t slot);
+    void Deactivate(int32_t slot);
+    // Zeroes this worker's counter of every active style and empties the list.
     void ClearActive();
-    const std::vector<KVRasterFillStyle*>& GetActive() const { return m_active; }
+    const std::vector<Active>& GetActive() const { return m_active; }
 
     // The last sub-row walked in this pixel row: its crossings' kinds in x order and the set
     // recorded at each (null where none was). Usable while the row's sets live (until Clear).
@@ -165,20 +177,8 @@ private:
     std::unique_ptr<ColorEntry[]> m_colors;
     uint32_t m_colorStamp = 1;
 
-    // Open-addressed counters of the sub-row; entries of earlier sub-rows carry an older stamp.
-    struct CounterEntry {
-        const KVRasterFillStyle* style = nullptr;
-        uint32_t stamp = 0;
-        int8_t counter = 0;
-    };
-    size_t CounterSlot(const KVRasterFillStyle* style) const;
-    void GrowCounters();
-    std::unique_ptr<CounterEntry[]> m_counters;
-    size_t m_counterCapacity = 0;
-    size_t m_counterCount = 0;
-    uint32_t m_counterStamp = 1;
-
-    std::vector<KVRasterFillStyle*> m_active;
+    std::vector<int8_t> m_counters;
+    std::vector<Active> m_active;
     std::vector<uint32_t> m_walked;
     std::vector<uint32_t> m_orderHint;
     std::vector<int64_t> m_sortScratch;

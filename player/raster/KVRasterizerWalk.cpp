@@ -81,21 +81,21 @@ bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, const KVRasterS
             bool inside = false;
             int guard = 0;
             for (const KVRasterFillStyle* r = c->next; r && r != c && guard < kMaxChainSteps; r = r->next, ++guard) {
-                if (context.CounterOf(r) != 0) {
+                if (context.CounterOf(m_crossings.SlotOf(r)) != 0) {
                     inside = true;
                     break;
                 }
             }
             if (!inside)
                 return false;
-        } else if (context.CounterOf(c) == 0) {
+        } else if (context.CounterOf(m_crossings.SlotOf(c)) == 0) {
             return false;
         }
         const KVRasterFillStyle* outer = c->clip;
         if (!outer)
             return true;
         if (outer == c)
-            return context.CounterOf(c) != 0;
+            return context.CounterOf(m_crossings.SlotOf(c)) != 0;
         c = outer;
     }
     return false;
@@ -143,6 +143,7 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
     for (size_t i = 0; i < order.size(); ++i)
         orderHint[i] = static_cast<uint32_t>(order[i]);
 
+    context.ReserveCounters(m_crossings.GetStyleCount());
     const int firstColumn = context.GetFirstColumn();
     // The sets a walk records depend only on the sequence of crossings' styles, directions and
     // rules, not on their x: a sub-row whose sequence repeats the last one walked in this pixel
@@ -185,26 +186,26 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
     // Whether a toggle changed the active list: what is visible (clip chains included) depends
     // only on which counters are non-zero, so a crossing that changed none repeats the last set.
     bool changed = false;
-    auto toggle = [&](KVRasterFillStyle* style, const KVRasterCrossingKind* c) {
+    auto toggle = [&](KVRasterFillStyle* style, int32_t slot, const KVRasterCrossingKind* c) {
         if (!style)
             return;
-        int8_t& counter = context.Counter(style);
+        int8_t& counter = context.Counter(slot);
         if (c->flags & KVRasterEdge::kFlagNonZero) {
             const int8_t old = counter;
             counter = static_cast<int8_t>(old + c->direction);
             if (old == 0 && counter != 0) {
-                context.Activate(style);
+                context.Activate(style, slot);
                 changed = true;
             } else if (old != 0 && counter == 0) {
-                context.Deactivate(style);
+                context.Deactivate(slot);
                 changed = true;
             }
         } else if (counter == 0) {
-            context.Activate(style);
+            context.Activate(style, slot);
             counter = 1;
             changed = true;
         } else {
-            context.Deactivate(style);
+            context.Deactivate(slot);
             counter = 0;
             changed = true;
         }
@@ -222,8 +223,8 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
             break;
         }
         const KVRasterCrossingKind* kind = &kinds[c->kind];
-        toggle(kind->fillA, kind);
-        toggle(kind->fillB, kind);
+        toggle(kind->fillA, kind->slotA, kind);
+        toggle(kind->fillB, kind->slotB, kind);
         if (KVRasterStyleSet* recorded = outcomes[next]) {
             context.AddChange(slot, column < foldBelow ? foldedSx : sx, recorded);
             previous = recorded;
@@ -242,15 +243,16 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
         outcomes.push_back(nullptr);
         changed = false;
         const KVRasterCrossingKind* kind = &kinds[c->kind];
-        toggle(kind->fillA, kind);
-        toggle(kind->fillB, kind);
+        toggle(kind->fillA, kind->slotA, kind);
+        toggle(kind->fillB, kind->slotB, kind);
         if (!changed && previous)
             continue;
 
         set->count = 0;
         set->identitySum = 0;
         set->flags = 0;
-        for (KVRasterFillStyle* style : context.GetActive()) {
+        for (const KVRasterSpanContext::Active& active : context.GetActive()) {
+            KVRasterFillStyle* style = active.style;
             if (style->kind == KVRasterFillStyle::kKindMask)
                 break;
             if (style->clip && !IsClipVisible(style, context))
