@@ -45,32 +45,58 @@ void KVRasterSpanContext::ReserveRunBuffers(int n)
     m_bufferB = m_bufferA + m;
 }
 
+void KVRasterSpanContext::ClearRow()
+{
+    for (auto& changes : m_changes)
+        changes.clear();
+    ClearActive();
+    if (m_setCount > kMaxKeptSets)
+        Clear();
+}
+
 void KVRasterSpanContext::Clear()
 {
     for (auto& changes : m_changes)
         changes.clear();
+    ClearActive();
     m_setCount = 0;
     m_internCount = 0;
     m_walkReusable = false;
-    ClearActive();
     if (++m_internStamp == 0) {
         // The stamp wrapped: old entries could look current.
-        if (m_intern)
-            std::fill(m_intern.get(), m_intern.get() + kInternSize, InternEntry{});
+        std::fill(m_intern.begin(), m_intern.end(), InternEntry{});
         m_internStamp = 1;
+    }
+}
+
+size_t KVRasterSpanContext::InternSlot(const KVRasterStyleSet& set, size_t capacity)
+{
+    const uint64_t hash = (static_cast<uint64_t>(set.identitySum) ^ static_cast<uint64_t>(set.count)) *
+                          0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(hash >> 32) & (capacity - 1);
+}
+
+void KVRasterSpanContext::GrowIntern()
+{
+    std::vector<InternEntry> old;
+    old.swap(m_intern);
+    m_intern.assign(old.empty() ? 1024 : old.size() * 2, InternEntry{});
+    for (const InternEntry& entry : old) {
+        if (entry.stamp != m_internStamp)
+            continue;
+        size_t index = InternSlot(*entry.set, m_intern.size());
+        while (m_intern[index].stamp == m_internStamp)
+            index = (index + 1) & (m_intern.size() - 1);
+        m_intern[index] = entry;
     }
 }
 
 KVRasterStyleSet* KVRasterSpanContext::Intern(KVRasterStyleSet* set)
 {
-    // A full table only stops sharing; the sets stay correct.
-    if (m_internCount >= kInternSize / 2)
-        return set;
-    if (!m_intern)
-        m_intern = std::make_unique<InternEntry[]>(kInternSize);
-    uint64_t hash = (static_cast<uint64_t>(set->identitySum) ^ static_cast<uint64_t>(set->count)) * 0x9E3779B97F4A7C15ull;
-    size_t index = static_cast<size_t>(hash >> 54) & (kInternSize - 1);
-    for (;; index = (index + 1) & (kInternSize - 1)) {
+    if ((m_internCount + 1) * 2 > m_intern.size())
+        GrowIntern();
+    const size_t mask = m_intern.size() - 1;
+    for (size_t index = InternSlot(*set, m_intern.size());; index = (index + 1) & mask) {
         InternEntry& entry = m_intern[index];
         if (entry.stamp != m_internStamp) {
             entry.set = set;

@@ -49,6 +49,8 @@ public:
     // Sub-rows of a pixel row at the largest factor.
     static constexpr int kMaxSubRows = 4;
     static constexpr int kSetBlockSize = 256;
+    // Sets kept across the rows of one resolve (about 200 bytes each).
+    static constexpr int kMaxKeptSets = 16384;
 
     explicit KVRasterSpanContext(int workerIndex = 0);
     KVRasterSpanContext(const KVRasterSpanContext&) = delete;
@@ -75,16 +77,19 @@ public:
     // The first pixel column the current row resolves (sets left of it are folded into one node).
     void SetFirstColumn(int32_t column) { m_firstColumn = column; }
     int32_t GetFirstColumn() const { return m_firstColumn; }
-    // Empties the row's changes and sets; storage stays.
+    // Empties the row's changes and every set; storage stays.
     void Clear();
+    // Empties the row's changes. The sets (and their colours) stay for the next rows of the same
+    // resolve, as does the last walk, unless more than kMaxKeptSets have been made.
+    void ClearRow();
 
     // Records that sub-row `slot` shows `set` from sub-pixel column sx on; changes of a sub-row
     // come in x order, and a later one at the same sx replaces an earlier one there.
     void AddChange(int slot, int32_t sx, KVRasterStyleSet* set) { m_changes[slot].push_back({sx, set}); }
     const std::vector<KVRasterSetChange>& GetChanges(int slot) const { return m_changes[slot]; }
     KVRasterStyleSet* NewStyleSet();
-    // The set of the current row with the same styles as `set` when there is one, else `set`
-    // itself, now known to the row: equal sets then share one object (and one computed colour).
+    // The kept set with the same styles as `set` when there is one, else `set` itself, now kept:
+    // equal sets then share one object (and one computed colour) in every row of a resolve.
     KVRasterStyleSet* Intern(KVRasterStyleSet* set);
 
     // Colours of sets worked out earlier in the same resolve, kept by their styles: FindColor
@@ -153,13 +158,14 @@ private:
     int m_setCount = 0;
     std::vector<std::unique_ptr<KVRasterStyleSet[]>> m_setBlocks;
 
-    // Open-addressed table of the row's sets; entries of earlier rows carry an older stamp.
-    static constexpr size_t kInternSize = 1024;
+    // Open-addressed table of the kept sets; entries of earlier resolves carry an older stamp.
     struct InternEntry {
         KVRasterStyleSet* set = nullptr;
         uint32_t stamp = 0;
     };
-    std::unique_ptr<InternEntry[]> m_intern;
+    static size_t InternSlot(const KVRasterStyleSet& set, size_t capacity);
+    void GrowIntern();
+    std::vector<InternEntry> m_intern;
     uint32_t m_internStamp = 1;
     size_t m_internCount = 0;
 

@@ -201,7 +201,7 @@ void KVRasterizer::ResolveRows(int firstSubRow, int lastSubRow, KVRasterSpanCont
 {
     const int f = static_cast<int>(m_factor);
     const bool to64 = m_renderTo64 != 0;
-    context.Clear();
+    context.ClearRow();
     for (int y = firstSubRow; y <= lastSubRow;) {
         const int r = y >> m_shift;
         const int rowStart = r << m_shift;
@@ -211,7 +211,7 @@ void KVRasterizer::ResolveRows(int firstSubRow, int lastSubRow, KVRasterSpanCont
         if (visible) {
             const int32_t x0 = m_rowFirst[static_cast<size_t>(r)];
             const int32_t x1 = std::min(m_rowLast[static_cast<size_t>(r)], m_width - 1);
-            context.Clear();
+            context.ClearRow();
             context.SetRowStart(rowStart);
             context.SetFirstColumn(x0);
             for (int sub = std::max(y, rowStart); sub <= rowEnd; ++sub)
@@ -236,7 +236,7 @@ void KVRasterizer::ResolveRows(int firstSubRow, int lastSubRow, KVRasterSpanCont
                         StoreLanes(out + from, dst + static_cast<size_t>(from) * 4, stop - from + 1);
                 }
             }
-            context.Clear();
+            context.ClearRow();
         }
         y = rowStart + f;
     }
