@@ -8,6 +8,7 @@ void KVRasterCrossingTable::SetHeadCount(int n)
     m_rows.clear();
     m_rows.resize(static_cast<size_t>(n > 0 ? n : 0));
     m_kinds.clear();
+    m_edgeKinds.clear();
     m_count = 0;
     m_slotCount = 0;
     std::fill(m_slots.begin(), m_slots.end(), SlotEntry{});
@@ -16,6 +17,7 @@ void KVRasterCrossingTable::SetHeadCount(int n)
 void KVRasterCrossingTable::Clear()
 {
     m_kinds.clear();
+    m_edgeKinds.clear();
     m_slotCount = 0;
     if (++m_slotStamp == 0) {
         // The stamp wrapped: old entries could look current.

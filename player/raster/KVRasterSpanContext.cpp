@@ -155,6 +155,20 @@ void KVRasterSpanContext::ClearActive()
     m_active.clear();
 }
 
+bool KVRasterSpanContext::BeginPlaces(int64_t edges)
+{
+    if (edges > kMaxPlacedEdges)
+        return false;
+    if (m_places.size() < static_cast<size_t>(edges))
+        m_places.resize(static_cast<size_t>(edges), 0);
+    if (++m_placeStamp == 0) {
+        // The stamp wrapped: old places could look current.
+        std::fill(m_places.begin(), m_places.end(), 0);
+        m_placeStamp = 1;
+    }
+    return true;
+}
+
 size_t KVRasterSpanContext::ColorSlot(const KVRasterStyleSet& set)
 {
     const uint64_t hash = (static_cast<uint64_t>(set.identitySum) ^ static_cast<uint64_t>(set.count)) *

@@ -132,8 +132,25 @@ public:
     bool HasReusableWalk() const { return m_walkReusable; }
     void SetReusableWalk(bool on) { m_walkReusable = on; }
 
-    // The order of the last sub-row sorted (positions in its row, by x): the next one's start.
+    // The edges of the last sub-row sorted, in x order: the next one's start.
     std::vector<uint32_t>& GetOrderHint() { return m_orderHint; }
+    // Where each edge of the pass lies in the sub-row being ordered: Place records it, PlaceOf
+    // gives it (-1 for an edge without a crossing there). BeginPlaces starts a sub-row of a pass
+    // with `edges` edges; false when there are too many to keep a place for each.
+    static constexpr int64_t kMaxPlacedEdges = int64_t(1) << 20;
+    bool BeginPlaces(int64_t edges);
+    void Place(uint32_t edge, uint32_t position)
+    {
+        m_places[edge] = (static_cast<uint64_t>(m_placeStamp) << 32) | position;
+    }
+    int64_t PlaceOf(uint32_t edge) const
+    {
+        const uint64_t v = m_places[edge];
+        return static_cast<uint32_t>(v >> 32) == m_placeStamp ? static_cast<int64_t>(v & 0xFFFFFFFFu) : -1;
+    }
+    // Scratch: one mark per crossing of the sub-row, and keys of crossings without a hint.
+    std::vector<uint8_t>& GetUsedMarks() { return m_used; }
+    std::vector<int64_t>& GetFreshKeys() { return m_fresh; }
 
     // Scratch of the same size as the crossing keys, for sorting.
     std::vector<int64_t>& GetSortScratch() { return m_sortScratch; }
@@ -187,6 +204,10 @@ private:
     std::vector<Active> m_active;
     std::vector<uint32_t> m_walked;
     std::vector<uint32_t> m_orderHint;
+    std::vector<uint64_t> m_places;
+    uint32_t m_placeStamp = 0;
+    std::vector<uint8_t> m_used;
+    std::vector<int64_t> m_fresh;
     std::vector<int64_t> m_sortScratch;
     std::vector<std::pair<int32_t, int32_t>> m_written;
     std::vector<KVRasterStyleSet*> m_outcomes;

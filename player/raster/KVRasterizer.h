@@ -101,7 +101,7 @@ private:
     struct PendingEdge {
         int64_t x0, y0, cx, cy, x1, y1;
         int64_t rowFirst, rowEnd;
-        uint32_t kind;
+        uint32_t edge;   // the table's number of the edge
         bool curved;
     };
     // Steps the edge's crossings of rows bandFirst..bandEnd - 1 into the table.
@@ -123,6 +123,8 @@ private:
     bool ClipWide(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, int depth);
     bool ClipWideLine(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, bool fillOnly);
 
+    // The context's crossing scratch: the sub-row's crossings as keys (x, position) in x order.
+    void OrderCrossings(KVRasterSpanContext& context, const KVRasterCrossing* row, int rowCount) const;
     // The scanline walk of one sub-row into the context's span list.
     void ProcessSubRowCrossings(KVRasterSpanContext& context, int subRow, int slot, bool hitTest,
                                 int32_t lastColumn);

@@ -73,6 +73,67 @@ void RadixSortByX(std::vector<int64_t>& keys, std::vector<int64_t>& scratch)
 
 } // namespace
 
+void KVRasterizer::OrderCrossings(KVRasterSpanContext& context, const KVRasterCrossing* row, int rowCount) const
+{
+    auto& order = context.GetCrossingScratch();
+    order.clear();
+    auto keyOf = [row](uint32_t i) {
+        return static_cast<int64_t>(static_cast<uint64_t>(static_cast<int64_t>(row[i].x)) << 32) | i;
+    };
+    auto sortKeys = [&context](std::vector<int64_t>& keys) {
+        if (keys.size() >= kRadixMinimum)
+            RadixSortByX(keys, context.GetSortScratch());
+        else
+            std::sort(keys.begin(), keys.end());
+    };
+    // Edges keep their order from one sub-row to the next except where they cross, so the edges
+    // of the last sub-row sorted, those that go on into this one, are nearly in order: insertion
+    // sort finishes them in about one pass (a poor hint is noticed by the moves it costs and
+    // sorted in full instead). The edges that start here are sorted apart and merged in.
+    auto& hint = context.GetOrderHint();
+    auto& fresh = context.GetFreshKeys();
+    fresh.clear();
+    if (!hint.empty() && context.BeginPlaces(m_crossings.GetEdgeCount())) {
+        for (int i = 0; i < rowCount; ++i)
+            context.Place(row[i].edge, static_cast<uint32_t>(i));
+        auto& used = context.GetUsedMarks();
+        used.assign(static_cast<size_t>(rowCount), 0);
+        for (const uint32_t edge : hint) {
+            const int64_t at = context.PlaceOf(edge);
+            if (at < 0)
+                continue;
+            order.push_back(keyOf(static_cast<uint32_t>(at)));
+            used[static_cast<size_t>(at)] = 1;
+        }
+        for (int i = 0; i < rowCount; ++i)
+            if (!used[static_cast<size_t>(i)])
+                fresh.push_back(keyOf(static_cast<uint32_t>(i)));
+        if (!InsertionSortWithin(order, 4 * order.size() + 16))
+            sortKeys(order);
+        if (!fresh.empty()) {
+            sortKeys(fresh);
+            auto& merged = context.GetSortScratch();
+            merged.resize(order.size() + fresh.size());
+            std::merge(order.begin(), order.end(), fresh.begin(), fresh.end(), merged.begin());
+            order.swap(merged);
+        }
+    } else {
+        bool sorted = true;
+        int64_t last = INT64_MIN;
+        for (int i = 0; i < rowCount; ++i) {
+            const int64_t key = keyOf(static_cast<uint32_t>(i));
+            sorted = sorted && last < key;
+            last = key;
+            order.push_back(key);
+        }
+        if (!sorted)
+            sortKeys(order);
+    }
+    hint.resize(order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        hint[i] = row[static_cast<uint32_t>(order[i])].edge;
+}
+
 bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, const KVRasterSpanContext& context) const
 {
     const KVRasterFillStyle* c = style->clip;
@@ -105,44 +166,14 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
                                           int32_t lastColumn)
 {
     // Order the sub-row's crossings by x; equal x keep the order they were added in.
-    // The key is x, then the position in the row (the scratch vector is reused, so sorting
-    // allocates nothing once it has grown).
+    // The key is x, then the position in the row (the scratch vectors are reused, so sorting
+    // allocates nothing once they have grown).
     auto& order = context.GetCrossingScratch();
-    order.clear();
     const KVRasterCrossing* row = m_crossings.GetRow(subRow);
     const int rowCount = m_crossings.GetRowCount(subRow);
     const KVRasterCrossingKind* kinds = m_crossings.GetKinds();
-    auto keyOf = [row](uint32_t i) {
-        return static_cast<int64_t>(static_cast<uint64_t>(static_cast<int64_t>(row[i].x)) << 32) | i;
-    };
-    // Edges add their crossings to every row they span in the same order, so the last sub-row's
-    // order, when it had as many crossings, is nearly this one's: insertion sort finishes it in
-    // about one pass. A poor hint is noticed by the moves it costs and sorted in full instead.
-    auto& orderHint = context.GetOrderHint();
-    bool sorted = true;
-    if (orderHint.size() == static_cast<size_t>(rowCount)) {
-        for (const uint32_t i : orderHint)
-            order.push_back(keyOf(i));
-        sorted = InsertionSortWithin(order, 4 * order.size() + 16);
-    } else {
-        int64_t last = INT64_MIN;
-        for (int i = 0; i < rowCount; ++i) {
-            const int64_t key = keyOf(static_cast<uint32_t>(i));
-            sorted = sorted && last < key;
-            last = key;
-            order.push_back(key);
-        }
-    }
-    if (!sorted) {
-        if (order.size() >= kRadixMinimum)
-            RadixSortByX(order, context.GetSortScratch());
-        else
-            std::sort(order.begin(), order.end());
-    }
-    orderHint.resize(order.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        orderHint[i] = static_cast<uint32_t>(order[i]);
-
+    const uint32_t* edgeKinds = m_crossings.GetEdgeKinds();
+    OrderCrossings(context, row, rowCount);
     context.ReserveCounters(m_crossings.GetStyleCount());
     const int firstColumn = context.GetFirstColumn();
     // The sets a walk records depend only on the sequence of crossings' styles, directions and
@@ -156,7 +187,7 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
     size_t common = 0;
     if (context.HasReusableWalk()) {
         const size_t limit = std::min(walked.size(), order.size());
-        while (common < limit && walked[common] == row[static_cast<uint32_t>(order[common])].kind)
+        while (common < limit && walked[common] == edgeKinds[row[static_cast<uint32_t>(order[common])].edge])
             ++common;
     }
     const bool repeat = context.HasReusableWalk() && common == order.size() && walked.size() == order.size();
@@ -222,7 +253,7 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
             complete = false;
             break;
         }
-        const KVRasterCrossingKind* kind = &kinds[c->kind];
+        const KVRasterCrossingKind* kind = &kinds[edgeKinds[c->edge]];
         toggle(kind->fillA, kind->slotA, kind);
         toggle(kind->fillB, kind->slotB, kind);
         if (KVRasterStyleSet* recorded = outcomes[next]) {
@@ -239,10 +270,10 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
             complete = false;
             break;
         }
-        walked.push_back(c->kind);
+        walked.push_back(edgeKinds[c->edge]);
         outcomes.push_back(nullptr);
         changed = false;
-        const KVRasterCrossingKind* kind = &kinds[c->kind];
+        const KVRasterCrossingKind* kind = &kinds[edgeKinds[c->edge]];
         toggle(kind->fillA, kind->slotA, kind);
         toggle(kind->fillB, kind->slotB, kind);
         if (!changed && previous)
