@@ -122,6 +122,22 @@ KVRasterStyleSet* KVRasterSpanContext::NewStyleSet()
     return set;
 }
 
+namespace {
+// The first active entry whose key is at most `key` (the list's keys fall, negative ones last).
+size_t FirstAtMost(const std::vector<KVRasterSpanContext::Active>& active, int32_t key)
+{
+    size_t lo = 0, hi = active.size();
+    while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        if (active[mid].key > key)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+} // namespace
+
 void KVRasterSpanContext::Activate(KVRasterFillStyle* style, int32_t slot)
 {
     const int32_t key = style->key;
@@ -131,16 +147,14 @@ void KVRasterSpanContext::Activate(KVRasterFillStyle* style, int32_t slot)
     }
     // Before the first style of an equal or smaller key: a style activated later lies above
     // earlier ones of its key.
-    size_t i = 0;
-    const size_t n = m_active.size();
-    while (i < n && m_active[i].key > key)
-        ++i;
+    const size_t i = FirstAtMost(m_active, key);
     m_active.insert(m_active.begin() + static_cast<std::ptrdiff_t>(i), Active{style, key, slot});
 }
 
-void KVRasterSpanContext::Deactivate(int32_t slot)
+void KVRasterSpanContext::Deactivate(int32_t slot, int32_t key)
 {
-    for (size_t i = 0; i < m_active.size(); ++i) {
+    size_t i = key < 0 ? 0 : FirstAtMost(m_active, key);
+    for (; i < m_active.size(); ++i) {
         if (m_active[i].slot == slot) {
             m_active.erase(m_active.begin() + static_cast<std::ptrdiff_t>(i));
             return;

@@ -120,7 +120,7 @@ public:
     };
     // Active styles of the sub-row, largest key first; negative keys at the end.
     void Activate(KVRasterFillStyle* style, int32_t slot);
-    void Deactivate(int32_t slot);
+    void Deactivate(int32_t slot, int32_t key);
     // Zeroes this worker's counter of every active style and empties the list.
     void ClearActive();
     const std::vector<Active>& GetActive() const { return m_active; }

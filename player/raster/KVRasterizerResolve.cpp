@@ -26,7 +26,8 @@ struct MergedSet {
 };
 
 // The sets of one pixel with their sample counts. Built for every pixel and run, so the entries
-// are left unset: only the first n are ever read.
+// are left unset: only the first n are ever read. Every set a walk records is interned, so equal
+// sets are one object and the pointer tells them apart.
 struct Merged {
     MergedSet entries[16];
     int n = 0;
@@ -34,7 +35,7 @@ struct Merged {
     void Add(KVRasterStyleSet* set, int count)
     {
         for (int i = 0; i < n; ++i) {
-            if (entries[i].set == set || entries[i].set->IsSame(*set)) {
+            if (entries[i].set == set) {
                 entries[i].count += count;
                 return;
             }

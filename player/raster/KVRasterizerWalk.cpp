@@ -228,7 +228,7 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
                 context.Activate(style, slot);
                 changed = true;
             } else if (old != 0 && counter == 0) {
-                context.Deactivate(slot);
+                context.Deactivate(slot, style->key);
                 changed = true;
             }
         } else if (counter == 0) {
@@ -236,7 +236,7 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
             counter = 1;
             changed = true;
         } else {
-            context.Deactivate(slot);
+            context.Deactivate(slot, style->key);
             counter = 0;
             changed = true;
         }
