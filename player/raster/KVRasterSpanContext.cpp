@@ -50,7 +50,7 @@ void KVRasterSpanContext::ClearRow()
     for (auto& changes : m_changes)
         changes.clear();
     ClearActive();
-    if (m_setCount > kMaxKeptSets)
+    if (m_setCount > kMaxKeptSets || m_states.IsFull())
         Clear();
 }
 
@@ -62,6 +62,7 @@ void KVRasterSpanContext::Clear()
     m_setCount = 0;
     m_internCount = 0;
     m_walkReusable = false;
+    m_states.Clear();
     if (++m_internStamp == 0) {
         // The stamp wrapped: old entries could look current.
         std::fill(m_intern.begin(), m_intern.end(), InternEntry{});
@@ -138,6 +139,13 @@ size_t FirstAtMost(const std::vector<KVRasterSpanContext::Active>& active, int32
 }
 } // namespace
 
+void KVRasterSpanContext::ReleaseLastSet(KVRasterStyleSet* set)
+{
+    if (m_setCount > 0 && set == &m_setBlocks[static_cast<size_t>((m_setCount - 1) / kSetBlockSize)]
+                                              [static_cast<size_t>((m_setCount - 1) % kSetBlockSize)])
+        --m_setCount;
+}
+
 void KVRasterSpanContext::Activate(KVRasterFillStyle* style, int32_t slot)
 {
     const int32_t key = style->key;
@@ -160,6 +168,21 @@ void KVRasterSpanContext::Deactivate(int32_t slot, int32_t key)
             return;
         }
     }
+}
+
+void KVRasterSpanContext::LoadActive(const KVRasterWalkStates::Entry* entries, uint32_t n)
+{
+    for (uint32_t i = 0; i < n; ++i) {
+        m_active.push_back({entries[i].style, entries[i].key, entries[i].slot});
+        m_counters[static_cast<size_t>(entries[i].slot)] = entries[i].counter;
+    }
+}
+
+void KVRasterSpanContext::SaveActive(std::vector<KVRasterWalkStates::Entry>& entries) const
+{
+    entries.clear();
+    for (const Active& a : m_active)
+        entries.push_back({a.style, a.key, a.slot, m_counters[static_cast<size_t>(a.slot)]});
 }
 
 void KVRasterSpanContext::ClearActive()

@@ -10,6 +10,7 @@
 #include "core/pixels/KVSpanPixel.h"
 #include "player/raster/KVRasterCrossingTable.h"
 #include "player/raster/KVRasterFillStyle.h"
+#include "player/raster/KVRasterWalkStates.h"
 
 // The styles visible at a sample, topmost first.
 struct KVRasterStyleSet {
@@ -88,6 +89,8 @@ public:
     void AddChange(int slot, int32_t sx, KVRasterStyleSet* set) { m_changes[slot].push_back({sx, set}); }
     const std::vector<KVRasterSetChange>& GetChanges(int slot) const { return m_changes[slot]; }
     KVRasterStyleSet* NewStyleSet();
+    // Gives back the set NewStyleSet made last, unused.
+    void ReleaseLastSet(KVRasterStyleSet* set);
     // The kept set with the same styles as `set` when there is one, else `set` itself, now kept:
     // equal sets then share one object (and one computed colour) in every row of a resolve.
     KVRasterStyleSet* Intern(KVRasterStyleSet* set);
@@ -124,6 +127,16 @@ public:
     // Zeroes this worker's counter of every active style and empties the list.
     void ClearActive();
     const std::vector<Active>& GetActive() const { return m_active; }
+
+    // The states walks went through in this resolve, and steps between them.
+    KVRasterWalkStates& GetStates() { return m_states; }
+    // Makes the active list and counters those of a state (the list must be empty).
+    void LoadActive(const KVRasterWalkStates::Entry* entries, uint32_t n);
+    // The active list and counters as state entries.
+    void SaveActive(std::vector<KVRasterWalkStates::Entry>& entries) const;
+    std::vector<KVRasterWalkStates::Entry>& GetStateScratch() { return m_stateScratch; }
+    // The state after each crossing of the last walk (beside GetWalkedKeys).
+    std::vector<uint32_t>& GetWalkStates() { return m_walkStates; }
 
     // The last sub-row walked in this pixel row: its crossings' kinds in x order and the set
     // recorded at each (null where none was). Usable while the row's sets live (until Clear).
@@ -204,6 +217,9 @@ private:
     std::vector<Active> m_active;
     std::vector<uint32_t> m_walked;
     std::vector<uint32_t> m_orderHint;
+    KVRasterWalkStates m_states;
+    std::vector<uint32_t> m_walkStates;
+    std::vector<KVRasterWalkStates::Entry> m_stateScratch;
     std::vector<uint64_t> m_places;
     uint32_t m_placeStamp = 0;
     std::vector<uint8_t> m_used;

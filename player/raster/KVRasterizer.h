@@ -129,6 +129,13 @@ private:
     void ProcessSubRowCrossings(KVRasterSpanContext& context, int subRow, int slot, bool hitTest,
                                 int32_t lastColumn);
     bool IsClipVisible(const KVRasterFillStyle* style, const KVRasterSpanContext& context) const;
+    // One style's toggle by a crossing of `kind` (changed: the active list changed).
+    static void ToggleStyle(KVRasterSpanContext& context, KVRasterFillStyle* style, int32_t slot,
+                            const KVRasterCrossingKind& kind, bool& changed);
+    // The visible styles of the context's active list, topmost first (hit tests: all of them).
+    void BuildVisibleSet(KVRasterSpanContext& context, KVRasterStyleSet& set, bool hitTest) const;
+    // The walk state a crossing of `kind` leads to from `state`, worked out (with its set).
+    uint32_t StepState(KVRasterSpanContext& context, uint32_t state, const KVRasterCrossingKind& kind) const;
     void ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int32_t x1, int row, KVRasterRowSink& sink);
     void PrepareHitTest(KVRasterSpanContext& context);
     KVRasterStyleSet* FindHitSet(KVRasterSpanContext& context);

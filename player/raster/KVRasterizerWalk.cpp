@@ -185,12 +185,12 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
     // The walk's state after a crossing depends only on the crossings before it, so the stretch
     // that repeats the last walk from the start keeps its sets even where the rest differs.
     size_t common = 0;
-    if (context.HasReusableWalk()) {
+    if (context.HasReusableWalk() && !hitTest) {
         const size_t limit = std::min(walked.size(), order.size());
         while (common < limit && walked[common] == edgeKinds[row[static_cast<uint32_t>(order[common])].edge])
             ++common;
     }
-    const bool repeat = context.HasReusableWalk() && common == order.size() && walked.size() == order.size();
+    const bool repeat = context.HasReusableWalk() && !hitTest && common == order.size() && walked.size() == order.size();
     // Everything left of the column before the first one only matters through the last set
     // recorded there, so those sets all go to the last sub-pixel of the column two before it.
     const int32_t foldBelow = firstColumn - 1;
@@ -210,40 +210,43 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
     }
     walked.resize(common);
     outcomes.resize(common);
+    auto& walkStates = context.GetWalkStates();
+    walkStates.resize(common);
     bool complete = true;
-
     KVRasterStyleSet* previous = nullptr;
-    KVRasterStyleSet* set = context.NewStyleSet();
-    // Whether a toggle changed the active list: what is visible (clip chains included) depends
-    // only on which counters are non-zero, so a crossing that changed none repeats the last set.
-    bool changed = false;
-    auto toggle = [&](KVRasterFillStyle* style, int32_t slot, const KVRasterCrossingKind* c) {
-        if (!style)
-            return;
-        int8_t& counter = context.Counter(slot);
-        if (c->flags & KVRasterEdge::kFlagNonZero) {
-            const int8_t old = counter;
-            counter = static_cast<int8_t>(old + c->direction);
-            if (old == 0 && counter != 0) {
-                context.Activate(style, slot);
-                changed = true;
-            } else if (old != 0 && counter == 0) {
-                context.Deactivate(slot, style->key);
-                changed = true;
-            }
-        } else if (counter == 0) {
-            context.Activate(style, slot);
-            counter = 1;
-            changed = true;
-        } else {
-            context.Deactivate(slot, style->key);
-            counter = 0;
-            changed = true;
-        }
-    };
 
-    // The repeated stretch: its sets as recorded, its toggles replayed so the walk goes on from
-    // the state at its end.
+    if (hitTest) {
+        // Every style is taken, so the sets differ from a drawing walk's: walked afresh.
+        KVRasterStyleSet* set = context.NewStyleSet();
+        for (size_t next = 0; next < order.size(); ++next) {
+            const KVRasterCrossing* c = &row[static_cast<uint32_t>(order[next])];
+            const int32_t sx = c->x >> 16;
+            const int32_t column = sx >> m_shift;
+            if (column > lastColumn)
+                break;
+            const KVRasterCrossingKind* kind = &kinds[edgeKinds[c->edge]];
+            bool changed = false;
+            ToggleStyle(context, kind->fillA, kind->slotA, *kind, changed);
+            ToggleStyle(context, kind->fillB, kind->slotB, *kind, changed);
+            if (!changed && previous)
+                continue;
+            BuildVisibleSet(context, *set, true);
+            if (previous && set->IsSame(*previous))
+                continue;
+            KVRasterStyleSet* recorded = context.Intern(set);
+            context.AddChange(slot, column < foldBelow ? foldedSx : sx, recorded);
+            previous = recorded;
+            if (recorded == set)
+                set = context.NewStyleSet();
+        }
+        context.ClearActive();
+        context.SetReusableWalk(false);
+        return;
+    }
+
+    // The repeated stretch: its sets as recorded; the walk goes on from the state at its end.
+    KVRasterWalkStates& states = context.GetStates();
+    uint32_t state = KVRasterWalkStates::kEmpty;
     size_t next = 0;
     for (; next < common; ++next) {
         const KVRasterCrossing* c = &row[static_cast<uint32_t>(order[next])];
@@ -253,14 +256,16 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
             complete = false;
             break;
         }
-        const KVRasterCrossingKind* kind = &kinds[edgeKinds[c->edge]];
-        toggle(kind->fillA, kind->slotA, kind);
-        toggle(kind->fillB, kind->slotB, kind);
+        state = walkStates[next];
         if (KVRasterStyleSet* recorded = outcomes[next]) {
             context.AddChange(slot, column < foldBelow ? foldedSx : sx, recorded);
             previous = recorded;
         }
     }
+    // Each crossing steps the walk's state (active styles and counters) by its kind; a step
+    // taken before in this resolve is looked up, not worked out. The set recorded is the new
+    // state's visible set whenever it differs from the last one recorded (sets are interned, so
+    // equal sets are one object).
     for (; complete && next < order.size(); ++next) {
         const KVRasterCrossing* c = &row[static_cast<uint32_t>(order[next])];
         const int32_t sx = c->x >> 16;
@@ -270,44 +275,98 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
             complete = false;
             break;
         }
-        walked.push_back(edgeKinds[c->edge]);
-        outcomes.push_back(nullptr);
-        changed = false;
-        const KVRasterCrossingKind* kind = &kinds[edgeKinds[c->edge]];
-        toggle(kind->fillA, kind->slotA, kind);
-        toggle(kind->fillB, kind->slotB, kind);
-        if (!changed && previous)
-            continue;
-
-        set->count = 0;
-        set->identitySum = 0;
-        set->flags = 0;
-        for (const KVRasterSpanContext::Active& active : context.GetActive()) {
-            KVRasterFillStyle* style = active.style;
-            if (style->kind == KVRasterFillStyle::kKindMask)
-                break;
-            if (style->clip && !IsClipVisible(style, context))
-                continue;
-            if (set->count < KVRasterStyleSet::kMaxStyles)
-                set->styles[set->count++] = style;
-            else
-                set->styles[KVRasterStyleSet::kMaxStyles - 1] = style;
-            set->identitySum += reinterpret_cast<uintptr_t>(style);
-            if (!hitTest && (style->flags & KVRasterFillStyle::kFlagShowsBelow) == 0 && style->blendMode == 0)
-                break;
+        const uint32_t kindIndex = edgeKinds[c->edge];
+        uint32_t to = states.Next(state, kindIndex);
+        if (to == KVRasterWalkStates::kNone) {
+            to = StepState(context, state, kinds[kindIndex]);
+            states.SetNext(state, kindIndex, to);
         }
-        if (previous && set->IsSame(*previous))
+        state = to;
+        walked.push_back(kindIndex);
+        walkStates.push_back(state);
+        outcomes.push_back(nullptr);
+        KVRasterStyleSet* set = states.SetOf(state);
+        if (set == previous)
             continue;
-        KVRasterStyleSet* recorded = context.Intern(set);
-        context.AddChange(slot, column < foldBelow ? foldedSx : sx, recorded);
-        previous = recorded;
-        outcomes.back() = recorded;
-        // A set that matched one recorded before is scratch again.
-        if (recorded == set)
-            set = context.NewStyleSet();
+        context.AddChange(slot, column < foldBelow ? foldedSx : sx, set);
+        previous = set;
+        outcomes.back() = set;
+    }
+    context.SetReusableWalk(complete);
+}
+
+void KVRasterizer::ToggleStyle(KVRasterSpanContext& context, KVRasterFillStyle* style, int32_t slot,
+                               const KVRasterCrossingKind& kind, bool& changed)
+{
+    if (!style)
+        return;
+    int8_t& counter = context.Counter(slot);
+    if (kind.flags & KVRasterEdge::kFlagNonZero) {
+        const int8_t old = counter;
+        counter = static_cast<int8_t>(old + kind.direction);
+        if (old == 0 && counter != 0) {
+            context.Activate(style, slot);
+            changed = true;
+        } else if (old != 0 && counter == 0) {
+            context.Deactivate(slot, style->key);
+            changed = true;
+        }
+    } else if (counter == 0) {
+        context.Activate(style, slot);
+        counter = 1;
+        changed = true;
+    } else {
+        context.Deactivate(slot, style->key);
+        counter = 0;
+        changed = true;
+    }
+}
+
+void KVRasterizer::BuildVisibleSet(KVRasterSpanContext& context, KVRasterStyleSet& set, bool hitTest) const
+{
+    set.count = 0;
+    set.identitySum = 0;
+    set.flags = 0;
+    for (const KVRasterSpanContext::Active& active : context.GetActive()) {
+        KVRasterFillStyle* style = active.style;
+        if (style->kind == KVRasterFillStyle::kKindMask)
+            break;
+        if (style->clip && !IsClipVisible(style, context))
+            continue;
+        if (set.count < KVRasterStyleSet::kMaxStyles)
+            set.styles[set.count++] = style;
+        else
+            set.styles[KVRasterStyleSet::kMaxStyles - 1] = style;
+        set.identitySum += reinterpret_cast<uintptr_t>(style);
+        if (!hitTest && (style->flags & KVRasterFillStyle::kFlagShowsBelow) == 0 && style->blendMode == 0)
+            break;
+    }
+}
+
+uint32_t KVRasterizer::StepState(KVRasterSpanContext& context, uint32_t state, const KVRasterCrossingKind& kind) const
+{
+    KVRasterWalkStates& states = context.GetStates();
+    context.LoadActive(states.Entries(state), states.Size(state));
+    bool changed = false;
+    ToggleStyle(context, kind.fillA, kind.slotA, kind, changed);
+    ToggleStyle(context, kind.fillB, kind.slotB, kind, changed);
+    // Counters change even where the active list does not (non-zero windings), and they are
+    // part of the state.
+    auto& entries = context.GetStateScratch();
+    context.SaveActive(entries);
+    uint32_t to = states.Find(entries);
+    if (to == KVRasterWalkStates::kNone)
+        to = states.Add(entries, changed ? nullptr : states.SetOf(state));
+    if (!states.SetOf(to)) {
+        KVRasterStyleSet* set = context.NewStyleSet();
+        BuildVisibleSet(context, *set, false);
+        KVRasterStyleSet* interned = context.Intern(set);
+        if (interned != set)
+            context.ReleaseLastSet(set);
+        states.SetSet(to, interned);
     }
     context.ClearActive();
-    context.SetReusableWalk(complete);
+    return to;
 }
 
 void KVRasterizer::PrepareHitTest(KVRasterSpanContext& context)
