@@ -63,6 +63,9 @@ void KVRasterSpanContext::Clear()
     m_internCount = 0;
     m_walkReusable = false;
     m_states.Clear();
+    m_directWalk = false;
+    m_windowSteps = 0;
+    m_windowCost = 0;
     if (++m_internStamp == 0) {
         // The stamp wrapped: old entries could look current.
         std::fill(m_intern.begin(), m_intern.end(), InternEntry{});

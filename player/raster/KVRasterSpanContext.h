@@ -135,6 +135,20 @@ public:
     // The active list and counters as state entries.
     void SaveActive(std::vector<KVRasterWalkStates::Entry>& entries) const;
     std::vector<KVRasterWalkStates::Entry>& GetStateScratch() { return m_stateScratch; }
+    // Counts a walk step: a known one (taken before) is one lookup; a new one copies the
+    // state's `entries` active styles three times. Once a window of steps costs more than the
+    // same steps walked on the live active list would (about 100 instructions each, by
+    // measurement), the rest of the resolve walks that way (IsDirectWalk).
+    void CountStep(bool known, uint32_t entries)
+    {
+        m_windowCost += known ? 20 : 300 + 20 * uint64_t(entries);
+        if (++m_windowSteps == kStepWindow) {
+            m_directWalk = m_windowCost > 100 * uint64_t(kStepWindow);
+            m_windowSteps = 0;
+            m_windowCost = 0;
+        }
+    }
+    bool IsDirectWalk() const { return m_directWalk; }
     // The state after each crossing of the last walk (beside GetWalkedKeys).
     std::vector<uint32_t>& GetWalkStates() { return m_walkStates; }
 
@@ -219,6 +233,10 @@ private:
     std::vector<uint32_t> m_orderHint;
     KVRasterWalkStates m_states;
     std::vector<uint32_t> m_walkStates;
+    static constexpr uint32_t kStepWindow = 1024;
+    uint32_t m_windowSteps = 0;
+    uint64_t m_windowCost = 0;
+    bool m_directWalk = false;
     std::vector<KVRasterWalkStates::Entry> m_stateScratch;
     std::vector<uint64_t> m_places;
     uint32_t m_placeStamp = 0;

@@ -162,6 +162,54 @@ bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, const KVRasterS
     return false;
 }
 
+[[gnu::always_inline]] inline void KVRasterizer::ToggleStyle(KVRasterSpanContext& context, KVRasterFillStyle* style, int32_t slot,
+                               const KVRasterCrossingKind& kind, bool& changed)
+{
+    if (!style)
+        return;
+    int8_t& counter = context.Counter(slot);
+    if (kind.flags & KVRasterEdge::kFlagNonZero) {
+        const int8_t old = counter;
+        counter = static_cast<int8_t>(old + kind.direction);
+        if (old == 0 && counter != 0) {
+            context.Activate(style, slot);
+            changed = true;
+        } else if (old != 0 && counter == 0) {
+            context.Deactivate(slot, style->key);
+            changed = true;
+        }
+    } else if (counter == 0) {
+        context.Activate(style, slot);
+        counter = 1;
+        changed = true;
+    } else {
+        context.Deactivate(slot, style->key);
+        counter = 0;
+        changed = true;
+    }
+}
+
+[[gnu::always_inline]] inline void KVRasterizer::BuildVisibleSet(KVRasterSpanContext& context, KVRasterStyleSet& set, bool hitTest) const
+{
+    set.count = 0;
+    set.identitySum = 0;
+    set.flags = 0;
+    for (const KVRasterSpanContext::Active& active : context.GetActive()) {
+        KVRasterFillStyle* style = active.style;
+        if (style->kind == KVRasterFillStyle::kKindMask)
+            break;
+        if (style->clip && !IsClipVisible(style, context))
+            continue;
+        if (set.count < KVRasterStyleSet::kMaxStyles)
+            set.styles[set.count++] = style;
+        else
+            set.styles[KVRasterStyleSet::kMaxStyles - 1] = style;
+        set.identitySum += reinterpret_cast<uintptr_t>(style);
+        if (!hitTest && (style->flags & KVRasterFillStyle::kFlagShowsBelow) == 0 && style->blendMode == 0)
+            break;
+    }
+}
+
 void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subRow, int slot, bool hitTest,
                                           int32_t lastColumn)
 {
@@ -215,32 +263,60 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
     bool complete = true;
     KVRasterStyleSet* previous = nullptr;
 
-    if (hitTest) {
-        // Every style is taken, so the sets differ from a drawing walk's: walked afresh.
-        KVRasterStyleSet* set = context.NewStyleSet();
-        for (size_t next = 0; next < order.size(); ++next) {
+    if (hitTest || context.IsDirectWalk()) {
+        // Hit tests take every style, so their sets differ from a drawing walk's; and where
+        // steps are seldom taken twice (many shapes over one another, each state met once),
+        // working each one out on the live active list is cheaper than keeping states.
+        size_t next = 0;
+        for (; next < common; ++next) {
             const KVRasterCrossing* c = &row[static_cast<uint32_t>(order[next])];
             const int32_t sx = c->x >> 16;
             const int32_t column = sx >> m_shift;
-            if (column > lastColumn)
+            if (column > lastColumn) {
+                complete = false;
                 break;
+            }
             const KVRasterCrossingKind* kind = &kinds[edgeKinds[c->edge]];
+            bool changed = false;
+            ToggleStyle(context, kind->fillA, kind->slotA, *kind, changed);
+            ToggleStyle(context, kind->fillB, kind->slotB, *kind, changed);
+            if (KVRasterStyleSet* recorded = outcomes[next]) {
+                context.AddChange(slot, column < foldBelow ? foldedSx : sx, recorded);
+                previous = recorded;
+            }
+        }
+        KVRasterStyleSet* set = context.NewStyleSet();
+        for (; complete && next < order.size(); ++next) {
+            const KVRasterCrossing* c = &row[static_cast<uint32_t>(order[next])];
+            const int32_t sx = c->x >> 16;
+            const int32_t column = sx >> m_shift;
+            if (column > lastColumn) {
+                complete = false;
+                break;
+            }
+            const uint32_t kindIndex = edgeKinds[c->edge];
+            walked.push_back(kindIndex);
+            walkStates.push_back(KVRasterWalkStates::kNone);
+            outcomes.push_back(nullptr);
+            const KVRasterCrossingKind* kind = &kinds[kindIndex];
             bool changed = false;
             ToggleStyle(context, kind->fillA, kind->slotA, *kind, changed);
             ToggleStyle(context, kind->fillB, kind->slotB, *kind, changed);
             if (!changed && previous)
                 continue;
-            BuildVisibleSet(context, *set, true);
+            BuildVisibleSet(context, *set, hitTest);
             if (previous && set->IsSame(*previous))
                 continue;
             KVRasterStyleSet* recorded = context.Intern(set);
             context.AddChange(slot, column < foldBelow ? foldedSx : sx, recorded);
             previous = recorded;
+            outcomes.back() = recorded;
             if (recorded == set)
                 set = context.NewStyleSet();
         }
+        context.ReleaseLastSet(set);
         context.ClearActive();
-        context.SetReusableWalk(false);
+        context.SetReusableWalk(complete && !hitTest);
         return;
     }
 
@@ -278,8 +354,11 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
         const uint32_t kindIndex = edgeKinds[c->edge];
         uint32_t to = states.Next(state, kindIndex);
         if (to == KVRasterWalkStates::kNone) {
+            context.CountStep(false, states.Size(state));
             to = StepState(context, state, kinds[kindIndex]);
             states.SetNext(state, kindIndex, to);
+        } else {
+            context.CountStep(true, 0);
         }
         state = to;
         walked.push_back(kindIndex);
@@ -293,54 +372,6 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
         outcomes.back() = set;
     }
     context.SetReusableWalk(complete);
-}
-
-void KVRasterizer::ToggleStyle(KVRasterSpanContext& context, KVRasterFillStyle* style, int32_t slot,
-                               const KVRasterCrossingKind& kind, bool& changed)
-{
-    if (!style)
-        return;
-    int8_t& counter = context.Counter(slot);
-    if (kind.flags & KVRasterEdge::kFlagNonZero) {
-        const int8_t old = counter;
-        counter = static_cast<int8_t>(old + kind.direction);
-        if (old == 0 && counter != 0) {
-            context.Activate(style, slot);
-            changed = true;
-        } else if (old != 0 && counter == 0) {
-            context.Deactivate(slot, style->key);
-            changed = true;
-        }
-    } else if (counter == 0) {
-        context.Activate(style, slot);
-        counter = 1;
-        changed = true;
-    } else {
-        context.Deactivate(slot, style->key);
-        counter = 0;
-        changed = true;
-    }
-}
-
-void KVRasterizer::BuildVisibleSet(KVRasterSpanContext& context, KVRasterStyleSet& set, bool hitTest) const
-{
-    set.count = 0;
-    set.identitySum = 0;
-    set.flags = 0;
-    for (const KVRasterSpanContext::Active& active : context.GetActive()) {
-        KVRasterFillStyle* style = active.style;
-        if (style->kind == KVRasterFillStyle::kKindMask)
-            break;
-        if (style->clip && !IsClipVisible(style, context))
-            continue;
-        if (set.count < KVRasterStyleSet::kMaxStyles)
-            set.styles[set.count++] = style;
-        else
-            set.styles[KVRasterStyleSet::kMaxStyles - 1] = style;
-        set.identitySum += reinterpret_cast<uintptr_t>(style);
-        if (!hitTest && (style->flags & KVRasterFillStyle::kFlagShowsBelow) == 0 && style->blendMode == 0)
-            break;
-    }
 }
 
 uint32_t KVRasterizer::StepState(KVRasterSpanContext& context, uint32_t state, const KVRasterCrossingKind& kind) const
