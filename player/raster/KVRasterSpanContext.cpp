@@ -62,6 +62,8 @@ void KVRasterSpanContext::Clear()
     m_setCount = 0;
     m_internCount = 0;
     m_walkReusable = false;
+    // Edge numbers belong to one pass.
+    m_orderHint.clear();
     m_states.Clear();
     m_directWalk = false;
     m_windowSteps = 0;
