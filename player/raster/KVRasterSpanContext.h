@@ -135,13 +135,15 @@ public:
     // The active list and counters as state entries.
     void SaveActive(std::vector<KVRasterWalkStates::Entry>& entries) const;
     std::vector<KVRasterWalkStates::Entry>& GetStateScratch() { return m_stateScratch; }
-    // Counts a walk step: a known one (taken before) is one lookup; a new one copies the
-    // state's `entries` active styles three times. Once a window of steps costs more than the
-    // same steps walked on the live active list would (about 100 instructions each, by
-    // measurement), the rest of the resolve walks that way (IsDirectWalk).
+    // Counts a walk step: a known one (taken before) is one lookup, which misses the caches once
+    // the step table outgrows them; a new one copies the state's `entries` active styles three
+    // times. Once a window of steps costs more than the same steps walked on the live active
+    // list would (about 100 instructions each, by measurement), the rest of the resolve walks
+    // that way (IsDirectWalk).
     void CountStep(bool known, uint32_t entries)
     {
-        m_windowCost += known ? 20 : 300 + 20 * uint64_t(entries);
+        const uint64_t lookup = m_states.GetStepCapacity() > kCachedSteps ? 150 : 20;
+        m_windowCost += known ? lookup : lookup + 300 + 20 * uint64_t(entries);
         if (++m_windowSteps == kStepWindow) {
             m_directWalk = m_windowCost > 100 * uint64_t(kStepWindow);
             m_windowSteps = 0;
@@ -234,6 +236,8 @@ private:
     KVRasterWalkStates m_states;
     std::vector<uint32_t> m_walkStates;
     static constexpr uint32_t kStepWindow = 1024;
+    // Step tables up to this many entries (16 bytes each) stay in a core's own cache.
+    static constexpr size_t kCachedSteps = size_t(1) << 15;
     uint32_t m_windowSteps = 0;
     uint64_t m_windowCost = 0;
     bool m_directWalk = false;

@@ -29,6 +29,7 @@ public:
     KVRasterWalkStates();
     // Only the empty state is left, its set unknown.
     void Clear();
+    size_t GetStepCapacity() const { return m_steps.size(); }
     bool IsFull() const { return m_states.size() > kMaxStates || m_entries.size() > kMaxEntries; }
 
     // The state a step over `kind` leads to, kNone when not known yet.
