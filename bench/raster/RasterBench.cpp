@@ -154,6 +154,17 @@ uint64_t OutputDigest(const std::vector<Path>& paths, bool stroke, int workers)
     r.SetSize(kWidth, kHeight);
     DrawOurs(r, paths, stroke);
     KVMemoryDIB& out = r.GetOutput();
+    // OW_RASTER_DUMP names a folder that receives each digested image as raw BGRA rows, so that
+    // two programs' outputs can be compared pixel by pixel.
+    if (const char* dump = std::getenv("OW_RASTER_DUMP")) {
+        static int serial = 0;
+        const std::string name = std::string(dump) + "/" + std::to_string(serial++) + ".bgra";
+        if (FILE* f = std::fopen(name.c_str(), "wb")) {
+            for (int y = 0; y < kHeight; ++y)
+                std::fwrite(out.GetScanLine(y), 4, kWidth, f);
+            std::fclose(f);
+        }
+    }
     uint64_t h = 0xcbf29ce484222325ull;
     for (int y = 0; y < kHeight; ++y) {
         const uint8_t* row = out.GetScanLine(y);
@@ -216,8 +227,9 @@ int main(int argc, char** argv)
         sets.push_back({"conformance shapes", std::move(moviePaths)});
     }
 
-    // Output digests (one worker; all workers must match them).
-    for (const auto& set : sets) {
+    // Output digests (one worker; all workers must match them). OW_RASTER_NO_DIGEST leaves them
+    // out, which saves minutes under valgrind.
+    for (const auto& set : std::getenv("OW_RASTER_NO_DIGEST") ? std::vector<kvbench::PathSet>{} : sets) {
         for (bool stroke : {false, true}) {
             const uint64_t one = OutputDigest(set.paths, stroke, 1);
             const uint64_t all = OutputDigest(set.paths, stroke, 0);

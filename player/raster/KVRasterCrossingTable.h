@@ -14,6 +14,10 @@ struct KVRasterCrossingKind {
     KVRasterFillStyle* fillB = nullptr;
     int8_t direction = 0;   // +1 the edge runs down, -1 up
     uint8_t flags = 0;      // edge flags (bit 1: non-zero winding)
+    // The pass's dense numbers of fillA and fillB (-1 for none), set by AddKind: walks keep
+    // their toggle counters in flat arrays indexed by them.
+    int32_t slotA = -1;
+    int32_t slotB = -1;
 
     bool operator==(const KVRasterCrossingKind& o) const
     {
@@ -23,7 +27,7 @@ struct KVRasterCrossingKind {
 
 struct KVRasterCrossing {
     int32_t x = 0;      // 16.16 sub-pixels
-    uint32_t kind = 0;  // index into the table's kinds
+    uint32_t edge = 0;  // the pass's number of the edge it lies on (GetEdgeKind gives its kind)
 };
 
 // Rows keep their crossings in insertion order; the walk orders them by x (stable, so equal x
@@ -62,8 +66,34 @@ public:
     const KVRasterCrossingKind& GetKind(uint32_t index) const { return m_kinds[index]; }
     const KVRasterCrossingKind* GetKinds() const { return m_kinds.data(); }
 
+    // Numbers the pass's fill edges in the order they were added; each names its kind.
+    uint32_t AddEdge(uint32_t kind)
+    {
+        m_edgeKinds.push_back(kind);
+        return static_cast<uint32_t>(m_edgeKinds.size() - 1);
+    }
+    int64_t GetEdgeCount() const { return static_cast<int64_t>(m_edgeKinds.size()); }
+    const uint32_t* GetEdgeKinds() const { return m_edgeKinds.data(); }
+
+    // Styles named by the pass's kinds get dense numbers 0..GetStyleCount() - 1.
+    int GetStyleCount() const { return static_cast<int>(m_slotCount); }
+    // The number of a style, or -1 when no kind names it (no crossing toggles it).
+    int32_t SlotOf(const KVRasterFillStyle* style) const;
+
 private:
+    int32_t AddSlot(const KVRasterFillStyle* style);
+
     std::vector<std::vector<KVRasterCrossing>> m_rows;
     std::vector<KVRasterCrossingKind> m_kinds;
+    std::vector<uint32_t> m_edgeKinds;
+    // Open-addressed map from style to its number; entries of earlier passes carry an older stamp.
+    struct SlotEntry {
+        const KVRasterFillStyle* style = nullptr;
+        uint32_t stamp = 0;
+        int32_t slot = -1;
+    };
+    std::vector<SlotEntry> m_slots;
+    size_t m_slotCount = 0;
+    uint32_t m_slotStamp = 1;
     int64_t m_count = 0;
 };

@@ -45,31 +45,64 @@ void KVRasterSpanContext::ReserveRunBuffers(int n)
     m_bufferB = m_bufferA + m;
 }
 
+void KVRasterSpanContext::ClearRow()
+{
+    for (auto& changes : m_changes)
+        changes.clear();
+    ClearActive();
+    if (m_setCount > kMaxKeptSets || m_states.IsFull())
+        Clear();
+}
+
 void KVRasterSpanContext::Clear()
 {
     for (auto& changes : m_changes)
         changes.clear();
+    ClearActive();
     m_setCount = 0;
     m_internCount = 0;
     m_walkReusable = false;
+    // Edge numbers belong to one pass.
+    m_orderHint.clear();
+    m_states.Clear();
+    m_directWalk = false;
+    m_windowSteps = 0;
+    m_windowCost = 0;
     if (++m_internStamp == 0) {
         // The stamp wrapped: old entries could look current.
-        if (m_intern)
-            std::fill(m_intern.get(), m_intern.get() + kInternSize, InternEntry{});
+        std::fill(m_intern.begin(), m_intern.end(), InternEntry{});
         m_internStamp = 1;
+    }
+}
+
+size_t KVRasterSpanContext::InternSlot(const KVRasterStyleSet& set, size_t capacity)
+{
+    const uint64_t hash = (static_cast<uint64_t>(set.identitySum) ^ static_cast<uint64_t>(set.count)) *
+                          0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(hash >> 32) & (capacity - 1);
+}
+
+void KVRasterSpanContext::GrowIntern()
+{
+    std::vector<InternEntry> old;
+    old.swap(m_intern);
+    m_intern.assign(old.empty() ? 1024 : old.size() * 2, InternEntry{});
+    for (const InternEntry& entry : old) {
+        if (entry.stamp != m_internStamp)
+            continue;
+        size_t index = InternSlot(*entry.set, m_intern.size());
+        while (m_intern[index].stamp == m_internStamp)
+            index = (index + 1) & (m_intern.size() - 1);
+        m_intern[index] = entry;
     }
 }
 
 KVRasterStyleSet* KVRasterSpanContext::Intern(KVRasterStyleSet* set)
 {
-    // A full table only stops sharing; the sets stay correct.
-    if (m_internCount >= kInternSize / 2)
-        return set;
-    if (!m_intern)
-        m_intern = std::make_unique<InternEntry[]>(kInternSize);
-    uint64_t hash = (static_cast<uint64_t>(set->identitySum) ^ static_cast<uint64_t>(set->count)) * 0x9E3779B97F4A7C15ull;
-    size_t index = static_cast<size_t>(hash >> 54) & (kInternSize - 1);
-    for (;; index = (index + 1) & (kInternSize - 1)) {
+    if ((m_internCount + 1) * 2 > m_intern.size())
+        GrowIntern();
+    const size_t mask = m_intern.size() - 1;
+    for (size_t index = InternSlot(*set, m_intern.size());; index = (index + 1) & mask) {
         InternEntry& entry = m_intern[index];
         if (entry.stamp != m_internStamp) {
             entry.set = set;
@@ -95,84 +128,87 @@ KVRasterStyleSet* KVRasterSpanContext::NewStyleSet()
     return set;
 }
 
-void KVRasterSpanContext::Activate(KVRasterFillStyle* style)
+namespace {
+// The first active entry whose key is at most `key` (the list's keys fall, negative ones last).
+size_t FirstAtMost(const std::vector<KVRasterSpanContext::Active>& active, int32_t key)
 {
-    if (style->key < 0) {
-        m_active.push_back(style);
-        return;
+    size_t lo = 0, hi = active.size();
+    while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        if (active[mid].key > key)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
-    auto it = std::find_if(m_active.begin(), m_active.end(),
-                           [key = style->key](const KVRasterFillStyle* s) { return s->key <= key; });
-    m_active.insert(it, style);
+    return lo;
+}
+} // namespace
+
+void KVRasterSpanContext::ReleaseLastSet(KVRasterStyleSet* set)
+{
+    if (m_setCount > 0 && set == &m_setBlocks[static_cast<size_t>((m_setCount - 1) / kSetBlockSize)]
+                                              [static_cast<size_t>((m_setCount - 1) % kSetBlockSize)])
+        --m_setCount;
 }
 
-void KVRasterSpanContext::Deactivate(KVRasterFillStyle* style)
+void KVRasterSpanContext::Activate(KVRasterFillStyle* style, int32_t slot)
 {
-    auto it = std::find(m_active.begin(), m_active.end(), style);
-    if (it != m_active.end())
-        m_active.erase(it);
+    const int32_t key = style->key;
+    if (key < 0) {
+        m_active.push_back({style, key, slot});
+        return;
+    }
+    // Before the first style of an equal or smaller key: a style activated later lies above
+    // earlier ones of its key.
+    const size_t i = FirstAtMost(m_active, key);
+    m_active.insert(m_active.begin() + static_cast<std::ptrdiff_t>(i), Active{style, key, slot});
+}
+
+void KVRasterSpanContext::Deactivate(int32_t slot, int32_t key)
+{
+    size_t i = key < 0 ? 0 : FirstAtMost(m_active, key);
+    for (; i < m_active.size(); ++i) {
+        if (m_active[i].slot == slot) {
+            m_active.erase(m_active.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+}
+
+void KVRasterSpanContext::LoadActive(const KVRasterWalkStates::Entry* entries, uint32_t n)
+{
+    for (uint32_t i = 0; i < n; ++i) {
+        m_active.push_back({entries[i].style, entries[i].key, entries[i].slot});
+        m_counters[static_cast<size_t>(entries[i].slot)] = entries[i].counter;
+    }
+}
+
+void KVRasterSpanContext::SaveActive(std::vector<KVRasterWalkStates::Entry>& entries) const
+{
+    entries.clear();
+    for (const Active& a : m_active)
+        entries.push_back({a.style, a.key, a.slot, m_counters[static_cast<size_t>(a.slot)]});
 }
 
 void KVRasterSpanContext::ClearActive()
 {
+    for (const Active& a : m_active)
+        m_counters[static_cast<size_t>(a.slot)] = 0;
     m_active.clear();
-    m_counterCount = 0;
-    if (++m_counterStamp == 0) {
-        // The stamp wrapped: old entries could look current.
-        std::fill(m_counters.get(), m_counters.get() + m_counterCapacity, CounterEntry{});
-        m_counterStamp = 1;
-    }
 }
 
-size_t KVRasterSpanContext::CounterSlot(const KVRasterFillStyle* style) const
+bool KVRasterSpanContext::BeginPlaces(int64_t edges)
 {
-    const uint64_t hash = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(style)) * 0x9E3779B97F4A7C15ull;
-    return static_cast<size_t>(hash >> 40) & (m_counterCapacity - 1);
-}
-
-void KVRasterSpanContext::GrowCounters()
-{
-    std::unique_ptr<CounterEntry[]> old = std::move(m_counters);
-    const size_t oldCapacity = m_counterCapacity;
-    m_counterCapacity = oldCapacity ? oldCapacity * 2 : 256;
-    m_counters = std::make_unique<CounterEntry[]>(m_counterCapacity);
-    for (size_t i = 0; i < oldCapacity; ++i) {
-        if (old[i].stamp != m_counterStamp)
-            continue;
-        size_t index = CounterSlot(old[i].style);
-        while (m_counters[index].stamp == m_counterStamp)
-            index = (index + 1) & (m_counterCapacity - 1);
-        m_counters[index] = old[i];
+    if (edges > kMaxPlacedEdges)
+        return false;
+    if (m_places.size() < static_cast<size_t>(edges))
+        m_places.resize(static_cast<size_t>(edges), 0);
+    if (++m_placeStamp == 0) {
+        // The stamp wrapped: old places could look current.
+        std::fill(m_places.begin(), m_places.end(), 0);
+        m_placeStamp = 1;
     }
-}
-
-int8_t& KVRasterSpanContext::Counter(const KVRasterFillStyle* style)
-{
-    if ((m_counterCount + 1) * 2 > m_counterCapacity)
-        GrowCounters();
-    for (size_t index = CounterSlot(style);; index = (index + 1) & (m_counterCapacity - 1)) {
-        CounterEntry& entry = m_counters[index];
-        if (entry.stamp != m_counterStamp) {
-            entry = {style, m_counterStamp, 0};
-            ++m_counterCount;
-            return entry.counter;
-        }
-        if (entry.style == style)
-            return entry.counter;
-    }
-}
-
-int8_t KVRasterSpanContext::CounterOf(const KVRasterFillStyle* style) const
-{
-    if (m_counterCount == 0)
-        return 0;
-    for (size_t index = CounterSlot(style);; index = (index + 1) & (m_counterCapacity - 1)) {
-        const CounterEntry& entry = m_counters[index];
-        if (entry.stamp != m_counterStamp)
-            return 0;
-        if (entry.style == style)
-            return entry.counter;
-    }
+    return true;
 }
 
 size_t KVRasterSpanContext::ColorSlot(const KVRasterStyleSet& set)

@@ -10,6 +10,7 @@
 #include "core/pixels/KVSpanPixel.h"
 #include "player/raster/KVRasterCrossingTable.h"
 #include "player/raster/KVRasterFillStyle.h"
+#include "player/raster/KVRasterWalkStates.h"
 
 // The styles visible at a sample, topmost first.
 struct KVRasterStyleSet {
@@ -49,6 +50,8 @@ public:
     // Sub-rows of a pixel row at the largest factor.
     static constexpr int kMaxSubRows = 4;
     static constexpr int kSetBlockSize = 256;
+    // Sets kept across the rows of one resolve (about 200 bytes each).
+    static constexpr int kMaxKeptSets = 16384;
 
     explicit KVRasterSpanContext(int workerIndex = 0);
     KVRasterSpanContext(const KVRasterSpanContext&) = delete;
@@ -75,16 +78,21 @@ public:
     // The first pixel column the current row resolves (sets left of it are folded into one node).
     void SetFirstColumn(int32_t column) { m_firstColumn = column; }
     int32_t GetFirstColumn() const { return m_firstColumn; }
-    // Empties the row's changes and sets; storage stays.
+    // Empties the row's changes and every set; storage stays.
     void Clear();
+    // Empties the row's changes. The sets (and their colours) stay for the next rows of the same
+    // resolve, as does the last walk, unless more than kMaxKeptSets have been made.
+    void ClearRow();
 
     // Records that sub-row `slot` shows `set` from sub-pixel column sx on; changes of a sub-row
     // come in x order, and a later one at the same sx replaces an earlier one there.
     void AddChange(int slot, int32_t sx, KVRasterStyleSet* set) { m_changes[slot].push_back({sx, set}); }
     const std::vector<KVRasterSetChange>& GetChanges(int slot) const { return m_changes[slot]; }
     KVRasterStyleSet* NewStyleSet();
-    // The set of the current row with the same styles as `set` when there is one, else `set`
-    // itself, now known to the row: equal sets then share one object (and one computed colour).
+    // Gives back the set NewStyleSet made last, unused.
+    void ReleaseLastSet(KVRasterStyleSet* set);
+    // The kept set with the same styles as `set` when there is one, else `set` itself, now kept:
+    // equal sets then share one object (and one computed colour) in every row of a resolve.
     KVRasterStyleSet* Intern(KVRasterStyleSet* set);
 
     // Colours of sets worked out earlier in the same resolve, kept by their styles: FindColor
@@ -94,19 +102,57 @@ public:
     void KeepColor(const KVRasterStyleSet& set);
     void ForgetColors();
 
-    // This worker's toggle counter of a style in the current sub-row (0 until first touched).
-    // Kept here rather than in the shared style records, so workers walking rows at the same
-    // time never write to the same cache line.
-    int8_t& Counter(const KVRasterFillStyle* style);
-    // The counter without creating an entry.
-    int8_t CounterOf(const KVRasterFillStyle* style) const;
+    // This worker's toggle counters of the current sub-row, one per style number of the pass
+    // (KVRasterCrossingTable slots; 0 until touched). Kept here rather than in the shared style
+    // records, so workers walking rows at the same time never write to the same cache line.
+    // Every counter is 0 between walks: ClearActive zeroes those of the active styles, which are
+    // exactly the non-zero ones.
+    void ReserveCounters(int styles)
+    {
+        if (m_counters.size() < static_cast<size_t>(styles))
+            m_counters.resize(static_cast<size_t>(styles), 0);
+    }
+    int8_t& Counter(int32_t slot) { return m_counters[static_cast<size_t>(slot)]; }
+    int8_t CounterOf(int32_t slot) const { return slot < 0 ? 0 : m_counters[static_cast<size_t>(slot)]; }
 
+    // An active style with its key and number.
+    struct Active {
+        KVRasterFillStyle* style;
+        int32_t key;
+        int32_t slot;
+    };
     // Active styles of the sub-row, largest key first; negative keys at the end.
-    void Activate(KVRasterFillStyle* style);
-    void Deactivate(KVRasterFillStyle* style);
-    // Zeroes this worker's counter of every style and empties the list.
+    void Activate(KVRasterFillStyle* style, int32_t slot);
+    void Deactivate(int32_t slot, int32_t key);
+    // Zeroes this worker's counter of every active style and empties the list.
     void ClearActive();
-    const std::vector<KVRasterFillStyle*>& GetActive() const { return m_active; }
+    const std::vector<Active>& GetActive() const { return m_active; }
+
+    // The states walks went through in this resolve, and steps between them.
+    KVRasterWalkStates& GetStates() { return m_states; }
+    // Makes the active list and counters those of a state (the list must be empty).
+    void LoadActive(const KVRasterWalkStates::Entry* entries, uint32_t n);
+    // The active list and counters as state entries.
+    void SaveActive(std::vector<KVRasterWalkStates::Entry>& entries) const;
+    std::vector<KVRasterWalkStates::Entry>& GetStateScratch() { return m_stateScratch; }
+    // Counts a walk step: a known one (taken before) is one lookup, which misses the caches once
+    // the step table outgrows them; a new one copies the state's `entries` active styles three
+    // times. Once a window of steps costs more than the same steps walked on the live active
+    // list would (about 100 instructions each, by measurement), the rest of the resolve walks
+    // that way (IsDirectWalk).
+    void CountStep(bool known, uint32_t entries)
+    {
+        const uint64_t lookup = m_states.GetStepCapacity() > kCachedSteps ? 150 : 20;
+        m_windowCost += known ? lookup : lookup + 300 + 20 * uint64_t(entries);
+        if (++m_windowSteps == kStepWindow) {
+            m_directWalk = m_windowCost > 100 * uint64_t(kStepWindow);
+            m_windowSteps = 0;
+            m_windowCost = 0;
+        }
+    }
+    bool IsDirectWalk() const { return m_directWalk; }
+    // The state after each crossing of the last walk (beside GetWalkedKeys).
+    std::vector<uint32_t>& GetWalkStates() { return m_walkStates; }
 
     // The last sub-row walked in this pixel row: its crossings' kinds in x order and the set
     // recorded at each (null where none was). Usable while the row's sets live (until Clear).
@@ -115,8 +161,25 @@ public:
     bool HasReusableWalk() const { return m_walkReusable; }
     void SetReusableWalk(bool on) { m_walkReusable = on; }
 
-    // The order of the last sub-row sorted (positions in its row, by x): the next one's start.
+    // The edges of the last sub-row sorted, in x order: the next one's start.
     std::vector<uint32_t>& GetOrderHint() { return m_orderHint; }
+    // Where each edge of the pass lies in the sub-row being ordered: Place records it, PlaceOf
+    // gives it (-1 for an edge without a crossing there). BeginPlaces starts a sub-row of a pass
+    // with `edges` edges; false when there are too many to keep a place for each.
+    static constexpr int64_t kMaxPlacedEdges = int64_t(1) << 20;
+    bool BeginPlaces(int64_t edges);
+    void Place(uint32_t edge, uint32_t position)
+    {
+        m_places[edge] = (static_cast<uint64_t>(m_placeStamp) << 32) | position;
+    }
+    int64_t PlaceOf(uint32_t edge) const
+    {
+        const uint64_t v = m_places[edge];
+        return static_cast<uint32_t>(v >> 32) == m_placeStamp ? static_cast<int64_t>(v & 0xFFFFFFFFu) : -1;
+    }
+    // Scratch: one mark per crossing of the sub-row, and keys of crossings without a hint.
+    std::vector<uint8_t>& GetUsedMarks() { return m_used; }
+    std::vector<int64_t>& GetFreshKeys() { return m_fresh; }
 
     // Scratch of the same size as the crossing keys, for sorting.
     std::vector<int64_t>& GetSortScratch() { return m_sortScratch; }
@@ -141,13 +204,14 @@ private:
     int m_setCount = 0;
     std::vector<std::unique_ptr<KVRasterStyleSet[]>> m_setBlocks;
 
-    // Open-addressed table of the row's sets; entries of earlier rows carry an older stamp.
-    static constexpr size_t kInternSize = 1024;
+    // Open-addressed table of the kept sets; entries of earlier resolves carry an older stamp.
     struct InternEntry {
         KVRasterStyleSet* set = nullptr;
         uint32_t stamp = 0;
     };
-    std::unique_ptr<InternEntry[]> m_intern;
+    static size_t InternSlot(const KVRasterStyleSet& set, size_t capacity);
+    void GrowIntern();
+    std::vector<InternEntry> m_intern;
     uint32_t m_internStamp = 1;
     size_t m_internCount = 0;
 
@@ -165,22 +229,23 @@ private:
     std::unique_ptr<ColorEntry[]> m_colors;
     uint32_t m_colorStamp = 1;
 
-    // Open-addressed counters of the sub-row; entries of earlier sub-rows carry an older stamp.
-    struct CounterEntry {
-        const KVRasterFillStyle* style = nullptr;
-        uint32_t stamp = 0;
-        int8_t counter = 0;
-    };
-    size_t CounterSlot(const KVRasterFillStyle* style) const;
-    void GrowCounters();
-    std::unique_ptr<CounterEntry[]> m_counters;
-    size_t m_counterCapacity = 0;
-    size_t m_counterCount = 0;
-    uint32_t m_counterStamp = 1;
-
-    std::vector<KVRasterFillStyle*> m_active;
+    std::vector<int8_t> m_counters;
+    std::vector<Active> m_active;
     std::vector<uint32_t> m_walked;
     std::vector<uint32_t> m_orderHint;
+    KVRasterWalkStates m_states;
+    std::vector<uint32_t> m_walkStates;
+    static constexpr uint32_t kStepWindow = 1024;
+    // Step tables up to this many entries (16 bytes each) stay in a core's own cache.
+    static constexpr size_t kCachedSteps = size_t(1) << 15;
+    uint32_t m_windowSteps = 0;
+    uint64_t m_windowCost = 0;
+    bool m_directWalk = false;
+    std::vector<KVRasterWalkStates::Entry> m_stateScratch;
+    std::vector<uint64_t> m_places;
+    uint32_t m_placeStamp = 0;
+    std::vector<uint8_t> m_used;
+    std::vector<int64_t> m_fresh;
     std::vector<int64_t> m_sortScratch;
     std::vector<std::pair<int32_t, int32_t>> m_written;
     std::vector<KVRasterStyleSet*> m_outcomes;

@@ -101,7 +101,7 @@ private:
     struct PendingEdge {
         int64_t x0, y0, cx, cy, x1, y1;
         int64_t rowFirst, rowEnd;
-        uint32_t kind;
+        uint32_t edge;   // the table's number of the edge
         bool curved;
     };
     // Steps the edge's crossings of rows bandFirst..bandEnd - 1 into the table.
@@ -123,10 +123,19 @@ private:
     bool ClipWide(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, int depth);
     bool ClipWideLine(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, bool fillOnly);
 
+    // The context's crossing scratch: the sub-row's crossings as keys (x, position) in x order.
+    void OrderCrossings(KVRasterSpanContext& context, const KVRasterCrossing* row, int rowCount) const;
     // The scanline walk of one sub-row into the context's span list.
     void ProcessSubRowCrossings(KVRasterSpanContext& context, int subRow, int slot, bool hitTest,
                                 int32_t lastColumn);
     bool IsClipVisible(const KVRasterFillStyle* style, const KVRasterSpanContext& context) const;
+    // One style's toggle by a crossing of `kind` (changed: the active list changed).
+    static void ToggleStyle(KVRasterSpanContext& context, KVRasterFillStyle* style, int32_t slot,
+                            const KVRasterCrossingKind& kind, bool& changed);
+    // The visible styles of the context's active list, topmost first (hit tests: all of them).
+    void BuildVisibleSet(KVRasterSpanContext& context, KVRasterStyleSet& set, bool hitTest) const;
+    // The walk state a crossing of `kind` leads to from `state`, worked out (with its set).
+    uint32_t StepState(KVRasterSpanContext& context, uint32_t state, const KVRasterCrossingKind& kind) const;
     void ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int32_t x1, int row, KVRasterRowSink& sink);
     void PrepareHitTest(KVRasterSpanContext& context);
     KVRasterStyleSet* FindHitSet(KVRasterSpanContext& context);

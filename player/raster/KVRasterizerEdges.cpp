@@ -355,7 +355,7 @@ bool KVRasterizer::AddFillEdge(const KVRasterEdgeWide& edge, bool curved)
     kind.fillB = e.fillB;
     kind.direction = e.direction;
     kind.flags = e.flags;
-    p.kind = m_crossings.AddKind(kind);
+    p.edge = m_crossings.AddEdge(m_crossings.AddKind(kind));
     p.curved = curved;
     m_pending.push_back(p);
     return true;
@@ -368,7 +368,7 @@ void KVRasterizer::StepEdge(const PendingEdge& e, KVRasterCrossingTable& table, 
     const int64_t rowFirst = std::max(e.rowFirst, bandFirst), rowEnd = std::min(e.rowEnd, bandEnd);
     if (rowFirst >= rowEnd)
         return;
-    KVRasterCrossing c{0, e.kind};
+    KVRasterCrossing c{0, e.edge};
     if (!e.curved) {
         const int64_t slope = y1 == y0 ? 0
                                        : static_cast<int64_t>((static_cast<__int128>(e.x1 - e.x0) << 16) / (y1 - y0));

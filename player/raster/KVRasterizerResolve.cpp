@@ -6,6 +6,9 @@
 #include <mutex>
 #include <utility>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/pixels/KVMemoryDIB.h"
 #include "player/raster/KVRasterBlend.h"
@@ -23,7 +26,8 @@ struct MergedSet {
 };
 
 // The sets of one pixel with their sample counts. Built for every pixel and run, so the entries
-// are left unset: only the first n are ever read.
+// are left unset: only the first n are ever read. Every set a walk records is interned, so equal
+// sets are one object and the pointer tells them apart.
 struct Merged {
     MergedSet entries[16];
     int n = 0;
@@ -31,7 +35,7 @@ struct Merged {
     void Add(KVRasterStyleSet* set, int count)
     {
         for (int i = 0; i < n; ++i) {
-            if (entries[i].set == set || entries[i].set->IsSame(*set)) {
+            if (entries[i].set == set) {
                 entries[i].count += count;
                 return;
             }
@@ -90,6 +94,21 @@ KVSpanPixel PixelColor(KVRasterSpanContext& context, Merged& merged, int32_t x, 
 {
     if (merged.n == 1)
         return SetColorAt(context, *merged.entries[0].set, x, y);
+#if defined(__SSE2__)
+    // Each set's lanes times its sample count (kept to 16 bits), summed with saturation, then
+    // averaged: the four lanes at once.
+    __m128i sum = _mm_setzero_si128();
+    for (int i = 0; i < merged.n; ++i) {
+        const KVSpanPixel c = SetColorAt(context, *merged.entries[i].set, x, y);
+        __m128i lanes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(c.lane));
+        lanes = _mm_mullo_epi16(lanes, _mm_set1_epi16(static_cast<int16_t>(merged.entries[i].count)));
+        sum = _mm_adds_epu16(sum, lanes);
+    }
+    sum = _mm_srl_epi16(sum, _mm_cvtsi32_si128(averageShift));
+    alignas(16) uint16_t lane[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lane), sum);
+    return MakeSpanPixel(lane[0], lane[1], lane[2], lane[3]);
+#else
     uint32_t sum[4] = {0, 0, 0, 0};
     for (int i = 0; i < merged.n; ++i) {
         const KVSpanPixel c = SetColorAt(context, *merged.entries[i].set, x, y);
@@ -99,6 +118,7 @@ KVSpanPixel PixelColor(KVRasterSpanContext& context, Merged& merged, int32_t x, 
     }
     return MakeSpanPixel(static_cast<int>(sum[0] >> averageShift), static_cast<int>(sum[1] >> averageShift),
                          static_cast<int>(sum[2] >> averageShift), static_cast<int>(sum[3] >> averageShift));
+#endif
 }
 
 // Pixels in flight to output bytes: each lane read as signed and clamped to 0..255. One flat
@@ -201,7 +221,7 @@ void KVRasterizer::ResolveRows(int firstSubRow, int lastSubRow, KVRasterSpanCont
 {
     const int f = static_cast<int>(m_factor);
     const bool to64 = m_renderTo64 != 0;
-    context.Clear();
+    context.ClearRow();
     for (int y = firstSubRow; y <= lastSubRow;) {
         const int r = y >> m_shift;
         const int rowStart = r << m_shift;
@@ -211,7 +231,7 @@ void KVRasterizer::ResolveRows(int firstSubRow, int lastSubRow, KVRasterSpanCont
         if (visible) {
             const int32_t x0 = m_rowFirst[static_cast<size_t>(r)];
             const int32_t x1 = std::min(m_rowLast[static_cast<size_t>(r)], m_width - 1);
-            context.Clear();
+            context.ClearRow();
             context.SetRowStart(rowStart);
             context.SetFirstColumn(x0);
             for (int sub = std::max(y, rowStart); sub <= rowEnd; ++sub)
@@ -236,7 +256,7 @@ void KVRasterizer::ResolveRows(int firstSubRow, int lastSubRow, KVRasterSpanCont
                         StoreLanes(out + from, dst + static_cast<size_t>(from) * 4, stop - from + 1);
                 }
             }
-            context.Clear();
+            context.ClearRow();
         }
         y = rowStart + f;
     }
@@ -290,23 +310,20 @@ void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int3
                         merged.Add(sample, f);
                     continue;
                 }
-                // Samples of one set in a row are added together.
-                KVRasterStyleSet* current = nullptr;
-                int run = 0;
-                for (int k = 0; k < f; ++k) {
-                    for (; next != end && next->sx <= base + k; ++next)
-                        sample = next->set;
-                    if (sample && sample != current) {
-                        if (run)
-                            merged.Add(current, run);
-                        current = sample;
-                        run = 0;
+                // Each sample takes the last change at or left of it: a change at sample offset o
+                // ends the run of the set before it there (changes at one offset: the last counts).
+                int taken = 0;
+                for (; next != end && next->sx < base + f; ++next) {
+                    const int offset = next->sx - base;
+                    if (offset > taken) {
+                        if (sample)
+                            merged.Add(sample, offset - taken);
+                        taken = offset;
                     }
-                    if (current)
-                        ++run;
+                    sample = next->set;
                 }
-                if (run)
-                    merged.Add(current, run);
+                if (sample)
+                    merged.Add(sample, f - taken);
                 cur[j] = sample;
                 at[j] = static_cast<size_t>(next - changes[j]);
             }

@@ -73,6 +73,67 @@ void RadixSortByX(std::vector<int64_t>& keys, std::vector<int64_t>& scratch)
 
 } // namespace
 
+void KVRasterizer::OrderCrossings(KVRasterSpanContext& context, const KVRasterCrossing* row, int rowCount) const
+{
+    auto& order = context.GetCrossingScratch();
+    order.clear();
+    auto keyOf = [row](uint32_t i) {
+        return static_cast<int64_t>(static_cast<uint64_t>(static_cast<int64_t>(row[i].x)) << 32) | i;
+    };
+    auto sortKeys = [&context](std::vector<int64_t>& keys) {
+        if (keys.size() >= kRadixMinimum)
+            RadixSortByX(keys, context.GetSortScratch());
+        else
+            std::sort(keys.begin(), keys.end());
+    };
+    // Edges keep their order from one sub-row to the next except where they cross, so the edges
+    // of the last sub-row sorted, those that go on into this one, are nearly in order: insertion
+    // sort finishes them in about one pass (a poor hint is noticed by the moves it costs and
+    // sorted in full instead). The edges that start here are sorted apart and merged in.
+    auto& hint = context.GetOrderHint();
+    auto& fresh = context.GetFreshKeys();
+    fresh.clear();
+    if (!hint.empty() && context.BeginPlaces(m_crossings.GetEdgeCount())) {
+        for (int i = 0; i < rowCount; ++i)
+            context.Place(row[i].edge, static_cast<uint32_t>(i));
+        auto& used = context.GetUsedMarks();
+        used.assign(static_cast<size_t>(rowCount), 0);
+        for (const uint32_t edge : hint) {
+            const int64_t at = context.PlaceOf(edge);
+            if (at < 0)
+                continue;
+            order.push_back(keyOf(static_cast<uint32_t>(at)));
+            used[static_cast<size_t>(at)] = 1;
+        }
+        for (int i = 0; i < rowCount; ++i)
+            if (!used[static_cast<size_t>(i)])
+                fresh.push_back(keyOf(static_cast<uint32_t>(i)));
+        if (!InsertionSortWithin(order, 4 * order.size() + 16))
+            sortKeys(order);
+        if (!fresh.empty()) {
+            sortKeys(fresh);
+            auto& merged = context.GetSortScratch();
+            merged.resize(order.size() + fresh.size());
+            std::merge(order.begin(), order.end(), fresh.begin(), fresh.end(), merged.begin());
+            order.swap(merged);
+        }
+    } else {
+        bool sorted = true;
+        int64_t last = INT64_MIN;
+        for (int i = 0; i < rowCount; ++i) {
+            const int64_t key = keyOf(static_cast<uint32_t>(i));
+            sorted = sorted && last < key;
+            last = key;
+            order.push_back(key);
+        }
+        if (!sorted)
+            sortKeys(order);
+    }
+    hint.resize(order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        hint[i] = row[static_cast<uint32_t>(order[i])].edge;
+}
+
 bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, const KVRasterSpanContext& context) const
 {
     const KVRasterFillStyle* c = style->clip;
@@ -81,68 +142,87 @@ bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, const KVRasterS
             bool inside = false;
             int guard = 0;
             for (const KVRasterFillStyle* r = c->next; r && r != c && guard < kMaxChainSteps; r = r->next, ++guard) {
-                if (context.CounterOf(r) != 0) {
+                if (context.CounterOf(m_crossings.SlotOf(r)) != 0) {
                     inside = true;
                     break;
                 }
             }
             if (!inside)
                 return false;
-        } else if (context.CounterOf(c) == 0) {
+        } else if (context.CounterOf(m_crossings.SlotOf(c)) == 0) {
             return false;
         }
         const KVRasterFillStyle* outer = c->clip;
         if (!outer)
             return true;
         if (outer == c)
-            return context.CounterOf(c) != 0;
+            return context.CounterOf(m_crossings.SlotOf(c)) != 0;
         c = outer;
     }
     return false;
+}
+
+[[gnu::always_inline]] inline void KVRasterizer::ToggleStyle(KVRasterSpanContext& context, KVRasterFillStyle* style, int32_t slot,
+                               const KVRasterCrossingKind& kind, bool& changed)
+{
+    if (!style)
+        return;
+    int8_t& counter = context.Counter(slot);
+    if (kind.flags & KVRasterEdge::kFlagNonZero) {
+        const int8_t old = counter;
+        counter = static_cast<int8_t>(old + kind.direction);
+        if (old == 0 && counter != 0) {
+            context.Activate(style, slot);
+            changed = true;
+        } else if (old != 0 && counter == 0) {
+            context.Deactivate(slot, style->key);
+            changed = true;
+        }
+    } else if (counter == 0) {
+        context.Activate(style, slot);
+        counter = 1;
+        changed = true;
+    } else {
+        context.Deactivate(slot, style->key);
+        counter = 0;
+        changed = true;
+    }
+}
+
+[[gnu::always_inline]] inline void KVRasterizer::BuildVisibleSet(KVRasterSpanContext& context, KVRasterStyleSet& set, bool hitTest) const
+{
+    set.count = 0;
+    set.identitySum = 0;
+    set.flags = 0;
+    for (const KVRasterSpanContext::Active& active : context.GetActive()) {
+        KVRasterFillStyle* style = active.style;
+        if (style->kind == KVRasterFillStyle::kKindMask)
+            break;
+        if (style->clip && !IsClipVisible(style, context))
+            continue;
+        if (set.count < KVRasterStyleSet::kMaxStyles)
+            set.styles[set.count++] = style;
+        else
+            set.styles[KVRasterStyleSet::kMaxStyles - 1] = style;
+        set.identitySum += reinterpret_cast<uintptr_t>(style);
+        if (!hitTest && (style->flags & KVRasterFillStyle::kFlagShowsBelow) == 0 && style->blendMode == 0)
+            break;
+    }
 }
 
 void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subRow, int slot, bool hitTest,
                                           int32_t lastColumn)
 {
     // Order the sub-row's crossings by x; equal x keep the order they were added in.
-    // The key is x, then the position in the row (the scratch vector is reused, so sorting
-    // allocates nothing once it has grown).
+    // The key is x, then the position in the row (the scratch vectors are reused, so sorting
+    // allocates nothing once they have grown).
     auto& order = context.GetCrossingScratch();
-    order.clear();
     const KVRasterCrossing* row = m_crossings.GetRow(subRow);
     const int rowCount = m_crossings.GetRowCount(subRow);
     const KVRasterCrossingKind* kinds = m_crossings.GetKinds();
-    auto keyOf = [row](uint32_t i) {
-        return static_cast<int64_t>(static_cast<uint64_t>(static_cast<int64_t>(row[i].x)) << 32) | i;
-    };
-    // Edges add their crossings to every row they span in the same order, so the last sub-row's
-    // order, when it had as many crossings, is nearly this one's: insertion sort finishes it in
-    // about one pass. A poor hint is noticed by the moves it costs and sorted in full instead.
-    auto& orderHint = context.GetOrderHint();
-    bool sorted = true;
-    if (orderHint.size() == static_cast<size_t>(rowCount)) {
-        for (const uint32_t i : orderHint)
-            order.push_back(keyOf(i));
-        sorted = InsertionSortWithin(order, 4 * order.size() + 16);
-    } else {
-        int64_t last = INT64_MIN;
-        for (int i = 0; i < rowCount; ++i) {
-            const int64_t key = keyOf(static_cast<uint32_t>(i));
-            sorted = sorted && last < key;
-            last = key;
-            order.push_back(key);
-        }
-    }
-    if (!sorted) {
-        if (order.size() >= kRadixMinimum)
-            RadixSortByX(order, context.GetSortScratch());
-        else
-            std::sort(order.begin(), order.end());
-    }
-    orderHint.resize(order.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        orderHint[i] = static_cast<uint32_t>(order[i]);
-
+    const uint32_t* edgeKinds = m_crossings.GetEdgeKinds();
+    OrderCrossings(context, row, rowCount);
+    context.ReserveCounters(m_crossings.GetStyleCount());
     const int firstColumn = context.GetFirstColumn();
     // The sets a walk records depend only on the sequence of crossings' styles, directions and
     // rules, not on their x: a sub-row whose sequence repeats the last one walked in this pixel
@@ -153,12 +233,12 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
     // The walk's state after a crossing depends only on the crossings before it, so the stretch
     // that repeats the last walk from the start keeps its sets even where the rest differs.
     size_t common = 0;
-    if (context.HasReusableWalk()) {
+    if (context.HasReusableWalk() && !hitTest) {
         const size_t limit = std::min(walked.size(), order.size());
-        while (common < limit && walked[common] == row[static_cast<uint32_t>(order[common])].kind)
+        while (common < limit && walked[common] == edgeKinds[row[static_cast<uint32_t>(order[common])].edge])
             ++common;
     }
-    const bool repeat = context.HasReusableWalk() && common == order.size() && walked.size() == order.size();
+    const bool repeat = context.HasReusableWalk() && !hitTest && common == order.size() && walked.size() == order.size();
     // Everything left of the column before the first one only matters through the last set
     // recorded there, so those sets all go to the last sub-pixel of the column two before it.
     const int32_t foldBelow = firstColumn - 1;
@@ -178,40 +258,71 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
     }
     walked.resize(common);
     outcomes.resize(common);
+    auto& walkStates = context.GetWalkStates();
+    walkStates.resize(common);
     bool complete = true;
-
     KVRasterStyleSet* previous = nullptr;
-    KVRasterStyleSet* set = context.NewStyleSet();
-    // Whether a toggle changed the active list: what is visible (clip chains included) depends
-    // only on which counters are non-zero, so a crossing that changed none repeats the last set.
-    bool changed = false;
-    auto toggle = [&](KVRasterFillStyle* style, const KVRasterCrossingKind* c) {
-        if (!style)
-            return;
-        int8_t& counter = context.Counter(style);
-        if (c->flags & KVRasterEdge::kFlagNonZero) {
-            const int8_t old = counter;
-            counter = static_cast<int8_t>(old + c->direction);
-            if (old == 0 && counter != 0) {
-                context.Activate(style);
-                changed = true;
-            } else if (old != 0 && counter == 0) {
-                context.Deactivate(style);
-                changed = true;
-            }
-        } else if (counter == 0) {
-            context.Activate(style);
-            counter = 1;
-            changed = true;
-        } else {
-            context.Deactivate(style);
-            counter = 0;
-            changed = true;
-        }
-    };
 
-    // The repeated stretch: its sets as recorded, its toggles replayed so the walk goes on from
-    // the state at its end.
+    if (hitTest || context.IsDirectWalk()) {
+        // Hit tests take every style, so their sets differ from a drawing walk's; and where
+        // steps are seldom taken twice (many shapes over one another, each state met once),
+        // working each one out on the live active list is cheaper than keeping states.
+        size_t next = 0;
+        for (; next < common; ++next) {
+            const KVRasterCrossing* c = &row[static_cast<uint32_t>(order[next])];
+            const int32_t sx = c->x >> 16;
+            const int32_t column = sx >> m_shift;
+            if (column > lastColumn) {
+                complete = false;
+                break;
+            }
+            const KVRasterCrossingKind* kind = &kinds[edgeKinds[c->edge]];
+            bool changed = false;
+            ToggleStyle(context, kind->fillA, kind->slotA, *kind, changed);
+            ToggleStyle(context, kind->fillB, kind->slotB, *kind, changed);
+            if (KVRasterStyleSet* recorded = outcomes[next]) {
+                context.AddChange(slot, column < foldBelow ? foldedSx : sx, recorded);
+                previous = recorded;
+            }
+        }
+        KVRasterStyleSet* set = context.NewStyleSet();
+        for (; complete && next < order.size(); ++next) {
+            const KVRasterCrossing* c = &row[static_cast<uint32_t>(order[next])];
+            const int32_t sx = c->x >> 16;
+            const int32_t column = sx >> m_shift;
+            if (column > lastColumn) {
+                complete = false;
+                break;
+            }
+            const uint32_t kindIndex = edgeKinds[c->edge];
+            walked.push_back(kindIndex);
+            walkStates.push_back(KVRasterWalkStates::kNone);
+            outcomes.push_back(nullptr);
+            const KVRasterCrossingKind* kind = &kinds[kindIndex];
+            bool changed = false;
+            ToggleStyle(context, kind->fillA, kind->slotA, *kind, changed);
+            ToggleStyle(context, kind->fillB, kind->slotB, *kind, changed);
+            if (!changed && previous)
+                continue;
+            BuildVisibleSet(context, *set, hitTest);
+            if (previous && set->IsSame(*previous))
+                continue;
+            KVRasterStyleSet* recorded = context.Intern(set);
+            context.AddChange(slot, column < foldBelow ? foldedSx : sx, recorded);
+            previous = recorded;
+            outcomes.back() = recorded;
+            if (recorded == set)
+                set = context.NewStyleSet();
+        }
+        context.ReleaseLastSet(set);
+        context.ClearActive();
+        context.SetReusableWalk(complete && !hitTest);
+        return;
+    }
+
+    // The repeated stretch: its sets as recorded; the walk goes on from the state at its end.
+    KVRasterWalkStates& states = context.GetStates();
+    uint32_t state = KVRasterWalkStates::kEmpty;
     size_t next = 0;
     for (; next < common; ++next) {
         const KVRasterCrossing* c = &row[static_cast<uint32_t>(order[next])];
@@ -221,14 +332,16 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
             complete = false;
             break;
         }
-        const KVRasterCrossingKind* kind = &kinds[c->kind];
-        toggle(kind->fillA, kind);
-        toggle(kind->fillB, kind);
+        state = walkStates[next];
         if (KVRasterStyleSet* recorded = outcomes[next]) {
             context.AddChange(slot, column < foldBelow ? foldedSx : sx, recorded);
             previous = recorded;
         }
     }
+    // Each crossing steps the walk's state (active styles and counters) by its kind; a step
+    // taken before in this resolve is looked up, not worked out. The set recorded is the new
+    // state's visible set whenever it differs from the last one recorded (sets are interned, so
+    // equal sets are one object).
     for (; complete && next < order.size(); ++next) {
         const KVRasterCrossing* c = &row[static_cast<uint32_t>(order[next])];
         const int32_t sx = c->x >> 16;
@@ -238,43 +351,53 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, int subR
             complete = false;
             break;
         }
-        walked.push_back(c->kind);
-        outcomes.push_back(nullptr);
-        changed = false;
-        const KVRasterCrossingKind* kind = &kinds[c->kind];
-        toggle(kind->fillA, kind);
-        toggle(kind->fillB, kind);
-        if (!changed && previous)
-            continue;
-
-        set->count = 0;
-        set->identitySum = 0;
-        set->flags = 0;
-        for (KVRasterFillStyle* style : context.GetActive()) {
-            if (style->kind == KVRasterFillStyle::kKindMask)
-                break;
-            if (style->clip && !IsClipVisible(style, context))
-                continue;
-            if (set->count < KVRasterStyleSet::kMaxStyles)
-                set->styles[set->count++] = style;
-            else
-                set->styles[KVRasterStyleSet::kMaxStyles - 1] = style;
-            set->identitySum += reinterpret_cast<uintptr_t>(style);
-            if (!hitTest && (style->flags & KVRasterFillStyle::kFlagShowsBelow) == 0 && style->blendMode == 0)
-                break;
+        const uint32_t kindIndex = edgeKinds[c->edge];
+        uint32_t to = states.Next(state, kindIndex);
+        if (to == KVRasterWalkStates::kNone) {
+            context.CountStep(false, states.Size(state));
+            to = StepState(context, state, kinds[kindIndex]);
+            states.SetNext(state, kindIndex, to);
+        } else {
+            context.CountStep(true, 0);
         }
-        if (previous && set->IsSame(*previous))
+        state = to;
+        walked.push_back(kindIndex);
+        walkStates.push_back(state);
+        outcomes.push_back(nullptr);
+        KVRasterStyleSet* set = states.SetOf(state);
+        if (set == previous)
             continue;
-        KVRasterStyleSet* recorded = context.Intern(set);
-        context.AddChange(slot, column < foldBelow ? foldedSx : sx, recorded);
-        previous = recorded;
-        outcomes.back() = recorded;
-        // A set that matched one recorded before is scratch again.
-        if (recorded == set)
-            set = context.NewStyleSet();
+        context.AddChange(slot, column < foldBelow ? foldedSx : sx, set);
+        previous = set;
+        outcomes.back() = set;
+    }
+    context.SetReusableWalk(complete);
+}
+
+uint32_t KVRasterizer::StepState(KVRasterSpanContext& context, uint32_t state, const KVRasterCrossingKind& kind) const
+{
+    KVRasterWalkStates& states = context.GetStates();
+    context.LoadActive(states.Entries(state), states.Size(state));
+    bool changed = false;
+    ToggleStyle(context, kind.fillA, kind.slotA, kind, changed);
+    ToggleStyle(context, kind.fillB, kind.slotB, kind, changed);
+    // Counters change even where the active list does not (non-zero windings), and they are
+    // part of the state.
+    auto& entries = context.GetStateScratch();
+    context.SaveActive(entries);
+    uint32_t to = states.Find(entries);
+    if (to == KVRasterWalkStates::kNone)
+        to = states.Add(entries, changed ? nullptr : states.SetOf(state));
+    if (!states.SetOf(to)) {
+        KVRasterStyleSet* set = context.NewStyleSet();
+        BuildVisibleSet(context, *set, false);
+        KVRasterStyleSet* interned = context.Intern(set);
+        if (interned != set)
+            context.ReleaseLastSet(set);
+        states.SetSet(to, interned);
     }
     context.ClearActive();
-    context.SetReusableWalk(complete);
+    return to;
 }
 
 void KVRasterizer::PrepareHitTest(KVRasterSpanContext& context)

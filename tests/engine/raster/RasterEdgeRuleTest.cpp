@@ -212,6 +212,52 @@ TEST(RasterCrowdedRowTest, EveryStripKeepsItsOwnCoverage)
     }
 }
 
+// Stacks of opaque whole-pixel rectangles, some drawn twice as non-zero outlines (their counters
+// reach 2), few and many (long active lists): every pixel shows the topmost rectangle over it,
+// however the walk reaches its state, with one worker and with several.
+TEST(RasterStackTest, EveryPixelShowsTheTopmostRectangleOverIt)
+{
+    constexpr int kSize = 48;
+    for (int count : {12, 400}) {
+        for (int workers : {1, 3}) {
+            KVRasterWorkerPool pool(workers);
+            KVRasterizer r(&pool);
+            StartPass(r, kSize, kSize);
+            std::vector<RasterPixel> expected(kSize * kSize, kClear);
+            uint32_t seed = 12345;
+            auto next = [&seed](int n) {
+                seed = seed * 1103515245u + 12345u;
+                return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
+            };
+            for (int i = 0; i < count; ++i) {
+                const int x0 = next(kSize - 1), y0 = next(kSize - 1);
+                const int x1 = x0 + 1 + next(kSize - x0), y1 = y0 + 1 + next(kSize - y0);
+                const RasterPixel color{static_cast<uint8_t>(next(256)), static_cast<uint8_t>(next(256)),
+                                        static_cast<uint8_t>(next(256)), 255};
+                KVRasterFillStyle* s = SolidStyle(r, color.r, color.g, color.b, 255);
+                const int copies = i % 3 == 0 ? 2 : 1;
+                for (int c = 0; c < copies; ++c) {
+                    for (KVRasterEdge e : {Line(s, nullptr, x0, y0, x1, y0), Line(s, nullptr, x1, y0, x1, y1),
+                                           Line(s, nullptr, x1, y1, x0, y1), Line(s, nullptr, x0, y1, x0, y0)}) {
+                        if (copies == 2)
+                            e.flags = KVRasterEdge::kFlagNonZero;
+                        r.AddEdge(e, nullptr, false);
+                    }
+                }
+                for (int y = y0; y < y1; ++y)
+                    for (int x = x0; x < x1; ++x)
+                        expected[static_cast<size_t>(y * kSize + x)] = color;
+            }
+            r.Resolve();
+            int wrong = 0;
+            for (int y = 0; y < kSize; ++y)
+                for (int x = 0; x < kSize; ++x)
+                    wrong += PixelOf(r, x, y) == expected[static_cast<size_t>(y * kSize + x)] ? 0 : 1;
+            EXPECT_EQ(wrong, 0) << count << " rectangles, " << workers << " workers";
+        }
+    }
+}
+
 TEST(RasterMaskTest, MaskedObjectShowsOnlyInsideItsClippingShape)
 {
     KVRasterWorkerPool pool(1);

@@ -1,0 +1,72 @@
+// The states a worker's sub-row walks pass through (active styles with their toggle counters),
+// each with its visible set, and the remembered step from a state over a crossing kind.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+struct KVRasterFillStyle;
+struct KVRasterStyleSet;
+
+class KVRasterWalkStates {
+public:
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
+    // State 0 is the empty state every walk starts from.
+    static constexpr uint32_t kEmpty = 0;
+    // Past these the states are dropped between pixel rows (each entry 24 bytes).
+    static constexpr size_t kMaxStates = size_t(1) << 15;
+    static constexpr size_t kMaxEntries = size_t(1) << 18;
+
+    // An active style of a state, in the active list's order, with its counter.
+    struct Entry {
+        KVRasterFillStyle* style;
+        int32_t key;
+        int32_t slot;
+        int8_t counter;
+    };
+
+    KVRasterWalkStates();
+    // Only the empty state is left, its set unknown.
+    void Clear();
+    size_t GetStepCapacity() const { return m_steps.size(); }
+    bool IsFull() const { return m_states.size() > kMaxStates || m_entries.size() > kMaxEntries; }
+
+    // The state a step over `kind` leads to, kNone when not known yet.
+    uint32_t Next(uint32_t state, uint32_t kind) const;
+    void SetNext(uint32_t state, uint32_t kind, uint32_t next);
+
+    const Entry* Entries(uint32_t state) const { return m_entries.data() + m_states[state].first; }
+    uint32_t Size(uint32_t state) const { return m_states[state].size; }
+    KVRasterStyleSet* SetOf(uint32_t state) const { return m_states[state].set; }
+    void SetSet(uint32_t state, KVRasterStyleSet* set) { m_states[state].set = set; }
+
+    // The state with exactly these entries (slots and counters, in order), or kNone.
+    uint32_t Find(const std::vector<Entry>& entries) const;
+    // Adds a state not found before.
+    uint32_t Add(const std::vector<Entry>& entries, KVRasterStyleSet* set);
+
+private:
+    struct State {
+        uint32_t first;
+        uint32_t size;
+        uint64_t hash;
+        KVRasterStyleSet* set;
+    };
+    static uint64_t Hash(const Entry* entries, size_t n);
+    bool Equal(uint32_t state, const std::vector<Entry>& entries) const;
+    void GrowIndex();
+    void GrowSteps();
+
+    std::vector<State> m_states;
+    std::vector<Entry> m_entries;
+    // Open-addressed state ids by hash (kNone: empty).
+    std::vector<uint32_t> m_index;
+    // Open-addressed steps: key (state << 32 | kind), value the next state.
+    struct Step {
+        uint64_t key;
+        uint32_t next;
+    };
+    std::vector<Step> m_steps;
+    size_t m_stepCount = 0;
+};
