@@ -86,6 +86,45 @@ const BuiltinCase kCases[] = {
          CallMethod(a, "other", "sort", {Int(4)});
          a.Op("Trace");
      }, {"0", "10,2,10", "1,0,2", "10,2,10", "1,2,3"}},
+    {"ArraySortIsAQuicksortWithVisibleComparisons", [](ActionAssembler& a) {
+         // The first slot is the pivot and the left part is sorted first; a compare function sees
+         // every comparison, and one answering "greater" or "smaller" for every pair moves the
+         // elements in a fixed way.
+         ActionAssembler logged;
+         logged.Push({Str("log"), Str("log")}).Op("GetVariable").Push({Str("a")}).Op("GetVariable").Op("Add2");
+         logged.Push({Str("b")}).Op("GetVariable").Op("Add2").Push({Str(" ")}).Op("Add2").Op("SetVariable");
+         logged.Push({Str("a")}).Op("GetVariable").Push({Str("b")}).Op("GetVariable").Op("Subtract").Op("Return");
+         ActionAssembler greater;
+         greater.Push({Num(0.5)}).Op("Return");
+         ActionAssembler smaller;
+         smaller.Push({Num(-0.5)}).Op("Return");
+         a.Push({Str("log"), Str("")}).Op("SetVariable");
+         a.DefineFunction("logged", {"a", "b"}, logged);
+         a.DefineFunction("greater", {"a", "b"}, greater);
+         a.DefineFunction("smaller", {"a", "b"}, smaller);
+         for (const char* compare : {"logged", "greater", "smaller"}) {
+             MakeArray(a, "list", {Int(5), Int(3), Int(8), Int(1), Int(9), Int(2), Int(7)});
+             a.Push({Str(compare)}).Op("GetVariable").Push({Int(1), Str("list")}).Op("GetVariable");
+             a.Push({Str("sort")}).Op("CallMethod").Op("Pop").TraceVariable("list");
+         }
+         a.TraceVariable("log");
+     }, {"1,2,3,5,7,8,9", "3,8,1,9,2,7,5", "5,3,8,1,9,2,7", "53 58 57 52 52 51 59 58 59 51 13 12 13 32 98 97 78 "}},
+    {"ArraySortArguments", [](ActionAssembler& a) {
+         // DESCENDING reverses the sorted order (equal elements included); the options are the
+         // second argument when it is a number; a first argument that is neither a function nor
+         // a number sorts nothing (an object answers the array, a text undefined).
+         MakeArray(a, "list", {Str("b"), Str("B"), Str("a"), Str("A"), Str("c"), Str("C")});
+         CallMethod(a, "list", "sort", {Int(1 | 2)});
+         a.Op("Trace");
+         MakeArray(a, "list", {Int(3), Int(1), Str("b"), Int(10)});
+         CallMethod(a, "list", "sort", {Int(2), Int(16)});
+         a.Op("Trace");
+         MakeArray(a, "list", {Int(3), Int(1), Int(2)});
+         CallMethod(a, "list", "sort", {Str("16")});
+         a.Op("Trace").TraceVariable("list");
+         a.Push({Int(0)}).Op("InitObject").Push({Int(1), Str("list")}).Op("GetVariable");
+         a.Push({Str("sort")}).Op("CallMethod").Op("Trace");
+     }, {"C,c,B,b,A,a", "1,3,10,b", "undefined", "3,1,2", "3,1,2"}},
     {"ArrayConstructorAndHoles", [](ActionAssembler& a) {
          a.Push({Str("list"), Int(3), Int(1), Str("Array")}).Op("NewObject").Op("SetVariable");
          a.Push({Str("list")}).Op("GetVariable").Push({Str("length")}).Op("GetMember").Op("Trace");
