@@ -125,6 +125,27 @@ const BuiltinCase kCases[] = {
          a.Push({Int(0)}).Op("InitObject").Push({Int(1), Str("list")}).Op("GetVariable");
          a.Push({Str("sort")}).Op("CallMethod").Op("Trace");
      }, {"C,c,B,b,A,a", "1,3,10,b", "undefined", "3,1,2", "3,1,2"}},
+    {"ArrayLengthStores", [](ActionAssembler& a) {
+         // A value that is no whole number reads back as given while the elements follow its
+         // number (valueOf included), growing with holes or cut; undefined clears the array.
+         ActionAssembler four;
+         four.Push({Int(4)}).Op("Return");
+         a.DefineFunction("four", {}, four);
+         a.Push({Str("boxed"), Str("valueOf"), Str("four")}).Op("GetVariable").Push({Int(1)}).Op("InitObject").Op("SetVariable");
+         for (PushEntry value : {Str("5"), Num(1.5), Undef()}) {
+             MakeArray(a, "list", {Int(1), Int(2), Int(3)});
+             a.Push({Str("list")}).Op("GetVariable").Push({Str("length"), value}).Op("SetMember");
+             a.Push({Str("list")}).Op("GetVariable").Push({Str("length")}).Op("GetMember").Op("Trace");
+             CallMethod(a, "list", "join", {Str("-")});
+             a.Op("Trace");
+         }
+         MakeArray(a, "list", {Int(1), Int(2), Int(3)});
+         a.Push({Str("list")}).Op("GetVariable").Push({Str("length"), Str("boxed")}).Op("GetVariable").Op("SetMember");
+         CallMethod(a, "list", "join", {Str("-")});
+         a.Op("Trace");
+         a.Push({Str("list")}).Op("GetVariable").Push({Str("length"), Int(2)}).Op("SetMember");
+         a.Push({Str("list")}).Op("GetVariable").Push({Str("length")}).Op("GetMember").Op("Trace");
+     }, {"5", "1-2-3-undefined-undefined", "1.5", "1", "undefined", "", "1-2-3-undefined", "2"}},
     {"ArrayConstructorAndHoles", [](ActionAssembler& a) {
          a.Push({Str("list"), Int(3), Int(1), Str("Array")}).Op("NewObject").Op("SetVariable");
          a.Push({Str("list")}).Op("GetVariable").Push({Str("length")}).Op("GetMember").Op("Trace");
