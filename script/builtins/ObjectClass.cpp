@@ -2,6 +2,7 @@
 #include "script/builtins/KVActionBuiltins.h"
 #include "script/builtins/KVActionClassTable.h"
 #include "script/builtins/KVRenderActionNumber.h"
+#include "script/interpreter/KVActionOperators.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/interpreter/KVRenderActionFunction.h"
 #include "script/library/KVRenderActionString.h"
@@ -52,7 +53,7 @@ void ObjectAllocate(KVRenderActionContext& context, int argumentCount)
 // String or Boolean object holding a primitive.
 void ObjectConstruct(KVRenderActionContext& context, int argumentCount)
 {
-    KVRenderActionObject value = context.PopArgument(argumentCount);
+    KVRenderActionObject value = LiveValue(context, context.PopArgument(argumentCount));
     context.PopArguments(argumentCount);
     const KVRenderActionObject* given = value.Dereference();
     if (given->IsHeap()) {

@@ -129,14 +129,14 @@ void Enumerate2(KVActionStep& step)
 void InstanceOf(KVActionStep& step)
 {
     KVRenderActionObject constructor = PopValue(step);
-    KVRenderActionObject object = PopValue(step);
+    KVRenderActionObject object = LiveValue(step.context, PopValue(step));
     step.context.GetStack().PushBoolean(IsInstanceOf(object.Dereference(), constructor.Dereference()));
 }
 
 // CastOp: the object when it is an instance of the class, else null.
 void CastOp(KVActionStep& step)
 {
-    KVRenderActionObject object = PopValue(step);
+    KVRenderActionObject object = LiveValue(step.context, PopValue(step));
     KVRenderActionObject constructor = PopValue(step);
     if (IsInstanceOf(object.Dereference(), constructor.Dereference()))
         step.context.GetStack().PushValue(object);
