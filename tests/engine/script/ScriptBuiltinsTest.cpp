@@ -146,6 +146,14 @@ const BuiltinCase kCases[] = {
          a.Push({Str("list")}).Op("GetVariable").Push({Str("length"), Int(2)}).Op("SetMember");
          a.Push({Str("list")}).Op("GetVariable").Push({Str("length")}).Op("GetMember").Op("Trace");
      }, {"5", "1-2-3-undefined-undefined", "1.5", "1", "undefined", "", "1-2-3-undefined", "2"}},
+    {"UndefinedAndNullHaveNoMembers", [](ActionAssembler& a) {
+         for (PushEntry value : {Null(), Undef()}) {
+             for (const char* name : {"__proto__", "toString"})
+                 a.Push({value, Str(name)}).Op("GetMember").Op("Trace");
+         }
+         a.Push({Int(5), Str("__proto__")}).Op("GetMember").Push({Str("Number")}).Op("GetVariable");
+         a.Push({Str("prototype")}).Op("GetMember").Op("Equals2").Op("Trace");
+     }, {"undefined", "undefined", "undefined", "undefined", "true"}},
     {"ArrayConstructorAndHoles", [](ActionAssembler& a) {
          a.Push({Str("list"), Int(3), Int(1), Str("Array")}).Op("NewObject").Op("SetVariable");
          a.Push({Str("list")}).Op("GetVariable").Push({Str("length")}).Op("GetMember").Op("Trace");
