@@ -122,7 +122,8 @@ void ObjectAddProperty(KVRenderActionContext& context, int argumentCount)
 // Object.registerClass(symbol, class): the player binds library symbols to classes.
 void ObjectRegisterClass(KVRenderActionContext& context, int argumentCount)
 {
-    // Extra arguments are ignored; the answer says whether the class was a function or null.
+    // Extra arguments are ignored; the answer says whether the class was a function, or null or
+    // undefined (which remove the symbol's class).
     if (argumentCount < 2) {
         context.PopArguments(argumentCount);
         context.GetStack().PushBoolean(false);
@@ -132,9 +133,9 @@ void ObjectRegisterClass(KVRenderActionContext& context, int argumentCount)
     KVRenderActionObject constructor = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
     KVRenderActionObject* target = constructor.Dereference();
-    const bool accepted = target->IsFunction() || target->IsNull();
+    const bool accepted = target->IsFunction() || target->IsUndefinedOrNull();
     if (accepted)
-        context.GetRuntime().GetHost().RegisterClass(context.ToString(name), target->IsNull() ? nullptr : target);
+        context.GetRuntime().GetHost().RegisterClass(context.ToString(name), target->IsFunction() ? target : nullptr);
     context.GetStack().PushBoolean(accepted);
 }
 
