@@ -233,8 +233,16 @@ void ObjectIsPrototypeOf(KVRenderActionContext& context, int argumentCount)
     context.PopArguments(argumentCount);
     if (!self)
         return;
+    // A primitive counts as its boxed object, whose chain starts at its type's prototype; a clip
+    // gone from the stage with nothing at its path is nothing.
     bool found = false;
-    KVRenderActionObject* link = other.Dereference()->IsHeap() ? other.Dereference()->GetProto() : nullptr;
+    KVRenderActionObject live = LiveValue(context, other);
+    const KVRenderActionObject* value = live.Dereference();
+    KVRenderActionObject* link = nullptr;
+    if (value->IsHeap())
+        link = value->GetProto();
+    else if (!value->IsUndefinedOrNull())
+        link = context.GetRuntime().GetTypePrototype(value->GetType());
     for (int depth = 0; link && depth < 256 && !found; ++depth) {
         found = link == self;
         link = link->GetProto();

@@ -154,6 +154,14 @@ const BuiltinCase kCases[] = {
          a.Push({Int(5), Str("__proto__")}).Op("GetMember").Push({Str("Number")}).Op("GetVariable");
          a.Push({Str("prototype")}).Op("GetMember").Op("Equals2").Op("Trace");
      }, {"undefined", "undefined", "undefined", "undefined", "true"}},
+    {"IsPrototypeOfBoxesPrimitives", [](ActionAssembler& a) {
+         const std::pair<const char*, PushEntry> cases[] = {
+             {"Number", Int(5)}, {"Object", Str("x")}, {"String", Int(5)}, {"Object", Null()}, {"Boolean", Bool(false)}};
+         for (const auto& [owner, value] : cases) {
+             a.Push({value, Int(1), Str(owner)}).Op("GetVariable").Push({Str("prototype")}).Op("GetMember");
+             a.Push({Str("isPrototypeOf")}).Op("CallMethod").Op("Trace");
+         }
+     }, {"true", "true", "false", "false", "true"}},
     {"ArrayConstructorAndHoles", [](ActionAssembler& a) {
          a.Push({Str("list"), Int(3), Int(1), Str("Array")}).Op("NewObject").Op("SetVariable");
          a.Push({Str("list")}).Op("GetVariable").Push({Str("length")}).Op("GetMember").Op("Trace");
