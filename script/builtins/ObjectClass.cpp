@@ -139,11 +139,10 @@ void ObjectRegisterClass(KVRenderActionContext& context, int argumentCount)
     context.GetStack().PushBoolean(accepted);
 }
 
-// Object.prototype.toString: "[object Object]"; a number with a radix in that radix.
+// Object.prototype.toString: "[object Object]", "[type Function]" for functions.
 void ObjectToString(KVRenderActionContext& context, int argumentCount)
 {
     KVRenderActionObject* self = ThisObject(context);
-    KVRenderActionObject radix = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
     if (!self || self->IsUndefinedOrNull()) {
         context.GetStack().PushString(KVString());
@@ -153,12 +152,8 @@ void ObjectToString(KVRenderActionContext& context, int argumentCount)
         context.GetStack().PushString(KVString(u"[type Function]"));
         return;
     }
-    if (self->IsHeap() && !self->IsNumeric()) {
-        context.GetStack().PushString(KVString(u"[object Object]"));
-        return;
-    }
-    int base = radix.IsUndefined() ? 10 : TruncateToInt32(context.ToNumber(radix));
-    context.GetStack().PushString(self->FormatString(context.GetVersion(), self->IsNumeric() ? base : 10));
+    // Any other value, boxed numbers and primitives included, is an object to this method.
+    context.GetStack().PushString(KVString(u"[object Object]"));
 }
 
 // Object.prototype.valueOf: the object itself.

@@ -162,6 +162,13 @@ const BuiltinCase kCases[] = {
              a.Push({Str("isPrototypeOf")}).Op("CallMethod").Op("Trace");
          }
      }, {"true", "true", "false", "false", "true"}},
+    {"ObjectToStringOfAnyValue", [](ActionAssembler& a) {
+         // Borrowed by a number (boxed by call) or a text, Object's toString still names an object.
+         for (PushEntry value : {Int(7), Str("x"), Bool(true)}) {
+             a.Push({Int(16), value, Int(2), Str("Object")}).Op("GetVariable").Push({Str("prototype")}).Op("GetMember");
+             a.Push({Str("toString")}).Op("GetMember").Push({Str("call")}).Op("CallMethod").Op("Trace");
+         }
+     }, {"[object Object]", "[object Object]", "[object Object]"}},
     {"ArrayConstructorAndHoles", [](ActionAssembler& a) {
          a.Push({Str("list"), Int(3), Int(1), Str("Array")}).Op("NewObject").Op("SetVariable");
          a.Push({Str("list")}).Op("GetVariable").Push({Str("length")}).Op("GetMember").Op("Trace");
