@@ -15,6 +15,12 @@ bool IsPathOnTimeline(KVVariableScope& scope, const KVString& name)
     return scope.PeekActivation() && scope.PeekActivation() == scope.GetTimeline() && name.FindOneOf(u"/:.") >= 0;
 }
 
+// A name that is empty or made of "." and ":" alone reads no variable (the timeline is reached
+// through a path such as "/" or "this").
+bool NamesNothing(const KVString& name)
+{
+    return name.View().find_first_not_of(u".:") == std::u16string_view::npos;
+}
 } // namespace
 
 // GetVariable
@@ -25,7 +31,8 @@ void GetVariable(KVActionStep& step)
     // A text name stays on the stack while it is resolved (a getter pushes above it), so it is
     // read where it lies; the result then takes its place.
     if (KVRenderActionObject* top = stack.GetTop(); top && top->IsString()) {
-        step.context.ResolveStableName(*top, result, nullptr);
+        if (!NamesNothing(top->GetStringPayload()))
+            step.context.ResolveStableName(*top, result, nullptr);
         stack.Pop();
     } else {
         KVRenderActionObject* popped = stack.PopValue();
@@ -33,7 +40,8 @@ void GetVariable(KVActionStep& step)
         // Any value names the variable by its text (an object through its toString).
         if (!name.IsString())
             name = KVRenderActionObject(step.context.ToString(name));
-        step.context.ResolveName(name, result, nullptr);
+        if (!NamesNothing(name.GetStringPayload()))
+            step.context.ResolveName(name, result, nullptr);
     }
     step.context.GetStack().PushValue(result);
 }

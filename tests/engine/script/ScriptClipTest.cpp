@@ -185,5 +185,15 @@ TEST_F(ScriptClipTest, AClipGoneFromTheStageConvertsAsNothing)
     EXPECT_EQ(host.traces, (std::vector<std::string>{"movieclip", "1", "false", "object", "undefined"}));
 }
 
+TEST_F(ScriptClipTest, GetVariableOfAnEmptyNameReadsNothing)
+{
+    // Separators alone name nothing, ".." included; a path reaches the timeline.
+    ActionAssembler program;
+    for (const char* name : {"", ":", ".", "..", "/"})
+        program.Push({Str(name)}).Op("GetVariable").Op("Trace");
+    EXPECT_TRUE(RunOn(*child, program));
+    EXPECT_EQ(host.traces, (std::vector<std::string>{"undefined", "undefined", "undefined", "undefined", "_level0"}));
+}
+
 } // namespace
 } // namespace kvtest
