@@ -251,7 +251,12 @@ void ArraySplice(KVRenderActionContext& context, int argumentCount)
     KVRenderActionArray* self = ThisArray(context, argumentCount);
     if (!self)
         return;
-    if (argumentCount == 0) {
+    // Without arguments, or with a start or a count given as undefined, nothing is spliced.
+    bool undefinedGiven = false;
+    for (int i = 0; i < std::min(argumentCount, 2); ++i)
+        undefinedGiven = undefinedGiven || context.GetStack().Peek(i)->Dereference()->IsUndefined();
+    if (argumentCount == 0 || undefinedGiven) {
+        context.PopArguments(argumentCount);
         context.GetStack().Push();
         return;
     }

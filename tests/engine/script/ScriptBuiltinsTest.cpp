@@ -169,6 +169,17 @@ const BuiltinCase kCases[] = {
              a.Push({Str("toString")}).Op("GetMember").Push({Str("call")}).Op("CallMethod").Op("Trace");
          }
      }, {"[object Object]", "[object Object]", "[object Object]"}},
+    {"ArraySpliceWithAnUndefinedPosition", [](ActionAssembler& a) {
+         // An explicit undefined start or count splices nothing and answers undefined; null counts as 0.
+         const std::vector<std::vector<PushEntry>> calls = {{Undef()}, {Int(0), Undef(), Str("x")}, {Int(1), Null()}};
+         for (const auto& call : calls) {
+             MakeArray(a, "list", {Int(1), Int(2), Int(3)});
+             for (auto it = call.rbegin(); it != call.rend(); ++it)
+                 a.Push({*it});
+             a.Push({Int(static_cast<int32_t>(call.size())), Str("list")}).Op("GetVariable").Push({Str("splice")});
+             a.Op("CallMethod").Op("Trace").TraceVariable("list");
+         }
+     }, {"undefined", "1,2,3", "undefined", "1,2,3", "", "1,2,3"}},
     {"ArrayConstructorAndHoles", [](ActionAssembler& a) {
          a.Push({Str("list"), Int(3), Int(1), Str("Array")}).Op("NewObject").Op("SetVariable");
          a.Push({Str("list")}).Op("GetVariable").Push({Str("length")}).Op("GetMember").Op("Trace");
