@@ -101,8 +101,10 @@ void ObjectAddProperty(KVRenderActionContext& context, int argumentCount)
     KVString text = context.ToString(name);
     KVRenderActionObject* get = getter.Dereference();
     KVRenderActionObject* set = setter.Dereference();
-    bool valid = !text.IsEmpty() && get->IsFunction() && get->IsHeap() &&
-                 (set->IsNull() || (set->IsFunction() && set->IsHeap()));
+    // Any object serves as getter or setter (one that is no function reads as undefined and
+    // ignores writes); a primitive does not, but null stands for no setter.
+    bool valid = !text.IsEmpty() && get->IsHeap() && !LiveValue(context, getter).IsUndefined() &&
+                 (set->IsNull() || set->IsHeap());
     if (!valid) {
         context.GetStack().PushBoolean(false);
         return;

@@ -21,6 +21,15 @@ bool NamesNothing(const KVString& name)
 {
     return name.View().find_first_not_of(u".:") == std::u16string_view::npos;
 }
+// A member named by an empty text (what converts to it: "", [], undefined before version 7) is
+// neither written nor read.
+bool NamesNoMember(KVRenderActionContext& context, const KVRenderActionObject& name)
+{
+    const KVRenderActionObject* value = name.Dereference();
+    if (value->IsString())
+        return value->GetStringPayload().IsEmpty();
+    return !value->IsNumeric() && context.ToString(name).IsEmpty();
+}
 } // namespace
 
 // GetVariable
@@ -145,7 +154,8 @@ void GetMember(KVActionStep& step)
     KVRenderActionObject* below = stack.Peek(1);
     if (top && below && top->IsString() && below->Dereference()->IsHeap()) {
         KVRenderActionObject result;
-        GetMemberOrResolve(step.context, *below, *top, result);
+        if (!top->GetStringPayload().IsEmpty())
+            GetMemberOrResolve(step.context, *below, *top, result);
         stack.Pop();
         stack.Pop();
         stack.PushValue(result);
@@ -156,7 +166,8 @@ void GetMember(KVActionStep& step)
     if (name.Dereference()->IsHeap()) // an object names the member its toString answers
         name = KVRenderActionObject(step.context.ToString(name));
     KVRenderActionObject result;
-    GetMemberOrResolve(step.context, object, name, result);
+    if (!NamesNoMember(step.context, name))
+        GetMemberOrResolve(step.context, object, name, result);
     step.context.GetStack().PushValue(result);
 }
 
@@ -172,7 +183,7 @@ void SetMember(KVActionStep& step)
     if (valueSlot && nameSlot && objectSlot && nameSlot->IsString()) {
         const int base = stack.GetCount() - 3;
         KVRenderActionObject* target = ReferredObject(step.context, objectSlot->Dereference());
-        if (target && target->IsHeap())
+        if (target && target->IsHeap() && !nameSlot->GetStringPayload().IsEmpty())
             target->SetMemberByKey(*nameSlot, step.context.GetVersion(), *valueSlot);
         stack.TruncateTo(base);
         return;
@@ -183,7 +194,7 @@ void SetMember(KVActionStep& step)
     if (name.Dereference()->IsHeap())
         name = KVRenderActionObject(step.context.ToString(name));
     KVRenderActionObject* target = ReferredObject(step.context, object.Dereference());
-    if (target && target->IsHeap())
+    if (target && target->IsHeap() && !NamesNoMember(step.context, name))
         target->SetMemberByKey(name, step.context.GetVersion(), value);
 }
 

@@ -180,6 +180,24 @@ const BuiltinCase kCases[] = {
              a.Op("CallMethod").Op("Trace").TraceVariable("list");
          }
      }, {"undefined", "1,2,3", "undefined", "1,2,3", "", "1,2,3"}},
+    {"MembersNamedByAnEmptyText", [](ActionAssembler& a) {
+         // Neither written nor read, so not owned either; a name that only looks empty is a name.
+         a.Push({Str("o"), Int(0)}).Op("InitObject").Op("SetVariable");
+         for (PushEntry name : {Str(""), Str(" ")}) {
+             a.Push({Str("o")}).Op("GetVariable").Push({name, Int(1)}).Op("SetMember");
+             a.Push({Str("o")}).Op("GetVariable").Push({name}).Op("GetMember").Op("Trace");
+             CallMethod(a, "o", "hasOwnProperty", {name});
+             a.Op("Trace");
+         }
+     }, {"undefined", "false", "1", "true"}},
+    {"AddPropertyTakesAnyObjectAsGetter", [](ActionAssembler& a) {
+         a.Push({Str("o"), Int(0)}).Op("InitObject").Op("SetVariable");
+         a.Push({Null(), Int(0)}).Op("InitObject").Push({Str("p"), Int(3), Str("o")}).Op("GetVariable");
+         a.Push({Str("addProperty")}).Op("CallMethod").Op("Trace");
+         a.Push({Str("o")}).Op("GetVariable").Push({Str("p")}).Op("GetMember").Op("Trace");
+         CallMethod(a, "o", "addProperty", {Str("q"), Int(5), Null()});
+         a.Op("Trace");
+     }, {"true", "undefined", "false"}},
     {"ArrayConstructorAndHoles", [](ActionAssembler& a) {
          a.Push({Str("list"), Int(3), Int(1), Str("Array")}).Op("NewObject").Op("SetVariable");
          a.Push({Str("list")}).Op("GetVariable").Push({Str("length")}).Op("GetMember").Op("Trace");
