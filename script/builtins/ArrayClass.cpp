@@ -1,5 +1,6 @@
 // The Array class: its methods and "length" on Array.prototype, its allocator and constructor.
 #include <algorithm>
+#include <cstring>
 
 #include "script/builtins/KVActionBuiltins.h"
 #include "script/builtins/KVActionClassTable.h"
@@ -332,6 +333,58 @@ struct SortOrder {
         return result < 0 ? -1 : (result > 0 ? 1 : 0);
     }
 
+    // A primitive element's text and number, taken once: converting it runs no script, and an
+    // already sorted array costs the quicksort a comparison for every pair.
+    struct Key {
+        bool cached = false;
+        bool numeric = false;
+        bool present = false;
+        uint32_t type = kActionUndefined;
+        double number = 0;
+        KVString text;  // as compared (lower case for CASEINSENSITIVE)
+        KVString exact; // as written, which tells two equal texts apart
+    };
+
+    // Two elements that no script can tell apart, wherever the sort puts them.
+    static bool Identical(const Key& x, const Key& y)
+    {
+        if (x.present != y.present || x.type != y.type || x.exact != y.exact)
+            return false;
+        return !x.numeric || std::memcmp(&x.number, &y.number, sizeof(double)) == 0;
+    }
+
+    Key KeyOf(const KVRenderActionArray::Element& element)
+    {
+        Key key;
+        const KVRenderActionObject* value = element.present ? element.value.Dereference() : nullptr;
+        if (compare.Dereference()->IsFunction() || !fields.empty() || (value && value->IsHeap()))
+            return key;
+        KVRenderActionObject plain = value ? *value : KVRenderActionObject();
+        key.cached = true;
+        key.present = element.present;
+        key.type = plain.GetType();
+        key.numeric = plain.IsNumeric();
+        key.number = key.numeric ? context.ToNumber(plain) : 0;
+        key.text = context.ToString(plain);
+        key.exact = key.text;
+        if (options & kCaseInsensitive)
+            key.text.MakeLower();
+        return key;
+    }
+
+    int CompareKeys(const Key& x, const Key& y) const
+    {
+        if ((options & kNumeric) && x.numeric && y.numeric) {
+            const bool xNaN = IsActionNaN(x.number);
+            const bool yNaN = IsActionNaN(y.number);
+            if (xNaN || yNaN)
+                return xNaN == yNaN ? 0 : (xNaN ? 1 : -1);
+            return x.number < y.number ? -1 : (x.number > y.number ? 1 : 0);
+        }
+        int result = CompareTexts(x.text, y.text);
+        return result < 0 ? -1 : (result > 0 ? 1 : 0);
+    }
+
     int Compare(const KVRenderActionArray::Element& a, const KVRenderActionArray::Element& b)
     {
         if (context.IsUnwinding())
@@ -361,8 +414,9 @@ struct SortOrder {
 
 // Sorts the slot numbers with the players' quicksort: the first slot of a range is the pivot,
 // one scan climbs over smaller slots up to where the other stopped, one descends over the rest
-// down to the pivot, and the left part is sorted before the right. The order of the comparisons is visible to a compare function, so it is
-// kept; a compare function that answers a pair differently each time cannot stall the scans.
+// down to the pivot, and the left part is sorted before the right. The order of the comparisons
+// is visible to a compare function, so it is kept; a compare function that answers a pair
+// differently each time cannot stall the scans.
 template <typename Compare>
 void QuickSort(std::vector<size_t>& slots, Compare compare)
 {
@@ -399,6 +453,33 @@ void QuickSort(std::vector<size_t>& slots, Compare compare)
     }
 }
 
+// When every element is a primitive, no script sees the comparisons and only the final order
+// counts; when elements that compare equal are also identical, any sort gives the quicksort's
+// array. False when the elements do not allow it (equal ones that differ, or that the indexes
+// of RETURNINDEXEDARRAY tell apart; NUMERIC over numbers and texts mixed).
+bool SortWithoutScript(std::vector<size_t>& slots, const std::vector<SortOrder::Key>& keys, const SortOrder& order)
+{
+    size_t numbers = 0;
+    for (const SortOrder::Key& key : keys) {
+        if (!key.cached)
+            return false;
+        numbers += key.numeric ? 1 : 0;
+    }
+    if ((order.options & kNumeric) && numbers != 0 && numbers != keys.size())
+        return false;
+    std::vector<size_t> candidate = slots;
+    std::sort(candidate.begin(), candidate.end(),
+              [&](size_t a, size_t b) { return order.CompareKeys(keys[a], keys[b]) < 0; });
+    for (size_t i = 1; i < candidate.size(); ++i) {
+        const SortOrder::Key& x = keys[candidate[i - 1]];
+        const SortOrder::Key& y = keys[candidate[i]];
+        if (order.CompareKeys(x, y) == 0 && ((order.options & kReturnIndexedArray) || !SortOrder::Identical(x, y)))
+            return false;
+    }
+    slots.swap(candidate);
+    return true;
+}
+
 // Sorts the array's elements, or with UNIQUESORT answers 0 and leaves them when two compare
 // equal, or with RETURNINDEXEDARRAY answers the sorted order as indexes and leaves them.
 void SortElements(KVRenderActionArray& array, SortOrder& order)
@@ -410,14 +491,24 @@ void SortElements(KVRenderActionArray& array, SortOrder& order)
     std::vector<size_t> sorted(elements.size());
     for (size_t i = 0; i < sorted.size(); ++i)
         sorted[i] = i;
-    QuickSort(sorted, [&](size_t a, size_t b) { return order.Compare(elements[a], elements[b]); });
+    std::vector<SortOrder::Key> keys;
+    keys.reserve(elements.size());
+    for (const auto& element : elements)
+        keys.push_back(order.KeyOf(element));
+    auto compare = [&](size_t a, size_t b) {
+        if (keys[a].cached && keys[b].cached)
+            return order.CompareKeys(keys[a], keys[b]);
+        return order.Compare(elements[a], elements[b]);
+    };
+    if (!SortWithoutScript(sorted, keys, order))
+        QuickSort(sorted, compare);
     if (context.IsUnwinding()) {
         context.GetStack().PushReference(&array);
         return;
     }
     if (order.options & kUniqueSort) {
         for (size_t i = 1; i < sorted.size(); ++i) {
-            if (order.Compare(elements[sorted[i - 1]], elements[sorted[i]]) == 0) {
+            if (compare(sorted[i - 1], sorted[i]) == 0) {
                 context.GetStack().PushInteger(0);
                 return;
             }

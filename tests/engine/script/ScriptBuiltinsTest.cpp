@@ -125,6 +125,18 @@ const BuiltinCase kCases[] = {
          a.Push({Int(0)}).Op("InitObject").Push({Int(1), Str("list")}).Op("GetVariable");
          a.Push({Str("sort")}).Op("CallMethod").Op("Trace");
      }, {"C,c,B,b,A,a", "1,3,10,b", "undefined", "3,1,2", "3,1,2"}},
+    {"ArraySortTiesKeepTheQuicksortOrder", [](ActionAssembler& a) {
+         // Equal elements that can be told apart (by their indexes, or as number and text) land
+         // where the quicksort leaves them, also when no script sees the comparisons.
+         MakeArray(a, "list", {Int(3), Int(1), Int(3), Int(2), Int(3), Int(1)});
+         CallMethod(a, "list", "sort", {Int(8)});
+         a.Op("Trace");
+         MakeArray(a, "list", {Int(10), Str("9"), Int(9), Int(1), Str("10")});
+         CallMethod(a, "list", "sort", {});
+         a.Op("Pop");
+         for (int i = 0; i < 5; ++i)
+             a.Push({Str("list")}).Op("GetVariable").Push({Int(i)}).Op("GetMember").Op("TypeOf").Op("Trace");
+     }, {"5,1,3,0,4,2", "number", "number", "string", "number", "string"}},
     {"ArrayLengthStores", [](ActionAssembler& a) {
          // A value that is no whole number reads back as given while the elements follow its
          // number (valueOf included), growing with holes or cut; undefined clears the array.
