@@ -348,9 +348,11 @@ struct SortOrder {
     // Two elements that no script can tell apart, wherever the sort puts them.
     static bool Identical(const Key& x, const Key& y)
     {
-        if (x.present != y.present || x.type != y.type || x.exact != y.exact)
+        if (x.present != y.present || x.numeric != y.numeric || x.exact != y.exact)
             return false;
-        return !x.numeric || std::memcmp(&x.number, &y.number, sizeof(double)) == 0;
+        if (!x.numeric)
+            return x.type == y.type;
+        return std::memcmp(&x.number, &y.number, sizeof(double)) == 0;
     }
 
     Key KeyOf(const KVRenderActionArray::Element& element)

@@ -148,7 +148,8 @@ KVString KVRenderActionArray::Join(KVRenderActionContext& context, const KVStrin
 void KVRenderActionArray::StoreLength(const KVRenderActionObject& value, double number)
 {
     const KVRenderActionObject* given = value.Dereference();
-    if (given->IsNumeric() && !IsActionNaN(number) && number == std::floor(number) && number >= 0 && number <= kMaxLength) {
+    if (given->IsNumeric() && !IsActionNaN(number) && number == std::floor(number) && number >= 0 &&
+        number <= kMaxLength) {
         SetLength(static_cast<int32_t>(number));
         return;
     }
