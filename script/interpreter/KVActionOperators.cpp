@@ -157,9 +157,9 @@ KVRenderActionObject AddValues(KVRenderActionContext& context, const KVRenderAct
     // The right operand's valueOf runs first. An operand that stays an object joins a text as its
     // own text and counts as its own number (NaN for a plain object or a clip), never as its text.
     // A clip that has left the stage with nothing at its path joins as its text, the empty one.
-    auto live = [&](const KVRenderActionObject& value) {
-        KVRenderActionObject found = LiveValue(context, value);
-        return found.IsUndefined() && !value.Dereference()->IsUndefined() ? KVRenderActionObject(KVString()) : value;
+    const KVRenderActionObject emptyText{KVString()};
+    auto live = [&](const KVRenderActionObject& value) -> const KVRenderActionObject& {
+        return value.Dereference()->IsHeap() && LiveValue(context, value).IsUndefined() ? emptyText : value;
     };
     KVRenderActionObject b = CallConversion(context, live(right), true);
     KVRenderActionObject a = CallConversion(context, live(left), true);
@@ -203,7 +203,7 @@ KVRenderActionObject* ReferredObject(KVRenderActionContext& context, KVRenderAct
 KVRenderActionObject LiveValue(KVRenderActionContext& context, const KVRenderActionObject& value)
 {
     auto* object = const_cast<KVRenderActionObject*>(value.Dereference());
-    KVActionClip* clip = object->AsClip();
+    KVActionClip* clip = object->IsHeap() ? object->AsClip() : nullptr;
     if (!clip || !clip->IsClipGone())
         return value;
     KVRenderActionObject live;
