@@ -210,6 +210,21 @@ const BuiltinCase kCases[] = {
          CallMethod(a, "o", "addProperty", {Str("q"), Int(5), Null()});
          a.Op("Trace");
      }, {"true", "undefined", "false"}},
+    {"InstanceOfReadsTheClassOwnPrototype", [](ActionAssembler& a) {
+         // The class's own "prototype" counts, not one it inherits; a text as prototype is on no
+         // chain; a primitive is no instance, and CastOp answers null for it.
+         a.Push({Str("o"), Int(0)}).Op("InitObject").Op("SetVariable");
+         a.Push({Str("prototype"), Str("Object")}).Op("GetVariable").Push({Str("prototype")}).Op("GetMember");
+         a.Push({Int(1)}).Op("InitObject").StoreRegister(1).Op("Pop");
+         a.Push({Str("heir"), Str("__proto__"), Reg(1), Int(1)}).Op("InitObject").Op("SetVariable");
+         a.Push({Str("holder"), Reg(1)}).Op("SetVariable");
+         a.Push({Str("textual"), Str("prototype"), Str("x"), Int(1)}).Op("InitObject").Op("SetVariable");
+         for (const char* klass : {"Object", "holder", "heir", "textual"})
+             a.Push({Str("o")}).Op("GetVariable").Push({Str(klass)}).Op("GetVariable").Op("InstanceOf").Op("Trace");
+         a.Push({Str("text")}).Push({Str("Object")}).Op("GetVariable").Op("InstanceOf").Op("Trace");
+         a.Push({Str("Object")}).Op("GetVariable").Push({Str("text")}).Op("CastOp").Op("Trace");
+         a.Push({Str("Object")}).Op("GetVariable").Push({Str("o")}).Op("GetVariable").Op("CastOp").Op("TypeOf").Op("Trace");
+     }, {"true", "true", "false", "false", "false", "null", "object"}},
     {"ArrayConstructorAndHoles", [](ActionAssembler& a) {
          a.Push({Str("list"), Int(3), Int(1), Str("Array")}).Op("NewObject").Op("SetVariable");
          a.Push({Str("list")}).Op("GetVariable").Push({Str("length")}).Op("GetMember").Op("Trace");
