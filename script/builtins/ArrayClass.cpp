@@ -1,5 +1,6 @@
 // The Array class: its methods and "length" on Array.prototype, its allocator and constructor.
 #include <algorithm>
+#include <cstring>
 
 #include "script/builtins/KVActionBuiltins.h"
 #include "script/builtins/KVActionClassTable.h"
@@ -251,7 +252,12 @@ void ArraySplice(KVRenderActionContext& context, int argumentCount)
     KVRenderActionArray* self = ThisArray(context, argumentCount);
     if (!self)
         return;
-    if (argumentCount == 0) {
+    // Without arguments, or with a start or a count given as undefined, nothing is spliced.
+    bool undefinedGiven = false;
+    for (int i = 0; i < std::min(argumentCount, 2); ++i)
+        undefinedGiven = undefinedGiven || context.GetStack().Peek(i)->Dereference()->IsUndefined();
+    if (argumentCount == 0 || undefinedGiven) {
+        context.PopArguments(argumentCount);
         context.GetStack().Push();
         return;
     }
@@ -291,51 +297,190 @@ void ArrayReverse(KVRenderActionContext& context, int argumentCount)
     context.GetStack().PushReference(self);
 }
 
-// The order of two elements; holes and undefined go last.
+// The ascending order of two elements (a hole reads as undefined); DESCENDING reverses the sorted
+// result afterwards, so elements that compare equal keep the order the sort left them in.
 struct SortOrder {
     KVRenderActionContext& context;
-    KVRenderActionObject compare; // a script or native function, or undefined
-    KVString field;               // sortOn
-    bool byField = false;
+    KVRenderActionObject compare;     // a script or native function, or undefined
+    std::vector<KVString> fields;     // sortOn: compared one after another until two differ
     int32_t options = 0;
+    std::vector<int32_t> fieldOptions; // sortOn with an array of options: one per field
+
+    int CompareValues(const KVRenderActionObject& x, const KVRenderActionObject& y, int32_t options)
+    {
+        if (compare.Dereference()->IsFunction()) {
+            KVRenderActionObject answer;
+            context.CallWithArguments(compare, nullptr, {x, y}, answer);
+            double number = context.ToNumber(answer);
+            return IsActionNaN(number) || number == 0 ? 0 : (number < 0 ? -1 : 1);
+        }
+        // NUMERIC orders two numbers by value (NaN after every other number); any other pair
+        // still compares as texts.
+        if ((options & kNumeric) && x.Dereference()->IsNumeric() && y.Dereference()->IsNumeric()) {
+            double p = context.ToNumber(x);
+            double q = context.ToNumber(y);
+            if (IsActionNaN(p) || IsActionNaN(q))
+                return IsActionNaN(p) == IsActionNaN(q) ? 0 : (IsActionNaN(p) ? 1 : -1);
+            return p < q ? -1 : (p > q ? 1 : 0);
+        }
+        KVString p = context.ToString(x);
+        KVString q = context.ToString(y);
+        if (options & kCaseInsensitive) {
+            p.MakeLower();
+            q.MakeLower();
+        }
+        int result = CompareTexts(p, q);
+        return result < 0 ? -1 : (result > 0 ? 1 : 0);
+    }
+
+    // A primitive element's text and number, taken once: converting it runs no script, and an
+    // already sorted array costs the quicksort a comparison for every pair.
+    struct Key {
+        bool cached = false;
+        bool numeric = false;
+        bool present = false;
+        uint32_t type = kActionUndefined;
+        double number = 0;
+        KVString text;  // as compared (lower case for CASEINSENSITIVE)
+        KVString exact; // as written, which tells two equal texts apart
+    };
+
+    // Two elements that no script can tell apart, wherever the sort puts them.
+    static bool Identical(const Key& x, const Key& y)
+    {
+        if (x.present != y.present || x.numeric != y.numeric || x.exact != y.exact)
+            return false;
+        if (!x.numeric)
+            return x.type == y.type;
+        return std::memcmp(&x.number, &y.number, sizeof(double)) == 0;
+    }
+
+    Key KeyOf(const KVRenderActionArray::Element& element)
+    {
+        Key key;
+        const KVRenderActionObject* value = element.present ? element.value.Dereference() : nullptr;
+        if (compare.Dereference()->IsFunction() || !fields.empty() || (value && value->IsHeap()))
+            return key;
+        KVRenderActionObject plain = value ? *value : KVRenderActionObject();
+        key.cached = true;
+        key.present = element.present;
+        key.type = plain.GetType();
+        key.numeric = plain.IsNumeric();
+        key.number = key.numeric ? context.ToNumber(plain) : 0;
+        key.text = context.ToString(plain);
+        key.exact = key.text;
+        if (options & kCaseInsensitive)
+            key.text.MakeLower();
+        return key;
+    }
+
+    int CompareKeys(const Key& x, const Key& y) const
+    {
+        if ((options & kNumeric) && x.numeric && y.numeric) {
+            const bool xNaN = IsActionNaN(x.number);
+            const bool yNaN = IsActionNaN(y.number);
+            if (xNaN || yNaN)
+                return xNaN == yNaN ? 0 : (xNaN ? 1 : -1);
+            return x.number < y.number ? -1 : (x.number > y.number ? 1 : 0);
+        }
+        int result = CompareTexts(x.text, y.text);
+        return result < 0 ? -1 : (result > 0 ? 1 : 0);
+    }
 
     int Compare(const KVRenderActionArray::Element& a, const KVRenderActionArray::Element& b)
     {
         if (context.IsUnwinding())
             return 0;
-        if (!a.present || !b.present)
-            return a.present ? -1 : (b.present ? 1 : 0);
-        KVRenderActionObject x = a.value;
-        KVRenderActionObject y = b.value;
-        if (byField) {
+        KVRenderActionObject x = a.present ? a.value : KVRenderActionObject();
+        KVRenderActionObject y = b.present ? b.value : KVRenderActionObject();
+        if (fields.empty())
+            return CompareValues(x, y, options);
+        int result = 0;
+        for (size_t i = 0; i < fields.size(); ++i) {
             KVRenderActionObject fx, fy;
-            x.Dereference()->GetMember(field, fx);
-            y.Dereference()->GetMember(field, fy);
-            x = fx;
-            y = fy;
-        }
-        int result;
-        if (compare.Dereference()->IsFunction()) {
-            KVRenderActionObject answer;
-            context.CallWithArguments(compare, nullptr, {x, y}, answer);
-            double number = context.ToNumber(answer);
-            result = IsActionNaN(number) || number == 0 ? 0 : (number < 0 ? -1 : 1);
-        } else if (options & kNumeric) {
-            double p = context.ToNumber(x);
-            double q = context.ToNumber(y);
-            result = p < q ? -1 : (p > q ? 1 : 0);
-        } else {
-            KVString p = context.ToString(x);
-            KVString q = context.ToString(y);
-            if (options & kCaseInsensitive) {
-                p.MakeLower();
-                q.MakeLower();
+            x.Dereference()->GetMember(fields[i], fx);
+            y.Dereference()->GetMember(fields[i], fy);
+            if (i < fieldOptions.size()) {
+                result = CompareValues(fx, fy, fieldOptions[i]);
+                if (fieldOptions[i] & kDescending)
+                    result = -result;
+            } else {
+                result = CompareValues(fx, fy, options);
             }
-            result = CompareTexts(p, q);
+            if (result != 0 || context.IsUnwinding())
+                break;
         }
-        return (options & kDescending) ? -result : result;
+        return result;
     }
 };
+
+// Sorts the slot numbers with the players' quicksort: the first slot of a range is the pivot,
+// one scan climbs over smaller slots up to where the other stopped, one descends over the rest
+// down to the pivot, and the left part is sorted before the right. The order of the comparisons
+// is visible to a compare function, so it is kept; a compare function that answers a pair
+// differently each time cannot stall the scans.
+template <typename Compare>
+void QuickSort(std::vector<size_t>& slots, Compare compare)
+{
+    if (slots.size() < 2)
+        return;
+    std::vector<std::pair<size_t, size_t>> ranges{{0, slots.size() - 1}};
+    while (!ranges.empty()) {
+        auto [low, high] = ranges.back();
+        ranges.pop_back();
+        size_t pivot = slots[low];
+        size_t i = low + 1;
+        size_t j = high;
+        bool swapped = false;
+        for (;;) {
+            size_t startI = i, startJ = j;
+            while (i < j && compare(pivot, slots[i]) > 0)
+                ++i;
+            while (j > low && compare(pivot, slots[j]) <= 0)
+                --j;
+            if (swapped && i == startI && j == startJ) {
+                ++i;
+                --j;
+            }
+            if (i >= j)
+                break;
+            std::swap(slots[i], slots[j]);
+            swapped = true;
+        }
+        std::swap(slots[low], slots[j]);
+        if (j + 1 < high)
+            ranges.emplace_back(j + 1, high);
+        if (j > low + 1)
+            ranges.emplace_back(low, j - 1);
+    }
+}
+
+// When every element is a primitive, no script sees the comparisons and only the final order
+// counts; when elements that compare equal are also identical, any sort gives the quicksort's
+// array. False when the elements do not allow it (equal ones that differ, or that the indexes
+// of RETURNINDEXEDARRAY tell apart; NUMERIC over numbers and texts mixed).
+bool SortWithoutScript(std::vector<size_t>& slots, const std::vector<SortOrder::Key>& keys, const SortOrder& order)
+{
+    size_t numbers = 0;
+    for (const SortOrder::Key& key : keys) {
+        if (!key.cached)
+            return false;
+        numbers += key.numeric ? 1 : 0;
+    }
+    if ((order.options & kNumeric) && numbers != 0 && numbers != keys.size())
+        return false;
+    std::vector<size_t> candidate = slots;
+    std::sort(candidate.begin(), candidate.end(),
+              [&](size_t a, size_t b) { return order.CompareKeys(keys[a], keys[b]) < 0; });
+    for (size_t i = 1; i < candidate.size(); ++i) {
+        const SortOrder::Key& x = keys[candidate[i - 1]];
+        const SortOrder::Key& y = keys[candidate[i]];
+        if (order.CompareKeys(x, y) == 0 && ((order.options & kReturnIndexedArray) || !SortOrder::Identical(x, y)))
+            return false;
+    }
+    slots.swap(candidate);
+    return true;
+}
 
 // Sorts the array's elements, or with UNIQUESORT answers 0 and leaves them when two compare
 // equal, or with RETURNINDEXEDARRAY answers the sorted order as indexes and leaves them.
@@ -348,36 +493,31 @@ void SortElements(KVRenderActionArray& array, SortOrder& order)
     std::vector<size_t> sorted(elements.size());
     for (size_t i = 0; i < sorted.size(); ++i)
         sorted[i] = i;
-    auto before = [&](size_t a, size_t b) { return order.Compare(elements[a], elements[b]) < 0; };
-    // A merge sort of our own: a script's comparator may be inconsistent, and the standard sorts
-    // may then read outside the range.
-    std::vector<size_t> scratch(sorted.size());
-    for (size_t width = 1; width < sorted.size(); width *= 2) {
-        for (size_t left = 0; left < sorted.size(); left += 2 * width) {
-            size_t middle = std::min(left + width, sorted.size());
-            size_t right = std::min(left + 2 * width, sorted.size());
-            size_t i = left, j = middle, k = left;
-            while (i < middle && j < right)
-                scratch[k++] = before(sorted[j], sorted[i]) ? sorted[j++] : sorted[i++];
-            while (i < middle)
-                scratch[k++] = sorted[i++];
-            while (j < right)
-                scratch[k++] = sorted[j++];
-        }
-        sorted.swap(scratch);
-    }
+    std::vector<SortOrder::Key> keys;
+    keys.reserve(elements.size());
+    for (const auto& element : elements)
+        keys.push_back(order.KeyOf(element));
+    auto compare = [&](size_t a, size_t b) {
+        if (keys[a].cached && keys[b].cached)
+            return order.CompareKeys(keys[a], keys[b]);
+        return order.Compare(elements[a], elements[b]);
+    };
+    if (!SortWithoutScript(sorted, keys, order))
+        QuickSort(sorted, compare);
     if (context.IsUnwinding()) {
         context.GetStack().PushReference(&array);
         return;
     }
     if (order.options & kUniqueSort) {
         for (size_t i = 1; i < sorted.size(); ++i) {
-            if (!before(sorted[i - 1], sorted[i]) && !before(sorted[i], sorted[i - 1])) {
+            if (compare(sorted[i - 1], sorted[i]) == 0) {
                 context.GetStack().PushInteger(0);
                 return;
             }
         }
     }
+    if (order.options & kDescending)
+        std::reverse(sorted.begin(), sorted.end());
     if (order.options & kReturnIndexedArray) {
         KVActionRef indexes = context.GetRuntime().NewArray();
         auto* target = static_cast<KVRenderActionArray*>(indexes.get());
@@ -394,40 +534,67 @@ void SortElements(KVRenderActionArray& array, SortOrder& order)
     context.GetStack().PushReference(&array);
 }
 
-// Array.prototype.sort(compare, options)
+// Sort options are read from numbers only; any other value means none.
+int32_t SortOptions(KVRenderActionContext& context, const KVRenderActionObject& value)
+{
+    return value.Dereference()->IsNumeric() ? TruncateToInt32(context.ToNumber(value)) : 0;
+}
+
+// Array.prototype.sort(compare, options) or sort(options). The options are the second argument
+// when it is a number, else the first. A first argument that is neither a function nor a number
+// sorts nothing: an object answers the array, any other value undefined.
 void ArraySort(KVRenderActionContext& context, int argumentCount)
 {
     KVRenderActionArray* self = ThisArray(context, argumentCount);
     if (!self)
         return;
-    SortOrder order{context, {}, {}, false, 0};
+    SortOrder order{context, {}, {}, 0, {}};
     if (argumentCount > 0) {
         KVRenderActionObject first = context.PopArgument(argumentCount);
-        if (first.Dereference()->IsFunction())
+        KVRenderActionObject second = context.PopArgument(argumentCount);
+        context.PopArguments(argumentCount);
+        const KVRenderActionObject* target = first.Dereference();
+        if (target->IsFunction()) {
             order.compare = first;
-        else
-            order.options = TruncateToInt32(context.ToNumber(first));
+        } else if (!target->IsNumeric()) {
+            if (!target->IsPrimitive())
+                context.GetStack().PushReference(self);
+            return;
+        }
+        order.options = SortOptions(context, second.Dereference()->IsNumeric() ? second : first);
     }
-    if (argumentCount > 0)
-        order.options = TruncateToInt32(context.ToNumber(context.PopArgument(argumentCount)));
-    context.PopArguments(argumentCount);
     SortElements(*self, order);
 }
 
-// Array.prototype.sortOn(field, options)
+// Array.prototype.sortOn(field, options): the field a name or an array of names.
 void ArraySortOn(KVRenderActionContext& context, int argumentCount)
 {
     KVRenderActionArray* self = ThisArray(context, argumentCount);
     if (!self)
         return;
     KVRenderActionObject field = context.PopArgument(argumentCount);
-    int32_t options = argumentCount > 0 ? TruncateToInt32(context.ToNumber(context.PopArgument(argumentCount))) : 0;
+    KVRenderActionObject options = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
     if (field.IsUndefined()) {
         context.GetStack().PushReference(self);
         return;
     }
-    SortOrder order{context, {}, context.ToString(field), true, options};
+    SortOrder order{context, {}, {}, SortOptions(context, options), {}};
+    // An array of options gives each field its own (DESCENDING included).
+    if (auto* list = dynamic_cast<KVRenderActionArray*>(options.Dereference())) {
+        for (const auto& entry : list->GetElements())
+            order.fieldOptions.push_back(entry.present ? SortOptions(context, entry.value) : 0);
+    }
+    if (auto* names = dynamic_cast<KVRenderActionArray*>(field.Dereference())) {
+        for (const auto& name : names->GetElements())
+            order.fields.push_back(context.ToString(name.present ? name.value : KVRenderActionObject()));
+    } else {
+        order.fields.push_back(context.ToString(field));
+    }
+    if (order.fields.empty()) {
+        context.GetStack().PushReference(self);
+        return;
+    }
     SortElements(*self, order);
 }
 

@@ -2,6 +2,7 @@
 #include "script/builtins/KVActionBuiltins.h"
 #include "script/builtins/KVActionClassTable.h"
 #include "script/builtins/KVRenderActionArray.h"
+#include "script/interpreter/KVActionOperators.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/value/KVRenderActionVariable.h"
 
@@ -100,7 +101,7 @@ void FunctionCall(KVRenderActionContext& context, int argumentCount)
     }
     KVActionRef keep(function->Dereference());
     bool given = argumentCount > 0;
-    KVRenderActionObject self = context.PopArgument(argumentCount);
+    KVRenderActionObject self = LiveValue(context, context.PopArgument(argumentCount));
     KVActionRef callThis = CallThis(context, self, given);
     // The remaining arguments stay on the stack in call order.
     KVRenderActionObject result;
@@ -118,7 +119,7 @@ void FunctionApply(KVRenderActionContext& context, int argumentCount)
     }
     KVActionRef keep(function->Dereference());
     bool given = argumentCount > 0;
-    KVRenderActionObject self = context.PopArgument(argumentCount);
+    KVRenderActionObject self = LiveValue(context, context.PopArgument(argumentCount));
     KVRenderActionObject list = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
     KVActionRef callThis = CallThis(context, self, given);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "script/interpreter/KVActionRuntime.h"
 #include "script/interpreter/KVRenderActionContext.h"
 #include "script/value/KVActionConversions.h"
 
@@ -26,7 +27,7 @@ bool KVRenderActionArray::IsHole(int32_t index) const
 
 void KVRenderActionArray::SetLength(int32_t count)
 {
-    m_lengthOverride.SetUndefined();
+    ClearLengthOverride();
     count = std::clamp(count, 0, kMaxLength);
     m_elements.resize(static_cast<size_t>(count));
 }
@@ -35,7 +36,7 @@ KVRenderActionObject* KVRenderActionArray::SetAtGrow(int32_t index, const KVRend
 {
     if (index < 0 || index >= kMaxLength)
         return nullptr;
-    m_lengthOverride.SetUndefined();
+    ClearLengthOverride();
     if (index >= GetCount())
         m_elements.resize(static_cast<size_t>(index) + 1);
     Element& element = m_elements[static_cast<size_t>(index)];
@@ -144,11 +145,32 @@ KVString KVRenderActionArray::Join(KVRenderActionContext& context, const KVStrin
     return text;
 }
 
+void KVRenderActionArray::StoreLength(const KVRenderActionObject& value, double number)
+{
+    const KVRenderActionObject* given = value.Dereference();
+    if (given->IsNumeric() && !IsActionNaN(number) && number == std::floor(number) && number >= 0 &&
+        number <= kMaxLength) {
+        SetLength(static_cast<int32_t>(number));
+        return;
+    }
+    // Anything else reads back as given; the elements follow its 32-bit wrap (none for NaN and
+    // negative values), growing with holes or cut.
+    SetLength(std::max(WrapToInt32(number), 0));
+    m_lengthOverride = *given;
+    m_lengthOverridden = true;
+}
+
+void KVRenderActionArray::ClearLengthOverride()
+{
+    m_lengthOverride.SetUndefined();
+    m_lengthOverridden = false;
+}
+
 void KVRenderActionArray::Clear()
 {
     m_elements.clear();
     m_memberOrder.clear();
-    m_lengthOverride.SetUndefined();
+    ClearLengthOverride();
     KVRenderActionObject::Clear();
 }
 
@@ -206,7 +228,7 @@ bool KVRenderActionArray::GetMember(const KVString& name, KVRenderActionObject& 
         }
         return false;
     }
-    if (name == u"length" && !m_lengthOverride.IsUndefined()) {
+    if (name == u"length" && m_lengthOverridden) {
         result = m_lengthOverride;
         return true;
     }
@@ -219,19 +241,8 @@ bool KVRenderActionArray::SetMember(const KVString& name, const KVRenderActionOb
     if (index >= 0)
         return SetAtGrow(index < kMaxLength ? static_cast<int32_t>(index) : -1, value) != nullptr;
     if (name == u"length") {
-        const KVRenderActionObject* number = value.Dereference();
-        double length = number->AsNumber(8);
-        if (number->IsNumeric() && !IsActionNaN(length) && length == std::floor(length) && length >= 0 &&
-            length <= kMaxLength) {
-            SetLength(length < 0 ? 0 : static_cast<int32_t>(std::min<double>(length, kMaxLength)));
-        } else {
-            // Anything but a whole non-negative number within the cap reads back as given; the
-            // elements are cut to its 32-bit wrap (none for NaN, texts and negative values).
-            int32_t kept = WrapToInt32(length);
-            if (kept < GetCount())
-                SetLength(std::max(kept, 0));
-            m_lengthOverride = *number;
-        }
+        // Without a running script to call valueOf, an object counts as NaN here.
+        StoreLength(value, value.Dereference()->AsNumber(8));
         return true;
     }
     if (!FindMember(name)) {
@@ -261,6 +272,12 @@ bool KVRenderActionArray::SetMemberByKey(const KVRenderActionObject& key, int ve
     int64_t index = IndexOf(key, version);
     if (index >= 0)
         return SetAtGrow(index < kMaxLength ? static_cast<int32_t>(index) : -1, value) != nullptr;
+    const KVRenderActionObject* name = key.Dereference();
+    if (name->IsString() && name->GetStringPayload() == KVString(u"length") && GetOwner()) {
+        // A script's store: the value converts as the movie's version does, valueOf included.
+        StoreLength(value, GetOwner()->GetContext().ToNumber(value));
+        return true;
+    }
     return KVRenderActionObject::SetMemberByKey(key, version, value);
 }
 

@@ -69,6 +69,11 @@ private:
     // The key order of elements and of named members set through the array.
     uint32_t m_nextOrder = 1;
     std::vector<std::pair<KVString, uint32_t>> m_memberOrder;
-    // A non-integer assigned to "length" reads back as given.
+    // Stores a value assigned to "length" whose number is given.
+    void StoreLength(const KVRenderActionObject& value, double number);
+    void ClearLengthOverride();
+
+    // A non-integer assigned to "length" reads back as given (undefined too).
     KVRenderActionObject m_lengthOverride;
+    bool m_lengthOverridden = false;
 };

@@ -2,6 +2,7 @@
 #include "script/builtins/KVActionBuiltins.h"
 #include "script/builtins/KVActionClassTable.h"
 #include "script/builtins/KVRenderActionNumber.h"
+#include "script/interpreter/KVActionOperators.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/interpreter/KVRenderActionFunction.h"
 #include "script/library/KVRenderActionString.h"
@@ -52,7 +53,7 @@ void ObjectAllocate(KVRenderActionContext& context, int argumentCount)
 // String or Boolean object holding a primitive.
 void ObjectConstruct(KVRenderActionContext& context, int argumentCount)
 {
-    KVRenderActionObject value = context.PopArgument(argumentCount);
+    KVRenderActionObject value = LiveValue(context, context.PopArgument(argumentCount));
     context.PopArguments(argumentCount);
     const KVRenderActionObject* given = value.Dereference();
     if (given->IsHeap()) {
@@ -100,8 +101,10 @@ void ObjectAddProperty(KVRenderActionContext& context, int argumentCount)
     KVString text = context.ToString(name);
     KVRenderActionObject* get = getter.Dereference();
     KVRenderActionObject* set = setter.Dereference();
-    bool valid = !text.IsEmpty() && get->IsFunction() && get->IsHeap() &&
-                 (set->IsNull() || (set->IsFunction() && set->IsHeap()));
+    // Any object serves as getter or setter (one that is no function reads as undefined and
+    // ignores writes); a primitive does not, but null stands for no setter.
+    bool valid = !text.IsEmpty() && get->IsHeap() && !LiveValue(context, getter).IsUndefined() &&
+                 (set->IsNull() || set->IsHeap());
     if (!valid) {
         context.GetStack().PushBoolean(false);
         return;
@@ -121,7 +124,8 @@ void ObjectAddProperty(KVRenderActionContext& context, int argumentCount)
 // Object.registerClass(symbol, class): the player binds library symbols to classes.
 void ObjectRegisterClass(KVRenderActionContext& context, int argumentCount)
 {
-    // Extra arguments are ignored; the answer says whether the class was a function or null.
+    // Extra arguments are ignored; the answer says whether the class was a function, or null or
+    // undefined (which remove the symbol's class).
     if (argumentCount < 2) {
         context.PopArguments(argumentCount);
         context.GetStack().PushBoolean(false);
@@ -131,17 +135,16 @@ void ObjectRegisterClass(KVRenderActionContext& context, int argumentCount)
     KVRenderActionObject constructor = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
     KVRenderActionObject* target = constructor.Dereference();
-    const bool accepted = target->IsFunction() || target->IsNull();
+    const bool accepted = target->IsFunction() || target->IsUndefinedOrNull();
     if (accepted)
-        context.GetRuntime().GetHost().RegisterClass(context.ToString(name), target->IsNull() ? nullptr : target);
+        context.GetRuntime().GetHost().RegisterClass(context.ToString(name), target->IsFunction() ? target : nullptr);
     context.GetStack().PushBoolean(accepted);
 }
 
-// Object.prototype.toString: "[object Object]"; a number with a radix in that radix.
+// Object.prototype.toString: "[object Object]", "[type Function]" for functions.
 void ObjectToString(KVRenderActionContext& context, int argumentCount)
 {
     KVRenderActionObject* self = ThisObject(context);
-    KVRenderActionObject radix = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
     if (!self || self->IsUndefinedOrNull()) {
         context.GetStack().PushString(KVString());
@@ -151,12 +154,8 @@ void ObjectToString(KVRenderActionContext& context, int argumentCount)
         context.GetStack().PushString(KVString(u"[type Function]"));
         return;
     }
-    if (self->IsHeap() && !self->IsNumeric()) {
-        context.GetStack().PushString(KVString(u"[object Object]"));
-        return;
-    }
-    int base = radix.IsUndefined() ? 10 : TruncateToInt32(context.ToNumber(radix));
-    context.GetStack().PushString(self->FormatString(context.GetVersion(), self->IsNumeric() ? base : 10));
+    // Any other value, boxed numbers and primitives included, is an object to this method.
+    context.GetStack().PushString(KVString(u"[object Object]"));
 }
 
 // Object.prototype.valueOf: the object itself.
@@ -231,8 +230,16 @@ void ObjectIsPrototypeOf(KVRenderActionContext& context, int argumentCount)
     context.PopArguments(argumentCount);
     if (!self)
         return;
+    // A primitive counts as its boxed object, whose chain starts at its type's prototype; a clip
+    // gone from the stage with nothing at its path is nothing.
     bool found = false;
-    KVRenderActionObject* link = other.Dereference()->IsHeap() ? other.Dereference()->GetProto() : nullptr;
+    KVRenderActionObject live = LiveValue(context, other);
+    const KVRenderActionObject* value = live.Dereference();
+    KVRenderActionObject* link = nullptr;
+    if (value->IsHeap())
+        link = value->GetProto();
+    else if (!value->IsUndefinedOrNull())
+        link = context.GetRuntime().GetTypePrototype(value->GetType());
     for (int depth = 0; link && depth < 256 && !found; ++depth) {
         found = link == self;
         link = link->GetProto();

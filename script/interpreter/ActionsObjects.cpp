@@ -7,6 +7,7 @@
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/interpreter/KVRenderActionFunction.h"
 #include "script/value/KVActionConversions.h"
+#include "script/value/KVRenderActionVariable.h"
 
 namespace kvaction {
 
@@ -57,16 +58,49 @@ bool ImplementsClass(KVRenderActionObject* prototype, KVRenderActionObject* cons
     return false;
 }
 
-bool IsInstanceOf(KVRenderActionObject* object, KVRenderActionObject* constructor)
+// The object a primitive class or prototype stands for: boxed through the movie's own String,
+// Number or Boolean class, whose constructor runs (a script may have replaced it).
+KVActionRef Boxed(KVRenderActionContext& context, const KVRenderActionObject& value)
 {
-    if (!object || !constructor || !object->IsHeap() || !constructor->IsHeap())
+    return value.Dereference()->IsUndefinedOrNull() ? nullptr : context.BoxPrimitive(value);
+}
+
+// instanceof: the class's own "prototype" member, read as stored (a getter is not run), somewhere
+// on the object's chain. A primitive class or prototype is boxed first, so a prototype that is
+// no object is on no chain; the chain ends at a display object; a clip gone from the stage with
+// nothing at its path has no members and no chain.
+bool IsInstanceOf(KVRenderActionContext& context, const KVRenderActionObject& objectValue,
+                  const KVRenderActionObject& classValue)
+{
+    const KVRenderActionObject* given = objectValue.Dereference();
+    if (!given->IsHeap())
         return false;
-    KVRenderActionObject prototypeValue;
-    if (!constructor->GetMember(KVString(u"prototype"), prototypeValue))
+    KVActionRef boxedClass;
+    KVRenderActionObject liveClass = LiveValue(context, classValue);
+    KVRenderActionObject* constructor = liveClass.Dereference();
+    if (!constructor->IsHeap()) {
+        if (classValue.Dereference()->IsHeap())
+            return false; // a clip gone from the stage
+        boxedClass = Boxed(context, classValue);
+        constructor = boxedClass.get();
+        if (!constructor)
+            return false;
+    }
+    KVRenderActionVariable* node = constructor->FindMember(KVString(u"prototype"));
+    if (!node || node->GetValue().IsProperty())
         return false;
+    KVRenderActionObject prototypeValue = node->GetValue();
     KVRenderActionObject* prototype = prototypeValue.Dereference();
+    if (!prototype->IsHeap()) {
+        Boxed(context, prototypeValue);
+        return false;
+    }
+    KVRenderActionObject liveObject = LiveValue(context, objectValue);
+    KVRenderActionObject* object = liveObject.Dereference();
+    if (!object->IsHeap())
+        return false;
     KVRenderActionObject* link = object->GetProto();
-    for (int depth = 0; link && depth < kMaxProtoDepth; ++depth) {
+    for (int depth = 0; link && depth < kMaxProtoDepth && !link->AsClip(); ++depth) {
         if (link == prototype || ImplementsClass(link, constructor, 0))
             return true;
         KVRenderActionObject* next = link->GetProto();
@@ -130,7 +164,7 @@ void InstanceOf(KVActionStep& step)
 {
     KVRenderActionObject constructor = PopValue(step);
     KVRenderActionObject object = PopValue(step);
-    step.context.GetStack().PushBoolean(IsInstanceOf(object.Dereference(), constructor.Dereference()));
+    step.context.GetStack().PushBoolean(IsInstanceOf(step.context, object, constructor));
 }
 
 // CastOp: the object when it is an instance of the class, else null.
@@ -138,7 +172,13 @@ void CastOp(KVActionStep& step)
 {
     KVRenderActionObject object = PopValue(step);
     KVRenderActionObject constructor = PopValue(step);
-    if (IsInstanceOf(object.Dereference(), constructor.Dereference()))
+    // A primitive is boxed (its class's constructor runs) and is then no instance of anything.
+    if (!object.Dereference()->IsHeap()) {
+        Boxed(step.context, object);
+        step.context.GetStack().PushNull();
+        return;
+    }
+    if (IsInstanceOf(step.context, object, constructor))
         step.context.GetStack().PushValue(object);
     else
         step.context.GetStack().PushNull();

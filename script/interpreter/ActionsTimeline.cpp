@@ -1,6 +1,7 @@
 // Timeline, target and host actions: frames, properties, URLs, dragging, trace and time.
 #include "core/geometry/KVFixedMath.h"
 #include "script/interpreter/KVActionClip.h"
+#include "script/interpreter/KVActionOperators.h"
 #include "script/interpreter/KVActionHandlers.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
@@ -374,7 +375,7 @@ void EndDrag(KVActionStep& step)
 // TargetPath
 void TargetPath(KVActionStep& step)
 {
-    KVRenderActionObject value = PopValue(step);
+    KVRenderActionObject value = LiveValue(step.context, PopValue(step));
     const KVRenderActionObject* object = value.Dereference();
     if (KVActionClip* clip = ClipOf(value))
         step.context.GetStack().PushString(clip->GetTargetPath());

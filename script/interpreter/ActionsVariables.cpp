@@ -15,6 +15,21 @@ bool IsPathOnTimeline(KVVariableScope& scope, const KVString& name)
     return scope.PeekActivation() && scope.PeekActivation() == scope.GetTimeline() && name.FindOneOf(u"/:.") >= 0;
 }
 
+// A name that is empty or made of "." and ":" alone reads no variable (the timeline is reached
+// through a path such as "/" or "this").
+bool NamesNothing(const KVString& name)
+{
+    return name.View().find_first_not_of(u".:") == std::u16string_view::npos;
+}
+// A member named by an empty text (what converts to it: "", [], undefined before version 7) is
+// neither written nor read.
+bool NamesNoMember(KVRenderActionContext& context, const KVRenderActionObject& name)
+{
+    const KVRenderActionObject* value = name.Dereference();
+    if (value->IsString())
+        return value->GetStringPayload().IsEmpty();
+    return !value->IsNumeric() && context.ToString(name).IsEmpty();
+}
 } // namespace
 
 // GetVariable
@@ -25,7 +40,8 @@ void GetVariable(KVActionStep& step)
     // A text name stays on the stack while it is resolved (a getter pushes above it), so it is
     // read where it lies; the result then takes its place.
     if (KVRenderActionObject* top = stack.GetTop(); top && top->IsString()) {
-        step.context.ResolveStableName(*top, result, nullptr);
+        if (!NamesNothing(top->GetStringPayload()))
+            step.context.ResolveStableName(*top, result, nullptr);
         stack.Pop();
     } else {
         KVRenderActionObject* popped = stack.PopValue();
@@ -33,7 +49,8 @@ void GetVariable(KVActionStep& step)
         // Any value names the variable by its text (an object through its toString).
         if (!name.IsString())
             name = KVRenderActionObject(step.context.ToString(name));
-        step.context.ResolveName(name, result, nullptr);
+        if (!NamesNothing(name.GetStringPayload()))
+            step.context.ResolveName(name, result, nullptr);
     }
     step.context.GetStack().PushValue(result);
 }
@@ -137,7 +154,8 @@ void GetMember(KVActionStep& step)
     KVRenderActionObject* below = stack.Peek(1);
     if (top && below && top->IsString() && below->Dereference()->IsHeap()) {
         KVRenderActionObject result;
-        GetMemberOrResolve(step.context, *below, *top, result);
+        if (!top->GetStringPayload().IsEmpty())
+            GetMemberOrResolve(step.context, *below, *top, result);
         stack.Pop();
         stack.Pop();
         stack.PushValue(result);
@@ -148,7 +166,8 @@ void GetMember(KVActionStep& step)
     if (name.Dereference()->IsHeap()) // an object names the member its toString answers
         name = KVRenderActionObject(step.context.ToString(name));
     KVRenderActionObject result;
-    GetMemberOrResolve(step.context, object, name, result);
+    if (!NamesNoMember(step.context, name))
+        GetMemberOrResolve(step.context, object, name, result);
     step.context.GetStack().PushValue(result);
 }
 
@@ -164,7 +183,7 @@ void SetMember(KVActionStep& step)
     if (valueSlot && nameSlot && objectSlot && nameSlot->IsString()) {
         const int base = stack.GetCount() - 3;
         KVRenderActionObject* target = ReferredObject(step.context, objectSlot->Dereference());
-        if (target && target->IsHeap())
+        if (target && target->IsHeap() && !nameSlot->GetStringPayload().IsEmpty())
             target->SetMemberByKey(*nameSlot, step.context.GetVersion(), *valueSlot);
         stack.TruncateTo(base);
         return;
@@ -175,7 +194,7 @@ void SetMember(KVActionStep& step)
     if (name.Dereference()->IsHeap())
         name = KVRenderActionObject(step.context.ToString(name));
     KVRenderActionObject* target = ReferredObject(step.context, object.Dereference());
-    if (target && target->IsHeap())
+    if (target && target->IsHeap() && !NamesNoMember(step.context, name))
         target->SetMemberByKey(name, step.context.GetVersion(), value);
 }
 

@@ -156,8 +156,13 @@ KVRenderActionObject AddValues(KVRenderActionContext& context, const KVRenderAct
 {
     // The right operand's valueOf runs first. An operand that stays an object joins a text as its
     // own text and counts as its own number (NaN for a plain object or a clip), never as its text.
-    KVRenderActionObject b = CallConversion(context, right, true);
-    KVRenderActionObject a = CallConversion(context, left, true);
+    // A clip that has left the stage with nothing at its path joins as its text, the empty one.
+    const KVRenderActionObject emptyText{KVString()};
+    auto live = [&](const KVRenderActionObject& value) -> const KVRenderActionObject& {
+        return value.Dereference()->IsHeap() && LiveValue(context, value).IsUndefined() ? emptyText : value;
+    };
+    KVRenderActionObject b = CallConversion(context, live(right), true);
+    KVRenderActionObject a = CallConversion(context, live(left), true);
     bool aObject = a.Dereference()->IsHeap();
     bool bObject = b.Dereference()->IsHeap();
     if ((!aObject && a.Dereference()->IsString()) || (!bObject && b.Dereference()->IsString())) {
@@ -193,6 +198,18 @@ KVRenderActionObject* ReferredObject(KVRenderActionContext& context, KVRenderAct
     }
     KVActionClip* found = current && current != object ? current->AsClip() : nullptr;
     return found && !found->IsClipGone() ? current : nullptr;
+}
+
+KVRenderActionObject LiveValue(KVRenderActionContext& context, const KVRenderActionObject& value)
+{
+    auto* object = const_cast<KVRenderActionObject*>(value.Dereference());
+    KVActionClip* clip = object->IsHeap() ? object->AsClip() : nullptr;
+    if (!clip || !clip->IsClipGone())
+        return value;
+    KVRenderActionObject live;
+    if (KVRenderActionObject* found = ReferredObject(context, object))
+        live.SetReference(found);
+    return live;
 }
 
 bool GetMemberOrResolve(KVRenderActionContext& context, const KVRenderActionObject& object,

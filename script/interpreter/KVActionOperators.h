@@ -21,6 +21,9 @@ int CompareTexts(const KVString& a, const KVString& b);
 // What a script reaches through an object: a clip that has left the stage stands for the clip
 // now at its path, or for nothing (null); any other object for itself.
 KVRenderActionObject* ReferredObject(KVRenderActionContext& context, KVRenderActionObject* object);
+// A value as conversions, instanceof and call targets see it: a clip that has left the stage
+// is the clip now at its path, or undefined; any other value is itself.
+KVRenderActionObject LiveValue(KVRenderActionContext& context, const KVRenderActionObject& value);
 
 // A member read by a script: the member, else what the object's __resolve function answers for
 // the name. False when neither gives anything.

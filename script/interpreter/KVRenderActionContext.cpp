@@ -2,6 +2,7 @@
 #include "script/interpreter/KVRenderActionContext.h"
 
 #include "script/interpreter/KVActionClip.h"
+#include "script/interpreter/KVActionOperators.h"
 #include "script/interpreter/KVActionRuntime.h"
 
 KVRenderActionContext::KVRenderActionContext(KVActionRuntime& runtime) : m_runtime(runtime), m_stack(&runtime)
@@ -96,6 +97,11 @@ double KVRenderActionContext::ToNumber(const KVRenderActionObject& value)
     const KVRenderActionObject* object = value.Dereference();
     if (!object->IsHeap())
         return object->AsNumber(GetVersion());
+    if (KVActionClip* clip = const_cast<KVRenderActionObject*>(object)->AsClip(); clip && clip->IsClipGone()) {
+        KVRenderActionObject live = LiveValue(*this, value);
+        if (live.IsUndefined())
+            return live.AsNumber(GetVersion());
+    }
     KVRenderActionObject primitive = ToPrimitive(value, false);
     const KVRenderActionObject* result = primitive.Dereference();
     if (result->IsHeap())

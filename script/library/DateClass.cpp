@@ -22,7 +22,6 @@ enum class FieldRead { Floor, MonthOrZero, Int32 };
 struct SetterRule {
     int first;      // the first field set: 0 year, 1 month, 2 day, 3 hour, 4 minute, 5 second, 6 ms
     int count;      // how many fields the setter takes at most
-    bool local;
     FieldRead firstRead;
     FieldRead restRead;
     bool twoDigitYear = false;
@@ -37,27 +36,21 @@ void DateToString(KVRenderActionContext& context, int argumentCount);
 void DateUTC(KVRenderActionContext& context, int argumentCount);
 template <int32_t KVRenderDateFields::*Field, bool Local, int32_t Offset>
 void DateGetField(KVRenderActionContext& context, int argumentCount);
-template <const SetterRule& Rule>
+template <const SetterRule& Rule, bool Local>
 void DateSetFields(KVRenderActionContext& context, int argumentCount);
 
 using F = KVRenderDateFields;
 using R = FieldRead;
 
-constexpr SetterRule kSetFullYear{0, 3, true, R::Floor, R::Floor};
-constexpr SetterRule kSetYear{0, 3, true, R::Floor, R::Floor, true};
-constexpr SetterRule kSetMonth{1, 2, true, R::MonthOrZero, R::Floor};
-constexpr SetterRule kSetDate{2, 1, true, R::Floor, R::Floor};
-constexpr SetterRule kSetHours{3, 4, true, R::Floor, R::Floor};
-constexpr SetterRule kSetMinutes{4, 3, true, R::Int32, R::Int32};
-constexpr SetterRule kSetSeconds{5, 2, true, R::Floor, R::Floor};
-constexpr SetterRule kSetMilliseconds{6, 1, true, R::Floor, R::Floor};
-constexpr SetterRule kSetUTCFullYear{0, 3, false, R::Floor, R::Floor};
-constexpr SetterRule kSetUTCMonth{1, 2, false, R::MonthOrZero, R::Floor};
-constexpr SetterRule kSetUTCDate{2, 1, false, R::Floor, R::Floor};
-constexpr SetterRule kSetUTCHours{3, 4, false, R::Floor, R::Floor};
-constexpr SetterRule kSetUTCMinutes{4, 3, false, R::Int32, R::Int32};
-constexpr SetterRule kSetUTCSeconds{5, 2, false, R::Floor, R::Floor};
-constexpr SetterRule kSetUTCMilliseconds{6, 1, false, R::Floor, R::Floor};
+// One rule per field setter; each serves the local and the UTC method.
+constexpr SetterRule kSetFullYear{0, 3, R::Floor, R::Floor};
+constexpr SetterRule kSetYear{0, 3, R::Floor, R::Floor, true};
+constexpr SetterRule kSetMonth{1, 2, R::MonthOrZero, R::Floor};
+constexpr SetterRule kSetDate{2, 1, R::Floor, R::Floor};
+constexpr SetterRule kSetHours{3, 4, R::Floor, R::Floor};
+constexpr SetterRule kSetMinutes{4, 3, R::Int32, R::Int32};
+constexpr SetterRule kSetSeconds{5, 2, R::Floor, R::Floor};
+constexpr SetterRule kSetMilliseconds{6, 1, R::Floor, R::Floor};
 
 constexpr KVActionMethodEntry kMethods[] = {
     {u"allocator", DateAllocate, kMemberBuiltIn},
@@ -82,22 +75,22 @@ constexpr KVActionMethodEntry kMethods[] = {
     // getYear and getUTCYear: years since 1900.
     {u"getUTCYear", DateGetField<&F::year, false, -1900>, kMemberBuiltIn},
     {u"getYear", DateGetField<&F::year, true, -1900>, kMemberBuiltIn},
-    {u"setDate", DateSetFields<kSetDate>, kMemberBuiltIn},
-    {u"setFullYear", DateSetFields<kSetFullYear>, kMemberBuiltIn},
-    {u"setHours", DateSetFields<kSetHours>, kMemberBuiltIn},
-    {u"setMilliseconds", DateSetFields<kSetMilliseconds>, kMemberBuiltIn},
-    {u"setMinutes", DateSetFields<kSetMinutes>, kMemberBuiltIn},
-    {u"setMonth", DateSetFields<kSetMonth>, kMemberBuiltIn},
-    {u"setSeconds", DateSetFields<kSetSeconds>, kMemberBuiltIn},
+    {u"setDate", DateSetFields<kSetDate, true>, kMemberBuiltIn},
+    {u"setFullYear", DateSetFields<kSetFullYear, true>, kMemberBuiltIn},
+    {u"setHours", DateSetFields<kSetHours, true>, kMemberBuiltIn},
+    {u"setMilliseconds", DateSetFields<kSetMilliseconds, true>, kMemberBuiltIn},
+    {u"setMinutes", DateSetFields<kSetMinutes, true>, kMemberBuiltIn},
+    {u"setMonth", DateSetFields<kSetMonth, true>, kMemberBuiltIn},
+    {u"setSeconds", DateSetFields<kSetSeconds, true>, kMemberBuiltIn},
     {u"setTime", DateSetTime, kMemberBuiltIn},
-    {u"setUTCDate", DateSetFields<kSetUTCDate>, kMemberBuiltIn},
-    {u"setUTCFullYear", DateSetFields<kSetUTCFullYear>, kMemberBuiltIn},
-    {u"setUTCHours", DateSetFields<kSetUTCHours>, kMemberBuiltIn},
-    {u"setUTCMilliseconds", DateSetFields<kSetUTCMilliseconds>, kMemberBuiltIn},
-    {u"setUTCMinutes", DateSetFields<kSetUTCMinutes>, kMemberBuiltIn},
-    {u"setUTCMonth", DateSetFields<kSetUTCMonth>, kMemberBuiltIn},
-    {u"setUTCSeconds", DateSetFields<kSetUTCSeconds>, kMemberBuiltIn},
-    {u"setYear", DateSetFields<kSetYear>, kMemberBuiltIn},
+    {u"setUTCDate", DateSetFields<kSetDate, false>, kMemberBuiltIn},
+    {u"setUTCFullYear", DateSetFields<kSetFullYear, false>, kMemberBuiltIn},
+    {u"setUTCHours", DateSetFields<kSetHours, false>, kMemberBuiltIn},
+    {u"setUTCMilliseconds", DateSetFields<kSetMilliseconds, false>, kMemberBuiltIn},
+    {u"setUTCMinutes", DateSetFields<kSetMinutes, false>, kMemberBuiltIn},
+    {u"setUTCMonth", DateSetFields<kSetMonth, false>, kMemberBuiltIn},
+    {u"setUTCSeconds", DateSetFields<kSetSeconds, false>, kMemberBuiltIn},
+    {u"setYear", DateSetFields<kSetYear, true>, kMemberBuiltIn},
     {u"toString", DateToString, kMemberBuiltIn},
     {u"UTC", DateUTC, kMemberBuiltIn},
     // The number form, so arithmetic on a Date reads its milliseconds.
@@ -223,7 +216,7 @@ void DateGetField(KVRenderActionContext& context, int argumentCount)
 
 // The field setters: the fields given replace those of the date (local or UTC), the others
 // stay; the new time is NaN past the calendar's limit. A date without time stays without.
-template <const SetterRule& Rule>
+template <const SetterRule& Rule, bool Local>
 void DateSetFields(KVRenderActionContext& context, int argumentCount)
 {
     KVRenderActionDate* self = ThisDate(context);
@@ -234,7 +227,7 @@ void DateSetFields(KVRenderActionContext& context, int argumentCount)
     const std::vector<KVRenderActionObject> given = PopGiven(context, argumentCount);
     const double time = self->GetScriptTime();
     KVRenderDateFields now;
-    if (!DA::SplitTime(Rule.local ? DA::LocalTime(time) : time, now)) {
+    if (!DA::SplitTime(Local ? DA::LocalTime(time) : time, now)) {
         self->SetScriptTime(NAN);
         PushTime(context, NAN);
         return;
@@ -252,7 +245,7 @@ void DateSetFields(KVRenderActionContext& context, int argumentCount)
         fields[0] += 1900;
     double result = DA::MakeDate(DA::MakeDay(fields[0], fields[1], fields[2]),
                                  DA::MakeTime(fields[3], fields[4], fields[5], fields[6]));
-    if (Rule.local)
+    if (Local)
         result = DA::UtcFromLocal(result);
     result = DA::ClipTime(result);
     self->SetScriptTime(result);

@@ -8,9 +8,8 @@
 
 namespace {
 
-size_t SkipBlanks(std::u16string_view text)
+size_t SkipBlanks(std::u16string_view text, size_t i = 0)
 {
-    size_t i = 0;
     while (i < text.size() && IsActionBlank(text[i]))
         ++i;
     return i;
@@ -82,33 +81,33 @@ double ParseIntPrefix(std::u16string_view text, int radix, size_t& used)
     used = 0;
     if (radix != 0 && (radix < 2 || radix > 36))
         return 0;
-    size_t i = SkipBlanks(text);
+    // A "0x" that opens the text is a hex prefix whatever the radix: it is skipped (the radix
+    // becomes 16 when none was given) and the number is read from what follows.
+    size_t i = 0;
+    bool hexPrefix = text.size() >= 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X');
+    if (hexPrefix) {
+        i = 2;
+        if (radix == 0)
+            radix = 16;
+    }
+    i = SkipBlanks(text, i);
     bool negative = false;
-    bool signed_ = i < text.size() && (text[i] == u'+' || text[i] == u'-');
-    if (signed_)
+    bool signedAtStart = i == 0 && i < text.size() && (text[i] == u'+' || text[i] == u'-');
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
         negative = text[i++] == u'-';
-    // A sign before "0x" reads as no number at all; a "0" that stood for a prefix still counts as
-    // a digit when nothing valid follows it.
-    size_t zeroEnd = 0;
-    bool hexPrefix = i + 1 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X');
-    if (hexPrefix && signed_)
+    // A sign that opens the text before "0x" reads as no number at all.
+    if (signedAtStart && i + 1 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X'))
         return 0;
     if (radix == 0)
-        radix = hexPrefix ? 16 : (i < text.size() && text[i] == u'0') ? 8 : 10;
-    if (radix == 16 && hexPrefix) {
-        zeroEnd = i + 1;
-        i += 2;
-    }
+        radix = (i < text.size() && text[i] == u'0') ? 8 : 10;
     double value = 0;
     size_t digits = 0;
     while (i < text.size() && ActionDigitValue(text[i]) < radix) {
         value = value * radix + ActionDigitValue(text[i++]);
         ++digits;
     }
-    if (digits == 0) {
-        used = zeroEnd;
+    if (digits == 0)
         return 0;
-    }
     used = i;
     return negative ? -value : value;
 }

@@ -61,21 +61,35 @@ constexpr KVActionPropertyEntry kProperties[] = {
 };
 
 // The text of the string this method runs on, or null when this is no string.
-const KVString* ThisText(KVRenderActionContext& context)
+const KVString* ThisString(KVRenderActionContext& context)
 {
     KVRenderActionObject* self = context.GetThisOfType(kActionString);
     return self ? &self->GetStringPayload() : nullptr;
 }
 
+// The text the text methods work on: a string's own, or any other this converted to text (its
+// toString runs) into the holder; null only without a this.
+const KVString* ThisText(KVRenderActionContext& context, KVString& holder)
+{
+    if (const KVString* text = ThisString(context))
+        return text;
+    KVRenderActionObject* self = context.GetThis();
+    if (!self)
+        return nullptr;
+    holder = context.ToString(*self);
+    return &holder;
+}
+
 // A method's this text and its first two arguments; arguments past the second are dropped.
 struct TwoArguments {
     TwoArguments(KVRenderActionContext& context, int argumentCount)
-        : text(ThisText(context)), hasFirst(argumentCount > 0), first(context.PopArgument(argumentCount)),
+        : text(ThisText(context, holder)), hasFirst(argumentCount > 0), first(context.PopArgument(argumentCount)),
           hasSecond(argumentCount > 0), second(context.PopArgument(argumentCount))
     {
         context.PopArguments(argumentCount);
     }
 
+    KVString holder; // this converted to text, when it is no string
     const KVString* text;
     bool hasFirst;
     KVRenderActionObject first;
@@ -168,7 +182,8 @@ void StringConstruct(KVRenderActionContext& context, int argumentCount)
 // String.prototype.charAt
 void StringCharAt(KVRenderActionContext& context, int argumentCount)
 {
-    const KVString* text = ThisText(context);
+    KVString holder;
+    const KVString* text = ThisText(context, holder);
     bool given = argumentCount > 0;
     KVRenderActionObject index = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
@@ -181,7 +196,8 @@ void StringCharAt(KVRenderActionContext& context, int argumentCount)
 // String.prototype.charCodeAt
 void StringCharCodeAt(KVRenderActionContext& context, int argumentCount)
 {
-    const KVString* text = ThisText(context);
+    KVString holder;
+    const KVString* text = ThisText(context, holder);
     bool given = argumentCount > 0;
     KVRenderActionObject index = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
@@ -200,7 +216,8 @@ void StringCharCodeAt(KVRenderActionContext& context, int argumentCount)
 // String.prototype.concat
 void StringConcat(KVRenderActionContext& context, int argumentCount)
 {
-    const KVString* text = ThisText(context);
+    KVString holder;
+    const KVString* text = ThisText(context, holder);
     if (!text) {
         context.PopArguments(argumentCount);
         return;
@@ -386,7 +403,8 @@ char16_t ToUpper(char16_t c)
 void PushMapped(KVRenderActionContext& context, int argumentCount, char16_t (*map)(char16_t))
 {
     context.PopArguments(argumentCount);
-    const KVString* text = ThisText(context);
+    KVString holder;
+    const KVString* text = ThisText(context, holder);
     if (!text)
         return;
     std::u16string result(text->View());
@@ -410,7 +428,7 @@ void StringToUpperCase(KVRenderActionContext& context, int argumentCount)
 void StringToString(KVRenderActionContext& context, int argumentCount)
 {
     context.PopArguments(argumentCount);
-    if (const KVString* text = ThisText(context))
+    if (const KVString* text = ThisString(context))
         context.GetStack().PushString(*text);
 }
 

@@ -322,7 +322,8 @@ bool KVRenderActionObject::GetMember(const KVString& name, KVRenderActionObject&
             return proto->ReadMember(*node, *this, result);
         proto = proto->GetProto();
     }
-    if (ownProto || !m_owner || (m_flags & kValueBare))
+    // undefined and null have no members at all, not even Object.prototype's.
+    if (ownProto || !m_owner || (m_flags & kValueBare) || IsUndefinedOrNull())
         return false;
     // An object whose "__proto__" a script cleared has no prototype at all.
     if (IsHeap() && FindMember(ProtoName()))

@@ -34,6 +34,16 @@ const ScriptCase kCases[] = {
          Traced(a, "parseInt", {Bool(true)});
          Traced(a, "parseInt", {});
      }, {"26", "26", "26", "12", "NaN", "3", "-3", "-42", "NaN", "99999999999", "35", "NaN", "NaN", "undefined"}},
+    // A "0x" opening the text is skipped whatever the radix; blanks or a sign in front keep it.
+    {"ParseIntHexPrefix", [](ActionAssembler& a) {
+         Traced(a, "parseInt", {Str("0x1A"), Int(12)});
+         Traced(a, "parseInt", {Str("0x1Ag"), Int(26)});
+         Traced(a, "parseInt", {Str("0x")});
+         Traced(a, "parseInt", {Str("0x-1A")});
+         Traced(a, "parseInt", {Str("-0x1A")});
+         Traced(a, "parseInt", {Str(" 0x1A")});
+         Traced(a, "parseInt", {Str("\t-0x10")});
+     }, {"22", "952", "NaN", "-26", "NaN", "0", "0"}},
     {"ParseFloat", [](ActionAssembler& a) {
          Traced(a, "parseFloat", {Str("  3.5e2xyz")});
          Traced(a, "parseFloat", {Str("")});
@@ -217,8 +227,8 @@ TEST(NumberParser, IntegerPrefixes)
         double value;
         size_t used;
     } cases[] = {
-        {u"0x1A", 10, 0, 1},     {u"0x1A", 16, 26, 4},   {u"0x1A", 0, 26, 4},          {u"017", 0, 15, 3},
-        {u"0xg", 16, 0, 1},      {u"-0x10", 16, 0, 0},   {u"-0x10", 0, 0, 0},          {u"  +12", 10, 12, 5},
+        {u"0x1A", 10, 1, 3},     {u"0x1A", 16, 26, 4},   {u"0x1A", 0, 26, 4},          {u"017", 0, 15, 3},
+        {u"0xg", 16, 0, 0},      {u"-0x10", 16, 0, 0},   {u"-0x10", 0, 0, 0},          {u"  +12", 10, 12, 5},
         {u"2147483648", 10, 2147483648.0, 10},
         {u"-2147483649", 10, -2147483649.0, 11},        {u"ff", 16, 255, 2},          {u"FF", 16, 255, 2},
         {u"12", 37, 0, 0},       {u"12", 1, 0, 0},       {u"", 10, 0, 0},              {u"-", 10, 0, 0},

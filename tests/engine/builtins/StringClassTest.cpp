@@ -17,6 +17,22 @@ const ScriptCase kCases[] = {
          Traced(a, Str("hello"), "charAt", {Num(4.9)});
          Traced(a, Str("hello"), "charAt", {});
      }, {"e", "", "o", "undefined"}},
+    {"TextMethodsConvertAnyThis", [](ActionAssembler& a) {
+         // Borrowed through call(), the text methods work on this converted to text; toString
+         // still needs a string.
+         auto callBorrowed = [&](PushEntry self, const char* method, std::initializer_list<PushEntry> arguments) {
+             std::vector<PushEntry> reversed(arguments.begin(), arguments.end());
+             for (auto it = reversed.rbegin(); it != reversed.rend(); ++it)
+                 a.Push({*it});
+             a.Push({self, Int(static_cast<int32_t>(arguments.size()) + 1), Str("String")}).Op("GetVariable");
+             a.Push({Str("prototype")}).Op("GetMember").Push({Str(method)}).Op("GetMember");
+             a.Push({Str("call")}).Op("CallMethod").Op("Trace");
+         };
+         callBorrowed(Bool(true), "toUpperCase", {});
+         callBorrowed(Int(12345), "indexOf", {Str("3")});
+         callBorrowed(Num(2.5), "charAt", {Int(1)});
+         callBorrowed(Int(7), "toString", {});
+     }, {"TRUE", "2", ".", "undefined"}},
     {"CharCodeAt", [](ActionAssembler& a) {
          Traced(a, Str("abc"), "charCodeAt", {Int(0)});
          Traced(a, Str("abc"), "charCodeAt", {Int(10)});

@@ -113,7 +113,7 @@ TEST(PlayerScriptTargetsTest, RegisterClassAnswersWhetherTheClassIsAFunctionOrNu
         program.Push({Str("registerClass")}).Op("CallMethod").Op("Trace");
     }
     EXPECT_EQ(RunRootScript(movie, program),
-              (Lines{"false", "false", "true", "true", "true", "false", "false", "false"}));
+              (Lines{"false", "false", "true", "true", "true", "false", "false", "true"}));
 }
 
 TEST(PlayerScriptTargetsTest, ShapeHitTestFollowsTheFillWindingFlag)

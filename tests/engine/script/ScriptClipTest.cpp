@@ -62,11 +62,13 @@ public:
     void SetPropertyValue(int32_t, const KVRenderActionObject&) override {}
     void Duplicate(const KVString&, int32_t) override {}
     void Remove() override {}
+    bool IsClipRemoved() override { return removed; }
     void StartDrag(bool, int32_t, int32_t, int32_t, int32_t) override {}
 
     int32_t frame = 0;
     bool playing = true;
     int32_t calledFrame = -1;
+    bool removed = false;
 
 private:
     TestClip* m_parent = nullptr;
@@ -162,6 +164,35 @@ TEST_F(ScriptClipTest, FunctionsKeepTheirTimelineAfterTheClipIsGone)
     ASSERT_TRUE(runtime.GetGlobal()->GetMember(KVString(u"later"), later));
     EXPECT_TRUE(runtime.CallFunction(later, nullptr, {}, nullptr));
     EXPECT_EQ(host.traces, std::vector<std::string>{"here"});
+}
+
+TEST_F(ScriptClipTest, AClipGoneFromTheStageConvertsAsNothing)
+{
+    // A reference kept to a removed clip still says movieclip, but with nothing at its path it
+    // joins texts as the empty text and is no object for instanceof, Object() or TargetPath.
+    ActionAssembler keep;
+    keep.Push({Str("held"), Str("child")}).Op("GetVariable").Op("SetVariable");
+    EXPECT_TRUE(RunOn(*root, keep));
+    child->removed = true;
+    root->RemoveMember(KVString(u"child"));
+    ActionAssembler program;
+    program.Push({Str("held")}).Op("GetVariable").Op("TypeOf").Op("Trace");
+    program.Push({Str("held")}).Op("GetVariable").Push({Int(1)}).Op("Add2").Op("Trace");
+    program.Push({Str("held")}).Op("GetVariable").Push({Str("Object")}).Op("GetVariable").Op("InstanceOf").Op("Trace");
+    program.Push({Str("held")}).Op("GetVariable").Push({Int(1), Str("Object")}).Op("NewObject").Op("TypeOf").Op("Trace");
+    program.Push({Str("held")}).Op("GetVariable").Op("TargetPath").Op("Trace");
+    EXPECT_TRUE(RunOn(*root, program));
+    EXPECT_EQ(host.traces, (std::vector<std::string>{"movieclip", "1", "false", "object", "undefined"}));
+}
+
+TEST_F(ScriptClipTest, GetVariableOfAnEmptyNameReadsNothing)
+{
+    // Separators alone name nothing, ".." included; a path reaches the timeline.
+    ActionAssembler program;
+    for (const char* name : {"", ":", ".", "..", "/"})
+        program.Push({Str(name)}).Op("GetVariable").Op("Trace");
+    EXPECT_TRUE(RunOn(*child, program));
+    EXPECT_EQ(host.traces, (std::vector<std::string>{"undefined", "undefined", "undefined", "undefined", "_level0"}));
 }
 
 } // namespace
