@@ -333,7 +333,7 @@ private:
     // Definition ownership: stop listening, delete an owned one or detach a shared one.
     void ReleaseDefinition();
     // A pixel value (script number) as a colour word 0xRRGGBBAA.
-    static uint32_t ColorWordOf(const KVRenderActionObject& value, int version);
+    static uint32_t ColorWordOf(double number);
     int Version() const;
     void DrawField(KVRenderDrawPass& pass, const KVRenderMatrix& world, const KVRenderColorTransform& color);
     // "uniformScaling": the drawing matrix with one scale for both axes.
