@@ -79,6 +79,13 @@ bool KVRenderActionDisplayObject::GetMember(const KVString& name, KVRenderAction
         result.SetBoolean(m_cacheAsBitmap);
         return true;
     }
+    if (name == KVString(u"tabIndex") && GetOwner() && GetOwner()->GetSWFVersion() >= 6) {
+        if (m_tabIndex)
+            result.SetNumber(*m_tabIndex);
+        else
+            result.SetUndefined();
+        return true;
+    }
     return KVRenderActionObject::GetMember(name, result);
 }
 
@@ -115,7 +122,34 @@ bool KVRenderActionDisplayObject::SetMember(const KVString& name, const KVRender
         SetCacheAsBitmap(value.Dereference()->ToBoolean(GetOwner() ? GetOwner()->GetSWFVersion() : 8));
         return true;
     }
+    if (name == KVString(u"tabIndex") && GetOwner() && GetOwner()->GetSWFVersion() >= 6) {
+        m_tabIndex = TabIndexOf(value);
+        return true;
+    }
     return KVRenderActionObject::SetMember(name, value, flags);
+}
+
+std::optional<double> KVRenderActionDisplayObject::TabIndexOf(const KVRenderActionObject& given)
+{
+    const KVRenderActionObject* value = given.Dereference();
+    if (value->IsUndefinedOrNull())
+        return std::nullopt;
+    // A text field takes any value as a number (an object's valueOf runs) and keeps it unsigned;
+    // clips and buttons take numbers and booleans, anything else being the lowest index.
+    // -1 in either form means no index.
+    if (GetType() == kActionTextField) {
+        const double number = GetOwner() ? GetOwner()->GetContext().ToNumber(given) : value->ToNumber(8);
+        const uint32_t index = static_cast<uint32_t>(WrapToInt32(number));
+        if (index == UINT32_MAX)
+            return std::nullopt;
+        return static_cast<double>(index);
+    }
+    if (!value->IsNumeric() && value->GetType() != kActionBoolean)
+        return static_cast<double>(INT32_MIN);
+    const int32_t index = WrapToInt32(value->ToNumber(8));
+    if (index == -1)
+        return std::nullopt;
+    return static_cast<double>(index);
 }
 
 bool KVRenderActionDisplayObject::GetPropertyByIndex(int32_t index, KVRenderActionObject& result)

@@ -235,6 +235,8 @@ public:
     // Deletes the selection and leaves the caret where typed text goes: an empty field gets its
     // end marker first, and a soft break hands the caret on to the record after it.
     void DeleteSelectionForInsert();
+    // Inserts the text's characters before the node (at the end for none) in the format for new text.
+    void InsertTextBefore(Node* node, const KVString& text);
     void UpdateSelectionMarks();
     void BeginKeyboardSelection();
     void ExtendSelection();
@@ -242,6 +244,9 @@ public:
     int32_t GetSelectionEnd() const;
     void GetSelectedText(KVString& text) const;
     void ReplaceSelection(const KVString& text);
+    // Replaces the characters from begin up to end (clamped to the text; nothing when end comes
+    // before begin) with the text, in the format for new text ("replaceText").
+    void ReplaceText(int32_t begin, int32_t end, const KVString& text);
     void DeleteSelection();
     // The restrict ranges from the "restrict" value.
     void ParseRestrict();

@@ -141,6 +141,58 @@ TEST(PlayerPropertyWritesTest, PlayerWideSettingsAreSharedByEveryClip)
     EXPECT_EQ(read(root, 17), "1");
 }
 
+// tabIndex from version 6 on: clips take numbers and booleans as 32-bit integers and any other
+// value as the lowest one; text fields take any value as a number and keep it unsigned. Undefined,
+// null and -1 leave no index.
+TEST(PlayerPropertyWritesTest, TabIndexKeepsAWholeNumberOrNothing)
+{
+    TestMovie movie(1);
+    RecordingPlayer host;
+    host.Load(movie);
+    host.Frames(1);
+    host.player.GetRuntime().SetSWFVersion(7);
+    KVRenderActionMovieClip* root = host.player.GetLevelClip(0);
+    KVRenderActionObject made;
+    ASSERT_TRUE(host.player.GetRuntime().CallMethodByName(
+        *root, KVString(u"createTextField"),
+        {KVRenderActionObject(u"t"), KVRenderActionObject(1), KVRenderActionObject(0), KVRenderActionObject(0),
+         KVRenderActionObject(50), KVRenderActionObject(20)},
+        &made));
+    KVRenderActionObject* field = made.Dereference();
+    ASSERT_TRUE(field->IsHeap());
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        bool onField;
+        KVRenderActionObject given;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {false, KVRenderActionObject(1.5), "1"},
+        {false, KVRenderActionObject(-2.5), "-2"},
+        {false, KVRenderActionObject(4294967297.0), "1"},
+        {false, KVRenderActionObject(nan), "0"},
+        {false, KVRenderActionObject(true), "1"},
+        {false, KVRenderActionObject(u"3"), "-2147483648"},
+        {false, KVRenderActionObject(-1), "undefined"},
+        {false, KVRenderActionObject::Null(), "undefined"},
+        {true, KVRenderActionObject(u"0x1A"), "26"},
+        {true, KVRenderActionObject(-2.5), "4294967294"},
+        {true, KVRenderActionObject(u"abc"), "0"},
+        {true, KVRenderActionObject(-1), "undefined"},
+        {true, KVRenderActionObject(), "undefined"},
+    };
+    for (const Case& c : cases) {
+        KVRenderActionObject& target = c.onField ? *field : static_cast<KVRenderActionObject&>(*root);
+        target.SetMember(KVString(u"tabIndex"), c.given);
+        EXPECT_EQ(target.GetMemberValue(KVString(u"tabIndex")).ToString(7).ToUtf8(), c.expected)
+            << c.onField << " " << c.given.ToString(7).ToUtf8();
+    }
+    // Version 5 has no such property: the member keeps what it is given.
+    host.player.GetRuntime().SetSWFVersion(5);
+    root->SetMember(KVString(u"tabIndex"), KVRenderActionObject(u"3"));
+    EXPECT_EQ(root->GetMemberValue(KVString(u"tabIndex")).ToString(5).ToUtf8(), "3");
+}
+
 // A clip that locks the root is what "_root" names from inside it.
 TEST(PlayerPropertyWritesTest, LockRootMakesTheClipTheRootOfItsChildren)
 {
