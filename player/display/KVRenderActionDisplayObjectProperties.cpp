@@ -254,7 +254,8 @@ void KVRenderActionDisplayObject::SetPropertyByIndex(int32_t index, const KVRend
         m_focusRect = m_hasFocusRect && v->ToBoolean(version);
         return;
     }
-    if (v->IsUndefined())
+    // Undefined and null leave every property but the name as it was, in every version.
+    if (v->IsUndefined() || (v->IsNull() && index != 13))
         return;
     // Through the running context, so that an object's own valueOf and toString are called.
     auto number = [&]() { return runtime ? runtime->GetContext().ToNumber(*v) : v->ToNumber(8); };

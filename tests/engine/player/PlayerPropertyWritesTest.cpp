@@ -51,6 +51,15 @@ TEST(PlayerPropertyWritesTest, EachPropertyConvertsWhatItIsGiven)
     a->SetPropertyByIndex(7, KVRenderActionObject(u"0"));
     ASSERT_TRUE(a->GetPropertyByIndex(7, visible));
     EXPECT_FALSE(visible.ToBoolean(8));
+    // Null leaves a property as undefined does, also in version 6 where it converts to 0.
+    host.player.GetRuntime().SetSWFVersion(6);
+    for (int32_t index : {2, 6, 7, 10}) {
+        KVRenderActionObject before, after;
+        ASSERT_TRUE(a->GetPropertyByIndex(index, before));
+        a->SetPropertyByIndex(index, KVRenderActionObject::Null());
+        ASSERT_TRUE(a->GetPropertyByIndex(index, after));
+        EXPECT_EQ(after.ToString(6).ToUtf8(), before.ToString(6).ToUtf8()) << index;
+    }
 }
 
 // blendMode and cacheAsBitmap are properties from version 8 on; older movies keep variables there.
