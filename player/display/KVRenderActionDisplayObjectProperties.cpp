@@ -326,12 +326,14 @@ void KVRenderActionDisplayObject::SetPropertyByIndex(int32_t index, const KVRend
         if (IsActionNaN(n) || n < 0)
             return;
         KVRect local = GetLocalBounds();
-        if (local.left == kKVRectUnset)
-            return;
-        double extent = index == 8 ? local.Width() : local.Height();
-        if (extent <= 1e-10)
-            return;
-        (index == 8 ? m_xscale : m_yscale) = n * 20 / extent * 100;
+        double extent = local.left == kKVRectUnset ? 0 : index == 8 ? local.Width() : local.Height();
+        if (extent <= 1e-10) {
+            // Nothing to stretch along that axis: the object keeps a zero size in both, so that
+            // what it shows later (children attached, drawing) stays invisible.
+            m_xscale = m_yscale = 0;
+        } else {
+            (index == 8 ? m_xscale : m_yscale) = n * 20 / extent * 100;
+        }
         RebuildMatrix();
         return;
     }

@@ -62,6 +62,44 @@ TEST(PlayerPropertyWritesTest, EachPropertyConvertsWhatItIsGiven)
     }
 }
 
+// _width and _height of an object with no extent along that axis: both scales become 0 (the
+// rotation stays), so that content added later stays invisible; with an extent only that scale.
+TEST(PlayerPropertyWritesTest, SizingWhatHasNoExtentZeroesBothScales)
+{
+    TestMovie movie(1);
+    movie.NewSquare(5, 100);
+    KVRenderSpriteDef* box = movie.NewSprite(10, 1);
+    TestMovie::Place(box, 0, 5, 1, "");
+    movie.NewSprite(11, 1);
+    TestMovie::Place(movie.root, 0, 10, 1, "full");
+    TestMovie::Place(movie.root, 0, 11, 2, "empty");
+    TestMovie::Place(movie.root, 0, 11, 3, "turned");
+    RecordingPlayer host;
+    host.Load(movie);
+    host.Frames(1);
+    KVRenderActionMovieClip* root = host.player.GetLevelClip(0);
+    auto read = [](KVRenderActionMovieClip* clip, int32_t index) {
+        KVRenderActionObject value;
+        EXPECT_TRUE(clip->GetPropertyByIndex(index, value));
+        return value.ToNumber(8);
+    };
+    KVRenderActionMovieClip* full = root->FindClipByPath(KVString(u"full"));
+    KVRenderActionMovieClip* empty = root->FindClipByPath(KVString(u"empty"));
+    KVRenderActionMovieClip* turned = root->FindClipByPath(KVString(u"turned"));
+    ASSERT_TRUE(full && empty && turned);
+    full->SetPropertyByIndex(9, KVRenderActionObject(10.0)); // _height of a 5-pixel square
+    EXPECT_DOUBLE_EQ(read(full, 3), 200);
+    EXPECT_DOUBLE_EQ(read(full, 2), 100);
+    empty->SetPropertyByIndex(8, KVRenderActionObject(20.0));
+    EXPECT_DOUBLE_EQ(read(empty, 2), 0);
+    EXPECT_DOUBLE_EQ(read(empty, 3), 0);
+    turned->SetPropertyByIndex(10, KVRenderActionObject(30.0));
+    turned->SetPropertyByIndex(9, KVRenderActionObject(20.0));
+    EXPECT_DOUBLE_EQ(read(turned, 2), 0);
+    EXPECT_DOUBLE_EQ(read(turned, 3), 0);
+    EXPECT_NEAR(read(turned, 10), 30, 1e-9);
+}
+
 // blendMode and cacheAsBitmap are properties from version 8 on; older movies keep variables there.
 TEST(PlayerPropertyWritesTest, DrawingPropertiesBelongToVersion8)
 {
