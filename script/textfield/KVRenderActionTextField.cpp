@@ -253,6 +253,7 @@ void KVRenderActionTextField::ResetGeometryToDefinition()
 void KVRenderActionTextField::ApplyDefinition()
 {
     KVRenderTextFieldDef* def = GetTextFieldDef();
+    m_htmlDefinitionAlign = nullptr;
     if (!def)
         return;
     KVRect bounds;
@@ -300,7 +301,11 @@ void KVRenderActionTextField::ApplyDefinition()
     if (def->HasEditFlag(KVRenderTextFieldDef::kHasLayout)) {
         static constexpr const char16_t* kAligns[] = {u"left", u"right", u"center", u"justify"};
         if (def->GetAlign() < 4) {
-            f.Set(F::kAlign, KVRenderActionObject(kAligns[def->GetAlign()]));
+            // An HTML definition's align belongs to its HTML paragraphs, not to the default format.
+            if (def->HasEditFlag(KVRenderTextFieldDef::kHTML))
+                m_htmlDefinitionAlign = kAligns[def->GetAlign()];
+            else
+                f.Set(F::kAlign, KVRenderActionObject(kAligns[def->GetAlign()]));
             m_alignCode = def->GetAlign();
         }
         f.Set(F::kLeftMargin, KVRenderActionObject(static_cast<int32_t>(def->GetLeftMargin() / 20)));

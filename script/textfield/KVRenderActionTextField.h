@@ -387,6 +387,9 @@ private:
     uint32_t m_borderWord = 0x000000FF;
     uint32_t m_textWord = 0x00000000;
     uint32_t m_alignCode = 0;
+    // The align of an HTML definition, which its HTML starts from (version 8 on) instead of the
+    // default format holding it; null for other fields.
+    const char16_t* m_htmlDefinitionAlign = nullptr;
     int32_t m_buttonState = 0;
     // How far right-aligned glyphs move under uniform scaling (twips, this draw only).
     int32_t m_uniformShift = 0;

@@ -301,6 +301,12 @@ void KVRenderActionTextField::OnBeginDocument(uint32_t, bool& abort)
     KVRef<KVRenderActionTextFormat> start = NewFormat(GetOwner(), nullptr);
     if (start && m_newFormat && m_newFormat != &m_defaultFormat)
         *start = *m_newFormat;
+    // Paragraphs the HTML does not align start at the left before version 8; later ones at an
+    // HTML definition's align, or else at the format's own.
+    if (start && Version() < 8)
+        start->Set(F::kAlign, KVRenderActionObject(u"left"));
+    else if (start && m_htmlDefinitionAlign)
+        start->Set(F::kAlign, KVRenderActionObject(m_htmlDefinitionAlign));
     if (start)
         SetNewTextFormat(start.get(), true, true);
     else
