@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "core/geometry/KVRect.h"
 #include "script/library/KVActionColorTarget.h"
@@ -63,6 +64,8 @@ public:
     virtual void SetPropertyByIndex(int32_t index, const KVRenderActionObject& value);
     // The SWF index of a property name, or -1.
     static int32_t FindPropertyIndex(const KVString& name);
+    // What a script's write to "tabIndex" leaves; none for undefined, null and -1.
+    std::optional<double> TabIndexOf(const KVRenderActionObject& value);
 
     // Colour transform for the Color object.
     KVRenderColorTransform& GetScriptColorTransform() override { return m_colorTransform; }
@@ -97,6 +100,8 @@ public:
     bool GetCacheAsBitmap() const { return m_cacheAsBitmap; }
     void SetCacheAsBitmap(bool on);
     KVRenderCachedImage* GetCachedImage() const { return m_cache.get(); }
+    // The tab order a script gave, as it reads back; none when unset.
+    std::optional<double> GetTabIndex() const { return m_tabIndex; }
     KVRenderCachedImage& EnsureCachedImage();
     // The stage rectangle (twips) the object covered when last drawn; unset when not drawn.
     const KVRect& GetDrawnBounds() const { return m_drawnBounds; }
@@ -251,6 +256,8 @@ protected:
     // The object's own focus rectangle setting from version 6 on: unset (null) until a script sets it.
     bool m_hasFocusRect = false;
     bool m_focusRect = false;
+    // "tabIndex" from version 6 on: unset (undefined) until a script gives it a number.
+    std::optional<double> m_tabIndex;
     // "_lockroot": "_root" seen from inside this clip is the clip itself.
     bool m_lockRoot = false;
     std::unique_ptr<KVRenderCachedImage> m_cache;

@@ -79,6 +79,13 @@ bool KVRenderActionDisplayObject::GetMember(const KVString& name, KVRenderAction
         result.SetBoolean(m_cacheAsBitmap);
         return true;
     }
+    if (name == KVString(u"tabIndex") && GetOwner() && GetOwner()->GetSWFVersion() >= 6) {
+        if (m_tabIndex)
+            result.SetNumber(*m_tabIndex);
+        else
+            result.SetUndefined();
+        return true;
+    }
     return KVRenderActionObject::GetMember(name, result);
 }
 
@@ -115,7 +122,34 @@ bool KVRenderActionDisplayObject::SetMember(const KVString& name, const KVRender
         SetCacheAsBitmap(value.Dereference()->ToBoolean(GetOwner() ? GetOwner()->GetSWFVersion() : 8));
         return true;
     }
+    if (name == KVString(u"tabIndex") && GetOwner() && GetOwner()->GetSWFVersion() >= 6) {
+        m_tabIndex = TabIndexOf(value);
+        return true;
+    }
     return KVRenderActionObject::SetMember(name, value, flags);
+}
+
+std::optional<double> KVRenderActionDisplayObject::TabIndexOf(const KVRenderActionObject& given)
+{
+    const KVRenderActionObject* value = given.Dereference();
+    if (value->IsUndefinedOrNull())
+        return std::nullopt;
+    // A text field takes any value as a number (an object's valueOf runs) and keeps it unsigned;
+    // clips and buttons take numbers and booleans, anything else being the lowest index.
+    // -1 in either form means no index.
+    if (GetType() == kActionTextField) {
+        const double number = GetOwner() ? GetOwner()->GetContext().ToNumber(given) : value->ToNumber(8);
+        const uint32_t index = static_cast<uint32_t>(WrapToInt32(number));
+        if (index == UINT32_MAX)
+            return std::nullopt;
+        return static_cast<double>(index);
+    }
+    if (!value->IsNumeric() && value->GetType() != kActionBoolean)
+        return static_cast<double>(INT32_MIN);
+    const int32_t index = WrapToInt32(value->ToNumber(8));
+    if (index == -1)
+        return std::nullopt;
+    return static_cast<double>(index);
 }
 
 bool KVRenderActionDisplayObject::GetPropertyByIndex(int32_t index, KVRenderActionObject& result)
@@ -220,7 +254,8 @@ void KVRenderActionDisplayObject::SetPropertyByIndex(int32_t index, const KVRend
         m_focusRect = m_hasFocusRect && v->ToBoolean(version);
         return;
     }
-    if (v->IsUndefined())
+    // Undefined and null leave every property but the name as it was, in every version.
+    if (v->IsUndefined() || (v->IsNull() && index != 13))
         return;
     // Through the running context, so that an object's own valueOf and toString are called.
     auto number = [&]() { return runtime ? runtime->GetContext().ToNumber(*v) : v->ToNumber(8); };
@@ -291,12 +326,14 @@ void KVRenderActionDisplayObject::SetPropertyByIndex(int32_t index, const KVRend
         if (IsActionNaN(n) || n < 0)
             return;
         KVRect local = GetLocalBounds();
-        if (local.left == kKVRectUnset)
-            return;
-        double extent = index == 8 ? local.Width() : local.Height();
-        if (extent <= 1e-10)
-            return;
-        (index == 8 ? m_xscale : m_yscale) = n * 20 / extent * 100;
+        double extent = local.left == kKVRectUnset ? 0 : index == 8 ? local.Width() : local.Height();
+        if (extent <= 1e-10) {
+            // Nothing to stretch along that axis: the object keeps a zero size in both, so that
+            // what it shows later (children attached, drawing) stays invisible.
+            m_xscale = m_yscale = 0;
+        } else {
+            (index == 8 ? m_xscale : m_yscale) = n * 20 / extent * 100;
+        }
         RebuildMatrix();
         return;
     }

@@ -18,12 +18,10 @@ using P = KVRenderActionTextFormat::Property;
 // Tab-stop lists longer than this are cut: a huge "length" must not stall the player.
 constexpr int32_t kTabStopLimit = 1024;
 
-// Whole numbers: movies from version 8 round to the nearest (ties to even), older ones truncate;
-// anything outside the 32-bit range (NaN included) becomes INT32_MIN.
-int32_t ToWholeNumber(double value, int version)
+// Whole numbers of a version-8 property write (and of every tab stop) round to the nearest, ties
+// to even; anything outside the 32-bit range (NaN included) becomes INT32_MIN.
+int32_t RoundToWholeNumber(double value)
 {
-    if (version < 8)
-        return TruncateToInt32(value);
     if (!std::isfinite(value))
         return INT32_MIN;
     double rounded = std::nearbyint(value);
@@ -32,12 +30,26 @@ int32_t ToWholeNumber(double value, int version)
     return static_cast<int32_t>(rounded);
 }
 
-// A property write keeps no negative value (NaN counts as 0); the constructor stores as given.
-int32_t ToNonNegative(double value, int version, bool clamp)
+// The constructor and writes before version 8 truncate and wrap to 32 bits (NaN and the
+// infinities give 0); version-8 writes round.
+int32_t ToWholeNumber(double value, int version, bool fromConstructor)
 {
-    if (clamp && !(value > 0.0))
+    if (fromConstructor || version < 8)
+        return WrapToInt32(value);
+    return RoundToWholeNumber(value);
+}
+
+// A property write keeps no negative value: before version 8 the wrapped number is clamped, from
+// version 8 the value is clamped (NaN counting as 0) before rounding. The constructor stores as given.
+int32_t ToNonNegative(double value, int version, bool clamp, bool fromConstructor)
+{
+    if (fromConstructor || !clamp)
+        return ToWholeNumber(value, version, fromConstructor);
+    if (version < 8)
+        return std::max(WrapToInt32(value), 0);
+    if (!(value > 0.0))
         value = 0.0;
-    return ToWholeNumber(value, version);
+    return RoundToWholeNumber(value);
 }
 
 // Colours wrap to 32 bits and read back unsigned.
@@ -67,13 +79,12 @@ std::optional<KVRenderActionObject> ToTabStops(KVRenderActionContext& context, c
     object->GetMember(KVString(u"length"), length);
     double count = context.ToNumber(length);
     int32_t n = count > 0.0 ? static_cast<int32_t>(std::min(count, double{kTabStopLimit})) : 0;
-    int version = context.GetVersion();
     KVRef<KVRenderActionArray> array = context.GetRuntime().Create<KVRenderActionArray>();
     KVRenderActionArray* list = array.get();
     for (int32_t i = 0; i < n; ++i) {
         KVRenderActionObject element;
         object->GetMember(FormatActionNumber(i), element);
-        list->Append(KVRenderActionObject(ToWholeNumber(context.ToNumber(element), version)));
+        list->Append(KVRenderActionObject(RoundToWholeNumber(context.ToNumber(element))));
     }
     return KVRenderActionObject::Reference(array.get());
 }
@@ -106,15 +117,15 @@ std::optional<KVRenderActionObject> CoerceTextFormatValue(KVRenderActionContext&
     case P::kKerning:
         return KVRenderActionObject(context.ToBoolean(value));
     case P::kSize:
-        return KVRenderActionObject(ToWholeNumber(context.ToNumber(value), version));
+        return KVRenderActionObject(ToWholeNumber(context.ToNumber(value), version, fromConstructor));
     case P::kIndent:
     case P::kLeading:
     case P::kBlockIndent:
         // Before version 8 a write keeps these non-negative like the margins.
-        return KVRenderActionObject(ToNonNegative(context.ToNumber(value), version, !fromConstructor && version < 8));
+        return KVRenderActionObject(ToNonNegative(context.ToNumber(value), version, version < 8, fromConstructor));
     case P::kLeftMargin:
     case P::kRightMargin:
-        return KVRenderActionObject(ToNonNegative(context.ToNumber(value), version, !fromConstructor));
+        return KVRenderActionObject(ToNonNegative(context.ToNumber(value), version, true, fromConstructor));
     case P::kColor:
         return KVRenderActionObject(ToColor(context.ToNumber(value)));
     case P::kLetterSpacing:

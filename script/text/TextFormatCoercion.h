@@ -9,7 +9,7 @@ class KVRenderActionContext;
 
 // The value a script write (or a constructor argument) stores, valueOf/toString of objects run in
 // the given context; none when the write leaves the property as it was (an align that names no
-// alignment). Whole numbers round to the nearest from version 8 and truncate before it.
+// alignment). Whole numbers of version-8 writes round to the nearest; the constructor and older writes wrap.
 std::optional<KVRenderActionObject> CoerceTextFormatValue(KVRenderActionContext& context,
                                                           KVRenderActionTextFormat::Property property,
                                                           const KVRenderActionObject& value, bool fromConstructor);

@@ -253,6 +253,7 @@ void KVRenderActionTextField::ResetGeometryToDefinition()
 void KVRenderActionTextField::ApplyDefinition()
 {
     KVRenderTextFieldDef* def = GetTextFieldDef();
+    m_htmlDefinitionAlign = nullptr;
     if (!def)
         return;
     KVRect bounds;
@@ -300,7 +301,11 @@ void KVRenderActionTextField::ApplyDefinition()
     if (def->HasEditFlag(KVRenderTextFieldDef::kHasLayout)) {
         static constexpr const char16_t* kAligns[] = {u"left", u"right", u"center", u"justify"};
         if (def->GetAlign() < 4) {
-            f.Set(F::kAlign, KVRenderActionObject(kAligns[def->GetAlign()]));
+            // An HTML definition's align belongs to its HTML paragraphs, not to the default format.
+            if (def->HasEditFlag(KVRenderTextFieldDef::kHTML))
+                m_htmlDefinitionAlign = kAligns[def->GetAlign()];
+            else
+                f.Set(F::kAlign, KVRenderActionObject(kAligns[def->GetAlign()]));
             m_alignCode = def->GetAlign();
         }
         f.Set(F::kLeftMargin, KVRenderActionObject(static_cast<int32_t>(def->GetLeftMargin() / 20)));
@@ -379,9 +384,8 @@ void KVRenderActionTextField::OnChange(KVChangeObject*, KVChangeCode code, KVCha
 
 // ---- properties ----
 
-uint32_t KVRenderActionTextField::ColorWordOf(const KVRenderActionObject& value, int version)
+uint32_t KVRenderActionTextField::ColorWordOf(double number)
 {
-    const double number = value.Dereference()->ToNumber(version);
     int64_t whole = 0;
     if (!IsActionNaN(number) && number > -9.2e18 && number < 9.2e18)
         whole = static_cast<int64_t>(number);
@@ -480,7 +484,7 @@ void KVRenderActionTextField::WriteProperty(Property property, const KVRenderAct
     case kText: {
         UpdateTextFromRecords();
         KVRenderActionObject text;
-        text.SetString(value.ToString(version));
+        text.SetString(ScriptText(given));
         if (m_values[kText].IsString() && m_values[kText].GetStringPayload() == text.GetStringPayload())
             return;
         m_values[kText] = text;
@@ -488,7 +492,7 @@ void KVRenderActionTextField::WriteProperty(Property property, const KVRenderAct
         return;
     }
     case kHtmlText: {
-        const KVString text = value.ToString(version);
+        const KVString text = ScriptText(given);
         if (m_values[kHtmlText].IsString() && m_values[kHtmlText].GetStringPayload() == text)
             return;
         m_values[kHtmlText].SetString(text);
@@ -568,9 +572,11 @@ void KVRenderActionTextField::WriteProperty(Property property, const KVRenderAct
     }
     m_values[property] = given;
     m_values[property].SetOwner(GetOwner());
+    uint32_t colorWord = 0;
     if (property == kBackgroundColor || property == kBorderColor || property == kTextColor) {
-        // Colours read back as their 24 RGB bits, as players show them.
-        m_values[property].SetNumber(static_cast<double>(ColorWordOf(value, version) >> 8));
+        // Colours read back as their 24 RGB bits, as players show them; an object's valueOf counts.
+        colorWord = ColorWordOf(ScriptNumber(given));
+        m_values[property].SetNumber(static_cast<double>(colorWord >> 8));
     }
     if (property == kCondenseWhite)
         m_values[property].SetBoolean(value.ToBoolean(version));
@@ -579,7 +585,7 @@ void KVRenderActionTextField::WriteProperty(Property property, const KVRenderAct
         Refresh(kChangeBackground);
         break;
     case kBackgroundColor:
-        m_backgroundWord = ColorWordOf(value, version);
+        m_backgroundWord = colorWord;
         // While a host edits the field it shows a background of its own; what is written
         // meanwhile is the field's own setting, which editing's end brings back.
         if (m_state & kStateHostEditing)
@@ -590,7 +596,7 @@ void KVRenderActionTextField::WriteProperty(Property property, const KVRenderAct
         Refresh(kChangeBorder);
         break;
     case kBorderColor:
-        m_borderWord = ColorWordOf(value, version);
+        m_borderWord = colorWord;
         Refresh(kChangeBorder);
         break;
     case kCondenseWhite:
@@ -605,7 +611,7 @@ void KVRenderActionTextField::WriteProperty(Property property, const KVRenderAct
         Refresh(kChangeText);
         break;
     case kTextColor:
-        m_textWord = ColorWordOf(value, version);
+        m_textWord = colorWord;
         ApplyTextColor();
         Refresh(0);
         break;
@@ -755,10 +761,12 @@ void KVRenderActionTextField::SyncWithVariable(bool takeUndefined)
     state.version = Version();
     KVRenderActionObject found;
     const bool ok = context.ResolveName(variable, found, nullptr);
+    const bool take = ok && (takeUndefined || !found.Dereference()->IsUndefined());
+    // An object shows its own toString, run in the field's timeline.
+    const KVString text = take ? context.ToString(found) : KVString();
     context.GetState() = saved;
-    if (!ok || (found.Dereference()->IsUndefined() && !takeUndefined))
+    if (!take)
         return;
-    const KVString text = found.Dereference()->ToString(Version());
     if (m_values[kHtml].GetType() == kActionBoolean && m_values[kHtml].GetBooleanPayload()) {
         // An HTML field reads its variable as HTML.
         if (m_values[kHtmlText].IsString() && m_values[kHtmlText].GetStringPayload() == text)

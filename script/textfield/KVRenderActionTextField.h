@@ -142,6 +142,9 @@ public:
     void SetNewTextFormat(KVRenderActionTextFormat* format, bool copy, bool resolveFont);
     // The font by name and style: the field's movie, else the device fonts, else "_serif".
     KVRenderFontDef* FindFont(const KVString& name, bool bold, bool italic) const;
+    // Gives a format whose bold or italic value differs from its font's style that style of the
+    // same font, where one is found.
+    void MatchFontStyle(KVRenderActionTextFormat& format) const;
 
     // ---- layout ----
     // Measures one record from its format (the format for new text when it has none or when asked).
@@ -235,6 +238,8 @@ public:
     // Deletes the selection and leaves the caret where typed text goes: an empty field gets its
     // end marker first, and a soft break hands the caret on to the record after it.
     void DeleteSelectionForInsert();
+    // Inserts the text's characters before the node (at the end for none) in the format for new text.
+    void InsertTextBefore(Node* node, const KVString& text);
     void UpdateSelectionMarks();
     void BeginKeyboardSelection();
     void ExtendSelection();
@@ -242,6 +247,9 @@ public:
     int32_t GetSelectionEnd() const;
     void GetSelectedText(KVString& text) const;
     void ReplaceSelection(const KVString& text);
+    // Replaces the characters from begin up to end (clamped to the text; nothing when end comes
+    // before begin) with the text, in the format for new text ("replaceText").
+    void ReplaceText(int32_t begin, int32_t end, const KVString& text);
     void DeleteSelection();
     // The restrict ranges from the "restrict" value.
     void ParseRestrict();
@@ -333,7 +341,7 @@ private:
     // Definition ownership: stop listening, delete an owned one or detach a shared one.
     void ReleaseDefinition();
     // A pixel value (script number) as a colour word 0xRRGGBBAA.
-    static uint32_t ColorWordOf(const KVRenderActionObject& value, int version);
+    static uint32_t ColorWordOf(double number);
     int Version() const;
     void DrawField(KVRenderDrawPass& pass, const KVRenderMatrix& world, const KVRenderColorTransform& color);
     // "uniformScaling": the drawing matrix with one scale for both axes.
@@ -379,6 +387,9 @@ private:
     uint32_t m_borderWord = 0x000000FF;
     uint32_t m_textWord = 0x00000000;
     uint32_t m_alignCode = 0;
+    // The align of an HTML definition, which its HTML starts from (version 8 on) instead of the
+    // default format holding it; null for other fields.
+    const char16_t* m_htmlDefinitionAlign = nullptr;
     int32_t m_buttonState = 0;
     // How far right-aligned glyphs move under uniform scaling (twips, this draw only).
     int32_t m_uniformShift = 0;

@@ -2,6 +2,8 @@
 // (the stage editor) runs on a field: begin, notifications of the caret's format, end.
 #include "script/textfield/KVRenderActionTextField.h"
 
+#include <algorithm>
+
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/library/KVRenderActionSelection.h"
 #include "script/textfield/KVTextFieldRecords.h"
@@ -37,15 +39,56 @@ void KVRenderActionTextField::ReplaceSelection(const KVString& text)
 {
     KVActionRef keep(this);
     DeleteSelectionForInsert();
-    for (int i = 0; i < text.GetLength(); ++i) {
-        Node* node = m_records.InsertBefore(m_current);
-        node->record.m_code = text[i] == u'\n' ? 13 : text[i];
-        MeasureRecord(node->record, true);
-    }
+    InsertTextBefore(m_current, text);
     m_lines.clear();
     UpdateTextFromRecords();
     NotifyHost();
     // Laid out at once: the caret, hit tests and scrolling read the lines.
+    Refresh(kChangeLayout);
+    Relayout(true);
+}
+
+void KVRenderActionTextField::InsertTextBefore(Node* before, const KVString& text)
+{
+    for (int i = 0; i < text.GetLength(); ++i) {
+        Node* node = before ? m_records.InsertBefore(before) : m_records.InsertAfter(nullptr);
+        node->record.m_code = text[i] == u'\n' ? 13 : text[i];
+        MeasureRecord(node->record, true);
+    }
+}
+
+void KVRenderActionTextField::ReplaceText(int32_t begin, int32_t end, const KVString& text)
+{
+    KVActionRef keep(this);
+    const int32_t count = std::max(CharacterCount(m_records), 0);
+    begin = std::clamp(begin, 0, count);
+    end = std::min(end, count);
+    if (end < begin)
+        return;
+    Node* node = NodeAtCharacter(m_records, begin);
+    for (int32_t left = end - begin; node && left > 0 && !IsEndMarker(node);) {
+        Node* next = node->next;
+        if (!IsSoftBreak(node)) {
+            if (m_current == node)
+                m_current = next;
+            m_records.Remove(node);
+            --left;
+        }
+        node = next;
+    }
+    if (m_records.IsEmpty() && !text.IsEmpty()) {
+        node = m_records.Append();
+        node->record.m_code = KVRenderCharacterRecord::kEndMarkerCode;
+        MeasureRecord(node->record, true);
+        node->record.SetTextFormat(nullptr);
+    }
+    InsertTextBefore(node, text);
+    if (!m_current)
+        m_current = m_records.GetTail();
+    // The lines point at records that may be gone: the layout rebuilds them.
+    m_lines.clear();
+    UpdateSelectionMarks();
+    UpdateTextFromRecords();
     Refresh(kChangeLayout);
     Relayout(true);
 }

@@ -116,7 +116,10 @@ void SetNewOnly(Field& field, F property, bool value)
 
 void TagParagraph(Field& field, const KVHTMLAttributes* attributes)
 {
-    if (!field.GetRecords().IsEmpty())
+    // A paragraph starts on a line of its own: after the end its predecessor already closed
+    // with, or else after one of its own.
+    const KVRenderCharacterRecordList& records = field.GetRecords();
+    if (!records.IsEmpty() && records.GetTail()->record.m_code != 13)
         AddRecord(field, 13);
     KVHTMLElementAttribute holder;
     if (const KVHTMLElementAttribute* align = Find(attributes, u"align", holder)) {
@@ -301,6 +304,12 @@ void KVRenderActionTextField::OnBeginDocument(uint32_t, bool& abort)
     KVRef<KVRenderActionTextFormat> start = NewFormat(GetOwner(), nullptr);
     if (start && m_newFormat && m_newFormat != &m_defaultFormat)
         *start = *m_newFormat;
+    // Paragraphs the HTML does not align start at the left before version 8; later ones at an
+    // HTML definition's align, or else at the format's own.
+    if (start && Version() < 8)
+        start->Set(F::kAlign, KVRenderActionObject(u"left"));
+    else if (start && m_htmlDefinitionAlign)
+        start->Set(F::kAlign, KVRenderActionObject(m_htmlDefinitionAlign));
     if (start)
         SetNewTextFormat(start.get(), true, true);
     else
@@ -340,9 +349,13 @@ void KVRenderActionTextField::OnEndTag(KVHTMLTag& tag, uint32_t, bool& abort)
     abort = false;
     // The nearest open tag of that name closes with every tag opened inside it; the first entry
     // (the text's starting format, with no name) never closes.
+    const KVString name = LowerName(tag.GetName());
     for (size_t i = m_htmlOpenTags.size(); i-- > 1;) {
-        if (!(m_htmlOpenTags[i].first == LowerName(tag.GetName())))
+        if (!(m_htmlOpenTags[i].first == name))
             continue;
+        // A multiline field ends each closed paragraph there, in the paragraph's own format.
+        if (name == KVString(u"p") && m_values[kMultiline].ToBoolean(Version()))
+            AddRecord(*this, 13);
         if (auto* saved = static_cast<KVRenderActionTextFormat*>(m_htmlOpenTags[i].second.get()))
             SetNewTextFormat(saved, false, false);
         m_htmlOpenTags.resize(i);

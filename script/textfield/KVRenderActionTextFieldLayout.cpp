@@ -83,14 +83,36 @@ KVRenderActionTextFormat& KVRenderActionTextField::FormatOf(const KVRenderCharac
     return m_newFormat ? *m_newFormat : m_defaultFormat;
 }
 
-KVRenderFontDef* KVRenderActionTextField::GlyphFont(const KVRenderActionTextFormat& format) const
+void KVRenderActionTextField::MatchFontStyle(KVRenderActionTextFormat& format) const
 {
     KVRenderFontDef* font = format.GetFontDef();
-    if (font && font->GetGlyphCount() > 0)
-        return font;
+    if (!font)
+        return;
     const int version = Version();
     const bool bold = format.Get(F::kBold).ToBoolean(version);
     const bool italic = format.Get(F::kItalic).ToBoolean(version);
+    if (font->IsBold() == bold && font->IsItalic() == italic)
+        return;
+    // A run made bold or italic after its font was chosen (setTextFormat, <b>, <i>) measures and
+    // draws in that style of the same font, where the movie or the device fonts have it.
+    for (KVRenderDictionary* dictionary : {m_dictionary, KVRenderGlobalFonts::GetDictionary()}) {
+        KVRenderFontDef* styled = dictionary ? dictionary->FindFont(font->GetFontName(), bold, italic) : nullptr;
+        if (styled && styled != font && styled->IsBold() == bold && styled->IsItalic() == italic &&
+            styled->GetFontName() == font->GetFontName()) {
+            format.SetFontDef(styled);
+            return;
+        }
+    }
+}
+
+KVRenderFontDef* KVRenderActionTextField::GlyphFont(const KVRenderActionTextFormat& format) const
+{
+    KVRenderFontDef* font = format.GetFontDef();
+    const int version = Version();
+    const bool bold = format.Get(F::kBold).ToBoolean(version);
+    const bool italic = format.Get(F::kItalic).ToBoolean(version);
+    if (font && font->GetGlyphCount() > 0)
+        return font;
     KVString name = font ? font->GetFontName() : KVString();
     if (name.IsEmpty() && format.Get(F::kFont).IsString())
         name = format.Get(F::kFont).GetStringPayload();
@@ -132,7 +154,8 @@ void KVRenderActionTextField::MeasureRecord(KVRenderCharacterRecord& record, boo
     default:
         break;
     }
-    const KVRenderActionTextFormat& format = FormatOf(record);
+    KVRenderActionTextFormat& format = FormatOf(record);
+    MatchFontStyle(format);
     const int32_t size = SizeTwips(format);
     record.m_size = size;
     KVRenderFontDef* font = GlyphFont(format);

@@ -7,6 +7,7 @@
 #include "script/interpreter/KVRenderActionContext.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
 #include "script/textfield/KVRenderActionTextField.h"
+#include "script/value/KVActionConversions.h"
 #include "swf/tags/KVRenderPlaceObject.h"
 
 namespace {
@@ -88,12 +89,16 @@ KVRenderActionTextFormat* AsTextFormat(const KVRenderActionObject& value)
     return dynamic_cast<KVRenderActionTextFormat*>(object);
 }
 
+// Character indexes wrap to 32 bits as the bit operators do (NaN and the infinities give 0).
 int32_t IndexArgument(KVRenderActionContext& context, const KVRenderActionObject& value)
 {
-    const double number = context.ToNumber(value);
-    if (IsActionNaN(number) || !(number > -2147483648.0 && number < 2147483647.0))
-        return -1;
-    return static_cast<int32_t>(number);
+    return WrapToInt32(context.ToNumber(value));
+}
+
+// The end of the range a single index names: the character at the index.
+int32_t EndAfter(int32_t index)
+{
+    return index == INT32_MAX ? index : index + 1;
 }
 
 // TextField.prototype.getTextFormat([begin [, end]])
@@ -109,7 +114,7 @@ void GetTextFormat(KVRenderActionContext& context, int count)
     int32_t begin = -1, end = -1;
     if (given >= 1) {
         begin = IndexArgument(context, first);
-        end = given >= 2 ? IndexArgument(context, second) : begin + 1;
+        end = given >= 2 ? IndexArgument(context, second) : EndAfter(begin);
     }
     KVActionRef format = field->GetTextFormat(begin, end);
     if (format)
@@ -131,7 +136,7 @@ void SetTextFormat(KVRenderActionContext& context, int count)
     int32_t begin = -1, end = -1;
     if (given >= 2) {
         begin = IndexArgument(context, arguments[0]);
-        end = given >= 3 ? IndexArgument(context, arguments[1]) : begin + 1;
+        end = given >= 3 ? IndexArgument(context, arguments[1]) : EndAfter(begin);
     }
     field->SetTextFormat(format, begin, end);
 }
@@ -144,6 +149,22 @@ void ReplaceSel(KVRenderActionContext& context, int count)
     KVRenderActionTextField* field = ThisField(context);
     if (field && text.Dereference()->IsString())
         field->ReplaceSelection(text.Dereference()->GetStringPayload());
+}
+
+// TextField.prototype.replaceText(begin, end, text): any value is taken as text, its own
+// toString run; a missing one is undefined.
+void ReplaceText(KVRenderActionContext& context, int count)
+{
+    KVRenderActionObject arguments[3];
+    for (int i = 0; i < 3 && count > 0; ++i)
+        arguments[i] = context.PopArgument(count);
+    context.PopArguments(count);
+    KVRenderActionTextField* field = ThisField(context);
+    if (!field)
+        return;
+    const int32_t begin = IndexArgument(context, arguments[0]);
+    const int32_t end = IndexArgument(context, arguments[1]);
+    field->ReplaceText(begin, end, context.ToString(arguments[2]));
 }
 
 // TextField.prototype.removeTextField
@@ -172,6 +193,7 @@ constexpr KVActionMethodEntry kMethods[] = {
     {u"removeListener", RemoveListener, kReadOnly},
     {u"removeTextField", RemoveTextField, static_cast<uint16_t>(kReadOnly | kMemberVersion6)},
     {u"replaceSel", ReplaceSel, static_cast<uint16_t>(kReadOnly | kMemberVersion6)},
+    {u"replaceText", ReplaceText, static_cast<uint16_t>(kReadOnly | kMemberVersion7)},
     {u"setNewTextFormat", SetNewTextFormat, static_cast<uint16_t>(kReadOnly | kMemberVersion6)},
     {u"setTextFormat", SetTextFormat, static_cast<uint16_t>(kReadOnly | kMemberVersion6)},
 };

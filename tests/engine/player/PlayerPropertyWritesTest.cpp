@@ -51,6 +51,53 @@ TEST(PlayerPropertyWritesTest, EachPropertyConvertsWhatItIsGiven)
     a->SetPropertyByIndex(7, KVRenderActionObject(u"0"));
     ASSERT_TRUE(a->GetPropertyByIndex(7, visible));
     EXPECT_FALSE(visible.ToBoolean(8));
+    // Null leaves a property as undefined does, also in version 6 where it converts to 0.
+    host.player.GetRuntime().SetSWFVersion(6);
+    for (int32_t index : {2, 6, 7, 10}) {
+        KVRenderActionObject before, after;
+        ASSERT_TRUE(a->GetPropertyByIndex(index, before));
+        a->SetPropertyByIndex(index, KVRenderActionObject::Null());
+        ASSERT_TRUE(a->GetPropertyByIndex(index, after));
+        EXPECT_EQ(after.ToString(6).ToUtf8(), before.ToString(6).ToUtf8()) << index;
+    }
+}
+
+// _width and _height of an object with no extent along that axis: both scales become 0 (the
+// rotation stays), so that content added later stays invisible; with an extent only that scale.
+TEST(PlayerPropertyWritesTest, SizingWhatHasNoExtentZeroesBothScales)
+{
+    TestMovie movie(1);
+    movie.NewSquare(5, 100);
+    KVRenderSpriteDef* box = movie.NewSprite(10, 1);
+    TestMovie::Place(box, 0, 5, 1, "");
+    movie.NewSprite(11, 1);
+    TestMovie::Place(movie.root, 0, 10, 1, "full");
+    TestMovie::Place(movie.root, 0, 11, 2, "empty");
+    TestMovie::Place(movie.root, 0, 11, 3, "turned");
+    RecordingPlayer host;
+    host.Load(movie);
+    host.Frames(1);
+    KVRenderActionMovieClip* root = host.player.GetLevelClip(0);
+    auto read = [](KVRenderActionMovieClip* clip, int32_t index) {
+        KVRenderActionObject value;
+        EXPECT_TRUE(clip->GetPropertyByIndex(index, value));
+        return value.ToNumber(8);
+    };
+    KVRenderActionMovieClip* full = root->FindClipByPath(KVString(u"full"));
+    KVRenderActionMovieClip* empty = root->FindClipByPath(KVString(u"empty"));
+    KVRenderActionMovieClip* turned = root->FindClipByPath(KVString(u"turned"));
+    ASSERT_TRUE(full && empty && turned);
+    full->SetPropertyByIndex(9, KVRenderActionObject(10.0)); // _height of a 5-pixel square
+    EXPECT_DOUBLE_EQ(read(full, 3), 200);
+    EXPECT_DOUBLE_EQ(read(full, 2), 100);
+    empty->SetPropertyByIndex(8, KVRenderActionObject(20.0));
+    EXPECT_DOUBLE_EQ(read(empty, 2), 0);
+    EXPECT_DOUBLE_EQ(read(empty, 3), 0);
+    turned->SetPropertyByIndex(10, KVRenderActionObject(30.0));
+    turned->SetPropertyByIndex(9, KVRenderActionObject(20.0));
+    EXPECT_DOUBLE_EQ(read(turned, 2), 0);
+    EXPECT_DOUBLE_EQ(read(turned, 3), 0);
+    EXPECT_NEAR(read(turned, 10), 30, 1e-9);
 }
 
 // blendMode and cacheAsBitmap are properties from version 8 on; older movies keep variables there.
@@ -139,6 +186,58 @@ TEST(PlayerPropertyWritesTest, PlayerWideSettingsAreSharedByEveryClip)
     a->SetPropertyByIndex(17, KVRenderActionObject(1.0));
     EXPECT_EQ(read(b, 17), "1");
     EXPECT_EQ(read(root, 17), "1");
+}
+
+// tabIndex from version 6 on: clips take numbers and booleans as 32-bit integers and any other
+// value as the lowest one; text fields take any value as a number and keep it unsigned. Undefined,
+// null and -1 leave no index.
+TEST(PlayerPropertyWritesTest, TabIndexKeepsAWholeNumberOrNothing)
+{
+    TestMovie movie(1);
+    RecordingPlayer host;
+    host.Load(movie);
+    host.Frames(1);
+    host.player.GetRuntime().SetSWFVersion(7);
+    KVRenderActionMovieClip* root = host.player.GetLevelClip(0);
+    KVRenderActionObject made;
+    ASSERT_TRUE(host.player.GetRuntime().CallMethodByName(
+        *root, KVString(u"createTextField"),
+        {KVRenderActionObject(u"t"), KVRenderActionObject(1), KVRenderActionObject(0), KVRenderActionObject(0),
+         KVRenderActionObject(50), KVRenderActionObject(20)},
+        &made));
+    KVRenderActionObject* field = made.Dereference();
+    ASSERT_TRUE(field->IsHeap());
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        bool onField;
+        KVRenderActionObject given;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {false, KVRenderActionObject(1.5), "1"},
+        {false, KVRenderActionObject(-2.5), "-2"},
+        {false, KVRenderActionObject(4294967297.0), "1"},
+        {false, KVRenderActionObject(nan), "0"},
+        {false, KVRenderActionObject(true), "1"},
+        {false, KVRenderActionObject(u"3"), "-2147483648"},
+        {false, KVRenderActionObject(-1), "undefined"},
+        {false, KVRenderActionObject::Null(), "undefined"},
+        {true, KVRenderActionObject(u"0x1A"), "26"},
+        {true, KVRenderActionObject(-2.5), "4294967294"},
+        {true, KVRenderActionObject(u"abc"), "0"},
+        {true, KVRenderActionObject(-1), "undefined"},
+        {true, KVRenderActionObject(), "undefined"},
+    };
+    for (const Case& c : cases) {
+        KVRenderActionObject& target = c.onField ? *field : static_cast<KVRenderActionObject&>(*root);
+        target.SetMember(KVString(u"tabIndex"), c.given);
+        EXPECT_EQ(target.GetMemberValue(KVString(u"tabIndex")).ToString(7).ToUtf8(), c.expected)
+            << c.onField << " " << c.given.ToString(7).ToUtf8();
+    }
+    // Version 5 has no such property: the member keeps what it is given.
+    host.player.GetRuntime().SetSWFVersion(5);
+    root->SetMember(KVString(u"tabIndex"), KVRenderActionObject(u"3"));
+    EXPECT_EQ(root->GetMemberValue(KVString(u"tabIndex")).ToString(5).ToUtf8(), "3");
 }
 
 // A clip that locks the root is what "_root" names from inside it.

@@ -44,8 +44,10 @@ TEST_F(TextFieldHtmlTest, TagsGiveTheTextAndItsParagraphEnds)
         std::u16string html;
         std::u16string text;
     } cases[] = {
-        // The first "p" adds no paragraph end: the field is still empty.
-        {u"<p>one</p><p>two</p>", u"one\ntwo"},
+        // The first "p" adds no paragraph end: the field is still empty; a multiline field ends
+        // each closed paragraph.
+        {u"<p>one</p><p>two</p>", u"one\ntwo\n"},
+        {u"a<p>b</p>c", u"a\nb\nc"},
         {u"a<br>b<sbr>c", u"a\nb\nc"},
         {u"a<br/>b", u"a\nb"},
         {u"x<tab>y", u"x\ty"},
@@ -62,6 +64,10 @@ TEST_F(TextFieldHtmlTest, TagsGiveTheTextAndItsParagraphEnds)
         EXPECT_EQ(field.GetRecords().GetCount(), static_cast<int>(c.text.size()) + 1);
         EXPECT_EQ(GetInt(field, TF::kLength), static_cast<int32_t>(c.text.size()));
     }
+    // A single-line field only separates its paragraphs.
+    Set(field, TF::kMultiline, KVRenderActionObject(false));
+    SetHtml(field, u"<p>one</p><p>two</p>");
+    EXPECT_EQ(Text(field), u"one\ntwo");
 }
 
 TEST_F(TextFieldHtmlTest, StyleTagsApplyToTheirOwnTextOnly)
@@ -117,12 +123,12 @@ TEST_F(TextFieldHtmlTest, ParagraphAndTextFormatAttributes)
     TF& field = Make("txt", 200, 100);
     SetHtml(field, u"<p align=\"center\">a</p><p align=\"RIGHT\">b</p>"
                    u"<textformat leftmargin=\"3\" indent=\"4\" leading=\"5\" tabstops=\"10,20\">c</textformat>");
-    EXPECT_EQ(Text(field), u"a\nbc");
+    EXPECT_EQ(Text(field), u"a\nb\nc");
     EXPECT_EQ(FormatAt(field, 0).Get(P::kAlign).Dereference()->GetStringPayload(), KVString(u"center"));
     // The end tag brought the text's first format back; values other than the exact three are
     // ignored.
     EXPECT_EQ(FormatAt(field, 2).Get(P::kAlign).Dereference()->GetStringPayload(), KVString(u"left"));
-    KVRenderActionTextFormat& c = FormatAt(field, 3);
+    KVRenderActionTextFormat& c = FormatAt(field, 4);
     EXPECT_EQ(c.Get(P::kLeftMargin).AsInteger(8), 3);
     EXPECT_EQ(c.Get(P::kIndent).AsInteger(8), 4);
     EXPECT_EQ(c.Get(P::kLeading).AsInteger(8), 5);

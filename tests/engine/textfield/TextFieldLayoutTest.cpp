@@ -139,6 +139,44 @@ TEST_F(TextLayoutTest, MeasuresFromTheFontMissingGlyphsAndPasswords)
     EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString(u"A\u4E00B"));
 }
 
+// A run made bold or italic after its text was set measures and draws in that style of its font,
+// as text typed in that style from the start does; a style the font lacks keeps the font.
+TEST_F(TextLayoutTest, BoldAndItalicRunsTakeTheirStyleOfTheFont)
+{
+    struct Case {
+        bool bold, italic;
+    };
+    for (const Case& c : {Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(std::to_string(c.bold) + std::to_string(c.italic));
+        KVRenderFontDef* styled = KVRenderGlobalFonts::FindFont(KVString(u"_serif"), c.bold, c.italic);
+        ASSERT_TRUE(styled && styled->IsBold() == c.bold && styled->IsItalic() == c.italic);
+        KVRef<KVRenderActionTextFormat> format = NewFormat();
+        format->Set(P::kBold, KVRenderActionObject(c.bold));
+        format->Set(P::kItalic, KVRenderActionObject(c.italic));
+
+        TF& later = Make("later", 400, 40);
+        SetText(later, "WWab");
+        later.SetTextFormat(format.get(), 0, 2);
+        TF& typed = Make("typed", 400, 40, 0, 0, 2);
+        typed.SetNewTextFormat(format.get(), true, true);
+        SetText(typed, "WW");
+
+        const KVRenderCharacterRecord& w = later.GetRecords().GetNodeAt(0)->record;
+        const KVRenderCharacterRecord& a = later.GetRecords().GetNodeAt(2)->record;
+        EXPECT_EQ(w.m_glyph, styled->GetGlyphShape(styled->GetGlyphIndex(u'W')));
+        EXPECT_EQ(w.m_advance, typed.GetRecords().GetNodeAt(0)->record.m_advance);
+        EXPECT_EQ(a.m_advance, Advance(SerifFont(), u'a', kSize));
+    }
+    // The bold device face is wider: the whole text measures wider once it is bold.
+    TF& field = Make("plain", 400, 40, 0, 0, 3);
+    SetText(field, "WWWW");
+    const int32_t plain = GetInt(field, TF::kTextWidth);
+    KVRef<KVRenderActionTextFormat> bold = NewFormat();
+    bold->Set(P::kBold, KVRenderActionObject(true));
+    field.SetTextFormat(bold.get(), -1, -1);
+    EXPECT_GT(GetInt(field, TF::kTextWidth), plain);
+}
+
 TEST_F(TextLayoutTest, BulletsIndentTheirParagraphAndEmptyOnesShowNoBullet)
 {
     TF& field = Make("txt", 200, 100);

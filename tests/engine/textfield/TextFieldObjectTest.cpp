@@ -348,6 +348,47 @@ TEST_F(PlacedFieldTest, TheTextSettingsGiveTheRenderSettings)
     }
 }
 
+// The align of a centred definition: a plain one keeps it in its default format; an HTML one's
+// text starts there from version 8, at the left before; plain text in an HTML definition's
+// field and HTML written before version 8 start at the left.
+TEST_F(PlacedFieldTest, HtmlParagraphsTakeTheirAlignByVersion)
+{
+    using D = KVRenderTextFieldDef;
+    using P = KVRenderActionTextFormat::Property;
+    struct Case {
+        int version;
+        bool htmlDefinition;
+        const char* html; // written after placing; none: the field as placed
+        const char* expected;
+    };
+    const Case cases[] = {
+        {8, false, nullptr, "center"}, {7, false, nullptr, "center"},
+        {8, true, nullptr, "center"},  {7, true, nullptr, "left"},
+        {8, false, "a", "center"},     {7, false, "a", "left"},
+        {8, true, "<p align=\"right\">a</p>", "right"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.version) + (c.htmlDefinition ? " html " : " plain ") + (c.html ? c.html : ""));
+        host.player.GetRuntime().SetSWFVersion(c.version);
+        TF& field = Place(D::kHasText | D::kHasLayout | (c.htmlDefinition ? D::kHTML : 0), "text");
+        if (c.html) {
+            Set(field, TF::kHtml, KVRenderActionObject(true));
+            Set(field, TF::kHtmlText, KVRenderActionObject(KVString::FromUtf8(c.html)));
+        }
+        KVActionRef format = field.GetTextFormat(0, 1);
+        auto* first = static_cast<KVRenderActionTextFormat*>(format.get());
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->Get(P::kAlign).ToString(8).ToUtf8(), c.expected);
+    }
+    // Plain text in an HTML definition's field starts at the left in every version.
+    host.player.GetRuntime().SetSWFVersion(8);
+    TF& field = Place(D::kHasLayout | D::kHTML);
+    Set(field, TF::kHtml, KVRenderActionObject(false));
+    SetText(field, "a");
+    KVActionRef format = field.GetTextFormat(0, 1);
+    EXPECT_EQ(static_cast<KVRenderActionTextFormat*>(format.get())->Get(P::kAlign).ToString(8).ToUtf8(), "left");
+}
+
 TEST_F(PlacedFieldTest, ThePlacedDefinitionGivesTheFieldItsSettings)
 {
     using D = KVRenderTextFieldDef;

@@ -46,7 +46,7 @@ TEST(TextFormatScript, ConstructorTakesItsArgumentsInOrder)
                                "leftMargin", "rightMargin", "indent", "leading", "blockIndent", "display"})
         TraceMember(a, "f", member);
     ASSERT_TRUE(runner.Run(a));
-    // Whole numbers round to even; the constructor keeps negative margins; unset values read null.
+    // The constructor truncates whole numbers and keeps negative margins; unset values read null.
     EXPECT_EQ(runner.Traces(), (std::vector<std::string>{"Arial", "12", "4294967295", "false", "true", "true", "5",
                                                          "_blank", "center", "-3", "4", "-2", "3", "null",
                                                          "block"}));
@@ -83,6 +83,14 @@ TEST(TextFormatScript, WritesConvertAsThePropertyKeepsIt)
         {7, "indent", Int(-3), "0"},
         {7, "leading", Num(-1.5), "0"},
         {7, "leftMargin", Num(2.9), "2"},
+        // Before version 8 writes wrap to 32 bits (NaN and the infinities give 0) and the
+        // non-negative ones clamp after wrapping.
+        {7, "size", Num(std::nan("")), "0"},
+        {6, "size", Num(4294967297.0), "1"},
+        {5, "size", Num(INFINITY), "0"},
+        {7, "leading", Num(2147483648.0), "0"},
+        {6, "leftMargin", Num(4294967297.0), "1"},
+        {8, "size", Num(4294967297.0), "-2147483648"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.member) + " in version " + std::to_string(c.version));
@@ -93,6 +101,34 @@ TEST(TextFormatScript, WritesConvertAsThePropertyKeepsIt)
         TraceMember(a, "f", c.member);
         ASSERT_TRUE(runner.Run(a, c.version));
         EXPECT_EQ(runner.Traces(), (std::vector<std::string>{c.expected}));
+    }
+}
+
+TEST(TextFormatScript, ConstructorWrapsWholeNumbersInEveryVersion)
+{
+    struct Case {
+        int version;
+        PushEntry value;
+        std::string expected; // size, leftMargin, leading
+    };
+    const Case cases[] = {
+        {8, Num(1.5), "1,1,1"},         {8, Num(-5.5), "-5,-5,-5"},  {8, Num(std::nan("")), "0,0,0"},
+        {8, Num(4294967297.0), "1,1,1"}, {6, Num(-INFINITY), "0,0,0"}, {5, Str("abc"), "0,0,0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("version " + std::to_string(c.version));
+        ServicesRunner runner;
+        ActionAssembler a;
+        NewInto(a, "f", "TextFormat",
+                {Str("x"), c.value, Int(0), Int(0), Int(0), Int(0), Str(""), Str(""), Str("left"), c.value,
+                 Int(0), Int(0), c.value});
+        for (const char* member : {"size", "leftMargin", "leading"})
+            TraceMember(a, "f", member);
+        ASSERT_TRUE(runner.Run(a, c.version));
+        std::string joined;
+        for (const std::string& line : runner.Traces())
+            joined += (joined.empty() ? "" : ",") + line;
+        EXPECT_EQ(joined, c.expected);
     }
 }
 
