@@ -29,10 +29,13 @@ int32_t PopCount(KVActionStep& step)
     // A primitive converts without running a script, so it is read where it lies.
     KVRenderActionObject* popped = step.context.GetStack().PopValue();
     double number = 0;
-    if (popped && !popped->IsHeap())
+    if (popped && popped->ReadPlainNumber(number)) {
+        // A number as it stands.
+    } else if (popped && !popped->IsHeap()) {
         number = popped->AsNumber(step.context.GetVersion());
-    else
+    } else {
         number = step.context.ToNumber(popped ? KVRenderActionObject(*popped) : KVRenderActionObject());
+    }
     // The count wraps to an unsigned 32-bit number; the call takes what the stack holds of it.
     uint32_t value = static_cast<uint32_t>(WrapToInt32(number));
     return static_cast<int32_t>(std::min<uint32_t>(value, static_cast<uint32_t>(step.context.GetStack().GetCount())));

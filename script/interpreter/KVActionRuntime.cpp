@@ -67,6 +67,8 @@ KVActionRuntime::~KVActionRuntime()
     m_objects.clear();
     for (KVDynamicObject* object : objects)
         delete object;
+    for (KVVariableScope* scope : m_spareScopes)
+        delete scope;
 }
 
 size_t KVActionRuntime::CollectCycles()
@@ -115,7 +117,24 @@ KVActionRef KVActionRuntime::NewNativeFunction(KVActionNative handler)
 KVScopeRef KVActionRuntime::NewScope(KVRenderActionObject* timeline, KVRenderActionObject* activation,
                                      KVVariableScope* parent)
 {
+    if (!m_spareScopes.empty() && !m_tearingDown) {
+        KVVariableScope* scope = m_spareScopes.back();
+        m_spareScopes.pop_back();
+        scope->Reuse(timeline, activation, parent);
+        return KVScopeRef(scope);
+    }
     return KVScopeRef(new KVVariableScope(this, timeline, activation, parent));
+}
+
+void KVActionRuntime::RecycleScope(KVVariableScope* scope)
+{
+    // Clearing may let go of other scopes, which come back here first.
+    scope->Clear();
+    constexpr size_t kSpareScopes = 64;
+    if (m_spareScopes.size() < kSpareScopes && !m_tearingDown)
+        m_spareScopes.push_back(scope);
+    else
+        delete scope;
 }
 
 KVScopeRef KVActionRuntime::NewClipScope(KVRenderActionObject* clip)
@@ -205,9 +224,11 @@ bool KVActionRuntime::Execute(const KVActionCodePtr& code, KVRenderActionObject*
     if (context.GetNestingDepth() != 0)
         context.GetStack().TruncateTo(stackBase);
     if (context.GetNestingDepth() == 0) {
-        // A stopped execution leaves nothing behind.
+        // A stopped execution leaves nothing behind. Texts borrowed from the code's constant pool
+        // are counted before the values outlive the run.
         if (context.m_aborted)
             context.GetStack().RemoveAll();
+        context.GetStack().OwnTexts();
         context.GetStack().ClearFreeSlots();
         context.m_aborted = false;
     }

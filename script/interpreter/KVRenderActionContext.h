@@ -154,7 +154,7 @@ private:
 
     bool TakeReturn(KVRenderActionObject& value);
     void BindArguments(KVRenderActionFunction& function, KVRenderActionObject* thisObject,
-                       std::span<const KVRenderActionObject> arguments, KVVariableScope& scope,
+                       std::span<const KVRenderActionObject*> arguments, KVVariableScope& scope,
                        KVRenderActionObject* argumentsArray, KVRenderActionObject* superClass);
     bool EnterCall();
     // The object that stands for a clip's scope: the SetTarget target, else the (live) clip.

@@ -122,18 +122,19 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
         return;
     }
     KVActionRef keepFunction(&function);
-    // Most calls pass a few arguments: those are kept without a heap block.
-    constexpr int kInlineArguments = 4;
-    KVRenderActionObject inlineArguments[kInlineArguments];
-    std::vector<KVRenderActionObject> manyArguments;
-    std::span<KVRenderActionObject> arguments(inlineArguments, static_cast<size_t>(argumentCount));
+    // The arguments are read where they lie (the first on top) until they are bound; nothing in
+    // between pushes. They are popped before the body runs.
+    constexpr int kInlineArguments = 8;
+    const KVRenderActionObject* inlineArguments[kInlineArguments];
+    std::vector<const KVRenderActionObject*> manyArguments;
+    std::span<const KVRenderActionObject*> arguments(inlineArguments, static_cast<size_t>(argumentCount));
     if (argumentCount > kInlineArguments) {
         manyArguments.resize(static_cast<size_t>(argumentCount));
         arguments = manyArguments;
     }
-    for (KVRenderActionObject& argument : arguments)
-        argument = *m_stack.Pop();
-    int stackBase = m_stack.GetCount();
+    for (int i = 0; i < argumentCount; ++i)
+        arguments[static_cast<size_t>(i)] = m_stack.Peek(i);
+    int stackBase = m_stack.GetCount() - argumentCount;
 
     KVRenderActionObject* self = thisObject ? thisObject->Dereference() : nullptr;
     bool superCall = self && m_pendingSuper && self == m_pendingSuper.get();
@@ -167,8 +168,8 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
     if (wantArguments) {
         argumentsArray = m_runtime.NewArray();
         auto* array = static_cast<KVRenderActionArray*>(argumentsArray.get());
-        for (const KVRenderActionObject& argument : arguments)
-            array->Append(argument);
+        for (const KVRenderActionObject* argument : arguments)
+            array->Append(*argument);
         argumentsArray->SetMember(KVString(u"callee"), KVRenderActionObject::Reference(&function), kMemberHidden);
         KVRenderActionObject caller;
         if (saved.function)
@@ -182,6 +183,7 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
                                               KVRenderActionObject::Reference(argumentsArray.get()), 0);
     }
     BindArguments(function, callThis, arguments, *scope, argumentsArray.get(), constructor.get());
+    m_stack.TruncateTo(stackBase);
 
     RunActions(*this, function.GetBodyStart(), function.GetBodyEnd());
 
@@ -194,14 +196,14 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
 }
 
 void KVRenderActionContext::BindArguments(KVRenderActionFunction& function, KVRenderActionObject* thisObject,
-                                          std::span<const KVRenderActionObject> arguments, KVVariableScope& scope,
+                                          std::span<const KVRenderActionObject*> arguments, KVVariableScope& scope,
                                           KVRenderActionObject* argumentsArray, KVRenderActionObject* constructor)
 {
     const auto& parameters = function.GetParameters();
     if (!function.IsFunction2()) {
         scope.UseSharedRegisters(m_runtime.GetSharedRegisters(), KVVariableScope::kSharedRegisterCount);
         for (size_t i = 0; i < parameters.size(); ++i)
-            scope.GetActivation()->SetMember(parameters[i].name, i < arguments.size() ? arguments[i] : KVRenderActionObject(), 0);
+            scope.GetActivation()->SetMember(parameters[i].name, i < arguments.size() ? *arguments[i] : KVRenderActionObject(), 0);
         return;
     }
     scope.MakeOwnRegisters(std::max(function.GetRegisterCount(), 1));
@@ -251,12 +253,16 @@ void KVRenderActionContext::BindArguments(KVRenderActionFunction& function, KVRe
     if (flags & KVRenderActionFunction::kPreloadGlobal)
         preload(KVRenderActionObject::Reference(GetGlobal()));
     for (size_t i = 0; i < parameters.size(); ++i) {
-        KVRenderActionObject argument = i < arguments.size() ? arguments[i] : KVRenderActionObject();
         if (parameters[i].registerNumber != 0) {
-            if (KVRenderActionObject* slot = scope.GetOwnRegister(parameters[i].registerNumber))
-                *slot = argument;
+            if (KVRenderActionObject* slot = scope.GetOwnRegister(parameters[i].registerNumber)) {
+                if (i < arguments.size())
+                    *slot = *arguments[i];
+                else
+                    slot->SetUndefined();
+            }
         } else {
-            scope.GetActivation()->SetMember(parameters[i].name, argument, 0);
+            scope.GetActivation()->SetMember(parameters[i].name,
+                                             i < arguments.size() ? *arguments[i] : KVRenderActionObject(), 0);
         }
     }
 }

@@ -49,3 +49,9 @@ void KVRenderActionStack::ClearFreeSlots()
         SlotAt(i).ClearValue();
     m_dirtyFree = 0;
 }
+
+void KVRenderActionStack::OwnTexts()
+{
+    for (int i = 0; i < m_count; ++i)
+        SlotAt(i).OwnText();
+}

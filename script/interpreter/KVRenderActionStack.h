@@ -31,6 +31,8 @@ public:
     KVRenderActionObject& PushInteger(int32_t value) { return Push().SetInteger(value); }
     KVRenderActionObject& PushNumber(double value) { return Push().SetNumber(value); }
     KVRenderActionObject& PushString(const KVString& value) { return Push().SetString(value); }
+    // A text whose owner outlives the slot's use (see KVRenderActionObject::SetBorrowedString).
+    KVRenderActionObject& PushBorrowedString(const KVString& value) { return Push().SetBorrowedString(value); }
     // A reference to the value; a slot value is copied instead (a reference would dangle).
     KVRenderActionObject& PushReference(KVRenderActionObject* value);
     // A heap object as a reference, anything else as a copy. Assigning takes the value's references
@@ -88,6 +90,8 @@ public:
     void RemoveAll() { TruncateTo(0); }
     // Clears the values of the free slots, releasing what popped values still hold.
     void ClearFreeSlots();
+    // Makes every borrowed text on the stack counted (values left for later blocks).
+    void OwnTexts();
 
 private:
     KVRenderActionObject& SlotAt(int index)

@@ -11,6 +11,17 @@ KVVariableScope::KVVariableScope(KVActionRuntime* owner, KVRenderActionObject* t
         m_owner->RegisterObject(this);
 }
 
+void KVVariableScope::Reuse(KVRenderActionObject* timeline, KVRenderActionObject* activation,
+                            KVVariableScope* parent)
+{
+    m_refCount = 0;
+    m_timeline = timeline;
+    m_activation = KVActionRef(activation);
+    m_parent = KVRef<KVVariableScope>(parent);
+    if (m_owner)
+        m_owner->RegisterObject(this);
+}
+
 KVVariableScope::~KVVariableScope()
 {
     if (m_owner && m_owner->IsTearingDown()) {
@@ -49,6 +60,9 @@ int KVVariableScope::Release()
         if (m_owner->IsTearingDown())
             return 0;
         m_owner->UnregisterObject(this);
+        // Calls make and drop a scope each: the runtime keeps a few cleared ones for the next.
+        m_owner->RecycleScope(this);
+        return 0;
     }
     delete this;
     return 0;

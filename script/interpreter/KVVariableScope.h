@@ -24,6 +24,8 @@ public:
     KVVariableScope(KVActionRuntime* owner, KVRenderActionObject* timeline, KVRenderActionObject* activation,
                     KVVariableScope* parent);
     ~KVVariableScope() override;
+    // Makes a cleared scope (one the runtime kept for reuse) a new one.
+    void Reuse(KVRenderActionObject* timeline, KVRenderActionObject* activation, KVVariableScope* parent);
 
     int AddRef() override;
     int Release() override;

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +12,8 @@
 #include "core/undo/KVRef.h"
 #include "script/value/KVDynamicObject.h"
 #include "script/value/KVRenderActionType.h"
+
+static_assert(sizeof(KVString) == sizeof(char16_t*), "a borrowed text copies the text's one pointer");
 
 class KVActionRuntime;
 class KVRenderActionContext;
@@ -102,6 +106,29 @@ public:
     KVRenderActionObject& SetInt64(int64_t value) { return SetPlain(kActionInt64, Payload{.int64 = value}); }
     KVRenderActionObject& SetNumber(double value) { return SetPlain(kActionNumber, Payload{.number = value}); }
     KVRenderActionObject& SetString(const KVString& value);
+    // A text that outlives this value (a constant-pool entry while its code runs): the value shares
+    // the buffer without counting it. Only operand stack slots hold such texts; any copy of the
+    // value counts the buffer as usual.
+    KVRenderActionObject& SetBorrowedString(const KVString& value)
+    {
+        if (value.IsEmpty() || !HoldsPlainValue())
+            return SetString(value);
+        m_type = kActionString;
+        m_payload = {};
+        // The text is one pointer to its buffer: copied bit for bit, the count stays as it is.
+        std::memcpy(static_cast<void*>(&m_string), static_cast<const void*>(&value), sizeof(KVString));
+        m_flags |= kValueBorrowedText;
+        return *this;
+    }
+    // Makes a borrowed text counted (before the text's owner may go).
+    void OwnText()
+    {
+        if (m_flags & kValueBorrowedText) {
+            KVString text = m_string;
+            ForgetBorrowedText();
+            m_string = std::move(text);
+        }
+    }
     KVRenderActionObject& SetStringUtf8(std::string_view utf8);
     // A reference to the value the target designates; counted when that value is a heap value.
     KVRenderActionObject& SetReference(KVRenderActionObject* target);
@@ -114,8 +141,11 @@ public:
     // Frees the payload (releasing a counted target) and makes the value undefined; members stay.
     void ClearValue()
     {
-        // Most values hold nothing counted and no text: then there is nothing to free.
+        // Most values hold nothing counted and no text: then there is nothing to free. A borrowed
+        // text is never empty.
         if (m_type == kActionReference || m_type == kActionScriptProperty || !m_string.IsEmpty()) {
+            if (m_flags & kValueBorrowedText)
+                ForgetBorrowedText();
             ClearHeldValue();
             return;
         }
@@ -151,8 +181,14 @@ public:
     KVActionNativeSetter GetNativeSetter() const { return m_payload.nativeProperty.setter; }
 
     // Follows references to the value they designate.
-    KVRenderActionObject* Dereference();
-    const KVRenderActionObject* Dereference() const;
+    KVRenderActionObject* Dereference()
+    {
+        return m_type == kActionReference ? FollowReference() : this;
+    }
+    const KVRenderActionObject* Dereference() const
+    {
+        return m_type == kActionReference ? const_cast<KVRenderActionObject*>(this)->FollowReference() : this;
+    }
 
     // Conversions of this value's own tag (a reference converts as itself), by SWF version.
     bool AsBoolean(int version) const;
@@ -249,6 +285,13 @@ private:
         return m_type != kActionReference && m_type != kActionScriptProperty && m_string.IsEmpty();
     }
     void ClearHeldValue();
+    KVRenderActionObject* FollowReference();
+    // Drops a borrowed text's pointer without touching its count.
+    void ForgetBorrowedText()
+    {
+        m_flags &= static_cast<uint16_t>(~kValueBorrowedText);
+        ::new (static_cast<void*>(&m_string)) KVString();
+    }
     KVRenderActionObject& SetPlain(uint32_t type, Payload payload)
     {
         ClearValue();

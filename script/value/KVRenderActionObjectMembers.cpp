@@ -181,7 +181,10 @@ KVRenderActionVariable* KVRenderActionObject::AddMember(const KVString& name, co
     KVRenderActionObject* self = Dereference();
     if (self != this)
         return self->AddMember(name, value, flags);
-    auto* node = new KVRenderActionVariable(name, value, static_cast<uint16_t>(flags & ~kMemberForce));
+    // Every "__proto__" member shares one text, so the prototype lookup matches it by pointer.
+    const bool protoName = name.GetLength() == 9 && name.View() == ProtoName().View();
+    auto* node = new KVRenderActionVariable(protoName ? ProtoName() : name, value,
+                                            static_cast<uint16_t>(flags & ~kMemberForce));
     if (!node->m_value.GetOwner())
         node->m_value.SetOwner(m_owner);
     if (m_membersTail)
