@@ -160,7 +160,7 @@ void CallFunction(KVActionStep& step)
     KVRenderActionObject* self = foundIn.get();
     KVRenderActionObject result;
     context.CallValue(callee, self, count, result);
-    context.GetStack().PushValue(result);
+    context.GetStack().Push().SwapValue(result);
 }
 
 // CallMethod
@@ -211,7 +211,7 @@ void CallMethod(KVActionStep& step)
         self = noThis.get();
     }
     context.CallValue(callee, self->IsUndefinedOrNull() && !noThis ? nullptr : self, count, result);
-    context.GetStack().PushValue(result);
+    context.GetStack().Push().SwapValue(result);
 }
 
 // NewObject

@@ -20,14 +20,18 @@ bool IsPathOnTimeline(KVVariableScope& scope, const KVString& name)
 // GetVariable
 void GetVariable(KVActionStep& step)
 {
-    KVRenderActionObject result;
     KVRenderActionStack& stack = step.context.GetStack();
     // A text name stays on the stack while it is resolved (a getter pushes above it), so it is
-    // read where it lies; the result then takes its place.
+    // read where it lies; the result is made in the slot above it and then takes its place.
     if (KVRenderActionObject* top = stack.GetTop(); top && top->IsString()) {
+        KVRenderActionObject& result = stack.Push();
         step.context.ResolveStableName(*top, result, nullptr);
+        top->SwapValue(result);
         stack.Pop();
-    } else {
+        return;
+    }
+    KVRenderActionObject result;
+    {
         KVRenderActionObject* popped = stack.PopValue();
         KVRenderActionObject name = popped ? KVRenderActionObject(*popped) : KVRenderActionObject();
         // Any value names the variable by its text (an object through its toString).
@@ -136,11 +140,11 @@ void GetMember(KVActionStep& step)
     KVRenderActionObject* top = stack.Peek(0);
     KVRenderActionObject* below = stack.Peek(1);
     if (top && below && top->IsString() && below->Dereference()->IsHeap()) {
-        KVRenderActionObject result;
+        KVRenderActionObject& result = stack.Push();
         GetMemberOrResolve(step.context, *below, *top, result);
+        below->SwapValue(result);
         stack.Pop();
         stack.Pop();
-        stack.PushValue(result);
         return;
     }
     KVRenderActionObject name = PopValue(step);

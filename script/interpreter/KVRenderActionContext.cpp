@@ -120,8 +120,16 @@ bool KVRenderActionContext::TakeReturn(KVRenderActionObject& value)
         value.SetUndefined();
         return false;
     }
-    value = m_returnValue;
-    m_returnValue.SetUndefined();
+    // The value moves out of the context uncounted (a heap object as the receiver is only assigned).
+    if (value.IsHeap()) {
+        value = m_returnValue;
+        m_returnValue.SetUndefined();
+    } else {
+        value.SetUndefined();
+        value.SwapValue(m_returnValue);
+        if (!value.GetOwner())
+            value.SetOwner(&m_runtime);
+    }
     m_returning = false;
     return true;
 }

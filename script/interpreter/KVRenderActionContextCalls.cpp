@@ -40,6 +40,10 @@ KVRenderActionFunction* AsScriptFunction(KVRenderActionObject* value)
 {
     if (!value || value->GetType() != kActionFunction)
         return nullptr;
+    // Script functions are only made by the runtime, as counted objects of their class; the tag alone
+    // proves the class then.
+    if (value->IsHeap())
+        return static_cast<KVRenderActionFunction*>(value);
     return dynamic_cast<KVRenderActionFunction*>(value);
 }
 
@@ -147,14 +151,16 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
     KVRenderActionObject* timeline = current ? current->GetTimeline() : nullptr;
     if (function.GetBaseClip() && function.GetCode()->GetSWFVersion() >= 6)
         timeline = GetLiveClip(function.GetBaseClip(), callThis);
-    KVScopeRef scope = m_runtime.NewScope(timeline, nullptr, function.GetDefiningScope());
+    KVScopeRef newScope = m_runtime.NewScope(timeline, nullptr, function.GetDefiningScope());
+    KVVariableScope* scope = newScope.get(); // held by the state until the call ends
     scope->DeferActivation();
 
     State saved = std::move(m_state); // every field is set again below
-    m_constructors.push_back(constructor);
+    KVRenderActionObject* home = constructor.get();
+    m_constructors.push_back(std::move(constructor));
     m_state.code = function.GetCode();
     m_state.pool = function.GetConstantPool();
-    m_state.scope = scope;
+    m_state.scope = std::move(newScope);
     m_state.thisObject = KVActionRef(callThis);
     m_state.function = &function;
     m_state.superRegister = -1;
@@ -182,7 +188,7 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
             scope->GetActivation()->SetMember(KVString(u"arguments"),
                                               KVRenderActionObject::Reference(argumentsArray.get()), 0);
     }
-    BindArguments(function, callThis, arguments, *scope, argumentsArray.get(), constructor.get());
+    BindArguments(function, callThis, arguments, *scope, argumentsArray.get(), home);
     m_stack.TruncateTo(stackBase);
 
     RunActions(*this, function.GetBodyStart(), function.GetBodyEnd());

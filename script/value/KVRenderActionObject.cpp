@@ -142,7 +142,7 @@ int64_t KVRenderActionObject::GetIntegerPayload() const
     }
 }
 
-KVRenderActionObject* KVRenderActionObject::FollowReference()
+KVRenderActionObject* KVRenderActionObject::Dereference()
 {
     KVRenderActionObject* value = this;
     // A reference never designates another reference (SetReference follows them), but a hand-made
@@ -152,6 +152,10 @@ KVRenderActionObject* KVRenderActionObject::FollowReference()
     return value;
 }
 
+const KVRenderActionObject* KVRenderActionObject::Dereference() const
+{
+    return const_cast<KVRenderActionObject*>(this)->Dereference();
+}
 
 KVRenderActionObject& KVRenderActionObject::SetString(const KVString& value)
 {

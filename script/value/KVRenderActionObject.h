@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/string/KVString.h"
@@ -120,6 +121,21 @@ public:
         m_flags |= kValueBorrowedText;
         return *this;
     }
+    // Exchanges the values of two objects (tag, payload, text and what they count) without counting
+    // anything up or down; members and owners stay where they are.
+    void SwapValue(KVRenderActionObject& other)
+    {
+        constexpr uint16_t kValueBits = kValueHoldsReference | kValueBorrowedText;
+        std::swap(m_type, other.m_type);
+        std::swap(m_payload, other.m_payload);
+        char raw[sizeof(KVString)];
+        std::memcpy(raw, static_cast<const void*>(&m_string), sizeof(KVString));
+        std::memcpy(static_cast<void*>(&m_string), static_cast<const void*>(&other.m_string), sizeof(KVString));
+        std::memcpy(static_cast<void*>(&other.m_string), raw, sizeof(KVString));
+        const uint16_t mine = m_flags & kValueBits;
+        m_flags = static_cast<uint16_t>((m_flags & ~kValueBits) | (other.m_flags & kValueBits));
+        other.m_flags = static_cast<uint16_t>((other.m_flags & ~kValueBits) | mine);
+    }
     // Makes a borrowed text counted (before the text's owner may go).
     void OwnText()
     {
@@ -181,14 +197,8 @@ public:
     KVActionNativeSetter GetNativeSetter() const { return m_payload.nativeProperty.setter; }
 
     // Follows references to the value they designate.
-    KVRenderActionObject* Dereference()
-    {
-        return m_type == kActionReference ? FollowReference() : this;
-    }
-    const KVRenderActionObject* Dereference() const
-    {
-        return m_type == kActionReference ? const_cast<KVRenderActionObject*>(this)->FollowReference() : this;
-    }
+    KVRenderActionObject* Dereference();
+    const KVRenderActionObject* Dereference() const;
 
     // Conversions of this value's own tag (a reference converts as itself), by SWF version.
     bool AsBoolean(int version) const;
@@ -285,7 +295,6 @@ private:
         return m_type != kActionReference && m_type != kActionScriptProperty && m_string.IsEmpty();
     }
     void ClearHeldValue();
-    KVRenderActionObject* FollowReference();
     // Drops a borrowed text's pointer without touching its count.
     void ForgetBorrowedText()
     {
@@ -308,18 +317,27 @@ private:
     void StopEndlessChain() const;
     static void ReleaseCounted(KVRenderActionObject* object);
     KVRenderActionVariable* FindIndexedMember(const KVString& name, bool exact) const;
+    // The "__proto__" member is looked up on every miss: it is kept until the member list changes.
+    static constexpr uint8_t kProtoUnknown = 0;
+    static constexpr uint8_t kProtoFolded = 1;
+    static constexpr uint8_t kProtoExact = 2;
+    KVRenderActionVariable* FindProtoMember() const;
+    void ForgetProtoMember() { m_protoCache = kProtoUnknown; }
     void BuildMemberIndex();
 
     uint16_t m_flags = 0;
     uint16_t m_refCount = 0;
     KVActionRuntime* m_owner = nullptr;
     uint32_t m_type = kActionUndefined;
+    // Whether m_protoNode holds the "__proto__" member as found, and under which name rule.
+    mutable uint8_t m_protoCache = kProtoUnknown;
     Payload m_payload{};
     KVString m_string;
     KVRenderActionVariable* m_membersHead = nullptr;
     KVRenderActionVariable* m_membersTail = nullptr;
     std::unique_ptr<WatchList, WatchListDeleter> m_watches;
     std::unique_ptr<MemberIndex, MemberIndexDeleter> m_index;
+    mutable KVRenderActionVariable* m_protoNode = nullptr;
 };
 
 // Copies the value held by a reference or a slot into a fresh value.

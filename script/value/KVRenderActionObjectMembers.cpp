@@ -144,7 +144,7 @@ KVRenderActionVariable* KVRenderActionObject::FindIndexedMember(const KVString& 
 
 KVRenderActionVariable* KVRenderActionObject::FindMember(const KVString& name) const
 {
-    const KVRenderActionObject* self = Dereference();
+    const KVRenderActionObject* self = m_type == kActionReference ? Dereference() : this;
     const char16_t* text = name.GetString();
     const int length = name.GetLength();
     const bool exact = self->m_owner && self->m_owner->IsCaseSensitive();
@@ -194,6 +194,7 @@ KVRenderActionVariable* KVRenderActionObject::AddMember(const KVString& name, co
     m_membersTail = node;
     if (m_index)
         m_index->Add(node);
+    ForgetProtoMember();
     return node;
 }
 
@@ -202,6 +203,7 @@ void KVRenderActionObject::RemoveAllMembers()
     // Unlink first: deleting a value may run code that looks at this object.
     KVRenderActionVariable* node = std::exchange(m_membersHead, nullptr);
     m_membersTail = nullptr;
+    ForgetProtoMember();
     m_index.reset();
     while (node) {
         KVRenderActionVariable* next = node->m_next;
@@ -228,15 +230,27 @@ bool KVRenderActionObject::RemoveMember(const KVString& name)
             m_membersTail = previous;
         if (m_index)
             m_index->Remove(node);
+        ForgetProtoMember();
         delete node;
         return true;
     }
     return false;
 }
 
+KVRenderActionVariable* KVRenderActionObject::FindProtoMember() const
+{
+    const KVRenderActionObject* self = Dereference();
+    const uint8_t rule = self->m_owner && self->m_owner->IsCaseSensitive() ? kProtoExact : kProtoFolded;
+    if (self->m_protoCache != rule) {
+        self->m_protoNode = self->FindMember(ProtoName());
+        self->m_protoCache = rule;
+    }
+    return self->m_protoNode;
+}
+
 KVRenderActionObject* KVRenderActionObject::GetProto() const
 {
-    KVRenderActionVariable* node = FindMember(ProtoName());
+    KVRenderActionVariable* node = FindProtoMember();
     if (!node)
         return nullptr;
     KVRenderActionObject* proto = node->m_value.GetTarget();
@@ -328,7 +342,7 @@ bool KVRenderActionObject::GetMember(const KVString& name, KVRenderActionObject&
     if (ownProto || !m_owner || (m_flags & kValueBare))
         return false;
     // An object whose "__proto__" a script cleared has no prototype at all.
-    if (IsHeap() && FindMember(ProtoName()))
+    if (IsHeap() && FindProtoMember())
         return false;
     // Values without a prototype of their own (primitives, bare objects) use their type's.
     KVRenderActionObject* typeProto = m_owner->GetTypePrototype(m_type);
