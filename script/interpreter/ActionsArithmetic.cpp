@@ -265,6 +265,29 @@ void Add2(KVActionStep& step)
         step.context.GetStack().PushNumber(IsActionNaN(a) || IsActionNaN(b) ? kActionNaN : b + a);
         return;
     }
+    // A text and another primitive: neither converts through a script, so both are read where they
+    // lie and only the joined text is made.
+    KVRenderActionStack& stack = step.context.GetStack();
+    KVRenderActionObject* top = nullptr;
+    KVRenderActionObject* below = nullptr;
+    if (stack.PeekTwo(top, below)) {
+        const KVRenderActionObject* right = top->Dereference();
+        const KVRenderActionObject* left = below->Dereference();
+        if (!right->IsHeap() && !left->IsHeap() && (right->IsString() || left->IsString())) {
+            const int version = step.context.GetVersion();
+            KVString leftText;
+            KVString rightText;
+            if (!left->IsString())
+                leftText = left->ToString(version);
+            if (!right->IsString())
+                rightText = right->ToString(version);
+            KVString joined = (left->IsString() ? left->GetStringPayload() : leftText) +
+                              (right->IsString() ? right->GetStringPayload() : rightText);
+            stack.DropTwo();
+            stack.PushString(std::move(joined));
+            return;
+        }
+    }
     KVRenderActionObject a = PopValue(step);
     KVRenderActionObject b = PopValue(step);
     step.context.GetStack().PushValue(AddValues(step.context, b, a));

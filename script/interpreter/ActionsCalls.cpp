@@ -176,14 +176,16 @@ void CallMethod(KVActionStep& step)
     KVRenderActionObject* nameSlot = stack.Peek(0);
     KVRenderActionObject* objectSlot = stack.Peek(1);
     KVRenderActionObject* countSlot = stack.Peek(2);
-    if (nameSlot && objectSlot && countSlot && nameSlot->IsString() && objectSlot->Dereference()->IsHeap() &&
+    if (nameSlot && objectSlot && countSlot && nameSlot->IsString() &&
+        (objectSlot->Dereference()->IsHeap() || objectSlot->Dereference()->IsString()) &&
         !countSlot->Dereference()->IsHeap()) {
-        // A text name of an object's method over a primitive count (which converts without a
-        // script): the name and the object stay on the stack while the method is found (a getter
-        // pushes above them), so the name is not copied.
+        // A text name of an object's (or a text's) method over a primitive count (which converts
+        // without a script): the name and the object stay on the stack while the method is found (a
+        // getter pushes above them), so the name is not copied; the object then moves out.
         unnamed = nameSlot->GetStringPayload().IsEmpty();
         resolved = ResolveCallee(step, *objectSlot, *nameSlot, callee);
-        object = *objectSlot;
+        objectSlot->OwnText();
+        object.SwapValue(*objectSlot);
         stack.Pop();
         stack.Pop();
         count = PopCount(step);

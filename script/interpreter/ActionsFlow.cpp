@@ -36,8 +36,8 @@ void PushDuplicate(KVActionStep& step)
         stack.Push();
         return;
     }
-    KVRenderActionObject copy = *top;
-    stack.PushValue(copy);
+    // The new slot is another than the top (slots never move), so the top is copied straight in.
+    stack.PushValue(*top);
 }
 
 // StackSwap

@@ -87,13 +87,12 @@ void Delete2(KVActionStep& step)
     step.context.GetStack().PushBoolean(deleted);
 }
 
-// DefineLocal: a variable of the current scope; inside with blocks, an object that already has
-// the member of its own takes the value instead.
-void DefineLocal(KVActionStep& step)
+namespace {
+
+// DefineLocal's store: a variable of the current scope; inside with blocks, an object that already
+// has the member of its own takes the value instead.
+void DefineLocalValue(KVActionStep& step, const KVString& name, const KVRenderActionObject& value)
 {
-    KVRenderActionObject value = PopRaw(step);
-    KVRenderActionObject nameValue = PopValue(step);
-    KVString name = step.context.ToString(nameValue);
     KVVariableScope* scope = step.context.GetScope();
     if (!scope)
         return;
@@ -110,6 +109,27 @@ void DefineLocal(KVActionStep& step)
     }
     if (KVRenderActionObject* activation = scope->GetActivation())
         activation->SetMember(name, value, 0);
+}
+
+} // namespace
+
+// DefineLocal
+void DefineLocal(KVActionStep& step)
+{
+    // A text name: the name and the value stay on the stack while the store runs (a setter or a
+    // watch callback pushes above them), so neither is copied.
+    KVRenderActionStack& stack = step.context.GetStack();
+    KVRenderActionObject* top = nullptr;
+    KVRenderActionObject* below = nullptr;
+    if (stack.PeekTwo(top, below) && below->IsString()) {
+        const int base = stack.GetCount() - 2;
+        DefineLocalValue(step, below->GetStringPayload(), *top);
+        stack.TruncateTo(base);
+        return;
+    }
+    KVRenderActionObject value = PopRaw(step);
+    KVRenderActionObject nameValue = PopValue(step);
+    DefineLocalValue(step, step.context.ToString(nameValue), value);
 }
 
 // DefineLocal2: declares a variable of the current scope without a value.
@@ -134,12 +154,12 @@ void DefineLocal2(KVActionStep& step)
 // GetMember
 void GetMember(KVActionStep& step)
 {
-    // A text name of an object's member: both stay on the stack while the member is read (a getter
-    // pushes above them), so neither is copied; the result then takes their place.
+    // A text name of an object's (or a text's) member: both stay on the stack while the member is
+    // read (a getter pushes above them), so neither is copied; the result then takes their place.
     KVRenderActionStack& stack = step.context.GetStack();
     KVRenderActionObject* top = stack.Peek(0);
     KVRenderActionObject* below = stack.Peek(1);
-    if (top && below && top->IsString() && below->Dereference()->IsHeap()) {
+    if (top && below && top->IsString() && (below->Dereference()->IsHeap() || below->Dereference()->IsString())) {
         KVRenderActionObject& result = stack.Push();
         GetMemberOrResolve(step.context, *below, *top, result);
         below->SwapValue(result);

@@ -127,8 +127,6 @@ bool KVRenderActionContext::TakeReturn(KVRenderActionObject& value)
     } else {
         value.SetUndefined();
         value.SwapValue(m_returnValue);
-        if (!value.GetOwner())
-            value.SetOwner(&m_runtime);
     }
     m_returning = false;
     return true;

@@ -30,9 +30,7 @@ void KVRenderActionStack::Swap()
 {
     if (m_count < 2)
         return;
-    KVRenderActionObject top = SlotAt(m_count - 1);
-    SlotAt(m_count - 1) = SlotAt(m_count - 2);
-    SlotAt(m_count - 2) = top;
+    SlotAt(m_count - 1).SwapValue(SlotAt(m_count - 2));
 }
 
 void KVRenderActionStack::TruncateTo(int count)

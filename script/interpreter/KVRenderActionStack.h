@@ -31,6 +31,7 @@ public:
     KVRenderActionObject& PushInteger(int32_t value) { return Push().SetInteger(value); }
     KVRenderActionObject& PushNumber(double value) { return Push().SetNumber(value); }
     KVRenderActionObject& PushString(const KVString& value) { return Push().SetString(value); }
+    KVRenderActionObject& PushString(KVString&& value) { return Push().SetString(std::move(value)); }
     // A text whose owner outlives the slot's use (see KVRenderActionObject::SetBorrowedString).
     KVRenderActionObject& PushBorrowedString(const KVString& value) { return Push().SetBorrowedString(value); }
     // A reference to the value; a slot value is copied instead (a reference would dangle).

@@ -173,6 +173,15 @@ KVRenderActionObject& KVRenderActionObject::SetString(const KVString& value)
     return *this;
 }
 
+KVRenderActionObject& KVRenderActionObject::SetString(KVString&& value)
+{
+    KVString text = std::move(value); // the text may belong to this value
+    ClearValue();
+    m_type = kActionString;
+    m_string = std::move(text);
+    return *this;
+}
+
 KVRenderActionObject& KVRenderActionObject::SetStringUtf8(std::string_view utf8)
 {
     return SetString(KVString::FromUtf8(utf8));

@@ -107,6 +107,7 @@ public:
     KVRenderActionObject& SetInt64(int64_t value) { return SetPlain(kActionInt64, Payload{.int64 = value}); }
     KVRenderActionObject& SetNumber(double value) { return SetPlain(kActionNumber, Payload{.number = value}); }
     KVRenderActionObject& SetString(const KVString& value);
+    KVRenderActionObject& SetString(KVString&& value);
     // A text that outlives this value (a constant-pool entry while its code runs): the value shares
     // the buffer without counting it. Only operand stack slots hold such texts; any copy of the
     // value counts the buffer as usual.
@@ -121,10 +122,15 @@ public:
         m_flags |= kValueBorrowedText;
         return *this;
     }
-    // Exchanges the values of two objects (tag, payload, text and what they count) without counting
-    // anything up or down; members and owners stay where they are.
+    // Exchanges the values of two holders that are no heap objects (tag, payload, text and what they
+    // count) without counting anything up or down; members stay, and a holder without an owner takes
+    // the other's, as an assignment would.
     void SwapValue(KVRenderActionObject& other)
     {
+        if (!m_owner)
+            m_owner = other.m_owner;
+        else if (!other.m_owner)
+            other.m_owner = m_owner;
         constexpr uint16_t kValueBits = kValueHoldsReference | kValueBorrowedText;
         std::swap(m_type, other.m_type);
         std::swap(m_payload, other.m_payload);

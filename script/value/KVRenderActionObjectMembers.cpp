@@ -1,5 +1,7 @@
 // Script values: the member list, lookup along the prototype chain, properties and deletion.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -102,10 +104,34 @@ bool KVRenderActionObject::NamesEqual(const KVString& a, const KVString& b) cons
 // Nodes of one folded name hash in list order, so the first match is the list's first match.
 struct KVRenderActionObject::MemberIndex {
     std::unordered_map<uint32_t, std::vector<KVRenderActionVariable*>> nodes;
+    // Recent answers, by the asked name's text itself: the entry keeps the text, so its buffer cannot
+    // be freed and reused for another name, and the same pointer is the same name. Scripts ask by
+    // constant-pool names, which keep their text. Any change of the list drops the answers.
+    struct Recent {
+        KVString name;
+        KVRenderActionVariable* node = nullptr;
+        bool exact = false;
+        bool used = false;
+    };
+    std::array<Recent, 8> recent;
 
-    void Add(KVRenderActionVariable* node) { nodes[FoldedHash(node->GetName())].push_back(node); }
+    static size_t RecentSlot(const KVString& name)
+    {
+        return (reinterpret_cast<uintptr_t>(name.GetString()) >> 4) % std::tuple_size_v<decltype(recent)>;
+    }
+    void ForgetRecent()
+    {
+        for (Recent& entry : recent)
+            entry.used = false;
+    }
+    void Add(KVRenderActionVariable* node)
+    {
+        ForgetRecent();
+        nodes[FoldedHash(node->GetName())].push_back(node);
+    }
     void Remove(KVRenderActionVariable* node)
     {
+        ForgetRecent();
         auto found = nodes.find(FoldedHash(node->GetName()));
         if (found == nodes.end())
             return;
@@ -129,17 +155,26 @@ void KVRenderActionObject::BuildMemberIndex()
 
 KVRenderActionVariable* KVRenderActionObject::FindIndexedMember(const KVString& name, bool exact) const
 {
-    auto found = m_index->nodes.find(FoldedHash(name));
-    if (found == m_index->nodes.end())
-        return nullptr;
-    for (KVRenderActionVariable* node : found->second) {
-        const KVString& other = node->m_name;
-        if (other.GetString() == name.GetString())
-            return node;
-        if (other.GetLength() == name.GetLength() && (exact ? other.View() == name.View() : EqualsFolded(other, name)))
-            return node;
+    MemberIndex::Recent& recent = m_index->recent[MemberIndex::RecentSlot(name)];
+    if (recent.used && recent.exact == exact && recent.name.GetString() == name.GetString())
+        return recent.node;
+    KVRenderActionVariable* match = nullptr;
+    if (auto found = m_index->nodes.find(FoldedHash(name)); found != m_index->nodes.end()) {
+        for (KVRenderActionVariable* node : found->second) {
+            const KVString& other = node->m_name;
+            if (other.GetString() == name.GetString() ||
+                (other.GetLength() == name.GetLength() &&
+                 (exact ? other.View() == name.View() : EqualsFolded(other, name)))) {
+                match = node;
+                break;
+            }
+        }
     }
-    return nullptr;
+    recent.name = name;
+    recent.node = match;
+    recent.exact = exact;
+    recent.used = true;
+    return match;
 }
 
 KVRenderActionVariable* KVRenderActionObject::FindMember(const KVString& name) const
