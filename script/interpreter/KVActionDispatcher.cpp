@@ -36,6 +36,8 @@ uint32_t RunActions(KVRenderActionContext& context, uint32_t start, uint32_t end
     const KVActionHandler* handlers = GetActionHandlers();
     KVRenderActionStack& stack = context.GetStack();
     uint32_t position = start;
+    // One step record for the block: each action sets its own payload and positions.
+    KVActionStep step{context, code, KVActionReader(bytes, 0), 0, 0, start, end};
     while (position >= start && position < end && !context.IsUnwinding()) {
         if (!runtime.ChargeAction()) {
             context.StopForTimeLimit();
@@ -57,8 +59,9 @@ uint32_t RunActions(KVRenderActionContext& context, uint32_t start, uint32_t end
                 break;
             }
         }
-        KVActionStep step{context, code, KVActionReader(bytes + position, length), position, position + length,
-                          start, end};
+        step.payload = KVActionReader(bytes + position, length);
+        step.payloadStart = position;
+        step.next = position + length;
         bool halts = haltOnRemoval && IsHaltingCall(context, action);
         if (halts && action != 0x9E && context.HaltForRemovedClip())
             break;

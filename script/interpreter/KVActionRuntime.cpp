@@ -216,7 +216,7 @@ bool KVActionRuntime::Execute(const KVActionCodePtr& code, KVRenderActionObject*
 
     RunActions(context, 0, code->GetLength());
 
-    bool completed = !context.m_aborted;
+    bool completed = !context.IsAborted();
     KVRenderActionObject ignored;
     context.TakeReturn(ignored);
     context.TakeThrown(ignored);
@@ -226,11 +226,11 @@ bool KVActionRuntime::Execute(const KVActionCodePtr& code, KVRenderActionObject*
     if (context.GetNestingDepth() == 0) {
         // A stopped execution leaves nothing behind. Texts borrowed from the code's constant pool
         // are counted before the values outlive the run.
-        if (context.m_aborted)
+        if (context.IsAborted())
             context.GetStack().RemoveAll();
         context.GetStack().OwnTexts();
         context.GetStack().ClearFreeSlots();
-        context.m_aborted = false;
+        context.ClearAbort();
     }
     context.m_state = saved;
     context.m_target = savedTarget;
@@ -261,7 +261,7 @@ bool KVActionRuntime::CallFunction(const KVRenderActionObject& function, KVRende
     if (topLevel) {
         KVRenderActionObject ignored;
         context.TakeThrown(ignored);
-        context.m_aborted = false;
+        context.ClearAbort();
         context.GetStack().ClearFreeSlots();
     }
     if (result)

@@ -130,9 +130,9 @@ public:
     KVActionRef Allocate(const KVRenderActionObject& constructor);
 
     // Unwinding: Return, Throw and a stop of the whole execution.
-    bool IsUnwinding() const { return m_returning || m_throwing || m_aborted; }
-    bool IsThrowing() const { return m_throwing; }
-    bool IsAborted() const { return m_aborted; }
+    bool IsUnwinding() const { return m_unwinding != 0; }
+    bool IsThrowing() const { return (m_unwinding & kThrowing) != 0; }
+    bool IsAborted() const { return (m_unwinding & kAborted) != 0; }
     void SetReturn(const KVRenderActionObject& value);
     void Throw(const KVRenderActionObject& value);
     bool TakeThrown(KVRenderActionObject& value);
@@ -140,7 +140,7 @@ public:
     bool TakePendingReturn(KVRenderActionObject& value) { return TakeReturn(value); }
     // Stops every running script of this execution; the host hears why.
     void Abort(const KVString& reason);
-    void ClearAbort() { m_aborted = false; }
+    void ClearAbort() { m_unwinding &= static_cast<uint8_t>(~kAborted); }
 
     // Bookkeeping of the dispatcher.
     void EnterBlock() { ++m_nestingDepth; }
@@ -177,9 +177,11 @@ private:
     std::vector<KVActionRef> m_constructors;
     KVRenderActionObject m_returnValue;
     KVRenderActionObject m_thrownValue;
-    bool m_returning = false;
-    bool m_throwing = false;
-    bool m_aborted = false;
+    // Return, Throw and stop in progress, one bit each: the dispatch loop tests them at once.
+    static constexpr uint8_t kReturning = 1;
+    static constexpr uint8_t kThrowing = 2;
+    static constexpr uint8_t kAborted = 4;
+    uint8_t m_unwinding = 0;
     int m_nestingDepth = 0;
     int m_callDepth = 0;
 };

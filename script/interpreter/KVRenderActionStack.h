@@ -26,14 +26,15 @@ public:
         slot.ClearValue();
         return slot;
     }
-    KVRenderActionObject& PushNull() { return Push().SetNull(); }
-    KVRenderActionObject& PushBoolean(bool value) { return Push().SetBoolean(value); }
-    KVRenderActionObject& PushInteger(int32_t value) { return Push().SetInteger(value); }
-    KVRenderActionObject& PushNumber(double value) { return Push().SetNumber(value); }
-    KVRenderActionObject& PushString(const KVString& value) { return Push().SetString(value); }
-    KVRenderActionObject& PushString(KVString&& value) { return Push().SetString(std::move(value)); }
+    // The setters free what a reused slot still held, so the slot is not cleared twice.
+    KVRenderActionObject& PushNull() { return Take().SetNull(); }
+    KVRenderActionObject& PushBoolean(bool value) { return Take().SetBoolean(value); }
+    KVRenderActionObject& PushInteger(int32_t value) { return Take().SetInteger(value); }
+    KVRenderActionObject& PushNumber(double value) { return Take().SetNumber(value); }
+    KVRenderActionObject& PushString(const KVString& value) { return Take().SetString(value); }
+    KVRenderActionObject& PushString(KVString&& value) { return Take().SetString(std::move(value)); }
     // A text whose owner outlives the slot's use (see KVRenderActionObject::SetBorrowedString).
-    KVRenderActionObject& PushBorrowedString(const KVString& value) { return Push().SetBorrowedString(value); }
+    KVRenderActionObject& PushBorrowedString(const KVString& value) { return Take().SetBorrowedString(value); }
     // A reference to the value; a slot value is copied instead (a reference would dangle).
     KVRenderActionObject& PushReference(KVRenderActionObject* value);
     // A heap object as a reference, anything else as a copy. Assigning takes the value's references

@@ -113,12 +113,15 @@ public:
     // value counts the buffer as usual.
     KVRenderActionObject& SetBorrowedString(const KVString& value)
     {
-        if (value.IsEmpty() || !HoldsPlainValue())
+        if (value.IsEmpty())
             return SetString(value);
+        ClearValue();
+        // An emptied text may still keep a buffer of its own: it goes first. The new text is one
+        // pointer to its buffer, copied bit for bit, so the count stays as it is.
+        m_string.~KVString();
+        std::memcpy(static_cast<void*>(&m_string), static_cast<const void*>(&value), sizeof(KVString));
         m_type = kActionString;
         m_payload = {};
-        // The text is one pointer to its buffer: copied bit for bit, the count stays as it is.
-        std::memcpy(static_cast<void*>(&m_string), static_cast<const void*>(&value), sizeof(KVString));
         m_flags |= kValueBorrowedText;
         return *this;
     }
