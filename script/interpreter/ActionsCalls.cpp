@@ -95,7 +95,7 @@ void Define(KVActionStep& step, bool isFunction2)
         function->SetDefiningScope(base);
     else
         function->SetDefiningScope(context.CaptureScope().get());
-    function->SetConstantPool(context.GetState().pool);
+    function->SetConstantPool(context.GetConstantPoolPtr());
     if (scope && scope->GetTimeline())
         function->SetBaseClip(scope->GetTimeline());
     if (KVRenderActionObject* functionPrototype = runtime.GetClassPrototype(KVString(u"Function")))

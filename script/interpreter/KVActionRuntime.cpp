@@ -204,7 +204,8 @@ bool KVActionRuntime::Execute(const KVActionCodePtr& code, KVRenderActionObject*
     KVActionRef savedTarget = context.m_target;
     bool savedUnresolved = context.m_targetUnresolved;
     int stackBase = context.GetStack().GetCount();
-    context.m_state.code = code;
+    KVActionCodePtr running = code; // held here for the whole run, whatever the caller's holder does
+    context.m_state.code = &running;
     context.m_state.pool = nullptr;
     context.m_state.scope = KVScopeRef(scope);
     context.m_state.thisObject = KVActionRef(thisObject);

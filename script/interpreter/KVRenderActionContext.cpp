@@ -114,6 +114,18 @@ void KVRenderActionContext::SetReturn(const KVRenderActionObject& value)
     m_unwinding |= kReturning;
 }
 
+const KVActionCodePtr& KVRenderActionContext::NoCode()
+{
+    static const KVActionCodePtr none;
+    return none;
+}
+
+const KVRenderActionContext::KVActionPoolPtr& KVRenderActionContext::NoPool()
+{
+    static const KVActionPoolPtr none;
+    return none;
+}
+
 bool KVRenderActionContext::TakeReturn(KVRenderActionObject& value)
 {
     if (!(m_unwinding & kReturning)) {

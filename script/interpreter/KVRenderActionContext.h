@@ -17,10 +17,13 @@ class KVRenderActionFunction;
 
 class KVRenderActionContext {
 public:
-    // What a block execution or a call saves and restores.
+    using KVActionPoolPtr = std::shared_ptr<const KVActionConstantPool>;
+    // What a block execution or a call saves and restores. The code and the pool are held by whoever
+    // runs them (the executed block, the called function, the code's pool table) for as long as they
+    // run, so the state points at those holders instead of counting them again.
     struct State {
-        KVActionCodePtr code;
-        std::shared_ptr<const KVActionConstantPool> pool;
+        const KVActionCodePtr* code = nullptr;
+        const KVActionPoolPtr* pool = nullptr;
         KVScopeRef scope;
         KVActionRef thisObject;
         KVRenderActionFunction* function = nullptr;
@@ -40,9 +43,11 @@ public:
     KVVariableScope* GetScope() const { return m_state.scope.get(); }
     KVRenderActionObject* GetThis() const { return m_state.thisObject.get(); }
     KVRenderActionObject* GetGlobal() const;
-    const KVActionCodePtr& GetCode() const { return m_state.code; }
-    const KVActionConstantPool* GetConstantPool() const { return m_state.pool.get(); }
-    void SetConstantPool(std::shared_ptr<const KVActionConstantPool> pool) { m_state.pool = std::move(pool); }
+    const KVActionCodePtr& GetCode() const { return m_state.code ? *m_state.code : NoCode(); }
+    const KVActionConstantPool* GetConstantPool() const { return m_state.pool ? m_state.pool->get() : nullptr; }
+    // The pool and its holder, which must outlive the code's run (a code's own pool table does).
+    const KVActionPoolPtr& GetConstantPoolPtr() const { return m_state.pool ? *m_state.pool : NoPool(); }
+    void SetConstantPool(const KVActionPoolPtr& pool) { m_state.pool = &pool; }
     KVRenderActionFunction* GetRunningFunction() const { return m_state.function; }
     int GetSuperRegister() const { return m_state.superRegister; }
     int GetNestingDepth() const { return m_nestingDepth; }
@@ -167,6 +172,9 @@ private:
     bool WalkPath(KVRenderActionObject current, KVString text, char16_t separator, KVString& path,
                   KVRenderActionObject& result, KVActionRef* foundIn, bool childLast);
     void LeaveCall() { --m_callDepth; }
+
+    static const KVActionCodePtr& NoCode();
+    static const KVActionPoolPtr& NoPool();
 
     KVActionRuntime& m_runtime;
     KVRenderActionStack m_stack;

@@ -158,8 +158,9 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
     State saved = std::move(m_state); // every field is set again below
     KVRenderActionObject* home = constructor.get();
     m_constructors.push_back(std::move(constructor));
-    m_state.code = function.GetCode();
-    m_state.pool = function.GetConstantPool();
+    // The function, kept for the call, holds its code and pool.
+    m_state.code = &function.GetCode();
+    m_state.pool = &function.GetConstantPool();
     m_state.scope = std::move(newScope);
     m_state.thisObject = KVActionRef(callThis);
     m_state.function = &function;

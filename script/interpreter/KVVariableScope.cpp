@@ -43,14 +43,7 @@ void KVVariableScope::MakeActivation() const
     m_activation = activation;
 }
 
-int KVVariableScope::AddRef()
-{
-    if (m_refCount != UINT16_MAX)
-        ++m_refCount;
-    return 1;
-}
-
-int KVVariableScope::Release()
+int KVVariableScope::ReleaseLast()
 {
     if (m_refCount == 0 || m_refCount == UINT16_MAX)
         return 1;
@@ -142,8 +135,10 @@ void KVVariableScope::MakeOwnRegisters(int count)
     m_ownRegisters.reset();
     ClearInlineRegisters();
     if (count <= kInlineRegisterCount) {
-        for (KVRenderActionObject& value : m_inlineRegisters)
-            value.SetOwner(m_owner);
+        // The owner never changes: a reused scope's registers have it already.
+        if (m_inlineRegisters[0].GetOwner() != m_owner)
+            for (KVRenderActionObject& value : m_inlineRegisters)
+                value.SetOwner(m_owner);
         m_inlineRegistersInUse = true;
         m_registers = m_inlineRegisters.data();
     } else {

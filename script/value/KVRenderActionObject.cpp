@@ -103,15 +103,7 @@ void KVRenderActionObject::Clear()
     RemoveAllMembers();
 }
 
-int KVRenderActionObject::AddRef()
-{
-    // A count that reaches the top stays there: the value then lives until its player goes.
-    if (IsHeap() && m_refCount != UINT16_MAX)
-        ++m_refCount;
-    return 1;
-}
-
-int KVRenderActionObject::Release()
+int KVRenderActionObject::ReleaseLast()
 {
     if (!IsHeap() || m_refCount == 0 || m_refCount == UINT16_MAX)
         return 1;

@@ -65,8 +65,22 @@ public:
     static KVRenderActionObject Reference(KVRenderActionObject* target);
 
     // Reference counting of heap values.
-    int AddRef() override;
-    int Release() override;
+    // No class below overrides the counting, so counted references call it directly.
+    int AddRef() final
+    {
+        // A count that reaches the top stays there: the value then lives until its player goes.
+        if (IsHeap() && m_refCount != UINT16_MAX)
+            ++m_refCount;
+        return 1;
+    }
+    int Release() final
+    {
+        if (IsHeap() && m_refCount > 1 && m_refCount != UINT16_MAX) {
+            --m_refCount;
+            return 1;
+        }
+        return ReleaseLast();
+    }
     void Clear() override;
     bool IsHeap() const { return (m_flags & kValueHeap) != 0; }
     uint16_t GetFlags() const { return m_flags; }
@@ -304,6 +318,8 @@ private:
         return m_type != kActionReference && m_type != kActionScriptProperty && m_string.IsEmpty();
     }
     void ClearHeldValue();
+    // Release of an uncounted value, a stuck count or the last count (which deletes).
+    int ReleaseLast();
     // Drops a borrowed text's pointer without touching its count.
     void ForgetBorrowedText()
     {
