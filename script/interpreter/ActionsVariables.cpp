@@ -154,12 +154,13 @@ void DefineLocal2(KVActionStep& step)
 // GetMember
 void GetMember(KVActionStep& step)
 {
-    // A text name of an object's (or a text's) member: both stay on the stack while the member is
-    // read (a getter pushes above them), so neither is copied; the result then takes their place.
+    // A primitive key (a text, an index) of an object's (or a text's) member: both stay on the stack
+    // while the member is read (a getter pushes above them), so neither is copied; the result then
+    // takes their place.
     KVRenderActionStack& stack = step.context.GetStack();
     KVRenderActionObject* top = stack.Peek(0);
     KVRenderActionObject* below = stack.Peek(1);
-    if (top && below && top->IsString() && (below->Dereference()->IsHeap() || below->Dereference()->IsString())) {
+    if (top && below && top->IsPrimitive() && (below->Dereference()->IsHeap() || below->Dereference()->IsString())) {
         KVRenderActionObject& result = stack.Push();
         GetMemberOrResolve(step.context, *below, *top, result);
         below->SwapValue(result);
@@ -179,13 +180,13 @@ void GetMember(KVActionStep& step)
 // SetMember
 void SetMember(KVActionStep& step)
 {
-    // A text name: the object, the name and the value stay on the stack while the member is stored
-    // (a setter or a watch callback pushes above them), so none is copied.
+    // A primitive key (a text, an index): the object, the key and the value stay on the stack while
+    // the member is stored (a setter or a watch callback pushes above them), so none is copied.
     KVRenderActionStack& stack = step.context.GetStack();
     KVRenderActionObject* valueSlot = stack.Peek(0);
     KVRenderActionObject* nameSlot = stack.Peek(1);
     KVRenderActionObject* objectSlot = stack.Peek(2);
-    if (valueSlot && nameSlot && objectSlot && nameSlot->IsString()) {
+    if (valueSlot && nameSlot && objectSlot && nameSlot->IsPrimitive()) {
         const int base = stack.GetCount() - 3;
         KVRenderActionObject* target = ReferredObject(step.context, objectSlot->Dereference());
         if (target && target->IsHeap())
