@@ -1,5 +1,6 @@
 // Arithmetic, logic, comparison and text actions.
 #include <cmath>
+#include <cstdint>
 
 #include "script/interpreter/KVActionHandlers.h"
 #include "script/interpreter/KVActionOperators.h"
@@ -119,7 +120,20 @@ void Modulo(KVActionStep& step)
 {
     double a, b;
     PopNumbers(step, a, b);
-    PushArithmetic(step, b, a, [](double x, double y) { return std::fmod(x, y); });
+    PushArithmetic(step, b, a, [](double x, double y) {
+        // Whole numbers well inside 2^53 divide exactly as integers: the same remainder, with the
+        // dividend's sign (a zero one included), without the library's long division.
+        constexpr double kExact = 9.0e15;
+        if (std::fabs(x) < kExact && std::fabs(y) < kExact && y != 0) {
+            const auto whole = static_cast<int64_t>(x);
+            const auto divisor = static_cast<int64_t>(y);
+            if (static_cast<double>(whole) == x && static_cast<double>(divisor) == y) {
+                const int64_t remainder = whole % divisor;
+                return remainder == 0 ? (std::signbit(x) ? -0.0 : 0.0) : static_cast<double>(remainder);
+            }
+        }
+        return std::fmod(x, y);
+    });
 }
 
 // Equals (numeric, version 4)
@@ -264,6 +278,29 @@ void Add2(KVActionStep& step)
     if (double a, b; PopPrimitives(step, a, b, true)) {
         step.context.GetStack().PushNumber(IsActionNaN(a) || IsActionNaN(b) ? kActionNaN : b + a);
         return;
+    }
+    // A text and another primitive: neither converts through a script, so both are read where they
+    // lie and only the joined text is made.
+    KVRenderActionStack& stack = step.context.GetStack();
+    KVRenderActionObject* top = nullptr;
+    KVRenderActionObject* below = nullptr;
+    if (stack.PeekTwo(top, below)) {
+        const KVRenderActionObject* right = top->Dereference();
+        const KVRenderActionObject* left = below->Dereference();
+        if (!right->IsHeap() && !left->IsHeap() && (right->IsString() || left->IsString())) {
+            const int version = step.context.GetVersion();
+            KVString leftText;
+            KVString rightText;
+            if (!left->IsString())
+                leftText = left->ToString(version);
+            if (!right->IsString())
+                rightText = right->ToString(version);
+            KVString joined = (left->IsString() ? left->GetStringPayload() : leftText) +
+                              (right->IsString() ? right->GetStringPayload() : rightText);
+            stack.DropTwo();
+            stack.PushString(std::move(joined));
+            return;
+        }
     }
     KVRenderActionObject a = PopValue(step);
     KVRenderActionObject b = PopValue(step);

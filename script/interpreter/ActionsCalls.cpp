@@ -29,10 +29,13 @@ int32_t PopCount(KVActionStep& step)
     // A primitive converts without running a script, so it is read where it lies.
     KVRenderActionObject* popped = step.context.GetStack().PopValue();
     double number = 0;
-    if (popped && !popped->IsHeap())
+    if (popped && popped->ReadPlainNumber(number)) {
+        // A number as it stands.
+    } else if (popped && !popped->IsHeap()) {
         number = popped->AsNumber(step.context.GetVersion());
-    else
+    } else {
         number = step.context.ToNumber(popped ? KVRenderActionObject(*popped) : KVRenderActionObject());
+    }
     // The count wraps to an unsigned 32-bit number; the call takes what the stack holds of it.
     uint32_t value = static_cast<uint32_t>(WrapToInt32(number));
     return static_cast<int32_t>(std::min<uint32_t>(value, static_cast<uint32_t>(step.context.GetStack().GetCount())));
@@ -92,7 +95,7 @@ void Define(KVActionStep& step, bool isFunction2)
         function->SetDefiningScope(base);
     else
         function->SetDefiningScope(context.CaptureScope().get());
-    function->SetConstantPool(context.GetState().pool);
+    function->SetConstantPool(context.GetConstantPoolPtr());
     if (scope && scope->GetTimeline())
         function->SetBaseClip(scope->GetTimeline());
     if (KVRenderActionObject* functionPrototype = runtime.GetClassPrototype(KVString(u"Function")))
@@ -157,7 +160,7 @@ void CallFunction(KVActionStep& step)
     KVRenderActionObject* self = foundIn.get();
     KVRenderActionObject result;
     context.CallValue(callee, self, count, result);
-    context.GetStack().PushValue(result);
+    context.GetStack().Push().SwapValue(result);
 }
 
 // CallMethod
@@ -173,14 +176,16 @@ void CallMethod(KVActionStep& step)
     KVRenderActionObject* nameSlot = stack.Peek(0);
     KVRenderActionObject* objectSlot = stack.Peek(1);
     KVRenderActionObject* countSlot = stack.Peek(2);
-    if (nameSlot && objectSlot && countSlot && nameSlot->IsString() && objectSlot->Dereference()->IsHeap() &&
+    if (nameSlot && objectSlot && countSlot && nameSlot->IsString() &&
+        (objectSlot->Dereference()->IsHeap() || objectSlot->Dereference()->IsString()) &&
         !countSlot->Dereference()->IsHeap()) {
-        // A text name of an object's method over a primitive count (which converts without a
-        // script): the name and the object stay on the stack while the method is found (a getter
-        // pushes above them), so the name is not copied.
+        // A text name of an object's (or a text's) method over a primitive count (which converts
+        // without a script): the name and the object stay on the stack while the method is found (a
+        // getter pushes above them), so the name is not copied; the object then moves out.
         unnamed = nameSlot->GetStringPayload().IsEmpty();
         resolved = ResolveCallee(step, *objectSlot, *nameSlot, callee);
-        object = *objectSlot;
+        objectSlot->OwnText();
+        object.SwapValue(*objectSlot);
         stack.Pop();
         stack.Pop();
         count = PopCount(step);
@@ -208,7 +213,7 @@ void CallMethod(KVActionStep& step)
         self = noThis.get();
     }
     context.CallValue(callee, self->IsUndefinedOrNull() && !noThis ? nullptr : self, count, result);
-    context.GetStack().PushValue(result);
+    context.GetStack().Push().SwapValue(result);
 }
 
 // NewObject

@@ -36,8 +36,8 @@ void PushDuplicate(KVActionStep& step)
         stack.Push();
         return;
     }
-    KVRenderActionObject copy = *top;
-    stack.PushValue(copy);
+    // The new slot is another than the top (slots never move), so the top is copied straight in.
+    stack.PushValue(*top);
 }
 
 // StackSwap
@@ -95,7 +95,7 @@ void PushEntries(KVRenderActionContext& context, KVActionReader& reader)
             uint16_t index = type == 8 ? reader.ReadU8() : reader.ReadU16();
             const KVActionConstantPool* pool = context.GetConstantPool();
             if (pool && index < pool->size())
-                stack.PushString((*pool)[index]);
+                stack.PushBorrowedString((*pool)[index]);
             else
                 stack.Push();
             break;
@@ -141,7 +141,7 @@ void Push(KVActionStep& step)
         } else if (type == 8 && left >= 1) {
             const KVActionConstantPool* pool = context.GetConstantPool();
             if (pool && p[1] < pool->size())
-                stack.PushString((*pool)[p[1]]);
+                stack.PushBorrowedString((*pool)[p[1]]);
             else
                 stack.Push();
             p += 2;
@@ -217,8 +217,11 @@ void With(KVActionStep& step)
 // Return
 void Return(KVActionStep& step)
 {
-    KVRenderActionObject* value = step.context.GetStack().Pop();
-    step.context.SetReturn(value ? *value : KVRenderActionObject());
+    // Set from the slot itself: a conditional of the slot and a temporary would copy it twice.
+    if (KVRenderActionObject* value = step.context.GetStack().Pop())
+        step.context.SetReturn(*value);
+    else
+        step.context.SetReturn(KVRenderActionObject());
 }
 
 // Throw

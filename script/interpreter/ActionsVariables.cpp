@@ -35,15 +35,19 @@ bool NamesNoMember(KVRenderActionContext& context, const KVRenderActionObject& n
 // GetVariable
 void GetVariable(KVActionStep& step)
 {
-    KVRenderActionObject result;
     KVRenderActionStack& stack = step.context.GetStack();
     // A text name stays on the stack while it is resolved (a getter pushes above it), so it is
-    // read where it lies; the result then takes its place.
+    // read where it lies; the result is made in the slot above it and then takes its place.
     if (KVRenderActionObject* top = stack.GetTop(); top && top->IsString()) {
+        KVRenderActionObject& result = stack.Push();
         if (!NamesNothing(top->GetStringPayload()))
             step.context.ResolveStableName(*top, result, nullptr);
+        top->SwapValue(result);
         stack.Pop();
-    } else {
+        return;
+    }
+    KVRenderActionObject result;
+    {
         KVRenderActionObject* popped = stack.PopValue();
         KVRenderActionObject name = popped ? KVRenderActionObject(*popped) : KVRenderActionObject();
         // Any value names the variable by its text (an object through its toString).
@@ -100,13 +104,12 @@ void Delete2(KVActionStep& step)
     step.context.GetStack().PushBoolean(deleted);
 }
 
-// DefineLocal: a variable of the current scope; inside with blocks, an object that already has
-// the member of its own takes the value instead.
-void DefineLocal(KVActionStep& step)
+namespace {
+
+// DefineLocal's store: a variable of the current scope; inside with blocks, an object that already
+// has the member of its own takes the value instead.
+void DefineLocalValue(KVActionStep& step, const KVString& name, const KVRenderActionObject& value)
 {
-    KVRenderActionObject value = PopRaw(step);
-    KVRenderActionObject nameValue = PopValue(step);
-    KVString name = step.context.ToString(nameValue);
     KVVariableScope* scope = step.context.GetScope();
     if (!scope)
         return;
@@ -123,6 +126,27 @@ void DefineLocal(KVActionStep& step)
     }
     if (KVRenderActionObject* activation = scope->GetActivation())
         activation->SetMember(name, value, 0);
+}
+
+} // namespace
+
+// DefineLocal
+void DefineLocal(KVActionStep& step)
+{
+    // A text name: the name and the value stay on the stack while the store runs (a setter or a
+    // watch callback pushes above them), so neither is copied.
+    KVRenderActionStack& stack = step.context.GetStack();
+    KVRenderActionObject* top = nullptr;
+    KVRenderActionObject* below = nullptr;
+    if (stack.PeekTwo(top, below) && below->IsString()) {
+        const int base = stack.GetCount() - 2;
+        DefineLocalValue(step, below->GetStringPayload(), *top);
+        stack.TruncateTo(base);
+        return;
+    }
+    KVRenderActionObject value = PopRaw(step);
+    KVRenderActionObject nameValue = PopValue(step);
+    DefineLocalValue(step, step.context.ToString(nameValue), value);
 }
 
 // DefineLocal2: declares a variable of the current scope without a value.
@@ -147,18 +171,19 @@ void DefineLocal2(KVActionStep& step)
 // GetMember
 void GetMember(KVActionStep& step)
 {
-    // A text name of an object's member: both stay on the stack while the member is read (a getter
-    // pushes above them), so neither is copied; the result then takes their place.
+    // A primitive key (a text, an index) of an object's (or a text's) member: both stay on the stack
+    // while the member is read (a getter pushes above them), so neither is copied; the result then
+    // takes their place.
     KVRenderActionStack& stack = step.context.GetStack();
     KVRenderActionObject* top = stack.Peek(0);
     KVRenderActionObject* below = stack.Peek(1);
-    if (top && below && top->IsString() && below->Dereference()->IsHeap()) {
-        KVRenderActionObject result;
-        if (!top->GetStringPayload().IsEmpty())
+    if (top && below && top->IsPrimitive() && (below->Dereference()->IsHeap() || below->Dereference()->IsString())) {
+        KVRenderActionObject& result = stack.Push();
+        if (!NamesNoMember(step.context, *top))
             GetMemberOrResolve(step.context, *below, *top, result);
+        below->SwapValue(result);
         stack.Pop();
         stack.Pop();
-        stack.PushValue(result);
         return;
     }
     KVRenderActionObject name = PopValue(step);
@@ -174,16 +199,16 @@ void GetMember(KVActionStep& step)
 // SetMember
 void SetMember(KVActionStep& step)
 {
-    // A text name: the object, the name and the value stay on the stack while the member is stored
-    // (a setter or a watch callback pushes above them), so none is copied.
+    // A primitive key (a text, an index): the object, the key and the value stay on the stack while
+    // the member is stored (a setter or a watch callback pushes above them), so none is copied.
     KVRenderActionStack& stack = step.context.GetStack();
     KVRenderActionObject* valueSlot = stack.Peek(0);
     KVRenderActionObject* nameSlot = stack.Peek(1);
     KVRenderActionObject* objectSlot = stack.Peek(2);
-    if (valueSlot && nameSlot && objectSlot && nameSlot->IsString()) {
+    if (valueSlot && nameSlot && objectSlot && nameSlot->IsPrimitive()) {
         const int base = stack.GetCount() - 3;
         KVRenderActionObject* target = ReferredObject(step.context, objectSlot->Dereference());
-        if (target && target->IsHeap() && !nameSlot->GetStringPayload().IsEmpty())
+        if (target && target->IsHeap() && !NamesNoMember(step.context, *nameSlot))
             target->SetMemberByKey(*nameSlot, step.context.GetVersion(), *valueSlot);
         stack.TruncateTo(base);
         return;

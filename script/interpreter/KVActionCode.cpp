@@ -16,7 +16,7 @@ bool KVActionCode::HasSameBytes(const uint8_t* bytes, uint32_t length) const
     return length == m_bytes.size() && (length == 0 || std::memcmp(bytes, m_bytes.data(), length) == 0);
 }
 
-std::shared_ptr<const KVActionConstantPool> KVActionCode::GetPool(uint32_t offset, uint32_t length) const
+const std::shared_ptr<const KVActionConstantPool>& KVActionCode::GetPool(uint32_t offset, uint32_t length) const
 {
     auto found = m_pools.find(offset);
     if (found != m_pools.end())
@@ -30,6 +30,5 @@ std::shared_ptr<const KVActionConstantPool> KVActionCode::GetPool(uint32_t offse
             break;
         pool->push_back(KVString::FromUtf8(text));
     }
-    m_pools.emplace(offset, pool);
-    return pool;
+    return m_pools.emplace(offset, pool).first->second;
 }

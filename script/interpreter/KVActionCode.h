@@ -22,8 +22,9 @@ public:
     int GetSWFVersion() const { return m_swfVersion; }
     bool HasSameBytes(const uint8_t* bytes, uint32_t length) const;
 
-    // The pool of the ConstantPool record whose payload starts at the offset, decoded once.
-    std::shared_ptr<const KVActionConstantPool> GetPool(uint32_t offset, uint32_t length) const;
+    // The pool of the ConstantPool record whose payload starts at the offset, decoded once; the
+    // holder stays in place as long as the code.
+    const std::shared_ptr<const KVActionConstantPool>& GetPool(uint32_t offset, uint32_t length) const;
 
 private:
     std::vector<uint8_t> m_bytes;

@@ -1,6 +1,7 @@
 // The dispatch loop: reads one action record after another and calls its handler.
 #include "script/interpreter/KVActionDispatcher.h"
 
+#include "script/interpreter/KVActionClip.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/interpreter/KVRenderActionContext.h"
 
@@ -20,6 +21,15 @@ bool IsHaltingCall(KVRenderActionContext& context, uint8_t action)
     return object && !object->Dereference()->IsUndefinedOrNull();
 }
 
+// The clip whose timeline the scope's code belongs to, null for code of no clip.
+KVActionClip* BaseClipOf(KVVariableScope* scope)
+{
+    for (; scope; scope = scope->GetParent())
+        if (KVRenderActionObject* timeline = scope->GetTimeline())
+            return timeline->AsClip();
+    return nullptr;
+}
+
 } // namespace
 
 uint32_t RunActions(KVRenderActionContext& context, uint32_t start, uint32_t end)
@@ -31,11 +41,16 @@ uint32_t RunActions(KVRenderActionContext& context, uint32_t start, uint32_t end
         return start;
     context.EnterBlock();
     // Code that started on a clip already off the stage (its unload handlers) runs to its end.
-    bool haltOnRemoval = !context.IsBaseClipRemoved();
+    // Code of no clip has no clip to leave the stage: its calls never halt. The block's scope stays
+    // the same throughout (calls restore it).
+    KVActionClip* baseClip = BaseClipOf(context.GetScope());
+    bool haltOnRemoval = baseClip && !baseClip->IsClipRemoved();
     KVActionRuntime& runtime = context.GetRuntime();
     const KVActionHandler* handlers = GetActionHandlers();
     KVRenderActionStack& stack = context.GetStack();
     uint32_t position = start;
+    // One step record for the block: each action sets its own payload and positions.
+    KVActionStep step{context, code, KVActionReader(bytes, 0), 0, 0, start, end};
     while (position >= start && position < end && !context.IsUnwinding()) {
         if (!runtime.ChargeAction()) {
             context.StopForTimeLimit();
@@ -57,8 +72,9 @@ uint32_t RunActions(KVRenderActionContext& context, uint32_t start, uint32_t end
                 break;
             }
         }
-        KVActionStep step{context, code, KVActionReader(bytes + position, length), position, position + length,
-                          start, end};
+        step.payload = KVActionReader(bytes + position, length);
+        step.payloadStart = position;
+        step.next = position + length;
         bool halts = haltOnRemoval && IsHaltingCall(context, action);
         if (halts && action != 0x9E && context.HaltForRemovedClip())
             break;

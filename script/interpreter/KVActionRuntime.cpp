@@ -67,6 +67,8 @@ KVActionRuntime::~KVActionRuntime()
     m_objects.clear();
     for (KVDynamicObject* object : objects)
         delete object;
+    for (KVVariableScope* scope : m_spareScopes)
+        delete scope;
 }
 
 size_t KVActionRuntime::CollectCycles()
@@ -115,7 +117,24 @@ KVActionRef KVActionRuntime::NewNativeFunction(KVActionNative handler)
 KVScopeRef KVActionRuntime::NewScope(KVRenderActionObject* timeline, KVRenderActionObject* activation,
                                      KVVariableScope* parent)
 {
+    if (!m_spareScopes.empty() && !m_tearingDown) {
+        KVVariableScope* scope = m_spareScopes.back();
+        m_spareScopes.pop_back();
+        scope->Reuse(timeline, activation, parent);
+        return KVScopeRef(scope);
+    }
     return KVScopeRef(new KVVariableScope(this, timeline, activation, parent));
+}
+
+void KVActionRuntime::RecycleScope(KVVariableScope* scope)
+{
+    // Clearing may let go of other scopes, which come back here first.
+    scope->Clear();
+    constexpr size_t kSpareScopes = 64;
+    if (m_spareScopes.size() < kSpareScopes && !m_tearingDown)
+        m_spareScopes.push_back(scope);
+    else
+        delete scope;
 }
 
 KVScopeRef KVActionRuntime::NewClipScope(KVRenderActionObject* clip)
@@ -185,7 +204,8 @@ bool KVActionRuntime::Execute(const KVActionCodePtr& code, KVRenderActionObject*
     KVActionRef savedTarget = context.m_target;
     bool savedUnresolved = context.m_targetUnresolved;
     int stackBase = context.GetStack().GetCount();
-    context.m_state.code = code;
+    KVActionCodePtr running = code; // held here for the whole run, whatever the caller's holder does
+    context.m_state.code = &running;
     context.m_state.pool = nullptr;
     context.m_state.scope = KVScopeRef(scope);
     context.m_state.thisObject = KVActionRef(thisObject);
@@ -197,7 +217,7 @@ bool KVActionRuntime::Execute(const KVActionCodePtr& code, KVRenderActionObject*
 
     RunActions(context, 0, code->GetLength());
 
-    bool completed = !context.m_aborted;
+    bool completed = !context.IsAborted();
     KVRenderActionObject ignored;
     context.TakeReturn(ignored);
     context.TakeThrown(ignored);
@@ -205,11 +225,13 @@ bool KVActionRuntime::Execute(const KVActionCodePtr& code, KVRenderActionObject*
     if (context.GetNestingDepth() != 0)
         context.GetStack().TruncateTo(stackBase);
     if (context.GetNestingDepth() == 0) {
-        // A stopped execution leaves nothing behind.
-        if (context.m_aborted)
+        // A stopped execution leaves nothing behind. Texts borrowed from the code's constant pool
+        // are counted before the values outlive the run.
+        if (context.IsAborted())
             context.GetStack().RemoveAll();
+        context.GetStack().OwnTexts();
         context.GetStack().ClearFreeSlots();
-        context.m_aborted = false;
+        context.ClearAbort();
     }
     context.m_state = saved;
     context.m_target = savedTarget;
@@ -240,7 +262,7 @@ bool KVActionRuntime::CallFunction(const KVRenderActionObject& function, KVRende
     if (topLevel) {
         KVRenderActionObject ignored;
         context.TakeThrown(ignored);
-        context.m_aborted = false;
+        context.ClearAbort();
         context.GetStack().ClearFreeSlots();
     }
     if (result)

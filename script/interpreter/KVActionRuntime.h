@@ -62,6 +62,8 @@ public:
     KVScopeRef NewScope(KVRenderActionObject* timeline, KVRenderActionObject* activation, KVVariableScope* parent);
     // The scope of a clip's frame scripts: variables on the clip, the global scope outside.
     KVScopeRef NewClipScope(KVRenderActionObject* clip);
+    // Takes a scope whose last reference went: cleared and kept for reuse, or deleted.
+    void RecycleScope(KVVariableScope* scope);
 
     // The list keeps each object's place in the object itself: adding and removing cost no search.
     void RegisterObject(KVDynamicObject* object)
@@ -162,6 +164,7 @@ private:
     bool m_tearingDown = false;
     size_t m_survivors = 0;
     std::vector<KVDynamicObject*> m_objects;
+    std::vector<KVVariableScope*> m_spareScopes; // cleared, unlisted, owned here
     std::array<KVActionRef, kActionTypeCount> m_typePrototypes;
     KVActionRef m_global;
     KVScopeRef m_globalScope;

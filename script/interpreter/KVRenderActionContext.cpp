@@ -117,42 +117,60 @@ bool KVRenderActionContext::ToBoolean(const KVRenderActionObject& value) const
 void KVRenderActionContext::SetReturn(const KVRenderActionObject& value)
 {
     m_returnValue = value;
-    m_returning = true;
+    m_unwinding |= kReturning;
+}
+
+const KVActionCodePtr& KVRenderActionContext::NoCode()
+{
+    static const KVActionCodePtr none;
+    return none;
+}
+
+const KVRenderActionContext::KVActionPoolPtr& KVRenderActionContext::NoPool()
+{
+    static const KVActionPoolPtr none;
+    return none;
 }
 
 bool KVRenderActionContext::TakeReturn(KVRenderActionObject& value)
 {
-    if (!m_returning) {
+    if (!(m_unwinding & kReturning)) {
         value.SetUndefined();
         return false;
     }
-    value = m_returnValue;
-    m_returnValue.SetUndefined();
-    m_returning = false;
+    // The value moves out of the context uncounted (a heap object as the receiver is only assigned).
+    if (value.IsHeap()) {
+        value = m_returnValue;
+        m_returnValue.SetUndefined();
+    } else {
+        value.SetUndefined();
+        value.SwapValue(m_returnValue);
+    }
+    m_unwinding &= static_cast<uint8_t>(~kReturning);
     return true;
 }
 
 void KVRenderActionContext::Throw(const KVRenderActionObject& value)
 {
     m_thrownValue = value;
-    m_throwing = true;
+    m_unwinding |= kThrowing;
 }
 
 bool KVRenderActionContext::TakeThrown(KVRenderActionObject& value)
 {
-    if (!m_throwing)
+    if (!(m_unwinding & kThrowing))
         return false;
     value = m_thrownValue;
     m_thrownValue.SetUndefined();
-    m_throwing = false;
+    m_unwinding &= static_cast<uint8_t>(~kThrowing);
     return true;
 }
 
 void KVRenderActionContext::Abort(const KVString& reason)
 {
-    if (!m_aborted)
+    if (!IsAborted())
         m_runtime.GetHost().ReportScriptError(reason);
-    m_aborted = true;
+    m_unwinding |= kAborted;
 }
 
 void KVRenderActionContext::StopForTimeLimit()

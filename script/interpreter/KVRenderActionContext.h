@@ -17,10 +17,13 @@ class KVRenderActionFunction;
 
 class KVRenderActionContext {
 public:
-    // What a block execution or a call saves and restores.
+    using KVActionPoolPtr = std::shared_ptr<const KVActionConstantPool>;
+    // What a block execution or a call saves and restores. The code and the pool are held by whoever
+    // runs them (the executed block, the called function, the code's pool table) for as long as they
+    // run, so the state points at those holders instead of counting them again.
     struct State {
-        KVActionCodePtr code;
-        std::shared_ptr<const KVActionConstantPool> pool;
+        const KVActionCodePtr* code = nullptr;
+        const KVActionPoolPtr* pool = nullptr;
         KVScopeRef scope;
         KVActionRef thisObject;
         KVRenderActionFunction* function = nullptr;
@@ -40,9 +43,11 @@ public:
     KVVariableScope* GetScope() const { return m_state.scope.get(); }
     KVRenderActionObject* GetThis() const { return m_state.thisObject.get(); }
     KVRenderActionObject* GetGlobal() const;
-    const KVActionCodePtr& GetCode() const { return m_state.code; }
-    const KVActionConstantPool* GetConstantPool() const { return m_state.pool.get(); }
-    void SetConstantPool(std::shared_ptr<const KVActionConstantPool> pool) { m_state.pool = std::move(pool); }
+    const KVActionCodePtr& GetCode() const { return m_state.code ? *m_state.code : NoCode(); }
+    const KVActionConstantPool* GetConstantPool() const { return m_state.pool ? m_state.pool->get() : nullptr; }
+    // The pool and its holder, which must outlive the code's run (a code's own pool table does).
+    const KVActionPoolPtr& GetConstantPoolPtr() const { return m_state.pool ? *m_state.pool : NoPool(); }
+    void SetConstantPool(const KVActionPoolPtr& pool) { m_state.pool = &pool; }
     KVRenderActionFunction* GetRunningFunction() const { return m_state.function; }
     int GetSuperRegister() const { return m_state.superRegister; }
     int GetNestingDepth() const { return m_nestingDepth; }
@@ -130,9 +135,9 @@ public:
     KVActionRef Allocate(const KVRenderActionObject& constructor);
 
     // Unwinding: Return, Throw and a stop of the whole execution.
-    bool IsUnwinding() const { return m_returning || m_throwing || m_aborted; }
-    bool IsThrowing() const { return m_throwing; }
-    bool IsAborted() const { return m_aborted; }
+    bool IsUnwinding() const { return m_unwinding != 0; }
+    bool IsThrowing() const { return (m_unwinding & kThrowing) != 0; }
+    bool IsAborted() const { return (m_unwinding & kAborted) != 0; }
     void SetReturn(const KVRenderActionObject& value);
     void Throw(const KVRenderActionObject& value);
     bool TakeThrown(KVRenderActionObject& value);
@@ -140,7 +145,7 @@ public:
     bool TakePendingReturn(KVRenderActionObject& value) { return TakeReturn(value); }
     // Stops every running script of this execution; the host hears why.
     void Abort(const KVString& reason);
-    void ClearAbort() { m_aborted = false; }
+    void ClearAbort() { m_unwinding &= static_cast<uint8_t>(~kAborted); }
 
     // Bookkeeping of the dispatcher.
     void EnterBlock() { ++m_nestingDepth; }
@@ -154,7 +159,7 @@ private:
 
     bool TakeReturn(KVRenderActionObject& value);
     void BindArguments(KVRenderActionFunction& function, KVRenderActionObject* thisObject,
-                       std::span<const KVRenderActionObject> arguments, KVVariableScope& scope,
+                       std::span<const KVRenderActionObject*> arguments, KVVariableScope& scope,
                        KVRenderActionObject* argumentsArray, KVRenderActionObject* superClass);
     bool EnterCall();
     // The object that stands for a clip's scope: the SetTarget target, else the (live) clip.
@@ -168,6 +173,9 @@ private:
                   KVRenderActionObject& result, KVActionRef* foundIn, bool childLast);
     void LeaveCall() { --m_callDepth; }
 
+    static const KVActionCodePtr& NoCode();
+    static const KVActionPoolPtr& NoPool();
+
     KVActionRuntime& m_runtime;
     KVRenderActionStack m_stack;
     State m_state;
@@ -177,9 +185,11 @@ private:
     std::vector<KVActionRef> m_constructors;
     KVRenderActionObject m_returnValue;
     KVRenderActionObject m_thrownValue;
-    bool m_returning = false;
-    bool m_throwing = false;
-    bool m_aborted = false;
+    // Return, Throw and stop in progress, one bit each: the dispatch loop tests them at once.
+    static constexpr uint8_t kReturning = 1;
+    static constexpr uint8_t kThrowing = 2;
+    static constexpr uint8_t kAborted = 4;
+    uint8_t m_unwinding = 0;
     int m_nestingDepth = 0;
     int m_callDepth = 0;
 };

@@ -40,6 +40,10 @@ KVRenderActionFunction* AsScriptFunction(KVRenderActionObject* value)
 {
     if (!value || value->GetType() != kActionFunction)
         return nullptr;
+    // Script functions are only made by the runtime, as counted objects of their class; the tag alone
+    // proves the class then.
+    if (value->IsHeap())
+        return static_cast<KVRenderActionFunction*>(value);
     return dynamic_cast<KVRenderActionFunction*>(value);
 }
 
@@ -122,18 +126,19 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
         return;
     }
     KVActionRef keepFunction(&function);
-    // Most calls pass a few arguments: those are kept without a heap block.
-    constexpr int kInlineArguments = 4;
-    KVRenderActionObject inlineArguments[kInlineArguments];
-    std::vector<KVRenderActionObject> manyArguments;
-    std::span<KVRenderActionObject> arguments(inlineArguments, static_cast<size_t>(argumentCount));
+    // The arguments are read where they lie (the first on top) until they are bound; nothing in
+    // between pushes. They are popped before the body runs.
+    constexpr int kInlineArguments = 8;
+    const KVRenderActionObject* inlineArguments[kInlineArguments];
+    std::vector<const KVRenderActionObject*> manyArguments;
+    std::span<const KVRenderActionObject*> arguments(inlineArguments, static_cast<size_t>(argumentCount));
     if (argumentCount > kInlineArguments) {
         manyArguments.resize(static_cast<size_t>(argumentCount));
         arguments = manyArguments;
     }
-    for (KVRenderActionObject& argument : arguments)
-        argument = *m_stack.Pop();
-    int stackBase = m_stack.GetCount();
+    for (int i = 0; i < argumentCount; ++i)
+        arguments[static_cast<size_t>(i)] = m_stack.Peek(i);
+    int stackBase = m_stack.GetCount() - argumentCount;
 
     KVRenderActionObject* self = thisObject ? thisObject->Dereference() : nullptr;
     bool superCall = self && m_pendingSuper && self == m_pendingSuper.get();
@@ -146,14 +151,17 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
     KVRenderActionObject* timeline = current ? current->GetTimeline() : nullptr;
     if (function.GetBaseClip() && function.GetCode()->GetSWFVersion() >= 6)
         timeline = GetLiveClip(function.GetBaseClip(), callThis);
-    KVScopeRef scope = m_runtime.NewScope(timeline, nullptr, function.GetDefiningScope());
+    KVScopeRef newScope = m_runtime.NewScope(timeline, nullptr, function.GetDefiningScope());
+    KVVariableScope* scope = newScope.get(); // held by the state until the call ends
     scope->DeferActivation();
 
     State saved = std::move(m_state); // every field is set again below
-    m_constructors.push_back(constructor);
-    m_state.code = function.GetCode();
-    m_state.pool = function.GetConstantPool();
-    m_state.scope = scope;
+    KVRenderActionObject* home = constructor.get();
+    m_constructors.push_back(std::move(constructor));
+    // The function, kept for the call, holds its code and pool.
+    m_state.code = &function.GetCode();
+    m_state.pool = &function.GetConstantPool();
+    m_state.scope = std::move(newScope);
     m_state.thisObject = KVActionRef(callThis);
     m_state.function = &function;
     m_state.superRegister = -1;
@@ -167,8 +175,8 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
     if (wantArguments) {
         argumentsArray = m_runtime.NewArray();
         auto* array = static_cast<KVRenderActionArray*>(argumentsArray.get());
-        for (const KVRenderActionObject& argument : arguments)
-            array->Append(argument);
+        for (const KVRenderActionObject* argument : arguments)
+            array->Append(*argument);
         argumentsArray->SetMember(KVString(u"callee"), KVRenderActionObject::Reference(&function), kMemberHidden);
         KVRenderActionObject caller;
         if (saved.function)
@@ -181,7 +189,8 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
             scope->GetActivation()->SetMember(KVString(u"arguments"),
                                               KVRenderActionObject::Reference(argumentsArray.get()), 0);
     }
-    BindArguments(function, callThis, arguments, *scope, argumentsArray.get(), constructor.get());
+    BindArguments(function, callThis, arguments, *scope, argumentsArray.get(), home);
+    m_stack.TruncateTo(stackBase);
 
     RunActions(*this, function.GetBodyStart(), function.GetBodyEnd());
 
@@ -194,14 +203,14 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
 }
 
 void KVRenderActionContext::BindArguments(KVRenderActionFunction& function, KVRenderActionObject* thisObject,
-                                          std::span<const KVRenderActionObject> arguments, KVVariableScope& scope,
+                                          std::span<const KVRenderActionObject*> arguments, KVVariableScope& scope,
                                           KVRenderActionObject* argumentsArray, KVRenderActionObject* constructor)
 {
     const auto& parameters = function.GetParameters();
     if (!function.IsFunction2()) {
         scope.UseSharedRegisters(m_runtime.GetSharedRegisters(), KVVariableScope::kSharedRegisterCount);
         for (size_t i = 0; i < parameters.size(); ++i)
-            scope.GetActivation()->SetMember(parameters[i].name, i < arguments.size() ? arguments[i] : KVRenderActionObject(), 0);
+            scope.GetActivation()->SetMember(parameters[i].name, i < arguments.size() ? *arguments[i] : KVRenderActionObject(), 0);
         return;
     }
     scope.MakeOwnRegisters(std::max(function.GetRegisterCount(), 1));
@@ -251,12 +260,16 @@ void KVRenderActionContext::BindArguments(KVRenderActionFunction& function, KVRe
     if (flags & KVRenderActionFunction::kPreloadGlobal)
         preload(KVRenderActionObject::Reference(GetGlobal()));
     for (size_t i = 0; i < parameters.size(); ++i) {
-        KVRenderActionObject argument = i < arguments.size() ? arguments[i] : KVRenderActionObject();
         if (parameters[i].registerNumber != 0) {
-            if (KVRenderActionObject* slot = scope.GetOwnRegister(parameters[i].registerNumber))
-                *slot = argument;
+            if (KVRenderActionObject* slot = scope.GetOwnRegister(parameters[i].registerNumber)) {
+                if (i < arguments.size())
+                    *slot = *arguments[i];
+                else
+                    slot->SetUndefined();
+            }
         } else {
-            scope.GetActivation()->SetMember(parameters[i].name, argument, 0);
+            scope.GetActivation()->SetMember(parameters[i].name,
+                                             i < arguments.size() ? *arguments[i] : KVRenderActionObject(), 0);
         }
     }
 }

@@ -30,9 +30,7 @@ void KVRenderActionStack::Swap()
 {
     if (m_count < 2)
         return;
-    KVRenderActionObject top = SlotAt(m_count - 1);
-    SlotAt(m_count - 1) = SlotAt(m_count - 2);
-    SlotAt(m_count - 2) = top;
+    SlotAt(m_count - 1).SwapValue(SlotAt(m_count - 2));
 }
 
 void KVRenderActionStack::TruncateTo(int count)
@@ -48,4 +46,10 @@ void KVRenderActionStack::ClearFreeSlots()
     for (int i = m_count; i < end; ++i)
         SlotAt(i).ClearValue();
     m_dirtyFree = 0;
+}
+
+void KVRenderActionStack::OwnTexts()
+{
+    for (int i = 0; i < m_count; ++i)
+        SlotAt(i).OwnText();
 }

@@ -26,11 +26,15 @@ public:
         slot.ClearValue();
         return slot;
     }
-    KVRenderActionObject& PushNull() { return Push().SetNull(); }
-    KVRenderActionObject& PushBoolean(bool value) { return Push().SetBoolean(value); }
-    KVRenderActionObject& PushInteger(int32_t value) { return Push().SetInteger(value); }
-    KVRenderActionObject& PushNumber(double value) { return Push().SetNumber(value); }
-    KVRenderActionObject& PushString(const KVString& value) { return Push().SetString(value); }
+    // The setters free what a reused slot still held, so the slot is not cleared twice.
+    KVRenderActionObject& PushNull() { return Take().SetNull(); }
+    KVRenderActionObject& PushBoolean(bool value) { return Take().SetBoolean(value); }
+    KVRenderActionObject& PushInteger(int32_t value) { return Take().SetInteger(value); }
+    KVRenderActionObject& PushNumber(double value) { return Take().SetNumber(value); }
+    KVRenderActionObject& PushString(const KVString& value) { return Take().SetString(value); }
+    KVRenderActionObject& PushString(KVString&& value) { return Take().SetString(std::move(value)); }
+    // A text whose owner outlives the slot's use (see KVRenderActionObject::SetBorrowedString).
+    KVRenderActionObject& PushBorrowedString(const KVString& value) { return Take().SetBorrowedString(value); }
     // A reference to the value; a slot value is copied instead (a reference would dangle).
     KVRenderActionObject& PushReference(KVRenderActionObject* value);
     // A heap object as a reference, anything else as a copy. Assigning takes the value's references
@@ -88,6 +92,8 @@ public:
     void RemoveAll() { TruncateTo(0); }
     // Clears the values of the free slots, releasing what popped values still hold.
     void ClearFreeSlots();
+    // Makes every borrowed text on the stack counted (values left for later blocks).
+    void OwnTexts();
 
 private:
     KVRenderActionObject& SlotAt(int index)

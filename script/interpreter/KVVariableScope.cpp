@@ -11,6 +11,17 @@ KVVariableScope::KVVariableScope(KVActionRuntime* owner, KVRenderActionObject* t
         m_owner->RegisterObject(this);
 }
 
+void KVVariableScope::Reuse(KVRenderActionObject* timeline, KVRenderActionObject* activation,
+                            KVVariableScope* parent)
+{
+    m_refCount = 0;
+    m_timeline = timeline;
+    m_activation = KVActionRef(activation);
+    m_parent = KVRef<KVVariableScope>(parent);
+    if (m_owner)
+        m_owner->RegisterObject(this);
+}
+
 KVVariableScope::~KVVariableScope()
 {
     if (m_owner && m_owner->IsTearingDown()) {
@@ -32,14 +43,7 @@ void KVVariableScope::MakeActivation() const
     m_activation = activation;
 }
 
-int KVVariableScope::AddRef()
-{
-    if (m_refCount != UINT16_MAX)
-        ++m_refCount;
-    return 1;
-}
-
-int KVVariableScope::Release()
+int KVVariableScope::ReleaseLast()
 {
     if (m_refCount == 0 || m_refCount == UINT16_MAX)
         return 1;
@@ -49,6 +53,9 @@ int KVVariableScope::Release()
         if (m_owner->IsTearingDown())
             return 0;
         m_owner->UnregisterObject(this);
+        // Calls make and drop a scope each: the runtime keeps a few cleared ones for the next.
+        m_owner->RecycleScope(this);
+        return 0;
     }
     delete this;
     return 0;
@@ -128,8 +135,10 @@ void KVVariableScope::MakeOwnRegisters(int count)
     m_ownRegisters.reset();
     ClearInlineRegisters();
     if (count <= kInlineRegisterCount) {
-        for (KVRenderActionObject& value : m_inlineRegisters)
-            value.SetOwner(m_owner);
+        // The owner never changes: a reused scope's registers have it already.
+        if (m_inlineRegisters[0].GetOwner() != m_owner)
+            for (KVRenderActionObject& value : m_inlineRegisters)
+                value.SetOwner(m_owner);
         m_inlineRegistersInUse = true;
         m_registers = m_inlineRegisters.data();
     } else {

@@ -24,9 +24,23 @@ public:
     KVVariableScope(KVActionRuntime* owner, KVRenderActionObject* timeline, KVRenderActionObject* activation,
                     KVVariableScope* parent);
     ~KVVariableScope() override;
+    // Makes a cleared scope (one the runtime kept for reuse) a new one.
+    void Reuse(KVRenderActionObject* timeline, KVRenderActionObject* activation, KVVariableScope* parent);
 
-    int AddRef() override;
-    int Release() override;
+    int AddRef() final
+    {
+        if (m_refCount != UINT16_MAX)
+            ++m_refCount;
+        return 1;
+    }
+    int Release() final
+    {
+        if (m_refCount > 1 && m_refCount != UINT16_MAX) {
+            --m_refCount;
+            return 1;
+        }
+        return ReleaseLast();
+    }
     // Drops the activation, parent and timeline and the registers (used at teardown).
     void Clear() override;
     int GetHeldCount() const override { return m_refCount == UINT16_MAX ? -1 : m_refCount; }
@@ -79,6 +93,8 @@ public:
     void MakeOwnRegisters(int count);
 
 private:
+    // Release of an uncounted scope, a stuck count or the last count (which recycles or deletes).
+    int ReleaseLast();
     void MakeActivation() const;
     void ClearInlineRegisters();
 

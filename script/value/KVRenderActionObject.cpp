@@ -103,15 +103,7 @@ void KVRenderActionObject::Clear()
     RemoveAllMembers();
 }
 
-int KVRenderActionObject::AddRef()
-{
-    // A count that reaches the top stays there: the value then lives until its player goes.
-    if (IsHeap() && m_refCount != UINT16_MAX)
-        ++m_refCount;
-    return 1;
-}
-
-int KVRenderActionObject::Release()
+int KVRenderActionObject::ReleaseLast()
 {
     if (!IsHeap() || m_refCount == 0 || m_refCount == UINT16_MAX)
         return 1;
@@ -170,6 +162,15 @@ KVRenderActionObject& KVRenderActionObject::SetString(const KVString& value)
     ClearValue();
     m_type = kActionString;
     m_string = std::move(copy);
+    return *this;
+}
+
+KVRenderActionObject& KVRenderActionObject::SetString(KVString&& value)
+{
+    KVString text = std::move(value); // the text may belong to this value
+    ClearValue();
+    m_type = kActionString;
+    m_string = std::move(text);
     return *this;
 }
 

@@ -2,14 +2,19 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/string/KVString.h"
 #include "core/undo/KVRef.h"
 #include "script/value/KVDynamicObject.h"
 #include "script/value/KVRenderActionType.h"
+
+static_assert(sizeof(KVString) == sizeof(char16_t*), "a borrowed text copies the text's one pointer");
 
 class KVActionRuntime;
 class KVRenderActionContext;
@@ -60,8 +65,22 @@ public:
     static KVRenderActionObject Reference(KVRenderActionObject* target);
 
     // Reference counting of heap values.
-    int AddRef() override;
-    int Release() override;
+    // No class below overrides the counting, so counted references call it directly.
+    int AddRef() final
+    {
+        // A count that reaches the top stays there: the value then lives until its player goes.
+        if (IsHeap() && m_refCount != UINT16_MAX)
+            ++m_refCount;
+        return 1;
+    }
+    int Release() final
+    {
+        if (IsHeap() && m_refCount > 1 && m_refCount != UINT16_MAX) {
+            --m_refCount;
+            return 1;
+        }
+        return ReleaseLast();
+    }
     void Clear() override;
     bool IsHeap() const { return (m_flags & kValueHeap) != 0; }
     uint16_t GetFlags() const { return m_flags; }
@@ -102,6 +121,53 @@ public:
     KVRenderActionObject& SetInt64(int64_t value) { return SetPlain(kActionInt64, Payload{.int64 = value}); }
     KVRenderActionObject& SetNumber(double value) { return SetPlain(kActionNumber, Payload{.number = value}); }
     KVRenderActionObject& SetString(const KVString& value);
+    KVRenderActionObject& SetString(KVString&& value);
+    // A text that outlives this value (a constant-pool entry while its code runs): the value shares
+    // the buffer without counting it. Only operand stack slots hold such texts; any copy of the
+    // value counts the buffer as usual.
+    KVRenderActionObject& SetBorrowedString(const KVString& value)
+    {
+        if (value.IsEmpty())
+            return SetString(value);
+        ClearValue();
+        // An emptied text may still keep a buffer of its own: it goes first. The new text is one
+        // pointer to its buffer, copied bit for bit, so the count stays as it is.
+        m_string.~KVString();
+        std::memcpy(static_cast<void*>(&m_string), static_cast<const void*>(&value), sizeof(KVString));
+        m_type = kActionString;
+        m_payload = {};
+        m_flags |= kValueBorrowedText;
+        return *this;
+    }
+    // Exchanges the values of two holders that are no heap objects (tag, payload, text and what they
+    // count) without counting anything up or down; members stay, and a holder without an owner takes
+    // the other's, as an assignment would.
+    void SwapValue(KVRenderActionObject& other)
+    {
+        if (!m_owner)
+            m_owner = other.m_owner;
+        else if (!other.m_owner)
+            other.m_owner = m_owner;
+        constexpr uint16_t kValueBits = kValueHoldsReference | kValueBorrowedText;
+        std::swap(m_type, other.m_type);
+        std::swap(m_payload, other.m_payload);
+        char raw[sizeof(KVString)];
+        std::memcpy(raw, static_cast<const void*>(&m_string), sizeof(KVString));
+        std::memcpy(static_cast<void*>(&m_string), static_cast<const void*>(&other.m_string), sizeof(KVString));
+        std::memcpy(static_cast<void*>(&other.m_string), raw, sizeof(KVString));
+        const uint16_t mine = m_flags & kValueBits;
+        m_flags = static_cast<uint16_t>((m_flags & ~kValueBits) | (other.m_flags & kValueBits));
+        other.m_flags = static_cast<uint16_t>((other.m_flags & ~kValueBits) | mine);
+    }
+    // Makes a borrowed text counted (before the text's owner may go).
+    void OwnText()
+    {
+        if (m_flags & kValueBorrowedText) {
+            KVString text = m_string;
+            ForgetBorrowedText();
+            m_string = std::move(text);
+        }
+    }
     KVRenderActionObject& SetStringUtf8(std::string_view utf8);
     // A reference to the value the target designates; counted when that value is a heap value.
     KVRenderActionObject& SetReference(KVRenderActionObject* target);
@@ -114,8 +180,11 @@ public:
     // Frees the payload (releasing a counted target) and makes the value undefined; members stay.
     void ClearValue()
     {
-        // Most values hold nothing counted and no text: then there is nothing to free.
+        // Most values hold nothing counted and no text: then there is nothing to free. A borrowed
+        // text is never empty.
         if (m_type == kActionReference || m_type == kActionScriptProperty || !m_string.IsEmpty()) {
+            if (m_flags & kValueBorrowedText)
+                ForgetBorrowedText();
             ClearHeldValue();
             return;
         }
@@ -249,6 +318,14 @@ private:
         return m_type != kActionReference && m_type != kActionScriptProperty && m_string.IsEmpty();
     }
     void ClearHeldValue();
+    // Release of an uncounted value, a stuck count or the last count (which deletes).
+    int ReleaseLast();
+    // Drops a borrowed text's pointer without touching its count.
+    void ForgetBorrowedText()
+    {
+        m_flags &= static_cast<uint16_t>(~kValueBorrowedText);
+        ::new (static_cast<void*>(&m_string)) KVString();
+    }
     KVRenderActionObject& SetPlain(uint32_t type, Payload payload)
     {
         ClearValue();
@@ -265,18 +342,27 @@ private:
     void StopEndlessChain() const;
     static void ReleaseCounted(KVRenderActionObject* object);
     KVRenderActionVariable* FindIndexedMember(const KVString& name, bool exact) const;
+    // The "__proto__" member is looked up on every miss: it is kept until the member list changes.
+    static constexpr uint8_t kProtoUnknown = 0;
+    static constexpr uint8_t kProtoFolded = 1;
+    static constexpr uint8_t kProtoExact = 2;
+    KVRenderActionVariable* FindProtoMember() const;
+    void ForgetProtoMember() { m_protoCache = kProtoUnknown; }
     void BuildMemberIndex();
 
     uint16_t m_flags = 0;
     uint16_t m_refCount = 0;
     KVActionRuntime* m_owner = nullptr;
     uint32_t m_type = kActionUndefined;
+    // Whether m_protoNode holds the "__proto__" member as found, and under which name rule.
+    mutable uint8_t m_protoCache = kProtoUnknown;
     Payload m_payload{};
     KVString m_string;
     KVRenderActionVariable* m_membersHead = nullptr;
     KVRenderActionVariable* m_membersTail = nullptr;
     std::unique_ptr<WatchList, WatchListDeleter> m_watches;
     std::unique_ptr<MemberIndex, MemberIndexDeleter> m_index;
+    mutable KVRenderActionVariable* m_protoNode = nullptr;
 };
 
 // Copies the value held by a reference or a slot into a fresh value.

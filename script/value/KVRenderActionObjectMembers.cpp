@@ -1,5 +1,7 @@
 // Script values: the member list, lookup along the prototype chain, properties and deletion.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -102,10 +104,34 @@ bool KVRenderActionObject::NamesEqual(const KVString& a, const KVString& b) cons
 // Nodes of one folded name hash in list order, so the first match is the list's first match.
 struct KVRenderActionObject::MemberIndex {
     std::unordered_map<uint32_t, std::vector<KVRenderActionVariable*>> nodes;
+    // Recent answers, by the asked name's text itself: the entry keeps the text, so its buffer cannot
+    // be freed and reused for another name, and the same pointer is the same name. Scripts ask by
+    // constant-pool names, which keep their text. Any change of the list drops the answers.
+    struct Recent {
+        KVString name;
+        KVRenderActionVariable* node = nullptr;
+        bool exact = false;
+        bool used = false;
+    };
+    std::array<Recent, 8> recent;
 
-    void Add(KVRenderActionVariable* node) { nodes[FoldedHash(node->GetName())].push_back(node); }
+    static size_t RecentSlot(const KVString& name)
+    {
+        return (reinterpret_cast<uintptr_t>(name.GetString()) >> 4) % std::tuple_size_v<decltype(recent)>;
+    }
+    void ForgetRecent()
+    {
+        for (Recent& entry : recent)
+            entry.used = false;
+    }
+    void Add(KVRenderActionVariable* node)
+    {
+        ForgetRecent();
+        nodes[FoldedHash(node->GetName())].push_back(node);
+    }
     void Remove(KVRenderActionVariable* node)
     {
+        ForgetRecent();
         auto found = nodes.find(FoldedHash(node->GetName()));
         if (found == nodes.end())
             return;
@@ -129,22 +155,31 @@ void KVRenderActionObject::BuildMemberIndex()
 
 KVRenderActionVariable* KVRenderActionObject::FindIndexedMember(const KVString& name, bool exact) const
 {
-    auto found = m_index->nodes.find(FoldedHash(name));
-    if (found == m_index->nodes.end())
-        return nullptr;
-    for (KVRenderActionVariable* node : found->second) {
-        const KVString& other = node->m_name;
-        if (other.GetString() == name.GetString())
-            return node;
-        if (other.GetLength() == name.GetLength() && (exact ? other.View() == name.View() : EqualsFolded(other, name)))
-            return node;
+    MemberIndex::Recent& recent = m_index->recent[MemberIndex::RecentSlot(name)];
+    if (recent.used && recent.exact == exact && recent.name.GetString() == name.GetString())
+        return recent.node;
+    KVRenderActionVariable* match = nullptr;
+    if (auto found = m_index->nodes.find(FoldedHash(name)); found != m_index->nodes.end()) {
+        for (KVRenderActionVariable* node : found->second) {
+            const KVString& other = node->m_name;
+            if (other.GetString() == name.GetString() ||
+                (other.GetLength() == name.GetLength() &&
+                 (exact ? other.View() == name.View() : EqualsFolded(other, name)))) {
+                match = node;
+                break;
+            }
+        }
     }
-    return nullptr;
+    recent.name = name;
+    recent.node = match;
+    recent.exact = exact;
+    recent.used = true;
+    return match;
 }
 
 KVRenderActionVariable* KVRenderActionObject::FindMember(const KVString& name) const
 {
-    const KVRenderActionObject* self = Dereference();
+    const KVRenderActionObject* self = m_type == kActionReference ? Dereference() : this;
     const char16_t* text = name.GetString();
     const int length = name.GetLength();
     const bool exact = self->m_owner && self->m_owner->IsCaseSensitive();
@@ -181,7 +216,10 @@ KVRenderActionVariable* KVRenderActionObject::AddMember(const KVString& name, co
     KVRenderActionObject* self = Dereference();
     if (self != this)
         return self->AddMember(name, value, flags);
-    auto* node = new KVRenderActionVariable(name, value, static_cast<uint16_t>(flags & ~kMemberForce));
+    // Every "__proto__" member shares one text, so the prototype lookup matches it by pointer.
+    const bool protoName = name.GetLength() == 9 && name.View() == ProtoName().View();
+    auto* node = new KVRenderActionVariable(protoName ? ProtoName() : name, value,
+                                            static_cast<uint16_t>(flags & ~kMemberForce));
     if (!node->m_value.GetOwner())
         node->m_value.SetOwner(m_owner);
     if (m_membersTail)
@@ -191,6 +229,7 @@ KVRenderActionVariable* KVRenderActionObject::AddMember(const KVString& name, co
     m_membersTail = node;
     if (m_index)
         m_index->Add(node);
+    ForgetProtoMember();
     return node;
 }
 
@@ -199,6 +238,7 @@ void KVRenderActionObject::RemoveAllMembers()
     // Unlink first: deleting a value may run code that looks at this object.
     KVRenderActionVariable* node = std::exchange(m_membersHead, nullptr);
     m_membersTail = nullptr;
+    ForgetProtoMember();
     m_index.reset();
     while (node) {
         KVRenderActionVariable* next = node->m_next;
@@ -225,15 +265,27 @@ bool KVRenderActionObject::RemoveMember(const KVString& name)
             m_membersTail = previous;
         if (m_index)
             m_index->Remove(node);
+        ForgetProtoMember();
         delete node;
         return true;
     }
     return false;
 }
 
+KVRenderActionVariable* KVRenderActionObject::FindProtoMember() const
+{
+    const KVRenderActionObject* self = Dereference();
+    const uint8_t rule = self->m_owner && self->m_owner->IsCaseSensitive() ? kProtoExact : kProtoFolded;
+    if (self->m_protoCache != rule) {
+        self->m_protoNode = self->FindMember(ProtoName());
+        self->m_protoCache = rule;
+    }
+    return self->m_protoNode;
+}
+
 KVRenderActionObject* KVRenderActionObject::GetProto() const
 {
-    KVRenderActionVariable* node = FindMember(ProtoName());
+    KVRenderActionVariable* node = FindProtoMember();
     if (!node)
         return nullptr;
     KVRenderActionObject* proto = node->m_value.GetTarget();
@@ -326,7 +378,7 @@ bool KVRenderActionObject::GetMember(const KVString& name, KVRenderActionObject&
     if (ownProto || !m_owner || (m_flags & kValueBare) || IsUndefinedOrNull())
         return false;
     // An object whose "__proto__" a script cleared has no prototype at all.
-    if (IsHeap() && FindMember(ProtoName()))
+    if (IsHeap() && FindProtoMember())
         return false;
     // Values without a prototype of their own (primitives, bare objects) use their type's.
     KVRenderActionObject* typeProto = m_owner->GetTypePrototype(m_type);

@@ -47,6 +47,7 @@ constexpr uint16_t kValueHeap = 0x0001;           // counted, deleted by its las
 constexpr uint16_t kValueHoldsReference = 0x0002; // a reference that counted its target
 constexpr uint16_t kValueBare = 0x0004;           // an object without type prototype (activations)
 constexpr uint16_t kValueStackSlot = 0x1000;      // a slot of an operand stack
+constexpr uint16_t kValueBorrowedText = 0x2000;   // the text's buffer is not counted by this value
 
 // Member flags.
 constexpr uint16_t kMemberHidden = 0x0001;    // not enumerated

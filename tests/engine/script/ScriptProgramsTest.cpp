@@ -1,5 +1,6 @@
 // Small action programs run through the interpreter, compared by their trace output.
 #include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,19 @@ const ProgramCase kPrograms[] = {
          a.Push({Int(1), Int(0)}).Op("Divide").Op("Trace");
          a.Push({Undef()}).Op("Trace");
      }, {"3", "a1", "0.3", "Infinity", "undefined"}},
+    // Remainders keep the dividend's sign, a zero one included (1 / -0 is -Infinity), for whole
+    // numbers, fractions and values past exact integer range alike.
+    {"ModuloSigns", 8, [](ActionAssembler& a) {
+         const std::pair<double, double> remainders[] = {{7, 3}, {-7, 3}, {7, -3}, {-7, -3}, {5.5, 2},
+                                                         {-5.5, 2}, {123456789012, 1000003},
+                                                         {-123456789012, 1000003}, {1e16, 3}, {7, 0.5}};
+         for (auto [x, y] : remainders)
+             a.Push({Num(x), Num(y)}).Op("Modulo").Op("Trace");
+         for (auto [x, y] : {std::pair{-4.0, 2.0}, {4.0, -2.0}, {-0.0, 5.0}, {0.0, -5.0}})
+             a.Push({Num(1), Num(x), Num(y)}).Op("Modulo").Op("Divide").Op("Trace");
+         a.Push({Num(5), Num(0)}).Op("Modulo").Op("Trace");
+     }, {"1", "-1", "1", "-1", "1.5", "-1.5", "418644", "-418644", "1", "0",
+         "-Infinity", "Infinity", "-Infinity", "Infinity", "NaN"}},
     {"NumberText", 8, [](ActionAssembler& a) {
          for (double value : {1e21, 1e-7, 123456789012345.0, 0.000123, -2.5, 1.0 / 3})
              a.Trace(Num(value));

@@ -155,6 +155,27 @@ TEST(ScriptSafetyTest, FunctionsOutliveTheBytesTheyCameFrom)
     EXPECT_EQ(runner.host.traces, std::vector<std::string>{"still here"});
 }
 
+// A top-level block may leave values on the stack for the next block of the tick; a text from its
+// constant pool must stay readable once the block's bytes are gone.
+TEST(ScriptSafetyTest, StackTextsOutliveTheBlockThatPushedThem)
+{
+    ScriptRunner runner;
+    runner.runtime.BeginTick();
+    {
+        ActionAssembler first;
+        first.ConstantPool({"left for later", "unused"}).Push({Const(0), Const(1)}).Op("Pop");
+        std::vector<uint8_t> bytes = first.Bytes();
+        auto code = std::make_shared<const KVActionCode>(bytes.data(), static_cast<uint32_t>(bytes.size()), 8);
+        EXPECT_TRUE(runner.runtime.Execute(code, runner.root.get(), runner.scope.get()));
+    }
+    ActionAssembler second;
+    second.Push({Str("v")}).Op("StackSwap").Op("SetVariable").TraceVariable("v");
+    std::vector<uint8_t> bytes = second.Bytes();
+    auto code = std::make_shared<const KVActionCode>(bytes.data(), static_cast<uint32_t>(bytes.size()), 8);
+    EXPECT_TRUE(runner.runtime.Execute(code, runner.root.get(), runner.scope.get()));
+    EXPECT_EQ(runner.host.traces, std::vector<std::string>{"left for later"});
+}
+
 TEST(ScriptSafetyTest, AddPropertyHoldsItsFunctions)
 {
     ScriptRunner runner;
