@@ -1,0 +1,114 @@
+// A tour holding media imported from files: once the conversion has handed its asset over, the tour
+// saves, reopens and saves again with the same bytes in every stream.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <thread>
+
+#include "assets/base/KVOAsset.h"
+#include "assets/kinds/KVOAssetSound.h"
+#include "assets/theme/KVOAssetPresentation.h"
+#include "assets/theme/KVOAssetTheme.h"
+#include "core/collections/KVStringList.h"
+#include "document/model/KVDocumentStreams.h"
+#include "tests/document/DocumentTestSupport.h"
+
+namespace {
+
+using kvtest::Bytes;
+
+// A mono 16-bit tone of the given length as a WAV file.
+void WriteTone(const std::filesystem::path& path, int samples)
+{
+    const auto u32 = [](std::ofstream& out, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    const auto u16 = [](std::ofstream& out, uint16_t v) {
+        out.put(static_cast<char>(v & 0xFF));
+        out.put(static_cast<char>(v >> 8));
+    };
+    std::ofstream out(path, std::ios::binary);
+    out.write("RIFF", 4);
+    u32(out, 36 + 2 * samples);
+    out.write("WAVEfmt ", 8);
+    u32(out, 16);
+    u16(out, 1);
+    u16(out, 1);
+    u32(out, 22050);
+    u32(out, 44100);
+    u16(out, 2);
+    u16(out, 16);
+    out.write("data", 4);
+    u32(out, 2 * samples);
+    for (int i = 0; i < samples; ++i)
+        u16(out, static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.125))));
+}
+
+class ImportedMediaFileTest : public kvtest::DocumentTest {
+protected:
+    // What the frame's timer does: hand conversions over until none runs.
+    static bool DeliverUntilIdle(KVOAssetTheme& theme)
+    {
+        KVStringList messages;
+        for (int round = 0; round < 20000; ++round) {
+            theme.DeliverConversions(messages);
+            if (!theme.HasBusySources())
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+    std::vector<std::string> Differing(const std::filesystem::path& a, const std::filesystem::path& b)
+    {
+        std::vector<std::string> differing;
+        for (const std::string& name : StreamNames(a)) {
+            const KVString stream = KVString::FromUtf8(name);
+            if (StreamBytes(a, stream.GetString()) != StreamBytes(b, stream.GetString()))
+                differing.push_back(name);
+        }
+        if (StreamNames(a) != StreamNames(b))
+            differing.push_back("(the stream lists)");
+        return differing;
+    }
+};
+
+TEST_F(ImportedMediaFileTest, ATourHoldingAnImportedSoundSavesAgainWithTheSameBytes)
+{
+    const std::filesystem::path wav = m_folder / "bell.wav";
+    WriteTone(wav, 11025);
+    std::unique_ptr<KVPresentationDocument> document = NewTour();
+    // Into the tour's own media, as the tour media's category imports it.
+    KVOAssetTheme& theme = *document->GetTheme();
+    KVOAsset* category = theme.GetPresentationAsset()->GetDefaultAssets();
+    ASSERT_NE(category, nullptr);
+    KVOAsset* sounds = theme.GetFolder(KVOAssetBase::kSoundsFolder);
+    theme.SetFolder(KVOAssetBase::kSoundsFolder, category);
+    ASSERT_TRUE(document->ImportAssetFile(PathOf(wav), 1, false));
+    theme.SetFolder(KVOAssetBase::kSoundsFolder, sounds);
+    ASSERT_TRUE(DeliverUntilIdle(*document->GetTheme()));
+    ASSERT_NE(dynamic_cast<KVOAssetSound*>(document->GetTheme()->FindDescendantByName(u"bell.wav")), nullptr)
+        << "the converted sound joined the theme's assets";
+
+    const std::filesystem::path first = m_folder / "first.kvos", second = m_folder / "second.kvos",
+                                third = m_folder / "third.kvos";
+    KVString path = PathOf(first);
+    ASSERT_TRUE(document->DoSave(&path, true));
+    document.reset();
+    std::unique_ptr<KVPresentationDocument> reopened = Open(first);
+    EXPECT_FALSE(reopened->GetTheme()->HasBusySources()) << "nothing converts again";
+    ASSERT_NE(dynamic_cast<KVOAssetSound*>(reopened->GetTheme()->FindDescendantByName(u"bell.wav")), nullptr)
+        << "the sound is back after reopening";
+    path = PathOf(second);
+    ASSERT_TRUE(reopened->DoSave(&path, true));
+    reopened.reset();
+    path = PathOf(third);
+    ASSERT_TRUE(Open(second)->DoSave(&path, true));
+    EXPECT_EQ(Differing(first, second), std::vector<std::string>{});
+    EXPECT_EQ(Differing(second, third), std::vector<std::string>{});
+}
+
+} // namespace
