@@ -1,11 +1,12 @@
-// A tour holding a sound imported from a file and placed on a stop: once the conversion has handed
-// its asset over, the tour saves, reopens and saves again with the same bytes in every stream.
+// A tour holding a picture and a sound imported from files, the sound placed on a stop: once the
+// conversion has handed the sound over, the tour saves, reopens and saves again with the same bytes.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
 #include <fstream>
 #include <thread>
+#include <zlib.h>
 
 #include "assets/base/KVOAsset.h"
 #include "assets/kinds/KVOAssetSound.h"
@@ -50,6 +51,41 @@ void WriteTone(const std::filesystem::path& path, int samples)
         u16(out, static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.125))));
 }
 
+// A small two-coloured RGB picture as a PNG file.
+void WritePicture(const std::filesystem::path& path, uint32_t width, uint32_t height)
+{
+    const auto be32 = [](std::string& out, uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(static_cast<char>((v >> shift) & 0xFF));
+    };
+    const auto chunk = [&](std::string& out, const char* kind, const std::string& data) {
+        be32(out, static_cast<uint32_t>(data.size()));
+        const std::string body = std::string(kind, 4) + data;
+        out += body;
+        be32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    };
+    std::string rows;
+    for (uint32_t y = 0; y < height; ++y) {
+        rows.push_back(0);
+        for (uint32_t x = 0; x < width; ++x)
+            rows += ((x / 8 + y / 8) % 2) ? std::string("\xC8\x78\x28", 3) : std::string("\x1E\x78\x28", 3);
+    }
+    std::string packed(compressBound(static_cast<uLong>(rows.size())), '\0');
+    uLongf packedSize = static_cast<uLongf>(packed.size());
+    compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
+             static_cast<uLong>(rows.size()));
+    packed.resize(packedSize);
+    std::string header;
+    be32(header, width);
+    be32(header, height);
+    header += std::string("\x08\x02\x00\x00\x00", 5);
+    std::string file("\x89PNG\r\n\x1A\n", 8);
+    chunk(file, "IHDR", header);
+    chunk(file, "IDAT", packed);
+    chunk(file, "IEND", "");
+    std::ofstream(path, std::ios::binary) << file;
+}
+
 class ImportedMediaFileTest : public kvtest::DocumentTest {
 protected:
     // What the frame's timer does: hand conversions over until none runs.
@@ -81,8 +117,9 @@ protected:
 
 TEST_F(ImportedMediaFileTest, ATourHoldingAPlacedImportedSoundSavesAgainWithTheSameBytes)
 {
-    const std::filesystem::path wav = m_folder / "bell.wav";
+    const std::filesystem::path wav = m_folder / "bell.wav", png = m_folder / "harbour.png";
     WriteTone(wav, 11025);
+    WritePicture(png, 64, 48);
     std::unique_ptr<KVPresentationDocument> document = NewTour();
     // Into the tour's own media, as the tour media's category imports it.
     KVOAssetTheme& theme = *document->GetTheme();
@@ -90,8 +127,20 @@ TEST_F(ImportedMediaFileTest, ATourHoldingAPlacedImportedSoundSavesAgainWithTheS
     ASSERT_NE(category, nullptr);
     KVOAsset* sounds = theme.GetFolder(KVOAssetBase::kSoundsFolder);
     theme.SetFolder(KVOAssetBase::kSoundsFolder, category);
+    KVOAsset* pictures = theme.GetFolder(KVOAssetBase::kMediaFolder);
+    theme.SetFolder(KVOAssetBase::kSoundsFolder, category);
+    theme.SetFolder(KVOAssetBase::kMediaFolder, category);
     ASSERT_TRUE(document->ImportAssetFile(PathOf(wav), 1, false));
+    ASSERT_TRUE(document->ImportAssetFile(PathOf(png), 1, false));
     theme.SetFolder(KVOAssetBase::kSoundsFolder, sounds);
+    theme.SetFolder(KVOAssetBase::kMediaFolder, pictures);
+    // A picture dragged over the stage leaves the fitted copy that followed the pointer: nothing
+    // uses it once the drag is over, and the tour's file has no place for it.
+    KVOAsset* picture = theme.FindDescendantByName(u"harbour.png");
+    ASSERT_NE(picture, nullptr);
+    KVString copy;
+    picture->FormatDefinitionLinkage(copy);
+    ASSERT_TRUE(picture->CopyDefinitionAs(copy, KVString(), KVRect(-4000, -4000, 4000, 4000), false));
     ASSERT_TRUE(DeliverUntilIdle(*document->GetTheme()));
     auto* sound = dynamic_cast<KVOAssetSound*>(theme.FindDescendantByName(u"bell.wav"));
     ASSERT_NE(sound, nullptr) << "the converted sound joined the theme's assets";
