@@ -464,6 +464,8 @@ private:
     // the theme's player element), the media itself and the container under the pointer.
     bool RefusesDrop() const;
     // The dragged media (or the actor just added for it) becomes the container's content.
+    // The container clip a media drag at a stage-relative point would go into, and its outline.
+    KVRenderActionDisplayObject* ContainerUnder(int32_t x, int32_t y, KVRect& bounds);
     bool DropOnContainer(KVRenderActionDisplayObject* target, int effect, KVPresentationPointAction* actorAction);
     bool DropSoundOnContainer(KVRenderActionDisplayObject* target, KVOAssetSound& sound);
     void RemoveDragActor();

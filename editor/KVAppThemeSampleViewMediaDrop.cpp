@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "assets/base/KVAssetCodes.h"
 #include "assets/base/KVOAsset.h"
@@ -29,6 +30,7 @@
 #include "presentation/model/KVPresentationPoint.h"
 #include "presentation/player/KVPresentationRenderer.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
+#include "swf/model/KVRenderSpriteDef.h"
 
 namespace {
 
@@ -156,6 +158,75 @@ int KVAppThemeSampleView::OnDragOver(const QMimeData& data, uint32_t keyState, c
     return m_dragAsset ? GetMediaDropEffect(keyState, stagePoint.x, stagePoint.y) : kDropNone;
 }
 
+namespace {
+
+bool Holds(const KVRenderActionDisplayObject* outer, const KVRenderActionDisplayObject* object)
+{
+    for (; object; object = object->GetParent())
+        if (object == outer)
+            return true;
+    return false;
+}
+
+// The content clip of a container that takes the drag, as the stage marks it with a placeholder:
+// a clip with a definition of its own inside a content-container sprite; a sound goes only into
+// sound containers.
+bool TakesMedia(KVRenderActionDisplayObject& clip, bool sound)
+{
+    if (clip.HasDisplayFlag(KVRenderActionDisplayObject::kIsMask) || !clip.GetDefinition() ||
+        clip.GetName() == KVString(u"mContentBounds"))
+        return false;
+    KVRenderActionMovieClip* parent = clip.GetParent() ? clip.GetParent()->AsMovieClip() : nullptr;
+    if (!parent || !parent->GetSprite() || !parent->GetSprite()->IsContentContainer())
+        return false;
+    if (parent->FindMemberDeep(KVString(u"KVSoundContainer")))
+        return true;
+    return !sound && !parent->FindMemberDeep(KVString(u"KVSoundOnlyContainer"));
+}
+
+// The content clip that an object under the pointer stands for: the object itself, or, for a
+// container or what else it holds (a frame, a drop zone), the container's content clip.
+KVRenderActionDisplayObject* ContentClipAt(KVRenderActionDisplayObject& object, bool sound)
+{
+    if (TakesMedia(object, sound))
+        return &object;
+    KVRenderActionMovieClip* container = object.AsMovieClip();
+    if (!container || !container->GetSprite() || !container->GetSprite()->IsContentContainer())
+        return nullptr;
+    auto children = container->GetChildren().InDepthOrder();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (TakesMedia(**it, sound))
+            return it->get();
+    return nullptr;
+}
+
+} // namespace
+
+KVRenderActionDisplayObject* KVAppThemeSampleView::ContainerUnder(int32_t x, int32_t y, KVRect& bounds)
+{
+    KVPresentationRenderer* renderer = GetRenderer();
+    KVRenderActionDisplayObject* hit = renderer->HitTestWithBounds(x, y, bounds);
+    // An actor is put in a container only on its mark: elsewhere it may lie over the container.
+    if (hit || (dynamic_cast<KVOAssetDesignElement*>(m_dragAsset) && !m_dragMedia))
+        return hit;
+    // The placeholders are small marks at the containers' origins; media let go anywhere on what
+    // a container shows go into it as well. The drag actor under the pointer is looked through.
+    std::vector<KVRenderActionDisplayObject*> under;
+    renderer->HitTestObject(x, y, under);
+    const bool sound = dynamic_cast<KVOAssetSound*>(m_dragAsset) != nullptr;
+    for (KVRenderActionDisplayObject* object : under) {
+        if (Holds(m_dragActor, object))
+            continue;
+        for (KVRenderActionDisplayObject* up = object; up; up = up->GetParent())
+            if (KVRenderActionDisplayObject* content = ContentClipAt(*up, sound)) {
+                bounds = renderer->StageRectToWindow(content->GetWorldBounds());
+                return content;
+            }
+    }
+    bounds = KVRect::Unset();
+    return nullptr;
+}
+
 int KVAppThemeSampleView::GetMediaDropEffect(uint32_t keyState, int32_t x, int32_t y)
 {
     KVPresentationRenderer* renderer = GetRenderer();
@@ -163,7 +234,7 @@ int KVAppThemeSampleView::GetMediaDropEffect(uint32_t keyState, int32_t x, int32
     if (!m_dragActor || !renderer || !presentation)
         return kDropNone;
     KVRect bounds;
-    KVRenderActionDisplayObject* hit = renderer->HitTestWithBounds(x, y, bounds);
+    KVRenderActionDisplayObject* hit = ContainerUnder(x, y, bounds);
     // The drag actor itself is no container.
     if (hit && hit != m_dropTarget && ActorOf(hit, true) && ActorOf(hit, true) != hit &&
         ActorOf(hit, true) != ActorOf(m_dragActor, true)) {

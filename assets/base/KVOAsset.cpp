@@ -425,6 +425,17 @@ void KVOAsset::AttachTree(KVChangeListener* listener)
     }
 }
 
+void KVOAsset::DetachTree(KVChangeListener* listener)
+{
+    if (!listener || !m_children)
+        return;
+    for (KVPOSITION pos = m_children->GetHeadPosition(); pos;)
+        if (KVOAsset* child = m_children->GetNextAsset(pos)) {
+            child->RemoveListener(listener);
+            child->DetachTree(listener);
+        }
+}
+
 void KVOAsset::WalkChildren(void* context)
 {
     if (!context)

@@ -134,6 +134,8 @@ public:
     virtual void RefreshPreviews(void* context);
     virtual void RemoveExports(KVRenderDictionary* dictionary) { (void)dictionary; }
     virtual void AttachTree(KVChangeListener* listener);
+    // Takes the listener off every descendant again: parts of the tree may outlive it.
+    void DetachTree(KVChangeListener* listener);
     virtual void SetDesignValue(int32_t value);
     virtual void UpdateActionData(KVActionDataList* list, const KVString& name, bool keepOnly);
     virtual void UpdateDetailsText() {}

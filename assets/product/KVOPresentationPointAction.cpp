@@ -36,8 +36,9 @@ KVOPresentationPointAction::KVOPresentationPointAction(KVOAsset* designElement, 
         Listen(true);
         SetActorName(designElement->GetLinkageName());
     }
-    UpdateDuration();
+    // The duration counts the action data's own durations: the data come first.
     RefreshActionData();
+    UpdateDuration();
     if (GetSequenceActionAsset())
         ReloadVariables();
 }

@@ -19,6 +19,12 @@ KVOAssetPresentation::KVOAssetPresentation()
     ModifyFlags(0, kFlagShown);
 }
 
+KVOAssetPresentation::~KVOAssetPresentation()
+{
+    // Media placed on stops stay referenced after the tree goes.
+    DetachTree(this);
+}
+
 void KVOAssetPresentation::CreateDefaultAssetsFolder(bool withSoundsAndVideos, bool removeExisting)
 {
     if (removeExisting) {

@@ -12,6 +12,7 @@ public:
     static constexpr const char16_t* kIDXAssetsLinkage = u"__KVIDXAssets";
 
     KVOAssetPresentation();
+    ~KVOAssetPresentation() override;
 
     void CreateDefaultAssetsFolder(bool withSoundsAndVideos, bool removeExisting);
     void CreateIDXAssetsFolder();

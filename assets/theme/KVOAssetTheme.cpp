@@ -54,8 +54,10 @@ KVOAssetTheme::~KVOAssetTheme()
         if (blob)
             blob->RemoveListener(this);
     m_aspects->RemoveListener(this);
-    if (m_presentationAsset)
+    if (m_presentationAsset) {
         m_presentationAsset->RemoveListener(this);
+        m_presentationAsset->DetachTree(this);
+    }
 }
 
 // ---- setters ----

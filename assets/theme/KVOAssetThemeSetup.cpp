@@ -109,6 +109,7 @@ void KVOAssetTheme::SetPresentationAsset(KVOAssetPresentation* asset)
     if (KVRef<KVOAssetPresentation> old = m_presentationAsset) {
         old->SetOwner(nullptr);
         old->RemoveListener(this);
+        old->DetachTree(this);
         m_presentationAsset = nullptr;
         SetFolder(kSourceFolder, m_ownSourceFolder);
     }

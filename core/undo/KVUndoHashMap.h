@@ -3,6 +3,8 @@
 #pragma once
 
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "core/collections/KVHashTable.h"
 #include "core/undo/KVUndoCollectionIO.h"
@@ -174,7 +176,9 @@ public:
     }
 
     // u32 version 1, the count, then key and value of each entry in bucket order. Loading adds
-    // each entry through SetAt, so it is recorded inside an open group.
+    // each entry through SetAt, so it is recorded inside an open group. New entries go to the
+    // head of their bucket's chain: added in reverse, the entries of a bucket come back in the
+    // order they were stored, so that a map read and stored again gives the same bytes.
     void Serialize(KVArchive& ar) override
     {
         if (KVUndoCollectionIO::IsStoring(ar)) {
@@ -182,6 +186,7 @@ public:
             return;
         }
         uint32_t count = KVUndoCollectionIO::ReadHeader(ar);
+        std::vector<std::pair<Key, Value>> read;
         for (uint32_t i = 0; i < count; ++i) {
             Key key{};
             KVUndoCollectionIO::Read(ar, key);
@@ -189,14 +194,15 @@ public:
             if constexpr (ValueTraits::kIsObject) {
                 if (!KVUndoCollectionIO::Read(ar, value))
                     continue;
-                // The map's reference owns the object from here on.
-                KVRef<KVUndoObject> hold(value);
-                SetAt(key, value);
+                // Held from here on, then by the map's reference.
+                read.emplace_back(key, KVRef<KVUndoObject>(value));
             } else {
                 KVUndoCollectionIO::Read(ar, value);
-                SetAt(key, value);
+                read.emplace_back(key, value);
             }
         }
+        for (auto it = read.rbegin(); it != read.rend(); ++it)
+            SetAt(it->first, ValueTraits::Get(it->second));
     }
 
 protected:

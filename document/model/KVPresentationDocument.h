@@ -158,6 +158,9 @@ public:
     void LoadDocumentStreams(KVArchive& ar);
     void WriteThemeSnapshot(KVArchive& ar);
     void RemoveUnusedDefinitions();
+    // Marks the definitions the tour uses (its presentation, its media, the QR code); the
+    // tour's file keeps those of them in the document's id range.
+    void MarkUsedDefinitions(KVRenderDictionary& dictionary);
     // The message of a failed open or save (null exception: the file could not be opened).
     static KVString FormatFileError(const KVException* exception, const KVString& path, bool saving,
                                     uint32_t defaultId);

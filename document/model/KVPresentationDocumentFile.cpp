@@ -95,7 +95,13 @@ void KVPresentationDocument::WriteStreams(KVArchive& ar)
     OpenOrFail(ar, autoSave ? S::kAutoSavePresentationAsset : S::kPresentationAsset, S::kWriteStream);
     ar.WriteObject(m_presentationAsset.get());
     if (KVRenderDictionary* dictionary = GetThemeDictionary()) {
-        dictionary->MarkIdRange(kFirstDocumentId, kLastDocumentId);
+        // What the tour no longer uses stays out: opening the file would drop it, and a save of
+        // the reopened tour would differ.
+        MarkUsedDefinitions(*dictionary);
+        dictionary->ForEachDefinition([](int32_t id, KVRenderDefinition* definition) {
+            if (definition && (id < kFirstDocumentId || id > kLastDocumentId))
+                definition->SetMark(false);
+        });
         dictionary->StoreContents(ar);
         dictionary->ClearMarks(false);
     } else {
@@ -293,21 +299,26 @@ void KVPresentationDocument::LoadDocumentStreams(KVArchive& ar)
     RemoveUnusedDefinitions();
 }
 
+void KVPresentationDocument::MarkUsedDefinitions(KVRenderDictionary& dictionary)
+{
+    dictionary.ClearMarks(false);
+    if (m_presentation)
+        m_presentation->MarkAllUsedDefinitions(&dictionary, nullptr);
+    if (m_presentationAsset)
+        m_presentationAsset->MarkUsedDefinitions(&dictionary);
+    KVString qrName;
+    qrName.Format(u"__%s__", u"KVQRCode");
+    int32_t id = -1;
+    if (dictionary.LookupNameId(qrName, id))
+        MarkWithDependencies(dictionary, id);
+}
+
 void KVPresentationDocument::RemoveUnusedDefinitions()
 {
     KVRenderDictionary* dictionary = GetThemeDictionary();
     if (!dictionary)
         return;
-    dictionary->ClearMarks(false);
-    if (m_presentation)
-        m_presentation->MarkAllUsedDefinitions(dictionary, nullptr);
-    if (m_presentationAsset)
-        m_presentationAsset->MarkUsedDefinitions(dictionary);
-    KVString qrName;
-    qrName.Format(u"__%s__", u"KVQRCode");
-    int32_t id = -1;
-    if (dictionary->LookupNameId(qrName, id))
-        MarkWithDependencies(*dictionary, id);
+    MarkUsedDefinitions(*dictionary);
     dictionary->RemoveUnmarkedIdRange(kFirstDocumentId, kLastDocumentId);
     dictionary->ClearMarks(false);
 }

@@ -1,4 +1,6 @@
 // KVPresentation's stored forms: the document form (versions 1-6) and the playback form (versions 1-4).
+#include <vector>
+
 #include "core/file/KVArchive.h"
 #include "core/geometry/KVGeometryArchive.h"
 #include "core/object/KVException.h"
@@ -158,12 +160,16 @@ void KVPresentation::Serialize(KVArchive& ar)
     m_actorNumbers->RemoveAll();
     kvstored::LoadInStoredOrder(*m_actorNumbers, ar);
     m_actorFlags->RemoveAll();
+    // Added in reverse, the flags keep the actors' order, which a save writes.
+    std::vector<uint32_t> actors;
     for (KVPOSITION pos = m_actorNumbers->GetStartPosition(); pos;) {
         uint32_t key = 0;
         uint32_t number = 0;
         m_actorNumbers->GetNextAssoc(pos, key, number);
-        m_actorFlags->SetAt(key, 0);
+        actors.push_back(key);
     }
+    for (auto it = actors.rbegin(); it != actors.rend(); ++it)
+        m_actorFlags->SetAt(*it, 0);
     RebuildPlayback(nullptr, nullptr, 0);
     KVUniqueID currentId;
     currentId.Serialize(ar);

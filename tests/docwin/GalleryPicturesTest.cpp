@@ -61,7 +61,8 @@ TEST_F(GalleryPicturesTest, TheActorPaletteShowsEachActorWithItsPicture)
         EXPECT_GT(DrawnPixels(cell->GetPicture()), cell->width() * cell->height() / 20)
             << names.back() << " shows a picture of the actor";
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"Point", "Picture", "Title"}));
+    // In the order the theme file stores them.
+    EXPECT_EQ(names, (std::vector<std::string>{"Picture", "Point", "Title"}));
 }
 
 TEST_F(GalleryPicturesTest, AnImportedPictureShowsInTheTourMedia)

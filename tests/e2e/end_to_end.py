@@ -64,11 +64,19 @@ PLACE_SCROLL_DOWN = (187, 572)
 PLACE_MEDIA_TAB = (29, 449)
 PLACE_IMPORT_ITEM = (65, 11)
 # The stage as (left, top, right, bottom) on the screen, and where things are dropped on it: the
-# picture card and the title banner (the theme's text actor); the card's picture lies at
-# (586, 332) then. The cells are, in order, "Point", "Picture" and "Title".
+# picture card and the title banner (the theme's text actor). The cells are, in order, "Picture",
+# "Point" and "Title". The theme then shows the card at the top of the stage, its picture
+# round PLACE_CARD_PICTURE (a box of PLACE_CARD_BOX either side), where the imported picture is
+# dropped; the sound is dropped on an empty part of the stage.
 PLACE_STAGE = (442, 213, 860, 527)
 PLACE_PICTURE_AT = (549, 437)
 PLACE_TITLE_AT = (736, 483)
+PLACE_CARD_PICTURE = (662, 280)
+PLACE_CARD_BOX = (60, 35)
+PLACE_SOUND_AT = (520, 470)
+# The tour media's "Sounds" tab, and how long the imported sound may take to convert.
+PLACE_SOUNDS_TAB = (93, 449)
+PLACE_CONVERT_SECONDS = 30
 # Where the theme then shows the banner's title text (it keeps the banner inside the stage).
 PLACE_TITLE_TEXT = (726, 321)
 # The media the run imports, made in the home folder, and the actors the saved tour then holds.
@@ -126,7 +134,7 @@ def reddish(colour):
     """The Font Color button's red, as the stage draws it."""
     return colour[0] > 170 and colour[1] < 90 and colour[2] < 90
 
-PLACE_SAVED_MARKS = ("SamplePicture", "SampleTitle", "harbour.png")
+PLACE_SAVED_MARKS = ("SamplePicture", "SampleTitle", "harbour.png", "bell.wav", "KVAddSound")
 
 # The auto-save period of the crash phase, in the milliseconds the profile keeps it in.
 AUTO_SAVE_MS = 3000
@@ -402,7 +410,7 @@ class Run:
         gallery = s.shot("gallery-pane")
         if place_colours(gallery, PLACE_CELL) < 20:
             raise AssertionError("the gallery's first actor cell shows no picture")
-        image, _ = place_make_media(self.home)
+        image, sound = place_make_media(self.home)
         # The media come in through the tour media's import, each into its category.
         s.click(*PLACE_TOUR_MEDIA_BUTTON)
         s.click(*PLACE_MEDIA_TAB)
@@ -414,21 +422,43 @@ class Run:
         if not stops or stops[0][1] != "ok":
             raise StepSkipped("the gallery shows its actors and the imports, but actors go on a stop and "
                               "the run added none (the stage refuses drops on the act itself)")
-        # Actors from the gallery: the picture card (second cell) and the title banner (third).
+        # Actors from the gallery: the picture card (first cell) and the title banner (third).
         s.click(*PLACE_ACTORS_BUTTON)
-        s.click(*PLACE_SCROLL_DOWN)
         self.place_drag(PLACE_PICTURE_AT, "the picture card")
         s.click(*PLACE_SCROLL_DOWN)
+        s.click(*PLACE_SCROLL_DOWN)
         self.place_drag(PLACE_TITLE_AT, "the title banner")
-        self.placed = PLACE_SAVED_MARKS
         self.text_point = PLACE_TITLE_TEXT
-        # Offscreen the picture goes into the card's picture; in the running program the drag
-        # ends with the picture left where it was let go. The sound imports, converts and joins
-        # the tour media, but a tour holding it saves differently after it is reopened.
-        raise StepSkipped("the picture card and the title banner are placed; dropped on the card's picture, the "
-                          "imported picture stays where it was let go instead of going in, and the sound is left "
-                          "out: a tour holding an imported sound does not save again byte-identically after "
-                          "reopening")
+        # The imported picture dropped on the card's picture goes into it.
+        s.click(*PLACE_TOUR_MEDIA_BUTTON)
+        s.click(*PLACE_MEDIA_TAB)
+        before = place_checker_share(s.shot("before-picture-drop"))
+        s.drag(PLACE_CELL, PLACE_CARD_PICTURE)
+        s.settle(1.0)
+        s.check_alive()
+        after = place_checker_share(s.shot("picture-in-card"))
+        if after < 0.5 or after < before + 0.3:
+            raise AssertionError(f"the picture dropped on the card's picture does not show in it (its share of "
+                                 f"the card's picture {before:.2f} before, {after:.2f} after)")
+        # The sound converts in the background and joins its category; dropped on the stage it
+        # becomes a sound actor of the stop.
+        s.click(*PLACE_SOUNDS_TAB)
+        empty = s.shot("tour-sounds")
+        self.place_import(PLACE_SOUNDS_TAB, sound)
+        deadline = time.monotonic() + PLACE_CONVERT_SECONDS
+        while not place_cell_changed(empty, s.shot("imported-sound")):
+            if time.monotonic() > deadline:
+                raise AssertionError("the imported sound shows no cell in the tour media")
+            s.settle(1.0)
+        s.drag(PLACE_CELL, PLACE_SOUND_AT)
+        s.settle(1.0)
+        s.check_alive()
+        s.shot("placed-sound")
+        # The save step looks for these in the saved tour's streams.
+        self.placed = PLACE_SAVED_MARKS
+        # The title banner selected again, as placing it left it for the text step.
+        s.click(*PLACE_TITLE_TEXT)
+        s.settle(0.5)
 
     def place_import(self, tab, path):
         """A file imported into a tour media category through its tab's menu."""
@@ -850,6 +880,18 @@ def place_cell_changed(before, after, size=60):
         return int(float(out.stderr.split()[0])) > size * size // 4
     except (IndexError, ValueError):
         raise AssertionError(f"the cell pictures could not be compared: {out.stderr.strip()}") from None
+
+
+def place_checker_share(shot):
+    """The share of the card's picture box showing the imported picture's two colours."""
+    x, y = PLACE_CARD_PICTURE
+    w, h = PLACE_CARD_BOX
+    out = subprocess.run(["convert", f"{shot}[{2 * w}x{2 * h}+{x - w}+{y - h}]", "-depth", "8", "rgb:-"],
+                         capture_output=True, timeout=30).stdout
+    pixels = [out[i:i + 3] for i in range(0, len(out) - 2, 3)]
+    near = sum(1 for p in pixels if any(abs(p[0] - c[0]) + abs(p[1] - c[1]) + abs(p[2] - c[2]) < 60
+                                        for c in ((200, 120, 40), (30, 120, 40))))
+    return near / max(len(pixels), 1)
 
 
 def place_colours(shot, point, size=60):

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QImage>
 #include <QMenu>
 #include <QMimeData>
@@ -90,6 +95,45 @@ protected:
         return found;
     }
 
+    // The middle of the card's picture in window pixels, away from the placeholder at its corner.
+    QPoint PictureMiddle()
+    {
+        KVRenderActionMovieClip* card = ActorClip(m_picture)->AsMovieClip();
+        KVRenderActionDisplayObject* picture = card ? card->FindChildByName(KVString(u"mPicture")) : nullptr;
+        EXPECT_NE(picture, nullptr);
+        if (!picture)
+            return {};
+        const KVRect r = m_document->GetRenderer()->StageRectToWindow(picture->GetWorldBounds());
+        return QPoint((r.left + r.right) / 2 + View().GetStageOrigin().x, (r.top + r.bottom) / 2 + View().GetStageOrigin().y);
+    }
+    // A drag as the toolkit delivers it from a gallery cell: it enters at the stage's left edge,
+    // moves over in steps and is dropped where it ends; a move left unanswered ends it as the
+    // toolkit does, with a leave. Whether the drop was taken.
+    bool ToolkitDrag(const QMimeData& data, QPoint to)
+    {
+        const QPoint from(View().GetStageOrigin().x + 1, to.y());
+        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+        QDragEnterEvent enter(from, offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&View(), &enter);
+        if (!enter.isAccepted())
+            return false;
+        Qt::DropAction action = enter.dropAction();
+        for (int step = 1; step <= 8; ++step) {
+            QDragMoveEvent move(from + (to - from) * step / 8, offered, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&View(), &move);
+            if (!move.isAccepted() && step == 8) {
+                QDragLeaveEvent leave;
+                QCoreApplication::sendEvent(&View(), &leave);
+                return false;
+            }
+            action = move.dropAction();
+        }
+        QDropEvent drop(QPointF(to), offered, &data, Qt::LeftButton, Qt::NoModifier);
+        drop.setDropAction(action);
+        QCoreApplication::sendEvent(&View(), &drop);
+        return drop.isAccepted();
+    }
+
     KVPresentationPointAction* m_adding = nullptr;
     KVActionData* m_data = nullptr;
 };
@@ -168,6 +212,48 @@ TEST_F(StageContainerDropTest, AnImportedPictureDroppedOnTheContainerBecomesItsC
     EXPECT_NE(StagePixels(), before) << "the card shows the picture";
     m_document->OnEditUndo();
     EXPECT_EQ(StagePixels(), before);
+}
+
+// The placeholder marks only the container's corner: media let go anywhere over the picture go in
+// all the same, through the toolkit's drag events as the running program gets them.
+TEST_F(StageContainerDropTest, MediaLetGoOverTheCardsPictureGoIntoItsContainer)
+{
+    QImage green(80, 60, QImage::Format_RGB32);
+    green.fill(QColor(20, 160, 60));
+    const std::string path = (m_folder / "green.png").string();
+    ASSERT_TRUE(green.save(QString::fromStdString(path)));
+    ASSERT_TRUE(m_document->ImportAssetFile(KVString::FromUtf8(path), 1, false));
+    KVRef<KVOAssetSound> sound(new KVOAssetSound);
+    sound->EnableUndo();
+    sound->SetName(u"Chime");
+    sound->SetLinkageName(KVString(u"ChimeSound"));
+    const struct {
+        const char* name;
+        KVOAsset* asset;
+        std::string undoName;
+    } cases[] = {
+        {"picture", Element(u"green.png"), "Replace Content: mPicture.mContent"},
+        {"sound", sound.get(), "Add Sound: mPicture.mContent"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.asset, nullptr);
+        m_stageHost.undoNames.clear();
+        QMimeData payload;
+        Payload(c.asset, payload);
+        const QPoint middle = PictureMiddle();
+        const QImage before = StagePixels();
+        const size_t actions = Tour().GetCurrentPoint()->GetActionList()->GetCount();
+        EXPECT_TRUE(ToolkitDrag(payload, middle));
+        EXPECT_EQ(Tour().GetCurrentPoint()->GetActionList()->GetCount(), actions) << "no actor of its own";
+        ASSERT_FALSE(UndoNames().empty());
+        EXPECT_EQ(UndoNames().front(), c.undoName);
+        if (c.asset == sound.get())
+            EXPECT_EQ(m_data->GetSoundName().ToUtf8(), "ChimeSound");
+        else
+            EXPECT_NE(StagePixels(), before) << "the card shows the picture";
+        m_document->OnEditUndo();
+    }
 }
 
 TEST_F(StageContainerDropTest, AnActorDroppedOnTheContainerWaitsForItAndLivesInIt)

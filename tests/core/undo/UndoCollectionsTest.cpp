@@ -339,6 +339,31 @@ TEST_F(UndoCollections, MapsRoundTripAndStoreOnlyMarkedEntriesOnRequest)
               KVArchiveException::badSchema);
 }
 
+// Keys 0x8001 to 0x8004 share a bucket, so their order in its chain is what a store writes: read
+// back and stored again, a map gives the same bytes.
+TEST_F(UndoCollections, AMapReadAndStoredAgainGivesTheSameBytes)
+{
+    kvtest::RegisterUndoTestClasses();
+    const uint32_t keys[] = {0x8001, 0x8003, 0x8002, 0x8004};
+    KVUndoMapDWORDToDWORD numbers;
+    KVUndoMapDWORDToUndoObject objects;
+    std::vector<KVRef<TestShape>> shapes;
+    for (uint32_t key : keys) {
+        numbers.SetAt(key, key & 0xFF);
+        shapes.push_back(MakeShape(u"S", key & 0xFF));
+        objects.SetAt(key, shapes.back().get());
+    }
+    const auto again = [](auto& map, auto& loaded) {
+        const auto bytes = kvtest::StoreBytes([&](KVArchive& ar) { map.Serialize(ar); });
+        kvtest::LoadBytes(bytes, [&](KVArchive& ar) { loaded.Serialize(ar); });
+        EXPECT_EQ(kvtest::StoreBytes([&](KVArchive& ar) { loaded.Serialize(ar); }), bytes);
+    };
+    KVUndoMapDWORDToDWORD numbersLoaded;
+    KVUndoMapDWORDToUndoObject objectsLoaded;
+    again(numbers, numbersLoaded);
+    again(objects, objectsLoaded);
+}
+
 TEST_F(UndoCollections, LoadingInsideAGroupRecordsTheInsertions)
 {
     KVUndoMapStringToDWORD values;
