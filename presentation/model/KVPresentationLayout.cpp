@@ -7,7 +7,6 @@
 #include "core/undo/KVUndoManager.h"
 #include "presentation/model/KVPresentation.h"
 #include "presentation/model/KVPresentationChangeCodes.h"
-#include "presentation/model/KVStoredOrderMap.h"
 
 KV_IMPLEMENT_SERIAL(KVPresentationLayout, KVPresentationPoint, 1105, kKVSchemaVersionable | 3)
 
@@ -429,7 +428,7 @@ void KVPresentationLayout::Serialize(KVArchive& ar)
         KVUndoSuppressor quiet;
         ForEachContext([this](KVPresentationLayoutContext* context) { context->RemoveListener(this); });
         m_contexts->RemoveAll();
-        kvstored::LoadInStoredOrder(*m_contexts, ar);
+        m_contexts->Serialize(ar);
     }
     for (KVPOSITION pos = m_contexts->GetStartPosition(); pos;) {
         KVString key;

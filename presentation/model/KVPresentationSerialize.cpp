@@ -7,7 +7,6 @@
 #include "core/undo/KVUndoManager.h"
 #include "presentation/model/KVListKinds.h"
 #include "presentation/model/KVPresentation.h"
-#include "presentation/model/KVStoredOrderMap.h"
 
 namespace {
 
@@ -158,7 +157,7 @@ void KVPresentation::Serialize(KVArchive& ar)
     m_nextActionId = ar.ReadDWord();
 
     m_actorNumbers->RemoveAll();
-    kvstored::LoadInStoredOrder(*m_actorNumbers, ar);
+    m_actorNumbers->Serialize(ar);
     m_actorFlags->RemoveAll();
     // Added in reverse, the flags keep the actors' order, which a save writes.
     std::vector<uint32_t> actors;
@@ -182,7 +181,7 @@ void KVPresentation::Serialize(KVArchive& ar)
     // stored map lacks gets its zero again.
     auto loadActorFlags = [&] {
         m_actorFlags->RemoveAll();
-        kvstored::LoadInStoredOrder(*m_actorFlags, ar);
+        m_actorFlags->Serialize(ar);
         for (KVPOSITION pos = m_actorNumbers->GetStartPosition(); pos;) {
             uint32_t key = 0;
             uint32_t number = 0;
