@@ -22,16 +22,12 @@ namespace {
 
 class AutoSaveWindowsTest : public DocWindowsTest {};
 
-TEST(AutoSaveIntervalTest, TheRibbonEditShowsAndSetsTheSetting)
+class AutoSaveIntervalTest : public MainFrameTourTest {};
+
+TEST_F(AutoSaveIntervalTest, TheRibbonEditShowsAndSetsTheSetting)
 {
-    KVOstrandApp app;
-    ASSERT_TRUE(app.InitInstance({"--no-splash"}));
-    KVAppMainFrame* main = app.GetMainFrame();
-    ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(main->RouteCommand(KVAppIds::kFileNew));
-    QApplication::processEvents();
-    auto* tour = dynamic_cast<KVAppThemeDoc*>(main->GetActiveDocument());
-    ASSERT_NE(tour, nullptr);
+    KVAppMainFrame* main = m_main;
+    KVAppThemeDoc* tour = m_tour;
     auto* edit = main->GetRibbonBar()->FindElement<KVAppRibbonEdit>(33715, KVAppRibbonElement::Kind::Edit);
     ASSERT_NE(edit, nullptr);
     tour->RefreshRibbonControls();
@@ -47,38 +43,22 @@ TEST(AutoSaveIntervalTest, TheRibbonEditShowsAndSetsTheSetting)
     }
     tour->RefreshRibbonControls();
     EXPECT_EQ(edit->GetEditText(), QStringLiteral("1"));
-
-    ASSERT_TRUE(main->RouteCommand(KVAppIds::kCloseFile));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 TEST_F(AutoSaveWindowsTest, NoWarningPopsUpWhileMediaAreDraggedOverTheStage)
 {
     KVAppThemeDoc* tour = SampleTour();
     ASSERT_NE(tour, nullptr);
-    KVAppThemeFrame& frame = *tour->GetFrame();
-    frame.SwitchMode(KVOPresentation::kModePresentation);
-    frame.resize(1000, 700);
-    frame.show();
-    Drain();
-    KVAppThemeSampleView* stage = tour->GetStageView();
-    ASSERT_NE(stage, nullptr);
-    constexpr uint32_t kAddPoint = 33217;
-    ASSERT_TRUE(frame.RouteCommand(kAddPoint)) << "actors go on a stop";
-    Drain();
+    KVAppThemeSampleView* stage = ShowStageWithAStop(*tour);
+    ASSERT_NE(stage, nullptr) << "a shown stage with a stop for actors to go on";
     KVPresentationDocument& document = tour->GetDocument();
     ASSERT_TRUE(document.GetPathName().IsEmpty()) << "a new tour has no file yet";
     EXPECT_FALSE(tour->IsDragOverStage());
 
     KVOAsset* actor = document.GetTheme()->FindDescendantByName(KVString(u"SampleTitle"));
     ASSERT_NE(actor, nullptr);
-    actor->AddRef();
-    const uint32_t handle = kvp::ProcessDragRegistry().Issue(
-        KVOAsset::kClipboardFormat, std::shared_ptr<void>(actor, [](void* asset) { static_cast<KVOAsset*>(asset)->Release(); }));
     QMimeData payload;
-    kvp::SetFormatData(payload, KVOAsset::kClipboardFormat, kvp::ProcessDragRegistry().MakePayload(handle));
+    const uint32_t handle = MakeDragPayload(*actor, payload);
     const KVRect r = stage->GetStageRect();
     ASSERT_NE(stage->OnDragEnter(payload, 0, KVPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2)),
               KVAppThemeSampleView::kDropNone);

@@ -4,8 +4,17 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMimeData>
 
+#include "app/KVAppCommandIds.h"
+#include "app/KVAppMainFrame.h"
+#include "assets/base/KVOAsset.h"
+#include "assets/product/KVOPresentation.h"
 #include "core/undo/KVUndoManager.h"
+#include "document/ui/KVAppThemeFrame.h"
+#include "editor/KVAppThemeSampleView.h"
+#include "platform/transfer/DragRegistry.h"
+#include "platform/ui/ClipboardFormats.h"
 #include "document/settings/KVThemeCatalog.h"
 #include "platform/ui/DocTemplate.h"
 
@@ -14,6 +23,30 @@ namespace kvtest {
 std::filesystem::path SampleThemeFile()
 {
     return OW_SAMPLE_THEME_FILE;
+}
+
+void MainFrameTourTest::SetUp()
+{
+    ASSERT_TRUE(m_app.InitInstance({"--no-splash"}));
+    m_main = m_app.GetMainFrame();
+    ASSERT_NE(m_main, nullptr);
+    ASSERT_TRUE(m_main->RouteCommand(KVAppIds::kFileNew));
+    QApplication::processEvents();
+    m_tour = dynamic_cast<KVAppThemeDoc*>(m_main->GetActiveDocument());
+    ASSERT_NE(m_tour, nullptr);
+}
+
+void MainFrameTourTest::TearDown()
+{
+    if (m_tour) {
+        m_tour->GetDocument().SetModifiedFlag(false);
+        EXPECT_TRUE(m_main->RouteCommand(KVAppIds::kCloseFile));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+    if (m_main) {
+        EXPECT_EQ(m_app.ExitInstance(), 0);
+    }
 }
 
 void DocWindowsTest::SetUp()
@@ -32,6 +65,30 @@ void DocWindowsTest::TearDown()
     Drain();
     BindUndoDocument(nullptr, nullptr, nullptr);
     m_app.reset();
+}
+
+KVAppThemeSampleView* DocWindowsTest::ShowStageWithAStop(KVAppThemeDoc& tour)
+{
+    KVAppThemeFrame& frame = *tour.GetFrame();
+    frame.SwitchMode(KVOPresentation::kModePresentation);
+    frame.resize(1000, 700);
+    frame.show();
+    Drain();
+    KVAppThemeSampleView* stage = tour.GetStageView();
+    constexpr uint32_t kAddPoint = 33217;
+    if (!stage || !frame.RouteCommand(kAddPoint))
+        return nullptr;
+    Drain();
+    return stage;
+}
+
+uint32_t DocWindowsTest::MakeDragPayload(KVOAsset& asset, QMimeData& payload)
+{
+    asset.AddRef();
+    const uint32_t handle = kvp::ProcessDragRegistry().Issue(
+        KVOAsset::kClipboardFormat, std::shared_ptr<void>(&asset, [](void* held) { static_cast<KVOAsset*>(held)->Release(); }));
+    kvp::SetFormatData(payload, KVOAsset::kClipboardFormat, kvp::ProcessDragRegistry().MakePayload(handle));
+    return handle;
 }
 
 void DocWindowsTest::Drain()

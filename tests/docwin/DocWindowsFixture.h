@@ -12,9 +12,26 @@
 #include "platform/profile/Profile.h"
 #include "tests/support/TempDir.h"
 
+class KVAppMainFrame;
+class KVAppThemeSampleView;
+class KVOAsset;
+class QMimeData;
+
 namespace kvtest {
 
 std::filesystem::path SampleThemeFile();
+
+// The program started as the user starts it (main frame, no splash) with File New's tour active;
+// after each test the tour closes and the program must exit cleanly.
+class MainFrameTourTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    KVOstrandApp m_app;
+    KVAppMainFrame* m_main = nullptr;
+    KVAppThemeDoc* m_tour = nullptr;
+};
 
 class DocWindowsTest : public ::testing::Test {
 protected:
@@ -26,6 +43,12 @@ protected:
     // A new tour with the sample theme applied through its card.
     KVAppThemeDoc* SampleTour();
     kvp::Profile& Profile() { return m_app->GetData().GetSettings()->GetProfile(); }
+    // The tour's stage shown in the authoring mode with a stop added for actors to go on; null
+    // when the stage or the stop could not be made.
+    KVAppThemeSampleView* ShowStageWithAStop(KVAppThemeDoc& tour);
+    // The payload a gallery cell drags: a handle of this process's drag registry holding the
+    // asset. The caller revokes the handle.
+    static uint32_t MakeDragPayload(KVOAsset& asset, QMimeData& payload);
     // Runs the toolkit's pending events (deferred deletes included).
     static void Drain();
 

@@ -214,16 +214,12 @@ bool Enabled(kvp::CommandTarget& target, uint32_t id)
     return state.enabled.value_or(false);
 }
 
-TEST(ExportRibbonTest, TheRibbonsQualitySliderAndQRCodeEditsReachTheTour)
+class ExportRibbonTest : public MainFrameTourTest {};
+
+TEST_F(ExportRibbonTest, TheRibbonsQualitySliderAndQRCodeEditsReachTheTour)
 {
-    KVOstrandApp app;
-    ASSERT_TRUE(app.InitInstance({"--no-splash"}));
-    KVAppMainFrame* main = app.GetMainFrame();
-    ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(main->RouteCommand(KVAppIds::kFileNew));
-    QApplication::processEvents();
-    auto* tour = dynamic_cast<KVAppThemeDoc*>(main->GetActiveDocument());
-    ASSERT_NE(tour, nullptr);
+    KVAppMainFrame* main = m_main;
+    KVAppThemeDoc* tour = m_tour;
     KVAppRibbonBar* ribbon = main->GetRibbonBar();
     ASSERT_NE(ribbon, nullptr);
 
@@ -231,7 +227,7 @@ TEST(ExportRibbonTest, TheRibbonsQualitySliderAndQRCodeEditsReachTheTour)
     ASSERT_NE(slider, nullptr);
     slider->SetPos(40);
     EXPECT_TRUE(main->RouteCommand(33775));
-    EXPECT_EQ(app.GetSettingsInt("PDF Quality", 100), 40u) << "the next export uses it";
+    EXPECT_EQ(m_app.GetSettingsInt("PDF Quality", 100), 40u) << "the next export uses it";
 
     auto* title = ribbon->FindElement<KVAppRibbonEdit>(25030, KVAppRibbonElement::Kind::Edit);
     auto* text = ribbon->FindElement<KVAppRibbonEdit>(25031, KVAppRibbonElement::Kind::Edit);
@@ -249,10 +245,6 @@ TEST(ExportRibbonTest, TheRibbonsQualitySliderAndQRCodeEditsReachTheTour)
     EXPECT_FALSE(Enabled(*main, KVAppIds::kCancelOperation)) << "nothing to cancel";
     EXPECT_FALSE(Enabled(*main, 33766)) << "uploads start from the sharing page";
     tour->GetDocument().SetModifiedFlag(false);
-    ASSERT_TRUE(main->RouteCommand(KVAppIds::kCloseFile));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 class UploadCommandTest : public ExportCommandsTest {

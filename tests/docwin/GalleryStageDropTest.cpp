@@ -40,19 +40,11 @@ TEST_F(GalleryStageDropTest, AGalleryActorDroppedOnTheStageShowsThere)
 {
     KVAppThemeDoc* tour = SampleTour();
     ASSERT_NE(tour, nullptr);
-    KVAppThemeFrame& frame = *tour->GetFrame();
-    frame.SwitchMode(KVOPresentation::kModePresentation);
-    frame.resize(1000, 700);
-    frame.show();
-    Drain();
-    KVAppThemeSampleView* stage = tour->GetStageView();
-    ASSERT_NE(stage, nullptr);
-    constexpr uint32_t kAddPoint = 33217;
-    ASSERT_TRUE(frame.RouteCommand(kAddPoint)) << "actors go on a stop";
-    Drain();
+    KVAppThemeSampleView* stage = ShowStageWithAStop(*tour);
+    ASSERT_NE(stage, nullptr) << "a shown stage with a stop for actors to go on";
 
     // The title actor, as its gallery cell drags it.
-    auto* gallery = dynamic_cast<KVAppGalleryWindow*>(frame.GetPane(KVAppThemeFrame::kGallery)->widget());
+    auto* gallery = dynamic_cast<KVAppGalleryWindow*>(tour->GetFrame()->GetPane(KVAppThemeFrame::kGallery)->widget());
     ASSERT_NE(gallery, nullptr);
     KVAppPreviewPaletteWindow* actors =
         gallery->GetPaletteWindow()->GetPalette(KVAppGalleryPaletteWindow::kActors)->GetCategoryWindow(0);
@@ -62,11 +54,8 @@ TEST_F(GalleryStageDropTest, AGalleryActorDroppedOnTheStageShowsThere)
         if (actors->GetCell(i)->GetPreviewObject()->GetName() == u"Title")
             title = actors->GetCell(i)->GetPreviewObject();
     ASSERT_NE(title, nullptr);
-    title->AddRef();
-    const uint32_t handle = kvp::ProcessDragRegistry().Issue(
-        KVOAsset::kClipboardFormat, std::shared_ptr<void>(title, [](void* asset) { static_cast<KVOAsset*>(asset)->Release(); }));
     QMimeData payload;
-    kvp::SetFormatData(payload, KVOAsset::kClipboardFormat, kvp::ProcessDragRegistry().MakePayload(handle));
+    const uint32_t handle = MakeDragPayload(*title, payload);
 
     const KVRect r = stage->GetStageRect();
     const QRect area(r.left, r.top, r.Width(), r.Height());

@@ -17,16 +17,12 @@
 namespace kvtest {
 namespace {
 
-TEST(StageTextWiringTest, TheTourStageReadsTheMainFramesRibbon)
+class StageTextWiringTest : public MainFrameTourTest {};
+
+TEST_F(StageTextWiringTest, TheTourStageReadsTheMainFramesRibbon)
 {
-    KVOstrandApp app;
-    ASSERT_TRUE(app.InitInstance({"--no-splash"}));
-    KVAppMainFrame* main = app.GetMainFrame();
-    ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(main->RouteCommand(KVAppIds::kFileNew));
-    QApplication::processEvents();
-    auto* tour = dynamic_cast<KVAppThemeDoc*>(main->GetActiveDocument());
-    ASSERT_NE(tour, nullptr);
+    KVAppMainFrame* main = m_main;
+    KVAppThemeDoc* tour = m_tour;
     KVAppThemeSampleView* view = tour->GetStageView();
     ASSERT_NE(view, nullptr);
     main->GetCommands().UpdateAll();
@@ -66,11 +62,6 @@ TEST(StageTextWiringTest, TheTourStageReadsTheMainFramesRibbon)
     main->ShowContextCategory(359, false);
     main->HideContextCategory(359);
     EXPECT_EQ(bar->GetActiveCategory(), settings);
-
-    ASSERT_TRUE(main->RouteCommand(KVAppIds::kCloseFile));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace
