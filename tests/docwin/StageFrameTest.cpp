@@ -43,31 +43,15 @@ KVAppRibbonSlider* SliderIn(KVAppRibbonBar& bar, uint32_t contextId, uint32_t co
     return nullptr;
 }
 
-class StageFrameTest : public ::testing::Test {
+class StageFrameTest : public MainFrameTourTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_app.InitInstance({"--no-splash"}));
-        m_main = m_app.GetMainFrame();
-        ASSERT_NE(m_main, nullptr);
-        ASSERT_TRUE(m_main->RouteCommand(KVAppIds::kFileNew));
-        QApplication::processEvents();
-        m_tour = dynamic_cast<KVAppThemeDoc*>(m_main->GetActiveDocument());
-        ASSERT_NE(m_tour, nullptr);
-        ASSERT_TRUE(m_tour->HasStageView());
+        MainFrameTourTest::SetUp();
+        if (!HasFatalFailure()) {
+            ASSERT_TRUE(m_tour->HasStageView());
+        }
     }
-    void TearDown() override
-    {
-        if (m_main)
-            m_main->RouteCommand(KVAppIds::kCloseFile);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-        EXPECT_EQ(m_app.ExitInstance(), 0);
-    }
-
-    KVOstrandApp m_app;
-    KVAppMainFrame* m_main = nullptr;
-    KVAppThemeDoc* m_tour = nullptr;
 };
 
 TEST_F(StageFrameTest, TheStageHasItsToolbarAlongTheBottom)
