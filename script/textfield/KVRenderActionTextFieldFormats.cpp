@@ -129,8 +129,9 @@ KVActionRef KVRenderActionTextField::GetTextFormat(int32_t begin, int32_t end)
         }
         ++index;
     }
+    // A range without characters has no format in common: every value reads null.
     if (!result)
-        result = NewFormat(GetOwner(), &m_defaultFormat);
+        result = NewFormat(GetOwner(), nullptr);
     return KVActionRef(result.get());
 }
 

@@ -2,6 +2,8 @@
 // ranges, the format for new text, and the formatted runs exchanged with the authoring side.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "core/file/KVArchive.h"
 #include "script/text/KVRenderActionTextFormatBlock.h"
 #include "tests/engine/textfield/TextFieldTestSupport.h"
@@ -85,9 +87,12 @@ TEST_F(TextFieldFormatsTest, GetTextFormatKeepsOnlyWhatTheRangeShares)
     italic->Set(P::kItalic, KVRenderActionObject(true));
     field.SetTextFormat(italic.get(), 0, 4);
     EXPECT_EQ(AsFormat(field.GetTextFormat(0, 1)).Get(P::kFont).Dereference()->GetStringPayload(), KVString(u"_sans"));
-    // An empty range gives the default format.
-    KVRenderActionTextFormat& none = AsFormat(field.GetTextFormat(3, 1));
-    EXPECT_EQ(none.Get(P::kFont).Dereference()->GetStringPayload(), KVString(u"_serif"));
+    // An empty range shares nothing: every value reads null, as the real player answers.
+    for (const auto& [begin, end] : {std::pair{3, 1}, std::pair{2, 2}}) {
+        KVRenderActionTextFormat& none = AsFormat(field.GetTextFormat(begin, end));
+        EXPECT_TRUE(none.Get(P::kFont).Dereference()->IsUndefinedOrNull()) << begin << "," << end;
+        EXPECT_TRUE(none.Get(P::kSize).Dereference()->IsUndefinedOrNull()) << begin << "," << end;
+    }
 }
 
 TEST_F(TextFieldFormatsTest, NewTextFormatIsCopiedOntoTheDefault)
