@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <cmath>
 #include <fstream>
 #include <thread>
 #include <zlib.h>
 
 #include "assets/base/KVOAsset.h"
+#include "assets/base/KVOAssetList.h"
 #include "assets/kinds/KVOAssetSound.h"
 #include "assets/product/KVOPresentation.h"
 #include "assets/product/KVOPresentationPointAction.h"
@@ -22,6 +24,7 @@
 namespace {
 
 using kvtest::Bytes;
+using kvtest::RecordingHost;
 
 // A mono 16-bit tone of the given length as a WAV file.
 void WriteTone(const std::filesystem::path& path, int samples)
@@ -175,6 +178,97 @@ TEST_F(ImportedMediaFileTest, ATourHoldingAPlacedImportedSoundSavesAgainWithTheS
     std::vector<std::string> media = Differing(first, second);
     std::erase(media, "KVPresentation");
     EXPECT_EQ(media, std::vector<std::string>{});
+}
+
+// The imports that name no category of the tour's media (a file dropped on the frame or the
+// stage, the frame's import of a drop, the document's import command) file the media among the
+// tour's own media, so that they come back when the tour is reopened; an import into another
+// category of the tour's media keeps that category.
+TEST_F(ImportedMediaFileTest, MediaImportedWithoutACategoryComeBackAfterReopening)
+{
+    const std::filesystem::path wav = m_folder / "bell.wav", png = m_folder / "harbour.png";
+    WriteTone(wav, 2205);
+    WritePicture(png, 32, 24);
+    const std::vector<KVString> files{PathOf(wav), PathOf(png)};
+    // The category the media should land in, given the tour's default media folder.
+    const auto defaultFolder = [](KVOAsset* media) { return media; };
+    const auto otherCategory = [](KVOAsset* media) -> KVOAsset* {
+        KVOAssetList& siblings = media->GetOwner()->GetChildren();
+        for (KVPOSITION pos = siblings.GetHeadPosition(); pos;)
+            if (KVOAsset* sibling = siblings.GetNextAsset(pos); sibling != media)
+                return sibling;
+        return nullptr;
+    };
+    struct Case {
+        const char* path;
+        std::function<void(KVPresentationDocument&, RecordingHost&, const std::vector<KVString>&)> import;
+        std::function<KVOAsset*(KVOAsset*)> category;
+        bool scoped;
+    };
+    const Case cases[] = {
+        {"one file at a time, as a drop on the frame or the stage",
+         [](KVPresentationDocument& doc, RecordingHost&, const std::vector<KVString>& paths) {
+             for (const KVString& path : paths)
+                 ASSERT_TRUE(doc.ImportAssetFile(path, 1, false));
+         },
+         defaultFolder, false},
+        {"the frame's import of dropped files",
+         [](KVPresentationDocument& doc, RecordingHost&, const std::vector<KVString>& paths) {
+             doc.ImportDroppedFiles(paths, false);
+         },
+         defaultFolder, false},
+        {"the document's import command",
+         [](KVPresentationDocument& doc, RecordingHost& host, const std::vector<KVString>& paths) {
+             host.importFiles = paths;
+             doc.ImportAssets(1, false);
+         },
+         defaultFolder, false},
+        {"into another category of the tour's media",
+         [](KVPresentationDocument& doc, RecordingHost&, const std::vector<KVString>& paths) {
+             doc.ImportDroppedFiles(paths, false);
+         },
+         otherCategory, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::unique_ptr<KVPresentationDocument> document = NewTour();
+        KVOAssetTheme& theme = *document->GetTheme();
+        KVOAsset* media = theme.GetPresentationAsset()->GetDefaultAssets();
+        ASSERT_NE(media, nullptr);
+        KVOAsset* category = c.category(media);
+        ASSERT_NE(category, nullptr);
+        const KVOAssetBase::Folder folders[] = {KVOAssetBase::kMediaFolder, KVOAssetBase::kSoundsFolder,
+                                                KVOAssetBase::kVideosFolder};
+        KVOAsset* themeFolders[3] = {};
+        for (size_t i = 0; i < 3; ++i) {
+            themeFolders[i] = theme.GetFolder(folders[i]);
+            if (c.scoped)
+                theme.SetFolder(folders[i], category);
+        }
+        c.import(*document, m_host, files);
+        if (HasFatalFailure())
+            return;
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(theme.GetFolder(folders[i]), c.scoped ? category : themeFolders[i])
+                << "the import leaves the folders as it found them";
+            theme.SetFolder(folders[i], themeFolders[i]);
+        }
+        ASSERT_TRUE(DeliverUntilIdle(theme));
+        for (const char16_t* name : {u"bell.wav", u"harbour.png"}) {
+            KVOAsset* asset = theme.FindDescendantByName(name);
+            ASSERT_NE(asset, nullptr) << KVString(name).ToUtf8();
+            EXPECT_EQ(asset->GetOwner(), category) << KVString(name).ToUtf8();
+        }
+        const std::filesystem::path file = m_folder / "imported.kvos";
+        KVString path = PathOf(file);
+        ASSERT_TRUE(document->DoSave(&path, true));
+        document.reset();
+        std::unique_ptr<KVPresentationDocument> reopened = Open(file);
+        EXPECT_NE(dynamic_cast<KVOAssetSound*>(reopened->GetTheme()->FindDescendantByName(u"bell.wav")), nullptr)
+            << "the sound is back after reopening";
+        EXPECT_NE(reopened->GetTheme()->FindDescendantByName(u"harbour.png"), nullptr)
+            << "the picture is back after reopening";
+    }
 }
 
 } // namespace
