@@ -7,6 +7,8 @@
 namespace {
 
 constexpr uint32_t kDeletePoint = 33241;
+// "Themes" and an unlabelled command: routed here so that they do nothing rather than fall through.
+constexpr uint32_t kPlaceholderCommands[] = {33081, 33335};
 constexpr uint32_t kClearOpacity = 25002;
 constexpr uint32_t kClearRotation = 25004;
 constexpr uint32_t kPrintSetup = 57606;
@@ -41,6 +43,8 @@ void KVAppThemeSampleView::RegisterStageCommands()
     // Deleting a point is the stop panes' job; here the command is enabled and does nothing.
     OnCommand(kDeletePoint, [](uint32_t) {});
     OnUpdate(kDeletePoint, needsRenderer);
+    for (uint32_t id : kPlaceholderCommands)
+        OnCommand(id, [](uint32_t) {});
 
     OnCommand(kTransformActor, [this](uint32_t) { OnAddTransformAction(); });
     OnUpdate(kTransformActor, needsRenderer);

@@ -16,6 +16,7 @@
 #include "assets/product/KVOPresentation.h"
 #include "assets/theme/KVOAssetPresentation.h"
 #include "assets/theme/KVOAssetTheme.h"
+#include "core/util/KVModule.h"
 #include "panes/KVAppMediaWindow.h"
 #include "platform/transfer/DragRegistry.h"
 #include "platform/ui/ClipboardFormats.h"
@@ -45,6 +46,16 @@ protected:
 
 } // namespace
 
+QPixmap KVAppMediaOrderWindow::NoDropCursor()
+{
+    constexpr uint32_t kNoDropCursor = 543;
+    const auto bytes = LoadResourceData(FindResourceHandle(kNoDropCursor, u"PNG"), u"PNG", kNoDropCursor);
+    QPixmap cursor;
+    if (!bytes.empty())
+        cursor.loadFromData(bytes.data(), static_cast<unsigned>(bytes.size()), "PNG");
+    return cursor;
+}
+
 int KVAppMediaOrderWindow::StartDrag(QPoint at)
 {
     m_state |= kReorderDrag;
@@ -62,7 +73,7 @@ int KVAppMediaOrderWindow::StartDrag(QPoint at)
             picture = m_dragged.back()->m_thumbnail.scaled(m_thumbnail);
         EscapeWatch escape;
         const Qt::DropAction action =
-            kvp::StartDrag(*this, kOrderFormat, payload, QPixmap::fromImage(picture), Qt::MoveAction);
+            kvp::StartDrag(*this, kOrderFormat, payload, QPixmap::fromImage(picture), Qt::MoveAction, NoDropCursor());
         effect = action == Qt::MoveAction ? 2 : 0;
         end = escape.pressed ? DragEnd::Cancelled : effect ? DragEnd::Dropped : DragEnd::Refused;
     }

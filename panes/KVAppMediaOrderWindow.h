@@ -2,6 +2,7 @@
 // selects, announces, reorders, removes by dragging out, and fills from dropped pictures.
 #pragma once
 
+#include <QPixmap>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -72,6 +73,8 @@ public:
     // drag picture), then settles the end: a drop into this strip was handled by OnDrop; a drop
     // refused elsewhere removes the media; a cancelled drag puts the list back as it was.
     int StartDrag(QPoint at);
+    // The strip's own cursor over places that take no drop (the program's picture 543).
+    static QPixmap NoDropCursor();
     bool BeginReorder();
     void EndReorder(DragEnd end);
 

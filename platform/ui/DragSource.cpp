@@ -13,7 +13,7 @@
 namespace kvp {
 
 Qt::DropAction StartDrag(QWidget& source, std::string_view format, const Bytes& bytes, const QPixmap& picture,
-                         Qt::DropActions actions)
+                         Qt::DropActions actions, const QPixmap& noDropCursor)
 {
     auto* drag = new QDrag(&source);  // the source owns it until the drag ends
     auto* mime = new QMimeData;
@@ -23,6 +23,8 @@ Qt::DropAction StartDrag(QWidget& source, std::string_view format, const Bytes& 
         drag->setPixmap(picture);
         drag->setHotSpot(QPoint(picture.width() / 2, picture.height() / 2));
     }
+    if (!noDropCursor.isNull())
+        drag->setDragCursor(noDropCursor, Qt::IgnoreAction);
     return drag->exec(actions);
 }
 

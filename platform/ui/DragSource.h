@@ -16,9 +16,10 @@ class QWidget;
 namespace kvp {
 
 // Runs the drag (modal until the drop or cancel) with the picture under the pointer; the action
-// the target took, Qt::IgnoreAction when none.
+// the target took, Qt::IgnoreAction when none. A source with a cursor of its own for "no drop here"
+// passes it; otherwise the toolkit's shows.
 Qt::DropAction StartDrag(QWidget& source, std::string_view format, const Bytes& bytes, const QPixmap& picture,
-                         Qt::DropActions actions);
+                         Qt::DropActions actions, const QPixmap& noDropCursor = QPixmap());
 
 // How a drag ended. The toolkit answers "no action" both for Escape and for a release where no
 // window took the drop; a source that deletes what was dragged out must keep the two apart.

@@ -163,6 +163,8 @@ TEST_F(MediaStripTest, EscapeRestoresTheListAndARefusedDropRemovesTheMedia)
     m_document->OnEditUndo();
     EXPECT_EQ(Slots(), (Strings{"A", "B", "C", "-", "-", "-"}));
     EXPECT_EQ(Titles(), (Strings{"Alpha", "Bravo", "Charlie", "-", "-", "-"}));
+    // Over a place that takes no drop, the drag shows the strip's own cursor.
+    EXPECT_FALSE(KVAppMediaOrderWindow::NoDropCursor().isNull());
 }
 
 TEST_F(MediaStripTest, PicturesInsertBetweenAndReplaceOnAnItem)
