@@ -46,21 +46,6 @@ KVAssetImporter MainFrameAssetImporter()
     };
 }
 
-KVImportCategoryScope::KVImportCategoryScope(KVOAssetBase& theme, KVOAsset* category) : m_theme(theme)
-{
-    for (size_t i = 0; i < std::size(kFolders); ++i) {
-        m_saved[i] = theme.GetFolder(kFolders[i]);
-        if (category)
-            theme.SetFolder(kFolders[i], category);
-    }
-}
-
-KVImportCategoryScope::~KVImportCategoryScope()
-{
-    for (size_t i = 0; i < std::size(kFolders); ++i)
-        m_theme.SetFolder(kFolders[i], m_saved[i]);
-}
-
 std::vector<KVOAsset*> ChildAssets(KVOAsset* folder)
 {
     std::vector<KVOAsset*> children;

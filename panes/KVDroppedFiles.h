@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/library/KVOAssetBase.h"
+#include "assets/library/KVImportCategoryScope.h"
 
 class KVOAsset;
 class QMimeData;
@@ -24,21 +24,6 @@ KVFileImporter MainFrameFileImporter();
 // Asks for files and imports them into the open tour (the panes' "Import Asset" command).
 using KVAssetImporter = std::function<void()>;
 KVAssetImporter MainFrameAssetImporter();
-
-// While it lives, pictures, sounds and videos that an import makes go into one category.
-class KVImportCategoryScope {
-public:
-    KVImportCategoryScope(KVOAssetBase& theme, KVOAsset* category);
-    ~KVImportCategoryScope();
-    KVImportCategoryScope(const KVImportCategoryScope&) = delete;
-    KVImportCategoryScope& operator=(const KVImportCategoryScope&) = delete;
-
-private:
-    static constexpr KVOAssetBase::Folder kFolders[] = {KVOAssetBase::kMediaFolder, KVOAssetBase::kSoundsFolder,
-                                                        KVOAssetBase::kVideosFolder};
-    KVOAssetBase& m_theme;
-    KVOAsset* m_saved[3] = {};
-};
 
 // The children of a folder, in order.
 std::vector<KVOAsset*> ChildAssets(KVOAsset* folder);

@@ -1,8 +1,7 @@
 // The document's import commands (files chosen or dropped become sources of the theme), the
 // updates around them, and undo and redo over the document's own stacks.
-#include <iterator>
-
 #include "assets/base/KVOAssetList.h"
+#include "assets/library/KVImportCategoryScope.h"
 #include "assets/library/KVOAssetBase.h"
 #include "assets/sources/KVOAssetSource.h"
 #include "assets/theme/KVOAssetPresentation.h"
@@ -25,45 +24,6 @@ KVString FileNameOf(const KVString& path)
     }
     return path;
 }
-
-bool IsInside(KVOAsset* asset, const KVOAsset* folder)
-{
-    for (; asset; asset = asset->GetOwner())
-        if (asset == folder)
-            return true;
-    return false;
-}
-
-// While it lives, the pictures, sounds and videos an import makes go to the tour's own media
-// wherever the theme would file them outside the tour: the tour's file stores only its own
-// media tree, so media filed in the theme's folders would be gone on reopening. An import into
-// a category of the tour's media keeps its category.
-class TourMediaImportScope {
-public:
-    explicit TourMediaImportScope(KVOAssetTheme& theme) : m_theme(theme)
-    {
-        KVOAssetPresentation* tourAssets = theme.GetPresentationAsset();
-        KVOAsset* media = tourAssets ? tourAssets->GetDefaultAssets() : nullptr;
-        for (size_t i = 0; i < std::size(kFolders); ++i) {
-            m_saved[i] = theme.GetFolder(kFolders[i]);
-            if (media && !IsInside(m_saved[i], tourAssets))
-                theme.SetFolder(kFolders[i], media);
-        }
-    }
-    ~TourMediaImportScope()
-    {
-        for (size_t i = 0; i < std::size(kFolders); ++i)
-            m_theme.SetFolder(kFolders[i], m_saved[i]);
-    }
-    TourMediaImportScope(const TourMediaImportScope&) = delete;
-    TourMediaImportScope& operator=(const TourMediaImportScope&) = delete;
-
-private:
-    static constexpr KVOAssetBase::Folder kFolders[] = {KVOAssetBase::kMediaFolder, KVOAssetBase::kSoundsFolder,
-                                                        KVOAssetBase::kVideosFolder};
-    KVOAssetTheme& m_theme;
-    KVOAsset* m_saved[3] = {};
-};
 
 } // namespace
 
@@ -125,7 +85,10 @@ bool KVPresentationDocument::ImportAssetFile(const KVString& path, int idRange, 
     KVString message;
     bool imported = false;
     if (!asBlob) {
-        TourMediaImportScope intoTourMedia(*m_theme);
+        // Media filed outside the tour's own media would be gone on reopening: the tour's file
+        // stores only its own media tree. An import into a category of it keeps its category.
+        KVOAssetPresentation* tourAssets = m_theme->GetPresentationAsset();
+        KVImportCategoryScope intoTourMedia(*m_theme, tourAssets ? tourAssets->GetDefaultAssets() : nullptr, tourAssets);
         imported = m_theme->ManageSources(path, idRange, &message);
     } else if (KVOAssetPresentation* asset = m_theme->GetPresentationAsset(); asset && asset->GetSourceFolder()) {
         m_theme->SetFolder(KVOAssetBase::kSourceFolder, asset->GetSourceFolder());

@@ -20,11 +20,7 @@ KVRef<KVRenderShapeDef> MakeBitmapRectangleShape(int32_t shapeId, const KVRect& 
     fill->m_matrix = fillMatrix;
     shape->AddFillStyle(1, std::move(fill));
     shape->SetFillStyle(true, 1, true);
-    shape->MoveTo(KVPoint(bounds.left, bounds.top));
-    shape->LineTo(KVPoint(bounds.right, bounds.top));
-    shape->LineTo(KVPoint(bounds.right, bounds.bottom));
-    shape->LineTo(KVPoint(bounds.left, bounds.bottom));
-    shape->LineTo(KVPoint(bounds.left, bounds.top));
+    shape->TraceRectangle(bounds);
     shape->EndFill();
     shape->RefreshStyleState();
     shape->RebuildTagData();

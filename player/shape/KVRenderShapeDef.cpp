@@ -232,6 +232,15 @@ void KVRenderShapeDef::MoveTo(const KVPoint& point)
     m_currentPoint = m_subPathStart = -1;
 }
 
+void KVRenderShapeDef::TraceRectangle(const KVRect& rect)
+{
+    MoveTo(KVPoint(rect.left, rect.top));
+    LineTo(KVPoint(rect.right, rect.top));
+    LineTo(KVPoint(rect.right, rect.bottom));
+    LineTo(KVPoint(rect.left, rect.bottom));
+    LineTo(KVPoint(rect.left, rect.top));
+}
+
 void KVRenderShapeDef::LineTo(const KVPoint& point)
 {
     if (m_currentPoint < 0) {

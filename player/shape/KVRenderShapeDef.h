@@ -58,6 +58,8 @@ public:
     // Drawing interface (drawing API, glyph builders, wrappers of bitmaps).
     void MoveTo(const KVPoint& point);
     void LineTo(const KVPoint& point);
+    // The rectangle's outline from its top-left corner, clockwise, back to that corner.
+    void TraceRectangle(const KVRect& rect);
     void CurveTo(const KVPoint& control, const KVPoint& anchor);
     void ClosePath();
     // Return the style's position.

@@ -39,11 +39,7 @@ void KVRenderActionMovieClip::DrawHighlight()
     if (!m_highlight)
         m_highlight = std::make_unique<KVRenderShapeDef>();
     m_highlight->BeginFill(kHighlightColor);
-    m_highlight->MoveTo(KVPoint(area.left, area.top));
-    m_highlight->LineTo(KVPoint(area.right, area.top));
-    m_highlight->LineTo(KVPoint(area.right, area.bottom));
-    m_highlight->LineTo(KVPoint(area.left, area.bottom));
-    m_highlight->LineTo(KVPoint(area.left, area.top));
+    m_highlight->TraceRectangle(area);
     m_highlight->ClosePath();
     Invalidate();
 }

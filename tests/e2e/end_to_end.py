@@ -122,8 +122,8 @@ TEXT_GROW_FONT = (726, 184)
 TEXT_BOLD = (726, 254)
 TEXT_FONT_COLOR = (726, 344)
 TEXT_PALETTE_RED = (758, 537)
-TEXT_UNDO = (742, 80)
-TEXT_REDO = (783, 80)
+TEXT_UNDO = ACTS_RIBBON_UNDO
+TEXT_REDO = ACTS_RIBBON_REDO
 TEXT_STAGE_EMPTY = (460, 510)
 TEXT_TYPED = "Harbour Walk"
 # Half the width and height of the screen box around the text that the step looks at.

@@ -24,18 +24,32 @@
 namespace kvtest {
 namespace {
 
-using StartPageWiring = RunningProgramTest;
+class StartPageWiring : public RunningProgramTest {
+protected:
+    // Starts the program and finds its start page with the recent-file view on it.
+    void StartOnTheStartPage()
+    {
+        ASSERT_TRUE(StartProgram());
+        m_start = dynamic_cast<KVAppFileSelectionFrame*>(m_app.GetFileSelectionFrame());
+        ASSERT_NE(m_start, nullptr);
+        m_view = dynamic_cast<KVAppRecentFileView*>(m_start->GetView());
+        ASSERT_NE(m_view, nullptr);
+    }
+
+    KVAppFileSelectionFrame* m_start = nullptr;
+    KVAppRecentFileView* m_view = nullptr;
+};
 
 TEST_F(StartPageWiring, AClickOnATourOpensItAndItsButtonShowsItOpen)
 {
-    ASSERT_TRUE(StartProgram());
+    StartOnTheStartPage();
+    if (HasFatalFailure())
+        return;
     KVOstrandApp& app = m_app;
     const TempDir& folder = m_folder;
     KVAppMainFrame* main = app.GetMainFrame();
-    auto* start = dynamic_cast<KVAppFileSelectionFrame*>(app.GetFileSelectionFrame());
-    ASSERT_NE(start, nullptr);
-    auto* view = dynamic_cast<KVAppRecentFileView*>(start->GetView());
-    ASSERT_NE(view, nullptr);
+    KVAppFileSelectionFrame* start = m_start;
+    KVAppRecentFileView* view = m_view;
 
     // A tour made and saved, then closed.
     KVAppThemeDoc* tour = NewSampleTour();
@@ -106,14 +120,14 @@ TEST_F(StartPageWiring, AClickOnATourOpensItAndItsButtonShowsItOpen)
 
 TEST_F(StartPageWiring, SavingUnderANameListsTheTourFirstAndOpeningItShowsAuthoring)
 {
-    ASSERT_TRUE(StartProgram());
+    StartOnTheStartPage();
+    if (HasFatalFailure())
+        return;
     KVOstrandApp& app = m_app;
     const TempDir& folder = m_folder;
     KVAppMainFrame* main = app.GetMainFrame();
-    auto* start = dynamic_cast<KVAppFileSelectionFrame*>(app.GetFileSelectionFrame());
-    ASSERT_NE(start, nullptr);
-    auto* view = dynamic_cast<KVAppRecentFileView*>(start->GetView());
-    ASSERT_NE(view, nullptr);
+    KVAppFileSelectionFrame* start = m_start;
+    KVAppRecentFileView* view = m_view;
     start->resize(900, 700);
     view->resize(900, 700);
 
