@@ -191,6 +191,28 @@ uint64_t OutputDigest(const std::vector<Path>& paths, bool stroke, int workers)
     return h;
 }
 
+// With OW_RASTER_DUMP: cairo's default (finely sampled) image of the set as raw BGRA rows, a
+// reference that both of our outputs can be measured against.
+void DumpCairoReference(const std::vector<Path>& paths, bool stroke, const std::string& name)
+{
+    const char* dump = std::getenv("OW_RASTER_DUMP");
+    if (!dump)
+        return;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+    cairo_t* cr = cairo_create(surface);
+    DrawCairo(cr, paths, stroke);
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    if (FILE* f = std::fopen((std::string(dump) + "/" + name + ".bgra").c_str(), "wb")) {
+        for (int y = 0; y < kHeight; ++y)
+            std::fwrite(data + static_cast<ptrdiff_t>(y) * stride, 4, kWidth, f);
+        std::fclose(f);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+
 // Keeps every run's time per frame for the ratio table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -254,13 +276,17 @@ int main(int argc, char** argv)
 
     // Output digests (one worker; all workers must match them). OW_RASTER_NO_DIGEST leaves them
     // out, which saves minutes under valgrind.
+    int setNumber = 0;
     for (const auto& set : std::getenv("OW_RASTER_NO_DIGEST") ? std::vector<kvbench::PathSet>{} : sets) {
         for (bool stroke : {false, true}) {
             const uint64_t one = OutputDigest(set.paths, stroke, 1);
             const uint64_t all = OutputDigest(set.paths, stroke, 0);
             std::printf("digest %-24s %-6s %016llx%s\n", set.name.c_str(), stroke ? "stroke" : "fill",
                         static_cast<unsigned long long>(one), one == all ? "" : " (all workers differ!)");
+            DumpCairoReference(set.paths, stroke,
+                               "cairo-" + std::to_string(setNumber) + (stroke ? "-stroke" : "-fill"));
         }
+        ++setNumber;
     }
 
     struct Mode {

@@ -22,9 +22,17 @@ Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
 Vec operator-(Vec a) { return {-a.x, -a.y}; }
 bool operator==(Vec a, Vec b) { return a.x == b.x && a.y == b.y; }
 
+// Coordinates stay within 2^61, so the squares cannot overflow a double.
 double Length(Vec v)
 {
-    return std::hypot(static_cast<double>(v.x), static_cast<double>(v.y));
+    const double x = static_cast<double>(v.x), y = static_cast<double>(v.y);
+    return std::sqrt(x * x + y * y);
+}
+
+// Rounded half away from zero (as llround, without the library call).
+int64_t Round(double v)
+{
+    return v < 0 ? -static_cast<int64_t>(0.5 - v) : static_cast<int64_t>(v + 0.5);
 }
 
 // v scaled to the given length; a zero vector stays zero.
@@ -34,7 +42,7 @@ Vec ScaleTo(Vec v, int64_t length)
     if (l == 0)
         return {};
     const double k = static_cast<double>(length) / l;
-    return {std::llround(static_cast<double>(v.x) * k), std::llround(static_cast<double>(v.y) * k)};
+    return {Round(static_cast<double>(v.x) * k), Round(static_cast<double>(v.y) * k)};
 }
 
 // Turned by +90 degrees.
@@ -108,7 +116,22 @@ double Dot(Vec a, Vec b)
     return static_cast<double>(a.x) * static_cast<double>(b.x) + static_cast<double>(a.y) * static_cast<double>(b.y);
 }
 
-enum Join : uint8_t { kSmooth, kRound, kBreak };
+// kSmooth: the sides meet (nearly) where they end; kRound: an arc outside, a turn through the
+// joint inside; kRoundTight: an arc outside, a straight cut inside (both ends of the inner cut lie
+// in the other segment's stroke, and the stroke is convex there); kBreak: separate runs.
+enum Join : uint8_t { kSmooth, kRound, kRoundTight, kBreak };
+
+// Whether the segment's stroke is close to straight within `hw` of the given end: its radius of
+// curvature there is at least four times the half width.
+bool FlatAtEnd(const Geometry& g, bool atEnd, int64_t hw)
+{
+    if (!g.curved)
+        return true;
+    const Vec d0 = g.c - g.p0, d1 = g.p1 - g.c;
+    const double l = Length(atEnd ? d1 : d0);
+    // A quadratic's radius of curvature at an end: 2 |d|^3 / |d0 x d1|.
+    return 2 * l * l * l >= 4 * static_cast<double>(hw) * std::abs(Cross(d0, d1));
+}
 
 // Emits the pieces of outlines as fill edges of the line record.
 class Emitter {
@@ -227,10 +250,10 @@ public:
         Vec a = center + from;
         for (int i = 1; i <= pieces; ++i) {
             const double mid = a0 + step * (i - 0.5);
-            const Vec control = center + Vec{std::llround(rc * std::cos(mid)), std::llround(rc * std::sin(mid))};
+            const Vec control = center + Vec{Round(rc * std::cos(mid)), Round(rc * std::sin(mid))};
             const double angle = a0 + step * i;
             const Vec b = i == pieces ? center + to
-                                      : center + Vec{std::llround(r * std::cos(angle)), std::llround(r * std::sin(angle))};
+                                      : center + Vec{Round(r * std::cos(angle)), Round(r * std::sin(angle))};
             Curve(a, control, b);
             a = b;
         }
@@ -250,7 +273,7 @@ private:
         if (lengths > 0 && std::abs(cross) > lengths * 1e-3) {
             const double s = Cross(across, d1) / cross;
             if (s > 0 && s < 4) {
-                return os + Vec{std::llround(s * static_cast<double>(d0.x)), std::llround(s * static_cast<double>(d0.y))};
+                return os + Vec{Round(s * static_cast<double>(d0.x)), Round(s * static_cast<double>(d0.y))};
             }
         }
         const Vec shift = (os - g.p0) + (oe - g.p1);
@@ -291,6 +314,8 @@ void JoinMinus(Emitter& emit, const Geometry& g, const Geometry& h, uint8_t join
         emit.Straight(b - g.n1, b - h.n0);
     } else if (MinusIsOuter(g, h)) {
         emit.Arc(b, -g.n1, -h.n0);
+    } else if (join == kRoundTight) {
+        emit.Straight(b - g.n1, b - h.n0);
     } else {
         emit.Straight(b - g.n1, b);
         emit.Straight(b, b - h.n0);
@@ -305,6 +330,8 @@ void JoinPlus(Emitter& emit, const Geometry& g, const Geometry& h, uint8_t join)
         emit.Straight(b + h.n0, b + g.n1);
     } else if (!MinusIsOuter(g, h)) {
         emit.Arc(b, h.n0, g.n1);
+    } else if (join == kRoundTight) {
+        emit.Straight(b + h.n0, b + g.n1);
     } else {
         emit.Straight(b + h.n0, b);
         emit.Straight(b, b + g.n1);
@@ -358,6 +385,8 @@ void KVRasterStrokeOutliner::OutlineChain(const KVRasterStrokeSegment* segments,
         const Geometry& b = g[(i + 1) % m];
         if (a.dot || b.dot || (a.noEndCap && b.noStartCap) || m_before[i] < minimum || m_after[(i + 1) % m] < minimum)
             m_joins[i] = kBreak;
+        else if (a.length >= minimum && b.length >= minimum && FlatAtEnd(a, true, hw) && FlatAtEnd(b, false, hw))
+            m_joins[i] = kRoundTight;
     }
 
     // A run whose joins all hold is closed: two loops, no caps.
