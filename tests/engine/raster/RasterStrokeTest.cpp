@@ -103,6 +103,10 @@ const StrokeCase kCases[] = {
     {"ClosedTriangle", 4, Polyline({10, 10, 54, 16, 24, 52}, true)},
     {"ClosedSquareWideStroke", 10, Polyline({14, 14, 50, 14, 50, 50, 14, 50}, true)},
     {"ClosedCircleOfCurves", 3, Circle(32, 32, 18)},
+    // Both sides of each quarter keep half the width (each side follows its own end tangents).
+    {"QuarterCurvesKeepTheWidthOnBothSides",
+     3,
+     {Q(52, 32, 52, 52, 32, 52), Q(32, 52, 12, 52, 12, 32), Q(12, 32, 12, 12, 32, 12), Q(32, 12, 52, 12, 52, 32)}},
     {"CurvesJoinedAtACorner", 5, {Q(6, 50, 12, 30, 32, 20), Q(32, 20, 50, 26, 58, 50), L(58, 50, 30, 58)}},
     {"TightCurveAndStraightTail", 4, {Q(10, 10, 60, 30, 10, 50), L(10, 50, 40, 56)}},
     {"ZeroLengthSegmentIsADot", 6, {L(20, 20, 20, 20)}},
