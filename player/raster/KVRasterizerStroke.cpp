@@ -62,6 +62,7 @@ void KVRasterizer::FlushStrokes()
         return;
     KVRasterStrokeOutliner& outliner = GetOutliner(0);
     std::vector<KVRasterEdgeWide>& edges = m_strokeEdges[0];
+    edges.clear();
     for (size_t i = 0; i < m_strokes.size();) {
         size_t next = i + 1;
         while (next < m_strokes.size() && !m_strokes[next].chainStart)
@@ -88,8 +89,11 @@ bool KVRasterizer::BeginParallelStrokes(int workers)
             ++at;
         m_strokeShares[static_cast<size_t>(w)] = at;
     }
-    for (int w = 0; w < workers; ++w)
+    // Lists left by a pass whose outlining failed are dropped.
+    for (int w = 0; w < workers; ++w) {
         GetOutliner(w);
+        m_strokeEdges[w].clear();
+    }
     return true;
 }
 
