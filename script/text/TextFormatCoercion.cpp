@@ -73,7 +73,8 @@ std::optional<KVRenderActionObject> ToAlign(KVRenderActionContext& context, cons
 std::optional<KVRenderActionObject> ToTabStops(KVRenderActionContext& context, const KVRenderActionObject& value)
 {
     KVRenderActionObject* object = const_cast<KVRenderActionObject*>(value.Dereference());
-    if (object == &value || !object->IsScriptObject())
+    // A clip is no list of stops, even one with a length.
+    if (object == &value || !object->IsScriptObject() || IsDisplayObjectType(object->GetType()))
         return std::nullopt;
     KVRenderActionObject length;
     object->GetMember(KVString(u"length"), length);

@@ -99,7 +99,10 @@ void KVRenderActionTextField::MatchFontStyle(KVRenderActionTextFormat& format) c
         KVRenderFontDef* styled = dictionary ? dictionary->FindFont(font->GetFontName(), bold, italic) : nullptr;
         if (styled && styled != font && styled->IsBold() == bold && styled->IsItalic() == italic &&
             styled->GetFontName() == font->GetFontName()) {
+            // The style changes the face drawn, not the font's name.
+            const KVRenderActionObject name = format.Get(F::kFont);
             format.SetFontDef(styled);
+            format.SetRaw(F::kFont, name);
             return;
         }
     }
@@ -405,6 +408,28 @@ void KVRenderActionTextField::LayoutLines()
         }
     }
 
+    // From version 8 the spaces that end a right or centred line take no room: the line's visible
+    // text meets the edge or the middle.
+    if (version >= 8) {
+        for (const auto& each : m_lines) {
+            if (each->m_alignCode != KVRenderCharacterLine::kAlignRight &&
+                each->m_alignCode != KVRenderCharacterLine::kAlignCenter)
+                continue;
+            const KVTypedPtrArray<KVRenderCharacterRecord>& records = each->GetRecords();
+            int64_t trailing = 0;
+            for (int i = records.GetSize() - 1; i >= 0; --i) {
+                const KVRenderCharacterRecord& record = *records[i];
+                if (record.m_flags & kUnbreakable)
+                    continue;
+                if (!IsBreakSpace(record))
+                    break;
+                if (!(record.m_flags & kRecordCollapsed))
+                    trailing += record.m_advance;
+            }
+            each->m_width = Sum({each->m_width, -trailing});
+        }
+    }
+
     // Horizontal extents.
     int32_t widest = 0;
     for (const auto& each : m_lines)
@@ -413,27 +438,18 @@ void KVRenderActionTextField::LayoutLines()
     if (m_textExtents.left == kKVRectUnset)
         m_textExtents = KVRect(0, 0, 0, 0);
     if (mode >= 0 && !wordWrap) {
-        const KVRect& visible = m_textExtents;
-        int32_t left = visible.left;
-        if (mode == 1)
-            left = Sum({visible.right, -int64_t{widest}});
-        else if (mode == 2 && m_definitionBounds.left != kKVRectUnset)
-            left = Sum({(int64_t{m_definitionBounds.right} - m_definitionBounds.left) / 2, -(widest / 2)});
-        left = std::min(left, visible.left);
-        const int32_t right = mode == 1 ? visible.right : Sum({left, widest});
-        m_textExtents.left = left;
-        m_textExtents.right = std::max(right, Sum({left, widest}));
+        // Auto size fits the rectangle to the widest line from its left edge; the right and center
+        // modes keep their edge or middle in place by moving the field itself (FitToText).
+        m_textExtents.right = Sum({m_textExtents.left, widest});
     }
 
     if (!m_lines.empty())
         m_lines.back()->m_lastOfParagraph = 1;
-    int32_t textRight = 0;
-    for (const auto& each : m_lines) {
+    for (const auto& each : m_lines)
         AlignLine(*each);
-        textRight = std::max(textRight, Sum({each->m_right, -int64_t{m_textExtents.left}}));
-    }
-    // Whole pixels, the fraction dropped, as players report them.
-    m_values[kTextWidth].SetInteger(static_cast<int32_t>(std::trunc(textRight / 20.0)));
+    // The widest line as laid out, before alignment moves it (a line aligned out of a field too
+    // narrow for it keeps its width); whole pixels, the fraction dropped.
+    m_values[kTextWidth].SetInteger(std::max(0, widest) / 20);
     m_textExtents.right = Sum({m_textExtents.right, largestRightMargin});
 }
 
@@ -459,6 +475,8 @@ void KVRenderActionTextField::AlignLine(KVRenderCharacterLine& line)
         line.m_left = Sum({line.m_startX, offset});
         for (Node* own = line.GetOwnRecords().GetHead(); own; own = own->next)
             own->record.m_x = Sum({own->record.m_x, offset});
+        line.m_right = Sum({line.m_width, offset});
+        return;
     } else {
         // Line widths are measured from the extents' left edge.
         const int32_t extra = Sum({right, -int64_t{left}, -int64_t{line.m_width}});
@@ -493,30 +511,37 @@ void KVRenderActionTextField::AlignLine(KVRenderCharacterLine& line)
         for (Node* own = line.GetOwnRecords().GetHead(); own; own = own->next)
             own->record.m_x = Sum({own->record.m_x, left});
     }
+    // A line ends after its last advance: a glyph reaching past it (an italic's or a Q's tail)
+    // does not widen the text.
     int64_t sum = 0;
-    const KVRenderCharacterRecord* last = nullptr;
     for (int i = 0; i < records.GetSize(); ++i) {
         const KVRenderCharacterRecord& record = *records[i];
         if (record.m_flags & kUnbreakable)
             continue;
         if (!(record.m_flags & kRecordCollapsed))
             sum += record.m_advance;
-        last = &record;
     }
-    const int64_t overhang = last ? int64_t{last->m_width} - last->m_advance : 0;
-    line.m_right = Saturate(int64_t{line.m_left} + sum + overhang);
+    line.m_right = Saturate(int64_t{line.m_left} + sum);
 }
 
 void KVRenderActionTextField::LayoutHeights()
 {
     const int32_t visibleTop = m_visibleRect.top == kKVRectUnset ? 0 : m_visibleRect.top;
     int32_t y = visibleTop;
+    // The text's height ends at the last line that holds more than the end marker; a text of one
+    // such line keeps that line's leading, longer texts drop the last line's.
+    int32_t contentBottom = visibleTop;
+    int32_t lastLeading = 0;
+    size_t contentLines = 0;
     for (size_t n = 0; n < m_lines.size(); ++n) {
         KVRenderCharacterLine& line = *m_lines[n];
         KVTypedPtrArray<KVRenderCharacterRecord>& records = line.GetRecords();
         int32_t height = 0, ascent = 0, descent = 0, leading = 0;
+        bool endOnly = true;
         for (int i = 0; i < records.GetSize(); ++i) {
             const KVRenderCharacterRecord& record = *records[i];
+            if (!(record.m_flags & kRecordEndMarker))
+                endOnly = false;
             const KVRenderActionTextFormat& format = FormatOf(record);
             const int32_t size = record.m_size != 0 ? record.m_size : SizeTwips(format);
             const KVRenderFontDef* font = GlyphFont(format);
@@ -527,7 +552,9 @@ void KVRenderActionTextField::LayoutHeights()
                 ascent = a;
                 descent = d;
             }
-            leading = std::max(leading, std::abs(record.m_leading));
+            // Leading may be negative: lines then overlap.
+            if (std::abs(int64_t{record.m_leading}) > std::abs(int64_t{leading}))
+                leading = record.m_leading;
         }
         line.m_top = y;
         line.m_height = height;
@@ -545,34 +572,49 @@ void KVRenderActionTextField::LayoutHeights()
             place(*records[i]);
         for (Node* own = line.GetOwnRecords().GetHead(); own; own = own->next)
             place(own->record);
-        y = Saturate(int64_t{y} + height + (n + 1 < m_lines.size() ? leading : 0));
+        if (!endOnly) {
+            ++contentLines;
+            contentBottom = line.m_bottom;
+            lastLeading = leading;
+        }
+        y = Saturate(int64_t{y} + height + leading);
     }
-    const int32_t lastBottom = m_lines.empty() ? visibleTop : m_lines.back()->m_bottom;
+    int64_t textHeight = int64_t{contentBottom} - visibleTop;
+    if (contentLines == 1)
+        textHeight += lastLeading;
+    textHeight = std::max<int64_t>(0, textHeight);
     m_textExtents.top = visibleTop;
-    m_textExtents.bottom = lastBottom;
-    m_values[kTextHeight].SetInteger(static_cast<int32_t>(std::trunc((double(lastBottom) - visibleTop) / 20.0)));
+    m_textExtents.bottom = Saturate(visibleTop + textHeight);
+    // Whole pixels, the fraction dropped.
+    m_values[kTextHeight].SetInteger(Saturate(textHeight / 20));
 }
 
 // ---- geometry ----
 
 void KVRenderActionTextField::FitToText(int mode)
 {
+    const KVRect before = m_fieldBounds;
     if (!(m_textExtents == m_visibleRect))
         Invalidate();
     m_visibleRect = m_textExtents;
     m_fieldBounds = m_textExtents;
     m_fieldBounds.InflateRect(kGutter, kGutter);
-    int32_t baseX = 0;
-    if (m_definitionBounds.left != kKVRectUnset) {
+    m_scrollBase = KVPoint();
+    // Right and center auto size keep the old right edge or middle where it was by moving the
+    // field (its _x), the rectangle keeping its left edge.
+    int64_t shift = 0;
+    if (before.left != kKVRectUnset) {
         if (mode == 1)
-            baseX = Sum({m_definitionBounds.right, -int64_t{m_fieldBounds.right}});
+            shift = int64_t{before.right} - m_fieldBounds.right;
         else if (mode == 2)
-            baseX = Sum({(int64_t{m_definitionBounds.right} + m_definitionBounds.left) / 2,
-                         -(int64_t{m_fieldBounds.right} + m_fieldBounds.left) / 2});
+            shift = (int64_t{before.left} + before.right) / 2 - (int64_t{m_fieldBounds.left} + m_fieldBounds.right) / 2;
     }
-    m_scrollBase = KVPoint(baseX, 0);
-    m_fieldBounds.OffsetRect(baseX, 0);
-    m_visibleRect.OffsetRect(baseX, 0);
+    if (shift != 0) {
+        KVRenderMatrix matrix = GetMatrix();
+        matrix.tx = Saturate(int64_t{matrix.tx} + ((int64_t{matrix.a} * shift) >> 16));
+        matrix.ty = Saturate(int64_t{matrix.ty} + ((int64_t{matrix.b} * shift) >> 16));
+        SetMatrix(matrix);
+    }
     UpdateParentGeometry();
 }
 
