@@ -90,6 +90,12 @@ std::optional<KVRenderActionObject> ToTabStops(KVRenderActionContext& context, c
     return KVRenderActionObject::Reference(array.get());
 }
 
+// Letter spacing in twips; the runtime's NaN stays NaN.
+double SpacingTwips(double pixels)
+{
+    return IsActionNaN(pixels) ? pixels : pixels * 20.0;
+}
+
 } // namespace
 
 std::optional<KVRenderActionObject> CoerceTextFormatValue(KVRenderActionContext& context, P property,
@@ -130,7 +136,8 @@ std::optional<KVRenderActionObject> CoerceTextFormatValue(KVRenderActionContext&
     case P::kColor:
         return KVRenderActionObject(ToColor(context.ToNumber(value)));
     case P::kLetterSpacing:
-        return KVRenderActionObject(context.ToNumber(value));
+        // Pixels, kept in twips (fractions too) as the layout adds them to every advance.
+        return KVRenderActionObject(SpacingTwips(context.ToNumber(value)));
     case P::kAlign:
         break;
     case P::kTabStops:

@@ -751,6 +751,10 @@ def group_textformats():
     for text in ["a", "a\\nb", "a\\nb\\nc", "a\\n", "\\n", "\\n\\n"]:
         for leading in [5, -3, 0]:
             out.append(f'pzLine("leading {leading} \'{esc(text)}\'", pzLeadingGap("{text}", {leading}));\n')
+    out.append('function pzSpacingGap(spacing) { var t = pzField(); var f = new TextFormat(); f.letterSpacing = spacing;'
+               ' t.setNewTextFormat(f); t.text = "abcd"; var u = pzField("abcd"); return t.textWidth - u.textWidth; }\n')
+    for spacing in ["3", "-2"]:
+        out.append(f'pzLine("letterSpacing {spacing} widens", pzSpacingGap({spacing}));\n')
     out.append('pzLine("trailing line feed", (function() { var t = pzField("a"); t._height = 200; t.multiline = true; var h = t.textHeight;'
                ' t.text = "a\\n"; return (t.textHeight == h) + " " + t.maxscroll + " " + t.bottomScroll; })());\n')
     return "".join(out)
