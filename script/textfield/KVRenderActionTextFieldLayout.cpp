@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
+#include <vector>
 
 #include "player/core/KVRenderer.h"
 #include "player/shape/KVRenderShapeDef.h"
@@ -228,7 +229,8 @@ void KVRenderActionTextField::LayoutLines()
     const int mode = GetAutoSizeMode();
     const bool wordWrap = m_values[kWordWrap].ToBoolean(version);
     const int32_t visibleWidth = m_visibleRect.left == kKVRectUnset ? 0 : Sum({m_visibleRect.right, -int64_t{m_visibleRect.left}});
-    const int32_t usable = Sum({visibleWidth, -2 * kGutter});
+    // Lines fill the visible width, in whole pixels.
+    const int32_t usable = visibleWidth >= 0 ? visibleWidth - visibleWidth % 20 : visibleWidth;
 
     m_lines.clear();
     m_colorWords.clear();
@@ -280,6 +282,9 @@ void KVRenderActionTextField::LayoutLines()
     int32_t lineCapacity = 0;
     Node* breakNode = nullptr;
     int breakIndex = -1;
+    // The advance of the space each wrapped line was cut at: it takes no room on the line, yet
+    // the text's width counts it.
+    std::vector<int32_t> cutSpace;
 
     for (Node* node = m_records.GetHead(); node; node = node->next) {
         KVRenderCharacterRecord& record = node->record;
@@ -360,6 +365,8 @@ void KVRenderActionTextField::LayoutLines()
                     KVRenderCharacterRecord& space = breakNode->record;
                     x = space.m_x;
                     space.m_flags |= kRecordCollapsed | kRecordChanged;
+                    cutSpace.resize(m_lines.size(), 0);
+                    cutSpace.back() = space.m_advance;
                     space.m_width = 0;
                     space.m_advance = 0;
                     soft = m_records.InsertAfter(breakNode);
@@ -449,7 +456,15 @@ void KVRenderActionTextField::LayoutLines()
         AlignLine(*each);
     // The widest line as laid out, before alignment moves it (a line aligned out of a field too
     // narrow for it keeps its width); whole pixels, the fraction dropped.
-    m_values[kTextWidth].SetInteger(std::max(0, widest) / 20);
+    int32_t textWidth = widest;
+    for (size_t n = 0; n < cutSpace.size() && n < m_lines.size(); ++n) {
+        const KVRenderCharacterLine& each = *m_lines[n];
+        const bool trimmed = version >= 8 && (each.m_alignCode == KVRenderCharacterLine::kAlignRight ||
+                                              each.m_alignCode == KVRenderCharacterLine::kAlignCenter);
+        if (!trimmed)
+            textWidth = std::max(textWidth, Sum({each.m_width, cutSpace[n]}));
+    }
+    m_values[kTextWidth].SetInteger(std::max(0, textWidth) / 20);
     m_textExtents.right = Sum({m_textExtents.right, largestRightMargin});
 }
 

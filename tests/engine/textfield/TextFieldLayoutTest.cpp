@@ -53,7 +53,8 @@ protected:
             width += Advance(SerifFont(), static_cast<char16_t>(*c), kSize);
         return width;
     }
-    static constexpr int32_t kUsable100 = 2000 - 4 * TF::kGutter;
+    // A 100-pixel field: the visible width between the gutters.
+    static constexpr int32_t kUsable100 = 2000 - 2 * TF::kGutter;
 };
 
 TEST_F(TextLayoutTest, WordWrapBreaksAfterTheLastSpaceThatFits)
