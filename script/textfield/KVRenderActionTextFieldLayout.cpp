@@ -673,6 +673,7 @@ void KVRenderActionTextField::UpdateScrollLimits()
     const int32_t visibleHeight = m_visibleRect.top == kKVRectUnset ? 0 : Sum({m_visibleRect.bottom, -int64_t{m_visibleRect.top}});
     int32_t fitting = 0;
     if (lineCount > 0) {
+        // The last lines that fit above the last line's bottom, an empty last line's too.
         const int32_t bottom = m_lines.back()->m_bottom;
         for (int32_t i = lineCount - 1; i >= 0; --i) {
             if (int64_t{bottom} - m_lines[size_t(i)]->m_top > visibleHeight && fitting > 0)
@@ -706,12 +707,13 @@ void KVRenderActionTextField::UpdateScrollLimits()
         m_values[kScroll].SetInteger(scroll);
         m_scrollChanged = true;
     }
-    int32_t bottomScroll = scroll;
+    // The last line shown whole from the scroll line on; the line before it when none is.
+    int32_t bottomScroll = scroll - 1;
     const int32_t originY = GetScrollOrigin().y;
     const int32_t visibleBottom = m_visibleRect.bottom == kKVRectUnset ? 0 : m_visibleRect.bottom;
     while (bottomScroll < lineCount && int64_t{m_lines[size_t(bottomScroll)]->m_bottom} + originY <= visibleBottom)
         ++bottomScroll;
-    m_values[kBottomScroll].SetInteger(bottomScroll);
+    m_values[kBottomScroll].SetInteger(std::max(1, bottomScroll));
     m_values[kHScroll].SetInteger(-m_scrollOffset.x / 20);
 }
 

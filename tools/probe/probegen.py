@@ -755,6 +755,10 @@ def group_textformats():
                ' t.setNewTextFormat(f); t.text = "abcd"; var u = pzField("abcd"); return t.textWidth - u.textWidth; }\n')
     for spacing in ["3", "-2"]:
         out.append(f'pzLine("letterSpacing {spacing} widens", pzSpacingGap({spacing}));\n')
+    for height, text, scroll in [(400, "a\\n\\n\\n", 1), (10, "a\\nb\\nc\\n", 3), (10, "a", 1)]:
+        out.append(f'pzLine("scroll limits {height} \'{esc(text)}\'", (function() {{ var t = pzField(); t._height = {height};'
+                   f' t.multiline = true; t.text = "{text}"; var s = t.maxscroll + " " + t.bottomScroll; t.scroll = {scroll};'
+                   f' return s + " " + t.scroll + " " + t.bottomScroll; }})());\n')
     out.append('pzLine("trailing line feed", (function() { var t = pzField("a"); t._height = 200; t.multiline = true; var h = t.textHeight;'
                ' t.text = "a\\n"; return (t.textHeight == h) + " " + t.maxscroll + " " + t.bottomScroll; })());\n')
     return "".join(out)

@@ -342,6 +342,33 @@ TEST_F(TextLayoutTest, TextHeightCountsLeadingBelowAllButTheLastOfSeveralLines)
     }
 }
 
+TEST_F(TextLayoutTest, ScrollLimitsAndTheBottomLineWhenNoLineFits)
+{
+    const struct {
+        double height;
+        const char* text;
+        int32_t maxScroll;
+        int32_t scrollTo;
+        int32_t bottomScroll; // after scrolling
+    } cases[] = {
+        {400, "a\n\n\n", 1, 1, 4},   // every line fits: nothing to scroll
+        {400, "a\nb", 1, 1, 2},
+        {10, "a\nb\nc\n", 4, 3, 2},   // no line fits: the line before the scroll line
+        {10, "a", 1, 1, 1},
+    };
+    int32_t depth = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.height));
+        TF& field = Make("txt", 100, c.height, 0, 0, depth++);
+        Set(field, TF::kMultiline, KVRenderActionObject(true));
+        SetText(field, c.text);
+        EXPECT_EQ(GetInt(field, TF::kMaxScroll), c.maxScroll);
+        Set(field, TF::kScroll, KVRenderActionObject(c.scrollTo));
+        EXPECT_EQ(GetInt(field, TF::kScroll), c.scrollTo);
+        EXPECT_EQ(GetInt(field, TF::kBottomScroll), c.bottomScroll);
+    }
+}
+
 TEST_F(TextLayoutTest, ExtremeFormatValuesLayOutAndDrawWithoutOverflow)
 {
     TF& field = Make("txt", 100, 40);
