@@ -615,6 +615,21 @@ void KVRenderActionTextField::FitToText(int mode)
     m_fieldBounds = m_textExtents;
     m_fieldBounds.InflateRect(kGutter, kGutter);
     m_scrollBase = KVPoint();
+    if (m_autoSizeForced && m_definitionBounds.left != kKVRectUnset) {
+        // Sized for host editing only: the rectangle moves within the field, which stays where it
+        // is, so that the field is in its place again when editing ends.
+        int64_t baseX = 0;
+        if (mode == 1)
+            baseX = int64_t{m_definitionBounds.right} - m_fieldBounds.right;
+        else if (mode == 2)
+            baseX = (int64_t{m_definitionBounds.right} + m_definitionBounds.left) / 2 -
+                    (int64_t{m_fieldBounds.right} + m_fieldBounds.left) / 2;
+        m_scrollBase = KVPoint(Saturate(baseX), 0);
+        m_fieldBounds.OffsetRect(m_scrollBase.x, 0);
+        m_visibleRect.OffsetRect(m_scrollBase.x, 0);
+        UpdateParentGeometry();
+        return;
+    }
     // Right and center auto size keep the old right edge or middle where it was by moving the
     // field (its _x), the rectangle keeping its left edge.
     int64_t shift = 0;
