@@ -23,6 +23,9 @@ namespace {
 
 using F = KVRenderActionTextFormat::Property;
 
+// The font a field starts with: the name of the serif system font, drawn with the serif device font.
+constexpr const char16_t* kDefaultFontName = u"Times New Roman";
+
 int32_t PixelsToTwips(double pixels)
 {
     const double twips = std::trunc(pixels * 20);
@@ -176,13 +179,16 @@ void KVRenderActionTextField::InitDefaultFormat()
     f.Set(F::kBold, KVRenderActionObject(false));
     f.Set(F::kBullet, KVRenderActionObject(false));
     f.Set(F::kColor, KVRenderActionObject(int32_t{0}));
-    f.Set(F::kFont, KVRenderActionObject(u"_serif"));
+    f.Set(F::kFont, KVRenderActionObject(kDefaultFontName));
     f.Set(F::kIndent, KVRenderActionObject(int32_t{0}));
     f.Set(F::kItalic, KVRenderActionObject(false));
     f.Set(F::kLeading, KVRenderActionObject(int32_t{0}));
     f.Set(F::kLeftMargin, KVRenderActionObject(int32_t{0}));
+    f.Set(F::kKerning, KVRenderActionObject(false));
+    f.Set(F::kLetterSpacing, KVRenderActionObject(int32_t{0}));
     f.Set(F::kRightMargin, KVRenderActionObject(int32_t{0}));
     f.Set(F::kSize, KVRenderActionObject(int32_t{12}));
+    f.SetTabStopValues({});
     f.Set(F::kUnderline, KVRenderActionObject(false));
     f.Set(F::kTarget, KVRenderActionObject(KVString()));
     f.Set(F::kUrl, KVRenderActionObject(KVString()));
@@ -345,11 +351,10 @@ void KVRenderActionTextField::ApplyDefinition()
 void KVRenderActionTextField::ResetFont()
 {
     ResetGeometryToDefinition();
-    const int version = Version();
     KVRenderActionTextFormat& f = m_defaultFormat;
     const KVRenderActionObject& name = f.Get(F::kFont);
-    KVString fontName = name.IsString() ? name.GetStringPayload() : KVString(u"_serif");
-    f.SetFontDef(FindFont(fontName, f.Get(F::kBold).ToBoolean(version), f.Get(F::kItalic).ToBoolean(version)));
+    KVString fontName = name.IsString() ? name.GetStringPayload() : KVString(kDefaultFontName);
+    ResolveFont(f, fontName);
     SetNewTextFormat(&m_defaultFormat, false, false);
     m_values[kText].SetString(KVString());
     RebuildFromText();
@@ -455,6 +460,9 @@ void KVRenderActionTextField::ReadProperty(Property property, KVRenderActionObje
     if (property == kText || property == kLength)
         UpdateTextFromRecords();
     result = m_values[property];
+    // The text colour is the colour new text gets: setNewTextFormat changes it too.
+    if (property == kTextColor)
+        result.SetNumber(static_cast<double>((m_newFormat ? m_newFormat : &m_defaultFormat)->GetColorWord() >> 8));
     // Players show "no limit" as null.
     if (property == kMaxChars && result.AsInteger(Version()) == 0)
         result.SetNull();

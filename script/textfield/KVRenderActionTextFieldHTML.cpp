@@ -354,8 +354,16 @@ void KVRenderActionTextField::OnEndTag(KVHTMLTag& tag, uint32_t, bool& abort)
         if (!(m_htmlOpenTags[i].first == name))
             continue;
         // A multiline field ends each closed paragraph there, in the paragraph's own format.
-        if (name == KVString(u"p") && m_values[kMultiline].ToBoolean(Version()))
+        if (name == KVString(u"p") && m_values[kMultiline].ToBoolean(Version())) {
+            Node* last = m_records.GetTail();
             AddRecord(*this, 13);
+            // The paragraph's end has the format of the character it follows, though the tags
+            // inside the paragraph closed before it.
+            if (last && last->record.GetTextFormat()) {
+                m_records.GetTail()->record.SetTextFormat(last->record.GetTextFormat());
+                MeasureRecord(m_records.GetTail()->record, false);
+            }
+        }
         if (auto* saved = static_cast<KVRenderActionTextFormat*>(m_htmlOpenTags[i].second.get()))
             SetNewTextFormat(saved, false, false);
         m_htmlOpenTags.resize(i);

@@ -118,6 +118,18 @@ TEST_F(TextFieldHtmlTest, FontAttributes)
     EXPECT_EQ(FormatAt(field, 1).Get(P::kSize).AsInteger(8), 9);
 }
 
+TEST_F(TextFieldHtmlTest, AClosedParagraphEndsInTheFormatOfItsLastCharacter)
+{
+    TF& field = Make("txt", 200, 100);
+    Set(field, TF::kMultiline, KVRenderActionObject(true));
+    SetHtml(field, u"<p><font size=\"20\"><b>a</b></font></p><p>b</p>");
+    ASSERT_EQ(Text(field), u"a\nb\n");
+    // The end of the first paragraph follows the bold 20-point a, though both tags closed first.
+    EXPECT_TRUE(Flag(field, 1, P::kBold));
+    EXPECT_EQ(FormatAt(field, 1).Get(P::kSize).AsInteger(8), 20);
+    EXPECT_FALSE(Flag(field, 2, P::kBold));
+}
+
 TEST_F(TextFieldHtmlTest, ParagraphAndTextFormatAttributes)
 {
     TF& field = Make("txt", 200, 100);
