@@ -6,6 +6,7 @@
 #include "script/interpreter/KVActionOperators.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/value/KVActionConversions.h"
+#include "script/value/KVRenderActionVariable.h"
 
 namespace kvaction {
 
@@ -276,7 +277,7 @@ void RandomNumber(KVActionStep& step)
 namespace {
 
 // The value the action after this one overwrites with the top of the stack (SetVariable of a plain
-// name, StoreRegister), when it holds exactly this text; null otherwise.
+// name, SetMember of a plain member, StoreRegister), when it holds exactly this text; null otherwise.
 KVRenderActionObject* FindNextStoreHolding(KVActionStep& step, const KVString& text)
 {
     const uint8_t* bytes = step.code.GetBytes();
@@ -289,6 +290,19 @@ KVRenderActionObject* FindNextStoreHolding(KVActionStep& step, const KVString& t
         const KVRenderActionObject* name = step.context.GetStack().Peek(2);
         if (name && name->IsString())
             target = step.context.FindPlainStoreTarget(name->GetStringPayload());
+    } else if (bytes[at] == 0x4F) {
+        // SetMember: the name and the object lie below the two operands. Arrays answer index
+        // names themselves, so only other objects' plain members qualify.
+        const KVRenderActionObject* name = step.context.GetStack().Peek(2);
+        KVRenderActionObject* holder = step.context.GetStack().Peek(3);
+        KVRenderActionObject* object = holder ? ReferredObject(step.context, holder->Dereference()) : nullptr;
+        if (name && name->IsString() && !name->GetStringPayload().IsEmpty() && object && object->IsHeap() &&
+            object->GetType() != kActionArray && !object->HasWatchList() &&
+            object->StoresNameAsMember(name->GetStringPayload())) {
+            KVRenderActionVariable* node = object->FindMember(name->GetStringPayload());
+            if (node && !(node->GetMemberFlags() & ~kMemberBuiltIn))
+                target = &node->GetValue();
+        }
     } else if (bytes[at] == 0x87 && step.blockEnd - at >= 4 && bytes[at + 1] == 1 && bytes[at + 2] == 0) {
         KVVariableScope* scope = step.context.GetScope();
         target = scope ? scope->GetRegister(bytes[at + 3]) : nullptr;

@@ -84,7 +84,9 @@ const std::string kAppend =
     "var w = 'a'; this.watch('w', function(name, before, after) { trace(before + '>' + after); return after + '!'; });"
     "w += 'b'; w += 'c'; trace(w); this.unwatch('w');"
     "var ro = 'r'; ASSetPropFlags(this, 'ro', 4, 0); ro += 'z'; trace(ro);"
-    "var o = {v: 'm'}; with (o) { v += 'n'; } trace(o.v);";
+    "var o = {v: 'm'}; with (o) { v += 'n'; } trace(o.v);"
+    "o.w = ''; for (var m = 0; m < 3; m++) o.w += m; var held = o.w; o.w += 'x'; trace(held + ' ' + o.w);"
+    "var p = {t: 'a'}; p.watch('t', function(name, before, after) { return after + '!'; }); p.t += 'b'; trace(p.t);";
 
 const RuleCase kCases[] = {
     // Reverse swaps pairs from the outside in, each slot deleted then set: a permanent slot
@@ -112,7 +114,7 @@ const RuleCase kCases[] = {
     // Appending to a text: other holders keep their text, a watcher sees each store, a read-only
     // variable stays, and locals in registers and with blocks append as well.
     {"TextAppends", 8, kAppend.c_str(),
-     {"400 abab", "400 401", "qqqqqqqqqqqqqqqq", "01234567891011", "a>ab", "ab!>ab!c", "ab!c!", "r", "mn"}},
+     {"400 abab", "400 401", "qqqqqqqqqqqqqqqq", "01234567891011", "a>ab", "ab!>ab!c", "ab!c!", "r", "mn", "012 012x", "ab!"}},
 };
 
 class ScriptElementRules : public testing::TestWithParam<RuleCase> {};
