@@ -4,6 +4,7 @@
 
 #include "script/builtins/KVActionBuiltins.h"
 #include "script/builtins/KVActionClassTable.h"
+#include "script/builtins/KVActionNativeTable.h"
 #include "script/builtins/KVRenderActionArray.h"
 #include "script/interpreter/KVActionOperators.h"
 #include "script/interpreter/KVActionRuntime.h"
@@ -610,6 +611,11 @@ bool SetLength(KVRenderActionObject& self, const KVRenderActionObject& value)
 }
 
 } // namespace
+
+std::span<const KVActionMethodEntry> ArrayMethodEntries()
+{
+    return kMethods;
+}
 
 void InstallArrayClass(KVActionRuntime& runtime)
 {

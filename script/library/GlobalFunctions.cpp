@@ -390,6 +390,11 @@ void KVRenderActionGlobal::ReleaseObjectReferences(KVRenderActionObject& global)
         global.RemoveMember(name);
 }
 
+std::span<const KVActionMethodEntry> GlobalMethodEntries()
+{
+    return kMethods;
+}
+
 void InstallGlobalFunctions(KVActionRuntime& runtime)
 {
     KVRenderActionGlobal::RegisterMethods(*runtime.GetGlobal());

@@ -74,7 +74,9 @@ const std::string kNumbered =
     "ASSetNative(d, 103, 'a,,b', 14); trace(d.b() + ' ' + typeof d.a);"
     "var first = {valueOf: function() { trace('valueOf'); return 16; }};"
     "ASSetNative(d, 103, 'c', first); trace(d.c());"
-    "ASSetNative(d, 200, 'p', 17); trace(d.p(3, 2));";
+    "ASSetNative(d, 200, 'p', 17); trace(d.p(3, 2));"
+    "var a = [3, 1]; a.f = ASnative(252, 1); a.g = ASnative(252, 11); a.h = ASnative(101, 5);"
+    "trace(a.f(7) + ' ' + a.g() + ' ' + a.h('f') + ' ' + ASnative(100, 0)('a b'));";
 
 const std::string kAppend =
     "var s = ''; for (var i = 0; i < 200; i++) s += 'ab'; trace(s.length + ' ' + s.substr(396));"
@@ -110,7 +112,7 @@ const RuleCase kCases[] = {
     // unused is a function that does nothing, a table the player lacks gives nothing.
     {"NumberedNatives", 8, kNumbered.c_str(),
      {"function 1234", "1970", "1024 3", "function undefined undefined undefined", "undefined",
-      "1234 function", "valueOf", "1234", "9"}},
+      "1234 function", "valueOf", "1234", "9", "3 7,1,3 true a%20b"}},
     // Appending to a text: other holders keep their text, a watcher sees each store, a read-only
     // variable stays, and locals in registers and with blocks append as well.
     {"TextAppends", 8, kAppend.c_str(),
