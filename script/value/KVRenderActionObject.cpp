@@ -4,6 +4,13 @@
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/value/KVRenderActionVariable.h"
 
+namespace {
+
+// How deeply the calls of one watcher may nest; past it a store goes in as given.
+constexpr uint8_t kMaxWatchNesting = 65;
+
+} // namespace
+
 struct KVRenderActionObject::WatchList {
     struct Entry {
         KVString name;
@@ -273,6 +280,16 @@ bool KVRenderActionObject::Unwatch(const KVString& name)
     return true;
 }
 
+bool KVRenderActionObject::WatcherAtLimit(const KVString& name) const
+{
+    if (!m_watches)
+        return false;
+    for (const WatchList::Entry& entry : m_watches->entries)
+        if (entry.depth >= kMaxWatchNesting && NamesEqual(entry.name, name))
+            return true;
+    return false;
+}
+
 bool KVRenderActionObject::CallWatcher(const KVString& name, const KVRenderActionObject& oldValue,
                                        const KVRenderActionObject& newValue, KVRenderActionObject& stored)
 {
@@ -282,7 +299,6 @@ bool KVRenderActionObject::CallWatcher(const KVString& name, const KVRenderActio
         WatchList::Entry& entry = m_watches->entries[i];
         if (!NamesEqual(entry.name, name))
             continue;
-        constexpr uint8_t kMaxWatchNesting = 65;
         if (entry.depth >= kMaxWatchNesting)
             return false;
         ++entry.depth;

@@ -355,6 +355,9 @@ private:
     // Runs the watch callback for a name; false when no watch applies (the value stays).
     bool CallWatcher(const KVString& name, const KVRenderActionObject& oldValue, const KVRenderActionObject& newValue,
                      KVRenderActionObject& stored);
+    // Whether the watcher of a name runs as deeply nested as it may: the name's getter/setter pair
+    // then gives way to its plain value.
+    bool WatcherAtLimit(const KVString& name) const;
     bool OwnerTearingDown() const;
     void StopEndlessChain() const;
     static void ReleaseCounted(KVRenderActionObject* object);

@@ -305,7 +305,7 @@ bool KVRenderActionObject::ReadMember(KVRenderActionVariable& node, KVRenderActi
     if (value.m_type == kActionScriptProperty) {
         KVActionRuntime* runtime = self.m_owner ? self.m_owner : m_owner;
         result.SetUndefined();
-        if (node.m_getDepth >= kMaxAccessorDepth) {
+        if (node.m_getDepth >= kMaxAccessorDepth || self.WatcherAtLimit(node.m_name)) {
             if (node.m_plain)
                 result = *node.m_plain;
             return true;
@@ -337,7 +337,7 @@ bool KVRenderActionObject::WriteProperty(KVRenderActionVariable& node, KVRenderA
     KVActionRuntime* runtime = self.m_owner ? self.m_owner : m_owner;
     if (!setter || !runtime)
         return false;
-    if (node.m_setDepth >= kMaxAccessorDepth) {
+    if (node.m_setDepth >= kMaxAccessorDepth || self.WatcherAtLimit(node.m_name)) {
         node.m_plain = std::make_unique<KVRenderActionObject>(value);
         return true;
     }

@@ -90,7 +90,23 @@ const std::string kAppend =
     "o.w = ''; for (var m = 0; m < 3; m++) o.w += m; var held = o.w; o.w += 'x'; trace(held + ' ' + o.w);"
     "var p = {t: 'a'}; p.watch('t', function(name, before, after) { return after + '!'; }); p.t += 'b'; trace(p.t);";
 
+const std::string kWatchNesting =
+    "var o = {p: 0}; var calls = 0;"
+    "o.watch('p', function(name, before, after) { calls++; o.p = after + 1; return after; });"
+    "o.p = 1; trace(calls + ' ' + o.p);"
+    "var q = {}; var gets = 0; var sets = 0;"
+    "q.addProperty('p', function() { gets++; return 'G'; }, function(v) { sets++; });"
+    "var depth = 0; var seen = '';"
+    "q.watch('p', function(name, before, after) { depth++;"
+    "  if (depth < 65) q.p = after; else { seen = q.p + ' ' + gets; q.p = 'z'; seen += ' ' + q.p + ' ' + sets; }"
+    "  depth--; return after; });"
+    "q.p = 'x'; trace(seen + ' / ' + gets + ' ' + sets + ' ' + q.p);";
+
 const RuleCase kCases[] = {
+    // A watcher's own stores call it again, nested up to 65 deep; the deepest one's store goes
+    // in as given. While a watcher is that deep, its name's getter/setter pair gives way to its
+    // plain value; the stores unwind through the setter, each with what its watcher answered.
+    {"WatchersNestToALimit", 8, kWatchNesting.c_str(), {"65 1", "undefined 0 z 0 / 0 65 G"}},
     // Reverse swaps pairs from the outside in, each slot deleted then set: a permanent slot
     // keeps its place in the key order, a read-only one that survived keeps its value, and a
     // hidden one deleted comes back visible; the middle element is not touched.
