@@ -325,7 +325,9 @@ bool KVRasterizer::AddFillEdge(const KVRasterEdgeWide& edge, bool curved)
     const int64_t y1 = (e.y1 + 0x8000) & ~int64_t(0xFFFF);
     if (y1 < m_clipTop16 || y0 > m_clipBottom16)
         return false;
-    if (e.x0 > m_clipRight16 && e.x1 > m_clipRight16 && (!curved || e.cx > m_clipRight16))
+    // A crossing inside the clip's last sub-pixel column still decides that column's samples.
+    const int64_t pastRight = m_clipRight16 + 0xFFFF;
+    if (e.x0 > pastRight && e.x1 > pastRight && (!curved || e.cx > pastRight))
         return false;
     if (y0 == y1 && (!curved || e.cy == y1))
         return false;
