@@ -100,7 +100,7 @@ void KVRasterEdgeCursor::Step(const KVRasterCrossingTable& table)
 
 void KVRasterEdgeCursor::MergeFresh()
 {
-    // A few are put in place one by one; more are merged in one pass.
+    // A few are put in place one by one (each a block move); more are merged in one pass.
     if (m_fresh.size() <= 4) {
         for (const KVRasterActiveEdge& f : m_fresh)
             m_edges.insert(std::upper_bound(m_edges.begin(), m_edges.end(), f, Before), f);

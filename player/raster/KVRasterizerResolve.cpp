@@ -283,15 +283,20 @@ void KVRasterizer::ResolveRows(int firstSubRow, int lastSubRow, KVRasterSpanCont
     }
 }
 
-void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int32_t x1, int row, KVRasterRowSink& sink)
+namespace {
+
+// The row's pixels from its span lists, for a sample grid of 2^kShift × 2^kShift (a constant, so
+// the per-sub-row loops unroll).
+template <int kShift>
+void ResolveSpanRowFor(KVRasterSpanContext& context, int32_t x0, int32_t x1, int row, KVRasterRowSink& sink)
 {
     KVSpanPixel* out = sink.Row();
-    const int f = static_cast<int>(m_factor);
-    const int averageShift = context.GetAverageShift();
+    constexpr int f = 1 << kShift;
+    constexpr int averageShift = 2 * kShift;
     // Each sub-row's changes are walked left to right; cur[j] is the set its samples show so far
     // (null before its first change: such samples count for nothing), next[j] its next change
     // and nextColumn[j] that change's column (past the row when there is none).
-    const int shift = m_shift;
+    constexpr int shift = kShift;
     constexpr int32_t kPast = INT32_MAX;
     static_assert(KVRasterSpanContext::kMaxSubRows == 4, "the next change is the least of four columns");
     const KVRasterSetChange* next[KVRasterSpanContext::kMaxSubRows] = {};
@@ -436,3 +441,14 @@ void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int3
     }
 }
 
+} // namespace
+
+void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int32_t x1, int row, KVRasterRowSink& sink)
+{
+    if (m_shift == 2)
+        ResolveSpanRowFor<2>(context, x0, x1, row, sink);
+    else if (m_shift == 1)
+        ResolveSpanRowFor<1>(context, x0, x1, row, sink);
+    else
+        ResolveSpanRowFor<0>(context, x0, x1, row, sink);
+}
