@@ -42,7 +42,8 @@ void KVRasterCrossingTable::PrepareCrossings()
 {
     if (static_cast<size_t>(m_edgeTotal) > m_xsCapacity) {
         // Grown without clearing: every entry is written by the edge it belongs to.
-        const size_t capacity = std::max<size_t>(static_cast<size_t>(m_edgeTotal), m_xsCapacity * 2);
+        const size_t capacity = std::max<size_t>(static_cast<size_t>(m_edgeTotal),
+                                                 std::min<size_t>(m_xsCapacity * 2, size_t(kMaxCrossings)));
         auto grown = std::make_unique_for_overwrite<int32_t[]>(capacity);
         std::copy(m_xs.get(), m_xs.get() + m_stored, grown.get());
         m_xs = std::move(grown);

@@ -81,12 +81,14 @@ void KVRasterEdgeCursor::Step(const KVRasterCrossingTable& table)
     KVRasterActiveEdge* e = m_edges.data();
     size_t kept = 0;
     for (size_t i = 0, n = m_edges.size(); i < n; ++i) {
-        KVRasterActiveEdge a = e[i];
-        if (a.left == 0)
+        if (e[i].left == 0)
             continue;
+        // Until an edge drops out, each stays where it is and only its crossing moves on.
+        if (kept != i)
+            e[kept] = e[i];
+        KVRasterActiveEdge& a = e[kept++];
         a.x = *a.next++;
         --a.left;
-        e[kept++] = a;
     }
     m_edges.resize(kept);
     if (!InsertionSortWithin(m_edges, 4 * kept + 16))
