@@ -144,7 +144,7 @@ public:
     // A step kept with its edge (remembered) costs next to nothing.
     void CountStep(bool known, uint32_t entries, bool remembered = false)
     {
-        const uint64_t lookup = remembered ? 5 : (m_states.GetStepCapacity() > kCachedSteps ? 150 : 20);
+        const uint64_t lookup = remembered ? 5 : (m_states.GetStepLoad() > kCachedSteps ? 150 : 20);
         m_windowCost += known ? lookup : lookup + 300 + 20 * uint64_t(entries);
         if (++m_windowSteps == kStepWindow) {
             m_directWalk = m_windowCost > 100 * uint64_t(kStepWindow);
