@@ -154,8 +154,8 @@ public:
     }
     bool IsDirectWalk() const { return m_directWalk; }
 
-    // The last sub-row walked in this pixel row: its crossings' kinds in x order and the set
-    // recorded at each (null where none was). Usable while the row's sets live (until Clear).
+    // The last sub-row walked on the live list: its crossings' kinds in x order and the set
+    // recorded at each (null where none was). Usable while the sets live (until Clear).
     std::vector<uint32_t>& GetWalkedKeys() { return m_walked; }
     std::vector<KVRasterStyleSet*>& GetWalkOutcomes() { return m_outcomes; }
     bool HasReusableWalk() const { return m_walkReusable; }

@@ -152,7 +152,7 @@ private:
     KVRasterCrossingTable m_crossings;
     std::vector<PendingEdge> m_pending;
     // The first pending edge of each worker's run in a parallel step (and the end after the last).
-    std::vector<size_t> m_bands;
+    std::vector<size_t> m_shares;
     std::unique_ptr<KVMemoryDIB> m_output;
     std::unique_ptr<KVRenderBitmap> m_surface64;
     uint8_t m_renderTo64 = 0;

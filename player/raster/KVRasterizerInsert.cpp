@@ -12,7 +12,7 @@ constexpr int64_t kParallelInsertMinimum = 8192;
 void KVRasterizer::DropPending()
 {
     m_pending.clear();
-    m_bands.clear();
+    m_shares.clear();
 }
 
 void KVRasterizer::FlushPending()
@@ -37,22 +37,22 @@ bool KVRasterizer::BeginParallelInsert(int workers)
     }
     m_crossings.PrepareCrossings();
     // Runs of about equal numbers of crossings; each edge's crossings are written by one worker.
-    m_bands.assign(static_cast<size_t>(workers) + 1, m_pending.size());
-    m_bands[0] = 0;
+    m_shares.assign(static_cast<size_t>(workers) + 1, m_pending.size());
+    m_shares[0] = 0;
     int64_t done = 0;
-    int band = 1;
-    for (size_t i = 0; i < m_pending.size() && band < workers; ++i) {
+    int share = 1;
+    for (size_t i = 0; i < m_pending.size() && share < workers; ++i) {
         done += m_pending[i].rowEnd - m_pending[i].rowFirst;
-        while (band < workers && done >= total * band / workers)
-            m_bands[static_cast<size_t>(band++)] = i + 1;
+        while (share < workers && done >= total * share / workers)
+            m_shares[static_cast<size_t>(share++)] = i + 1;
     }
     return true;
 }
 
 void KVRasterizer::InsertPendingShare(int worker)
 {
-    const size_t first = m_bands[static_cast<size_t>(worker)];
-    const size_t end = m_bands[static_cast<size_t>(worker) + 1];
+    const size_t first = m_shares[static_cast<size_t>(worker)];
+    const size_t end = m_shares[static_cast<size_t>(worker) + 1];
     for (size_t i = first; i < end; ++i)
         StepEdge(m_pending[i], m_crossings);
 }
