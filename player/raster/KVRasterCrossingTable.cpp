@@ -79,7 +79,7 @@ void KVRasterCrossingTable::BuildIndex()
     m_goingOn.resize(m_goingOnOffset.back());
     for (uint32_t edge = 0; edge < static_cast<uint32_t>(edges); ++edge) {
         const EdgeRows& e = m_edgeRows[edge];
-        m_starts[m_startOffset[static_cast<size_t>(e.first) + 1]++] = edge;
+        m_starts[m_startOffset[static_cast<size_t>(e.first) + 1]++] = {edge, e.end, e.offset};
         const int64_t b0 = (int64_t(e.first) >> kBlockShift) + 1;
         const int64_t b1 = (int64_t(e.end) - 1) >> kBlockShift;
         for (int64_t b = b0; b <= b1; ++b)

@@ -50,6 +50,13 @@ public:
         int32_t end;
         int64_t offset;
     };
+    // An edge in the index of starting edges, with what a walk needs to take it up (its first
+    // crossing is at offset).
+    struct Start {
+        uint32_t edge;
+        int32_t end;
+        int64_t offset;
+    };
 
     // n sub-rows, no edges.
     void SetHeadCount(int n);
@@ -91,8 +98,9 @@ public:
     // walks read it).
     void BuildIndex();
     // The edges that start in a sub-row, in the order they were added.
-    const uint32_t* StartsBegin(int row) const { return m_starts.data() + m_startOffset[static_cast<size_t>(row)]; }
-    const uint32_t* StartsEnd(int row) const { return m_starts.data() + m_startOffset[static_cast<size_t>(row) + 1]; }
+    const Start* StartsBegin(int row) const { return m_starts.data() + m_startOffset[static_cast<size_t>(row)]; }
+    const Start* StartsEnd(int row) const { return m_starts.data() + m_startOffset[static_cast<size_t>(row) + 1]; }
+    const int32_t* Crossings() const { return m_xs.get(); }
     // The edges that started above sub-row block << kBlockShift and cross it, in the order added.
     const uint32_t* GoingOnBegin(int block) const { return m_goingOn.data() + m_goingOnOffset[static_cast<size_t>(block)]; }
     const uint32_t* GoingOnEnd(int block) const { return m_goingOn.data() + m_goingOnOffset[static_cast<size_t>(block) + 1]; }
@@ -117,7 +125,7 @@ private:
     // The index, built over the first m_indexedEdges edges.
     int64_t m_indexedEdges = -1;
     std::vector<uint32_t> m_startOffset;
-    std::vector<uint32_t> m_starts;
+    std::vector<Start> m_starts;
     std::vector<uint32_t> m_goingOnOffset;
     std::vector<uint32_t> m_goingOn;
     // Open-addressed map from style to its number; entries of earlier passes carry an older stamp.

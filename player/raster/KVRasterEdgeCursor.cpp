@@ -68,9 +68,9 @@ void KVRasterEdgeCursor::Start(const KVRasterCrossingTable& table, int row)
         if (table.GetEdgeRows(*e).end > row)
             AddFresh(table, *e, row);
     for (int r = block << KVRasterCrossingTable::kBlockShift; r <= row; ++r)
-        for (const uint32_t* e = table.StartsBegin(r); e != table.StartsEnd(r); ++e)
-            if (table.GetEdgeRows(*e).end > row)
-                AddFresh(table, *e, row);
+        for (const KVRasterCrossingTable::Start* s = table.StartsBegin(r); s != table.StartsEnd(r); ++s)
+            if (s->end > row)
+                AddFresh(table, s->edge, row);
     std::sort(m_fresh.begin(), m_fresh.end(), Before);
     m_edges.swap(m_fresh);
 }
@@ -94,8 +94,12 @@ void KVRasterEdgeCursor::Step(const KVRasterCrossingTable& table)
     if (!InsertionSortWithin(m_edges, 4 * kept + 16))
         std::sort(m_edges.begin(), m_edges.end(), Before);
     m_fresh.clear();
-    for (const uint32_t* s = table.StartsBegin(m_row); s != table.StartsEnd(m_row); ++s)
-        AddFresh(table, *s, m_row);
+    // A starting edge's first crossing is this sub-row's.
+    const int32_t* xs = table.Crossings();
+    for (const KVRasterCrossingTable::Start* s = table.StartsBegin(m_row); s != table.StartsEnd(m_row); ++s) {
+        const int32_t* first = xs + s->offset;
+        m_fresh.push_back({*first, s->edge, first + 1, s->end - m_row - 1, KVRasterActiveEdge::kNoState, 0, nullptr});
+    }
     if (!m_fresh.empty())
         MergeFresh();
 }
