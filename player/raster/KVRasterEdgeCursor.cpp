@@ -51,9 +51,9 @@ void KVRasterEdgeCursor::MoveTo(const KVRasterCrossingTable& table, int row)
 void KVRasterEdgeCursor::AddFresh(const KVRasterCrossingTable& table, uint32_t edge, int row)
 {
     const KVRasterCrossingTable::EdgeRows& rows = table.GetEdgeRows(edge);
-    const int32_t k = row - rows.first;
-    const int32_t* xs = table.EdgeXs(edge);
-    m_fresh.push_back({xs[k], edge, xs + k + 1, rows.end - row - 1, KVRasterActiveEdge::kNoState, 0, nullptr});
+    const int64_t at = rows.offset + (row - rows.first);
+    m_fresh.push_back({table.Crossings()[at], edge, static_cast<uint32_t>(at + 1), rows.end - row - 1,
+                       KVRasterActiveEdge::kNoState, 0, nullptr});
 }
 
 void KVRasterEdgeCursor::Start(const KVRasterCrossingTable& table, int row)
@@ -78,6 +78,7 @@ void KVRasterEdgeCursor::Start(const KVRasterCrossingTable& table, int row)
 void KVRasterEdgeCursor::Step(const KVRasterCrossingTable& table)
 {
     // Edges that go on take their next crossing; those that ended drop out.
+    const int32_t* xs = table.Crossings();
     KVRasterActiveEdge* e = m_edges.data();
     size_t kept = 0;
     for (size_t i = 0, n = m_edges.size(); i < n; ++i) {
@@ -87,7 +88,7 @@ void KVRasterEdgeCursor::Step(const KVRasterCrossingTable& table)
         if (kept != i)
             e[kept] = e[i];
         KVRasterActiveEdge& a = e[kept++];
-        a.x = *a.next++;
+        a.x = xs[a.next++];
         --a.left;
     }
     m_edges.resize(kept);
@@ -95,10 +96,9 @@ void KVRasterEdgeCursor::Step(const KVRasterCrossingTable& table)
         std::sort(m_edges.begin(), m_edges.end(), Before);
     m_fresh.clear();
     // A starting edge's first crossing is this sub-row's.
-    const int32_t* xs = table.Crossings();
     for (const KVRasterCrossingTable::Start* s = table.StartsBegin(m_row); s != table.StartsEnd(m_row); ++s) {
-        const int32_t* first = xs + s->offset;
-        m_fresh.push_back({*first, s->edge, first + 1, s->end - m_row - 1, KVRasterActiveEdge::kNoState, 0, nullptr});
+        m_fresh.push_back({xs[s->offset], s->edge, static_cast<uint32_t>(s->offset + 1), s->end - m_row - 1,
+                           KVRasterActiveEdge::kNoState, 0, nullptr});
     }
     if (!m_fresh.empty())
         MergeFresh();

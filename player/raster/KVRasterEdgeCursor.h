@@ -14,12 +14,13 @@ struct KVRasterActiveEdge {
     static constexpr uint32_t kNoState = 0xFFFFFFFFu;
     int32_t x;
     uint32_t edge;
-    const int32_t* next;
-    int32_t left;   // crossings after this one
+    uint32_t next;   // where the next crossing is stored (the table's crossings hold at most 2^24)
+    int32_t left;    // crossings after this one
     uint32_t from;
     uint32_t to;
     KVRasterStyleSet* toSet;   // the visible set of `to`
 };
+static_assert(sizeof(KVRasterActiveEdge) == 32, "two active edges to a cache line");
 
 // Edges keep their order from one sub-row to the next except where they cross, so the list of
 // the last sub-row, stepped on, is nearly in order: insertion sort finishes it in about one pass.
