@@ -1,35 +1,90 @@
-// Per-sub-row crossing arrays of a pass.
+// The fill edges of a pass, their stored crossings and the index by starting sub-row.
 #include "player/raster/KVRasterCrossingTable.h"
 
 #include <algorithm>
 
 void KVRasterCrossingTable::SetHeadCount(int n)
 {
-    m_rows.clear();
-    m_rows.resize(static_cast<size_t>(n > 0 ? n : 0));
+    m_headCount = n > 0 ? n : 0;
     m_kinds.clear();
-    m_edgeKinds.clear();
-    m_count = 0;
     m_slotCount = 0;
     std::fill(m_slots.begin(), m_slots.end(), SlotEntry{});
+    m_edgeKinds.clear();
+    m_edgeRows.clear();
+    m_count = m_stored = m_edgeTotal = 0;
+    m_indexedEdges = -1;
 }
 
 void KVRasterCrossingTable::Clear()
 {
     m_kinds.clear();
     m_edgeKinds.clear();
+    m_edgeRows.clear();
     m_slotCount = 0;
     if (++m_slotStamp == 0) {
         // The stamp wrapped: old entries could look current.
         std::fill(m_slots.begin(), m_slots.end(), SlotEntry{});
         m_slotStamp = 1;
     }
-    // Every stored crossing was counted first, so nothing counted means nothing stored.
-    if (m_count == 0)
+    m_count = m_stored = m_edgeTotal = 0;
+    m_indexedEdges = -1;
+}
+
+uint32_t KVRasterCrossingTable::AddEdge(uint32_t kind, int32_t first, int32_t end)
+{
+    m_edgeKinds.push_back(kind);
+    m_edgeRows.push_back({first, end, m_edgeTotal});
+    m_edgeTotal += end - first;
+    return static_cast<uint32_t>(m_edgeKinds.size() - 1);
+}
+
+void KVRasterCrossingTable::PrepareCrossings()
+{
+    if (static_cast<size_t>(m_edgeTotal) > m_xsCapacity) {
+        // Grown without clearing: every entry is written by the edge it belongs to.
+        const size_t capacity = std::max<size_t>(static_cast<size_t>(m_edgeTotal),
+                                                 std::min<size_t>(m_xsCapacity * 2, size_t(kMaxCrossings)));
+        auto grown = std::make_unique_for_overwrite<int32_t[]>(capacity);
+        std::copy(m_xs.get(), m_xs.get() + m_stored, grown.get());
+        m_xs = std::move(grown);
+        m_xsCapacity = capacity;
+    }
+    m_stored = m_edgeTotal;
+}
+
+void KVRasterCrossingTable::BuildIndex()
+{
+    const int64_t edges = GetEdgeCount();
+    if (m_indexedEdges == edges)
         return;
-    for (auto& row : m_rows)
-        row.clear();
-    m_count = 0;
+    m_indexedEdges = edges;
+    // Counting sorts, which keep each list in the order the edges were added.
+    const size_t rows = static_cast<size_t>(m_headCount);
+    m_startOffset.assign(rows + 2, 0);
+    const size_t blocks = (rows >> kBlockShift) + 1;
+    m_goingOnOffset.assign(blocks + 2, 0);
+    for (const EdgeRows& e : m_edgeRows) {
+        ++m_startOffset[static_cast<size_t>(e.first) + 2];
+        // Blocks b with first < b << kBlockShift < end.
+        const int64_t b0 = (int64_t(e.first) >> kBlockShift) + 1;
+        const int64_t b1 = (int64_t(e.end) - 1) >> kBlockShift;
+        for (int64_t b = b0; b <= b1; ++b)
+            ++m_goingOnOffset[static_cast<size_t>(b) + 2];
+    }
+    for (size_t i = 2; i < m_startOffset.size(); ++i)
+        m_startOffset[i] += m_startOffset[i - 1];
+    for (size_t i = 2; i < m_goingOnOffset.size(); ++i)
+        m_goingOnOffset[i] += m_goingOnOffset[i - 1];
+    m_starts.resize(m_startOffset.back());
+    m_goingOn.resize(m_goingOnOffset.back());
+    for (uint32_t edge = 0; edge < static_cast<uint32_t>(edges); ++edge) {
+        const EdgeRows& e = m_edgeRows[edge];
+        m_starts[m_startOffset[static_cast<size_t>(e.first) + 1]++] = {edge, e.end, e.offset};
+        const int64_t b0 = (int64_t(e.first) >> kBlockShift) + 1;
+        const int64_t b1 = (int64_t(e.end) - 1) >> kBlockShift;
+        for (int64_t b = b0; b <= b1; ++b)
+            m_goingOn[m_goingOnOffset[static_cast<size_t>(b) + 1]++] = edge;
+    }
 }
 
 uint32_t KVRasterCrossingTable::AddKind(const KVRasterCrossingKind& kind)

@@ -1,14 +1,16 @@
-// Per-sub-row arrays of edge crossings for one pass; their storage is kept from pass to pass.
+// The fill edges of one pass with their crossings, one per sub-row stored edge by edge, and an index
+// of the edges by the sub-row they start in; storage is kept from pass to pass.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct KVRasterFillStyle;
 
 // What a crossing toggles. Every crossing of one edge (and of the edges that share fills,
-// direction and rule) names the same kind, so a crossing itself is only eight bytes.
+// direction and rule) names the same kind.
 struct KVRasterCrossingKind {
     KVRasterFillStyle* fillA = nullptr;
     KVRasterFillStyle* fillB = nullptr;
@@ -25,25 +27,43 @@ struct KVRasterCrossingKind {
     }
 };
 
+// An edge's crossing of one sub-row: where, and which edge (GetEdgeKind gives its kind).
 struct KVRasterCrossing {
     int32_t x = 0;      // 16.16 sub-pixels
-    uint32_t edge = 0;  // the pass's number of the edge it lies on (GetEdgeKind gives its kind)
+    uint32_t edge = 0;  // the pass's number of the edge
 };
 
-// Rows keep their crossings in insertion order; the walk orders them by x (stable, so equal x
-// stay in insertion order). Each row is one contiguous array, so the walk reads it in order.
+// Each edge crosses every sub-row from its first to before its end once; its crossings' x are
+// stored together (EdgeXs), so a walk that keeps its edges in x order reads each edge's next x
+// in turn. Sub-rows order crossings by x, then by edge number (the order edges were added).
 class KVRasterCrossingTable {
 public:
     // A pass that would need more crossings than this refuses further edges rather than
     // exhausting memory.
     static constexpr int64_t kMaxCrossings = int64_t(1) << 24;
+    // The index names, every 2^kBlockShift sub-rows, the edges that go on across that sub-row.
+    static constexpr int kBlockShift = 4;
 
-    // n empty rows.
+    // The rows an edge crosses and where its crossings are stored.
+    struct EdgeRows {
+        int32_t first;
+        int32_t end;
+        int64_t offset;
+    };
+    // An edge in the index of starting edges, with what a walk needs to take it up (its first
+    // crossing is at offset).
+    struct Start {
+        uint32_t edge;
+        int32_t end;
+        int64_t offset;
+    };
+
+    // n sub-rows, no edges.
     void SetHeadCount(int n);
-    int GetHeadCount() const { return static_cast<int>(m_rows.size()); }
-    // All rows and kinds empty; their storage stays for the next pass.
+    int GetHeadCount() const { return m_headCount; }
+    // No edges or kinds; storage stays for the next pass.
     void Clear();
-    // Counts n crossings against the pass's limit before they are stepped; false when they
+    // Counts n crossings against the pass's limit before the edge is added; false when they
     // would pass it.
     bool Reserve(int64_t n)
     {
@@ -52,13 +72,8 @@ public:
         m_count += n;
         return true;
     }
-    // Adds a crossing already counted by Reserve. The row must exist. Threads may append to
-    // different rows at the same time.
-    void Append(int row, const KVRasterCrossing& crossing) { m_rows[static_cast<size_t>(row)].push_back(crossing); }
     // Room for n more crossings in this pass.
     bool HasRoom(int64_t n) const { return m_count + n <= kMaxCrossings; }
-    const KVRasterCrossing* GetRow(int row) const { return m_rows[static_cast<size_t>(row)].data(); }
-    int GetRowCount(int row) const { return static_cast<int>(m_rows[static_cast<size_t>(row)].size()); }
     int64_t GetCount() const { return m_count; }
 
     // The index of a kind, shared with a recent equal one (edges of one outline mostly agree).
@@ -66,14 +81,29 @@ public:
     const KVRasterCrossingKind& GetKind(uint32_t index) const { return m_kinds[index]; }
     const KVRasterCrossingKind* GetKinds() const { return m_kinds.data(); }
 
-    // Numbers the pass's fill edges in the order they were added; each names its kind.
-    uint32_t AddEdge(uint32_t kind)
-    {
-        m_edgeKinds.push_back(kind);
-        return static_cast<uint32_t>(m_edgeKinds.size() - 1);
-    }
+    // Numbers a fill edge of `kind` that crosses sub-rows first..end - 1 (counted by Reserve);
+    // edges are numbered in the order they are added.
+    uint32_t AddEdge(uint32_t kind, int32_t first, int32_t end);
     int64_t GetEdgeCount() const { return static_cast<int64_t>(m_edgeKinds.size()); }
     const uint32_t* GetEdgeKinds() const { return m_edgeKinds.data(); }
+    const EdgeRows& GetEdgeRows(uint32_t edge) const { return m_edgeRows[edge]; }
+
+    // Makes room for the crossings of every edge added; then threads may write the crossings of
+    // different edges at the same time.
+    void PrepareCrossings();
+    int32_t* EdgeXs(uint32_t edge) { return m_xs.get() + m_edgeRows[edge].offset; }
+    const int32_t* EdgeXs(uint32_t edge) const { return m_xs.get() + m_edgeRows[edge].offset; }
+
+    // Builds the index over every edge added (once their crossings are written and before the
+    // walks read it).
+    void BuildIndex();
+    // The edges that start in a sub-row, in the order they were added.
+    const Start* StartsBegin(int row) const { return m_starts.data() + m_startOffset[static_cast<size_t>(row)]; }
+    const Start* StartsEnd(int row) const { return m_starts.data() + m_startOffset[static_cast<size_t>(row) + 1]; }
+    const int32_t* Crossings() const { return m_xs.get(); }
+    // The edges that started above sub-row block << kBlockShift and cross it, in the order added.
+    const uint32_t* GoingOnBegin(int block) const { return m_goingOn.data() + m_goingOnOffset[static_cast<size_t>(block)]; }
+    const uint32_t* GoingOnEnd(int block) const { return m_goingOn.data() + m_goingOnOffset[static_cast<size_t>(block) + 1]; }
 
     // Styles named by the pass's kinds get dense numbers 0..GetStyleCount() - 1.
     int GetStyleCount() const { return static_cast<int>(m_slotCount); }
@@ -83,9 +113,21 @@ public:
 private:
     int32_t AddSlot(const KVRasterFillStyle* style);
 
-    std::vector<std::vector<KVRasterCrossing>> m_rows;
+    int m_headCount = 0;
     std::vector<KVRasterCrossingKind> m_kinds;
     std::vector<uint32_t> m_edgeKinds;
+    std::vector<EdgeRows> m_edgeRows;
+    // Crossings of every edge; the first m_stored entries belong to edges stepped earlier in the pass.
+    std::unique_ptr<int32_t[]> m_xs;
+    size_t m_xsCapacity = 0;
+    int64_t m_stored = 0;
+    int64_t m_edgeTotal = 0;
+    // The index, built over the first m_indexedEdges edges.
+    int64_t m_indexedEdges = -1;
+    std::vector<uint32_t> m_startOffset;
+    std::vector<Start> m_starts;
+    std::vector<uint32_t> m_goingOnOffset;
+    std::vector<uint32_t> m_goingOn;
     // Open-addressed map from style to its number; entries of earlier passes carry an older stamp.
     struct SlotEntry {
         const KVRasterFillStyle* style = nullptr;

@@ -9,7 +9,6 @@ KVRasterSpanContext::KVRasterSpanContext(int workerIndex)
     : m_workerIndex(workerIndex)
 {
     m_active.reserve(64);
-    m_crossings.reserve(256);
 }
 
 void KVRasterSpanContext::AlignedFree::operator()(void* p) const
@@ -63,7 +62,7 @@ void KVRasterSpanContext::Clear()
     m_internCount = 0;
     m_walkReusable = false;
     // Edge numbers belong to one pass.
-    m_orderHint.clear();
+    m_cursor.Reset();
     m_states.Clear();
     m_directWalk = false;
     m_windowSteps = 0;
@@ -195,20 +194,6 @@ void KVRasterSpanContext::ClearActive()
     for (const Active& a : m_active)
         m_counters[static_cast<size_t>(a.slot)] = 0;
     m_active.clear();
-}
-
-bool KVRasterSpanContext::BeginPlaces(int64_t edges)
-{
-    if (edges > kMaxPlacedEdges)
-        return false;
-    if (m_places.size() < static_cast<size_t>(edges))
-        m_places.resize(static_cast<size_t>(edges), 0);
-    if (++m_placeStamp == 0) {
-        // The stamp wrapped: old places could look current.
-        std::fill(m_places.begin(), m_places.end(), 0);
-        m_placeStamp = 1;
-    }
-    return true;
 }
 
 size_t KVRasterSpanContext::ColorSlot(const KVRasterStyleSet& set)

@@ -9,6 +9,7 @@
 
 #include "core/pixels/KVSpanPixel.h"
 #include "player/raster/KVRasterCrossingTable.h"
+#include "player/raster/KVRasterEdgeCursor.h"
 #include "player/raster/KVRasterFillStyle.h"
 #include "player/raster/KVRasterWalkStates.h"
 
@@ -140,9 +141,10 @@ public:
     // times. Once a window of steps costs more than the same steps walked on the live active
     // list would (about 100 instructions each, by measurement), the rest of the resolve walks
     // that way (IsDirectWalk).
-    void CountStep(bool known, uint32_t entries)
+    // A step kept with its edge (remembered) costs next to nothing.
+    void CountStep(bool known, uint32_t entries, bool remembered = false)
     {
-        const uint64_t lookup = m_states.GetStepCapacity() > kCachedSteps ? 150 : 20;
+        const uint64_t lookup = remembered ? 5 : (m_states.GetStepLoad() > kCachedSteps ? 150 : 20);
         m_windowCost += known ? lookup : lookup + 300 + 20 * uint64_t(entries);
         if (++m_windowSteps == kStepWindow) {
             m_directWalk = m_windowCost > 100 * uint64_t(kStepWindow);
@@ -151,44 +153,19 @@ public:
         }
     }
     bool IsDirectWalk() const { return m_directWalk; }
-    // The state after each crossing of the last walk (beside GetWalkedKeys).
-    std::vector<uint32_t>& GetWalkStates() { return m_walkStates; }
 
-    // The last sub-row walked in this pixel row: its crossings' kinds in x order and the set
-    // recorded at each (null where none was). Usable while the row's sets live (until Clear).
+    // The last sub-row walked on the live list: its crossings' kinds in x order and the set
+    // recorded at each (null where none was). Usable while the sets live (until Clear).
     std::vector<uint32_t>& GetWalkedKeys() { return m_walked; }
     std::vector<KVRasterStyleSet*>& GetWalkOutcomes() { return m_outcomes; }
     bool HasReusableWalk() const { return m_walkReusable; }
     void SetReusableWalk(bool on) { m_walkReusable = on; }
 
-    // The edges of the last sub-row sorted, in x order: the next one's start.
-    std::vector<uint32_t>& GetOrderHint() { return m_orderHint; }
-    // Where each edge of the pass lies in the sub-row being ordered: Place records it, PlaceOf
-    // gives it (-1 for an edge without a crossing there). BeginPlaces starts a sub-row of a pass
-    // with `edges` edges; false when there are too many to keep a place for each.
-    static constexpr int64_t kMaxPlacedEdges = int64_t(1) << 20;
-    bool BeginPlaces(int64_t edges);
-    void Place(uint32_t edge, uint32_t position)
-    {
-        m_places[edge] = (static_cast<uint64_t>(m_placeStamp) << 32) | position;
-    }
-    int64_t PlaceOf(uint32_t edge) const
-    {
-        const uint64_t v = m_places[edge];
-        return static_cast<uint32_t>(v >> 32) == m_placeStamp ? static_cast<int64_t>(v & 0xFFFFFFFFu) : -1;
-    }
-    // Scratch: one mark per crossing of the sub-row, and keys of crossings without a hint.
-    std::vector<uint8_t>& GetUsedMarks() { return m_used; }
-    std::vector<int64_t>& GetFreshKeys() { return m_fresh; }
-
-    // Scratch of the same size as the crossing keys, for sorting.
-    std::vector<int64_t>& GetSortScratch() { return m_sortScratch; }
+    // This worker's edges of the sub-row being walked, in crossing order.
+    KVRasterEdgeCursor& GetCursor() { return m_cursor; }
 
     // Scratch: the ranges of a row written into the row buffer (the rest went straight out).
     std::vector<std::pair<int32_t, int32_t>>& GetWrittenRanges() { return m_written; }
-
-    // Scratch keys of one sub-row's crossings (x above, the index in the row below), ordered by x.
-    std::vector<int64_t>& GetCrossingScratch() { return m_crossings; }
 
 private:
     int m_workerIndex = 0;
@@ -232,9 +209,7 @@ private:
     std::vector<int8_t> m_counters;
     std::vector<Active> m_active;
     std::vector<uint32_t> m_walked;
-    std::vector<uint32_t> m_orderHint;
     KVRasterWalkStates m_states;
-    std::vector<uint32_t> m_walkStates;
     static constexpr uint32_t kStepWindow = 1024;
     // Step tables up to this many entries (16 bytes each) stay in a core's own cache.
     static constexpr size_t kCachedSteps = size_t(1) << 15;
@@ -242,15 +217,10 @@ private:
     uint64_t m_windowCost = 0;
     bool m_directWalk = false;
     std::vector<KVRasterWalkStates::Entry> m_stateScratch;
-    std::vector<uint64_t> m_places;
-    uint32_t m_placeStamp = 0;
-    std::vector<uint8_t> m_used;
-    std::vector<int64_t> m_fresh;
-    std::vector<int64_t> m_sortScratch;
+    KVRasterEdgeCursor m_cursor;
     std::vector<std::pair<int32_t, int32_t>> m_written;
     std::vector<KVRasterStyleSet*> m_outcomes;
     bool m_walkReusable = false;
-    std::vector<int64_t> m_crossings;
 
     struct AlignedFree {
         void operator()(void* p) const;

@@ -29,13 +29,15 @@ void KVRasterWalkStates::Clear()
     m_states.clear();
     m_entries.clear();
     m_states.push_back({0, 0, Hash(nullptr, 0), nullptr});
-    // Tables that grew large are made small again rather than wiped in full.
-    if (m_index.empty() || m_index.size() > 4096)
+    // Tables keep their size for the next resolve (frames of one scene need about as many
+    // entries, and growing again rehashes every entry at each doubling); tables that grew very
+    // large are made small again rather than wiped in full.
+    if (m_index.empty() || m_index.size() > kKeptIndex)
         m_index.assign(1024, kNone);
     else
         std::fill(m_index.begin(), m_index.end(), kNone);
     m_index[Mix(m_states[0].hash, m_index.size())] = kEmpty;
-    if (m_steps.empty() || m_steps.size() > 16384)
+    if (m_steps.empty() || m_steps.size() > kKeptSteps)
         m_steps.assign(4096, Step{kNoStep, 0});
     else
         std::fill(m_steps.begin(), m_steps.end(), Step{kNoStep, 0});

@@ -17,6 +17,10 @@ public:
     // Past these the states are dropped between pixel rows (each entry 24 bytes).
     static constexpr size_t kMaxStates = size_t(1) << 15;
     static constexpr size_t kMaxEntries = size_t(1) << 18;
+    // Largest tables kept (wiped, not shrunk) from one resolve to the next: 1 MB of steps, a
+    // quarter of that of state ids.
+    static constexpr size_t kKeptSteps = size_t(1) << 16;
+    static constexpr size_t kKeptIndex = size_t(1) << 16;
 
     // An active style of a state, in the active list's order, with its counter.
     struct Entry {
@@ -30,6 +34,9 @@ public:
     // Only the empty state is left, its set unknown.
     void Clear();
     size_t GetStepCapacity() const { return m_steps.size(); }
+    // The size the step table would have grown to for the steps it holds (its capacity may be
+    // larger, kept from an earlier resolve).
+    size_t GetStepLoad() const { return 2 * (m_stepCount + 1); }
     bool IsFull() const { return m_states.size() > kMaxStates || m_entries.size() > kMaxEntries; }
 
     // The state a step over `kind` leads to, kNone when not known yet.

@@ -93,6 +93,13 @@ void KVRasterWorkerPool::ResolveShare(KVRasterWorker& worker)
 {
     KVSpanPixel* rowBuffer = worker.m_rasterizer->IsRenderTo64() ? nullptr
                                                                  : worker.m_rasterizer->GetRowBuffer(worker.m_index);
+    // Each worker readies and afterwards empties its own context, so the drawing thread does not
+    // wipe every worker's tables in turn.
+    KVRasterSpanContext& context = worker.m_context;
+    context.SetFactor(worker.m_rasterizer->GetFactor());
+    context.ReserveRunBuffers(worker.m_rasterizer->GetWidth());
+    context.Clear();
+    context.ForgetColors();
     // Pieces start on whole pixel rows, so no row is split between two workers.
     const int64_t base = worker.m_firstSubRow & ~int64_t(worker.m_rasterizer->GetFactor() - 1);
     for (;;) {
@@ -101,8 +108,9 @@ void KVRasterWorkerPool::ResolveShare(KVRasterWorker& worker)
         if (first > worker.m_lastSubRow)
             break;
         const int64_t last = std::min<int64_t>(start + worker.m_chunkSubRows - 1, worker.m_lastSubRow);
-        worker.m_rasterizer->ResolveRows(static_cast<int>(first), static_cast<int>(last), worker.m_context, rowBuffer);
+        worker.m_rasterizer->ResolveRows(static_cast<int>(first), static_cast<int>(last), context, rowBuffer);
     }
+    context.Clear();
 }
 
 void KVRasterWorkerPool::ResolveParallel(KVRasterizer& rasterizer, int firstSubRow, int lastSubRow)
@@ -117,10 +125,6 @@ void KVRasterWorkerPool::ResolveParallel(KVRasterizer& rasterizer, int firstSubR
     for (int i = 0; i < n; ++i) {
         KVRasterWorker& worker = *m_workers[static_cast<size_t>(i)];
         worker.m_rasterizer = &rasterizer;
-        worker.m_context.SetFactor(rasterizer.GetFactor());
-        worker.m_context.ReserveRunBuffers(rasterizer.GetWidth());
-        worker.m_context.Clear();
-        worker.m_context.ForgetColors();
         worker.m_firstSubRow = firstSubRow;
         worker.m_lastSubRow = lastSubRow;
         worker.m_chunkSubRows = chunkSubRows;
@@ -177,7 +181,6 @@ void KVRasterWorkerPool::RunPhase()
     }
     if (!m_workers.empty() && !m_workers[0]->m_insertPhase && !m_workers[0]->m_strokePhase) {
         for (auto& worker : m_workers) {
-            worker->m_context.Clear();
             worker->m_rasterizer = nullptr;
             worker->m_firstSubRow = worker->m_lastSubRow = -1;
         }

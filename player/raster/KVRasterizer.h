@@ -10,6 +10,7 @@
 #include "core/pixels/KVSpanPixel.h"
 #include "player/raster/KVRasterCrossingTable.h"
 #include "player/raster/KVRasterEdge.h"
+#include "player/raster/KVRasterEdgeCursor.h"
 #include "player/raster/KVRasterFillStyle.h"
 #include "player/raster/KVRasterRecordList.h"
 #include "player/raster/KVRasterStylePool.h"
@@ -71,11 +72,11 @@ public:
     // The owners of every style there, hidden ones included.
     int HitTestObjectPoint(std::vector<void*>& owners);
 
-    // Fill edges wait as pending edges until the pass is walked; the pool steps them into rows in
-    // parallel between these calls, each worker a band of rows with about equal numbers of
-    // crossings (false: nothing worth sharing, stepped here if any).
+    // Fill edges wait as pending edges until the pass is walked; the pool steps them in parallel
+    // between these calls, each worker a run of edges with about equal numbers of crossings
+    // (false: nothing worth sharing, stepped here if any).
     bool BeginParallelInsert(int workers);
-    // Steps every pending edge's crossings in worker `worker`'s band of rows.
+    // Steps the crossings of worker `worker`'s run of pending edges.
     void InsertPendingShare(int worker);
     void EndParallelInsert();
 
@@ -113,12 +114,11 @@ private:
         uint32_t edge;   // the table's number of the edge
         bool curved;
     };
-    // Steps the edge's crossings of rows bandFirst..bandEnd - 1 into the table.
-    static void StepEdge(const PendingEdge& edge, KVRasterCrossingTable& table, int64_t bandFirst, int64_t bandEnd);
-    // Steps every pending edge into the table on this thread.
+    // Writes every crossing of the edge into the table.
+    static void StepEdge(const PendingEdge& edge, KVRasterCrossingTable& table);
+    // Steps every pending edge into the table on this thread and indexes the table.
     void FlushPending();
     void DropPending();
-    bool HasCrossings(int subRow) const;
 
     void ResetPass();
     void AddBackground();
@@ -138,11 +138,12 @@ private:
     bool ClipWide(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, int depth);
     bool ClipWideLine(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, bool fillOnly);
 
-    // The context's crossing scratch: the sub-row's crossings as keys (x, position) in x order.
-    void OrderCrossings(KVRasterSpanContext& context, const KVRasterCrossing* row, int rowCount) const;
-    // The scanline walk of one sub-row into the context's span list.
-    void ProcessSubRowCrossings(KVRasterSpanContext& context, int subRow, int slot, bool hitTest,
-                                int32_t lastColumn);
+    // The scanline walk of one sub-row (its crossings in x order) into the context's span list.
+    void ProcessSubRowCrossings(KVRasterSpanContext& context, KVRasterActiveEdge* row, int rowCount, int slot,
+                                bool hitTest, int32_t lastColumn);
+    // The walk over remembered states (drawing, not hit tests).
+    void WalkStates(KVRasterSpanContext& context, KVRasterActiveEdge* row, size_t count, int slot, int32_t lastColumn,
+                    int32_t foldBelow, int32_t foldedSx);
     bool IsClipVisible(const KVRasterFillStyle* style, const KVRasterSpanContext& context) const;
     // One style's toggle by a crossing of `kind` (changed: the active list changed).
     static void ToggleStyle(KVRasterSpanContext& context, KVRasterFillStyle* style, int32_t slot,
@@ -170,9 +171,8 @@ private:
     std::vector<size_t> m_strokeShares;
     std::unique_ptr<KVRasterStrokeOutliner> m_outliners[kRasterMaxWorkers];
     std::vector<KVRasterEdgeWide> m_strokeEdges[kRasterMaxWorkers];
-    // First sub-row of each worker's band of a parallel step (and the end after the last).
-    std::vector<int64_t> m_bands;
-    std::vector<int64_t> m_rowCrossings;
+    // The first pending edge of each worker's run in a parallel step (and the end after the last).
+    std::vector<size_t> m_shares;
     std::unique_ptr<KVMemoryDIB> m_output;
     std::unique_ptr<KVRenderBitmap> m_surface64;
     uint8_t m_renderTo64 = 0;

@@ -1,5 +1,5 @@
 // How edges enter a pass: clipping into the fixed-point range, culling, curve splitting, and the
-// per-sub-row crossings of fill edges.
+// crossings of fill edges.
 #include "player/raster/KVRasterizer.h"
 
 #include <algorithm>
@@ -267,7 +267,9 @@ bool KVRasterizer::AddEdgeChecked(const KVRasterEdgeWide& e, KVRasterFillStyle* 
     }
     if (curved && depth < 40) {
         bool tooLarge = Abs64(e.y1 - e.y0) > 0x2000000;
-        if (!tooLarge) {
+        // The bulge is at most its two sides added, so a small sum settles it without roots.
+        const int64_t sideSum = Abs64(((e.x0 + e.x1) >> 1) - e.cx) + Abs64(((e.y0 + e.y1) >> 1) - e.cy);
+        if (!tooLarge && sideSum >= 0x60000) {
             const double mx = (static_cast<double>(e.x0) + static_cast<double>(e.x1)) / 2;
             const double my = (static_cast<double>(e.y0) + static_cast<double>(e.y1)) / 2;
             const int64_t bulge = static_cast<int64_t>(std::hypot(mx - static_cast<double>(e.cx),
@@ -323,7 +325,9 @@ bool KVRasterizer::AddFillEdge(const KVRasterEdgeWide& edge, bool curved)
     const int64_t y1 = (e.y1 + 0x8000) & ~int64_t(0xFFFF);
     if (y1 < m_clipTop16 || y0 > m_clipBottom16)
         return false;
-    if (e.x0 > m_clipRight16 && e.x1 > m_clipRight16 && (!curved || e.cx > m_clipRight16))
+    // A crossing inside the clip's last sub-pixel column still decides that column's samples.
+    const int64_t pastRight = m_clipRight16 + 0xFFFF;
+    if (e.x0 > pastRight && e.x1 > pastRight && (!curved || e.cx > pastRight))
         return false;
     if (y0 == y1 && (!curved || e.cy == y1))
         return false;
@@ -355,31 +359,24 @@ bool KVRasterizer::AddFillEdge(const KVRasterEdgeWide& edge, bool curved)
     kind.fillB = e.fillB;
     kind.direction = e.direction;
     kind.flags = e.flags;
-    p.edge = m_crossings.AddEdge(m_crossings.AddKind(kind));
+    p.edge = m_crossings.AddEdge(m_crossings.AddKind(kind), static_cast<int32_t>(rowFirst), static_cast<int32_t>(rowEnd));
     p.curved = curved;
     m_pending.push_back(p);
     return true;
 }
 
-void KVRasterizer::StepEdge(const PendingEdge& e, KVRasterCrossingTable& table, int64_t bandFirst, int64_t bandEnd)
+void KVRasterizer::StepEdge(const PendingEdge& e, KVRasterCrossingTable& table)
 {
     auto store = [](int64_t x) { return static_cast<int32_t>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)); };
     const int64_t y0 = e.y0, y1 = e.y1;
-    const int64_t rowFirst = std::max(e.rowFirst, bandFirst), rowEnd = std::min(e.rowEnd, bandEnd);
-    if (rowFirst >= rowEnd)
-        return;
-    KVRasterCrossing c{0, e.edge};
+    int32_t* out = table.EdgeXs(e.edge);
     if (!e.curved) {
         const int64_t slope = y1 == y0 ? 0
                                        : static_cast<int64_t>((static_cast<__int128>(e.x1 - e.x0) << 16) / (y1 - y0));
         const int64_t r0 = e.rowFirst << 16;
-        // x advances by whole slopes from the edge's first row, so a band starting later gets
-        // exactly the values a walk from the first row would.
-        int64_t x = e.x0 + static_cast<int64_t>((static_cast<__int128>(slope) * (r0 - y0)) >> 16) +
-                    static_cast<int64_t>(static_cast<__int128>(slope) * (rowFirst - e.rowFirst));
-        for (int64_t r = rowFirst; r < rowEnd; ++r) {
-            c.x = store(x);
-            table.Append(static_cast<int>(r), c);
+        int64_t x = e.x0 + static_cast<int64_t>((static_cast<__int128>(slope) * (r0 - y0)) >> 16);
+        for (int64_t r = e.rowFirst; r < e.rowEnd; ++r) {
+            *out++ = store(x);
             x += slope;
         }
         return;
@@ -393,8 +390,7 @@ void KVRasterizer::StepEdge(const PendingEdge& e, KVRasterCrossingTable& table, 
     const int64_t yAcc = ((y0 - 2 * e.cy + y1) * 2 * dt2) >> 16;
     int64_t px = e.x0, py = y0;
     int64_t steps = 0;
-    // Rows before the band are stepped over, not stored: the differences must run from the start.
-    for (int64_t r = e.rowFirst; r < rowEnd; ++r) {
+    for (int64_t r = e.rowFirst; r < e.rowEnd; ++r) {
         const int64_t rowY = r << 16;
         while (py < rowY && steps < n) {
             px += xStep >> 8;
@@ -403,9 +399,6 @@ void KVRasterizer::StepEdge(const PendingEdge& e, KVRasterCrossingTable& table, 
             yStep += yAcc;
             ++steps;
         }
-        if (r >= rowFirst) {
-            c.x = store(px);
-            table.Append(static_cast<int>(r), c);
-        }
+        *out++ = store(px);
     }
 }

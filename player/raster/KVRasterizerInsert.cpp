@@ -1,5 +1,5 @@
-// Pending fill edges: stepped into rows when a pass is walked, on the drawing thread or shared
-// among the resolve workers, each stepping every edge's crossings within its own band of rows.
+// Pending fill edges: stepped when a pass is walked, on the drawing thread or shared among the
+// resolve workers, each stepping every crossing of its own run of edges.
 #include <algorithm>
 
 #include "player/raster/KVRasterizer.h"
@@ -12,24 +12,21 @@ constexpr int64_t kParallelInsertMinimum = 8192;
 void KVRasterizer::DropPending()
 {
     m_pending.clear();
-    m_bands.clear();
     m_strokes.clear();
     m_strokeShares.clear();
+    m_shares.clear();
 }
 
 void KVRasterizer::FlushPending()
 {
     FlushStrokes();
-    if (m_pending.empty())
-        return;
-    for (const PendingEdge& edge : m_pending)
-        StepEdge(edge, m_crossings, edge.rowFirst, edge.rowEnd);
-    m_pending.clear();
-}
-
-bool KVRasterizer::HasCrossings(int subRow) const
-{
-    return subRow >= 0 && subRow < m_crossings.GetHeadCount() && m_crossings.GetRowCount(subRow) > 0;
+    if (!m_pending.empty()) {
+        m_crossings.PrepareCrossings();
+        for (const PendingEdge& edge : m_pending)
+            StepEdge(edge, m_crossings);
+        m_pending.clear();
+    }
+    m_crossings.BuildIndex();
 }
 
 bool KVRasterizer::BeginParallelInsert(int workers)
@@ -42,39 +39,30 @@ bool KVRasterizer::BeginParallelInsert(int workers)
         FlushPending();
         return false;
     }
-    // Crossings per sub-row (as differences first), so that bands hold about equal numbers.
-    const int rows = m_crossings.GetHeadCount();
-    m_rowCrossings.assign(static_cast<size_t>(rows) + 1, 0);
-    for (const PendingEdge& edge : m_pending) {
-        ++m_rowCrossings[static_cast<size_t>(edge.rowFirst)];
-        --m_rowCrossings[static_cast<size_t>(edge.rowEnd)];
-    }
-    m_bands.assign(static_cast<size_t>(workers) + 1, rows);
-    m_bands[0] = 0;
-    int64_t active = 0, done = 0;
-    int band = 1;
-    for (int r = 0; r < rows && band < workers; ++r) {
-        active += m_rowCrossings[static_cast<size_t>(r)];
-        done += active;
-        while (band < workers && done >= total * band / workers)
-            m_bands[static_cast<size_t>(band++)] = r + 1;
+    m_crossings.PrepareCrossings();
+    // Runs of about equal numbers of crossings; each edge's crossings are written by one worker.
+    m_shares.assign(static_cast<size_t>(workers) + 1, m_pending.size());
+    m_shares[0] = 0;
+    int64_t done = 0;
+    int share = 1;
+    for (size_t i = 0; i < m_pending.size() && share < workers; ++i) {
+        done += m_pending[i].rowEnd - m_pending[i].rowFirst;
+        while (share < workers && done >= total * share / workers)
+            m_shares[static_cast<size_t>(share++)] = i + 1;
     }
     return true;
 }
 
 void KVRasterizer::InsertPendingShare(int worker)
 {
-    const int64_t first = m_bands[static_cast<size_t>(worker)];
-    const int64_t end = m_bands[static_cast<size_t>(worker) + 1];
-    if (first >= end)
-        return;
-    // Each row is written by one worker only, in the order the edges were added.
-    for (const PendingEdge& edge : m_pending)
-        if (edge.rowFirst < end && edge.rowEnd > first)
-            StepEdge(edge, m_crossings, first, end);
+    const size_t first = m_shares[static_cast<size_t>(worker)];
+    const size_t end = m_shares[static_cast<size_t>(worker) + 1];
+    for (size_t i = first; i < end; ++i)
+        StepEdge(m_pending[i], m_crossings);
 }
 
 void KVRasterizer::EndParallelInsert()
 {
     m_pending.clear();
+    m_crossings.BuildIndex();
 }

@@ -2,6 +2,7 @@
 // span list into pixels (coverage averaging, style-set colours, runs filled in bulk) and converted
 // into the output.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -78,7 +79,7 @@ void ComputeSetColor(KVRasterSpanContext& context, KVRasterStyleSet& set)
     context.KeepColor(set);
 }
 
-KVSpanPixel SetColorAt(KVRasterSpanContext& context, KVRasterStyleSet& set, int32_t x, int32_t y)
+[[gnu::always_inline]] inline KVSpanPixel SetColorAt(KVRasterSpanContext& context, KVRasterStyleSet& set, int32_t x, int32_t y)
 {
     if (!(set.flags & KVRasterStyleSet::kFlagComputed))
         ComputeSetColor(context, set);
@@ -90,7 +91,7 @@ KVSpanPixel SetColorAt(KVRasterSpanContext& context, KVRasterStyleSet& set, int3
     return color;
 }
 
-KVSpanPixel PixelColor(KVRasterSpanContext& context, Merged& merged, int32_t x, int32_t y, int averageShift)
+[[gnu::always_inline]] inline KVSpanPixel PixelColor(KVRasterSpanContext& context, Merged& merged, int32_t x, int32_t y, int averageShift)
 {
     if (merged.n == 1)
         return SetColorAt(context, *merged.entries[0].set, x, y);
@@ -144,12 +145,18 @@ bool UniformColor(const KVRasterFillStyle& style, KVSpanPixel& color)
 
 uint32_t StoredPixel(const KVSpanPixel& p)
 {
+#if defined(__SSE2__)
+    // Signed 16-bit lanes saturated to bytes: the clamp below, four lanes at once.
+    const __m128i lanes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p.lane));
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(lanes, _mm_setzero_si128())));
+#else
     uint32_t v = 0;
     for (int k = 3; k >= 0; --k) {
         const int16_t lane = static_cast<int16_t>(p.lane[k]);
         v = (v << 8) | static_cast<uint8_t>(lane < 0 ? 0 : (lane > 255 ? 255 : lane));
     }
     return v;
+#endif
 }
 
 } // namespace
@@ -173,6 +180,17 @@ public:
             m_ranges.back().second = to;
         else
             m_ranges.emplace_back(from, to);
+    }
+    // One pixel: straight out when it has a place in the output, else into the row.
+    void Put(int32_t x, const KVSpanPixel& pixel)
+    {
+        if (m_direct && x <= m_directEnd) {
+            const uint32_t v = StoredPixel(pixel);
+            std::memcpy(m_direct + static_cast<size_t>(x) * 4, &v, 4);
+            return;
+        }
+        m_row[x] = pixel;
+        Wrote(x, x + 1);
     }
     void Fill(int32_t from, int32_t to, const KVSpanPixel& pixel)
     {
@@ -234,9 +252,12 @@ void KVRasterizer::ResolveRows(int firstSubRow, int lastSubRow, KVRasterSpanCont
             context.ClearRow();
             context.SetRowStart(rowStart);
             context.SetFirstColumn(x0);
-            for (int sub = std::max(y, rowStart); sub <= rowEnd; ++sub)
-                if (HasCrossings(sub))
-                    ProcessSubRowCrossings(context, sub, sub - rowStart, false, x1);
+            KVRasterEdgeCursor& cursor = context.GetCursor();
+            for (int sub = std::max(y, rowStart); sub <= rowEnd; ++sub) {
+                cursor.MoveTo(m_crossings, sub);
+                if (cursor.Count() > 0)
+                    ProcessSubRowCrossings(context, cursor.Edges(), cursor.Count(), sub - rowStart, false, x1);
+            }
             KVSpanPixel* out = rowBuffer;
             if (to64)
                 out = r < m_surface64->GetHeight() && x1 < m_surface64->GetWidth() ? m_surface64->GetRow(r) : nullptr;
@@ -262,49 +283,55 @@ void KVRasterizer::ResolveRows(int firstSubRow, int lastSubRow, KVRasterSpanCont
     }
 }
 
-void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int32_t x1, int row, KVRasterRowSink& sink)
+namespace {
+
+// The row's pixels from its span lists, for a sample grid of 2^kShift × 2^kShift (a constant, so
+// the per-sub-row loops unroll).
+template <int kShift>
+void ResolveSpanRowFor(KVRasterSpanContext& context, int32_t x0, int32_t x1, int row, KVRasterRowSink& sink)
 {
     KVSpanPixel* out = sink.Row();
-    const int f = static_cast<int>(m_factor);
-    const int averageShift = context.GetAverageShift();
+    constexpr int f = 1 << kShift;
+    constexpr int averageShift = 2 * kShift;
     // Each sub-row's changes are walked left to right; cur[j] is the set its samples show so far
-    // (null before its first change: such samples count for nothing).
-    const int shift = m_shift;
-    const KVRasterSetChange* changes[KVRasterSpanContext::kMaxSubRows] = {};
-    size_t count[KVRasterSpanContext::kMaxSubRows] = {};
-    size_t at[KVRasterSpanContext::kMaxSubRows] = {};
+    // (null before its first change: such samples count for nothing), next[j] its next change
+    // and nextColumn[j] that change's column (past the row when there is none).
+    constexpr int shift = kShift;
+    constexpr int32_t kPast = INT32_MAX;
+    static_assert(KVRasterSpanContext::kMaxSubRows == 4, "the next change is the least of four columns");
+    const KVRasterSetChange* next[KVRasterSpanContext::kMaxSubRows] = {};
+    const KVRasterSetChange* end[KVRasterSpanContext::kMaxSubRows] = {};
+    int32_t nextColumn[KVRasterSpanContext::kMaxSubRows] = {kPast, kPast, kPast, kPast};
     KVRasterStyleSet* cur[KVRasterSpanContext::kMaxSubRows] = {};
     bool started = false;
     for (int j = 0; j < f; ++j) {
         const auto& list = context.GetChanges(j);
-        changes[j] = list.data();
-        count[j] = list.size();
-        while (at[j] < count[j] && (changes[j][at[j]].sx >> shift) < x0) {
-            cur[j] = changes[j][at[j]].set;
-            ++at[j];
+        next[j] = list.data();
+        end[j] = list.data() + list.size();
+        while (next[j] != end[j] && (next[j]->sx >> shift) < x0) {
+            cur[j] = next[j]->set;
+            ++next[j];
             started = true;
         }
-        if (at[j] < count[j] && (changes[j][at[j]].sx >> shift) == x0)
-            started = true;
+        if (next[j] != end[j]) {
+            nextColumn[j] = next[j]->sx >> shift;
+            started = started || nextColumn[j] == x0;
+        }
     }
     // Nothing recorded at or before the first column: nothing is drawn.
     if (!started)
         return;
     int32_t x = x0;
     while (x <= x1) {
-        int32_t nextColumn = x1 + 1;
-        for (int j = 0; j < f; ++j)
-            if (at[j] < count[j])
-                nextColumn = std::min(nextColumn, changes[j][at[j]].sx >> shift);
-        if (nextColumn == x) {
+        const int32_t changeColumn = std::min(std::min(nextColumn[0], nextColumn[1]), std::min(nextColumn[2], nextColumn[3]));
+        const int32_t runEnd = std::min(changeColumn, x1 + 1);
+        if (runEnd == x) {
             // A pixel where a set changes: each sample takes the last set recorded at or left of it.
             Merged merged;
             const int32_t base = x << shift;
             for (int j = 0; j < f; ++j) {
-                const KVRasterSetChange* next = changes[j] + at[j];
-                const KVRasterSetChange* end = changes[j] + count[j];
                 KVRasterStyleSet* sample = cur[j];
-                if (next == end || (next->sx >> shift) != x) {
+                if (nextColumn[j] != x) {
                     // No change in this sub-row here: its samples all show its current set.
                     if (sample)
                         merged.Add(sample, f);
@@ -312,26 +339,29 @@ void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int3
                 }
                 // Each sample takes the last change at or left of it: a change at sample offset o
                 // ends the run of the set before it there (changes at one offset: the last counts).
+                const KVRasterSetChange* n = next[j];
+                const KVRasterSetChange* e = end[j];
                 int taken = 0;
-                for (; next != end && next->sx < base + f; ++next) {
-                    const int offset = next->sx - base;
+                for (; n != e && n->sx < base + f; ++n) {
+                    const int offset = n->sx - base;
                     if (offset > taken) {
                         if (sample)
                             merged.Add(sample, offset - taken);
                         taken = offset;
                     }
-                    sample = next->set;
+                    sample = n->set;
                 }
                 if (sample)
                     merged.Add(sample, f - taken);
                 cur[j] = sample;
-                at[j] = static_cast<size_t>(next - changes[j]);
+                next[j] = n;
+                nextColumn[j] = n != e ? n->sx >> shift : kPast;
             }
-            out[x] = merged.n ? PixelColor(context, merged, x, row, averageShift) : KVSpanPixel{};
-            sink.Wrote(x, x + 1);
+            sink.Put(x, merged.n ? PixelColor(context, merged, x, row, averageShift) : KVSpanPixel{});
             ++x;
             continue;
         }
+        const int32_t nextChange = runEnd;
         // A run of pixels without changes: every sub-row shows its current set.
         Merged merged;
         for (int j = 0; j < f; ++j)
@@ -339,15 +369,14 @@ void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int3
                 merged.Add(cur[j], f);
         KVSpanPixel single;
         if (merged.n == 0) {
-            sink.Fill(x, nextColumn, KVSpanPixel{});
-        } else if (nextColumn - x == 1) {
-            out[x] = PixelColor(context, merged, x, row, averageShift);
-            sink.Wrote(x, x + 1);
+            sink.Fill(x, nextChange, KVSpanPixel{});
+        } else if (nextChange - x == 1) {
+            sink.Put(x, PixelColor(context, merged, x, row, averageShift));
         } else if (merged.n == 1 && merged.entries[0].set->count == 1 &&
                    UniformColor(*merged.entries[0].set->styles[0], single)) {
-            sink.Fill(x, nextColumn, single);
+            sink.Fill(x, nextChange, single);
         } else {
-            const int count = nextColumn - x;
+            const int count = nextChange - x;
             KVSpanPixel* a = context.GetBufferA();
             KVSpanPixel* b = context.GetBufferB();
             KVRasterStyleSet* only = merged.entries[0].set;
@@ -360,7 +389,7 @@ void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int3
             }
             if (merged.n == 1 && only->count == 1) {
                 SampleRasterSpan(*only->styles[0], x, row, count, out + x);
-                sink.Wrote(x, nextColumn);
+                sink.Wrote(x, nextChange);
             } else if (uniform) {
                 // No set samples per pixel: every pixel of the run is the same weighted sum,
                 // worked out once as the loop below would for each pixel.
@@ -376,7 +405,7 @@ void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int3
                                                : static_cast<uint16_t>(std::min<uint32_t>(pixel.lane[k] + lane, 0xFFFF));
                     }
                 }
-                sink.Fill(x, nextColumn, pixel);
+                sink.Fill(x, nextChange, pixel);
             } else {
                 for (int i = 0; i < merged.n; ++i) {
                     KVRasterStyleSet& set = *merged.entries[i].set;
@@ -405,10 +434,21 @@ void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int3
                         }
                     }
                 }
-                sink.Wrote(x, nextColumn);
+                sink.Wrote(x, nextChange);
             }
         }
-        x = nextColumn;
+        x = nextChange;
     }
 }
 
+} // namespace
+
+void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int32_t x1, int row, KVRasterRowSink& sink)
+{
+    if (m_shift == 2)
+        ResolveSpanRowFor<2>(context, x0, x1, row, sink);
+    else if (m_shift == 1)
+        ResolveSpanRowFor<1>(context, x0, x1, row, sink);
+    else
+        ResolveSpanRowFor<0>(context, x0, x1, row, sink);
+}

@@ -95,6 +95,61 @@ TEST(RasterParallelTest, SerialAndParallelPixelsAreByteIdentical)
     EXPECT_NE(std::count(expected.begin(), expected.end(), 0), static_cast<long>(expected.size()));
 }
 
+// Enough crossings that the workers step the edges themselves, each a run of whole edges.
+TEST(RasterParallelTest, EdgesSteppedByTheWorkersGiveTheSerialPixels)
+{
+    const KVColorRamp ramp = MakeRamp(9);
+    KVRasterWorkerPool serial(1);
+    const std::vector<uint8_t> expected = Render(serial, 320, 240, ramp);
+    for (int workers : {2, 5}) {
+        KVRasterWorkerPool parallel(workers);
+        EXPECT_TRUE(Render(parallel, 320, 240, ramp) == expected) << workers << " workers";
+    }
+}
+
+// A clipped resolve starts its rows anywhere (not only where the edge index keeps a list of the
+// edges going on), and a dirty list skips rows: the pixels it draws are those of a full resolve.
+TEST(RasterParallelTest, ClippedResolvesDrawTheFullResolvesPixels)
+{
+    const KVColorRamp ramp = MakeRamp(13);
+    constexpr int kWidth = 90, kHeight = 70;
+    struct Case {
+        KVRect clip;   // sub-pixels
+        std::vector<KVRect> dirty;
+    };
+    const Case cases[] = {
+        {KVRect(20, 21, 200, 150), {}},   // rows from sub-row 20, inside a block of the index
+        {KVRect(4, 4, 355, 275), {KVRect(8, 8, 60, 30), KVRect(100, 120, 300, 140)}},   // rows skipped
+        {KVRect(0, 180, 359, 183), {}},   // one pixel row
+    };
+    for (int workers : {1, 3}) {
+        KVRasterWorkerPool pool(workers);
+        KVRasterizer full(&pool);
+        StartPass(full, kWidth, kHeight);
+        DrawScene(full, kWidth, kHeight, ramp, 77);
+        full.Resolve();
+        for (const Case& c : cases) {
+            KVRasterizer clipped(&pool);
+            StartPass(clipped, kWidth, kHeight);
+            clipped.SetClipRect(c.clip, c.dirty.data(), static_cast<int>(c.dirty.size()));
+            DrawScene(clipped, kWidth, kHeight, ramp, 77);
+            clipped.Resolve();
+            int compared = 0;
+            for (int y = 0; y < kHeight; ++y) {
+                for (int x = 0; x < kWidth; ++x) {
+                    if (x < clipped.GetRowFirstColumn(y) || x > clipped.GetRowLastColumn(y))
+                        continue;
+                    ++compared;
+                    const RasterPixel want = PixelOf(full, x, y), got = PixelOf(clipped, x, y);
+                    ASSERT_TRUE(want == got)
+                        << workers << " workers, clip top " << c.clip.top << ", pixel " << x << "," << y;
+                }
+            }
+            EXPECT_GT(compared, 0) << "clip top " << c.clip.top;
+        }
+    }
+}
+
 // A pass resolved, hit tested, drawn on and resolved again: the edges the workers stepped for the
 // first resolve and those added after it are read in the order they were added.
 TEST(RasterParallelTest, EdgesAddedAfterAParallelResolveKeepTheirOrder)

@@ -1,0 +1,50 @@
+// A worker's edges of the current sub-row in crossing order, carried down from sub-row to sub-row.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "player/raster/KVRasterCrossingTable.h"
+
+struct KVRasterStyleSet;
+
+// An edge crossing the cursor's sub-row: its x there, its crossings still to come, and the walk
+// step it took last (from and to are walk states of the worker's resolve; kNoState: none yet).
+struct KVRasterActiveEdge {
+    static constexpr uint32_t kNoState = 0xFFFFFFFFu;
+    int32_t x;
+    uint32_t edge;
+    uint32_t next;   // where the next crossing is stored (the table's crossings hold at most 2^24)
+    int32_t left;    // crossings after this one
+    uint32_t from;
+    uint32_t to;
+    KVRasterStyleSet* toSet;   // the visible set of `to`
+};
+static_assert(sizeof(KVRasterActiveEdge) == 32, "two active edges to a cache line");
+
+// Edges keep their order from one sub-row to the next except where they cross, so the list of
+// the last sub-row, stepped on, is nearly in order: insertion sort finishes it in about one pass.
+// Edges that start in the sub-row are sorted apart and merged in. A move to any other sub-row
+// starts the list afresh from the table's index.
+class KVRasterEdgeCursor {
+public:
+    // Forgets the list (a new pass, or a table that changed).
+    void Reset() { m_row = -1; m_edges.clear(); }
+    // Moves to sub-row `row` of the table (its index built); the edges crossing it, ordered by
+    // x, then by edge number.
+    void MoveTo(const KVRasterCrossingTable& table, int row);
+    KVRasterActiveEdge* Edges() { return m_edges.data(); }
+    int Count() const { return static_cast<int>(m_edges.size()); }
+
+private:
+    void Start(const KVRasterCrossingTable& table, int row);
+    void Step(const KVRasterCrossingTable& table);
+    void AddFresh(const KVRasterCrossingTable& table, uint32_t edge, int row);
+    // Sorts the fresh edges and merges them into the list.
+    void MergeFresh();
+
+    int m_row = -1;
+    std::vector<KVRasterActiveEdge> m_edges;
+    std::vector<KVRasterActiveEdge> m_fresh;
+    std::vector<KVRasterActiveEdge> m_merged;
+};
