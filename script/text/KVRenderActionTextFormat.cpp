@@ -205,7 +205,11 @@ void KVRenderActionTextFormat::SetFontDef(KVRenderFontDef* definition)
     m_fontDef = definition;
     if (m_fontDef)
         m_fontDef->AttachInstance();
-    m_values[kFont].SetString(m_fontDef ? m_fontDef->GetFontName() : KVString());
+    // A stored name may end in NUL padding; scripts see the name before it.
+    KVString name = m_fontDef ? m_fontDef->GetFontName() : KVString();
+    if (const int nul = name.Find(u'\0'); nul >= 0)
+        name = name.Left(nul);
+    m_values[kFont].SetString(name);
 }
 
 void KVRenderActionTextFormat::DetachFontDef(bool clearName)

@@ -141,11 +141,12 @@ void KVRenderActionTextField::Init(bool reset)
     m_values[kMaxChars].SetInteger(0);
     m_values[kMaxHScroll].SetInteger(0);
     m_values[kMaxScroll].SetInteger(0);
-    m_values[kMultiline].SetBoolean(true);
+    // A field made by script starts single-line and selectable, as players make it.
+    m_values[kMultiline].SetBoolean(false);
     m_values[kPassword].SetBoolean(false);
     m_values[kRestrict].SetUndefined();
     m_values[kScroll].SetInteger(0);
-    m_values[kSelectable].SetBoolean(false);
+    m_values[kSelectable].SetBoolean(true);
     m_values[kText].SetString(KVString());
     m_values[kTextColor].SetNumber(0);
     m_values[kTextHeight].SetInteger(0);
@@ -327,8 +328,9 @@ void KVRenderActionTextField::ApplyDefinition()
         m_values[kAutoSize].SetString(KVString(u"left"));
     SetNewTextFormat(&m_defaultFormat, false, !fontApplied);
 
+    // The HTML switch is the definition's, with or without an initial text.
+    m_values[kHtml].SetBoolean(def->HasEditFlag(KVRenderTextFieldDef::kHTML));
     if (def->HasEditFlag(KVRenderTextFieldDef::kHasText) && def->HasEditFlag(KVRenderTextFieldDef::kHTML)) {
-        m_values[kHtml].SetBoolean(true);
         m_values[kHtmlText].SetString(def->GetInitialText());
         ParseHtmlText();
     } else {
@@ -454,6 +456,16 @@ void KVRenderActionTextField::ReadProperty(Property property, KVRenderActionObje
 {
     if (property == kText || property == kLength)
         UpdateTextFromRecords();
+    if (property == kHtmlText) {
+        // Generated from the records; a field that is not HTML gives its plain text.
+        if (m_values[kHtml].ToBoolean(Version())) {
+            result.SetString(GenerateHtmlText());
+        } else {
+            UpdateTextFromRecords();
+            result = m_values[kText];
+        }
+        return;
+    }
     result = m_values[property];
     // Players show "no limit" as null.
     if (property == kMaxChars && result.AsInteger(Version()) == 0)
@@ -492,10 +504,14 @@ void KVRenderActionTextField::WriteProperty(Property property, const KVRenderAct
         return;
     }
     case kHtmlText: {
-        const KVString text = ScriptText(given);
-        if (m_values[kHtmlText].IsString() && m_values[kHtmlText].GetStringPayload() == text)
+        // A field that is not HTML takes the markup as plain text.
+        if (!m_values[kHtml].ToBoolean(version)) {
+            WriteProperty(kText, given);
             return;
-        m_values[kHtmlText].SetString(text);
+        }
+        // Read again even when unchanged: the records may have changed since, and the field's
+        // switches (multiline, condenseWhite) shape what the same markup gives.
+        m_values[kHtmlText].SetString(ScriptText(given));
         Refresh(kChangeHtml);
         return;
     }

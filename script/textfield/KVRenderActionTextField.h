@@ -110,6 +110,8 @@ public:
 
     // ---- properties ----
     const KVRenderActionObject& GetValue(Property property) const { return m_values[property]; }
+    // The SWF version whose rules the field follows.
+    int GetVersion() const { return Version(); }
     // Reads a property as scripts do ("text" and "length" are brought up to date first).
     void ReadProperty(Property property, KVRenderActionObject& result);
     // Writes a property as scripts do, with its side effects.
@@ -212,6 +214,8 @@ public:
     // ---- HTML text and formats ----
     // Reads "htmlText" into records through the HTML reader, then updates "text".
     void ParseHtmlText();
+    // The HTML a player gives for the records: paragraphs, their formats and the runs of text.
+    KVString GenerateHtmlText();
     // A new TextFormat copied from the format for new text ("getNewTextFormat").
     KVActionRef CreateTextFormat();
     KVActionRef GetTextFormat(int32_t begin, int32_t end);

@@ -31,6 +31,14 @@ int32_t LeadingInteger(std::u16string_view text)
     return static_cast<int32_t>(value);
 }
 
+// The leading integer with an optional sign.
+int32_t LeadingSignedInteger(std::u16string_view text)
+{
+    if (!text.empty() && text[0] == u'-')
+        return -LeadingInteger(text.substr(1));
+    return LeadingInteger(!text.empty() && text[0] == u'+' ? text.substr(1) : text);
+}
+
 // A decimal number at the start of a text (0 without one).
 double LeadingNumber(std::u16string_view text)
 {
@@ -93,6 +101,11 @@ struct KVTextFieldHTMLTag {
     void (*apply)(Field& field, const KVHTMLAttributes* attributes);
 };
 
+bool IsWhite(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
 void AddRecord(Field& field, uint16_t code)
 {
     Node* node = field.GetRecords().Append();
@@ -114,13 +127,15 @@ void SetNewOnly(Field& field, F property, bool value)
         format->Set(property, KVRenderActionObject(value));
 }
 
+// Line breaks from tags: a single-line field keeps them only before version 7.
+bool TakesTagBreaks(Field& field)
+{
+    return field.GetVersion() < 7 || field.GetValue(Field::kMultiline).ToBoolean(field.GetVersion());
+}
+
 void TagParagraph(Field& field, const KVHTMLAttributes* attributes)
 {
-    // A paragraph starts on a line of its own: after the end its predecessor already closed
-    // with, or else after one of its own.
-    const KVRenderCharacterRecordList& records = field.GetRecords();
-    if (!records.IsEmpty() && records.GetTail()->record.m_code != 13)
-        AddRecord(field, 13);
+    // A paragraph's start adds nothing: its end tag ends the line.
     KVHTMLElementAttribute holder;
     if (const KVHTMLElementAttribute* align = Find(attributes, u"align", holder)) {
         const KVString& value = align->GetValue();
@@ -131,7 +146,8 @@ void TagParagraph(Field& field, const KVHTMLAttributes* attributes)
 
 void TagBreak(Field& field, const KVHTMLAttributes*)
 {
-    AddRecord(field, 13);
+    if (TakesTagBreaks(field))
+        AddRecord(field, 13);
 }
 
 void TagTab(Field& field, const KVHTMLAttributes*)
@@ -139,7 +155,14 @@ void TagTab(Field& field, const KVHTMLAttributes*)
     AddRecord(field, 9);
 }
 
-void TagNone(Field&, const KVHTMLAttributes*) {}
+void TagAnchor(Field& field, const KVHTMLAttributes* attributes)
+{
+    KVHTMLElementAttribute holder;
+    if (const KVHTMLElementAttribute* href = Find(attributes, u"href", holder))
+        SetValue(field, F::kUrl, KVRenderActionObject(href->GetValue()));
+    if (const KVHTMLElementAttribute* target = Find(attributes, u"target", holder))
+        SetValue(field, F::kTarget, KVRenderActionObject(target->GetValue()));
+}
 
 void TagFont(Field& field, const KVHTMLAttributes* attributes)
 {
@@ -164,7 +187,8 @@ void TagFont(Field& field, const KVHTMLAttributes* attributes)
         } else {
             value = LeadingInteger(text);
         }
-        value = std::clamp<int64_t>(value, INT32_MIN, INT32_MAX);
+        // Players hold font sizes from 1 to 127 points.
+        value = std::clamp<int64_t>(value, 1, 127);
         SetValue(field, F::kSize, KVRenderActionObject(static_cast<int32_t>(value)));
     }
     if (const KVHTMLElementAttribute* color = Find(attributes, u"color", holder)) {
@@ -173,11 +197,12 @@ void TagFont(Field& field, const KVHTMLAttributes* attributes)
             SetValue(field, F::kColor, KVRenderActionObject(static_cast<int32_t>(value)));
     }
     if (const KVHTMLElementAttribute* spacing = Find(attributes, u"letterSpacing", holder)) {
+        // Pixels, as a script's TextFormat holds them, kept to the twentieths a player stores.
         const double twips = std::trunc(LeadingNumber(spacing->GetValue().View()) * 20);
-        SetValue(field, F::kLetterSpacing,
-                KVRenderActionObject(static_cast<int32_t>(std::clamp(twips, -1e9, 1e9))));
+        SetValue(field, F::kLetterSpacing, KVRenderActionObject(std::clamp(twips, -1e9, 1e9) / 20));
     }
-    if (const KVHTMLElementAttribute* kerning = Find(attributes, u"kerning", holder))
+    // Kerning is read from HTML from version 8.
+    if (const KVHTMLElementAttribute* kerning = field.GetVersion() >= 8 ? Find(attributes, u"kerning", holder) : nullptr)
         SetValue(field, F::kKerning, KVRenderActionObject(LeadingInteger(kerning->GetValue().View()) != 0));
 }
 
@@ -198,6 +223,10 @@ void TagUnderline(Field& field, const KVHTMLAttributes*)
 
 void TagListItem(Field& field, const KVHTMLAttributes*)
 {
+    // A list item starts a line of its own.
+    const KVRenderCharacterRecordList& records = field.GetRecords();
+    if (TakesTagBreaks(field) && !records.IsEmpty() && records.GetTail()->record.m_code != 13)
+        AddRecord(field, 13);
     SetNewOnly(field, F::kBullet, true);
 }
 
@@ -219,9 +248,9 @@ void TagTextFormat(Field& field, const KVHTMLAttributes* attributes)
     KVHTMLElementAttribute holder;
     for (const auto& [name, property] : kIntegers)
         if (const KVHTMLElementAttribute* value = Find(attributes, name, holder))
-            SetValue(field, property, KVRenderActionObject(LeadingInteger(value->GetValue().View())));
+            SetValue(field, property, KVRenderActionObject(LeadingSignedInteger(value->GetValue().View())));
     if (const KVHTMLElementAttribute* leading = Find(attributes, u"leading", holder)) {
-        const int32_t value = LeadingInteger(leading->GetValue().View());
+        const int32_t value = LeadingSignedInteger(leading->GetValue().View());
         if (KVRenderActionTextFormat* format = field.GetNewTextFormat())
             format->SetLeading(value);
     }
@@ -245,7 +274,7 @@ constexpr KVTextFieldHTMLTag kTags[] = {
     {u"p", true, TagParagraph},
     {u"br", false, TagBreak},
     {u"sbr", false, TagBreak},
-    {u"a", true, TagNone},
+    {u"a", true, TagAnchor},
     {u"font", true, TagFont},
     {u"b", true, TagBold},
     {u"i", true, TagItalic},
@@ -353,9 +382,16 @@ void KVRenderActionTextField::OnEndTag(KVHTMLTag& tag, uint32_t, bool& abort)
     for (size_t i = m_htmlOpenTags.size(); i-- > 1;) {
         if (!(m_htmlOpenTags[i].first == name))
             continue;
-        // A multiline field ends each closed paragraph there, in the paragraph's own format.
-        if (name == KVString(u"p") && m_values[kMultiline].ToBoolean(Version()))
-            AddRecord(*this, 13);
+        // A closed paragraph or list item ends its line there, in its own format.
+        if ((name == KVString(u"p") || name == KVString(u"li")) && TakesTagBreaks(*this)) {
+            // The line end takes the format of the text it ends.
+            const Node* tail = m_records.GetTail();
+            KVRenderActionTextFormat* format = tail && tail->record.m_code != 13 ? RecordFormat(tail) : nullptr;
+            Node* end = m_records.Append();
+            end->record.m_code = 13;
+            end->record.SetTextFormat(format);
+            MeasureRecord(end->record, format == nullptr);
+        }
         if (auto* saved = static_cast<KVRenderActionTextFormat*>(m_htmlOpenTags[i].second.get()))
             SetNewTextFormat(saved, false, false);
         m_htmlOpenTags.resize(i);
@@ -367,9 +403,34 @@ void KVRenderActionTextField::OnEndTag(KVHTMLTag& tag, uint32_t, bool& abort)
 void KVRenderActionTextField::OnText(const KVString& text, uint32_t, bool& abort)
 {
     abort = false;
-    for (int i = 0; i < text.GetLength(); ++i)
-        AddRecord(*this, text[i] == u'\n' ? 13 : text[i]);
-    if (text.GetLength() > 0)
+    const int version = Version();
+    const int length = text.GetLength();
+    bool added = false;
+    if (m_values[kCondenseWhite].ToBoolean(version)) {
+        // Each run of white space becomes one space, and none starts a line.
+        for (int i = 0; i < length; ++i) {
+            if (IsWhite(text[i])) {
+                const Node* tail = m_records.GetTail();
+                if (!tail || tail->record.m_code == 13 || tail->record.m_code == u' ')
+                    continue;
+                AddRecord(*this, u' ');
+            } else {
+                AddRecord(*this, text[i]);
+            }
+            added = true;
+        }
+    } else {
+        // Before version 8 a text of white space alone (between tags, say) is dropped.
+        bool white = true;
+        for (int i = 0; i < length && white; ++i)
+            white = IsWhite(text[i]);
+        if (white && version < 8)
+            return;
+        for (int i = 0; i < length; ++i)
+            AddRecord(*this, text[i] == u'\n' || text[i] == u'\r' ? 13 : text[i]);
+        added = length > 0;
+    }
+    if (added)
         m_newFormatUsed = true;
 }
 

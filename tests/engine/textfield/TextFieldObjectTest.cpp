@@ -29,8 +29,9 @@ TEST_F(TextFieldTest, CreateTextFieldMakesAFieldWithItsOwnBlankDefinition)
     EXPECT_EQ(field.GetDefinitionBounds(), KVRect(0, 0, 2000, 400));
     EXPECT_EQ(field.GetVisibleRect(), KVRect(40, 40, 1960, 360));
     EXPECT_EQ(Get(field, TF::kType).GetStringPayload(), KVString(u"dynamic"));
-    EXPECT_FALSE(Get(field, TF::kSelectable).GetBooleanPayload());
-    EXPECT_TRUE(Get(field, TF::kMultiline).GetBooleanPayload());
+    // Single-line and selectable, as players make such a field.
+    EXPECT_TRUE(Get(field, TF::kSelectable).GetBooleanPayload());
+    EXPECT_FALSE(Get(field, TF::kMultiline).GetBooleanPayload());
     EXPECT_TRUE(Get(field, TF::kEmbedFonts).GetBooleanPayload());
     EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString());
     // The parent names it, and the end marker is the field's one record.
@@ -170,10 +171,11 @@ TEST_F(TextFieldTest, TextRoundTripsThroughRecordsAndSameTextKeepsTheLayout)
     SetText(field, "a\nb");
     // a, paragraph end, b, end marker.
     EXPECT_EQ(field.GetRecords().GetCount(), 4);
-    EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString(u"a\nb"));
+    // Paragraph ends read back as carriage returns.
+    EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString(u"a\rb"));
     EXPECT_EQ(GetInt(field, TF::kLength), 3);
     const KVRenderCharacterLine* first = field.GetLines().front().get();
-    SetText(field, "a\nb");
+    SetText(field, "a\rb");
     EXPECT_EQ(field.GetLines().front().get(), first);
     SetText(field, "a\nc");
     EXPECT_EQ(field.GetLines().size(), 2u);
