@@ -7,6 +7,8 @@
 #include <span>
 
 #include "player/core/KVRenderer.h"
+#include "script/builtins/KVActionBuiltins.h"
+#include "script/builtins/KVRenderActionArray.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/interpreter/KVRenderActionContext.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
@@ -133,7 +135,8 @@ void KVRenderActionTextField::Init(bool reset)
     m_values[kBorderColor].SetNumber(0);
     m_values[kBottomScroll].SetInteger(0);
     m_values[kCondenseWhite].SetBoolean(false);
-    m_values[kEmbedFonts].SetBoolean(true);
+    m_values[kEmbedFonts].SetBoolean(false);
+    m_values[kMouseWheelEnabled].SetBoolean(true);
     m_values[kHScroll].SetInteger(0);
     m_values[kHtml].SetBoolean(false);
     m_values[kHtmlText].SetUndefined();
@@ -456,6 +459,17 @@ void KVRenderActionTextField::ReadProperty(Property property, KVRenderActionObje
 {
     if (property == kText || property == kLength)
         UpdateTextFromRecords();
+    if (property == kFilters) {
+        // From version 8 a field shows the filters it was given, or none.
+        result.SetUndefined();
+        if (Version() < 8)
+            return;
+        if (m_values[kFilters].Dereference()->IsHeap())
+            result = m_values[kFilters];
+        else if (KVActionRuntime* runtime = GetOwner())
+            result = KVRenderActionObject::Reference(runtime->NewArray().get());
+        return;
+    }
     if (property == kHtmlText) {
         // Generated from the records; a field that is not HTML gives its plain text.
         if (m_values[kHtml].ToBoolean(Version())) {
@@ -583,6 +597,20 @@ void KVRenderActionTextField::WriteProperty(Property property, const KVRenderAct
     case kThickness:
         m_values[property].SetNumber(value.AsNumber(version));
         return;
+    case kMouseWheelEnabled:
+        m_values[property].SetBoolean(value.ToBoolean(version));
+        return;
+    case kStyleSheet:
+    case kFilters:
+        // Objects only (a style sheet, an array of filters); anything else clears the setting.
+        if (value.IsHeap() && !value.IsFunction())
+            m_values[property] = given;
+        else
+            m_values[property].SetUndefined();
+        return;
+    case kTabIndex:
+        m_values[property] = given;
+        return;
     default:
         break;
     }
@@ -692,7 +720,6 @@ void KVRenderActionTextField::SetFieldHeight(double pixels)
 
 void KVRenderActionTextField::Clear()
 {
-    m_listeners.clear();
     m_lines.clear();
     m_records.RemoveAll();
     m_current = nullptr;
@@ -866,24 +893,65 @@ void KVRenderActionTextField::SetTextSelection(int32_t begin, int32_t end)
 
 // ---- listeners ----
 
+namespace {
+
+KVRenderActionArray* ListenerArray(KVRenderActionTextField& field)
+{
+    KVRenderActionObject list;
+    if (!field.KVRenderActionObject::GetMember(KVString(u"_listeners"), list))
+        return nullptr;
+    return dynamic_cast<KVRenderActionArray*>(list.Dereference());
+}
+
+} // namespace
+
+void KVRenderActionTextField::InitListeners()
+{
+    KVActionRuntime* runtime = GetOwner();
+    if (!runtime)
+        return;
+    InitializeBroadcaster(*runtime, *this);
+    if (KVRenderActionArray* listeners = ListenerArray(*this))
+        listeners->Append(KVRenderActionObject::Reference(this));
+}
+
+bool KVRenderActionTextField::HasListenerList()
+{
+    return ListenerArray(*this) != nullptr;
+}
+
 bool KVRenderActionTextField::AddListener(KVRenderActionObject* listener)
 {
-    if (!listener)
+    KVRenderActionArray* listeners = ListenerArray(*this);
+    if (!listener || !listeners)
         return false;
-    for (const KVActionRef& held : m_listeners)
-        if (held.get() == listener)
+    for (int32_t i = 0; i < listeners->GetCount(); ++i)
+        if (KVRenderActionObject* element = listeners->GetAt(i); element && element->Dereference() == listener)
             return false;
-    m_listeners.emplace_back(listener);
+    listeners->Append(KVRenderActionObject::Reference(listener));
     return true;
 }
 
 bool KVRenderActionTextField::RemoveListener(KVRenderActionObject* listener)
 {
-    for (auto it = m_listeners.begin(); it != m_listeners.end(); ++it) {
-        if (it->get() == listener) {
-            m_listeners.erase(it);
+    KVRenderActionArray* listeners = ListenerArray(*this);
+    if (!listener || !listeners)
+        return false;
+    for (int32_t i = listeners->GetCount(); i-- > 0;) {
+        if (KVRenderActionObject* element = listeners->GetAt(i); element && element->Dereference() == listener) {
+            listeners->Splice(i, 1, {});
             return true;
         }
     }
     return false;
+}
+
+std::vector<KVActionRef> KVRenderActionTextField::GetListeners()
+{
+    std::vector<KVActionRef> result;
+    if (KVRenderActionArray* listeners = ListenerArray(*this))
+        for (int32_t i = 0; i < listeners->GetCount(); ++i)
+            if (KVRenderActionObject* element = listeners->GetAt(i); element && element->Dereference()->IsHeap())
+                result.emplace_back(element->Dereference());
+    return result;
 }

@@ -44,7 +44,8 @@ public:
         kEmbedFonts, kHScroll, kHtml, kHtmlText, kLength, kMaxChars, kMaxHScroll, kMaxScroll, kMultiline,
         kPassword, kRestrict, kScroll, kSelectable, kText, kTextColor, kTextHeight, kTextWidth, kType,
         kVariable, kWordWrap, kOnChanged, kOnKillFocus, kOnScroller, kOnSetFocus, kUniformScaling,
-        kAntiAliasType, kGridFitType, kSharpness, kThickness, kPropertyCount
+        kAntiAliasType, kGridFitType, kSharpness, kThickness, kStyleSheet, kMouseWheelEnabled, kTabIndex,
+        kFilters, kPropertyCount
     };
 
     // Record flags.
@@ -196,11 +197,16 @@ public:
     void SetTextSelection(int32_t begin, int32_t end) override;
 
     // ---- listeners ----
+    // The field broadcasts its events to the objects of its "_listeners" array, itself first.
+    void InitListeners();
     // False when already a listener.
     bool AddListener(KVRenderActionObject* listener);
     // True when it was one.
     bool RemoveListener(KVRenderActionObject* listener);
-    const std::vector<KVActionRef>& GetListeners() const { return m_listeners; }
+    // The listeners now; empty when the field has no "_listeners" array.
+    std::vector<KVActionRef> GetListeners();
+    // Whether the field has a "_listeners" array to broadcast to.
+    bool HasListenerList();
 
     // =====================================================================================
     // Implemented by the HTML/format and input/scroll half (its own .cpp files):
@@ -362,7 +368,6 @@ private:
     KVRenderActionTextFormat m_defaultFormat;
     std::vector<uint32_t> m_colorWords;
     std::vector<std::unique_ptr<KVRenderCharacterLine>> m_lines;
-    std::vector<KVActionRef> m_listeners;
     // Counted (or the embedded default format, which is never counted); null before the first.
     KVRenderActionTextFormat* m_newFormat = nullptr;
     std::vector<KVTextFieldRestrictRange> m_restrict;

@@ -406,12 +406,20 @@ void KVRenderActionTextField::OnText(const KVString& text, uint32_t, bool& abort
     const int version = Version();
     const int length = text.GetLength();
     bool added = false;
+    bool white = true;
+    for (int i = 0; i < length && white; ++i)
+        white = IsWhite(text[i]);
+    // Before version 8 a text of white space alone (between tags, say) is dropped.
+    if (white && version < 8)
+        return;
     if (m_values[kCondenseWhite].ToBoolean(version)) {
-        // Each run of white space becomes one space, and none starts a line.
+        // Each run of white space becomes one space; from version 8 none starts a line or follows
+        // another.
         for (int i = 0; i < length; ++i) {
             if (IsWhite(text[i])) {
                 const Node* tail = m_records.GetTail();
-                if (!tail || tail->record.m_code == 13 || tail->record.m_code == u' ')
+                if (version >= 8 ? !tail || tail->record.m_code == 13 || tail->record.m_code == u' '
+                                 : i > 0 && IsWhite(text[i - 1]))
                     continue;
                 AddRecord(*this, u' ');
             } else {
@@ -420,12 +428,6 @@ void KVRenderActionTextField::OnText(const KVString& text, uint32_t, bool& abort
             added = true;
         }
     } else {
-        // Before version 8 a text of white space alone (between tags, say) is dropped.
-        bool white = true;
-        for (int i = 0; i < length && white; ++i)
-            white = IsWhite(text[i]);
-        if (white && version < 8)
-            return;
         for (int i = 0; i < length; ++i)
             AddRecord(*this, text[i] == u'\n' || text[i] == u'\r' ? 13 : text[i]);
         added = length > 0;

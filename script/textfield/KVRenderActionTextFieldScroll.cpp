@@ -109,8 +109,13 @@ void SendEvent(KVRenderActionTextField& field, const KVRenderActionObject& handl
     KVActionRef keep(&field);
     const KVRenderActionObject argument = KVRenderActionObject::Reference(&field);
     const KVRenderActionObject function = handler;
-    if (function.Dereference()->IsFunction())
-        runtime->CallFunction(function, &field, {argument}, nullptr);
+    // A field broadcasts to its listeners, itself among them from the start; one without a list
+    // calls its own handler.
+    if (!field.HasListenerList()) {
+        if (function.Dereference()->IsFunction())
+            runtime->CallFunction(function, &field, {argument}, nullptr);
+        return;
+    }
     // A listener may change the listeners: the call goes to those present now.
     const std::vector<KVActionRef> listeners = field.GetListeners();
     for (const KVActionRef& listener : listeners) {
