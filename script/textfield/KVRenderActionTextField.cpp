@@ -180,7 +180,8 @@ void KVRenderActionTextField::InitDefaultFormat()
     f.Set(F::kBold, KVRenderActionObject(false));
     f.Set(F::kBullet, KVRenderActionObject(false));
     f.Set(F::kColor, KVRenderActionObject(int32_t{0}));
-    f.Set(F::kFont, KVRenderActionObject(u"_serif"));
+    // Players name this font for a field made by script; a serif device font draws it.
+    f.Set(F::kFont, KVRenderActionObject(u"Times New Roman"));
     f.Set(F::kIndent, KVRenderActionObject(int32_t{0}));
     f.Set(F::kItalic, KVRenderActionObject(false));
     f.Set(F::kLeading, KVRenderActionObject(int32_t{0}));
@@ -355,6 +356,7 @@ void KVRenderActionTextField::ResetFont()
     const KVRenderActionObject& name = f.Get(F::kFont);
     KVString fontName = name.IsString() ? name.GetStringPayload() : KVString(u"_serif");
     f.SetFontDef(FindFont(fontName, f.Get(F::kBold).ToBoolean(version), f.Get(F::kItalic).ToBoolean(version)));
+    f.SetRaw(F::kFont, KVRenderActionObject(fontName));
     SetNewTextFormat(&m_defaultFormat, false, false);
     m_values[kText].SetString(KVString());
     RebuildFromText();

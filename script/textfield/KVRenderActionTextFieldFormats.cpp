@@ -100,9 +100,13 @@ void KVRenderActionTextField::SetNewTextFormat(KVRenderActionTextFormat* format,
     ReleaseTextFormat(old);
 
     if (resolveFont && m_newFormat) {
-        if (const KVString* name = FontName(*m_newFormat))
-            m_newFormat->SetFontDef(FindFont(*name, FormatBool(*m_newFormat, F::kBold),
+        if (const KVString* name = FontName(*m_newFormat)) {
+            // A font drawn by a stand-in keeps the name the script asked for.
+            const KVString asked = *name;
+            m_newFormat->SetFontDef(FindFont(asked, FormatBool(*m_newFormat, F::kBold),
                                              FormatBool(*m_newFormat, F::kItalic)));
+            m_newFormat->SetRaw(F::kFont, KVRenderActionObject(asked));
+        }
         if (!m_newFormat->GetFontDef() && m_newFormat != &m_defaultFormat)
             m_newFormat->SetFontDef(m_defaultFormat.GetFontDef());
     }
@@ -171,8 +175,11 @@ void KVRenderActionTextField::SetTextFormat(KVRenderActionTextFormat* format, in
         return;
     // A format that names no font leaves every character's own font alone.
     if (!format->GetFontDef()) {
-        if (const KVString* name = FontName(*format))
-            format->SetFontDef(FindFont(*name, FormatBool(*format, F::kBold), FormatBool(*format, F::kItalic)));
+        if (const KVString* name = FontName(*format)) {
+            const KVString asked = *name;
+            format->SetFontDef(FindFont(asked, FormatBool(*format, F::kBold), FormatBool(*format, F::kItalic)));
+            format->SetRaw(F::kFont, KVRenderActionObject(asked));
+        }
     }
     if (begin < 0)
         begin = 0;

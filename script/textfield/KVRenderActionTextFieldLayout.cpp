@@ -99,7 +99,10 @@ void KVRenderActionTextField::MatchFontStyle(KVRenderActionTextFormat& format) c
         KVRenderFontDef* styled = dictionary ? dictionary->FindFont(font->GetFontName(), bold, italic) : nullptr;
         if (styled && styled != font && styled->IsBold() == bold && styled->IsItalic() == italic &&
             styled->GetFontName() == font->GetFontName()) {
+            // The style's outlines; the name stays the one the text asked for.
+            const KVRenderActionObject name = format.Get(F::kFont);
             format.SetFontDef(styled);
+            format.SetRaw(F::kFont, name);
             return;
         }
     }
