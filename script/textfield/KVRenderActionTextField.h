@@ -113,6 +113,7 @@ public:
     const KVRenderActionObject& GetValue(Property property) const { return m_values[property]; }
     // The SWF version whose rules the field follows.
     int GetVersion() const { return Version(); }
+    void SetHtmlParagraphOpen() { m_htmlParagraphOpen = true; }
     // Reads a property as scripts do ("text" and "length" are brought up to date first).
     void ReadProperty(Property property, KVRenderActionObject& result);
     // Writes a property as scripts do, with its side effects.
@@ -326,6 +327,8 @@ private:
     // (its end tag brings that format back), and whether records took the current one.
     std::vector<std::pair<KVString, KVActionRef>> m_htmlOpenTags;
     bool m_newFormatUsed = false;
+    // A "p" element is open in the HTML being read.
+    bool m_htmlParagraphOpen = false;
 
 public:
     // =====================================================================================

@@ -136,10 +136,12 @@ bool TakesTagBreaks(Field& field)
 void TagParagraph(Field& field, const KVHTMLAttributes* attributes)
 {
     // A paragraph's start adds nothing: its end tag ends the line.
+    field.SetHtmlParagraphOpen();
     KVHTMLElementAttribute holder;
     if (const KVHTMLElementAttribute* align = Find(attributes, u"align", holder)) {
         const KVString& value = align->GetValue();
-        if (value == KVString(u"left") || value == KVString(u"right") || value == KVString(u"center"))
+        if (value == KVString(u"left") || value == KVString(u"right") || value == KVString(u"center") ||
+            value == KVString(u"justify"))
             SetValue(field, F::kAlign, KVRenderActionObject(value));
     }
 }
@@ -184,12 +186,18 @@ void TagFont(Field& field, const KVHTMLAttributes* attributes)
             const int64_t current = std::isfinite(base) && std::fabs(base) < 1e9 ? static_cast<int64_t>(base) : 0;
             const int64_t step = LeadingInteger(text.substr(1));
             value = text[0] == u'+' ? current + step : current - step;
-        } else {
+        } else if (!text.empty() && text[0] >= u'0' && text[0] <= u'9') {
             value = LeadingInteger(text);
+        } else {
+            // A size without digits leaves the size alone.
+            value = 0;
         }
         // Players hold font sizes from 1 to 127 points.
         value = std::clamp<int64_t>(value, 1, 127);
-        SetValue(field, F::kSize, KVRenderActionObject(static_cast<int32_t>(value)));
+        // Only the size changes: a leading the paragraph has stays as it is.
+        if (!text.empty() && ((text[0] >= u'0' && text[0] <= u'9') || text[0] == u'+' || text[0] == u'-'))
+            if (KVRenderActionTextFormat* format = field.GetNewTextFormat())
+                format->SetRaw(F::kSize, KVRenderActionObject(static_cast<int32_t>(value)));
     }
     if (const KVHTMLElementAttribute* color = Find(attributes, u"color", holder)) {
         const int64_t value = ColorOf(*color);
@@ -262,7 +270,11 @@ void TagTextFormat(Field& field, const KVHTMLAttributes* attributes)
             size_t comma = text.find(u',', from);
             if (comma == std::u16string_view::npos)
                 comma = text.size();
-            stops.push_back(LeadingInteger(text.substr(from, comma - from)));
+            // An entry without digits is no tab stop.
+            const std::u16string_view entry = text.substr(from, comma - from);
+            const size_t digits = !entry.empty() && (entry[0] == u'-' || entry[0] == u'+') ? 1 : 0;
+            if (entry.size() > digits && entry[digits] >= u'0' && entry[digits] <= u'9')
+                stops.push_back(LeadingSignedInteger(entry));
             from = comma + 1;
         }
         if (KVRenderActionTextFormat* format = field.GetNewTextFormat())
@@ -329,6 +341,7 @@ void KVRenderActionTextField::OnBeginDocument(uint32_t, bool& abort)
     m_current = nullptr;
     m_selectionStart = m_selectionEnd = m_anchor = m_pointer = -1;
     m_htmlOpenTags.clear();
+    m_htmlParagraphOpen = false;
     // The text starts in the default format with the format for new text applied.
     KVRef<KVRenderActionTextFormat> start = NewFormat(GetOwner(), nullptr);
     if (start && m_newFormat && m_newFormat != &m_defaultFormat)
@@ -376,28 +389,32 @@ void KVRenderActionTextField::OnStartTag(KVHTMLTag& tag, uint32_t, bool& abort)
 void KVRenderActionTextField::OnEndTag(KVHTMLTag& tag, uint32_t, bool& abort)
 {
     abort = false;
-    // The nearest open tag of that name closes with every tag opened inside it; the first entry
-    // (the text's starting format, with no name) never closes.
+    // Only the innermost open tag closes; an end tag of any other is ignored. The first entry (the
+    // text's starting format, with no name) never closes.
     const KVString name = LowerName(tag.GetName());
-    for (size_t i = m_htmlOpenTags.size(); i-- > 1;) {
-        if (!(m_htmlOpenTags[i].first == name))
-            continue;
-        // A closed paragraph or list item ends its line there, in its own format.
-        if ((name == KVString(u"p") || name == KVString(u"li")) && TakesTagBreaks(*this)) {
-            // The line end takes the format of the text it ends.
+    if (m_htmlOpenTags.size() <= 1 || !(m_htmlOpenTags.back().first == name))
+        return;
+    const bool paragraph = name == KVString(u"p");
+    const bool item = name == KVString(u"li");
+    // A list item always ends its line, in the format of its text; a paragraph ends the one that
+    // is open (nested paragraphs are one), in the format of the text it ends.
+    if (item || (paragraph && m_htmlParagraphOpen)) {
+        if (TakesTagBreaks(*this)) {
             const Node* tail = m_records.GetTail();
-            KVRenderActionTextFormat* format = tail && tail->record.m_code != 13 ? RecordFormat(tail) : nullptr;
+            KVRenderActionTextFormat* format =
+                paragraph && tail && tail->record.m_code != 13 ? RecordFormat(tail) : nullptr;
             Node* end = m_records.Append();
             end->record.m_code = 13;
             end->record.SetTextFormat(format);
             MeasureRecord(end->record, format == nullptr);
         }
-        if (auto* saved = static_cast<KVRenderActionTextFormat*>(m_htmlOpenTags[i].second.get()))
-            SetNewTextFormat(saved, false, false);
-        m_htmlOpenTags.resize(i);
-        m_newFormatUsed = true;
-        return;
+        if (paragraph)
+            m_htmlParagraphOpen = false;
     }
+    if (auto* saved = static_cast<KVRenderActionTextFormat*>(m_htmlOpenTags.back().second.get()))
+        SetNewTextFormat(saved, false, false);
+    m_htmlOpenTags.pop_back();
+    m_newFormatUsed = true;
 }
 
 void KVRenderActionTextField::OnText(const KVString& text, uint32_t, bool& abort)
