@@ -221,6 +221,8 @@ public:
     // ---- HTML text and formats ----
     // Reads "htmlText" into records through the HTML reader, then updates "text".
     void ParseHtmlText();
+    // The format of a line end that closes an HTML paragraph.
+    KVRef<KVRenderActionTextFormat> ParagraphEndFormat();
     // The HTML a player gives for the records: paragraphs, their formats and the runs of text.
     KVString GenerateHtmlText();
     // A new TextFormat copied from the format for new text ("getNewTextFormat").
@@ -329,6 +331,8 @@ private:
     bool m_newFormatUsed = false;
     // A "p" element is open in the HTML being read.
     bool m_htmlParagraphOpen = false;
+    // The format inside the "font" element closed last in the HTML being read.
+    KVActionRef m_htmlLastFont;
 
 public:
     // =====================================================================================

@@ -342,6 +342,7 @@ void KVRenderActionTextField::OnBeginDocument(uint32_t, bool& abort)
     m_selectionStart = m_selectionEnd = m_anchor = m_pointer = -1;
     m_htmlOpenTags.clear();
     m_htmlParagraphOpen = false;
+    m_htmlLastFont.reset();
     // The text starts in the default format with the format for new text applied.
     KVRef<KVRenderActionTextFormat> start = NewFormat(GetOwner(), nullptr);
     if (start && m_newFormat && m_newFormat != &m_defaultFormat)
@@ -386,6 +387,29 @@ void KVRenderActionTextField::OnStartTag(KVHTMLTag& tag, uint32_t, bool& abort)
         m_newFormatUsed = true;
 }
 
+KVRef<KVRenderActionTextFormat> KVRenderActionTextField::ParagraphEndFormat()
+{
+    // A paragraph's end has the paragraph's values, and the character values of the font element
+    // closed last (the text's starting ones before any).
+    auto* source = static_cast<KVRenderActionTextFormat*>(m_htmlLastFont.get());
+    if (!source && !m_htmlOpenTags.empty())
+        source = static_cast<KVRenderActionTextFormat*>(m_htmlOpenTags.front().second.get());
+    if (!source || !m_newFormat)
+        return nullptr;
+    KVRef<KVRenderActionTextFormat> format = NewFormat(GetOwner(), m_newFormat);
+    if (!format)
+        return nullptr;
+    static constexpr F kCharacterValues[] = {F::kSize,   F::kColor,  F::kBold,          F::kItalic,
+                                             F::kUnderline, F::kUrl, F::kTarget, F::kLetterSpacing,
+                                             F::kKerning};
+    for (F property : kCharacterValues)
+        format->SetRaw(property, source->Get(property));
+    format->Set(F::kColor, source->Get(F::kColor));
+    format->SetFontDef(source->GetFontDef());
+    format->SetRaw(F::kFont, source->Get(F::kFont));
+    return format;
+}
+
 void KVRenderActionTextField::OnEndTag(KVHTMLTag& tag, uint32_t, bool& abort)
 {
     abort = false;
@@ -400,17 +424,19 @@ void KVRenderActionTextField::OnEndTag(KVHTMLTag& tag, uint32_t, bool& abort)
     // is open (nested paragraphs are one), in the format of the text it ends.
     if (item || (paragraph && m_htmlParagraphOpen)) {
         if (TakesTagBreaks(*this)) {
-            const Node* tail = m_records.GetTail();
-            KVRenderActionTextFormat* format =
-                paragraph && tail && tail->record.m_code != 13 ? RecordFormat(tail) : nullptr;
+            KVRef<KVRenderActionTextFormat> format;
+            if (paragraph)
+                format = ParagraphEndFormat();
             Node* end = m_records.Append();
             end->record.m_code = 13;
-            end->record.SetTextFormat(format);
+            end->record.SetTextFormat(format.get());
             MeasureRecord(end->record, format == nullptr);
         }
         if (paragraph)
             m_htmlParagraphOpen = false;
     }
+    if (name == KVString(u"font") && m_newFormat && m_newFormat->IsHeap())
+        m_htmlLastFont = KVActionRef(m_newFormat);
     if (auto* saved = static_cast<KVRenderActionTextFormat*>(m_htmlOpenTags.back().second.get()))
         SetNewTextFormat(saved, false, false);
     m_htmlOpenTags.pop_back();
@@ -463,6 +489,7 @@ void KVRenderActionTextField::OnEndDocument(uint32_t, bool)
         if (auto* start = static_cast<KVRenderActionTextFormat*>(m_htmlOpenTags.front().second.get()))
             SetNewTextFormat(start, false, false);
     m_htmlOpenTags.clear();
+    m_htmlLastFont.reset();
     m_current = m_records.GetHead();
     Relayout(true);
 }
