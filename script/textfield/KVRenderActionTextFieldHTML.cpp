@@ -43,8 +43,9 @@ int32_t LeadingSignedInteger(std::u16string_view text)
 double LeadingNumber(std::u16string_view text)
 {
     std::string narrow;
+    // Decimal notation only: no hexadecimal, no infinities.
     for (char16_t c : text.substr(0, 64)) {
-        if (c > 0x7F)
+        if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'+' || c == u'e' || c == u'E'))
             break;
         narrow.push_back(static_cast<char>(c));
     }

@@ -76,6 +76,69 @@ TEST_F(TextFieldHtmlTest, TagsGiveTheTextAndItsParagraphEnds)
     EXPECT_EQ(Text(field), u"onetwothree\rfour");
 }
 
+TEST_F(TextFieldHtmlTest, WhiteSpaceAndTagLineEndsFollowTheMovieVersion)
+{
+    TF& field = Make("txt", 200, 100);
+    const struct {
+        int version;
+        bool condense;
+        std::u16string html;
+        std::u16string text;
+    } cases[] = {
+        // Before version 8 a text of white space alone is dropped; a single-line field keeps the
+        // line ends of tags only in version 6; line feeds of the text always count.
+        {6, false, u" <p>a</p>  <p>b</p> ", u"a\rb\r"},
+        {7, false, u" <p>a</p>  <p>b</p> ", u"ab"},
+        {8, false, u" <p>a</p>  <p>b</p> ", u" a  b "},
+        {6, false, u"x<br>y<li>z</li>", u"x\ry\rz\r"},
+        {7, false, u"x<br>y<li>z</li>", u"xyz"},
+        {8, false, u"\ntest\n", u"\rtest\r"},
+        {7, false, u"<b> </b>", u""},
+        {8, false, u"<b> </b>", u" "},
+        // Condensed white space: one space per run; from version 8 none starts a line or follows
+        // another.
+        {7, true, u"\n \tasdf \t  \n", u" asdf "},
+        {8, true, u"\n \tasdf \t  \n", u"asdf "},
+        {8, true, u" <b> one </b> <i> two </i> ", u"one two "},
+        {8, true, u"a\nb<br>c", u"a bc"},
+    };
+    for (const auto& c : cases) {
+        host.player.GetRuntime().SetSWFVersion(c.version);
+        Set(field, TF::kCondenseWhite, KVRenderActionObject(c.condense));
+        SetHtml(field, c.html);
+        EXPECT_EQ(Text(field), c.text) << c.version << " " << KVString(c.html.c_str()).ToUtf8();
+    }
+    // Kerning is read from HTML from version 8 on.
+    host.player.GetRuntime().SetSWFVersion(7);
+    SetHtml(field, u"<font kerning=\"1\">k</font>");
+    EXPECT_FALSE(Flag(field, 0, P::kKerning));
+    host.player.GetRuntime().SetSWFVersion(8);
+    SetHtml(field, u"<font kerning=\"1\">k</font>");
+    EXPECT_TRUE(Flag(field, 0, P::kKerning));
+}
+
+TEST_F(TextFieldHtmlTest, ParagraphEndsTakeTheParagraphAndTheLastClosedFont)
+{
+    TF& field = Make("txt", 200, 100);
+    Set(field, TF::kMultiline, KVRenderActionObject(true));
+    // Nested paragraphs end once; a list item starts a line and always ends it; a mismatched end
+    // tag is ignored.
+    SetHtml(field, u"<p>a<p>b</p>c</p><li><p>d</p></li>");
+    EXPECT_EQ(Text(field), u"ab\rc\rd\r\r");
+    SetHtml(field, u"<b>a<i>b</b>c</i>d");
+    EXPECT_TRUE(Flag(field, 2, P::kBold));
+    EXPECT_TRUE(Flag(field, 2, P::kItalic));
+    EXPECT_FALSE(Flag(field, 3, P::kItalic));
+    // The end of a paragraph has the paragraph's alignment, and the character values of the font
+    // element closed last, else those the text started with.
+    SetHtml(field, u"<b><p align=\"right\"></p></b>");
+    EXPECT_FALSE(Flag(field, 0, P::kBold));
+    EXPECT_EQ(FormatAt(field, 0).Get(P::kAlign).Dereference()->GetStringPayload(), KVString(u"right"));
+    SetHtml(field, u"<p>x<font color=\"#111111\"></font>y</p>");
+    EXPECT_EQ(FormatAt(field, 1).Get(P::kColor).AsInteger(8), 0);
+    EXPECT_EQ(FormatAt(field, 2).Get(P::kColor).AsInteger(8), 0x111111);
+}
+
 TEST_F(TextFieldHtmlTest, StyleTagsApplyToTheirOwnTextOnly)
 {
     TF& field = Make("txt", 200, 100);
