@@ -184,10 +184,14 @@ void KVRenderActionTextField::InitDefaultFormat()
     f.Set(F::kFont, KVRenderActionObject(u"Times New Roman"));
     f.Set(F::kIndent, KVRenderActionObject(int32_t{0}));
     f.Set(F::kItalic, KVRenderActionObject(false));
+    f.Set(F::kKerning, KVRenderActionObject(false));
     f.Set(F::kLeading, KVRenderActionObject(int32_t{0}));
     f.Set(F::kLeftMargin, KVRenderActionObject(int32_t{0}));
+    f.Set(F::kLetterSpacing, KVRenderActionObject(int32_t{0}));
     f.Set(F::kRightMargin, KVRenderActionObject(int32_t{0}));
     f.Set(F::kSize, KVRenderActionObject(int32_t{12}));
+    // No tab stops: an empty list, as a format read from a field shows.
+    f.SetTabStopValues({});
     f.Set(F::kUnderline, KVRenderActionObject(false));
     f.Set(F::kTarget, KVRenderActionObject(KVString()));
     f.Set(F::kUrl, KVRenderActionObject(KVString()));
@@ -291,7 +295,9 @@ void KVRenderActionTextField::ApplyDefinition()
             font = dynamic_cast<KVRenderFontDef*>(m_dictionary->Lookup(def->GetFontId()));
         f.SetFontDef(font);
         f.Set(F::kSize, KVRenderActionObject(static_cast<int32_t>(def->GetFontHeight() / 20)));
-        if (font) {
+        // A plain field's text takes the font's style; an HTML field's text has the style its
+        // markup gives.
+        if (font && !def->HasEditFlag(KVRenderTextFieldDef::kHTML)) {
             f.Set(F::kBold, KVRenderActionObject(font->IsBold()));
             f.Set(F::kItalic, KVRenderActionObject(font->IsItalic()));
         }
