@@ -89,6 +89,25 @@ void RunScript(benchmark::State& state, const std::string& source)
     }
 }
 
+// Appends of an eight-character piece to one text, N times on a timeline variable and N times on
+// a function's local: with amortised appending the time per append stays flat as N grows.
+std::string AppendSource(int64_t count)
+{
+    const std::string n = std::to_string(count);
+    return "var result = ''; for (var i = 0; i < " + n + "; i++) result += 'piece' + (i % 10) + ',';\n"
+           "function local(n) { var t = ''; for (var j = 0; j < n; j++) t += 'piece' + (j % 10) + ',';"
+           " return t.length; }\n"
+           "result = result.length + local(" + n + ");\n";
+}
+
+void BM_AppendText(benchmark::State& state)
+{
+    RunScript(state, AppendSource(state.range(0)));
+    state.counters["per append"] = benchmark::Counter(static_cast<double>(2 * state.range(0)),
+                                                      benchmark::Counter::kIsIterationInvariantRate |
+                                                          benchmark::Counter::kInvert);
+}
+
 // The collection alone, after a script left 2000 rings (8000 objects) behind.
 void BM_CollectRings(benchmark::State& state)
 {
@@ -136,6 +155,7 @@ void BM_CollectNothing(benchmark::State& state)
     }
     return true;
 }();
+BENCHMARK(BM_AppendText)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollectRings)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollectNothing)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <time.h>
 
 #include "bench/raster/RasterBenchPaths.h"
 #include "core/object/KVObject.h"
@@ -92,6 +95,13 @@ void DrawCairo(cairo_t* cr, const std::vector<Path>& paths, bool stroke)
     }
 }
 
+double CpuSeconds(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // One timed frame; kept out of line so a profiler can count the frames alone.
 [[gnu::noinline]] void OurFrame(KVRasterizer& r, const std::vector<Path>& paths, bool stroke)
 {
@@ -106,8 +116,15 @@ void Ours(benchmark::State& state, bool stroke, bool allCores)
     const auto& paths = PathSets()[static_cast<size_t>(state.range(0))].paths;
     // The first frame grows the pass's blocks and tables; the timed frames reuse them.
     DrawOurs(r, paths, stroke);
+    // Processor time per frame of the drawing thread (what no worker can share) and of the whole
+    // process (every worker's too): unlike wall time, neither grows when other programs hold the
+    // processors, so together they bound the all-core speed-up that free processors would give.
+    const double thread0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID), process0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     for (auto _ : state)
         OurFrame(r, paths, stroke);
+    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["serial_ms"] = (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread0) * 1e3 / frames;
+    state.counters["work_ms"] = (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0) * 1e3 / frames;
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["threads"] = pool.GetThreadCount();
 }
@@ -174,6 +191,28 @@ uint64_t OutputDigest(const std::vector<Path>& paths, bool stroke, int workers)
     return h;
 }
 
+// With OW_RASTER_DUMP: cairo's default (finely sampled) image of the set as raw BGRA rows, a
+// reference that both of our outputs can be measured against.
+void DumpCairoReference(const std::vector<Path>& paths, bool stroke, const std::string& name)
+{
+    const char* dump = std::getenv("OW_RASTER_DUMP");
+    if (!dump)
+        return;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+    cairo_t* cr = cairo_create(surface);
+    DrawCairo(cr, paths, stroke);
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    if (FILE* f = std::fopen((std::string(dump) + "/" + name + ".bgra").c_str(), "wb")) {
+        for (int y = 0; y < kHeight; ++y)
+            std::fwrite(data + static_cast<ptrdiff_t>(y) * stride, 4, kWidth, f);
+        std::fclose(f);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+
 // Keeps every run's time per frame for the ratio table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -184,7 +223,14 @@ public:
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
                 realTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
                 cpuTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
+                for (const auto& [key, counter] : run.counters)
+                    counters[run.benchmark_name() + "#" + key] = counter.value;
             }
+    }
+    double Counter(const std::string& name, const std::string& key) const
+    {
+        const auto it = counters.find(name + "#" + key);
+        return it == counters.end() ? 0 : it->second;
     }
     // One-core runs compare processor time (a busy host stretches wall time unevenly), all-core
     // runs wall time.
@@ -196,6 +242,7 @@ public:
     }
     std::map<std::string, double> realTimes;
     std::map<std::string, double> cpuTimes;
+    std::map<std::string, double> counters;
 };
 
 // The name of a registered run: "<who>/<mode>/<set>", with "/real_time" for the all-core modes.
@@ -229,13 +276,17 @@ int main(int argc, char** argv)
 
     // Output digests (one worker; all workers must match them). OW_RASTER_NO_DIGEST leaves them
     // out, which saves minutes under valgrind.
+    int setNumber = 0;
     for (const auto& set : std::getenv("OW_RASTER_NO_DIGEST") ? std::vector<kvbench::PathSet>{} : sets) {
         for (bool stroke : {false, true}) {
             const uint64_t one = OutputDigest(set.paths, stroke, 1);
             const uint64_t all = OutputDigest(set.paths, stroke, 0);
             std::printf("digest %-24s %-6s %016llx%s\n", set.name.c_str(), stroke ? "stroke" : "fill",
                         static_cast<unsigned long long>(one), one == all ? "" : " (all workers differ!)");
+            DumpCairoReference(set.paths, stroke,
+                               "cairo-" + std::to_string(setNumber) + (stroke ? "-stroke" : "-fill"));
         }
+        ++setNumber;
     }
 
     struct Mode {
@@ -306,6 +357,26 @@ int main(int argc, char** argv)
             }
         }
         std::printf("\n");
+    }
+    // Scaling from processor times: one core's time per frame T1, and in the all-core frame the
+    // drawing thread's serial time S and the whole process's work W over n workers. With n free
+    // processors a frame takes at least S + (W - S) / n; W / T1 is the work parallelism adds.
+    std::printf("\nall cores / one core from processor times (T1, S and W in ms per frame)\n%-24s %-6s %9s %9s %9s %9s "
+                "%9s %9s\n",
+                "set", "mode", "T1", "S", "W", "W / T1", "workers", "bound");
+    for (size_t set = 0; set < sets.size(); ++set) {
+        for (const char* mode : {"Fill", "Stroke"}) {
+            const double t1 = reporter.Time(RunName("Ours", (std::string(mode) + "1Core").c_str(), set, false), false);
+            const std::string all = RunName("Ours", (std::string(mode) + "AllCores").c_str(), set, true);
+            const double s = reporter.Counter(all, "serial_ms"), w = reporter.Counter(all, "work_ms");
+            const double n = reporter.Counter(all, "threads");
+            if (t1 <= 0 || w <= 0 || n < 1) {
+                std::printf("%-24s %-6s %9s\n", sets[set].name.c_str(), mode, "-");
+                continue;
+            }
+            std::printf("%-24s %-6s %9.3f %9.3f %9.3f %9.2f %9.0f %9.2f\n", sets[set].name.c_str(), mode, t1, s, w,
+                        w / t1, n, t1 / (s + std::max(w - s, 0.0) / n));
+        }
     }
     return 0;
 }

@@ -287,6 +287,28 @@ void KVString::Empty()
     else
         SetLength(0);
 }
+void KVString::AppendGrowing(const char16_t* text, int length)
+{
+    if (length <= 0)
+        return;
+    const Data* data = GetData();
+    const long long total = static_cast<long long>(data->length) + length;
+    if (Refs() == 1 && total <= data->allocLength) {
+        std::char_traits<char16_t>::move(m_chars + data->length, text, static_cast<size_t>(length));
+        SetLength(static_cast<int>(total));
+        return;
+    }
+    if (total > kMaxLength)
+        ThrowMemoryException();
+    const int room = static_cast<int>(std::min<long long>(std::max<long long>(total * 2, 16), kMaxLength));
+    KVString joined;
+    joined.AllocBuffer(room);
+    std::char_traits<char16_t>::copy(joined.m_chars, m_chars, static_cast<size_t>(data->length));
+    std::char_traits<char16_t>::copy(joined.m_chars + data->length, text, static_cast<size_t>(length));
+    joined.SetLength(static_cast<int>(total));
+    *this = std::move(joined);
+}
+
 
 // ---- raw buffer access ----
 

@@ -64,6 +64,9 @@ public:
     KVString& operator+=(const char16_t* text);
     KVString& operator+=(char16_t ch);
     KVString& operator+=(const KVString& text);
+    // Appends as += does, but a buffer that has to be made anew gets room for as much again, so a
+    // text that only one holder keeps appending to costs amortised time per append.
+    void AppendGrowing(const char16_t* text, int length);
 
     void MakeUpper();
     void MakeLower();

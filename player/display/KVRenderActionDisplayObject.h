@@ -59,6 +59,7 @@ public:
     // SWF properties reach scripts as members ("_x", "_parent", ...).
     bool GetMember(const KVString& name, KVRenderActionObject& result) override;
     bool SetMember(const KVString& name, const KVRenderActionObject& value, uint16_t flags = 0) override;
+    bool StoresNameAsMember(const KVString& name) const override;
     // Properties by SWF index (0 "_x" .. 21 "_ymouse"); false for an index this kind lacks.
     virtual bool GetPropertyByIndex(int32_t index, KVRenderActionObject& result);
     virtual void SetPropertyByIndex(int32_t index, const KVRenderActionObject& value);

@@ -129,6 +129,13 @@ bool KVRenderActionDisplayObject::SetMember(const KVString& name, const KVRender
     return KVRenderActionObject::SetMember(name, value, flags);
 }
 
+bool KVRenderActionDisplayObject::StoresNameAsMember(const KVString& name) const
+{
+    // The names SetMember takes itself above.
+    return (name.IsEmpty() || name[0] != u'_') && name != KVString(u"blendMode") &&
+           name != KVString(u"cacheAsBitmap") && name != KVString(u"tabIndex");
+}
+
 std::optional<double> KVRenderActionDisplayObject::TabIndexOf(const KVRenderActionObject& given)
 {
     const KVRenderActionObject* value = given.Dereference();

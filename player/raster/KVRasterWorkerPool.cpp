@@ -71,7 +71,9 @@ void KVRasterWorkerPool::Run(KVRasterWorker& worker)
         lock.unlock();
         std::exception_ptr failure;
         try {
-            if (worker.m_insertPhase)
+            if (worker.m_strokePhase)
+                worker.m_rasterizer->OutlineStrokeShare(worker.m_index);
+            else if (worker.m_insertPhase)
                 worker.m_rasterizer->InsertPendingShare(worker.m_index);
             else
                 ResolveShare(worker);
@@ -123,6 +125,15 @@ void KVRasterWorkerPool::ResolveParallel(KVRasterizer& rasterizer, int firstSubR
         worker.m_lastSubRow = lastSubRow;
         worker.m_chunkSubRows = chunkSubRows;
     }
+    // Stroked segments are outlined by the workers first, then their edges join the pending ones.
+    if (rasterizer.BeginParallelStrokes(n)) {
+        for (int i = 0; i < n; ++i)
+            m_workers[static_cast<size_t>(i)]->m_strokePhase = true;
+        RunPhase();
+        for (int i = 0; i < n; ++i)
+            m_workers[static_cast<size_t>(i)]->m_strokePhase = false;
+        rasterizer.EndParallelStrokes();
+    }
     // Edges not yet stepped into rows are stepped by the workers first, each into its own table.
     if (rasterizer.BeginParallelInsert(n)) {
         for (int i = 0; i < n; ++i)
@@ -159,11 +170,12 @@ void KVRasterWorkerPool::RunPhase()
             worker->m_context.Clear();
             worker->m_rasterizer = nullptr;
             worker->m_insertPhase = false;
+            worker->m_strokePhase = false;
             worker->m_firstSubRow = worker->m_lastSubRow = -1;
         }
         std::rethrow_exception(failure);
     }
-    if (!m_workers.empty() && !m_workers[0]->m_insertPhase) {
+    if (!m_workers.empty() && !m_workers[0]->m_insertPhase && !m_workers[0]->m_strokePhase) {
         for (auto& worker : m_workers) {
             worker->m_context.Clear();
             worker->m_rasterizer = nullptr;

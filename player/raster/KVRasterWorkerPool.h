@@ -30,6 +30,8 @@ private:
     int m_chunkSubRows = 0;
     // The first phase of a parallel pass: the worker steps its share of the pending edges.
     bool m_insertPhase = false;
+    // Before that: the worker outlines its share of the stroked segments.
+    bool m_strokePhase = false;
     KVRasterizer* m_rasterizer = nullptr;
     KVRasterSpanContext m_context;
     int m_index = 0;

@@ -13,6 +13,7 @@
 #include "player/raster/KVRasterFillStyle.h"
 #include "player/raster/KVRasterRecordList.h"
 #include "player/raster/KVRasterStylePool.h"
+#include "player/raster/KVRasterStrokeOutliner.h"
 
 class KVMemoryDIB;
 class KVRasterRowSink;
@@ -78,6 +79,14 @@ public:
     void InsertPendingShare(int worker);
     void EndParallelInsert();
 
+    // Stroked segments wait until the pass is walked; the pool outlines them in parallel
+    // between these calls, each worker a share of whole chains (false: too few, outlined on
+    // the drawing thread when the pending edges are stepped).
+    bool BeginParallelStrokes(int workers);
+    void OutlineStrokeShare(int worker);
+    // Adds the workers' outline edges in worker order.
+    void EndParallelStrokes();
+
     // Resolves sub-rows first..last with a worker's span context and row buffer.
     void ResolveRows(int firstSubRow, int lastSubRow, KVRasterSpanContext& context, KVSpanPixel* rowBuffer);
 
@@ -119,7 +128,13 @@ private:
     // Clips a fill piece into the coordinate range and inserts what remains.
     bool AddFillEdgeClipped(const KVRasterEdgeWide& edge, bool curved);
     void StrokeSegment(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, int32_t width, bool curved);
-    void AddStrokeCurve(const KVRasterEdgeWide& piece);
+    KVRasterStrokeOutliner& GetOutliner(int worker);
+    // Outlines the chains of stroked segments first..end - 1 into `edges`.
+    void OutlineStrokes(size_t first, size_t end, KVRasterStrokeOutliner& outliner, std::vector<KVRasterEdgeWide>& edges);
+    // Adds outline edges as fill edges (and empties the list).
+    void AddStrokeEdges(std::vector<KVRasterEdgeWide>& edges);
+    // Outlines every waiting stroked segment on this thread.
+    void FlushStrokes();
     bool ClipWide(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, int depth);
     bool ClipWideLine(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, bool fillOnly);
 
@@ -150,6 +165,11 @@ private:
     uint32_t m_layer = 0;
     KVRasterCrossingTable m_crossings;
     std::vector<PendingEdge> m_pending;
+    std::vector<KVRasterStrokeSegment> m_strokes;
+    // First stroked segment of each worker's share of a parallel outline (and the end).
+    std::vector<size_t> m_strokeShares;
+    std::unique_ptr<KVRasterStrokeOutliner> m_outliners[kRasterMaxWorkers];
+    std::vector<KVRasterEdgeWide> m_strokeEdges[kRasterMaxWorkers];
     // First sub-row of each worker's band of a parallel step (and the end after the last).
     std::vector<int64_t> m_bands;
     std::vector<int64_t> m_rowCrossings;

@@ -13,10 +13,13 @@ void KVRasterizer::DropPending()
 {
     m_pending.clear();
     m_bands.clear();
+    m_strokes.clear();
+    m_strokeShares.clear();
 }
 
 void KVRasterizer::FlushPending()
 {
+    FlushStrokes();
     if (m_pending.empty())
         return;
     for (const PendingEdge& edge : m_pending)
@@ -31,6 +34,7 @@ bool KVRasterizer::HasCrossings(int subRow) const
 
 bool KVRasterizer::BeginParallelInsert(int workers)
 {
+    FlushStrokes();
     int64_t total = 0;
     for (const PendingEdge& edge : m_pending)
         total += edge.rowEnd - edge.rowFirst;

@@ -184,7 +184,7 @@ void KVActionTextFieldData::WriteScript(KVPresentationDefinition& definition) co
             definition.WriteAction(KVPresentationDefinition::kActionGetMember);
             definition.PushValues(true, true, {KVPushValue::Double(index), KVPushValue::Register(3)});
             definition.WriteAction(KVPresentationDefinition::kActionSetMember);
-            WriteTextFormatMembers(definition, 3, run.GetFormat(), true);
+            WriteTextFormatMembers(definition, 3, run.GetFormat());
             definition.SetRegisterMember(3, KVString(u"mBeginIndex"), KVPushValue::Integer(run.m_begin));
             definition.SetRegisterMember(3, KVString(u"mEndIndex"), KVPushValue::Integer(run.m_end));
             ++index;

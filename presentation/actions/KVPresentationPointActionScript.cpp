@@ -125,7 +125,7 @@ int KVPresentationPointAction::WriteScript(KVPresentationDefinition& definition,
             definition.StoreRegister(3, true);
             definition.PushValues(true, true, {V::Register(6), V::Constant(name), V::Register(3)});
             definition.WriteAction(D::kActionSetMember);
-            WriteTextFormatMembers(definition, 3, *static_cast<const KVRenderActionTextFormat*>(format), false);
+            WriteTextFormatMembers(definition, 3, *static_cast<const KVRenderActionTextFormat*>(format));
         } else if (const KVRenderActionObject* date = ObjectOf(value, kActionDate)) {
             KVRenderDateFields f;
             static_cast<const KVRenderActionDate*>(date)->GetDateTime().GetLocalFields(f);

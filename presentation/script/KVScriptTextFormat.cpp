@@ -49,7 +49,7 @@ void CollectTextFormatConstants(KVPresentationDefinition& definition, const KVRe
 }
 
 void WriteTextFormatMembers(KVPresentationDefinition& definition, uint8_t registerIndex,
-                            const KVRenderActionTextFormat& format, bool twipSpacing)
+                            const KVRenderActionTextFormat& format)
 {
     for (const FormatMember& member : kMembers) {
         const KVRenderActionObject* value = SetValue(format, member.property);
@@ -68,7 +68,7 @@ void WriteTextFormatMembers(KVPresentationDefinition& definition, uint8_t regist
             break;
         case Kind::kDouble: {
             double number = value->ToNumber(kVersion);
-            if (twipSpacing && member.property == TF::kLetterSpacing)
+            if (member.property == TF::kLetterSpacing)
                 number /= 20.0;
             pushed = KVPushValue::Double(number);
             break;

@@ -9,7 +9,7 @@ class KVRenderActionTextFormat;
 // The texts of "align", "font", "target" and "url" that are set.
 void CollectTextFormatConstants(KVPresentationDefinition& definition, const KVRenderActionTextFormat& format);
 
-// r[register].property = value for every set property but tabStops; with `twipSpacing` the
-// letter spacing is held in twips and written in pixels.
+// r[register].property = value for every set property but tabStops; formats hold letter
+// spacing in twips, scripts write it in pixels.
 void WriteTextFormatMembers(KVPresentationDefinition& definition, uint8_t registerIndex,
-                            const KVRenderActionTextFormat& format, bool twipSpacing);
+                            const KVRenderActionTextFormat& format);

@@ -4,6 +4,7 @@
 
 #include "script/builtins/KVActionBuiltins.h"
 #include "script/builtins/KVActionClassTable.h"
+#include "script/builtins/KVActionNativeTable.h"
 #include "script/builtins/KVRenderActionArray.h"
 #include "script/interpreter/KVActionOperators.h"
 #include "script/interpreter/KVActionRuntime.h"
@@ -526,11 +527,10 @@ void SortElements(KVRenderActionArray& array, SortOrder& order)
         context.GetStack().PushReference(indexes.get());
         return;
     }
-    std::vector<KVRenderActionArray::Element> result;
-    result.reserve(sorted.size());
-    for (size_t index : sorted)
-        result.push_back(elements[index]);
-    array.GetElements() = std::move(result);
+    // Each place takes its sorted value as a plain assignment: keys keep their order and flags.
+    array.SetLength(static_cast<int32_t>(elements.size()));
+    for (size_t i = 0; i < sorted.size(); ++i)
+        array.AssignAt(static_cast<int32_t>(i), elements[sorted[i]]);
     context.GetStack().PushReference(&array);
 }
 
@@ -611,6 +611,11 @@ bool SetLength(KVRenderActionObject& self, const KVRenderActionObject& value)
 }
 
 } // namespace
+
+std::span<const KVActionMethodEntry> ArrayMethodEntries()
+{
+    return kMethods;
+}
 
 void InstallArrayClass(KVActionRuntime& runtime)
 {

@@ -7,6 +7,7 @@
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/interpreter/KVRenderActionContext.h"
 #include "script/value/KVActionConversions.h"
+#include "script/value/KVRenderActionVariable.h"
 
 KVRenderActionArray::KVRenderActionArray()
 {
@@ -29,7 +30,88 @@ void KVRenderActionArray::SetLength(int32_t count)
 {
     ClearLengthOverride();
     count = std::clamp(count, 0, kMaxLength);
+    const int32_t before = GetCount();
+    KeepPermanentElements(count);
     m_elements.resize(static_cast<size_t>(count));
+    TakeBackKeptElements(before);
+}
+
+KVString KVRenderActionArray::IndexName(int32_t index)
+{
+    return KVString::FromUtf8(std::to_string(index));
+}
+
+void KVRenderActionArray::KeepPermanentElements(int32_t from)
+{
+    for (int32_t i = std::max(from, 0); i < GetCount(); ++i) {
+        Element& element = m_elements[static_cast<size_t>(i)];
+        if (!element.present || !(element.flags & kMemberPermanent))
+            continue;
+        KVString name = IndexName(i);
+        KVRenderActionObject::RemoveMember(name);
+        KVRenderActionObject::AddMember(name, element.value, element.flags);
+        std::erase_if(m_memberOrder, [&](const auto& entry) { return entry.first == name; });
+        m_memberOrder.emplace_back(name, element.order);
+        m_keptElements = true;
+    }
+}
+
+void KVRenderActionArray::TakeBackKeptElements(int32_t from)
+{
+    if (!m_keptElements)
+        return;
+    bool left = false;
+    for (auto entry = m_memberOrder.begin(); entry != m_memberOrder.end();) {
+        const int64_t index = IndexOfText(entry->first);
+        KVRenderActionVariable* node = index >= 0 ? FindMember(entry->first) : nullptr;
+        if (!node || index < from || index >= GetCount()) {
+            left = left || node;
+            ++entry;
+            continue;
+        }
+        Element& element = m_elements[static_cast<size_t>(index)];
+        element.value = node->GetValue();
+        element.present = true;
+        element.flags = node->GetMemberFlags();
+        element.order = entry->second;
+        KVRenderActionObject::RemoveMember(entry->first);
+        entry = m_memberOrder.erase(entry);
+    }
+    m_keptElements = left;
+}
+
+bool KVRenderActionArray::DeleteAt(int32_t index)
+{
+    if (index < 0 || index >= GetCount())
+        return false;
+    Element& element = m_elements[static_cast<size_t>(index)];
+    if (!element.present || (element.flags & kMemberPermanent))
+        return false;
+    element.value.SetUndefined();
+    element.present = false;
+    element.flags = 0;
+    return true;
+}
+
+void KVRenderActionArray::StoreAt(int32_t index, const KVRenderActionObject& value)
+{
+    if (index < 0 || index >= GetCount())
+        return;
+    Element& element = m_elements[static_cast<size_t>(index)];
+    if (element.present && (element.flags & kMemberReadOnly))
+        return;
+    element.value = value;
+    if (!element.value.GetOwner())
+        element.value.SetOwner(GetOwner());
+    if (!element.present)
+        Restamp(element);
+}
+
+KVRenderActionObject KVRenderActionArray::ValueAt(int32_t index) const
+{
+    if (IsHole(index))
+        return KVRenderActionObject();
+    return m_elements[static_cast<size_t>(index)].value;
 }
 
 KVRenderActionObject* KVRenderActionArray::SetAtGrow(int32_t index, const KVRenderActionObject& value)
@@ -37,9 +119,13 @@ KVRenderActionObject* KVRenderActionArray::SetAtGrow(int32_t index, const KVRend
     if (index < 0 || index >= kMaxLength)
         return nullptr;
     ClearLengthOverride();
-    if (index >= GetCount())
+    if (const int32_t before = GetCount(); index >= before) {
         m_elements.resize(static_cast<size_t>(index) + 1);
+        TakeBackKeptElements(before);
+    }
     Element& element = m_elements[static_cast<size_t>(index)];
+    if (element.present && (element.flags & kMemberReadOnly))
+        return &element.value;
     element.value = value;
     if (!element.value.GetOwner())
         element.value.SetOwner(GetOwner());
@@ -55,56 +141,67 @@ void KVRenderActionArray::Append(const KVRenderActionObject& value)
 
 void KVRenderActionArray::AppendHole()
 {
-    if (GetCount() < kMaxLength)
+    if (GetCount() < kMaxLength) {
         m_elements.emplace_back();
+        TakeBackKeptElements(GetCount() - 1);
+    }
 }
 
 void KVRenderActionArray::Prepend(const std::vector<KVRenderActionObject>& values)
 {
     if (values.empty() || GetCount() + static_cast<int64_t>(values.size()) > kMaxLength)
         return;
-    std::vector<Element> front(values.size());
-    for (size_t i = 0; i < values.size(); ++i) {
-        front[i].value = values[i];
-        front[i].present = true;
+    ClearLengthOverride();
+    const auto shift = static_cast<int32_t>(values.size());
+    const int32_t count = GetCount();
+    m_elements.resize(static_cast<size_t>(count + shift));
+    TakeBackKeptElements(count);
+    // Every element is moved up from the last down, then the new ones are stored in front.
+    for (int32_t i = count; i-- > 0;) {
+        KVRenderActionObject value = ValueAt(i);
+        DeleteAt(i + shift);
+        StoreAt(i + shift, value);
     }
-    m_elements.insert(m_elements.begin(), std::make_move_iterator(front.begin()), std::make_move_iterator(front.end()));
-    // Every element is stored again: the moved ones from the last down, then the new ones.
-    for (size_t i = m_elements.size(); i-- > values.size();)
-        Restamp(m_elements[i]);
-    for (size_t i = 0; i < values.size(); ++i)
-        Restamp(m_elements[i]);
+    for (int32_t i = 0; i < shift; ++i) {
+        DeleteAt(i);
+        StoreAt(i, values[static_cast<size_t>(i)]);
+    }
 }
 
 KVRenderActionObject KVRenderActionArray::RemoveLast()
 {
     if (m_elements.empty())
         return KVRenderActionObject();
-    Element last = std::move(m_elements.back());
-    m_elements.pop_back();
-    return last.present ? last.value : KVRenderActionObject();
+    KVRenderActionObject last = ValueAt(GetCount() - 1);
+    SetLength(GetCount() - 1);
+    return last;
 }
 
 KVRenderActionObject KVRenderActionArray::RemoveFirst()
 {
     if (m_elements.empty())
         return KVRenderActionObject();
-    Element first = std::move(m_elements.front());
-    m_elements.erase(m_elements.begin());
-    // Each remaining element is stored one place down, holes included.
-    for (Element& element : m_elements)
-        Restamp(element);
-    return first.present ? first.value : KVRenderActionObject();
+    KVRenderActionObject first = ValueAt(0);
+    // Each remaining element is moved one place down, holes included; the last slot then goes.
+    for (int32_t i = 1; i < GetCount(); ++i) {
+        KVRenderActionObject value = ValueAt(i);
+        DeleteAt(i - 1);
+        StoreAt(i - 1, value);
+    }
+    SetLength(GetCount() - 1);
+    return first;
 }
 
 void KVRenderActionArray::Reverse()
 {
-    std::reverse(m_elements.begin(), m_elements.end());
     // The pairs are swapped from the outside in; a middle element stays as it was.
-    size_t count = m_elements.size();
-    for (size_t low = 0; count > 1 && low < count - 1 - low; ++low) {
-        Restamp(m_elements[low]);
-        Restamp(m_elements[count - 1 - low]);
+    for (int32_t low = 0, high = GetCount() - 1; low < high; ++low, --high) {
+        KVRenderActionObject lowValue = ValueAt(low);
+        KVRenderActionObject highValue = ValueAt(high);
+        DeleteAt(low);
+        DeleteAt(high);
+        StoreAt(low, highValue);
+        StoreAt(high, lowValue);
     }
 }
 
@@ -115,15 +212,50 @@ void KVRenderActionArray::Splice(int32_t start, int32_t count, const std::vector
     count = std::clamp(count, 0, size - start);
     if (size - count + static_cast<int64_t>(values.size()) > kMaxLength)
         return;
-    auto first = m_elements.begin() + start;
-    m_elements.erase(first, first + count);
-    std::vector<Element> inserted(values.size());
-    for (size_t i = 0; i < values.size(); ++i) {
-        inserted[i].value = values[i];
-        Restamp(inserted[i]);
+    ClearLengthOverride();
+    // The elements after the removed ones are stored into their new places one by one (a
+    // read-only slot refuses), then the new values into the gap; slots past the new end go.
+    const auto added = static_cast<int32_t>(values.size());
+    const int32_t after = start + count;
+    if (added < count) {
+        for (int32_t i = after; i < size; ++i)
+            AssignAt(i - count + added, Element(m_elements[static_cast<size_t>(i)]));
+        SetLength(size - count + added);
+    } else if (added > count) {
+        SetLength(size - count + added);
+        for (int32_t i = size; i-- > after;)
+            AssignAt(i + added - count, Element(m_elements[static_cast<size_t>(i)]));
     }
-    m_elements.insert(m_elements.begin() + start, std::make_move_iterator(inserted.begin()),
-                      std::make_move_iterator(inserted.end()));
+    for (int32_t i = 0; i < added; ++i) {
+        Element element;
+        element.value = values[static_cast<size_t>(i)];
+        element.present = true;
+        AssignAt(start + i, element);
+    }
+}
+
+void KVRenderActionArray::AssignAt(int32_t index, const Element& source)
+{
+    if (index < 0 || index >= GetCount())
+        return;
+    Element& element = m_elements[static_cast<size_t>(index)];
+    if (element.present && (element.flags & kMemberReadOnly))
+        return;
+    if (!source.present) {
+        if (element.present && !(element.flags & kMemberPermanent)) {
+            element.value.SetUndefined();
+            element.present = false;
+            element.flags = 0;
+        }
+        return;
+    }
+    element.value = source.value;
+    if (!element.value.GetOwner())
+        element.value.SetOwner(GetOwner());
+    if (!element.present) {
+        Restamp(element);
+        element.flags = 0;
+    }
 }
 
 KVString KVRenderActionArray::Join(KVRenderActionContext& context, const KVString& separator)
@@ -170,6 +302,7 @@ void KVRenderActionArray::Clear()
 {
     m_elements.clear();
     m_memberOrder.clear();
+    m_keptElements = false;
     ClearLengthOverride();
     KVRenderActionObject::Clear();
 }
@@ -226,7 +359,7 @@ bool KVRenderActionArray::GetMember(const KVString& name, KVRenderActionObject& 
             result = *element;
             return true;
         }
-        return false;
+        return m_keptElements && KVRenderActionObject::GetMember(name, result);
     }
     if (name == u"length" && m_lengthOverridden) {
         result = m_lengthOverride;
@@ -262,7 +395,8 @@ bool KVRenderActionArray::GetMemberByKey(const KVRenderActionObject& key, int ve
             result = *element;
             return true;
         }
-        return false;
+        return m_keptElements && index <= INT32_MAX &&
+               KVRenderActionObject::GetMember(IndexName(static_cast<int32_t>(index)), result);
     }
     return KVRenderActionObject::GetMemberByKey(key, version, result);
 }
@@ -281,14 +415,41 @@ bool KVRenderActionArray::SetMemberByKey(const KVRenderActionObject& key, int ve
     return KVRenderActionObject::SetMemberByKey(key, version, value);
 }
 
+bool KVRenderActionArray::DeleteMember(const KVString& name)
+{
+    const int64_t index = IndexOfText(name);
+    if (index >= 0 && index < GetCount())
+        return DeleteAt(static_cast<int32_t>(index));
+    return KVRenderActionObject::DeleteMember(name);
+}
+
+bool KVRenderActionArray::ChangeOwnMemberFlags(const KVString& name, uint16_t clear, uint16_t set)
+{
+    const int64_t index = IndexOfText(name);
+    if (index >= 0 && !IsHole(index < GetCount() ? static_cast<int32_t>(index) : -1)) {
+        Element& element = m_elements[static_cast<size_t>(index)];
+        element.flags = static_cast<uint16_t>((element.flags & ~clear) | set);
+        return true;
+    }
+    return KVRenderActionObject::ChangeOwnMemberFlags(name, clear, set);
+}
+
+void KVRenderActionArray::ChangeAllMemberFlags(uint16_t clear, uint16_t set)
+{
+    for (Element& element : m_elements)
+        if (element.present)
+            element.flags = static_cast<uint16_t>((element.flags & ~clear) | set);
+    KVRenderActionObject::ChangeAllMemberFlags(clear, set);
+}
+
 void KVRenderActionArray::CollectEnumerableNames(std::vector<KVString>& names) const
 {
     // Elements and named members together, in the order their keys were made.
     std::vector<std::pair<uint32_t, KVString>> keys;
     for (int32_t i = 0; i < GetCount(); ++i) {
         const Element& element = m_elements[static_cast<size_t>(i)];
-        if (element.present)
-            keys.emplace_back(element.order, KVString::FromUtf8(std::to_string(i)));
+        if (element.present && !(element.flags & kMemberHidden))
+            keys.emplace_back(element.order, IndexName(i));
     }
     std::vector<KVString> members;
     KVRenderActionObject::CollectEnumerableNames(members);

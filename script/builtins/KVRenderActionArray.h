@@ -43,13 +43,17 @@ public:
     bool SetMember(const KVString& name, const KVRenderActionObject& value, uint16_t flags = 0) override;
     bool GetMemberByKey(const KVRenderActionObject& key, int version, KVRenderActionObject& result) override;
     bool SetMemberByKey(const KVRenderActionObject& key, int version, const KVRenderActionObject& value) override;
+    bool DeleteMember(const KVString& name) override;
     void CollectEnumerableNames(std::vector<KVString>& names) const override;
+    bool ChangeOwnMemberFlags(const KVString& name, uint16_t clear, uint16_t set) override;
+    void ChangeAllMemberFlags(uint16_t clear, uint16_t set) override;
 
     // The elements themselves (for sorting).
     struct Element {
         KVRenderActionObject value;
         bool present = false;
         uint32_t order = 0; // when the index became a key: for-in lists keys in that order
+        uint16_t flags = 0; // member flags an element was given one by one (ASSetPropFlags)
     };
     std::vector<Element>& GetElements() { return m_elements; }
 
@@ -64,11 +68,28 @@ private:
         element.present = true;
         element.order = m_nextOrder++;
     }
+    // An element moves as a script would move it: the slot it goes to is deleted, then set. A
+    // permanent slot survives the delete and keeps its place in the key order; a read-only one
+    // that survived also keeps its value. A hole moves as undefined.
+    bool DeleteAt(int32_t index);
+    void StoreAt(int32_t index, const KVRenderActionObject& value);
+public:
+    // Stores another slot's value (a hole clears the slot) as a plain assignment: a read-only slot
+    // refuses, a permanent one is not cleared, the key order and flags of a present slot stay.
+    void AssignAt(int32_t index, const Element& source);
+private:
+    KVRenderActionObject ValueAt(int32_t index) const;
+    // Elements past a new length that cannot be deleted stay as members of their index name; they
+    // become elements again once the array grows over them.
+    void KeepPermanentElements(int32_t from);
+    void TakeBackKeptElements(int32_t from);
+    static KVString IndexName(int32_t index);
 
     std::vector<Element> m_elements;
     // The key order of elements and of named members set through the array.
     uint32_t m_nextOrder = 1;
     std::vector<std::pair<KVString, uint32_t>> m_memberOrder;
+    bool m_keptElements = false;
     // Stores a value assigned to "length" whose number is given.
     void StoreLength(const KVRenderActionObject& value, double number);
     void ClearLengthOverride();

@@ -1,6 +1,7 @@
 // The Object class: the methods every prototype inherits, its allocator and constructor.
 #include "script/builtins/KVActionBuiltins.h"
 #include "script/builtins/KVActionClassTable.h"
+#include "script/builtins/KVActionNativeTable.h"
 #include "script/builtins/KVRenderActionNumber.h"
 #include "script/interpreter/KVActionOperators.h"
 #include "script/interpreter/KVActionRuntime.h"
@@ -248,6 +249,11 @@ void ObjectIsPrototypeOf(KVRenderActionContext& context, int argumentCount)
 }
 
 } // namespace
+
+std::span<const KVActionMethodEntry> ObjectMethodEntries()
+{
+    return kMethods;
+}
 
 void InstallObjectClass(KVActionRuntime& runtime)
 {

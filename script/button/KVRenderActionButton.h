@@ -76,6 +76,10 @@ public:
     const char16_t* GetTypeName() const override;
     bool GetMember(const KVString& name, KVRenderActionObject& result) override;
     bool SetMember(const KVString& name, const KVRenderActionObject& value, uint16_t flags = 0) override;
+    bool StoresNameAsMember(const KVString& name) const override
+    {
+        return !IsScriptless() && KVRenderActionDisplayObject::StoresNameAsMember(name);
+    }
 
     // Whether the stage point (twips) lies on a hit-state character: shapes, and the shapes of
     // sprites, are tested against their fills, other characters by their bounds.

@@ -4,7 +4,9 @@
 
 #include "script/interpreter/KVActionHandlers.h"
 #include "script/interpreter/KVActionOperators.h"
+#include "script/interpreter/KVActionRuntime.h"
 #include "script/value/KVActionConversions.h"
+#include "script/value/KVRenderActionVariable.h"
 
 namespace kvaction {
 
@@ -272,6 +274,47 @@ void RandomNumber(KVActionStep& step)
     step.context.GetStack().PushInteger(max < 1 ? 0 : static_cast<int32_t>(value % static_cast<uint32_t>(max)));
 }
 
+namespace {
+
+// The value the action after this one overwrites with the top of the stack (SetVariable of a plain
+// name, SetMember of a plain member, StoreRegister), when it holds exactly this text; null otherwise.
+KVRenderActionObject* FindNextStoreHolding(KVActionStep& step, const KVString& text)
+{
+    const uint8_t* bytes = step.code.GetBytes();
+    const uint32_t at = step.next;
+    if (text.IsEmpty() || at >= step.blockEnd)
+        return nullptr;
+    KVRenderActionObject* target = nullptr;
+    if (bytes[at] == 0x1D) {
+        // SetVariable: the name lies below the two operands.
+        const KVRenderActionObject* name = step.context.GetStack().Peek(2);
+        if (name && name->IsString())
+            target = step.context.FindPlainStoreTarget(name->GetStringPayload());
+    } else if (bytes[at] == 0x4F) {
+        // SetMember: the name and the object lie below the two operands. Arrays answer index
+        // names themselves, so only other objects' plain members qualify.
+        const KVRenderActionObject* name = step.context.GetStack().Peek(2);
+        KVRenderActionObject* holder = step.context.GetStack().Peek(3);
+        KVRenderActionObject* object = holder ? ReferredObject(step.context, holder->Dereference()) : nullptr;
+        if (name && name->IsString() && !name->GetStringPayload().IsEmpty() && object && object->IsHeap() &&
+            object->GetType() != kActionArray && !object->HasWatchList() &&
+            object->StoresNameAsMember(name->GetStringPayload())) {
+            KVRenderActionVariable* node = object->FindMember(name->GetStringPayload());
+            if (node && !(node->GetMemberFlags() & ~kMemberBuiltIn))
+                target = &node->GetValue();
+        }
+    } else if (bytes[at] == 0x87 && step.blockEnd - at >= 4 && bytes[at + 1] == 1 && bytes[at + 2] == 0) {
+        KVVariableScope* scope = step.context.GetScope();
+        target = scope ? scope->GetRegister(bytes[at + 3]) : nullptr;
+    }
+    if (!target || !target->IsString() || target->IsHeap() ||
+        target->GetStringPayload().GetString() != text.GetString())
+        return nullptr;
+    return target;
+}
+
+} // namespace
+
 // Add2 (typed addition)
 void Add2(KVActionStep& step)
 {
@@ -295,8 +338,18 @@ void Add2(KVActionStep& step)
                 leftText = left->ToString(version);
             if (!right->IsString())
                 rightText = right->ToString(version);
-            KVString joined = (left->IsString() ? left->GetStringPayload() : leftText) +
-                              (right->IsString() ? right->GetStringPayload() : rightText);
+            const KVString& rightPart = right->IsString() ? right->GetStringPayload() : rightText;
+            // "s += x": the store right after this join overwrites the only other holder of the
+            // left text, which takes the joined text now, so the left slot can append in place.
+            if (left == below && left->IsString() && !rightPart.IsEmpty())
+                if (KVRenderActionObject* target = FindNextStoreHolding(step, left->GetStringPayload())) {
+                    target->SetString(KVString());
+                    below->AppendText(rightPart.View());
+                    *target = *below;
+                    stack.Pop();
+                    return;
+                }
+            KVString joined = (left->IsString() ? left->GetStringPayload() : leftText) + rightPart;
             stack.DropTwo();
             stack.PushString(std::move(joined));
             return;

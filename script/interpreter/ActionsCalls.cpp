@@ -3,6 +3,7 @@
 #include "script/interpreter/KVActionOperators.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/interpreter/KVRenderActionFunction.h"
+#include "script/interpreter/KVRenderActionSuper.h"
 #include "script/value/KVActionConversions.h"
 
 namespace kvaction {
@@ -144,6 +145,10 @@ void CallFunction(KVActionStep& step)
         superName = name.IsString() && IsSuperName(name.GetStringPayload());
     }
     // super(): the constructor of the class above the running method's, on the same this.
+    if (resolved && superName && KVRenderActionSuper::IsSuper(callee.Dereference())) {
+        KVActionRef prototype(KVRenderActionSuper::Unwrap(callee.Dereference()));
+        callee.SetReference(prototype.get());
+    }
     KVRenderActionObject* home = context.GetMethodHome();
     if (resolved && home && !callee.Dereference()->IsFunction() && callee.Dereference() == home->GetProto() &&
         superName) {
@@ -176,6 +181,11 @@ void CallMethod(KVActionStep& step)
     KVRenderActionObject* nameSlot = stack.Peek(0);
     KVRenderActionObject* objectSlot = stack.Peek(1);
     KVRenderActionObject* countSlot = stack.Peek(2);
+    // A call through super runs on the prototype super stands for.
+    if (objectSlot && KVRenderActionSuper::IsSuper(objectSlot->Dereference())) {
+        KVActionRef prototype(KVRenderActionSuper::Unwrap(objectSlot->Dereference()));
+        objectSlot->SetReference(prototype.get());
+    }
     if (nameSlot && objectSlot && countSlot && nameSlot->IsString() &&
         (objectSlot->Dereference()->IsHeap() || objectSlot->Dereference()->IsString()) &&
         !countSlot->Dereference()->IsHeap()) {

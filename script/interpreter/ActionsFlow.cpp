@@ -3,6 +3,7 @@
 
 #include "script/interpreter/KVActionHandlers.h"
 #include "script/interpreter/KVActionRuntime.h"
+#include "script/interpreter/KVRenderActionSuper.h"
 
 namespace kvaction {
 
@@ -78,7 +79,7 @@ void PushEntries(KVRenderActionContext& context, KVActionReader& reader)
             }
             KVRenderActionObject& pushed = stack.PushValue(*value);
             if (number == context.GetSuperRegister())
-                context.SetPendingSuper(pushed.Dereference()->IsHeap() ? pushed.Dereference() : nullptr);
+                context.SetPendingSuper(pushed.Dereference()->IsHeap() ? KVRenderActionSuper::Unwrap(pushed.Dereference()) : nullptr);
             break;
         }
         case 5:
@@ -135,7 +136,7 @@ void Push(KVActionStep& step)
             } else {
                 KVRenderActionObject& pushed = stack.PushValue(*value);
                 if (number == context.GetSuperRegister())
-                    context.SetPendingSuper(pushed.Dereference()->IsHeap() ? pushed.Dereference() : nullptr);
+                    context.SetPendingSuper(pushed.Dereference()->IsHeap() ? KVRenderActionSuper::Unwrap(pushed.Dereference()) : nullptr);
             }
             p += 2;
         } else if (type == 8 && left >= 1) {

@@ -112,6 +112,9 @@ public:
     // Whether an object holds a variable: a member (own, or through the prototypes when deep) or a
     // property of a clip ("_x").
     static bool HasVariable(KVRenderActionObject& object, const KVString& name, bool deep);
+    // The member value SetVariable of a plain name would overwrite as it stands (no setter, watch,
+    // protection or class property in the way); null when the store would go anywhere else.
+    KVRenderActionObject* FindPlainStoreTarget(const KVString& name);
     // A primitive as an object of its class (new String(s) and the like); null for other values.
     KVActionRef BoxPrimitive(const KVRenderActionObject& value);
 

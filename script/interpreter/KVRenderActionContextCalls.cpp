@@ -7,6 +7,7 @@
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/interpreter/KVRenderActionContext.h"
 #include "script/interpreter/KVRenderActionFunction.h"
+#include "script/interpreter/KVRenderActionSuper.h"
 #include "script/value/KVRenderActionVariable.h"
 
 namespace {
@@ -241,7 +242,8 @@ void KVRenderActionContext::BindArguments(KVRenderActionFunction& function, KVRe
             superPrototype = noClass.get();
         }
         m_state.superRegister = next;
-        preload(superPrototype ? KVRenderActionObject::Reference(superPrototype) : KVRenderActionObject());
+        preload(superPrototype ? KVRenderActionObject::Reference(m_runtime.Create<KVRenderActionSuper>(superPrototype).get())
+                               : KVRenderActionObject());
     }
     KVRenderActionObject* timeline = scope.GetTimeline();
     KVActionClip* timelineClip = timeline ? timeline->AsClip() : nullptr;

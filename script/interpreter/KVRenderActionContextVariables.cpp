@@ -3,6 +3,7 @@
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/interpreter/KVRenderActionContext.h"
 #include "script/interpreter/KVRenderActionFunction.h"
+#include "script/interpreter/KVRenderActionSuper.h"
 #include "script/value/KVRenderActionVariable.h"
 
 namespace {
@@ -107,7 +108,7 @@ bool KVRenderActionContext::GetSuper(KVRenderActionObject& result)
     KVRenderActionObject* target = m_constructors.back()->GetProto();
     if (!target)
         return false;
-    result.SetReference(target);
+    result.SetReference(m_runtime.Create<KVRenderActionSuper>(target).get());
     m_pendingSuper = KVActionRef(target);
     return true;
 }
@@ -474,6 +475,24 @@ void KVRenderActionContext::SetVariable(const KVRenderActionObject& nameValue, c
             return;
         }
     }
+}
+
+KVRenderActionObject* KVRenderActionContext::FindPlainStoreTarget(const KVString& name)
+{
+    if (name.IsEmpty() || name.FindOneOf(u"/:.") >= 0)
+        return nullptr;
+    // The same search as SetVariable's, taking only an own, plainly written member.
+    KVRenderActionObject* target = nullptr;
+    VisitScopeObjects([&](KVRenderActionObject& object, KVVariableScope& scope) {
+        if (!scope.GetParent() || !HasVariable(object, name, true))
+            return false;
+        KVRenderActionVariable* node = object.FindMember(name);
+        if (node && !object.HasWatchList() && !(node->GetMemberFlags() & ~kMemberBuiltIn) &&
+            !node->GetValue().IsProperty() && object.StoresNameAsMember(name))
+            target = &node->GetValue();
+        return true;
+    });
+    return target;
 }
 
 KVScopeRef KVRenderActionContext::CaptureScope()

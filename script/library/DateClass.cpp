@@ -6,6 +6,7 @@
 
 #include "script/builtins/KVActionBuiltins.h"
 #include "script/builtins/KVActionClassTable.h"
+#include "script/builtins/KVActionNativeTable.h"
 #include "script/date/KVDateArithmetic.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/library/KVRenderActionDate.h"
@@ -346,6 +347,11 @@ KVString KVRenderActionDate::FormatText(double time)
     text += u' ';
     AppendNumber(text, fields.year, 0);
     return KVString(text.c_str(), static_cast<int>(text.size()));
+}
+
+std::span<const KVActionMethodEntry> DateMethodEntries()
+{
+    return kMethods;
 }
 
 void InstallDateClass(KVActionRuntime& runtime)

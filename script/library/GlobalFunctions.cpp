@@ -6,6 +6,7 @@
 
 #include "script/builtins/KVActionBuiltins.h"
 #include "script/builtins/KVActionClassTable.h"
+#include "script/builtins/KVActionNativeTable.h"
 #include "script/interpreter/KVActionClip.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/library/KVActionEscape.h"
@@ -17,6 +18,7 @@
 
 namespace {
 
+void GlobalASnative(KVRenderActionContext& context, int argumentCount);
 void GlobalASSetNative(KVRenderActionContext& context, int argumentCount);
 void GlobalASSetPropFlags(KVRenderActionContext& context, int argumentCount);
 void GlobalClearInterval(KVRenderActionContext& context, int argumentCount);
@@ -35,6 +37,7 @@ void GlobalUpdateAfterEvent(KVRenderActionContext& context, int argumentCount);
 // "Boolean" and "Date" are the classes of the same names, which also convert when called as
 // functions; they are installed by their classes.
 constexpr KVActionMethodEntry kMethods[] = {
+    {u"ASnative", GlobalASnative, kMemberBuiltIn},
     {u"ASSetNative", GlobalASSetNative, kMemberBuiltIn},
     {u"ASSetPropFlags", GlobalASSetPropFlags, kMemberBuiltIn},
     {u"clearInterval", GlobalClearInterval, kMemberBuiltIn},
@@ -75,9 +78,29 @@ void UnknownNative(KVRenderActionContext& context, int argumentCount)
     context.PopArguments(argumentCount);
 }
 
-// ASSetNative(object, id, names, first): each name of the comma-separated list becomes a built-in
-// method. A leading version ("6" to "9", "10") hides a new member from older movies; a leading "1"
-// alone is dropped. A member the object already has keeps its place and flags.
+// ASnative(table, index): the built-in method of that number; undefined for a table the player
+// lacks.
+void GlobalASnative(KVRenderActionContext& context, int argumentCount)
+{
+    const bool complete = argumentCount >= 2;
+    KVRenderActionObject table = context.PopArgument(argumentCount);
+    KVRenderActionObject index = context.PopArgument(argumentCount);
+    context.PopArguments(argumentCount);
+    if (!complete)
+        return;
+    const int32_t tableNumber = TruncateToInt32(context.ToNumber(table));
+    const int32_t indexNumber = TruncateToInt32(context.ToNumber(index));
+    if (KVActionNative native = FindNativeById(tableNumber, indexNumber)) {
+        KVRenderActionObject method;
+        method.SetNative(native);
+        context.GetStack().PushValue(method);
+    }
+}
+
+// ASSetNative(object, id, names, first): each name of the comma-separated list becomes the built-in
+// method numbered first, first + 1, ... in the table id (an empty name skips a number). A leading
+// version ("6" to "9", "10") hides a new member from older movies; a leading "1" alone is dropped.
+// A member the object already has keeps its place and flags.
 void GlobalASSetNative(KVRenderActionContext& context, int argumentCount)
 {
     KVRenderActionObject object = context.PopArgument(argumentCount);
@@ -89,14 +112,16 @@ void GlobalASSetNative(KVRenderActionContext& context, int argumentCount)
     KVRenderActionObject* target = object.Dereference();
     if (!target->IsHeap())
         return;
-    context.ToNumber(id);
-    if (hasFirst)
-        context.ToNumber(first);
+    const int32_t table = TruncateToInt32(context.ToNumber(id));
+    int32_t number = hasFirst ? TruncateToInt32(context.ToNumber(first)) : 0;
+    if (context.IsUnwinding())
+        return;
     KVString list = context.ToString(names);
     KVRenderActionObject method;
-    method.SetNative(UnknownNative);
     int begin = 0;
-    while (begin < list.GetLength()) {
+    for (; begin < list.GetLength(); ++number) {
+        KVActionNative native = FindNativeById(table, number);
+        method.SetNative(native ? native : UnknownNative);
         int comma = list.Find(u',', begin);
         int stop = comma < 0 ? list.GetLength() : comma;
         int at = begin;
@@ -142,12 +167,8 @@ void GlobalASSetPropFlags(KVRenderActionContext& context, int argumentCount)
         return;
     auto set = static_cast<uint16_t>(static_cast<uint32_t>(WrapToInt32(context.ToNumber(setFlags))) & 0xFFFF);
     auto clear = static_cast<uint16_t>(static_cast<uint32_t>(WrapToInt32(context.ToNumber(clearFlags))) & 0xFFFF);
-    auto change = [&](KVRenderActionVariable& member) {
-        member.SetMemberFlags(static_cast<uint16_t>((member.GetMemberFlags() & ~clear) | set));
-    };
     if (names.Dereference()->IsNull()) {
-        for (KVRenderActionVariable* member = target->GetFirstMember(); member; member = member->GetNext())
-            change(*member);
+        target->ChangeAllMemberFlags(clear, set);
         return;
     }
     KVString list = context.ToString(names);
@@ -158,10 +179,8 @@ void GlobalASSetPropFlags(KVRenderActionContext& context, int argumentCount)
         KVString name = list.Mid(begin, stop - begin);
         KVRenderActionObject* holder = target;
         for (int depth = 0; holder && depth < 256; ++depth) {
-            if (KVRenderActionVariable* member = holder->FindMember(name)) {
-                change(*member);
+            if (holder->ChangeOwnMemberFlags(name, clear, set))
                 break;
-            }
             KVRenderActionObject* next = holder->GetProto();
             holder = next == holder ? nullptr : next;
         }
@@ -369,6 +388,11 @@ void KVRenderActionGlobal::ReleaseObjectReferences(KVRenderActionObject& global)
     }
     for (const KVString& name : names)
         global.RemoveMember(name);
+}
+
+std::span<const KVActionMethodEntry> GlobalMethodEntries()
+{
+    return kMethods;
 }
 
 void InstallGlobalFunctions(KVActionRuntime& runtime)

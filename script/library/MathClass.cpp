@@ -6,6 +6,7 @@
 #include "core/pixels/KVCompositeKernels.h"
 #include "script/builtins/KVActionBuiltins.h"
 #include "script/builtins/KVActionClassTable.h"
+#include "script/builtins/KVActionNativeTable.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/library/KVRenderActionMath.h"
 
@@ -184,6 +185,11 @@ void KVRenderActionMath::RegisterMethods(KVRenderActionObject& target)
 void KVRenderActionMath::Construct(KVRenderActionContext& context, int argumentCount)
 {
     context.PopArguments(argumentCount);
+}
+
+std::span<const KVActionMethodEntry> MathMethodEntries()
+{
+    return kMethods;
 }
 
 void InstallMathClass(KVActionRuntime& runtime)

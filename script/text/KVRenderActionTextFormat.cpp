@@ -167,10 +167,10 @@ void KVRenderActionTextFormat::Intersect(const KVRenderActionTextFormat& other)
         if (!same)
             m_values[i].SetNull();
     }
-    if (m_fontDef != other.m_fontDef) {
-        DetachFontDef(true);
-        m_values[kFont].SetNull();
-    }
+    // Fonts compare by name: the bold and the plain face of one font are one font here. The
+    // definition stays only where both use the same one.
+    if (m_fontDef != other.m_fontDef)
+        DetachFontDef(false);
 }
 
 bool KVRenderActionTextFormat::IsEqual(const KVRenderActionTextFormat& other) const
@@ -230,13 +230,9 @@ double KVRenderActionTextFormat::SizeNumber() const
 
 void KVRenderActionTextFormat::SetLeading(int32_t leading)
 {
-    if (leading == 0) {
-        m_leadingFactor.SetUndefined();
-        m_values[kLeading].SetInteger(0);
-        return;
-    }
+    // Leading is a distance in pixels: a later size leaves it as it is.
+    m_leadingFactor.SetUndefined();
     m_values[kLeading].SetInteger(leading);
-    m_leadingFactor.SetNumber(static_cast<double>(leading) / SizeNumber());
 }
 
 void KVRenderActionTextFormat::SetLeadingFactor(double factor)

@@ -1,4 +1,5 @@
 // The TextFormat class: its allocator, constructor, getTextExtent and the eighteen format properties.
+#include <cmath>
 #include <optional>
 
 #include "script/builtins/KVActionBuiltins.h"
@@ -40,6 +41,12 @@ void GetFormatProperty(KVRenderActionObject& self, KVRenderActionObject& result)
     result = format->Get(property);
     if (result.IsUndefined())
         result.SetNull();
+    // Letter spacing is kept in twips, as the layout adds it; scripts see pixels.
+    if (property == P::kLetterSpacing && result.Dereference()->IsNumeric()) {
+        const double twips = result.Dereference()->AsNumber(8);
+        if (!IsActionNaN(twips))
+            result.SetNumber(twips / 20.0);
+    }
 }
 
 // Stores a script's value, converted as the property keeps it, with the property's side effects.

@@ -73,7 +73,8 @@ std::optional<KVRenderActionObject> ToAlign(KVRenderActionContext& context, cons
 std::optional<KVRenderActionObject> ToTabStops(KVRenderActionContext& context, const KVRenderActionObject& value)
 {
     KVRenderActionObject* object = const_cast<KVRenderActionObject*>(value.Dereference());
-    if (object == &value || !object->IsScriptObject())
+    // A clip is no list of stops, even one with a length.
+    if (object == &value || !object->IsScriptObject() || IsDisplayObjectType(object->GetType()))
         return std::nullopt;
     KVRenderActionObject length;
     object->GetMember(KVString(u"length"), length);
@@ -87,6 +88,12 @@ std::optional<KVRenderActionObject> ToTabStops(KVRenderActionContext& context, c
         list->Append(KVRenderActionObject(RoundToWholeNumber(context.ToNumber(element))));
     }
     return KVRenderActionObject::Reference(array.get());
+}
+
+// Letter spacing in twips; the runtime's NaN stays NaN.
+double SpacingTwips(double pixels)
+{
+    return IsActionNaN(pixels) ? pixels : pixels * 20.0;
 }
 
 } // namespace
@@ -129,7 +136,8 @@ std::optional<KVRenderActionObject> CoerceTextFormatValue(KVRenderActionContext&
     case P::kColor:
         return KVRenderActionObject(ToColor(context.ToNumber(value)));
     case P::kLetterSpacing:
-        return KVRenderActionObject(context.ToNumber(value));
+        // Pixels, kept in twips (fractions too) as the layout adds them to every advance.
+        return KVRenderActionObject(SpacingTwips(context.ToNumber(value)));
     case P::kAlign:
         break;
     case P::kTabStops:

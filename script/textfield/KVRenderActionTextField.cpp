@@ -25,6 +25,9 @@ namespace {
 
 using F = KVRenderActionTextFormat::Property;
 
+// The font a field starts with: the name of the serif system font, drawn with the serif device font.
+constexpr const char16_t* kDefaultFontName = u"Times New Roman";
+
 int32_t PixelsToTwips(double pixels)
 {
     const double twips = std::trunc(pixels * 20);
@@ -180,8 +183,7 @@ void KVRenderActionTextField::InitDefaultFormat()
     f.Set(F::kBold, KVRenderActionObject(false));
     f.Set(F::kBullet, KVRenderActionObject(false));
     f.Set(F::kColor, KVRenderActionObject(int32_t{0}));
-    // Players name this font for a field made by script; a serif device font draws it.
-    f.Set(F::kFont, KVRenderActionObject(u"Times New Roman"));
+    f.Set(F::kFont, KVRenderActionObject(kDefaultFontName));
     f.Set(F::kIndent, KVRenderActionObject(int32_t{0}));
     f.Set(F::kItalic, KVRenderActionObject(false));
     f.Set(F::kKerning, KVRenderActionObject(false));
@@ -190,7 +192,6 @@ void KVRenderActionTextField::InitDefaultFormat()
     f.Set(F::kLetterSpacing, KVRenderActionObject(int32_t{0}));
     f.Set(F::kRightMargin, KVRenderActionObject(int32_t{0}));
     f.Set(F::kSize, KVRenderActionObject(int32_t{12}));
-    // No tab stops: an empty list, as a format read from a field shows.
     f.SetTabStopValues({});
     f.Set(F::kUnderline, KVRenderActionObject(false));
     f.Set(F::kTarget, KVRenderActionObject(KVString()));
@@ -357,12 +358,10 @@ void KVRenderActionTextField::ApplyDefinition()
 void KVRenderActionTextField::ResetFont()
 {
     ResetGeometryToDefinition();
-    const int version = Version();
     KVRenderActionTextFormat& f = m_defaultFormat;
     const KVRenderActionObject& name = f.Get(F::kFont);
-    KVString fontName = name.IsString() ? name.GetStringPayload() : KVString(u"_serif");
-    f.SetFontDef(FindFont(fontName, f.Get(F::kBold).ToBoolean(version), f.Get(F::kItalic).ToBoolean(version)));
-    f.SetRaw(F::kFont, KVRenderActionObject(fontName));
+    KVString fontName = name.IsString() ? name.GetStringPayload() : KVString(kDefaultFontName);
+    ResolveFont(f, fontName);
     SetNewTextFormat(&m_defaultFormat, false, false);
     m_values[kText].SetString(KVString());
     RebuildFromText();
@@ -489,6 +488,9 @@ void KVRenderActionTextField::ReadProperty(Property property, KVRenderActionObje
         return;
     }
     result = m_values[property];
+    // The text colour is the colour new text gets: setNewTextFormat changes it too.
+    if (property == kTextColor)
+        result.SetNumber(static_cast<double>((m_newFormat ? m_newFormat : &m_defaultFormat)->GetColorWord() >> 8));
     // Players show "no limit" as null.
     if (property == kMaxChars && result.AsInteger(Version()) == 0)
         result.SetNull();

@@ -146,6 +146,9 @@ public:
     void SetNewTextFormat(KVRenderActionTextFormat* format, bool copy, bool resolveFont);
     // The font by name and style: the field's movie, else the device fonts, else "_serif".
     KVRenderFontDef* FindFont(const KVString& name, bool bold, bool italic) const;
+    // Gives the format the font its name and style find; a name neither the movie nor the device
+    // fonts carry keeps reading as written while the stand-in draws.
+    void ResolveFont(KVRenderActionTextFormat& format, const KVString& name) const;
     // Gives a format whose bold or italic value differs from its font's style that style of the
     // same font, where one is found.
     void MatchFontStyle(KVRenderActionTextFormat& format) const;

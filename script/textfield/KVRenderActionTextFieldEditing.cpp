@@ -128,8 +128,9 @@ void KVRenderActionTextField::BeginEditing(KVTextFieldHostCallback callback, voi
     m_caretVisible = true;
     if (GetAutoSizeMode() < 0) {
         static constexpr const char16_t* kModes[] = {u"left", u"right", u"center", u"left"};
-        WriteProperty(kAutoSize, KVRenderActionObject(kModes[m_alignCode & 3]));
+        // Marked first: the sizing this write starts already knows it is the host's.
         m_autoSizeForced = true;
+        WriteProperty(kAutoSize, KVRenderActionObject(kModes[m_alignCode & 3]));
     }
     if (KVRenderActionSelection* selection = SelectionOf(*this))
         selection->SetFocus(this);

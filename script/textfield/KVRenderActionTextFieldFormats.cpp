@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "script/textfield/KVTextFieldRecords.h"
+#include "swf/model/KVRenderDictionary.h"
+#include "swf/tags/KVRenderFontDef.h"
 
 using namespace kvtextfield;
 
@@ -70,6 +72,18 @@ void KVRenderActionTextField::UpdateTextFromRecords()
     m_values[kLength].SetInteger(static_cast<int32_t>(text.size()));
 }
 
+void KVRenderActionTextField::ResolveFont(KVRenderActionTextFormat& format, const KVString& name) const
+{
+    const bool bold = FormatBool(format, F::kBold);
+    const bool italic = FormatBool(format, F::kItalic);
+    KVRenderFontDef* font = FindFont(name, bold, italic);
+    format.SetFontDef(font);
+    const bool named = (m_dictionary && m_dictionary->FindFont(name, bold, italic)) ||
+                       (font && font->GetFontName() == name);
+    if (font && !named)
+        format.SetRaw(F::kFont, KVRenderActionObject(name));
+}
+
 KVActionRef KVRenderActionTextField::CreateTextFormat()
 {
     // A field made by script has no format for new text until it gets one: the default format
@@ -83,7 +97,8 @@ void KVRenderActionTextField::SetNewTextFormat(KVRenderActionTextFormat* format,
     RetainTextFormat(format);
     KVRenderActionTextFormat* old = m_newFormat;
     if (format && format->IsHeap() && copy) {
-        KVRef<KVRenderActionTextFormat> made = NewFormat(GetOwner(), &m_defaultFormat);
+        // What the given format leaves undefined stays as new text had it.
+        KVRef<KVRenderActionTextFormat> made = NewFormat(GetOwner(), old ? old : &m_defaultFormat);
         if (made) {
             made->ApplyDefined(*format);
             m_newFormat = made.Detach();
@@ -100,13 +115,8 @@ void KVRenderActionTextField::SetNewTextFormat(KVRenderActionTextFormat* format,
     ReleaseTextFormat(old);
 
     if (resolveFont && m_newFormat) {
-        if (const KVString* name = FontName(*m_newFormat)) {
-            // A font drawn by a stand-in keeps the name the script asked for.
-            const KVString asked = *name;
-            m_newFormat->SetFontDef(FindFont(asked, FormatBool(*m_newFormat, F::kBold),
-                                             FormatBool(*m_newFormat, F::kItalic)));
-            m_newFormat->SetRaw(F::kFont, KVRenderActionObject(asked));
-        }
+        if (const KVString* name = FontName(*m_newFormat))
+            ResolveFont(*m_newFormat, KVString(*name));
         if (!m_newFormat->GetFontDef() && m_newFormat != &m_defaultFormat)
             m_newFormat->SetFontDef(m_defaultFormat.GetFontDef());
     }
@@ -175,11 +185,8 @@ void KVRenderActionTextField::SetTextFormat(KVRenderActionTextFormat* format, in
         return;
     // A format that names no font leaves every character's own font alone.
     if (!format->GetFontDef()) {
-        if (const KVString* name = FontName(*format)) {
-            const KVString asked = *name;
-            format->SetFontDef(FindFont(asked, FormatBool(*format, F::kBold), FormatBool(*format, F::kItalic)));
-            format->SetRaw(F::kFont, KVRenderActionObject(asked));
-        }
+        if (const KVString* name = FontName(*format))
+            ResolveFont(*format, KVString(*name));
     }
     if (begin < 0)
         begin = 0;

@@ -206,9 +206,10 @@ void TagFont(Field& field, const KVHTMLAttributes* attributes)
             SetValue(field, F::kColor, KVRenderActionObject(static_cast<int32_t>(value)));
     }
     if (const KVHTMLElementAttribute* spacing = Find(attributes, u"letterSpacing", holder)) {
-        // Pixels, as a script's TextFormat holds them, kept to the twentieths a player stores.
+        // Kept in twips, as every format holds it.
         const double twips = std::trunc(LeadingNumber(spacing->GetValue().View()) * 20);
-        SetValue(field, F::kLetterSpacing, KVRenderActionObject(std::clamp(twips, -1e9, 1e9) / 20));
+        SetValue(field, F::kLetterSpacing,
+                KVRenderActionObject(static_cast<int32_t>(std::clamp(twips, -1e9, 1e9))));
     }
     // Kerning is read from HTML from version 8.
     if (const KVHTMLElementAttribute* kerning = field.GetVersion() >= 8 ? Find(attributes, u"kerning", holder) : nullptr)

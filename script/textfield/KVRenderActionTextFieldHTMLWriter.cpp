@@ -71,8 +71,13 @@ FontValues FontOf(const KVRenderActionTextFormat* format, int version)
         std::snprintf(buffer, sizeof buffer, "#%06X", static_cast<unsigned>(rgb));
         put(2, std::u16string(buffer, buffer + 7));
     }
-    // A field's text always has a spacing and a kerning switch: unset reads as none.
-    put(3, IsSet(format->Get(F::kLetterSpacing)) ? NumberText(format->Get(F::kLetterSpacing), version) : u"0");
+    // A field's text always has a spacing and a kerning switch: unset reads as none. Spacing is
+    // held in twips and shown in pixels.
+    const KVRenderActionObject* spacing = format->Get(F::kLetterSpacing).Dereference();
+    if (spacing->IsNumeric() && !IsActionNaN(spacing->AsNumber(version)))
+        put(3, NumberText(KVRenderActionObject(spacing->AsNumber(version) / 20.0), version));
+    else
+        put(3, IsSet(*spacing) ? NumberText(*spacing, version) : u"0");
     put(4, format->Get(F::kKerning).Dereference()->ToBoolean(version) ? u"1" : u"0");
     return values;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
+#include <vector>
 
 #include "player/core/KVRenderer.h"
 #include "player/shape/KVRenderShapeDef.h"
@@ -99,7 +100,7 @@ void KVRenderActionTextField::MatchFontStyle(KVRenderActionTextFormat& format) c
         KVRenderFontDef* styled = dictionary ? dictionary->FindFont(font->GetFontName(), bold, italic) : nullptr;
         if (styled && styled != font && styled->IsBold() == bold && styled->IsItalic() == italic &&
             styled->GetFontName() == font->GetFontName()) {
-            // The style's outlines; the name stays the one the text asked for.
+            // The style changes the face drawn, not the font's name.
             const KVRenderActionObject name = format.Get(F::kFont);
             format.SetFontDef(styled);
             format.SetRaw(F::kFont, name);
@@ -228,7 +229,8 @@ void KVRenderActionTextField::LayoutLines()
     const int mode = GetAutoSizeMode();
     const bool wordWrap = m_values[kWordWrap].ToBoolean(version);
     const int32_t visibleWidth = m_visibleRect.left == kKVRectUnset ? 0 : Sum({m_visibleRect.right, -int64_t{m_visibleRect.left}});
-    const int32_t usable = Sum({visibleWidth, -2 * kGutter});
+    // Lines fill the visible width, in whole pixels.
+    const int32_t usable = visibleWidth >= 0 ? visibleWidth - visibleWidth % 20 : visibleWidth;
 
     m_lines.clear();
     m_colorWords.clear();
@@ -280,6 +282,9 @@ void KVRenderActionTextField::LayoutLines()
     int32_t lineCapacity = 0;
     Node* breakNode = nullptr;
     int breakIndex = -1;
+    // The advance of the space each wrapped line was cut at: it takes no room on the line, yet
+    // the text's width counts it.
+    std::vector<int32_t> cutSpace;
 
     for (Node* node = m_records.GetHead(); node; node = node->next) {
         KVRenderCharacterRecord& record = node->record;
@@ -360,6 +365,8 @@ void KVRenderActionTextField::LayoutLines()
                     KVRenderCharacterRecord& space = breakNode->record;
                     x = space.m_x;
                     space.m_flags |= kRecordCollapsed | kRecordChanged;
+                    cutSpace.resize(m_lines.size(), 0);
+                    cutSpace.back() = space.m_advance;
                     space.m_width = 0;
                     space.m_advance = 0;
                     soft = m_records.InsertAfter(breakNode);
@@ -408,6 +415,28 @@ void KVRenderActionTextField::LayoutLines()
         }
     }
 
+    // From version 8 the spaces that end a right or centred line take no room: the line's visible
+    // text meets the edge or the middle.
+    if (version >= 8) {
+        for (const auto& each : m_lines) {
+            if (each->m_alignCode != KVRenderCharacterLine::kAlignRight &&
+                each->m_alignCode != KVRenderCharacterLine::kAlignCenter)
+                continue;
+            const KVTypedPtrArray<KVRenderCharacterRecord>& records = each->GetRecords();
+            int64_t trailing = 0;
+            for (int i = records.GetSize() - 1; i >= 0; --i) {
+                const KVRenderCharacterRecord& record = *records[i];
+                if (record.m_flags & kUnbreakable)
+                    continue;
+                if (!IsBreakSpace(record))
+                    break;
+                if (!(record.m_flags & kRecordCollapsed))
+                    trailing += record.m_advance;
+            }
+            each->m_width = Sum({each->m_width, -trailing});
+        }
+    }
+
     // Horizontal extents.
     int32_t widest = 0;
     for (const auto& each : m_lines)
@@ -416,27 +445,26 @@ void KVRenderActionTextField::LayoutLines()
     if (m_textExtents.left == kKVRectUnset)
         m_textExtents = KVRect(0, 0, 0, 0);
     if (mode >= 0 && !wordWrap) {
-        const KVRect& visible = m_textExtents;
-        int32_t left = visible.left;
-        if (mode == 1)
-            left = Sum({visible.right, -int64_t{widest}});
-        else if (mode == 2 && m_definitionBounds.left != kKVRectUnset)
-            left = Sum({(int64_t{m_definitionBounds.right} - m_definitionBounds.left) / 2, -(widest / 2)});
-        left = std::min(left, visible.left);
-        const int32_t right = mode == 1 ? visible.right : Sum({left, widest});
-        m_textExtents.left = left;
-        m_textExtents.right = std::max(right, Sum({left, widest}));
+        // Auto size fits the rectangle to the widest line from its left edge; the right and center
+        // modes keep their edge or middle in place by moving the field itself (FitToText).
+        m_textExtents.right = Sum({m_textExtents.left, widest});
     }
 
     if (!m_lines.empty())
         m_lines.back()->m_lastOfParagraph = 1;
-    int32_t textRight = 0;
-    for (const auto& each : m_lines) {
+    for (const auto& each : m_lines)
         AlignLine(*each);
-        textRight = std::max(textRight, Sum({each->m_right, -int64_t{m_textExtents.left}}));
+    // The widest line as laid out, before alignment moves it (a line aligned out of a field too
+    // narrow for it keeps its width); whole pixels, the fraction dropped.
+    int32_t textWidth = widest;
+    for (size_t n = 0; n < cutSpace.size() && n < m_lines.size(); ++n) {
+        const KVRenderCharacterLine& each = *m_lines[n];
+        const bool trimmed = version >= 8 && (each.m_alignCode == KVRenderCharacterLine::kAlignRight ||
+                                              each.m_alignCode == KVRenderCharacterLine::kAlignCenter);
+        if (!trimmed)
+            textWidth = std::max(textWidth, Sum({each.m_width, cutSpace[n]}));
     }
-    // Whole pixels, the fraction dropped, as players report them.
-    m_values[kTextWidth].SetInteger(static_cast<int32_t>(std::trunc(textRight / 20.0)));
+    m_values[kTextWidth].SetInteger(std::max(0, textWidth) / 20);
     m_textExtents.right = Sum({m_textExtents.right, largestRightMargin});
 }
 
@@ -462,6 +490,8 @@ void KVRenderActionTextField::AlignLine(KVRenderCharacterLine& line)
         line.m_left = Sum({line.m_startX, offset});
         for (Node* own = line.GetOwnRecords().GetHead(); own; own = own->next)
             own->record.m_x = Sum({own->record.m_x, offset});
+        line.m_right = Sum({line.m_width, offset});
+        return;
     } else {
         // Line widths are measured from the extents' left edge.
         const int32_t extra = Sum({right, -int64_t{left}, -int64_t{line.m_width}});
@@ -496,30 +526,37 @@ void KVRenderActionTextField::AlignLine(KVRenderCharacterLine& line)
         for (Node* own = line.GetOwnRecords().GetHead(); own; own = own->next)
             own->record.m_x = Sum({own->record.m_x, left});
     }
+    // A line ends after its last advance: a glyph reaching past it (an italic's or a Q's tail)
+    // does not widen the text.
     int64_t sum = 0;
-    const KVRenderCharacterRecord* last = nullptr;
     for (int i = 0; i < records.GetSize(); ++i) {
         const KVRenderCharacterRecord& record = *records[i];
         if (record.m_flags & kUnbreakable)
             continue;
         if (!(record.m_flags & kRecordCollapsed))
             sum += record.m_advance;
-        last = &record;
     }
-    const int64_t overhang = last ? int64_t{last->m_width} - last->m_advance : 0;
-    line.m_right = Saturate(int64_t{line.m_left} + sum + overhang);
+    line.m_right = Saturate(int64_t{line.m_left} + sum);
 }
 
 void KVRenderActionTextField::LayoutHeights()
 {
     const int32_t visibleTop = m_visibleRect.top == kKVRectUnset ? 0 : m_visibleRect.top;
     int32_t y = visibleTop;
+    // The text's height ends at the last line that holds more than the end marker; a text of one
+    // such line keeps that line's leading, longer texts drop the last line's.
+    int32_t contentBottom = visibleTop;
+    int32_t lastLeading = 0;
+    size_t contentLines = 0;
     for (size_t n = 0; n < m_lines.size(); ++n) {
         KVRenderCharacterLine& line = *m_lines[n];
         KVTypedPtrArray<KVRenderCharacterRecord>& records = line.GetRecords();
         int32_t height = 0, ascent = 0, descent = 0, leading = 0;
+        bool endOnly = true;
         for (int i = 0; i < records.GetSize(); ++i) {
             const KVRenderCharacterRecord& record = *records[i];
+            if (!(record.m_flags & kRecordEndMarker))
+                endOnly = false;
             const KVRenderActionTextFormat& format = FormatOf(record);
             const int32_t size = record.m_size != 0 ? record.m_size : SizeTwips(format);
             const KVRenderFontDef* font = GlyphFont(format);
@@ -530,7 +567,9 @@ void KVRenderActionTextField::LayoutHeights()
                 ascent = a;
                 descent = d;
             }
-            leading = std::max(leading, std::abs(record.m_leading));
+            // Leading may be negative: lines then overlap.
+            if (std::abs(int64_t{record.m_leading}) > std::abs(int64_t{leading}))
+                leading = record.m_leading;
         }
         line.m_top = y;
         line.m_height = height;
@@ -548,34 +587,64 @@ void KVRenderActionTextField::LayoutHeights()
             place(*records[i]);
         for (Node* own = line.GetOwnRecords().GetHead(); own; own = own->next)
             place(own->record);
-        y = Saturate(int64_t{y} + height + (n + 1 < m_lines.size() ? leading : 0));
+        if (!endOnly) {
+            ++contentLines;
+            contentBottom = line.m_bottom;
+            lastLeading = leading;
+        }
+        y = Saturate(int64_t{y} + height + leading);
     }
-    const int32_t lastBottom = m_lines.empty() ? visibleTop : m_lines.back()->m_bottom;
+    int64_t textHeight = int64_t{contentBottom} - visibleTop;
+    if (contentLines == 1)
+        textHeight += lastLeading;
+    textHeight = std::max<int64_t>(0, textHeight);
     m_textExtents.top = visibleTop;
-    m_textExtents.bottom = lastBottom;
-    m_values[kTextHeight].SetInteger(static_cast<int32_t>(std::trunc((double(lastBottom) - visibleTop) / 20.0)));
+    m_textExtents.bottom = Saturate(visibleTop + textHeight);
+    // Whole pixels, the fraction dropped.
+    m_values[kTextHeight].SetInteger(Saturate(textHeight / 20));
 }
 
 // ---- geometry ----
 
 void KVRenderActionTextField::FitToText(int mode)
 {
+    const KVRect before = m_fieldBounds;
     if (!(m_textExtents == m_visibleRect))
         Invalidate();
     m_visibleRect = m_textExtents;
     m_fieldBounds = m_textExtents;
     m_fieldBounds.InflateRect(kGutter, kGutter);
-    int32_t baseX = 0;
-    if (m_definitionBounds.left != kKVRectUnset) {
+    m_scrollBase = KVPoint();
+    if (m_autoSizeForced && m_definitionBounds.left != kKVRectUnset) {
+        // Sized for host editing only: the rectangle moves within the field, which stays where it
+        // is, so that the field is in its place again when editing ends.
+        int64_t baseX = 0;
         if (mode == 1)
-            baseX = Sum({m_definitionBounds.right, -int64_t{m_fieldBounds.right}});
+            baseX = int64_t{m_definitionBounds.right} - m_fieldBounds.right;
         else if (mode == 2)
-            baseX = Sum({(int64_t{m_definitionBounds.right} + m_definitionBounds.left) / 2,
-                         -(int64_t{m_fieldBounds.right} + m_fieldBounds.left) / 2});
+            baseX = (int64_t{m_definitionBounds.right} + m_definitionBounds.left) / 2 -
+                    (int64_t{m_fieldBounds.right} + m_fieldBounds.left) / 2;
+        m_scrollBase = KVPoint(Saturate(baseX), 0);
+        m_fieldBounds.OffsetRect(m_scrollBase.x, 0);
+        m_visibleRect.OffsetRect(m_scrollBase.x, 0);
+        UpdateParentGeometry();
+        return;
     }
-    m_scrollBase = KVPoint(baseX, 0);
-    m_fieldBounds.OffsetRect(baseX, 0);
-    m_visibleRect.OffsetRect(baseX, 0);
+    // Right and center auto size keep the old right edge or middle where it was by moving the
+    // field (its _x), the rectangle keeping its left edge.
+    int64_t shift = 0;
+    if (before.left != kKVRectUnset) {
+        if (mode == 1)
+            shift = int64_t{before.right} - m_fieldBounds.right;
+        else if (mode == 2)
+            shift = (int64_t{before.left} + before.right) / 2 - (int64_t{m_fieldBounds.left} + m_fieldBounds.right) / 2;
+    }
+    if (shift != 0) {
+        KVRenderMatrix matrix = GetMatrix();
+        matrix.tx = Saturate(int64_t{matrix.tx} + ((int64_t{matrix.a} * shift) >> 16));
+        matrix.ty = Saturate(int64_t{matrix.ty} + ((int64_t{matrix.b} * shift) >> 16));
+        SetMatrix(matrix);
+    }
     UpdateParentGeometry();
 }
 
@@ -619,6 +688,7 @@ void KVRenderActionTextField::UpdateScrollLimits()
     const int32_t visibleHeight = m_visibleRect.top == kKVRectUnset ? 0 : Sum({m_visibleRect.bottom, -int64_t{m_visibleRect.top}});
     int32_t fitting = 0;
     if (lineCount > 0) {
+        // The last lines that fit above the last line's bottom, an empty last line's too.
         const int32_t bottom = m_lines.back()->m_bottom;
         for (int32_t i = lineCount - 1; i >= 0; --i) {
             if (int64_t{bottom} - m_lines[size_t(i)]->m_top > visibleHeight && fitting > 0)
@@ -652,12 +722,13 @@ void KVRenderActionTextField::UpdateScrollLimits()
         m_values[kScroll].SetInteger(scroll);
         m_scrollChanged = true;
     }
-    int32_t bottomScroll = scroll;
+    // The last line shown whole from the scroll line on; the line before it when none is.
+    int32_t bottomScroll = scroll - 1;
     const int32_t originY = GetScrollOrigin().y;
     const int32_t visibleBottom = m_visibleRect.bottom == kKVRectUnset ? 0 : m_visibleRect.bottom;
     while (bottomScroll < lineCount && int64_t{m_lines[size_t(bottomScroll)]->m_bottom} + originY <= visibleBottom)
         ++bottomScroll;
-    m_values[kBottomScroll].SetInteger(bottomScroll);
+    m_values[kBottomScroll].SetInteger(std::max(1, bottomScroll));
     m_values[kHScroll].SetInteger(-m_scrollOffset.x / 20);
 }
 

@@ -40,12 +40,13 @@ void KVRenderActionTextField::SetScroll(int32_t line)
     m_scrollOffset.y = line <= lineCount ? m_visibleRect.top - m_lines[line - 1]->m_top : 0;
     if (lineCount == 0)
         m_scrollOffset.y = 0;
-    // bottomScroll: the last line whose bottom is still inside the visible rectangle.
+    // bottomScroll: the last line from the scroll line on whose bottom is still inside the visible
+    // rectangle; the line before the scroll line when not even that one is.
     const int32_t originY = GetScrollOrigin().y;
-    int32_t bottom = line;
-    for (int32_t i = line; i < lineCount && m_lines[i]->m_bottom + originY <= m_visibleRect.bottom; ++i)
+    int32_t bottom = line - 1;
+    for (int32_t i = line - 1; i < lineCount && m_lines[i]->m_bottom + originY <= m_visibleRect.bottom; ++i)
         bottom = i + 1;
-    m_values[kBottomScroll].SetInteger(bottom);
+    m_values[kBottomScroll].SetInteger(std::max(1, bottom));
     Invalidate();
 }
 

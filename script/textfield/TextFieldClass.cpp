@@ -7,6 +7,7 @@
 #include "script/interpreter/KVRenderActionContext.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
 #include "script/textfield/KVRenderActionTextField.h"
+#include "script/textfield/KVTextFieldRecords.h"
 #include "script/value/KVActionConversions.h"
 #include "swf/tags/KVRenderPlaceObject.h"
 
@@ -84,6 +85,22 @@ int32_t EndAfter(int32_t index)
     return index == INT32_MAX ? index : index + 1;
 }
 
+// The characters setTextFormat changes. A begin outside the text counts as 0 and an end outside it
+// as the text's end; a single index outside the text, or the range from 0 to 0, means all of it.
+void FormatRange(int32_t length, int32_t first, bool hasEnd, int32_t last, int32_t& begin, int32_t& end)
+{
+    const bool firstInside = first >= 0 && first < length;
+    if (!hasEnd) {
+        begin = firstInside ? first : 0;
+        end = firstInside ? first + 1 : length;
+        return;
+    }
+    begin = firstInside ? first : 0;
+    end = last >= 0 && last <= length ? last : length;
+    if (begin == 0 && end == 0)
+        end = length;
+}
+
 // TextField.prototype.getTextFormat([begin [, end]])
 void GetTextFormat(KVRenderActionContext& context, int count)
 {
@@ -117,10 +134,9 @@ void SetTextFormat(KVRenderActionContext& context, int count)
     if (!field || !format)
         return;
     int32_t begin = -1, end = -1;
-    if (given >= 2) {
-        begin = IndexArgument(context, arguments[0]);
-        end = given >= 3 ? IndexArgument(context, arguments[1]) : EndAfter(begin);
-    }
+    if (given >= 2)
+        FormatRange(kvtextfield::CharacterCount(field->GetRecords()), IndexArgument(context, arguments[0]),
+                    given >= 3, given >= 3 ? IndexArgument(context, arguments[1]) : 0, begin, end);
     field->SetTextFormat(format, begin, end);
 }
 

@@ -4,12 +4,21 @@
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/value/KVRenderActionVariable.h"
 
+namespace {
+
+// How deeply the calls of one watcher may nest; past it a store goes in as given.
+constexpr uint8_t kMaxWatchNesting = 65;
+
+} // namespace
+
 struct KVRenderActionObject::WatchList {
     struct Entry {
         KVString name;
         KVRenderActionObject callback;
         KVRenderActionObject userData;
-        bool active = false; // a callback's own assignments do not call it again
+        // How many calls of this callback are running: assignments made inside them call it again,
+        // nested up to a limit, past which a store goes in as given.
+        uint8_t depth = 0;
     };
     std::vector<Entry> entries;
     std::vector<KVActionRef> interfaces;
@@ -271,6 +280,16 @@ bool KVRenderActionObject::Unwatch(const KVString& name)
     return true;
 }
 
+bool KVRenderActionObject::WatcherAtLimit(const KVString& name) const
+{
+    if (!m_watches)
+        return false;
+    for (const WatchList::Entry& entry : m_watches->entries)
+        if (entry.depth >= kMaxWatchNesting && NamesEqual(entry.name, name))
+            return true;
+    return false;
+}
+
 bool KVRenderActionObject::CallWatcher(const KVString& name, const KVRenderActionObject& oldValue,
                                        const KVRenderActionObject& newValue, KVRenderActionObject& stored)
 {
@@ -280,9 +299,9 @@ bool KVRenderActionObject::CallWatcher(const KVString& name, const KVRenderActio
         WatchList::Entry& entry = m_watches->entries[i];
         if (!NamesEqual(entry.name, name))
             continue;
-        if (entry.active)
+        if (entry.depth >= kMaxWatchNesting)
             return false;
-        entry.active = true;
+        ++entry.depth;
         // Copies: the callback may unwatch, which frees the entry.
         KVRenderActionObject callback = entry.callback;
         KVRenderActionObject userData = entry.userData;
@@ -290,8 +309,8 @@ bool KVRenderActionObject::CallWatcher(const KVString& name, const KVRenderActio
         bool called = m_owner->CallWatchCallback(*this, callback, name, oldValue, newValue, userData, stored);
         if (m_watches) {
             for (WatchList::Entry& again : m_watches->entries) {
-                if (NamesEqual(again.name, name))
-                    again.active = false;
+                if (NamesEqual(again.name, name) && again.depth > 0)
+                    --again.depth;
             }
         }
         return called;

@@ -159,6 +159,13 @@ public:
         m_flags = static_cast<uint16_t>((m_flags & ~kValueBits) | (other.m_flags & kValueBits));
         other.m_flags = static_cast<uint16_t>((other.m_flags & ~kValueBits) | mine);
     }
+    // Appends to this text value; a buffer made anew keeps room to grow, so a text that only this
+    // value holds takes repeated appends in amortised time.
+    void AppendText(std::u16string_view text)
+    {
+        OwnText();
+        m_string.AppendGrowing(text.data(), static_cast<int>(text.size()));
+    }
     // Makes a borrowed text counted (before the text's owner may go).
     void OwnText()
     {
@@ -252,6 +259,12 @@ public:
     virtual bool GetMember(const KVString& name, KVRenderActionObject& result);
     // Stores a member; a property's setter runs, a watch point may change the value.
     virtual bool SetMember(const KVString& name, const KVRenderActionObject& value, uint16_t flags = 0);
+    // Whether SetMember stores the name in a member as it stands (no property of the class takes it).
+    virtual bool StoresNameAsMember(const KVString& name) const
+    {
+        (void)name;
+        return true;
+    }
     // Keys that are values (an Array answers numeric keys itself).
     virtual bool GetMemberByKey(const KVRenderActionObject& key, int version, KVRenderActionObject& result);
     virtual bool SetMemberByKey(const KVRenderActionObject& key, int version, const KVRenderActionObject& value);
@@ -265,6 +278,10 @@ public:
     // Own member, else the member of the "__proto__" object, else the type prototype's own member.
     KVRenderActionVariable* FindMemberDeep(const KVString& name);
     bool SetMemberFlags(const KVString& name, uint16_t flags);
+    // ASSetPropFlags on one own member (false when there is none of that name) or on all of them:
+    // the flags lose the clear bits and gain the set bits.
+    virtual bool ChangeOwnMemberFlags(const KVString& name, uint16_t clear, uint16_t set);
+    virtual void ChangeAllMemberFlags(uint16_t clear, uint16_t set);
     // The object the own "__proto__" member designates, or null.
     KVRenderActionObject* GetProto() const;
     bool NamesEqual(const KVString& a, const KVString& b) const;
@@ -338,6 +355,9 @@ private:
     // Runs the watch callback for a name; false when no watch applies (the value stays).
     bool CallWatcher(const KVString& name, const KVRenderActionObject& oldValue, const KVRenderActionObject& newValue,
                      KVRenderActionObject& stored);
+    // Whether the watcher of a name runs as deeply nested as it may: the name's getter/setter pair
+    // then gives way to its plain value.
+    bool WatcherAtLimit(const KVString& name) const;
     bool OwnerTearingDown() const;
     void StopEndlessChain() const;
     static void ReleaseCounted(KVRenderActionObject* object);

@@ -305,7 +305,7 @@ bool KVRenderActionObject::ReadMember(KVRenderActionVariable& node, KVRenderActi
     if (value.m_type == kActionScriptProperty) {
         KVActionRuntime* runtime = self.m_owner ? self.m_owner : m_owner;
         result.SetUndefined();
-        if (node.m_getDepth >= kMaxAccessorDepth) {
+        if (node.m_getDepth >= kMaxAccessorDepth || self.WatcherAtLimit(node.m_name)) {
             if (node.m_plain)
                 result = *node.m_plain;
             return true;
@@ -337,7 +337,7 @@ bool KVRenderActionObject::WriteProperty(KVRenderActionVariable& node, KVRenderA
     KVActionRuntime* runtime = self.m_owner ? self.m_owner : m_owner;
     if (!setter || !runtime)
         return false;
-    if (node.m_setDepth >= kMaxAccessorDepth) {
+    if (node.m_setDepth >= kMaxAccessorDepth || self.WatcherAtLimit(node.m_name)) {
         node.m_plain = std::make_unique<KVRenderActionObject>(value);
         return true;
     }
@@ -421,8 +421,20 @@ bool KVRenderActionObject::SetMember(const KVString& name, const KVRenderActionO
         // A member hidden from this movie's version becomes its own once the movie writes it.
         if (HiddenFromVersion(*node, m_owner))
             node->m_flags = static_cast<uint16_t>(node->m_flags & ~kVersionFlags);
-        if (node->m_value.IsProperty())
+        if (node->m_value.IsProperty()) {
+            // A getter/setter pair of its own: the watcher sees its plain value, the setter what
+            // the watcher answers.
+            KVRenderActionObject watched;
+            if (m_watches && node->m_value.GetType() == kActionScriptProperty) {
+                KVRenderActionObject old = node->m_plain ? *node->m_plain : KVRenderActionObject();
+                if (CallWatcher(name, old, value, watched)) {
+                    if (KVRenderActionVariable* again = FindMember(name); again && again->m_value.IsProperty())
+                        return WriteProperty(*again, *this, watched);
+                    return true;
+                }
+            }
             return WriteProperty(*node, *this, value);
+        }
         if (m_watches) {
             KVRenderActionObject oldValue = node->m_value;
             KVRenderActionObject stored;
@@ -536,6 +548,21 @@ KVRenderActionVariable* KVRenderActionObject::FindMemberDeep(const KVString& nam
             return node;
     }
     return nullptr;
+}
+
+bool KVRenderActionObject::ChangeOwnMemberFlags(const KVString& name, uint16_t clear, uint16_t set)
+{
+    KVRenderActionVariable* node = FindMember(name);
+    if (!node)
+        return false;
+    node->m_flags = static_cast<uint16_t>((node->m_flags & ~clear) | set);
+    return true;
+}
+
+void KVRenderActionObject::ChangeAllMemberFlags(uint16_t clear, uint16_t set)
+{
+    for (KVRenderActionVariable* node = m_membersHead; node; node = node->m_next)
+        node->m_flags = static_cast<uint16_t>((node->m_flags & ~clear) | set);
 }
 
 bool KVRenderActionObject::SetMemberFlags(const KVString& name, uint16_t flags)

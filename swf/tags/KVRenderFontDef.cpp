@@ -45,8 +45,11 @@ uint32_t MapFlags(const FlagBit (&bits)[N], uint8_t byte)
 
 KVString ReadLatin1(KVArchive& ar, uint32_t length)
 {
-    // Each byte is one character (code 0-255).
+    // Each byte is one character (code 0-255); authoring tools count the name's terminating zero
+    // in its length, which is no part of the name.
     std::vector<uint8_t> bytes = ar.ReadAllocated(length);
+    while (!bytes.empty() && bytes.back() == 0)
+        bytes.pop_back();
     KVString name;
     for (uint8_t b : bytes)
         name += static_cast<char16_t>(b);

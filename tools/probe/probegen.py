@@ -699,6 +699,108 @@ def group_textfields():
         ("html add", '(function() { _root.createTextField("pzTfA", 6109, 0, 0, 10, 10); var t = _root.pzTfA; t.html = true; t.htmlText = "one"; t.htmlText += "two"; return t.text; })()'),
     ]:
         out.append(f'pzLine("{esc(label)}", {body});\n')
+FORMAT_PROPERTIES = ["align", "blockIndent", "bold", "bullet", "color", "font", "indent", "italic", "kerning",
+                     "leading", "leftMargin", "letterSpacing", "rightMargin", "size", "tabStops", "target",
+                     "underline", "url"]
+
+# Helpers of the text-format probe: fresh fields, whole formats as one line, range pictures.
+TEXTFORMAT_PRELUDE = r"""
+var pzTfDepth = 7000;
+function pzField(text) {
+    pzTfDepth++;
+    var t = _root.createTextField("pzTf" + pzTfDepth, pzTfDepth, 10, 20, 100, 30);
+    t = _root["pzTf" + pzTfDepth];
+    if (text != undefined) t.text = text;
+    return t;
+}
+function pzFormat(f) {
+    if (f == undefined) return "none";
+    var names = ["align", "blockIndent", "bold", "bullet", "color", "font", "indent", "italic", "kerning",
+                 "leading", "leftMargin", "letterSpacing", "rightMargin", "size", "tabStops", "target",
+                 "underline", "url"];
+    var s = "";
+    for (var i = 0; i < names.length; i++) s += names[i] + "=" + f[names[i]] + ";";
+    return s;
+}
+function pzSized(t) {
+    var s = "";
+    for (var i = 0; i < t.length; i++) s += (t.getTextFormat(i).size == 20 ? "X" : ".");
+    return s;
+}
+function pzRound(n) { return Math.round(n * 10) / 10; }
+"""
+
+# Range arguments of getTextFormat and setTextFormat.
+RANGE_VALUES = ["-2", "-1", "0", "1", "2.7", "5", "6", "7", "100", '"3"', "null", "undefined", "pzNaN()"]
+
+
+def group_textformats():
+    out = [TEXTFORMAT_PRELUDE]
+    for prop in FORMAT_PROPERTIES:
+        out.append(each_stmt(f"TextFormat.{prop}", f'var f = new TextFormat(); f.{prop} = a; r = f.{prop};'))
+    out.append(each_stmt("TextFormat constructor",
+                         'var f = new TextFormat(a, a, a, a, a, a, a, a, a, a, a, a, a); r = pzFormat(f);'))
+    for label, body in [
+        ("new TextFormat()", 'pzFormat(new TextFormat())'),
+        ("TextFormat arguments", 'pzFormat(new TextFormat("_sans", 14, 0xFF0000, true, false, true, "http://a/", "_self", "center", 1, 2, 3, 4))'),
+        ("getNewTextFormat of a new field", 'pzFormat(pzField().getNewTextFormat())'),
+        ("getTextFormat of an empty field", 'pzFormat(pzField().getTextFormat())'),
+        ("getTextFormat(0, 0) of an empty field", 'pzFormat(pzField().getTextFormat(0, 0))'),
+        ("getTextFormat of a text", 'pzFormat(pzField("xy").getTextFormat())'),
+        ("getTextFormat(0) of a text", 'pzFormat(pzField("xy").getTextFormat(0))'),
+        ("getTextFormat of mixed sizes", '(function() { var t = pzField("abcd"); var f = new TextFormat(); f.size = 20; f.bold = true; t.setTextFormat(1, 3, f); return pzFormat(t.getTextFormat()) + " | " + pzFormat(t.getTextFormat(1, 3)); })()'),
+        ("setTextFormat keeps undefined values", '(function() { var t = pzField("abcd"); var f = new TextFormat(); f.italic = true; t.setTextFormat(f); return pzFormat(t.getTextFormat(2)); })()'),
+        ("setTextFormat leaves new text", '(function() { var t = pzField("ab"); var f = new TextFormat(); f.size = 20; t.setTextFormat(f); t.replaceText(2, 2, "cd"); return pzSized(t) + " " + t.getNewTextFormat().size; })()'),
+        ("text keeps the first format", '(function() { var t = pzField("ab"); var f = new TextFormat(); f.size = 20; t.setTextFormat(f); t.text = "xyz"; return pzSized(t); })()'),
+        ("setNewTextFormat then text", '(function() { var t = pzField("ab"); var f = new TextFormat(); f.size = 20; t.setNewTextFormat(f); var before = pzSized(t); t.text = "xyz"; return before + " " + pzSized(t) + " " + t.getNewTextFormat().size; })()'),
+        ("setNewTextFormat merges", '(function() { var t = pzField(); var f = new TextFormat(); f.color = 0x222222; t.setNewTextFormat(f); f = new TextFormat(); f.size = 30; t.setNewTextFormat(f); var n = t.getNewTextFormat(); return n.color + " " + n.size; })()'),
+        ("textColor follows new text", '(function() { var t = pzField("ab"); var s = t.textColor; t.textColor = 0x404040; s += " " + t.textColor + " " + t.getTextFormat().color; var f = new TextFormat(); f.color = 0x808080; t.setTextFormat(f); s += " " + t.textColor; f = new TextFormat(); f.color = 0x111111; t.setNewTextFormat(f); return s + " " + t.textColor + " " + t.getTextFormat().color; })()'),
+        ("leading keeps its pixels", '(function() { var t = pzField("ab"); var f = new TextFormat(); f.leading = 4; t.setTextFormat(f); f = new TextFormat(); f.size = 40; t.setTextFormat(f); return t.getTextFormat().leading + " " + t.getTextFormat().size; })()'),
+        ("font name kept", '(function() { var t = pzField("ab"); var f = new TextFormat(); f.font = "No Such Font"; t.setTextFormat(f); t.setNewTextFormat(f); return t.getTextFormat().font + "/" + t.getNewTextFormat().font; })()'),
+    ]:
+        out.append(f'pzLine("{esc(label)}", {body});\n')
+    # Which characters setTextFormat reaches, by index or range.
+    out.append('function pzSetRange(args) { var t = pzField("abcdef"); var f = new TextFormat(); f.size = 20;'
+               ' if (args.length == 1) t.setTextFormat(args[0], f); else t.setTextFormat(args[0], args[1], f);'
+               ' return pzSized(t); }\n')
+    out.append('function pzGetRange(args) { var t = pzField("abcdef"); var f = new TextFormat(); f.size = 20;'
+               ' f.bold = true; t.setTextFormat(2, 4, f); var g = args.length == 1 ? t.getTextFormat(args[0])'
+               ' : t.getTextFormat(args[0], args[1]); return g.size + "," + g.bold + "," + g.font; }\n')
+    for a in RANGE_VALUES:
+        out.append(f'pzLine("setTextFormat({esc(a)})", pzSetRange([{a}]));\n')
+        out.append(f'pzLine("getTextFormat({esc(a)})", pzGetRange([{a}]));\n')
+        for b in RANGE_VALUES:
+            out.append(f'pzLine("setTextFormat({esc(a)}, {esc(b)})", pzSetRange([{a}, {b}]));\n')
+            out.append(f'pzLine("getTextFormat({esc(a)}, {esc(b)})", pzGetRange([{a}, {b}]));\n')
+    # Sizes that follow from the rules, not from a font's shapes.
+    # Auto size keeps the left edge, the right edge or the middle where it was; an empty field
+    # keeps only its gutters.
+    kept = {"none": "t._x + \",\" + pzRound(t._x + t._width)", "left": "t._x", "right": "pzRound(t._x + t._width)",
+            "center": "pzRound(t._x + t._width / 2)"}
+    for mode, expr in kept.items():
+        out.append(f'pzLine("autoSize {mode} keeps", (function() {{ var t = pzField("abc"); t.autoSize = "{mode}";'
+                   f' return {expr} + " " + t._y + " " + (t._height > t.textHeight); }})());\n')
+        out.append(f'pzLine("autoSize {mode} empty", (function() {{ var t = pzField(); t.autoSize = "{mode}";'
+                   f' return t._x + "," + t._y + " " + t._width + "x" + t._height + " " + t.textWidth + ","'
+                   f' + t.textHeight; }})());\n')
+    out.append('pzLine("autoSize scaled right", (function() { var t = pzField("abc"); t._xscale = 200;'
+               ' var right = t._x + t._width; t.autoSize = "right"; return pzRound(t._x + t._width - right); })());\n')
+    out.append('function pzLeadingGap(text, leading) { var t = pzField(); t.multiline = true; var f = new TextFormat();'
+               ' f.leading = leading; t.setNewTextFormat(f); t.text = text; var h = t.textHeight;'
+               ' var u = pzField(); u.multiline = true; u.text = text; return h - u.textHeight; }\n')
+    for text in ["a", "a\\nb", "a\\nb\\nc", "a\\n", "\\n", "\\n\\n"]:
+        for leading in [5, -3, 0]:
+            out.append(f'pzLine("leading {leading} \'{esc(text)}\'", pzLeadingGap("{text}", {leading}));\n')
+    out.append('function pzSpacingGap(spacing) { var t = pzField(); var f = new TextFormat(); f.letterSpacing = spacing;'
+               ' t.setNewTextFormat(f); t.text = "abcd"; var u = pzField("abcd"); return t.textWidth - u.textWidth; }\n')
+    for spacing in ["3", "-2"]:
+        out.append(f'pzLine("letterSpacing {spacing} widens", pzSpacingGap({spacing}));\n')
+    for height, text, scroll in [(400, "a\\n\\n\\n", 1), (10, "a\\nb\\nc\\n", 3), (10, "a", 1)]:
+        out.append(f'pzLine("scroll limits {height} \'{esc(text)}\'", (function() {{ var t = pzField(); t._height = {height};'
+                   f' t.multiline = true; t.text = "{text}"; var s = t.maxscroll + " " + t.bottomScroll; t.scroll = {scroll};'
+                   f' return s + " " + t.scroll + " " + t.bottomScroll; }})());\n')
+    out.append('pzLine("trailing line feed", (function() { var t = pzField("a"); t._height = 200; t.multiline = true; var h = t.textHeight;'
+               ' t.text = "a\\n"; return (t.textHeight == h) + " " + t.maxscroll + " " + t.bottomScroll; })());\n')
     return "".join(out)
 
 
@@ -719,6 +821,7 @@ GROUPS = {
     "clipmethods": group_clipmethods,
     "trycatch": group_trycatch,
     "textfields": group_textfields,
+    "textformats": group_textformats,
 }
 
 # SWF versions each probe is recorded for: try and throw need version 7.

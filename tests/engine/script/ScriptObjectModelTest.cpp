@@ -45,6 +45,14 @@ std::vector<std::string> RunModelCase(const ModelCase& c, std::vector<std::strin
 }
 
 const ModelCase kCases[] = {
+    // super stands for the prototype above without being it: members read through it, but it
+    // has no "prototype" of its own for instanceof, and a method called through it keeps this.
+    {"SuperIsNoPrototypeObject", 8,
+     {{"A.as", "class A { var k = 1; function m() { return 'm' + k; } }"},
+      {"B.as", "class B extends A { var s; function B() { s = super; trace(super.m()); } }"}},
+     "A.prototype.prototype = Object.prototype; var b = new B();"
+     "trace(typeof b.s + ' ' + typeof b.s.prototype + ' ' + ({} instanceof b.s) + ' ' + (b.s == A.prototype));",
+     {"m1", "object object false false"}},
     // A method found on a grandparent's prototype reaches the level above its own with super.
     {"SuperFromInheritedMethod", 8,
      {{"A.as", "class A { function A() { trace('A()'); } function m() { trace('A.m'); } }"},

@@ -1,6 +1,8 @@
 // Fonts and their side tags: records, glyph data while in use, metrics, writing and hooks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/file/KVArchive.h"
 #include "player/shape/KVRenderShapeDef.h"
 #include "swf/tags/KVRenderFontDef.h"
@@ -96,6 +98,30 @@ TEST(Font, DefineFont2MetricsCodesAndKerning)
     ASSERT_TRUE(glyph);
     EXPECT_EQ(glyph->GetTagLength(), 3u) << "the first glyph, ending where the code table starts";
     glyph->DetachInstance();
+}
+
+TEST(Font, TheNameEndsBeforeItsTerminatingZero)
+{
+    // The same record with the name's terminating zero counted in its length, as tools write it.
+    Bytes record = FixtureRecords("font_records")[2];
+    const Bytes name = {5, 'S', 'e', 'r', 'i', 'f'};
+    auto at = std::search(record.begin(), record.end(), name.begin(), name.end());
+    ASSERT_NE(at, record.end());
+    *at = 6;
+    record.insert(at + static_cast<std::ptrdiff_t>(name.size()), 0);
+    const bool longHeader = (record[0] & 0x3F) == 0x3F;
+    if (longHeader) {
+        uint32_t length = record[2] | record[3] << 8 | record[4] << 16 | uint32_t{record[5]} << 24;
+        ++length;
+        for (int i = 0; i < 4; ++i)
+            record[2 + i] = static_cast<uint8_t>(length >> (8 * i));
+    } else {
+        ASSERT_LT(record[0] & 0x3F, 0x3E);
+        ++record[0];
+    }
+    auto font = ReadRecordAs<KVRenderFontDef>(record);
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->GetFontName(), KVString(u"Serif"));
 }
 
 TEST(Font, DefineFont3AnswersInEmUnitsOf1024)

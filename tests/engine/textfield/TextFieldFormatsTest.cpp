@@ -111,6 +111,44 @@ TEST_F(TextFieldFormatsTest, NewTextFormatIsCopiedOntoTheDefault)
     EXPECT_EQ(AsFormat(field.CreateTextFormat()).GetColorWord(), 0xFF0000FFu);
 }
 
+TEST_F(TextFieldFormatsTest, NewFieldsStartFromTheSystemSerifFormat)
+{
+    TF& field = Make("txt");
+    KVRenderActionTextFormat& format = AsFormat(field.CreateTextFormat());
+    EXPECT_EQ(format.Get(P::kFont).GetStringPayload(), KVString(u"Times New Roman"));
+    EXPECT_NE(format.GetFontDef(), nullptr); // drawn with the serif device font
+    EXPECT_FALSE(format.Get(P::kKerning).GetBooleanPayload());
+    EXPECT_EQ(format.Get(P::kLetterSpacing).AsInteger(8), 0);
+    EXPECT_TRUE(format.Get(P::kTabStops).IsReference());
+    EXPECT_TRUE(format.GetTabStopValues().empty());
+    // A name no font carries reads back as written.
+    KVRef<KVRenderActionTextFormat> named = NewFormat();
+    named->Set(P::kFont, KVRenderActionObject(u"No Such Font"));
+    field.SetNewTextFormat(named.get(), true, true);
+    EXPECT_EQ(AsFormat(field.CreateTextFormat()).Get(P::kFont).GetStringPayload(), KVString(u"No Such Font"));
+}
+
+TEST_F(TextFieldFormatsTest, TextColorAndNewFormatsFollowTheFormatForNewText)
+{
+    TF& field = Make("txt");
+    SetText(field, "ab");
+    Set(field, TF::kTextColor, KVRenderActionObject(0x404040));
+    KVRef<KVRenderActionTextFormat> grey = NewFormat();
+    grey->Set(P::kColor, KVRenderActionObject(0x808080));
+    field.SetTextFormat(grey.get(), -1, -1);
+    EXPECT_EQ(GetInt(field, TF::kTextColor), 0x404040); // the text's own colour does not count
+    KVRef<KVRenderActionTextFormat> blue = NewFormat();
+    blue->Set(P::kColor, KVRenderActionObject(0x0000FF));
+    field.SetNewTextFormat(blue.get(), true, true);
+    EXPECT_EQ(GetInt(field, TF::kTextColor), 0x0000FF);
+    // A later format without a colour keeps the one new text had.
+    KVRef<KVRenderActionTextFormat> large = NewFormat();
+    large->Set(P::kSize, KVRenderActionObject(30));
+    field.SetNewTextFormat(large.get(), true, true);
+    EXPECT_EQ(field.GetNewTextFormat()->GetColorWord(), 0x0000FFFFu);
+    EXPECT_EQ(field.GetNewTextFormat()->Get(P::kSize).AsInteger(8), 30);
+}
+
 TEST_F(TextFieldFormatsTest, FormattedRunsRoundTripWithTabStops)
 {
     TF& source = Make("a");

@@ -173,7 +173,8 @@ TEST_F(TextFieldHtmlTest, FontAttributes)
     KVRenderActionTextFormat& a = FormatAt(field, 0);
     EXPECT_EQ(a.Get(P::kSize).AsInteger(8), 14);
     EXPECT_EQ(a.GetColorWord(), 0xFF0000FFu);
-    EXPECT_EQ(a.Get(P::kLetterSpacing).AsNumber(8), 1.5);
+    // Letter spacing is held in twips.
+    EXPECT_EQ(a.Get(P::kLetterSpacing).AsNumber(8), 30);
     EXPECT_TRUE(a.Get(P::kKerning).Dereference()->ToBoolean(8));
     // Leading hexadecimal digits count, the low 24 bits are kept, and a colour without digits is ignored.
     EXPECT_EQ(FormatAt(field, 1).GetColorWord(), 0x000002FFu);
@@ -186,6 +187,19 @@ TEST_F(TextFieldHtmlTest, FontAttributes)
     SetHtml(field, u"<font size=\"+2\">a<font size=\"-5\">b</font></font>");
     EXPECT_EQ(FormatAt(field, 0).Get(P::kSize).AsInteger(8), 14);
     EXPECT_EQ(FormatAt(field, 1).Get(P::kSize).AsInteger(8), 9);
+}
+
+TEST_F(TextFieldHtmlTest, AClosedParagraphEndsInTheFormatOfItsLastFontElement)
+{
+    TF& field = Make("txt", 200, 100);
+    Set(field, TF::kMultiline, KVRenderActionObject(true));
+    SetHtml(field, u"<p><font size=\"20\"><b>a</b></font></p><p>b</p>");
+    ASSERT_EQ(Text(field), u"a\rb\r");
+    // The end of the first paragraph has the 20 points of the font element closed before it, not
+    // the bold of the element inside that.
+    EXPECT_FALSE(Flag(field, 1, P::kBold));
+    EXPECT_EQ(FormatAt(field, 1).Get(P::kSize).AsInteger(8), 20);
+    EXPECT_FALSE(Flag(field, 2, P::kBold));
 }
 
 TEST_F(TextFieldHtmlTest, ParagraphAndTextFormatAttributes)

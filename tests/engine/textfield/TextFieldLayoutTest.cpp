@@ -53,7 +53,8 @@ protected:
             width += Advance(SerifFont(), static_cast<char16_t>(*c), kSize);
         return width;
     }
-    static constexpr int32_t kUsable100 = 2000 - 4 * TF::kGutter;
+    // A 100-pixel field: the visible width between the gutters.
+    static constexpr int32_t kUsable100 = 2000 - 2 * TF::kGutter;
 };
 
 TEST_F(TextLayoutTest, WordWrapBreaksAfterTheLastSpaceThatFits)
@@ -277,6 +278,95 @@ TEST_F(TextLayoutTest, AutoSizeFitsTheFieldToItsText)
     // Back to the defined rectangle without auto size.
     Set(field, TF::kAutoSize, KVRenderActionObject(u"none"));
     EXPECT_EQ(field.GetFieldBounds(), KVRect(0, 0, 6000, 2000));
+}
+
+TEST_F(TextLayoutTest, RightAndCenterAutoSizeMoveTheFieldNotItsRectangle)
+{
+    const struct {
+        const char16_t* mode;
+        int32_t right;  // of a 100-pixel field the right edge moves by (new width - 2000) times this
+        int32_t halves; // halves of that (center)
+    } cases[] = {{u"left", 0, 0}, {u"right", 1, 0}, {u"center", 0, 1}};
+    int32_t depth = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(KVString(c.mode).ToUtf8());
+        TF& field = Make("txt", 100, 30, 50, 40, depth++);
+        SetText(field, "abc");
+        const int32_t width = WordWidth("abc") + 2 * TF::kGutter;
+        const int32_t shift = c.right * (2000 - width) + c.halves * (1000 - width / 2);
+        Set(field, TF::kAutoSize, KVRenderActionObject(c.mode));
+        EXPECT_EQ(field.GetFieldBounds().left, 0);
+        EXPECT_EQ(field.GetFieldBounds().Width(), width);
+        EXPECT_EQ(field.GetMatrix().tx, 1000 + shift);
+        EXPECT_EQ(field.GetMatrix().ty, 800);
+        // A second layout of the same text leaves the field where it is.
+        SetText(field, "abc");
+        EXPECT_EQ(field.GetMatrix().tx, 1000 + shift);
+    }
+}
+
+TEST_F(TextLayoutTest, TextHeightCountsLeadingBelowAllButTheLastOfSeveralLines)
+{
+    TF& probe = Make("probe", 300, 200);
+    SetText(probe, "a");
+    const int32_t line = probe.GetLines()[0]->m_height;
+    const struct {
+        const char* text;
+        int32_t leading; // pixels
+        int32_t twips;   // the text's height
+    } cases[] = {
+        {"", 5, 0},                         // no line holds a character
+        {"a", 5, line + 100},               // one line keeps its leading
+        {"a\nb", 5, 2 * line + 100},       // two lines: leading between them only
+        {"a\nb\nc", 5, 3 * line + 200},
+        {"a\n", 5, line + 100},             // the empty last line does not count
+        {"\n\n", 5, 2 * line + 100},
+        {"a\nb\nc", -3, 3 * line - 120},  // negative leading pulls the lines together
+        {"a", -3, line - 60},
+    };
+    int32_t depth = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " leading " + std::to_string(c.leading));
+        TF& field = Make("txt", 300, 200, 0, 0, depth++);
+        Set(field, TF::kMultiline, KVRenderActionObject(true));
+        KVRef<KVRenderActionTextFormat> format = NewFormat();
+        format->Set(P::kLeading, KVRenderActionObject(c.leading));
+        format->Set(P::kSize, KVRenderActionObject(30)); // a later size keeps the leading in pixels
+        field.SetNewTextFormat(format.get(), true, true);
+        format->Set(P::kSize, KVRenderActionObject(12));
+        field.SetNewTextFormat(format.get(), true, true);
+        SetText(field, c.text);
+        EXPECT_EQ(GetInt(field, TF::kTextHeight), c.twips / 20);
+        Set(field, TF::kAutoSize, KVRenderActionObject(u"left"));
+        EXPECT_EQ(field.GetFieldBounds().Height(), c.twips + 2 * TF::kGutter);
+    }
+}
+
+TEST_F(TextLayoutTest, ScrollLimitsAndTheBottomLineWhenNoLineFits)
+{
+    const struct {
+        double height;
+        const char* text;
+        int32_t maxScroll;
+        int32_t scrollTo;
+        int32_t bottomScroll; // after scrolling
+    } cases[] = {
+        {400, "a\n\n\n", 1, 1, 4},   // every line fits: nothing to scroll
+        {400, "a\nb", 1, 1, 2},
+        {10, "a\nb\nc\n", 4, 3, 2},   // no line fits: the line before the scroll line
+        {10, "a", 1, 1, 1},
+    };
+    int32_t depth = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.height));
+        TF& field = Make("txt", 100, c.height, 0, 0, depth++);
+        Set(field, TF::kMultiline, KVRenderActionObject(true));
+        SetText(field, c.text);
+        EXPECT_EQ(GetInt(field, TF::kMaxScroll), c.maxScroll);
+        Set(field, TF::kScroll, KVRenderActionObject(c.scrollTo));
+        EXPECT_EQ(GetInt(field, TF::kScroll), c.scrollTo);
+        EXPECT_EQ(GetInt(field, TF::kBottomScroll), c.bottomScroll);
+    }
 }
 
 TEST_F(TextLayoutTest, ExtremeFormatValuesLayOutAndDrawWithoutOverflow)

@@ -424,6 +424,22 @@ TEST_F(PlacedFieldTest, ThePlacedDefinitionGivesTheFieldItsSettings)
     EXPECT_EQ(format.Get(P::kIndent).AsInteger(8), 3);
 }
 
+TEST_F(PlacedFieldTest, HostEditingSizesACentredFieldInPlaceWhereScriptsMoveIt)
+{
+    using D = KVRenderTextFieldDef;
+    TF& field = Place(D::kHasText | D::kHasLayout, "hello");
+    field.BeginEditing([](void*, KVRenderActionTextFormat*) {}, nullptr);
+    SetText(field, "a longer text than the field is wide");
+    EXPECT_EQ(field.GetMatrix().tx, 0);
+    field.EndEditing();
+    EXPECT_EQ(field.GetMatrix().tx, 0);
+    EXPECT_EQ(field.GetFieldBounds(), KVRect(-40, -40, 2040, 440));
+    // A script's centred auto size keeps the middle by moving the field.
+    Set(field, TF::kAutoSize, KVRenderActionObject(u"center"));
+    EXPECT_NE(field.GetMatrix().tx, 0);
+    EXPECT_EQ(field.GetMatrix().tx, (-40 + 2040) / 2 - (field.GetFieldBounds().left + field.GetFieldBounds().right) / 2);
+}
+
 TEST_F(PlacedFieldTest, OnlyChangesOfTheFieldsSettingsReapplyTheDefinition)
 {
     using D = KVRenderTextFieldDef;

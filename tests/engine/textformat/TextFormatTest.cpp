@@ -178,8 +178,10 @@ TEST(TextFormat, LeadingFollowsTheFactor)
     EXPECT_TRUE(format.GetLeadingFactor().IsUndefined());
     EXPECT_EQ(format.Get(P::kLeading).AsInteger(8), 0);
 
-    format.SetLeading(5); // size 20: factor 0.25
-    EXPECT_DOUBLE_EQ(format.GetLeadingFactor().AsNumber(8), 0.25);
+    format.SetLeading(5); // pixels, not a factor: a new size keeps it
+    EXPECT_TRUE(format.GetLeadingFactor().IsUndefined());
+    format.Set(P::kSize, KVRenderActionObject(40));
+    EXPECT_EQ(format.Get(P::kLeading).AsInteger(8), 5);
 }
 
 TEST(TextFormat, MergeTakesDefinedValuesAndDerivesTheAlignCode)

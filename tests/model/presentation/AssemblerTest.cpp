@@ -233,6 +233,7 @@ Bytes VariablesProgram()
     KVRenderActionTextFormat format;
     format.SetRaw(KVRenderActionTextFormat::kSize, KVRenderActionObject(18.0));
     format.SetRaw(KVRenderActionTextFormat::kAlign, KVRenderActionObject(u"center"));
+    format.SetRaw(KVRenderActionTextFormat::kLetterSpacing, KVRenderActionObject(60.0)); // twips
     variables.AddMember(KVString(u"mWhen"), KVRenderActionObject::Reference(&date), 0);
     variables.AddMember(KVString(u"mStyle"), KVRenderActionObject::Reference(&format), 0);
     variables.AddMember(KVString(u"mFlag"), KVRenderActionObject(true), 0);
@@ -241,7 +242,7 @@ Bytes VariablesProgram()
         [&](D& d) {
             action->CollectConstants(d);
             for (const char16_t* name : {u"getFullYear", u"getMonth", u"getDate", u"getHours", u"getMinutes",
-                                         u"getSeconds", u"getMilliseconds", u"size", u"bold", u"align"})
+                                         u"getSeconds", u"getMilliseconds", u"size", u"bold", u"align", u"letterSpacing"})
                 d.AddConstant(KVString(name));
         },
         [&](D& d) {
@@ -258,6 +259,7 @@ Bytes VariablesProgram()
             TracePath(d, 6, Keys({u"mStyle", u"size"}));
             TracePath(d, 6, Keys({u"mStyle", u"align"}));
             TracePath(d, 6, Keys({u"mStyle", u"bold"}));
+            TracePath(d, 6, Keys({u"mStyle", u"letterSpacing"}));
             TracePath(d, 6, Keys({u"mFlag"}));
             TracePath(d, 6, Keys({u"mRatio"}));
         });

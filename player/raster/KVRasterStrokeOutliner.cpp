@@ -1,0 +1,439 @@
+// Stroke outlines of chains of segments: each run of joined segments is one closed outline (two
+// for a closed run), its sides offset by half the width, round arcs on the outer side of each
+// join and a turn through the joint on the inner side; every piece winds the same way, so the
+// non-zero rule fills their union.
+#include "player/raster/KVRasterStrokeOutliner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+bool SplitCurveAtYExtremum(const KVRasterEdgeWide& e, KVRasterEdgeWide& first, KVRasterEdgeWide& second);
+
+namespace {
+
+struct Vec {
+    int64_t x = 0;
+    int64_t y = 0;
+};
+
+Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
+Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
+Vec operator-(Vec a) { return {-a.x, -a.y}; }
+bool operator==(Vec a, Vec b) { return a.x == b.x && a.y == b.y; }
+
+// Coordinates stay within 2^61, so the squares cannot overflow a double.
+double Length(Vec v)
+{
+    const double x = static_cast<double>(v.x), y = static_cast<double>(v.y);
+    return std::sqrt(x * x + y * y);
+}
+
+// Rounded half away from zero (as llround, without the library call).
+int64_t Round(double v)
+{
+    return v < 0 ? -static_cast<int64_t>(0.5 - v) : static_cast<int64_t>(v + 0.5);
+}
+
+// v scaled to the given length; a zero vector stays zero.
+Vec ScaleTo(Vec v, int64_t length)
+{
+    const double l = Length(v);
+    if (l == 0)
+        return {};
+    const double k = static_cast<double>(length) / l;
+    return {Round(static_cast<double>(v.x) * k), Round(static_cast<double>(v.y) * k)};
+}
+
+// Turned by +90 degrees.
+Vec Perp(Vec v)
+{
+    return {-v.y, v.x};
+}
+
+// tan(22.5°) in 16.16.
+Vec ScaleTan(Vec v)
+{
+    return {(v.x * 27145) >> 16, (v.y * 27145) >> 16};
+}
+
+Vec Mid(Vec a, Vec b)
+{
+    return {(a.x + b.x) >> 1, (a.y + b.y) >> 1};
+}
+
+// Joins whose two offset points lie closer than this (16.16) are bridged by a straight edge.
+constexpr int64_t kSmoothGap = 0x1000;
+
+} // namespace
+
+// One segment's stroke geometry: its points, tangents at both ends and the offsets (half the
+// width, turned +90° from the tangents).
+struct KVRasterStrokeOutliner::Geometry {
+    Vec p0, c, p1;
+    Vec startTangent, endTangent, chord;
+    Vec n0, n1;
+    double length = 0;
+    bool curved = false;
+    bool dot = false;
+    bool noStartCap = false;
+    bool noEndCap = false;
+};
+
+namespace {
+
+using Geometry = KVRasterStrokeOutliner::Geometry;
+
+Geometry Measure(const KVRasterStrokeSegment& s, int64_t hw)
+{
+    Geometry g;
+    g.curved = s.curved;
+    g.p0 = {s.x0, s.y0};
+    g.p1 = {s.x1, s.y1};
+    g.c = s.curved ? Vec{s.cx, s.cy} : g.p0;
+    g.noStartCap = s.noStartCap;
+    g.noEndCap = s.noEndCap;
+    g.chord = g.p1 - g.p0;
+    g.length = Length(g.chord);
+    if (g.chord == Vec{} && (!g.curved || g.c == g.p0)) {
+        g.chord = {0x10000, 0};   // a zero-length segment draws a dot: two round caps
+        g.dot = true;
+    }
+    g.startTangent = g.curved && !(g.c == g.p0) ? g.c - g.p0 : g.chord;
+    g.endTangent = g.curved && !(g.c == g.p1) ? g.p1 - g.c : g.chord;
+    g.n0 = ScaleTo(Perp(g.startTangent), hw);
+    g.n1 = g.curved ? ScaleTo(Perp(g.endTangent), hw) : g.n0;
+    return g;
+}
+
+double Cross(Vec a, Vec b)
+{
+    return static_cast<double>(a.x) * static_cast<double>(b.y) - static_cast<double>(a.y) * static_cast<double>(b.x);
+}
+
+double Dot(Vec a, Vec b)
+{
+    return static_cast<double>(a.x) * static_cast<double>(b.x) + static_cast<double>(a.y) * static_cast<double>(b.y);
+}
+
+// kSmooth: the sides meet (nearly) where they end; kRound: an arc outside, a turn through the
+// joint inside; kRoundTight: an arc outside, a straight cut inside (both ends of the inner cut lie
+// in the other segment's stroke, and the stroke is convex there); kBreak: separate runs.
+enum Join : uint8_t { kSmooth, kRound, kRoundTight, kBreak };
+
+// Whether the segment's stroke is close to straight within `hw` of the given end: its radius of
+// curvature there is at least four times the half width.
+bool FlatAtEnd(const Geometry& g, bool atEnd, int64_t hw)
+{
+    if (!g.curved)
+        return true;
+    const Vec d0 = g.c - g.p0, d1 = g.p1 - g.c;
+    const double l = Length(atEnd ? d1 : d0);
+    // A quadratic's radius of curvature at an end: 2 |d|^3 / |d0 x d1|.
+    return 2 * l * l * l >= 4 * static_cast<double>(hw) * std::abs(Cross(d0, d1));
+}
+
+// Emits the pieces of outlines as fill edges of the line record.
+class Emitter {
+public:
+    Emitter(std::vector<KVRasterEdgeWide>& out, KVRasterFillStyle* line, int64_t hw) : m_out(out), m_hw(hw)
+    {
+        m_base.fillA = line;
+        m_base.fillB = nullptr;
+        m_base.flags = KVRasterEdge::kFlagNonZero;
+    }
+
+    void Straight(Vec a, Vec b)
+    {
+        if (a.y == b.y)
+            return;   // crosses no sub-row
+        KVRasterEdgeWide s = m_base;
+        s.x0 = a.x;
+        s.y0 = a.y;
+        s.x1 = b.x;
+        s.y1 = b.y;
+        s.cx = a.x;
+        s.cy = a.y;
+        m_out.push_back(s);
+    }
+
+    void Curve(Vec a, Vec control, Vec b)
+    {
+        KVRasterEdgeWide s = m_base;
+        s.flags |= KVRasterEdge::kFlagCurved;
+        s.x0 = a.x;
+        s.y0 = a.y;
+        s.cx = control.x;
+        s.cy = control.y;
+        s.x1 = b.x;
+        s.y1 = b.y;
+        if (s.y0 == s.cy && s.cy == s.y1)
+            return;
+        const int64_t lo = std::min(s.y0, s.y1), hi = std::max(s.y0, s.y1);
+        if (s.cy < lo || s.cy > hi) {
+            KVRasterEdgeWide first, second;
+            if (SplitCurveAtYExtremum(s, first, second)) {
+                m_out.push_back(first);
+                m_out.push_back(second);
+                return;
+            }
+        }
+        m_out.push_back(s);
+    }
+
+    // The side at -offset, from the start to the end.
+    void MinusSide(const Geometry& g)
+    {
+        if (!g.curved) {
+            Straight(g.p0 - g.n0, g.p1 - g.n1);
+            return;
+        }
+        Curve(g.p0 - g.n0, OffsetControl(g, g.p0 - g.n0, g.p1 - g.n1), g.p1 - g.n1);
+    }
+
+    // The side at +offset, from the end back to the start.
+    void PlusSide(const Geometry& g)
+    {
+        if (!g.curved) {
+            Straight(g.p1 + g.n1, g.p0 + g.n0);
+            return;
+        }
+        Curve(g.p1 + g.n1, OffsetControl(g, g.p0 + g.n0, g.p1 + g.n1), g.p0 + g.n0);
+    }
+
+    // Start cap: start + n0 -> start - n0.
+    void StartCap(const Geometry& g)
+    {
+        if (g.noStartCap) {
+            Straight(g.p0 + g.n0, g.p0 - g.n0);
+            return;
+        }
+        Vec outward = g.curved && !(g.c == g.p0) ? g.p0 - g.c : g.p0 - g.p1;
+        if (outward == Vec{})
+            outward = -g.chord;
+        RoundCap(g.p0, g.n0, outward);
+    }
+
+    // End cap: end - n1 -> end + n1.
+    void EndCap(const Geometry& g)
+    {
+        if (g.noEndCap) {
+            Straight(g.p1 - g.n1, g.p1 + g.n1);
+            return;
+        }
+        Vec outward = g.curved && !(g.c == g.p1) ? g.p1 - g.c : g.p1 - g.p0;
+        if (outward == Vec{})
+            outward = g.chord;
+        RoundCap(g.p1, -g.n1, outward);
+    }
+
+    // The circle round `center` from center + from to center + to, turning the positive way
+    // (the way every outline here winds), in pieces of at most 45°.
+    void Arc(Vec center, Vec from, Vec to)
+    {
+        if (from == to)
+            return;
+        const double a0 = std::atan2(static_cast<double>(from.y), static_cast<double>(from.x));
+        const double a1 = std::atan2(static_cast<double>(to.y), static_cast<double>(to.x));
+        double sweep = a1 - a0;
+        while (sweep <= 0)
+            sweep += 2 * std::numbers::pi;
+        if (sweep > 1.5 * std::numbers::pi) {
+            // Rounding turned a nearly straight join the other way.
+            Straight(center + from, center + to);
+            return;
+        }
+        const int pieces = std::max(1, static_cast<int>(std::ceil(sweep / (std::numbers::pi / 4) - 1e-9)));
+        const double step = sweep / pieces;
+        const double r = static_cast<double>(m_hw);
+        const double rc = r / std::cos(step / 2);
+        Vec a = center + from;
+        for (int i = 1; i <= pieces; ++i) {
+            const double mid = a0 + step * (i - 0.5);
+            const Vec control = center + Vec{Round(rc * std::cos(mid)), Round(rc * std::sin(mid))};
+            const double angle = a0 + step * i;
+            const Vec b = i == pieces ? center + to
+                                      : center + Vec{Round(r * std::cos(angle)), Round(r * std::sin(angle))};
+            Curve(a, control, b);
+            a = b;
+        }
+    }
+
+private:
+    // The control point of the side offset from the segment's start to os and from its end to oe
+    // (both in the segment's own direction): where the offset tangents at the two ends meet, so
+    // the side keeps the curve's end directions. Nearly straight or folding curves take the
+    // control moved by the mean offset.
+    static Vec OffsetControl(const Geometry& g, Vec os, Vec oe)
+    {
+        const Vec d0 = g.c - g.p0, d1 = g.p1 - g.c;
+        const double cross = Cross(d0, d1);
+        const Vec across = oe - os;
+        const double lengths = Length(d0) * Length(d1);
+        if (lengths > 0 && std::abs(cross) > lengths * 1e-3) {
+            const double s = Cross(across, d1) / cross;
+            if (s > 0 && s < 4) {
+                return os + Vec{Round(s * static_cast<double>(d0.x)), Round(s * static_cast<double>(d0.y))};
+            }
+        }
+        const Vec shift = (os - g.p0) + (oe - g.p1);
+        return g.c + Vec{shift.x / 2, shift.y / 2};
+    }
+
+    // A cap from point + n round the apex to point - n, bulging along `outward`.
+    void RoundCap(Vec point, Vec n, Vec outward)
+    {
+        const Vec t = ScaleTo(outward, m_hw);
+        const Vec apex = point + t;
+        const Vec tt = ScaleTan(t), nt = ScaleTan(n);
+        const Vec c1 = point + n + tt, c2 = apex + nt, c3 = apex - nt, c4 = point - n + tt;
+        const Vec q0 = point + n, q1 = Mid(c1, c2), q3 = Mid(c3, c4), q4 = point - n;
+        Curve(q0, c1, q1);
+        Curve(q1, c2, apex);
+        Curve(apex, c3, q3);
+        Curve(q3, c4, q4);
+    }
+
+    std::vector<KVRasterEdgeWide>& m_out;
+    KVRasterEdgeWide m_base;
+    int64_t m_hw;
+};
+
+// The -offset side is the outer one where the path turns towards +offset (and at a reversal).
+bool MinusIsOuter(const Geometry& g, const Geometry& h)
+{
+    const double cross = Cross(g.endTangent, h.startTangent);
+    return cross > 0 || (cross == 0 && Dot(g.endTangent, h.startTangent) < 0);
+}
+
+// The minus side's join from the end of g to the start of h (going forward).
+void JoinMinus(Emitter& emit, const Geometry& g, const Geometry& h, uint8_t join)
+{
+    const Vec b = g.p1;
+    if (join == kSmooth) {
+        emit.Straight(b - g.n1, b - h.n0);
+    } else if (MinusIsOuter(g, h)) {
+        emit.Arc(b, -g.n1, -h.n0);
+    } else if (join == kRoundTight) {
+        emit.Straight(b - g.n1, b - h.n0);
+    } else {
+        emit.Straight(b - g.n1, b);
+        emit.Straight(b, b - h.n0);
+    }
+}
+
+// The plus side's join from the start of h back to the end of g.
+void JoinPlus(Emitter& emit, const Geometry& g, const Geometry& h, uint8_t join)
+{
+    const Vec b = g.p1;
+    if (join == kSmooth) {
+        emit.Straight(b + h.n0, b + g.n1);
+    } else if (!MinusIsOuter(g, h)) {
+        emit.Arc(b, h.n0, g.n1);
+    } else if (join == kRoundTight) {
+        emit.Straight(b + h.n0, b + g.n1);
+    } else {
+        emit.Straight(b + h.n0, b);
+        emit.Straight(b, b + g.n1);
+    }
+}
+
+} // namespace
+
+KVRasterStrokeOutliner::KVRasterStrokeOutliner() = default;
+KVRasterStrokeOutliner::~KVRasterStrokeOutliner() = default;
+
+void KVRasterStrokeOutliner::OutlineChain(const KVRasterStrokeSegment* segments, size_t count,
+                                          std::vector<KVRasterEdgeWide>& edges)
+{
+    if (count == 0)
+        return;
+    const int64_t hw = int64_t(segments[0].width) << 15;
+    Emitter emit(edges, segments[0].line, hw);
+    const size_t m = count;
+    m_geometry.clear();
+    for (size_t i = 0; i < m; ++i)
+        m_geometry.push_back(Measure(segments[i], hw));
+    const std::vector<Geometry>& g = m_geometry;
+
+    // The join between i and i + 1 (mod m). A sharp turn is joined only where the smooth stretch
+    // on each side is at least the stroke's width long, so the round join's full disc is covered.
+    auto smooth = [&](size_t i) {
+        const Geometry& a = g[i];
+        const Geometry& b = g[(i + 1) % m];
+        const Vec gap = a.n1 - b.n0;
+        return !a.dot && !b.dot && Dot(a.endTangent, b.startTangent) > 0 && std::abs(gap.x) <= kSmoothGap &&
+               std::abs(gap.y) <= kSmoothGap;
+    };
+    const bool closed = m >= 2 && g[m - 1].p1 == g[0].p0;
+    m_joins.assign(m, kBreak);
+    const size_t joints = closed ? m : m - 1;
+    for (size_t i = 0; i < joints; ++i)
+        m_joins[i] = smooth(i) ? kSmooth : kRound;
+    // Smooth stretch lengths ending at each segment's end and starting at each segment's start.
+    m_before.assign(m, 0);
+    m_after.assign(m, 0);
+    for (size_t i = 0; i < m; ++i)
+        m_before[i] = g[i].length + (i > 0 && m_joins[i - 1] == kSmooth ? m_before[i - 1] : 0);
+    for (size_t i = m; i-- > 0;)
+        m_after[i] = g[i].length + (i + 1 < m && m_joins[i] == kSmooth ? m_after[i + 1] : 0);
+    const double minimum = 2.0 * static_cast<double>(hw);
+    for (size_t i = 0; i < joints; ++i) {
+        if (m_joins[i] != kRound)
+            continue;
+        const Geometry& a = g[i];
+        const Geometry& b = g[(i + 1) % m];
+        if (a.dot || b.dot || (a.noEndCap && b.noStartCap) || m_before[i] < minimum || m_after[(i + 1) % m] < minimum)
+            m_joins[i] = kBreak;
+        else if (a.length >= minimum && b.length >= minimum && FlatAtEnd(a, true, hw) && FlatAtEnd(b, false, hw))
+            m_joins[i] = kRoundTight;
+    }
+
+    // A run whose joins all hold is closed: two loops, no caps.
+    const size_t firstBreak = static_cast<size_t>(std::find(m_joins.begin(), m_joins.end(), kBreak) - m_joins.begin());
+    if (closed && firstBreak == m) {
+        for (size_t i = 0; i < m; ++i) {
+            emit.MinusSide(g[i]);
+            JoinMinus(emit, g[i], g[(i + 1) % m], m_joins[i]);
+        }
+        for (size_t i = m; i-- > 0;) {
+            emit.PlusSide(g[i]);
+            const size_t prev = (i + m - 1) % m;
+            JoinPlus(emit, g[prev], g[i], m_joins[prev]);
+        }
+        return;
+    }
+    // Open runs, starting after a break (a closed chain's runs may wrap round its end).
+    const size_t start = closed ? (firstBreak + 1) % m : 0;
+    size_t runFirst = 0;
+    for (size_t k = 0; k < m; ++k) {
+        const size_t i = (start + k) % m;
+        if (m_joins[i] != kBreak && k + 1 < m)
+            continue;
+        // The run is k - runFirst + 1 segments, from position runFirst to k.
+        const size_t length = k - runFirst + 1;
+        auto at = [&](size_t j) -> const Geometry& { return g[(start + runFirst + j) % m]; };
+        if (length == 1) {
+            // Alone: its sides and two caps, as one closed outline.
+            const Geometry& s = at(0);
+            emit.MinusSide(s);
+            emit.PlusSide(s);
+            emit.StartCap(s);
+            emit.EndCap(s);
+        } else {
+            for (size_t j = 0; j < length; ++j) {
+                emit.MinusSide(at(j));
+                if (j + 1 < length)
+                    JoinMinus(emit, at(j), at(j + 1), m_joins[(start + runFirst + j) % m]);
+            }
+            emit.EndCap(at(length - 1));
+            for (size_t j = length; j-- > 0;) {
+                emit.PlusSide(at(j));
+                if (j > 0)
+                    JoinPlus(emit, at(j - 1), at(j), m_joins[(start + runFirst + j - 1) % m]);
+            }
+            emit.StartCap(at(0));
+        }
+        runFirst = k + 1;
+    }
+}

@@ -1,0 +1,46 @@
+// Stroke outlines: a chain of connected segments of one line style becomes closed non-zero fill
+// outlines (offset sides, round joins and caps), as few as the joins allow.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "player/raster/KVRasterEdge.h"
+
+// One stroked segment in 16.16 sub-pixels (control = start when straight).
+struct KVRasterStrokeSegment {
+    int64_t x0 = 0, y0 = 0, cx = 0, cy = 0, x1 = 0, y1 = 0;
+    KVRasterFillStyle* line = nullptr;
+    int32_t width = 0;   // sub-pixels
+    bool curved = false;
+    bool noStartCap = false;
+    bool noEndCap = false;
+    // Starts a new chain: it does not begin where the segment before it ended with the same
+    // line record and width.
+    bool chainStart = true;
+};
+
+class KVRasterStrokeOutliner {
+public:
+    KVRasterStrokeOutliner();
+    KVRasterStrokeOutliner(const KVRasterStrokeOutliner&) = delete;
+    KVRasterStrokeOutliner& operator=(const KVRasterStrokeOutliner&) = delete;
+    ~KVRasterStrokeOutliner();
+
+    // Appends the outlines of the chain segments[0..count) (each segment starting where the one
+    // before it ended) to `edges`: non-zero edges of the chain's line record, curves split at
+    // their y-extrema. Where two segments meet at a sharp turn and either is shorter than the
+    // stroke is wide, or where they carry no caps, the chain is outlined as separate runs.
+    void OutlineChain(const KVRasterStrokeSegment* segments, size_t count, std::vector<KVRasterEdgeWide>& edges);
+
+    // A segment's points, tangents and offsets (defined with the outliner's code).
+    struct Geometry;
+
+private:
+    // Scratch kept from chain to chain.
+    std::vector<Geometry> m_geometry;
+    std::vector<uint8_t> m_joins;
+    std::vector<double> m_before;
+    std::vector<double> m_after;
+};
