@@ -86,6 +86,13 @@ void BroadcasterRemoveListener(KVRenderActionContext& context, int argumentCount
 
 } // namespace
 
+void InitializeBroadcaster(KVActionRuntime& runtime, KVRenderActionObject& object)
+{
+    KVActionRef listeners = runtime.NewArray();
+    object.SetMember(KVString(u"_listeners"), KVRenderActionObject::Reference(listeners.get()), kMemberHidden);
+    InstallMethods(object, kBroadcasterMethods);
+}
+
 // broadcastMessage(event, ...): calls the event's method on every listener, in the order added.
 // Without an event nothing is sent; an empty event name calls each listener itself. The answer is
 // true once there were listeners to send to.

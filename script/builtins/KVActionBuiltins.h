@@ -3,6 +3,7 @@
 
 class KVActionRuntime;
 class KVRenderActionContext;
+class KVRenderActionObject;
 
 // Installs every built-in class in list order.
 void InstallActionBuiltins(KVActionRuntime& runtime);
@@ -16,6 +17,8 @@ void InstallBooleanClass(KVActionRuntime& runtime);
 void InstallBroadcasterClass(KVActionRuntime& runtime);
 // ASBroadcaster's broadcastMessage, shared by the built-in event sources (Key, Mouse, Stage, Selection).
 void AsBroadcasterBroadcastMessage(KVRenderActionContext& context, int argumentCount);
+// What ASBroadcaster.initialize gives an object: an empty _listeners and the three methods.
+void InitializeBroadcaster(KVActionRuntime& runtime, KVRenderActionObject& object);
 void InstallGlobalFunctions(KVActionRuntime& runtime);
 void InstallStringClass(KVActionRuntime& runtime);
 void InstallMathClass(KVActionRuntime& runtime);

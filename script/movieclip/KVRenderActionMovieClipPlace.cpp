@@ -111,8 +111,12 @@ KVRef<KVRenderActionDisplayObject> CreatePlacedObject(KVRenderer& player, KVRend
         return runtime.Create<KVRenderActionButton>(&player, parent, &placement, dictionary);
     if (dynamic_cast<const KVRenderVideoStreamDef*>(definition))
         return runtime.Create<KVRenderActionVideoStream>(&player, parent, &placement, dictionary);
-    if (dynamic_cast<const KVRenderTextFieldDef*>(definition))
-        return runtime.Create<KVRenderActionTextField>(parent, &placement, &player, dictionary);
+    if (dynamic_cast<const KVRenderTextFieldDef*>(definition)) {
+        KVRef<KVRenderActionTextField> field = runtime.Create<KVRenderActionTextField>(parent, &placement, &player,
+                                                                                       dictionary);
+        field->InitListeners();
+        return KVRef<KVRenderActionDisplayObject>(field.get());
+    }
     return runtime.Create<KVRenderActionDisplayObject>(&player, parent, &placement, dictionary);
 }
 

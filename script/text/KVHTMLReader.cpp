@@ -167,8 +167,6 @@ uint32_t KVHTMLReader::Read()
         m_events->OnBeginDocument(m_userData, abort);
     std::u16string pending;
     if (!abort) {
-        while (m_position < m_length && IsHTMLSpace(m_buffer[m_position]))
-            ++m_position;
         uint32_t runStart = m_position;
         auto takeRun = [&] { pending.append(m_buffer + runStart, m_position - runStart); };
         while (!abort && m_position < m_length) {
@@ -223,10 +221,7 @@ uint32_t KVHTMLReader::Read()
             takeRun();
             KVString text(pending.data(), static_cast<int>(pending.size()));
             ProcessText(text);
-            int length = text.GetLength();
-            while (length > 0 && IsHTMLSpace(text[length - 1]))
-                --length;
-            text = text.Left(length);
+            // White space is the sink's to judge: it may show or condense it.
             if (!text.IsEmpty() && Wants(kEventText))
                 m_events->OnText(text, m_userData, abort);
         }

@@ -123,9 +123,11 @@ void KVRenderActionTextFormat::Merge(const KVRenderActionTextFormat& other)
         if (property != P::kFont)
             continue;
         // A font named without a definition keeps its name; the stale definition goes.
-        if (other.m_fontDef)
+        if (other.m_fontDef) {
             SetFontDef(other.m_fontDef);
-        else if (m_fontDef)
+            // The other's name stays, also where a stand-in font draws it.
+            m_values[property] = other.m_values[property];
+        } else if (m_fontDef)
             DetachFontDef(false);
     }
     // A factor of 0 only means "no automatic leading": the other's leading itself is then taken.
@@ -205,7 +207,11 @@ void KVRenderActionTextFormat::SetFontDef(KVRenderFontDef* definition)
     m_fontDef = definition;
     if (m_fontDef)
         m_fontDef->AttachInstance();
-    m_values[kFont].SetString(m_fontDef ? m_fontDef->GetFontName() : KVString());
+    // A stored name may end in NUL padding; scripts see the name before it.
+    KVString name = m_fontDef ? m_fontDef->GetFontName() : KVString();
+    if (const int nul = name.Find(u'\0'); nul >= 0)
+        name = name.Left(nul);
+    m_values[kFont].SetString(name);
 }
 
 void KVRenderActionTextFormat::DetachFontDef(bool clearName)

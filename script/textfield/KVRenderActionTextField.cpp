@@ -7,6 +7,8 @@
 #include <span>
 
 #include "player/core/KVRenderer.h"
+#include "script/builtins/KVActionBuiltins.h"
+#include "script/builtins/KVRenderActionArray.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/interpreter/KVRenderActionContext.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
@@ -136,7 +138,8 @@ void KVRenderActionTextField::Init(bool reset)
     m_values[kBorderColor].SetNumber(0);
     m_values[kBottomScroll].SetInteger(0);
     m_values[kCondenseWhite].SetBoolean(false);
-    m_values[kEmbedFonts].SetBoolean(true);
+    m_values[kEmbedFonts].SetBoolean(false);
+    m_values[kMouseWheelEnabled].SetBoolean(true);
     m_values[kHScroll].SetInteger(0);
     m_values[kHtml].SetBoolean(false);
     m_values[kHtmlText].SetUndefined();
@@ -144,11 +147,12 @@ void KVRenderActionTextField::Init(bool reset)
     m_values[kMaxChars].SetInteger(0);
     m_values[kMaxHScroll].SetInteger(0);
     m_values[kMaxScroll].SetInteger(0);
-    m_values[kMultiline].SetBoolean(true);
+    // A field made by script starts single-line and selectable, as players make it.
+    m_values[kMultiline].SetBoolean(false);
     m_values[kPassword].SetBoolean(false);
     m_values[kRestrict].SetUndefined();
     m_values[kScroll].SetInteger(0);
-    m_values[kSelectable].SetBoolean(false);
+    m_values[kSelectable].SetBoolean(true);
     m_values[kText].SetString(KVString());
     m_values[kTextColor].SetNumber(0);
     m_values[kTextHeight].SetInteger(0);
@@ -182,9 +186,9 @@ void KVRenderActionTextField::InitDefaultFormat()
     f.Set(F::kFont, KVRenderActionObject(kDefaultFontName));
     f.Set(F::kIndent, KVRenderActionObject(int32_t{0}));
     f.Set(F::kItalic, KVRenderActionObject(false));
+    f.Set(F::kKerning, KVRenderActionObject(false));
     f.Set(F::kLeading, KVRenderActionObject(int32_t{0}));
     f.Set(F::kLeftMargin, KVRenderActionObject(int32_t{0}));
-    f.Set(F::kKerning, KVRenderActionObject(false));
     f.Set(F::kLetterSpacing, KVRenderActionObject(int32_t{0}));
     f.Set(F::kRightMargin, KVRenderActionObject(int32_t{0}));
     f.Set(F::kSize, KVRenderActionObject(int32_t{12}));
@@ -292,7 +296,9 @@ void KVRenderActionTextField::ApplyDefinition()
             font = dynamic_cast<KVRenderFontDef*>(m_dictionary->Lookup(def->GetFontId()));
         f.SetFontDef(font);
         f.Set(F::kSize, KVRenderActionObject(static_cast<int32_t>(def->GetFontHeight() / 20)));
-        if (font) {
+        // A plain field's text takes the font's style; an HTML field's text has the style its
+        // markup gives.
+        if (font && !def->HasEditFlag(KVRenderTextFieldDef::kHTML)) {
             f.Set(F::kBold, KVRenderActionObject(font->IsBold()));
             f.Set(F::kItalic, KVRenderActionObject(font->IsItalic()));
         }
@@ -333,8 +339,9 @@ void KVRenderActionTextField::ApplyDefinition()
         m_values[kAutoSize].SetString(KVString(u"left"));
     SetNewTextFormat(&m_defaultFormat, false, !fontApplied);
 
+    // The HTML switch is the definition's, with or without an initial text.
+    m_values[kHtml].SetBoolean(def->HasEditFlag(KVRenderTextFieldDef::kHTML));
     if (def->HasEditFlag(KVRenderTextFieldDef::kHasText) && def->HasEditFlag(KVRenderTextFieldDef::kHTML)) {
-        m_values[kHtml].SetBoolean(true);
         m_values[kHtmlText].SetString(def->GetInitialText());
         ParseHtmlText();
     } else {
@@ -459,6 +466,27 @@ void KVRenderActionTextField::ReadProperty(Property property, KVRenderActionObje
 {
     if (property == kText || property == kLength)
         UpdateTextFromRecords();
+    if (property == kFilters) {
+        // From version 8 a field shows the filters it was given, or none.
+        result.SetUndefined();
+        if (Version() < 8)
+            return;
+        if (m_values[kFilters].Dereference()->IsHeap())
+            result = m_values[kFilters];
+        else if (KVActionRuntime* runtime = GetOwner())
+            result = KVRenderActionObject::Reference(runtime->NewArray().get());
+        return;
+    }
+    if (property == kHtmlText) {
+        // Generated from the records; a field that is not HTML gives its plain text.
+        if (m_values[kHtml].ToBoolean(Version())) {
+            result.SetString(GenerateHtmlText());
+        } else {
+            UpdateTextFromRecords();
+            result = m_values[kText];
+        }
+        return;
+    }
     result = m_values[property];
     // The text colour is the colour new text gets: setNewTextFormat changes it too.
     if (property == kTextColor)
@@ -500,10 +528,14 @@ void KVRenderActionTextField::WriteProperty(Property property, const KVRenderAct
         return;
     }
     case kHtmlText: {
-        const KVString text = ScriptText(given);
-        if (m_values[kHtmlText].IsString() && m_values[kHtmlText].GetStringPayload() == text)
+        // A field that is not HTML takes the markup as plain text.
+        if (!m_values[kHtml].ToBoolean(version)) {
+            WriteProperty(kText, given);
             return;
-        m_values[kHtmlText].SetString(text);
+        }
+        // Read again even when unchanged: the records may have changed since, and the field's
+        // switches (multiline, condenseWhite) shape what the same markup gives.
+        m_values[kHtmlText].SetString(ScriptText(given));
         Refresh(kChangeHtml);
         return;
     }
@@ -574,6 +606,20 @@ void KVRenderActionTextField::WriteProperty(Property property, const KVRenderAct
     case kSharpness:
     case kThickness:
         m_values[property].SetNumber(value.AsNumber(version));
+        return;
+    case kMouseWheelEnabled:
+        m_values[property].SetBoolean(value.ToBoolean(version));
+        return;
+    case kStyleSheet:
+    case kFilters:
+        // Objects only (a style sheet, an array of filters); anything else clears the setting.
+        if (value.IsHeap() && !value.IsFunction())
+            m_values[property] = given;
+        else
+            m_values[property].SetUndefined();
+        return;
+    case kTabIndex:
+        m_values[property] = given;
         return;
     default:
         break;
@@ -684,7 +730,6 @@ void KVRenderActionTextField::SetFieldHeight(double pixels)
 
 void KVRenderActionTextField::Clear()
 {
-    m_listeners.clear();
     m_lines.clear();
     m_records.RemoveAll();
     m_current = nullptr;
@@ -858,24 +903,65 @@ void KVRenderActionTextField::SetTextSelection(int32_t begin, int32_t end)
 
 // ---- listeners ----
 
+namespace {
+
+KVRenderActionArray* ListenerArray(KVRenderActionTextField& field)
+{
+    KVRenderActionObject list;
+    if (!field.KVRenderActionObject::GetMember(KVString(u"_listeners"), list))
+        return nullptr;
+    return dynamic_cast<KVRenderActionArray*>(list.Dereference());
+}
+
+} // namespace
+
+void KVRenderActionTextField::InitListeners()
+{
+    KVActionRuntime* runtime = GetOwner();
+    if (!runtime)
+        return;
+    InitializeBroadcaster(*runtime, *this);
+    if (KVRenderActionArray* listeners = ListenerArray(*this))
+        listeners->Append(KVRenderActionObject::Reference(this));
+}
+
+bool KVRenderActionTextField::HasListenerList()
+{
+    return ListenerArray(*this) != nullptr;
+}
+
 bool KVRenderActionTextField::AddListener(KVRenderActionObject* listener)
 {
-    if (!listener)
+    KVRenderActionArray* listeners = ListenerArray(*this);
+    if (!listener || !listeners)
         return false;
-    for (const KVActionRef& held : m_listeners)
-        if (held.get() == listener)
+    for (int32_t i = 0; i < listeners->GetCount(); ++i)
+        if (KVRenderActionObject* element = listeners->GetAt(i); element && element->Dereference() == listener)
             return false;
-    m_listeners.emplace_back(listener);
+    listeners->Append(KVRenderActionObject::Reference(listener));
     return true;
 }
 
 bool KVRenderActionTextField::RemoveListener(KVRenderActionObject* listener)
 {
-    for (auto it = m_listeners.begin(); it != m_listeners.end(); ++it) {
-        if (it->get() == listener) {
-            m_listeners.erase(it);
+    KVRenderActionArray* listeners = ListenerArray(*this);
+    if (!listener || !listeners)
+        return false;
+    for (int32_t i = listeners->GetCount(); i-- > 0;) {
+        if (KVRenderActionObject* element = listeners->GetAt(i); element && element->Dereference() == listener) {
+            listeners->Splice(i, 1, {});
             return true;
         }
     }
     return false;
+}
+
+std::vector<KVActionRef> KVRenderActionTextField::GetListeners()
+{
+    std::vector<KVActionRef> result;
+    if (KVRenderActionArray* listeners = ListenerArray(*this))
+        for (int32_t i = 0; i < listeners->GetCount(); ++i)
+            if (KVRenderActionObject* element = listeners->GetAt(i); element && element->Dereference()->IsHeap())
+                result.emplace_back(element->Dereference());
+    return result;
 }

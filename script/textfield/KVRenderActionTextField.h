@@ -44,7 +44,8 @@ public:
         kEmbedFonts, kHScroll, kHtml, kHtmlText, kLength, kMaxChars, kMaxHScroll, kMaxScroll, kMultiline,
         kPassword, kRestrict, kScroll, kSelectable, kText, kTextColor, kTextHeight, kTextWidth, kType,
         kVariable, kWordWrap, kOnChanged, kOnKillFocus, kOnScroller, kOnSetFocus, kUniformScaling,
-        kAntiAliasType, kGridFitType, kSharpness, kThickness, kPropertyCount
+        kAntiAliasType, kGridFitType, kSharpness, kThickness, kStyleSheet, kMouseWheelEnabled, kTabIndex,
+        kFilters, kPropertyCount
     };
 
     // Record flags.
@@ -110,6 +111,9 @@ public:
 
     // ---- properties ----
     const KVRenderActionObject& GetValue(Property property) const { return m_values[property]; }
+    // The SWF version whose rules the field follows.
+    int GetVersion() const { return Version(); }
+    void SetHtmlParagraphOpen() { m_htmlParagraphOpen = true; }
     // Reads a property as scripts do ("text" and "length" are brought up to date first).
     void ReadProperty(Property property, KVRenderActionObject& result);
     // Writes a property as scripts do, with its side effects.
@@ -197,11 +201,16 @@ public:
     void SetTextSelection(int32_t begin, int32_t end) override;
 
     // ---- listeners ----
+    // The field broadcasts its events to the objects of its "_listeners" array, itself first.
+    void InitListeners();
     // False when already a listener.
     bool AddListener(KVRenderActionObject* listener);
     // True when it was one.
     bool RemoveListener(KVRenderActionObject* listener);
-    const std::vector<KVActionRef>& GetListeners() const { return m_listeners; }
+    // The listeners now; empty when the field has no "_listeners" array.
+    std::vector<KVActionRef> GetListeners();
+    // Whether the field has a "_listeners" array to broadcast to.
+    bool HasListenerList();
 
     // =====================================================================================
     // Implemented by the HTML/format and input/scroll half (its own .cpp files):
@@ -215,6 +224,10 @@ public:
     // ---- HTML text and formats ----
     // Reads "htmlText" into records through the HTML reader, then updates "text".
     void ParseHtmlText();
+    // The format of a line end that closes an HTML paragraph.
+    KVRef<KVRenderActionTextFormat> ParagraphEndFormat();
+    // The HTML a player gives for the records: paragraphs, their formats and the runs of text.
+    KVString GenerateHtmlText();
     // A new TextFormat copied from the format for new text ("getNewTextFormat").
     KVActionRef CreateTextFormat();
     KVActionRef GetTextFormat(int32_t begin, int32_t end);
@@ -319,6 +332,10 @@ private:
     // (its end tag brings that format back), and whether records took the current one.
     std::vector<std::pair<KVString, KVActionRef>> m_htmlOpenTags;
     bool m_newFormatUsed = false;
+    // A "p" element is open in the HTML being read.
+    bool m_htmlParagraphOpen = false;
+    // The format inside the "font" element closed last in the HTML being read.
+    KVActionRef m_htmlLastFont;
 
 public:
     // =====================================================================================
@@ -361,7 +378,6 @@ private:
     KVRenderActionTextFormat m_defaultFormat;
     std::vector<uint32_t> m_colorWords;
     std::vector<std::unique_ptr<KVRenderCharacterLine>> m_lines;
-    std::vector<KVActionRef> m_listeners;
     // Counted (or the embedded default format, which is never counted); null before the first.
     KVRenderActionTextFormat* m_newFormat = nullptr;
     std::vector<KVTextFieldRestrictRange> m_restrict;

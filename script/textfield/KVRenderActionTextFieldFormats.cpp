@@ -66,7 +66,7 @@ void KVRenderActionTextField::UpdateTextFromRecords()
     for (const Node* node = m_records.GetHead(); node; node = node->next) {
         if (IsSoftBreak(node) || IsEndMarker(node))
             continue;
-        text.push_back(IsParagraphEnd(node) ? u'\n' : static_cast<char16_t>(node->record.m_code));
+        text.push_back(IsParagraphEnd(node) ? u'\r' : static_cast<char16_t>(node->record.m_code));
     }
     m_values[kText].SetString(KVString(text.c_str(), static_cast<int>(text.size())));
     m_values[kLength].SetInteger(static_cast<int32_t>(text.size()));

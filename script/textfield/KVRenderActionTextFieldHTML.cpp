@@ -31,12 +31,21 @@ int32_t LeadingInteger(std::u16string_view text)
     return static_cast<int32_t>(value);
 }
 
+// The leading integer with an optional sign.
+int32_t LeadingSignedInteger(std::u16string_view text)
+{
+    if (!text.empty() && text[0] == u'-')
+        return -LeadingInteger(text.substr(1));
+    return LeadingInteger(!text.empty() && text[0] == u'+' ? text.substr(1) : text);
+}
+
 // A decimal number at the start of a text (0 without one).
 double LeadingNumber(std::u16string_view text)
 {
     std::string narrow;
+    // Decimal notation only: no hexadecimal, no infinities.
     for (char16_t c : text.substr(0, 64)) {
-        if (c > 0x7F)
+        if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'+' || c == u'e' || c == u'E'))
             break;
         narrow.push_back(static_cast<char>(c));
     }
@@ -93,6 +102,11 @@ struct KVTextFieldHTMLTag {
     void (*apply)(Field& field, const KVHTMLAttributes* attributes);
 };
 
+bool IsWhite(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
 void AddRecord(Field& field, uint16_t code)
 {
     Node* node = field.GetRecords().Append();
@@ -114,24 +128,29 @@ void SetNewOnly(Field& field, F property, bool value)
         format->Set(property, KVRenderActionObject(value));
 }
 
+// Line breaks from tags: a single-line field keeps them only before version 7.
+bool TakesTagBreaks(Field& field)
+{
+    return field.GetVersion() < 7 || field.GetValue(Field::kMultiline).ToBoolean(field.GetVersion());
+}
+
 void TagParagraph(Field& field, const KVHTMLAttributes* attributes)
 {
-    // A paragraph starts on a line of its own: after the end its predecessor already closed
-    // with, or else after one of its own.
-    const KVRenderCharacterRecordList& records = field.GetRecords();
-    if (!records.IsEmpty() && records.GetTail()->record.m_code != 13)
-        AddRecord(field, 13);
+    // A paragraph's start adds nothing: its end tag ends the line.
+    field.SetHtmlParagraphOpen();
     KVHTMLElementAttribute holder;
     if (const KVHTMLElementAttribute* align = Find(attributes, u"align", holder)) {
         const KVString& value = align->GetValue();
-        if (value == KVString(u"left") || value == KVString(u"right") || value == KVString(u"center"))
+        if (value == KVString(u"left") || value == KVString(u"right") || value == KVString(u"center") ||
+            value == KVString(u"justify"))
             SetValue(field, F::kAlign, KVRenderActionObject(value));
     }
 }
 
 void TagBreak(Field& field, const KVHTMLAttributes*)
 {
-    AddRecord(field, 13);
+    if (TakesTagBreaks(field))
+        AddRecord(field, 13);
 }
 
 void TagTab(Field& field, const KVHTMLAttributes*)
@@ -139,7 +158,14 @@ void TagTab(Field& field, const KVHTMLAttributes*)
     AddRecord(field, 9);
 }
 
-void TagNone(Field&, const KVHTMLAttributes*) {}
+void TagAnchor(Field& field, const KVHTMLAttributes* attributes)
+{
+    KVHTMLElementAttribute holder;
+    if (const KVHTMLElementAttribute* href = Find(attributes, u"href", holder))
+        SetValue(field, F::kUrl, KVRenderActionObject(href->GetValue()));
+    if (const KVHTMLElementAttribute* target = Find(attributes, u"target", holder))
+        SetValue(field, F::kTarget, KVRenderActionObject(target->GetValue()));
+}
 
 void TagFont(Field& field, const KVHTMLAttributes* attributes)
 {
@@ -161,11 +187,18 @@ void TagFont(Field& field, const KVHTMLAttributes* attributes)
             const int64_t current = std::isfinite(base) && std::fabs(base) < 1e9 ? static_cast<int64_t>(base) : 0;
             const int64_t step = LeadingInteger(text.substr(1));
             value = text[0] == u'+' ? current + step : current - step;
-        } else {
+        } else if (!text.empty() && text[0] >= u'0' && text[0] <= u'9') {
             value = LeadingInteger(text);
+        } else {
+            // A size without digits leaves the size alone.
+            value = 0;
         }
-        value = std::clamp<int64_t>(value, INT32_MIN, INT32_MAX);
-        SetValue(field, F::kSize, KVRenderActionObject(static_cast<int32_t>(value)));
+        // Players hold font sizes from 1 to 127 points.
+        value = std::clamp<int64_t>(value, 1, 127);
+        // Only the size changes: a leading the paragraph has stays as it is.
+        if (!text.empty() && ((text[0] >= u'0' && text[0] <= u'9') || text[0] == u'+' || text[0] == u'-'))
+            if (KVRenderActionTextFormat* format = field.GetNewTextFormat())
+                format->SetRaw(F::kSize, KVRenderActionObject(static_cast<int32_t>(value)));
     }
     if (const KVHTMLElementAttribute* color = Find(attributes, u"color", holder)) {
         const int64_t value = ColorOf(*color);
@@ -173,11 +206,13 @@ void TagFont(Field& field, const KVHTMLAttributes* attributes)
             SetValue(field, F::kColor, KVRenderActionObject(static_cast<int32_t>(value)));
     }
     if (const KVHTMLElementAttribute* spacing = Find(attributes, u"letterSpacing", holder)) {
+        // Kept in twips, as every format holds it.
         const double twips = std::trunc(LeadingNumber(spacing->GetValue().View()) * 20);
         SetValue(field, F::kLetterSpacing,
                 KVRenderActionObject(static_cast<int32_t>(std::clamp(twips, -1e9, 1e9))));
     }
-    if (const KVHTMLElementAttribute* kerning = Find(attributes, u"kerning", holder))
+    // Kerning is read from HTML from version 8.
+    if (const KVHTMLElementAttribute* kerning = field.GetVersion() >= 8 ? Find(attributes, u"kerning", holder) : nullptr)
         SetValue(field, F::kKerning, KVRenderActionObject(LeadingInteger(kerning->GetValue().View()) != 0));
 }
 
@@ -198,6 +233,10 @@ void TagUnderline(Field& field, const KVHTMLAttributes*)
 
 void TagListItem(Field& field, const KVHTMLAttributes*)
 {
+    // A list item starts a line of its own.
+    const KVRenderCharacterRecordList& records = field.GetRecords();
+    if (TakesTagBreaks(field) && !records.IsEmpty() && records.GetTail()->record.m_code != 13)
+        AddRecord(field, 13);
     SetNewOnly(field, F::kBullet, true);
 }
 
@@ -219,9 +258,9 @@ void TagTextFormat(Field& field, const KVHTMLAttributes* attributes)
     KVHTMLElementAttribute holder;
     for (const auto& [name, property] : kIntegers)
         if (const KVHTMLElementAttribute* value = Find(attributes, name, holder))
-            SetValue(field, property, KVRenderActionObject(LeadingInteger(value->GetValue().View())));
+            SetValue(field, property, KVRenderActionObject(LeadingSignedInteger(value->GetValue().View())));
     if (const KVHTMLElementAttribute* leading = Find(attributes, u"leading", holder)) {
-        const int32_t value = LeadingInteger(leading->GetValue().View());
+        const int32_t value = LeadingSignedInteger(leading->GetValue().View());
         if (KVRenderActionTextFormat* format = field.GetNewTextFormat())
             format->SetLeading(value);
     }
@@ -233,7 +272,11 @@ void TagTextFormat(Field& field, const KVHTMLAttributes* attributes)
             size_t comma = text.find(u',', from);
             if (comma == std::u16string_view::npos)
                 comma = text.size();
-            stops.push_back(LeadingInteger(text.substr(from, comma - from)));
+            // An entry without digits is no tab stop.
+            const std::u16string_view entry = text.substr(from, comma - from);
+            const size_t digits = !entry.empty() && (entry[0] == u'-' || entry[0] == u'+') ? 1 : 0;
+            if (entry.size() > digits && entry[digits] >= u'0' && entry[digits] <= u'9')
+                stops.push_back(LeadingSignedInteger(entry));
             from = comma + 1;
         }
         if (KVRenderActionTextFormat* format = field.GetNewTextFormat())
@@ -245,7 +288,7 @@ constexpr KVTextFieldHTMLTag kTags[] = {
     {u"p", true, TagParagraph},
     {u"br", false, TagBreak},
     {u"sbr", false, TagBreak},
-    {u"a", true, TagNone},
+    {u"a", true, TagAnchor},
     {u"font", true, TagFont},
     {u"b", true, TagBold},
     {u"i", true, TagItalic},
@@ -300,6 +343,8 @@ void KVRenderActionTextField::OnBeginDocument(uint32_t, bool& abort)
     m_current = nullptr;
     m_selectionStart = m_selectionEnd = m_anchor = m_pointer = -1;
     m_htmlOpenTags.clear();
+    m_htmlParagraphOpen = false;
+    m_htmlLastFont.reset();
     // The text starts in the default format with the format for new text applied.
     KVRef<KVRenderActionTextFormat> start = NewFormat(GetOwner(), nullptr);
     if (start && m_newFormat && m_newFormat != &m_defaultFormat)
@@ -344,40 +389,95 @@ void KVRenderActionTextField::OnStartTag(KVHTMLTag& tag, uint32_t, bool& abort)
         m_newFormatUsed = true;
 }
 
+KVRef<KVRenderActionTextFormat> KVRenderActionTextField::ParagraphEndFormat()
+{
+    // A paragraph's end has the paragraph's values, and the character values of the font element
+    // closed last (the text's starting ones before any).
+    auto* source = static_cast<KVRenderActionTextFormat*>(m_htmlLastFont.get());
+    if (!source && !m_htmlOpenTags.empty())
+        source = static_cast<KVRenderActionTextFormat*>(m_htmlOpenTags.front().second.get());
+    if (!source || !m_newFormat)
+        return nullptr;
+    KVRef<KVRenderActionTextFormat> format = NewFormat(GetOwner(), m_newFormat);
+    if (!format)
+        return nullptr;
+    static constexpr F kCharacterValues[] = {F::kSize,   F::kColor,  F::kBold,          F::kItalic,
+                                             F::kUnderline, F::kUrl, F::kTarget, F::kLetterSpacing,
+                                             F::kKerning};
+    for (F property : kCharacterValues)
+        format->SetRaw(property, source->Get(property));
+    format->Set(F::kColor, source->Get(F::kColor));
+    format->SetFontDef(source->GetFontDef());
+    format->SetRaw(F::kFont, source->Get(F::kFont));
+    return format;
+}
+
 void KVRenderActionTextField::OnEndTag(KVHTMLTag& tag, uint32_t, bool& abort)
 {
     abort = false;
-    // The nearest open tag of that name closes with every tag opened inside it; the first entry
-    // (the text's starting format, with no name) never closes.
+    // Only the innermost open tag closes; an end tag of any other is ignored. The first entry (the
+    // text's starting format, with no name) never closes.
     const KVString name = LowerName(tag.GetName());
-    for (size_t i = m_htmlOpenTags.size(); i-- > 1;) {
-        if (!(m_htmlOpenTags[i].first == name))
-            continue;
-        // A multiline field ends each closed paragraph there, in the paragraph's own format.
-        if (name == KVString(u"p") && m_values[kMultiline].ToBoolean(Version())) {
-            Node* last = m_records.GetTail();
-            AddRecord(*this, 13);
-            // The paragraph's end has the format of the character it follows, though the tags
-            // inside the paragraph closed before it.
-            if (last && last->record.GetTextFormat()) {
-                m_records.GetTail()->record.SetTextFormat(last->record.GetTextFormat());
-                MeasureRecord(m_records.GetTail()->record, false);
-            }
-        }
-        if (auto* saved = static_cast<KVRenderActionTextFormat*>(m_htmlOpenTags[i].second.get()))
-            SetNewTextFormat(saved, false, false);
-        m_htmlOpenTags.resize(i);
-        m_newFormatUsed = true;
+    if (m_htmlOpenTags.size() <= 1 || !(m_htmlOpenTags.back().first == name))
         return;
+    const bool paragraph = name == KVString(u"p");
+    const bool item = name == KVString(u"li");
+    // A list item always ends its line, in the format of its text; a paragraph ends the one that
+    // is open (nested paragraphs are one), in the format of the text it ends.
+    if (item || (paragraph && m_htmlParagraphOpen)) {
+        if (TakesTagBreaks(*this)) {
+            KVRef<KVRenderActionTextFormat> format;
+            if (paragraph)
+                format = ParagraphEndFormat();
+            Node* end = m_records.Append();
+            end->record.m_code = 13;
+            end->record.SetTextFormat(format.get());
+            MeasureRecord(end->record, format == nullptr);
+        }
+        if (paragraph)
+            m_htmlParagraphOpen = false;
     }
+    if (name == KVString(u"font") && m_newFormat && m_newFormat->IsHeap())
+        m_htmlLastFont = KVActionRef(m_newFormat);
+    if (auto* saved = static_cast<KVRenderActionTextFormat*>(m_htmlOpenTags.back().second.get()))
+        SetNewTextFormat(saved, false, false);
+    m_htmlOpenTags.pop_back();
+    m_newFormatUsed = true;
 }
 
 void KVRenderActionTextField::OnText(const KVString& text, uint32_t, bool& abort)
 {
     abort = false;
-    for (int i = 0; i < text.GetLength(); ++i)
-        AddRecord(*this, text[i] == u'\n' ? 13 : text[i]);
-    if (text.GetLength() > 0)
+    const int version = Version();
+    const int length = text.GetLength();
+    bool added = false;
+    bool white = true;
+    for (int i = 0; i < length && white; ++i)
+        white = IsWhite(text[i]);
+    // Before version 8 a text of white space alone (between tags, say) is dropped.
+    if (white && version < 8)
+        return;
+    if (m_values[kCondenseWhite].ToBoolean(version)) {
+        // Each run of white space becomes one space; from version 8 none starts a line or follows
+        // another.
+        for (int i = 0; i < length; ++i) {
+            if (IsWhite(text[i])) {
+                const Node* tail = m_records.GetTail();
+                if (version >= 8 ? !tail || tail->record.m_code == 13 || tail->record.m_code == u' '
+                                 : i > 0 && IsWhite(text[i - 1]))
+                    continue;
+                AddRecord(*this, u' ');
+            } else {
+                AddRecord(*this, text[i]);
+            }
+            added = true;
+        }
+    } else {
+        for (int i = 0; i < length; ++i)
+            AddRecord(*this, text[i] == u'\n' || text[i] == u'\r' ? 13 : text[i]);
+        added = length > 0;
+    }
+    if (added)
         m_newFormatUsed = true;
 }
 
@@ -391,6 +491,7 @@ void KVRenderActionTextField::OnEndDocument(uint32_t, bool)
         if (auto* start = static_cast<KVRenderActionTextFormat*>(m_htmlOpenTags.front().second.get()))
             SetNewTextFormat(start, false, false);
     m_htmlOpenTags.clear();
+    m_htmlLastFont.reset();
     m_current = m_records.GetHead();
     Relayout(true);
 }

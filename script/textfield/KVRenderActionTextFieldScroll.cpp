@@ -82,12 +82,15 @@ void KVRenderActionTextField::ScrollIntoView(Node* record)
         if (StoreInteger(m_values[kScroll], std::min(first, lineCount)))
             m_scrollChanged = true;
     }
-    const int32_t x = record->record.m_x + GetScrollOrigin().x;
-    const int32_t right = x + std::max<int32_t>(record->record.m_width, 0);
+    // Wide: huge margins place records near the limits of 32 bits.
+    const int64_t x = int64_t{record->record.m_x} + GetScrollOrigin().x;
+    const int64_t right = x + std::max<int32_t>(record->record.m_width, 0);
+    int64_t offset = m_scrollOffset.x;
     if (x < m_visibleRect.left)
-        m_scrollOffset.x += m_visibleRect.left - x;
+        offset += m_visibleRect.left - x;
     else if (right > m_visibleRect.right)
-        m_scrollOffset.x -= right - m_visibleRect.right;
+        offset -= right - m_visibleRect.right;
+    m_scrollOffset.x = static_cast<int32_t>(std::clamp<int64_t>(offset, INT32_MIN + 1, INT32_MAX));
     if (m_scrollOffset.x > 0)
         m_scrollOffset.x = 0;
     if (StoreInteger(m_values[kHScroll], -m_scrollOffset.x / 20))
@@ -110,8 +113,13 @@ void SendEvent(KVRenderActionTextField& field, const KVRenderActionObject& handl
     KVActionRef keep(&field);
     const KVRenderActionObject argument = KVRenderActionObject::Reference(&field);
     const KVRenderActionObject function = handler;
-    if (function.Dereference()->IsFunction())
-        runtime->CallFunction(function, &field, {argument}, nullptr);
+    // A field broadcasts to its listeners, itself among them from the start; one without a list
+    // calls its own handler.
+    if (!field.HasListenerList()) {
+        if (function.Dereference()->IsFunction())
+            runtime->CallFunction(function, &field, {argument}, nullptr);
+        return;
+    }
     // A listener may change the listeners: the call goes to those present now.
     const std::vector<KVActionRef> listeners = field.GetListeners();
     for (const KVActionRef& listener : listeners) {

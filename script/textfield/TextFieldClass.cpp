@@ -17,6 +17,10 @@ using P = KVRenderActionTextField::Property;
 
 constexpr uint16_t kWritable = kMemberHidden;
 constexpr uint16_t kReadOnly = kMemberHidden | kMemberPermanent;
+constexpr uint16_t kListed = 0;
+constexpr uint16_t kListedReadOnly = kMemberPermanent;
+// Members a movie of version 8 or later reaches; older ones still list them.
+constexpr uint16_t kListedFrom8 = kMemberVersion8;
 
 KVRenderActionTextField* AsTextField(KVRenderActionObject* value)
 {
@@ -29,27 +33,6 @@ KVRenderActionTextField* AsTextField(KVRenderActionObject* value)
 KVRenderActionTextField* ThisField(KVRenderActionContext& context)
 {
     return AsTextField(context.GetThis());
-}
-
-// TextField.prototype.addListener
-void AddListener(KVRenderActionContext& context, int count)
-{
-    KVRenderActionObject listener = count > 0 ? context.PopArgument(count) : KVRenderActionObject();
-    context.PopArguments(count);
-    KVRenderActionTextField* field = ThisField(context);
-    KVRenderActionObject* target = listener.Dereference();
-    if (field && target->IsHeap())
-        field->AddListener(target);
-}
-
-// TextField.prototype.removeListener
-void RemoveListener(KVRenderActionContext& context, int count)
-{
-    KVRenderActionObject listener = count > 0 ? context.PopArgument(count) : KVRenderActionObject();
-    context.PopArguments(count);
-    KVRenderActionTextField* field = ThisField(context);
-    if (field)
-        context.GetStack().PushBoolean(field->RemoveListener(listener.Dereference()));
 }
 
 // TextField.prototype.getFontList
@@ -202,11 +185,9 @@ void GetDepth(KVRenderActionContext& context, int count)
 
 constexpr KVActionMethodEntry kMethods[] = {
     {u"getDepth", GetDepth, static_cast<uint16_t>(kReadOnly | kMemberVersion6)},
-    {u"addListener", AddListener, kReadOnly},
     {u"getFontList", GetFontList, kReadOnly},
     {u"getNewTextFormat", GetNewTextFormat, static_cast<uint16_t>(kReadOnly | kMemberVersion6)},
     {u"getTextFormat", GetTextFormat, static_cast<uint16_t>(kReadOnly | kMemberVersion6)},
-    {u"removeListener", RemoveListener, kReadOnly},
     {u"removeTextField", RemoveTextField, static_cast<uint16_t>(kReadOnly | kMemberVersion6)},
     {u"replaceSel", ReplaceSel, static_cast<uint16_t>(kReadOnly | kMemberVersion6)},
     {u"replaceText", ReplaceText, static_cast<uint16_t>(kReadOnly | kMemberVersion7)},
@@ -228,10 +209,9 @@ void GetProperty(KVRenderActionObject& self, KVRenderActionObject& result)
 template <P property>
 bool SetProperty(KVRenderActionObject& self, const KVRenderActionObject& value)
 {
-    KVRenderActionTextField* field = AsTextField(&self);
-    if (!field)
-        return false;
-    field->WriteProperty(property, value);
+    // On any other object (a TextField made with new, say) the write is taken and dropped.
+    if (KVRenderActionTextField* field = AsTextField(&self))
+        field->WriteProperty(property, value);
     return true;
 }
 
@@ -241,80 +221,63 @@ constexpr KVActionPropertyEntry Entry(const char16_t* name, uint16_t flags = kWr
     return {name, GetProperty<property>, SetProperty<property>, flags};
 }
 
+// Players list these members of TextField.prototype for for-in, in the reverse of this order; the
+// event handlers and uniformScaling stay hidden.
 constexpr KVActionPropertyEntry kProperties[] = {
+    Entry<P::kGridFitType>(u"gridFitType", kListedFrom8),
+    Entry<P::kAntiAliasType>(u"antiAliasType", kListedFrom8),
+    Entry<P::kThickness>(u"thickness", kListedFrom8),
+    Entry<P::kSharpness>(u"sharpness", kListedFrom8),
+    Entry<P::kFilters>(u"filters", kListedFrom8),
+    Entry<P::kScroll>(u"scroll", kListed),
+    Entry<P::kMaxScroll>(u"maxscroll", kListedReadOnly),
+    Entry<P::kBorderColor>(u"borderColor", kListed),
+    Entry<P::kBackgroundColor>(u"backgroundColor", kListed),
+    Entry<P::kTextColor>(u"textColor", kListed),
+    Entry<P::kTabIndex>(u"tabIndex", kListed),
+    Entry<P::kAutoSize>(u"autoSize", kListed),
+    Entry<P::kText>(u"text", kListed),
+    Entry<P::kType>(u"type", kListed),
+    Entry<P::kHtmlText>(u"htmlText", kListed),
+    Entry<P::kVariable>(u"variable", kListed),
+    Entry<P::kHScroll>(u"hscroll", kListed),
+    Entry<P::kMaxHScroll>(u"maxhscroll", kListedReadOnly),
+    Entry<P::kMaxChars>(u"maxChars", kListed),
+    Entry<P::kEmbedFonts>(u"embedFonts", kListed),
+    Entry<P::kHtml>(u"html", kListed),
+    Entry<P::kBorder>(u"border", kListed),
+    Entry<P::kBackground>(u"background", kListed),
+    Entry<P::kWordWrap>(u"wordWrap", kListed),
+    Entry<P::kPassword>(u"password", kListed),
+    Entry<P::kMultiline>(u"multiline", kListed),
+    Entry<P::kSelectable>(u"selectable", kListed),
+    Entry<P::kLength>(u"length", kListedReadOnly),
+    Entry<P::kBottomScroll>(u"bottomScroll", kListedReadOnly),
+    Entry<P::kTextWidth>(u"textWidth", kListedReadOnly),
+    Entry<P::kTextHeight>(u"textHeight", kListedReadOnly),
+    Entry<P::kRestrict>(u"restrict", kListed),
+    Entry<P::kCondenseWhite>(u"condenseWhite", kListed),
+    Entry<P::kMouseWheelEnabled>(u"mouseWheelEnabled", kListed),
+    Entry<P::kStyleSheet>(u"styleSheet", kListed),
     Entry<P::kOnChanged>(u"onChanged"),
     Entry<P::kOnKillFocus>(u"onKillFocus"),
     Entry<P::kOnScroller>(u"onScroller"),
     Entry<P::kOnSetFocus>(u"onSetFocus"),
-    Entry<P::kAutoSize>(u"autoSize"),
-    Entry<P::kBackground>(u"background"),
-    Entry<P::kBackgroundColor>(u"backgroundColor"),
-    Entry<P::kBorder>(u"border"),
-    Entry<P::kBorderColor>(u"borderColor"),
-    Entry<P::kBottomScroll>(u"bottomScroll", kReadOnly),
-    Entry<P::kCondenseWhite>(u"condenseWhite"),
-    Entry<P::kEmbedFonts>(u"embedFonts"),
-    Entry<P::kHScroll>(u"hscroll"),
-    Entry<P::kHtml>(u"html"),
-    Entry<P::kHtmlText>(u"htmlText"),
-    Entry<P::kLength>(u"length", kReadOnly),
-    Entry<P::kMaxChars>(u"maxChars"),
-    Entry<P::kMaxHScroll>(u"maxhscroll", kReadOnly),
-    Entry<P::kMaxScroll>(u"maxscroll", kReadOnly),
-    Entry<P::kMultiline>(u"multiline"),
-    Entry<P::kPassword>(u"password"),
-    Entry<P::kRestrict>(u"restrict"),
-    Entry<P::kScroll>(u"scroll"),
-    Entry<P::kSelectable>(u"selectable"),
-    Entry<P::kText>(u"text"),
-    Entry<P::kTextColor>(u"textColor"),
-    Entry<P::kTextHeight>(u"textHeight", kReadOnly),
-    Entry<P::kTextWidth>(u"textWidth", kReadOnly),
-    Entry<P::kType>(u"type"),
-    Entry<P::kVariable>(u"variable"),
-    Entry<P::kWordWrap>(u"wordWrap"),
     Entry<P::kUniformScaling>(u"uniformScaling"),
-    Entry<P::kAntiAliasType>(u"antiAliasType"),
-    Entry<P::kGridFitType>(u"gridFitType"),
-    Entry<P::kSharpness>(u"sharpness"),
-    Entry<P::kThickness>(u"thickness"),
 };
 static_assert(std::size(kProperties) == KVRenderActionTextField::kPropertyCount);
 
-KVRenderer* PlayerOf(KVActionRuntime& runtime)
-{
-    return dynamic_cast<KVRenderer*>(&runtime.GetHost());
-}
-
-// The allocator of "new TextField": a field on no display list.
-void TextFieldAllocate(KVRenderActionContext& context, int count)
-{
-    context.PopArguments(count);
-    KVActionRuntime& runtime = context.GetRuntime();
-    KVRef<KVRenderActionTextField> field = runtime.Create<KVRenderActionTextField>(PlayerOf(runtime));
-    field->Init(false);
-    if (KVRenderActionObject* prototype = runtime.GetClassPrototype(KVString(u"TextField")))
-        field->KVRenderActionObject::SetMember(KVString(u"__proto__"), KVRenderActionObject::Reference(prototype),
-                                               kMemberHidden);
-    context.GetStack().PushReference(field.get());
-}
-
-// TextField(): the allocator made the field; the arguments are dropped.
+// TextField(): "new TextField" makes a plain object with the class's prototype; no field.
 void TextFieldConstruct(KVRenderActionContext& context, int count)
 {
     context.PopArguments(count);
 }
-
-constexpr KVActionMethodEntry kAllocator[] = {
-    {u"allocator", TextFieldAllocate, kMemberBuiltIn},
-};
 
 } // namespace
 
 void InstallTextFieldClass(KVActionRuntime& runtime)
 {
     KVActionRef prototype = NewClassPrototype(runtime);
-    InstallMethods(*prototype, kAllocator);
     InstallMethods(*prototype, kMethods);
     InstallProperties(*prototype, kProperties);
     runtime.SetTypePrototype(kActionTextField, prototype.get());
@@ -352,6 +315,7 @@ KVRenderActionTextField* CreateTextFieldInClip(KVRenderActionMovieClip& clip, co
     field->SetDefinitionBounds(KVRect(0, 0, twips(width), twips(height)));
     field->SetDefinition(nullptr);
     field->SetName(name);
+    field->InitListeners();
     return field.get();
 }
 

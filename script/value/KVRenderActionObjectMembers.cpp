@@ -459,7 +459,8 @@ bool KVRenderActionObject::SetMember(const KVString& name, const KVRenderActionO
             StopEndlessChain();
             return false;
         }
-        KVRenderActionVariable* node = proto->FindMember(name);
+        // A prototype's member hidden from this movie's version is not there for its writes either.
+        KVRenderActionVariable* node = FindReadable(*proto, name);
         // A built-in property (a text field's "text") still lets the object's watcher see the write.
         KVRenderActionObject watched;
         if (node && m_watches && node->m_value.GetType() == kActionNativeProperty &&

@@ -55,7 +55,8 @@ def run_case(swfplay, case_dir, timeout):
     with open(os.path.join(case_dir, "output.txt"), "rb") as f:
         expected = f.read().decode("utf-8", "replace").replace("\r\n", "\n")
     # The recorded logs end a line at a lone carriage return as well.
-    actual = result.stdout.decode("utf-8", "replace").replace("\r\n", "\n").replace("\r", "\n")
+    # Our own lines end in "\n" alone: a "\r" before one is a traced character of its own.
+    actual = result.stdout.decode("utf-8", "replace").replace("\r", "\n")
     if actual.rstrip("\n") == expected.rstrip("\n"):
         return True, ""
     want, got = expected.rstrip("\n").split("\n"), actual.rstrip("\n").split("\n")

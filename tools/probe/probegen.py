@@ -659,6 +659,46 @@ def group_clipmethods():
     return "".join(out)
 
 
+def group_textfields():
+    out = []
+    tf = 'var c = _root.createEmptyMovieClip("pzTfHost", 6100); c.createTextField("t", 1, 0, 0, 200, 100); var t = c.t; t.html = true;'
+    # HTML written with a value in each place a tag reads one, read back as players write it.
+    for label, markup in [
+        ("font size", '"<font size=\'" + a + "\'>x</font>y"'),
+        ("font color", '"<font color=\'" + a + "\'>x</font>y"'),
+        ("font face", '"<font face=\'" + a + "\'>x</font>"'),
+        ("font letterSpacing", '"<font letterSpacing=\'" + a + "\'>x</font>"'),
+        ("font kerning", '"<font kerning=\'" + a + "\'>x</font>"'),
+        ("p align", '"<p align=\'" + a + "\'>x</p>"'),
+        ("textformat", '"<textformat leftmargin=\'" + a + "\' indent=\'" + a + "\' leading=\'" + a + "\' tabstops=\'" + a + "\'>x</textformat>"'),
+        ("a href", '"<a href=\'" + a + "\' target=\'" + a + "\'>x</a>"'),
+        ("text", 'a'),
+        ("text in tags", '"<b>" + a + "</b> <i>" + a + "</i>"'),
+    ]:
+        out.append(each_stmt(f"html {label}", f'{tf} t.htmlText = {markup}; r = t.htmlText;'))
+    out.append(each_stmt("html multiline", f'{tf} t.multiline = true; t.htmlText = "<p>" + a + "</p><li>" + a + "</li>" + a; r = escape(t.text) + " " + t.htmlText;'))
+    out.append(each_stmt("html condenseWhite", f'{tf} t.condenseWhite = true; t.htmlText = " x  " + a + " \\n y "; r = escape(t.text);'))
+    out.append(each_stmt("html off", f'{tf} t.html = a; t.htmlText = "<b>x</b>"; r = t.html + " " + t.text + " " + t.htmlText;'))
+    # Formats given by script, written back as HTML.
+    for prop in ["size", "color", "bold", "italic", "underline", "url", "align", "leading", "leftMargin",
+                 "indent", "blockIndent", "letterSpacing", "kerning", "bullet", "font", "tabStops"]:
+        out.append(each_stmt(f"setTextFormat {prop}", f'{tf} t.text = "abc"; var f = new TextFormat(); f.{prop} = a; t.setTextFormat(1, 2, f); r = t.htmlText;'))
+    out.append(each_stmt("text line ends", f'{tf} t.text = "a" + a + "\\nb\\rc"; r = escape(t.text) + " " + t.length;'))
+    for label, body in [
+        ("new TextField", '(function() { var o = new TextField(); return typeof o + " " + (o instanceof TextField) + " " + o.text + " " + typeof o.getDepth + " " + o._listeners; })()'),
+        ("new TextField set", '(function() { var o = new TextField(); o.text = "x"; o.multiline = true; return o.text + " " + o.multiline + " " + o.hasOwnProperty("text"); })()'),
+        ("TextField proto", '(function() { var s = ""; for (var k in TextField.prototype) s += k + ";"; return s; })()'),
+        ("TextField listeners", '(function() { _root.createTextField("pzTfL", 6101, 0, 0, 10, 10); var t = _root.pzTfL; return t._listeners.length + " " + (t._listeners[0] == t) + " " + t.hasOwnProperty("addListener") + " " + typeof t.broadcastMessage + " " + TextField.prototype.hasOwnProperty("addListener"); })()'),
+        ("TextField broadcast", '(function() { _root.createTextField("pzTfB", 6102, 0, 0, 10, 10); var t = _root.pzTfB; var s = ""; t.onChanged = function(x) { s += "self:" + x + ";"; }; var l = {onChanged: function(x) { s += "l:" + x + ";"; }}; t.addListener(l); t.broadcastMessage("onChanged", 1); t.removeListener(t); t.broadcastMessage("onChanged", 2); return s + t._listeners.length; })()'),
+        ("createTextField defaults", '(function() { _root.createTextField("pzTfD", 6103, 0, 0, 10, 10); var t = _root.pzTfD; return t.selectable + " " + t.multiline + " " + t.html + " " + t.embedFonts + " " + t.mouseWheelEnabled + " " + t.tabIndex + " " + t.styleSheet + " " + t.wordWrap + " " + t.condenseWhite; })()'),
+        ("html nesting", '(function() { _root.createTextField("pzTfN", 6104, 0, 0, 10, 10); var t = _root.pzTfN; t.html = true; t.htmlText = "a<font color=\'#FF0000\'>b<font size=\'20\'>c</font>d</font>e<font color=\'#00FF00\'>f</font>"; return t.htmlText; })()'),
+        ("html styles", '(function() { _root.createTextField("pzTfS", 6105, 0, 0, 10, 10); var t = _root.pzTfS; t.html = true; t.htmlText = "<u><i><b>a</b>b</i></u><a href=\'x\'><b>c</b></a>&lt;&amp;&gt;&quot;&apos;"; return t.htmlText; })()'),
+        ("html paragraphs", '(function() { _root.createTextField("pzTfP", 6106, 0, 0, 10, 10); var t = _root.pzTfP; t.html = true; t.multiline = true; t.htmlText = "<p align=\'center\'>a</p><li>b</li><textformat leading=\'2\' tabstops=\'5,6\'><p>c</p></textformat>d<br>e"; return t.htmlText; })()'),
+        ("html single-line", '(function() { _root.createTextField("pzTfQ", 6107, 0, 0, 10, 10); var t = _root.pzTfQ; t.html = true; t.htmlText = "<p>a</p><li>b</li>c<br>d\\ne"; return escape(t.text); })()'),
+        ("html white space", '(function() { _root.createTextField("pzTfW", 6108, 0, 0, 10, 10); var t = _root.pzTfW; t.html = true; var s = ""; var h = [" a ", "  ", "\\n", " <b> </b> ", "<p> </p>"]; for (var i = 0; i < h.length; i++) { t.htmlText = h[i]; s += escape(t.text) + ";"; } return s; })()'),
+        ("html add", '(function() { _root.createTextField("pzTfA", 6109, 0, 0, 10, 10); var t = _root.pzTfA; t.html = true; t.htmlText = "one"; t.htmlText += "two"; return t.text; })()'),
+    ]:
+        out.append(f'pzLine("{esc(label)}", {body});\n')
 FORMAT_PROPERTIES = ["align", "blockIndent", "bold", "bullet", "color", "font", "indent", "italic", "kerning",
                      "leading", "leftMargin", "letterSpacing", "rightMargin", "size", "tabStops", "target",
                      "underline", "url"]
@@ -780,6 +820,7 @@ GROUPS = {
     "flow": group_flow,
     "clipmethods": group_clipmethods,
     "trycatch": group_trycatch,
+    "textfields": group_textfields,
     "textformats": group_textformats,
 }
 

@@ -40,6 +40,34 @@ TEST(PlayerRemovedClipReleaseTest, ClipCreatedAndRemovedEveryFrameIsFreed)
     EXPECT_EQ(LiveObjects(host), settled);
 }
 
+TEST(PlayerRemovedClipReleaseTest, TextFieldCreatedAndRemovedEveryFrameIsFreed)
+{
+    // A field lists itself among its own listeners: removed, the pair is still freed.
+    constexpr int kFrames = 24;
+    TestMovie movie(kFrames);
+    ActionAssembler churn;
+    churn.Push({Int(20), Int(100), Int(0), Int(0), Int(1), Str("t"), Int(6), Str("_root")}).Op("GetVariable");
+    churn.Push({Str("createTextField")}).Op("CallMethod").Op("Pop");
+    churn.Push({Str("_root")}).Op("GetVariable").Push({Str("t")}).Op("GetMember");
+    churn.Push({Str("htmlText"), Str("<b>x</b>")}).Op("SetMember");
+    churn.Push({Int(0), Str("_root")}).Op("GetVariable").Push({Str("t")}).Op("GetMember");
+    churn.Push({Str("removeTextField")}).Op("CallMethod").Op("Pop");
+    for (int frame = 0; frame < kFrames - 1; ++frame)
+        TestMovie::Script(movie.root, frame, churn);
+    ActionAssembler stop;
+    stop.Op("Stop");
+    TestMovie::Script(movie.root, kFrames - 1, stop);
+
+    RecordingPlayer host;
+    host.Load(movie);
+    host.Frames(4);
+    host.player.GetRuntime().CollectCycles();
+    const size_t settled = LiveObjects(host);
+    host.Frames(16);
+    host.player.GetRuntime().CollectCycles();
+    EXPECT_EQ(LiveObjects(host), settled);
+}
+
 TEST(PlayerRemovedClipReleaseTest, HeldClipAndItsFunctionOutliveRemoval)
 {
     // The clip's first frame hands itself and a function that looks through the clip's scope to the

@@ -151,7 +151,7 @@ TEST_F(TextFieldInputTest, EnterOnlyInMultilineFields)
     Set(field, TF::kMultiline, KVRenderActionObject(true));
     field.SetCurrentRecord(field.GetRecords().GetNodeAt(1));
     Press(field, 13, 13);
-    EXPECT_EQ(Text(field), u"a\nb");
+    EXPECT_EQ(Text(field), u"a\rb");
 }
 
 int g_changed = 0;
@@ -281,7 +281,7 @@ TEST_F(TextFieldInputTest, ReplaceSelAndSetSelection)
     EXPECT_EQ(field.GetSelectionStart(), 0);
     EXPECT_EQ(field.GetSelectionEnd(), 11);
     field.ReplaceSelection(KVString(u"a\nb"));
-    EXPECT_EQ(Text(field), u"a\nb");
+    EXPECT_EQ(Text(field), u"a\rb");
     // Setting the text keeps the caret's index.
     SetText(field, "xyzw");
     EXPECT_EQ(Caret(field), 3);

@@ -29,9 +29,10 @@ TEST_F(TextFieldTest, CreateTextFieldMakesAFieldWithItsOwnBlankDefinition)
     EXPECT_EQ(field.GetDefinitionBounds(), KVRect(0, 0, 2000, 400));
     EXPECT_EQ(field.GetVisibleRect(), KVRect(40, 40, 1960, 360));
     EXPECT_EQ(Get(field, TF::kType).GetStringPayload(), KVString(u"dynamic"));
-    EXPECT_FALSE(Get(field, TF::kSelectable).GetBooleanPayload());
-    EXPECT_TRUE(Get(field, TF::kMultiline).GetBooleanPayload());
-    EXPECT_TRUE(Get(field, TF::kEmbedFonts).GetBooleanPayload());
+    // Single-line and selectable, as players make such a field.
+    EXPECT_TRUE(Get(field, TF::kSelectable).GetBooleanPayload());
+    EXPECT_FALSE(Get(field, TF::kMultiline).GetBooleanPayload());
+    EXPECT_FALSE(Get(field, TF::kEmbedFonts).GetBooleanPayload());
     EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString());
     // The parent names it, and the end marker is the field's one record.
     KVRenderActionObject member;
@@ -57,15 +58,24 @@ TEST_F(TextFieldTest, ScriptsMakeFieldsThroughTheClipAndTheClass)
     ASSERT_TRUE(field->GetMember(KVString(u"text"), text));
     EXPECT_EQ(text.GetStringPayload(), KVString());
 
-    // "new TextField": a field on no display list that still has the TextField properties.
+    // A field is a broadcaster whose listeners start with itself.
+    KVRenderActionObject listeners;
+    ASSERT_TRUE(field->GetMember(KVString(u"_listeners"), listeners));
+    ASSERT_EQ(field->GetListeners().size(), 1u);
+    EXPECT_EQ(field->GetListeners().front().get(), field);
+
+    // "new TextField" makes a plain object with the class's prototype: the field's members read
+    // undefined on it and writes to them are dropped.
     KVActionRef constructed = runtime.GetContext().Construct(
         KVRenderActionObject::Reference(runtime.GetClass(KVString(u"TextField"))), 0);
-    auto* loose = dynamic_cast<TF*>(constructed.get());
-    ASSERT_NE(loose, nullptr);
-    ASSERT_TRUE(loose->SetMember(KVString(u"text"), KVRenderActionObject(u"free")));
-    ASSERT_TRUE(loose->GetMember(KVString(u"text"), text));
-    EXPECT_EQ(text.GetStringPayload(), KVString(u"free"));
-    EXPECT_EQ(loose->GetParent(), nullptr);
+    ASSERT_NE(constructed, nullptr);
+    EXPECT_EQ(dynamic_cast<TF*>(constructed.get()), nullptr);
+    EXPECT_TRUE(constructed->SetMember(KVString(u"text"), KVRenderActionObject(u"free")));
+    ASSERT_TRUE(constructed->GetMember(KVString(u"text"), text));
+    EXPECT_TRUE(text.IsUndefined());
+    KVRenderActionObject method;
+    ASSERT_TRUE(constructed->GetMember(KVString(u"getDepth"), method));
+    EXPECT_TRUE(method.Dereference()->IsFunction());
 }
 
 TEST_F(TextFieldTest, ColourPropertiesGiveColourWords)
@@ -170,10 +180,11 @@ TEST_F(TextFieldTest, TextRoundTripsThroughRecordsAndSameTextKeepsTheLayout)
     SetText(field, "a\nb");
     // a, paragraph end, b, end marker.
     EXPECT_EQ(field.GetRecords().GetCount(), 4);
-    EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString(u"a\nb"));
+    // Paragraph ends read back as carriage returns.
+    EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString(u"a\rb"));
     EXPECT_EQ(GetInt(field, TF::kLength), 3);
     const KVRenderCharacterLine* first = field.GetLines().front().get();
-    SetText(field, "a\nb");
+    SetText(field, "a\rb");
     EXPECT_EQ(field.GetLines().front().get(), first);
     SetText(field, "a\nc");
     EXPECT_EQ(field.GetLines().size(), 2u);

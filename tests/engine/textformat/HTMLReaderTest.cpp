@@ -73,7 +73,7 @@ TEST(HTMLReader, ReportsEventsInDocumentOrder)
 {
     const ReadCase cases[] = {
         {u"", {}},
-        {u" \t\n ", {"begin", "end"}},
+        {u" \t\n ", {"begin", "' \t\n '", "end"}},
         {u"<p align=\"center\">Hi</p>", {"begin", "<p align=center>", "'Hi'", "</p>", "end"}},
         {u"a<br/>b", {"begin", "'a'", "<br>", "</br>", "'b'", "end"}},
         {u"a<br />b", {"begin", "'a'", "<br>", "</br>", "'b'", "end"}},
@@ -82,7 +82,8 @@ TEST(HTMLReader, ReportsEventsInDocumentOrder)
         {u"a<!---->b", {"begin", "'a'", "'b'", "end"}},
         {u"<!-- open", {"begin", "! open", "end"}},
         {u"<!-- a -- b>", {"begin", "'<!-- a -- b>'", "end"}},
-        {u"  lead <b> mid </b> trail  ", {"begin", "'lead '", "<b>", "' mid '", "</b>", "' trail'", "end"}},
+        // White space is reported as it stands, at the ends too.
+        {u"  lead <b> mid </b> trail  ", {"begin", "'  lead '", "<b>", "' mid '", "</b>", "' trail  '", "end"}},
         {u"<>x", {"begin", "'x'", "end"}},
         {u"<font color=\"#FF0000\" size='3' face=Arial>x</font>",
          {"begin", "<font color=#FF0000 size=3 face=Arial>", "'x'", "</font>", "end"}},
