@@ -113,20 +113,11 @@ void KVRenderActionMovieClip::GotoFrame(int32_t frame, bool play)
 {
     if (frame < 0)
         return;
-    // The frame actions go nowhere past the last frame; they still play or stop.
-    if (frame < GetFrameCount())
+    const int32_t count = GetFrameCount();
+    if (frame < count)
         SeekFrame(frame, false);
-    if (play)
-        Play();
-    else
-        Stop();
-}
-
-void KVRenderActionMovieClip::GotoFrameClamped(int32_t frame, bool play)
-{
-    if (frame < 0)
-        return;
-    SeekFrame(frame, false);
+    else if (count > 0)
+        SeekFrame(count - 1, false, false);
     if (play)
         Play();
     else
@@ -161,7 +152,7 @@ void KVRenderActionMovieClip::CallFrameByLabel(const KVString& label)
         CallFrame(m_sprite->FindFrameLabel(label));
 }
 
-void KVRenderActionMovieClip::SeekFrame(int32_t target, bool wrap)
+void KVRenderActionMovieClip::SeekFrame(int32_t target, bool wrap, bool targetScripts)
 {
     if (IsRemoved() || target == m_frame)
         return;
@@ -182,9 +173,13 @@ void KVRenderActionMovieClip::SeekFrame(int32_t target, bool wrap)
     if (target == m_frame)
         return;
     KVActionRef keep(this);
+    const bool wasSeeking = m_seeking;
     if (target > m_frame) {
-        for (int32_t frame = m_frame + 1; frame <= target && !IsRemoved(); ++frame)
-            RunFrameTags(frame, frame == target);
+        for (int32_t frame = m_frame + 1; frame <= target && !IsRemoved(); ++frame) {
+            m_seeking = frame != target;
+            RunFrameTags(frame, frame == target && targetScripts);
+        }
+        EndSeek(wasSeeking);
         return;
     }
     // Backward: the children of frames 0..target are placed again; those that stay keep their identity.
@@ -193,11 +188,22 @@ void KVRenderActionMovieClip::SeekFrame(int32_t target, bool wrap)
         old.Insert(child.get());
     m_rebuildOld = &old;
     m_frame = -1;
-    for (int32_t frame = 0; frame <= target && !IsRemoved(); ++frame)
-        RunFrameTags(frame, frame == target);
+    for (int32_t frame = 0; frame <= target && !IsRemoved(); ++frame) {
+        m_seeking = frame != target;
+        RunFrameTags(frame, frame == target && targetScripts);
+    }
     m_rebuildOld = nullptr;
     EndRebuild(old);
+    EndSeek(wasSeeking);
     Invalidate();
+}
+
+void KVRenderActionMovieClip::EndSeek(bool wasSeeking)
+{
+    m_seeking = wasSeeking;
+    if (!wasSeeking)
+        for (auto& child : m_children.InDepthOrder())
+            child->SetDisplayFlag(kPlacedInSeek, false);
 }
 
 void KVRenderActionMovieClip::RunFrameTags(int32_t frame, bool isTarget)
@@ -207,11 +213,22 @@ void KVRenderActionMovieClip::RunFrameTags(int32_t frame, bool isTarget)
     if (!record)
         return;
     // The frame's init actions run before its other tags, wherever they stand: a class they
-    // register is in place for the clips the frame places.
-    for (int pass = 0; pass < 2; ++pass) {
+    // register is in place for the clips the frame places. On the target frame of a goto the
+    // frame's scripts are queued before the objects it places, so those run their first frames
+    // after it; played frames keep the tags' order.
+    const bool gotoTarget = isTarget && !m_advancing;
+    enum Pass { kInit, kOther, kPlace, kPassCount };
+    for (int pass = kInit; pass < kPassCount; ++pass) {
         for (int i = 0; i < record->GetTagCount() && !IsRemoved(); ++i) {
             KVRenderControlTag* tag = record->GetTagAt(i);
-            if (tag && (dynamic_cast<KVRenderDoInitAction*>(tag) != nullptr) == (pass == 0))
+            if (!tag)
+                continue;
+            Pass kind = kOther;
+            if (dynamic_cast<KVRenderDoInitAction*>(tag))
+                kind = kInit;
+            else if (gotoTarget && dynamic_cast<KVRenderPlaceObject*>(tag))
+                kind = kPlace;
+            if (kind == pass)
                 tag->Execute(this, frame, !isTarget);
         }
     }

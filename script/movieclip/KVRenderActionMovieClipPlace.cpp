@@ -55,26 +55,33 @@ void KVRenderActionMovieClip::ExecuteRemoveObject(int32_t swfDepth, bool seeking
 {
     const int32_t depth = FromPlacementDepth(swfDepth);
     KVRenderActionMovieClip* clip = m_children.FindDepth(depth) ? m_children.FindDepth(depth)->AsMovieClip() : nullptr;
+    if (!seeking && clip && ParkForUnload(*clip))
+        return;
+    KVRenderActionDisplayObject* child = m_children.FindDepth(depth);
+    RemoveChildAtDepth(depth, false, !(child && child->HasDisplayFlag(kPlacedInSeek)));
+}
+
+bool KVRenderActionMovieClip::ParkForUnload(KVRenderActionMovieClip& clip)
+{
     KVRenderActionObject handler;
-    if (!seeking && clip && !clip->IsRemoved() && !clip->m_unloadPending &&
-        (clip->GetPlacement().GetClipActions().GetSlot(kEventUnload).HasActions() ||
-         clip->GetHandler(kEventUnload, handler))) {
-        // A clip with unload handlers stays, out of the timeline's way below it, until they have run.
-        const int32_t parked = static_cast<int32_t>(uint32_t{0xFFFF7FFFu} - static_cast<uint32_t>(depth));
-        if (!m_children.FindDepth(parked)) {
-            KVActionRef keep(clip);
-            m_children.SwapDepths(clip, parked);
-            clip->m_unloadPending = true;
-            // It plays no more: its children go now, its own pending work is dropped.
-            for (auto& child : clip->m_children.InDepthOrder())
-                child->RemoveFromStage(false, true);
-            if (m_player)
-                m_player->DropQueuedFor(clip);
-            clip->QueueClipEvent(kEventUnload);
-            return;
-        }
-    }
-    RemoveChildAtDepth(depth, false, true);
+    if (clip.IsRemoved() || clip.m_unloadPending || m_children.FindDepth(clip.GetDepth()) != &clip ||
+        !(clip.GetPlacement().GetClipActions().GetSlot(kEventUnload).HasActions() ||
+          clip.GetHandler(kEventUnload, handler)))
+        return false;
+    // A clip with unload handlers stays, out of the timeline's way below it, until they have run.
+    const int32_t parked = static_cast<int32_t>(uint32_t{0xFFFF7FFFu} - static_cast<uint32_t>(clip.GetDepth()));
+    if (m_children.FindDepth(parked))
+        return false;
+    KVActionRef keep(&clip);
+    m_children.SwapDepths(&clip, parked);
+    clip.m_unloadPending = true;
+    // It plays no more: its children go now, its own pending work is dropped.
+    for (auto& child : clip.m_children.InDepthOrder())
+        child->RemoveFromStage(false, true);
+    if (m_player)
+        m_player->DropQueuedFor(&clip);
+    clip.QueueClipEvent(kEventUnload);
+    return true;
 }
 
 void KVRenderActionMovieClip::QueueFrameActions(const KVRenderDoAction& block)
@@ -137,6 +144,8 @@ KVRenderActionDisplayObject* KVRenderActionMovieClip::PlaceCharacter(const KVRen
     object->SetDepth(depth);
     if (byScript)
         object->SetDisplayFlag(kCreatedByScript, true);
+    else if (m_seeking)
+        object->SetDisplayFlag(kPlacedInSeek, true);
     m_children.Insert(object.get());
     KVString name = placement.m_instanceName;
     // Clips, buttons and text fields use up a default name; shapes, static text and video take none.
@@ -272,11 +281,12 @@ void KVRenderActionMovieClip::RemoveByScript(KVRenderActionDisplayObject& object
     // Timeline objects (negative depths) and objects moved above the script range stay.
     if (object.GetDepth() < 0 || object.GetDepth() > kMaxRemovableDepth || object.IsRemoved())
         return;
+    KVRenderActionMovieClip* parent = object.GetParent() ? object.GetParent()->AsMovieClip() : nullptr;
     if (KVRenderActionMovieClip* clip = object.AsMovieClip()) {
-        clip->RemoveFromStage(false, true);
+        if (!parent || !parent->ParkForUnload(*clip))
+            clip->RemoveFromStage(false, true);
         return;
     }
-    KVRenderActionMovieClip* parent = object.GetParent() ? object.GetParent()->AsMovieClip() : nullptr;
     if (parent && parent->GetChildren().FindDepth(object.GetDepth()) == &object)
         parent->RemoveChildAtDepth(object.GetDepth(), false, true);
 }
