@@ -319,7 +319,10 @@ void KVRenderActionMovieClip::RunClipEventNow(int event)
             m_player->GetRuntime().CallFunction(Reference(registered), this, {}, nullptr);
         return;
     }
-    if (!IsRemoved() || event == kEventUnload) {
+    // Event methods (onLoad, onEnterFrame, ...) are called in movies of version 6 and later only;
+    // a version-5 movie has its clip actions.
+    const bool methods = m_player->GetRuntime().GetSWFVersion() >= 6;
+    if (methods && (!IsRemoved() || event == kEventUnload)) {
         if (GetHandler(event, handler))
             m_player->GetRuntime().CallFunction(handler, this, {}, nullptr);
     }
