@@ -315,8 +315,7 @@ void KVRenderActionMovieClip::RunClipEventNow(int event)
     }
     KVRenderActionObject handler;
     if (event == kEventConstruct) {
-        if (KVRenderActionObject* registered = GetRegisteredClass(); registered && !IsRemoved())
-            m_player->GetRuntime().CallFunction(Reference(registered), this, {}, nullptr);
+        RunRegisteredConstructor();
         return;
     }
     // Event methods (onLoad, onEnterFrame, ...) are called in movies of version 6 and later only;
@@ -330,6 +329,12 @@ void KVRenderActionMovieClip::RunClipEventNow(int event)
         m_unloadRan = true;
     if (event == kEventUnload)
         SetDisplayFlag(kUnloadQueued, false);
+}
+
+void KVRenderActionMovieClip::RunRegisteredConstructor()
+{
+    if (KVRenderActionObject* registered = GetRegisteredClass(); registered && m_player && !IsRemoved())
+        m_player->GetRuntime().CallFunction(Reference(registered), this, {}, nullptr);
 }
 
 KVRenderActionObject* KVRenderActionMovieClip::GetRegisteredClass() const

@@ -129,6 +129,8 @@ public:
     bool HasButtonHandlers();
     // The class a script registered for the clip's symbol, or null.
     KVRenderActionObject* GetRegisteredClass() const;
+    // Calls that class on the clip, when there is one.
+    void RunRegisteredConstructor();
 
     // ---- children and tags ----
     KVRenderDisplayList& GetChildren() { return m_children; }

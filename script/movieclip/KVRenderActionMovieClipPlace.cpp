@@ -198,8 +198,9 @@ KVRenderActionDisplayObject* KVRenderActionMovieClip::PlaceCharacter(const KVRen
                 clip->SetMember(member, value, 0);
         }
     }
-    clip->RunClipEventNow(kEventInitialize);
-    clip->RunClipEventNow(kEventConstruct);
+    // Made by script: the registered class constructs it; initialize and construct clip actions
+    // (a duplicate carries its original's) belong to timeline placements only.
+    clip->RunRegisteredConstructor();
     return clip;
 }
 

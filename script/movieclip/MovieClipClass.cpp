@@ -200,7 +200,9 @@ void DuplicateMovieClip(KVRenderActionContext& context, int count)
     // The name converts before the depth (either may run script).
     const KVString text = context.ToString(name);
     const int32_t where = ScriptDepth(context, depth);
-    if (KVRenderActionDisplayObject* made = clip->DuplicateWith(text, where, initObject))
+    // Version 5 answers nothing; later versions the new clip.
+    KVRenderActionDisplayObject* made = clip->DuplicateWith(text, where, initObject);
+    if (made && context.GetVersion() >= 6)
         context.GetStack().PushReference(made);
 }
 
