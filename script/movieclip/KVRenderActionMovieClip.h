@@ -162,6 +162,9 @@ public:
     // Moves a child with unload handlers below the timeline's depths until they have run; false
     // when it has none (or cannot move), and the caller removes it at once.
     bool ParkForUnload(KVRenderActionMovieClip& clip);
+    // Whether the clip or a clip inside it has something to run on unload.
+    bool HasUnloadHandlers();
+    void BeginUnload();
     void RemoveChild(KVRenderActionDisplayObject* child);
     int32_t GetNextHighestDepth() const;
     void RemoveFromStage(bool seeking, bool fireUnload) override;

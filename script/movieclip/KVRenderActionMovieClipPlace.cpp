@@ -63,25 +63,43 @@ void KVRenderActionMovieClip::ExecuteRemoveObject(int32_t swfDepth, bool seeking
 
 bool KVRenderActionMovieClip::ParkForUnload(KVRenderActionMovieClip& clip)
 {
-    KVRenderActionObject handler;
     if (clip.IsRemoved() || clip.m_unloadPending || m_children.FindDepth(clip.GetDepth()) != &clip ||
-        !(clip.GetPlacement().GetClipActions().GetSlot(kEventUnload).HasActions() ||
-          clip.GetHandler(kEventUnload, handler)))
+        !clip.HasUnloadHandlers())
         return false;
-    // A clip with unload handlers stays, out of the timeline's way below it, until they have run.
+    // A clip with unload handlers (its own or its children's) stays, out of the timeline's way
+    // below it, until they have run.
     const int32_t parked = static_cast<int32_t>(uint32_t{0xFFFF7FFFu} - static_cast<uint32_t>(clip.GetDepth()));
     if (m_children.FindDepth(parked))
         return false;
     KVActionRef keep(&clip);
     m_children.SwapDepths(&clip, parked);
-    clip.m_unloadPending = true;
-    // It plays no more: its children go now, its own pending work is dropped.
-    for (auto& child : clip.m_children.InDepthOrder())
-        child->RemoveFromStage(false, true);
-    if (m_player)
-        m_player->DropQueuedFor(&clip);
-    clip.QueueClipEvent(kEventUnload);
+    clip.BeginUnload();
     return true;
+}
+
+bool KVRenderActionMovieClip::HasUnloadHandlers()
+{
+    KVRenderActionObject handler;
+    if (m_placement->GetClipActions().GetSlot(kEventUnload).HasActions() || GetHandler(kEventUnload, handler))
+        return true;
+    for (auto& child : m_children.InDepthOrder())
+        if (KVRenderActionMovieClip* clip = child->AsMovieClip(); clip && !clip->IsRemoved() && clip->HasUnloadHandlers())
+            return true;
+    return false;
+}
+
+void KVRenderActionMovieClip::BeginUnload()
+{
+    // It plays no more and its pending work is dropped; the unload events run children first,
+    // while the whole tree can still be reached. It leaves the stage after its own.
+    KVActionRef keep(this);
+    m_unloadPending = true;
+    if (m_player)
+        m_player->DropQueuedFor(this);
+    for (auto& child : m_children.InDepthOrder())
+        if (KVRenderActionMovieClip* clip = child->AsMovieClip(); clip && !clip->IsRemoved() && !clip->m_unloadPending)
+            clip->BeginUnload();
+    QueueClipEvent(kEventUnload);
 }
 
 void KVRenderActionMovieClip::QueueFrameActions(const KVRenderDoAction& block)
