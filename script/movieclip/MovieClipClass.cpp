@@ -295,10 +295,11 @@ void Goto(KVRenderActionContext& context, int count, bool play)
     }
     KVRenderActionObject frame = context.PopArgument(count);
     context.PopArguments(count);
-    // Texts, objects and numbers that are not whole (all by their text) name a label first,
-    // then a frame when the text is a plain whole number.
+    // Only whole numbers name a frame directly. Anything else (texts, objects, booleans, null,
+    // undefined, other numbers) is taken by its text: a label first, then a frame when the text is
+    // a plain whole number.
     const KVRenderActionObject* value = frame.Dereference();
-    const bool byText = value->IsString() || value->IsScriptObject();
+    const bool byText = !IsNumericType(value->GetType());
     double number = byText ? 0 : context.ToNumber(frame);
     if (byText || !IsWholeFrameNumber(number)) {
         const KVString text = context.ToString(frame);
