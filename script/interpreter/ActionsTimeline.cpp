@@ -66,13 +66,13 @@ KVRenderActionObject TextOfObject(KVActionStep& step, const KVRenderActionObject
     return KVRenderActionObject(step.context.ToString(*object));
 }
 
-// A frame given as a number (1-based) or a text: a label, or a number, after an optional path.
+// A frame given as a whole number (1-based), or by text: a label, or a plain whole number, after an
+// optional path.
 void GotoFrameValue(KVActionStep& step, const KVRenderActionObject& frame, bool play, int32_t bias)
 {
     KVActionClip* clip = TargetClip(step);
     const KVRenderActionObject* value = frame.Dereference();
-    KVString text;
-    if (!value->IsString()) {
+    if (IsNumericType(value->GetType())) {
         double number = step.context.ToNumber(*value);
         if (IsWholeFrameNumber(number)) {
             if (clip)
@@ -84,7 +84,8 @@ void GotoFrameValue(KVActionStep& step, const KVRenderActionObject& frame, bool 
             clip->GotoLabel(step.context.ToString(*value), play);
         return;
     }
-    text = value->GetStringPayload();
+    // Booleans, null and undefined are taken by their text too.
+    KVString text = value->IsString() ? value->GetStringPayload() : step.context.ToString(*value);
     int split = text.FindOneOf(u":");
     if (split >= 0) {
         KVString path = text.Left(split);
