@@ -27,11 +27,12 @@ void KVRenderActionMovieClip::ExecutePlaceObject(const KVRenderPlaceObject& plac
     }
     KVRenderDefinition* definition = m_dictionary ? m_dictionary->Lookup(placement.m_characterId) : nullptr;
     if (move && existing) {
-        // A new character for the object at the depth: plain characters change in place.
-        if (!existing->AsMovieClip() && definition && !dynamic_cast<KVRenderSpriteDef*>(definition)) {
-            existing->ApplyPlacement(placement, definition);
-            return;
-        }
+        // A new character for the object at the depth: a plain character changes in place into
+        // another plain one; a clip stays the clip it is (only the other fields apply), and a
+        // plain character is not turned into a clip.
+        const bool plain = !existing->AsMovieClip() && definition && !dynamic_cast<KVRenderSpriteDef*>(definition);
+        existing->ApplyPlacement(placement, plain ? definition : nullptr);
+        return;
     }
     if (m_rebuildOld) {
         // Rebuilding after a backward goto: the same character at the same depth is kept as it is.

@@ -119,6 +119,30 @@ TEST(PlayerTimelineTest, AGotoPastTheLastFrameShowsItWithoutItsScripts)
     EXPECT_EQ(host.Take(), (Lines{"3", "kid f3"}));
 }
 
+TEST(PlayerTimelineTest, AMoveWithAnotherCharacterKeepsTheClipAtTheDepth)
+{
+    TestMovie movie(2);
+    KVRenderSpriteDef* red = movie.NewSprite(1, 1);
+    KVRenderSpriteDef* blue = movie.NewSprite(2, 1);
+    TestMovie::Trace(red, 0, "red f1");
+    TestMovie::Trace(blue, 0, "blue f1");
+    TestMovie::Place(movie.root, 0, 1, 1, "r");
+    KVRenderPlaceObject* move = TestMovie::Place(movie.root, 1, 2, 1, "", 600, 0);
+    move->m_flags |= KVRenderPlaceObject::kMove;
+    RecordingPlayer host;
+    host.Load(movie);
+    host.Frames(1);
+    KVRenderActionMovieClip* root = host.player.GetLevelClip(0);
+    KVRenderActionDisplayObject* clip = root->GetChildren().FindDepth(1 - 16384);
+    ASSERT_NE(clip, nullptr);
+    host.Frames(1);
+    // The clip stays itself, named as it was; the move's other fields apply.
+    EXPECT_EQ(root->GetChildren().FindDepth(1 - 16384), clip);
+    EXPECT_EQ(clip->GetName().ToUtf8(), "r");
+    EXPECT_EQ(clip->GetMatrix().tx, 600);
+    EXPECT_EQ(host.Take(), Lines{"red f1"});
+}
+
 TEST(PlayerTimelineTest, LoopingBackKeepsChildrenThatStayAndUnloadsThoseThatGo)
 {
     TestMovie movie(3);
