@@ -308,11 +308,8 @@ void KVRenderActionMovieClip::RunClipEventNow(int event)
         return;
     KVActionRef keep(this);
     // The clip actions run before the handler function, as published movies expect.
-    if (event >= 0 && event < KVRenderClipActions::kSlotCount) {
-        const KVRenderDoAction& block = m_placement->GetClipActions().GetSlot(event);
-        if (block.HasActions())
-            m_player->ExecuteActions(this, block);
-    }
+    if (HasClipActions(event))
+        m_player->ExecuteActions(this, m_placement->GetClipActions().GetSlot(event));
     KVRenderActionObject handler;
     if (event == kEventConstruct) {
         RunRegisteredConstructor();
@@ -329,6 +326,13 @@ void KVRenderActionMovieClip::RunClipEventNow(int event)
         m_unloadRan = true;
     if (event == kEventUnload)
         SetDisplayFlag(kUnloadQueued, false);
+}
+
+bool KVRenderActionMovieClip::HasClipActions(int event) const
+{
+    const KVRenderClipActions& actions = m_placement->GetClipActions();
+    return event >= 0 && event < KVRenderClipActions::kSlotCount && actions.Declares(event) &&
+           actions.GetSlot(event).HasActions();
 }
 
 void KVRenderActionMovieClip::RunRegisteredConstructor()
@@ -351,7 +355,7 @@ void KVRenderActionMovieClip::BroadcastClipEvent(int event)
         DragTo(m_player->GetMouseX(), m_player->GetMouseY());
     const char16_t* name = GetEventHandlerName(event);
     KVRenderActionObject handler;
-    bool hasBlock = event < KVRenderClipActions::kSlotCount && m_placement->GetClipActions().GetSlot(event).HasActions();
+    bool hasBlock = HasClipActions(event);
     if (hasBlock || (name && GetHandler(event, handler)))
         QueueClipEvent(event);
     for (auto& child : m_children.InInstanceOrder())
@@ -364,8 +368,7 @@ void KVRenderActionMovieClip::OnKeyEvent(int kind)
     if (IsRemoved() || (kind != kEventKeyDown && kind != kEventKeyUp))
         return;
     KVActionRef keep(this);
-    const KVRenderDoAction& block = m_placement->GetClipActions().GetSlot(kind);
-    if (block.HasActions() && m_player)
+    if (HasClipActions(kind) && m_player)
         QueueClipEvent(kind);
     for (auto& child : m_children.InInstanceOrder())
         if (KVRenderActionMovieClip* clip = child->AsMovieClip())
@@ -375,7 +378,7 @@ void KVRenderActionMovieClip::OnKeyEvent(int kind)
 bool KVRenderActionMovieClip::HasButtonHandlers()
 {
     for (int event = kEventPress; event <= kEventDragOut; ++event) {
-        if (m_placement->GetClipActions().GetSlot(event).HasActions())
+        if (HasClipActions(event))
             return true;
         KVRenderActionObject handler;
         if (GetHandler(event, handler))

@@ -131,6 +131,8 @@ public:
     KVRenderActionObject* GetRegisteredClass() const;
     // Calls that class on the clip, when there is one.
     void RunRegisteredConstructor();
+    // Whether the placement has clip actions that run for the event.
+    bool HasClipActions(int event) const;
 
     // ---- children and tags ----
     KVRenderDisplayList& GetChildren() { return m_children; }

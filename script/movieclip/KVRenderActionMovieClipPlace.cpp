@@ -81,7 +81,7 @@ bool KVRenderActionMovieClip::ParkForUnload(KVRenderActionMovieClip& clip)
 bool KVRenderActionMovieClip::HasUnloadHandlers()
 {
     KVRenderActionObject handler;
-    if (m_placement->GetClipActions().GetSlot(kEventUnload).HasActions() || GetHandler(kEventUnload, handler))
+    if (HasClipActions(kEventUnload) || GetHandler(kEventUnload, handler))
         return true;
     for (auto& child : m_children.InDepthOrder())
         if (KVRenderActionMovieClip* clip = child->AsMovieClip(); clip && !clip->IsRemoved() && clip->HasUnloadHandlers())
@@ -261,7 +261,7 @@ void KVRenderActionMovieClip::RemoveFromStage(bool seeking, bool fireUnload)
         QueueClipEvent(kEventUnload);
         // A clip with something to run on unload is still reached by scripts until it has run.
         KVRenderActionObject handler;
-        if (m_placement->GetClipActions().GetSlot(kEventUnload).HasActions() || GetHandler(kEventUnload, handler))
+        if (HasClipActions(kEventUnload) || GetHandler(kEventUnload, handler))
             m_displayFlags |= kUnloadQueued;
     }
     if (auto* parent = m_parent ? m_parent->AsMovieClip() : nullptr)
