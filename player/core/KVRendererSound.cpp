@@ -68,6 +68,7 @@ KVRenderOfflineSoundMixer& KVRendererSound::UseOfflineMixer(uint32_t outputForma
     KVRenderOfflineSoundMixer* offline = mixer.get();
     InstallMixer(std::move(mixer));
     m_offline = offline;
+    m_offlineOrigin.reset();
     return *offline;
 }
 
@@ -135,8 +136,12 @@ void KVRendererSound::OnTick(uint64_t elapsed)
     });
     if (!m_mixer)
         return;
-    if (m_offline)
-        m_offline->RenderUntil(elapsed);
+    if (m_offline) {
+        // The mixed output starts with the first frame, whatever the clock read then.
+        if (!m_offlineOrigin)
+            m_offlineOrigin = elapsed;
+        m_offline->RenderUntil(elapsed - std::min(elapsed, *m_offlineOrigin));
+    }
     m_mixer->RunFinishedCallbacks();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "media/sound/KVClipSoundSettings.h"
 #include "script/value/KVRenderActionObject.h"
@@ -70,6 +71,8 @@ private:
 
     std::unique_ptr<KVRenderSoundMixer> m_mixer;
     KVRenderOfflineSoundMixer* m_offline = nullptr;
+    // The clock's reading at the first tick the offline mixer saw: its output starts there.
+    std::optional<uint64_t> m_offlineOrigin;
     std::map<const KVRenderSoundInstance*, KVActionRef> m_held;
     struct ClipSettings {
         KVActionRef clip; // kept until the clip leaves the stage, so the key stays its own

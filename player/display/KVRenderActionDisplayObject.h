@@ -31,6 +31,9 @@ public:
     static constexpr uint32_t kDragging = 0x0040;
     // Taken off the stage with its unload event still to run: until then scripts still reach it.
     static constexpr uint32_t kUnloadQueued = 0x0080;
+    // Placed by a frame a goto passes over: removed again in the same goto, it never showed and
+    // goes without events.
+    static constexpr uint32_t kPlacedInSeek = 0x0100;
     // Waits for a requested movie: neither drawn nor hit until the load is carried out.
     static constexpr uint32_t kHiddenWhileLoading = 0x10000000;
     static constexpr uint32_t kAutoNamed = 0x20000000;

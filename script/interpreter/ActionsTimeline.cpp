@@ -2,6 +2,7 @@
 #include "core/geometry/KVFixedMath.h"
 #include "script/interpreter/KVActionClip.h"
 #include "script/interpreter/KVActionOperators.h"
+#include "script/interpreter/KVActionFrameNumber.h"
 #include "script/interpreter/KVActionHandlers.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
@@ -65,18 +66,26 @@ KVRenderActionObject TextOfObject(KVActionStep& step, const KVRenderActionObject
     return KVRenderActionObject(step.context.ToString(*object));
 }
 
-// A frame given as a number (1-based) or a text: a label, or a number, after an optional path.
+// A frame given as a whole number (1-based), or by text: a label, or a plain whole number, after an
+// optional path.
 void GotoFrameValue(KVActionStep& step, const KVRenderActionObject& frame, bool play, int32_t bias)
 {
     KVActionClip* clip = TargetClip(step);
     const KVRenderActionObject* value = frame.Dereference();
-    if (!value->IsString()) {
+    if (IsNumericType(value->GetType())) {
         double number = step.context.ToNumber(*value);
+        if (IsWholeFrameNumber(number)) {
+            if (clip)
+                clip->GotoFrame(WrapToInt32(int64_t{TruncateToInt32(number)} - 1 + bias), play);
+            return;
+        }
+        // Other numbers are taken by their text: a label, never a path.
         if (clip && !IsActionNaN(number))
-            clip->GotoFrame(WrapToInt32(int64_t{TruncateToInt32(number)} - 1 + bias), play);
+            clip->GotoLabel(step.context.ToString(*value), play);
         return;
     }
-    KVString text = value->GetStringPayload();
+    // Booleans, null and undefined are taken by their text too.
+    KVString text = value->IsString() ? value->GetStringPayload() : step.context.ToString(*value);
     int split = text.FindOneOf(u":");
     if (split >= 0) {
         KVString path = text.Left(split);
@@ -88,9 +97,8 @@ void GotoFrameValue(KVActionStep& step, const KVRenderActionObject& frame, bool 
     }
     if (!clip)
         return;
-    double number = ParseActionNumber(text, 7);
-    if (!IsActionNaN(number))
-        clip->GotoFrame(WrapToInt32(int64_t{TruncateToInt32(number)} - 1 + bias), play);
+    if (const std::optional<double> number = ParseFrameNumberText(text))
+        clip->GotoFrame(WrapToInt32(int64_t{TruncateToInt32(*number)} - 1 + bias), play);
     else
         clip->GotoLabel(text, play);
 }

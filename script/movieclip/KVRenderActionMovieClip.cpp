@@ -113,20 +113,11 @@ void KVRenderActionMovieClip::GotoFrame(int32_t frame, bool play)
 {
     if (frame < 0)
         return;
-    // The frame actions go nowhere past the last frame; they still play or stop.
-    if (frame < GetFrameCount())
+    const int32_t count = GetFrameCount();
+    if (frame < count)
         SeekFrame(frame, false);
-    if (play)
-        Play();
-    else
-        Stop();
-}
-
-void KVRenderActionMovieClip::GotoFrameClamped(int32_t frame, bool play)
-{
-    if (frame < 0)
-        return;
-    SeekFrame(frame, false);
+    else if (count > 0)
+        SeekFrame(count - 1, false, false);
     if (play)
         Play();
     else
@@ -161,7 +152,7 @@ void KVRenderActionMovieClip::CallFrameByLabel(const KVString& label)
         CallFrame(m_sprite->FindFrameLabel(label));
 }
 
-void KVRenderActionMovieClip::SeekFrame(int32_t target, bool wrap)
+void KVRenderActionMovieClip::SeekFrame(int32_t target, bool wrap, bool targetScripts)
 {
     if (IsRemoved() || target == m_frame)
         return;
@@ -182,9 +173,13 @@ void KVRenderActionMovieClip::SeekFrame(int32_t target, bool wrap)
     if (target == m_frame)
         return;
     KVActionRef keep(this);
+    const bool wasSeeking = m_seeking;
     if (target > m_frame) {
-        for (int32_t frame = m_frame + 1; frame <= target && !IsRemoved(); ++frame)
-            RunFrameTags(frame, frame == target);
+        for (int32_t frame = m_frame + 1; frame <= target && !IsRemoved(); ++frame) {
+            m_seeking = frame != target;
+            RunFrameTags(frame, frame == target && targetScripts);
+        }
+        EndSeek(wasSeeking);
         return;
     }
     // Backward: the children of frames 0..target are placed again; those that stay keep their identity.
@@ -193,11 +188,22 @@ void KVRenderActionMovieClip::SeekFrame(int32_t target, bool wrap)
         old.Insert(child.get());
     m_rebuildOld = &old;
     m_frame = -1;
-    for (int32_t frame = 0; frame <= target && !IsRemoved(); ++frame)
-        RunFrameTags(frame, frame == target);
+    for (int32_t frame = 0; frame <= target && !IsRemoved(); ++frame) {
+        m_seeking = frame != target;
+        RunFrameTags(frame, frame == target && targetScripts);
+    }
     m_rebuildOld = nullptr;
     EndRebuild(old);
+    EndSeek(wasSeeking);
     Invalidate();
+}
+
+void KVRenderActionMovieClip::EndSeek(bool wasSeeking)
+{
+    m_seeking = wasSeeking;
+    if (!wasSeeking)
+        for (auto& child : m_children.InDepthOrder())
+            child->SetDisplayFlag(kPlacedInSeek, false);
 }
 
 void KVRenderActionMovieClip::RunFrameTags(int32_t frame, bool isTarget)
@@ -207,11 +213,22 @@ void KVRenderActionMovieClip::RunFrameTags(int32_t frame, bool isTarget)
     if (!record)
         return;
     // The frame's init actions run before its other tags, wherever they stand: a class they
-    // register is in place for the clips the frame places.
-    for (int pass = 0; pass < 2; ++pass) {
+    // register is in place for the clips the frame places. On the target frame of a goto the
+    // frame's scripts are queued before the objects it places, so those run their first frames
+    // after it; played frames keep the tags' order.
+    const bool gotoTarget = isTarget && !m_advancing;
+    enum Pass { kInit, kOther, kPlace, kPassCount };
+    for (int pass = kInit; pass < kPassCount; ++pass) {
         for (int i = 0; i < record->GetTagCount() && !IsRemoved(); ++i) {
             KVRenderControlTag* tag = record->GetTagAt(i);
-            if (tag && (dynamic_cast<KVRenderDoInitAction*>(tag) != nullptr) == (pass == 0))
+            if (!tag)
+                continue;
+            Pass kind = kOther;
+            if (dynamic_cast<KVRenderDoInitAction*>(tag))
+                kind = kInit;
+            else if (gotoTarget && dynamic_cast<KVRenderPlaceObject*>(tag))
+                kind = kPlace;
+            if (kind == pass)
                 tag->Execute(this, frame, !isTarget);
         }
     }
@@ -291,18 +308,17 @@ void KVRenderActionMovieClip::RunClipEventNow(int event)
         return;
     KVActionRef keep(this);
     // The clip actions run before the handler function, as published movies expect.
-    if (event >= 0 && event < KVRenderClipActions::kSlotCount) {
-        const KVRenderDoAction& block = m_placement->GetClipActions().GetSlot(event);
-        if (block.HasActions())
-            m_player->ExecuteActions(this, block);
-    }
+    if (HasClipActions(event))
+        m_player->ExecuteActions(this, m_placement->GetClipActions().GetSlot(event));
     KVRenderActionObject handler;
     if (event == kEventConstruct) {
-        if (KVRenderActionObject* registered = GetRegisteredClass(); registered && !IsRemoved())
-            m_player->GetRuntime().CallFunction(Reference(registered), this, {}, nullptr);
+        RunRegisteredConstructor();
         return;
     }
-    if (!IsRemoved() || event == kEventUnload) {
+    // Event methods (onLoad, onEnterFrame, ...) are called in movies of version 6 and later only;
+    // a version-5 movie has its clip actions.
+    const bool methods = m_player->GetRuntime().GetSWFVersion() >= 6;
+    if (methods && (!IsRemoved() || event == kEventUnload)) {
         if (GetHandler(event, handler))
             m_player->GetRuntime().CallFunction(handler, this, {}, nullptr);
     }
@@ -310,6 +326,19 @@ void KVRenderActionMovieClip::RunClipEventNow(int event)
         m_unloadRan = true;
     if (event == kEventUnload)
         SetDisplayFlag(kUnloadQueued, false);
+}
+
+bool KVRenderActionMovieClip::HasClipActions(int event) const
+{
+    const KVRenderClipActions& actions = m_placement->GetClipActions();
+    return event >= 0 && event < KVRenderClipActions::kSlotCount && actions.Declares(event) &&
+           actions.GetSlot(event).HasActions();
+}
+
+void KVRenderActionMovieClip::RunRegisteredConstructor()
+{
+    if (KVRenderActionObject* registered = GetRegisteredClass(); registered && m_player && !IsRemoved())
+        m_player->GetRuntime().CallFunction(Reference(registered), this, {}, nullptr);
 }
 
 KVRenderActionObject* KVRenderActionMovieClip::GetRegisteredClass() const
@@ -326,7 +355,7 @@ void KVRenderActionMovieClip::BroadcastClipEvent(int event)
         DragTo(m_player->GetMouseX(), m_player->GetMouseY());
     const char16_t* name = GetEventHandlerName(event);
     KVRenderActionObject handler;
-    bool hasBlock = event < KVRenderClipActions::kSlotCount && m_placement->GetClipActions().GetSlot(event).HasActions();
+    bool hasBlock = HasClipActions(event);
     if (hasBlock || (name && GetHandler(event, handler)))
         QueueClipEvent(event);
     for (auto& child : m_children.InInstanceOrder())
@@ -339,8 +368,7 @@ void KVRenderActionMovieClip::OnKeyEvent(int kind)
     if (IsRemoved() || (kind != kEventKeyDown && kind != kEventKeyUp))
         return;
     KVActionRef keep(this);
-    const KVRenderDoAction& block = m_placement->GetClipActions().GetSlot(kind);
-    if (block.HasActions() && m_player)
+    if (HasClipActions(kind) && m_player)
         QueueClipEvent(kind);
     for (auto& child : m_children.InInstanceOrder())
         if (KVRenderActionMovieClip* clip = child->AsMovieClip())
@@ -350,7 +378,7 @@ void KVRenderActionMovieClip::OnKeyEvent(int kind)
 bool KVRenderActionMovieClip::HasButtonHandlers()
 {
     for (int event = kEventPress; event <= kEventDragOut; ++event) {
-        if (m_placement->GetClipActions().GetSlot(event).HasActions())
+        if (HasClipActions(event))
             return true;
         KVRenderActionObject handler;
         if (GetHandler(event, handler))

@@ -66,10 +66,9 @@ public:
     bool IsClipGone() override { return IsRemoved() && !HasDisplayFlag(kUnloadQueued); }
     KVRenderActionObject* GetChildByName(const KVString& name) override { return FindChildByName(name); }
     int32_t GetCurrentFrame() override { return m_frame; }
-    // The frame actions' goto: a frame past the last is ignored.
+    // A frame past the last shows the last frame without running its scripts.
     void GotoFrame(int32_t frame, bool play) override;
-    // The methods' goto: a frame past the last is the last.
-    void GotoFrameClamped(int32_t frame, bool play);
+    void GotoFrameClamped(int32_t frame, bool play) { GotoFrame(frame, play); }
     bool GotoLabel(const KVString& label, bool play) override;
     void Play() override { m_stopped = false; }
     void Stop() override { m_stopped = true; }
@@ -109,7 +108,8 @@ public:
     bool IsStopped() const { return m_stopped; }
     // Moves the timeline: forward runs the frames in between without their scripts, backward
     // rebuilds the children from frame 0 and keeps those that stay.
-    void SeekFrame(int32_t target, bool wrap);
+    void SeekFrame(int32_t target, bool wrap, bool targetScripts = true);
+    void EndSeek(bool wasSeeking);
     // The per-tick step of the clip and its children, children first.
     void AdvanceFrame() override;
     // The clip's own step: its load or enter-frame event, then its next frame.
@@ -129,6 +129,10 @@ public:
     bool HasButtonHandlers();
     // The class a script registered for the clip's symbol, or null.
     KVRenderActionObject* GetRegisteredClass() const;
+    // Calls that class on the clip, when there is one.
+    void RunRegisteredConstructor();
+    // Whether the placement has clip actions that run for the event.
+    bool HasClipActions(int event) const;
 
     // ---- children and tags ----
     KVRenderDisplayList& GetChildren() { return m_children; }
@@ -157,6 +161,12 @@ public:
 
     // Removes the child at a depth (unload events when asked).
     void RemoveChildAtDepth(int32_t depth, bool seeking, bool fireUnload);
+    // Moves a child with unload handlers below the timeline's depths until they have run; false
+    // when it has none (or cannot move), and the caller removes it at once.
+    bool ParkForUnload(KVRenderActionMovieClip& clip);
+    // Whether the clip or a clip inside it has something to run on unload.
+    bool HasUnloadHandlers();
+    void BeginUnload();
     void RemoveChild(KVRenderActionDisplayObject* child);
     int32_t GetNextHighestDepth() const;
     void RemoveFromStage(bool seeking, bool fireUnload) override;
@@ -203,6 +213,7 @@ private:
     KVRenderActionObject m_dropTarget{KVString()};
     bool m_stopped = false;
     bool m_advancing = false;
+    bool m_seeking = false; // a frame a goto (or the loop back to frame 1) passes over is running
     bool m_forceFrame = false;
     // Taken off the timeline; leaves the stage once its queued unload event has run.
     bool m_unloadPending = false;

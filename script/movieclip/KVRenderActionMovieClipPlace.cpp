@@ -27,11 +27,12 @@ void KVRenderActionMovieClip::ExecutePlaceObject(const KVRenderPlaceObject& plac
     }
     KVRenderDefinition* definition = m_dictionary ? m_dictionary->Lookup(placement.m_characterId) : nullptr;
     if (move && existing) {
-        // A new character for the object at the depth: plain characters change in place.
-        if (!existing->AsMovieClip() && definition && !dynamic_cast<KVRenderSpriteDef*>(definition)) {
-            existing->ApplyPlacement(placement, definition);
-            return;
-        }
+        // A new character for the object at the depth: a plain character changes in place into
+        // another plain one; a clip stays the clip it is (only the other fields apply), and a
+        // plain character is not turned into a clip.
+        const bool plain = !existing->AsMovieClip() && definition && !dynamic_cast<KVRenderSpriteDef*>(definition);
+        existing->ApplyPlacement(placement, plain ? definition : nullptr);
+        return;
     }
     if (m_rebuildOld) {
         // Rebuilding after a backward goto: the same character at the same depth is kept as it is.
@@ -55,26 +56,51 @@ void KVRenderActionMovieClip::ExecuteRemoveObject(int32_t swfDepth, bool seeking
 {
     const int32_t depth = FromPlacementDepth(swfDepth);
     KVRenderActionMovieClip* clip = m_children.FindDepth(depth) ? m_children.FindDepth(depth)->AsMovieClip() : nullptr;
+    if (!seeking && clip && ParkForUnload(*clip))
+        return;
+    KVRenderActionDisplayObject* child = m_children.FindDepth(depth);
+    RemoveChildAtDepth(depth, false, !(child && child->HasDisplayFlag(kPlacedInSeek)));
+}
+
+bool KVRenderActionMovieClip::ParkForUnload(KVRenderActionMovieClip& clip)
+{
+    if (clip.IsRemoved() || clip.m_unloadPending || m_children.FindDepth(clip.GetDepth()) != &clip ||
+        !clip.HasUnloadHandlers())
+        return false;
+    // A clip with unload handlers (its own or its children's) stays, out of the timeline's way
+    // below it, until they have run.
+    const int32_t parked = static_cast<int32_t>(uint32_t{0xFFFF7FFFu} - static_cast<uint32_t>(clip.GetDepth()));
+    if (m_children.FindDepth(parked))
+        return false;
+    KVActionRef keep(&clip);
+    m_children.SwapDepths(&clip, parked);
+    clip.BeginUnload();
+    return true;
+}
+
+bool KVRenderActionMovieClip::HasUnloadHandlers()
+{
     KVRenderActionObject handler;
-    if (!seeking && clip && !clip->IsRemoved() && !clip->m_unloadPending &&
-        (clip->GetPlacement().GetClipActions().GetSlot(kEventUnload).HasActions() ||
-         clip->GetHandler(kEventUnload, handler))) {
-        // A clip with unload handlers stays, out of the timeline's way below it, until they have run.
-        const int32_t parked = static_cast<int32_t>(uint32_t{0xFFFF7FFFu} - static_cast<uint32_t>(depth));
-        if (!m_children.FindDepth(parked)) {
-            KVActionRef keep(clip);
-            m_children.SwapDepths(clip, parked);
-            clip->m_unloadPending = true;
-            // It plays no more: its children go now, its own pending work is dropped.
-            for (auto& child : clip->m_children.InDepthOrder())
-                child->RemoveFromStage(false, true);
-            if (m_player)
-                m_player->DropQueuedFor(clip);
-            clip->QueueClipEvent(kEventUnload);
-            return;
-        }
-    }
-    RemoveChildAtDepth(depth, false, true);
+    if (HasClipActions(kEventUnload) || GetHandler(kEventUnload, handler))
+        return true;
+    for (auto& child : m_children.InDepthOrder())
+        if (KVRenderActionMovieClip* clip = child->AsMovieClip(); clip && !clip->IsRemoved() && clip->HasUnloadHandlers())
+            return true;
+    return false;
+}
+
+void KVRenderActionMovieClip::BeginUnload()
+{
+    // It plays no more and its pending work is dropped; the unload events run children first,
+    // while the whole tree can still be reached. It leaves the stage after its own.
+    KVActionRef keep(this);
+    m_unloadPending = true;
+    if (m_player)
+        m_player->DropQueuedFor(this);
+    for (auto& child : m_children.InDepthOrder())
+        if (KVRenderActionMovieClip* clip = child->AsMovieClip(); clip && !clip->IsRemoved() && !clip->m_unloadPending)
+            clip->BeginUnload();
+    QueueClipEvent(kEventUnload);
 }
 
 void KVRenderActionMovieClip::QueueFrameActions(const KVRenderDoAction& block)
@@ -141,6 +167,8 @@ KVRenderActionDisplayObject* KVRenderActionMovieClip::PlaceCharacter(const KVRen
     object->SetDepth(depth);
     if (byScript)
         object->SetDisplayFlag(kCreatedByScript, true);
+    else if (m_seeking)
+        object->SetDisplayFlag(kPlacedInSeek, true);
     m_children.Insert(object.get());
     KVString name = placement.m_instanceName;
     // Clips, buttons and text fields use up a default name; shapes, static text and video take none.
@@ -193,8 +221,9 @@ KVRenderActionDisplayObject* KVRenderActionMovieClip::PlaceCharacter(const KVRen
                 clip->SetMember(member, value, 0);
         }
     }
-    clip->RunClipEventNow(kEventInitialize);
-    clip->RunClipEventNow(kEventConstruct);
+    // Made by script: the registered class constructs it; initialize and construct clip actions
+    // (a duplicate carries its original's) belong to timeline placements only.
+    clip->RunRegisteredConstructor();
     return clip;
 }
 
@@ -236,7 +265,7 @@ void KVRenderActionMovieClip::RemoveFromStage(bool seeking, bool fireUnload)
         QueueClipEvent(kEventUnload);
         // A clip with something to run on unload is still reached by scripts until it has run.
         KVRenderActionObject handler;
-        if (m_placement->GetClipActions().GetSlot(kEventUnload).HasActions() || GetHandler(kEventUnload, handler))
+        if (HasClipActions(kEventUnload) || GetHandler(kEventUnload, handler))
             m_displayFlags |= kUnloadQueued;
     }
     if (auto* parent = m_parent ? m_parent->AsMovieClip() : nullptr)
@@ -276,11 +305,12 @@ void KVRenderActionMovieClip::RemoveByScript(KVRenderActionDisplayObject& object
     // Timeline objects (negative depths) and objects moved above the script range stay.
     if (object.GetDepth() < 0 || object.GetDepth() > kMaxRemovableDepth || object.IsRemoved())
         return;
+    KVRenderActionMovieClip* parent = object.GetParent() ? object.GetParent()->AsMovieClip() : nullptr;
     if (KVRenderActionMovieClip* clip = object.AsMovieClip()) {
-        clip->RemoveFromStage(false, true);
+        if (!parent || !parent->ParkForUnload(*clip))
+            clip->RemoveFromStage(false, true);
         return;
     }
-    KVRenderActionMovieClip* parent = object.GetParent() ? object.GetParent()->AsMovieClip() : nullptr;
     if (parent && parent->GetChildren().FindDepth(object.GetDepth()) == &object)
         parent->RemoveChildAtDepth(object.GetDepth(), false, true);
 }

@@ -3,6 +3,7 @@
 
 #include "player/core/KVRenderer.h"
 #include "script/builtins/KVActionClassTable.h"
+#include "script/interpreter/KVActionFrameNumber.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
 #include "script/textfield/KVRenderActionTextField.h"
@@ -199,7 +200,9 @@ void DuplicateMovieClip(KVRenderActionContext& context, int count)
     // The name converts before the depth (either may run script).
     const KVString text = context.ToString(name);
     const int32_t where = ScriptDepth(context, depth);
-    if (KVRenderActionDisplayObject* made = clip->DuplicateWith(text, where, initObject))
+    // Version 5 answers nothing; later versions the new clip.
+    KVRenderActionDisplayObject* made = clip->DuplicateWith(text, where, initObject);
+    if (made && context.GetVersion() >= 6)
         context.GetStack().PushReference(made);
 }
 
@@ -292,22 +295,24 @@ void Goto(KVRenderActionContext& context, int count, bool play)
     }
     KVRenderActionObject frame = context.PopArgument(count);
     context.PopArguments(count);
-    // Texts and objects (by their text) name a label first.
+    // Only whole numbers name a frame directly. Anything else (texts, objects, booleans, null,
+    // undefined, other numbers) is taken by its text: a label first, then a frame when the text is
+    // a plain whole number.
     const KVRenderActionObject* value = frame.Dereference();
-    double number = 0;
-    if (value->IsString() || value->IsScriptObject()) {
+    const bool byText = !IsNumericType(value->GetType());
+    double number = byText ? 0 : context.ToNumber(frame);
+    if (byText || !IsWholeFrameNumber(number)) {
         const KVString text = context.ToString(frame);
         int32_t index = clip->GetSprite() ? clip->GetSprite()->FindFrameLabel(text) : -1;
         if (index >= 0) {
             clip->GotoFrameClamped(index, play);
             return;
         }
-        number = ParseActionNumber(text, context.GetVersion());
-    } else {
-        number = context.ToNumber(frame);
+        const std::optional<double> named = ParseFrameNumberText(text);
+        if (!named)
+            return;
+        number = *named;
     }
-    if (IsActionNaN(number))
-        return;
     // The frame number wraps to 32 bits before the 1-based index is made, and so does the index.
     const int32_t index = static_cast<int32_t>(static_cast<uint32_t>(WrapToInt32(number)) - 1u);
     if (index < 0)

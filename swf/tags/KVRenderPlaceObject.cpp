@@ -23,6 +23,7 @@ KVRenderClipActions::KVRenderClipActions(const KVRenderClipActions& other) : KVR
 {
     for (int i = 0; i < kSlotCount; ++i)
         m_slots[i] = other.m_slots[i];
+    m_declaredEvents = other.m_declaredEvents;
     KVPOSITION pos = other.m_keyPress.GetStartPosition();
     while (pos) {
         uint16_t key = 0;
@@ -386,7 +387,8 @@ void KVRenderPlaceObject::ReadClipActions(KVArchive& ar, bool wideFlags)
         m_clipActions = std::make_shared<KVRenderClipActions>();
     KVRenderClipActions& actions = *m_clipActions;
     ar.ReadWord();   // reserved
-    readFlags();     // all events: the records say it again one by one
+    // All events: the records say it again one by one, but only events named here run.
+    const uint32_t declared = wideFlags ? readFlags() : (readFlags() | 0xFFFF0000u);
     // A list cut off at the end of its record (no closing zero) ends there; its blocks stay.
     const uint64_t flagsSize = wideFlags ? 4 : 2;
     auto nextFlags = [&]() -> uint32_t { return ar.GetTagBytesLeft() >= flagsSize ? readFlags() : 0; };
@@ -410,6 +412,7 @@ void KVRenderPlaceObject::ReadClipActions(KVArchive& ar, bool wideFlags)
                 actions.AppendSlotActions(i, bytes.data(), count);
         }
     }
+    actions.SetDeclaredEvents(declared);
 }
 
 void KVRenderPlaceObject::WriteClipActions(KVArchive& ar, bool wideFlags, bool keyPress) const
@@ -456,7 +459,7 @@ void KVRenderPlaceObject::WriteClipActions(KVArchive& ar, bool wideFlags, bool k
     ar.WriteDWord(0);
     const uint64_t end = ar.GetPosition();
     ar.Seek(static_cast<int64_t>(allEventsAt), 0);
-    writeFlags(allEvents);
+    writeFlags(allEvents & actions.GetDeclaredEvents());
     ar.Flush();
     ar.Seek(static_cast<int64_t>(end), 0);
 }

@@ -38,9 +38,15 @@ public:
     // Adds a block for an event; a block already there runs first.
     void AppendSlotActions(int index, const uint8_t* bytes, uint32_t length);
     bool IsEmpty() const;
+    // The events the record's all-events field names: a block for an event left out of it is
+    // kept (and written back) but never runs.
+    uint32_t GetDeclaredEvents() const { return m_declaredEvents; }
+    void SetDeclaredEvents(uint32_t events) { m_declaredEvents = events; }
+    bool Declares(int index) const { return index >= 0 && index < 32 && (m_declaredEvents >> index) & 1u; }
 
 private:
     std::array<KVRenderDoAction, kSlotCount> m_slots;
+    uint32_t m_declaredEvents = UINT32_MAX;
     KVMapWordToPtr m_keyPress;
 };
 

@@ -17,6 +17,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "probe"))
+import timelinemovie  # noqa: E402
+
 ARROW = " => "
 
 
@@ -34,6 +37,20 @@ def parse_lines(text):
         elif line:
             results.setdefault(line, []).append("")
     return results
+
+
+def in_order(text):
+    """Labels each line of a timeline probe by the line before it as well, so that the order of
+    lines is compared and a missing line disturbs only its neighbours."""
+    out = []
+    previous = "start"
+    for line in text.replace("\r\n", "\n").replace("\r", "\n").split("\n"):
+        if not line:
+            continue
+        label, sep, value = line.partition(ARROW)
+        out.append(f"{label} (after {previous}){ARROW}{value}")
+        previous = label
+    return "\n".join(out)
 
 
 def read_known(path):
@@ -55,14 +72,23 @@ def read_known(path):
 def run_probe(args, probe, version, work):
     source = os.path.join(args.fixtures, probe + ".as")
     movie = os.path.join(work, f"{probe}-v{version}.swf")
-    compiled = subprocess.run([args.as2c, source, "-o", movie, "--swf-version", str(version)],
-                              capture_output=True)
-    if compiled.returncode != 0:
-        return None, "as2c: " + compiled.stderr.decode("utf-8", "replace").strip()
+    frames = 1
+    description = os.path.join(args.fixtures, probe + ".tl")
+    if os.path.exists(description):
+        # A movie over several frames, assembled around scripts compiled by as2c.
+        try:
+            frames = timelinemovie.build(args.as2c, version, description, movie)
+        except timelinemovie.DescriptionError as e:
+            return None, f"timelinemovie: {e}"
+    else:
+        compiled = subprocess.run([args.as2c, source, "-o", movie, "--swf-version", str(version)],
+                                  capture_output=True)
+        if compiled.returncode != 0:
+            return None, "as2c: " + compiled.stderr.decode("utf-8", "replace").strip()
     try:
         # The probes run thousands of lines in one frame; a sanitizer build is slow, so the
         # frame's script time limit is lifted to the run's own timeout.
-        played = subprocess.run([args.swfplay, movie, "--frames", "1", "--script-timeout", str(args.timeout)],
+        played = subprocess.run([args.swfplay, movie, "--frames", str(frames), "--script-timeout", str(args.timeout)],
                                 capture_output=True, timeout=args.timeout)
     except subprocess.TimeoutExpired:
         return None, "swfplay timed out"
@@ -98,7 +124,9 @@ def main():
     recordings = sorted(f[:-4] for f in os.listdir(args.fixtures)
                         if f.endswith(".txt") and "-v" in f and f[:-4].rsplit("-v", 1)[1].isdigit())
     if args.only:
-        recordings = [r for r in recordings if r in args.only or r.rsplit("-v", 1)[0] in args.only]
+        # A family is a probe's name up to the first "_" (timeline_goto belongs to timeline).
+        recordings = [r for r in recordings if r in args.only or r.rsplit("-v", 1)[0] in args.only
+                      or r.rsplit("-v", 1)[0].split("_")[0] in args.only]
     known_path = os.path.join(args.fixtures, "known-differences.txt")
     known = read_known(known_path)
 
@@ -107,12 +135,14 @@ def main():
 
     def one(recording):
         probe, version = recording.rsplit("-v", 1)
+        ordered = os.path.exists(os.path.join(args.fixtures, probe + ".tl"))
+        arrange = in_order if ordered else (lambda text: text)
         with open(os.path.join(args.fixtures, recording + ".txt"), encoding="utf-8") as f:
-            expected = parse_lines(f.read())
+            expected = parse_lines(arrange(f.read()))
         output, error = run_probe(args, probe, int(version), work)
         if output is None:
             return recording, expected, None, error
-        return recording, expected, parse_lines(output), ""
+        return recording, expected, parse_lines(arrange(output)), ""
 
     failures = []
     found = {}

@@ -17,6 +17,9 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import probegen  # noqa: E402
+import timelinemovie  # noqa: E402
+
+TIMELINE_VERSIONS = (5, 6, 7, 8)
 
 
 def read_overrides(path):
@@ -43,7 +46,11 @@ def main():
     parser.add_argument("--jobs", type=int, default=4)
     parser.add_argument("groups", nargs="*")
     args = parser.parse_args()
-    groups = args.groups or list(probegen.GROUPS)
+    groups = args.groups or list(probegen.GROUPS) + ["timeline"]
+    # The timeline family: one movie over several frames for each NAME.tl.
+    timeline = sorted(f[:-3] for f in os.listdir(args.fixtures)
+                      if f.endswith(".tl") and (f[:-3] in groups or f.split("_")[0] in groups))
+    groups = [g for g in groups if g != "timeline" and g not in timeline]
     probegen.write_sources(args.fixtures, groups)
     overrides = read_overrides(os.path.join(args.fixtures, "peer-differences.txt"))
 
@@ -54,14 +61,19 @@ def main():
             movie = os.path.join(work, f"{group}-v{version}.swf")
             subprocess.run([args.as2c, os.path.join(args.fixtures, group + ".as"), "-o", movie,
                             "--swf-version", str(version)], check=True)
-            jobs.append((group, version, movie, os.path.join(work, f"{group}-v{version}.txt")))
+            jobs.append((group, version, movie, os.path.join(work, f"{group}-v{version}.txt"), 1))
+    for name in timeline:
+        for version in TIMELINE_VERSIONS:
+            movie = os.path.join(work, f"{name}-v{version}.swf")
+            frames = timelinemovie.build(args.as2c, version, os.path.join(args.fixtures, name + ".tl"), movie)
+            jobs.append((name, version, movie, os.path.join(work, f"{name}-v{version}.txt"), frames))
     table = os.path.join(work, "jobs.tsv")
     with open(table, "w") as f:
-        for _, _, movie, out in jobs:
-            f.write(f"{movie}\t1\t{out}\n")
+        for _, _, movie, out, frames in jobs:
+            f.write(f"{movie}\t{frames}\t{out}\n")
     subprocess.run(["node", args.peer, "--batch", table, "--jobs", str(args.jobs)], check=True)
 
-    for group, version, _, out in jobs:
+    for group, version, _, out, _ in jobs:
         name = f"{group}-v{version}"
         with open(out, encoding="utf-8") as f:
             lines = f.read().split("\n")

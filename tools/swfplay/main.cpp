@@ -26,8 +26,9 @@ namespace {
 constexpr const char* kUsage =
     "usage: swfplay MOVIE.swf [--frames N | --ticks N] [--png OUT.png] [--size WxH] [--write OUT.swf]\n"
     "               [--wav OUT.wav] [--script-timeout SECONDS] [--draw]\n"
-    "Plays N frames (default 1) with the clock advancing one frame period per frame from 0 and prints\n"
-    "every trace() value on stdout, one line each. --png writes the stage after the last frame,\n"
+    "Plays N frames (default 1), the clock advancing one frame period per frame (the first frame\n"
+    "reads one period), and prints every trace() value on stdout, one line each. --png writes the\n"
+    "stage after the last frame,\n"
     "--write writes the loaded movie back as SWF, --wav the sound mixed during the run as a WAVE file.\n"
     "--draw draws the stage's changed region after every frame, as a window does, so that a run times\n"
     "whole frames (scripts, timeline and drawing).\n"
@@ -234,8 +235,10 @@ int Run(const Arguments& arguments)
         player.GetRuntime().SetScriptTimeout(*arguments.scriptTimeout);
 
     const uint64_t period = static_cast<uint64_t>(std::max(player.GetFramePeriod(), 1));
+    // The clock reads one frame period at the first frame, as the real player's does once its
+    // first frame is due; the sound written with --wav still starts at that frame.
     for (long i = 0; i < arguments.frames; ++i) {
-        player.Tick(static_cast<uint64_t>(i) * period, arguments.draw);
+        player.Tick(static_cast<uint64_t>(i + 1) * period, arguments.draw);
         // Stopped scripts are told as they happen; the movie plays on.
         for (const KVString& message : player.TakeScriptErrors()) {
             std::fflush(stdout);

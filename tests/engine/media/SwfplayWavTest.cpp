@@ -87,6 +87,36 @@ TEST_F(SwfplayWavTest, WritesTheEventSoundAsA16BitStereoWaveFile)
     }
 }
 
+TEST_F(SwfplayWavTest, TheClockReadsOnePeriodAtTheFirstFrameAndTheSoundStartsThere)
+{
+    TestMovie movie(3);
+    AddToneSound(movie, kToneId, u"tone");
+    AddStartSound(movie.root, 0, kToneId);
+    for (int32_t frame = 0; frame < 2; ++frame) {
+        ActionAssembler program;
+        program.Op("GetTime").Op("Trace");
+        TestMovie::Script(movie.root, frame, program);
+    }
+    std::filesystem::path swf = folder / "timer.swf";
+    KVRenderSWFFilter writer;
+    writer.SaveFile(KVString::FromUtf8(swf.string()), movie.GetDictionary(), 0xFFFFFFFF, KVRect(0, 0, 2000, 2000),
+                    kTestFrameRate, false, false);
+    std::filesystem::path wav = folder / "out.wav";
+    ASSERT_EQ(Run("'" + swf.string() + "' --frames 2 --wav '" + wav.string() + "'"), 0);
+    std::ifstream out(folder / "out.txt");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>()),
+              std::to_string(kTestFramePeriod) + "\n" + std::to_string(2 * kTestFramePeriod) + "\n");
+    // No silence before the first frame's sound.
+    std::ifstream in(wav, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 44u + 4 * 64);
+    std::vector<int16_t> samples = Samples16(std::vector<uint8_t>(bytes.begin() + 44, bytes.end()));
+    for (int32_t i = 0; i < 64; ++i)
+        ASSERT_EQ(samples[2 * i], ToneSample(i)) << i;
+    // Two frame periods, in whole mixing buffers.
+    EXPECT_LT(bytes.size() - 44, (2u * kTestFramePeriod * 22050 / 1000 + 512) * 4);
+}
+
 TEST_F(SwfplayWavTest, AnUnwritableWavePathFailsWithAMessage)
 {
     TestMovie movie(1);

@@ -75,6 +75,74 @@ TEST(PlayerTimelineTest, GotoInsideAScriptRunsTheTargetFramesScriptInTheSamePass
     EXPECT_TRUE(root->IsStopped());
 }
 
+TEST(PlayerTimelineTest, AGotoQueuesTheTargetFramesScriptBeforeTheClipsItPlaces)
+{
+    TestMovie movie(3);
+    KVRenderSpriteDef* child = movie.NewSprite(1, 1);
+    TestMovie::Trace(child, 0, "child f1");
+    TestMovie::Place(movie.root, 1, 1, 1, "kid");
+    TestMovie::Trace(movie.root, 1, "root f2");
+    TestMovie::Remove(movie.root, 2, 1);
+    ActionAssembler back;
+    back.Push({Int(2), Int(1), Str("_root")}).Op("GetVariable").Push({Str("gotoAndStop")}).Op("CallMethod").Op("Pop");
+    back.Trace(Str("after goto"));
+    TestMovie::Script(movie.root, 2, back);
+    RecordingPlayer host;
+    host.Load(movie);
+    host.Frames(3);
+    // Played, the frame's tags run in order; reached by a goto, its script comes first.
+    EXPECT_EQ(host.Take(), (Lines{"child f1", "root f2", "after goto", "root f2", "child f1"}));
+}
+
+TEST(PlayerTimelineTest, AGotoPastTheLastFrameShowsItWithoutItsScripts)
+{
+    TestMovie movie(1);
+    KVRenderSpriteDef* child = movie.NewSprite(1, 3);
+    ActionAssembler stop;
+    stop.Op("Stop");
+    TestMovie::Script(child, 0, stop);
+    TestMovie::Trace(child, 2, "kid f3");
+    TestMovie::Place(movie.root, 0, 1, 1, "kid");
+    ActionAssembler jumps;
+    auto gotoAndStop = [&](int32_t frame) {
+        jumps.Push({Int(frame), Int(1), Str("kid")}).Op("GetVariable").Push({Str("gotoAndStop")}).Op("CallMethod").Op("Pop");
+    };
+    gotoAndStop(9);
+    jumps.Push({Str("kid")}).Op("GetVariable").Push({Str("_currentframe")}).Op("GetMember").Op("Trace");
+    gotoAndStop(1);
+    gotoAndStop(3);
+    TestMovie::Script(movie.root, 0, jumps);
+    RecordingPlayer host;
+    host.Load(movie);
+    host.Frames(1);
+    // Only the goto that names frame 3 runs its script.
+    EXPECT_EQ(host.Take(), (Lines{"3", "kid f3"}));
+}
+
+TEST(PlayerTimelineTest, AMoveWithAnotherCharacterKeepsTheClipAtTheDepth)
+{
+    TestMovie movie(2);
+    KVRenderSpriteDef* red = movie.NewSprite(1, 1);
+    KVRenderSpriteDef* blue = movie.NewSprite(2, 1);
+    TestMovie::Trace(red, 0, "red f1");
+    TestMovie::Trace(blue, 0, "blue f1");
+    TestMovie::Place(movie.root, 0, 1, 1, "r");
+    KVRenderPlaceObject* move = TestMovie::Place(movie.root, 1, 2, 1, "", 600, 0);
+    move->m_flags |= KVRenderPlaceObject::kMove;
+    RecordingPlayer host;
+    host.Load(movie);
+    host.Frames(1);
+    KVRenderActionMovieClip* root = host.player.GetLevelClip(0);
+    KVRenderActionDisplayObject* clip = root->GetChildren().FindDepth(1 - 16384);
+    ASSERT_NE(clip, nullptr);
+    host.Frames(1);
+    // The clip stays itself, named as it was; the move's other fields apply.
+    EXPECT_EQ(root->GetChildren().FindDepth(1 - 16384), clip);
+    EXPECT_EQ(clip->GetName().ToUtf8(), "r");
+    EXPECT_EQ(clip->GetMatrix().tx, 600);
+    EXPECT_EQ(host.Take(), Lines{"red f1"});
+}
+
 TEST(PlayerTimelineTest, LoopingBackKeepsChildrenThatStayAndUnloadsThoseThatGo)
 {
     TestMovie movie(3);

@@ -138,6 +138,24 @@ TEST(PlaceObject, KeyPressLoadAndConstructShareTheirBytes)
     EXPECT_EQ(WriteRecord(*placement), FixtureRecords("clip_events_v8_written")[1]);
 }
 
+TEST(PlaceObject, EventsLeftOutOfTheAllEventsFieldAreKeptButNotDeclared)
+{
+    // Load (stop) and enterFrame (play) records under an all-events field that names load only.
+    const Bytes record = {0xA3, 0x06, 0x82, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,
+                          0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x07, 0x00,
+                          0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00};
+    auto placement = ReadRecordAs<KVRenderPlaceObject>(record);
+    ASSERT_TRUE(placement);
+    const KVRenderClipActions& actions = placement->GetClipActions();
+    EXPECT_TRUE(actions.Declares(0));
+    EXPECT_FALSE(actions.Declares(1));
+    EXPECT_EQ(ActionBytes(actions.GetSlot(1)), kPlay);
+    // Written back with the same field (clip actions always take the long header).
+    Bytes written = {0xBF, 0x06, 35, 0x00, 0x00, 0x00};
+    written.insert(written.end(), record.begin() + 2, record.end());
+    EXPECT_EQ(WriteRecord(*placement), written);
+}
+
 TEST(PlaceObject, BrokenClipActionLengthIsAnArchiveError)
 {
     // PlaceObject2 with a name-less clip action whose length runs far past the record.

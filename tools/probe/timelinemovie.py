@@ -1,0 +1,302 @@
+#!/usr/bin/env python3
+"""Assembles a multi-frame probe movie from a timeline description (NAME.tl).
+
+as2c writes one frame script; the timeline probes need frames that place, move and remove
+sprites, frame labels, clip events and init actions. Every script in the description is
+compiled by as2c for the movie's version and its action bytes are copied into the tags here.
+
+The description, one statement a line ('#' starts a comment line):
+
+    movie frames=N play=M          root frames, and how many frames a run plays
+    sprite NAME frames=N           a sprite definition (exported as NAME) until "endsprite"
+    frame N                        the frame (from 1) the following tags go to
+    label TEXT                     a frame label
+    place DEPTH SPRITE [name=N] [x=X]   a new sprite at a depth (1 and up)
+    move DEPTH x=X                 moves what is at the depth
+    replace DEPTH SPRITE           changes the character at the depth
+    remove DEPTH                   removes what is at the depth
+    script / init SPRITE / on EVENT...   a frame script, a sprite's init actions, or a clip
+                                   event handler of the last place; the lines up to "end"
+                                   are ActionScript
+
+    timelinemovie.py --as2c AS2C --version N DESCRIPTION.tl -o OUT.swf   (prints the play count)
+"""
+import argparse
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+
+EVENT_BITS = {"load": 0x1, "enterFrame": 0x2, "unload": 0x4, "mouseMove": 0x8, "mouseDown": 0x10,
+              "mouseUp": 0x20, "keyDown": 0x40, "keyUp": 0x80, "data": 0x100, "initialize": 0x200,
+              "construct": 0x40000}
+
+
+class DescriptionError(Exception):
+    pass
+
+
+def tag(code, body):
+    if len(body) < 63:
+        return struct.pack("<H", code << 6 | len(body)) + body
+    return struct.pack("<HI", code << 6 | 63, len(body)) + body
+
+
+def read_tags(data, pos, end):
+    while pos < end:
+        (head,) = struct.unpack_from("<H", data, pos)
+        pos += 2
+        code, length = head >> 6, head & 63
+        if length == 63:
+            (length,) = struct.unpack_from("<I", data, pos)
+            pos += 4
+        yield code, data[pos:pos + length]
+        pos += length
+        if code == 0:
+            return
+
+
+class ScriptCompiler:
+    """Compiles snippets with as2c and keeps the frame script's action bytes."""
+
+    def __init__(self, as2c, version, work):
+        self.as2c, self.version, self.work, self.count = as2c, version, work, 0
+
+    def actions(self, text):
+        self.count += 1
+        source = os.path.join(self.work, f"s{self.count}.as")
+        movie = os.path.join(self.work, f"s{self.count}.swf")
+        with open(source, "w", encoding="utf-8") as f:
+            f.write(text)
+        done = subprocess.run([self.as2c, source, "-o", movie, "--swf-version", str(self.version)],
+                              capture_output=True)
+        if done.returncode != 0:
+            raise DescriptionError("as2c: " + done.stderr.decode("utf-8", "replace").strip() + "\n" + text)
+        with open(movie, "rb") as f:
+            data = f.read()
+        bits = data[8] >> 3
+        pos = 8 + (5 + 4 * bits + 7) // 8 + 4
+        for code, body in read_tags(data, pos, len(data)):
+            if code == 12:
+                return body
+        return b"\0"
+
+
+class Timeline:
+    def __init__(self, frames):
+        self.frames = [[] for _ in range(frames)]
+
+    def add(self, frame, data):
+        if not 1 <= frame <= len(self.frames):
+            raise DescriptionError(f"no frame {frame}")
+        self.frames[frame - 1].append(data)
+
+    def tags(self):
+        out = b""
+        for frame in self.frames:
+            out += b"".join(frame) + tag(1, b"")
+        return out + tag(0, b"")
+
+
+def options(words):
+    found = {}
+    for word in words:
+        key, sep, value = word.partition("=")
+        if not sep:
+            raise DescriptionError(f"expected key=value, got {word}")
+        found[key] = value
+    return found
+
+
+def place_tag(depth, character, name, x, events, version):
+    flags = 0x04
+    body = b""
+    if character is not None:
+        flags |= 0x02
+    else:
+        flags |= 0x01
+    if name:
+        flags |= 0x20
+    if events:
+        flags |= 0x80
+    body += struct.pack("<BH", flags, depth)
+    if character is not None:
+        body += struct.pack("<H", character)
+    body += matrix(x)
+    if name:
+        body += name.encode("utf-8") + b"\0"
+    if events:
+        wide = version >= 6
+        every = 0
+        records = b""
+        for bits, actions in events:
+            if not wide:
+                bits &= 0xFFFF  # version 5 has no construct event
+            if not bits:
+                continue
+            every |= bits
+            records += (struct.pack("<I", bits) if wide else struct.pack("<H", bits))
+            records += struct.pack("<I", len(actions)) + actions
+        records += b"\0\0\0\0" if wide else b"\0\0"
+        body += b"\0\0" + (struct.pack("<I", every) if wide else struct.pack("<H", every)) + records
+    return tag(26, body)
+
+
+def matrix(x):
+    """A matrix that only translates, by x pixels."""
+    twips = int(x) * 20
+    if twips == 0:
+        return b"\0"  # no scale, no rotate, 0 translate bits
+    bits = max(twips.bit_length() + 1, 2)
+    value = twips & ((1 << bits) - 1)
+    stream = "0" + "0" + format(bits, "05b") + format(value, f"0{bits}b") + format(0, f"0{bits}b")
+    stream += "0" * (-len(stream) % 8)
+    return bytes(int(stream[i:i + 8], 2) for i in range(0, len(stream), 8))
+
+
+def assemble(text, compiler, version):
+    lines = text.split("\n")
+    ids = {}
+    sprites = []  # (id, name, Timeline)
+    root = None
+    play = 1
+    current = None
+    frame = 1
+    pending = None  # the last place: [depth, character, name, x, events, timeline, frame]
+    init_blocks = []
+
+    def flush():
+        nonlocal pending
+        if pending:
+            depth, character, name, x, events, timeline, at = pending
+            timeline.add(at, place_tag(depth, character, name, x, events, version))
+            pending = None
+
+    i = 0
+    while i < len(lines):
+        raw = lines[i].strip()
+        i += 1
+        if not raw or raw.startswith("#"):
+            continue
+        words = raw.split()
+        head = words[0]
+        if head in ("script", "init", "on"):
+            body = []
+            while i < len(lines) and lines[i].strip() != "end":
+                body.append(lines[i])
+                i += 1
+            i += 1
+            actions = compiler.actions("\n".join(body) + "\n")
+            if head == "script":
+                flush()
+                current.add(frame, tag(12, actions))
+            elif head == "init":
+                if words[1] not in ids:
+                    raise DescriptionError(f"init of an unknown sprite {words[1]}")
+                init_blocks.append((frame, current, tag(59, struct.pack("<H", ids[words[1]]) + actions)))
+            else:
+                if not pending:
+                    raise DescriptionError("an event handler needs a place before it")
+                bits = 0
+                for event in words[1:]:
+                    bits |= EVENT_BITS[event]
+                pending[4].append((bits, actions))
+            continue
+        flush()
+        if head == "movie":
+            found = options(words[1:])
+            root = Timeline(int(found["frames"]))
+            play = int(found.get("play", found["frames"]))
+            current, frame = root, 1
+        elif head == "sprite":
+            found = options(words[2:])
+            ids[words[1]] = len(ids) + 1
+            sprite = Timeline(int(found.get("frames", "1")))
+            sprites.append((ids[words[1]], words[1], sprite))
+            current, frame = sprite, 1
+        elif head == "endsprite":
+            current, frame = root, 1
+        elif head == "frame":
+            frame = int(words[1])
+        elif head == "label":
+            current.add(frame, tag(43, " ".join(words[1:]).encode("utf-8") + b"\0"))
+        elif head == "place":
+            found = options(words[3:])
+            if words[2] not in ids:
+                raise DescriptionError(f"unknown sprite {words[2]}")
+            pending = [int(words[1]), ids[words[2]], found.get("name"), found.get("x", 0), [], current, frame]
+        elif head == "move":
+            found = options(words[2:])
+            current.add(frame, place_tag(int(words[1]), None, None, found.get("x", 0), [], version))
+        elif head == "replace":
+            body = struct.pack("<BHH", 0x01 | 0x02, int(words[1]), ids[words[2]])
+            current.add(frame, tag(26, body))
+        elif head == "remove":
+            current.add(frame, tag(28, struct.pack("<H", int(words[1]))))
+        else:
+            raise DescriptionError(f"unknown statement: {raw}")
+    flush()
+    if root is None:
+        raise DescriptionError("no movie statement")
+    for at, timeline, data in init_blocks:
+        timeline.frames[at - 1].insert(0, data)  # init actions come before the frame's other tags
+
+    definitions = b""
+    exports = b""
+    for ident, name, sprite in sprites:
+        definitions += tag(39, struct.pack("<HH", ident, len(sprite.frames)) + sprite.tags())
+        exports += struct.pack("<H", ident) + name.encode("utf-8") + b"\0"
+    head_tags = tag(9, b"\xff\xff\xff") + definitions
+    if sprites:
+        head_tags += tag(56, struct.pack("<H", len(sprites)) + exports)
+    body = head_tags + root.tags()
+    stage = rect(0, 6400, 0, 4800)
+    header = stage + struct.pack("<HH", 20 << 8, len(root.frames))
+    data = header + body
+    return b"FWS" + bytes([version]) + struct.pack("<I", len(data) + 8) + data, play
+
+
+def rect(xmin, xmax, ymin, ymax):
+    bits = max(v.bit_length() for v in (xmin, xmax, ymin, ymax)) + 1
+    stream = format(bits, "05b") + "".join(format(v, f"0{bits}b") for v in (xmin, xmax, ymin, ymax))
+    stream += "0" * (-len(stream) % 8)
+    return bytes(int(stream[i:i + 8], 2) for i in range(0, len(stream), 8))
+
+
+def build(as2c, version, description, out):
+    """Writes the movie; returns how many frames a run plays."""
+    with open(description, encoding="utf-8") as f:
+        text = f.read()
+    with tempfile.TemporaryDirectory(prefix="timeline-") as work:
+        data, play = assemble(text, ScriptCompiler(as2c, version, work), version)
+    with open(out, "wb") as f:
+        f.write(data)
+    return play
+
+
+def play_count(description):
+    with open(description, encoding="utf-8") as f:
+        for line in f:
+            words = line.split()
+            if words and words[0] == "movie":
+                found = options(words[1:])
+                return int(found.get("play", found["frames"]))
+    raise DescriptionError("no movie statement")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--as2c", required=True)
+    parser.add_argument("--version", type=int, default=8)
+    parser.add_argument("description")
+    parser.add_argument("-o", "--output", required=True)
+    args = parser.parse_args()
+    try:
+        print(build(args.as2c, args.version, args.description, args.output))
+    except DescriptionError as e:
+        sys.exit(f"timelinemovie: {e}")
+
+
+if __name__ == "__main__":
+    main()
