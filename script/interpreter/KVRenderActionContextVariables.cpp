@@ -379,6 +379,11 @@ bool KVRenderActionContext::ResolveName(const KVRenderActionObject& name, KVRend
             *foundIn = KVActionRef(object);
         return true;
     }
+    // Read as a value, a dotted path with nothing before its first dot or after its last names
+    // nothing.
+    const char16_t last = text.IsEmpty() ? u'\0' : text[text.GetLength() - 1];
+    if (slash < 0 && !text.IsEmpty() && (text[0] == u'.' || last == u'.' || last == u':'))
+        return false;
     // A slash path alone may be the name of a variable stored under it.
     if (slash >= 0 && LookupVariable(text, result, foundIn))
         return true;

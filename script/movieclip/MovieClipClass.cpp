@@ -1,5 +1,7 @@
 // The MovieClip class: timeline, depth, creation, geometry and drag methods on the MovieClip prototype.
+#include <charconv>
 #include <cmath>
+#include <string>
 
 #include "player/core/KVRenderer.h"
 #include "script/builtins/KVActionClassTable.h"
@@ -105,10 +107,9 @@ int32_t ScriptDepth(KVRenderActionContext& context, const KVRenderActionObject& 
 KVRenderPlaceObject ScriptPlacement(int32_t characterId, int32_t depth, const KVString& name)
 {
     KVRenderPlaceObject placement(characterId, KVRenderActionDisplayObject::ToPlacementDepth(depth), KVRenderMatrix());
-    if (!name.IsEmpty()) {
-        placement.m_flags |= KVRenderPlaceObject::kHasName;
-        placement.m_instanceName = name;
-    }
+    // A script names what it makes, with an empty name too (which then gets no default one).
+    placement.m_flags |= KVRenderPlaceObject::kHasName;
+    placement.m_instanceName = name;
     placement.UpdateUnnamedFlag();
     return placement;
 }
@@ -279,6 +280,46 @@ void SwapDepths(KVRenderActionContext& context, int count)
     clip->SetDisplayFlag(KVRenderActionDisplayObject::kScriptMoved, true);
 }
 
+// A frame number written as a text: plain decimal notation only (a sign, digits, a fraction, an
+// exponent); spaces, hex digits or anything else make it no number, so NaN.
+double ParseFrameNumber(const KVString& text)
+{
+    std::string ascii;
+    int i = 0;
+    const int length = text.GetLength();
+    auto digits = [&] {
+        const int start = i;
+        for (; i < length && text[i] >= u'0' && text[i] <= u'9'; ++i)
+            ascii.push_back(static_cast<char>(text[i]));
+        return i - start;
+    };
+    if (i < length && (text[i] == u'+' || text[i] == u'-'))
+        ascii.push_back(static_cast<char>(text[i++]));
+    int mantissa = digits();
+    if (i < length && text[i] == u'.') {
+        ascii.push_back('.');
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return kActionNaN;
+    if (i < length && (text[i] == u'e' || text[i] == u'E')) {
+        ascii.push_back('e');
+        ++i;
+        if (i < length && (text[i] == u'+' || text[i] == u'-'))
+            ascii.push_back(static_cast<char>(text[i++]));
+        if (digits() == 0)
+            return kActionNaN;
+    }
+    if (i != length)
+        return kActionNaN;
+    double number = kActionNaN;
+    const char* start = ascii.c_str() + (ascii[0] == '+' ? 1 : 0);
+    if (std::from_chars(start, ascii.c_str() + ascii.size(), number).ec != std::errc())
+        return kActionNaN;
+    return number;
+}
+
 // gotoAndPlay / gotoAndStop: a label, or a 1-based frame number.
 void Goto(KVRenderActionContext& context, int count, bool play)
 {
@@ -302,11 +343,14 @@ void Goto(KVRenderActionContext& context, int count, bool play)
             clip->GotoFrameClamped(index, play);
             return;
         }
-        number = ParseActionNumber(text, context.GetVersion());
-    } else {
+        number = ParseFrameNumber(text);
+    } else if (value->IsNumeric()) {
         number = context.ToNumber(frame);
+    } else {
+        return; // undefined, null and booleans name no frame
     }
-    if (IsActionNaN(number))
+    // Only whole numbers are frames: a fraction leaves the clip where it is.
+    if (IsActionNaN(number) || std::isinf(number) || number != std::trunc(number))
         return;
     // The frame number wraps to 32 bits before the 1-based index is made, and so does the index.
     const int32_t index = static_cast<int32_t>(static_cast<uint32_t>(WrapToInt32(number)) - 1u);
@@ -419,8 +463,9 @@ void HitTest(KVRenderActionContext& context, int count)
     KVRenderActionObject third = context.PopArgument(count);
     context.PopArguments(count);
     bool hit = false;
-    if (IsNumericType(first.GetType()) && total >= 2) {
-        // The point is given in the coordinates of the clip's root.
+    if (total >= 2) {
+        // Two arguments or more are a point (whatever they are), in the coordinates of the
+        // clip's root.
         KVPoint rootPoint(TruncateToInt32(context.ToNumber(first) * 20), TruncateToInt32(context.ToNumber(second) * 20));
         KVPoint stagePoint;
         clip->GetLevelRoot()->GetWorldMatrix().TransformPoint(stagePoint, rootPoint);
@@ -539,8 +584,11 @@ void SetMask(KVRenderActionContext& context, int count)
     KVRenderActionObject target = context.PopArgument(count);
     context.PopArguments(count);
     KVRenderActionDisplayObject* mask = nullptr;
-    if (!target.Dereference()->IsUndefinedOrNull()) {
-        mask = ResolveDisplayObject(context, target);
+    const KVRenderActionObject* given = target.Dereference();
+    if (!given->IsUndefinedOrNull()) {
+        // An empty text names no mask (it is not the calling clip's own path here).
+        if (!(given->IsString() && given->GetStringPayload().IsEmpty()))
+            mask = ResolveDisplayObject(context, target);
         if (!mask || mask->IsRemoved()) {
             context.GetStack().PushBoolean(false);
             return;
