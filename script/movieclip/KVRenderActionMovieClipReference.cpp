@@ -32,8 +32,7 @@ KVString KVRenderActionMovieClip::GetReferencePath()
 
 void KVRenderActionMovieClip::ForgetReferencePaths()
 {
-    if (m_referencePath.IsEmpty())
-        return; // no reference was made since the last rename, nor below it
+    // Below a clip without a kept path a child may still keep one: the whole subtree is walked.
     m_referencePath.Empty();
     for (const auto& child : m_children.InInstanceOrder())
         if (KVRenderActionMovieClip* clip = child->AsMovieClip())

@@ -138,6 +138,23 @@ TEST(PlaceObject, KeyPressLoadAndConstructShareTheirBytes)
     EXPECT_EQ(WriteRecord(*placement), FixtureRecords("clip_events_v8_written")[1]);
 }
 
+TEST(PlaceObject, ClipActionsAnswerOnlyThePlacementsListedEvents)
+{
+    // The placement lists load alone: of a load-and-enter-frame block only load stays; a key press
+    // and an enter-frame block are read past (the key byte included) and never run.
+    const Bytes record = kvtest::MakeBytes({0xAE, 0x06, 0x82, 1, 0, 1, 0, 0, 0, 1, 0, 0, 0,
+                                            3, 0, 0, 0, 2, 0, 0, 0, 0x07, 0x00,
+                                            0, 0, 2, 0, 3, 0, 0, 0, 13, 0x06, 0x00,
+                                            2, 0, 0, 0, 2, 0, 0, 0, 0x06, 0x00,
+                                            0, 0, 0, 0});
+    auto placement = ReadRecordAs<KVRenderPlaceObject>(record);
+    ASSERT_TRUE(placement);
+    const KVRenderClipActions& actions = placement->GetClipActions();
+    EXPECT_EQ(ActionBytes(actions.GetSlot(0)), kStop);
+    EXPECT_FALSE(actions.GetSlot(1).HasActions());
+    EXPECT_EQ(actions.GetKeyPressAction(13), nullptr);
+}
+
 TEST(PlaceObject, BrokenClipActionLengthIsAnArchiveError)
 {
     // PlaceObject2 with a name-less clip action whose length runs far past the record.
