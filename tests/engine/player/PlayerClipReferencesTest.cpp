@@ -103,6 +103,10 @@ TEST(PlayerClipReferencesTest, AVariableUnderAChildsNameIsTheScriptsOwn)
          "movieclip"},
         {"a child no script wrote goes with it",
          "createEmptyMovieClip('n', 1); _root.n.removeMovieClip(); trace(typeof _root.n);", "undefined"},
+        {"a gone clip as an action's target is the empty target, the current clip",
+         "_root._x = 3; var g = createEmptyMovieClip('g', 1); g._x = 9; g.removeMovieClip();"
+         "trace(getProperty(g, _x)); setProperty(g, _y, 4); trace(_root._y);",
+         "3|4"},
         {"a Color is made only for a clip on the stage",
          "var g = createEmptyMovieClip('g', 1); g.removeMovieClip(); trace(new Color(g).getRGB());", "undefined"},
     };
