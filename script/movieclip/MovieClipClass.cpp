@@ -4,6 +4,7 @@
 #include <string>
 
 #include "player/core/KVRenderer.h"
+#include "player/shape/KVRenderShapeDef.h"
 #include "script/builtins/KVActionClassTable.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
@@ -82,7 +83,9 @@ KVRenderActionMovieClip* ResolveClip(KVRenderActionContext& context, const KVRen
             return nullptr;
         value = resolved.Dereference();
     }
-    return dynamic_cast<KVRenderActionMovieClip*>(const_cast<KVRenderActionObject*>(value));
+    // A clip still gone once its reference has looked at its path names nothing.
+    auto* clip = dynamic_cast<KVRenderActionMovieClip*>(const_cast<KVRenderActionObject*>(value));
+    return clip && !clip->IsClipGone() ? clip : nullptr;
 }
 
 KVRenderActionDisplayObject* ResolveDisplayObject(KVRenderActionContext& context, const KVRenderActionObject& target)
@@ -417,8 +420,35 @@ void PushBounds(KVRenderActionContext& context, const KVRect& rect)
     context.GetStack().PushReference(object.get());
 }
 
-// MovieClip.prototype.getBounds
-void GetBounds(KVRenderActionContext& context, int count)
+// What an object covers without its strokes: the points drawn, the outlines of shapes and of
+// children; other objects as they cover.
+KVRect OutlineBounds(KVRenderActionDisplayObject& object)
+{
+    if (KVRenderActionMovieClip* clip = object.AsMovieClip()) {
+        KVRect bounds;
+        const KVRenderShapeDef* drawing = clip->GetDrawingIfAny();
+        if (drawing && !drawing->GetDrawnBounds().IsUnset())
+            bounds = drawing->GetBoundsRect();
+        for (auto& child : clip->GetChildren().InDepthOrder()) {
+            const KVRect inner = OutlineBounds(*child);
+            if (inner.IsUnset())
+                continue;
+            KVRect moved;
+            child->GetMatrix().TransformRect(moved, inner);
+            if (bounds.IsUnset())
+                bounds = moved;
+            else
+                bounds.UnionWith(moved);
+        }
+        return bounds;
+    }
+    if (auto* shape = dynamic_cast<KVRenderShapeDef*>(object.GetDefinition()); shape && !shape->GetEdgeBounds().IsUnset())
+        return shape->GetEdgeBounds();
+    return object.GetLocalBounds();
+}
+
+// getBounds and getRect: the clip's extent in the space of the target clip (its own without one).
+void PushExtent(KVRenderActionContext& context, int count, bool strokes)
 {
     KV_THIS_CLIP(context, count);
     KVRenderActionObject target = context.PopArgument(count);
@@ -429,7 +459,7 @@ void GetBounds(KVRenderActionContext& context, int count)
         if (!space)
             return;
     }
-    KVRect local = clip->GetLocalBounds();
+    KVRect local = strokes ? clip->GetLocalBounds() : OutlineBounds(*clip);
     if (local.left == kKVRectUnset || space == clip) {
         PushBounds(context, local);
         return;
@@ -441,6 +471,18 @@ void GetBounds(KVRenderActionContext& context, int count)
     space->GlobalToLocalPixels(x1, y1);
     auto twips = [](double v) { return static_cast<int32_t>(std::lround(v * 20)); };
     PushBounds(context, KVRect(twips(x0), twips(y0), twips(x1), twips(y1)));
+}
+
+// MovieClip.prototype.getBounds
+void GetBounds(KVRenderActionContext& context, int count)
+{
+    PushExtent(context, count, true);
+}
+
+// MovieClip.prototype.getRect
+void GetRect(KVRenderActionContext& context, int count)
+{
+    PushExtent(context, count, false);
 }
 
 KVRect StageBounds(KVRenderActionDisplayObject& object)
@@ -620,6 +662,7 @@ constexpr KVActionMethodEntry kMethods[] = {
     {u"createTextField", CreateTextField, kMethodFlags},
     {u"duplicateMovieClip", DuplicateMovieClip, kMethodFlags},
     {u"getBounds", GetBounds, kMethodFlags},
+    {u"getRect", GetRect, static_cast<uint16_t>(kMethodFlags | kMemberVersion8)},
     {u"getBytesLoaded", GetBytes, kMethodFlags},
     {u"getBytesTotal", GetBytes, kMethodFlags},
     {u"getDepth", GetDepth, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},

@@ -152,6 +152,14 @@ TEST(PlayerClipReferencesTest, PropertyAndArgumentRulesOfScriptClips)
          "trace(c.hitTest({valueOf: function() { return 7; }}, 5)); trace(c.hitTest('7', 5));"
          "trace(c.hitTest(c, 5));",
          "true|true|false"},
+        {"getRect leaves the strokes out, in a target's space or the clip's own; a gone target is none",
+         "function show(b) { return b.xMin + ' ' + b.yMin + ' ' + b.xMax + ' ' + b.yMax; }"
+         "var h = createEmptyMovieClip('h', 1); h._x = -2; h._y = 3;"
+         "var c = createEmptyMovieClip('c', 2); c.lineStyle(4); c.lineTo(10, 10);"
+         "var d = c.createEmptyMovieClip('d', 1); d._x = 20; d.lineStyle(10); d.moveTo(5, 5); d.lineTo(15, 40);"
+         "trace(show(c.getRect(h))); trace(show(c.getBounds(h))); trace(show(c.getRect()));"
+         "h.removeMovieClip(); trace(c.getRect(h));",
+         "2 -3 37 37|0 -5 42 42|0 0 35 40|undefined"},
         {"an empty text names no mask",
          "var c = createEmptyMovieClip('c', 1); trace(c.setMask('')); trace(c.setMask(null));", "false|true"},
         {"a dotted path ending or starting in a dot names nothing",
