@@ -41,7 +41,7 @@ void KVRenderActionMovieClip::ForgetReferencePaths()
 
 KVRenderActionObject* KVRenderActionMovieClip::FindReferencedClip(const KVString& path)
 {
-    if (!IsRemoved())
+    if (!IsClipGone())
         return this;
     // "_levelN" first, then one name per dot.
     const KVString prefix(u"_level");

@@ -145,11 +145,11 @@ KVRenderActionObject* KVRenderActionObject::Dereference()
         holder = value;
         value = value->m_payload.target;
     }
-    // A clip reference keeps its clip's path: once that clip has left the stage, the reference
-    // designates whatever clip stands at the path now.
+    // A clip reference keeps its clip's path: once that clip has left the stage (its unload event
+    // run), the reference designates whatever clip stands at the path now.
     if (holder && value->m_type == kActionMovieClip && !holder->m_string.IsEmpty()) {
         KVActionClip* clip = value->AsClip();
-        if (clip && clip->IsClipRemoved()) {
+        if (clip && clip->IsClipGone()) {
             if (KVRenderActionObject* found = clip->FindReferencedClip(holder->m_string))
                 return found;
         }

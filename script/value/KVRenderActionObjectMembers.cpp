@@ -430,8 +430,9 @@ bool KVRenderActionObject::SetMember(const KVString& name, const KVRenderActionO
                 if (KVRenderActionVariable* again = FindMember(name)) {
                     again->m_value = stored;
                     again->m_flags &= static_cast<uint16_t>(~kMemberChildEntry);
-                } else
+                } else {
                     AddMember(name, stored, flags);
+                }
                 return true;
             }
         }
