@@ -162,6 +162,12 @@ TEST(PlayerClipReferencesTest, PropertyAndArgumentRulesOfScriptClips)
          "2 -3 37 37|0 -5 42 42|0 0 35 40|undefined"},
         {"an empty text names no mask",
          "var c = createEmptyMovieClip('c', 1); trace(c.setMask('')); trace(c.setMask(null));", "false|true"},
+        {"a slash path read as a value leads only to a clip on the stage",
+         "var q = createEmptyMovieClip('q', 1); _root.alias = q; var n = 5; q.num = 3;"
+         "var k = q.createEmptyMovieClip('k', 1); q.kv = k; _root.gone = createEmptyMovieClip('gone', 2);"
+         "_root.gone.removeMovieClip(); trace(typeof eval('/alias')); trace(typeof eval('/q/kv')); trace(eval('/n'));"
+         "trace(eval('/q/num')); trace(eval('/q:num')); trace(typeof eval('/gone')); trace(typeof eval('_root.gone'));",
+         "movieclip|movieclip|undefined|undefined|3|undefined|movieclip"},
         {"a dotted path ending or starting in a dot names nothing",
          "var c = createEmptyMovieClip('ci', 1); c.v = 5; trace(eval('ci.')); trace(eval('_level0.'));"
          "trace(eval('.ci')); trace(eval('ci:')); trace(eval('ci..v')); trace(eval('ci:v'));",
