@@ -13,6 +13,7 @@
 #include "swf/tags/KVRenderTextDef.h"
 #include "script/button/KVRenderActionButton.h"
 #include "script/value/KVActionConversions.h"
+#include "script/value/KVRenderActionVariable.h"
 #include "swf/model/KVRenderDefinition.h"
 #include "swf/tags/KVRenderButtonDef.h"
 #include "swf/tags/KVRenderPlaceObject.h"
@@ -134,15 +135,20 @@ void KVRenderActionDisplayObject::SetName(const KVString& name)
     if (m_parent && !m_name.IsEmpty()) {
         KVRenderActionObject current;
         KVRenderActionVariable* member = m_parent->FindMember(m_name);
-        if (member && m_parent->KVRenderActionObject::GetMember(m_name, current) && current.Dereference() == this)
+        if (member && (member->GetMemberFlags() & kMemberChildEntry) &&
+            m_parent->KVRenderActionObject::GetMember(m_name, current) && current.GetTarget() == this)
             m_parent->DeleteMember(m_name);
     }
     m_name = name;
+    OnRenamed();
     // Plain shapes are not reachable by name from scripts; clips, buttons and text fields are.
     const bool scriptVisible = GetType() != kActionDisplayObject || dynamic_cast<KVRenderTextFieldDef*>(m_definition) ||
                                dynamic_cast<KVRenderButtonDef*>(m_definition);
-    if (m_parent && !name.IsEmpty() && scriptVisible)
+    if (m_parent && !name.IsEmpty() && scriptVisible) {
         m_parent->KVRenderActionObject::SetMember(name, Reference(this), 0);
+        if (KVRenderActionVariable* member = m_parent->FindMember(name))
+            member->SetMemberFlags(member->GetMemberFlags() | kMemberChildEntry);
+    }
 }
 
 void KVRenderActionDisplayObject::SetMatrix(const KVRenderMatrix& matrix)
@@ -396,8 +402,9 @@ void KVRenderActionDisplayObject::DetachFromParent()
 {
     if (m_parent && !m_name.IsEmpty()) {
         KVRenderActionObject current;
-        if (m_parent->FindMember(m_name) && m_parent->KVRenderActionObject::GetMember(m_name, current) &&
-            current.Dereference() == this)
+        const KVRenderActionVariable* member = m_parent->FindMember(m_name);
+        if (member && (member->GetMemberFlags() & kMemberChildEntry) &&
+            m_parent->KVRenderActionObject::GetMember(m_name, current) && current.GetTarget() == this)
             m_parent->DeleteMember(m_name);
     }
 }
@@ -420,7 +427,9 @@ void KVRenderActionDisplayObject::RebuildMatrix()
     KVRenderMatrix scale;
     scale.SetScale(ToFixed(m_xscale / 100), ToFixed(m_yscale / 100));
     KVRenderMatrix rotation;
-    const double radians = m_rotation * std::numbers::pi / 180;
+    // Without a readable rotation the transform keeps the angle it has.
+    const double radians = IsActionNaN(m_rotation) ? std::atan2(m_matrix.b / 65536.0, m_matrix.a / 65536.0)
+                                                   : m_rotation * std::numbers::pi / 180;
     rotation.a = ToFixed(std::cos(radians));
     rotation.b = ToFixed(std::sin(radians));
     rotation.c = -rotation.b;

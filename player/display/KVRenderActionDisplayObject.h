@@ -88,6 +88,8 @@ public:
     const KVString& GetName() const { return m_name; }
     // Renames: the parent's member moves to the new name.
     void SetName(const KVString& name);
+    // After a new name: what was kept of the old path goes.
+    virtual void OnRenamed() {}
     uint32_t GetDisplayFlags() const { return m_displayFlags; }
     bool HasDisplayFlag(uint32_t flag) const { return (m_displayFlags & flag) != 0; }
     void SetDisplayFlag(uint32_t flag, bool on)

@@ -261,8 +261,9 @@ void KVRenderActionDisplayObject::SetPropertyByIndex(int32_t index, const KVRend
         m_focusRect = m_hasFocusRect && v->ToBoolean(version);
         return;
     }
-    // Undefined and null leave every property but the name as it was, in every version.
-    if (v->IsUndefined() || (v->IsNull() && index != 13))
+    // Undefined and null leave every property but the name as it was, in every version; the name
+    // takes their text ("" for undefined before version 7).
+    if (v->IsUndefinedOrNull() && index != 13)
         return;
     // Through the running context, so that an object's own valueOf and toString are called.
     auto number = [&]() { return runtime ? runtime->GetContext().ToNumber(*v) : v->ToNumber(8); };
@@ -346,8 +347,13 @@ void KVRenderActionDisplayObject::SetPropertyByIndex(int32_t index, const KVRend
     }
     case 10: {
         double n = number();
-        if (IsActionNaN(n) || std::isinf(n))
+        if (IsActionNaN(n))
             return;
+        // An infinite angle leaves no rotation to read, while the clip keeps its transform.
+        if (std::isinf(n)) {
+            m_rotation = kActionNaN;
+            return;
+        }
         n = std::fmod(n, 360);
         if (n > 180)
             n -= 360;

@@ -18,12 +18,14 @@ KVActionClip* ClipOf(const KVRenderActionObject& value)
 bool ResolveTarget(KVActionStep& step, const KVRenderActionObject& target, KVRenderActionObject& result)
 {
     const KVRenderActionObject* value = target.Dereference();
-    if (IsDisplayObjectType(value->GetType())) {
+    KVActionClip* given = IsDisplayObjectType(value->GetType()) ? const_cast<KVRenderActionObject*>(value)->AsClip()
+                                                                : nullptr;
+    if (IsDisplayObjectType(value->GetType()) && !(given && given->IsClipGone())) {
         result = *value;
         return true;
     }
     // Any other value names its target by its text: undefined is "" (the current clip) before
-    // version 7, an object whatever its toString answers.
+    // version 7, an object whatever its toString answers, a clip gone from the stage "".
     KVString text = value->IsString() ? value->GetStringPayload() : step.context.ToString(*value);
     KVRenderActionObject* clip = step.context.GetTargetClip();
     if (text.IsEmpty()) {

@@ -19,6 +19,12 @@ public:
     virtual KVVariableScope* GetClipScope() = 0;
     // Dot-separated path from its level ("_level0.a.b").
     virtual KVString GetTargetPath() = 0;
+    // The path a script reference to the clip keeps from when it was made: the reference finds the
+    // clip through it again once the clip is gone.
+    virtual KVString GetReferencePath() { return GetTargetPath(); }
+    // The clip a reference made with that path designates now: this one until it is gone, then the
+    // clip now at the path; null when nothing is there.
+    virtual KVRenderActionObject* FindReferencedClip(const KVString& path) { return nullptr; }
     // True once the clip was taken off the stage (its scripts stop at their next call).
     virtual bool IsClipRemoved() { return false; }
     // Removed and past its unload event: a script reference to it reaches nothing of its own.

@@ -177,27 +177,12 @@ KVRenderActionObject AddValues(KVRenderActionContext& context, const KVRenderAct
     return KVRenderActionObject(p + q);
 }
 
-KVRenderActionObject* ReferredObject(KVRenderActionContext& context, KVRenderActionObject* object)
+KVRenderActionObject* ReferredObject(KVRenderActionContext&, KVRenderActionObject* object)
 {
+    // A reference has already looked for the clip now at its path (Dereference): a clip that is
+    // still gone has nothing standing for it.
     KVActionClip* clip = object ? object->AsClip() : nullptr;
-    if (!clip || !clip->IsClipGone())
-        return object;
-    // The path it had: its level, then child by child.
-    const KVString path = clip->GetTargetPath();
-    int dot = path.Find(u'.');
-    KVRenderActionObject level;
-    if (path.IsEmpty() || !context.ResolveSpecialIdentifier(dot < 0 ? path : path.Left(dot), level))
-        return nullptr;
-    KVRenderActionObject* current = level.Dereference();
-    while (current && dot >= 0) {
-        const int next = path.Find(u'.', dot + 1);
-        const KVString name = next < 0 ? path.Mid(dot + 1) : path.Mid(dot + 1, next - dot - 1);
-        KVActionClip* holder = current->AsClip();
-        current = holder ? holder->GetChildByName(name) : nullptr;
-        dot = next;
-    }
-    KVActionClip* found = current && current != object ? current->AsClip() : nullptr;
-    return found && !found->IsClipGone() ? current : nullptr;
+    return clip && clip->IsClipGone() ? nullptr : object;
 }
 
 KVRenderActionObject LiveValue(KVRenderActionContext& context, const KVRenderActionObject& value)

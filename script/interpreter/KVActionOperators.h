@@ -18,8 +18,9 @@ KVRenderActionObject AddValues(KVRenderActionContext& context, const KVRenderAct
 // Code-unit order of two texts.
 int CompareTexts(const KVString& a, const KVString& b);
 
-// What a script reaches through an object: a clip that has left the stage stands for the clip
-// now at its path, or for nothing (null); any other object for itself.
+// What a script reaches through an object a reference gave (which has already looked for the
+// clip now at its path): a clip still gone from the stage stands for nothing (null); any other
+// object for itself.
 KVRenderActionObject* ReferredObject(KVRenderActionContext& context, KVRenderActionObject* object);
 // A value as conversions, instanceof and call targets see it: a clip that has left the stage
 // is the clip now at its path, or undefined; any other value is itself.

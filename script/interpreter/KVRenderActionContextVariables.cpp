@@ -380,14 +380,27 @@ bool KVRenderActionContext::ResolveName(const KVRenderActionObject& name, KVRend
             *foundIn = KVActionRef(object);
         return true;
     }
+    // Read as a value, a dotted path with nothing before its first dot or after its last names
+    // nothing.
+    const char16_t last = text.IsEmpty() ? u'\0' : text[text.GetLength() - 1];
+    if (slash < 0 && !text.IsEmpty() && (text[0] == u'.' || last == u'.' || last == u':'))
+        return false;
     // A slash path alone may be the name of a variable stored under it.
     if (slash >= 0 && LookupVariable(text, result, foundIn))
         return true;
     // Read as a value, a slash path does not step back up through "..".
     if (slash >= 0 && text.Find(u"..") >= 0)
         return false;
-    if (ResolveTargetPath(text, result, foundIn))
-        return true;
+    if (ResolveTargetPath(text, result, foundIn)) {
+        // Read as a value, a slash path leads to a clip or other display object on the stage, never
+        // to a variable's other value.
+        KVRenderActionObject* object = result.Dereference();
+        KVActionClip* clip = object->AsClip();
+        if (slash < 0 || (IsDisplayObjectType(object->GetType()) && !(clip && clip->IsClipGone())))
+            return true;
+        result.SetUndefined();
+        return false;
+    }
     // The text now holds the segment the walk stopped at; it is tried as a plain name. A variable a
     // script stored under a level's name hides the level.
     bool levelName = text.View().substr(0, 6) == u"_level";

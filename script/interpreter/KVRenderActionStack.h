@@ -80,11 +80,12 @@ public:
         ++m_dirtyFree;
         return &SlotAt(--m_count);
     }
-    // Pop followed by Dereference.
+    // Pop followed by Dereference, but for a clip reference.
     KVRenderActionObject* PopValue()
     {
         KVRenderActionObject* value = Pop();
-        return value ? value->Dereference() : nullptr;
+        // A clip reference stays one, so that a copy keeps the path it finds its clip by.
+        return value && !value->IsClipReference() ? value->Dereference() : value;
     }
     void Swap();
     // Pops down to a count (extra values a call left behind).

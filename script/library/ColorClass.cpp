@@ -3,6 +3,7 @@
 
 #include "script/builtins/KVActionBuiltins.h"
 #include "script/builtins/KVActionClassTable.h"
+#include "script/interpreter/KVActionClip.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/library/KVActionColorTarget.h"
 #include "script/library/KVRenderActionColor.h"
@@ -65,14 +66,16 @@ void ColorAllocate(KVRenderActionContext& context, int argumentCount)
     context.GetStack().PushReference(color.get());
 }
 
-// Color(target): only a movie clip becomes the target.
+// Color(target): only a movie clip on the stage becomes the target; the Color keeps that clip.
 void ColorConstruct(KVRenderActionContext& context, int argumentCount)
 {
     KVRenderActionObject target = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
     KVRenderActionColor* self = ThisColor(context);
     KVRenderActionObject* clip = target.Dereference();
-    if (self && clip->GetType() == kActionMovieClip && dynamic_cast<KVActionColorTarget*>(clip))
+    KVActionClip* player = clip->AsClip();
+    if (self && clip->GetType() == kActionMovieClip && !(player && player->IsClipRemoved()) &&
+        dynamic_cast<KVActionColorTarget*>(clip))
         self->SetTarget(clip);
 }
 

@@ -44,6 +44,8 @@ public:
     static constexpr int32_t kMaxRemovableDepth = 2130690031;
     // The highest depth attachMovie and duplicateMovieClip place at.
     static constexpr int32_t kMaxScriptDepth = 2130690044;
+    // The lowest depth duplicateMovieClip places at (the timeline's lowest).
+    static constexpr int32_t kMinDuplicateDepth = -16384;
 
     KVRenderActionMovieClip(KVRenderer* player, KVRenderActionDisplayObject* parent,
                             const KVRenderPlaceObject* placement, KVRenderDictionary* dictionary);
@@ -62,6 +64,10 @@ public:
     // the clip is left to run (functions defined in it keep the scope, and so the clip, alive).
     void ReleaseClipScope() { m_scope = nullptr; }
     KVString GetTargetPath() override { return GetPath(); }
+    // Kept until the clip or a parent is renamed, so that making a reference builds no path.
+    KVString GetReferencePath() override;
+    KVRenderActionObject* FindReferencedClip(const KVString& path) override;
+    void OnRenamed() override { ForgetReferencePaths(); }
     bool IsClipRemoved() override { return IsRemoved(); }
     bool IsClipGone() override { return IsRemoved() && !HasDisplayFlag(kUnloadQueued); }
     KVRenderActionObject* GetChildByName(const KVString& name) override { return FindChildByName(name); }
@@ -206,6 +212,7 @@ public:
 
 private:
     void RunFrameTags(int32_t frame, bool isTarget);
+    void ForgetReferencePaths();
     void EndRebuild(KVRenderDisplayList& old);
 
     KVRenderSpriteDef* m_sprite = nullptr;
@@ -226,6 +233,7 @@ private:
     std::unique_ptr<KVRenderShapeDef> m_drawing;
     std::unique_ptr<KVRenderShapeDef> m_highlight;
     KVActionRef m_scriptMask;
+    KVString m_referencePath;
 };
 
 // Installs the MovieClip class on the player's script world.

@@ -174,7 +174,7 @@ KVRenderActionDisplayObject* KVRenderActionMovieClip::PlaceCharacter(const KVRen
     // Clips, buttons and text fields use up a default name; shapes, static text and video take none.
     const bool scriptable = clip || dynamic_cast<KVRenderButtonDef*>(definition) ||
                             dynamic_cast<KVRenderTextFieldDef*>(definition);
-    if (name.IsEmpty() && scriptable) {
+    if (name.IsEmpty() && scriptable && !(byScript && placement.HasFlag(KVRenderPlaceObject::kHasName))) {
         name.Format(u"instance%u", m_player->NextInstanceNumber());
         object->SetDisplayFlag(kAutoNamed, true);
     }
@@ -279,7 +279,7 @@ KVRenderActionDisplayObject* KVRenderActionMovieClip::DuplicateWith(const KVStri
                                                                     KVRenderActionObject* initObject)
 {
     auto* parent = m_parent ? m_parent->AsMovieClip() : nullptr;
-    if (!parent || IsRemoved() || depth > kMaxScriptDepth)
+    if (!parent || IsRemoved() || depth < kMinDuplicateDepth || depth > kMaxScriptDepth)
         return nullptr;
     KVRenderPlaceObject placement(*m_placement);
     placement.CopyClipActions(*m_placement);

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "player/core/KVRenderer.h"
+#include "player/shape/KVRenderShapeDef.h"
 #include "script/builtins/KVActionClassTable.h"
 #include "script/interpreter/KVActionFrameNumber.h"
 #include "script/interpreter/KVActionRuntime.h"
@@ -81,7 +82,9 @@ KVRenderActionMovieClip* ResolveClip(KVRenderActionContext& context, const KVRen
             return nullptr;
         value = resolved.Dereference();
     }
-    return dynamic_cast<KVRenderActionMovieClip*>(const_cast<KVRenderActionObject*>(value));
+    // A clip still gone once its reference has looked at its path names nothing.
+    auto* clip = dynamic_cast<KVRenderActionMovieClip*>(const_cast<KVRenderActionObject*>(value));
+    return clip && !clip->IsClipGone() ? clip : nullptr;
 }
 
 KVRenderActionDisplayObject* ResolveDisplayObject(KVRenderActionContext& context, const KVRenderActionObject& target)
@@ -106,10 +109,9 @@ int32_t ScriptDepth(KVRenderActionContext& context, const KVRenderActionObject& 
 KVRenderPlaceObject ScriptPlacement(int32_t characterId, int32_t depth, const KVString& name)
 {
     KVRenderPlaceObject placement(characterId, KVRenderActionDisplayObject::ToPlacementDepth(depth), KVRenderMatrix());
-    if (!name.IsEmpty()) {
-        placement.m_flags |= KVRenderPlaceObject::kHasName;
-        placement.m_instanceName = name;
-    }
+    // A script names what it makes, with an empty name too (which then gets no default one).
+    placement.m_flags |= KVRenderPlaceObject::kHasName;
+    placement.m_instanceName = name;
     placement.UpdateUnnamedFlag();
     return placement;
 }
@@ -378,8 +380,35 @@ void PushBounds(KVRenderActionContext& context, const KVRect& rect)
     context.GetStack().PushReference(object.get());
 }
 
-// MovieClip.prototype.getBounds
-void GetBounds(KVRenderActionContext& context, int count)
+// What an object covers without its strokes: the points drawn, the outlines of shapes and of
+// children; other objects as they cover.
+KVRect OutlineBounds(KVRenderActionDisplayObject& object)
+{
+    if (KVRenderActionMovieClip* clip = object.AsMovieClip()) {
+        KVRect bounds;
+        const KVRenderShapeDef* drawing = clip->GetDrawingIfAny();
+        if (drawing && !drawing->GetDrawnBounds().IsUnset())
+            bounds = drawing->GetBoundsRect();
+        for (auto& child : clip->GetChildren().InDepthOrder()) {
+            const KVRect inner = OutlineBounds(*child);
+            if (inner.IsUnset())
+                continue;
+            KVRect moved;
+            child->GetMatrix().TransformRect(moved, inner);
+            if (bounds.IsUnset())
+                bounds = moved;
+            else
+                bounds.UnionWith(moved);
+        }
+        return bounds;
+    }
+    if (auto* shape = dynamic_cast<KVRenderShapeDef*>(object.GetDefinition()); shape && !shape->GetEdgeBounds().IsUnset())
+        return shape->GetEdgeBounds();
+    return object.GetLocalBounds();
+}
+
+// getBounds and getRect: the clip's extent in the space of the target clip (its own without one).
+void PushExtent(KVRenderActionContext& context, int count, bool strokes)
 {
     KV_THIS_CLIP(context, count);
     KVRenderActionObject target = context.PopArgument(count);
@@ -390,7 +419,7 @@ void GetBounds(KVRenderActionContext& context, int count)
         if (!space)
             return;
     }
-    KVRect local = clip->GetLocalBounds();
+    KVRect local = strokes ? clip->GetLocalBounds() : OutlineBounds(*clip);
     if (local.left == kKVRectUnset || space == clip) {
         PushBounds(context, local);
         return;
@@ -402,6 +431,18 @@ void GetBounds(KVRenderActionContext& context, int count)
     space->GlobalToLocalPixels(x1, y1);
     auto twips = [](double v) { return static_cast<int32_t>(std::lround(v * 20)); };
     PushBounds(context, KVRect(twips(x0), twips(y0), twips(x1), twips(y1)));
+}
+
+// MovieClip.prototype.getBounds
+void GetBounds(KVRenderActionContext& context, int count)
+{
+    PushExtent(context, count, true);
+}
+
+// MovieClip.prototype.getRect
+void GetRect(KVRenderActionContext& context, int count)
+{
+    PushExtent(context, count, false);
 }
 
 KVRect StageBounds(KVRenderActionDisplayObject& object)
@@ -424,8 +465,9 @@ void HitTest(KVRenderActionContext& context, int count)
     KVRenderActionObject third = context.PopArgument(count);
     context.PopArguments(count);
     bool hit = false;
-    if (IsNumericType(first.GetType()) && total >= 2) {
-        // The point is given in the coordinates of the clip's root.
+    if (total >= 2) {
+        // Two arguments or more are a point (whatever they are), in the coordinates of the
+        // clip's root.
         KVPoint rootPoint(TruncateToInt32(context.ToNumber(first) * 20), TruncateToInt32(context.ToNumber(second) * 20));
         KVPoint stagePoint;
         clip->GetLevelRoot()->GetWorldMatrix().TransformPoint(stagePoint, rootPoint);
@@ -544,8 +586,11 @@ void SetMask(KVRenderActionContext& context, int count)
     KVRenderActionObject target = context.PopArgument(count);
     context.PopArguments(count);
     KVRenderActionDisplayObject* mask = nullptr;
-    if (!target.Dereference()->IsUndefinedOrNull()) {
-        mask = ResolveDisplayObject(context, target);
+    const KVRenderActionObject* given = target.Dereference();
+    if (!given->IsUndefinedOrNull()) {
+        // An empty text names no mask (it is not the calling clip's own path here).
+        if (!(given->IsString() && given->GetStringPayload().IsEmpty()))
+            mask = ResolveDisplayObject(context, target);
         if (!mask || mask->IsRemoved()) {
             context.GetStack().PushBoolean(false);
             return;
@@ -577,6 +622,7 @@ constexpr KVActionMethodEntry kMethods[] = {
     {u"createTextField", CreateTextField, kMethodFlags},
     {u"duplicateMovieClip", DuplicateMovieClip, kMethodFlags},
     {u"getBounds", GetBounds, kMethodFlags},
+    {u"getRect", GetRect, static_cast<uint16_t>(kMethodFlags | kMemberVersion8)},
     {u"getBytesLoaded", GetBytes, kMethodFlags},
     {u"getBytesTotal", GetBytes, kMethodFlags},
     {u"getDepth", GetDepth, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},

@@ -1,6 +1,7 @@
 // Script values: construction, copying, reference counting and the payload setters.
 #include "script/value/KVRenderActionObject.h"
 
+#include "script/interpreter/KVActionClip.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/value/KVRenderActionVariable.h"
 
@@ -146,10 +147,22 @@ int64_t KVRenderActionObject::GetIntegerPayload() const
 KVRenderActionObject* KVRenderActionObject::Dereference()
 {
     KVRenderActionObject* value = this;
+    const KVRenderActionObject* holder = nullptr;
     // A reference never designates another reference (SetReference follows them), but a hand-made
     // chain is still walked with a bound.
-    for (int hops = 0; value->m_type == kActionReference && value->m_payload.target && hops < 64; ++hops)
+    for (int hops = 0; value->m_type == kActionReference && value->m_payload.target && hops < 64; ++hops) {
+        holder = value;
         value = value->m_payload.target;
+    }
+    // A clip reference keeps its clip's path: once that clip has left the stage (its unload event
+    // run), the reference designates whatever clip stands at the path now.
+    if (holder && value->m_type == kActionMovieClip && !holder->m_string.IsEmpty()) {
+        KVActionClip* clip = value->AsClip();
+        if (clip && clip->IsClipGone()) {
+            if (KVRenderActionObject* found = clip->FindReferencedClip(holder->m_string))
+                return found;
+        }
+    }
     return value;
 }
 
@@ -208,6 +221,10 @@ KVRenderActionObject& KVRenderActionObject::SetReference(KVRenderActionObject* t
         m_flags |= kValueHoldsReference;
     if (!m_owner)
         m_owner = target->m_owner;
+    if (target->m_type == kActionMovieClip) {
+        if (KVActionClip* clip = target->AsClip())
+            m_string = clip->GetReferencePath();
+    }
     return *this;
 }
 

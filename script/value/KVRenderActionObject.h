@@ -100,6 +100,12 @@ public:
     bool IsUndefinedOrNull() const { return m_type <= kActionNull; }
     bool IsString() const { return m_type == kActionString; }
     bool IsReference() const { return m_type == kActionReference; }
+    // A reference to a movie clip that keeps the clip's path (it finds the clip again through it).
+    bool IsClipReference() const
+    {
+        return m_type == kActionReference && m_payload.target && m_payload.target->m_type == kActionMovieClip &&
+               !m_string.IsEmpty();
+    }
     bool IsNumeric() const { return IsNumericType(m_type); }
     bool IsProperty() const { return m_type == kActionScriptProperty || m_type == kActionNativeProperty; }
     bool IsFunction() const { return m_type == kActionFunction || m_type == kActionNativeFunction; }

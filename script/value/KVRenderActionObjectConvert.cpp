@@ -111,21 +111,21 @@ KVString KVRenderActionObject::FormatString(int version, int radix) const
 bool KVRenderActionObject::ToBoolean(int version) const
 {
     if (m_type == kActionReference)
-        return m_payload.target ? m_payload.target->Dereference()->ToBoolean(version) : false;
+        return m_payload.target ? Dereference()->ToBoolean(version) : false;
     return AsBoolean(version);
 }
 
 double KVRenderActionObject::ToNumber(int version) const
 {
     if (m_type == kActionReference)
-        return m_payload.target ? m_payload.target->Dereference()->ToNumber(version) : kActionNaN;
+        return m_payload.target ? Dereference()->ToNumber(version) : kActionNaN;
     return AsNumber(version);
 }
 
 KVString KVRenderActionObject::ToString(int version) const
 {
     if (m_type == kActionReference)
-        return m_payload.target ? m_payload.target->Dereference()->ToString(version) : KVString();
+        return m_payload.target ? Dereference()->ToString(version) : KVString();
     return FormatString(version, 10);
 }
 
@@ -152,7 +152,7 @@ const char16_t* KVRenderActionObject::GetTypeName() const
     case kActionMovieClip:
         return u"movieclip";
     case kActionReference:
-        return m_payload.target ? m_payload.target->Dereference()->GetTypeName() : u"undefined";
+        return m_payload.target ? Dereference()->GetTypeName() : u"undefined";
     default:
         return u"object";
     }

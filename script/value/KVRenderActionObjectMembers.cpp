@@ -439,14 +439,18 @@ bool KVRenderActionObject::SetMember(const KVString& name, const KVRenderActionO
             KVRenderActionObject oldValue = node->m_value;
             KVRenderActionObject stored;
             if (CallWatcher(name, oldValue, value, stored)) {
-                if (KVRenderActionVariable* again = FindMember(name))
+                if (KVRenderActionVariable* again = FindMember(name)) {
                     again->m_value = stored;
-                else
+                    again->m_flags &= static_cast<uint16_t>(~kMemberChildEntry);
+                } else {
                     AddMember(name, stored, flags);
+                }
                 return true;
             }
         }
         node->m_value = value;
+        // What is written under a child's name is a variable from then on.
+        node->m_flags &= static_cast<uint16_t>(~kMemberChildEntry);
         if (flags & kMemberForce)
             node->m_flags = static_cast<uint16_t>(flags & ~kMemberForce);
         return true;

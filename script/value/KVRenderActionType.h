@@ -53,6 +53,9 @@ constexpr uint16_t kValueBorrowedText = 0x2000;   // the text's buffer is not co
 constexpr uint16_t kMemberHidden = 0x0001;    // not enumerated
 constexpr uint16_t kMemberPermanent = 0x0002; // delete leaves it in place
 constexpr uint16_t kMemberReadOnly = 0x0004;  // assignments leave the value unchanged
+// A clip's entry for a child by instance name, made by the player: it goes with the child, unless
+// a script has written the member since (then it is the script's variable).
+constexpr uint16_t kMemberChildEntry = 0x0008;
 // Built-in methods: hidden and permanent, yet a script may still replace them.
 constexpr uint16_t kMemberBuiltIn = kMemberHidden | kMemberPermanent;
 // Members a movie older than the given version does not see (the bits ASSetPropFlags sets).
