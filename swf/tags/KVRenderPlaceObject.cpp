@@ -392,12 +392,10 @@ void KVRenderPlaceObject::ReadClipActions(KVArchive& ar, bool wideFlags)
     // A list cut off at the end of its record (no closing zero) ends there; its blocks stay.
     const uint64_t flagsSize = wideFlags ? 4 : 2;
     auto nextFlags = [&]() -> uint32_t { return ar.GetTagBytesLeft() >= flagsSize ? readFlags() : 0; };
-    for (uint32_t recorded = nextFlags(); recorded != 0; recorded = nextFlags()) {
-        const uint32_t events = recorded & allEvents;
+    for (uint32_t events = nextFlags(); events != 0; events = nextFlags()) {
         uint32_t length = ar.ReadDWord();
         uint16_t key = 0;
-        // The key byte is part of the record whether or not the event is answered.
-        const bool keyPress = (recorded & KVRenderClipActions::kKeyPressEvent) != 0;
+        const bool keyPress = (events & KVRenderClipActions::kKeyPressEvent) != 0;
         if (keyPress) {
             if (length == 0)
                 ThrowArchiveException(KVArchiveException::endOfFile);
@@ -406,7 +404,7 @@ void KVRenderPlaceObject::ReadClipActions(KVArchive& ar, bool wideFlags)
         }
         const std::vector<uint8_t> bytes = ReadTagBytes(ar, length);
         const uint32_t count = static_cast<uint32_t>(bytes.size());
-        if (events & KVRenderClipActions::kKeyPressEvent)
+        if (keyPress)
             actions.SetKeyPressAction(key, bytes.data(), count);
         for (int i = 0; i < KVRenderClipActions::kSlotCount; ++i) {
             if ((i < KVRenderClipActions::kFileSlotCount || i == KVRenderClipActions::kConstructSlot) &&
