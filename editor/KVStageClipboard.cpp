@@ -149,8 +149,11 @@ bool KVStageClipboard::CopyTextSelection(KVRenderActionTextField& field)
     field.GetSelectionRuns(list, false);
     auto mime = std::make_unique<QMimeData>();
     kvp::SetFormatData(*mime, kTextBlockFormat, StoreTextBlock(list));
-    // The plain text for other programs.
-    mime->setText(QString::fromStdU16String(std::u16string(list.m_text.GetString(), list.m_text.GetLength())));
+    // The plain text for other programs, which end lines with line feeds; fields end paragraphs
+    // with carriage returns.
+    QString plain = QString::fromStdU16String(std::u16string(list.m_text.GetString(), list.m_text.GetLength()));
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar(u'\r'), QChar(u'\n'));
+    mime->setText(plain);
     QGuiApplication::clipboard()->setMimeData(mime.release());
     return true;
 }

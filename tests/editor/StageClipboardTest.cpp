@@ -125,18 +125,23 @@ TEST_F(StageTextClipboardTest, CopiedRunsKeepTheirFormatsAndPlainTextGoesAlong)
     EXPECT_EQ(at(7, P::kBold), 0);
     EXPECT_EQ(at(0, P::kSize), 12);
 
-    // Plain text from another program: a Windows line end makes one break (read back as "\n").
+    // Plain text from another program: a Windows line end makes one break (read back as "\r",
+    // as the player gives paragraph ends).
     QGuiApplication::clipboard()->setText(QString("one\r\ntwo"));
     to.SetSelection(0, 0);
     ASSERT_TRUE(C::PasteIntoField(to));
-    EXPECT_EQ(Get(to, KVRenderActionTextField::kText).GetStringPayload().ToUtf8(), KVString(u"one\ntwoxBOLD redy").ToUtf8());
+    EXPECT_EQ(Get(to, KVRenderActionTextField::kText).GetStringPayload().ToUtf8(), KVString(u"one\rtwoxBOLD redy").ToUtf8());
+    // Copied out again, the break is a line feed for other programs.
+    to.SetSelection(0, 7);
+    ASSERT_TRUE(C::CopyTextSelection(to));
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->text(), QString("one\ntwo"));
 
     // A damaged record pastes nothing and leaves the field alone.
     auto mime = std::make_unique<QMimeData>();
     kvp::SetFormatData(*mime, C::kTextBlockFormat, kvp::Bytes{1, 0, 0, 0, 0xFF});
     QGuiApplication::clipboard()->setMimeData(mime.release());
     EXPECT_FALSE(C::PasteIntoField(to));
-    EXPECT_EQ(Get(to, KVRenderActionTextField::kText).GetStringPayload().ToUtf8(), KVString(u"one\ntwoxBOLD redy").ToUtf8());
+    EXPECT_EQ(Get(to, KVRenderActionTextField::kText).GetStringPayload().ToUtf8(), KVString(u"one\rtwoxBOLD redy").ToUtf8());
 }
 
 class StageActorClipboardTest : public StageTest {};

@@ -174,7 +174,7 @@ TEST_F(StageTextEditorTest, TypedTextIsStoredAsOneUndoGroupWhenEditingEnds)
     View().RouteCommand(32789);
     EXPECT_TRUE(UndoNames().empty());
 
-    // The multiline title takes Enter as a line break (read back as "\n") and goes on editing.
+    // The multiline title takes Enter as a line break (read back as "\r") and goes on editing.
     // A double click in the field being edited goes on editing it.
     const QPoint inside = FieldPoint(field);
     View().OnLButtonDblClk(0, KVPoint(inside.x(), inside.y()));
@@ -185,7 +185,7 @@ TEST_F(StageTextEditorTest, TypedTextIsStoredAsOneUndoGroupWhenEditingEnds)
     Type("\r");
     EXPECT_TRUE(View().GetFlags() & KVAppThemeSampleView::kTextEditing);
     Type("Walk");
-    EXPECT_EQ(TextOf(field).ToUtf8(), KVString(u"Harbour\nWalk").ToUtf8());
+    EXPECT_EQ(TextOf(field).ToUtf8(), KVString(u"Harbour\rWalk").ToUtf8());
 
     // A press on empty stage ends editing and stores the text with its runs.
     Click(QPoint(2, 2));
@@ -195,7 +195,7 @@ TEST_F(StageTextEditorTest, TypedTextIsStoredAsOneUndoGroupWhenEditingEnds)
     EXPECT_EQ(UndoNames().front(), "Replace Content: mTitle");
     KVActionTextFieldData* data = TitleData();
     ASSERT_NE(data, nullptr);
-    EXPECT_EQ(data->GetText().m_text.ToUtf8(), KVString(u"Harbour\nWalk").ToUtf8());
+    EXPECT_EQ(data->GetText().m_text.ToUtf8(), KVString(u"Harbour\rWalk").ToUtf8());
     EXPECT_TRUE(data->GetFlags() & 0x1);
     bool red = false;
     for (const KVRenderActionTextFormatBlock& block : data->GetText().GetRuns())
@@ -205,7 +205,7 @@ TEST_F(StageTextEditorTest, TypedTextIsStoredAsOneUndoGroupWhenEditingEnds)
 
     // Undo brings the former text back.
     m_document->OnEditUndo();
-    EXPECT_NE(TitleData()->GetText().m_text, KVString(u"Harbour\nWalk"));
+    EXPECT_NE(TitleData()->GetText().m_text, KVString(u"Harbour\rWalk"));
 }
 
 TEST_F(StageTextEditorTest, AReopenedTourShowsItsTitleAndItsTextIsEdited)
