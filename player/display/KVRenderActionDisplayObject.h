@@ -34,6 +34,8 @@ public:
     // Placed by a frame a goto passes over: removed again in the same goto, it never showed and
     // goes without events.
     static constexpr uint32_t kPlacedInSeek = 0x0100;
+    // Holds the keyboard focus (buttons and text fields).
+    static constexpr uint32_t kFocused = 0x0200;
     // Waits for a requested movie: neither drawn nor hit until the load is carried out.
     static constexpr uint32_t kHiddenWhileLoading = 0x10000000;
     static constexpr uint32_t kAutoNamed = 0x20000000;

@@ -61,7 +61,6 @@ public:
     bool PlayButtonSound(int index);
 
     // ---- keyboard focus ----
-    static constexpr uint32_t kFocused = 0x0080;
     void OnKillFocus() override { SetDisplayFlag(kFocused, false); }
     void OnSetFocus() override { SetDisplayFlag(kFocused, true); }
     // Enter or Space pressed on the focused button calls its own onRelease function.

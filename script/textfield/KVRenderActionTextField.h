@@ -78,8 +78,6 @@ public:
 
     // The gutter between the field's rectangle and its text, in twips.
     static constexpr int32_t kGutter = 40;
-    // The display flag of the object holding the keyboard focus.
-    static constexpr uint32_t kFocused = 0x0080;
 
     using Node = KVRenderCharacterRecordNode;
 
