@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "tests/engine/player/PlayerTestSupport.h"
 
@@ -16,16 +17,12 @@ size_t LiveObjects(RecordingPlayer& host)
     return host.player.GetRuntime().GetObjectCount();
 }
 
-TEST(PlayerRemovedClipReleaseTest, ClipCreatedAndRemovedEveryFrameIsFreed)
+// Runs `churn` on every frame but the last (which stops) and answers the live objects after 4
+// frames and after 16 more; with `collect` cycles are collected before each count.
+std::pair<size_t, size_t> LiveObjectsWhileChurning(const ActionAssembler& churn, bool collect)
 {
-    // Every frame makes a clip with a member and removes it at once: the live objects stay level.
     constexpr int kFrames = 24;
     TestMovie movie(kFrames);
-    ActionAssembler churn;
-    churn.Push({Str("t"), Int(1), Int(2), Str("_root")}).Op("GetVariable");
-    churn.Push({Str("createEmptyMovieClip")}).Op("CallMethod").Op("Pop");
-    churn.Push({Str("t")}).Op("GetVariable").Push({Str("tag"), Str("x")}).Op("SetMember");
-    churn.Push({Int(0), Str("t")}).Op("GetVariable").Push({Str("removeMovieClip")}).Op("CallMethod").Op("Pop");
     for (int frame = 0; frame < kFrames - 1; ++frame)
         TestMovie::Script(movie.root, frame, churn);
     ActionAssembler stop;
@@ -34,17 +31,32 @@ TEST(PlayerRemovedClipReleaseTest, ClipCreatedAndRemovedEveryFrameIsFreed)
 
     RecordingPlayer host;
     host.Load(movie);
+    auto count = [&] {
+        if (collect)
+            host.player.GetRuntime().CollectCycles();
+        return LiveObjects(host);
+    };
     host.Frames(4);
-    const size_t settled = LiveObjects(host);
+    const size_t settled = count();
     host.Frames(16);
-    EXPECT_EQ(LiveObjects(host), settled);
+    return {settled, count()};
+}
+
+TEST(PlayerRemovedClipReleaseTest, ClipCreatedAndRemovedEveryFrameIsFreed)
+{
+    // Every frame makes a clip with a member and removes it at once: the live objects stay level.
+    ActionAssembler churn;
+    churn.Push({Str("t"), Int(1), Int(2), Str("_root")}).Op("GetVariable");
+    churn.Push({Str("createEmptyMovieClip")}).Op("CallMethod").Op("Pop");
+    churn.Push({Str("t")}).Op("GetVariable").Push({Str("tag"), Str("x")}).Op("SetMember");
+    churn.Push({Int(0), Str("t")}).Op("GetVariable").Push({Str("removeMovieClip")}).Op("CallMethod").Op("Pop");
+    const auto [settled, later] = LiveObjectsWhileChurning(churn, false);
+    EXPECT_EQ(later, settled);
 }
 
 TEST(PlayerRemovedClipReleaseTest, TextFieldCreatedAndRemovedEveryFrameIsFreed)
 {
     // A field lists itself among its own listeners: removed, the pair is still freed.
-    constexpr int kFrames = 24;
-    TestMovie movie(kFrames);
     ActionAssembler churn;
     churn.Push({Int(20), Int(100), Int(0), Int(0), Int(1), Str("t"), Int(6), Str("_root")}).Op("GetVariable");
     churn.Push({Str("createTextField")}).Op("CallMethod").Op("Pop");
@@ -52,20 +64,8 @@ TEST(PlayerRemovedClipReleaseTest, TextFieldCreatedAndRemovedEveryFrameIsFreed)
     churn.Push({Str("htmlText"), Str("<b>x</b>")}).Op("SetMember");
     churn.Push({Int(0), Str("_root")}).Op("GetVariable").Push({Str("t")}).Op("GetMember");
     churn.Push({Str("removeTextField")}).Op("CallMethod").Op("Pop");
-    for (int frame = 0; frame < kFrames - 1; ++frame)
-        TestMovie::Script(movie.root, frame, churn);
-    ActionAssembler stop;
-    stop.Op("Stop");
-    TestMovie::Script(movie.root, kFrames - 1, stop);
-
-    RecordingPlayer host;
-    host.Load(movie);
-    host.Frames(4);
-    host.player.GetRuntime().CollectCycles();
-    const size_t settled = LiveObjects(host);
-    host.Frames(16);
-    host.player.GetRuntime().CollectCycles();
-    EXPECT_EQ(LiveObjects(host), settled);
+    const auto [settled, later] = LiveObjectsWhileChurning(churn, true);
+    EXPECT_EQ(later, settled);
 }
 
 TEST(PlayerRemovedClipReleaseTest, HeldClipAndItsFunctionOutliveRemoval)

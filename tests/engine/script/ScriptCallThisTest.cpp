@@ -8,7 +8,7 @@
 
 #include "tests/engine/script/ActionAssembler.h"
 #include "tests/engine/script/ScriptTestSupport.h"
-#include "tools/as2c/As2Compiler.h"
+#include "tests/engine/script/CompiledScriptRun.h"
 
 namespace kvtest {
 namespace {
@@ -22,15 +22,7 @@ struct CallThisCase {
 
 std::vector<std::string> RunCase(const CallThisCase& c)
 {
-    kvtools::As2CompileOptions options;
-    options.swfVersion = c.version;
-    kvtools::As2Compiler compiler(options);
-    kvtools::As2CompiledScript script;
-    std::string error;
-    EXPECT_TRUE(compiler.CompileSource("main.as", c.script, script, error)) << error;
-    ScriptRunner runner(c.version);
-    runner.Run(script.frameActions);
-    return runner.host.traces;
+    return RunCompiledScript(c.version, c.script);
 }
 
 const CallThisCase kCases[] = {

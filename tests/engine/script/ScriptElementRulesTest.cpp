@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/script/ScriptTestSupport.h"
-#include "tools/as2c/As2Compiler.h"
+#include "tests/engine/script/CompiledScriptRun.h"
 
 namespace kvtest {
 namespace {
@@ -20,16 +19,10 @@ struct RuleCase {
 
 std::vector<std::string> RunRuleCase(const RuleCase& c)
 {
-    kvtools::As2CompileOptions options;
-    options.swfVersion = c.version;
-    kvtools::As2Compiler compiler(options);
-    kvtools::As2CompiledScript script;
-    std::string error;
-    EXPECT_TRUE(compiler.CompileSource("main.as", c.script, script, error)) << error;
-    ScriptRunner runner(c.version);
-    runner.Run(script.frameActions);
-    EXPECT_TRUE(runner.host.errors.empty());
-    return runner.host.traces;
+    std::vector<std::string> errors;
+    std::vector<std::string> traces = RunCompiledScript(c.version, c.script, &errors);
+    EXPECT_TRUE(errors.empty());
+    return traces;
 }
 
 // Traces the elements and then the keys a for-in loop visits.
