@@ -141,20 +141,27 @@ struct Run {
     std::u16string text;
 };
 
+// The text of a link property of the format; empty when unset.
+std::u16string LinkOf(const KVRenderActionTextFormat* format, F property, int version)
+{
+    if (!format || !IsSet(format->Get(property)))
+        return {};
+    return std::u16string(format->Get(property).Dereference()->ToString(version).View());
+}
+
 void AppendRunBody(std::u16string& out, const Run& run, int version)
 {
     const KVRenderActionTextFormat* format = run.format;
-    const bool link = format && IsSet(format->Get(F::kUrl)) &&
-                      !format->Get(F::kUrl).Dereference()->ToString(version).IsEmpty();
+    const std::u16string url = LinkOf(format, F::kUrl, version);
+    const bool link = !url.empty();
     const bool bold = Flag(format, F::kBold, version);
     const bool italic = Flag(format, F::kItalic, version);
     const bool underline = Flag(format, F::kUnderline, version);
     if (link) {
         out += u"<A HREF=\"";
-        AppendEscaped(out, format->Get(F::kUrl).Dereference()->ToString(version).View());
+        AppendEscaped(out, url);
         out += u"\" TARGET=\"";
-        if (IsSet(format->Get(F::kTarget)))
-            AppendEscaped(out, format->Get(F::kTarget).Dereference()->ToString(version).View());
+        AppendEscaped(out, LinkOf(format, F::kTarget, version));
         out += u"\">";
     }
     if (bold)
@@ -172,13 +179,6 @@ void AppendRunBody(std::u16string& out, const Run& run, int version)
         out += u"</B>";
     if (link)
         out += u"</A>";
-}
-
-std::u16string LinkOf(const KVRenderActionTextFormat* format, F property, int version)
-{
-    if (!format || !IsSet(format->Get(property)))
-        return {};
-    return std::u16string(format->Get(property).Dereference()->ToString(version).View());
 }
 
 bool ShowsAlike(const KVRenderActionTextFormat* a, const KVRenderActionTextFormat* b, int version)

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/player/PlayerTestSupport.h"
-#include "tools/as2c/As2Compiler.h"
+#include "tests/engine/script/CompiledScriptRun.h"
 
 namespace kvtest {
 namespace {
@@ -15,12 +15,7 @@ using Lines = std::vector<std::string>;
 
 Lines RunSource(const char* source)
 {
-    kvtools::As2CompileOptions options;
-    options.swfVersion = 8;
-    kvtools::As2Compiler compiler(options);
-    kvtools::As2CompiledScript script;
-    std::string error;
-    EXPECT_TRUE(compiler.CompileSource("main.as", source, script, error)) << error;
+    const kvtools::As2CompiledScript script = CompileScriptSource(8, source);
     TestMovie movie(1);
     auto* block = new KVRenderDoAction();
     block->EnableUndo();

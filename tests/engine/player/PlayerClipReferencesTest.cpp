@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/player/PlayerTestSupport.h"
-#include "tools/as2c/As2Compiler.h"
+#include "tests/engine/script/CompiledScriptRun.h"
 #include "tools/as2c/As2MovieWriter.h"
 
 namespace kvtest {
@@ -17,12 +17,8 @@ using Lines = std::vector<std::string>;
 // The source compiled into a movie of that version, played for one frame.
 Lines RunSource(const std::string& source, int version)
 {
-    kvtools::As2CompileOptions options;
-    options.swfVersion = version;
-    kvtools::As2Compiler compiler(options);
-    kvtools::As2CompiledScript script;
+    const kvtools::As2CompiledScript script = CompileScriptSource(version, source);
     std::string error;
-    EXPECT_TRUE(compiler.CompileSource("main.as", source, script, error)) << error;
     kvtools::As2MovieOptions movieOptions;
     movieOptions.swfVersion = version;
     std::vector<uint8_t> movie;
