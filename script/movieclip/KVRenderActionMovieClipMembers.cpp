@@ -28,10 +28,13 @@ KVRenderActionDisplayObject* KVRenderActionMovieClip::FindChildByName(const KVSt
 namespace {
 
 // "_levelN" and "_flashN" (digits optional, anything after them ignored, the number wrapped to 32
-// bits): true with the level.
-bool ParseLevelName(const KVString& name, int32_t& level)
+// bits): true with the level. The prefix's case matters only from version 7 on, as names do.
+bool ParseLevelName(const KVString& name, bool ignoreCase, int32_t& level)
 {
-    auto folded = [&](int i) { char16_t c = name[i]; return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; };
+    auto folded = [&](int i) {
+        const char16_t c = name[i];
+        return (ignoreCase && c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+    };
     const char16_t* prefixes[] = {u"_level", u"_flash"};
     for (const char16_t* prefix : prefixes) {
         int i = 0;
@@ -67,7 +70,7 @@ bool KVRenderActionMovieClip::GetMember(const KVString& name, KVRenderActionObje
     }
     // A level name reads the level (or nothing) unless a script gave the clip a member of that name.
     int32_t level = 0;
-    if (childEntry && m_player && ParseLevelName(name, level)) {
+    if (childEntry && m_player && ParseLevelName(name, m_player->GetRuntime().GetSWFVersion() < 7, level)) {
         KVRenderActionObject* root = m_player->GetLevel(level);
         if (!root)
             return false;

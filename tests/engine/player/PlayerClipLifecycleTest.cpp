@@ -259,16 +259,23 @@ TEST(PlayerClipLifecycleTest, LevelNamesReadTheLevelAheadOfAChildOfThatName)
     ASSERT_NE(root, nullptr);
     struct Case {
         const char16_t* name;
-        bool level0;
+        bool level0Before7, level0From7; // the prefix's case matters from version 7 on
     };
     const Case cases[] = {
-        {u"_level0", true}, {u"_level", true}, {u"_flash0a", true}, {u"_LEVEL4294967296", true},
-        {u"_level1", false}, {u"_level-1", false}, {u"_level2147483648", false},
+        {u"_level0", true, true},          {u"_level", true, true},
+        {u"_flash0a", true, true},         {u"_level 0", true, true},
+        {u"_LEVEL4294967296", true, false}, {u"_Flash0", true, false},
+        {u"_level1", false, false},        {u"_level-1", false, false},
+        {u"_level2147483648", false, false},
     };
-    for (const Case& c : cases) {
-        KVRenderActionObject value;
-        const bool found = root->GetMember(KVString(c.name), value);
-        EXPECT_EQ(found && value.Dereference() == root, c.level0) << KVString(c.name).ToUtf8();
+    for (int version : {6, 7}) {
+        host.player.GetRuntime().SetSWFVersion(version);
+        for (const Case& c : cases) {
+            KVRenderActionObject value;
+            const bool found = root->GetMember(KVString(c.name), value);
+            EXPECT_EQ(found && value.Dereference() == root, version < 7 ? c.level0Before7 : c.level0From7)
+                << KVString(c.name).ToUtf8() << " version " << version;
+        }
     }
     // A member a script sets under the name wins, also when it holds a child of another name.
     KVRenderActionObject value;
