@@ -14,9 +14,9 @@
 
 namespace {
 
-// Idle workers between two phases of one resolve, and the drawing thread waiting for a short
-// phase, stay awake this long before they sleep: the gap is the drawing thread's short serial
-// step (joining outlines, indexing the edges), shorter than a sleep and a wake.
+// Idle workers between two phases of one resolve stay awake this long before they sleep: the gap
+// is the drawing thread's short serial step (joining outlines, indexing the edges), about as
+// long as a sleep and a wake.
 constexpr auto kSpinTime = std::chrono::microseconds(50);
 
 void Pause()
@@ -145,12 +145,17 @@ void KVRasterWorkerPool::Run(KVRasterWorker& worker)
         const Phase phase = m_phase;
         spin = m_spinAfter;
         try {
-            if (phase == Phase::kStroke)
-                worker.m_rasterizer->OutlineStrokeShare(worker.m_index);
-            else if (phase == Phase::kInsert)
-                worker.m_rasterizer->InsertPendingShare(worker.m_index);
-            else
+            if (phase == Phase::kResolve) {
                 ResolveShare(worker);
+            } else {
+                // Shares go to whichever worker asks first, so a worker that wakes late takes fewer.
+                for (int share; (share = m_nextShare.fetch_add(1, std::memory_order_relaxed)) < m_shareCount;) {
+                    if (phase == Phase::kStroke)
+                        worker.m_rasterizer->OutlineStrokeShare(share);
+                    else
+                        worker.m_rasterizer->InsertPendingShare(share);
+                }
+            }
         } catch (...) {
             std::lock_guard<std::mutex> lock(m_failureMutex);
             if (!m_failure)
@@ -243,12 +248,15 @@ void KVRasterWorkerPool::ResolveParallel(KVRasterizer& rasterizer, int firstSubR
         worker.m_lastSubRow = lastSubRow;
     }
     // Stroked segments are outlined by the workers first, then their edges join the pending ones.
-    if (rasterizer.BeginParallelStrokes(n)) {
+    // Both phases are cut into more shares than workers (strokes: as many as there are outliners).
+    m_shareCount = std::min(kSharesPerWorker * n, kRasterMaxWorkers);
+    if (rasterizer.BeginParallelStrokes(m_shareCount)) {
         RunPhase(Phase::kStroke, true);
         rasterizer.EndParallelStrokes();
     }
-    // Edges not yet stepped into rows are stepped by the workers, each a run of whole edges.
-    if (rasterizer.BeginParallelInsert(n)) {
+    // Edges not yet stepped into rows are stepped by the workers, each share a run of whole edges.
+    m_shareCount = kSharesPerWorker * n;
+    if (rasterizer.BeginParallelInsert(m_shareCount)) {
         RunPhase(Phase::kInsert, true);
         rasterizer.EndParallelInsert();
     }
@@ -270,13 +278,15 @@ void KVRasterWorkerPool::RunPhase(Phase phase, bool followed)
     m_spinAfter = followed;
     m_failure = nullptr;
     m_pending.store(static_cast<uint32_t>(n), std::memory_order_relaxed);
+    m_nextShare.store(0, std::memory_order_relaxed);
     // Everything written before this release is seen by a worker that sees the new count.
     m_start.fetch_add(1, std::memory_order_release);
     WakeAll(m_start);
-    uint32_t left = static_cast<uint32_t>(n);
-    if (!followed || !SpinUntil([&] { return (left = m_pending.load(std::memory_order_acquire)) == 0; }))
-        while ((left = m_pending.load(std::memory_order_acquire)) != 0)
-            SleepWhile(m_pending, left);
+    // The drawing thread sleeps at once: a phase outlasts any spin, and its processor time is the
+    // frame's serial part.
+    uint32_t left = 0;
+    while ((left = m_pending.load(std::memory_order_acquire)) != 0)
+        SleepWhile(m_pending, left);
     std::exception_ptr failure;
     {
         std::lock_guard<std::mutex> lock(m_failureMutex);

@@ -59,6 +59,8 @@ public:
     // Pixel rows a worker takes at a time from its own band: small enough that a worker held up
     // by other work on the machine leaves most of its band to the others.
     static constexpr int kChunkRows = 4;
+    // Shares per worker of the stroke and insert phases.
+    static constexpr int kSharesPerWorker = 4;
 
     // Splits sub-rows first..last into one band of pixel rows per worker (bands of about equal
     // estimated work), lets each resolve its own band front to back and then take the back half
@@ -97,6 +99,9 @@ private:
     alignas(64) std::atomic<uint32_t> m_pending{0};
     alignas(64) Phase m_phase = Phase::kResolve;
     bool m_spinAfter = false;
+    // Stroke and insert phases: the shares of the phase and the next one to take.
+    int m_shareCount = 0;
+    alignas(64) std::atomic<int> m_nextShare{0};
     std::atomic<bool> m_stop{false};
     std::mutex m_failureMutex;
     std::exception_ptr m_failure;
