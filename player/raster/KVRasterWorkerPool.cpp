@@ -142,6 +142,18 @@ void KVRasterWorkerPool::Run(KVRasterWorker& worker)
         seen = WaitForStart(seen, spin);
         if (m_stop.load(std::memory_order_acquire))
             return;
+        // Join the open phase, if any: a worker that wakes after its phase closed does nothing.
+        // Only a joined worker reads the phase's settings; they do not change while it is open.
+        uint32_t state = m_phaseState.load(std::memory_order_relaxed);
+        do {
+            if (!(state & kPhaseOpen))
+                break;
+        } while (!m_phaseState.compare_exchange_weak(state, state + 1, std::memory_order_acquire,
+                                                     std::memory_order_relaxed));
+        if (!(state & kPhaseOpen)) {
+            spin = false;
+            continue;
+        }
         const Phase phase = m_phase;
         spin = m_spinAfter;
         try {
@@ -161,9 +173,12 @@ void KVRasterWorkerPool::Run(KVRasterWorker& worker)
             if (!m_failure)
                 m_failure = std::current_exception();
         }
-        // Done is counted after every share, so the drawing thread's wait always ends.
-        if (m_pending.fetch_sub(1, std::memory_order_acq_rel) == 1)
-            WakeAll(m_pending);
+        // The last to leave has seen nothing left to take, so every piece is done: it wakes the
+        // drawing thread, which closes the phase.
+        if (m_phaseState.fetch_sub(1, std::memory_order_release) == kPhaseOpen + 1) {
+            m_leaves.fetch_add(1, std::memory_order_release);
+            WakeAll(m_leaves);
+        }
     }
 }
 
@@ -212,6 +227,10 @@ bool KVRasterWorkerPool::TakeRows(KVRasterWorker& worker, int& begin, int& end)
 
 void KVRasterWorkerPool::ResolveShare(KVRasterWorker& worker)
 {
+    int begin = 0, end = 0;
+    // A worker that comes when every row is taken leaves its context as it is.
+    if (!TakeRows(worker, begin, end))
+        return;
     KVRasterizer& rasterizer = *worker.m_rasterizer;
     KVSpanPixel* rowBuffer = rasterizer.IsRenderTo64() ? nullptr : rasterizer.GetRowBuffer(worker.m_index);
     // Each worker readies and afterwards empties its own context, so the drawing thread does not
@@ -222,15 +241,14 @@ void KVRasterWorkerPool::ResolveShare(KVRasterWorker& worker)
     context.Clear();
     context.ForgetColors();
     const int shift = rasterizer.GetShift();
-    int begin = 0, end = 0;
     // Pieces are whole pixel rows, so no row is split between two workers; consecutive pieces of
     // one band carry the worker's edge cursor on from row to row.
-    while (TakeRows(worker, begin, end)) {
+    do {
         const int first = std::max(begin << shift, worker.m_firstSubRow);
         const int last = std::min((end << shift) - 1, worker.m_lastSubRow);
         if (first <= last)
             rasterizer.ResolveRows(first, last, context, rowBuffer);
-    }
+    } while (TakeRows(worker, begin, end));
     context.Clear();
 }
 
@@ -271,22 +289,40 @@ void KVRasterWorkerPool::ResolveParallel(KVRasterizer& rasterizer, int firstSubR
     }
 }
 
+bool KVRasterWorkerPool::AllTaken() const
+{
+    if (m_phase != Phase::kResolve)
+        return m_nextShare.load(std::memory_order_relaxed) >= m_shareCount;
+    for (int i = 0; i < m_threadCount; ++i) {
+        const uint64_t rows = m_workers[static_cast<size_t>(i)]->m_rows.load(std::memory_order_relaxed);
+        if (RowsBegin(rows) < RowsEnd(rows))
+            return false;
+    }
+    return true;
+}
+
 void KVRasterWorkerPool::RunPhase(Phase phase, bool followed)
 {
-    const int n = m_threadCount;
     m_phase = phase;
     m_spinAfter = followed;
     m_failure = nullptr;
-    m_pending.store(static_cast<uint32_t>(n), std::memory_order_relaxed);
     m_nextShare.store(0, std::memory_order_relaxed);
-    // Everything written before this release is seen by a worker that sees the new count.
+    // Everything written before this release is seen by a worker that joins.
+    m_phaseState.store(kPhaseOpen, std::memory_order_release);
     m_start.fetch_add(1, std::memory_order_release);
     WakeAll(m_start);
-    // The drawing thread sleeps at once: a phase outlasts any spin, and its processor time is the
-    // frame's serial part.
-    uint32_t left = 0;
-    while ((left = m_pending.load(std::memory_order_acquire)) != 0)
-        SleepWhile(m_pending, left);
+    // The phase is over once every piece is taken and no worker is in it; then it is closed, so a
+    // worker still on its way in finds it shut and leaves the next phase's settings alone. The
+    // drawing thread sleeps meanwhile: its processor time is the frame's serial part.
+    for (;;) {
+        const uint32_t leaves = m_leaves.load(std::memory_order_acquire);
+        if (AllTaken()) {
+            uint32_t idle = kPhaseOpen;
+            if (m_phaseState.compare_exchange_strong(idle, 0, std::memory_order_acquire, std::memory_order_relaxed))
+                break;
+        }
+        SleepWhile(m_leaves, leaves);
+    }
     std::exception_ptr failure;
     {
         std::lock_guard<std::mutex> lock(m_failureMutex);

@@ -92,11 +92,17 @@ private:
     std::vector<std::unique_ptr<KVRasterWorker>> m_workers;
     int m_threadCount = 0;
 
-    // Start and done signalling without a lock: the drawing thread sets the phase and counts a
-    // start; each worker runs the phase and counts itself off, the last one waking the drawing
-    // thread. Each counter on a cache line of its own.
+    // Whether every piece of the current phase has been taken.
+    bool AllTaken() const;
+
+    // Start and done signalling without a lock: the drawing thread sets the phase, opens it and
+    // counts a start; workers join the open phase (the state counts them), take pieces until none
+    // are left and leave, the last one out counting a leave that wakes the drawing thread. A phase
+    // does not wait for a worker that has not joined. Each counter on a cache line of its own.
+    static constexpr uint32_t kPhaseOpen = 0x80000000u;
     alignas(64) std::atomic<uint32_t> m_start{0};
-    alignas(64) std::atomic<uint32_t> m_pending{0};
+    alignas(64) std::atomic<uint32_t> m_phaseState{0};
+    alignas(64) std::atomic<uint32_t> m_leaves{0};
     alignas(64) Phase m_phase = Phase::kResolve;
     bool m_spinAfter = false;
     // Stroke and insert phases: the shares of the phase and the next one to take.
