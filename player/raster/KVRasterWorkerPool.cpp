@@ -35,10 +35,19 @@ void SleepWhile(std::atomic<uint32_t>& counter, uint32_t value)
     ::syscall(SYS_futex, reinterpret_cast<uint32_t*>(&counter), FUTEX_WAIT_PRIVATE, value, nullptr, nullptr, 0);
 }
 
+void Wake(std::atomic<uint32_t>& counter, int count)
+{
+    ::syscall(SYS_futex, reinterpret_cast<uint32_t*>(&counter), FUTEX_WAKE_PRIVATE, count, nullptr, nullptr, 0);
+}
+
 void WakeAll(std::atomic<uint32_t>& counter)
 {
-    ::syscall(SYS_futex, reinterpret_cast<uint32_t*>(&counter), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+    Wake(counter, INT_MAX);
 }
+
+// Threads a start wakes, and each worker that joins a phase: waking is paid for by the thread
+// that wakes, so the drawing thread wakes two and the wake spreads as a tree.
+constexpr int kWakeFanOut = 2;
 
 uint64_t PackRows(int begin, int end)
 {
@@ -154,6 +163,7 @@ void KVRasterWorkerPool::Run(KVRasterWorker& worker)
             spin = false;
             continue;
         }
+        Wake(m_start, kWakeFanOut);
         const Phase phase = m_phase;
         spin = m_spinAfter;
         try {
@@ -310,7 +320,7 @@ void KVRasterWorkerPool::RunPhase(Phase phase, bool followed)
     // Everything written before this release is seen by a worker that joins.
     m_phaseState.store(kPhaseOpen, std::memory_order_release);
     m_start.fetch_add(1, std::memory_order_release);
-    WakeAll(m_start);
+    Wake(m_start, kWakeFanOut);
     // The phase is over once every piece is taken and no worker is in it; then it is closed, so a
     // worker still on its way in finds it shut and leaves the next phase's settings alone. The
     // drawing thread sleeps meanwhile: its processor time is the frame's serial part.
