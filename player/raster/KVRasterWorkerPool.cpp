@@ -182,10 +182,12 @@ void KVRasterWorkerPool::Run(KVRasterWorker& worker)
             std::lock_guard<std::mutex> lock(m_failureMutex);
             if (!m_failure)
                 m_failure = std::current_exception();
+            // Pieces may be left that nobody takes (every worker may fail): the phase ends anyway.
+            m_failed.store(true, std::memory_order_relaxed);
         }
         // The last to leave has seen nothing left to take, so every piece is done: it wakes the
         // drawing thread, which closes the phase.
-        if (m_phaseState.fetch_sub(1, std::memory_order_release) == kPhaseOpen + 1) {
+        if (m_phaseState.fetch_sub(1, std::memory_order_acq_rel) == kPhaseOpen + 1) {
             m_leaves.fetch_add(1, std::memory_order_release);
             WakeAll(m_leaves);
         }
@@ -316,6 +318,7 @@ void KVRasterWorkerPool::RunPhase(Phase phase, bool followed)
     m_phase = phase;
     m_spinAfter = followed;
     m_failure = nullptr;
+    m_failed.store(false, std::memory_order_relaxed);
     m_nextShare.store(0, std::memory_order_relaxed);
     // Everything written before this release is seen by a worker that joins.
     m_phaseState.store(kPhaseOpen, std::memory_order_release);
@@ -326,7 +329,7 @@ void KVRasterWorkerPool::RunPhase(Phase phase, bool followed)
     // drawing thread sleeps meanwhile: its processor time is the frame's serial part.
     for (;;) {
         const uint32_t leaves = m_leaves.load(std::memory_order_acquire);
-        if (AllTaken()) {
+        if (AllTaken() || m_failed.load(std::memory_order_relaxed)) {
             uint32_t idle = kPhaseOpen;
             if (m_phaseState.compare_exchange_strong(idle, 0, std::memory_order_acquire, std::memory_order_relaxed))
                 break;

@@ -109,6 +109,8 @@ private:
     int m_shareCount = 0;
     alignas(64) std::atomic<int> m_nextShare{0};
     std::atomic<bool> m_stop{false};
+    // A worker failed in the current phase.
+    std::atomic<bool> m_failed{false};
     std::mutex m_failureMutex;
     std::exception_ptr m_failure;
     // The band bounds of the last resolve, in pixel rows.
