@@ -80,9 +80,12 @@ private:
     // The next pixel rows [begin, end) for the worker: from the front of its own band, else the
     // back half of the largest band left (which becomes its own). False when every band is empty.
     bool TakeRows(KVRasterWorker& worker, int& begin, int& end);
-    // Starts every worker on `phase` and waits until each is done; rethrows the first failure.
-    // followed: another phase comes right after, so idle workers wait for it awake a little.
+    // Opens `phase` to the workers and waits until its pieces are done and no worker is in it;
+    // rethrows the first failure. followed: another phase comes right after, so idle workers
+    // wait for it awake a little.
     void RunPhase(Phase phase, bool followed);
+    // Whether every piece of the current phase has been taken.
+    bool AllTaken() const;
     // Waits until the start count differs from `seen`; returns the new count.
     uint32_t WaitForStart(uint32_t seen, bool spin);
     // Forgets the pass after a phase failed.
@@ -91,9 +94,6 @@ private:
     std::recursive_mutex m_mutex;
     std::vector<std::unique_ptr<KVRasterWorker>> m_workers;
     int m_threadCount = 0;
-
-    // Whether every piece of the current phase has been taken.
-    bool AllTaken() const;
 
     // Start and done signalling without a lock: the drawing thread sets the phase, opens it and
     // counts a start; workers join the open phase (the state counts them), take pieces until none

@@ -211,8 +211,8 @@ void KVRasterizer::SetClipRect(const KVRect& clip, const KVRect* dirty, int dirt
 
 void KVRasterizer::SplitRows(int firstSubRow, int lastSubRow, int parts, std::vector<int>& bounds)
 {
-    // An edge crossing a row costs about as much as this many background pixels (stepping,
-    // walking and the pixels it changes).
+    // A crossing (an edge on one sub-row) costs about as much as this many background pixels
+    // (stepping, walking and the pixels it changes).
     constexpr int64_t kEdgeWeight = 32;
     const int firstRow = firstSubRow >> m_shift;
     const int endRow = std::max((lastSubRow >> m_shift) + 1, firstRow);
