@@ -4,10 +4,13 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <atomic>
+#include <barrier>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -127,6 +130,53 @@ void Ours(benchmark::State& state, bool stroke, bool allCores)
     state.counters["work_ms"] = (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0) * 1e3 / frames;
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["threads"] = pool.GetThreadCount();
+}
+
+// What the host allows: one thread per processor, each drawing the whole frame with its own
+// one-worker rasterizer into its own surface, sharing nothing; an iteration is one frame from
+// each. Its throughput over one core's bounds what our all-core frame can reach here.
+void OursCeiling(benchmark::State& state, bool stroke)
+{
+    const int n = KVRasterWorkerPool::GetProcessorCount();
+    const auto& paths = PathSets()[static_cast<size_t>(state.range(0))].paths;
+    std::vector<std::unique_ptr<KVRasterWorkerPool>> pools;
+    std::vector<std::unique_ptr<KVRasterizer>> rasterizers;
+    for (int i = 0; i < n; ++i) {
+        pools.push_back(std::make_unique<KVRasterWorkerPool>(1));
+        rasterizers.push_back(std::make_unique<KVRasterizer>(pools.back().get()));
+        rasterizers.back()->SetSize(kWidth, kHeight);
+    }
+    std::barrier start(n), done(n);
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+    for (int i = 1; i < n; ++i) {
+        threads.emplace_back([&, i] {
+            KVRasterizer& r = *rasterizers[static_cast<size_t>(i)];
+            DrawOurs(r, paths, stroke);
+            for (;;) {
+                start.arrive_and_wait();
+                if (stop.load())
+                    return;
+                OurFrame(r, paths, stroke);
+                done.arrive_and_wait();
+            }
+        });
+    }
+    DrawOurs(*rasterizers[0], paths, stroke);
+    const double process0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    for (auto _ : state) {
+        start.arrive_and_wait();
+        OurFrame(*rasterizers[0], paths, stroke);
+        done.arrive_and_wait();
+    }
+    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1)) * n;
+    state.counters["work_ms"] = (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0) * 1e3 / frames;
+    stop.store(true);
+    start.arrive_and_wait();
+    for (auto& t : threads)
+        t.join();
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate);
+    state.counters["threads"] = n;
 }
 
 void Cairo(benchmark::State& state, bool stroke, bool allCores, cairo_antialias_t antialias)
@@ -315,6 +365,13 @@ int main(int argc, char** argv)
                 bench->UseRealTime();
         }
     }
+    for (bool stroke : {false, true}) {
+        benchmark::RegisterBenchmark(stroke ? "Ours/StrokeCeiling" : "Ours/FillCeiling",
+                                     [stroke](benchmark::State& state) { OursCeiling(state, stroke); })
+            ->DenseRange(0, static_cast<int>(sets.size()) - 1)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -342,18 +399,25 @@ int main(int argc, char** argv)
         }
     }
     // Scaling: one-core wall time over all-core wall time, ours and cairo's.
-    std::printf("\nall cores / one core (wall time)\n%-24s %15s %15s %15s %15s\n", "set", "ours fill", "cairo fill",
-                "ours stroke", "cairo stroke");
+    // The ceiling column: n independent one-worker frames at once (n per iteration) against one.
+    const int processors = KVRasterWorkerPool::GetProcessorCount();
+    std::printf("\nall cores / one core (wall time; ceiling: %d unshared one-worker frames at once)\n"
+                "%-24s %13s %13s %13s %13s %13s %13s\n",
+                processors, "set", "ours fill", "ceiling fill", "cairo fill", "ours stroke", "ceiling stroke",
+                "cairo stroke");
     for (size_t set = 0; set < sets.size(); ++set) {
         std::printf("%-24s", sets[set].name.c_str());
         for (const char* mode : {"Fill", "Stroke"}) {
-            for (const char* who : {"Ours", "Cairo"}) {
-                const double one = reporter.Time(RunName(who, (std::string(mode) + "1Core").c_str(), set, false), true);
-                const double all = reporter.Time(RunName(who, (std::string(mode) + "AllCores").c_str(), set, true), true);
+            for (const char* who : {"Ours", "Ceiling", "Cairo"}) {
+                const bool ceiling = who[1] == 'e';
+                const char* runner = ceiling ? "Ours" : who;
+                const double one = reporter.Time(RunName(runner, (std::string(mode) + "1Core").c_str(), set, false), true);
+                const double all = reporter.Time(
+                    RunName(runner, (std::string(mode) + (ceiling ? "Ceiling" : "AllCores")).c_str(), set, true), true);
                 if (one <= 0 || all <= 0)
-                    std::printf(" %15s", "-");
+                    std::printf(" %13s", "-");
                 else
-                    std::printf(" %15.2f", one / all);
+                    std::printf(" %13.2f", one * (ceiling ? processors : 1) / all);
             }
         }
         std::printf("\n");
@@ -361,9 +425,11 @@ int main(int argc, char** argv)
     // Scaling from processor times: one core's time per frame T1, and in the all-core frame the
     // drawing thread's serial time S and the whole process's work W over n workers. With n free
     // processors a frame takes at least S + (W - S) / n; W / T1 is the work parallelism adds.
+    // Wc / T1: the processor time of one unshared frame of the ceiling run over T1, what running
+    // on every processor at once costs the host's caches and memory without any sharing.
     std::printf("\nall cores / one core from processor times (T1, S and W in ms per frame)\n%-24s %-6s %9s %9s %9s %9s "
-                "%9s %9s\n",
-                "set", "mode", "T1", "S", "W", "W / T1", "workers", "bound");
+                "%9s %9s %9s\n",
+                "set", "mode", "T1", "S", "W", "W / T1", "workers", "bound", "Wc / T1");
     for (size_t set = 0; set < sets.size(); ++set) {
         for (const char* mode : {"Fill", "Stroke"}) {
             const double t1 = reporter.Time(RunName("Ours", (std::string(mode) + "1Core").c_str(), set, false), false);
@@ -374,8 +440,14 @@ int main(int argc, char** argv)
                 std::printf("%-24s %-6s %9s\n", sets[set].name.c_str(), mode, "-");
                 continue;
             }
-            std::printf("%-24s %-6s %9.3f %9.3f %9.3f %9.2f %9.0f %9.2f\n", sets[set].name.c_str(), mode, t1, s, w,
+            const double wc = reporter.Counter(RunName("Ours", (std::string(mode) + "Ceiling").c_str(), set, true),
+                                               "work_ms");
+            std::printf("%-24s %-6s %9.3f %9.3f %9.3f %9.2f %9.0f %9.2f", sets[set].name.c_str(), mode, t1, s, w,
                         w / t1, n, t1 / (s + std::max(w - s, 0.0) / n));
+            if (wc > 0)
+                std::printf(" %9.2f\n", wc / t1);
+            else
+                std::printf(" %9s\n", "-");
         }
     }
     return 0;

@@ -2,9 +2,85 @@
 #include "player/raster/KVRasterWorkerPool.h"
 
 #include <algorithm>
+#include <chrono>
+#include <climits>
 #include <system_error>
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include "player/raster/KVRasterizer.h"
+
+namespace {
+
+// Idle workers between two phases of one resolve stay awake this long before they sleep: the gap
+// is the drawing thread's short serial step (joining outlines, indexing the edges), about as
+// long as a sleep and a wake.
+constexpr auto kSpinTime = std::chrono::microseconds(50);
+
+void Pause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// Sleeps while the counter holds `value` (returns at once when it no longer does), and wakes
+// every sleeper on a counter. Plain futex calls: a library wait that yields the processor while it
+// spins leaves a waiting thread queued behind every other program on a busy host.
+void SleepWhile(std::atomic<uint32_t>& counter, uint32_t value)
+{
+    static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t), "a futex word");
+    ::syscall(SYS_futex, reinterpret_cast<uint32_t*>(&counter), FUTEX_WAIT_PRIVATE, value, nullptr, nullptr, 0);
+}
+
+void Wake(std::atomic<uint32_t>& counter, int count)
+{
+    ::syscall(SYS_futex, reinterpret_cast<uint32_t*>(&counter), FUTEX_WAKE_PRIVATE, count, nullptr, nullptr, 0);
+}
+
+void WakeAll(std::atomic<uint32_t>& counter)
+{
+    Wake(counter, INT_MAX);
+}
+
+// Threads a start wakes, and each worker that joins a phase: waking is paid for by the thread
+// that wakes, so the drawing thread wakes two and the wake spreads as a tree.
+constexpr int kWakeFanOut = 2;
+
+uint64_t PackRows(int begin, int end)
+{
+    return static_cast<uint32_t>(begin) | uint64_t(static_cast<uint32_t>(end)) << 32;
+}
+
+int RowsBegin(uint64_t rows)
+{
+    return static_cast<int>(static_cast<uint32_t>(rows));
+}
+
+int RowsEnd(uint64_t rows)
+{
+    return static_cast<int>(static_cast<uint32_t>(rows >> 32));
+}
+
+// Calls done() every few pauses until it holds or the spin time has passed; whether it held.
+template <typename Done>
+bool SpinUntil(Done done)
+{
+    const auto stop = std::chrono::steady_clock::now() + kSpinTime;
+    for (;;) {
+        for (int i = 0; i < 32; ++i) {
+            if (done())
+                return true;
+            Pause();
+        }
+        if (std::chrono::steady_clock::now() >= stop)
+            return done();
+    }
+}
+
+} // namespace
 
 KVRasterWorkerPool::KVRasterWorkerPool(int requested)
 {
@@ -30,25 +106,21 @@ KVRasterWorkerPool::KVRasterWorkerPool(int requested)
     m_workers.resize(static_cast<size_t>(std::max(m_threadCount, 1)));
     if (m_threadCount == 1) {
         // A single thread gains nothing over the caller: stop it and resolve inline.
-        {
-            std::lock_guard<std::mutex> lock(m_signalMutex);
-            m_stop = true;
-        }
-        m_startCondition.notify_all();
+        m_stop.store(true);
+        m_start.fetch_add(1, std::memory_order_release);
+        WakeAll(m_start);
         m_workers[0]->m_thread.join();
         m_threadCount = 0;
-        m_stop = false;
+        m_stop.store(false);
     }
 }
 
 KVRasterWorkerPool::~KVRasterWorkerPool()
 {
     std::lock_guard<std::recursive_mutex> pass(m_mutex);
-    {
-        std::lock_guard<std::mutex> lock(m_signalMutex);
-        m_stop = true;
-    }
-    m_startCondition.notify_all();
+    m_stop.store(true);
+    m_start.fetch_add(1, std::memory_order_release);
+    WakeAll(m_start);
     for (auto& worker : m_workers)
         if (worker->m_thread.joinable())
             worker->m_thread.join();
@@ -60,130 +132,229 @@ int KVRasterWorkerPool::GetProcessorCount()
     return n == 0 ? 1 : static_cast<int>(std::min<unsigned>(n, 1024));
 }
 
+uint32_t KVRasterWorkerPool::WaitForStart(uint32_t seen, bool spin)
+{
+    uint32_t now = seen;
+    if (spin && SpinUntil([&] { return (now = m_start.load(std::memory_order_acquire)) != seen; }))
+        return now;
+    while ((now = m_start.load(std::memory_order_acquire)) == seen)
+        SleepWhile(m_start, seen);
+    return now;
+}
+
 void KVRasterWorkerPool::Run(KVRasterWorker& worker)
 {
-    std::unique_lock<std::mutex> lock(m_signalMutex);
+    // Counted from zero, not read: a start made before this thread ran is still seen.
+    uint32_t seen = 0;
+    bool spin = false;
     for (;;) {
-        m_startCondition.wait(lock, [&] { return worker.m_startPending || m_stop; });
-        if (m_stop)
+        seen = WaitForStart(seen, spin);
+        if (m_stop.load(std::memory_order_acquire))
             return;
-        worker.m_startPending = false;
-        lock.unlock();
-        std::exception_ptr failure;
-        try {
-            if (worker.m_strokePhase)
-                worker.m_rasterizer->OutlineStrokeShare(worker.m_index);
-            else if (worker.m_insertPhase)
-                worker.m_rasterizer->InsertPendingShare(worker.m_index);
-            else
-                ResolveShare(worker);
-        } catch (...) {
-            failure = std::current_exception();
+        // Join the open phase, if any: a worker that wakes after its phase closed does nothing.
+        // Only a joined worker reads the phase's settings; they do not change while it is open.
+        uint32_t state = m_phaseState.load(std::memory_order_relaxed);
+        do {
+            if (!(state & kPhaseOpen))
+                break;
+        } while (!m_phaseState.compare_exchange_weak(state, state + 1, std::memory_order_acquire,
+                                                     std::memory_order_relaxed));
+        if (!(state & kPhaseOpen)) {
+            spin = false;
+            continue;
         }
-        lock.lock();
-        if (failure && !m_failure)
-            m_failure = failure;
-        // Done is signalled after every share, so the drawing thread's wait always ends.
-        if (--m_pending == 0)
-            m_doneCondition.notify_all();
+        Wake(m_start, kWakeFanOut);
+        const Phase phase = m_phase;
+        spin = m_spinAfter;
+        try {
+            if (phase == Phase::kResolve) {
+                ResolveShare(worker);
+            } else {
+                // Shares go to whichever worker asks first, so a worker that wakes late takes fewer.
+                for (int share; (share = m_nextShare.fetch_add(1, std::memory_order_relaxed)) < m_shareCount;) {
+                    if (phase == Phase::kStroke)
+                        worker.m_rasterizer->OutlineStrokeShare(share);
+                    else
+                        worker.m_rasterizer->InsertPendingShare(share);
+                }
+            }
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(m_failureMutex);
+            if (!m_failure)
+                m_failure = std::current_exception();
+            // Pieces may be left that nobody takes (every worker may fail): the phase ends anyway.
+            m_failed.store(true, std::memory_order_relaxed);
+        }
+        // The last to leave has seen nothing left to take, so every piece is done: it wakes the
+        // drawing thread, which closes the phase.
+        if (m_phaseState.fetch_sub(1, std::memory_order_acq_rel) == kPhaseOpen + 1) {
+            m_leaves.fetch_add(1, std::memory_order_release);
+            WakeAll(m_leaves);
+        }
+    }
+}
+
+bool KVRasterWorkerPool::TakeRows(KVRasterWorker& worker, int& begin, int& end)
+{
+    uint64_t own = worker.m_rows.load(std::memory_order_relaxed);
+    for (;;) {
+        const int b = RowsBegin(own), e = RowsEnd(own);
+        if (b >= e)
+            break;
+        const int take = std::min(kChunkRows, e - b);
+        if (worker.m_rows.compare_exchange_weak(own, PackRows(b + take, e), std::memory_order_relaxed)) {
+            begin = b;
+            end = b + take;
+            return true;
+        }
+    }
+    // Its own band is done: the back half of the largest band left becomes the worker's band.
+    const int n = m_threadCount;
+    for (;;) {
+        KVRasterWorker* victim = nullptr;
+        uint64_t rows = 0;
+        int most = 0;
+        for (int i = 0; i < n; ++i) {
+            KVRasterWorker& other = *m_workers[static_cast<size_t>(i)];
+            const uint64_t r = other.m_rows.load(std::memory_order_relaxed);
+            if (RowsEnd(r) - RowsBegin(r) > most) {
+                most = RowsEnd(r) - RowsBegin(r);
+                victim = &other;
+                rows = r;
+            }
+        }
+        if (!victim)
+            return false;
+        const int b = RowsBegin(rows), e = RowsEnd(rows);
+        const int middle = e - b >= 2 ? b + (e - b) / 2 : b;
+        if (!victim->m_rows.compare_exchange_strong(rows, PackRows(b, middle), std::memory_order_relaxed))
+            continue;
+        const int take = std::min(kChunkRows, e - middle);
+        worker.m_rows.store(PackRows(middle + take, e), std::memory_order_relaxed);
+        begin = middle;
+        end = middle + take;
+        return true;
     }
 }
 
 void KVRasterWorkerPool::ResolveShare(KVRasterWorker& worker)
 {
-    KVSpanPixel* rowBuffer = worker.m_rasterizer->IsRenderTo64() ? nullptr
-                                                                 : worker.m_rasterizer->GetRowBuffer(worker.m_index);
+    int begin = 0, end = 0;
+    // A worker that comes when every row is taken leaves its context as it is.
+    if (!TakeRows(worker, begin, end))
+        return;
+    KVRasterizer& rasterizer = *worker.m_rasterizer;
+    KVSpanPixel* rowBuffer = rasterizer.IsRenderTo64() ? nullptr : rasterizer.GetRowBuffer(worker.m_index);
     // Each worker readies and afterwards empties its own context, so the drawing thread does not
     // wipe every worker's tables in turn.
     KVRasterSpanContext& context = worker.m_context;
-    context.SetFactor(worker.m_rasterizer->GetFactor());
-    context.ReserveRunBuffers(worker.m_rasterizer->GetWidth());
+    context.SetFactor(rasterizer.GetFactor());
+    context.ReserveRunBuffers(rasterizer.GetWidth());
     context.Clear();
     context.ForgetColors();
-    // Pieces start on whole pixel rows, so no row is split between two workers.
-    const int64_t base = worker.m_firstSubRow & ~int64_t(worker.m_rasterizer->GetFactor() - 1);
-    for (;;) {
-        const int64_t start = base + int64_t(m_nextChunk.fetch_add(1, std::memory_order_relaxed)) * worker.m_chunkSubRows;
-        const int64_t first = std::max<int64_t>(start, worker.m_firstSubRow);
-        if (first > worker.m_lastSubRow)
-            break;
-        const int64_t last = std::min<int64_t>(start + worker.m_chunkSubRows - 1, worker.m_lastSubRow);
-        worker.m_rasterizer->ResolveRows(static_cast<int>(first), static_cast<int>(last), context, rowBuffer);
-    }
+    const int shift = rasterizer.GetShift();
+    // Pieces are whole pixel rows, so no row is split between two workers; consecutive pieces of
+    // one band carry the worker's edge cursor on from row to row.
+    do {
+        const int first = std::max(begin << shift, worker.m_firstSubRow);
+        const int last = std::min((end << shift) - 1, worker.m_lastSubRow);
+        if (first <= last)
+            rasterizer.ResolveRows(first, last, context, rowBuffer);
+    } while (TakeRows(worker, begin, end));
     context.Clear();
 }
 
 void KVRasterWorkerPool::ResolveParallel(KVRasterizer& rasterizer, int firstSubRow, int lastSubRow)
 {
     const int n = m_threadCount;
-    const int chunkSubRows = kChunkRows << rasterizer.GetShift();
     // Row buffers are made here, on the drawing thread, before any worker runs.
     if (!rasterizer.IsRenderTo64())
         for (int i = 0; i < n; ++i)
             rasterizer.GetRowBuffer(i);
-    // Idle workers read their share only after seeing their start flag under the signal lock.
     for (int i = 0; i < n; ++i) {
         KVRasterWorker& worker = *m_workers[static_cast<size_t>(i)];
         worker.m_rasterizer = &rasterizer;
         worker.m_firstSubRow = firstSubRow;
         worker.m_lastSubRow = lastSubRow;
-        worker.m_chunkSubRows = chunkSubRows;
     }
     // Stroked segments are outlined by the workers first, then their edges join the pending ones.
-    if (rasterizer.BeginParallelStrokes(n)) {
-        for (int i = 0; i < n; ++i)
-            m_workers[static_cast<size_t>(i)]->m_strokePhase = true;
-        RunPhase();
-        for (int i = 0; i < n; ++i)
-            m_workers[static_cast<size_t>(i)]->m_strokePhase = false;
+    // Both phases are cut into more shares than workers (strokes: as many as there are outliners).
+    m_shareCount = std::min(kSharesPerWorker * n, kRasterMaxWorkers);
+    if (rasterizer.BeginParallelStrokes(m_shareCount)) {
+        RunPhase(Phase::kStroke, true);
         rasterizer.EndParallelStrokes();
     }
-    // Edges not yet stepped into rows are stepped by the workers first, each into its own table.
-    if (rasterizer.BeginParallelInsert(n)) {
-        for (int i = 0; i < n; ++i)
-            m_workers[static_cast<size_t>(i)]->m_insertPhase = true;
-        RunPhase();
-        for (int i = 0; i < n; ++i)
-            m_workers[static_cast<size_t>(i)]->m_insertPhase = false;
+    // Edges not yet stepped into rows are stepped by the workers, each share a run of whole edges.
+    m_shareCount = kSharesPerWorker * n;
+    if (rasterizer.BeginParallelInsert(m_shareCount)) {
+        RunPhase(Phase::kInsert, true);
         rasterizer.EndParallelInsert();
     }
-    m_nextChunk.store(0, std::memory_order_relaxed);
-    RunPhase();
+    rasterizer.SplitRows(firstSubRow, lastSubRow, n, m_bounds);
+    for (int i = 0; i < n; ++i)
+        m_workers[static_cast<size_t>(i)]->m_rows.store(
+            PackRows(m_bounds[static_cast<size_t>(i)], m_bounds[static_cast<size_t>(i) + 1]), std::memory_order_relaxed);
+    RunPhase(Phase::kResolve, false);
+    for (auto& worker : m_workers) {
+        worker->m_rasterizer = nullptr;
+        worker->m_firstSubRow = worker->m_lastSubRow = -1;
+    }
 }
 
-void KVRasterWorkerPool::RunPhase()
+bool KVRasterWorkerPool::AllTaken() const
 {
-    const int n = m_threadCount;
-    {
-        std::lock_guard<std::mutex> lock(m_signalMutex);
-        m_failure = nullptr;
-        m_pending = n;
-        for (int i = 0; i < n; ++i)
-            m_workers[static_cast<size_t>(i)]->m_startPending = true;
+    if (m_phase != Phase::kResolve)
+        return m_nextShare.load(std::memory_order_relaxed) >= m_shareCount;
+    for (int i = 0; i < m_threadCount; ++i) {
+        const uint64_t rows = m_workers[static_cast<size_t>(i)]->m_rows.load(std::memory_order_relaxed);
+        if (RowsBegin(rows) < RowsEnd(rows))
+            return false;
     }
-    m_startCondition.notify_all();
+    return true;
+}
+
+void KVRasterWorkerPool::RunPhase(Phase phase, bool followed)
+{
+    m_phase = phase;
+    m_spinAfter = followed;
+    m_failure = nullptr;
+    m_failed.store(false, std::memory_order_relaxed);
+    m_nextShare.store(0, std::memory_order_relaxed);
+    // Everything written before this release is seen by a worker that joins.
+    m_phaseState.store(kPhaseOpen, std::memory_order_release);
+    m_start.fetch_add(1, std::memory_order_release);
+    Wake(m_start, kWakeFanOut);
+    // The phase is over once every piece is taken and no worker is in it; then it is closed, so a
+    // worker still on its way in finds it shut and leaves the next phase's settings alone. The
+    // drawing thread sleeps meanwhile: its processor time is the frame's serial part.
+    for (;;) {
+        const uint32_t leaves = m_leaves.load(std::memory_order_acquire);
+        if (AllTaken() || m_failed.load(std::memory_order_relaxed)) {
+            uint32_t idle = kPhaseOpen;
+            if (m_phaseState.compare_exchange_strong(idle, 0, std::memory_order_acquire, std::memory_order_relaxed))
+                break;
+        }
+        SleepWhile(m_leaves, leaves);
+    }
     std::exception_ptr failure;
     {
-        std::unique_lock<std::mutex> lock(m_signalMutex);
-        m_doneCondition.wait(lock, [&] { return m_pending == 0; });
+        std::lock_guard<std::mutex> lock(m_failureMutex);
         failure = m_failure;
         m_failure = nullptr;
     }
     if (failure) {
-        for (auto& worker : m_workers) {
-            worker->m_context.Clear();
-            worker->m_rasterizer = nullptr;
-            worker->m_insertPhase = false;
-            worker->m_strokePhase = false;
-            worker->m_firstSubRow = worker->m_lastSubRow = -1;
-        }
+        Abandon();
         std::rethrow_exception(failure);
     }
-    if (!m_workers.empty() && !m_workers[0]->m_insertPhase && !m_workers[0]->m_strokePhase) {
-        for (auto& worker : m_workers) {
-            worker->m_rasterizer = nullptr;
-            worker->m_firstSubRow = worker->m_lastSubRow = -1;
-        }
+}
+
+void KVRasterWorkerPool::Abandon()
+{
+    for (auto& worker : m_workers) {
+        worker->m_context.Clear();
+        worker->m_rasterizer = nullptr;
+        worker->m_firstSubRow = worker->m_lastSubRow = -1;
+        worker->m_rows.store(0, std::memory_order_relaxed);
     }
 }
 

@@ -1,10 +1,11 @@
-// The resolve workers: one thread per processor (at most 16), each resolving a share of a pass's
-// pixel rows with its own span context; one mutex serialises the locking operations of every
-// rasterizer that uses the pool.
+// The resolve workers: one thread per processor (at most 16), each resolving a band of a pass's
+// pixel rows with its own span context and taking over part of another's band when its own is
+// done; one mutex serialises the locking operations of every rasterizer that uses the pool.
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
+#include <cstdint>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -14,7 +15,7 @@
 
 class KVRasterizer;
 
-class KVRasterWorker {
+class alignas(64) KVRasterWorker {
 public:
     explicit KVRasterWorker(int index) : m_context(index), m_index(index) {}
 
@@ -24,19 +25,17 @@ public:
 private:
     friend class KVRasterWorkerPool;
 
-    // The pass's sub-rows and the size of the pieces the workers take from it in turn.
+    // The pass's sub-rows.
     int m_firstSubRow = -1;
     int m_lastSubRow = -1;
-    int m_chunkSubRows = 0;
-    // The first phase of a parallel pass: the worker steps its share of the pending edges.
-    bool m_insertPhase = false;
-    // Before that: the worker outlines its share of the stroked segments.
-    bool m_strokePhase = false;
     KVRasterizer* m_rasterizer = nullptr;
     KVRasterSpanContext m_context;
     int m_index = 0;
     std::thread m_thread;
-    bool m_startPending = false;
+    // The pixel rows of the worker's band still to resolve, [begin, end) packed as begin | end << 32,
+    // so that the worker taking rows from the front and another taking the back half change it
+    // with one compare-exchange. On a cache line of its own: only thieves read it.
+    alignas(64) std::atomic<uint64_t> m_rows{0};
 };
 
 class KVRasterWorkerPool {
@@ -57,12 +56,15 @@ public:
     // Held by the drawing thread for clipping, resizing, resolving and hit testing.
     std::recursive_mutex& GetMutex() { return m_mutex; }
 
-    // Pixel rows a worker takes at a time: small enough that a worker held up by other work on
-    // the machine leaves its rows to the others, large enough that taking them costs nothing.
+    // Pixel rows a worker takes at a time from its own band: small enough that a worker held up
+    // by other work on the machine leaves most of its band to the others.
     static constexpr int kChunkRows = 4;
+    // Shares per worker of the stroke and insert phases.
+    static constexpr int kSharesPerWorker = 4;
 
-    // Shares sub-rows first..last among the workers, which take kChunkRows pixel rows at a
-    // time until none are left, and waits until each has signalled done.
+    // Splits sub-rows first..last into one band of pixel rows per worker (bands of about equal
+    // estimated work), lets each resolve its own band front to back and then take the back half
+    // of the largest band left, and waits until every worker is done.
     // The caller holds the mutex. Rethrows the first failure of a worker after all are done.
     void ResolveParallel(KVRasterizer& rasterizer, int firstSubRow, int lastSubRow);
 
@@ -70,26 +72,49 @@ public:
     static int GetProcessorCount();
 
 private:
+    enum class Phase : uint8_t { kStroke, kInsert, kResolve };
+
     void Run(KVRasterWorker& worker);
-    // Resolves pieces of the pass until none are left.
+    // Resolves the worker's band, then rows taken from other bands, until none are left.
     void ResolveShare(KVRasterWorker& worker);
-    // Starts every worker on the current phase and waits until each has signalled done;
-    // rethrows the first failure.
-    void RunPhase();
+    // The next pixel rows [begin, end) for the worker: from the front of its own band, else the
+    // back half of the largest band left (which becomes its own). False when every band is empty.
+    bool TakeRows(KVRasterWorker& worker, int& begin, int& end);
+    // Opens `phase` to the workers and waits until its pieces are done and no worker is in it;
+    // rethrows the first failure. followed: another phase comes right after, so idle workers
+    // wait for it awake a little.
+    void RunPhase(Phase phase, bool followed);
+    // Whether every piece of the current phase has been taken.
+    bool AllTaken() const;
+    // Waits until the start count differs from `seen`; returns the new count.
+    uint32_t WaitForStart(uint32_t seen, bool spin);
+    // Forgets the pass after a phase failed.
+    void Abandon();
 
     std::recursive_mutex m_mutex;
     std::vector<std::unique_ptr<KVRasterWorker>> m_workers;
     int m_threadCount = 0;
 
-    // Start and done signalling (one lock for all: a start is a flag per worker).
-    std::mutex m_signalMutex;
-    std::condition_variable m_startCondition;
-    std::condition_variable m_doneCondition;
-    int m_pending = 0;
-    // The next piece of the pass to take.
-    std::atomic<int> m_nextChunk{0};
-    bool m_stop = false;
+    // Start and done signalling without a lock: the drawing thread sets the phase, opens it and
+    // counts a start; workers join the open phase (the state counts them), take pieces until none
+    // are left and leave, the last one out counting a leave that wakes the drawing thread. A phase
+    // does not wait for a worker that has not joined. Each counter on a cache line of its own.
+    static constexpr uint32_t kPhaseOpen = 0x80000000u;
+    alignas(64) std::atomic<uint32_t> m_start{0};
+    alignas(64) std::atomic<uint32_t> m_phaseState{0};
+    alignas(64) std::atomic<uint32_t> m_leaves{0};
+    alignas(64) Phase m_phase = Phase::kResolve;
+    bool m_spinAfter = false;
+    // Stroke and insert phases: the shares of the phase and the next one to take.
+    int m_shareCount = 0;
+    alignas(64) std::atomic<int> m_nextShare{0};
+    std::atomic<bool> m_stop{false};
+    // A worker failed in the current phase.
+    std::atomic<bool> m_failed{false};
+    std::mutex m_failureMutex;
     std::exception_ptr m_failure;
+    // The band bounds of the last resolve, in pixel rows.
+    std::vector<int> m_bounds;
 };
 
 // The process pool, started once by the player's global initialisation and stopped at exit.

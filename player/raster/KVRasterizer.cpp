@@ -208,3 +208,44 @@ void KVRasterizer::SetClipRect(const KVRect& clip, const KVRect* dirty, int dirt
         }
     }
 }
+
+void KVRasterizer::SplitRows(int firstSubRow, int lastSubRow, int parts, std::vector<int>& bounds)
+{
+    // A crossing (an edge on one sub-row) costs about as much as this many background pixels
+    // (stepping, walking and the pixels it changes).
+    constexpr int64_t kEdgeWeight = 32;
+    const int firstRow = firstSubRow >> m_shift;
+    const int endRow = std::max((lastSubRow >> m_shift) + 1, firstRow);
+    const int f = static_cast<int>(m_factor);
+    const int subRows = m_crossings.GetHeadCount() - 1;
+    m_rowWork.assign(static_cast<size_t>(endRow - firstRow), 0);
+    int64_t total = 0;
+    for (int r = firstRow; r < endRow; ++r) {
+        if (r < 0 || r >= m_height || m_rowLast[static_cast<size_t>(r)] < m_rowFirst[static_cast<size_t>(r)])
+            continue;
+        const int64_t pixels =
+            int64_t(std::min(m_rowLast[static_cast<size_t>(r)], m_width - 1)) - m_rowFirst[static_cast<size_t>(r)] + 1;
+        // The edges of the row's last sub-row: those going on across its block of the index and
+        // those starting in the block up to it (an upper bound: some have ended).
+        int64_t edges = 0;
+        const int sub = std::min((r << m_shift) + f - 1, subRows - 1);
+        if (sub >= 0) {
+            const int block = sub >> KVRasterCrossingTable::kBlockShift;
+            const int blockStart = block << KVRasterCrossingTable::kBlockShift;
+            edges = (m_crossings.GoingOnEnd(block) - m_crossings.GoingOnBegin(block)) +
+                    (m_crossings.StartsEnd(sub) - m_crossings.StartsBegin(blockStart));
+        }
+        const int64_t work = std::max<int64_t>(pixels, 0) + kEdgeWeight * f * edges;
+        m_rowWork[static_cast<size_t>(r - firstRow)] = work;
+        total += work;
+    }
+    bounds.assign(static_cast<size_t>(parts) + 1, endRow);
+    bounds[0] = firstRow;
+    int64_t done = 0;
+    int part = 1;
+    for (int r = firstRow; r < endRow && part < parts; ++r) {
+        done += m_rowWork[static_cast<size_t>(r - firstRow)];
+        while (part < parts && done * parts >= total * part)
+            bounds[static_cast<size_t>(part++)] = r + 1;
+    }
+}

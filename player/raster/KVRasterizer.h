@@ -88,6 +88,10 @@ public:
     // Adds the workers' outline edges in worker order.
     void EndParallelStrokes();
 
+    // Splits the pixel rows of sub-rows first..last into `parts` bands of about equal estimated
+    // work (visible pixels and the edges the index counts on each row): bounds[i]..bounds[i + 1]
+    // is band i, in pixel rows. The edge index must be built.
+    void SplitRows(int firstSubRow, int lastSubRow, int parts, std::vector<int>& bounds);
     // Resolves sub-rows first..last with a worker's span context and row buffer.
     void ResolveRows(int firstSubRow, int lastSubRow, KVRasterSpanContext& context, KVSpanPixel* rowBuffer);
 
@@ -184,6 +188,8 @@ private:
     uint32_t m_passCount = 0;
     std::vector<int32_t> m_rowFirst;
     std::vector<int32_t> m_rowLast;
+    // Estimated work per pixel row of the last parallel resolve (kept for its storage).
+    std::vector<int64_t> m_rowWork;
     KVRasterStylePool m_stylePool;
     struct AlignedFree {
         void operator()(void* p) const;

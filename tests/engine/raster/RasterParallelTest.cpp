@@ -209,6 +209,45 @@ TEST(RasterParallelTest, ANewPassShowsItsOwnColours)
     }
 }
 
+// Rows are split by the work on them: a pass whose shapes all lie in a few rows gives most
+// workers no rows or only background, and those few rows must still be drawn once each.
+TEST(RasterParallelTest, WorkInAFewRowsGivesTheSerialPixels)
+{
+    constexpr int kWidth = 80, kHeight = 300;
+    const auto draw = [](KVRasterizer& r, double top, double bottom) {
+        StartPass(r, kWidth, kHeight);
+        std::mt19937 random(42);
+        auto at = [&](double from, double to) { return std::uniform_real_distribution<double>(from, to)(random); };
+        // Enough stroked triangles that the workers outline and step them in shares.
+        for (int i = 0; i < 150; ++i) {
+            KVRasterFillStyle* fill = SolidStyle(r, static_cast<uint8_t>(i * 37), static_cast<uint8_t>(i * 11),
+                                                 static_cast<uint8_t>(255 - i), 160);
+            KVRasterFillStyle* line = SolidStyle(r, 20, static_cast<uint8_t>(i), 90, 200);
+            line->strokeWidth = 3;
+            AddPolygon(r, fill,
+                       {at(-2, kWidth + 2), at(top, bottom), at(-2, kWidth + 2), at(top, bottom), at(-2, kWidth + 2),
+                        at(top, bottom)},
+                       line);
+        }
+        r.Resolve();
+        const KVMemoryDIB& dib = r.GetOutput();
+        return std::vector<uint8_t>(dib.GetBits(), dib.GetBits() + dib.GetImageSize());
+    };
+    const struct {
+        double top, bottom;
+    } strips[] = {{0, 6}, {140.5, 147.25}, {kHeight - 5, kHeight + 3}};
+    for (const auto& strip : strips) {
+        KVRasterWorkerPool serial(1);
+        KVRasterizer one(&serial);
+        const std::vector<uint8_t> expected = draw(one, strip.top, strip.bottom);
+        for (int workers : {3, 8}) {
+            KVRasterWorkerPool pool(workers);
+            KVRasterizer r(&pool);
+            EXPECT_TRUE(draw(r, strip.top, strip.bottom) == expected) << workers << " workers, strip at " << strip.top;
+        }
+    }
+}
+
 TEST(RasterParallelTest, FewerRowsThanWorkersGoToTheLastWorker)
 {
     const KVColorRamp ramp = MakeRamp(3);
