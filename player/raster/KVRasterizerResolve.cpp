@@ -362,15 +362,21 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
         uint64_t color = PackedColor(context, cur[j]);
         seen |= color;
         cover[0] += color * f;
-        for (const KVRasterSetChange* n = next[j]; n != end[j]; ++n) {
-            const int32_t column = n->sx >> kShift;
+        const KVRasterSetChange* const e = end[j];
+        for (const KVRasterSetChange* n = next[j]; n != e; ++n) {
+            const int32_t sx = n->sx;
+            const int32_t column = sx >> kShift;
             if (column > x1)
                 break;
-            const uint64_t to = PackedColor(context, n->set);
+            // A change always names a set.
+            KVRasterStyleSet& set = *n->set;
+            if (!(set.flags & KVRasterStyleSet::kFlagComputed))
+                ComputeSetColor(context, set);
+            const uint64_t to = set.packed;
             seen |= to;
             const uint64_t delta = to - color;
             const size_t i = static_cast<size_t>(column - x0);
-            cell[i] += delta * static_cast<uint64_t>(f - (n->sx & mask));
+            cell[i] += delta * static_cast<uint64_t>(f - (sx & mask));
             cover[i + 1] += delta * f;
             // Only pixels with changes are marked: cover[i + 1] is taken right after pixel i.
             touched[i >> 6] |= uint64_t(1) << (i & 63);
