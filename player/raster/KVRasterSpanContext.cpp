@@ -124,6 +124,7 @@ KVRasterStyleSet* KVRasterSpanContext::NewStyleSet()
     set->count = 0;
     set->identitySum = 0;
     set->flags = 0;
+    set->packed = KVRasterStyleSet::kNoPacked;
     return set;
 }
 

@@ -19,11 +19,17 @@ struct KVRasterStyleSet {
     static constexpr uint16_t kFlagPerPixel = 0x0001;
     static constexpr uint16_t kFlagComputed = 0x0002;
 
+    // Flags and the packed colour come first, in the cache line the resolve reads.
     int count = 0;
+    uint16_t flags = 0;
+    // Once computed: the colour's four lanes in one word (lane k in bits 16k..16k+15) when it is
+    // the same at every pixel and each lane is below 4096, so that up to 16 weighted colours sum
+    // in one word without a carry between lanes; kNoPacked otherwise.
+    static constexpr uint64_t kNoPacked = ~uint64_t(0);
+    uint64_t packed = kNoPacked;
     uintptr_t identitySum = 0;
     KVRasterFillStyle* styles[kMaxStyles] = {};
     uint16_t color[4] = {0, 0, 0, 0};
-    uint16_t flags = 0;
 
     // Same styles in the same order. The sum decides most cases at once; the styles are compared
     // only when it matches, since different sets can have equal address sums.
@@ -167,6 +173,23 @@ public:
     // Scratch: the ranges of a row written into the row buffer (the rest went straight out).
     std::vector<std::pair<int32_t, int32_t>>& GetWrittenRanges() { return m_written; }
 
+    // A pixel row's packed colour sums: `cover` holds, per pixel, the change in the whole-pixel
+    // sum from the pixel before; `cell` the part of a pixel that its own set changes add. Both
+    // hold at least n + 1 entries, all zero between rows (the resolve zeroes what it used).
+    // `touched` has a bit per entry that may be non-zero (bit i of word i / 64), all clear
+    // between rows too.
+    uint64_t* GetCover(size_t n)
+    {
+        if (m_cover.size() < n + 1) {
+            m_cover.assign(n + 1, 0);
+            m_cell.assign(n + 1, 0);
+            m_touched.assign((n + 1 + 63) / 64 + 1, 0);
+        }
+        return m_cover.data();
+    }
+    uint64_t* GetCell() { return m_cell.data(); }
+    uint64_t* GetTouched() { return m_touched.data(); }
+
 private:
     int m_workerIndex = 0;
     int m_factor = 4;
@@ -219,6 +242,9 @@ private:
     std::vector<KVRasterWalkStates::Entry> m_stateScratch;
     KVRasterEdgeCursor m_cursor;
     std::vector<std::pair<int32_t, int32_t>> m_written;
+    std::vector<uint64_t> m_cover;
+    std::vector<uint64_t> m_cell;
+    std::vector<uint64_t> m_touched;
     std::vector<KVRasterStyleSet*> m_outcomes;
     bool m_walkReusable = false;
 

@@ -56,7 +56,7 @@ bool NeedsSampling(const KVRasterFillStyle& style)
 }
 
 // The set's colour when it is the same at every pixel; otherwise marks it per-pixel.
-void ComputeSetColor(KVRasterSpanContext& context, KVRasterStyleSet& set)
+void ComputeSetColorOnly(KVRasterSpanContext& context, KVRasterStyleSet& set)
 {
     // Rows of a pass share most of their sets: one worked out on an earlier row is taken as it is.
     if (context.FindColor(set))
@@ -77,6 +77,43 @@ void ComputeSetColor(KVRasterSpanContext& context, KVRasterStyleSet& set)
     for (int k = 0; k < 4; ++k)
         set.color[k] = color.lane[k];
     context.KeepColor(set);
+}
+
+void ComputeSetColor(KVRasterSpanContext& context, KVRasterStyleSet& set)
+{
+    ComputeSetColorOnly(context, set);
+    set.packed = KVRasterStyleSet::kNoPacked;
+    if (set.flags & KVRasterStyleSet::kFlagPerPixel)
+        return;
+    uint64_t packed = 0;
+    for (int k = 0; k < 4; ++k) {
+        const uint16_t lane = set.count == 0 ? 0 : set.color[k];
+        if (lane >= 4096)
+            return;
+        packed |= uint64_t(lane) << (16 * k);
+    }
+    set.packed = packed;
+}
+
+// The set's packed colour (0 for no set), computing it on first use.
+[[gnu::always_inline]] inline uint64_t PackedColor(KVRasterSpanContext& context, KVRasterStyleSet* set)
+{
+    if (!set)
+        return 0;
+    if (!(set->flags & KVRasterStyleSet::kFlagComputed))
+        ComputeSetColor(context, *set);
+    return set->packed;
+}
+
+// Bits 12..15 of every lane: set in kNoPacked, clear in every packed colour.
+constexpr uint64_t kPackedHigh = 0xF000F000F000F000ull;
+
+KVSpanPixel UnpackColor(uint64_t packed)
+{
+    KVSpanPixel pixel;
+    for (int k = 0; k < 4; ++k)
+        pixel.lane[k] = static_cast<uint16_t>(packed >> (16 * k));
+    return pixel;
 }
 
 [[gnu::always_inline]] inline KVSpanPixel SetColorAt(KVRasterSpanContext& context, KVRasterStyleSet& set, int32_t x, int32_t y)
@@ -159,6 +196,17 @@ uint32_t StoredPixel(const KVSpanPixel& p)
 #endif
 }
 
+// A packed colour (lanes below 4096) as stored bytes, each lane clamped to 255.
+uint32_t StoredPacked(uint64_t packed)
+{
+#if defined(__SSE2__)
+    const __m128i lanes = _mm_cvtsi64_si128(static_cast<long long>(packed));
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(lanes, _mm_setzero_si128())));
+#else
+    return StoredPixel(UnpackColor(packed));
+#endif
+}
+
 } // namespace
 
 // Where a resolved row goes: pixels of equal value straight into the 32-bit output when there is
@@ -171,6 +219,9 @@ public:
         m_ranges.clear();
     }
     KVSpanPixel* Row() const { return m_row; }
+    // The 32-bit output row (null when there is none) and its last pixel.
+    uint8_t* Direct() const { return m_direct; }
+    int32_t DirectEnd() const { return m_directEnd; }
     // Pixels [from, to) were written into the row.
     void Wrote(int32_t from, int32_t to)
     {
@@ -285,6 +336,139 @@ void KVRasterizer::ResolveRows(int firstSubRow, int lastSubRow, KVRasterSpanCont
 
 namespace {
 
+// The row's pixels when every set it shows has a packed colour (false, with nothing written,
+// when one does not). A pixel's value is the sum of each sample's colour, averaged: each
+// sub-row adds its colour times f to every pixel from its first column on, and each change in
+// it adds the difference of its two colours, times the samples right of the change, to its own
+// pixel and times f to every pixel after it. Those differences are kept per pixel and summed
+// left to right, so a change costs two multiply-adds whatever the pixel's other sub-rows show.
+// The sums are taken modulo 2^64; the true sum of every lane lies in 0 .. 16 × 4095, so the
+// result is exact.
+template <int kShift>
+bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* const* next,
+                      const KVRasterSetChange* const* end, KVRasterStyleSet* const* cur, int32_t x0, int32_t x1,
+                      KVRasterRowSink& sink)
+{
+    constexpr int f = 1 << kShift;
+    constexpr int32_t mask = f - 1;
+    constexpr int averageShift = 2 * kShift;
+    constexpr uint64_t laneMask = 0x0001000100010001ull * (0xFFFFu >> averageShift);
+    const size_t width = static_cast<size_t>(x1 - x0) + 1;
+    uint64_t* cover = context.GetCover(width);
+    uint64_t* cell = context.GetCell();
+    uint64_t* touched = context.GetTouched();
+    uint64_t seen = 0;
+    for (int j = 0; j < f; ++j) {
+        uint64_t color = PackedColor(context, cur[j]);
+        seen |= color;
+        cover[0] += color * f;
+        const KVRasterSetChange* const e = end[j];
+        for (const KVRasterSetChange* n = next[j]; n != e; ++n) {
+            const int32_t sx = n->sx;
+            const int32_t column = sx >> kShift;
+            if (column > x1)
+                break;
+            // A change always names a set.
+            KVRasterStyleSet& set = *n->set;
+            if (!(set.flags & KVRasterStyleSet::kFlagComputed))
+                ComputeSetColor(context, set);
+            const uint64_t to = set.packed;
+            seen |= to;
+            const uint64_t delta = to - color;
+            const size_t i = static_cast<size_t>(column - x0);
+            cell[i] += delta * static_cast<uint64_t>(f - (sx & mask));
+            cover[i + 1] += delta * f;
+            // Only pixels with changes are marked: cover[i + 1] is taken right after pixel i.
+            touched[i >> 6] |= uint64_t(1) << (i & 63);
+            color = to;
+        }
+    }
+    const size_t words = (width + 63) / 64;
+    if (seen & kPackedHigh) {
+        std::fill(cover, cover + width + 1, uint64_t(0));
+        std::fill(cell, cell + width + 1, uint64_t(0));
+        std::fill(touched, touched + words, uint64_t(0));
+        return false;
+    }
+    // Left to right over the touched entries; between two, every pixel has the value of the
+    // one before, so the stretch is filled.
+    uint8_t* direct = sink.Direct();
+    if (direct && sink.DirectEnd() >= x1) {
+        // The whole row goes straight into the 32-bit output.
+        using Word = uint32_t __attribute__((may_alias, aligned(1)));
+        Word* out = reinterpret_cast<Word*>(direct) + x0;
+        uint64_t sum = cover[0];
+        cover[0] = 0;
+        uint32_t stored = StoredPacked((sum >> averageShift) & laneMask);
+        size_t i = 0;
+        for (size_t w = 0; w < words; ++w) {
+            uint64_t bits = touched[w];
+            touched[w] = 0;
+            while (bits) {
+                const size_t t = w * 64 + static_cast<size_t>(__builtin_ctzll(bits));
+                bits &= bits - 1;
+                for (; i < t; ++i)
+                    out[i] = stored;
+                out[t] = StoredPacked(((sum + cell[t]) >> averageShift) & laneMask);
+                sum += cover[t + 1];
+                cover[t + 1] = 0;
+                cell[t] = 0;
+                stored = StoredPacked((sum >> averageShift) & laneMask);
+                i = t + 1;
+            }
+        }
+        for (; i < width; ++i)
+            out[i] = stored;
+        return true;
+    }
+    const int32_t directLast = direct ? std::min(x1, sink.DirectEnd()) : x0 - 1;
+    KVSpanPixel* row = sink.Row();
+    uint64_t sum = cover[0];
+    cover[0] = 0;
+    uint64_t value = (sum >> averageShift) & laneMask;
+    size_t i = 0;
+    auto fillTo = [&](size_t stop) {
+        // Pixels x0 + i .. x0 + stop - 1 take `value`.
+        if (i >= stop)
+            return;
+        const int32_t from = x0 + static_cast<int32_t>(i);
+        const int32_t to = x0 + static_cast<int32_t>(stop);
+        const int32_t directTo = std::min(to, directLast + 1);
+        if (from < directTo) {
+            const uint32_t stored = StoredPixel(UnpackColor(value));
+            using Word = uint32_t __attribute__((may_alias, aligned(1)));
+            Word* p = reinterpret_cast<Word*>(direct + static_cast<size_t>(from) * 4);
+            for (int32_t k = 0, n = directTo - from; k < n; ++k)
+                p[k] = stored;
+        }
+        const int32_t rowFrom = std::max(from, directTo);
+        if (rowFrom < to) {
+            std::fill(row + rowFrom, row + to, UnpackColor(value));
+            sink.Wrote(rowFrom, to);
+        }
+        i = stop;
+    };
+    for (size_t w = 0; w < words; ++w) {
+        uint64_t bits = touched[w];
+        touched[w] = 0;
+        while (bits) {
+            const size_t t = w * 64 + static_cast<size_t>(__builtin_ctzll(bits));
+            bits &= bits - 1;
+            fillTo(t);
+            const uint64_t v = ((sum + cell[t]) >> averageShift) & laneMask;
+            sum += cover[t + 1];
+            cover[t + 1] = 0;
+            cell[t] = 0;
+            // The pixel itself, then the stretch after it carries the whole-pixel sum.
+            value = v;
+            fillTo(t + 1);
+            value = (sum >> averageShift) & laneMask;
+        }
+    }
+    fillTo(width);
+    return true;
+}
+
 // The row's pixels from its span lists, for a sample grid of 2^kShift × 2^kShift (a constant, so
 // the per-sub-row loops unroll).
 template <int kShift>
@@ -320,6 +504,8 @@ void ResolveSpanRowFor(KVRasterSpanContext& context, int32_t x0, int32_t x1, int
     }
     // Nothing recorded at or before the first column: nothing is drawn.
     if (!started)
+        return;
+    if (ResolvePackedRow<kShift>(context, next, end, cur, x0, x1, sink))
         return;
     int32_t x = x0;
     while (x <= x1) {
@@ -393,18 +579,20 @@ void ResolveSpanRowFor(KVRasterSpanContext& context, int32_t x0, int32_t x1, int
             } else if (uniform) {
                 // No set samples per pixel: every pixel of the run is the same weighted sum,
                 // worked out once as the loop below would for each pixel.
-                KVSpanPixel pixel{};
+                uint32_t sum[4] = {0, 0, 0, 0};
                 for (int i = 0; i < merged.n; ++i) {
                     const KVRasterStyleSet& set = *merged.entries[i].set;
                     const uint32_t weight = static_cast<uint32_t>(merged.entries[i].count);
                     for (int k = 0; k < 4; ++k) {
                         const uint16_t color = set.count == 0 ? 0 : set.color[k];
-                        const uint32_t lane = static_cast<uint32_t>(static_cast<uint16_t>(color * weight)) >>
-                                              averageShift;
-                        pixel.lane[k] = i == 0 ? static_cast<uint16_t>(lane)
-                                               : static_cast<uint16_t>(std::min<uint32_t>(pixel.lane[k] + lane, 0xFFFF));
+                        sum[k] = std::min<uint32_t>(sum[k] + static_cast<uint16_t>(color * weight), 0xFFFF);
                     }
                 }
+                // Summed first and averaged once, as a single pixel is: averaging each set's
+                // part apart would lose up to a unit per set (a seam where opaque fills meet).
+                KVSpanPixel pixel;
+                for (int k = 0; k < 4; ++k)
+                    pixel.lane[k] = static_cast<uint16_t>(sum[k] >> averageShift);
                 sink.Fill(x, nextChange, pixel);
             } else {
                 for (int i = 0; i < merged.n; ++i) {
@@ -424,16 +612,19 @@ void ResolveSpanRowFor(KVRasterSpanContext& context, int32_t x0, int32_t x1, int
                     }
                     const uint32_t weight = static_cast<uint32_t>(merged.entries[i].count);
                     KVSpanPixel* dst = out + x;
-                    // Samples are a power of two: the average is a shift.
                     for (int p = 0; p < count; ++p) {
                         for (int k = 0; k < 4; ++k) {
-                            const uint32_t lane = static_cast<uint32_t>(static_cast<uint16_t>(a[p].lane[k] * weight)) >>
-                                                  averageShift;
+                            const uint32_t lane = static_cast<uint16_t>(a[p].lane[k] * weight);
                             dst[p].lane[k] = i == 0 ? static_cast<uint16_t>(lane)
                                                     : static_cast<uint16_t>(std::min<uint32_t>(dst[p].lane[k] + lane, 0xFFFF));
                         }
                     }
                 }
+                // Samples are a power of two: the average is a shift, taken once on the sum.
+                KVSpanPixel* dst = out + x;
+                for (int p = 0; p < count; ++p)
+                    for (int k = 0; k < 4; ++k)
+                        dst[p].lane[k] = static_cast<uint16_t>(dst[p].lane[k] >> averageShift);
                 sink.Wrote(x, nextChange);
             }
         }

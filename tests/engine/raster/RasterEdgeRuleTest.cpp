@@ -1,12 +1,15 @@
 // Exact-colour tests of the scan-conversion rules on tiny surfaces: coverage, fill rules, shared
 // edges, strokes, clipping, masks and hit tests.
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "player/raster/KVRasterWorkerPool.h"
+#include "player/shape/KVFillStyleGradient.h"
 #include "tests/engine/raster/RasterTestScene.h"
 
 using namespace kvtest;
@@ -98,6 +101,21 @@ const EdgeRuleCase kCases[] = {
      // On the diagonal every sample is covered exactly once: full alpha, colours shared.
      // Sub-row j of a diagonal pixel has j red samples: 6 red, 10 blue in all.
      {{3, 3, {159, 0, 95, 255}}, {1, 6, kRed}, {6, 1, {255, 0, 0, 255}}}},
+    {"HorizontalSharedEdgeInsideAPixelRowHasNoSeam",
+     [](KVRasterizer& r) {
+         const uint32_t layer = r.NextLayer();
+         KVRasterFillStyle* top = SolidStyle(r, 255, 0, 0, 255);
+         KVRasterFillStyle* bottom = SolidStyle(r, 0, 0, 255, 255);
+         top->key = bottom->key = static_cast<int32_t>(layer << 16);
+         r.AddEdge(Line(top, nullptr, 0, 0, 0, 3.25), nullptr, false);
+         r.AddEdge(Line(top, nullptr, 8, 0, 8, 3.25), nullptr, false);
+         r.AddEdge(Line(top, bottom, 0, 3.25, 8, 3.25), nullptr, false);
+         r.AddEdge(Line(bottom, nullptr, 0, 3.25, 0, 8), nullptr, false);
+         r.AddEdge(Line(bottom, nullptr, 8, 3.25, 8, 8), nullptr, false);
+     },
+     // Row 3: one sub-row red, three blue across the whole row. The sum is averaged once, so
+     // the two opaque fills make full alpha (averaging each fill's part apart gave 63 + 191).
+     {{1, 3, {191, 0, 63, 255}}, {6, 3, {191, 0, 63, 255}}, {3, 2, kRed}, {3, 4, {255, 0, 0, 255}}}},
     {"HorizontalEdgeAddsNoFillButItsStroke",
      [](KVRasterizer& r) {
          KVRasterFillStyle* fill = SolidStyle(r, 255, 0, 0, 255);
@@ -160,6 +178,52 @@ TEST(RasterCurveTest, CurveWithAYExtremumFillsBothSidesOfIt)
     for (int y = 2; y < 6; ++y)
         for (int x = 0; x < 4; ++x)
             EXPECT_LE(std::abs(PixelOf(r, x, y).a - PixelOf(r, 7 - x, y).a), 4 * 16) << x << "," << y;
+}
+
+// A row whose sets are all one colour everywhere and a row with a sampled style take different
+// ways to their pixels: a gradient whose ramp is one colour must give exactly the solid's pixels,
+// in edge pixels and in runs where the sub-rows show different fills.
+TEST(RasterRowAverageTest, SampledStyleAveragesAsTheSameSolidColour)
+{
+    auto draw = [](bool sampled) {
+        KVRasterWorkerPool pool(1);
+        KVRasterizer r(&pool);
+        StartPass(r, 16, 8);
+        AddRect(r, SolidStyle(r, 255, 255, 255, 255), 0, 0, 16, 8);
+        const uint32_t layer = r.NextLayer();
+        KVRasterFillStyle* top = SolidStyle(r, 200, 40, 0, 255);
+        KVRasterFillStyle* bottom = SolidStyle(r, 0, 90, 255, 160);
+        top->key = bottom->key = static_cast<int32_t>(layer << 16);
+        static KVColorRamp ramp;
+        if (sampled) {
+            // The premultiplied lanes of the bottom style, at every entry.
+            ramp.fill(KVRampEntry{bottom->color[0], bottom->color[1], bottom->color[2], bottom->color[3]});
+            bottom->kind = KVRasterFillStyle::kKindLinear;
+            bottom->flags |= KVRasterFillStyle::kFlagPerPixel | KVRasterFillStyle::kFlagShowsBelow;
+            bottom->ramp = ramp.data();
+            KVRasterData* data = r.AddFillRecord();
+            const int32_t fixed[6] = {65536, 0, 0, 65536, 0, 0};
+            std::copy(std::begin(fixed), std::end(fixed), data->fixed);
+            bottom->data = data;
+        }
+        // A slanted shared edge from (2, 1.25) to (14, 6.5), and level ones inside pixel rows.
+        r.AddEdge(Line(top, nullptr, 2, 0, 2, 1.25), nullptr, false);
+        r.AddEdge(Line(top, bottom, 2, 1.25, 14, 6.5), nullptr, false);
+        r.AddEdge(Line(top, nullptr, 14, 0, 14, 6.5), nullptr, false);
+        r.AddEdge(Line(bottom, nullptr, 2, 1.25, 2, 7.75), nullptr, false);
+        r.AddEdge(Line(bottom, nullptr, 14, 6.5, 14, 7.75), nullptr, false);
+        const KVMemoryDIB& dib = r.GetOutput();
+        r.Resolve();
+        return std::vector<uint8_t>(dib.GetBits(), dib.GetBits() + dib.GetImageSize());
+    };
+    const std::vector<uint8_t> solid = draw(false);
+    const std::vector<uint8_t> sampled = draw(true);
+    ASSERT_EQ(solid.size(), sampled.size());
+    for (size_t i = 0; i < solid.size(); i += 4)
+        EXPECT_EQ(std::memcmp(&solid[i], &sampled[i], 4), 0)
+            << "pixel " << (i / 4) % 16 << "," << (i / 4) / 16 << ": " << int(solid[i]) << " " << int(solid[i + 1])
+            << " " << int(solid[i + 2]) << " " << int(solid[i + 3]) << " against " << int(sampled[i]) << " "
+            << int(sampled[i + 1]) << " " << int(sampled[i + 2]) << " " << int(sampled[i + 3]);
 }
 
 TEST(RasterHitTest, ReportsTheTopmostOwnerAndEveryOwnerBelow)
