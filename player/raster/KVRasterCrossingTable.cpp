@@ -8,6 +8,7 @@ void KVRasterCrossingTable::SetHeadCount(int n)
     m_headCount = n > 0 ? n : 0;
     m_kinds.clear();
     m_slotCount = 0;
+    m_slotStyles.clear();
     std::fill(m_slots.begin(), m_slots.end(), SlotEntry{});
     m_edgeKinds.clear();
     m_edgeRows.clear();
@@ -21,6 +22,7 @@ void KVRasterCrossingTable::Clear()
     m_edgeKinds.clear();
     m_edgeRows.clear();
     m_slotCount = 0;
+    m_slotStyles.clear();
     if (++m_slotStamp == 0) {
         // The stamp wrapped: old entries could look current.
         std::fill(m_slots.begin(), m_slots.end(), SlotEntry{});
@@ -123,7 +125,7 @@ int32_t KVRasterCrossingTable::SlotOf(const KVRasterFillStyle* style) const
     }
 }
 
-int32_t KVRasterCrossingTable::AddSlot(const KVRasterFillStyle* style)
+int32_t KVRasterCrossingTable::AddSlot(KVRasterFillStyle* style)
 {
     if ((m_slotCount + 1) * 2 > m_slots.size()) {
         // Grow and re-enter the current entries.
@@ -143,6 +145,7 @@ int32_t KVRasterCrossingTable::AddSlot(const KVRasterFillStyle* style)
         SlotEntry& entry = m_slots[i];
         if (entry.stamp != m_slotStamp) {
             entry = {style, m_slotStamp, static_cast<int32_t>(m_slotCount++)};
+            m_slotStyles.push_back(style);
             return entry.slot;
         }
         if (entry.style == style)

@@ -109,9 +109,11 @@ public:
     int GetStyleCount() const { return static_cast<int>(m_slotCount); }
     // The number of a style, or -1 when no kind names it (no crossing toggles it).
     int32_t SlotOf(const KVRasterFillStyle* style) const;
+    // The style of each number.
+    KVRasterFillStyle* const* SlotStyles() const { return m_slotStyles.data(); }
 
 private:
-    int32_t AddSlot(const KVRasterFillStyle* style);
+    int32_t AddSlot(KVRasterFillStyle* style);
 
     int m_headCount = 0;
     std::vector<KVRasterCrossingKind> m_kinds;
@@ -135,6 +137,7 @@ private:
         int32_t slot = -1;
     };
     std::vector<SlotEntry> m_slots;
+    std::vector<KVRasterFillStyle*> m_slotStyles;
     size_t m_slotCount = 0;
     uint32_t m_slotStamp = 1;
     int64_t m_count = 0;

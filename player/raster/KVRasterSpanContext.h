@@ -131,11 +131,6 @@ public:
 
     // The states walks went through in this resolve, and steps between them.
     KVRasterWalkStates& GetStates() { return m_states; }
-    // Makes the active list and counters those of a state (the list must be empty).
-    void LoadActive(const KVRasterWalkStates::Entry* entries, uint32_t n);
-    // The active list and counters as state entries.
-    void SaveActive(std::vector<KVRasterWalkStates::Entry>& entries) const;
-    std::vector<KVRasterWalkStates::Entry>& GetStateScratch() { return m_stateScratch; }
     // Counts a walk step: a known one (taken before) is one lookup, which misses the caches once
     // the step table outgrows them; a new one copies the state's `entries` active styles three
     // times. Once a window of steps costs more than the same steps walked on the live active
@@ -216,7 +211,6 @@ private:
     uint32_t m_windowSteps = 0;
     uint64_t m_windowCost = 0;
     bool m_directWalk = false;
-    std::vector<KVRasterWalkStates::Entry> m_stateScratch;
     KVRasterEdgeCursor m_cursor;
     std::vector<std::pair<int32_t, int32_t>> m_written;
     std::vector<KVRasterStyleSet*> m_outcomes;

@@ -4,9 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-struct KVRasterFillStyle;
+struct KVRasterCrossingKind;
 struct KVRasterStyleSet;
 
 class KVRasterWalkStates {
@@ -14,7 +15,7 @@ public:
     static constexpr uint32_t kNone = 0xFFFFFFFFu;
     // State 0 is the empty state every walk starts from.
     static constexpr uint32_t kEmpty = 0;
-    // Past these the states are dropped between pixel rows (each entry 24 bytes).
+    // Past these the states are dropped between pixel rows (each entry 12 bytes).
     static constexpr size_t kMaxStates = size_t(1) << 15;
     static constexpr size_t kMaxEntries = size_t(1) << 18;
     // Largest tables kept (wiped, not shrunk) from one resolve to the next: 1 MB of steps, a
@@ -22,9 +23,9 @@ public:
     static constexpr size_t kKeptSteps = size_t(1) << 16;
     static constexpr size_t kKeptIndex = size_t(1) << 16;
 
-    // An active style of a state, in the active list's order, with its counter.
+    // An active style of a state, in the active list's order (largest key first, negative keys
+    // last; a style activated later lies above earlier ones of its key), with its counter.
     struct Entry {
-        KVRasterFillStyle* style;
         int32_t key;
         int32_t slot;
         int8_t counter;
@@ -37,21 +38,20 @@ public:
     // The size the step table would have grown to for the steps it holds (its capacity may be
     // larger, kept from an earlier resolve).
     size_t GetStepLoad() const { return 2 * (m_stepCount + 1); }
-    bool IsFull() const { return m_states.size() > kMaxStates || m_entries.size() > kMaxEntries; }
+    bool IsFull() const { return m_states.size() > kMaxStates || m_entryCount > kMaxEntries; }
 
     // The state a step over `kind` leads to, kNone when not known yet.
     uint32_t Next(uint32_t state, uint32_t kind) const;
     void SetNext(uint32_t state, uint32_t kind, uint32_t next);
 
-    const Entry* Entries(uint32_t state) const { return m_entries.data() + m_states[state].first; }
+    const Entry* Entries(uint32_t state) const { return m_entries.get() + m_states[state].first; }
     uint32_t Size(uint32_t state) const { return m_states[state].size; }
     KVRasterStyleSet* SetOf(uint32_t state) const { return m_states[state].set; }
     void SetSet(uint32_t state, KVRasterStyleSet* set) { m_states[state].set = set; }
 
-    // The state with exactly these entries (slots and counters, in order), or kNone.
-    uint32_t Find(const std::vector<Entry>& entries) const;
-    // Adds a state not found before.
-    uint32_t Add(const std::vector<Entry>& entries, KVRasterStyleSet* set);
+    // The state after a crossing of `kind` from `state` (found, or added without a set when its
+    // active styles differ from `state`'s; with `state`'s set when only a counter moved).
+    uint32_t Toggle(uint32_t state, const KVRasterCrossingKind& kind);
 
 private:
     struct State {
@@ -60,13 +60,24 @@ private:
         uint64_t hash;
         KVRasterStyleSet* set;
     };
-    static uint64_t Hash(const Entry* entries, size_t n);
-    bool Equal(uint32_t state, const std::vector<Entry>& entries) const;
+    // A state's hash is the sum of its entries' hashes, so a step changes it by one entry's.
+    static uint64_t EntryHash(int32_t slot, int8_t counter);
+    // One style's toggle on the entries being built at the end of the store (`size` of them
+    // from `e`); true when the active styles changed.
+    static bool ToggleEntry(Entry* e, uint32_t& size, uint64_t& hash, int32_t slot, int32_t key,
+                     const KVRasterCrossingKind& kind);
+    bool Equal(uint32_t state, const Entry* entries, uint32_t n) const;
+    uint32_t Find(const Entry* entries, uint32_t n, uint64_t hash) const;
+    void Index(uint32_t id);
     void GrowIndex();
     void GrowSteps();
 
     std::vector<State> m_states;
-    std::vector<Entry> m_entries;
+    // Every state's entries, one after another (grown without clearing: only the entries
+    // written are read).
+    std::unique_ptr<Entry[]> m_entries;
+    size_t m_entryCount = 0;
+    size_t m_entryCapacity = 0;
     // Open-addressed state ids by hash (kNone: empty).
     std::vector<uint32_t> m_index;
     // Open-addressed steps: key (state << 32 | kind), value the next state.

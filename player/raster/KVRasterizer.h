@@ -150,6 +150,8 @@ private:
                             const KVRasterCrossingKind& kind, bool& changed);
     // The visible styles of the context's active list, topmost first (hit tests: all of them).
     void BuildVisibleSet(KVRasterSpanContext& context, KVRasterStyleSet& set, bool hitTest) const;
+    // The visible set of a walk state (drawing, not hit tests).
+    void BuildStateSet(KVRasterSpanContext& context, uint32_t state, KVRasterStyleSet& set) const;
     // The walk state a crossing of `kind` leads to from `state`, worked out (with its set).
     uint32_t StepState(KVRasterSpanContext& context, uint32_t state, const KVRasterCrossingKind& kind) const;
     void ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int32_t x1, int row, KVRasterRowSink& sink);

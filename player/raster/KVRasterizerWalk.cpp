@@ -243,29 +243,56 @@ void KVRasterizer::WalkStates(KVRasterSpanContext& context, KVRasterActiveEdge* 
     context.SetReusableWalk(false);
 }
 
+void KVRasterizer::BuildStateSet(KVRasterSpanContext& context, uint32_t state, KVRasterStyleSet& set) const
+{
+    // As BuildVisibleSet does for a drawing walk, over the state's entries; a clip chain reads
+    // the state's counters, which are put into the worker's counters only while it is asked.
+    const KVRasterWalkStates& states = context.GetStates();
+    const KVRasterWalkStates::Entry* entries = states.Entries(state);
+    const uint32_t n = states.Size(state);
+    KVRasterFillStyle* const* styles = m_crossings.SlotStyles();
+    bool loaded = false;
+    set.count = 0;
+    set.identitySum = 0;
+    set.flags = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        KVRasterFillStyle* style = styles[entries[i].slot];
+        if (style->kind == KVRasterFillStyle::kKindMask)
+            break;
+        if (style->clip) {
+            if (!loaded) {
+                for (uint32_t k = 0; k < n; ++k)
+                    context.Counter(entries[k].slot) = entries[k].counter;
+                loaded = true;
+            }
+            if (!IsClipVisible(style, context))
+                continue;
+        }
+        if (set.count < KVRasterStyleSet::kMaxStyles)
+            set.styles[set.count++] = style;
+        else
+            set.styles[KVRasterStyleSet::kMaxStyles - 1] = style;
+        set.identitySum += reinterpret_cast<uintptr_t>(style);
+        if ((style->flags & KVRasterFillStyle::kFlagShowsBelow) == 0 && style->blendMode == 0)
+            break;
+    }
+    if (loaded)
+        for (uint32_t k = 0; k < n; ++k)
+            context.Counter(entries[k].slot) = 0;
+}
+
 uint32_t KVRasterizer::StepState(KVRasterSpanContext& context, uint32_t state, const KVRasterCrossingKind& kind) const
 {
     KVRasterWalkStates& states = context.GetStates();
-    context.LoadActive(states.Entries(state), states.Size(state));
-    bool changed = false;
-    ToggleStyle(context, kind.fillA, kind.slotA, kind, changed);
-    ToggleStyle(context, kind.fillB, kind.slotB, kind, changed);
-    // Counters change even where the active list does not (non-zero windings), and they are
-    // part of the state.
-    auto& entries = context.GetStateScratch();
-    context.SaveActive(entries);
-    uint32_t to = states.Find(entries);
-    if (to == KVRasterWalkStates::kNone)
-        to = states.Add(entries, changed ? nullptr : states.SetOf(state));
+    const uint32_t to = states.Toggle(state, kind);
     if (!states.SetOf(to)) {
         KVRasterStyleSet* set = context.NewStyleSet();
-        BuildVisibleSet(context, *set, false);
+        BuildStateSet(context, to, *set);
         KVRasterStyleSet* interned = context.Intern(set);
         if (interned != set)
             context.ReleaseLastSet(set);
         states.SetSet(to, interned);
     }
-    context.ClearActive();
     return to;
 }
 
