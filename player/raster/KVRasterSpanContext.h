@@ -132,17 +132,19 @@ public:
     // The states walks went through in this resolve, and steps between them.
     KVRasterWalkStates& GetStates() { return m_states; }
     // Counts a walk step: a known one (taken before) is one lookup, which misses the caches once
-    // the step table outgrows them; a new one copies the state's `entries` active styles three
-    // times. Once a window of steps costs more than the same steps walked on the live active
-    // list would (about 100 instructions each, by measurement), the rest of the resolve walks
-    // that way (IsDirectWalk).
+    // the step table outgrows them; a new one also copies the state's `entries` active styles
+    // and finds the copy among the states. New states are mostly met again on later rows, so
+    // the live active list only pays once the step table has outgrown the caches: then, once a
+    // window of steps costs more than the same steps walked on the live list would (about 100
+    // instructions each, by measurement), the rest of the resolve walks that way (IsDirectWalk).
     // A step kept with its edge (remembered) costs next to nothing.
     void CountStep(bool known, uint32_t entries, bool remembered = false)
     {
-        const uint64_t lookup = remembered ? 5 : (m_states.GetStepLoad() > kCachedSteps ? 150 : 20);
+        const bool cached = m_states.GetStepLoad() <= kCachedSteps;
+        const uint64_t lookup = remembered ? 5 : (cached ? 20 : 150);
         m_windowCost += known ? lookup : lookup + 300 + 20 * uint64_t(entries);
         if (++m_windowSteps == kStepWindow) {
-            m_directWalk = m_windowCost > 100 * uint64_t(kStepWindow);
+            m_directWalk = !cached && m_windowCost > 100 * uint64_t(kStepWindow);
             m_windowSteps = 0;
             m_windowCost = 0;
         }
