@@ -2,6 +2,7 @@
 // style sets they point to, the active style list of the sub-row being walked, and the run buffers.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -140,16 +141,31 @@ public:
     // A step kept with its edge (remembered) costs next to nothing.
     void CountStep(bool known, uint32_t entries, bool remembered = false)
     {
-        const bool cached = m_states.GetStepLoad() <= kCachedSteps;
-        const uint64_t lookup = remembered ? 5 : (cached ? 20 : 150);
+        const uint64_t lookup = remembered ? 5 : (IsStepTableCached() ? 20 : 150);
         m_windowCost += known ? lookup : lookup + 300 + 20 * uint64_t(entries);
-        if (++m_windowSteps == kStepWindow) {
-            m_directWalk = !cached && m_windowCost > 100 * uint64_t(kStepWindow);
-            m_windowSteps = 0;
-            m_windowCost = 0;
+        if (++m_windowSteps == kStepWindow)
+            EndStepWindow();
+    }
+    // The same as n remembered steps counted one by one.
+    void CountRemembered(uint32_t n)
+    {
+        while (n > 0) {
+            const uint32_t take = std::min(n, kStepWindow - m_windowSteps);
+            m_windowCost += 5 * uint64_t(take);
+            m_windowSteps += take;
+            n -= take;
+            if (m_windowSteps == kStepWindow)
+                EndStepWindow();
         }
     }
     bool IsDirectWalk() const { return m_directWalk; }
+    bool IsStepTableCached() const { return m_states.GetStepLoad() <= kCachedSteps; }
+    void EndStepWindow()
+    {
+        m_directWalk = !IsStepTableCached() && m_windowCost > 100 * uint64_t(kStepWindow);
+        m_windowSteps = 0;
+        m_windowCost = 0;
+    }
 
     // The last sub-row walked on the live list: its crossings' kinds in x order and the set
     // recorded at each (null where none was). Usable while the sets live (until Clear).

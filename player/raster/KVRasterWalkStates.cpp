@@ -73,30 +73,6 @@ uint64_t KVRasterWalkStates::EntryHash(int32_t slot, int8_t counter)
     return h ^ (h >> 31);
 }
 
-bool KVRasterWalkStates::Equal(uint32_t state, const Entry* entries, uint32_t n) const
-{
-    const State& s = m_states[state];
-    if (s.size != n)
-        return false;
-    const Entry* e = m_entries.get() + s.first;
-    for (uint32_t i = 0; i < n; ++i)
-        if (e[i].slot != entries[i].slot || e[i].counter != entries[i].counter)
-            return false;
-    return true;
-}
-
-uint32_t KVRasterWalkStates::Find(const Entry* entries, uint32_t n, uint64_t hash) const
-{
-    const size_t mask = m_index.size() - 1;
-    for (size_t i = Mix(hash, m_index.size());; i = (i + 1) & mask) {
-        const uint32_t id = m_index[i];
-        if (id == kNone)
-            return kNone;
-        if (m_states[id].hash == hash && Equal(id, entries, n))
-            return id;
-    }
-}
-
 void KVRasterWalkStates::Index(uint32_t id)
 {
     const size_t mask = m_index.size() - 1;
@@ -113,73 +89,140 @@ void KVRasterWalkStates::GrowIndex()
         Index(id);
 }
 
-bool KVRasterWalkStates::ToggleEntry(Entry* e, uint32_t& size, uint64_t& hash, int32_t slot, int32_t key,
-                                     const KVRasterCrossingKind& kind)
+KVRasterWalkStates::Edit KVRasterWalkStates::PlanToggle(const Entry* e, uint32_t size, uint64_t& hash, int32_t slot,
+                                                         int32_t key, const KVRasterCrossingKind& kind)
 {
     // Where the style is (negative keys are not ordered among themselves: searched from the
     // first of them), or where it goes when it is not active.
-    size_t at = FirstAtMost(e, size, key < 0 ? -1 : key);
-    const size_t insertAt = key < 0 ? size : at;
+    uint32_t at = static_cast<uint32_t>(FirstAtMost(e, size, key < 0 ? -1 : key));
+    const uint32_t insertAt = key < 0 ? size : at;
     while (at < size && e[at].slot != slot && (key < 0 || e[at].key == key))
         ++at;
     const bool found = at < size && e[at].slot == slot;
-    const int8_t old = found ? e[at].counter : 0;
+    const int8_t old = found ? static_cast<int8_t>(e[at].counter) : 0;
     int8_t counter;
     if (kind.flags & KVRasterEdge::kFlagNonZero)
         counter = static_cast<int8_t>(old + kind.direction);
     else
         counter = old == 0 ? 1 : 0;
     if (old == 0 && counter != 0) {
-        std::memmove(e + insertAt + 1, e + insertAt, (size - insertAt) * sizeof(Entry));
-        e[insertAt] = {key, slot, counter};
-        ++size;
         hash += EntryHash(slot, counter);
-        return true;
+        return {Edit::kInsert, insertAt, {key, slot, counter}};
     }
     if (old != 0 && counter == 0) {
-        std::memmove(e + at, e + at + 1, (size - at - 1) * sizeof(Entry));
-        --size;
         hash -= EntryHash(slot, old);
-        return true;
+        return {Edit::kErase, at, {}};
     }
     if (old != counter) {
-        e[at].counter = counter;
         hash += EntryHash(slot, counter) - EntryHash(slot, old);
+        return {Edit::kCounter, at, {key, slot, counter}};
     }
-    return false;
+    return {Edit::kKeep, 0, {}};
+}
+
+uint32_t KVRasterWalkStates::EditedSize(uint32_t size, const Edit& edit)
+{
+    return edit.op == Edit::kInsert ? size + 1 : (edit.op == Edit::kErase ? size - 1 : size);
+}
+
+bool KVRasterWalkStates::IsEdited(const Entry* c, const Entry* e, uint32_t size, const Edit& edit)
+{
+    constexpr size_t z = sizeof(Entry);
+    const uint32_t at = edit.at;
+    switch (edit.op) {
+    case Edit::kInsert:
+        return std::memcmp(c, e, at * z) == 0 && std::memcmp(c + at, &edit.entry, z) == 0 &&
+               std::memcmp(c + at + 1, e + at, (size - at) * z) == 0;
+    case Edit::kErase:
+        return std::memcmp(c, e, at * z) == 0 && std::memcmp(c + at, e + at + 1, (size - at - 1) * z) == 0;
+    case Edit::kCounter:
+        return std::memcmp(c, e, at * z) == 0 && std::memcmp(c + at, &edit.entry, z) == 0 &&
+               std::memcmp(c + at + 1, e + at + 1, (size - at - 1) * z) == 0;
+    case Edit::kKeep:
+        break;
+    }
+    return std::memcmp(c, e, size * z) == 0;
+}
+
+void KVRasterWalkStates::ApplyEdit(Entry* out, const Entry* e, uint32_t size, const Edit& edit)
+{
+    constexpr size_t z = sizeof(Entry);
+    const uint32_t at = edit.at;
+    switch (edit.op) {
+    case Edit::kInsert:
+        std::memcpy(out, e, at * z);
+        out[at] = edit.entry;
+        std::memcpy(out + at + 1, e + at, (size - at) * z);
+        return;
+    case Edit::kErase:
+        std::memcpy(out, e, at * z);
+        std::memcpy(out + at, e + at + 1, (size - at - 1) * z);
+        return;
+    case Edit::kCounter:
+        std::memcpy(out, e, size * z);
+        out[at] = edit.entry;
+        return;
+    case Edit::kKeep:
+        break;
+    }
+    std::memcpy(out, e, size * z);
+}
+
+void KVRasterWalkStates::Reserve(size_t n)
+{
+    if (m_entryCount + n <= m_entryCapacity)
+        return;
+    const size_t capacity = std::max<size_t>(m_entryCount + n, std::max<size_t>(2 * m_entryCapacity, 1024));
+    auto grown = std::make_unique_for_overwrite<Entry[]>(capacity);
+    if (m_entryCount > 0)
+        std::memcpy(grown.get(), m_entries.get(), m_entryCount * sizeof(Entry));
+    m_entries = std::move(grown);
+    m_entryCapacity = capacity;
 }
 
 uint32_t KVRasterWalkStates::Toggle(uint32_t state, const KVRasterCrossingKind& kind)
 {
-    // The new state's entries are made at the end of the entry store from `state`'s, and kept
-    // there only when no equal state exists.
+    // The step is worked out as one edit of a list of entries (`state`'s, or a copy with the
+    // first of two styles already toggled); the result is looked for among the states by
+    // comparing with the edited list in place, and only written out when it is new.
     const State from = m_states[state];
-    const size_t first = m_entryCount;
-    if (first + from.size + 2 > m_entryCapacity) {
-        const size_t capacity = std::max<size_t>(first + from.size + 2, std::max<size_t>(2 * m_entryCapacity, 1024));
-        auto grown = std::make_unique_for_overwrite<Entry[]>(capacity);
-        if (first > 0)
-            std::memcpy(grown.get(), m_entries.get(), first * sizeof(Entry));
-        m_entries = std::move(grown);
-        m_entryCapacity = capacity;
-    }
-    Entry* e = m_entries.get() + first;
-    std::memcpy(e, m_entries.get() + from.first, from.size * sizeof(Entry));
+    Reserve(from.size + 2);
+    const Entry* base = m_entries.get() + from.first;
     uint32_t size = from.size;
     uint64_t hash = from.hash;
     bool changed = false;
+    Edit edit{Edit::kKeep, 0, {}};
     if (kind.fillA)
-        changed |= ToggleEntry(e, size, hash, kind.slotA, kind.fillA->key, kind);
-    if (kind.fillB)
-        changed |= ToggleEntry(e, size, hash, kind.slotB, kind.fillB->key, kind);
-    const uint32_t found = Find(e, size, hash);
-    if (found != kNone)
-        return found;
-    m_entryCount = first + size;
+        edit = PlanToggle(base, size, hash, kind.slotA, kind.fillA->key, kind);
+    if (kind.fillB) {
+        if (kind.fillA) {
+            changed = edit.op == Edit::kInsert || edit.op == Edit::kErase;
+            m_scratch.reserve(size + 1);
+            m_scratch.resize(EditedSize(size, edit));
+            ApplyEdit(m_scratch.data(), base, size, edit);
+            base = m_scratch.data();
+            size = static_cast<uint32_t>(m_scratch.size());
+        }
+        edit = PlanToggle(base, size, hash, kind.slotB, kind.fillB->key, kind);
+    }
+    changed = changed || edit.op == Edit::kInsert || edit.op == Edit::kErase;
+    const uint32_t newSize = EditedSize(size, edit);
+    const size_t mask = m_index.size() - 1;
+    for (size_t i = Mix(hash, m_index.size());; i = (i + 1) & mask) {
+        const uint32_t id = m_index[i];
+        if (id == kNone)
+            break;
+        const State& s = m_states[id];
+        if (s.hash == hash && s.size == newSize && IsEdited(m_entries.get() + s.first, base, size, edit))
+            return id;
+    }
+    const size_t first = m_entryCount;
+    ApplyEdit(m_entries.get() + first, base, size, edit);
+    m_entryCount = first + newSize;
     const uint32_t id = static_cast<uint32_t>(m_states.size());
     // Counters change even where the active list does not (non-zero windings), and they are
     // part of the state; its visible set is then the same.
-    m_states.push_back({static_cast<uint32_t>(first), size, hash, changed ? nullptr : from.set});
+    m_states.push_back({static_cast<uint32_t>(first), newSize, hash, changed ? nullptr : from.set});
     if (m_states.size() * 2 > m_index.size())
         GrowIndex();
     else

@@ -25,10 +25,11 @@ public:
 
     // An active style of a state, in the active list's order (largest key first, negative keys
     // last; a style activated later lies above earlier ones of its key), with its counter.
+    // No padding, so that entries compare as bytes.
     struct Entry {
         int32_t key;
         int32_t slot;
-        int8_t counter;
+        int32_t counter;   // an 8-bit winding count
     };
 
     KVRasterWalkStates();
@@ -62,12 +63,21 @@ private:
     };
     // A state's hash is the sum of its entries' hashes, so a step changes it by one entry's.
     static uint64_t EntryHash(int32_t slot, int8_t counter);
-    // One style's toggle on the entries being built at the end of the store (`size` of them
-    // from `e`); true when the active styles changed.
-    static bool ToggleEntry(Entry* e, uint32_t& size, uint64_t& hash, int32_t slot, int32_t key,
-                     const KVRasterCrossingKind& kind);
-    bool Equal(uint32_t state, const Entry* entries, uint32_t n) const;
-    uint32_t Find(const Entry* entries, uint32_t n, uint64_t hash) const;
+    // One style's toggle on a list of entries, worked out without changing it.
+    struct Edit {
+        enum Op : uint8_t { kKeep, kInsert, kErase, kCounter };
+        Op op;
+        uint32_t at;
+        Entry entry;
+    };
+    static Edit PlanToggle(const Entry* e, uint32_t size, uint64_t& hash, int32_t slot, int32_t key,
+                           const KVRasterCrossingKind& kind);
+    static uint32_t EditedSize(uint32_t size, const Edit& edit);
+    // True when `c` (EditedSize entries) is the list `e` with the edit made.
+    static bool IsEdited(const Entry* c, const Entry* e, uint32_t size, const Edit& edit);
+    static void ApplyEdit(Entry* out, const Entry* e, uint32_t size, const Edit& edit);
+    // Room for n more entries in the store.
+    void Reserve(size_t n);
     void Index(uint32_t id);
     void GrowIndex();
     void GrowSteps();
@@ -78,6 +88,8 @@ private:
     std::unique_ptr<Entry[]> m_entries;
     size_t m_entryCount = 0;
     size_t m_entryCapacity = 0;
+    // The list after the first of a crossing's two styles is toggled.
+    std::vector<Entry> m_scratch;
     // Open-addressed state ids by hash (kNone: empty).
     std::vector<uint32_t> m_index;
     // Open-addressed steps: key (state << 32 | kind), value the next state.

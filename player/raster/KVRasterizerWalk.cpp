@@ -204,12 +204,15 @@ void KVRasterizer::WalkStates(KVRasterSpanContext& context, KVRasterActiveEdge* 
     const KVRasterCrossingKind* kinds = m_crossings.GetKinds();
     const uint32_t* edgeKinds = m_crossings.GetEdgeKinds();
     KVRasterWalkStates& states = context.GetStates();
+    const int shift = m_shift;
     uint32_t state = KVRasterWalkStates::kEmpty;
     KVRasterStyleSet* previous = nullptr;
+    // Remembered steps are counted together, before the next other step and at the end.
+    uint32_t remembered = 0;
     for (size_t next = 0; next < count; ++next) {
         KVRasterActiveEdge* c = &row[next];
         const int32_t sx = c->x >> 16;
-        const int32_t column = sx >> m_shift;
+        const int32_t column = sx >> shift;
         // Nothing right of the row's last column is ever read.
         if (column > lastColumn)
             break;
@@ -217,8 +220,10 @@ void KVRasterizer::WalkStates(KVRasterSpanContext& context, KVRasterActiveEdge* 
         if (c->from == state) {
             state = c->to;
             set = c->toSet;
-            context.CountStep(true, 0, true);
+            ++remembered;
         } else {
+            context.CountRemembered(remembered);
+            remembered = 0;
             const uint32_t kindIndex = edgeKinds[c->edge];
             uint32_t to = states.Next(state, kindIndex);
             if (to == KVRasterWalkStates::kNone) {
@@ -239,6 +244,7 @@ void KVRasterizer::WalkStates(KVRasterSpanContext& context, KVRasterActiveEdge* 
         context.AddChange(slot, column < foldBelow ? foldedSx : sx, set);
         previous = set;
     }
+    context.CountRemembered(remembered);
     // The recorded walk of the live-list mode is not kept here.
     context.SetReusableWalk(false);
 }
@@ -262,7 +268,7 @@ void KVRasterizer::BuildStateSet(KVRasterSpanContext& context, uint32_t state, K
         if (style->clip) {
             if (!loaded) {
                 for (uint32_t k = 0; k < n; ++k)
-                    context.Counter(entries[k].slot) = entries[k].counter;
+                    context.Counter(entries[k].slot) = static_cast<int8_t>(entries[k].counter);
                 loaded = true;
             }
             if (!IsClipVisible(style, context))
