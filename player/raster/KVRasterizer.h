@@ -150,6 +150,8 @@ private:
                             const KVRasterCrossingKind& kind, bool& changed);
     // The visible styles of the context's active list, topmost first (hit tests: all of them).
     void BuildVisibleSet(KVRasterSpanContext& context, KVRasterStyleSet& set, bool hitTest) const;
+    // A step the edge did not take last time: looked up or worked out, and kept with the edge.
+    [[gnu::noinline]] void TakeStep(KVRasterSpanContext& context, KVRasterActiveEdge& edge, uint32_t state);
     // The visible set of a walk state (drawing, not hit tests).
     void BuildStateSet(KVRasterSpanContext& context, uint32_t state, KVRasterStyleSet& set) const;
     // The walk state a crossing of `kind` leads to from `state`, worked out (with its set).

@@ -201,52 +201,53 @@ void KVRasterizer::WalkStates(KVRasterSpanContext& context, KVRasterActiveEdge* 
     // took on the last sub-row, which it mostly meets again. The set recorded is the new state's
     // visible set whenever it differs from the last one recorded (sets are interned, so equal
     // sets are one object).
-    const KVRasterCrossingKind* kinds = m_crossings.GetKinds();
-    const uint32_t* edgeKinds = m_crossings.GetEdgeKinds();
-    KVRasterWalkStates& states = context.GetStates();
     const int shift = m_shift;
     uint32_t state = KVRasterWalkStates::kEmpty;
     KVRasterStyleSet* previous = nullptr;
-    // Remembered steps are counted together, before the next other step and at the end.
-    uint32_t remembered = 0;
-    for (size_t next = 0; next < count; ++next) {
-        KVRasterActiveEdge* c = &row[next];
+    KVRasterActiveEdge* c = row;
+    KVRasterActiveEdge* const end = row + count;
+    // Remembered steps are counted together as runs (from `run` to the next other step), so
+    // the common step keeps no count of its own; the other steps are taken out of line, which
+    // leaves this loop its registers.
+    KVRasterActiveEdge* run = row;
+    for (; c != end; ++c) {
         const int32_t sx = c->x >> 16;
         const int32_t column = sx >> shift;
         // Nothing right of the row's last column is ever read.
         if (column > lastColumn)
             break;
-        KVRasterStyleSet* set;
-        if (c->from == state) {
-            state = c->to;
-            set = c->toSet;
-            ++remembered;
-        } else {
-            context.CountRemembered(remembered);
-            remembered = 0;
-            const uint32_t kindIndex = edgeKinds[c->edge];
-            uint32_t to = states.Next(state, kindIndex);
-            if (to == KVRasterWalkStates::kNone) {
-                context.CountStep(false, states.Size(state));
-                to = StepState(context, state, kinds[kindIndex]);
-                states.SetNext(state, kindIndex, to);
-            } else {
-                context.CountStep(true, 0);
-            }
-            set = states.SetOf(to);
-            c->from = state;
-            c->to = to;
-            c->toSet = set;
-            state = to;
+        if (c->from != state) [[unlikely]] {
+            context.CountRemembered(static_cast<uint32_t>(c - run));
+            run = c + 1;
+            TakeStep(context, *c, state);
         }
+        state = c->to;
+        KVRasterStyleSet* set = c->toSet;
         if (set == previous)
             continue;
         context.AddChange(slot, column < foldBelow ? foldedSx : sx, set);
         previous = set;
     }
-    context.CountRemembered(remembered);
+    context.CountRemembered(static_cast<uint32_t>(c - run));
     // The recorded walk of the live-list mode is not kept here.
     context.SetReusableWalk(false);
+}
+
+void KVRasterizer::TakeStep(KVRasterSpanContext& context, KVRasterActiveEdge& edge, uint32_t state)
+{
+    const uint32_t kindIndex = m_crossings.GetEdgeKinds()[edge.edge];
+    KVRasterWalkStates& states = context.GetStates();
+    uint32_t to = states.Next(state, kindIndex);
+    if (to == KVRasterWalkStates::kNone) {
+        context.CountStep(false, states.Size(state));
+        to = StepState(context, state, m_crossings.GetKind(kindIndex));
+        states.SetNext(state, kindIndex, to);
+    } else {
+        context.CountStep(true, 0);
+    }
+    edge.from = state;
+    edge.to = to;
+    edge.toSet = states.SetOf(to);
 }
 
 void KVRasterizer::BuildStateSet(KVRasterSpanContext& context, uint32_t state, KVRasterStyleSet& set) const
