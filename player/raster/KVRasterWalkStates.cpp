@@ -35,7 +35,7 @@ size_t FirstAtMost(const KVRasterWalkStates::Entry* entries, size_t n, int32_t k
 
 KVRasterWalkStates::KVRasterWalkStates()
 {
-    m_states.push_back({0, 0, kEmptyHash, nullptr});
+    m_states.push_back({0, 0, kEmptyHash, nullptr, kNone});
     m_index.assign(1024, kNone);
     m_index[Mix(kEmptyHash, m_index.size())] = kEmpty;
     m_steps.assign(4096, Step{kNoStep, 0});
@@ -48,7 +48,7 @@ void KVRasterWalkStates::Clear()
         return;
     m_states.clear();
     m_entryCount = 0;
-    m_states.push_back({0, 0, kEmptyHash, nullptr});
+    m_states.push_back({0, 0, kEmptyHash, nullptr, kNone});
     // Tables keep their size for the next resolve (frames of one scene need about as many
     // entries, and growing again rehashes every entry at each doubling); tables that grew very
     // large are made small again rather than wiped in full.
@@ -190,13 +190,15 @@ uint32_t KVRasterWalkStates::Toggle(uint32_t state, const KVRasterCrossingKind& 
     const Entry* base = m_entries.get() + from.first;
     uint32_t size = from.size;
     uint64_t hash = from.hash;
-    bool changed = false;
+    // The first entry an insertion or erasure touched: entries above it are as in `state`.
+    uint32_t touched = kNone;
     Edit edit{Edit::kKeep, 0, {}};
     if (kind.fillA)
         edit = PlanToggle(base, size, hash, kind.slotA, kind.fillA->key, kind);
     if (kind.fillB) {
         if (kind.fillA) {
-            changed = edit.op == Edit::kInsert || edit.op == Edit::kErase;
+            if (edit.op == Edit::kInsert || edit.op == Edit::kErase)
+                touched = edit.at;
             m_scratch.reserve(size + 1);
             m_scratch.resize(EditedSize(size, edit));
             ApplyEdit(m_scratch.data(), base, size, edit);
@@ -205,7 +207,8 @@ uint32_t KVRasterWalkStates::Toggle(uint32_t state, const KVRasterCrossingKind& 
         }
         edit = PlanToggle(base, size, hash, kind.slotB, kind.fillB->key, kind);
     }
-    changed = changed || edit.op == Edit::kInsert || edit.op == Edit::kErase;
+    if (edit.op == Edit::kInsert || edit.op == Edit::kErase)
+        touched = std::min(touched, edit.at);
     const uint32_t newSize = EditedSize(size, edit);
     const size_t mask = m_index.size() - 1;
     for (size_t i = Mix(hash, m_index.size());; i = (i + 1) & mask) {
@@ -221,8 +224,10 @@ uint32_t KVRasterWalkStates::Toggle(uint32_t state, const KVRasterCrossingKind& 
     m_entryCount = first + newSize;
     const uint32_t id = static_cast<uint32_t>(m_states.size());
     // Counters change even where the active list does not (non-zero windings), and they are
-    // part of the state; its visible set is then the same.
-    m_states.push_back({static_cast<uint32_t>(first), newSize, hash, changed ? nullptr : from.set});
+    // part of the state; its visible set is then the same, as it is where only entries below
+    // those that decided `state`'s set came or went.
+    const bool same = from.set && (touched == kNone || (from.depth != kNone && touched >= from.depth));
+    m_states.push_back({static_cast<uint32_t>(first), newSize, hash, same ? from.set : nullptr, same ? from.depth : kNone});
     if (m_states.size() * 2 > m_index.size())
         GrowIndex();
     else

@@ -48,10 +48,16 @@ public:
     const Entry* Entries(uint32_t state) const { return m_entries.get() + m_states[state].first; }
     uint32_t Size(uint32_t state) const { return m_states[state].size; }
     KVRasterStyleSet* SetOf(uint32_t state) const { return m_states[state].set; }
-    void SetSet(uint32_t state, KVRasterStyleSet* set) { m_states[state].set = set; }
+    // The visible set of a state, and how many of its first entries decided it (kNone: any
+    // entry may, as where a clip chain reads counters further down).
+    void SetSet(uint32_t state, KVRasterStyleSet* set, uint32_t depth = kNone)
+    {
+        m_states[state].set = set;
+        m_states[state].depth = depth;
+    }
 
     // The state after a crossing of `kind` from `state` (found, or added without a set when its
-    // active styles differ from `state`'s; with `state`'s set when only a counter moved).
+    // active styles differ from `state`'s where they decide its set; else with `state`'s set).
     uint32_t Toggle(uint32_t state, const KVRasterCrossingKind& kind);
 
 private:
@@ -60,6 +66,8 @@ private:
         uint32_t size;
         uint64_t hash;
         KVRasterStyleSet* set;
+        // Only the first `depth` entries decide the set (kNone: any may).
+        uint32_t depth;
     };
     // A state's hash is the sum of its entries' hashes, so a step changes it by one entry's.
     static uint64_t EntryHash(int32_t slot, int8_t counter);

@@ -250,7 +250,7 @@ void KVRasterizer::TakeStep(KVRasterSpanContext& context, KVRasterActiveEdge& ed
     edge.toSet = states.SetOf(to);
 }
 
-void KVRasterizer::BuildStateSet(KVRasterSpanContext& context, uint32_t state, KVRasterStyleSet& set) const
+uint32_t KVRasterizer::BuildStateSet(KVRasterSpanContext& context, uint32_t state, KVRasterStyleSet& set) const
 {
     // As BuildVisibleSet does for a drawing walk, over the state's entries; a clip chain reads
     // the state's counters, which are put into the worker's counters only while it is asked.
@@ -259,13 +259,16 @@ void KVRasterizer::BuildStateSet(KVRasterSpanContext& context, uint32_t state, K
     const uint32_t n = states.Size(state);
     KVRasterFillStyle* const* styles = m_crossings.SlotStyles();
     bool loaded = false;
+    uint32_t depth = KVRasterWalkStates::kNone;
     set.count = 0;
     set.identitySum = 0;
     set.flags = 0;
     for (uint32_t i = 0; i < n; ++i) {
         KVRasterFillStyle* style = styles[entries[i].slot];
-        if (style->kind == KVRasterFillStyle::kKindMask)
+        if (style->kind == KVRasterFillStyle::kKindMask) {
+            depth = i + 1;
             break;
+        }
         if (style->clip) {
             if (!loaded) {
                 for (uint32_t k = 0; k < n; ++k)
@@ -280,12 +283,18 @@ void KVRasterizer::BuildStateSet(KVRasterSpanContext& context, uint32_t state, K
         else
             set.styles[KVRasterStyleSet::kMaxStyles - 1] = style;
         set.identitySum += reinterpret_cast<uintptr_t>(style);
-        if ((style->flags & KVRasterFillStyle::kFlagShowsBelow) == 0 && style->blendMode == 0)
+        if ((style->flags & KVRasterFillStyle::kFlagShowsBelow) == 0 && style->blendMode == 0) {
+            depth = i + 1;
             break;
+        }
     }
-    if (loaded)
+    if (loaded) {
         for (uint32_t k = 0; k < n; ++k)
             context.Counter(entries[k].slot) = 0;
+        // Clip chains read counters of entries anywhere in the list.
+        depth = KVRasterWalkStates::kNone;
+    }
+    return depth;
 }
 
 uint32_t KVRasterizer::StepState(KVRasterSpanContext& context, uint32_t state, const KVRasterCrossingKind& kind) const
@@ -294,11 +303,11 @@ uint32_t KVRasterizer::StepState(KVRasterSpanContext& context, uint32_t state, c
     const uint32_t to = states.Toggle(state, kind);
     if (!states.SetOf(to)) {
         KVRasterStyleSet* set = context.NewStyleSet();
-        BuildStateSet(context, to, *set);
+        const uint32_t depth = BuildStateSet(context, to, *set);
         KVRasterStyleSet* interned = context.Intern(set);
         if (interned != set)
             context.ReleaseLastSet(set);
-        states.SetSet(to, interned);
+        states.SetSet(to, interned, depth);
     }
     return to;
 }
