@@ -10,7 +10,6 @@
 #include "player/raster/KVRasterFillStyle.h"
 
 namespace {
-constexpr uint64_t kNoStep = ~uint64_t(0);
 constexpr uint64_t kEmptyHash = 0x84222325CBF29CE4ull;
 
 size_t Mix(uint64_t v, size_t capacity)
@@ -38,7 +37,7 @@ KVRasterWalkStates::KVRasterWalkStates()
     m_states.push_back({0, 0, kEmptyHash, nullptr, kNone});
     m_index.assign(1024, kNone);
     m_index[Mix(kEmptyHash, m_index.size())] = kEmpty;
-    m_steps.assign(4096, Step{kNoStep, 0});
+    m_steps.assign(4096, Step{});
 }
 
 void KVRasterWalkStates::Clear()
@@ -57,10 +56,15 @@ void KVRasterWalkStates::Clear()
     else
         std::fill(m_index.begin(), m_index.end(), kNone);
     m_index[Mix(kEmptyHash, m_index.size())] = kEmpty;
-    if (m_steps.empty() || m_steps.size() > kKeptSteps)
-        m_steps.assign(4096, Step{kNoStep, 0});
-    else
-        std::fill(m_steps.begin(), m_steps.end(), Step{kNoStep, 0});
+    // Steps of earlier resolves are told apart by their stamp, so the table is not wiped.
+    if (m_steps.empty() || m_steps.size() > kKeptSteps) {
+        m_steps.assign(4096, Step{});
+        m_stepStamp = 1;
+    } else if (++m_stepStamp == 0) {
+        // The stamp wrapped: old entries could look current.
+        std::fill(m_steps.begin(), m_steps.end(), Step{});
+        m_stepStamp = 1;
+    }
     m_stepCount = 0;
 }
 
@@ -241,10 +245,10 @@ uint32_t KVRasterWalkStates::Next(uint32_t state, uint32_t kind) const
     const size_t mask = m_steps.size() - 1;
     for (size_t i = Mix(key, m_steps.size());; i = (i + 1) & mask) {
         const Step& s = m_steps[i];
+        if (s.stamp != m_stepStamp)
+            return kNone;
         if (s.key == key)
             return s.next;
-        if (s.key == kNoStep)
-            return kNone;
     }
 }
 
@@ -252,13 +256,13 @@ void KVRasterWalkStates::GrowSteps()
 {
     std::vector<Step> old;
     old.swap(m_steps);
-    m_steps.assign(old.size() * 2, Step{kNoStep, 0});
+    m_steps.assign(old.size() * 2, Step{});
     const size_t mask = m_steps.size() - 1;
     for (const Step& s : old) {
-        if (s.key == kNoStep)
+        if (s.stamp != m_stepStamp)
             continue;
         size_t i = Mix(s.key, m_steps.size());
-        while (m_steps[i].key != kNoStep)
+        while (m_steps[i].stamp == m_stepStamp)
             i = (i + 1) & mask;
         m_steps[i] = s;
     }
@@ -272,13 +276,13 @@ void KVRasterWalkStates::SetNext(uint32_t state, uint32_t kind, uint32_t next)
     const size_t mask = m_steps.size() - 1;
     for (size_t i = Mix(key, m_steps.size());; i = (i + 1) & mask) {
         Step& s = m_steps[i];
-        if (s.key == key) {
-            s.next = next;
+        if (s.stamp != m_stepStamp) {
+            s = {key, next, m_stepStamp};
+            ++m_stepCount;
             return;
         }
-        if (s.key == kNoStep) {
-            s = {key, next};
-            ++m_stepCount;
+        if (s.key == key) {
+            s.next = next;
             return;
         }
     }

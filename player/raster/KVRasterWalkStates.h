@@ -18,8 +18,8 @@ public:
     // Past these the states are dropped between pixel rows (each entry 12 bytes).
     static constexpr size_t kMaxStates = size_t(1) << 15;
     static constexpr size_t kMaxEntries = size_t(1) << 18;
-    // Largest tables kept (wiped, not shrunk) from one resolve to the next: 1 MB of steps, a
-    // quarter of that of state ids.
+    // Largest tables kept (not shrunk) from one resolve to the next: 1 MB of steps, a quarter
+    // of that of state ids.
     static constexpr size_t kKeptSteps = size_t(1) << 16;
     static constexpr size_t kKeptIndex = size_t(1) << 16;
 
@@ -100,11 +100,14 @@ private:
     std::vector<Entry> m_scratch;
     // Open-addressed state ids by hash (kNone: empty).
     std::vector<uint32_t> m_index;
-    // Open-addressed steps: key (state << 32 | kind), value the next state.
+    // Open-addressed steps: key (state << 32 | kind), value the next state; entries of earlier
+    // resolves carry an older stamp (0: never used).
     struct Step {
-        uint64_t key;
-        uint32_t next;
+        uint64_t key = 0;
+        uint32_t next = 0;
+        uint32_t stamp = 0;
     };
     std::vector<Step> m_steps;
+    uint32_t m_stepStamp = 1;
     size_t m_stepCount = 0;
 };
