@@ -32,14 +32,6 @@ void KVRasterCrossingTable::Clear()
     m_indexedEdges = -1;
 }
 
-uint32_t KVRasterCrossingTable::AddEdge(uint32_t kind, int32_t first, int32_t end)
-{
-    m_edgeKinds.push_back(kind);
-    m_edgeRows.push_back({first, end, m_edgeTotal});
-    m_edgeTotal += end - first;
-    return static_cast<uint32_t>(m_edgeKinds.size() - 1);
-}
-
 void KVRasterCrossingTable::PrepareCrossings()
 {
     if (static_cast<size_t>(m_edgeTotal) > m_xsCapacity) {
@@ -89,12 +81,13 @@ void KVRasterCrossingTable::BuildIndex()
     }
 }
 
-uint32_t KVRasterCrossingTable::AddKind(const KVRasterCrossingKind& kind)
+uint32_t KVRasterCrossingTable::AddKindFurther(const KVRasterCrossingKind& kind)
 {
-    // The edges of an outline alternate between a few kinds (down and up): look back a little.
+    // The edges of an outline alternate between a few kinds: look back a little further (the
+    // last two were looked at already).
     constexpr size_t kLookBack = 4;
     const size_t n = m_kinds.size();
-    for (size_t i = n; i > 0 && i + kLookBack > n; --i)
+    for (size_t i = n >= 2 ? n - 2 : 0; i > 0 && i + kLookBack > n; --i)
         if (m_kinds[i - 1] == kind)
             return static_cast<uint32_t>(i - 1);
     m_kinds.push_back(kind);
