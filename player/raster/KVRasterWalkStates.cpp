@@ -34,7 +34,7 @@ size_t FirstAtMost(const KVRasterWalkStates::Entry* entries, size_t n, int32_t k
 
 KVRasterWalkStates::KVRasterWalkStates()
 {
-    m_states.push_back({0, 0, kEmptyHash, nullptr, kNone});
+    m_states.push_back({0, 0, kEmptyHash, nullptr, kNone, false});
     m_index.assign(1024, kNone);
     m_index[Mix(kEmptyHash, m_index.size())] = kEmpty;
     m_steps.assign(4096, Step{});
@@ -47,7 +47,7 @@ void KVRasterWalkStates::Clear()
         return;
     m_states.clear();
     m_entryCount = 0;
-    m_states.push_back({0, 0, kEmptyHash, nullptr, kNone});
+    m_states.push_back({0, 0, kEmptyHash, nullptr, kNone, false});
     // Tables keep their size for the next resolve (frames of one scene need about as many
     // entries, and growing again rehashes every entry at each doubling); tables that grew very
     // large are made small again rather than wiped in full.
@@ -231,7 +231,8 @@ uint32_t KVRasterWalkStates::Toggle(uint32_t state, const KVRasterCrossingKind& 
     // part of the state; its visible set is then the same, as it is where only entries below
     // those that decided `state`'s set came or went.
     const bool same = from.set && (touched == kNone || (from.depth != kNone && touched >= from.depth));
-    m_states.push_back({static_cast<uint32_t>(first), newSize, hash, same ? from.set : nullptr, same ? from.depth : kNone});
+    m_states.push_back(
+        {static_cast<uint32_t>(first), newSize, hash, same ? from.set : nullptr, same ? from.depth : kNone, false});
     if (m_states.size() * 2 > m_index.size())
         GrowIndex();
     else
@@ -241,6 +242,10 @@ uint32_t KVRasterWalkStates::Toggle(uint32_t state, const KVRasterCrossingKind& 
 
 uint32_t KVRasterWalkStates::Next(uint32_t state, uint32_t kind) const
 {
+    // Walks that go on from a state they just made would otherwise look in the table for
+    // nothing, mostly missing the caches.
+    if (!m_states[state].stepped)
+        return kNone;
     const uint64_t key = (static_cast<uint64_t>(state) << 32) | kind;
     const size_t mask = m_steps.size() - 1;
     for (size_t i = Mix(key, m_steps.size());; i = (i + 1) & mask) {
@@ -270,6 +275,7 @@ void KVRasterWalkStates::GrowSteps()
 
 void KVRasterWalkStates::SetNext(uint32_t state, uint32_t kind, uint32_t next)
 {
+    m_states[state].stepped = true;
     if ((m_stepCount + 1) * 2 > m_steps.size())
         GrowSteps();
     const uint64_t key = (static_cast<uint64_t>(state) << 32) | kind;

@@ -68,6 +68,8 @@ private:
         KVRasterStyleSet* set;
         // Only the first `depth` entries decide the set (kNone: any may).
         uint32_t depth;
+        // A step from this state was remembered (a state made since has none to look up).
+        bool stepped;
     };
     // A state's hash is the sum of its entries' hashes, so a step changes it by one entry's.
     static uint64_t EntryHash(int32_t slot, int8_t counter);
