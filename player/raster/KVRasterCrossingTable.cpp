@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "player/raster/KVRasterFillStyle.h"
+
 void KVRasterCrossingTable::SetHeadCount(int n)
 {
     m_headCount = n > 0 ? n : 0;
@@ -48,6 +50,10 @@ void KVRasterCrossingTable::PrepareCrossings()
 
 void KVRasterCrossingTable::BuildIndex()
 {
+    // Walks order their active styles by these keys.
+    m_slotKeys.resize(m_slotStyles.size());
+    for (size_t i = 0; i < m_slotStyles.size(); ++i)
+        m_slotKeys[i] = m_slotStyles[i]->key;
     const int64_t edges = GetEdgeCount();
     if (m_indexedEdges == edges)
         return;

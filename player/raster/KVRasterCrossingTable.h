@@ -124,8 +124,9 @@ public:
     int GetStyleCount() const { return static_cast<int>(m_slotCount); }
     // The number of a style, or -1 when no kind names it (no crossing toggles it).
     int32_t SlotOf(const KVRasterFillStyle* style) const;
-    // The style of each number.
+    // The style of each number, and its key as BuildIndex found it.
     KVRasterFillStyle* const* SlotStyles() const { return m_slotStyles.data(); }
+    const int32_t* SlotKeys() const { return m_slotKeys.data(); }
 
 private:
     // AddKind past the last two kinds.
@@ -155,6 +156,7 @@ private:
     };
     std::vector<SlotEntry> m_slots;
     std::vector<KVRasterFillStyle*> m_slotStyles;
+    std::vector<int32_t> m_slotKeys;
     size_t m_slotCount = 0;
     uint32_t m_slotStamp = 1;
     int64_t m_count = 0;

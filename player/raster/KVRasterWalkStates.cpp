@@ -18,12 +18,12 @@ size_t Mix(uint64_t v, size_t capacity)
 }
 
 // The first entry whose key is at most `key` (keys fall, negative ones last).
-size_t FirstAtMost(const KVRasterWalkStates::Entry* entries, size_t n, int32_t key)
+size_t FirstAtMost(const KVRasterWalkStates::Entry* entries, size_t n, int32_t key, const int32_t* keys)
 {
     size_t lo = 0, hi = n;
     while (lo < hi) {
         const size_t mid = (lo + hi) / 2;
-        if (entries[mid].key > key)
+        if (keys[entries[mid].slot] > key)
             lo = mid + 1;
         else
             hi = mid;
@@ -94,13 +94,14 @@ void KVRasterWalkStates::GrowIndex()
 }
 
 KVRasterWalkStates::Edit KVRasterWalkStates::PlanToggle(const Entry* e, uint32_t size, uint64_t& hash, int32_t slot,
-                                                         int32_t key, const KVRasterCrossingKind& kind)
+                                                         const int32_t* keys, const KVRasterCrossingKind& kind)
 {
+    const int32_t key = keys[slot];
     // Where the style is (negative keys are not ordered among themselves: searched from the
     // first of them), or where it goes when it is not active.
-    uint32_t at = static_cast<uint32_t>(FirstAtMost(e, size, key < 0 ? -1 : key));
+    uint32_t at = static_cast<uint32_t>(FirstAtMost(e, size, key < 0 ? -1 : key, keys));
     const uint32_t insertAt = key < 0 ? size : at;
-    while (at < size && e[at].slot != slot && (key < 0 || e[at].key == key))
+    while (at < size && e[at].slot != slot && (key < 0 || keys[e[at].slot] == key))
         ++at;
     const bool found = at < size && e[at].slot == slot;
     const int8_t old = found ? static_cast<int8_t>(e[at].counter) : 0;
@@ -111,7 +112,7 @@ KVRasterWalkStates::Edit KVRasterWalkStates::PlanToggle(const Entry* e, uint32_t
         counter = old == 0 ? 1 : 0;
     if (old == 0 && counter != 0) {
         hash += EntryHash(slot, counter);
-        return {Edit::kInsert, insertAt, {key, slot, counter}};
+        return {Edit::kInsert, insertAt, {slot, counter}};
     }
     if (old != 0 && counter == 0) {
         hash -= EntryHash(slot, old);
@@ -119,7 +120,7 @@ KVRasterWalkStates::Edit KVRasterWalkStates::PlanToggle(const Entry* e, uint32_t
     }
     if (old != counter) {
         hash += EntryHash(slot, counter) - EntryHash(slot, old);
-        return {Edit::kCounter, at, {key, slot, counter}};
+        return {Edit::kCounter, at, {slot, counter}};
     }
     return {Edit::kKeep, 0, {}};
 }
@@ -184,7 +185,7 @@ void KVRasterWalkStates::Reserve(size_t n)
     m_entryCapacity = capacity;
 }
 
-uint32_t KVRasterWalkStates::Toggle(uint32_t state, const KVRasterCrossingKind& kind)
+uint32_t KVRasterWalkStates::Toggle(uint32_t state, const KVRasterCrossingKind& kind, const int32_t* keys)
 {
     // The step is worked out as one edit of a list of entries (`state`'s, or a copy with the
     // first of two styles already toggled); the result is looked for among the states by
@@ -198,7 +199,7 @@ uint32_t KVRasterWalkStates::Toggle(uint32_t state, const KVRasterCrossingKind& 
     uint32_t touched = kNone;
     Edit edit{Edit::kKeep, 0, {}};
     if (kind.fillA)
-        edit = PlanToggle(base, size, hash, kind.slotA, kind.fillA->key, kind);
+        edit = PlanToggle(base, size, hash, kind.slotA, keys, kind);
     if (kind.fillB) {
         if (kind.fillA) {
             if (edit.op == Edit::kInsert || edit.op == Edit::kErase)
@@ -209,7 +210,7 @@ uint32_t KVRasterWalkStates::Toggle(uint32_t state, const KVRasterCrossingKind& 
             base = m_scratch.data();
             size = static_cast<uint32_t>(m_scratch.size());
         }
-        edit = PlanToggle(base, size, hash, kind.slotB, kind.fillB->key, kind);
+        edit = PlanToggle(base, size, hash, kind.slotB, keys, kind);
     }
     if (edit.op == Edit::kInsert || edit.op == Edit::kErase)
         touched = std::min(touched, edit.at);

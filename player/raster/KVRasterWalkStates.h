@@ -15,7 +15,7 @@ public:
     static constexpr uint32_t kNone = 0xFFFFFFFFu;
     // State 0 is the empty state every walk starts from.
     static constexpr uint32_t kEmpty = 0;
-    // Past these the states are dropped between pixel rows (each entry 12 bytes).
+    // Past these the states are dropped between pixel rows (each entry 8 bytes).
     static constexpr size_t kMaxStates = size_t(1) << 15;
     static constexpr size_t kMaxEntries = size_t(1) << 18;
     // Largest tables kept (not shrunk) from one resolve to the next: 1 MB of steps, a quarter
@@ -23,11 +23,10 @@ public:
     static constexpr size_t kKeptSteps = size_t(1) << 16;
     static constexpr size_t kKeptIndex = size_t(1) << 16;
 
-    // An active style of a state, in the active list's order (largest key first, negative keys
-    // last; a style activated later lies above earlier ones of its key), with its counter.
-    // No padding, so that entries compare as bytes.
+    // An active style of a state (its number in the pass), in the active list's order (largest
+    // key first, negative keys last; a style activated later lies above earlier ones of its
+    // key), with its counter. No padding, so that entries compare as bytes.
     struct Entry {
-        int32_t key;
         int32_t slot;
         int32_t counter;   // an 8-bit winding count
     };
@@ -58,7 +57,8 @@ public:
 
     // The state after a crossing of `kind` from `state` (found, or added without a set when its
     // active styles differ from `state`'s where they decide its set; else with `state`'s set).
-    uint32_t Toggle(uint32_t state, const KVRasterCrossingKind& kind);
+    // `keys` holds the key of each style number.
+    uint32_t Toggle(uint32_t state, const KVRasterCrossingKind& kind, const int32_t* keys);
 
 private:
     struct State {
@@ -80,7 +80,7 @@ private:
         uint32_t at;
         Entry entry;
     };
-    static Edit PlanToggle(const Entry* e, uint32_t size, uint64_t& hash, int32_t slot, int32_t key,
+    static Edit PlanToggle(const Entry* e, uint32_t size, uint64_t& hash, int32_t slot, const int32_t* keys,
                            const KVRasterCrossingKind& kind);
     static uint32_t EditedSize(uint32_t size, const Edit& edit);
     // True when `c` (EditedSize entries) is the list `e` with the edit made.

@@ -300,7 +300,7 @@ uint32_t KVRasterizer::BuildStateSet(KVRasterSpanContext& context, uint32_t stat
 uint32_t KVRasterizer::StepState(KVRasterSpanContext& context, uint32_t state, const KVRasterCrossingKind& kind) const
 {
     KVRasterWalkStates& states = context.GetStates();
-    const uint32_t to = states.Toggle(state, kind);
+    const uint32_t to = states.Toggle(state, kind, m_crossings.SlotKeys());
     if (!states.SetOf(to)) {
         KVRasterStyleSet* set = context.NewStyleSet();
         const uint32_t depth = BuildStateSet(context, to, *set);
