@@ -143,6 +143,10 @@ public:
     {
         const uint64_t lookup = remembered ? 5 : (IsStepTableCached() ? 20 : 150);
         m_windowCost += known ? lookup : lookup + 300 + 20 * uint64_t(entries);
+        // States past their bounds (very long active lists met once) would grow without limit
+        // until the row ends: the rest of the row's sub-rows walk the live list.
+        if (!known && m_states.IsFull())
+            m_directWalk = true;
         if (++m_windowSteps == kStepWindow)
             EndStepWindow();
     }
@@ -162,7 +166,7 @@ public:
     bool IsStepTableCached() const { return m_states.GetStepLoad() <= kCachedSteps; }
     void EndStepWindow()
     {
-        m_directWalk = !IsStepTableCached() && m_windowCost > 100 * uint64_t(kStepWindow);
+        m_directWalk = m_directWalk || (!IsStepTableCached() && m_windowCost > 100 * uint64_t(kStepWindow));
         m_windowSteps = 0;
         m_windowCost = 0;
     }

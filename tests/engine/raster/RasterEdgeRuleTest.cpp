@@ -213,12 +213,13 @@ TEST(RasterCrowdedRowTest, EveryStripKeepsItsOwnCoverage)
 }
 
 // Stacks of opaque whole-pixel rectangles, some drawn twice as non-zero outlines (their counters
-// reach 2), few and many (long active lists): every pixel shows the topmost rectangle over it,
-// however the walk reaches its state, with one worker and with several.
+// reach 2), few and many (long active lists; the most pass the bounds of the walk's kept states
+// within a row): every pixel shows the topmost rectangle over it, however the walk reaches its
+// state, with one worker and with several.
 TEST(RasterStackTest, EveryPixelShowsTheTopmostRectangleOverIt)
 {
     constexpr int kSize = 48;
-    for (int count : {12, 400}) {
+    for (int count : {12, 400, 1500}) {
         for (int workers : {1, 3}) {
             KVRasterWorkerPool pool(workers);
             KVRasterizer r(&pool);
