@@ -133,8 +133,8 @@ public:
     // The states walks went through in this resolve, and steps between them.
     KVRasterWalkStates& GetStates() { return m_states; }
     // Counts a walk step: a known one (taken before) is one lookup, which misses the caches once
-    // the step table outgrows them; a new one also copies the state's `entries` active styles
-    // and finds the copy among the states. New states are mostly met again on later rows, so
+    // the step table outgrows them; a new one also edits a copy of the state's `entries` active
+    // styles, looked for among the states first. New states are mostly met again on later rows, so
     // the live active list only pays once the step table has outgrown the caches: then, once a
     // window of steps costs more than the same steps walked on the live list would (about 100
     // instructions each, by measurement), the rest of the resolve walks that way (IsDirectWalk).

@@ -15,7 +15,8 @@ public:
     static constexpr uint32_t kNone = 0xFFFFFFFFu;
     // State 0 is the empty state every walk starts from.
     static constexpr uint32_t kEmpty = 0;
-    // Past these the states are dropped between pixel rows (each entry 8 bytes).
+    // Past these the states are dropped between pixel rows, and the rest of the row walks the
+    // live active list (each entry 8 bytes).
     static constexpr size_t kMaxStates = size_t(1) << 15;
     static constexpr size_t kMaxEntries = size_t(1) << 18;
     // Largest tables kept (not shrunk) from one resolve to the next: 1 MB of steps, a quarter
