@@ -3,11 +3,14 @@
 
 #include <algorithm>
 
+#include "player/raster/KVRasterFillStyle.h"
+
 void KVRasterCrossingTable::SetHeadCount(int n)
 {
     m_headCount = n > 0 ? n : 0;
     m_kinds.clear();
     m_slotCount = 0;
+    m_slotStyles.clear();
     std::fill(m_slots.begin(), m_slots.end(), SlotEntry{});
     m_edgeKinds.clear();
     m_edgeRows.clear();
@@ -21,6 +24,7 @@ void KVRasterCrossingTable::Clear()
     m_edgeKinds.clear();
     m_edgeRows.clear();
     m_slotCount = 0;
+    m_slotStyles.clear();
     if (++m_slotStamp == 0) {
         // The stamp wrapped: old entries could look current.
         std::fill(m_slots.begin(), m_slots.end(), SlotEntry{});
@@ -28,14 +32,6 @@ void KVRasterCrossingTable::Clear()
     }
     m_count = m_stored = m_edgeTotal = 0;
     m_indexedEdges = -1;
-}
-
-uint32_t KVRasterCrossingTable::AddEdge(uint32_t kind, int32_t first, int32_t end)
-{
-    m_edgeKinds.push_back(kind);
-    m_edgeRows.push_back({first, end, m_edgeTotal});
-    m_edgeTotal += end - first;
-    return static_cast<uint32_t>(m_edgeKinds.size() - 1);
 }
 
 void KVRasterCrossingTable::PrepareCrossings()
@@ -54,6 +50,10 @@ void KVRasterCrossingTable::PrepareCrossings()
 
 void KVRasterCrossingTable::BuildIndex()
 {
+    // Walks order their active styles by these keys.
+    m_slotKeys.resize(m_slotStyles.size());
+    for (size_t i = 0; i < m_slotStyles.size(); ++i)
+        m_slotKeys[i] = m_slotStyles[i]->key;
     const int64_t edges = GetEdgeCount();
     if (m_indexedEdges == edges)
         return;
@@ -87,12 +87,13 @@ void KVRasterCrossingTable::BuildIndex()
     }
 }
 
-uint32_t KVRasterCrossingTable::AddKind(const KVRasterCrossingKind& kind)
+uint32_t KVRasterCrossingTable::AddKindFurther(const KVRasterCrossingKind& kind)
 {
-    // The edges of an outline alternate between a few kinds (down and up): look back a little.
+    // The edges of an outline alternate between a few kinds: look back a little further (the
+    // last two were looked at already).
     constexpr size_t kLookBack = 4;
     const size_t n = m_kinds.size();
-    for (size_t i = n; i > 0 && i + kLookBack > n; --i)
+    for (size_t i = n >= 2 ? n - 2 : 0; i > 0 && i + kLookBack > n; --i)
         if (m_kinds[i - 1] == kind)
             return static_cast<uint32_t>(i - 1);
     m_kinds.push_back(kind);
@@ -123,7 +124,7 @@ int32_t KVRasterCrossingTable::SlotOf(const KVRasterFillStyle* style) const
     }
 }
 
-int32_t KVRasterCrossingTable::AddSlot(const KVRasterFillStyle* style)
+int32_t KVRasterCrossingTable::AddSlot(KVRasterFillStyle* style)
 {
     if ((m_slotCount + 1) * 2 > m_slots.size()) {
         // Grow and re-enter the current entries.
@@ -143,6 +144,7 @@ int32_t KVRasterCrossingTable::AddSlot(const KVRasterFillStyle* style)
         SlotEntry& entry = m_slots[i];
         if (entry.stamp != m_slotStamp) {
             entry = {style, m_slotStamp, static_cast<int32_t>(m_slotCount++)};
+            m_slotStyles.push_back(style);
             return entry.slot;
         }
         if (entry.style == style)

@@ -77,13 +77,28 @@ public:
     int64_t GetCount() const { return m_count; }
 
     // The index of a kind, shared with a recent equal one (edges of one outline mostly agree).
-    uint32_t AddKind(const KVRasterCrossingKind& kind);
+    uint32_t AddKind(const KVRasterCrossingKind& kind)
+    {
+        // An outline's edges mostly alternate between two kinds (down and up).
+        const size_t n = m_kinds.size();
+        if (n >= 1 && m_kinds[n - 1] == kind)
+            return static_cast<uint32_t>(n - 1);
+        if (n >= 2 && m_kinds[n - 2] == kind)
+            return static_cast<uint32_t>(n - 2);
+        return AddKindFurther(kind);
+    }
     const KVRasterCrossingKind& GetKind(uint32_t index) const { return m_kinds[index]; }
     const KVRasterCrossingKind* GetKinds() const { return m_kinds.data(); }
 
     // Numbers a fill edge of `kind` that crosses sub-rows first..end - 1 (counted by Reserve);
     // edges are numbered in the order they are added.
-    uint32_t AddEdge(uint32_t kind, int32_t first, int32_t end);
+    uint32_t AddEdge(uint32_t kind, int32_t first, int32_t end)
+    {
+        m_edgeKinds.push_back(kind);
+        m_edgeRows.push_back({first, end, m_edgeTotal});
+        m_edgeTotal += end - first;
+        return static_cast<uint32_t>(m_edgeKinds.size() - 1);
+    }
     int64_t GetEdgeCount() const { return static_cast<int64_t>(m_edgeKinds.size()); }
     const uint32_t* GetEdgeKinds() const { return m_edgeKinds.data(); }
     const EdgeRows& GetEdgeRows(uint32_t edge) const { return m_edgeRows[edge]; }
@@ -109,9 +124,14 @@ public:
     int GetStyleCount() const { return static_cast<int>(m_slotCount); }
     // The number of a style, or -1 when no kind names it (no crossing toggles it).
     int32_t SlotOf(const KVRasterFillStyle* style) const;
+    // The style of each number, and its key as BuildIndex found it.
+    KVRasterFillStyle* const* SlotStyles() const { return m_slotStyles.data(); }
+    const int32_t* SlotKeys() const { return m_slotKeys.data(); }
 
 private:
-    int32_t AddSlot(const KVRasterFillStyle* style);
+    // AddKind past the last two kinds.
+    uint32_t AddKindFurther(const KVRasterCrossingKind& kind);
+    int32_t AddSlot(KVRasterFillStyle* style);
 
     int m_headCount = 0;
     std::vector<KVRasterCrossingKind> m_kinds;
@@ -135,6 +155,8 @@ private:
         int32_t slot = -1;
     };
     std::vector<SlotEntry> m_slots;
+    std::vector<KVRasterFillStyle*> m_slotStyles;
+    std::vector<int32_t> m_slotKeys;
     size_t m_slotCount = 0;
     uint32_t m_slotStamp = 1;
     int64_t m_count = 0;

@@ -175,21 +175,6 @@ void KVRasterSpanContext::Deactivate(int32_t slot, int32_t key)
     }
 }
 
-void KVRasterSpanContext::LoadActive(const KVRasterWalkStates::Entry* entries, uint32_t n)
-{
-    for (uint32_t i = 0; i < n; ++i) {
-        m_active.push_back({entries[i].style, entries[i].key, entries[i].slot});
-        m_counters[static_cast<size_t>(entries[i].slot)] = entries[i].counter;
-    }
-}
-
-void KVRasterSpanContext::SaveActive(std::vector<KVRasterWalkStates::Entry>& entries) const
-{
-    entries.clear();
-    for (const Active& a : m_active)
-        entries.push_back({a.style, a.key, a.slot, m_counters[static_cast<size_t>(a.slot)]});
-}
-
 void KVRasterSpanContext::ClearActive()
 {
     for (const Active& a : m_active)

@@ -2,6 +2,7 @@
 // style sets they point to, the active style list of the sub-row being walked, and the run buffers.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -137,28 +138,44 @@ public:
 
     // The states walks went through in this resolve, and steps between them.
     KVRasterWalkStates& GetStates() { return m_states; }
-    // Makes the active list and counters those of a state (the list must be empty).
-    void LoadActive(const KVRasterWalkStates::Entry* entries, uint32_t n);
-    // The active list and counters as state entries.
-    void SaveActive(std::vector<KVRasterWalkStates::Entry>& entries) const;
-    std::vector<KVRasterWalkStates::Entry>& GetStateScratch() { return m_stateScratch; }
     // Counts a walk step: a known one (taken before) is one lookup, which misses the caches once
-    // the step table outgrows them; a new one copies the state's `entries` active styles three
-    // times. Once a window of steps costs more than the same steps walked on the live active
-    // list would (about 100 instructions each, by measurement), the rest of the resolve walks
-    // that way (IsDirectWalk).
+    // the step table outgrows them; a new one also edits a copy of the state's `entries` active
+    // styles, looked for among the states first. New states are mostly met again on later rows, so
+    // the live active list only pays once the step table has outgrown the caches: then, once a
+    // window of steps costs more than the same steps walked on the live list would (about 100
+    // instructions each, by measurement), the rest of the resolve walks that way (IsDirectWalk).
     // A step kept with its edge (remembered) costs next to nothing.
     void CountStep(bool known, uint32_t entries, bool remembered = false)
     {
-        const uint64_t lookup = remembered ? 5 : (m_states.GetStepLoad() > kCachedSteps ? 150 : 20);
+        const uint64_t lookup = remembered ? 5 : (IsStepTableCached() ? 20 : 150);
         m_windowCost += known ? lookup : lookup + 300 + 20 * uint64_t(entries);
-        if (++m_windowSteps == kStepWindow) {
-            m_directWalk = m_windowCost > 100 * uint64_t(kStepWindow);
-            m_windowSteps = 0;
-            m_windowCost = 0;
+        // States past their bounds (very long active lists met once) would grow without limit
+        // until the row ends: the rest of the row's sub-rows walk the live list.
+        if (!known && m_states.IsFull())
+            m_directWalk = true;
+        if (++m_windowSteps == kStepWindow)
+            EndStepWindow();
+    }
+    // The same as n remembered steps counted one by one.
+    void CountRemembered(uint32_t n)
+    {
+        while (n > 0) {
+            const uint32_t take = std::min(n, kStepWindow - m_windowSteps);
+            m_windowCost += 5 * uint64_t(take);
+            m_windowSteps += take;
+            n -= take;
+            if (m_windowSteps == kStepWindow)
+                EndStepWindow();
         }
     }
     bool IsDirectWalk() const { return m_directWalk; }
+    bool IsStepTableCached() const { return m_states.GetStepLoad() <= kCachedSteps; }
+    void EndStepWindow()
+    {
+        m_directWalk = m_directWalk || (!IsStepTableCached() && m_windowCost > 100 * uint64_t(kStepWindow));
+        m_windowSteps = 0;
+        m_windowCost = 0;
+    }
 
     // The last sub-row walked on the live list: its crossings' kinds in x order and the set
     // recorded at each (null where none was). Usable while the sets live (until Clear).
@@ -239,7 +256,6 @@ private:
     uint32_t m_windowSteps = 0;
     uint64_t m_windowCost = 0;
     bool m_directWalk = false;
-    std::vector<KVRasterWalkStates::Entry> m_stateScratch;
     KVRasterEdgeCursor m_cursor;
     std::vector<std::pair<int32_t, int32_t>> m_written;
     std::vector<uint64_t> m_cover;

@@ -3,22 +3,41 @@
 #include "player/raster/KVRasterWalkStates.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "player/raster/KVRasterCrossingTable.h"
+#include "player/raster/KVRasterEdge.h"
+#include "player/raster/KVRasterFillStyle.h"
 
 namespace {
-constexpr uint64_t kNoStep = ~uint64_t(0);
+constexpr uint64_t kEmptyHash = 0x84222325CBF29CE4ull;
 
 size_t Mix(uint64_t v, size_t capacity)
 {
     return static_cast<size_t>((v * 0x9E3779B97F4A7C15ull) >> 32) & (capacity - 1);
 }
+
+// The first entry whose key is at most `key` (keys fall, negative ones last).
+size_t FirstAtMost(const KVRasterWalkStates::Entry* entries, size_t n, int32_t key, const int32_t* keys)
+{
+    size_t lo = 0, hi = n;
+    while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        if (keys[entries[mid].slot] > key)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
 } // namespace
 
 KVRasterWalkStates::KVRasterWalkStates()
 {
-    m_states.push_back({0, 0, Hash(nullptr, 0), nullptr});
+    m_states.push_back({0, 0, kEmptyHash, nullptr, kNone, false});
     m_index.assign(1024, kNone);
-    m_index[Mix(m_states[0].hash, m_index.size())] = kEmpty;
-    m_steps.assign(4096, Step{kNoStep, 0});
+    m_index[Mix(kEmptyHash, m_index.size())] = kEmpty;
+    m_steps.assign(4096, Step{});
 }
 
 void KVRasterWalkStates::Clear()
@@ -27,8 +46,8 @@ void KVRasterWalkStates::Clear()
     if (m_states.size() == 1 && m_stepCount == 0 && !m_states[0].set)
         return;
     m_states.clear();
-    m_entries.clear();
-    m_states.push_back({0, 0, Hash(nullptr, 0), nullptr});
+    m_entryCount = 0;
+    m_states.push_back({0, 0, kEmptyHash, nullptr, kNone, false});
     // Tables keep their size for the next resolve (frames of one scene need about as many
     // entries, and growing again rehashes every entry at each doubling); tables that grew very
     // large are made small again rather than wiped in full.
@@ -36,91 +55,206 @@ void KVRasterWalkStates::Clear()
         m_index.assign(1024, kNone);
     else
         std::fill(m_index.begin(), m_index.end(), kNone);
-    m_index[Mix(m_states[0].hash, m_index.size())] = kEmpty;
-    if (m_steps.empty() || m_steps.size() > kKeptSteps)
-        m_steps.assign(4096, Step{kNoStep, 0});
-    else
-        std::fill(m_steps.begin(), m_steps.end(), Step{kNoStep, 0});
+    m_index[Mix(kEmptyHash, m_index.size())] = kEmpty;
+    // Steps of earlier resolves are told apart by their stamp, so the table is not wiped.
+    if (m_steps.empty() || m_steps.size() > kKeptSteps) {
+        m_steps.assign(4096, Step{});
+        m_stepStamp = 1;
+    } else if (++m_stepStamp == 0) {
+        // The stamp wrapped: old entries could look current.
+        std::fill(m_steps.begin(), m_steps.end(), Step{});
+        m_stepStamp = 1;
+    }
     m_stepCount = 0;
 }
 
-uint64_t KVRasterWalkStates::Hash(const Entry* entries, size_t n)
+uint64_t KVRasterWalkStates::EntryHash(int32_t slot, int8_t counter)
 {
-    uint64_t h = 0x84222325CBF29CE4ull ^ n;
-    for (size_t i = 0; i < n; ++i) {
-        const uint64_t v = (static_cast<uint64_t>(static_cast<uint32_t>(entries[i].slot)) << 8) |
-                           static_cast<uint8_t>(entries[i].counter);
-        h = (h ^ v) * 0x100000001B3ull;
-        h ^= h >> 29;
-    }
-    return h;
+    uint64_t h = ((static_cast<uint64_t>(static_cast<uint32_t>(slot)) << 8) | static_cast<uint8_t>(counter)) +
+                 0x9E3779B97F4A7C15ull;
+    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+    h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+    return h ^ (h >> 31);
 }
 
-bool KVRasterWalkStates::Equal(uint32_t state, const std::vector<Entry>& entries) const
+void KVRasterWalkStates::Index(uint32_t id)
 {
-    const State& s = m_states[state];
-    if (s.size != entries.size())
-        return false;
-    const Entry* e = m_entries.data() + s.first;
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (e[i].slot != entries[i].slot || e[i].counter != entries[i].counter)
-            return false;
-    return true;
-}
-
-uint32_t KVRasterWalkStates::Find(const std::vector<Entry>& entries) const
-{
-    const uint64_t h = Hash(entries.data(), entries.size());
     const size_t mask = m_index.size() - 1;
-    for (size_t i = Mix(h, m_index.size());; i = (i + 1) & mask) {
-        const uint32_t id = m_index[i];
-        if (id == kNone)
-            return kNone;
-        if (m_states[id].hash == h && Equal(id, entries))
-            return id;
-    }
+    size_t i = Mix(m_states[id].hash, m_index.size());
+    while (m_index[i] != kNone)
+        i = (i + 1) & mask;
+    m_index[i] = id;
 }
 
 void KVRasterWalkStates::GrowIndex()
 {
     m_index.assign(m_index.size() * 2, kNone);
-    const size_t mask = m_index.size() - 1;
-    for (uint32_t id = 0; id < m_states.size(); ++id) {
-        size_t i = Mix(m_states[id].hash, m_index.size());
-        while (m_index[i] != kNone)
-            i = (i + 1) & mask;
-        m_index[i] = id;
-    }
+    for (uint32_t id = 0; id < m_states.size(); ++id)
+        Index(id);
 }
 
-uint32_t KVRasterWalkStates::Add(const std::vector<Entry>& entries, KVRasterStyleSet* set)
+KVRasterWalkStates::Edit KVRasterWalkStates::PlanToggle(const Entry* e, uint32_t size, uint64_t& hash, int32_t slot,
+                                                         const int32_t* keys, const KVRasterCrossingKind& kind)
 {
-    const uint32_t id = static_cast<uint32_t>(m_states.size());
-    const uint64_t h = Hash(entries.data(), entries.size());
-    m_states.push_back({static_cast<uint32_t>(m_entries.size()), static_cast<uint32_t>(entries.size()), h, set});
-    m_entries.insert(m_entries.end(), entries.begin(), entries.end());
-    if (m_states.size() * 2 > m_index.size()) {
-        GrowIndex();
-    } else {
-        const size_t mask = m_index.size() - 1;
-        size_t i = Mix(h, m_index.size());
-        while (m_index[i] != kNone)
-            i = (i + 1) & mask;
-        m_index[i] = id;
+    const int32_t key = keys[slot];
+    // Where the style is (negative keys are not ordered among themselves: searched from the
+    // first of them), or where it goes when it is not active.
+    uint32_t at = static_cast<uint32_t>(FirstAtMost(e, size, key < 0 ? -1 : key, keys));
+    const uint32_t insertAt = key < 0 ? size : at;
+    while (at < size && e[at].slot != slot && (key < 0 || keys[e[at].slot] == key))
+        ++at;
+    const bool found = at < size && e[at].slot == slot;
+    const int8_t old = found ? static_cast<int8_t>(e[at].counter) : 0;
+    int8_t counter;
+    if (kind.flags & KVRasterEdge::kFlagNonZero)
+        counter = static_cast<int8_t>(old + kind.direction);
+    else
+        counter = old == 0 ? 1 : 0;
+    if (old == 0 && counter != 0) {
+        hash += EntryHash(slot, counter);
+        return {Edit::kInsert, insertAt, {slot, counter}};
     }
+    if (old != 0 && counter == 0) {
+        hash -= EntryHash(slot, old);
+        return {Edit::kErase, at, {}};
+    }
+    if (old != counter) {
+        hash += EntryHash(slot, counter) - EntryHash(slot, old);
+        return {Edit::kCounter, at, {slot, counter}};
+    }
+    return {Edit::kKeep, 0, {}};
+}
+
+uint32_t KVRasterWalkStates::EditedSize(uint32_t size, const Edit& edit)
+{
+    return edit.op == Edit::kInsert ? size + 1 : (edit.op == Edit::kErase ? size - 1 : size);
+}
+
+bool KVRasterWalkStates::IsEdited(const Entry* c, const Entry* e, uint32_t size, const Edit& edit)
+{
+    constexpr size_t z = sizeof(Entry);
+    const uint32_t at = edit.at;
+    switch (edit.op) {
+    case Edit::kInsert:
+        return std::memcmp(c, e, at * z) == 0 && std::memcmp(c + at, &edit.entry, z) == 0 &&
+               std::memcmp(c + at + 1, e + at, (size - at) * z) == 0;
+    case Edit::kErase:
+        return std::memcmp(c, e, at * z) == 0 && std::memcmp(c + at, e + at + 1, (size - at - 1) * z) == 0;
+    case Edit::kCounter:
+        return std::memcmp(c, e, at * z) == 0 && std::memcmp(c + at, &edit.entry, z) == 0 &&
+               std::memcmp(c + at + 1, e + at + 1, (size - at - 1) * z) == 0;
+    case Edit::kKeep:
+        break;
+    }
+    return std::memcmp(c, e, size * z) == 0;
+}
+
+void KVRasterWalkStates::ApplyEdit(Entry* out, const Entry* e, uint32_t size, const Edit& edit)
+{
+    constexpr size_t z = sizeof(Entry);
+    const uint32_t at = edit.at;
+    switch (edit.op) {
+    case Edit::kInsert:
+        std::memcpy(out, e, at * z);
+        out[at] = edit.entry;
+        std::memcpy(out + at + 1, e + at, (size - at) * z);
+        return;
+    case Edit::kErase:
+        std::memcpy(out, e, at * z);
+        std::memcpy(out + at, e + at + 1, (size - at - 1) * z);
+        return;
+    case Edit::kCounter:
+        std::memcpy(out, e, size * z);
+        out[at] = edit.entry;
+        return;
+    case Edit::kKeep:
+        break;
+    }
+    std::memcpy(out, e, size * z);
+}
+
+void KVRasterWalkStates::Reserve(size_t n)
+{
+    if (m_entryCount + n <= m_entryCapacity)
+        return;
+    const size_t capacity = std::max<size_t>(m_entryCount + n, std::max<size_t>(2 * m_entryCapacity, 1024));
+    auto grown = std::make_unique_for_overwrite<Entry[]>(capacity);
+    if (m_entryCount > 0)
+        std::memcpy(grown.get(), m_entries.get(), m_entryCount * sizeof(Entry));
+    m_entries = std::move(grown);
+    m_entryCapacity = capacity;
+}
+
+uint32_t KVRasterWalkStates::Toggle(uint32_t state, const KVRasterCrossingKind& kind, const int32_t* keys)
+{
+    // The step is worked out as one edit of a list of entries (`state`'s, or a copy with the
+    // first of two styles already toggled); the result is looked for among the states by
+    // comparing with the edited list in place, and only written out when it is new.
+    const State from = m_states[state];
+    Reserve(from.size + 2);
+    const Entry* base = m_entries.get() + from.first;
+    uint32_t size = from.size;
+    uint64_t hash = from.hash;
+    // The first entry an insertion or erasure touched: entries above it are as in `state`.
+    uint32_t touched = kNone;
+    Edit edit{Edit::kKeep, 0, {}};
+    if (kind.fillA)
+        edit = PlanToggle(base, size, hash, kind.slotA, keys, kind);
+    if (kind.fillB) {
+        if (kind.fillA) {
+            if (edit.op == Edit::kInsert || edit.op == Edit::kErase)
+                touched = edit.at;
+            m_scratch.reserve(size + 1);
+            m_scratch.resize(EditedSize(size, edit));
+            ApplyEdit(m_scratch.data(), base, size, edit);
+            base = m_scratch.data();
+            size = static_cast<uint32_t>(m_scratch.size());
+        }
+        edit = PlanToggle(base, size, hash, kind.slotB, keys, kind);
+    }
+    if (edit.op == Edit::kInsert || edit.op == Edit::kErase)
+        touched = std::min(touched, edit.at);
+    const uint32_t newSize = EditedSize(size, edit);
+    const size_t mask = m_index.size() - 1;
+    for (size_t i = Mix(hash, m_index.size());; i = (i + 1) & mask) {
+        const uint32_t id = m_index[i];
+        if (id == kNone)
+            break;
+        const State& s = m_states[id];
+        if (s.hash == hash && s.size == newSize && IsEdited(m_entries.get() + s.first, base, size, edit))
+            return id;
+    }
+    const size_t first = m_entryCount;
+    ApplyEdit(m_entries.get() + first, base, size, edit);
+    m_entryCount = first + newSize;
+    const uint32_t id = static_cast<uint32_t>(m_states.size());
+    // Counters change even where the active list does not (non-zero windings), and they are
+    // part of the state; its visible set is then the same, as it is where only entries below
+    // those that decided `state`'s set came or went.
+    const bool same = from.set && (touched == kNone || (from.depth != kNone && touched >= from.depth));
+    m_states.push_back(
+        {static_cast<uint32_t>(first), newSize, hash, same ? from.set : nullptr, same ? from.depth : kNone, false});
+    if (m_states.size() * 2 > m_index.size())
+        GrowIndex();
+    else
+        Index(id);
     return id;
 }
 
 uint32_t KVRasterWalkStates::Next(uint32_t state, uint32_t kind) const
 {
+    // Walks that go on from a state they just made would otherwise look in the table for
+    // nothing, mostly missing the caches.
+    if (!m_states[state].stepped)
+        return kNone;
     const uint64_t key = (static_cast<uint64_t>(state) << 32) | kind;
     const size_t mask = m_steps.size() - 1;
     for (size_t i = Mix(key, m_steps.size());; i = (i + 1) & mask) {
         const Step& s = m_steps[i];
+        if (s.stamp != m_stepStamp)
+            return kNone;
         if (s.key == key)
             return s.next;
-        if (s.key == kNoStep)
-            return kNone;
     }
 }
 
@@ -128,13 +262,13 @@ void KVRasterWalkStates::GrowSteps()
 {
     std::vector<Step> old;
     old.swap(m_steps);
-    m_steps.assign(old.size() * 2, Step{kNoStep, 0});
+    m_steps.assign(old.size() * 2, Step{});
     const size_t mask = m_steps.size() - 1;
     for (const Step& s : old) {
-        if (s.key == kNoStep)
+        if (s.stamp != m_stepStamp)
             continue;
         size_t i = Mix(s.key, m_steps.size());
-        while (m_steps[i].key != kNoStep)
+        while (m_steps[i].stamp == m_stepStamp)
             i = (i + 1) & mask;
         m_steps[i] = s;
     }
@@ -142,19 +276,20 @@ void KVRasterWalkStates::GrowSteps()
 
 void KVRasterWalkStates::SetNext(uint32_t state, uint32_t kind, uint32_t next)
 {
+    m_states[state].stepped = true;
     if ((m_stepCount + 1) * 2 > m_steps.size())
         GrowSteps();
     const uint64_t key = (static_cast<uint64_t>(state) << 32) | kind;
     const size_t mask = m_steps.size() - 1;
     for (size_t i = Mix(key, m_steps.size());; i = (i + 1) & mask) {
         Step& s = m_steps[i];
-        if (s.key == key) {
-            s.next = next;
+        if (s.stamp != m_stepStamp) {
+            s = {key, next, m_stepStamp};
+            ++m_stepCount;
             return;
         }
-        if (s.key == kNoStep) {
-            s = {key, next};
-            ++m_stepCount;
+        if (s.key == key) {
+            s.next = next;
             return;
         }
     }

@@ -4,9 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-struct KVRasterFillStyle;
+struct KVRasterCrossingKind;
 struct KVRasterStyleSet;
 
 class KVRasterWalkStates {
@@ -14,20 +15,21 @@ public:
     static constexpr uint32_t kNone = 0xFFFFFFFFu;
     // State 0 is the empty state every walk starts from.
     static constexpr uint32_t kEmpty = 0;
-    // Past these the states are dropped between pixel rows (each entry 24 bytes).
+    // Past these the states are dropped between pixel rows, and the rest of the row walks the
+    // live active list (each entry 8 bytes).
     static constexpr size_t kMaxStates = size_t(1) << 15;
     static constexpr size_t kMaxEntries = size_t(1) << 18;
-    // Largest tables kept (wiped, not shrunk) from one resolve to the next: 1 MB of steps, a
-    // quarter of that of state ids.
+    // Largest tables kept (not shrunk) from one resolve to the next: 1 MB of steps, a quarter
+    // of that of state ids.
     static constexpr size_t kKeptSteps = size_t(1) << 16;
     static constexpr size_t kKeptIndex = size_t(1) << 16;
 
-    // An active style of a state, in the active list's order, with its counter.
+    // An active style of a state (its number in the pass), in the active list's order (largest
+    // key first, negative keys last; a style activated later lies above earlier ones of its
+    // key), with its counter. No padding, so that entries compare as bytes.
     struct Entry {
-        KVRasterFillStyle* style;
-        int32_t key;
         int32_t slot;
-        int8_t counter;
+        int32_t counter;   // an 8-bit winding count
     };
 
     KVRasterWalkStates();
@@ -37,21 +39,27 @@ public:
     // The size the step table would have grown to for the steps it holds (its capacity may be
     // larger, kept from an earlier resolve).
     size_t GetStepLoad() const { return 2 * (m_stepCount + 1); }
-    bool IsFull() const { return m_states.size() > kMaxStates || m_entries.size() > kMaxEntries; }
+    bool IsFull() const { return m_states.size() > kMaxStates || m_entryCount > kMaxEntries; }
 
     // The state a step over `kind` leads to, kNone when not known yet.
     uint32_t Next(uint32_t state, uint32_t kind) const;
     void SetNext(uint32_t state, uint32_t kind, uint32_t next);
 
-    const Entry* Entries(uint32_t state) const { return m_entries.data() + m_states[state].first; }
+    const Entry* Entries(uint32_t state) const { return m_entries.get() + m_states[state].first; }
     uint32_t Size(uint32_t state) const { return m_states[state].size; }
     KVRasterStyleSet* SetOf(uint32_t state) const { return m_states[state].set; }
-    void SetSet(uint32_t state, KVRasterStyleSet* set) { m_states[state].set = set; }
+    // The visible set of a state, and how many of its first entries decided it (kNone: any
+    // entry may, as where a clip chain reads counters further down).
+    void SetSet(uint32_t state, KVRasterStyleSet* set, uint32_t depth = kNone)
+    {
+        m_states[state].set = set;
+        m_states[state].depth = depth;
+    }
 
-    // The state with exactly these entries (slots and counters, in order), or kNone.
-    uint32_t Find(const std::vector<Entry>& entries) const;
-    // Adds a state not found before.
-    uint32_t Add(const std::vector<Entry>& entries, KVRasterStyleSet* set);
+    // The state after a crossing of `kind` from `state` (found, or added without a set when its
+    // active styles differ from `state`'s where they decide its set; else with `state`'s set).
+    // `keys` holds the key of each style number.
+    uint32_t Toggle(uint32_t state, const KVRasterCrossingKind& kind, const int32_t* keys);
 
 private:
     struct State {
@@ -59,21 +67,50 @@ private:
         uint32_t size;
         uint64_t hash;
         KVRasterStyleSet* set;
+        // Only the first `depth` entries decide the set (kNone: any may).
+        uint32_t depth;
+        // A step from this state was remembered (a state made since has none to look up).
+        bool stepped;
     };
-    static uint64_t Hash(const Entry* entries, size_t n);
-    bool Equal(uint32_t state, const std::vector<Entry>& entries) const;
+    // A state's hash is the sum of its entries' hashes, so a step changes it by one entry's.
+    static uint64_t EntryHash(int32_t slot, int8_t counter);
+    // One style's toggle on a list of entries, worked out without changing it.
+    struct Edit {
+        enum Op : uint8_t { kKeep, kInsert, kErase, kCounter };
+        Op op;
+        uint32_t at;
+        Entry entry;
+    };
+    static Edit PlanToggle(const Entry* e, uint32_t size, uint64_t& hash, int32_t slot, const int32_t* keys,
+                           const KVRasterCrossingKind& kind);
+    static uint32_t EditedSize(uint32_t size, const Edit& edit);
+    // True when `c` (EditedSize entries) is the list `e` with the edit made.
+    static bool IsEdited(const Entry* c, const Entry* e, uint32_t size, const Edit& edit);
+    static void ApplyEdit(Entry* out, const Entry* e, uint32_t size, const Edit& edit);
+    // Room for n more entries in the store.
+    void Reserve(size_t n);
+    void Index(uint32_t id);
     void GrowIndex();
     void GrowSteps();
 
     std::vector<State> m_states;
-    std::vector<Entry> m_entries;
+    // Every state's entries, one after another (grown without clearing: only the entries
+    // written are read).
+    std::unique_ptr<Entry[]> m_entries;
+    size_t m_entryCount = 0;
+    size_t m_entryCapacity = 0;
+    // The list after the first of a crossing's two styles is toggled.
+    std::vector<Entry> m_scratch;
     // Open-addressed state ids by hash (kNone: empty).
     std::vector<uint32_t> m_index;
-    // Open-addressed steps: key (state << 32 | kind), value the next state.
+    // Open-addressed steps: key (state << 32 | kind), value the next state; entries of earlier
+    // resolves carry an older stamp (0: never used).
     struct Step {
-        uint64_t key;
-        uint32_t next;
+        uint64_t key = 0;
+        uint32_t next = 0;
+        uint32_t stamp = 0;
     };
     std::vector<Step> m_steps;
+    uint32_t m_stepStamp = 1;
     size_t m_stepCount = 0;
 };

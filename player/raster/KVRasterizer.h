@@ -154,6 +154,11 @@ private:
                             const KVRasterCrossingKind& kind, bool& changed);
     // The visible styles of the context's active list, topmost first (hit tests: all of them).
     void BuildVisibleSet(KVRasterSpanContext& context, KVRasterStyleSet& set, bool hitTest) const;
+    // A step the edge did not take last time: looked up or worked out, and kept with the edge.
+    [[gnu::noinline]] void TakeStep(KVRasterSpanContext& context, KVRasterActiveEdge& edge, uint32_t state);
+    // The visible set of a walk state (drawing, not hit tests); returns how many of the state's
+    // first entries decided it (KVRasterWalkStates::kNone: any may).
+    uint32_t BuildStateSet(KVRasterSpanContext& context, uint32_t state, KVRasterStyleSet& set) const;
     // The walk state a crossing of `kind` leads to from `state`, worked out (with its set).
     uint32_t StepState(KVRasterSpanContext& context, uint32_t state, const KVRasterCrossingKind& kind) const;
     void ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int32_t x1, int row, KVRasterRowSink& sink);

@@ -201,71 +201,114 @@ void KVRasterizer::WalkStates(KVRasterSpanContext& context, KVRasterActiveEdge* 
     // took on the last sub-row, which it mostly meets again. The set recorded is the new state's
     // visible set whenever it differs from the last one recorded (sets are interned, so equal
     // sets are one object).
-    const KVRasterCrossingKind* kinds = m_crossings.GetKinds();
-    const uint32_t* edgeKinds = m_crossings.GetEdgeKinds();
-    KVRasterWalkStates& states = context.GetStates();
+    const int shift = m_shift;
     uint32_t state = KVRasterWalkStates::kEmpty;
     KVRasterStyleSet* previous = nullptr;
-    for (size_t next = 0; next < count; ++next) {
-        KVRasterActiveEdge* c = &row[next];
+    KVRasterActiveEdge* c = row;
+    KVRasterActiveEdge* const end = row + count;
+    // Remembered steps are counted together as runs (from `run` to the next other step), so
+    // the common step keeps no count of its own; the other steps are taken out of line, which
+    // leaves this loop its registers.
+    KVRasterActiveEdge* run = row;
+    for (; c != end; ++c) {
         const int32_t sx = c->x >> 16;
-        const int32_t column = sx >> m_shift;
+        const int32_t column = sx >> shift;
         // Nothing right of the row's last column is ever read.
         if (column > lastColumn)
             break;
-        KVRasterStyleSet* set;
-        if (c->from == state) {
-            state = c->to;
-            set = c->toSet;
-            context.CountStep(true, 0, true);
-        } else {
-            const uint32_t kindIndex = edgeKinds[c->edge];
-            uint32_t to = states.Next(state, kindIndex);
-            if (to == KVRasterWalkStates::kNone) {
-                context.CountStep(false, states.Size(state));
-                to = StepState(context, state, kinds[kindIndex]);
-                states.SetNext(state, kindIndex, to);
-            } else {
-                context.CountStep(true, 0);
-            }
-            set = states.SetOf(to);
-            c->from = state;
-            c->to = to;
-            c->toSet = set;
-            state = to;
+        if (c->from != state) [[unlikely]] {
+            context.CountRemembered(static_cast<uint32_t>(c - run));
+            run = c + 1;
+            TakeStep(context, *c, state);
         }
+        state = c->to;
+        KVRasterStyleSet* set = c->toSet;
         if (set == previous)
             continue;
         context.AddChange(slot, column < foldBelow ? foldedSx : sx, set);
         previous = set;
     }
+    context.CountRemembered(static_cast<uint32_t>(c - run));
     // The recorded walk of the live-list mode is not kept here.
     context.SetReusableWalk(false);
+}
+
+void KVRasterizer::TakeStep(KVRasterSpanContext& context, KVRasterActiveEdge& edge, uint32_t state)
+{
+    const uint32_t kindIndex = m_crossings.GetEdgeKinds()[edge.edge];
+    KVRasterWalkStates& states = context.GetStates();
+    uint32_t to = states.Next(state, kindIndex);
+    if (to == KVRasterWalkStates::kNone) {
+        context.CountStep(false, states.Size(state));
+        to = StepState(context, state, m_crossings.GetKind(kindIndex));
+        states.SetNext(state, kindIndex, to);
+    } else {
+        context.CountStep(true, 0);
+    }
+    edge.from = state;
+    edge.to = to;
+    edge.toSet = states.SetOf(to);
+}
+
+uint32_t KVRasterizer::BuildStateSet(KVRasterSpanContext& context, uint32_t state, KVRasterStyleSet& set) const
+{
+    // As BuildVisibleSet does for a drawing walk, over the state's entries; a clip chain reads
+    // the state's counters, which are put into the worker's counters only while it is asked.
+    const KVRasterWalkStates& states = context.GetStates();
+    const KVRasterWalkStates::Entry* entries = states.Entries(state);
+    const uint32_t n = states.Size(state);
+    KVRasterFillStyle* const* styles = m_crossings.SlotStyles();
+    bool loaded = false;
+    uint32_t depth = KVRasterWalkStates::kNone;
+    set.count = 0;
+    set.identitySum = 0;
+    set.flags = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        KVRasterFillStyle* style = styles[entries[i].slot];
+        if (style->kind == KVRasterFillStyle::kKindMask) {
+            depth = i + 1;
+            break;
+        }
+        if (style->clip) {
+            if (!loaded) {
+                for (uint32_t k = 0; k < n; ++k)
+                    context.Counter(entries[k].slot) = static_cast<int8_t>(entries[k].counter);
+                loaded = true;
+            }
+            if (!IsClipVisible(style, context))
+                continue;
+        }
+        if (set.count < KVRasterStyleSet::kMaxStyles)
+            set.styles[set.count++] = style;
+        else
+            set.styles[KVRasterStyleSet::kMaxStyles - 1] = style;
+        set.identitySum += reinterpret_cast<uintptr_t>(style);
+        if ((style->flags & KVRasterFillStyle::kFlagShowsBelow) == 0 && style->blendMode == 0) {
+            depth = i + 1;
+            break;
+        }
+    }
+    if (loaded) {
+        for (uint32_t k = 0; k < n; ++k)
+            context.Counter(entries[k].slot) = 0;
+        // Clip chains read counters of entries anywhere in the list.
+        depth = KVRasterWalkStates::kNone;
+    }
+    return depth;
 }
 
 uint32_t KVRasterizer::StepState(KVRasterSpanContext& context, uint32_t state, const KVRasterCrossingKind& kind) const
 {
     KVRasterWalkStates& states = context.GetStates();
-    context.LoadActive(states.Entries(state), states.Size(state));
-    bool changed = false;
-    ToggleStyle(context, kind.fillA, kind.slotA, kind, changed);
-    ToggleStyle(context, kind.fillB, kind.slotB, kind, changed);
-    // Counters change even where the active list does not (non-zero windings), and they are
-    // part of the state.
-    auto& entries = context.GetStateScratch();
-    context.SaveActive(entries);
-    uint32_t to = states.Find(entries);
-    if (to == KVRasterWalkStates::kNone)
-        to = states.Add(entries, changed ? nullptr : states.SetOf(state));
+    const uint32_t to = states.Toggle(state, kind, m_crossings.SlotKeys());
     if (!states.SetOf(to)) {
         KVRasterStyleSet* set = context.NewStyleSet();
-        BuildVisibleSet(context, *set, false);
+        const uint32_t depth = BuildStateSet(context, to, *set);
         KVRasterStyleSet* interned = context.Intern(set);
         if (interned != set)
             context.ReleaseLastSet(set);
-        states.SetSet(to, interned);
+        states.SetSet(to, interned, depth);
     }
-    context.ClearActive();
     return to;
 }
 

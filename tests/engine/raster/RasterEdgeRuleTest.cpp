@@ -277,12 +277,13 @@ TEST(RasterCrowdedRowTest, EveryStripKeepsItsOwnCoverage)
 }
 
 // Stacks of opaque whole-pixel rectangles, some drawn twice as non-zero outlines (their counters
-// reach 2), few and many (long active lists): every pixel shows the topmost rectangle over it,
-// however the walk reaches its state, with one worker and with several.
+// reach 2), few and many (long active lists; the most pass the bounds of the walk's kept states
+// within a row): every pixel shows the topmost rectangle over it, however the walk reaches its
+// state, with one worker and with several.
 TEST(RasterStackTest, EveryPixelShowsTheTopmostRectangleOverIt)
 {
     constexpr int kSize = 48;
-    for (int count : {12, 400}) {
+    for (int count : {12, 400, 1500}) {
         for (int workers : {1, 3}) {
             KVRasterWorkerPool pool(workers);
             KVRasterizer r(&pool);
@@ -312,6 +313,72 @@ TEST(RasterStackTest, EveryPixelShowsTheTopmostRectangleOverIt)
                     for (int x = x0; x < x1; ++x)
                         expected[static_cast<size_t>(y * kSize + x)] = color;
             }
+            r.Resolve();
+            int wrong = 0;
+            for (int y = 0; y < kSize; ++y)
+                for (int x = 0; x < kSize; ++x)
+                    wrong += PixelOf(r, x, y) == expected[static_cast<size_t>(y * kSize + x)] ? 0 : 1;
+            EXPECT_EQ(wrong, 0) << count << " rectangles, " << workers << " workers";
+        }
+    }
+}
+
+// Stacks of whole-pixel rectangles, translucent and opaque, some drawn twice as non-zero
+// outlines: every pixel shows what its own stack alone shows (the rectangles over it drawn over
+// a one-pixel surface), however far down the walk's steps changed the stack, with one worker and
+// with several.
+TEST(RasterStackTest, EveryPixelBlendsItsStackAsItsStackAloneDoes)
+{
+    constexpr int kSize = 32;
+    struct Rect {
+        int x0, y0, x1, y1;
+        RasterPixel color;
+        bool twice;
+    };
+    auto addRect = [](KVRasterizer& r, const Rect& q, int x0, int y0, int x1, int y1) {
+        KVRasterFillStyle* s = SolidStyle(r, q.color.r, q.color.g, q.color.b, q.color.a);
+        for (int c = 0; c < (q.twice ? 2 : 1); ++c) {
+            for (KVRasterEdge e : {Line(s, nullptr, x0, y0, x1, y0), Line(s, nullptr, x1, y0, x1, y1),
+                                   Line(s, nullptr, x1, y1, x0, y1), Line(s, nullptr, x0, y1, x0, y0)}) {
+                if (q.twice)
+                    e.flags = KVRasterEdge::kFlagNonZero;
+                r.AddEdge(e, nullptr, false);
+            }
+        }
+    };
+    for (int count : {12, 200}) {
+        std::vector<Rect> rects;
+        uint32_t seed = 777;
+        auto next = [&seed](int n) {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
+        };
+        const uint8_t alphas[] = {255, 200, 128, 60};
+        for (int i = 0; i < count; ++i) {
+            const int x0 = next(kSize - 1), y0 = next(kSize - 1);
+            const RasterPixel color{static_cast<uint8_t>(next(256)), static_cast<uint8_t>(next(256)),
+                                    static_cast<uint8_t>(next(256)), alphas[next(4)]};
+            rects.push_back({x0, y0, x0 + 1 + next(kSize - x0), y0 + 1 + next(kSize - y0), color, i % 3 == 0});
+        }
+        KVRasterWorkerPool single(1);
+        KVRasterizer alone(&single);
+        std::vector<RasterPixel> expected;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                StartPass(alone, 1, 1);
+                for (const Rect& q : rects)
+                    if (x >= q.x0 && x < q.x1 && y >= q.y0 && y < q.y1)
+                        addRect(alone, q, 0, 0, 1, 1);
+                alone.Resolve();
+                expected.push_back(PixelOf(alone, 0, 0));
+            }
+        }
+        for (int workers : {1, 3}) {
+            KVRasterWorkerPool pool(workers);
+            KVRasterizer r(&pool);
+            StartPass(r, kSize, kSize);
+            for (const Rect& q : rects)
+                addRect(r, q, q.x0, q.y0, q.x1, q.y1);
             r.Resolve();
             int wrong = 0;
             for (int y = 0; y < kSize; ++y)
