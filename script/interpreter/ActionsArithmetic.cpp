@@ -178,7 +178,7 @@ void Not(KVActionStep& step)
 {
     // Truth runs no script: the operand is read where it lies, before the push reuses its slot.
     KVRenderActionObject* a = step.context.GetStack().PopValue();
-    bool truth = a && a->ToBoolean(step.context.GetVersion());
+    bool truth = a && IsTrue(*a, step.context.GetVersion());
     PushTruth(step, !truth);
 }
 

@@ -178,16 +178,6 @@ void KVRenderActionContext::StopForTimeLimit()
     Abort(KVString(u"A script ran too long and was stopped."));
 }
 
-bool KVRenderActionContext::EnterCall()
-{
-    if (m_callDepth >= m_runtime.GetMaxCallDepth()) {
-        Abort(KVString(u"Script calls nested too deeply; the script was stopped."));
-        return false;
-    }
-    ++m_callDepth;
-    return true;
-}
-
 void KVRenderActionContext::SetTarget(KVRenderActionObject* target, bool unresolved)
 {
     m_target = KVActionRef(target ? target->Dereference() : nullptr);

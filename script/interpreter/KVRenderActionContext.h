@@ -93,9 +93,14 @@ public:
     bool GetSuper(KVRenderActionObject& result);
     void SetPendingSuper(KVRenderActionObject* value) { m_pendingSuper = KVActionRef(value); }
     // The prototype the running method was found on (null outside methods).
-    KVRenderActionObject* GetMethodHome() const
+    KVRenderActionObject* GetMethodHome()
     {
-        return m_constructors.empty() ? nullptr : m_constructors.back().get();
+        if (m_constructors.empty())
+            return nullptr;
+        MethodHome& top = m_constructors.back();
+        if (top.function)
+            FindPendingMethodHome(top);
+        return top.home.get();
     }
 
     // The clip whose timeline the running code belongs to; once that clip has left the stage, the
@@ -159,6 +164,15 @@ public:
 private:
     friend class KVActionRuntime;
     struct CallFrame;
+    // Where the running method was found. A body that cannot name super rarely needs it: its search
+    // waits for the first question (the function is then set, held by the call, and self is the
+    // call's this object, held by the state).
+    struct MethodHome {
+        KVActionRef home;
+        KVRenderActionObject* self = nullptr;
+        KVRenderActionFunction* function = nullptr;
+    };
+    void FindPendingMethodHome(MethodHome& entry);
 
     bool TakeReturn(KVRenderActionObject& value);
     void BindArguments(KVRenderActionFunction& function, KVRenderActionObject* thisObject,
@@ -185,7 +199,7 @@ private:
     KVActionRef m_target;
     bool m_targetUnresolved = false;
     KVActionRef m_pendingSuper;
-    std::vector<KVActionRef> m_constructors;
+    std::vector<MethodHome> m_constructors;
     KVRenderActionObject m_returnValue;
     KVRenderActionObject m_thrownValue;
     // Return, Throw and stop in progress, one bit each: the dispatch loop tests them at once.

@@ -50,6 +50,23 @@ KVRenderActionFunction* AsScriptFunction(KVRenderActionObject* value)
 
 } // namespace
 
+bool KVRenderActionContext::EnterCall()
+{
+    if (m_callDepth >= m_runtime.GetMaxCallDepth()) {
+        Abort(KVString(u"Script calls nested too deeply; the script was stopped."));
+        return false;
+    }
+    ++m_callDepth;
+    return true;
+}
+
+void KVRenderActionContext::FindPendingMethodHome(MethodHome& entry)
+{
+    entry.home = KVActionRef(FindMethodHome(entry.self, *entry.function, false));
+    entry.self = nullptr;
+    entry.function = nullptr;
+}
+
 void KVRenderActionContext::CallValue(const KVRenderActionObject& callee, KVRenderActionObject* thisObject,
                                       int argumentCount, KVRenderActionObject& result)
 {
@@ -102,7 +119,7 @@ void KVRenderActionContext::CallNative(KVActionNative handler, KVRenderActionObj
     bool superCall = self && m_pendingSuper && self == m_pendingSuper.get();
     m_pendingSuper = nullptr;
     KVActionRef savedThis = m_state.thisObject;
-    m_constructors.push_back(KVActionRef(self));
+    m_constructors.push_back({KVActionRef(self), nullptr, nullptr});
     if (self && !superCall)
         m_state.thisObject = KVActionRef(self);
     int base = m_stack.GetCount() - argumentCount;
@@ -144,9 +161,19 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
     KVRenderActionObject* self = thisObject ? thisObject->Dereference() : nullptr;
     bool superCall = self && m_pendingSuper && self == m_pendingSuper.get();
     m_pendingSuper = nullptr;
-    // The prototype the method was found on: super of the call is the one above it.
-    KVActionRef constructor = KVActionRef(FindMethodHome(self, function, superCall));
     KVRenderActionObject* callThis = superCall ? GetThis() : (self ? self : GetThis());
+    // The prototype the method was found on: super of the call is the one above it. A body that
+    // can name super (by name or in a register) has it found now; for any other the search waits.
+    const uint16_t flags = function.GetFlags2();
+    const bool seesSuper = !function.IsFunction2() || (flags & KVRenderActionFunction::kPreloadSuper) ||
+                           !(flags & KVRenderActionFunction::kSuppressSuper);
+    MethodHome methodHome;
+    if (seesSuper || superCall || !self || !self->IsHeap()) {
+        methodHome.home = KVActionRef(FindMethodHome(self, function, superCall));
+    } else {
+        methodHome.self = self;
+        methodHome.function = &function;
+    }
 
     KVVariableScope* current = GetScope();
     KVRenderActionObject* timeline = current ? current->GetTimeline() : nullptr;
@@ -157,8 +184,8 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
     scope->DeferActivation();
 
     State saved = std::move(m_state); // every field is set again below
-    KVRenderActionObject* home = constructor.get();
-    m_constructors.push_back(std::move(constructor));
+    KVRenderActionObject* home = methodHome.home.get();
+    m_constructors.push_back(std::move(methodHome));
     // The function, kept for the call, holds its code and pool.
     m_state.code = &function.GetCode();
     m_state.pool = &function.GetConstantPool();
@@ -246,7 +273,10 @@ void KVRenderActionContext::BindArguments(KVRenderActionFunction& function, KVRe
                                : KVRenderActionObject());
     }
     KVRenderActionObject* timeline = scope.GetTimeline();
-    KVActionClip* timelineClip = timeline ? timeline->AsClip() : nullptr;
+    KVActionClip* timelineClip = timeline && (flags & (KVRenderActionFunction::kPreloadRoot |
+                                                       KVRenderActionFunction::kPreloadParent))
+                                     ? timeline->AsClip()
+                                     : nullptr;
     if (flags & KVRenderActionFunction::kPreloadRoot) {
         KVRenderActionObject* root = timelineClip ? timelineClip->GetRootClip() : nullptr;
         preload(root ? KVRenderActionObject::Reference(root) : KVRenderActionObject());

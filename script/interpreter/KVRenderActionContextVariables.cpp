@@ -78,7 +78,8 @@ bool IsPlainVariableName(const KVString& name)
         if (c == u'/' || c == u':' || c == u'.')
             return false;
     }
-    return !EqualsIgnoringCase(name, u"this") && !EqualsIgnoringCase(name, u"super");
+    const int length = name.GetLength();
+    return !(length == 4 && EqualsIgnoringCase(name, u"this")) && !(length == 5 && EqualsIgnoringCase(name, u"super"));
 }
 
 } // namespace
@@ -99,13 +100,14 @@ bool KVRenderActionContext::GetSuper(KVRenderActionObject& result)
 {
     // super is the prototype above the one the running method was found on. A function that
     // keeps it in a register (or suppresses it) has no name for it.
-    if (m_constructors.empty() || !m_constructors.back())
+    KVRenderActionObject* home = GetMethodHome();
+    if (!home)
         return false;
     KVRenderActionFunction* function = GetRunningFunction();
     if (function && function->IsFunction2() &&
         (function->GetFlags2() & (KVRenderActionFunction::kPreloadSuper | KVRenderActionFunction::kSuppressSuper)))
         return false;
-    KVRenderActionObject* target = m_constructors.back()->GetProto();
+    KVRenderActionObject* target = home->GetProto();
     if (!target)
         return false;
     result.SetReference(m_runtime.Create<KVRenderActionSuper>(target).get());
@@ -191,7 +193,7 @@ bool KVRenderActionContext::VisitScopeObjects(Visit&& visit)
         }
         KVRenderActionObject* activation = scope->PeekActivation();
         // Version 4 scripts do not see the global object's members (NaN, Infinity...).
-        if (!activation || (activation == GetGlobal() && GetVersion() < 5))
+        if (!activation || (GetVersion() < 5 && activation == GetGlobal()))
             continue;
         // A clip's scope stands for the SetTarget target while one is set.
         if (activation == scope->GetTimeline())

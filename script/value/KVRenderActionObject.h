@@ -135,10 +135,17 @@ public:
     {
         if (value.IsEmpty())
             return SetString(value);
+        if (m_type == kActionString && (m_flags & kValueBorrowedText)) {
+            // Another borrowed text: nothing is counted, so the pointer is simply replaced.
+            std::memcpy(static_cast<void*>(&m_string), static_cast<const void*>(&value), sizeof(KVString));
+            return *this;
+        }
         ClearValue();
-        // An emptied text may still keep a buffer of its own: it goes first. The new text is one
-        // pointer to its buffer, copied bit for bit, so the count stays as it is.
-        m_string.~KVString();
+        // An emptied text may still keep a buffer of its own: it goes first (the shared empty text
+        // needs nothing). The new text is one pointer to its buffer, copied bit for bit, so the
+        // count stays as it is.
+        if (m_string.GetString() != s_sharedEmptyText)
+            m_string.~KVString();
         std::memcpy(static_cast<void*>(&m_string), static_cast<const void*>(&value), sizeof(KVString));
         m_type = kActionString;
         m_payload = {};
@@ -232,9 +239,12 @@ public:
     KVActionNativeGetter GetNativeGetter() const { return m_payload.nativeProperty.getter; }
     KVActionNativeSetter GetNativeSetter() const { return m_payload.nativeProperty.setter; }
 
-    // Follows references to the value they designate.
-    KVRenderActionObject* Dereference();
-    const KVRenderActionObject* Dereference() const;
+    // Follows references to the value they designate; most values are none and answer themselves.
+    KVRenderActionObject* Dereference() { return m_type == kActionReference ? FollowReference() : this; }
+    const KVRenderActionObject* Dereference() const
+    {
+        return m_type == kActionReference ? const_cast<KVRenderActionObject*>(this)->FollowReference() : this;
+    }
 
     // Conversions of this value's own tag (a reference converts as itself), by SWF version.
     bool AsBoolean(int version) const;
@@ -335,6 +345,9 @@ private:
     };
 
     void CopyValueFrom(const KVRenderActionObject& source);
+    // The text every empty KVString shares until it gets a buffer of its own.
+    static const char16_t* const s_sharedEmptyText;
+    KVRenderActionObject* FollowReference();
     KVRenderActionObject& Assign(const KVRenderActionObject& other);
     bool HoldsPlainValue() const
     {

@@ -195,7 +195,7 @@ KVRenderActionVariable* KVRenderActionObject::FindMember(const KVString& name) c
             match = node;
             break;
         }
-        if (other.GetLength() != length)
+        if (node->m_nameLength != length)
             continue;
         // Most names of one length already differ in their first character.
         if (length > 0 && FoldAscii(other[0]) != FoldAscii(text[0]))
