@@ -146,7 +146,11 @@ public:
     bool IsUnwinding() const { return m_unwinding != 0; }
     bool IsThrowing() const { return (m_unwinding & kThrowing) != 0; }
     bool IsAborted() const { return (m_unwinding & kAborted) != 0; }
-    void SetReturn(const KVRenderActionObject& value);
+    void SetReturn(const KVRenderActionObject& value)
+    {
+        m_returnValue = value;
+        m_unwinding |= kReturning;
+    }
     void Throw(const KVRenderActionObject& value);
     bool TakeThrown(KVRenderActionObject& value);
     // Takes a Return in progress (its value), so a finally block can run first.

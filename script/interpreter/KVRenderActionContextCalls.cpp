@@ -50,6 +50,24 @@ KVRenderActionFunction* AsScriptFunction(KVRenderActionObject* value)
 
 } // namespace
 
+bool KVRenderActionContext::TakeReturn(KVRenderActionObject& value)
+{
+    if (!(m_unwinding & kReturning)) {
+        value.SetUndefined();
+        return false;
+    }
+    // The value moves out of the context uncounted (a heap object as the receiver is only assigned).
+    if (value.IsHeap()) {
+        value = m_returnValue;
+        m_returnValue.SetUndefined();
+    } else {
+        value.SetUndefined();
+        value.SwapValue(m_returnValue);
+    }
+    m_unwinding &= static_cast<uint8_t>(~kReturning);
+    return true;
+}
+
 bool KVRenderActionContext::EnterCall()
 {
     if (m_callDepth >= m_runtime.GetMaxCallDepth()) {

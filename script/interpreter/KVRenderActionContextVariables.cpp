@@ -74,8 +74,9 @@ bool IsPlainVariableName(const KVString& name)
 {
     if (name.IsEmpty() || name[0] == u'_')
         return false;
+    // The separators sort below the letters: most characters take one test.
     for (char16_t c : name.View()) {
-        if (c == u'/' || c == u':' || c == u'.')
+        if (c <= u':' && (c == u'/' || c == u':' || c == u'.'))
             return false;
     }
     const int length = name.GetLength();

@@ -52,6 +52,26 @@ public:
                 m_owner = other.m_owner;
             return *this;
         }
+        // A reference without a path text over a value without a text or a getter/setter pair: the new
+        // target is counted before the old one goes, as Assign does.
+        if (other.m_type == kActionReference && m_type != kActionScriptProperty && this != &other &&
+            !other.IsHeap() && other.m_string.IsEmpty() && m_string.IsEmpty()) {
+            KVRenderActionObject* target = other.m_payload.target;
+            const bool counted = target && target->IsHeap();
+            if (counted)
+                target->AddRef();
+            KVRenderActionObject* old =
+                m_type == kActionReference && (m_flags & kValueHoldsReference) ? m_payload.target : nullptr;
+            m_type = kActionReference;
+            m_payload = other.m_payload;
+            m_flags = counted ? static_cast<uint16_t>(m_flags | kValueHoldsReference)
+                              : static_cast<uint16_t>(m_flags & ~kValueHoldsReference);
+            if (!m_owner)
+                m_owner = other.m_owner;
+            if (old)
+                ReleaseCounted(old);
+            return *this;
+        }
         return Assign(other);
     }
     ~KVRenderActionObject() override

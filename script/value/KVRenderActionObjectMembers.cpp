@@ -34,7 +34,7 @@ bool EqualsFolded(const KVString& a, const KVString& b)
 }
 
 // A member list longer than this gets a hashed index (the global object, class prototypes).
-constexpr int kIndexedMemberCount = 12;
+constexpr int kIndexedMemberCount = 8;
 
 uint32_t FoldedHash(const KVString& name)
 {
