@@ -2,6 +2,7 @@
 // paths, calls, construction and the conversions that may run a script's valueOf or toString.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -193,6 +194,8 @@ private:
     bool WalkPath(KVRenderActionObject current, KVString text, char16_t separator, KVString& path,
                   KVRenderActionObject& result, KVActionRef* foundIn, bool childLast);
     void LeaveCall() { --m_callDepth; }
+    // Whether a text is a plain variable name (no path, no special name), remembered by its buffer.
+    bool IsPlainName(const KVString& name);
 
     static const KVActionCodePtr& NoCode();
     static const KVActionPoolPtr& NoPool();
@@ -213,4 +216,11 @@ private:
     uint8_t m_unwinding = 0;
     int m_nestingDepth = 0;
     int m_callDepth = 0;
+    // Names already classified, by their text: an entry keeps its text, so the buffer cannot be
+    // freed and reused (nor changed: texts copy before writing), and the same buffer is the same name.
+    struct NameKind {
+        KVString text;
+        bool plain = false;
+    };
+    std::array<NameKind, 16> m_nameKinds;
 };

@@ -365,7 +365,7 @@ bool KVRenderActionContext::ResolveName(const KVRenderActionObject& name, KVRend
         return true;
     }
     KVString text = value->GetStringPayload();
-    if (IsPlainVariableName(text))
+    if (IsPlainName(text))
         return LookupVariable(text, result, foundIn);
     // A slash path followed by a variable ("a/b.c", "a/b:c"): the variable of the clip the path
     // leads to, the variable's name taken as it stands.
@@ -413,11 +413,22 @@ bool KVRenderActionContext::ResolveName(const KVRenderActionObject& name, KVRend
     return ResolveGlobalName(text, result);
 }
 
+bool KVRenderActionContext::IsPlainName(const KVString& name)
+{
+    const auto bits = reinterpret_cast<uintptr_t>(name.GetString());
+    NameKind& entry = m_nameKinds[(bits >> 4) % m_nameKinds.size()];
+    if (entry.text.GetString() == name.GetString())
+        return entry.plain;
+    entry.plain = IsPlainVariableName(name);
+    entry.text = name;
+    return entry.plain;
+}
+
 bool KVRenderActionContext::ResolveStableName(const KVRenderActionObject& name, KVRenderActionObject& result,
                                               KVActionRef* foundIn)
 {
     const KVRenderActionObject* value = name.Dereference();
-    if (value->IsString() && IsPlainVariableName(value->GetStringPayload()))
+    if (value->IsString() && IsPlainName(value->GetStringPayload()))
         return LookupVariable(value->GetStringPayload(), result, foundIn);
     return ResolveName(name, result, foundIn);
 }
