@@ -267,13 +267,23 @@ void KVRenderActionContext::BindArguments(KVRenderActionFunction& function, KVRe
             *slot = value;
         ++next;
     };
+    // The registers start undefined: a reference is set straight into its register.
+    auto preloadReference = [&](KVRenderActionObject* target) {
+        if (KVRenderActionObject* slot = scope.GetOwnRegister(next)) {
+            if (target)
+                slot->SetReference(target);
+            else
+                slot->SetUndefined();
+        }
+        ++next;
+    };
     // A suppressed this or super still takes its register, left undefined.
     if (flags & KVRenderActionFunction::kPreloadThis)
-        preload(thisObject && !(flags & KVRenderActionFunction::kSuppressThis) && !thisObject->IsUndefined()
-                    ? KVRenderActionObject::Reference(thisObject)
-                    : KVRenderActionObject());
+        preloadReference(thisObject && !(flags & KVRenderActionFunction::kSuppressThis) && !thisObject->IsUndefined()
+                             ? thisObject
+                             : nullptr);
     if (flags & KVRenderActionFunction::kPreloadArguments)
-        preload(argumentsArray ? KVRenderActionObject::Reference(argumentsArray) : KVRenderActionObject());
+        preloadReference(argumentsArray);
     if (flags & KVRenderActionFunction::kPreloadSuper) {
         KVRenderActionObject* superPrototype = constructor && !(flags & KVRenderActionFunction::kSuppressSuper)
                                                    ? constructor->GetProto()
@@ -297,7 +307,7 @@ void KVRenderActionContext::BindArguments(KVRenderActionFunction& function, KVRe
                                      : nullptr;
     if (flags & KVRenderActionFunction::kPreloadRoot) {
         KVRenderActionObject* root = timelineClip ? timelineClip->GetRootClip() : nullptr;
-        preload(root ? KVRenderActionObject::Reference(root) : KVRenderActionObject());
+        preloadReference(root);
     }
     if (flags & KVRenderActionFunction::kPreloadParent) {
         KVActionClip* clip = thisObject ? thisObject->Dereference()->AsClip() : nullptr;
@@ -305,10 +315,10 @@ void KVRenderActionContext::BindArguments(KVRenderActionFunction& function, KVRe
             clip = timelineClip;
         // Without a parent no register is taken: _global moves up into it.
         if (KVRenderActionObject* parent = clip ? clip->GetParentClip() : nullptr)
-            preload(KVRenderActionObject::Reference(parent));
+            preloadReference(parent);
     }
     if (flags & KVRenderActionFunction::kPreloadGlobal)
-        preload(KVRenderActionObject::Reference(GetGlobal()));
+        preloadReference(GetGlobal());
     for (size_t i = 0; i < parameters.size(); ++i) {
         if (parameters[i].registerNumber != 0) {
             if (KVRenderActionObject* slot = scope.GetOwnRegister(parameters[i].registerNumber)) {
