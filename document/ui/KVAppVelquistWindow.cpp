@@ -48,8 +48,10 @@ KVRenderActionMovieClip* ChildClip(KVRenderActionMovieClip* clip, const char16_t
     KVRenderActionObject value;
     if (!clip->GetMember(KVString(name), value))
         return nullptr;
+    // A clip is a heap object: a local value only ever refers to one.
     KVRenderActionObject* object = value.Dereference();
-    return object && object->GetType() == kActionMovieClip ? static_cast<KVRenderActionMovieClip*>(object) : nullptr;
+    return object != &value && object->GetType() == kActionMovieClip ? static_cast<KVRenderActionMovieClip*>(object)
+                                                                      : nullptr;
 }
 
 } // namespace

@@ -74,7 +74,9 @@ KVRenderActionObject* KVPresentationRenderer::GetActorObject()
     KVRenderActionObject actor;
     if (!GetRuntime().GetGlobal()->GetMember(KVString(u"__KVActor"), actor))
         return nullptr;
-    return actor.Dereference();
+    // Only a reference designates an object that outlives this local copy; a primitive is none.
+    KVRenderActionObject* target = actor.Dereference();
+    return target != &actor ? target : nullptr;
 }
 
 bool KVPresentationRenderer::NotifySequenceObserver(KVRenderActionMovieClip* clip, const KVRenderActionObject& variables)

@@ -178,7 +178,7 @@ void Not(KVActionStep& step)
 {
     // Truth runs no script: the operand is read where it lies, before the push reuses its slot.
     KVRenderActionObject* a = step.context.GetStack().PopValue();
-    bool truth = a && a->ToBoolean(step.context.GetVersion());
+    bool truth = a && IsTrue(*a, step.context.GetVersion());
     PushTruth(step, !truth);
 }
 
@@ -393,6 +393,11 @@ void Greater(KVActionStep& step)
 // Equals2
 void Equals2(KVActionStep& step)
 {
+    // Two numbers compare as doubles (the runtime's NaN equals itself, as the general rule has it).
+    if (double a, b; PopPrimitives(step, a, b, true)) {
+        PushTruth(step, b == a);
+        return;
+    }
     KVRenderActionObject a = PopValue(step);
     KVRenderActionObject b = PopValue(step);
     PushTruth(step, LooseEquals(step.context, b, a));

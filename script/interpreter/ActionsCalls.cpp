@@ -37,8 +37,10 @@ int32_t PopCount(KVActionStep& step)
     } else {
         number = step.context.ToNumber(popped ? KVRenderActionObject(*popped) : KVRenderActionObject());
     }
-    // The count wraps to an unsigned 32-bit number; the call takes what the stack holds of it.
-    uint32_t value = static_cast<uint32_t>(WrapToInt32(number));
+    // The count wraps to an unsigned 32-bit number (a count in range is itself); the call takes what
+    // the stack holds of it.
+    uint32_t value = number >= 0 && number < 2147483648.0 ? static_cast<uint32_t>(number)
+                                                          : static_cast<uint32_t>(WrapToInt32(number));
     return static_cast<int32_t>(std::min<uint32_t>(value, static_cast<uint32_t>(step.context.GetStack().GetCount())));
 }
 
@@ -49,9 +51,9 @@ bool ResolveCallee(KVActionStep& step, KVRenderActionObject& object, const KVRen
     if (name.IsUndefined() || (name.IsString() && name.GetStringPayload().IsEmpty())) {
         callee = object;
         // super(): the constructor of the class above the running method's.
-        KVRenderActionObject* home = step.context.GetMethodHome();
         KVRenderActionObject* target = object.Dereference();
-        if (!target->IsFunction() && home && home->GetProto() == target) {
+        KVRenderActionObject* home = target->IsFunction() ? nullptr : step.context.GetMethodHome();
+        if (home && home->GetProto() == target) {
             callee.SetUndefined();
             home->GetMember(KVString(u"__constructor__"), callee);
         }
@@ -149,9 +151,8 @@ void CallFunction(KVActionStep& step)
         KVActionRef prototype(KVRenderActionSuper::Unwrap(callee.Dereference()));
         callee.SetReference(prototype.get());
     }
-    KVRenderActionObject* home = context.GetMethodHome();
-    if (resolved && home && !callee.Dereference()->IsFunction() && callee.Dereference() == home->GetProto() &&
-        superName) {
+    KVRenderActionObject* home = resolved && superName ? context.GetMethodHome() : nullptr;
+    if (home && !callee.Dereference()->IsFunction() && callee.Dereference() == home->GetProto()) {
         KVRenderActionObject superPrototype = callee;
         callee.SetUndefined();
         home->GetMember(KVString(u"__constructor__"), callee);

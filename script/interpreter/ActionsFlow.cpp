@@ -192,7 +192,7 @@ void If(KVActionStep& step)
     int16_t offset = step.payload.ReadS16();
     // Truth runs no script: the condition is read where it lies.
     KVRenderActionObject* condition = step.context.GetStack().PopValue();
-    if (condition && condition->ToBoolean(step.context.GetVersion()))
+    if (condition && IsTrue(*condition, step.context.GetVersion()))
         Branch(step, offset);
 }
 

@@ -280,7 +280,8 @@ KVRenderActionObject* PopTargetObject(KVActionStep& step)
 {
     KVRenderActionObject target = PopValue(step);
     KVRenderActionObject resolved;
-    if (!ResolveTarget(step, target, resolved))
+    // Display objects are heap objects: a local value only ever refers to one.
+    if (!ResolveTarget(step, target, resolved) || !resolved.IsReference())
         return nullptr;
     auto* object = const_cast<KVRenderActionObject*>(resolved.Dereference());
     return object->AsClip() || dynamic_cast<KVRenderActionDisplayObject*>(object) ? object : nullptr;

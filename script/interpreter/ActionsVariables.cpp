@@ -19,6 +19,9 @@ bool IsPathOnTimeline(KVVariableScope& scope, const KVString& name)
 // through a path such as "/" or "this").
 bool NamesNothing(const KVString& name)
 {
+    // Most names start with a letter.
+    if (!name.IsEmpty() && name[0] != u'.' && name[0] != u':')
+        return false;
     return name.View().find_first_not_of(u".:") == std::u16string_view::npos;
 }
 // A member named by an empty text (what converts to it: "", [], undefined before version 7) is

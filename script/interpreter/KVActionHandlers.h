@@ -21,6 +21,14 @@ inline KVRenderActionObject PopRaw(KVActionStep& step)
 }
 
 // Versions before 5 had no boolean type: results are the numbers 1 and 0.
+// A value's truth; a plain boolean (what comparisons push) is read straight from its payload.
+inline bool IsTrue(const KVRenderActionObject& value, int version)
+{
+    if (value.GetType() == kActionBoolean && !value.IsHeap())
+        return value.GetBooleanPayload();
+    return value.ToBoolean(version);
+}
+
 inline void PushTruth(KVActionStep& step, bool value)
 {
     if (step.context.GetVersion() < 5)

@@ -168,8 +168,9 @@ KVRenderActionObject* KVActionRuntime::GetClass(const KVString& name)
             return nullptr;
         value = node->GetValue();
     }
-    KVRenderActionObject* target = value.Dereference();
-    return target->IsHeap() ? target : nullptr;
+    // A local value only ever refers to a heap object.
+    KVRenderActionObject* target = value.IsReference() ? value.Dereference() : nullptr;
+    return target && target->IsHeap() ? target : nullptr;
 }
 
 KVRenderActionObject* KVActionRuntime::GetClassPrototype(const KVString& name)
@@ -178,8 +179,8 @@ KVRenderActionObject* KVActionRuntime::GetClassPrototype(const KVString& name)
     KVRenderActionObject prototype;
     if (!constructor || !constructor->GetMember(KVString(u"prototype"), prototype))
         return nullptr;
-    KVRenderActionObject* target = prototype.Dereference();
-    return target->IsHeap() ? target : nullptr;
+    KVRenderActionObject* target = prototype.IsReference() ? prototype.Dereference() : nullptr;
+    return target && target->IsHeap() ? target : nullptr;
 }
 
 KVActionCodePtr KVActionRuntime::GetCode(const KVRenderDoAction& block, int swfVersion)

@@ -114,12 +114,6 @@ bool KVRenderActionContext::ToBoolean(const KVRenderActionObject& value) const
     return value.Dereference()->ToBoolean(GetVersion());
 }
 
-void KVRenderActionContext::SetReturn(const KVRenderActionObject& value)
-{
-    m_returnValue = value;
-    m_unwinding |= kReturning;
-}
-
 const KVActionCodePtr& KVRenderActionContext::NoCode()
 {
     static const KVActionCodePtr none;
@@ -130,24 +124,6 @@ const KVRenderActionContext::KVActionPoolPtr& KVRenderActionContext::NoPool()
 {
     static const KVActionPoolPtr none;
     return none;
-}
-
-bool KVRenderActionContext::TakeReturn(KVRenderActionObject& value)
-{
-    if (!(m_unwinding & kReturning)) {
-        value.SetUndefined();
-        return false;
-    }
-    // The value moves out of the context uncounted (a heap object as the receiver is only assigned).
-    if (value.IsHeap()) {
-        value = m_returnValue;
-        m_returnValue.SetUndefined();
-    } else {
-        value.SetUndefined();
-        value.SwapValue(m_returnValue);
-    }
-    m_unwinding &= static_cast<uint8_t>(~kReturning);
-    return true;
 }
 
 void KVRenderActionContext::Throw(const KVRenderActionObject& value)
@@ -176,16 +152,6 @@ void KVRenderActionContext::Abort(const KVString& reason)
 void KVRenderActionContext::StopForTimeLimit()
 {
     Abort(KVString(u"A script ran too long and was stopped."));
-}
-
-bool KVRenderActionContext::EnterCall()
-{
-    if (m_callDepth >= m_runtime.GetMaxCallDepth()) {
-        Abort(KVString(u"Script calls nested too deeply; the script was stopped."));
-        return false;
-    }
-    ++m_callDepth;
-    return true;
 }
 
 void KVRenderActionContext::SetTarget(KVRenderActionObject* target, bool unresolved)

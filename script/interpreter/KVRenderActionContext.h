@@ -2,6 +2,7 @@
 // paths, calls, construction and the conversions that may run a script's valueOf or toString.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -93,9 +94,14 @@ public:
     bool GetSuper(KVRenderActionObject& result);
     void SetPendingSuper(KVRenderActionObject* value) { m_pendingSuper = KVActionRef(value); }
     // The prototype the running method was found on (null outside methods).
-    KVRenderActionObject* GetMethodHome() const
+    KVRenderActionObject* GetMethodHome()
     {
-        return m_constructors.empty() ? nullptr : m_constructors.back().get();
+        if (m_constructors.empty())
+            return nullptr;
+        MethodHome& top = m_constructors.back();
+        if (top.function)
+            FindPendingMethodHome(top);
+        return top.home.get();
     }
 
     // The clip whose timeline the running code belongs to; once that clip has left the stage, the
@@ -141,7 +147,11 @@ public:
     bool IsUnwinding() const { return m_unwinding != 0; }
     bool IsThrowing() const { return (m_unwinding & kThrowing) != 0; }
     bool IsAborted() const { return (m_unwinding & kAborted) != 0; }
-    void SetReturn(const KVRenderActionObject& value);
+    void SetReturn(const KVRenderActionObject& value)
+    {
+        m_returnValue = value;
+        m_unwinding |= kReturning;
+    }
     void Throw(const KVRenderActionObject& value);
     bool TakeThrown(KVRenderActionObject& value);
     // Takes a Return in progress (its value), so a finally block can run first.
@@ -159,6 +169,15 @@ public:
 private:
     friend class KVActionRuntime;
     struct CallFrame;
+    // Where the running method was found. A body that cannot name super rarely needs it: its search
+    // waits for the first question (the function is then set, held by the call, and self is the
+    // call's this object, held by the state).
+    struct MethodHome {
+        KVActionRef home;
+        KVRenderActionObject* self = nullptr;
+        KVRenderActionFunction* function = nullptr;
+    };
+    void FindPendingMethodHome(MethodHome& entry);
 
     bool TakeReturn(KVRenderActionObject& value);
     void BindArguments(KVRenderActionFunction& function, KVRenderActionObject* thisObject,
@@ -175,6 +194,8 @@ private:
     bool WalkPath(KVRenderActionObject current, KVString text, char16_t separator, KVString& path,
                   KVRenderActionObject& result, KVActionRef* foundIn, bool childLast);
     void LeaveCall() { --m_callDepth; }
+    // Whether a text is a plain variable name (no path, no special name), remembered by its buffer.
+    bool IsPlainName(const KVString& name);
 
     static const KVActionCodePtr& NoCode();
     static const KVActionPoolPtr& NoPool();
@@ -185,7 +206,7 @@ private:
     KVActionRef m_target;
     bool m_targetUnresolved = false;
     KVActionRef m_pendingSuper;
-    std::vector<KVActionRef> m_constructors;
+    std::vector<MethodHome> m_constructors;
     KVRenderActionObject m_returnValue;
     KVRenderActionObject m_thrownValue;
     // Return, Throw and stop in progress, one bit each: the dispatch loop tests them at once.
@@ -195,4 +216,11 @@ private:
     uint8_t m_unwinding = 0;
     int m_nestingDepth = 0;
     int m_callDepth = 0;
+    // Names already classified, by their text: an entry keeps its text, so the buffer cannot be
+    // freed and reused (nor changed: texts copy before writing), and the same buffer is the same name.
+    struct NameKind {
+        KVString text;
+        bool plain = false;
+    };
+    std::array<NameKind, 16> m_nameKinds;
 };

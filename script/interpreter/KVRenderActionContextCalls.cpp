@@ -50,6 +50,41 @@ KVRenderActionFunction* AsScriptFunction(KVRenderActionObject* value)
 
 } // namespace
 
+bool KVRenderActionContext::TakeReturn(KVRenderActionObject& value)
+{
+    if (!(m_unwinding & kReturning)) {
+        value.SetUndefined();
+        return false;
+    }
+    // The value moves out of the context uncounted (a heap object as the receiver is only assigned).
+    if (value.IsHeap()) {
+        value = m_returnValue;
+        m_returnValue.SetUndefined();
+    } else {
+        value.SetUndefined();
+        value.SwapValue(m_returnValue);
+    }
+    m_unwinding &= static_cast<uint8_t>(~kReturning);
+    return true;
+}
+
+bool KVRenderActionContext::EnterCall()
+{
+    if (m_callDepth >= m_runtime.GetMaxCallDepth()) {
+        Abort(KVString(u"Script calls nested too deeply; the script was stopped."));
+        return false;
+    }
+    ++m_callDepth;
+    return true;
+}
+
+void KVRenderActionContext::FindPendingMethodHome(MethodHome& entry)
+{
+    entry.home = KVActionRef(FindMethodHome(entry.self, *entry.function, false));
+    entry.self = nullptr;
+    entry.function = nullptr;
+}
+
 void KVRenderActionContext::CallValue(const KVRenderActionObject& callee, KVRenderActionObject* thisObject,
                                       int argumentCount, KVRenderActionObject& result)
 {
@@ -102,7 +137,7 @@ void KVRenderActionContext::CallNative(KVActionNative handler, KVRenderActionObj
     bool superCall = self && m_pendingSuper && self == m_pendingSuper.get();
     m_pendingSuper = nullptr;
     KVActionRef savedThis = m_state.thisObject;
-    m_constructors.push_back(KVActionRef(self));
+    m_constructors.push_back({KVActionRef(self), nullptr, nullptr});
     if (self && !superCall)
         m_state.thisObject = KVActionRef(self);
     int base = m_stack.GetCount() - argumentCount;
@@ -144,9 +179,19 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
     KVRenderActionObject* self = thisObject ? thisObject->Dereference() : nullptr;
     bool superCall = self && m_pendingSuper && self == m_pendingSuper.get();
     m_pendingSuper = nullptr;
-    // The prototype the method was found on: super of the call is the one above it.
-    KVActionRef constructor = KVActionRef(FindMethodHome(self, function, superCall));
     KVRenderActionObject* callThis = superCall ? GetThis() : (self ? self : GetThis());
+    // The prototype the method was found on: super of the call is the one above it. A body that
+    // can name super (by name or in a register) has it found now; for any other the search waits.
+    const uint16_t flags = function.GetFlags2();
+    const bool seesSuper = !function.IsFunction2() || (flags & KVRenderActionFunction::kPreloadSuper) ||
+                           !(flags & KVRenderActionFunction::kSuppressSuper);
+    MethodHome methodHome;
+    if (seesSuper || superCall || !self || !self->IsHeap()) {
+        methodHome.home = KVActionRef(FindMethodHome(self, function, superCall));
+    } else {
+        methodHome.self = self;
+        methodHome.function = &function;
+    }
 
     KVVariableScope* current = GetScope();
     KVRenderActionObject* timeline = current ? current->GetTimeline() : nullptr;
@@ -157,8 +202,8 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
     scope->DeferActivation();
 
     State saved = std::move(m_state); // every field is set again below
-    KVRenderActionObject* home = constructor.get();
-    m_constructors.push_back(std::move(constructor));
+    KVRenderActionObject* home = methodHome.home.get();
+    m_constructors.push_back(std::move(methodHome));
     // The function, kept for the call, holds its code and pool.
     m_state.code = &function.GetCode();
     m_state.pool = &function.GetConstantPool();
@@ -222,13 +267,23 @@ void KVRenderActionContext::BindArguments(KVRenderActionFunction& function, KVRe
             *slot = value;
         ++next;
     };
+    // The registers start undefined: a reference is set straight into its register.
+    auto preloadReference = [&](KVRenderActionObject* target) {
+        if (KVRenderActionObject* slot = scope.GetOwnRegister(next)) {
+            if (target)
+                slot->SetReference(target);
+            else
+                slot->SetUndefined();
+        }
+        ++next;
+    };
     // A suppressed this or super still takes its register, left undefined.
     if (flags & KVRenderActionFunction::kPreloadThis)
-        preload(thisObject && !(flags & KVRenderActionFunction::kSuppressThis) && !thisObject->IsUndefined()
-                    ? KVRenderActionObject::Reference(thisObject)
-                    : KVRenderActionObject());
+        preloadReference(thisObject && !(flags & KVRenderActionFunction::kSuppressThis) && !thisObject->IsUndefined()
+                             ? thisObject
+                             : nullptr);
     if (flags & KVRenderActionFunction::kPreloadArguments)
-        preload(argumentsArray ? KVRenderActionObject::Reference(argumentsArray) : KVRenderActionObject());
+        preloadReference(argumentsArray);
     if (flags & KVRenderActionFunction::kPreloadSuper) {
         KVRenderActionObject* superPrototype = constructor && !(flags & KVRenderActionFunction::kSuppressSuper)
                                                    ? constructor->GetProto()
@@ -246,10 +301,13 @@ void KVRenderActionContext::BindArguments(KVRenderActionFunction& function, KVRe
                                : KVRenderActionObject());
     }
     KVRenderActionObject* timeline = scope.GetTimeline();
-    KVActionClip* timelineClip = timeline ? timeline->AsClip() : nullptr;
+    KVActionClip* timelineClip = timeline && (flags & (KVRenderActionFunction::kPreloadRoot |
+                                                       KVRenderActionFunction::kPreloadParent))
+                                     ? timeline->AsClip()
+                                     : nullptr;
     if (flags & KVRenderActionFunction::kPreloadRoot) {
         KVRenderActionObject* root = timelineClip ? timelineClip->GetRootClip() : nullptr;
-        preload(root ? KVRenderActionObject::Reference(root) : KVRenderActionObject());
+        preloadReference(root);
     }
     if (flags & KVRenderActionFunction::kPreloadParent) {
         KVActionClip* clip = thisObject ? thisObject->Dereference()->AsClip() : nullptr;
@@ -257,10 +315,10 @@ void KVRenderActionContext::BindArguments(KVRenderActionFunction& function, KVRe
             clip = timelineClip;
         // Without a parent no register is taken: _global moves up into it.
         if (KVRenderActionObject* parent = clip ? clip->GetParentClip() : nullptr)
-            preload(KVRenderActionObject::Reference(parent));
+            preloadReference(parent);
     }
     if (flags & KVRenderActionFunction::kPreloadGlobal)
-        preload(KVRenderActionObject::Reference(GetGlobal()));
+        preloadReference(GetGlobal());
     for (size_t i = 0; i < parameters.size(); ++i) {
         if (parameters[i].registerNumber != 0) {
             if (KVRenderActionObject* slot = scope.GetOwnRegister(parameters[i].registerNumber)) {

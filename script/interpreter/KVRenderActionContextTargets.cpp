@@ -5,14 +5,10 @@
 
 namespace {
 
-// A clip that has left the stage stands for the clip now at its path, else the this clip, else
-// its level root.
-KVRenderActionObject* LiveClip(KVRenderActionContext& context, KVRenderActionObject* timeline,
-                               KVRenderActionObject* self)
+// What stands for a clip that has left the stage: the clip now at its path, else the this clip,
+// else its level root.
+KVRenderActionObject* ReplacementClip(KVRenderActionContext& context, KVActionClip* clip, KVRenderActionObject* self)
 {
-    KVActionClip* clip = timeline ? timeline->AsClip() : nullptr;
-    if (!clip || !clip->IsClipRemoved())
-        return timeline;
     KVString rest = clip->GetTargetPath();
     int dot = rest.Find(u'.');
     KVRenderActionObject current;
@@ -29,8 +25,9 @@ KVRenderActionObject* LiveClip(KVRenderActionContext& context, KVRenderActionObj
             if (walked)
                 current = member;
         }
-        KVRenderActionObject* found = current.Dereference();
-        KVActionClip* foundClip = walked ? found->AsClip() : nullptr;
+        // A clip is a heap object: a local value only ever refers to one.
+        KVRenderActionObject* found = current.IsReference() ? current.Dereference() : nullptr;
+        KVActionClip* foundClip = walked && found ? found->AsClip() : nullptr;
         if (foundClip && !foundClip->IsClipRemoved())
             return found;
     }
@@ -39,6 +36,16 @@ KVRenderActionObject* LiveClip(KVRenderActionContext& context, KVRenderActionObj
     if (thisClip && !thisClip->IsClipRemoved())
         return self;
     return clip->GetRootClip();
+}
+
+// A timeline as it stands, or what stands for it once its clip has left the stage.
+inline KVRenderActionObject* LiveClip(KVRenderActionContext& context, KVRenderActionObject* timeline,
+                                      KVRenderActionObject* self)
+{
+    KVActionClip* clip = timeline ? timeline->AsClip() : nullptr;
+    if (!clip || !clip->IsClipRemoved())
+        return timeline;
+    return ReplacementClip(context, clip, self);
 }
 
 // The clip whose timeline code in the scope belongs to, as the scope holds it.

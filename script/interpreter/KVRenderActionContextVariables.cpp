@@ -74,11 +74,13 @@ bool IsPlainVariableName(const KVString& name)
 {
     if (name.IsEmpty() || name[0] == u'_')
         return false;
+    // The separators sort below the letters: most characters take one test.
     for (char16_t c : name.View()) {
-        if (c == u'/' || c == u':' || c == u'.')
+        if (c <= u':' && (c == u'/' || c == u':' || c == u'.'))
             return false;
     }
-    return !EqualsIgnoringCase(name, u"this") && !EqualsIgnoringCase(name, u"super");
+    const int length = name.GetLength();
+    return !(length == 4 && EqualsIgnoringCase(name, u"this")) && !(length == 5 && EqualsIgnoringCase(name, u"super"));
 }
 
 } // namespace
@@ -99,13 +101,14 @@ bool KVRenderActionContext::GetSuper(KVRenderActionObject& result)
 {
     // super is the prototype above the one the running method was found on. A function that
     // keeps it in a register (or suppresses it) has no name for it.
-    if (m_constructors.empty() || !m_constructors.back())
+    KVRenderActionObject* home = GetMethodHome();
+    if (!home)
         return false;
     KVRenderActionFunction* function = GetRunningFunction();
     if (function && function->IsFunction2() &&
         (function->GetFlags2() & (KVRenderActionFunction::kPreloadSuper | KVRenderActionFunction::kSuppressSuper)))
         return false;
-    KVRenderActionObject* target = m_constructors.back()->GetProto();
+    KVRenderActionObject* target = home->GetProto();
     if (!target)
         return false;
     result.SetReference(m_runtime.Create<KVRenderActionSuper>(target).get());
@@ -191,7 +194,7 @@ bool KVRenderActionContext::VisitScopeObjects(Visit&& visit)
         }
         KVRenderActionObject* activation = scope->PeekActivation();
         // Version 4 scripts do not see the global object's members (NaN, Infinity...).
-        if (!activation || (activation == GetGlobal() && GetVersion() < 5))
+        if (!activation || (GetVersion() < 5 && activation == GetGlobal()))
             continue;
         // A clip's scope stands for the SetTarget target while one is set.
         if (activation == scope->GetTimeline())
@@ -362,7 +365,7 @@ bool KVRenderActionContext::ResolveName(const KVRenderActionObject& name, KVRend
         return true;
     }
     KVString text = value->GetStringPayload();
-    if (IsPlainVariableName(text))
+    if (IsPlainName(text))
         return LookupVariable(text, result, foundIn);
     // A slash path followed by a variable ("a/b.c", "a/b:c"): the variable of the clip the path
     // leads to, the variable's name taken as it stands.
@@ -410,11 +413,22 @@ bool KVRenderActionContext::ResolveName(const KVRenderActionObject& name, KVRend
     return ResolveGlobalName(text, result);
 }
 
+bool KVRenderActionContext::IsPlainName(const KVString& name)
+{
+    const auto bits = reinterpret_cast<uintptr_t>(name.GetString());
+    NameKind& entry = m_nameKinds[(bits >> 4) % m_nameKinds.size()];
+    if (entry.text.GetString() == name.GetString())
+        return entry.plain;
+    entry.plain = IsPlainVariableName(name);
+    entry.text = name;
+    return entry.plain;
+}
+
 bool KVRenderActionContext::ResolveStableName(const KVRenderActionObject& name, KVRenderActionObject& result,
                                               KVActionRef* foundIn)
 {
     const KVRenderActionObject* value = name.Dereference();
-    if (value->IsString() && IsPlainVariableName(value->GetStringPayload()))
+    if (value->IsString() && IsPlainName(value->GetStringPayload()))
         return LookupVariable(value->GetStringPayload(), result, foundIn);
     return ResolveName(name, result, foundIn);
 }

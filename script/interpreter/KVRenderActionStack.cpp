@@ -33,12 +33,6 @@ void KVRenderActionStack::Swap()
     SlotAt(m_count - 1).SwapValue(SlotAt(m_count - 2));
 }
 
-void KVRenderActionStack::TruncateTo(int count)
-{
-    while (m_count > std::max(count, 0))
-        Pop();
-}
-
 void KVRenderActionStack::ClearFreeSlots()
 {
     int capacity = static_cast<int>(m_blocks.size()) * kBlockSize;

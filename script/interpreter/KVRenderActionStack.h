@@ -88,8 +88,16 @@ public:
         return value && !value->IsClipReference() ? value->Dereference() : value;
     }
     void Swap();
-    // Pops down to a count (extra values a call left behind).
-    void TruncateTo(int count);
+    // Pops down to a count (extra values a call left behind); the values stay in their slots, as
+    // popped values do.
+    void TruncateTo(int count)
+    {
+        count = count < 0 ? 0 : count;
+        if (m_count > count) {
+            m_dirtyFree += m_count - count;
+            m_count = count;
+        }
+    }
     void RemoveAll() { TruncateTo(0); }
     // Clears the values of the free slots, releasing what popped values still hold.
     void ClearFreeSlots();

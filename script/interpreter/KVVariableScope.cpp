@@ -1,6 +1,8 @@
 // Activation records: counting, with blocks and registers.
 #include "script/interpreter/KVVariableScope.h"
 
+#include <algorithm>
+
 #include "script/interpreter/KVActionRuntime.h"
 
 KVVariableScope::KVVariableScope(KVActionRuntime* owner, KVRenderActionObject* timeline,
@@ -105,19 +107,15 @@ void KVVariableScope::TrimWithStack(uint32_t position)
     }
 }
 
-void KVVariableScope::ResetWithStack()
-{
-    while (m_withCount > 0)
-        m_with[static_cast<size_t>(--m_withCount)].object = nullptr;
-}
-
 void KVVariableScope::ClearInlineRegisters()
 {
     if (!m_inlineRegistersInUse)
         return;
     m_inlineRegistersInUse = false;
-    for (KVRenderActionObject& value : m_inlineRegisters)
-        value.ClearValue();
+    // Only the registers of the call's count were ever set.
+    const int count = std::min(m_registerCount, kInlineRegisterCount);
+    for (int i = 0; i < count; ++i)
+        m_inlineRegisters[static_cast<size_t>(i)].ClearValue();
 }
 
 void KVVariableScope::UseSharedRegisters(KVRenderActionObject* registers, int count)

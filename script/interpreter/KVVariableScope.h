@@ -69,7 +69,11 @@ public:
     KVRenderActionObject* GetWithObject(int index) const { return m_with[static_cast<size_t>(index)].object.get(); }
     // Closes the entries whose range no longer holds the position.
     void TrimWithStack(uint32_t position);
-    void ResetWithStack();
+    void ResetWithStack()
+    {
+        while (m_withCount > 0)
+            m_with[static_cast<size_t>(--m_withCount)].object = nullptr;
+    }
 
     // Registers: the shared array of the runtime, or an own array of a DefineFunction2 call.
     int GetRegisterCount() const { return m_registerCount; }

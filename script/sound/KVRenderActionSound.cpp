@@ -67,8 +67,9 @@ KVRenderActionObject* KVRenderActionSound::ResolveTarget(KVRenderActionContext& 
     KVRenderActionObject resolved;
     KVRenderActionObject* target = nullptr;
     if (context.ResolveName(KVRenderActionObject(m_targetPath), resolved, nullptr)) {
+        // Clips and buttons are heap objects: a local value only ever refers to one.
         KVRenderActionObject* object = resolved.Dereference();
-        if (object->GetType() == kActionMovieClip || object->GetType() == kActionButton)
+        if (object != &resolved && (object->GetType() == kActionMovieClip || object->GetType() == kActionButton))
             target = object;
     }
     m_target = KVActionRef(target);

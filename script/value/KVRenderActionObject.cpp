@@ -5,6 +5,8 @@
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/value/KVRenderActionVariable.h"
 
+const char16_t* const KVRenderActionObject::s_sharedEmptyText = KVString().GetString();
+
 namespace {
 
 // How deeply the calls of one watcher may nest; past it a store goes in as given.
@@ -144,7 +146,7 @@ int64_t KVRenderActionObject::GetIntegerPayload() const
     }
 }
 
-KVRenderActionObject* KVRenderActionObject::Dereference()
+KVRenderActionObject* KVRenderActionObject::FollowReference()
 {
     KVRenderActionObject* value = this;
     const KVRenderActionObject* holder = nullptr;
@@ -164,11 +166,6 @@ KVRenderActionObject* KVRenderActionObject::Dereference()
         }
     }
     return value;
-}
-
-const KVRenderActionObject* KVRenderActionObject::Dereference() const
-{
-    return const_cast<KVRenderActionObject*>(this)->Dereference();
 }
 
 KVRenderActionObject& KVRenderActionObject::SetString(const KVString& value)

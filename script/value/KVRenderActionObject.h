@@ -52,6 +52,26 @@ public:
                 m_owner = other.m_owner;
             return *this;
         }
+        // A reference without a path text over a value without a text or a getter/setter pair: the new
+        // target is counted before the old one goes, as Assign does.
+        if (other.m_type == kActionReference && m_type != kActionScriptProperty && this != &other &&
+            !other.IsHeap() && other.m_string.IsEmpty() && m_string.IsEmpty()) {
+            KVRenderActionObject* target = other.m_payload.target;
+            const bool counted = target && target->IsHeap();
+            if (counted)
+                target->AddRef();
+            KVRenderActionObject* old =
+                m_type == kActionReference && (m_flags & kValueHoldsReference) ? m_payload.target : nullptr;
+            m_type = kActionReference;
+            m_payload = other.m_payload;
+            m_flags = counted ? static_cast<uint16_t>(m_flags | kValueHoldsReference)
+                              : static_cast<uint16_t>(m_flags & ~kValueHoldsReference);
+            if (!m_owner)
+                m_owner = other.m_owner;
+            if (old)
+                ReleaseCounted(old);
+            return *this;
+        }
         return Assign(other);
     }
     ~KVRenderActionObject() override
@@ -135,10 +155,17 @@ public:
     {
         if (value.IsEmpty())
             return SetString(value);
+        if (m_type == kActionString && (m_flags & kValueBorrowedText)) {
+            // Another borrowed text: nothing is counted, so the pointer is simply replaced.
+            std::memcpy(static_cast<void*>(&m_string), static_cast<const void*>(&value), sizeof(KVString));
+            return *this;
+        }
         ClearValue();
-        // An emptied text may still keep a buffer of its own: it goes first. The new text is one
-        // pointer to its buffer, copied bit for bit, so the count stays as it is.
-        m_string.~KVString();
+        // An emptied text may still keep a buffer of its own: it goes first (the shared empty text
+        // needs nothing). The new text is one pointer to its buffer, copied bit for bit, so the
+        // count stays as it is.
+        if (m_string.GetString() != s_sharedEmptyText)
+            m_string.~KVString();
         std::memcpy(static_cast<void*>(&m_string), static_cast<const void*>(&value), sizeof(KVString));
         m_type = kActionString;
         m_payload = {};
@@ -232,9 +259,12 @@ public:
     KVActionNativeGetter GetNativeGetter() const { return m_payload.nativeProperty.getter; }
     KVActionNativeSetter GetNativeSetter() const { return m_payload.nativeProperty.setter; }
 
-    // Follows references to the value they designate.
-    KVRenderActionObject* Dereference();
-    const KVRenderActionObject* Dereference() const;
+    // Follows references to the value they designate; most values are none and answer themselves.
+    KVRenderActionObject* Dereference() { return m_type == kActionReference ? FollowReference() : this; }
+    const KVRenderActionObject* Dereference() const
+    {
+        return m_type == kActionReference ? const_cast<KVRenderActionObject*>(this)->FollowReference() : this;
+    }
 
     // Conversions of this value's own tag (a reference converts as itself), by SWF version.
     bool AsBoolean(int version) const;
@@ -335,6 +365,9 @@ private:
     };
 
     void CopyValueFrom(const KVRenderActionObject& source);
+    // The text every empty KVString shares until it gets a buffer of its own.
+    static const char16_t* const s_sharedEmptyText;
+    KVRenderActionObject* FollowReference();
     KVRenderActionObject& Assign(const KVRenderActionObject& other);
     bool HoldsPlainValue() const
     {

@@ -34,7 +34,7 @@ bool EqualsFolded(const KVString& a, const KVString& b)
 }
 
 // A member list longer than this gets a hashed index (the global object, class prototypes).
-constexpr int kIndexedMemberCount = 12;
+constexpr int kIndexedMemberCount = 8;
 
 uint32_t FoldedHash(const KVString& name)
 {
@@ -195,7 +195,7 @@ KVRenderActionVariable* KVRenderActionObject::FindMember(const KVString& name) c
             match = node;
             break;
         }
-        if (other.GetLength() != length)
+        if (node->m_nameLength != length)
             continue;
         // Most names of one length already differ in their first character.
         if (length > 0 && FoldAscii(other[0]) != FoldAscii(text[0]))

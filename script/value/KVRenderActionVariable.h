@@ -9,7 +9,7 @@
 class KVRenderActionVariable {
 public:
     KVRenderActionVariable(const KVString& name, const KVRenderActionObject& value, uint16_t flags)
-        : m_name(name), m_value(value), m_flags(flags)
+        : m_name(name), m_value(value), m_flags(flags), m_nameLength(name.GetLength())
     {
     }
     KVRenderActionVariable(const KVRenderActionVariable&) = delete;
@@ -38,5 +38,7 @@ private:
     // read or write uses the plain value kept here instead of calling them again.
     uint8_t m_getDepth = 0;
     uint8_t m_setDepth = 0;
+    // The name's length, kept beside the link so that a member search need not read each name's text.
+    int32_t m_nameLength = 0;
     std::unique_ptr<KVRenderActionObject> m_plain;
 };

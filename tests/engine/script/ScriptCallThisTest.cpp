@@ -65,6 +65,27 @@ void CallByName(ActionAssembler& a, const char* name)
     a.Push({Int(0), Str(name)}).Op("CallFunction").Op("Pop");
 }
 
+// function Base() { trace('base ' + this.tag); }
+// function Sub() { this.tag = 'x'; Base.prototype[''](); }  (Sub's flags as given; this in register 1)
+// Sub.prototype.__proto__ = Base.prototype; Sub.prototype.__constructor__ = Base; new Sub();
+void BuildCallAbove(ActionAssembler& a, uint16_t subFlags)
+{
+    ActionAssembler base;
+    base.Push({Str("base "), Str("this")}).Op("GetVariable").Push({Str("tag")}).Op("GetMember").Op("Add2").Op("Trace");
+    a.DefineFunction("Base", {}, base);
+    ActionAssembler sub;
+    sub.Push({Reg(1), Str("tag"), Str("x")}).Op("SetMember");
+    sub.Push({Int(0), Str("Base")}).Op("GetVariable").Push({Str("prototype")}).Op("GetMember");
+    sub.Push({Str("")}).Op("CallMethod").Op("Pop");
+    a.DefineFunction2("Sub", 2, subFlags, {}, sub);
+    auto subPrototype = [&a] { a.Push({Str("Sub")}).Op("GetVariable").Push({Str("prototype")}).Op("GetMember"); };
+    subPrototype();
+    a.Push({Str("__proto__"), Str("Base")}).Op("GetVariable").Push({Str("prototype")}).Op("GetMember").Op("SetMember");
+    subPrototype();
+    a.Push({Str("__constructor__"), Str("Base")}).Op("GetVariable").Op("SetMember");
+    a.Push({Int(0), Str("Sub")}).Op("NewObject").Op("Pop");
+}
+
 const AssembledCase kAssembledCases[] = {
     // function outer() { var tag = 'local'; var inner = function () { trace(this.tag); }; inner(); }
     {"LocalFunctionRunsOnTheLocals", [](ActionAssembler& a) {
@@ -86,6 +107,12 @@ const AssembledCase kAssembledCases[] = {
          a.Push({Str("o")}).Op("GetVariable").Push({Str("m")}).DefineFunction2("", 2, 0x10, {}, body).Op("SetMember");
          a.Push({Int(0), Str("o")}).Op("GetVariable").Push({Str("m")}).Op("CallMethod").Op("Trace");
      }, {"[type Object]", "undefined"}},
+    // A constructor calls the class above its own through the prototype above the one it was found
+    // on (the unnamed method of that prototype). Whether or not the body can name super, the call
+    // finds the same class: Base runs, on the prototype it was called through.
+    {"ClassAboveFoundWhenTheBodyCanNameSuper", [](ActionAssembler& a) { BuildCallAbove(a, 0x01); }, {"base undefined"}},
+    {"ClassAboveFoundWhenTheBodySuppressesSuper", [](ActionAssembler& a) { BuildCallAbove(a, 0x21); },
+     {"base undefined"}},
     // A function called as its own unnamed method has no this.
     {"FunctionAsItsOwnUnnamedMethodHasNoThis", [](ActionAssembler& a) {
          ActionAssembler body;
