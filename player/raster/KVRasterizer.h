@@ -112,8 +112,21 @@ private:
         int64_t x0, y0, cx, cy, x1, y1;
         int64_t rowFirst, rowEnd;
         uint32_t edge;   // the table's number of the edge
+        int32_t skip;    // the edge's rows above this piece (an edge may be several pieces)
         bool curved;
     };
+    // The table edge still being gathered: consecutive pieces of one kind whose rows meet are one
+    // edge (each row still has one crossing, and no other edge is numbered between them, so
+    // every sub-row orders its crossings as it would for the separate pieces).
+    struct OpenEdge {
+        uint32_t kind = 0;
+        int64_t first = 0;
+        int64_t end = 0;
+        size_t firstPiece = 0;   // its first pending piece
+        bool open = false;
+    };
+    // Numbers the open edge in the table and tells its pieces.
+    void CloseEdge();
     // Writes every crossing of the edge into the table.
     static void StepEdge(const PendingEdge& edge, KVRasterCrossingTable& table);
     // Steps every pending edge into the table on this thread and indexes the table.
@@ -166,6 +179,7 @@ private:
     uint32_t m_layer = 0;
     KVRasterCrossingTable m_crossings;
     std::vector<PendingEdge> m_pending;
+    OpenEdge m_openEdge;
     std::vector<KVRasterStrokeSegment> m_strokes;
     // First stroked segment of each worker's share of a parallel outline (and the end).
     std::vector<size_t> m_strokeShares;

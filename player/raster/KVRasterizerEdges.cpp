@@ -359,17 +359,41 @@ bool KVRasterizer::AddFillEdge(const KVRasterEdgeWide& edge, bool curved)
     kind.fillB = e.fillB;
     kind.direction = e.direction;
     kind.flags = e.flags;
-    p.edge = m_crossings.AddEdge(m_crossings.AddKind(kind), static_cast<int32_t>(rowFirst), static_cast<int32_t>(rowEnd));
+    const uint32_t kindIndex = m_crossings.AddKind(kind);
+    OpenEdge& open = m_openEdge;
+    if (open.open && open.kind == kindIndex && rowFirst == open.end) {
+        open.end = rowEnd;
+    } else if (open.open && open.kind == kindIndex && rowEnd == open.first) {
+        open.first = rowFirst;
+    } else {
+        CloseEdge();
+        open = {kindIndex, rowFirst, rowEnd, m_pending.size(), true};
+    }
+    p.edge = 0;
+    p.skip = 0;
     p.curved = curved;
     m_pending.push_back(p);
     return true;
+}
+
+void KVRasterizer::CloseEdge()
+{
+    OpenEdge& open = m_openEdge;
+    if (!open.open)
+        return;
+    open.open = false;
+    const uint32_t edge = m_crossings.AddEdge(open.kind, static_cast<int32_t>(open.first), static_cast<int32_t>(open.end));
+    for (size_t i = open.firstPiece; i < m_pending.size(); ++i) {
+        m_pending[i].edge = edge;
+        m_pending[i].skip = static_cast<int32_t>(m_pending[i].rowFirst - open.first);
+    }
 }
 
 void KVRasterizer::StepEdge(const PendingEdge& e, KVRasterCrossingTable& table)
 {
     auto store = [](int64_t x) { return static_cast<int32_t>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)); };
     const int64_t y0 = e.y0, y1 = e.y1;
-    int32_t* out = table.EdgeXs(e.edge);
+    int32_t* out = table.EdgeXs(e.edge) + e.skip;
     if (!e.curved) {
         const int64_t slope = y1 == y0 ? 0
                                        : static_cast<int64_t>((static_cast<__int128>(e.x1 - e.x0) << 16) / (y1 - y0));

@@ -12,6 +12,7 @@ constexpr int64_t kParallelInsertMinimum = 8192;
 void KVRasterizer::DropPending()
 {
     m_pending.clear();
+    m_openEdge.open = false;
     m_strokes.clear();
     m_strokeShares.clear();
     m_shares.clear();
@@ -20,6 +21,7 @@ void KVRasterizer::DropPending()
 void KVRasterizer::FlushPending()
 {
     FlushStrokes();
+    CloseEdge();
     if (!m_pending.empty()) {
         m_crossings.PrepareCrossings();
         for (const PendingEdge& edge : m_pending)
@@ -32,6 +34,7 @@ void KVRasterizer::FlushPending()
 bool KVRasterizer::BeginParallelInsert(int workers)
 {
     FlushStrokes();
+    CloseEdge();
     int64_t total = 0;
     for (const PendingEdge& edge : m_pending)
         total += edge.rowEnd - edge.rowFirst;
