@@ -107,14 +107,25 @@ public:
 
 private:
     struct WideEdge;
-    // A fill edge, oriented downwards, waiting to be stepped into rows rowFirst..rowEnd - 1.
+    // A fill edge, oriented downwards, waiting to be stepped into rows rowFirst..rowEnd - 1, with
+    // what its crossings toggle. Prepared without touching the pass (workers prepare their own
+    // outline edges); queued in order, which counts it, gives its kind and numbers its edge.
     struct PendingEdge {
         int64_t x0, y0, cx, cy, x1, y1;
-        int64_t rowFirst, rowEnd;
+        KVRasterFillStyle* fillA;
+        KVRasterFillStyle* fillB;
+        int32_t rowFirst, rowEnd;
         uint32_t edge;   // the table's number of the edge
         int32_t skip;    // the edge's rows above this piece (an edge may be several pieces)
+        int8_t direction;
+        uint8_t flags;
         bool curved;
     };
+    // Writes every crossing of the edge into the table.
+    static void StepEdge(const PendingEdge& edge, KVRasterCrossingTable& table);
+    // Steps every pending edge into the table on this thread and indexes the table.
+    void FlushPending();
+    void DropPending();
     // The table edge still being gathered: consecutive pieces of one kind whose rows meet are one
     // edge (each row still has one crossing, and no other edge is numbered between them, so
     // every sub-row orders its crossings as it would for the separate pieces).
@@ -122,16 +133,24 @@ private:
         uint32_t kind = 0;
         int64_t first = 0;
         int64_t end = 0;
-        size_t firstPiece = 0;   // its first pending piece
+        size_t firstPiece = 0;   // its pending pieces
+        size_t endPiece = 0;
         bool open = false;
     };
     // Numbers the open edge in the table and tells its pieces.
     void CloseEdge();
-    // Writes every crossing of the edge into the table.
-    static void StepEdge(const PendingEdge& edge, KVRasterCrossingTable& table);
-    // Steps every pending edge into the table on this thread and indexes the table.
-    void FlushPending();
-    void DropPending();
+    enum class Prepared : uint8_t { kDropped, kNoRows, kRows };
+    Prepared PrepareFillEdge(const KVRasterEdgeWide& edge, bool curved, PendingEdge& out) const;
+    // Prepares an outline edge, clipped into the coordinate range, appending what crosses rows.
+    void PrepareFillEdgeClipped(const KVRasterEdgeWide& edge, std::vector<PendingEdge>& out) const;
+    // Queues the prepared pending edge at `at` (every one before it queued); false when the pass
+    // is full.
+    bool QueuePending(size_t at);
+    // Queues the prepared pending edges from `first` on, in order, dropping those that do not fit.
+    void QueuePendingFrom(size_t first);
+    // Splits a straight wide edge at the range's sides and presses the pieces into the range;
+    // the number of pieces (0: none within the rows).
+    static int SplitWideLine(const KVRasterEdgeWide& edge, KVRasterEdgeWide pieces[3]);
 
     void ResetPass();
     void AddBackground();
@@ -142,10 +161,10 @@ private:
     bool AddFillEdgeClipped(const KVRasterEdgeWide& edge, bool curved);
     void StrokeSegment(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, int32_t width, bool curved);
     KVRasterStrokeOutliner& GetOutliner(int worker);
-    // Outlines the chains of stroked segments first..end - 1 into `edges`.
-    void OutlineStrokes(size_t first, size_t end, KVRasterStrokeOutliner& outliner, std::vector<KVRasterEdgeWide>& edges);
-    // Adds outline edges as fill edges (and empties the list).
-    void AddStrokeEdges(std::vector<KVRasterEdgeWide>& edges);
+    // Outlines the chains of stroked segments first..end - 1 and prepares their edges into
+    // `prepared` (`edges` is scratch).
+    void OutlineStrokes(size_t first, size_t end, KVRasterStrokeOutliner& outliner, std::vector<KVRasterEdgeWide>& edges,
+                        std::vector<PendingEdge>& prepared) const;
     // Outlines every waiting stroked segment on this thread.
     void FlushStrokes();
     bool ClipWide(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, int depth);
@@ -180,11 +199,16 @@ private:
     KVRasterCrossingTable m_crossings;
     std::vector<PendingEdge> m_pending;
     OpenEdge m_openEdge;
+    // The kind the table gave last (a table index for equal kinds that follow).
+    KVRasterCrossingKind m_lastKind;
+    uint32_t m_lastKindIndex = 0;
+    bool m_lastKindValid = false;
     std::vector<KVRasterStrokeSegment> m_strokes;
     // First stroked segment of each worker's share of a parallel outline (and the end).
     std::vector<size_t> m_strokeShares;
     std::unique_ptr<KVRasterStrokeOutliner> m_outliners[kRasterMaxWorkers];
     std::vector<KVRasterEdgeWide> m_strokeEdges[kRasterMaxWorkers];
+    std::vector<PendingEdge> m_strokePrepared[kRasterMaxWorkers];
     // The first pending edge of each worker's run in a parallel step (and the end after the last).
     std::vector<size_t> m_shares;
     std::unique_ptr<KVMemoryDIB> m_output;

@@ -154,6 +154,21 @@ bool KVRasterizer::ClipWide(const KVRasterEdgeWide& e, KVRasterFillStyle* line, 
 
 bool KVRasterizer::ClipWideLine(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, bool fillOnly)
 {
+    KVRasterEdgeWide pieces[3];
+    const int count = SplitWideLine(edge, pieces);
+    bool added = false;
+    for (int i = 0; i < count; ++i) {
+        if (fillOnly) {
+            added = AddFillEdge(pieces[i], false) || added;
+        } else {
+            added = AddEdgeChecked(pieces[i], line, false, 0) || added;
+        }
+    }
+    return added;
+}
+
+int KVRasterizer::SplitWideLine(const KVRasterEdgeWide& edge, KVRasterEdgeWide pieces[3])
+{
     KVRasterEdgeWide e = edge;
     e.flags = static_cast<uint8_t>(e.flags & ~KVRasterEdge::kFlagCurved);
     e.cx = e.x0;
@@ -173,7 +188,7 @@ bool KVRasterizer::ClipWideLine(const KVRasterEdgeWide& edge, KVRasterFillStyle*
         }
     };
     if ((e.y0 < -kLimit && e.y1 < -kLimit) || (e.y0 > kLimit && e.y1 > kLimit))
-        return false;
+        return 0;
     if (e.y0 < -kLimit)
         cutY(e, true, -kLimit);
     else if (e.y0 > kLimit)
@@ -190,7 +205,6 @@ bool KVRasterizer::ClipWideLine(const KVRasterEdgeWide& edge, KVRasterFillStyle*
             cuts[n++] = side;
     if (n == 2 && e.x0 > e.x1)
         std::swap(cuts[0], cuts[1]);
-    KVRasterEdgeWide pieces[3];
     int count = 0;
     KVRasterEdgeWide rest = e;
     for (int i = 0; i < n; ++i) {
@@ -207,7 +221,6 @@ bool KVRasterizer::ClipWideLine(const KVRasterEdgeWide& edge, KVRasterFillStyle*
         rest.noStartCap = 1;
     }
     pieces[count++] = rest;
-    bool added = false;
     for (int i = 0; i < count; ++i) {
         KVRasterEdgeWide& p = pieces[i];
         p.x0 = std::clamp(p.x0, -kLimit, kLimit);
@@ -216,13 +229,8 @@ bool KVRasterizer::ClipWideLine(const KVRasterEdgeWide& edge, KVRasterFillStyle*
         p.y1 = std::clamp(p.y1, -kLimit, kLimit);
         p.cx = p.x0;
         p.cy = p.y0;
-        if (fillOnly) {
-            added = AddFillEdge(p, false) || added;
-        } else {
-            added = AddEdgeChecked(p, line, false, 0) || added;
-        }
     }
-    return added;
+    return count;
 }
 
 bool KVRasterizer::AddEdgeChecked(const KVRasterEdgeWide& e, KVRasterFillStyle* line, bool split, int depth)
@@ -310,70 +318,120 @@ bool KVRasterizer::AddFillEdgeClipped(const KVRasterEdgeWide& edge, bool curved)
     return ClipWideLine(edge, nullptr, true);
 }
 
+void KVRasterizer::PrepareFillEdgeClipped(const KVRasterEdgeWide& edge, std::vector<PendingEdge>& out) const
+{
+    PendingEdge prepared;
+    if (InRange(edge)) {
+        if (PrepareFillEdge(edge, (edge.flags & KVRasterEdge::kFlagCurved) != 0, prepared) == Prepared::kRows)
+            out.push_back(prepared);
+        return;
+    }
+    KVRasterEdgeWide pieces[3];
+    const int count = SplitWideLine(edge, pieces);
+    for (int i = 0; i < count; ++i)
+        if (PrepareFillEdge(pieces[i], false, prepared) == Prepared::kRows)
+            out.push_back(prepared);
+}
+
 bool KVRasterizer::AddFillEdge(const KVRasterEdgeWide& edge, bool curved)
 {
-    KVRasterEdgeWide e = edge;
-    if (e.y0 <= e.y1) {
-        e.direction = 1;
-    } else {
-        std::swap(e.x0, e.x1);
-        std::swap(e.y0, e.y1);
-        std::swap(e.noStartCap, e.noEndCap);
-        e.direction = -1;
-    }
-    const int64_t y0 = (e.y0 + 0x8000) & ~int64_t(0xFFFF);
-    const int64_t y1 = (e.y1 + 0x8000) & ~int64_t(0xFFFF);
+    PendingEdge prepared;
+    const Prepared result = PrepareFillEdge(edge, curved, prepared);
+    if (result != Prepared::kRows)
+        return result == Prepared::kNoRows;
+    m_pending.push_back(prepared);
+    if (QueuePending(m_pending.size() - 1))
+        return true;
+    m_pending.pop_back();
+    return false;
+}
+
+KVRasterizer::Prepared KVRasterizer::PrepareFillEdge(const KVRasterEdgeWide& e, bool curved, PendingEdge& out) const
+{
+    // Oriented downwards: the end with the smaller y first.
+    const bool down = e.y0 <= e.y1;
+    const int64_t ax = down ? e.x0 : e.x1, ay = down ? e.y0 : e.y1;
+    const int64_t bx = down ? e.x1 : e.x0, by = down ? e.y1 : e.y0;
+    const int64_t y0 = (ay + 0x8000) & ~int64_t(0xFFFF);
+    const int64_t y1 = (by + 0x8000) & ~int64_t(0xFFFF);
     if (y1 < m_clipTop16 || y0 > m_clipBottom16)
-        return false;
+        return Prepared::kDropped;
     // A crossing inside the clip's last sub-pixel column still decides that column's samples.
     const int64_t pastRight = m_clipRight16 + 0xFFFF;
-    if (e.x0 > pastRight && e.x1 > pastRight && (!curved || e.cx > pastRight))
-        return false;
+    if (ax > pastRight && bx > pastRight && (!curved || e.cx > pastRight))
+        return Prepared::kDropped;
     if (y0 == y1 && (!curved || e.cy == y1))
-        return false;
+        return Prepared::kDropped;
     if (y0 != y1 && e.fillA == e.fillB)
-        return false;
-    e.flags = static_cast<uint8_t>(curved ? (e.flags | KVRasterEdge::kFlagCurved)
-                                          : (e.flags & ~KVRasterEdge::kFlagCurved));
+        return Prepared::kDropped;
 
     // Rows are limited to the clip (no other row is read) and to the table.
     const int64_t rowEnd = std::min<int64_t>({y1 >> 16, int64_t(m_clip.bottom) + 1,
                                               int64_t(m_crossings.GetHeadCount()) - 1});
     const int64_t rowFirst = std::max<int64_t>(y0 >> 16, m_clip.top);
     if (rowFirst >= rowEnd)
-        return true;
-    if (!m_crossings.Reserve(rowEnd - rowFirst))
-        return false;
+        return Prepared::kNoRows;
     // Stepped into rows when the pass is resolved (by the workers when there are several).
-    PendingEdge p;
-    p.x0 = e.x0;
-    p.y0 = y0;
-    p.cx = e.cx;
-    p.cy = e.cy;
-    p.x1 = e.x1;
-    p.y1 = y1;
-    p.rowFirst = rowFirst;
-    p.rowEnd = rowEnd;
-    KVRasterCrossingKind kind;
-    kind.fillA = e.fillA;
-    kind.fillB = e.fillB;
-    kind.direction = e.direction;
-    kind.flags = e.flags;
-    const uint32_t kindIndex = m_crossings.AddKind(kind);
+    out.x0 = ax;
+    out.y0 = y0;
+    out.cx = e.cx;
+    out.cy = e.cy;
+    out.x1 = bx;
+    out.y1 = y1;
+    out.fillA = e.fillA;
+    out.fillB = e.fillB;
+    out.rowFirst = static_cast<int32_t>(rowFirst);
+    out.rowEnd = static_cast<int32_t>(rowEnd);
+    out.edge = 0;
+    out.skip = 0;
+    out.direction = down ? 1 : -1;
+    out.flags = static_cast<uint8_t>(curved ? (e.flags | KVRasterEdge::kFlagCurved)
+                                            : (e.flags & ~KVRasterEdge::kFlagCurved));
+    out.curved = curved;
+    return Prepared::kRows;
+}
+
+bool KVRasterizer::QueuePending(size_t at)
+{
+    const PendingEdge& p = m_pending[at];
+    if (!m_crossings.Reserve(p.rowEnd - p.rowFirst))
+        return false;
+    // The table gives an equal kind the index it gave last (its look-back finds that first), so
+    // a run of pieces of one kind asks the table once.
+    KVRasterCrossingKind& last = m_lastKind;
+    if (!m_lastKindValid || last.fillA != p.fillA || last.fillB != p.fillB || last.direction != p.direction ||
+        last.flags != p.flags) {
+        last.fillA = p.fillA;
+        last.fillB = p.fillB;
+        last.direction = p.direction;
+        last.flags = p.flags;
+        m_lastKindIndex = m_crossings.AddKind(last);
+        m_lastKindValid = true;
+    }
+    const uint32_t kind = m_lastKindIndex;
     OpenEdge& open = m_openEdge;
-    if (open.open && open.kind == kindIndex && rowFirst == open.end) {
-        open.end = rowEnd;
-    } else if (open.open && open.kind == kindIndex && rowEnd == open.first) {
-        open.first = rowFirst;
+    if (open.open && open.kind == kind && p.rowFirst == open.end) {
+        open.end = p.rowEnd;
+    } else if (open.open && open.kind == kind && p.rowEnd == open.first) {
+        open.first = p.rowFirst;
     } else {
         CloseEdge();
-        open = {kindIndex, rowFirst, rowEnd, m_pending.size(), true};
+        open = {kind, p.rowFirst, p.rowEnd, at, at, true};
     }
-    p.edge = 0;
-    p.skip = 0;
-    p.curved = curved;
-    m_pending.push_back(p);
+    open.endPiece = at + 1;
     return true;
+}
+
+void KVRasterizer::QueuePendingFrom(size_t first)
+{
+    size_t kept = first;
+    for (size_t i = first; i < m_pending.size(); ++i) {
+        if (kept != i)
+            m_pending[kept] = m_pending[i];
+        if (QueuePending(kept))
+            ++kept;
+    }
+    m_pending.resize(kept);
 }
 
 void KVRasterizer::CloseEdge()
@@ -383,7 +441,7 @@ void KVRasterizer::CloseEdge()
         return;
     open.open = false;
     const uint32_t edge = m_crossings.AddEdge(open.kind, static_cast<int32_t>(open.first), static_cast<int32_t>(open.end));
-    for (size_t i = open.firstPiece; i < m_pending.size(); ++i) {
+    for (size_t i = open.firstPiece; i < open.endPiece; ++i) {
         m_pending[i].edge = edge;
         m_pending[i].skip = static_cast<int32_t>(m_pending[i].rowFirst - open.first);
     }
@@ -395,9 +453,12 @@ void KVRasterizer::StepEdge(const PendingEdge& e, KVRasterCrossingTable& table)
     const int64_t y0 = e.y0, y1 = e.y1;
     int32_t* out = table.EdgeXs(e.edge) + e.skip;
     if (!e.curved) {
-        const int64_t slope = y1 == y0 ? 0
-                                       : static_cast<int64_t>((static_cast<__int128>(e.x1 - e.x0) << 16) / (y1 - y0));
-        const int64_t r0 = e.rowFirst << 16;
+        const int64_t dx = e.x1 - e.x0;
+        // 64-bit division where the shifted width fits (the same quotient, without the wide call).
+        const int64_t slope = y1 == y0                  ? 0
+                              : Abs64(dx) < (int64_t(1) << 46) ? (dx << 16) / (y1 - y0)
+                                                         : static_cast<int64_t>((static_cast<__int128>(dx) << 16) / (y1 - y0));
+        const int64_t r0 = int64_t(e.rowFirst) << 16;
         int64_t x = e.x0 + static_cast<int64_t>((static_cast<__int128>(slope) * (r0 - y0)) >> 16);
         for (int64_t r = e.rowFirst; r < e.rowEnd; ++r) {
             *out++ = store(x);

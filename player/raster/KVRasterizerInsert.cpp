@@ -13,6 +13,7 @@ void KVRasterizer::DropPending()
 {
     m_pending.clear();
     m_openEdge.open = false;
+    m_lastKindValid = false;
     m_strokes.clear();
     m_strokeShares.clear();
     m_shares.clear();

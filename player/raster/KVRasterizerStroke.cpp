@@ -1,6 +1,7 @@
 // Strokes: segments are kept in the order they were added and outlined when the pass is walked,
 // chain by chain (segments joined end to start), on the drawing thread or shared among the
-// workers; each worker's outline edges are added after the last worker's, so the pass is the same.
+// workers, which also prepare their outline edges (rows, orientation, kind); each worker's
+// prepared edges are added after the last worker's, so the pass is the same.
 #include "player/raster/KVRasterizer.h"
 
 namespace {
@@ -38,22 +39,18 @@ KVRasterStrokeOutliner& KVRasterizer::GetOutliner(int worker)
 }
 
 void KVRasterizer::OutlineStrokes(size_t first, size_t end, KVRasterStrokeOutliner& outliner,
-                                  std::vector<KVRasterEdgeWide>& edges)
+                                  std::vector<KVRasterEdgeWide>& edges, std::vector<PendingEdge>& prepared) const
 {
     for (size_t i = first; i < end;) {
         size_t next = i + 1;
         while (next < end && !m_strokes[next].chainStart)
             ++next;
         outliner.OutlineChain(&m_strokes[i], next - i, edges);
+        for (const KVRasterEdgeWide& e : edges)
+            PrepareFillEdgeClipped(e, prepared);
+        edges.clear();
         i = next;
     }
-}
-
-void KVRasterizer::AddStrokeEdges(std::vector<KVRasterEdgeWide>& edges)
-{
-    for (const KVRasterEdgeWide& e : edges)
-        AddFillEdgeClipped(e, (e.flags & KVRasterEdge::kFlagCurved) != 0);
-    edges.clear();
 }
 
 void KVRasterizer::FlushStrokes()
@@ -63,12 +60,14 @@ void KVRasterizer::FlushStrokes()
     KVRasterStrokeOutliner& outliner = GetOutliner(0);
     std::vector<KVRasterEdgeWide>& edges = m_strokeEdges[0];
     edges.clear();
+    // Each chain's edges are prepared straight into the pending list and queued there.
     for (size_t i = 0; i < m_strokes.size();) {
         size_t next = i + 1;
         while (next < m_strokes.size() && !m_strokes[next].chainStart)
             ++next;
-        OutlineStrokes(i, next, outliner, edges);
-        AddStrokeEdges(edges);
+        const size_t first = m_pending.size();
+        OutlineStrokes(i, next, outliner, edges, m_pending);
+        QueuePendingFrom(first);
         i = next;
     }
     m_strokes.clear();
@@ -93,6 +92,7 @@ bool KVRasterizer::BeginParallelStrokes(int workers)
     for (int w = 0; w < workers; ++w) {
         GetOutliner(w);
         m_strokeEdges[w].clear();
+        m_strokePrepared[w].clear();
     }
     return true;
 }
@@ -102,13 +102,17 @@ void KVRasterizer::OutlineStrokeShare(int worker)
     const size_t first = m_strokeShares[static_cast<size_t>(worker)];
     const size_t end = m_strokeShares[static_cast<size_t>(worker) + 1];
     if (first < end)
-        OutlineStrokes(first, end, *m_outliners[worker], m_strokeEdges[worker]);
+        OutlineStrokes(first, end, *m_outliners[worker], m_strokeEdges[worker], m_strokePrepared[worker]);
 }
 
 void KVRasterizer::EndParallelStrokes()
 {
-    for (size_t w = 0; w + 1 < m_strokeShares.size(); ++w)
-        AddStrokeEdges(m_strokeEdges[w]);
+    for (size_t w = 0; w + 1 < m_strokeShares.size(); ++w) {
+        const size_t first = m_pending.size();
+        m_pending.insert(m_pending.end(), m_strokePrepared[w].begin(), m_strokePrepared[w].end());
+        m_strokePrepared[w].clear();
+        QueuePendingFrom(first);
+    }
     m_strokeShares.clear();
     m_strokes.clear();
 }
