@@ -121,8 +121,8 @@ private:
         uint8_t flags;
         bool curved;
     };
-    // Writes every crossing of the edge into the table.
-    static void StepEdge(const PendingEdge& edge, KVRasterCrossingTable& table);
+    // Writes every crossing of the edge into the table (its edge number counted from edgeBase).
+    static void StepEdge(const PendingEdge& edge, KVRasterCrossingTable& table, uint32_t edgeBase = 0);
     // Steps every pending edge into the table on this thread and indexes the table.
     void FlushPending();
     void DropPending();
@@ -165,8 +165,30 @@ private:
     // `prepared` (`edges` is scratch).
     void OutlineStrokes(size_t first, size_t end, KVRasterStrokeOutliner& outliner, std::vector<KVRasterEdgeWide>& edges,
                         std::vector<PendingEdge>& prepared) const;
+    // A worker's prepared outline pieces, numbered among themselves by the worker (the edges they
+    // form, each piece's edge counted from the list's first) and stepped from the list.
+    struct LocalEdge {
+        int32_t first;
+        int32_t end;
+        uint32_t firstPiece;
+    };
+    struct StrokeList {
+        std::vector<PendingEdge> pieces;
+        std::vector<LocalEdge> edges;
+        int64_t crossings = 0;
+        uint32_t edgeBase = 0;   // the table's number of its first edge
+        bool queued = false;     // its edges are in the table; its pieces wait to be stepped
+    };
     // Outlines every waiting stroked segment on this thread.
     void FlushStrokes();
+    // Numbers the list's pieces among themselves as the pass would (consecutive pieces of one
+    // kind whose rows meet are one edge) and counts their crossings.
+    static void NumberLocally(StrokeList& list);
+    // Adds a worker's numbered list to the table, in order after every edge before it.
+    void QueueStrokeList(StrokeList& list);
+    // Steps the pieces of every queued stroke list (on this thread) / of one worker's list.
+    void StepStrokeLists();
+    void StepStrokeList(StrokeList& list);
     bool ClipWide(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, int depth);
     bool ClipWideLine(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, bool fillOnly);
 
@@ -208,7 +230,7 @@ private:
     std::vector<size_t> m_strokeShares;
     std::unique_ptr<KVRasterStrokeOutliner> m_outliners[kRasterMaxWorkers];
     std::vector<KVRasterEdgeWide> m_strokeEdges[kRasterMaxWorkers];
-    std::vector<PendingEdge> m_strokePrepared[kRasterMaxWorkers];
+    StrokeList m_strokeLists[kRasterMaxWorkers];
     // The first pending edge of each worker's run in a parallel step (and the end after the last).
     std::vector<size_t> m_shares;
     std::unique_ptr<KVMemoryDIB> m_output;

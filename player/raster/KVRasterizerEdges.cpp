@@ -447,11 +447,11 @@ void KVRasterizer::CloseEdge()
     }
 }
 
-void KVRasterizer::StepEdge(const PendingEdge& e, KVRasterCrossingTable& table)
+void KVRasterizer::StepEdge(const PendingEdge& e, KVRasterCrossingTable& table, uint32_t edgeBase)
 {
     auto store = [](int64_t x) { return static_cast<int32_t>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)); };
     const int64_t y0 = e.y0, y1 = e.y1;
-    int32_t* out = table.EdgeXs(e.edge) + e.skip;
+    int32_t* out = table.EdgeXs(edgeBase + e.edge) + e.skip;
     if (!e.curved) {
         const int64_t dx = e.x1 - e.x0;
         // 64-bit division where the shifted width fits (the same quotient, without the wide call).

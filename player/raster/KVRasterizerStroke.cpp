@@ -1,7 +1,8 @@
 // Strokes: segments are kept in the order they were added and outlined when the pass is walked,
 // chain by chain (segments joined end to start), on the drawing thread or shared among the
-// workers, which also prepare their outline edges (rows, orientation, kind); each worker's
-// prepared edges are added after the last worker's, so the pass is the same.
+// workers, which also prepare their outline edges (rows, orientation, kind), number them among
+// themselves and later step them; each worker's edges are numbered after the last worker's, so
+// every sub-row orders its crossings as with one worker.
 #include "player/raster/KVRasterizer.h"
 
 namespace {
@@ -92,7 +93,8 @@ bool KVRasterizer::BeginParallelStrokes(int workers)
     for (int w = 0; w < workers; ++w) {
         GetOutliner(w);
         m_strokeEdges[w].clear();
-        m_strokePrepared[w].clear();
+        m_strokeLists[w].pieces.clear();
+        m_strokeLists[w].queued = false;
     }
     return true;
 }
@@ -101,18 +103,96 @@ void KVRasterizer::OutlineStrokeShare(int worker)
 {
     const size_t first = m_strokeShares[static_cast<size_t>(worker)];
     const size_t end = m_strokeShares[static_cast<size_t>(worker) + 1];
+    StrokeList& list = m_strokeLists[worker];
     if (first < end)
-        OutlineStrokes(first, end, *m_outliners[worker], m_strokeEdges[worker], m_strokePrepared[worker]);
+        OutlineStrokes(first, end, *m_outliners[worker], m_strokeEdges[worker], list.pieces);
+    NumberLocally(list);
+}
+
+void KVRasterizer::NumberLocally(StrokeList& list)
+{
+    list.edges.clear();
+    list.crossings = 0;
+    PendingEdge* pieces = list.pieces.data();
+    for (size_t i = 0, n = list.pieces.size(); i < n; ++i) {
+        PendingEdge& p = pieces[i];
+        list.crossings += p.rowEnd - p.rowFirst;
+        if (!list.edges.empty()) {
+            LocalEdge& open = list.edges.back();
+            const PendingEdge& q = pieces[open.firstPiece];
+            if (q.fillA == p.fillA && q.fillB == p.fillB && q.direction == p.direction && q.flags == p.flags) {
+                if (p.rowFirst == open.end) {
+                    open.end = p.rowEnd;
+                    p.edge = static_cast<uint32_t>(list.edges.size() - 1);
+                    continue;
+                }
+                if (p.rowEnd == open.first) {
+                    open.first = p.rowFirst;
+                    p.edge = static_cast<uint32_t>(list.edges.size() - 1);
+                    continue;
+                }
+            }
+        }
+        list.edges.push_back({p.rowFirst, p.rowEnd, static_cast<uint32_t>(i)});
+        p.edge = static_cast<uint32_t>(list.edges.size() - 1);
+    }
+    for (size_t i = 0, n = list.pieces.size(); i < n; ++i)
+        pieces[i].skip = pieces[i].rowFirst - list.edges[pieces[i].edge].first;
+}
+
+void KVRasterizer::QueueStrokeList(StrokeList& list)
+{
+    if (list.pieces.empty())
+        return;
+    if (!m_crossings.HasRoom(list.crossings)) {
+        // The pass fills up inside this list: each piece is counted as it comes, as with one worker.
+        const size_t first = m_pending.size();
+        m_pending.insert(m_pending.end(), list.pieces.begin(), list.pieces.end());
+        list.pieces.clear();
+        QueuePendingFrom(first);
+        return;
+    }
+    m_crossings.Reserve(list.crossings);
+    // Its edges follow every edge before them (an edge still open is numbered first).
+    CloseEdge();
+    list.edgeBase = static_cast<uint32_t>(m_crossings.GetEdgeCount());
+    KVRasterCrossingKind& last = m_lastKind;
+    for (const LocalEdge& edge : list.edges) {
+        const PendingEdge& p = list.pieces[edge.firstPiece];
+        if (!m_lastKindValid || last.fillA != p.fillA || last.fillB != p.fillB || last.direction != p.direction ||
+            last.flags != p.flags) {
+            last.fillA = p.fillA;
+            last.fillB = p.fillB;
+            last.direction = p.direction;
+            last.flags = p.flags;
+            m_lastKindIndex = m_crossings.AddKind(last);
+            m_lastKindValid = true;
+        }
+        m_crossings.AddEdge(m_lastKindIndex, edge.first, edge.end);
+    }
+    list.queued = true;
+}
+
+void KVRasterizer::StepStrokeList(StrokeList& list)
+{
+    if (!list.queued)
+        return;
+    for (const PendingEdge& p : list.pieces)
+        StepEdge(p, m_crossings, list.edgeBase);
+    list.queued = false;
+    list.pieces.clear();
+}
+
+void KVRasterizer::StepStrokeLists()
+{
+    for (StrokeList& list : m_strokeLists)
+        StepStrokeList(list);
 }
 
 void KVRasterizer::EndParallelStrokes()
 {
-    for (size_t w = 0; w + 1 < m_strokeShares.size(); ++w) {
-        const size_t first = m_pending.size();
-        m_pending.insert(m_pending.end(), m_strokePrepared[w].begin(), m_strokePrepared[w].end());
-        m_strokePrepared[w].clear();
-        QueuePendingFrom(first);
-    }
+    for (size_t w = 0; w + 1 < m_strokeShares.size(); ++w)
+        QueueStrokeList(m_strokeLists[w]);
     m_strokeShares.clear();
     m_strokes.clear();
 }
