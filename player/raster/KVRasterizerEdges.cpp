@@ -447,11 +447,67 @@ void KVRasterizer::CloseEdge()
     }
 }
 
+namespace {
+
+int32_t ClampX(int64_t x)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX));
+}
+
+// Rows first..end - 1 of a straight edge, x advancing by slope per row.
+template <bool kClamp>
+void StepLine(int64_t x, int64_t slope, int64_t rows, int32_t* out)
+{
+    for (int64_t i = 0; i < rows; ++i) {
+        out[i] = kClamp ? ClampX(x) : static_cast<int32_t>(x);
+        x += slope;
+    }
+}
+
+// Forward differencing of a curve: each row takes x where the curve's y first reaches the row's
+// y, or where its steps run out. Rows before `sure` are reached within the steps (checked by the
+// caller), so their loop needs no step count.
+struct CurveSteps {
+    int64_t px, py, xStep, yStep, xAcc, yAcc, n;
+};
+
+template <bool kClamp>
+void StepCurve(CurveSteps c, int64_t rowFirst, int64_t sure, int64_t rowEnd, int32_t* out)
+{
+    int64_t steps = 0;
+    int64_t rowY = rowFirst << 16;
+    for (int64_t r = rowFirst; r < sure; ++r, rowY += 0x10000) {
+        while (c.py < rowY) {
+            c.px += c.xStep >> 8;
+            c.py += c.yStep >> 8;
+            c.xStep += c.xAcc;
+            c.yStep += c.yAcc;
+            ++steps;
+        }
+        *out++ = kClamp ? ClampX(c.px) : static_cast<int32_t>(c.px);
+    }
+    for (int64_t r = sure; r < rowEnd; ++r, rowY += 0x10000) {
+        while (c.py < rowY && steps < c.n) {
+            c.px += c.xStep >> 8;
+            c.py += c.yStep >> 8;
+            c.xStep += c.xAcc;
+            c.yStep += c.yAcc;
+            ++steps;
+        }
+        *out++ = kClamp ? ClampX(c.px) : static_cast<int32_t>(c.px);
+    }
+}
+
+// x stays below this far from zero, so no crossing needs clamping to 32 bits.
+constexpr int64_t kNoClampLimit = INT32_MAX - 4;
+
+} // namespace
+
 void KVRasterizer::StepEdge(const PendingEdge& e, KVRasterCrossingTable& table, uint32_t edgeBase)
 {
-    auto store = [](int64_t x) { return static_cast<int32_t>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)); };
     const int64_t y0 = e.y0, y1 = e.y1;
     int32_t* out = table.EdgeXs(edgeBase + e.edge) + e.skip;
+    const int64_t rows = int64_t(e.rowEnd) - e.rowFirst;
     if (!e.curved) {
         const int64_t dx = e.x1 - e.x0;
         // 64-bit division where the shifted width fits (the same quotient, without the wide call).
@@ -459,31 +515,35 @@ void KVRasterizer::StepEdge(const PendingEdge& e, KVRasterCrossingTable& table, 
                               : Abs64(dx) < (int64_t(1) << 46) ? (dx << 16) / (y1 - y0)
                                                          : static_cast<int64_t>((static_cast<__int128>(dx) << 16) / (y1 - y0));
         const int64_t r0 = int64_t(e.rowFirst) << 16;
-        int64_t x = e.x0 + static_cast<int64_t>((static_cast<__int128>(slope) * (r0 - y0)) >> 16);
-        for (int64_t r = e.rowFirst; r < e.rowEnd; ++r) {
-            *out++ = store(x);
-            x += slope;
-        }
+        const int64_t x = e.x0 + static_cast<int64_t>((static_cast<__int128>(slope) * (r0 - y0)) >> 16);
+        // Between its ends, give or take one per row for the truncated slope.
+        if (std::max(Abs64(e.x0), Abs64(e.x1)) + rows + 2 < kNoClampLimit)
+            StepLine<false>(x, slope, rows, out);
+        else
+            StepLine<true>(x, slope, rows, out);
         return;
     }
     const int64_t n = std::min<int64_t>(((y1 - y0) >> 16) * 2 + 2, 32767);
     const int64_t dt = 0x1000000 / n;
     const int64_t dt2 = (dt * dt) >> 24;
-    int64_t xStep = ((e.cx - e.x0) * 2 * dt) >> 16;
-    const int64_t xAcc = ((e.x0 - 2 * e.cx + e.x1) * 2 * dt2) >> 16;
-    int64_t yStep = ((e.cy - y0) * 2 * dt) >> 16;
-    const int64_t yAcc = ((y0 - 2 * e.cy + y1) * 2 * dt2) >> 16;
-    int64_t px = e.x0, py = y0;
-    int64_t steps = 0;
-    for (int64_t r = e.rowFirst; r < e.rowEnd; ++r) {
-        const int64_t rowY = r << 16;
-        while (py < rowY && steps < n) {
-            px += xStep >> 8;
-            py += yStep >> 8;
-            xStep += xAcc;
-            yStep += yAcc;
-            ++steps;
-        }
-        *out++ = store(px);
-    }
+    CurveSteps c;
+    c.xStep = ((e.cx - e.x0) * 2 * dt) >> 16;
+    c.xAcc = ((e.x0 - 2 * e.cx + e.x1) * 2 * dt2) >> 16;
+    c.yStep = ((e.cy - y0) * 2 * dt) >> 16;
+    c.yAcc = ((y0 - 2 * e.cy + y1) * 2 * dt2) >> 16;
+    c.px = e.x0;
+    c.py = y0;
+    c.n = n;
+    // After its n steps y has passed y0 + (sum of the y steps) / 256 - n (each step's shift loses
+    // less than one), so every row up to there is reached within the steps. Coordinates lie
+    // within +-2^31, so these sums stay far inside 64 bits.
+    const int64_t pairs = n * (n - 1) / 2;
+    const int64_t reached = y0 + ((n * c.yStep + c.yAcc * pairs) >> 8) - n;
+    const int64_t sure = std::clamp<int64_t>((reached >> 16) + 1, e.rowFirst, e.rowEnd);
+    // x moves at most the sum of its steps' sizes (plus one per step) from its start.
+    const int64_t xMove = ((n * Abs64(c.xStep) + Abs64(c.xAcc) * pairs) >> 8) + n + 1;
+    if (Abs64(e.x0) + xMove < kNoClampLimit)
+        StepCurve<false>(c, e.rowFirst, sure, e.rowEnd, out);
+    else
+        StepCurve<true>(c, e.rowFirst, sure, e.rowEnd, out);
 }
