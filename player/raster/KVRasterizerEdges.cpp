@@ -70,7 +70,10 @@ bool SplitCurveAtYExtremum(const KVRasterEdgeWide& e, KVRasterEdgeWide& first, K
     const int64_t den = e.y0 - 2 * e.cy + e.y1;
     if (den == 0 || num == 0 || (num < 0) != (den < 0) || Abs64(num) > Abs64(den))
         return false;
-    const int64_t t = static_cast<int64_t>((static_cast<__int128>(num) << 16) / den);
+    // |num| <= |den| keeps t within 16 bits; the wide division is only needed for shifted
+    // numerators past 63 bits.
+    const int64_t t = Abs64(num) < (int64_t(1) << 46) ? (num << 16) / den
+                                                       : static_cast<int64_t>((static_cast<__int128>(num) << 16) / den);
     const int64_t q0x = Lerp16(e.x0, e.cx, t), q0y = Lerp16(e.y0, e.cy, t);
     const int64_t q1x = Lerp16(e.cx, e.x1, t), q1y = Lerp16(e.cy, e.y1, t);
     const int64_t mx = Lerp16(q0x, q1x, t), my = Lerp16(q0y, q1y, t);
