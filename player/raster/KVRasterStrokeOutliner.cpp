@@ -159,7 +159,30 @@ public:
 
     void Curve(Vec a, Vec control, Vec b)
     {
-        KVRasterEdgeWide s = m_base;
+        if (a.y == control.y && control.y == b.y)
+            return;
+        if (control.y < std::min(a.y, b.y) || control.y > std::max(a.y, b.y)) {
+            KVRasterEdgeWide s = m_base;
+            s.flags |= KVRasterEdge::kFlagCurved;
+            s.x0 = a.x;
+            s.y0 = a.y;
+            s.cx = control.x;
+            s.cy = control.y;
+            s.x1 = b.x;
+            s.y1 = b.y;
+            KVRasterEdgeWide first, second;
+            if (SplitCurveAtYExtremum(s, first, second)) {
+                Push(first);
+                Push(second);
+            } else {
+                Push(s);
+            }
+            return;
+        }
+        if (SameSubRow(a.y, b.y))
+            return;
+        // Written in place: a copy read back right after its fields were set stalls.
+        KVRasterEdgeWide& s = m_out.emplace_back(m_base);
         s.flags |= KVRasterEdge::kFlagCurved;
         s.x0 = a.x;
         s.y0 = a.y;
@@ -167,18 +190,6 @@ public:
         s.cy = control.y;
         s.x1 = b.x;
         s.y1 = b.y;
-        if (s.y0 == s.cy && s.cy == s.y1)
-            return;
-        const int64_t lo = std::min(s.y0, s.y1), hi = std::max(s.y0, s.y1);
-        if (s.cy < lo || s.cy > hi) {
-            KVRasterEdgeWide first, second;
-            if (SplitCurveAtYExtremum(s, first, second)) {
-                Push(first);
-                Push(second);
-                return;
-            }
-        }
-        Push(s);
     }
 
     // The side at -offset, from the start to the end.

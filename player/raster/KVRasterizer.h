@@ -111,6 +111,8 @@ private:
     // what its crossings toggle. Prepared without touching the pass (workers prepare their own
     // outline edges); queued in order, which counts it, gives its kind and numbers its edge.
     struct PendingEdge {
+        // Left unset: every field is written where an edge is prepared in place.
+        PendingEdge() {}
         int64_t x0, y0, cx, cy, x1, y1;
         KVRasterFillStyle* fillA;
         KVRasterFillStyle* fillB;

@@ -321,32 +321,29 @@ bool KVRasterizer::AddFillEdgeClipped(const KVRasterEdgeWide& edge, bool curved)
     return ClipWideLine(edge, nullptr, true);
 }
 
+// Edges are prepared in place at the end of the list (a prepared copy read back whole right
+// after its fields were written stalls on store forwarding).
 void KVRasterizer::PrepareFillEdgeClipped(const KVRasterEdgeWide& edge, std::vector<PendingEdge>& out) const
 {
-    PendingEdge prepared;
     if (InRange(edge)) {
-        if (PrepareFillEdge(edge, (edge.flags & KVRasterEdge::kFlagCurved) != 0, prepared) == Prepared::kRows)
-            out.push_back(prepared);
+        if (PrepareFillEdge(edge, (edge.flags & KVRasterEdge::kFlagCurved) != 0, out.emplace_back()) != Prepared::kRows)
+            out.pop_back();
         return;
     }
     KVRasterEdgeWide pieces[3];
     const int count = SplitWideLine(edge, pieces);
     for (int i = 0; i < count; ++i)
-        if (PrepareFillEdge(pieces[i], false, prepared) == Prepared::kRows)
-            out.push_back(prepared);
+        if (PrepareFillEdge(pieces[i], false, out.emplace_back()) != Prepared::kRows)
+            out.pop_back();
 }
 
 bool KVRasterizer::AddFillEdge(const KVRasterEdgeWide& edge, bool curved)
 {
-    PendingEdge prepared;
-    const Prepared result = PrepareFillEdge(edge, curved, prepared);
-    if (result != Prepared::kRows)
-        return result == Prepared::kNoRows;
-    m_pending.push_back(prepared);
-    if (QueuePending(m_pending.size() - 1))
+    const Prepared result = PrepareFillEdge(edge, curved, m_pending.emplace_back());
+    if (result == Prepared::kRows && QueuePending(m_pending.size() - 1))
         return true;
     m_pending.pop_back();
-    return false;
+    return result == Prepared::kNoRows;
 }
 
 KVRasterizer::Prepared KVRasterizer::PrepareFillEdge(const KVRasterEdgeWide& e, bool curved, PendingEdge& out) const
