@@ -278,9 +278,10 @@ bool KVRasterizer::AddEdgeChecked(const KVRasterEdgeWide& e, KVRasterFillStyle* 
     }
     if (curved && depth < 40) {
         bool tooLarge = Abs64(e.y1 - e.y0) > 0x2000000;
-        // The bulge is at most its two sides added, so a small sum settles it without roots.
+        // The bulge is at most its two sides added (each at most half a unit longer than with
+        // the halved midpoint), and it must reach 0x70000, so a smaller sum settles it without roots.
         const int64_t sideSum = Abs64(((e.x0 + e.x1) >> 1) - e.cx) + Abs64(((e.y0 + e.y1) >> 1) - e.cy);
-        if (!tooLarge && sideSum >= 0x60000) {
+        if (!tooLarge && sideSum + 1 >= 0x70000 - 1) {
             const double mx = (static_cast<double>(e.x0) + static_cast<double>(e.x1)) / 2;
             const double my = (static_cast<double>(e.y0) + static_cast<double>(e.y1)) / 2;
             const int64_t bulge = static_cast<int64_t>(std::hypot(mx - static_cast<double>(e.cx),
