@@ -284,11 +284,24 @@ bool KVRasterizer::AddEdgeChecked(const KVRasterEdgeWide& e, KVRasterFillStyle* 
         if (!tooLarge && sideSum + 1 >= 0x70000 - 1) {
             const double mx = (static_cast<double>(e.x0) + static_cast<double>(e.x1)) / 2;
             const double my = (static_cast<double>(e.y0) + static_cast<double>(e.y1)) / 2;
-            const int64_t bulge = static_cast<int64_t>(std::hypot(mx - static_cast<double>(e.cx),
-                                                                  my - static_cast<double>(e.cy)));
-            const int64_t chord = static_cast<int64_t>(std::hypot(static_cast<double>(e.x1 - e.x0),
-                                                                  static_cast<double>(e.y1 - e.y0)));
-            tooLarge = (bulge & ~int64_t(0xFFFF)) > 0x60000 && 8 * bulge > chord;
+            const double bx = std::abs(mx - static_cast<double>(e.cx)), by = std::abs(my - static_cast<double>(e.cy));
+            const int64_t chordX = Abs64(e.x1 - e.x0), chordY = Abs64(e.y1 - e.y0);
+            // A length lies between its longer side and its two sides added, and hypot rounds to
+            // a neighbour of the exact length, so where those bounds settle the test the roots
+            // would settle it the same way.
+            const int64_t bulgeLeast = static_cast<int64_t>(std::max(bx, by));
+            const int64_t bulgeMost = static_cast<int64_t>(bx + by);
+            if (bulgeLeast >= 0x70000 && 8 * bulgeLeast > chordX + chordY) {
+                tooLarge = true;
+            } else if (8 * bulgeMost <= std::max(chordX, chordY)) {
+                tooLarge = false;
+            } else {
+                const int64_t bulge = static_cast<int64_t>(std::hypot(mx - static_cast<double>(e.cx),
+                                                                      my - static_cast<double>(e.cy)));
+                const int64_t chord = static_cast<int64_t>(std::hypot(static_cast<double>(e.x1 - e.x0),
+                                                                      static_cast<double>(e.y1 - e.y0)));
+                tooLarge = (bulge & ~int64_t(0xFFFF)) > 0x60000 && 8 * bulge > chord;
+            }
         }
         if (tooLarge) {
             KVRasterEdgeWide left, right;
