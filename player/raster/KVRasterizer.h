@@ -150,6 +150,8 @@ private:
     bool QueuePending(size_t at);
     // Queues the prepared pending edges from `first` on, in order, dropping those that do not fit.
     void QueuePendingFrom(size_t first);
+    // The table's index of the piece's crossing kind (added when new).
+    uint32_t KindOf(const PendingEdge& piece);
     // Splits a straight wide edge at the range's sides and presses the pieces into the range;
     // the number of pieces (0: none within the rows).
     static int SplitWideLine(const KVRasterEdgeWide& edge, KVRasterEdgeWide pieces[3]);

@@ -410,6 +410,22 @@ bool KVRasterizer::QueuePending(size_t at)
     const PendingEdge& p = m_pending[at];
     if (!m_crossings.Reserve(p.rowEnd - p.rowFirst))
         return false;
+    const uint32_t kind = KindOf(p);
+    OpenEdge& open = m_openEdge;
+    if (open.open && open.kind == kind && p.rowFirst == open.end) {
+        open.end = p.rowEnd;
+    } else if (open.open && open.kind == kind && p.rowEnd == open.first) {
+        open.first = p.rowFirst;
+    } else {
+        CloseEdge();
+        open = {kind, p.rowFirst, p.rowEnd, at, at, true};
+    }
+    open.endPiece = at + 1;
+    return true;
+}
+
+uint32_t KVRasterizer::KindOf(const PendingEdge& p)
+{
     // The table gives an equal kind the index it gave last (its look-back finds that first), so
     // a run of pieces of one kind asks the table once.
     KVRasterCrossingKind& last = m_lastKind;
@@ -422,18 +438,7 @@ bool KVRasterizer::QueuePending(size_t at)
         m_lastKindIndex = m_crossings.AddKind(last);
         m_lastKindValid = true;
     }
-    const uint32_t kind = m_lastKindIndex;
-    OpenEdge& open = m_openEdge;
-    if (open.open && open.kind == kind && p.rowFirst == open.end) {
-        open.end = p.rowEnd;
-    } else if (open.open && open.kind == kind && p.rowEnd == open.first) {
-        open.first = p.rowFirst;
-    } else {
-        CloseEdge();
-        open = {kind, p.rowFirst, p.rowEnd, at, at, true};
-    }
-    open.endPiece = at + 1;
-    return true;
+    return m_lastKindIndex;
 }
 
 void KVRasterizer::QueuePendingFrom(size_t first)

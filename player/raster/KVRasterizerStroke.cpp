@@ -156,20 +156,8 @@ void KVRasterizer::QueueStrokeList(StrokeList& list)
     // Its edges follow every edge before them (an edge still open is numbered first).
     CloseEdge();
     list.edgeBase = static_cast<uint32_t>(m_crossings.GetEdgeCount());
-    KVRasterCrossingKind& last = m_lastKind;
-    for (const LocalEdge& edge : list.edges) {
-        const PendingEdge& p = list.pieces[edge.firstPiece];
-        if (!m_lastKindValid || last.fillA != p.fillA || last.fillB != p.fillB || last.direction != p.direction ||
-            last.flags != p.flags) {
-            last.fillA = p.fillA;
-            last.fillB = p.fillB;
-            last.direction = p.direction;
-            last.flags = p.flags;
-            m_lastKindIndex = m_crossings.AddKind(last);
-            m_lastKindValid = true;
-        }
-        m_crossings.AddEdge(m_lastKindIndex, edge.first, edge.end);
-    }
+    for (const LocalEdge& edge : list.edges)
+        m_crossings.AddEdge(KindOf(list.pieces[edge.firstPiece]), edge.first, edge.end);
     list.queued = true;
 }
 
