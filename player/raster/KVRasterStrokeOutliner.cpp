@@ -145,7 +145,7 @@ public:
 
     void Straight(Vec a, Vec b)
     {
-        if (a.y == b.y)
+        if (SameSubRow(a.y, b.y))
             return;   // crosses no sub-row
         KVRasterEdgeWide s = m_base;
         s.x0 = a.x;
@@ -159,7 +159,30 @@ public:
 
     void Curve(Vec a, Vec control, Vec b)
     {
-        KVRasterEdgeWide s = m_base;
+        if (a.y == control.y && control.y == b.y)
+            return;
+        if (control.y < std::min(a.y, b.y) || control.y > std::max(a.y, b.y)) {
+            KVRasterEdgeWide s = m_base;
+            s.flags |= KVRasterEdge::kFlagCurved;
+            s.x0 = a.x;
+            s.y0 = a.y;
+            s.cx = control.x;
+            s.cy = control.y;
+            s.x1 = b.x;
+            s.y1 = b.y;
+            KVRasterEdgeWide first, second;
+            if (SplitCurveAtYExtremum(s, first, second)) {
+                Push(first);
+                Push(second);
+            } else {
+                Push(s);
+            }
+            return;
+        }
+        if (SameSubRow(a.y, b.y))
+            return;
+        // Written in place: a copy read back right after its fields were set stalls.
+        KVRasterEdgeWide& s = m_out.emplace_back(m_base);
         s.flags |= KVRasterEdge::kFlagCurved;
         s.x0 = a.x;
         s.y0 = a.y;
@@ -167,18 +190,6 @@ public:
         s.cy = control.y;
         s.x1 = b.x;
         s.y1 = b.y;
-        if (s.y0 == s.cy && s.cy == s.y1)
-            return;
-        const int64_t lo = std::min(s.y0, s.y1), hi = std::max(s.y0, s.y1);
-        if (s.cy < lo || s.cy > hi) {
-            KVRasterEdgeWide first, second;
-            if (SplitCurveAtYExtremum(s, first, second)) {
-                m_out.push_back(first);
-                m_out.push_back(second);
-                return;
-            }
-        }
-        m_out.push_back(s);
     }
 
     // The side at -offset, from the start to the end.
@@ -260,6 +271,16 @@ public:
     }
 
 private:
+    // Whether two y round to the same sub-row boundary: a piece between them crosses no sub-row
+    // (fill edges take their rows from their rounded end points), so it is left out here.
+    static bool SameSubRow(int64_t y0, int64_t y1) { return ((y0 + 0x8000) >> 16) == ((y1 + 0x8000) >> 16); }
+
+    void Push(const KVRasterEdgeWide& s)
+    {
+        if (!SameSubRow(s.y0, s.y1))
+            m_out.push_back(s);
+    }
+
     // The control point of the side offset from the segment's start to os and from its end to oe
     // (both in the segment's own direction): where the offset tangents at the two ends meet, so
     // the side keeps the curve's end directions. Nearly straight or folding curves take the

@@ -111,18 +111,54 @@ public:
 
 private:
     struct WideEdge;
-    // A fill edge, oriented downwards, waiting to be stepped into rows rowFirst..rowEnd - 1.
+    // A fill edge, oriented downwards, waiting to be stepped into rows rowFirst..rowEnd - 1, with
+    // what its crossings toggle. Prepared without touching the pass (workers prepare their own
+    // outline edges); queued in order, which counts it, gives its kind and numbers its edge.
     struct PendingEdge {
+        // Left unset: every field is written where an edge is prepared in place.
+        PendingEdge() {}
         int64_t x0, y0, cx, cy, x1, y1;
-        int64_t rowFirst, rowEnd;
+        KVRasterFillStyle* fillA;
+        KVRasterFillStyle* fillB;
+        int32_t rowFirst, rowEnd;
         uint32_t edge;   // the table's number of the edge
+        int32_t skip;    // the edge's rows above this piece (an edge may be several pieces)
+        int8_t direction;
+        uint8_t flags;
         bool curved;
     };
-    // Writes every crossing of the edge into the table.
-    static void StepEdge(const PendingEdge& edge, KVRasterCrossingTable& table);
+    // Writes every crossing of the edge into the table (its edge number counted from edgeBase).
+    static void StepEdge(const PendingEdge& edge, KVRasterCrossingTable& table, uint32_t edgeBase = 0);
     // Steps every pending edge into the table on this thread and indexes the table.
     void FlushPending();
     void DropPending();
+    // The table edge still being gathered: consecutive pieces of one kind whose rows meet are one
+    // edge (each row still has one crossing, and no other edge is numbered between them, so
+    // every sub-row orders its crossings as it would for the separate pieces).
+    struct OpenEdge {
+        uint32_t kind = 0;
+        int64_t first = 0;
+        int64_t end = 0;
+        size_t firstPiece = 0;   // its pending pieces
+        size_t endPiece = 0;
+        bool open = false;
+    };
+    // Numbers the open edge in the table and tells its pieces.
+    void CloseEdge();
+    enum class Prepared : uint8_t { kDropped, kNoRows, kRows };
+    Prepared PrepareFillEdge(const KVRasterEdgeWide& edge, bool curved, PendingEdge& out) const;
+    // Prepares an outline edge, clipped into the coordinate range, appending what crosses rows.
+    void PrepareFillEdgeClipped(const KVRasterEdgeWide& edge, std::vector<PendingEdge>& out) const;
+    // Queues the prepared pending edge at `at` (every one before it queued); false when the pass
+    // is full.
+    bool QueuePending(size_t at);
+    // Queues the prepared pending edges from `first` on, in order, dropping those that do not fit.
+    void QueuePendingFrom(size_t first);
+    // The table's index of the piece's crossing kind (added when new).
+    uint32_t KindOf(const PendingEdge& piece);
+    // Splits a straight wide edge at the range's sides and presses the pieces into the range;
+    // the number of pieces (0: none within the rows).
+    static int SplitWideLine(const KVRasterEdgeWide& edge, KVRasterEdgeWide pieces[3]);
 
     void ResetPass();
     void AddBackground();
@@ -133,12 +169,34 @@ private:
     bool AddFillEdgeClipped(const KVRasterEdgeWide& edge, bool curved);
     void StrokeSegment(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, int32_t width, bool curved);
     KVRasterStrokeOutliner& GetOutliner(int worker);
-    // Outlines the chains of stroked segments first..end - 1 into `edges`.
-    void OutlineStrokes(size_t first, size_t end, KVRasterStrokeOutliner& outliner, std::vector<KVRasterEdgeWide>& edges);
-    // Adds outline edges as fill edges (and empties the list).
-    void AddStrokeEdges(std::vector<KVRasterEdgeWide>& edges);
+    // Outlines the chains of stroked segments first..end - 1 and prepares their edges into
+    // `prepared` (`edges` is scratch).
+    void OutlineStrokes(size_t first, size_t end, KVRasterStrokeOutliner& outliner, std::vector<KVRasterEdgeWide>& edges,
+                        std::vector<PendingEdge>& prepared) const;
+    // A worker's prepared outline pieces, numbered among themselves by the worker (the edges they
+    // form, each piece's edge counted from the list's first) and stepped from the list.
+    struct LocalEdge {
+        int32_t first;
+        int32_t end;
+        uint32_t firstPiece;
+    };
+    struct StrokeList {
+        std::vector<PendingEdge> pieces;
+        std::vector<LocalEdge> edges;
+        int64_t crossings = 0;
+        uint32_t edgeBase = 0;   // the table's number of its first edge
+        bool queued = false;     // its edges are in the table; its pieces wait to be stepped
+    };
     // Outlines every waiting stroked segment on this thread.
     void FlushStrokes();
+    // Numbers the list's pieces among themselves as the pass would (consecutive pieces of one
+    // kind whose rows meet are one edge) and counts their crossings.
+    static void NumberLocally(StrokeList& list);
+    // Adds a worker's numbered list to the table, in order after every edge before it.
+    void QueueStrokeList(StrokeList& list);
+    // Steps the pieces of every queued stroke list (on this thread) / of one worker's list.
+    void StepStrokeLists();
+    void StepStrokeList(StrokeList& list);
     bool ClipWide(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, int depth);
     bool ClipWideLine(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, bool fillOnly);
 
@@ -175,11 +233,17 @@ private:
     uint32_t m_layer = 0;
     KVRasterCrossingTable m_crossings;
     std::vector<PendingEdge> m_pending;
+    OpenEdge m_openEdge;
+    // The kind the table gave last (a table index for equal kinds that follow).
+    KVRasterCrossingKind m_lastKind;
+    uint32_t m_lastKindIndex = 0;
+    bool m_lastKindValid = false;
     std::vector<KVRasterStrokeSegment> m_strokes;
     // First stroked segment of each worker's share of a parallel outline (and the end).
     std::vector<size_t> m_strokeShares;
     std::unique_ptr<KVRasterStrokeOutliner> m_outliners[kRasterMaxWorkers];
     std::vector<KVRasterEdgeWide> m_strokeEdges[kRasterMaxWorkers];
+    StrokeList m_strokeLists[kRasterMaxWorkers];
     // The first pending edge of each worker's run in a parallel step (and the end after the last).
     std::vector<size_t> m_shares;
     std::unique_ptr<KVMemoryDIB> m_output;

@@ -70,7 +70,10 @@ bool SplitCurveAtYExtremum(const KVRasterEdgeWide& e, KVRasterEdgeWide& first, K
     const int64_t den = e.y0 - 2 * e.cy + e.y1;
     if (den == 0 || num == 0 || (num < 0) != (den < 0) || Abs64(num) > Abs64(den))
         return false;
-    const int64_t t = static_cast<int64_t>((static_cast<__int128>(num) << 16) / den);
+    // |num| <= |den| keeps t within 16 bits; the wide division is only needed for shifted
+    // numerators past 63 bits.
+    const int64_t t = Abs64(num) < (int64_t(1) << 46) ? (num << 16) / den
+                                                       : static_cast<int64_t>((static_cast<__int128>(num) << 16) / den);
     const int64_t q0x = Lerp16(e.x0, e.cx, t), q0y = Lerp16(e.y0, e.cy, t);
     const int64_t q1x = Lerp16(e.cx, e.x1, t), q1y = Lerp16(e.cy, e.y1, t);
     const int64_t mx = Lerp16(q0x, q1x, t), my = Lerp16(q0y, q1y, t);
@@ -154,6 +157,21 @@ bool KVRasterizer::ClipWide(const KVRasterEdgeWide& e, KVRasterFillStyle* line, 
 
 bool KVRasterizer::ClipWideLine(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, bool fillOnly)
 {
+    KVRasterEdgeWide pieces[3];
+    const int count = SplitWideLine(edge, pieces);
+    bool added = false;
+    for (int i = 0; i < count; ++i) {
+        if (fillOnly) {
+            added = AddFillEdge(pieces[i], false) || added;
+        } else {
+            added = AddEdgeChecked(pieces[i], line, false, 0) || added;
+        }
+    }
+    return added;
+}
+
+int KVRasterizer::SplitWideLine(const KVRasterEdgeWide& edge, KVRasterEdgeWide pieces[3])
+{
     KVRasterEdgeWide e = edge;
     e.flags = static_cast<uint8_t>(e.flags & ~KVRasterEdge::kFlagCurved);
     e.cx = e.x0;
@@ -173,7 +191,7 @@ bool KVRasterizer::ClipWideLine(const KVRasterEdgeWide& edge, KVRasterFillStyle*
         }
     };
     if ((e.y0 < -kLimit && e.y1 < -kLimit) || (e.y0 > kLimit && e.y1 > kLimit))
-        return false;
+        return 0;
     if (e.y0 < -kLimit)
         cutY(e, true, -kLimit);
     else if (e.y0 > kLimit)
@@ -190,7 +208,6 @@ bool KVRasterizer::ClipWideLine(const KVRasterEdgeWide& edge, KVRasterFillStyle*
             cuts[n++] = side;
     if (n == 2 && e.x0 > e.x1)
         std::swap(cuts[0], cuts[1]);
-    KVRasterEdgeWide pieces[3];
     int count = 0;
     KVRasterEdgeWide rest = e;
     for (int i = 0; i < n; ++i) {
@@ -207,7 +224,6 @@ bool KVRasterizer::ClipWideLine(const KVRasterEdgeWide& edge, KVRasterFillStyle*
         rest.noStartCap = 1;
     }
     pieces[count++] = rest;
-    bool added = false;
     for (int i = 0; i < count; ++i) {
         KVRasterEdgeWide& p = pieces[i];
         p.x0 = std::clamp(p.x0, -kLimit, kLimit);
@@ -216,13 +232,8 @@ bool KVRasterizer::ClipWideLine(const KVRasterEdgeWide& edge, KVRasterFillStyle*
         p.y1 = std::clamp(p.y1, -kLimit, kLimit);
         p.cx = p.x0;
         p.cy = p.y0;
-        if (fillOnly) {
-            added = AddFillEdge(p, false) || added;
-        } else {
-            added = AddEdgeChecked(p, line, false, 0) || added;
-        }
     }
-    return added;
+    return count;
 }
 
 bool KVRasterizer::AddEdgeChecked(const KVRasterEdgeWide& e, KVRasterFillStyle* line, bool split, int depth)
@@ -267,16 +278,30 @@ bool KVRasterizer::AddEdgeChecked(const KVRasterEdgeWide& e, KVRasterFillStyle* 
     }
     if (curved && depth < 40) {
         bool tooLarge = Abs64(e.y1 - e.y0) > 0x2000000;
-        // The bulge is at most its two sides added, so a small sum settles it without roots.
+        // The bulge is at most its two sides added (each at most half a unit longer than with
+        // the halved midpoint), and it must reach 0x70000, so a smaller sum settles it without roots.
         const int64_t sideSum = Abs64(((e.x0 + e.x1) >> 1) - e.cx) + Abs64(((e.y0 + e.y1) >> 1) - e.cy);
-        if (!tooLarge && sideSum >= 0x60000) {
+        if (!tooLarge && sideSum + 1 >= 0x70000 - 1) {
             const double mx = (static_cast<double>(e.x0) + static_cast<double>(e.x1)) / 2;
             const double my = (static_cast<double>(e.y0) + static_cast<double>(e.y1)) / 2;
-            const int64_t bulge = static_cast<int64_t>(std::hypot(mx - static_cast<double>(e.cx),
-                                                                  my - static_cast<double>(e.cy)));
-            const int64_t chord = static_cast<int64_t>(std::hypot(static_cast<double>(e.x1 - e.x0),
-                                                                  static_cast<double>(e.y1 - e.y0)));
-            tooLarge = (bulge & ~int64_t(0xFFFF)) > 0x60000 && 8 * bulge > chord;
+            const double bx = std::abs(mx - static_cast<double>(e.cx)), by = std::abs(my - static_cast<double>(e.cy));
+            const int64_t chordX = Abs64(e.x1 - e.x0), chordY = Abs64(e.y1 - e.y0);
+            // A length lies between its longer side and its two sides added, and hypot rounds to
+            // a neighbour of the exact length, so where those bounds settle the test the roots
+            // would settle it the same way.
+            const int64_t bulgeLeast = static_cast<int64_t>(std::max(bx, by));
+            const int64_t bulgeMost = static_cast<int64_t>(bx + by);
+            if (bulgeLeast >= 0x70000 && 8 * bulgeLeast > chordX + chordY) {
+                tooLarge = true;
+            } else if (8 * bulgeMost <= std::max(chordX, chordY)) {
+                tooLarge = false;
+            } else {
+                const int64_t bulge = static_cast<int64_t>(std::hypot(mx - static_cast<double>(e.cx),
+                                                                      my - static_cast<double>(e.cy)));
+                const int64_t chord = static_cast<int64_t>(std::hypot(static_cast<double>(e.x1 - e.x0),
+                                                                      static_cast<double>(e.y1 - e.y0)));
+                tooLarge = (bulge & ~int64_t(0xFFFF)) > 0x60000 && 8 * bulge > chord;
+            }
         }
         if (tooLarge) {
             KVRasterEdgeWide left, right;
@@ -310,95 +335,234 @@ bool KVRasterizer::AddFillEdgeClipped(const KVRasterEdgeWide& edge, bool curved)
     return ClipWideLine(edge, nullptr, true);
 }
 
+// Edges are prepared in place at the end of the list (a prepared copy read back whole right
+// after its fields were written stalls on store forwarding).
+void KVRasterizer::PrepareFillEdgeClipped(const KVRasterEdgeWide& edge, std::vector<PendingEdge>& out) const
+{
+    if (InRange(edge)) {
+        if (PrepareFillEdge(edge, (edge.flags & KVRasterEdge::kFlagCurved) != 0, out.emplace_back()) != Prepared::kRows)
+            out.pop_back();
+        return;
+    }
+    KVRasterEdgeWide pieces[3];
+    const int count = SplitWideLine(edge, pieces);
+    for (int i = 0; i < count; ++i)
+        if (PrepareFillEdge(pieces[i], false, out.emplace_back()) != Prepared::kRows)
+            out.pop_back();
+}
+
 bool KVRasterizer::AddFillEdge(const KVRasterEdgeWide& edge, bool curved)
 {
-    KVRasterEdgeWide e = edge;
-    if (e.y0 <= e.y1) {
-        e.direction = 1;
-    } else {
-        std::swap(e.x0, e.x1);
-        std::swap(e.y0, e.y1);
-        std::swap(e.noStartCap, e.noEndCap);
-        e.direction = -1;
-    }
-    const int64_t y0 = (e.y0 + 0x8000) & ~int64_t(0xFFFF);
-    const int64_t y1 = (e.y1 + 0x8000) & ~int64_t(0xFFFF);
+    const Prepared result = PrepareFillEdge(edge, curved, m_pending.emplace_back());
+    if (result == Prepared::kRows && QueuePending(m_pending.size() - 1))
+        return true;
+    m_pending.pop_back();
+    return result == Prepared::kNoRows;
+}
+
+KVRasterizer::Prepared KVRasterizer::PrepareFillEdge(const KVRasterEdgeWide& e, bool curved, PendingEdge& out) const
+{
+    // Oriented downwards: the end with the smaller y first.
+    const bool down = e.y0 <= e.y1;
+    const int64_t ax = down ? e.x0 : e.x1, ay = down ? e.y0 : e.y1;
+    const int64_t bx = down ? e.x1 : e.x0, by = down ? e.y1 : e.y0;
+    const int64_t y0 = (ay + 0x8000) & ~int64_t(0xFFFF);
+    const int64_t y1 = (by + 0x8000) & ~int64_t(0xFFFF);
     if (y1 < m_clipTop16 || y0 > m_clipBottom16)
-        return false;
+        return Prepared::kDropped;
     // A crossing inside the clip's last sub-pixel column still decides that column's samples.
     const int64_t pastRight = m_clipRight16 + 0xFFFF;
-    if (e.x0 > pastRight && e.x1 > pastRight && (!curved || e.cx > pastRight))
-        return false;
+    if (ax > pastRight && bx > pastRight && (!curved || e.cx > pastRight))
+        return Prepared::kDropped;
     if (y0 == y1 && (!curved || e.cy == y1))
-        return false;
+        return Prepared::kDropped;
     if (y0 != y1 && e.fillA == e.fillB)
-        return false;
-    e.flags = static_cast<uint8_t>(curved ? (e.flags | KVRasterEdge::kFlagCurved)
-                                          : (e.flags & ~KVRasterEdge::kFlagCurved));
+        return Prepared::kDropped;
 
     // Rows are limited to the clip (no other row is read) and to the table.
     const int64_t rowEnd = std::min<int64_t>({y1 >> 16, int64_t(m_clip.bottom) + 1,
                                               int64_t(m_crossings.GetHeadCount()) - 1});
     const int64_t rowFirst = std::max<int64_t>(y0 >> 16, m_clip.top);
     if (rowFirst >= rowEnd)
-        return true;
-    if (!m_crossings.Reserve(rowEnd - rowFirst))
-        return false;
+        return Prepared::kNoRows;
     // Stepped into rows when the pass is resolved (by the workers when there are several).
-    PendingEdge p;
-    p.x0 = e.x0;
-    p.y0 = y0;
-    p.cx = e.cx;
-    p.cy = e.cy;
-    p.x1 = e.x1;
-    p.y1 = y1;
-    p.rowFirst = rowFirst;
-    p.rowEnd = rowEnd;
-    KVRasterCrossingKind kind;
-    kind.fillA = e.fillA;
-    kind.fillB = e.fillB;
-    kind.direction = e.direction;
-    kind.flags = e.flags;
-    p.edge = m_crossings.AddEdge(m_crossings.AddKind(kind), static_cast<int32_t>(rowFirst), static_cast<int32_t>(rowEnd));
-    p.curved = curved;
-    m_pending.push_back(p);
+    out.x0 = ax;
+    out.y0 = y0;
+    out.cx = e.cx;
+    out.cy = e.cy;
+    out.x1 = bx;
+    out.y1 = y1;
+    out.fillA = e.fillA;
+    out.fillB = e.fillB;
+    out.rowFirst = static_cast<int32_t>(rowFirst);
+    out.rowEnd = static_cast<int32_t>(rowEnd);
+    out.edge = 0;
+    out.skip = 0;
+    out.direction = down ? 1 : -1;
+    out.flags = static_cast<uint8_t>(curved ? (e.flags | KVRasterEdge::kFlagCurved)
+                                            : (e.flags & ~KVRasterEdge::kFlagCurved));
+    out.curved = curved;
+    return Prepared::kRows;
+}
+
+bool KVRasterizer::QueuePending(size_t at)
+{
+    const PendingEdge& p = m_pending[at];
+    if (!m_crossings.Reserve(p.rowEnd - p.rowFirst))
+        return false;
+    const uint32_t kind = KindOf(p);
+    OpenEdge& open = m_openEdge;
+    if (open.open && open.kind == kind && p.rowFirst == open.end) {
+        open.end = p.rowEnd;
+    } else if (open.open && open.kind == kind && p.rowEnd == open.first) {
+        open.first = p.rowFirst;
+    } else {
+        CloseEdge();
+        open = {kind, p.rowFirst, p.rowEnd, at, at, true};
+    }
+    open.endPiece = at + 1;
     return true;
 }
 
-void KVRasterizer::StepEdge(const PendingEdge& e, KVRasterCrossingTable& table)
+uint32_t KVRasterizer::KindOf(const PendingEdge& p)
 {
-    auto store = [](int64_t x) { return static_cast<int32_t>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX)); };
-    const int64_t y0 = e.y0, y1 = e.y1;
-    int32_t* out = table.EdgeXs(e.edge);
-    if (!e.curved) {
-        const int64_t slope = y1 == y0 ? 0
-                                       : static_cast<int64_t>((static_cast<__int128>(e.x1 - e.x0) << 16) / (y1 - y0));
-        const int64_t r0 = e.rowFirst << 16;
-        int64_t x = e.x0 + static_cast<int64_t>((static_cast<__int128>(slope) * (r0 - y0)) >> 16);
-        for (int64_t r = e.rowFirst; r < e.rowEnd; ++r) {
-            *out++ = store(x);
-            x += slope;
+    // The table gives an equal kind the index it gave last (its look-back finds that first), so
+    // a run of pieces of one kind asks the table once.
+    KVRasterCrossingKind& last = m_lastKind;
+    if (!m_lastKindValid || last.fillA != p.fillA || last.fillB != p.fillB || last.direction != p.direction ||
+        last.flags != p.flags) {
+        last.fillA = p.fillA;
+        last.fillB = p.fillB;
+        last.direction = p.direction;
+        last.flags = p.flags;
+        m_lastKindIndex = m_crossings.AddKind(last);
+        m_lastKindValid = true;
+    }
+    return m_lastKindIndex;
+}
+
+void KVRasterizer::QueuePendingFrom(size_t first)
+{
+    size_t kept = first;
+    for (size_t i = first; i < m_pending.size(); ++i) {
+        if (kept != i)
+            m_pending[kept] = m_pending[i];
+        if (QueuePending(kept))
+            ++kept;
+    }
+    m_pending.resize(kept);
+}
+
+void KVRasterizer::CloseEdge()
+{
+    OpenEdge& open = m_openEdge;
+    if (!open.open)
+        return;
+    open.open = false;
+    const uint32_t edge = m_crossings.AddEdge(open.kind, static_cast<int32_t>(open.first), static_cast<int32_t>(open.end));
+    for (size_t i = open.firstPiece; i < open.endPiece; ++i) {
+        m_pending[i].edge = edge;
+        m_pending[i].skip = static_cast<int32_t>(m_pending[i].rowFirst - open.first);
+    }
+}
+
+namespace {
+
+int32_t ClampX(int64_t x)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX));
+}
+
+// Rows first..end - 1 of a straight edge, x advancing by slope per row.
+template <bool kClamp>
+void StepLine(int64_t x, int64_t slope, int64_t rows, int32_t* out)
+{
+    for (int64_t i = 0; i < rows; ++i) {
+        out[i] = kClamp ? ClampX(x) : static_cast<int32_t>(x);
+        x += slope;
+    }
+}
+
+// Forward differencing of a curve: each row takes x where the curve's y first reaches the row's
+// y, or where its steps run out. Rows before `sure` are reached within the steps (checked by the
+// caller), so their loop needs no step count.
+struct CurveSteps {
+    int64_t px, py, xStep, yStep, xAcc, yAcc, n;
+};
+
+template <bool kClamp>
+void StepCurve(CurveSteps c, int64_t rowFirst, int64_t sure, int64_t rowEnd, int32_t* out)
+{
+    int64_t steps = 0;
+    int64_t rowY = rowFirst << 16;
+    for (int64_t r = rowFirst; r < sure; ++r, rowY += 0x10000) {
+        while (c.py < rowY) {
+            c.px += c.xStep >> 8;
+            c.py += c.yStep >> 8;
+            c.xStep += c.xAcc;
+            c.yStep += c.yAcc;
+            ++steps;
         }
+        *out++ = kClamp ? ClampX(c.px) : static_cast<int32_t>(c.px);
+    }
+    for (int64_t r = sure; r < rowEnd; ++r, rowY += 0x10000) {
+        while (c.py < rowY && steps < c.n) {
+            c.px += c.xStep >> 8;
+            c.py += c.yStep >> 8;
+            c.xStep += c.xAcc;
+            c.yStep += c.yAcc;
+            ++steps;
+        }
+        *out++ = kClamp ? ClampX(c.px) : static_cast<int32_t>(c.px);
+    }
+}
+
+// x stays below this far from zero, so no crossing needs clamping to 32 bits.
+constexpr int64_t kNoClampLimit = INT32_MAX - 4;
+
+} // namespace
+
+void KVRasterizer::StepEdge(const PendingEdge& e, KVRasterCrossingTable& table, uint32_t edgeBase)
+{
+    const int64_t y0 = e.y0, y1 = e.y1;
+    int32_t* out = table.EdgeXs(edgeBase + e.edge) + e.skip;
+    const int64_t rows = int64_t(e.rowEnd) - e.rowFirst;
+    if (!e.curved) {
+        const int64_t dx = e.x1 - e.x0;
+        // 64-bit division where the shifted width fits (the same quotient, without the wide call).
+        const int64_t slope = y1 == y0                  ? 0
+                              : Abs64(dx) < (int64_t(1) << 46) ? (dx << 16) / (y1 - y0)
+                                                         : static_cast<int64_t>((static_cast<__int128>(dx) << 16) / (y1 - y0));
+        const int64_t r0 = int64_t(e.rowFirst) << 16;
+        const int64_t x = e.x0 + static_cast<int64_t>((static_cast<__int128>(slope) * (r0 - y0)) >> 16);
+        // Between its ends, give or take one per row for the truncated slope.
+        if (std::max(Abs64(e.x0), Abs64(e.x1)) + rows + 2 < kNoClampLimit)
+            StepLine<false>(x, slope, rows, out);
+        else
+            StepLine<true>(x, slope, rows, out);
         return;
     }
     const int64_t n = std::min<int64_t>(((y1 - y0) >> 16) * 2 + 2, 32767);
     const int64_t dt = 0x1000000 / n;
     const int64_t dt2 = (dt * dt) >> 24;
-    int64_t xStep = ((e.cx - e.x0) * 2 * dt) >> 16;
-    const int64_t xAcc = ((e.x0 - 2 * e.cx + e.x1) * 2 * dt2) >> 16;
-    int64_t yStep = ((e.cy - y0) * 2 * dt) >> 16;
-    const int64_t yAcc = ((y0 - 2 * e.cy + y1) * 2 * dt2) >> 16;
-    int64_t px = e.x0, py = y0;
-    int64_t steps = 0;
-    for (int64_t r = e.rowFirst; r < e.rowEnd; ++r) {
-        const int64_t rowY = r << 16;
-        while (py < rowY && steps < n) {
-            px += xStep >> 8;
-            py += yStep >> 8;
-            xStep += xAcc;
-            yStep += yAcc;
-            ++steps;
-        }
-        *out++ = store(px);
-    }
+    CurveSteps c;
+    c.xStep = ((e.cx - e.x0) * 2 * dt) >> 16;
+    c.xAcc = ((e.x0 - 2 * e.cx + e.x1) * 2 * dt2) >> 16;
+    c.yStep = ((e.cy - y0) * 2 * dt) >> 16;
+    c.yAcc = ((y0 - 2 * e.cy + y1) * 2 * dt2) >> 16;
+    c.px = e.x0;
+    c.py = y0;
+    c.n = n;
+    // After its n steps y has passed y0 + (sum of the y steps) / 256 - n (each step's shift loses
+    // less than one), so every row up to there is reached within the steps. Coordinates lie
+    // within +-2^31, so these sums stay far inside 64 bits.
+    const int64_t pairs = n * (n - 1) / 2;
+    const int64_t reached = y0 + ((n * c.yStep + c.yAcc * pairs) >> 8) - n;
+    const int64_t sure = std::clamp<int64_t>((reached >> 16) + 1, e.rowFirst, e.rowEnd);
+    // x moves at most the sum of its steps' sizes (plus one per step) from its start.
+    const int64_t xMove = ((n * Abs64(c.xStep) + Abs64(c.xAcc) * pairs) >> 8) + n + 1;
+    if (Abs64(e.x0) + xMove < kNoClampLimit)
+        StepCurve<false>(c, e.rowFirst, sure, e.rowEnd, out);
+    else
+        StepCurve<true>(c, e.rowFirst, sure, e.rowEnd, out);
 }

@@ -12,30 +12,39 @@ constexpr int64_t kParallelInsertMinimum = 8192;
 void KVRasterizer::DropPending()
 {
     m_pending.clear();
+    m_openEdge.open = false;
+    m_lastKindValid = false;
     m_strokes.clear();
     m_strokeShares.clear();
     m_shares.clear();
+    for (StrokeList& list : m_strokeLists) {
+        list.pieces.clear();
+        list.queued = false;
+    }
 }
 
 void KVRasterizer::FlushPending()
 {
     FlushStrokes();
-    if (!m_pending.empty()) {
-        m_crossings.PrepareCrossings();
-        for (const PendingEdge& edge : m_pending)
-            StepEdge(edge, m_crossings);
-        m_pending.clear();
-    }
+    CloseEdge();
+    m_crossings.PrepareCrossings();
+    for (const PendingEdge& edge : m_pending)
+        StepEdge(edge, m_crossings);
+    m_pending.clear();
+    StepStrokeLists();
     m_crossings.BuildIndex();
 }
 
 bool KVRasterizer::BeginParallelInsert(int workers)
 {
     FlushStrokes();
-    int64_t total = 0;
+    CloseEdge();
+    int64_t total = 0, lists = 0;
     for (const PendingEdge& edge : m_pending)
         total += edge.rowEnd - edge.rowFirst;
-    if (workers < 2 || total < kParallelInsertMinimum) {
+    for (const StrokeList& list : m_strokeLists)
+        lists += list.queued ? list.crossings : 0;
+    if (workers < 2 || total + lists < kParallelInsertMinimum) {
         FlushPending();
         return false;
     }
@@ -59,10 +68,14 @@ void KVRasterizer::InsertPendingShare(int worker)
     const size_t end = m_shares[static_cast<size_t>(worker) + 1];
     for (size_t i = first; i < end; ++i)
         StepEdge(m_pending[i], m_crossings);
+    // A worker also steps the outline pieces it prepared.
+    StepStrokeList(m_strokeLists[worker]);
 }
 
 void KVRasterizer::EndParallelInsert()
 {
     m_pending.clear();
+    // Lists of workers beyond this resolve's are stepped here.
+    StepStrokeLists();
     m_crossings.BuildIndex();
 }

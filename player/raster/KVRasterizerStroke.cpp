@@ -1,6 +1,8 @@
 // Strokes: segments are kept in the order they were added and outlined when the pass is walked,
 // chain by chain (segments joined end to start), on the drawing thread or shared among the
-// workers; each worker's outline edges are added after the last worker's, so the pass is the same.
+// workers, which also prepare their outline edges (rows, orientation, kind), number them among
+// themselves and later step them; each worker's edges are numbered after the last worker's, so
+// every sub-row orders its crossings as with one worker.
 #include "player/raster/KVRasterizer.h"
 
 namespace {
@@ -38,22 +40,18 @@ KVRasterStrokeOutliner& KVRasterizer::GetOutliner(int worker)
 }
 
 void KVRasterizer::OutlineStrokes(size_t first, size_t end, KVRasterStrokeOutliner& outliner,
-                                  std::vector<KVRasterEdgeWide>& edges)
+                                  std::vector<KVRasterEdgeWide>& edges, std::vector<PendingEdge>& prepared) const
 {
     for (size_t i = first; i < end;) {
         size_t next = i + 1;
         while (next < end && !m_strokes[next].chainStart)
             ++next;
         outliner.OutlineChain(&m_strokes[i], next - i, edges);
+        for (const KVRasterEdgeWide& e : edges)
+            PrepareFillEdgeClipped(e, prepared);
+        edges.clear();
         i = next;
     }
-}
-
-void KVRasterizer::AddStrokeEdges(std::vector<KVRasterEdgeWide>& edges)
-{
-    for (const KVRasterEdgeWide& e : edges)
-        AddFillEdgeClipped(e, (e.flags & KVRasterEdge::kFlagCurved) != 0);
-    edges.clear();
 }
 
 void KVRasterizer::FlushStrokes()
@@ -63,12 +61,14 @@ void KVRasterizer::FlushStrokes()
     KVRasterStrokeOutliner& outliner = GetOutliner(0);
     std::vector<KVRasterEdgeWide>& edges = m_strokeEdges[0];
     edges.clear();
+    // Each chain's edges are prepared straight into the pending list and queued there.
     for (size_t i = 0; i < m_strokes.size();) {
         size_t next = i + 1;
         while (next < m_strokes.size() && !m_strokes[next].chainStart)
             ++next;
-        OutlineStrokes(i, next, outliner, edges);
-        AddStrokeEdges(edges);
+        const size_t first = m_pending.size();
+        OutlineStrokes(i, next, outliner, edges, m_pending);
+        QueuePendingFrom(first);
         i = next;
     }
     m_strokes.clear();
@@ -93,6 +93,8 @@ bool KVRasterizer::BeginParallelStrokes(int workers)
     for (int w = 0; w < workers; ++w) {
         GetOutliner(w);
         m_strokeEdges[w].clear();
+        m_strokeLists[w].pieces.clear();
+        m_strokeLists[w].queued = false;
     }
     return true;
 }
@@ -101,14 +103,84 @@ void KVRasterizer::OutlineStrokeShare(int worker)
 {
     const size_t first = m_strokeShares[static_cast<size_t>(worker)];
     const size_t end = m_strokeShares[static_cast<size_t>(worker) + 1];
+    StrokeList& list = m_strokeLists[worker];
     if (first < end)
-        OutlineStrokes(first, end, *m_outliners[worker], m_strokeEdges[worker]);
+        OutlineStrokes(first, end, *m_outliners[worker], m_strokeEdges[worker], list.pieces);
+    NumberLocally(list);
+}
+
+void KVRasterizer::NumberLocally(StrokeList& list)
+{
+    list.edges.clear();
+    list.crossings = 0;
+    PendingEdge* pieces = list.pieces.data();
+    for (size_t i = 0, n = list.pieces.size(); i < n; ++i) {
+        PendingEdge& p = pieces[i];
+        list.crossings += p.rowEnd - p.rowFirst;
+        if (!list.edges.empty()) {
+            LocalEdge& open = list.edges.back();
+            const PendingEdge& q = pieces[open.firstPiece];
+            if (q.fillA == p.fillA && q.fillB == p.fillB && q.direction == p.direction && q.flags == p.flags) {
+                if (p.rowFirst == open.end) {
+                    open.end = p.rowEnd;
+                    p.edge = static_cast<uint32_t>(list.edges.size() - 1);
+                    continue;
+                }
+                if (p.rowEnd == open.first) {
+                    open.first = p.rowFirst;
+                    p.edge = static_cast<uint32_t>(list.edges.size() - 1);
+                    continue;
+                }
+            }
+        }
+        list.edges.push_back({p.rowFirst, p.rowEnd, static_cast<uint32_t>(i)});
+        p.edge = static_cast<uint32_t>(list.edges.size() - 1);
+    }
+    for (size_t i = 0, n = list.pieces.size(); i < n; ++i)
+        pieces[i].skip = pieces[i].rowFirst - list.edges[pieces[i].edge].first;
+}
+
+void KVRasterizer::QueueStrokeList(StrokeList& list)
+{
+    if (list.pieces.empty())
+        return;
+    if (!m_crossings.HasRoom(list.crossings)) {
+        // The pass fills up inside this list: each piece is counted as it comes, as with one worker.
+        const size_t first = m_pending.size();
+        m_pending.insert(m_pending.end(), list.pieces.begin(), list.pieces.end());
+        list.pieces.clear();
+        QueuePendingFrom(first);
+        return;
+    }
+    m_crossings.Reserve(list.crossings);
+    // Its edges follow every edge before them (an edge still open is numbered first).
+    CloseEdge();
+    list.edgeBase = static_cast<uint32_t>(m_crossings.GetEdgeCount());
+    for (const LocalEdge& edge : list.edges)
+        m_crossings.AddEdge(KindOf(list.pieces[edge.firstPiece]), edge.first, edge.end);
+    list.queued = true;
+}
+
+void KVRasterizer::StepStrokeList(StrokeList& list)
+{
+    if (!list.queued)
+        return;
+    for (const PendingEdge& p : list.pieces)
+        StepEdge(p, m_crossings, list.edgeBase);
+    list.queued = false;
+    list.pieces.clear();
+}
+
+void KVRasterizer::StepStrokeLists()
+{
+    for (StrokeList& list : m_strokeLists)
+        StepStrokeList(list);
 }
 
 void KVRasterizer::EndParallelStrokes()
 {
     for (size_t w = 0; w + 1 < m_strokeShares.size(); ++w)
-        AddStrokeEdges(m_strokeEdges[w]);
+        QueueStrokeList(m_strokeLists[w]);
     m_strokeShares.clear();
     m_strokes.clear();
 }
