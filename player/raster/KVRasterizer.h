@@ -73,18 +73,18 @@ public:
     int HitTestObjectPoint(std::vector<void*>& owners);
 
     // Fill edges wait as pending edges until the pass is walked; the pool steps them in parallel
-    // between these calls, each worker a run of edges with about equal numbers of crossings
+    // between these calls in `shares` runs of edges with about equal numbers of crossings
     // (false: nothing worth sharing, stepped here if any).
-    bool BeginParallelInsert(int workers);
-    // Steps the crossings of worker `worker`'s run of pending edges.
-    void InsertPendingShare(int worker);
+    bool BeginParallelInsert(int shares);
+    // Steps the crossings of run `share` of the pending edges.
+    void InsertPendingShare(int share);
     void EndParallelInsert();
 
     // Stroked segments wait until the pass is walked; the pool outlines them in parallel
     // between these calls, each worker a share of whole chains (false: too few, outlined on
     // the drawing thread when the pending edges are stepped).
-    bool BeginParallelStrokes(int workers);
-    void OutlineStrokeShare(int worker);
+    bool BeginParallelStrokes(int shares);
+    void OutlineStrokeShare(int share);
     // Adds the workers' outline edges in worker order.
     void EndParallelStrokes();
 

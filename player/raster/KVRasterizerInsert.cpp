@@ -1,6 +1,7 @@
 // Pending fill edges: stepped when a pass is walked, on the drawing thread or shared among the
 // resolve workers, each stepping every crossing of its own run of edges.
 #include <algorithm>
+#include <iterator>
 
 #include "player/raster/KVRasterizer.h"
 
@@ -62,14 +63,16 @@ bool KVRasterizer::BeginParallelInsert(int workers)
     return true;
 }
 
-void KVRasterizer::InsertPendingShare(int worker)
+void KVRasterizer::InsertPendingShare(int share)
 {
-    const size_t first = m_shares[static_cast<size_t>(worker)];
-    const size_t end = m_shares[static_cast<size_t>(worker) + 1];
+    const size_t first = m_shares[static_cast<size_t>(share)];
+    const size_t end = m_shares[static_cast<size_t>(share) + 1];
     for (size_t i = first; i < end; ++i)
         StepEdge(m_pending[i], m_crossings);
-    // A worker also steps the outline pieces it prepared.
-    StepStrokeList(m_strokeLists[worker]);
+    // The outline pieces of the stroke share with this number go along; there are fewer stroke
+    // shares than insert shares, and any list left is stepped when the phase ends.
+    if (static_cast<size_t>(share) < std::size(m_strokeLists))
+        StepStrokeList(m_strokeLists[share]);
 }
 
 void KVRasterizer::EndParallelInsert()
