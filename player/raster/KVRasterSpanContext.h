@@ -32,6 +32,16 @@ struct KVRasterStyleSet {
     KVRasterFillStyle* styles[kMaxStyles] = {};
     uint16_t color[4] = {0, 0, 0, 0};
 
+    // Past the limit the last place takes each further style: the set keeps the bottom one.
+    void Add(KVRasterFillStyle* style)
+    {
+        if (count < kMaxStyles)
+            styles[count++] = style;
+        else
+            styles[kMaxStyles - 1] = style;
+        identitySum += reinterpret_cast<uintptr_t>(style);
+    }
+
     // Same styles in the same order. The sum decides most cases at once; the styles are compared
     // only when it matches, since different sets can have equal address sums.
     bool IsSame(const KVRasterStyleSet& other) const

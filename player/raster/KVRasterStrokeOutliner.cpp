@@ -163,13 +163,7 @@ public:
             return;
         if (control.y < std::min(a.y, b.y) || control.y > std::max(a.y, b.y)) {
             KVRasterEdgeWide s = m_base;
-            s.flags |= KVRasterEdge::kFlagCurved;
-            s.x0 = a.x;
-            s.y0 = a.y;
-            s.cx = control.x;
-            s.cy = control.y;
-            s.x1 = b.x;
-            s.y1 = b.y;
+            SetCurve(s, a, control, b);
             KVRasterEdgeWide first, second;
             if (SplitCurveAtYExtremum(s, first, second)) {
                 Push(first);
@@ -182,7 +176,11 @@ public:
         if (SameSubRow(a.y, b.y))
             return;
         // Written in place: a copy read back right after its fields were set stalls.
-        KVRasterEdgeWide& s = m_out.emplace_back(m_base);
+        SetCurve(m_out.emplace_back(m_base), a, control, b);
+    }
+
+    static void SetCurve(KVRasterEdgeWide& s, Vec a, Vec control, Vec b)
+    {
         s.flags |= KVRasterEdge::kFlagCurved;
         s.x0 = a.x;
         s.y0 = a.y;

@@ -336,6 +336,20 @@ void KVRasterizer::ResolveRows(int firstSubRow, int lastSubRow, KVRasterSpanCont
 
 namespace {
 
+// Calls visit(t) for each marked pixel t, left to right, clearing the marks as it goes.
+template <class Visit>
+inline void TakeTouched(uint64_t* touched, size_t words, Visit&& visit)
+{
+    for (size_t w = 0; w < words; ++w) {
+        uint64_t bits = touched[w];
+        touched[w] = 0;
+        while (bits) {
+            visit(w * 64 + static_cast<size_t>(__builtin_ctzll(bits)));
+            bits &= bits - 1;
+        }
+    }
+}
+
 // The row's pixels when every set it shows has a packed colour (false, with nothing written,
 // when one does not). A pixel's value is the sum of each sample's colour, averaged: each
 // sub-row adds its colour times f to every pixel from its first column on, and each change in
@@ -401,22 +415,16 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
         cover[0] = 0;
         uint32_t stored = StoredPacked((sum >> averageShift) & laneMask);
         size_t i = 0;
-        for (size_t w = 0; w < words; ++w) {
-            uint64_t bits = touched[w];
-            touched[w] = 0;
-            while (bits) {
-                const size_t t = w * 64 + static_cast<size_t>(__builtin_ctzll(bits));
-                bits &= bits - 1;
-                for (; i < t; ++i)
-                    out[i] = stored;
-                out[t] = StoredPacked(((sum + cell[t]) >> averageShift) & laneMask);
-                sum += cover[t + 1];
-                cover[t + 1] = 0;
-                cell[t] = 0;
-                stored = StoredPacked((sum >> averageShift) & laneMask);
-                i = t + 1;
-            }
-        }
+        TakeTouched(touched, words, [&](size_t t) {
+            for (; i < t; ++i)
+                out[i] = stored;
+            out[t] = StoredPacked(((sum + cell[t]) >> averageShift) & laneMask);
+            sum += cover[t + 1];
+            cover[t + 1] = 0;
+            cell[t] = 0;
+            stored = StoredPacked((sum >> averageShift) & laneMask);
+            i = t + 1;
+        });
         for (; i < width; ++i)
             out[i] = stored;
         return true;
@@ -448,23 +456,17 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
         }
         i = stop;
     };
-    for (size_t w = 0; w < words; ++w) {
-        uint64_t bits = touched[w];
-        touched[w] = 0;
-        while (bits) {
-            const size_t t = w * 64 + static_cast<size_t>(__builtin_ctzll(bits));
-            bits &= bits - 1;
-            fillTo(t);
-            const uint64_t v = ((sum + cell[t]) >> averageShift) & laneMask;
-            sum += cover[t + 1];
-            cover[t + 1] = 0;
-            cell[t] = 0;
-            // The pixel itself, then the stretch after it carries the whole-pixel sum.
-            value = v;
-            fillTo(t + 1);
-            value = (sum >> averageShift) & laneMask;
-        }
-    }
+    TakeTouched(touched, words, [&](size_t t) {
+        fillTo(t);
+        const uint64_t v = ((sum + cell[t]) >> averageShift) & laneMask;
+        sum += cover[t + 1];
+        cover[t + 1] = 0;
+        cell[t] = 0;
+        // The pixel itself, then the stretch after it carries the whole-pixel sum.
+        value = v;
+        fillTo(t + 1);
+        value = (sum >> averageShift) & laneMask;
+    });
     fillTo(width);
     return true;
 }

@@ -80,11 +80,7 @@ bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, const KVRasterS
             break;
         if (style->clip && !IsClipVisible(style, context))
             continue;
-        if (set.count < KVRasterStyleSet::kMaxStyles)
-            set.styles[set.count++] = style;
-        else
-            set.styles[KVRasterStyleSet::kMaxStyles - 1] = style;
-        set.identitySum += reinterpret_cast<uintptr_t>(style);
+        set.Add(style);
         if (!hitTest && (style->flags & KVRasterFillStyle::kFlagShowsBelow) == 0 && style->blendMode == 0)
             break;
     }
@@ -278,11 +274,7 @@ uint32_t KVRasterizer::BuildStateSet(KVRasterSpanContext& context, uint32_t stat
             if (!IsClipVisible(style, context))
                 continue;
         }
-        if (set.count < KVRasterStyleSet::kMaxStyles)
-            set.styles[set.count++] = style;
-        else
-            set.styles[KVRasterStyleSet::kMaxStyles - 1] = style;
-        set.identitySum += reinterpret_cast<uintptr_t>(style);
+        set.Add(style);
         if ((style->flags & KVRasterFillStyle::kFlagShowsBelow) == 0 && style->blendMode == 0) {
             depth = i + 1;
             break;
