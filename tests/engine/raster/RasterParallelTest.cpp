@@ -248,7 +248,7 @@ TEST(RasterParallelTest, WorkInAFewRowsGivesTheSerialPixels)
     }
 }
 
-TEST(RasterParallelTest, FewerRowsThanWorkersGoToTheLastWorker)
+TEST(RasterParallelTest, FewerRowsThanWorkersGiveTheSerialPixels)
 {
     const KVColorRamp ramp = MakeRamp(3);
     KVRasterWorkerPool serial(1);
