@@ -2,7 +2,6 @@
 #include "player/raster/KVRasterWorkerPool.h"
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <system_error>
 
@@ -13,18 +12,6 @@
 #include "player/raster/KVRasterizer.h"
 
 namespace {
-
-// Idle workers between two phases of one resolve stay awake this long before they sleep: the gap
-// is the drawing thread's short serial step (joining outlines, indexing the edges), about as
-// long as a sleep and a wake.
-constexpr auto kSpinTime = std::chrono::microseconds(50);
-
-void Pause()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
 
 // Sleeps while the counter holds `value` (returns at once when it no longer does), and wakes
 // every sleeper on a counter. Plain futex calls: a library wait that yields the processor while it
@@ -62,22 +49,6 @@ int RowsBegin(uint64_t rows)
 int RowsEnd(uint64_t rows)
 {
     return static_cast<int>(static_cast<uint32_t>(rows >> 32));
-}
-
-// Calls done() every few pauses until it holds or the spin time has passed; whether it held.
-template <typename Done>
-bool SpinUntil(Done done)
-{
-    const auto stop = std::chrono::steady_clock::now() + kSpinTime;
-    for (;;) {
-        for (int i = 0; i < 32; ++i) {
-            if (done())
-                return true;
-            Pause();
-        }
-        if (std::chrono::steady_clock::now() >= stop)
-            return done();
-    }
 }
 
 } // namespace
@@ -132,11 +103,9 @@ int KVRasterWorkerPool::GetProcessorCount()
     return n == 0 ? 1 : static_cast<int>(std::min<unsigned>(n, 1024));
 }
 
-uint32_t KVRasterWorkerPool::WaitForStart(uint32_t seen, bool spin)
+uint32_t KVRasterWorkerPool::WaitForStart(uint32_t seen)
 {
     uint32_t now = seen;
-    if (spin && SpinUntil([&] { return (now = m_start.load(std::memory_order_acquire)) != seen; }))
-        return now;
     while ((now = m_start.load(std::memory_order_acquire)) == seen)
         SleepWhile(m_start, seen);
     return now;
@@ -146,9 +115,8 @@ void KVRasterWorkerPool::Run(KVRasterWorker& worker)
 {
     // Counted from zero, not read: a start made before this thread ran is still seen.
     uint32_t seen = 0;
-    bool spin = false;
     for (;;) {
-        seen = WaitForStart(seen, spin);
+        seen = WaitForStart(seen);
         if (m_stop.load(std::memory_order_acquire))
             return;
         // Join the open phase, if any: a worker that wakes after its phase closed does nothing.
@@ -160,12 +128,10 @@ void KVRasterWorkerPool::Run(KVRasterWorker& worker)
         } while (!m_phaseState.compare_exchange_weak(state, state + 1, std::memory_order_acquire,
                                                      std::memory_order_relaxed));
         if (!(state & kPhaseOpen)) {
-            spin = false;
             continue;
         }
         Wake(m_start, kWakeFanOut);
         const Phase phase = m_phase;
-        spin = m_spinAfter;
         try {
             if (phase == Phase::kResolve) {
                 ResolveShare(worker);
@@ -281,20 +247,20 @@ void KVRasterWorkerPool::ResolveParallel(KVRasterizer& rasterizer, int firstSubR
     // Both phases are cut into more shares than workers (strokes: as many as there are outliners).
     m_shareCount = std::min(kSharesPerWorker * n, kRasterMaxWorkers);
     if (rasterizer.BeginParallelStrokes(m_shareCount)) {
-        RunPhase(Phase::kStroke, true);
+        RunPhase(Phase::kStroke);
         rasterizer.EndParallelStrokes();
     }
     // Edges not yet stepped into rows are stepped by the workers, each share a run of whole edges.
     m_shareCount = kSharesPerWorker * n;
     if (rasterizer.BeginParallelInsert(m_shareCount)) {
-        RunPhase(Phase::kInsert, true);
+        RunPhase(Phase::kInsert);
         rasterizer.EndParallelInsert();
     }
     rasterizer.SplitRows(firstSubRow, lastSubRow, n, m_bounds);
     for (int i = 0; i < n; ++i)
         m_workers[static_cast<size_t>(i)]->m_rows.store(
             PackRows(m_bounds[static_cast<size_t>(i)], m_bounds[static_cast<size_t>(i) + 1]), std::memory_order_relaxed);
-    RunPhase(Phase::kResolve, false);
+    RunPhase(Phase::kResolve);
     for (auto& worker : m_workers) {
         worker->m_rasterizer = nullptr;
         worker->m_firstSubRow = worker->m_lastSubRow = -1;
@@ -313,10 +279,9 @@ bool KVRasterWorkerPool::AllTaken() const
     return true;
 }
 
-void KVRasterWorkerPool::RunPhase(Phase phase, bool followed)
+void KVRasterWorkerPool::RunPhase(Phase phase)
 {
     m_phase = phase;
-    m_spinAfter = followed;
     m_failure = nullptr;
     m_failed.store(false, std::memory_order_relaxed);
     m_nextShare.store(0, std::memory_order_relaxed);

@@ -81,13 +81,13 @@ private:
     // back half of the largest band left (which becomes its own). False when every band is empty.
     bool TakeRows(KVRasterWorker& worker, int& begin, int& end);
     // Opens `phase` to the workers and waits until its pieces are done and no worker is in it;
-    // rethrows the first failure. followed: another phase comes right after, so idle workers
-    // wait for it awake a little.
-    void RunPhase(Phase phase, bool followed);
+    // rethrows the first failure. Idle workers sleep at once, also between the phases of one
+    // pass: a spin there cost more processor time than the wakes it saved.
+    void RunPhase(Phase phase);
     // Whether every piece of the current phase has been taken.
     bool AllTaken() const;
     // Waits until the start count differs from `seen`; returns the new count.
-    uint32_t WaitForStart(uint32_t seen, bool spin);
+    uint32_t WaitForStart(uint32_t seen);
     // Forgets the pass after a phase failed.
     void Abandon();
 
@@ -104,7 +104,6 @@ private:
     alignas(64) std::atomic<uint32_t> m_phaseState{0};
     alignas(64) std::atomic<uint32_t> m_leaves{0};
     alignas(64) Phase m_phase = Phase::kResolve;
-    bool m_spinAfter = false;
     // Stroke and insert phases: the shares of the phase and the next one to take.
     int m_shareCount = 0;
     alignas(64) std::atomic<int> m_nextShare{0};
