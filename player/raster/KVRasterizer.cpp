@@ -1,5 +1,6 @@
 // The rasterizer's pass life cycle: sizes, passes, the background, the clip and row extents.
 #include "player/raster/KVRasterizer.h"
+#include "player/raster/KVRasterSplit.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -239,13 +240,6 @@ void KVRasterizer::SplitRows(int firstSubRow, int lastSubRow, int parts, std::ve
         m_rowWork[static_cast<size_t>(r - firstRow)] = work;
         total += work;
     }
-    bounds.assign(static_cast<size_t>(parts) + 1, endRow);
-    bounds[0] = firstRow;
-    int64_t done = 0;
-    int part = 1;
-    for (int r = firstRow; r < endRow && part < parts; ++r) {
-        done += m_rowWork[static_cast<size_t>(r - firstRow)];
-        while (part < parts && done * parts >= total * part)
-            bounds[static_cast<size_t>(part++)] = r + 1;
-    }
+    SplitByWeight(firstRow, endRow, parts, total,
+                  [&](int r) { return m_rowWork[static_cast<size_t>(r - firstRow)]; }, bounds);
 }

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "player/raster/KVRasterizer.h"
+#include "player/raster/KVRasterSplit.h"
 
 namespace {
 // Fewer crossings than this are stepped on the drawing thread: waking the workers costs more.
@@ -51,15 +52,8 @@ bool KVRasterizer::BeginParallelInsert(int workers)
     }
     m_crossings.PrepareCrossings();
     // Runs of about equal numbers of crossings; each edge's crossings are written by one worker.
-    m_shares.assign(static_cast<size_t>(workers) + 1, m_pending.size());
-    m_shares[0] = 0;
-    int64_t done = 0;
-    int share = 1;
-    for (size_t i = 0; i < m_pending.size() && share < workers; ++i) {
-        done += m_pending[i].rowEnd - m_pending[i].rowFirst;
-        while (share < workers && done >= total * share / workers)
-            m_shares[static_cast<size_t>(share++)] = i + 1;
-    }
+    SplitByWeight(size_t(0), m_pending.size(), workers, total,
+                  [&](size_t i) { return int64_t(m_pending[i].rowEnd - m_pending[i].rowFirst); }, m_shares);
     return true;
 }
 
