@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "player/raster/KVRasterBlend.h"
+
 KVRasterSpanContext::KVRasterSpanContext(int workerIndex)
     : m_workerIndex(workerIndex)
 {
@@ -107,6 +109,10 @@ KVRasterStyleSet* KVRasterSpanContext::Intern(KVRasterStyleSet* set)
             entry.set = set;
             entry.stamp = m_internStamp;
             ++m_internCount;
+            // The resolve reads the colour of every change: working it out here keeps that
+            // loop free of the check.
+            if (!(set->flags & KVRasterStyleSet::kFlagComputed))
+                ComputeColor(*set);
             return set;
         }
         if (entry.set->IsSame(*set))
@@ -227,4 +233,42 @@ void KVRasterSpanContext::ForgetColors()
             std::fill(m_colors.get(), m_colors.get() + kColorCacheSize, ColorEntry{});
         m_colorStamp = 1;
     }
+}
+
+void KVRasterSpanContext::ComputeColor(KVRasterStyleSet& set)
+{
+    set.packed = KVRasterStyleSet::kNoPacked;
+    // Rows of a pass share most of their sets: one worked out on an earlier row is taken as it is.
+    if (!FindColor(set)) {
+        set.flags |= KVRasterStyleSet::kFlagComputed;
+        for (int i = 0; i < set.count; ++i) {
+            if (set.styles[i]->IsGradient() || set.styles[i]->IsBitmap()) {
+                set.flags |= KVRasterStyleSet::kFlagPerPixel;
+                return;
+            }
+        }
+        KVSpanPixel color{};
+        if (set.count > 0) {
+            const KVRasterFillStyle& bottom = *set.styles[set.count - 1];
+            color = MakeSpanPixel(bottom.color[0], bottom.color[1], bottom.color[2], bottom.color[3]);
+            for (int i = set.count - 2; i >= 0; --i) {
+                const KVRasterFillStyle& style = *set.styles[i];
+                BlendRasterPixel(style.blendMode,
+                                 MakeSpanPixel(style.color[0], style.color[1], style.color[2], style.color[3]), color);
+            }
+        }
+        for (int k = 0; k < 4; ++k)
+            set.color[k] = color.lane[k];
+        KeepColor(set);
+    }
+    if (set.flags & KVRasterStyleSet::kFlagPerPixel)
+        return;
+    uint64_t packed = 0;
+    for (int k = 0; k < 4; ++k) {
+        const uint16_t lane = set.count == 0 ? 0 : set.color[k];
+        if (lane >= 4096)
+            return;
+        packed |= uint64_t(lane) << (16 * k);
+    }
+    set.packed = packed;
 }

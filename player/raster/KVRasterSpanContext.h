@@ -117,6 +117,8 @@ public:
     // copies one into `set` (false when none is kept), KeepColor keeps the set's colour.
     // ForgetColors starts a resolve, since styles change between passes.
     bool FindColor(KVRasterStyleSet& set);
+    // Works out the set's colour, flags and packed colour (a kept colour when there is one).
+    void ComputeColor(KVRasterStyleSet& set);
     void KeepColor(const KVRasterStyleSet& set);
     void ForgetColors();
 
@@ -201,16 +203,16 @@ public:
     std::vector<std::pair<int32_t, int32_t>>& GetWrittenRanges() { return m_written; }
 
     // A pixel row's packed colour sums: `cover` holds, per pixel, the change in the whole-pixel
-    // sum from the pixel before; `cell` the part of a pixel that its own set changes add. Both
-    // hold at least n + 1 entries, all zero between rows (the resolve zeroes what it used).
+    // sum from the pixel before; `cell` what the samples left of its own set changes take off
+    // it. Both hold at least n entries, all zero between rows (the resolve zeroes what it used).
     // `touched` has a bit per entry that may be non-zero (bit i of word i / 64), all clear
     // between rows too.
     uint64_t* GetCover(size_t n)
     {
-        if (m_cover.size() < n + 1) {
-            m_cover.assign(n + 1, 0);
-            m_cell.assign(n + 1, 0);
-            m_touched.assign((n + 1 + 63) / 64 + 1, 0);
+        if (m_cover.size() < n) {
+            m_cover.assign(n, 0);
+            m_cell.assign(n, 0);
+            m_touched.assign((n + 63) / 64, 0);
         }
         return m_cover.data();
     }

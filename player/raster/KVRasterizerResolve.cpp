@@ -50,49 +50,9 @@ KVSpanPixel ColorOf(const KVRasterFillStyle& style)
     return MakeSpanPixel(style.color[0], style.color[1], style.color[2], style.color[3]);
 }
 
-bool NeedsSampling(const KVRasterFillStyle& style)
-{
-    return style.IsGradient() || style.IsBitmap();
-}
-
-// The set's colour when it is the same at every pixel; otherwise marks it per-pixel.
-void ComputeSetColorOnly(KVRasterSpanContext& context, KVRasterStyleSet& set)
-{
-    // Rows of a pass share most of their sets: one worked out on an earlier row is taken as it is.
-    if (context.FindColor(set))
-        return;
-    set.flags |= KVRasterStyleSet::kFlagComputed;
-    KVSpanPixel color{};
-    for (int i = 0; i < set.count; ++i) {
-        if (NeedsSampling(*set.styles[i])) {
-            set.flags |= KVRasterStyleSet::kFlagPerPixel;
-            return;
-        }
-    }
-    if (set.count > 0) {
-        color = ColorOf(*set.styles[set.count - 1]);
-        for (int i = set.count - 2; i >= 0; --i)
-            BlendRasterPixel(set.styles[i]->blendMode, ColorOf(*set.styles[i]), color);
-    }
-    for (int k = 0; k < 4; ++k)
-        set.color[k] = color.lane[k];
-    context.KeepColor(set);
-}
-
 void ComputeSetColor(KVRasterSpanContext& context, KVRasterStyleSet& set)
 {
-    ComputeSetColorOnly(context, set);
-    set.packed = KVRasterStyleSet::kNoPacked;
-    if (set.flags & KVRasterStyleSet::kFlagPerPixel)
-        return;
-    uint64_t packed = 0;
-    for (int k = 0; k < 4; ++k) {
-        const uint16_t lane = set.count == 0 ? 0 : set.color[k];
-        if (lane >= 4096)
-            return;
-        packed |= uint64_t(lane) << (16 * k);
-    }
-    set.packed = packed;
+    context.ComputeColor(set);
 }
 
 // The set's packed colour (0 for no set), computing it on first use.
@@ -204,6 +164,48 @@ uint32_t StoredPacked(uint64_t packed)
     return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(lanes, _mm_setzero_si128())));
 #else
     return StoredPixel(UnpackColor(packed));
+#endif
+}
+
+using OutWord = uint32_t __attribute__((may_alias, aligned(1)));
+
+// Four output pixels of one value.
+[[gnu::always_inline]] inline void Store4Words(OutWord* p, uint32_t v)
+{
+#if defined(__SSE2__)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_set1_epi32(static_cast<int>(v)));
+#else
+    p[0] = p[1] = p[2] = p[3] = v;
+#endif
+}
+
+// n >= 1 output pixels of one value. Short stretches are the common case: up to eight take
+// two stores that may overlap, so they need no loop.
+[[gnu::always_inline]] inline void FillWords(OutWord* p, size_t n, uint32_t v)
+{
+#if defined(__SSE2__)
+    if (n >= 4) {
+        const __m128i x = _mm_set1_epi32(static_cast<int>(v));
+        OutWord* const last = p + n - 4;
+        if (n > 8) {
+            for (; p < last; p += 4)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x);
+        } else {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(last), x);
+        return;
+    }
+    if (n >= 2) {
+        const uint64_t two = uint64_t(v) * 0x100000001ull;
+        std::memcpy(p, &two, 8);
+        std::memcpy(p + n - 2, &two, 8);
+        return;
+    }
+    *p = v;
+#else
+    for (size_t k = 0; k < n; ++k)
+        p[k] = v;
 #endif
 }
 
@@ -353,11 +355,11 @@ inline void TakeTouched(uint64_t* touched, size_t words, Visit&& visit)
 // The row's pixels when every set it shows has a packed colour (false, with nothing written,
 // when one does not). A pixel's value is the sum of each sample's colour, averaged: each
 // sub-row adds its colour times f to every pixel from its first column on, and each change in
-// it adds the difference of its two colours, times the samples right of the change, to its own
-// pixel and times f to every pixel after it. Those differences are kept per pixel and summed
-// left to right, so a change costs two multiply-adds whatever the pixel's other sub-rows show.
-// The sums are taken modulo 2^64; the true sum of every lane lies in 0 .. 16 × 4095, so the
-// result is exact.
+// it adds the difference of its two colours times f to its own pixel and every pixel after it,
+// less that difference times the samples left of the change in its own pixel. Those
+// differences are kept per pixel (`cover` and `cell`) and summed left to right, so a change
+// costs two multiply-adds whatever the pixel's other sub-rows show. The sums are taken modulo
+// 2^64; the true sum of every lane lies in 0 .. 16 × 4095, so the result is exact.
 template <int kShift>
 bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* const* next,
                       const KVRasterSetChange* const* end, KVRasterStyleSet* const* cur, int32_t x0, int32_t x1,
@@ -372,67 +374,71 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
     uint64_t* cell = context.GetCell();
     uint64_t* touched = context.GetTouched();
     uint64_t seen = 0;
+    // The sum of every pixel before any change.
+    uint64_t start = 0;
     for (int j = 0; j < f; ++j) {
         uint64_t color = PackedColor(context, cur[j]);
         seen |= color;
-        cover[0] += color * f;
-        const KVRasterSetChange* const e = end[j];
-        for (const KVRasterSetChange* n = next[j]; n != e; ++n) {
+        start += color * f;
+        // Changes right of the row are never read; they lie at the end of the sub-row's list.
+        const KVRasterSetChange* const first = next[j];
+        const KVRasterSetChange* e = end[j];
+        while (e != first && ((e - 1)->sx >> kShift) > x1)
+            --e;
+        for (const KVRasterSetChange* n = first; n != e; ++n) {
             const int32_t sx = n->sx;
-            const int32_t column = sx >> kShift;
-            if (column > x1)
-                break;
-            // A change always names a set.
-            KVRasterStyleSet& set = *n->set;
-            if (!(set.flags & KVRasterStyleSet::kFlagComputed))
-                ComputeSetColor(context, set);
-            const uint64_t to = set.packed;
+            // A change always names a set, and every set a walk records is interned, which
+            // works out its colour (one that is not yet would show as kNoPacked).
+            const uint64_t to = n->set->packed;
             seen |= to;
             const uint64_t delta = to - color;
-            const size_t i = static_cast<size_t>(column - x0);
-            cell[i] += delta * static_cast<uint64_t>(f - (sx & mask));
-            cover[i + 1] += delta * f;
-            // Only pixels with changes are marked: cover[i + 1] is taken right after pixel i.
+            const size_t i = static_cast<size_t>((sx >> kShift) - x0);
+            cell[i] += delta * static_cast<uint64_t>(sx & mask);
+            cover[i] += delta * f;
             touched[i >> 6] |= uint64_t(1) << (i & 63);
             color = to;
         }
     }
     const size_t words = (width + 63) / 64;
     if (seen & kPackedHigh) {
-        std::fill(cover, cover + width + 1, uint64_t(0));
-        std::fill(cell, cell + width + 1, uint64_t(0));
+        std::fill(cover, cover + width, uint64_t(0));
+        std::fill(cell, cell + width, uint64_t(0));
         std::fill(touched, touched + words, uint64_t(0));
         return false;
     }
-    // Left to right over the touched entries; between two, every pixel has the value of the
-    // one before, so the stretch is filled.
+    // Left to right over the marked pixels; between two, every pixel has the value of the one
+    // before, so the stretch is filled.
     uint8_t* direct = sink.Direct();
     if (direct && sink.DirectEnd() >= x1) {
         // The whole row goes straight into the 32-bit output.
-        using Word = uint32_t __attribute__((may_alias, aligned(1)));
-        Word* out = reinterpret_cast<Word*>(direct) + x0;
-        uint64_t sum = cover[0];
-        cover[0] = 0;
+        OutWord* out = reinterpret_cast<OutWord*>(direct) + x0;
+        uint64_t sum = start;
         uint32_t stored = StoredPacked((sum >> averageShift) & laneMask);
+        // Pixels before i are written.
         size_t i = 0;
         TakeTouched(touched, words, [&](size_t t) {
-            for (; i < t; ++i)
-                out[i] = stored;
-            out[t] = StoredPacked(((sum + cell[t]) >> averageShift) & laneMask);
-            sum += cover[t + 1];
-            cover[t + 1] = 0;
+            if (i < t)
+                FillWords(out + i, t - i, stored);
+            sum += cover[t];
+            out[t] = StoredPacked(((sum - cell[t]) >> averageShift) & laneMask);
+            cover[t] = 0;
             cell[t] = 0;
             stored = StoredPacked((sum >> averageShift) & laneMask);
             i = t + 1;
+            // Marks mostly lie a few pixels apart: the next four pixels take the new value in
+            // one store, and a mark among them overwrites its own pixel.
+            if (t + 5 <= width) {
+                Store4Words(out + t + 1, stored);
+                i = t + 5;
+            }
         });
-        for (; i < width; ++i)
-            out[i] = stored;
+        if (i < width)
+            FillWords(out + i, width - i, stored);
         return true;
     }
     const int32_t directLast = direct ? std::min(x1, sink.DirectEnd()) : x0 - 1;
     KVSpanPixel* row = sink.Row();
-    uint64_t sum = cover[0];
-    cover[0] = 0;
+    uint64_t sum = start;
     uint64_t value = (sum >> averageShift) & laneMask;
     size_t i = 0;
     auto fillTo = [&](size_t stop) {
@@ -442,13 +448,9 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
         const int32_t from = x0 + static_cast<int32_t>(i);
         const int32_t to = x0 + static_cast<int32_t>(stop);
         const int32_t directTo = std::min(to, directLast + 1);
-        if (from < directTo) {
-            const uint32_t stored = StoredPixel(UnpackColor(value));
-            using Word = uint32_t __attribute__((may_alias, aligned(1)));
-            Word* p = reinterpret_cast<Word*>(direct + static_cast<size_t>(from) * 4);
-            for (int32_t k = 0, n = directTo - from; k < n; ++k)
-                p[k] = stored;
-        }
+        if (from < directTo)
+            FillWords(reinterpret_cast<OutWord*>(direct) + from, static_cast<size_t>(directTo - from),
+                      StoredPacked(value));
         const int32_t rowFrom = std::max(from, directTo);
         if (rowFrom < to) {
             std::fill(row + rowFrom, row + to, UnpackColor(value));
@@ -458,9 +460,9 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
     };
     TakeTouched(touched, words, [&](size_t t) {
         fillTo(t);
-        const uint64_t v = ((sum + cell[t]) >> averageShift) & laneMask;
-        sum += cover[t + 1];
-        cover[t + 1] = 0;
+        sum += cover[t];
+        const uint64_t v = ((sum - cell[t]) >> averageShift) & laneMask;
+        cover[t] = 0;
         cell[t] = 0;
         // The pixel itself, then the stretch after it carries the whole-pixel sum.
         value = v;

@@ -121,6 +121,13 @@ TEST(RasterParallelTest, ClippedResolvesDrawTheFullResolvesPixels)
         {KVRect(20, 21, 200, 150), {}},   // rows from sub-row 20, inside a block of the index
         {KVRect(4, 4, 355, 275), {KVRect(8, 8, 60, 30), KVRect(100, 120, 300, 140)}},   // rows skipped
         {KVRect(0, 180, 359, 183), {}},   // one pixel row
+        // Rows of 1 to 9 pixels, each ending inside the scene: every length of stretch a row
+        // fills and none written past the row's end.
+        {KVRect(120, 0, 123, 279), {}},
+        {KVRect(121, 0, 130, 279), {}},
+        {KVRect(160, 0, 171, 279), {}},
+        {KVRect(200, 0, 219, 279), {}},
+        {KVRect(240, 0, 275, 279), {}},
     };
     for (int workers : {1, 3}) {
         KVRasterWorkerPool pool(workers);
@@ -137,8 +144,12 @@ TEST(RasterParallelTest, ClippedResolvesDrawTheFullResolvesPixels)
             int compared = 0;
             for (int y = 0; y < kHeight; ++y) {
                 for (int x = 0; x < kWidth; ++x) {
-                    if (x < clipped.GetRowFirstColumn(y) || x > clipped.GetRowLastColumn(y))
+                    if (x < clipped.GetRowFirstColumn(y) || x > clipped.GetRowLastColumn(y)) {
+                        // Left as the new surface had it.
+                        ASSERT_TRUE(PixelOf(clipped, x, y) == RasterPixel{})
+                            << workers << " workers, clip left " << c.clip.left << ", pixel " << x << "," << y;
                         continue;
+                    }
                     ++compared;
                     const RasterPixel want = PixelOf(full, x, y), got = PixelOf(clipped, x, y);
                     ASSERT_TRUE(want == got)
