@@ -205,19 +205,19 @@ public:
     // A pixel row's packed colour sums: `cover` holds, per pixel, the change in the whole-pixel
     // sum from the pixel before; `cell` what the samples left of its own set changes take off
     // it. Both hold at least n entries, all zero between rows (the resolve zeroes what it used).
-    // `touched` has a bit per entry that may be non-zero (bit i of word i / 64), all clear
-    // between rows too.
+    // `marks` has a byte per entry, 0x80 where the entry may be non-zero, in whole blocks of 64,
+    // all clear between rows too.
     uint64_t* GetCover(size_t n)
     {
         if (m_cover.size() < n) {
             m_cover.assign(n, 0);
             m_cell.assign(n, 0);
-            m_touched.assign((n + 63) / 64, 0);
+            m_marks.assign((n + 63) / 64 * 64, 0);
         }
         return m_cover.data();
     }
     uint64_t* GetCell() { return m_cell.data(); }
-    uint64_t* GetTouched() { return m_touched.data(); }
+    uint8_t* GetMarks() { return m_marks.data(); }
 
 private:
     int m_workerIndex = 0;
@@ -272,7 +272,7 @@ private:
     std::vector<std::pair<int32_t, int32_t>> m_written;
     std::vector<uint64_t> m_cover;
     std::vector<uint64_t> m_cell;
-    std::vector<uint64_t> m_touched;
+    std::vector<uint8_t> m_marks;
     std::vector<KVRasterStyleSet*> m_outcomes;
     bool m_walkReusable = false;
 

@@ -338,15 +338,35 @@ void KVRasterizer::ResolveRows(int firstSubRow, int lastSubRow, KVRasterSpanCont
 
 namespace {
 
-// Calls visit(t) for each marked pixel t, left to right, clearing the marks as it goes.
+// Calls visit(t) for each marked pixel t (a non-zero byte of `marks`, whose top bit is set),
+// left to right, clearing the marks as it goes; `blocks` blocks of 64 bytes are read.
 template <class Visit>
-inline void TakeTouched(uint64_t* touched, size_t words, Visit&& visit)
+inline void TakeMarks(uint8_t* marks, size_t blocks, Visit&& visit)
 {
-    for (size_t w = 0; w < words; ++w) {
-        uint64_t bits = touched[w];
-        touched[w] = 0;
+    for (size_t b = 0; b < blocks; ++b) {
+        uint8_t* block = marks + b * 64;
+#if defined(__SSE2__)
+        __m128i* lanes = reinterpret_cast<__m128i*>(block);
+        const __m128i m0 = _mm_loadu_si128(lanes), m1 = _mm_loadu_si128(lanes + 1);
+        const __m128i m2 = _mm_loadu_si128(lanes + 2), m3 = _mm_loadu_si128(lanes + 3);
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(m0, m1), _mm_or_si128(m2, m3))) == 0)
+            continue;
+        uint64_t bits = uint64_t(uint32_t(_mm_movemask_epi8(m0))) | uint64_t(uint32_t(_mm_movemask_epi8(m1))) << 16 |
+                        uint64_t(uint32_t(_mm_movemask_epi8(m2))) << 32 | uint64_t(uint32_t(_mm_movemask_epi8(m3))) << 48;
+        const __m128i zero = _mm_setzero_si128();
+        for (int k = 0; k < 4; ++k)
+            _mm_storeu_si128(lanes + k, zero);
+#else
+        uint64_t bits = 0;
+        for (int k = 0; k < 64; ++k)
+            bits |= uint64_t(block[k] >> 7) << k;
+        if (bits == 0)
+            continue;
+        std::memset(block, 0, 64);
+#endif
+        const size_t base = b * 64;
         while (bits) {
-            visit(w * 64 + static_cast<size_t>(__builtin_ctzll(bits)));
+            visit(base + static_cast<size_t>(__builtin_ctzll(bits)));
             bits &= bits - 1;
         }
     }
@@ -372,7 +392,7 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
     const size_t width = static_cast<size_t>(x1 - x0) + 1;
     uint64_t* cover = context.GetCover(width);
     uint64_t* cell = context.GetCell();
-    uint64_t* touched = context.GetTouched();
+    uint8_t* marks = context.GetMarks();
     uint64_t seen = 0;
     // The sum of every pixel before any change.
     uint64_t start = 0;
@@ -395,15 +415,16 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
             const size_t i = static_cast<size_t>((sx >> kShift) - x0);
             cell[i] += delta * static_cast<uint64_t>(sx & mask);
             cover[i] += delta * f;
-            touched[i >> 6] |= uint64_t(1) << (i & 63);
+            // A plain store: nearby changes do not wait on each other, as bits of one word would.
+            marks[i] = 0x80;
             color = to;
         }
     }
-    const size_t words = (width + 63) / 64;
+    const size_t blocks = (width + 63) / 64;
     if (seen & kPackedHigh) {
         std::fill(cover, cover + width, uint64_t(0));
         std::fill(cell, cell + width, uint64_t(0));
-        std::fill(touched, touched + words, uint64_t(0));
+        std::fill(marks, marks + blocks * 64, uint8_t(0));
         return false;
     }
     // Left to right over the marked pixels; between two, every pixel has the value of the one
@@ -416,7 +437,7 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
         uint32_t stored = StoredPacked((sum >> averageShift) & laneMask);
         // Pixels before i are written.
         size_t i = 0;
-        TakeTouched(touched, words, [&](size_t t) {
+        TakeMarks(marks, blocks, [&](size_t t) {
             if (i < t)
                 FillWords(out + i, t - i, stored);
             sum += cover[t];
@@ -458,7 +479,7 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
         }
         i = stop;
     };
-    TakeTouched(touched, words, [&](size_t t) {
+    TakeMarks(marks, blocks, [&](size_t t) {
         fillTo(t);
         sum += cover[t];
         const uint64_t v = ((sum - cell[t]) >> averageShift) & laneMask;
