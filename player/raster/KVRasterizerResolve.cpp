@@ -446,11 +446,12 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
             cell[t] = 0;
             stored = StoredPacked((sum >> averageShift) & laneMask);
             i = t + 1;
-            // Marks mostly lie a few pixels apart: the next four pixels take the new value in
-            // one store, and a mark among them overwrites its own pixel.
-            if (t + 5 <= width) {
+            // Marks mostly lie a few pixels apart: the next eight pixels take the new value in
+            // two stores, and a mark among them overwrites its own pixel.
+            if (t + 9 <= width) {
                 Store4Words(out + t + 1, stored);
-                i = t + 5;
+                Store4Words(out + t + 5, stored);
+                i = t + 9;
             }
         });
         if (i < width)
