@@ -9,7 +9,7 @@ namespace {
 // Fewer stroked segments than this are outlined on the drawing thread: waking the workers costs more.
 constexpr size_t kParallelStrokeMinimum = 256;
 // Stroked segments outlined together on the drawing thread before their pieces are stepped.
-constexpr size_t kStrokeBatch = 64;
+constexpr size_t kStrokeBatch = 8;
 } // namespace
 
 void KVRasterizer::StrokeSegment(const KVRasterEdgeWide& e, KVRasterFillStyle* line, int32_t width, bool curved)
