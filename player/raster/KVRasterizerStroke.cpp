@@ -155,8 +155,6 @@ void KVRasterizer::NumberLocally(StrokeList& list)
         list.edges.push_back({p.rowFirst, p.rowEnd, static_cast<uint32_t>(i)});
         p.edge = static_cast<uint32_t>(list.edges.size() - 1);
     }
-    for (size_t i = 0, n = list.pieces.size(); i < n; ++i)
-        pieces[i].skip = pieces[i].rowFirst - list.edges[pieces[i].edge].first;
 }
 
 void KVRasterizer::QueueStrokeList(StrokeList& list)
@@ -184,8 +182,10 @@ void KVRasterizer::StepStrokeList(StrokeList& list)
 {
     if (!list.queued)
         return;
+    // Each piece's crossings start at its first row's place among its edge's.
+    const LocalEdge* edges = list.edges.data();
     for (const PendingEdge& p : list.pieces)
-        StepEdge(p, m_crossings, list.edgeBase);
+        StepEdgeInto(p, m_crossings.EdgeXs(list.edgeBase + p.edge) + (p.rowFirst - edges[p.edge].first));
     list.queued = false;
     list.pieces.clear();
 }
