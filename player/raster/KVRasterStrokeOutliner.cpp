@@ -74,6 +74,11 @@ struct KVRasterStrokeOutliner::Geometry {
     Vec startTangent, endTangent, chord;
     Vec n0, n1;
     double length = 0;
+    // For curves: the control legs (c - p0, p1 - c), their lengths and cross product, which
+    // both sides' control points and the joins' flatness tests need.
+    double leg0Length = 0;
+    double leg1Length = 0;
+    double legsCross = 0;
     bool curved = false;
     bool dot = false;
     bool noStartCap = false;
@@ -83,6 +88,16 @@ struct KVRasterStrokeOutliner::Geometry {
 namespace {
 
 using Geometry = KVRasterStrokeOutliner::Geometry;
+
+double Cross(Vec a, Vec b)
+{
+    return static_cast<double>(a.x) * static_cast<double>(b.y) - static_cast<double>(a.y) * static_cast<double>(b.x);
+}
+
+double Dot(Vec a, Vec b)
+{
+    return static_cast<double>(a.x) * static_cast<double>(b.x) + static_cast<double>(a.y) * static_cast<double>(b.y);
+}
 
 // Written field by field into its slot (a value-initialised record was cleared first, then
 // overwritten).
@@ -105,16 +120,12 @@ void Measure(const KVRasterStrokeSegment& s, int64_t hw, Geometry& g)
     g.endTangent = g.curved && !(g.c == g.p1) ? g.p1 - g.c : g.chord;
     g.n0 = ScaleTo(Perp(g.startTangent), hw);
     g.n1 = g.curved ? ScaleTo(Perp(g.endTangent), hw) : g.n0;
-}
-
-double Cross(Vec a, Vec b)
-{
-    return static_cast<double>(a.x) * static_cast<double>(b.y) - static_cast<double>(a.y) * static_cast<double>(b.x);
-}
-
-double Dot(Vec a, Vec b)
-{
-    return static_cast<double>(a.x) * static_cast<double>(b.x) + static_cast<double>(a.y) * static_cast<double>(b.y);
+    if (g.curved) {
+        const Vec d0 = g.c - g.p0, d1 = g.p1 - g.c;
+        g.leg0Length = Length(d0);
+        g.leg1Length = Length(d1);
+        g.legsCross = Cross(d0, d1);
+    }
 }
 
 // kSmooth: the sides meet (nearly) where they end; kRound: an arc outside, a turn through the
@@ -128,10 +139,9 @@ bool FlatAtEnd(const Geometry& g, bool atEnd, int64_t hw)
 {
     if (!g.curved)
         return true;
-    const Vec d0 = g.c - g.p0, d1 = g.p1 - g.c;
-    const double l = Length(atEnd ? d1 : d0);
+    const double l = atEnd ? g.leg1Length : g.leg0Length;
     // A quadratic's radius of curvature at an end: 2 |d|^3 / |d0 x d1|.
-    return 2 * l * l * l >= 4 * static_cast<double>(hw) * std::abs(Cross(d0, d1));
+    return 2 * l * l * l >= 4 * static_cast<double>(hw) * std::abs(g.legsCross);
 }
 
 // Emits the pieces of outlines as fill edges of the line record.
@@ -288,9 +298,9 @@ private:
     static Vec OffsetControl(const Geometry& g, Vec os, Vec oe)
     {
         const Vec d0 = g.c - g.p0, d1 = g.p1 - g.c;
-        const double cross = Cross(d0, d1);
+        const double cross = g.legsCross;
         const Vec across = oe - os;
-        const double lengths = Length(d0) * Length(d1);
+        const double lengths = g.leg0Length * g.leg1Length;
         if (lengths > 0 && std::abs(cross) > lengths * 1e-3) {
             const double s = Cross(across, d1) / cross;
             if (s > 0 && s < 4) {
