@@ -173,15 +173,7 @@ public:
         if (a.y == control.y && control.y == b.y)
             return;
         if (control.y < std::min(a.y, b.y) || control.y > std::max(a.y, b.y)) {
-            KVRasterEdgeWide s = m_base;
-            SetCurve(s, a, control, b);
-            KVRasterEdgeWide first, second;
-            if (SplitCurveAtYExtremum(s, first, second)) {
-                Push(first);
-                Push(second);
-            } else {
-                Push(s);
-            }
+            CurveAcrossExtremum(a, control, b);
             return;
         }
         if (SameSubRow(a.y, b.y))
@@ -189,6 +181,21 @@ public:
         KVRasterEdgeWide s = m_base;
         SetCurve(s, a, control, b);
         m_out.Piece(s);
+    }
+
+    // A curve whose y turns inside it, split there (kept apart so that the usual curve's path
+    // keeps a small frame).
+    [[gnu::noinline]] void CurveAcrossExtremum(Vec a, Vec control, Vec b)
+    {
+        KVRasterEdgeWide s = m_base;
+        SetCurve(s, a, control, b);
+        KVRasterEdgeWide first, second;
+        if (SplitCurveAtYExtremum(s, first, second)) {
+            Push(first);
+            Push(second);
+        } else {
+            Push(s);
+        }
     }
 
     static void SetCurve(KVRasterEdgeWide& s, Vec a, Vec control, Vec b)
