@@ -99,8 +99,7 @@ double Dot(Vec a, Vec b)
     return static_cast<double>(a.x) * static_cast<double>(b.x) + static_cast<double>(a.y) * static_cast<double>(b.y);
 }
 
-// Written field by field into its slot (a value-initialised record was cleared first, then
-// overwritten).
+// Fills the segment's slot field by field (a value-initialised record was cleared whole first).
 void Measure(const KVRasterStrokeSegment& s, int64_t hw, Geometry& g)
 {
     g.curved = s.curved;
