@@ -74,6 +74,11 @@ struct KVRasterStrokeOutliner::Geometry {
     Vec startTangent, endTangent, chord;
     Vec n0, n1;
     double length = 0;
+    // For curves: the control legs (c - p0, p1 - c), their lengths and cross product, which
+    // both sides' control points and the joins' flatness tests need.
+    double leg0Length = 0;
+    double leg1Length = 0;
+    double legsCross = 0;
     bool curved = false;
     bool dot = false;
     bool noStartCap = false;
@@ -84,28 +89,6 @@ namespace {
 
 using Geometry = KVRasterStrokeOutliner::Geometry;
 
-Geometry Measure(const KVRasterStrokeSegment& s, int64_t hw)
-{
-    Geometry g;
-    g.curved = s.curved;
-    g.p0 = {s.x0, s.y0};
-    g.p1 = {s.x1, s.y1};
-    g.c = s.curved ? Vec{s.cx, s.cy} : g.p0;
-    g.noStartCap = s.noStartCap;
-    g.noEndCap = s.noEndCap;
-    g.chord = g.p1 - g.p0;
-    g.length = Length(g.chord);
-    if (g.chord == Vec{} && (!g.curved || g.c == g.p0)) {
-        g.chord = {0x10000, 0};   // a zero-length segment draws a dot: two round caps
-        g.dot = true;
-    }
-    g.startTangent = g.curved && !(g.c == g.p0) ? g.c - g.p0 : g.chord;
-    g.endTangent = g.curved && !(g.c == g.p1) ? g.p1 - g.c : g.chord;
-    g.n0 = ScaleTo(Perp(g.startTangent), hw);
-    g.n1 = g.curved ? ScaleTo(Perp(g.endTangent), hw) : g.n0;
-    return g;
-}
-
 double Cross(Vec a, Vec b)
 {
     return static_cast<double>(a.x) * static_cast<double>(b.y) - static_cast<double>(a.y) * static_cast<double>(b.x);
@@ -114,6 +97,34 @@ double Cross(Vec a, Vec b)
 double Dot(Vec a, Vec b)
 {
     return static_cast<double>(a.x) * static_cast<double>(b.x) + static_cast<double>(a.y) * static_cast<double>(b.y);
+}
+
+// Fills the segment's slot field by field (a value-initialised record was cleared whole first).
+void Measure(const KVRasterStrokeSegment& s, int64_t hw, Geometry& g)
+{
+    g.curved = s.curved;
+    g.p0 = {s.x0, s.y0};
+    g.p1 = {s.x1, s.y1};
+    g.c = s.curved ? Vec{s.cx, s.cy} : g.p0;
+    g.noStartCap = s.noStartCap;
+    g.noEndCap = s.noEndCap;
+    g.chord = g.p1 - g.p0;
+    g.length = Length(g.chord);
+    g.dot = false;
+    if (g.chord == Vec{} && (!g.curved || g.c == g.p0)) {
+        g.chord = {0x10000, 0};   // a zero-length segment draws a dot: two round caps
+        g.dot = true;
+    }
+    g.startTangent = g.curved && !(g.c == g.p0) ? g.c - g.p0 : g.chord;
+    g.endTangent = g.curved && !(g.c == g.p1) ? g.p1 - g.c : g.chord;
+    g.n0 = ScaleTo(Perp(g.startTangent), hw);
+    g.n1 = g.curved ? ScaleTo(Perp(g.endTangent), hw) : g.n0;
+    if (g.curved) {
+        const Vec d0 = g.c - g.p0, d1 = g.p1 - g.c;
+        g.leg0Length = Length(d0);
+        g.leg1Length = Length(d1);
+        g.legsCross = Cross(d0, d1);
+    }
 }
 
 // kSmooth: the sides meet (nearly) where they end; kRound: an arc outside, a turn through the
@@ -127,16 +138,15 @@ bool FlatAtEnd(const Geometry& g, bool atEnd, int64_t hw)
 {
     if (!g.curved)
         return true;
-    const Vec d0 = g.c - g.p0, d1 = g.p1 - g.c;
-    const double l = Length(atEnd ? d1 : d0);
+    const double l = atEnd ? g.leg1Length : g.leg0Length;
     // A quadratic's radius of curvature at an end: 2 |d|^3 / |d0 x d1|.
-    return 2 * l * l * l >= 4 * static_cast<double>(hw) * std::abs(Cross(d0, d1));
+    return 2 * l * l * l >= 4 * static_cast<double>(hw) * std::abs(g.legsCross);
 }
 
 // Emits the pieces of outlines as fill edges of the line record.
 class Emitter {
 public:
-    Emitter(std::vector<KVRasterEdgeWide>& out, KVRasterFillStyle* line, int64_t hw) : m_out(out), m_hw(hw)
+    Emitter(KVRasterOutlineSink& out, KVRasterFillStyle* line, int64_t hw) : m_out(out), m_hw(hw)
     {
         m_base.fillA = line;
         m_base.fillB = nullptr;
@@ -154,7 +164,7 @@ public:
         s.y1 = b.y;
         s.cx = a.x;
         s.cy = a.y;
-        m_out.push_back(s);
+        m_out.Piece(s);
     }
 
     void Curve(Vec a, Vec control, Vec b)
@@ -162,21 +172,29 @@ public:
         if (a.y == control.y && control.y == b.y)
             return;
         if (control.y < std::min(a.y, b.y) || control.y > std::max(a.y, b.y)) {
-            KVRasterEdgeWide s = m_base;
-            SetCurve(s, a, control, b);
-            KVRasterEdgeWide first, second;
-            if (SplitCurveAtYExtremum(s, first, second)) {
-                Push(first);
-                Push(second);
-            } else {
-                Push(s);
-            }
+            CurveAcrossExtremum(a, control, b);
             return;
         }
         if (SameSubRow(a.y, b.y))
             return;
-        // Written in place: a copy read back right after its fields were set stalls.
-        SetCurve(m_out.emplace_back(m_base), a, control, b);
+        KVRasterEdgeWide s = m_base;
+        SetCurve(s, a, control, b);
+        m_out.Piece(s);
+    }
+
+    // A curve whose y turns inside it, split there (kept apart so that the usual curve's path
+    // keeps a small frame).
+    [[gnu::noinline]] void CurveAcrossExtremum(Vec a, Vec control, Vec b)
+    {
+        KVRasterEdgeWide s = m_base;
+        SetCurve(s, a, control, b);
+        KVRasterEdgeWide first, second;
+        if (SplitCurveAtYExtremum(s, first, second)) {
+            Push(first);
+            Push(second);
+        } else {
+            Push(s);
+        }
     }
 
     static void SetCurve(KVRasterEdgeWide& s, Vec a, Vec control, Vec b)
@@ -276,7 +294,7 @@ private:
     void Push(const KVRasterEdgeWide& s)
     {
         if (!SameSubRow(s.y0, s.y1))
-            m_out.push_back(s);
+            m_out.Piece(s);
     }
 
     // The control point of the side offset from the segment's start to os and from its end to oe
@@ -286,9 +304,9 @@ private:
     static Vec OffsetControl(const Geometry& g, Vec os, Vec oe)
     {
         const Vec d0 = g.c - g.p0, d1 = g.p1 - g.c;
-        const double cross = Cross(d0, d1);
+        const double cross = g.legsCross;
         const Vec across = oe - os;
-        const double lengths = Length(d0) * Length(d1);
+        const double lengths = g.leg0Length * g.leg1Length;
         if (lengths > 0 && std::abs(cross) > lengths * 1e-3) {
             const double s = Cross(across, d1) / cross;
             if (s > 0 && s < 4) {
@@ -313,7 +331,7 @@ private:
         Curve(q3, c4, q4);
     }
 
-    std::vector<KVRasterEdgeWide>& m_out;
+    KVRasterOutlineSink& m_out;
     KVRasterEdgeWide m_base;
     int64_t m_hw;
 };
@@ -363,23 +381,26 @@ KVRasterStrokeOutliner::KVRasterStrokeOutliner() = default;
 KVRasterStrokeOutliner::~KVRasterStrokeOutliner() = default;
 
 void KVRasterStrokeOutliner::OutlineChain(const KVRasterStrokeSegment* segments, size_t count,
-                                          std::vector<KVRasterEdgeWide>& edges)
+                                          KVRasterOutlineSink& sink)
 {
     if (count == 0)
         return;
     const int64_t hw = int64_t(segments[0].width) << 15;
-    Emitter emit(edges, segments[0].line, hw);
+    Emitter emit(sink, segments[0].line, hw);
     const size_t m = count;
-    m_geometry.clear();
+    if (m_geometry.size() < m)
+        m_geometry.resize(m);
     for (size_t i = 0; i < m; ++i)
-        m_geometry.push_back(Measure(segments[i], hw));
+        Measure(segments[i], hw, m_geometry[i]);
     const std::vector<Geometry>& g = m_geometry;
+    // i mod m for i < 2m (a division per use cost more than the rest of a join).
+    auto wrap = [m](size_t i) { return i >= m ? i - m : i; };
 
     // The join between i and i + 1 (mod m). A sharp turn is joined only where the smooth stretch
     // on each side is at least the stroke's width long, so the round join's full disc is covered.
     auto smooth = [&](size_t i) {
         const Geometry& a = g[i];
-        const Geometry& b = g[(i + 1) % m];
+        const Geometry& b = g[wrap(i + 1)];
         const Vec gap = a.n1 - b.n0;
         return !a.dot && !b.dot && Dot(a.endTangent, b.startTangent) > 0 && std::abs(gap.x) <= kSmoothGap &&
                std::abs(gap.y) <= kSmoothGap;
@@ -401,8 +422,8 @@ void KVRasterStrokeOutliner::OutlineChain(const KVRasterStrokeSegment* segments,
         if (m_joins[i] != kRound)
             continue;
         const Geometry& a = g[i];
-        const Geometry& b = g[(i + 1) % m];
-        if (a.dot || b.dot || (a.noEndCap && b.noStartCap) || m_before[i] < minimum || m_after[(i + 1) % m] < minimum)
+        const Geometry& b = g[wrap(i + 1)];
+        if (a.dot || b.dot || (a.noEndCap && b.noStartCap) || m_before[i] < minimum || m_after[wrap(i + 1)] < minimum)
             m_joins[i] = kBreak;
         else if (a.length >= minimum && b.length >= minimum && FlatAtEnd(a, true, hw) && FlatAtEnd(b, false, hw))
             m_joins[i] = kRoundTight;
@@ -413,25 +434,25 @@ void KVRasterStrokeOutliner::OutlineChain(const KVRasterStrokeSegment* segments,
     if (closed && firstBreak == m) {
         for (size_t i = 0; i < m; ++i) {
             emit.MinusSide(g[i]);
-            JoinMinus(emit, g[i], g[(i + 1) % m], m_joins[i]);
+            JoinMinus(emit, g[i], g[wrap(i + 1)], m_joins[i]);
         }
         for (size_t i = m; i-- > 0;) {
             emit.PlusSide(g[i]);
-            const size_t prev = (i + m - 1) % m;
+            const size_t prev = wrap(i + m - 1);
             JoinPlus(emit, g[prev], g[i], m_joins[prev]);
         }
         return;
     }
     // Open runs, starting after a break (a closed chain's runs may wrap round its end).
-    const size_t start = closed ? (firstBreak + 1) % m : 0;
+    const size_t start = closed ? wrap(firstBreak + 1) : 0;
     size_t runFirst = 0;
     for (size_t k = 0; k < m; ++k) {
-        const size_t i = (start + k) % m;
+        const size_t i = wrap(start + k);
         if (m_joins[i] != kBreak && k + 1 < m)
             continue;
         // The run is k - runFirst + 1 segments, from position runFirst to k.
         const size_t length = k - runFirst + 1;
-        auto at = [&](size_t j) -> const Geometry& { return g[(start + runFirst + j) % m]; };
+        auto at = [&](size_t j) -> const Geometry& { return g[wrap(start + runFirst + j)]; };
         if (length == 1) {
             // Alone: its sides and two caps, as one closed outline.
             const Geometry& s = at(0);
@@ -443,13 +464,13 @@ void KVRasterStrokeOutliner::OutlineChain(const KVRasterStrokeSegment* segments,
             for (size_t j = 0; j < length; ++j) {
                 emit.MinusSide(at(j));
                 if (j + 1 < length)
-                    JoinMinus(emit, at(j), at(j + 1), m_joins[(start + runFirst + j) % m]);
+                    JoinMinus(emit, at(j), at(j + 1), m_joins[wrap(start + runFirst + j)]);
             }
             emit.EndCap(at(length - 1));
             for (size_t j = length; j-- > 0;) {
                 emit.PlusSide(at(j));
                 if (j > 0)
-                    JoinPlus(emit, at(j - 1), at(j), m_joins[(start + runFirst + j - 1) % m]);
+                    JoinPlus(emit, at(j - 1), at(j), m_joins[wrap(start + runFirst + j - 1)]);
             }
             emit.StartCap(at(0));
         }

@@ -21,6 +21,15 @@ struct KVRasterStrokeSegment {
     bool chainStart = true;
 };
 
+// Takes the pieces of outlines as they are made.
+class KVRasterOutlineSink {
+public:
+    virtual void Piece(const KVRasterEdgeWide& edge) = 0;
+
+protected:
+    ~KVRasterOutlineSink() = default;
+};
+
 class KVRasterStrokeOutliner {
 public:
     KVRasterStrokeOutliner();
@@ -28,11 +37,12 @@ public:
     KVRasterStrokeOutliner& operator=(const KVRasterStrokeOutliner&) = delete;
     ~KVRasterStrokeOutliner();
 
-    // Appends the outlines of the chain segments[0..count) (each segment starting where the one
-    // before it ended) to `edges`: non-zero edges of the chain's line record, curves split at
-    // their y-extrema. Where two segments meet at a sharp turn and either is shorter than the
-    // stroke is wide, or where they carry no caps, the chain is outlined as separate runs.
-    void OutlineChain(const KVRasterStrokeSegment* segments, size_t count, std::vector<KVRasterEdgeWide>& edges);
+    // Hands the outlines of the chain segments[0..count) (each segment starting where the one
+    // before it ended) to `sink`, piece by piece: non-zero edges of the chain's line record,
+    // curves split at their y-extrema. Where two segments meet at a sharp turn and either is
+    // shorter than the stroke is wide, or where they carry no caps, the chain is outlined as
+    // separate runs.
+    void OutlineChain(const KVRasterStrokeSegment* segments, size_t count, KVRasterOutlineSink& sink);
 
     // A segment's points, tangents and offsets (defined with the outliner's code).
     struct Geometry;

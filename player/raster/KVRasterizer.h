@@ -129,6 +129,8 @@ private:
     };
     // Writes every crossing of the edge into the table (its edge number counted from edgeBase).
     static void StepEdge(const PendingEdge& edge, KVRasterCrossingTable& table, uint32_t edgeBase = 0);
+    // Writes the edge's crossings, one per row, from `out` on.
+    static void StepEdgeInto(const PendingEdge& edge, int32_t* out);
     // Steps every pending edge into the table on this thread and indexes the table.
     void FlushPending();
     void DropPending();
@@ -147,8 +149,17 @@ private:
     void CloseEdge();
     enum class Prepared : uint8_t { kDropped, kNoRows, kRows };
     Prepared PrepareFillEdge(const KVRasterEdgeWide& edge, bool curved, PendingEdge& out) const;
+    // What preparing reads of the pass: the clip (16.16; pastRight is the last column's end) and
+    // the rows an edge may cross (rowTop..rowEnd - 1).
+    struct PrepareLimits {
+        int64_t top16, bottom16, pastRight, rowTop, rowEnd;
+    };
+    PrepareLimits GetPrepareLimits() const;
     // Prepares an outline edge, clipped into the coordinate range, appending what crosses rows.
-    void PrepareFillEdgeClipped(const KVRasterEdgeWide& edge, std::vector<PendingEdge>& out) const;
+    void PrepareFillEdgeClipped(const KVRasterEdgeWide& edge, const PrepareLimits& limits,
+                                std::vector<PendingEdge>& out) const;
+    // The same for an edge past the range: its pieces pressed into it.
+    [[gnu::noinline]] void PrepareFillEdgeSplit(const KVRasterEdgeWide& edge, std::vector<PendingEdge>& out) const;
     // Queues the prepared pending edge at `at` (every one before it queued); false when the pass
     // is full.
     bool QueuePending(size_t at);
@@ -170,11 +181,11 @@ private:
     void StrokeSegment(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, int32_t width, bool curved);
     KVRasterStrokeOutliner& GetOutliner(int worker);
     // Outlines the chains of stroked segments first..end - 1 and prepares their edges into
-    // `prepared` (`edges` is scratch).
-    void OutlineStrokes(size_t first, size_t end, KVRasterStrokeOutliner& outliner, std::vector<KVRasterEdgeWide>& edges,
+    // `prepared`.
+    void OutlineStrokes(size_t first, size_t end, KVRasterStrokeOutliner& outliner,
                         std::vector<PendingEdge>& prepared) const;
-    // A worker's prepared outline pieces, numbered among themselves by the worker (the edges they
-    // form, each piece's edge counted from the list's first) and stepped from the list.
+    // Prepared outline pieces, numbered among themselves by the thread that outlined them (the
+    // edges they form, each piece's edge counted from the list's first) and stepped from the list.
     struct LocalEdge {
         int32_t first;
         int32_t end;
@@ -192,9 +203,10 @@ private:
     // Numbers the list's pieces among themselves as the pass would (consecutive pieces of one
     // kind whose rows meet are one edge) and counts their crossings.
     static void NumberLocally(StrokeList& list);
-    // Adds a worker's numbered list to the table, in order after every edge before it.
+    // Adds a numbered list to the table, in order after every edge before it (pieces that do
+    // not fit are queued one by one as pending edges).
     void QueueStrokeList(StrokeList& list);
-    // Steps the pieces of every queued stroke list (on this thread) / of one worker's list.
+    // Steps the pieces of every queued stroke list (on this thread) / of one list.
     void StepStrokeLists();
     void StepStrokeList(StrokeList& list);
     bool ClipWide(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, int depth);
@@ -242,7 +254,6 @@ private:
     // First stroked segment of each worker's share of a parallel outline (and the end).
     std::vector<size_t> m_strokeShares;
     std::unique_ptr<KVRasterStrokeOutliner> m_outliners[kRasterMaxWorkers];
-    std::vector<KVRasterEdgeWide> m_strokeEdges[kRasterMaxWorkers];
     StrokeList m_strokeLists[kRasterMaxWorkers];
     // The first pending edge of each worker's run in a parallel step (and the end after the last).
     std::vector<size_t> m_shares;

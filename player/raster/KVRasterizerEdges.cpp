@@ -335,22 +335,6 @@ bool KVRasterizer::AddFillEdgeClipped(const KVRasterEdgeWide& edge, bool curved)
     return ClipWideLine(edge, nullptr, true);
 }
 
-// Edges are prepared in place at the end of the list (a prepared copy read back whole right
-// after its fields were written stalls on store forwarding).
-void KVRasterizer::PrepareFillEdgeClipped(const KVRasterEdgeWide& edge, std::vector<PendingEdge>& out) const
-{
-    if (InRange(edge)) {
-        if (PrepareFillEdge(edge, (edge.flags & KVRasterEdge::kFlagCurved) != 0, out.emplace_back()) != Prepared::kRows)
-            out.pop_back();
-        return;
-    }
-    KVRasterEdgeWide pieces[3];
-    const int count = SplitWideLine(edge, pieces);
-    for (int i = 0; i < count; ++i)
-        if (PrepareFillEdge(pieces[i], false, out.emplace_back()) != Prepared::kRows)
-            out.pop_back();
-}
-
 bool KVRasterizer::AddFillEdge(const KVRasterEdgeWide& edge, bool curved)
 {
     const Prepared result = PrepareFillEdge(edge, curved, m_pending.emplace_back());
@@ -360,7 +344,12 @@ bool KVRasterizer::AddFillEdge(const KVRasterEdgeWide& edge, bool curved)
     return result == Prepared::kNoRows;
 }
 
-KVRasterizer::Prepared KVRasterizer::PrepareFillEdge(const KVRasterEdgeWide& e, bool curved, PendingEdge& out) const
+namespace {
+
+// Prepares a fill edge within the limits (0: dropped, 1: no rows, 2: rows, as Prepared); shared
+// by the edge path and the outline pieces, which inline it.
+template <class Pending, class Limits>
+[[gnu::always_inline]] inline int PrepareInto(const KVRasterEdgeWide& e, bool curved, const Limits& limits, Pending& out)
 {
     // Oriented downwards: the end with the smaller y first.
     const bool down = e.y0 <= e.y1;
@@ -368,23 +357,22 @@ KVRasterizer::Prepared KVRasterizer::PrepareFillEdge(const KVRasterEdgeWide& e, 
     const int64_t bx = down ? e.x1 : e.x0, by = down ? e.y1 : e.y0;
     const int64_t y0 = (ay + 0x8000) & ~int64_t(0xFFFF);
     const int64_t y1 = (by + 0x8000) & ~int64_t(0xFFFF);
-    if (y1 < m_clipTop16 || y0 > m_clipBottom16)
-        return Prepared::kDropped;
+    if (y1 < limits.top16 || y0 > limits.bottom16)
+        return 0;
     // A crossing inside the clip's last sub-pixel column still decides that column's samples.
-    const int64_t pastRight = m_clipRight16 + 0xFFFF;
+    const int64_t pastRight = limits.pastRight;
     if (ax > pastRight && bx > pastRight && (!curved || e.cx > pastRight))
-        return Prepared::kDropped;
+        return 0;
     if (y0 == y1 && (!curved || e.cy == y1))
-        return Prepared::kDropped;
+        return 0;
     if (y0 != y1 && e.fillA == e.fillB)
-        return Prepared::kDropped;
+        return 0;
 
     // Rows are limited to the clip (no other row is read) and to the table.
-    const int64_t rowEnd = std::min<int64_t>({y1 >> 16, int64_t(m_clip.bottom) + 1,
-                                              int64_t(m_crossings.GetHeadCount()) - 1});
-    const int64_t rowFirst = std::max<int64_t>(y0 >> 16, m_clip.top);
+    const int64_t rowEnd = std::min<int64_t>(y1 >> 16, limits.rowEnd);
+    const int64_t rowFirst = std::max<int64_t>(y0 >> 16, limits.rowTop);
     if (rowFirst >= rowEnd)
-        return Prepared::kNoRows;
+        return 1;
     // Stepped into rows when the pass is resolved (by the workers when there are several).
     out.x0 = ax;
     out.y0 = y0;
@@ -402,7 +390,42 @@ KVRasterizer::Prepared KVRasterizer::PrepareFillEdge(const KVRasterEdgeWide& e, 
     out.flags = static_cast<uint8_t>(curved ? (e.flags | KVRasterEdge::kFlagCurved)
                                             : (e.flags & ~KVRasterEdge::kFlagCurved));
     out.curved = curved;
-    return Prepared::kRows;
+    return 2;
+}
+
+} // namespace
+
+KVRasterizer::PrepareLimits KVRasterizer::GetPrepareLimits() const
+{
+    return {m_clipTop16, m_clipBottom16, m_clipRight16 + 0xFFFF, int64_t(m_clip.top),
+            std::min<int64_t>(int64_t(m_clip.bottom) + 1, int64_t(m_crossings.GetHeadCount()) - 1)};
+}
+
+KVRasterizer::Prepared KVRasterizer::PrepareFillEdge(const KVRasterEdgeWide& e, bool curved, PendingEdge& out) const
+{
+    return static_cast<Prepared>(PrepareInto(e, curved, GetPrepareLimits(), out));
+}
+
+// Edges are prepared in place at the end of the list (a prepared copy read back whole right
+// after its fields were written stalls on store forwarding).
+void KVRasterizer::PrepareFillEdgeClipped(const KVRasterEdgeWide& edge, const PrepareLimits& limits,
+                                          std::vector<PendingEdge>& out) const
+{
+    if (!InRange(edge)) [[unlikely]] {
+        PrepareFillEdgeSplit(edge, out);
+        return;
+    }
+    if (PrepareInto(edge, (edge.flags & KVRasterEdge::kFlagCurved) != 0, limits, out.emplace_back()) != 2)
+        out.pop_back();
+}
+
+void KVRasterizer::PrepareFillEdgeSplit(const KVRasterEdgeWide& edge, std::vector<PendingEdge>& out) const
+{
+    KVRasterEdgeWide pieces[3];
+    const int count = SplitWideLine(edge, pieces);
+    for (int i = 0; i < count; ++i)
+        if (PrepareFillEdge(pieces[i], false, out.emplace_back()) != Prepared::kRows)
+            out.pop_back();
 }
 
 bool KVRasterizer::QueuePending(size_t at)
@@ -493,8 +516,21 @@ struct CurveSteps {
 template <bool kClamp>
 void StepCurve(CurveSteps c, int64_t rowFirst, int64_t sure, int64_t rowEnd, int32_t* out)
 {
-    int64_t steps = 0;
     int64_t rowY = rowFirst << 16;
+    if (sure == rowEnd) {
+        // Every row is reached within the steps (the usual case): they need no counting.
+        for (int64_t r = rowFirst; r < rowEnd; ++r, rowY += 0x10000) {
+            while (c.py < rowY) {
+                c.px += c.xStep >> 8;
+                c.py += c.yStep >> 8;
+                c.xStep += c.xAcc;
+                c.yStep += c.yAcc;
+            }
+            *out++ = kClamp ? ClampX(c.px) : static_cast<int32_t>(c.px);
+        }
+        return;
+    }
+    int64_t steps = 0;
     for (int64_t r = rowFirst; r < sure; ++r, rowY += 0x10000) {
         while (c.py < rowY) {
             c.px += c.xStep >> 8;
@@ -517,6 +553,20 @@ void StepCurve(CurveSteps c, int64_t rowFirst, int64_t sure, int64_t rowEnd, int
     }
 }
 
+// The step size 0x1000000 / n of a curve of fewer rows than this (n = 2 rows + 2 steps).
+constexpr int kCurveTableSpans = 64;
+struct CurveTable {
+    int64_t dt[kCurveTableSpans];
+};
+constexpr CurveTable MakeCurveTable()
+{
+    CurveTable table{};
+    for (int span = 0; span < kCurveTableSpans; ++span)
+        table.dt[span] = 0x1000000 / (span * 2 + 2);
+    return table;
+}
+constexpr CurveTable kCurveTable = MakeCurveTable();
+
 // x stays below this far from zero, so no crossing needs clamping to 32 bits.
 constexpr int64_t kNoClampLimit = INT32_MAX - 4;
 
@@ -524,11 +574,32 @@ constexpr int64_t kNoClampLimit = INT32_MAX - 4;
 
 void KVRasterizer::StepEdge(const PendingEdge& e, KVRasterCrossingTable& table, uint32_t edgeBase)
 {
+    StepEdgeInto(e, table.EdgeXs(edgeBase + e.edge) + e.skip);
+}
+
+void KVRasterizer::StepEdgeInto(const PendingEdge& e, int32_t* out)
+{
     const int64_t y0 = e.y0, y1 = e.y1;
-    int32_t* out = table.EdgeXs(edgeBase + e.edge) + e.skip;
     const int64_t rows = int64_t(e.rowEnd) - e.rowFirst;
     if (!e.curved) {
         const int64_t dx = e.x1 - e.x0;
+        if (((y0 | y1) & 0xFFFF) == 0 && y1 > y0) {
+            // Ends on sub-row boundaries (as edges are prepared): the 16.16 slope (dx << 16) /
+            // (y1 - y0) is dx over the rows spanned, and the first row's x is x0 plus whole
+            // slopes, so a lone row that starts the edge needs no division.
+            const int64_t skipped = e.rowFirst - (y0 >> 16);
+            if (rows == 1 && skipped == 0) {
+                *out = ClampX(e.x0);
+                return;
+            }
+            const int64_t slope = dx / ((y1 - y0) >> 16);
+            const int64_t x = e.x0 + slope * skipped;
+            if (std::max(Abs64(e.x0), Abs64(e.x1)) + rows + 2 < kNoClampLimit)
+                StepLine<false>(x, slope, rows, out);
+            else
+                StepLine<true>(x, slope, rows, out);
+            return;
+        }
         // 64-bit division where the shifted width fits (the same quotient, without the wide call).
         const int64_t slope = y1 == y0                  ? 0
                               : Abs64(dx) < (int64_t(1) << 46) ? (dx << 16) / (y1 - y0)
@@ -542,8 +613,10 @@ void KVRasterizer::StepEdge(const PendingEdge& e, KVRasterCrossingTable& table, 
             StepLine<true>(x, slope, rows, out);
         return;
     }
-    const int64_t n = std::min<int64_t>(((y1 - y0) >> 16) * 2 + 2, 32767);
-    const int64_t dt = 0x1000000 / n;
+    const int64_t span = (y1 - y0) >> 16;
+    const int64_t n = std::min<int64_t>(span * 2 + 2, 32767);
+    // Short curves (most stroke pieces) take their step sizes from a table, not a division.
+    const int64_t dt = span < kCurveTableSpans ? kCurveTable.dt[span] : 0x1000000 / n;
     const int64_t dt2 = (dt * dt) >> 24;
     CurveSteps c;
     c.xStep = ((e.cx - e.x0) * 2 * dt) >> 16;

@@ -8,6 +8,8 @@
 namespace {
 // Fewer stroked segments than this are outlined on the drawing thread: waking the workers costs more.
 constexpr size_t kParallelStrokeMinimum = 256;
+// Stroked segments outlined together on the drawing thread before their pieces are stepped.
+constexpr size_t kStrokeBatch = 8;
 } // namespace
 
 void KVRasterizer::StrokeSegment(const KVRasterEdgeWide& e, KVRasterFillStyle* line, int32_t width, bool curved)
@@ -40,16 +42,25 @@ KVRasterStrokeOutliner& KVRasterizer::GetOutliner(int worker)
 }
 
 void KVRasterizer::OutlineStrokes(size_t first, size_t end, KVRasterStrokeOutliner& outliner,
-                                  std::vector<KVRasterEdgeWide>& edges, std::vector<PendingEdge>& prepared) const
+                                  std::vector<PendingEdge>& prepared) const
 {
+    // Each piece is prepared as it is made.
+    struct Preparer final : KVRasterOutlineSink {
+        Preparer(const KVRasterizer& rasterizer, std::vector<PendingEdge>& out)
+            : rasterizer(rasterizer), limits(rasterizer.GetPrepareLimits()), out(out)
+        {
+        }
+        void Piece(const KVRasterEdgeWide& edge) override { rasterizer.PrepareFillEdgeClipped(edge, limits, out); }
+        const KVRasterizer& rasterizer;
+        const PrepareLimits limits;
+        std::vector<PendingEdge>& out;
+    };
+    Preparer preparer(*this, prepared);
     for (size_t i = first; i < end;) {
         size_t next = i + 1;
         while (next < end && !m_strokes[next].chainStart)
             ++next;
-        outliner.OutlineChain(&m_strokes[i], next - i, edges);
-        for (const KVRasterEdgeWide& e : edges)
-            PrepareFillEdgeClipped(e, prepared);
-        edges.clear();
+        outliner.OutlineChain(&m_strokes[i], next - i, preparer);
         i = next;
     }
 }
@@ -59,16 +70,25 @@ void KVRasterizer::FlushStrokes()
     if (m_strokes.empty())
         return;
     KVRasterStrokeOutliner& outliner = GetOutliner(0);
-    std::vector<KVRasterEdgeWide>& edges = m_strokeEdges[0];
-    edges.clear();
-    // Each chain's edges are prepared straight into the pending list and queued there.
+    StrokeList& list = m_strokeLists[0];
+    if (list.queued) {
+        m_crossings.PrepareCrossings();
+        StepStrokeList(list);
+    }
+    list.pieces.clear();
+    // Chains are outlined, numbered and queued a batch at a time, and each batch is stepped
+    // straight into the table while its pieces are still in the cache.
     for (size_t i = 0; i < m_strokes.size();) {
         size_t next = i + 1;
-        while (next < m_strokes.size() && !m_strokes[next].chainStart)
+        while (next < m_strokes.size() && (!m_strokes[next].chainStart || next - i < kStrokeBatch))
             ++next;
-        const size_t first = m_pending.size();
-        OutlineStrokes(i, next, outliner, edges, m_pending);
-        QueuePendingFrom(first);
+        OutlineStrokes(i, next, outliner, list.pieces);
+        NumberLocally(list);
+        QueueStrokeList(list);
+        if (list.queued) {
+            m_crossings.PrepareCrossings();
+            StepStrokeList(list);
+        }
         i = next;
     }
     m_strokes.clear();
@@ -92,7 +112,6 @@ bool KVRasterizer::BeginParallelStrokes(int workers)
     // Lists left by a pass whose outlining failed are dropped.
     for (int w = 0; w < workers; ++w) {
         GetOutliner(w);
-        m_strokeEdges[w].clear();
         m_strokeLists[w].pieces.clear();
         m_strokeLists[w].queued = false;
     }
@@ -105,7 +124,7 @@ void KVRasterizer::OutlineStrokeShare(int worker)
     const size_t end = m_strokeShares[static_cast<size_t>(worker) + 1];
     StrokeList& list = m_strokeLists[worker];
     if (first < end)
-        OutlineStrokes(first, end, *m_outliners[worker], m_strokeEdges[worker], list.pieces);
+        OutlineStrokes(first, end, *m_outliners[worker], list.pieces);
     NumberLocally(list);
 }
 
@@ -136,8 +155,6 @@ void KVRasterizer::NumberLocally(StrokeList& list)
         list.edges.push_back({p.rowFirst, p.rowEnd, static_cast<uint32_t>(i)});
         p.edge = static_cast<uint32_t>(list.edges.size() - 1);
     }
-    for (size_t i = 0, n = list.pieces.size(); i < n; ++i)
-        pieces[i].skip = pieces[i].rowFirst - list.edges[pieces[i].edge].first;
 }
 
 void KVRasterizer::QueueStrokeList(StrokeList& list)
@@ -165,8 +182,10 @@ void KVRasterizer::StepStrokeList(StrokeList& list)
 {
     if (!list.queued)
         return;
+    // Each piece's crossings start at its first row's place among its edge's.
+    const LocalEdge* edges = list.edges.data();
     for (const PendingEdge& p : list.pieces)
-        StepEdge(p, m_crossings, list.edgeBase);
+        StepEdgeInto(p, m_crossings.EdgeXs(list.edgeBase + p.edge) + (p.rowFirst - edges[p.edge].first));
     list.queued = false;
     list.pieces.clear();
 }
