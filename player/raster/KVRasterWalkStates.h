@@ -69,9 +69,14 @@ private:
         KVRasterStyleSet* set;
         // Only the first `depth` entries decide the set (kNone: any may).
         uint32_t depth;
-        // A step from this state was remembered (a state made since has none to look up).
-        bool stepped;
+        // Steps remembered from this state (a state made since has none to look up); the first
+        // kInlineSteps are kept here, beside what a walk reads of the state anyway, the rest in
+        // the step table.
+        uint32_t steps;
+        uint32_t stepKind[2];
+        uint32_t stepNext[2];
     };
+    static constexpr uint32_t kInlineSteps = 2;
     // A state's hash is the sum of its entries' hashes, so a step changes it by one entry's.
     static uint64_t EntryHash(int32_t slot, int8_t counter);
     // One style's toggle on a list of entries, worked out without changing it.
@@ -112,5 +117,7 @@ private:
     };
     std::vector<Step> m_steps;
     uint32_t m_stepStamp = 1;
+    // Steps remembered (in the states and in the table), and those in the table.
     size_t m_stepCount = 0;
+    size_t m_tableCount = 0;
 };
