@@ -25,7 +25,8 @@ struct KVRasterActiveEdge {
 static_assert(sizeof(KVRasterActiveEdge) == 32, "two active edges to a cache line");
 
 // Edges keep their order from one sub-row to the next except where they cross, so the list of
-// the last sub-row, stepped on, is nearly in order: insertion sort finishes it in about one pass.
+// the last sub-row, stepped on, is mostly still in order: where it is not, insertion sort from the
+// first edge out of place finishes it.
 // Edges that start in the sub-row are sorted apart and merged in. A move to any other sub-row
 // starts the list afresh from the table's index.
 class KVRasterEdgeCursor {

@@ -62,6 +62,7 @@ public:
     uint32_t Toggle(uint32_t state, const KVRasterCrossingKind& kind, const int32_t* keys);
 
 private:
+    static constexpr uint32_t kInlineSteps = 2;
     struct State {
         uint32_t first;
         uint32_t size;
@@ -73,10 +74,9 @@ private:
         // kInlineSteps are kept here, beside what a walk reads of the state anyway, the rest in
         // the step table.
         uint32_t steps;
-        uint32_t stepKind[2];
-        uint32_t stepNext[2];
+        uint32_t stepKind[kInlineSteps];
+        uint32_t stepNext[kInlineSteps];
     };
-    static constexpr uint32_t kInlineSteps = 2;
     // A state's hash is the sum of its entries' hashes, so a step changes it by one entry's.
     static uint64_t EntryHash(int32_t slot, int8_t counter);
     // One style's toggle on a list of entries, worked out without changing it.
