@@ -2,21 +2,37 @@
 #include "player/raster/KVRasterEdgeCursor.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
-bool Before(const KVRasterActiveEdge& a, const KVRasterActiveEdge& b)
+static_assert(std::endian::native == std::endian::little && offsetof(KVRasterActiveEdge, edge) == 0 &&
+                  offsetof(KVRasterActiveEdge, x) == 4,
+              "an edge's order key is its first eight bytes");
+
+// x, then the edge number, as one number.
+inline int64_t OrderKey(const KVRasterActiveEdge& a)
 {
-    return a.x < b.x || (a.x == b.x && a.edge < b.edge);
+    int64_t key;
+    std::memcpy(&key, &a, sizeof key);
+    return key;
 }
 
-// Sorts by insertion while it takes at most `budget` moves; false (the entries still all there,
-// in some order) when it would take more.
-bool InsertionSortWithin(std::vector<KVRasterActiveEdge>& edges, size_t budget)
+bool Before(const KVRasterActiveEdge& a, const KVRasterActiveEdge& b)
+{
+    return OrderKey(a) < OrderKey(b);
+}
+
+// Sorts by insertion (the entries before `from` are in order) while it takes at most `budget`
+// moves; false (the entries still all there, in some order) when it would take more.
+bool InsertionSortWithin(std::vector<KVRasterActiveEdge>& edges, size_t from, size_t budget)
 {
     size_t moves = 0;
     KVRasterActiveEdge* e = edges.data();
-    for (size_t i = 1; i < edges.size(); ++i) {
+    for (size_t i = std::max<size_t>(from, 1); i < edges.size(); ++i) {
         if (!Before(e[i], e[i - 1]))
             continue;
         const KVRasterActiveEdge item = e[i];
@@ -51,9 +67,9 @@ void KVRasterEdgeCursor::MoveTo(const KVRasterCrossingTable& table, int row)
 void KVRasterEdgeCursor::AddFresh(const KVRasterCrossingTable& table, uint32_t edge, int row)
 {
     const KVRasterCrossingTable::EdgeRows& rows = table.GetEdgeRows(edge);
-    const int64_t at = rows.offset + (row - rows.first);
-    m_fresh.push_back({table.Crossings()[at], edge, static_cast<uint32_t>(at + 1), rows.end - row - 1,
-                       KVRasterActiveEdge::kNoState, 0, nullptr});
+    const int32_t base = static_cast<int32_t>(rows.offset - rows.first);
+    m_fresh.push_back({edge, table.Crossings()[int64_t(base) + row], base, rows.end, KVRasterActiveEdge::kNoState, 0,
+                       nullptr});
 }
 
 void KVRasterEdgeCursor::Start(const KVRasterCrossingTable& table, int row)
@@ -77,27 +93,38 @@ void KVRasterEdgeCursor::Start(const KVRasterCrossingTable& table, int row)
 
 void KVRasterEdgeCursor::Step(const KVRasterCrossingTable& table)
 {
-    // Edges that go on take their next crossing; those that ended drop out.
+    // Edges that go on take their next crossing; those that ended drop out. Each is compared
+    // with the one kept before it as it goes: the list is sorted again only from the first edge
+    // out of order, and only when there is one.
+    const int row = m_row;
     const int32_t* xs = table.Crossings();
     KVRasterActiveEdge* e = m_edges.data();
     size_t kept = 0;
+    size_t unordered = SIZE_MAX;
+    int64_t lastKey = INT64_MIN;
     for (size_t i = 0, n = m_edges.size(); i < n; ++i) {
-        if (e[i].left == 0)
+        if (e[i].end <= row)
             continue;
         // Until an edge drops out, each stays where it is and only its crossing moves on.
         if (kept != i)
             e[kept] = e[i];
-        KVRasterActiveEdge& a = e[kept++];
-        a.x = xs[a.next++];
-        --a.left;
+        KVRasterActiveEdge& a = e[kept];
+        const int32_t x = xs[int64_t(a.base) + row];
+        a.x = x;
+        // OrderKey(a), from the registers (reading it back would wait for the store).
+        const int64_t key = static_cast<int64_t>((uint64_t(uint32_t(x)) << 32) | a.edge);
+        if (key < lastKey) [[unlikely]]
+            unordered = std::min(unordered, kept);
+        lastKey = key;
+        ++kept;
     }
     m_edges.resize(kept);
-    if (!InsertionSortWithin(m_edges, 4 * kept + 16))
+    if (unordered != SIZE_MAX && !InsertionSortWithin(m_edges, unordered, 4 * kept + 16))
         std::sort(m_edges.begin(), m_edges.end(), Before);
     m_fresh.clear();
     // A starting edge's first crossing is this sub-row's.
-    for (const KVRasterCrossingTable::Start* s = table.StartsBegin(m_row); s != table.StartsEnd(m_row); ++s) {
-        m_fresh.push_back({xs[s->offset], s->edge, static_cast<uint32_t>(s->offset + 1), s->end - m_row - 1,
+    for (const KVRasterCrossingTable::Start* s = table.StartsBegin(row); s != table.StartsEnd(row); ++s) {
+        m_fresh.push_back({s->edge, xs[s->offset], static_cast<int32_t>(s->offset - row), s->end,
                            KVRasterActiveEdge::kNoState, 0, nullptr});
     }
     if (!m_fresh.empty())

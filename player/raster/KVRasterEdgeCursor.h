@@ -8,14 +8,16 @@
 
 struct KVRasterStyleSet;
 
-// An edge crossing the cursor's sub-row: its x there, its crossings still to come, and the walk
-// step it took last (from and to are walk states of the worker's resolve; kNoState: none yet).
+// An edge crossing the cursor's sub-row: its x there, where its crossings are, and the walk step
+// it took last (from and to are walk states of the worker's resolve; kNoState: none yet).
+// `edge` and `x` come first and in that order: read as one signed 64-bit number (x times 2^32
+// plus edge) they order edges by x, then by edge number.
 struct KVRasterActiveEdge {
     static constexpr uint32_t kNoState = 0xFFFFFFFFu;
-    int32_t x;
     uint32_t edge;
-    uint32_t next;   // where the next crossing is stored (the table's crossings hold at most 2^24)
-    int32_t left;    // crossings after this one
+    int32_t x;
+    int32_t base;   // the crossing of sub-row r is the table's crossing base + r
+    int32_t end;    // the sub-row after its last crossing
     uint32_t from;
     uint32_t to;
     KVRasterStyleSet* toSet;   // the visible set of `to`
@@ -23,7 +25,8 @@ struct KVRasterActiveEdge {
 static_assert(sizeof(KVRasterActiveEdge) == 32, "two active edges to a cache line");
 
 // Edges keep their order from one sub-row to the next except where they cross, so the list of
-// the last sub-row, stepped on, is nearly in order: insertion sort finishes it in about one pass.
+// the last sub-row, stepped on, is mostly still in order: where it is not, insertion sort from the
+// first edge out of place finishes it.
 // Edges that start in the sub-row are sorted apart and merged in. A move to any other sub-row
 // starts the list afresh from the table's index.
 class KVRasterEdgeCursor {

@@ -34,7 +34,7 @@ size_t FirstAtMost(const KVRasterWalkStates::Entry* entries, size_t n, int32_t k
 
 KVRasterWalkStates::KVRasterWalkStates()
 {
-    m_states.push_back({0, 0, kEmptyHash, nullptr, kNone, false});
+    m_states.push_back({0, 0, kEmptyHash, nullptr, kNone, 0, {}, {}});
     m_index.assign(1024, kNone);
     m_index[Mix(kEmptyHash, m_index.size())] = kEmpty;
     m_steps.assign(4096, Step{});
@@ -47,7 +47,7 @@ void KVRasterWalkStates::Clear()
         return;
     m_states.clear();
     m_entryCount = 0;
-    m_states.push_back({0, 0, kEmptyHash, nullptr, kNone, false});
+    m_states.push_back({0, 0, kEmptyHash, nullptr, kNone, 0, {}, {}});
     // Tables keep their size for the next resolve (frames of one scene need about as many
     // entries, and growing again rehashes every entry at each doubling); tables that grew very
     // large are made small again rather than wiped in full.
@@ -66,6 +66,7 @@ void KVRasterWalkStates::Clear()
         m_stepStamp = 1;
     }
     m_stepCount = 0;
+    m_tableCount = 0;
 }
 
 uint64_t KVRasterWalkStates::EntryHash(int32_t slot, int8_t counter)
@@ -190,11 +191,16 @@ uint32_t KVRasterWalkStates::Toggle(uint32_t state, const KVRasterCrossingKind& 
     // The step is worked out as one edit of a list of entries (`state`'s, or a copy with the
     // first of two styles already toggled); the result is looked for among the states by
     // comparing with the edited list in place, and only written out when it is new.
-    const State from = m_states[state];
-    Reserve(from.size + 2);
-    const Entry* base = m_entries.get() + from.first;
-    uint32_t size = from.size;
-    uint64_t hash = from.hash;
+    // What is read of `state` (the list of states may grow below).
+    const State& fromState = m_states[state];
+    const uint32_t fromFirst = fromState.first;
+    const uint32_t fromSize = fromState.size;
+    KVRasterStyleSet* const fromSet = fromState.set;
+    const uint32_t fromDepth = fromState.depth;
+    uint64_t hash = fromState.hash;
+    Reserve(fromSize + 2);
+    const Entry* base = m_entries.get() + fromFirst;
+    uint32_t size = fromSize;
     // The first entry an insertion or erasure touched: entries above it are as in `state`.
     uint32_t touched = kNone;
     Edit edit{Edit::kKeep, 0, {}};
@@ -231,9 +237,15 @@ uint32_t KVRasterWalkStates::Toggle(uint32_t state, const KVRasterCrossingKind& 
     // Counters change even where the active list does not (non-zero windings), and they are
     // part of the state; its visible set is then the same, as it is where only entries below
     // those that decided `state`'s set came or went.
-    const bool same = from.set && (touched == kNone || (from.depth != kNone && touched >= from.depth));
-    m_states.push_back(
-        {static_cast<uint32_t>(first), newSize, hash, same ? from.set : nullptr, same ? from.depth : kNone, false});
+    const bool same = fromSet && (touched == kNone || (fromDepth != kNone && touched >= fromDepth));
+    // Written field by field in place: a record built on the stack and copied would be read
+    // back in halves just after it was stored in smaller parts, which stalls.
+    State& made = m_states.emplace_back();
+    made.first = static_cast<uint32_t>(first);
+    made.size = newSize;
+    made.hash = hash;
+    made.set = same ? fromSet : nullptr;
+    made.depth = same ? fromDepth : kNone;
     if (m_states.size() * 2 > m_index.size())
         GrowIndex();
     else
@@ -245,7 +257,13 @@ uint32_t KVRasterWalkStates::Next(uint32_t state, uint32_t kind) const
 {
     // Walks that go on from a state they just made would otherwise look in the table for
     // nothing, mostly missing the caches.
-    if (!m_states[state].stepped)
+    const State& from = m_states[state];
+    if (from.steps == 0)
+        return kNone;
+    for (uint32_t j = 0; j < kInlineSteps && j < from.steps; ++j)
+        if (from.stepKind[j] == kind)
+            return from.stepNext[j];
+    if (from.steps <= kInlineSteps)
         return kNone;
     const uint64_t key = (static_cast<uint64_t>(state) << 32) | kind;
     const size_t mask = m_steps.size() - 1;
@@ -276,8 +294,23 @@ void KVRasterWalkStates::GrowSteps()
 
 void KVRasterWalkStates::SetNext(uint32_t state, uint32_t kind, uint32_t next)
 {
-    m_states[state].stepped = true;
-    if ((m_stepCount + 1) * 2 > m_steps.size())
+    State& from = m_states[state];
+    for (uint32_t j = 0; j < kInlineSteps && j < from.steps; ++j) {
+        if (from.stepKind[j] == kind) {
+            from.stepNext[j] = next;
+            return;
+        }
+    }
+    if (from.steps < kInlineSteps) {
+        from.stepKind[from.steps] = kind;
+        from.stepNext[from.steps] = next;
+        ++from.steps;
+        // Counted with the table's steps: the walk's choice of mode reads the count.
+        ++m_stepCount;
+        return;
+    }
+    ++from.steps;
+    if ((m_tableCount + 1) * 2 > m_steps.size())
         GrowSteps();
     const uint64_t key = (static_cast<uint64_t>(state) << 32) | kind;
     const size_t mask = m_steps.size() - 1;
@@ -286,6 +319,7 @@ void KVRasterWalkStates::SetNext(uint32_t state, uint32_t kind, uint32_t next)
         if (s.stamp != m_stepStamp) {
             s = {key, next, m_stepStamp};
             ++m_stepCount;
+            ++m_tableCount;
             return;
         }
         if (s.key == key) {

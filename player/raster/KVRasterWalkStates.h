@@ -62,6 +62,7 @@ public:
     uint32_t Toggle(uint32_t state, const KVRasterCrossingKind& kind, const int32_t* keys);
 
 private:
+    static constexpr uint32_t kInlineSteps = 2;
     struct State {
         uint32_t first;
         uint32_t size;
@@ -69,8 +70,12 @@ private:
         KVRasterStyleSet* set;
         // Only the first `depth` entries decide the set (kNone: any may).
         uint32_t depth;
-        // A step from this state was remembered (a state made since has none to look up).
-        bool stepped;
+        // Steps remembered from this state (a state made since has none to look up); the first
+        // kInlineSteps are kept here, beside what a walk reads of the state anyway, the rest in
+        // the step table.
+        uint32_t steps;
+        uint32_t stepKind[kInlineSteps];
+        uint32_t stepNext[kInlineSteps];
     };
     // A state's hash is the sum of its entries' hashes, so a step changes it by one entry's.
     static uint64_t EntryHash(int32_t slot, int8_t counter);
@@ -112,5 +117,7 @@ private:
     };
     std::vector<Step> m_steps;
     uint32_t m_stepStamp = 1;
+    // Steps remembered (in the states and in the table), and those in the table.
     size_t m_stepCount = 0;
+    size_t m_tableCount = 0;
 };

@@ -197,7 +197,10 @@ void KVRasterizer::WalkStates(KVRasterSpanContext& context, KVRasterActiveEdge* 
     // took on the last sub-row, which it mostly meets again. The set recorded is the new state's
     // visible set whenever it differs from the last one recorded (sets are interned, so equal
     // sets are one object).
-    const int shift = m_shift;
+    // The column bounds as sub-pixel bounds (a column is sx >> m_shift, rounded down): nothing
+    // right of the row's last column is ever read, and changes left of foldBelow are folded.
+    const int64_t lastSx = ((int64_t(lastColumn) + 1) << m_shift) - 1;
+    const int64_t foldSx = int64_t(foldBelow) << m_shift;
     uint32_t state = KVRasterWalkStates::kEmpty;
     KVRasterStyleSet* previous = nullptr;
     KVRasterActiveEdge* c = row;
@@ -208,9 +211,7 @@ void KVRasterizer::WalkStates(KVRasterSpanContext& context, KVRasterActiveEdge* 
     KVRasterActiveEdge* run = row;
     for (; c != end; ++c) {
         const int32_t sx = c->x >> 16;
-        const int32_t column = sx >> shift;
-        // Nothing right of the row's last column is ever read.
-        if (column > lastColumn)
+        if (int64_t(sx) > lastSx)
             break;
         if (c->from != state) [[unlikely]] {
             context.CountRemembered(static_cast<uint32_t>(c - run));
@@ -221,7 +222,7 @@ void KVRasterizer::WalkStates(KVRasterSpanContext& context, KVRasterActiveEdge* 
         KVRasterStyleSet* set = c->toSet;
         if (set == previous)
             continue;
-        context.AddChange(slot, column < foldBelow ? foldedSx : sx, set);
+        context.AddChange(slot, int64_t(sx) < foldSx ? foldedSx : sx, set);
         previous = set;
     }
     context.CountRemembered(static_cast<uint32_t>(c - run));
