@@ -33,6 +33,8 @@ void WakeAll(std::atomic<uint32_t>& counter)
     Wake(counter, INT_MAX);
 }
 
+static_assert(kRasterMaxWorkers < 0xFF, "workers in a phase fit the phase state's count");
+
 // Threads a start wakes, and each worker that joins a phase: waking is paid for by the thread
 // that wakes, so the drawing thread wakes two and the wake spreads as a tree.
 constexpr int kWakeFanOut = 2;
@@ -158,12 +160,14 @@ void KVRasterWorkerPool::Run(KVRasterWorker& worker)
         try {
             if (phase == Phase::kResolve) {
                 ResolveShare(worker);
-            } else if (phase == Phase::kInsert) {
-                InsertShare(worker);
             } else {
                 // Shares go to whichever worker asks first, so a worker that wakes late takes fewer.
-                for (int share; (share = m_nextShare.fetch_add(1, std::memory_order_relaxed)) < m_shareCount;)
-                    worker.m_rasterizer->OutlineStrokeShare(share);
+                for (int share; (share = m_nextShare.fetch_add(1, std::memory_order_relaxed)) < m_shareCount;) {
+                    if (phase == Phase::kStroke)
+                        worker.m_rasterizer->OutlineStrokeShare(share);
+                    else
+                        worker.m_rasterizer->InsertPendingShare(share);
+                }
             }
         } catch (...) {
             Fail();
@@ -171,10 +175,11 @@ void KVRasterWorkerPool::Run(KVRasterWorker& worker)
         spin = phase != Phase::kResolve;
         // The last to leave has seen nothing left to take, so every piece is done. It closes the
         // phase, unless a late worker came in meanwhile (which then leaves last), and carries the
-        // pass on to its next phase.
-        if (m_phaseState.fetch_sub(1, std::memory_order_acq_rel) == kPhaseOpen + 1 &&
-            (AllTaken() || m_failed.load(std::memory_order_relaxed))) {
-            uint32_t idle = kPhaseOpen;
+        // pass on to its next phase. The expected state names the phase, so a worker held up here
+        // cannot close a later one.
+        const uint32_t left = m_phaseState.fetch_sub(1, std::memory_order_acq_rel) - 1;
+        if ((left & kWorkersInPhase) == 0 && (AllTaken() || m_failed.load(std::memory_order_relaxed))) {
+            uint32_t idle = left;
             if (m_phaseState.compare_exchange_strong(idle, 0, std::memory_order_acquire, std::memory_order_relaxed))
                 Advance(phase);
         }
@@ -205,6 +210,7 @@ void KVRasterWorkerPool::Advance(Phase done)
             }
             if (done == Phase::kInsert) {
                 rasterizer.EndParallelInsert();
+                SplitBands(rasterizer);
                 OpenResolve();
                 return;
             }
@@ -221,40 +227,20 @@ void KVRasterWorkerPool::Open(Phase phase)
     m_phase = phase;
     m_nextShare.store(0, std::memory_order_relaxed);
     // Everything written before this release is seen by a worker that joins.
-    m_phaseState.store(kPhaseOpen, std::memory_order_release);
+    m_phaseNumber = (m_phaseNumber + 1) & kPhaseNumbers;
+    m_phaseState.store(kPhaseOpen | m_phaseNumber << kPhaseNumberShift, std::memory_order_release);
     m_start.fetch_add(1, std::memory_order_seq_cst);
     WakeSleepers();
 }
 
 bool KVRasterWorkerPool::BeginInsert(KVRasterizer& rasterizer)
 {
+    // Edges not yet stepped into rows are stepped by the workers, each share a run of whole edges.
     m_shareCount = kSharesPerWorker * m_threadCount;
     if (!rasterizer.BeginParallelInsert(m_shareCount))
         return false;
-    // The resolve's bands are known before the edges are stepped: each worker steps the pieces
-    // of its own band first, so the crossings it reads back are mostly in its own caches.
-    SplitBands(rasterizer);
-    m_runCount = rasterizer.GetInsertRunCount();
-    for (int i = 0; i < m_threadCount; ++i)
-        m_workers[static_cast<size_t>(i)]->m_nextRun.store(0, std::memory_order_relaxed);
     Open(Phase::kInsert);
     return true;
-}
-
-void KVRasterWorkerPool::InsertShare(KVRasterWorker& worker)
-{
-    KVRasterizer& rasterizer = *worker.m_rasterizer;
-    const int n = m_threadCount;
-    const int shift = rasterizer.GetShift();
-    // Its own band first, then those after it.
-    for (int k = 0; k < n; ++k) {
-        const int band = (worker.m_index + k) % n;
-        const int first = band == 0 ? INT_MIN : m_bounds[static_cast<size_t>(band)] << shift;
-        const int end = band == n - 1 ? INT_MAX : m_bounds[static_cast<size_t>(band) + 1] << shift;
-        std::atomic<int>& next = m_workers[static_cast<size_t>(band)]->m_nextRun;
-        for (int run; (run = next.fetch_add(1, std::memory_order_relaxed)) < m_runCount;)
-            rasterizer.InsertPendingPart(run, first, end);
-    }
 }
 
 void KVRasterWorkerPool::SplitBands(KVRasterizer& rasterizer)
@@ -387,14 +373,8 @@ void KVRasterWorkerPool::ResolveParallel(KVRasterizer& rasterizer, int firstSubR
 
 bool KVRasterWorkerPool::AllTaken() const
 {
-    if (m_phase == Phase::kStroke)
+    if (m_phase != Phase::kResolve)
         return m_nextShare.load(std::memory_order_relaxed) >= m_shareCount;
-    if (m_phase == Phase::kInsert) {
-        for (int i = 0; i < m_threadCount; ++i)
-            if (m_workers[static_cast<size_t>(i)]->m_nextRun.load(std::memory_order_relaxed) < m_runCount)
-                return false;
-        return true;
-    }
     for (int i = 0; i < m_threadCount; ++i) {
         const uint64_t rows = m_workers[static_cast<size_t>(i)]->m_rows.load(std::memory_order_relaxed);
         if (RowsBegin(rows) < RowsEnd(rows))

@@ -37,8 +37,6 @@ private:
     // so that the worker taking rows from the front and another taking the back half change it
     // with one compare-exchange. On a cache line of its own: only thieves read it.
     alignas(64) std::atomic<uint64_t> m_rows{0};
-    // Insert phase: the next run of pieces to step in the worker's band.
-    alignas(64) std::atomic<int> m_nextRun{0};
 };
 
 class KVRasterWorkerPool {
@@ -62,7 +60,7 @@ public:
     // Pixel rows a worker takes at a time from its own band: small enough that a worker held up
     // by other work on the machine leaves most of its band to the others.
     static constexpr int kChunkRows = 4;
-    // Shares per worker of the stroke phase and runs per worker of the insert phase.
+    // Shares per worker of the stroke and insert phases.
     static constexpr int kSharesPerWorker = 4;
 
     // Splits sub-rows first..last into one band of pixel rows per worker (bands of about equal
@@ -91,8 +89,6 @@ private:
     void Advance(Phase done);
     // The insert phase, if the pass has enough edges to step for it.
     bool BeginInsert(KVRasterizer& rasterizer);
-    // Steps runs of pending pieces band by band: the worker's own band first, then the others.
-    void InsertShare(KVRasterWorker& worker);
     // Splits the rows into one band per worker (the table indexed).
     void SplitBands(KVRasterizer& rasterizer);
     // Gives each worker its band and opens the resolve.
@@ -118,7 +114,11 @@ private:
     // last one out closes it and goes on with the pass. A phase does not wait for a worker that
     // has not joined. The end of a pass is counted in `m_passes`, which wakes the drawing thread.
     // Each counter on a cache line of its own.
+    // The state: whether a phase is open, its number (counted by the opener) and the workers in it.
     static constexpr uint32_t kPhaseOpen = 0x80000000u;
+    static constexpr uint32_t kWorkersInPhase = 0xFFu;
+    static constexpr int kPhaseNumberShift = 8;
+    static constexpr uint32_t kPhaseNumbers = (kPhaseOpen >> kPhaseNumberShift) - 1;
     // How long a worker that left a phase looks for the next one of its pass before it sleeps.
     static constexpr std::chrono::microseconds kPhaseSpin{20};
     alignas(64) std::atomic<uint32_t> m_start{0};
@@ -126,10 +126,9 @@ private:
     alignas(64) std::atomic<uint32_t> m_passes{0};
     alignas(64) std::atomic<int> m_sleepers{0};
     alignas(64) Phase m_phase = Phase::kResolve;
+    uint32_t m_phaseNumber = 0;
     // Stroke and insert phases: the shares of the phase and the next one to take.
     int m_shareCount = 0;
-    // Insert phase: the runs of pieces each band is stepped in.
-    int m_runCount = 0;
     alignas(64) std::atomic<int> m_nextShare{0};
     std::atomic<bool> m_stop{false};
     // A worker failed in the current phase.

@@ -73,13 +73,11 @@ public:
     int HitTestObjectPoint(std::vector<void*>& owners);
 
     // Fill edges wait as pending edges until the pass is walked; the pool steps them in parallel
-    // between these calls: `shares` runs of pending edges with about equal numbers of crossings,
-    // then each queued stroke list, every run band by band (false: nothing worth sharing,
-    // stepped here if any). The table is indexed when it returns.
+    // between these calls in `shares` runs of edges with about equal numbers of crossings
+    // (false: nothing worth sharing, stepped here if any).
     bool BeginParallelInsert(int shares);
-    int GetInsertRunCount() const;
-    // Steps the pieces of run `run` whose middle sub-row lies in [firstSubRow, endSubRow).
-    void InsertPendingPart(int run, int firstSubRow, int endSubRow);
+    // Steps the crossings of run `share` of the pending edges.
+    void InsertPendingShare(int share);
     void EndParallelInsert();
 
     // Stroked segments wait until the pass is walked; the pool outlines them in parallel
@@ -248,8 +246,6 @@ private:
     StrokeList m_strokeLists[kRasterMaxWorkers];
     // The first pending edge of each worker's run in a parallel step (and the end after the last).
     std::vector<size_t> m_shares;
-    // The queued stroke lists a parallel step steps after the pending runs.
-    std::vector<int> m_insertLists;
     std::unique_ptr<KVMemoryDIB> m_output;
     std::unique_ptr<KVRenderBitmap> m_surface64;
     uint8_t m_renderTo64 = 0;

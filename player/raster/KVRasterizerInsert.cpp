@@ -1,5 +1,5 @@
 // Pending fill edges: stepped when a pass is walked, on the drawing thread or shared among the
-// resolve workers, each stepping the pieces of a run of edges that lie in one band of rows.
+// resolve workers, each stepping every crossing of its own run of edges.
 #include <algorithm>
 #include <iterator>
 
@@ -19,7 +19,6 @@ void KVRasterizer::DropPending()
     m_strokes.clear();
     m_strokeShares.clear();
     m_shares.clear();
-    m_insertLists.clear();
     for (StrokeList& list : m_strokeLists) {
         list.pieces.clear();
         list.queued = false;
@@ -38,7 +37,7 @@ void KVRasterizer::FlushPending()
     m_crossings.BuildIndex();
 }
 
-bool KVRasterizer::BeginParallelInsert(int shares)
+bool KVRasterizer::BeginParallelInsert(int workers)
 {
     FlushStrokes();
     CloseEdge();
@@ -47,55 +46,33 @@ bool KVRasterizer::BeginParallelInsert(int shares)
         total += edge.rowEnd - edge.rowFirst;
     for (const StrokeList& list : m_strokeLists)
         lists += list.queued ? list.crossings : 0;
-    if (shares < 2 || total + lists < kParallelInsertMinimum) {
+    if (workers < 2 || total + lists < kParallelInsertMinimum) {
         FlushPending();
         return false;
     }
     m_crossings.PrepareCrossings();
-    // Every edge is in the table: the index (and the resolve's bands) need only their rows.
-    m_crossings.BuildIndex();
-    // Runs of about equal numbers of crossings, then each queued stroke list.
-    SplitByWeight(size_t(0), m_pending.size(), shares, total,
+    // Runs of about equal numbers of crossings; each edge's crossings are written by one worker.
+    SplitByWeight(size_t(0), m_pending.size(), workers, total,
                   [&](size_t i) { return int64_t(m_pending[i].rowEnd - m_pending[i].rowFirst); }, m_shares);
-    m_insertLists.clear();
-    for (int i = 0; i < kRasterMaxWorkers; ++i)
-        if (m_strokeLists[i].queued)
-            m_insertLists.push_back(i);
     return true;
 }
 
-int KVRasterizer::GetInsertRunCount() const
+void KVRasterizer::InsertPendingShare(int share)
 {
-    return static_cast<int>(m_shares.size() - 1 + m_insertLists.size());
-}
-
-void KVRasterizer::InsertPendingPart(int run, int firstSubRow, int endSubRow)
-{
-    // A piece belongs to the band of its middle sub-row.
-    auto inBand = [&](const PendingEdge& e) {
-        const int middle = static_cast<int>((int64_t(e.rowFirst) + e.rowEnd) >> 1);
-        return middle >= firstSubRow && middle < endSubRow;
-    };
-    const size_t pendingRuns = m_shares.size() - 1;
-    if (static_cast<size_t>(run) < pendingRuns) {
-        const size_t end = m_shares[static_cast<size_t>(run) + 1];
-        for (size_t i = m_shares[static_cast<size_t>(run)]; i < end; ++i)
-            if (inBand(m_pending[i]))
-                StepEdge(m_pending[i], m_crossings);
-        return;
-    }
-    const StrokeList& list = m_strokeLists[m_insertLists[static_cast<size_t>(run) - pendingRuns]];
-    for (const PendingEdge& p : list.pieces)
-        if (inBand(p))
-            StepEdge(p, m_crossings, list.edgeBase);
+    const size_t first = m_shares[static_cast<size_t>(share)];
+    const size_t end = m_shares[static_cast<size_t>(share) + 1];
+    for (size_t i = first; i < end; ++i)
+        StepEdge(m_pending[i], m_crossings);
+    // The outline pieces of the stroke share with this number go along; there are fewer stroke
+    // shares than insert shares, and any list left is stepped when the phase ends.
+    if (static_cast<size_t>(share) < std::size(m_strokeLists))
+        StepStrokeList(m_strokeLists[share]);
 }
 
 void KVRasterizer::EndParallelInsert()
 {
     m_pending.clear();
-    for (int i : m_insertLists) {
-        m_strokeLists[i].queued = false;
-        m_strokeLists[i].pieces.clear();
-    }
-    m_insertLists.clear();
+    // Lists of workers beyond this resolve's are stepped here.
+    StepStrokeLists();
+    m_crossings.BuildIndex();
 }
