@@ -248,6 +248,36 @@ TEST(RasterParallelTest, WorkInAFewRowsGivesTheSerialPixels)
     }
 }
 
+// The workers carry each pass from phase to phase themselves (the one that ends a phase opens the
+// next): many passes in a row on one pool each give the serial pixels.
+TEST(RasterParallelTest, PassesInARowOnOnePoolEachGiveTheSerialPixels)
+{
+    const KVColorRamp ramp = MakeRamp(11);
+    constexpr int kWidth = 160, kHeight = 120;
+    auto pixels = [](KVRasterizer& r) {
+        const KVMemoryDIB& dib = r.GetOutput();
+        return std::vector<uint8_t>(dib.GetBits(), dib.GetBits() + dib.GetImageSize());
+    };
+    KVRasterWorkerPool serial(1);
+    KVRasterizer one(&serial);
+    KVRasterWorkerPool pool(6);
+    KVRasterizer many(&pool);
+    for (uint32_t pass = 0; pass < 4; ++pass) {
+        std::vector<uint8_t> expected;
+        for (KVRasterizer* r : {&one, &many}) {
+            StartPass(*r, kWidth, kHeight);
+            DrawScene(*r, kWidth, kHeight, ramp, 500 + pass);
+            // Every third pass small enough to be stepped before the workers start.
+            if (pass % 3 != 2)
+                DrawScene(*r, kWidth, kHeight, ramp, 900 + pass);
+            r->Resolve();
+            if (r == &one)
+                expected = pixels(one);
+        }
+        EXPECT_TRUE(pixels(many) == expected) << "pass " << pass;
+    }
+}
+
 TEST(RasterParallelTest, FewerRowsThanWorkersGiveTheSerialPixels)
 {
     const KVColorRamp ramp = MakeRamp(3);
