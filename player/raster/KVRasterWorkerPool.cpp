@@ -163,10 +163,12 @@ void KVRasterWorkerPool::Run(KVRasterWorker& worker)
             } else {
                 // Shares go to whichever worker asks first, so a worker that wakes late takes fewer.
                 for (int share; (share = m_nextShare.fetch_add(1, std::memory_order_relaxed)) < m_shareCount;) {
-                    if (phase == Phase::kStroke)
+                    if (phase == Phase::kInsert)
+                        worker.m_rasterizer->InsertPendingShare(share);
+                    else if (share < m_strokeShares)
                         worker.m_rasterizer->OutlineStrokeShare(share);
                     else
-                        worker.m_rasterizer->InsertPendingShare(share);
+                        worker.m_rasterizer->PrepareDeferredShare(share - m_strokeShares);
                 }
             }
         } catch (...) {
@@ -200,8 +202,12 @@ void KVRasterWorkerPool::Advance(Phase done)
     if (!m_failed.load(std::memory_order_relaxed)) {
         try {
             KVRasterizer& rasterizer = *m_workers[0]->m_rasterizer;
-            if (done == Phase::kStroke) {
-                rasterizer.EndParallelStrokes();
+            if (done == Phase::kPrepare) {
+                // Input fill pieces are numbered before the outline edges, as on one thread.
+                if (m_prepareShares > 0)
+                    rasterizer.EndParallelPrepare();
+                if (m_strokeShares > 0)
+                    rasterizer.EndParallelStrokes();
                 if (!BeginInsert(rasterizer)) {
                     SplitBands(rasterizer);
                     OpenResolve();
@@ -344,10 +350,14 @@ void KVRasterWorkerPool::ResolveParallel(KVRasterizer& rasterizer, int firstSubR
     const uint32_t passes = m_passes.load(std::memory_order_relaxed);
     // The drawing thread opens the pass's first phase; the worker that finishes a phase does the
     // serial step after it and opens the next, so a pass wakes the workers once. Stroked segments
-    // are outlined first (as many shares as outliners), their edges then join the pending ones.
-    m_shareCount = std::min(kSharesPerWorker * n, kRasterMaxWorkers);
-    if (rasterizer.BeginParallelStrokes(m_shareCount))
-        Open(Phase::kStroke);
+    // are outlined and waiting input fill pieces prepared first (as many shares of each as there
+    // are outliners and lists), their edges then join the pending ones.
+    const int shares = std::min(kSharesPerWorker * n, kRasterMaxWorkers);
+    m_strokeShares = rasterizer.BeginParallelStrokes(shares) ? shares : 0;
+    m_prepareShares = rasterizer.BeginParallelPrepare(shares);
+    m_shareCount = m_strokeShares + m_prepareShares;
+    if (m_shareCount > 0)
+        Open(Phase::kPrepare);
     else if (!BeginInsert(rasterizer)) {
         SplitBands(rasterizer);
         OpenResolve();

@@ -73,7 +73,8 @@ public:
     static int GetProcessorCount();
 
 private:
-    enum class Phase : uint8_t { kStroke, kInsert, kResolve };
+    // Outlining strokes and preparing input fill pieces, stepping edges, resolving rows.
+    enum class Phase : uint8_t { kPrepare, kInsert, kResolve };
 
     void Run(KVRasterWorker& worker);
     // Resolves the worker's band, then rows taken from other bands, until none are left.
@@ -127,8 +128,11 @@ private:
     alignas(64) std::atomic<int> m_sleepers{0};
     alignas(64) Phase m_phase = Phase::kResolve;
     uint32_t m_phaseNumber = 0;
-    // Stroke and insert phases: the shares of the phase and the next one to take.
+    // Prepare and insert phases: the shares of the phase and the next one to take; the prepare
+    // phase's first shares outline strokes, the rest prepare input fill pieces.
     int m_shareCount = 0;
+    int m_strokeShares = 0;
+    int m_prepareShares = 0;
     alignas(64) std::atomic<int> m_nextShare{0};
     std::atomic<bool> m_stop{false};
     // A worker failed in the current phase.

@@ -278,6 +278,32 @@ TEST(RasterParallelTest, PassesInARowOnOnePoolEachGiveTheSerialPixels)
     }
 }
 
+// With workers, input fill pieces wait to be prepared until the pass is walked; pieces added
+// while the clip was the top half keep only the top half's rows, as with one thread, even though
+// the clip is the whole surface when the pass is resolved.
+TEST(RasterParallelTest, FillPiecesKeepTheClipTheyWereAddedUnder)
+{
+    const KVColorRamp ramp = MakeRamp(13);
+    constexpr int kWidth = 120, kHeight = 90;
+    auto render = [&](KVRasterWorkerPool& pool) {
+        KVRasterizer r(&pool);
+        StartPass(r, kWidth, kHeight);
+        r.SetClipRect(KVRect(0, 0, kWidth * 4 - 1, kHeight * 2 - 1));
+        DrawScene(r, kWidth, kHeight, ramp, 31);
+        r.SetClipRect(KVRect(0, 0, kWidth * 4 - 1, kHeight * 4 - 1));
+        DrawScene(r, kWidth, kHeight, ramp, 32);
+        r.Resolve();
+        const KVMemoryDIB& dib = r.GetOutput();
+        return std::vector<uint8_t>(dib.GetBits(), dib.GetBits() + dib.GetImageSize());
+    };
+    KVRasterWorkerPool serial(1);
+    const std::vector<uint8_t> expected = render(serial);
+    for (int workers : {2, 4}) {
+        KVRasterWorkerPool parallel(workers);
+        EXPECT_TRUE(render(parallel) == expected) << workers << " workers";
+    }
+}
+
 TEST(RasterParallelTest, FewerRowsThanWorkersGiveTheSerialPixels)
 {
     const KVColorRamp ramp = MakeRamp(3);
