@@ -322,7 +322,8 @@ bool KVRasterizer::AddEdgeChecked(const KVRasterEdgeWide& e, KVRasterFillStyle* 
         }
         return false;
     }
-    // The piece's return value is not needed here, so its preparing can wait for the workers.
+    // Whether the fill piece is kept does not change what this returns, so preparing it can wait
+    // for the workers.
     if (e.fillA != e.fillB) {
         if (m_deferFills) {
             m_deferred.push_back({e, curved});

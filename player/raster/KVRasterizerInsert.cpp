@@ -1,5 +1,6 @@
-// Pending fill edges: stepped when a pass is walked, on the drawing thread or shared among the
-// resolve workers, each stepping every crossing of its own run of edges.
+// Pending fill edges: input pieces prepared and queued when a pass is walked (by the workers in
+// runs when there are several), and every edge stepped then, on the drawing thread or shared among
+// the resolve workers, each stepping every crossing of its own run of edges.
 #include <algorithm>
 #include <iterator>
 
