@@ -2,6 +2,7 @@
 #include "player/raster/KVRasterWorkerPool.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <system_error>
 
@@ -31,6 +32,8 @@ void WakeAll(std::atomic<uint32_t>& counter)
 {
     Wake(counter, INT_MAX);
 }
+
+static_assert(kRasterMaxWorkers < 0xFF, "workers in a phase fit the phase state's count");
 
 // Threads a start wakes, and each worker that joins a phase: waking is paid for by the thread
 // that wakes, so the drawing thread wakes two and the wake spreads as a tree.
@@ -103,20 +106,43 @@ int KVRasterWorkerPool::GetProcessorCount()
     return n == 0 ? 1 : static_cast<int>(std::min<unsigned>(n, 1024));
 }
 
-uint32_t KVRasterWorkerPool::WaitForStart(uint32_t seen)
+uint32_t KVRasterWorkerPool::WaitForStart(uint32_t seen, bool spin)
 {
     uint32_t now = seen;
-    while ((now = m_start.load(std::memory_order_acquire)) == seen)
+    if (spin) {
+        // The next phase of the pass is opened by the worker that finishes this one, after its
+        // short serial step: waiting for it costs less than a sleep and a wake.
+        const auto until = std::chrono::steady_clock::now() + kPhaseSpin;
+        for (int i = 1;; ++i) {
+            if ((now = m_start.load(std::memory_order_acquire)) != seen)
+                return now;
+            __builtin_ia32_pause();
+            if (i % 64 == 0 && std::chrono::steady_clock::now() > until)
+                break;
+        }
+    }
+    while ((now = m_start.load(std::memory_order_acquire)) == seen) {
+        m_sleepers.fetch_add(1, std::memory_order_seq_cst);
         SleepWhile(m_start, seen);
+        m_sleepers.fetch_sub(1, std::memory_order_relaxed);
+    }
     return now;
+}
+
+void KVRasterWorkerPool::WakeSleepers()
+{
+    if (m_sleepers.load(std::memory_order_seq_cst) > 0)
+        Wake(m_start, kWakeFanOut);
 }
 
 void KVRasterWorkerPool::Run(KVRasterWorker& worker)
 {
     // Counted from zero, not read: a start made before this thread ran is still seen.
     uint32_t seen = 0;
+    bool spin = false;
     for (;;) {
-        seen = WaitForStart(seen);
+        seen = WaitForStart(seen, spin);
+        spin = false;
         if (m_stop.load(std::memory_order_acquire))
             return;
         // Join the open phase, if any: a worker that wakes after its phase closed does nothing.
@@ -125,12 +151,11 @@ void KVRasterWorkerPool::Run(KVRasterWorker& worker)
         do {
             if (!(state & kPhaseOpen))
                 break;
-        } while (!m_phaseState.compare_exchange_weak(state, state + 1, std::memory_order_acquire,
+        } while (!m_phaseState.compare_exchange_weak(state, state + 1, std::memory_order_seq_cst,
                                                      std::memory_order_relaxed));
-        if (!(state & kPhaseOpen)) {
+        if (!(state & kPhaseOpen))
             continue;
-        }
-        Wake(m_start, kWakeFanOut);
+        WakeSleepers();
         const Phase phase = m_phase;
         try {
             if (phase == Phase::kResolve) {
@@ -138,26 +163,103 @@ void KVRasterWorkerPool::Run(KVRasterWorker& worker)
             } else {
                 // Shares go to whichever worker asks first, so a worker that wakes late takes fewer.
                 for (int share; (share = m_nextShare.fetch_add(1, std::memory_order_relaxed)) < m_shareCount;) {
-                    if (phase == Phase::kStroke)
+                    if (phase == Phase::kInsert)
+                        worker.m_rasterizer->InsertPendingShare(share);
+                    else if (share < m_strokeShares)
                         worker.m_rasterizer->OutlineStrokeShare(share);
                     else
-                        worker.m_rasterizer->InsertPendingShare(share);
+                        worker.m_rasterizer->PrepareDeferredShare(share - m_strokeShares);
                 }
             }
         } catch (...) {
-            std::lock_guard<std::mutex> lock(m_failureMutex);
-            if (!m_failure)
-                m_failure = std::current_exception();
-            // Pieces may be left that nobody takes (every worker may fail): the phase ends anyway.
-            m_failed.store(true, std::memory_order_relaxed);
+            Fail();
         }
-        // The last to leave has seen nothing left to take, so every piece is done: it wakes the
-        // drawing thread, which closes the phase.
-        if (m_phaseState.fetch_sub(1, std::memory_order_acq_rel) == kPhaseOpen + 1) {
-            m_leaves.fetch_add(1, std::memory_order_release);
-            WakeAll(m_leaves);
+        spin = phase != Phase::kResolve;
+        // The last to leave has seen nothing left to take, so every piece is done. It closes the
+        // phase, unless a late worker came in meanwhile (which then leaves last), and carries the
+        // pass on to its next phase. The expected state names the phase, so a worker held up here
+        // cannot close a later one.
+        const uint32_t left = m_phaseState.fetch_sub(1, std::memory_order_acq_rel) - 1;
+        if ((left & kWorkersInPhase) == 0 && (AllTaken() || m_failed.load(std::memory_order_relaxed))) {
+            uint32_t idle = left;
+            if (m_phaseState.compare_exchange_strong(idle, 0, std::memory_order_acquire, std::memory_order_relaxed))
+                Advance(phase);
         }
     }
+}
+
+void KVRasterWorkerPool::Fail()
+{
+    std::lock_guard<std::mutex> lock(m_failureMutex);
+    if (!m_failure)
+        m_failure = std::current_exception();
+    // Pieces may be left that nobody takes (every worker may fail): the phase ends anyway.
+    m_failed.store(true, std::memory_order_relaxed);
+}
+
+void KVRasterWorkerPool::Advance(Phase done)
+{
+    if (!m_failed.load(std::memory_order_relaxed)) {
+        try {
+            KVRasterizer& rasterizer = *m_workers[0]->m_rasterizer;
+            if (done == Phase::kPrepare) {
+                // Input fill pieces are numbered before the outline edges, as on one thread.
+                if (m_prepareShares > 0)
+                    rasterizer.EndParallelPrepare();
+                if (m_strokeShares > 0)
+                    rasterizer.EndParallelStrokes();
+                if (!BeginInsert(rasterizer)) {
+                    SplitBands(rasterizer);
+                    OpenResolve();
+                }
+                return;
+            }
+            if (done == Phase::kInsert) {
+                rasterizer.EndParallelInsert();
+                SplitBands(rasterizer);
+                OpenResolve();
+                return;
+            }
+        } catch (...) {
+            Fail();
+        }
+    }
+    m_passes.fetch_add(1, std::memory_order_release);
+    Wake(m_passes, 1);
+}
+
+void KVRasterWorkerPool::Open(Phase phase)
+{
+    m_phase = phase;
+    m_nextShare.store(0, std::memory_order_relaxed);
+    // Everything written before this release is seen by a worker that joins.
+    m_phaseNumber = (m_phaseNumber + 1) & kPhaseNumbers;
+    m_phaseState.store(kPhaseOpen | m_phaseNumber << kPhaseNumberShift, std::memory_order_release);
+    m_start.fetch_add(1, std::memory_order_seq_cst);
+    WakeSleepers();
+}
+
+bool KVRasterWorkerPool::BeginInsert(KVRasterizer& rasterizer)
+{
+    // Edges not yet stepped into rows are stepped by the workers, each share a run of whole edges.
+    m_shareCount = kSharesPerWorker * m_threadCount;
+    if (!rasterizer.BeginParallelInsert(m_shareCount))
+        return false;
+    Open(Phase::kInsert);
+    return true;
+}
+
+void KVRasterWorkerPool::SplitBands(KVRasterizer& rasterizer)
+{
+    rasterizer.SplitRows(m_workers[0]->m_firstSubRow, m_workers[0]->m_lastSubRow, m_threadCount, m_bounds);
+}
+
+void KVRasterWorkerPool::OpenResolve()
+{
+    for (int i = 0; i < m_threadCount; ++i)
+        m_workers[static_cast<size_t>(i)]->m_rows.store(
+            PackRows(m_bounds[static_cast<size_t>(i)], m_bounds[static_cast<size_t>(i) + 1]), std::memory_order_relaxed);
+    Open(Phase::kResolve);
 }
 
 bool KVRasterWorkerPool::TakeRows(KVRasterWorker& worker, int& begin, int& end)
@@ -243,24 +345,36 @@ void KVRasterWorkerPool::ResolveParallel(KVRasterizer& rasterizer, int firstSubR
         worker.m_firstSubRow = firstSubRow;
         worker.m_lastSubRow = lastSubRow;
     }
-    // Stroked segments are outlined by the workers first, then their edges join the pending ones.
-    // Both phases are cut into more shares than workers (strokes: as many as there are outliners).
-    m_shareCount = std::min(kSharesPerWorker * n, kRasterMaxWorkers);
-    if (rasterizer.BeginParallelStrokes(m_shareCount)) {
-        RunPhase(Phase::kStroke);
-        rasterizer.EndParallelStrokes();
+    m_failure = nullptr;
+    m_failed.store(false, std::memory_order_relaxed);
+    const uint32_t passes = m_passes.load(std::memory_order_relaxed);
+    // The drawing thread opens the pass's first phase; the worker that finishes a phase does the
+    // serial step after it and opens the next, so a pass wakes the workers once. Stroked segments
+    // are outlined and waiting input fill pieces prepared first (as many shares of each as there
+    // are outliners and lists), their edges then join the pending ones.
+    const int shares = std::min(kSharesPerWorker * n, kRasterMaxWorkers);
+    m_strokeShares = rasterizer.BeginParallelStrokes(shares) ? shares : 0;
+    m_prepareShares = rasterizer.BeginParallelPrepare(shares);
+    m_shareCount = m_strokeShares + m_prepareShares;
+    if (m_shareCount > 0)
+        Open(Phase::kPrepare);
+    else if (!BeginInsert(rasterizer)) {
+        SplitBands(rasterizer);
+        OpenResolve();
     }
-    // Edges not yet stepped into rows are stepped by the workers, each share a run of whole edges.
-    m_shareCount = kSharesPerWorker * n;
-    if (rasterizer.BeginParallelInsert(m_shareCount)) {
-        RunPhase(Phase::kInsert);
-        rasterizer.EndParallelInsert();
+    // The drawing thread sleeps meanwhile: its processor time is the frame's serial part.
+    while (m_passes.load(std::memory_order_acquire) == passes)
+        SleepWhile(m_passes, passes);
+    std::exception_ptr failure;
+    {
+        std::lock_guard<std::mutex> lock(m_failureMutex);
+        failure = m_failure;
+        m_failure = nullptr;
     }
-    rasterizer.SplitRows(firstSubRow, lastSubRow, n, m_bounds);
-    for (int i = 0; i < n; ++i)
-        m_workers[static_cast<size_t>(i)]->m_rows.store(
-            PackRows(m_bounds[static_cast<size_t>(i)], m_bounds[static_cast<size_t>(i) + 1]), std::memory_order_relaxed);
-    RunPhase(Phase::kResolve);
+    if (failure) {
+        Abandon();
+        std::rethrow_exception(failure);
+    }
     for (auto& worker : m_workers) {
         worker->m_rasterizer = nullptr;
         worker->m_firstSubRow = worker->m_lastSubRow = -1;
@@ -277,40 +391,6 @@ bool KVRasterWorkerPool::AllTaken() const
             return false;
     }
     return true;
-}
-
-void KVRasterWorkerPool::RunPhase(Phase phase)
-{
-    m_phase = phase;
-    m_failure = nullptr;
-    m_failed.store(false, std::memory_order_relaxed);
-    m_nextShare.store(0, std::memory_order_relaxed);
-    // Everything written before this release is seen by a worker that joins.
-    m_phaseState.store(kPhaseOpen, std::memory_order_release);
-    m_start.fetch_add(1, std::memory_order_release);
-    Wake(m_start, kWakeFanOut);
-    // The phase is over once every piece is taken and no worker is in it; then it is closed, so a
-    // worker still on its way in finds it shut and leaves the next phase's settings alone. The
-    // drawing thread sleeps meanwhile: its processor time is the frame's serial part.
-    for (;;) {
-        const uint32_t leaves = m_leaves.load(std::memory_order_acquire);
-        if (AllTaken() || m_failed.load(std::memory_order_relaxed)) {
-            uint32_t idle = kPhaseOpen;
-            if (m_phaseState.compare_exchange_strong(idle, 0, std::memory_order_acquire, std::memory_order_relaxed))
-                break;
-        }
-        SleepWhile(m_leaves, leaves);
-    }
-    std::exception_ptr failure;
-    {
-        std::lock_guard<std::mutex> lock(m_failureMutex);
-        failure = m_failure;
-        m_failure = nullptr;
-    }
-    if (failure) {
-        Abandon();
-        std::rethrow_exception(failure);
-    }
 }
 
 void KVRasterWorkerPool::Abandon()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -72,7 +73,8 @@ public:
     static int GetProcessorCount();
 
 private:
-    enum class Phase : uint8_t { kStroke, kInsert, kResolve };
+    // Outlining strokes and preparing input fill pieces, stepping edges, resolving rows.
+    enum class Phase : uint8_t { kPrepare, kInsert, kResolve };
 
     void Run(KVRasterWorker& worker);
     // Resolves the worker's band, then rows taken from other bands, until none are left.
@@ -80,14 +82,27 @@ private:
     // The next pixel rows [begin, end) for the worker: from the front of its own band, else the
     // back half of the largest band left (which becomes its own). False when every band is empty.
     bool TakeRows(KVRasterWorker& worker, int& begin, int& end);
-    // Opens `phase` to the workers and waits until its pieces are done and no worker is in it;
-    // rethrows the first failure. Idle workers sleep at once, also between the phases of one
-    // pass: a spin there cost more processor time than the wakes it saved.
-    void RunPhase(Phase phase);
+    // Opens `phase` to the workers and wakes sleeping ones. The drawing thread opens a pass's first
+    // phase; the worker that closes a phase does the serial step after it and opens the next, so
+    // the pass wakes the workers once and the drawing thread sleeps until the pass is done.
+    void Open(Phase phase);
+    // After the closed phase `done`: its serial step and the next phase, or the end of the pass.
+    void Advance(Phase done);
+    // The insert phase, if the pass has enough edges to step for it.
+    bool BeginInsert(KVRasterizer& rasterizer);
+    // Splits the rows into one band per worker (the table indexed).
+    void SplitBands(KVRasterizer& rasterizer);
+    // Gives each worker its band and opens the resolve.
+    void OpenResolve();
+    // Records the current exception as the pass's failure.
+    void Fail();
     // Whether every piece of the current phase has been taken.
     bool AllTaken() const;
-    // Waits until the start count differs from `seen`; returns the new count.
-    uint32_t WaitForStart(uint32_t seen);
+    // Waits until the start count differs from `seen`; returns the new count. With `spin`, looks
+    // for a while before it sleeps (between the phases of one pass).
+    uint32_t WaitForStart(uint32_t seen, bool spin);
+    // Wakes a few sleeping workers, if any sleep: each worker that joins wakes a few more.
+    void WakeSleepers();
     // Forgets the pass after a phase failed.
     void Abandon();
 
@@ -95,17 +110,29 @@ private:
     std::vector<std::unique_ptr<KVRasterWorker>> m_workers;
     int m_threadCount = 0;
 
-    // Start and done signalling without a lock: the drawing thread sets the phase, opens it and
-    // counts a start; workers join the open phase (the state counts them), take pieces until none
-    // are left and leave, the last one out counting a leave that wakes the drawing thread. A phase
-    // does not wait for a worker that has not joined. Each counter on a cache line of its own.
+    // Start and done signalling without a lock: a phase is opened and a start counted; workers
+    // join the open phase (the state counts them), take pieces until none are left and leave; the
+    // last one out closes it and goes on with the pass. A phase does not wait for a worker that
+    // has not joined. The end of a pass is counted in `m_passes`, which wakes the drawing thread.
+    // Each counter on a cache line of its own.
+    // The state: whether a phase is open, its number (counted by the opener) and the workers in it.
     static constexpr uint32_t kPhaseOpen = 0x80000000u;
+    static constexpr uint32_t kWorkersInPhase = 0xFFu;
+    static constexpr int kPhaseNumberShift = 8;
+    static constexpr uint32_t kPhaseNumbers = (kPhaseOpen >> kPhaseNumberShift) - 1;
+    // How long a worker that left a phase looks for the next one of its pass before it sleeps.
+    static constexpr std::chrono::microseconds kPhaseSpin{20};
     alignas(64) std::atomic<uint32_t> m_start{0};
     alignas(64) std::atomic<uint32_t> m_phaseState{0};
-    alignas(64) std::atomic<uint32_t> m_leaves{0};
+    alignas(64) std::atomic<uint32_t> m_passes{0};
+    alignas(64) std::atomic<int> m_sleepers{0};
     alignas(64) Phase m_phase = Phase::kResolve;
-    // Stroke and insert phases: the shares of the phase and the next one to take.
+    uint32_t m_phaseNumber = 0;
+    // Prepare and insert phases: the shares of the phase and the next one to take; the prepare
+    // phase's first shares outline strokes, the rest prepare input fill pieces.
     int m_shareCount = 0;
+    int m_strokeShares = 0;
+    int m_prepareShares = 0;
     alignas(64) std::atomic<int> m_nextShare{0};
     std::atomic<bool> m_stop{false};
     // A worker failed in the current phase.

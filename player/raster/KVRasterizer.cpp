@@ -163,6 +163,8 @@ void KVRasterizer::AddBackground()
 void KVRasterizer::SetClipRect(const KVRect& clip, const KVRect* dirty, int dirtyCount)
 {
     std::lock_guard<std::recursive_mutex> lock(GetPool().GetMutex());
+    // Waiting fill pieces are prepared against the clip they were added under.
+    QueueDeferred();
     const int32_t f = static_cast<int32_t>(m_factor);
     const int32_t m = m_mask;
     const int64_t maxX = int64_t(m_width) * f - 1;

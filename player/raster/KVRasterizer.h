@@ -80,6 +80,13 @@ public:
     void InsertPendingShare(int share);
     void EndParallelInsert();
 
+    // Input fill pieces wait unprepared while the pool has workers; the pool prepares them in
+    // parallel between these calls in at most `shares` runs (returns how many; 0: too few, and
+    // they are prepared and queued here), and the end queues them in order.
+    int BeginParallelPrepare(int shares);
+    void PrepareDeferredShare(int share);
+    void EndParallelPrepare();
+
     // Stroked segments wait until the pass is walked; the pool outlines them in parallel
     // between these calls, each worker a share of whole chains (false: too few, outlined on
     // the drawing thread when the pending edges are stepped).
@@ -200,6 +207,16 @@ private:
     };
     // Outlines every waiting stroked segment on this thread.
     void FlushStrokes();
+    // An input fill piece whose preparing waits for the pass to be walked (preparing reads the
+    // clip, so a new clip first queues every waiting piece).
+    struct DeferredFill {
+        KVRasterEdgeWide edge;
+        bool curved;
+    };
+    // Prepares and queues every waiting input fill piece on this thread, in order.
+    void QueueDeferred();
+    // Steps the pieces of every queued list of prepared input fill pieces.
+    void StepFillLists();
     // Numbers the list's pieces among themselves as the pass would (consecutive pieces of one
     // kind whose rows meet are one edge) and counts their crossings.
     static void NumberLocally(StrokeList& list);
@@ -257,6 +274,12 @@ private:
     StrokeList m_strokeLists[kRasterMaxWorkers];
     // The first pending edge of each worker's run in a parallel step (and the end after the last).
     std::vector<size_t> m_shares;
+    // Input fill pieces not yet prepared (only while the pool has workers), the first of each run
+    // the workers prepare (and the end), and each run's prepared pieces.
+    std::vector<DeferredFill> m_deferred;
+    bool m_deferFills = false;
+    std::vector<size_t> m_deferredShares;
+    StrokeList m_fillLists[kRasterMaxWorkers];
     std::unique_ptr<KVMemoryDIB> m_output;
     std::unique_ptr<KVRenderBitmap> m_surface64;
     uint8_t m_renderTo64 = 0;

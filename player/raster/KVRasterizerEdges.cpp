@@ -12,6 +12,8 @@ using Edge = KVRasterEdgeWide;
 constexpr int64_t kLimit = KVRasterizer::kCoordLimit;
 // Wide input is kept within this range so that sums of two coordinates never overflow.
 constexpr int64_t kWideLimit = int64_t(1) << 60;
+// Input fill pieces waiting to be prepared by the workers, at most.
+constexpr size_t kDeferredLimit = size_t(1) << 16;
 
 int64_t Abs64(int64_t v)
 {
@@ -320,8 +322,18 @@ bool KVRasterizer::AddEdgeChecked(const KVRasterEdgeWide& e, KVRasterFillStyle* 
         }
         return false;
     }
-    if (e.fillA != e.fillB)
-        AddFillEdge(e, curved);
+    // Whether the fill piece is kept does not change what this returns, so preparing it can wait
+    // for the workers.
+    if (e.fillA != e.fillB) {
+        if (m_deferFills) {
+            m_deferred.push_back({e, curved});
+            // A pass that outgrows its table drops pieces: keep what waits bounded.
+            if (m_deferred.size() >= kDeferredLimit)
+                QueueDeferred();
+        } else {
+            AddFillEdge(e, curved);
+        }
+    }
     if (line && width > 0)
         StrokeSegment(e, line, width, curved);
     return true;

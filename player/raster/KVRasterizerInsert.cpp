@@ -1,18 +1,30 @@
-// Pending fill edges: stepped when a pass is walked, on the drawing thread or shared among the
-// resolve workers, each stepping every crossing of its own run of edges.
+// Pending fill edges: input pieces prepared and queued when a pass is walked (by the workers in
+// runs when there are several), and every edge stepped then, on the drawing thread or shared among
+// the resolve workers, each stepping every crossing of its own run of edges.
 #include <algorithm>
 #include <iterator>
 
 #include "player/raster/KVRasterizer.h"
 #include "player/raster/KVRasterSplit.h"
+#include "player/raster/KVRasterWorkerPool.h"
 
 namespace {
 // Fewer crossings than this are stepped on the drawing thread: waking the workers costs more.
 constexpr int64_t kParallelInsertMinimum = 8192;
+// Fewer waiting input fill pieces than this are prepared on the drawing thread.
+constexpr size_t kParallelPrepareMinimum = 256;
 } // namespace
 
 void KVRasterizer::DropPending()
 {
+    m_deferred.clear();
+    m_deferredShares.clear();
+    // Waiting unprepared pays only where workers prepare the pieces.
+    m_deferFills = GetPool().GetThreadCount() >= 2;
+    for (StrokeList& list : m_fillLists) {
+        list.pieces.clear();
+        list.queued = false;
+    }
     m_pending.clear();
     m_openEdge.open = false;
     m_lastKindValid = false;
@@ -25,8 +37,56 @@ void KVRasterizer::DropPending()
     }
 }
 
+void KVRasterizer::QueueDeferred()
+{
+    for (const DeferredFill& d : m_deferred)
+        AddFillEdge(d.edge, d.curved);
+    m_deferred.clear();
+}
+
+int KVRasterizer::BeginParallelPrepare(int shares)
+{
+    if (shares < 2 || m_deferred.size() < kParallelPrepareMinimum) {
+        QueueDeferred();
+        return 0;
+    }
+    SplitByWeight(size_t(0), m_deferred.size(), shares, static_cast<int64_t>(m_deferred.size()),
+                  [](size_t) { return int64_t(1); }, m_deferredShares);
+    for (int i = 0; i < shares; ++i) {
+        m_fillLists[i].pieces.clear();
+        m_fillLists[i].queued = false;
+    }
+    return shares;
+}
+
+void KVRasterizer::PrepareDeferredShare(int share)
+{
+    StrokeList& list = m_fillLists[share];
+    const size_t end = m_deferredShares[static_cast<size_t>(share) + 1];
+    for (size_t i = m_deferredShares[static_cast<size_t>(share)]; i < end; ++i)
+        if (PrepareFillEdge(m_deferred[i].edge, m_deferred[i].curved, list.pieces.emplace_back()) != Prepared::kRows)
+            list.pieces.pop_back();
+    NumberLocally(list);
+}
+
+void KVRasterizer::EndParallelPrepare()
+{
+    // In run order, after every edge queued before them, as one thread would have queued them.
+    for (size_t share = 0; share + 1 < m_deferredShares.size(); ++share)
+        QueueStrokeList(m_fillLists[share]);
+    m_deferredShares.clear();
+    m_deferred.clear();
+}
+
+void KVRasterizer::StepFillLists()
+{
+    for (StrokeList& list : m_fillLists)
+        StepStrokeList(list);
+}
+
 void KVRasterizer::FlushPending()
 {
+    QueueDeferred();
     FlushStrokes();
     CloseEdge();
     m_crossings.PrepareCrossings();
@@ -34,17 +94,21 @@ void KVRasterizer::FlushPending()
         StepEdge(edge, m_crossings);
     m_pending.clear();
     StepStrokeLists();
+    StepFillLists();
     m_crossings.BuildIndex();
 }
 
 bool KVRasterizer::BeginParallelInsert(int workers)
 {
+    QueueDeferred();
     FlushStrokes();
     CloseEdge();
     int64_t total = 0, lists = 0;
     for (const PendingEdge& edge : m_pending)
         total += edge.rowEnd - edge.rowFirst;
     for (const StrokeList& list : m_strokeLists)
+        lists += list.queued ? list.crossings : 0;
+    for (const StrokeList& list : m_fillLists)
         lists += list.queued ? list.crossings : 0;
     if (workers < 2 || total + lists < kParallelInsertMinimum) {
         FlushPending();
@@ -67,6 +131,8 @@ void KVRasterizer::InsertPendingShare(int share)
     // shares than insert shares, and any list left is stepped when the phase ends.
     if (static_cast<size_t>(share) < std::size(m_strokeLists))
         StepStrokeList(m_strokeLists[share]);
+    if (static_cast<size_t>(share) < std::size(m_fillLists))
+        StepStrokeList(m_fillLists[share]);
 }
 
 void KVRasterizer::EndParallelInsert()
@@ -74,5 +140,6 @@ void KVRasterizer::EndParallelInsert()
     m_pending.clear();
     // Lists of workers beyond this resolve's are stepped here.
     StepStrokeLists();
+    StepFillLists();
     m_crossings.BuildIndex();
 }

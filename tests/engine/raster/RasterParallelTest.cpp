@@ -259,6 +259,62 @@ TEST(RasterParallelTest, WorkInAFewRowsGivesTheSerialPixels)
     }
 }
 
+// The workers carry each pass from phase to phase themselves (the one that ends a phase opens the
+// next): many passes in a row on one pool each give the serial pixels.
+TEST(RasterParallelTest, PassesInARowOnOnePoolEachGiveTheSerialPixels)
+{
+    const KVColorRamp ramp = MakeRamp(11);
+    constexpr int kWidth = 160, kHeight = 120;
+    auto pixels = [](KVRasterizer& r) {
+        const KVMemoryDIB& dib = r.GetOutput();
+        return std::vector<uint8_t>(dib.GetBits(), dib.GetBits() + dib.GetImageSize());
+    };
+    KVRasterWorkerPool serial(1);
+    KVRasterizer one(&serial);
+    KVRasterWorkerPool pool(6);
+    KVRasterizer many(&pool);
+    for (uint32_t pass = 0; pass < 4; ++pass) {
+        std::vector<uint8_t> expected;
+        for (KVRasterizer* r : {&one, &many}) {
+            StartPass(*r, kWidth, kHeight);
+            DrawScene(*r, kWidth, kHeight, ramp, 500 + pass);
+            // Every third pass small enough to be stepped before the workers start.
+            if (pass % 3 != 2)
+                DrawScene(*r, kWidth, kHeight, ramp, 900 + pass);
+            r->Resolve();
+            if (r == &one)
+                expected = pixels(one);
+        }
+        EXPECT_TRUE(pixels(many) == expected) << "pass " << pass;
+    }
+}
+
+// With workers, input fill pieces wait to be prepared until the pass is walked; pieces added
+// while the clip was the top half keep only the top half's rows, as with one thread, even though
+// the clip is the whole surface when the pass is resolved.
+TEST(RasterParallelTest, FillPiecesKeepTheClipTheyWereAddedUnder)
+{
+    const KVColorRamp ramp = MakeRamp(13);
+    constexpr int kWidth = 120, kHeight = 90;
+    auto render = [&](KVRasterWorkerPool& pool) {
+        KVRasterizer r(&pool);
+        StartPass(r, kWidth, kHeight);
+        r.SetClipRect(KVRect(0, 0, kWidth * 4 - 1, kHeight * 2 - 1));
+        DrawScene(r, kWidth, kHeight, ramp, 31);
+        r.SetClipRect(KVRect(0, 0, kWidth * 4 - 1, kHeight * 4 - 1));
+        DrawScene(r, kWidth, kHeight, ramp, 32);
+        r.Resolve();
+        const KVMemoryDIB& dib = r.GetOutput();
+        return std::vector<uint8_t>(dib.GetBits(), dib.GetBits() + dib.GetImageSize());
+    };
+    KVRasterWorkerPool serial(1);
+    const std::vector<uint8_t> expected = render(serial);
+    for (int workers : {2, 4}) {
+        KVRasterWorkerPool parallel(workers);
+        EXPECT_TRUE(render(parallel) == expected) << workers << " workers";
+    }
+}
+
 TEST(RasterParallelTest, FewerRowsThanWorkersGiveTheSerialPixels)
 {
     const KVColorRamp ramp = MakeRamp(3);
