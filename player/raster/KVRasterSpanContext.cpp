@@ -49,7 +49,7 @@ void KVRasterSpanContext::ReserveRunBuffers(int n)
 void KVRasterSpanContext::ClearRow()
 {
     for (auto& changes : m_changes)
-        changes.clear();
+        changes.size = 0;
     ClearActive();
     if (m_setCount > kMaxKeptSets || m_states.IsFull())
         Clear();
@@ -58,7 +58,7 @@ void KVRasterSpanContext::ClearRow()
 void KVRasterSpanContext::Clear()
 {
     for (auto& changes : m_changes)
-        changes.clear();
+        changes.size = 0;
     ClearActive();
     m_setCount = 0;
     m_internCount = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -104,8 +105,29 @@ public:
 
     // Records that sub-row `slot` shows `set` from sub-pixel column sx on; changes of a sub-row
     // come in x order, and a later one at the same sx replaces an earlier one there.
-    void AddChange(int slot, int32_t sx, KVRasterStyleSet* set) { m_changes[slot].push_back({sx, set}); }
-    const std::vector<KVRasterSetChange>& GetChanges(int slot) const { return m_changes[slot]; }
+    void AddChange(int slot, int32_t sx, KVRasterStyleSet* set)
+    {
+        *BeginChanges(slot, 1) = {sx, set};
+        ++m_changes[slot].size;
+    }
+    // Room for n more changes of sub-row `slot`, written from the pointer returned on; EndChanges
+    // takes the pointer past the last one written.
+    KVRasterSetChange* BeginChanges(int slot, size_t n)
+    {
+        ChangeList& list = m_changes[slot];
+        if (list.size + n > list.store.size()) [[unlikely]]
+            list.store.resize(std::max(list.size + n, 2 * list.store.size()));
+        return list.store.data() + list.size;
+    }
+    void EndChanges(int slot, const KVRasterSetChange* end)
+    {
+        ChangeList& list = m_changes[slot];
+        list.size = static_cast<size_t>(end - list.store.data());
+    }
+    std::span<const KVRasterSetChange> GetChanges(int slot) const
+    {
+        return {m_changes[slot].store.data(), m_changes[slot].size};
+    }
     KVRasterStyleSet* NewStyleSet();
     // Gives back the set NewStyleSet made last, unused.
     void ReleaseLastSet(KVRasterStyleSet* set);
@@ -229,7 +251,12 @@ private:
     int m_rowStart = 0;
     int32_t m_firstColumn = 0;
 
-    std::vector<KVRasterSetChange> m_changes[kMaxSubRows];
+    // A sub-row's changes are the first `size` of `store`, which only grows.
+    struct ChangeList {
+        std::vector<KVRasterSetChange> store;
+        size_t size = 0;
+    };
+    ChangeList m_changes[kMaxSubRows];
     int m_setCount = 0;
     std::vector<std::unique_ptr<KVRasterStyleSet[]>> m_setBlocks;
 

@@ -200,15 +200,33 @@ void KVRasterizer::WalkStates(KVRasterSpanContext& context, KVRasterActiveEdge* 
     // The column bounds as sub-pixel bounds (a column is sx >> m_shift, rounded down): nothing
     // right of the row's last column is ever read, and changes left of foldBelow are folded.
     const int64_t lastSx = ((int64_t(lastColumn) + 1) << m_shift) - 1;
-    const int64_t foldSx = int64_t(foldBelow) << m_shift;
+    const int64_t foldSx = std::min(int64_t(foldBelow) << m_shift, lastSx + 1);
     uint32_t state = KVRasterWalkStates::kEmpty;
-    KVRasterStyleSet* previous = nullptr;
     KVRasterActiveEdge* c = row;
     KVRasterActiveEdge* const end = row + count;
     // Remembered steps are counted together as runs (from `run` to the next other step), so
     // the common step keeps no count of its own; the other steps are taken out of line, which
     // leaves this loop its registers.
     KVRasterActiveEdge* run = row;
+    // Each crossing records at most one change, written through `out` (room for all of them).
+    KVRasterSetChange* out = context.BeginChanges(slot, count);
+    // Every change left of foldSx would go to foldedSx, where the last one replaces the others:
+    // only the last state's set there is recorded. (A state reached by a step always has a set.)
+    KVRasterStyleSet* previous = nullptr;
+    for (; c != end; ++c) {
+        const int32_t sx = c->x >> 16;
+        if (int64_t(sx) >= foldSx)
+            break;
+        if (c->from != state) [[unlikely]] {
+            context.CountRemembered(static_cast<uint32_t>(c - run));
+            run = c + 1;
+            TakeStep(context, *c, state);
+        }
+        state = c->to;
+        previous = c->toSet;
+    }
+    if (previous)
+        *out++ = {foldedSx, previous};
     for (; c != end; ++c) {
         const int32_t sx = c->x >> 16;
         if (int64_t(sx) > lastSx)
@@ -222,9 +240,10 @@ void KVRasterizer::WalkStates(KVRasterSpanContext& context, KVRasterActiveEdge* 
         KVRasterStyleSet* set = c->toSet;
         if (set == previous)
             continue;
-        context.AddChange(slot, int64_t(sx) < foldSx ? foldedSx : sx, set);
+        *out++ = {sx, set};
         previous = set;
     }
+    context.EndChanges(slot, out);
     context.CountRemembered(static_cast<uint32_t>(c - run));
     // The recorded walk of the live-list mode is not kept here.
     context.SetReusableWalk(false);
