@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -21,11 +22,23 @@ struct KVRasterCrossingKind {
     int32_t slotA = -1;
     int32_t slotB = -1;
 
+    // Direction and flags as one word, as they lie in memory: written and compared at once, a
+    // later wider read of them does not wait on two narrow stores.
+    uint16_t Mode() const
+    {
+        uint16_t mode;
+        std::memcpy(&mode, &direction, sizeof mode);
+        return mode;
+    }
+    void SetMode(uint16_t mode) { std::memcpy(&direction, &mode, sizeof mode); }
+
     bool operator==(const KVRasterCrossingKind& o) const
     {
-        return fillA == o.fillA && fillB == o.fillB && direction == o.direction && flags == o.flags;
+        return fillA == o.fillA && fillB == o.fillB && Mode() == o.Mode();
     }
 };
+static_assert(offsetof(KVRasterCrossingKind, flags) == offsetof(KVRasterCrossingKind, direction) + 1,
+              "direction and flags make one word");
 
 // An edge's crossing of one sub-row: where, and which edge (GetEdgeKind gives its kind).
 struct KVRasterCrossing {

@@ -3,6 +3,7 @@
 #include "player/raster/KVRasterizer.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 
@@ -462,14 +463,18 @@ bool KVRasterizer::QueuePending(size_t at)
 uint32_t KVRasterizer::KindOf(const PendingEdge& p)
 {
     // The table gives an equal kind the index it gave last (its look-back finds that first), so
-    // a run of pieces of one kind asks the table once.
+    // a run of pieces of one kind asks the table once. The piece's direction and flags are read
+    // as the two bytes they were just written as, and kept as one word (KVRasterCrossingKind::Mode).
+    // (The empty asm keeps the compiler from merging the two reads into one, which would wait.)
+    uint32_t direction = static_cast<uint8_t>(p.direction);
+    asm("" : "+r"(direction));
+    static_assert(std::endian::native == std::endian::little, "Mode() has direction in its low byte");
+    const uint16_t mode = static_cast<uint16_t>(direction | uint32_t(p.flags) << 8);
     KVRasterCrossingKind& last = m_lastKind;
-    if (!m_lastKindValid || last.fillA != p.fillA || last.fillB != p.fillB || last.direction != p.direction ||
-        last.flags != p.flags) {
+    if (!m_lastKindValid || last.fillA != p.fillA || last.fillB != p.fillB || last.Mode() != mode) {
         last.fillA = p.fillA;
         last.fillB = p.fillB;
-        last.direction = p.direction;
-        last.flags = p.flags;
+        last.SetMode(mode);
         m_lastKindIndex = m_crossings.AddKind(last);
         m_lastKindValid = true;
     }
