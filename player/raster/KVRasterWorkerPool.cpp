@@ -160,8 +160,12 @@ void KVRasterWorkerPool::Run(KVRasterWorker& worker)
                                                      std::memory_order_relaxed));
         if (!(state & kPhaseOpen))
             continue;
-        WakeSleepers();
         const Phase phase = m_phase;
+        // A wake costs the waker several microseconds: wake more only while the phase has more
+        // pieces left than the workers already in it take.
+        if (phase == Phase::kResolve ||
+            m_shareCount - m_nextShare.load(std::memory_order_relaxed) > static_cast<int>((state + 1) & kWorkersInPhase))
+            WakeSleepers();
         try {
             if (phase == Phase::kResolve) {
                 ResolveShare(worker);
