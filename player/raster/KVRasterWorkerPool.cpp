@@ -112,13 +112,18 @@ uint32_t KVRasterWorkerPool::WaitForStart(uint32_t seen, bool spin)
     if (spin) {
         // The next phase of the pass is opened by the worker that finishes this one, after its
         // short serial step: waiting for it costs less than a sleep and a wake.
-        const auto until = std::chrono::steady_clock::now() + kPhaseSpin;
+        const auto start = std::chrono::steady_clock::now();
         for (int i = 1;; ++i) {
             if ((now = m_start.load(std::memory_order_acquire)) != seen)
                 return now;
             __builtin_ia32_pause();
-            if (i % 64 == 0 && std::chrono::steady_clock::now() > until)
-                break;
+            if (i % 64 == 0) {
+                // While the last worker out does the serial step, the next phase is at most that
+                // step away: keep looking rather than sleep and be woken for it.
+                const auto waited = std::chrono::steady_clock::now() - start;
+                if (waited > kPhaseSpin && (waited > kStepSpin || !m_advancing.load(std::memory_order_relaxed)))
+                    break;
+            }
         }
     }
     while ((now = m_start.load(std::memory_order_acquire)) == seen) {
@@ -155,8 +160,12 @@ void KVRasterWorkerPool::Run(KVRasterWorker& worker)
                                                      std::memory_order_relaxed));
         if (!(state & kPhaseOpen))
             continue;
-        WakeSleepers();
         const Phase phase = m_phase;
+        // A wake costs the waker several microseconds: wake more only while the phase has more
+        // pieces left than the workers already in it take.
+        if (phase == Phase::kResolve ||
+            m_shareCount - m_nextShare.load(std::memory_order_relaxed) > static_cast<int>((state + 1) & kWorkersInPhase))
+            WakeSleepers();
         try {
             if (phase == Phase::kResolve) {
                 ResolveShare(worker);
@@ -182,8 +191,10 @@ void KVRasterWorkerPool::Run(KVRasterWorker& worker)
         const uint32_t left = m_phaseState.fetch_sub(1, std::memory_order_acq_rel) - 1;
         if ((left & kWorkersInPhase) == 0 && (AllTaken() || m_failed.load(std::memory_order_relaxed))) {
             uint32_t idle = left;
-            if (m_phaseState.compare_exchange_strong(idle, 0, std::memory_order_acquire, std::memory_order_relaxed))
+            if (m_phaseState.compare_exchange_strong(idle, 0, std::memory_order_acquire, std::memory_order_relaxed)) {
+                m_advancing.store(phase != Phase::kResolve, std::memory_order_relaxed);
                 Advance(phase);
+            }
         }
     }
 }
@@ -224,6 +235,7 @@ void KVRasterWorkerPool::Advance(Phase done)
             Fail();
         }
     }
+    m_advancing.store(false, std::memory_order_relaxed);
     m_passes.fetch_add(1, std::memory_order_release);
     Wake(m_passes, 1);
 }
@@ -236,6 +248,7 @@ void KVRasterWorkerPool::Open(Phase phase)
     m_phaseNumber = (m_phaseNumber + 1) & kPhaseNumbers;
     m_phaseState.store(kPhaseOpen | m_phaseNumber << kPhaseNumberShift, std::memory_order_release);
     m_start.fetch_add(1, std::memory_order_seq_cst);
+    m_advancing.store(false, std::memory_order_relaxed);
     WakeSleepers();
 }
 

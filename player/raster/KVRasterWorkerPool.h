@@ -122,10 +122,14 @@ private:
     static constexpr uint32_t kPhaseNumbers = (kPhaseOpen >> kPhaseNumberShift) - 1;
     // How long a worker that left a phase looks for the next one of its pass before it sleeps.
     static constexpr std::chrono::microseconds kPhaseSpin{20};
+    // How long it goes on looking while the last worker out of the phase does the serial step.
+    static constexpr std::chrono::microseconds kStepSpin{100};
     alignas(64) std::atomic<uint32_t> m_start{0};
     alignas(64) std::atomic<uint32_t> m_phaseState{0};
     alignas(64) std::atomic<uint32_t> m_passes{0};
     alignas(64) std::atomic<int> m_sleepers{0};
+    // The last worker out of a phase is doing the serial step before the next one.
+    std::atomic<bool> m_advancing{false};
     alignas(64) Phase m_phase = Phase::kResolve;
     uint32_t m_phaseNumber = 0;
     // Prepare and insert phases: the shares of the phase and the next one to take; the prepare

@@ -76,7 +76,7 @@ public:
     // between these calls in `shares` runs of edges with about equal numbers of crossings
     // (false: nothing worth sharing, stepped here if any).
     bool BeginParallelInsert(int shares);
-    // Steps the crossings of run `share` of the pending edges.
+    // Steps the crossings of run `share` of the pending edges and queued lists' pieces.
     void InsertPendingShare(int share);
     void EndParallelInsert();
 
@@ -226,6 +226,8 @@ private:
     // Steps the pieces of every queued stroke list (on this thread) / of one list.
     void StepStrokeLists();
     void StepStrokeList(StrokeList& list);
+    // Steps the list's pieces [begin, end) (each writes only its own crossings).
+    void StepListPieces(const StrokeList& list, size_t begin, size_t end);
     bool ClipWide(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, int depth);
     bool ClipWideLine(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, bool fillOnly);
 
@@ -272,8 +274,14 @@ private:
     std::vector<size_t> m_strokeShares;
     std::unique_ptr<KVRasterStrokeOutliner> m_outliners[kRasterMaxWorkers];
     StrokeList m_strokeLists[kRasterMaxWorkers];
-    // The first pending edge of each worker's run in a parallel step (and the end after the last).
+    // The first item of each worker's run in a parallel step (and the end after the last): the
+    // pending edges, then the pieces of each queued list in `m_insertLists`, counted on from them.
     std::vector<size_t> m_shares;
+    struct InsertList {
+        StrokeList* list;
+        size_t first;   // the item number of its first piece
+    };
+    std::vector<InsertList> m_insertLists;
     // Input fill pieces not yet prepared (only while the pool has workers), the first of each run
     // the workers prepare (and the end), and each run's prepared pieces.
     std::vector<DeferredFill> m_deferred;

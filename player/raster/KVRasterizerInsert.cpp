@@ -115,9 +115,39 @@ bool KVRasterizer::BeginParallelInsert(int workers)
         return false;
     }
     m_crossings.PrepareCrossings();
-    // Runs of about equal numbers of crossings; each edge's crossings are written by one worker.
-    SplitByWeight(size_t(0), m_pending.size(), workers, total,
+    // Runs of about equal numbers of crossings over the pending edges and then the queued lists'
+    // pieces (a list's pieces counted as equal shares of its crossings), so that no share holds a
+    // whole list while others hold nothing; every piece writes only its own crossings.
+    m_insertLists.clear();
+    size_t items = m_pending.size();
+    for (StrokeList* group : {m_strokeLists, m_fillLists})
+        for (int i = 0; i < kRasterMaxWorkers; ++i)
+            if (group[i].queued && !group[i].pieces.empty()) {
+                m_insertLists.push_back({&group[i], items});
+                items += group[i].pieces.size();
+            }
+    SplitByWeight(size_t(0), m_pending.size(), workers, total + lists,
                   [&](size_t i) { return int64_t(m_pending[i].rowEnd - m_pending[i].rowFirst); }, m_shares);
+    // Bounds that fall after the pending edges are placed among the pieces.
+    int64_t done = total;
+    int part = 1;
+    while (part < workers && m_shares[static_cast<size_t>(part)] < m_pending.size())
+        ++part;
+    for (const InsertList& entry : m_insertLists) {
+        const int64_t weight = entry.list->crossings;
+        const int64_t count = static_cast<int64_t>(entry.list->pieces.size());
+        for (; part < workers; ++part) {
+            const int64_t target = (total + lists) * part;   // over `workers`
+            if (target > (done + weight) * workers)
+                break;
+            const int64_t need = target - done * workers;   // over `workers`
+            const int64_t take = weight > 0 ? std::clamp<int64_t>((need * count + weight * workers - 1) / (weight * workers), 0, count) : 0;
+            m_shares[static_cast<size_t>(part)] = entry.first + static_cast<size_t>(take);
+        }
+        done += weight;
+    }
+    for (; part <= workers; ++part)
+        m_shares[static_cast<size_t>(part)] = items;
     return true;
 }
 
@@ -125,20 +155,25 @@ void KVRasterizer::InsertPendingShare(int share)
 {
     const size_t first = m_shares[static_cast<size_t>(share)];
     const size_t end = m_shares[static_cast<size_t>(share) + 1];
-    for (size_t i = first; i < end; ++i)
+    for (size_t i = first; i < std::min(end, m_pending.size()); ++i)
         StepEdge(m_pending[i], m_crossings);
-    // The outline pieces of the stroke share with this number go along; there are fewer stroke
-    // shares than insert shares, and any list left is stepped when the phase ends.
-    if (static_cast<size_t>(share) < std::size(m_strokeLists))
-        StepStrokeList(m_strokeLists[share]);
-    if (static_cast<size_t>(share) < std::size(m_fillLists))
-        StepStrokeList(m_fillLists[share]);
+    for (const InsertList& entry : m_insertLists) {
+        const size_t last = entry.first + entry.list->pieces.size();
+        if (last <= first || entry.first >= end)
+            continue;
+        StepListPieces(*entry.list, std::max(first, entry.first) - entry.first, std::min(end, last) - entry.first);
+    }
 }
 
 void KVRasterizer::EndParallelInsert()
 {
     m_pending.clear();
-    // Lists of workers beyond this resolve's are stepped here.
+    for (const InsertList& entry : m_insertLists) {
+        entry.list->queued = false;
+        entry.list->pieces.clear();
+    }
+    m_insertLists.clear();
+    // Queued lists without pieces are closed here.
     StepStrokeLists();
     StepFillLists();
     m_crossings.BuildIndex();

@@ -182,12 +182,19 @@ void KVRasterizer::StepStrokeList(StrokeList& list)
 {
     if (!list.queued)
         return;
-    // Each piece's crossings start at its first row's place among its edge's.
-    const LocalEdge* edges = list.edges.data();
-    for (const PendingEdge& p : list.pieces)
-        StepEdgeInto(p, m_crossings.EdgeXs(list.edgeBase + p.edge) + (p.rowFirst - edges[p.edge].first));
+    StepListPieces(list, 0, list.pieces.size());
     list.queued = false;
     list.pieces.clear();
+}
+
+void KVRasterizer::StepListPieces(const StrokeList& list, size_t begin, size_t end)
+{
+    // Each piece's crossings start at its first row's place among its edge's.
+    const LocalEdge* edges = list.edges.data();
+    for (size_t i = begin; i < end; ++i) {
+        const PendingEdge& p = list.pieces[i];
+        StepEdgeInto(p, m_crossings.EdgeXs(list.edgeBase + p.edge) + (p.rowFirst - edges[p.edge].first));
+    }
 }
 
 void KVRasterizer::StepStrokeLists()

@@ -95,7 +95,8 @@ TEST(RasterParallelTest, SerialAndParallelPixelsAreByteIdentical)
     EXPECT_NE(std::count(expected.begin(), expected.end(), 0), static_cast<long>(expected.size()));
 }
 
-// Enough crossings that the workers step the edges themselves, each a run of whole edges.
+// Enough crossings that the workers step the edges themselves: runs of whole pending edges and
+// of outline pieces, cut anywhere in a list.
 TEST(RasterParallelTest, EdgesSteppedByTheWorkersGiveTheSerialPixels)
 {
     const KVColorRamp ramp = MakeRamp(9);
