@@ -528,6 +528,14 @@ void StepLine(int64_t x, int64_t slope, int64_t rows, int32_t* out)
 // caller), so their loop needs no step count.
 struct CurveSteps {
     int64_t px, py, xStep, yStep, xAcc, yAcc, n;
+
+    void Advance()
+    {
+        px += xStep >> 8;
+        py += yStep >> 8;
+        xStep += xAcc;
+        yStep += yAcc;
+    }
 };
 
 template <bool kClamp>
@@ -537,12 +545,8 @@ void StepCurve(CurveSteps c, int64_t rowFirst, int64_t sure, int64_t rowEnd, int
     if (sure == rowEnd) {
         // Every row is reached within the steps (the usual case): they need no counting.
         for (int64_t r = rowFirst; r < rowEnd; ++r, rowY += 0x10000) {
-            while (c.py < rowY) {
-                c.px += c.xStep >> 8;
-                c.py += c.yStep >> 8;
-                c.xStep += c.xAcc;
-                c.yStep += c.yAcc;
-            }
+            while (c.py < rowY)
+                c.Advance();
             *out++ = kClamp ? ClampX(c.px) : static_cast<int32_t>(c.px);
         }
         return;
@@ -550,20 +554,14 @@ void StepCurve(CurveSteps c, int64_t rowFirst, int64_t sure, int64_t rowEnd, int
     int64_t steps = 0;
     for (int64_t r = rowFirst; r < sure; ++r, rowY += 0x10000) {
         while (c.py < rowY) {
-            c.px += c.xStep >> 8;
-            c.py += c.yStep >> 8;
-            c.xStep += c.xAcc;
-            c.yStep += c.yAcc;
+            c.Advance();
             ++steps;
         }
         *out++ = kClamp ? ClampX(c.px) : static_cast<int32_t>(c.px);
     }
     for (int64_t r = sure; r < rowEnd; ++r, rowY += 0x10000) {
         while (c.py < rowY && steps < c.n) {
-            c.px += c.xStep >> 8;
-            c.py += c.yStep >> 8;
-            c.xStep += c.xAcc;
-            c.yStep += c.yAcc;
+            c.Advance();
             ++steps;
         }
         *out++ = kClamp ? ClampX(c.px) : static_cast<int32_t>(c.px);

@@ -213,16 +213,21 @@ void KVRasterizer::WalkStates(KVRasterSpanContext& context, KVRasterActiveEdge* 
     // Every change left of foldSx would go to foldedSx, where the last one replaces the others:
     // only the last state's set there is recorded. (A state reached by a step always has a set.)
     KVRasterStyleSet* previous = nullptr;
+    // Moves the walk across one crossing: its remembered step when it leaves this state, else a
+    // step worked out (and remembered) now.
+    auto follow = [&](KVRasterActiveEdge* crossing) {
+        if (crossing->from != state) [[unlikely]] {
+            context.CountRemembered(static_cast<uint32_t>(crossing - run));
+            run = crossing + 1;
+            TakeStep(context, *crossing, state);
+        }
+        state = crossing->to;
+    };
     for (; c != end; ++c) {
         const int32_t sx = c->x >> 16;
         if (int64_t(sx) >= foldSx)
             break;
-        if (c->from != state) [[unlikely]] {
-            context.CountRemembered(static_cast<uint32_t>(c - run));
-            run = c + 1;
-            TakeStep(context, *c, state);
-        }
-        state = c->to;
+        follow(c);
         previous = c->toSet;
     }
     if (previous)
@@ -231,12 +236,7 @@ void KVRasterizer::WalkStates(KVRasterSpanContext& context, KVRasterActiveEdge* 
         const int32_t sx = c->x >> 16;
         if (int64_t(sx) > lastSx)
             break;
-        if (c->from != state) [[unlikely]] {
-            context.CountRemembered(static_cast<uint32_t>(c - run));
-            run = c + 1;
-            TakeStep(context, *c, state);
-        }
-        state = c->to;
+        follow(c);
         KVRasterStyleSet* set = c->toSet;
         if (set == previous)
             continue;
