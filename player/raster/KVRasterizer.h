@@ -204,6 +204,12 @@ private:
         int64_t crossings = 0;
         uint32_t edgeBase = 0;   // the table's number of its first edge
         bool queued = false;     // its edges are in the table; its pieces wait to be stepped
+
+        void Reset()
+        {
+            pieces.clear();
+            queued = false;
+        }
     };
     // Outlines every waiting stroked segment on this thread.
     void FlushStrokes();
@@ -215,16 +221,14 @@ private:
     };
     // Prepares and queues every waiting input fill piece on this thread, in order.
     void QueueDeferred();
-    // Steps the pieces of every queued list of prepared input fill pieces.
-    void StepFillLists();
     // Numbers the list's pieces among themselves as the pass would (consecutive pieces of one
     // kind whose rows meet are one edge) and counts their crossings.
     static void NumberLocally(StrokeList& list);
     // Adds a numbered list to the table, in order after every edge before it (pieces that do
     // not fit are queued one by one as pending edges).
     void QueueStrokeList(StrokeList& list);
-    // Steps the pieces of every queued stroke list (on this thread) / of one list.
-    void StepStrokeLists();
+    // Steps the pieces of every queued stroke and input fill list (on this thread) / of one list.
+    void StepQueuedLists();
     void StepStrokeList(StrokeList& list);
     // Steps the list's pieces [begin, end) (each writes only its own crossings).
     void StepListPieces(const StrokeList& list, size_t begin, size_t end);

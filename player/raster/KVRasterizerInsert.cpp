@@ -21,20 +21,16 @@ void KVRasterizer::DropPending()
     m_deferredShares.clear();
     // Waiting unprepared pays only where workers prepare the pieces.
     m_deferFills = GetPool().GetThreadCount() >= 2;
-    for (StrokeList& list : m_fillLists) {
-        list.pieces.clear();
-        list.queued = false;
-    }
+    for (StrokeList& list : m_fillLists)
+        list.Reset();
     m_pending.clear();
     m_openEdge.open = false;
     m_lastKindValid = false;
     m_strokes.clear();
     m_strokeShares.clear();
     m_shares.clear();
-    for (StrokeList& list : m_strokeLists) {
-        list.pieces.clear();
-        list.queued = false;
-    }
+    for (StrokeList& list : m_strokeLists)
+        list.Reset();
 }
 
 void KVRasterizer::QueueDeferred()
@@ -52,10 +48,8 @@ int KVRasterizer::BeginParallelPrepare(int shares)
     }
     SplitByWeight(size_t(0), m_deferred.size(), shares, static_cast<int64_t>(m_deferred.size()),
                   [](size_t) { return int64_t(1); }, m_deferredShares);
-    for (int i = 0; i < shares; ++i) {
-        m_fillLists[i].pieces.clear();
-        m_fillLists[i].queued = false;
-    }
+    for (int i = 0; i < shares; ++i)
+        m_fillLists[i].Reset();
     return shares;
 }
 
@@ -78,12 +72,6 @@ void KVRasterizer::EndParallelPrepare()
     m_deferred.clear();
 }
 
-void KVRasterizer::StepFillLists()
-{
-    for (StrokeList& list : m_fillLists)
-        StepStrokeList(list);
-}
-
 void KVRasterizer::FlushPending()
 {
     QueueDeferred();
@@ -93,8 +81,7 @@ void KVRasterizer::FlushPending()
     for (const PendingEdge& edge : m_pending)
         StepEdge(edge, m_crossings);
     m_pending.clear();
-    StepStrokeLists();
-    StepFillLists();
+    StepQueuedLists();
     m_crossings.BuildIndex();
 }
 
@@ -168,13 +155,10 @@ void KVRasterizer::InsertPendingShare(int share)
 void KVRasterizer::EndParallelInsert()
 {
     m_pending.clear();
-    for (const InsertList& entry : m_insertLists) {
-        entry.list->queued = false;
-        entry.list->pieces.clear();
-    }
+    for (const InsertList& entry : m_insertLists)
+        entry.list->Reset();
     m_insertLists.clear();
     // Queued lists without pieces are closed here.
-    StepStrokeLists();
-    StepFillLists();
+    StepQueuedLists();
     m_crossings.BuildIndex();
 }

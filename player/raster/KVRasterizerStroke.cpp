@@ -112,8 +112,7 @@ bool KVRasterizer::BeginParallelStrokes(int workers)
     // Lists left by a pass whose outlining failed are dropped.
     for (int w = 0; w < workers; ++w) {
         GetOutliner(w);
-        m_strokeLists[w].pieces.clear();
-        m_strokeLists[w].queued = false;
+        m_strokeLists[w].Reset();
     }
     return true;
 }
@@ -183,8 +182,7 @@ void KVRasterizer::StepStrokeList(StrokeList& list)
     if (!list.queued)
         return;
     StepListPieces(list, 0, list.pieces.size());
-    list.queued = false;
-    list.pieces.clear();
+    list.Reset();
 }
 
 void KVRasterizer::StepListPieces(const StrokeList& list, size_t begin, size_t end)
@@ -197,10 +195,11 @@ void KVRasterizer::StepListPieces(const StrokeList& list, size_t begin, size_t e
     }
 }
 
-void KVRasterizer::StepStrokeLists()
+void KVRasterizer::StepQueuedLists()
 {
-    for (StrokeList& list : m_strokeLists)
-        StepStrokeList(list);
+    for (StrokeList* group : {m_strokeLists, m_fillLists})
+        for (int i = 0; i < kRasterMaxWorkers; ++i)
+            StepStrokeList(group[i]);
 }
 
 void KVRasterizer::EndParallelStrokes()
