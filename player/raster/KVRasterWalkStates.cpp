@@ -222,8 +222,10 @@ uint32_t KVRasterWalkStates::Toggle(uint32_t state, const KVRasterCrossingKind& 
         touched = std::min(touched, edit.at);
     const uint32_t newSize = EditedSize(size, edit);
     const size_t mask = m_index.size() - 1;
-    for (size_t i = Mix(hash, m_index.size());; i = (i + 1) & mask) {
-        const uint32_t id = m_index[i];
+    // The probe ends on the empty slot a new state takes (unless the index grows first).
+    size_t slot = Mix(hash, m_index.size());
+    for (;; slot = (slot + 1) & mask) {
+        const uint32_t id = m_index[slot];
         if (id == kNone)
             break;
         const State& s = m_states[id];
@@ -249,7 +251,7 @@ uint32_t KVRasterWalkStates::Toggle(uint32_t state, const KVRasterCrossingKind& 
     if (m_states.size() * 2 > m_index.size())
         GrowIndex();
     else
-        Index(id);
+        m_index[slot] = id;
     return id;
 }
 
