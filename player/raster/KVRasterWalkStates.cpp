@@ -18,12 +18,12 @@ size_t Mix(uint64_t v, size_t capacity)
 }
 
 // The first entry whose key is at most `key` (keys fall, negative ones last).
-size_t FirstAtMost(const KVRasterWalkStates::Entry* entries, size_t n, int32_t key, const int32_t* keys)
+[[gnu::always_inline]] inline uint32_t FirstAtMost(const KVRasterWalkStates::Entry* entries, uint32_t n, int32_t key)
 {
-    size_t lo = 0, hi = n;
+    uint32_t lo = 0, hi = n;
     while (lo < hi) {
-        const size_t mid = (lo + hi) / 2;
-        if (keys[entries[mid].slot] > key)
+        const uint32_t mid = (lo + hi) / 2;
+        if (entries[mid].key > key)
             lo = mid + 1;
         else
             hi = mid;
@@ -69,10 +69,9 @@ void KVRasterWalkStates::Clear()
     m_tableCount = 0;
 }
 
-uint64_t KVRasterWalkStates::EntryHash(int32_t slot, int8_t counter)
+inline uint64_t KVRasterWalkStates::EntryHash(uint32_t tag)
 {
-    uint64_t h = ((static_cast<uint64_t>(static_cast<uint32_t>(slot)) << 8) | static_cast<uint8_t>(counter)) +
-                 0x9E3779B97F4A7C15ull;
+    uint64_t h = tag + 0x9E3779B97F4A7C15ull;
     h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
     h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
     return h ^ (h >> 31);
@@ -94,44 +93,45 @@ void KVRasterWalkStates::GrowIndex()
         Index(id);
 }
 
-KVRasterWalkStates::Edit KVRasterWalkStates::PlanToggle(const Entry* e, uint32_t size, uint64_t& hash, int32_t slot,
-                                                         const int32_t* keys, const KVRasterCrossingKind& kind)
+[[gnu::always_inline]] inline KVRasterWalkStates::Edit
+KVRasterWalkStates::PlanToggle(const Entry* e, uint32_t size, uint64_t& hash, int32_t slot, int32_t key,
+                               const KVRasterCrossingKind& kind)
 {
-    const int32_t key = keys[slot];
     // Where the style is (negative keys are not ordered among themselves: searched from the
     // first of them), or where it goes when it is not active.
-    uint32_t at = static_cast<uint32_t>(FirstAtMost(e, size, key < 0 ? -1 : key, keys));
+    uint32_t at = FirstAtMost(e, size, key < 0 ? -1 : key);
     const uint32_t insertAt = key < 0 ? size : at;
-    while (at < size && e[at].slot != slot && (key < 0 || keys[e[at].slot] == key))
+    while (at < size && e[at].Slot() != slot && (key < 0 || e[at].key == key))
         ++at;
-    const bool found = at < size && e[at].slot == slot;
-    const int8_t old = found ? static_cast<int8_t>(e[at].counter) : 0;
+    const bool found = at < size && e[at].Slot() == slot;
+    const int8_t old = found ? e[at].Counter() : 0;
     int8_t counter;
     if (kind.flags & KVRasterEdge::kFlagNonZero)
         counter = static_cast<int8_t>(old + kind.direction);
     else
         counter = old == 0 ? 1 : 0;
+    const uint32_t tag = Entry::Tag(slot, counter);
     if (old == 0 && counter != 0) {
-        hash += EntryHash(slot, counter);
-        return {Edit::kInsert, insertAt, {slot, counter}};
+        hash += EntryHash(tag);
+        return {Edit::kInsert, insertAt, {key, tag}};
     }
     if (old != 0 && counter == 0) {
-        hash -= EntryHash(slot, old);
+        hash -= EntryHash(e[at].tag);
         return {Edit::kErase, at, {}};
     }
     if (old != counter) {
-        hash += EntryHash(slot, counter) - EntryHash(slot, old);
-        return {Edit::kCounter, at, {slot, counter}};
+        hash += EntryHash(tag) - EntryHash(e[at].tag);
+        return {Edit::kCounter, at, {key, tag}};
     }
     return {Edit::kKeep, 0, {}};
 }
 
-uint32_t KVRasterWalkStates::EditedSize(uint32_t size, const Edit& edit)
+inline uint32_t KVRasterWalkStates::EditedSize(uint32_t size, const Edit& edit)
 {
     return edit.op == Edit::kInsert ? size + 1 : (edit.op == Edit::kErase ? size - 1 : size);
 }
 
-bool KVRasterWalkStates::IsEdited(const Entry* c, const Entry* e, uint32_t size, const Edit& edit)
+[[gnu::always_inline]] inline bool KVRasterWalkStates::IsEdited(const Entry* c, const Entry* e, uint32_t size, const Edit& edit)
 {
     constexpr size_t z = sizeof(Entry);
     const uint32_t at = edit.at;
@@ -150,7 +150,7 @@ bool KVRasterWalkStates::IsEdited(const Entry* c, const Entry* e, uint32_t size,
     return std::memcmp(c, e, size * z) == 0;
 }
 
-void KVRasterWalkStates::ApplyEdit(Entry* out, const Entry* e, uint32_t size, const Edit& edit)
+[[gnu::always_inline]] inline void KVRasterWalkStates::ApplyEdit(Entry* out, const Entry* e, uint32_t size, const Edit& edit)
 {
     constexpr size_t z = sizeof(Entry);
     const uint32_t at = edit.at;
@@ -205,7 +205,7 @@ uint32_t KVRasterWalkStates::Toggle(uint32_t state, const KVRasterCrossingKind& 
     uint32_t touched = kNone;
     Edit edit{Edit::kKeep, 0, {}};
     if (kind.fillA)
-        edit = PlanToggle(base, size, hash, kind.slotA, keys, kind);
+        edit = PlanToggle(base, size, hash, kind.slotA, keys[kind.slotA], kind);
     if (kind.fillB) {
         if (kind.fillA) {
             if (edit.op == Edit::kInsert || edit.op == Edit::kErase)
@@ -216,7 +216,7 @@ uint32_t KVRasterWalkStates::Toggle(uint32_t state, const KVRasterCrossingKind& 
             base = m_scratch.data();
             size = static_cast<uint32_t>(m_scratch.size());
         }
-        edit = PlanToggle(base, size, hash, kind.slotB, keys, kind);
+        edit = PlanToggle(base, size, hash, kind.slotB, keys[kind.slotB], kind);
     }
     if (edit.op == Edit::kInsert || edit.op == Edit::kErase)
         touched = std::min(touched, edit.at);
@@ -255,18 +255,8 @@ uint32_t KVRasterWalkStates::Toggle(uint32_t state, const KVRasterCrossingKind& 
     return id;
 }
 
-uint32_t KVRasterWalkStates::Next(uint32_t state, uint32_t kind) const
+uint32_t KVRasterWalkStates::NextInTable(uint32_t state, uint32_t kind) const
 {
-    // Walks that go on from a state they just made would otherwise look in the table for
-    // nothing, mostly missing the caches.
-    const State& from = m_states[state];
-    if (from.steps == 0)
-        return kNone;
-    for (uint32_t j = 0; j < kInlineSteps && j < from.steps; ++j)
-        if (from.stepKind[j] == kind)
-            return from.stepNext[j];
-    if (from.steps <= kInlineSteps)
-        return kNone;
     const uint64_t key = (static_cast<uint64_t>(state) << 32) | kind;
     const size_t mask = m_steps.size() - 1;
     for (size_t i = Mix(key, m_steps.size());; i = (i + 1) & mask) {
@@ -294,24 +284,9 @@ void KVRasterWalkStates::GrowSteps()
     }
 }
 
-void KVRasterWalkStates::SetNext(uint32_t state, uint32_t kind, uint32_t next)
+void KVRasterWalkStates::SetNextInTable(uint32_t state, uint32_t kind, uint32_t next)
 {
-    State& from = m_states[state];
-    for (uint32_t j = 0; j < kInlineSteps && j < from.steps; ++j) {
-        if (from.stepKind[j] == kind) {
-            from.stepNext[j] = next;
-            return;
-        }
-    }
-    if (from.steps < kInlineSteps) {
-        from.stepKind[from.steps] = kind;
-        from.stepNext[from.steps] = next;
-        ++from.steps;
-        // Counted with the table's steps: the walk's choice of mode reads the count.
-        ++m_stepCount;
-        return;
-    }
-    ++from.steps;
+    ++m_states[state].steps;
     if ((m_tableCount + 1) * 2 > m_steps.size())
         GrowSteps();
     const uint64_t key = (static_cast<uint64_t>(state) << 32) | kind;

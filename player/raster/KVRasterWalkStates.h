@@ -24,12 +24,21 @@ public:
     static constexpr size_t kKeptSteps = size_t(1) << 16;
     static constexpr size_t kKeptIndex = size_t(1) << 16;
 
-    // An active style of a state (its number in the pass), in the active list's order (largest
-    // key first, negative keys last; a style activated later lies above earlier ones of its
-    // key), with its counter. No padding, so that entries compare as bytes.
+    // Style numbers a state can hold: a pass with more styles walks the live active list.
+    static constexpr int32_t kMaxStyles = int32_t(1) << 24;
+    // An active style of a state, in the active list's order (largest key first, negative keys
+    // last; a style activated later lies above earlier ones of its key): its key as the crossing
+    // table gives it, its number in the pass (low 24 bits of `tag`) and its 8-bit winding count
+    // (top 8 bits). No padding, so that entries compare as bytes.
     struct Entry {
-        int32_t slot;
-        int32_t counter;   // an 8-bit winding count
+        int32_t key;
+        uint32_t tag;
+        int32_t Slot() const { return static_cast<int32_t>(tag & 0xFFFFFFu); }
+        int8_t Counter() const { return static_cast<int8_t>(tag >> 24); }
+        static uint32_t Tag(int32_t slot, int8_t counter)
+        {
+            return static_cast<uint32_t>(slot) | uint32_t(static_cast<uint8_t>(counter)) << 24;
+        }
     };
 
     KVRasterWalkStates();
@@ -42,8 +51,35 @@ public:
     bool IsFull() const { return m_states.size() > kMaxStates || m_entryCount > kMaxEntries; }
 
     // The state a step over `kind` leads to, kNone when not known yet.
-    uint32_t Next(uint32_t state, uint32_t kind) const;
-    void SetNext(uint32_t state, uint32_t kind, uint32_t next);
+    uint32_t Next(uint32_t state, uint32_t kind) const
+    {
+        // Walks that go on from a state they just made would otherwise look in the table for
+        // nothing, mostly missing the caches.
+        const State& from = m_states[state];
+        if (from.steps == 0)
+            return kNone;
+        if (from.stepKind[0] == kind)
+            return from.stepNext[0];
+        if (from.steps == 1)
+            return kNone;
+        if (from.stepKind[1] == kind)
+            return from.stepNext[1];
+        return from.steps > kInlineSteps ? NextInTable(state, kind) : kNone;
+    }
+    void SetNext(uint32_t state, uint32_t kind, uint32_t next)
+    {
+        // New states take their first steps; a state's step is only set when Next found none.
+        State& from = m_states[state];
+        if (from.steps < kInlineSteps) {
+            from.stepKind[from.steps] = kind;
+            from.stepNext[from.steps] = next;
+            ++from.steps;
+            // Counted with the table's steps: the walk's choice of mode reads the count.
+            ++m_stepCount;
+            return;
+        }
+        SetNextInTable(state, kind, next);
+    }
 
     const Entry* Entries(uint32_t state) const { return m_entries.get() + m_states[state].first; }
     uint32_t Size(uint32_t state) const { return m_states[state].size; }
@@ -78,7 +114,7 @@ private:
         uint32_t stepNext[kInlineSteps];
     };
     // A state's hash is the sum of its entries' hashes, so a step changes it by one entry's.
-    static uint64_t EntryHash(int32_t slot, int8_t counter);
+    static uint64_t EntryHash(uint32_t tag);
     // One style's toggle on a list of entries, worked out without changing it.
     struct Edit {
         enum Op : uint8_t { kKeep, kInsert, kErase, kCounter };
@@ -86,12 +122,14 @@ private:
         uint32_t at;
         Entry entry;
     };
-    static Edit PlanToggle(const Entry* e, uint32_t size, uint64_t& hash, int32_t slot, const int32_t* keys,
+    static Edit PlanToggle(const Entry* e, uint32_t size, uint64_t& hash, int32_t slot, int32_t key,
                            const KVRasterCrossingKind& kind);
     static uint32_t EditedSize(uint32_t size, const Edit& edit);
     // True when `c` (EditedSize entries) is the list `e` with the edit made.
     static bool IsEdited(const Entry* c, const Entry* e, uint32_t size, const Edit& edit);
     static void ApplyEdit(Entry* out, const Entry* e, uint32_t size, const Edit& edit);
+    uint32_t NextInTable(uint32_t state, uint32_t kind) const;
+    void SetNextInTable(uint32_t state, uint32_t kind, uint32_t next);
     // Room for n more entries in the store.
     void Reserve(size_t n);
     void Index(uint32_t id);

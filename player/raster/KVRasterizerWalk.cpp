@@ -98,7 +98,7 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, KVRaster
     // recorded there, so those sets all go to the last sub-pixel of the column two before it.
     const int32_t foldBelow = firstColumn - 1;
     const int32_t foldedSx = static_cast<int32_t>((int64_t(firstColumn) - 2) * (int64_t(1) << m_shift) + m_mask);
-    if (!hitTest && !context.IsDirectWalk()) {
+    if (!hitTest && !context.IsDirectWalk() && m_crossings.GetStyleCount() < KVRasterWalkStates::kMaxStyles) {
         WalkStates(context, row, count, slot, lastColumn, foldBelow, foldedSx);
         return;
     }
@@ -280,7 +280,7 @@ uint32_t KVRasterizer::BuildStateSet(KVRasterSpanContext& context, uint32_t stat
     set.identitySum = 0;
     set.flags = 0;
     for (uint32_t i = 0; i < n; ++i) {
-        KVRasterFillStyle* style = styles[entries[i].slot];
+        KVRasterFillStyle* style = styles[entries[i].Slot()];
         if (style->kind == KVRasterFillStyle::kKindMask) {
             depth = i + 1;
             break;
@@ -288,7 +288,7 @@ uint32_t KVRasterizer::BuildStateSet(KVRasterSpanContext& context, uint32_t stat
         if (style->clip) {
             if (!loaded) {
                 for (uint32_t k = 0; k < n; ++k)
-                    context.Counter(entries[k].slot) = static_cast<int8_t>(entries[k].counter);
+                    context.Counter(entries[k].Slot()) = entries[k].Counter();
                 loaded = true;
             }
             if (!IsClipVisible(style, context))
@@ -302,7 +302,7 @@ uint32_t KVRasterizer::BuildStateSet(KVRasterSpanContext& context, uint32_t stat
     }
     if (loaded) {
         for (uint32_t k = 0; k < n; ++k)
-            context.Counter(entries[k].slot) = 0;
+            context.Counter(entries[k].Slot()) = 0;
         // Clip chains read counters of entries anywhere in the list.
         depth = KVRasterWalkStates::kNone;
     }
