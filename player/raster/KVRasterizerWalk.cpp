@@ -223,7 +223,12 @@ void KVRasterizer::WalkStates(KVRasterSpanContext& context, KVRasterActiveEdge* 
         }
         state = crossing->to;
     };
-    for (; c != end; ++c) {
+    // Crossings come in x order: those right of the last column (mostly none) are left off
+    // once, so the loops below test no bound of their own.
+    KVRasterActiveEdge* stop = end;
+    while (stop != row && int64_t(stop[-1].x >> 16) > lastSx)
+        --stop;
+    for (; c != stop; ++c) {
         const int32_t sx = c->x >> 16;
         if (int64_t(sx) >= foldSx)
             break;
@@ -232,10 +237,8 @@ void KVRasterizer::WalkStates(KVRasterSpanContext& context, KVRasterActiveEdge* 
     }
     if (previous)
         *out++ = {foldedSx, previous};
-    for (; c != end; ++c) {
+    for (; c != stop; ++c) {
         const int32_t sx = c->x >> 16;
-        if (int64_t(sx) > lastSx)
-            break;
         follow(c);
         KVRasterStyleSet* set = c->toSet;
         if (set == previous)
