@@ -186,38 +186,11 @@ void KVRasterWalkStates::Reserve(size_t n)
     m_entryCapacity = capacity;
 }
 
-uint32_t KVRasterWalkStates::Toggle(uint32_t state, const KVRasterCrossingKind& kind, const int32_t* keys)
+[[gnu::always_inline]] inline uint32_t KVRasterWalkStates::FindOrAdd(uint32_t state, const Entry* base, uint32_t size,
+                                                                    uint64_t hash, const Edit& edit, uint32_t touched)
 {
-    // The step is worked out as one edit of a list of entries (`state`'s, or a copy with the
-    // first of two styles already toggled); the result is looked for among the states by
-    // comparing with the edited list in place, and only written out when it is new.
-    // What is read of `state` (the list of states may grow below).
-    const State& fromState = m_states[state];
-    const uint32_t fromFirst = fromState.first;
-    const uint32_t fromSize = fromState.size;
-    KVRasterStyleSet* const fromSet = fromState.set;
-    const uint32_t fromDepth = fromState.depth;
-    uint64_t hash = fromState.hash;
-    Reserve(fromSize + 2);
-    const Entry* base = m_entries.get() + fromFirst;
-    uint32_t size = fromSize;
-    // The first entry an insertion or erasure touched: entries above it are as in `state`.
-    uint32_t touched = kNone;
-    Edit edit{Edit::kKeep, 0, {}};
-    if (kind.fillA)
-        edit = PlanToggle(base, size, hash, kind.slotA, keys[kind.slotA], kind);
-    if (kind.fillB) {
-        if (kind.fillA) {
-            if (edit.op == Edit::kInsert || edit.op == Edit::kErase)
-                touched = edit.at;
-            m_scratch.reserve(size + 1);
-            m_scratch.resize(EditedSize(size, edit));
-            ApplyEdit(m_scratch.data(), base, size, edit);
-            base = m_scratch.data();
-            size = static_cast<uint32_t>(m_scratch.size());
-        }
-        edit = PlanToggle(base, size, hash, kind.slotB, keys[kind.slotB], kind);
-    }
+    // The result is looked for among the states by comparing with the edited list in place,
+    // and only written out when it is new.
     if (edit.op == Edit::kInsert || edit.op == Edit::kErase)
         touched = std::min(touched, edit.at);
     const uint32_t newSize = EditedSize(size, edit);
@@ -232,6 +205,9 @@ uint32_t KVRasterWalkStates::Toggle(uint32_t state, const KVRasterCrossingKind& 
         if (s.hash == hash && s.size == newSize && IsEdited(m_entries.get() + s.first, base, size, edit))
             return id;
     }
+    const State& fromState = m_states[state];
+    KVRasterStyleSet* const fromSet = fromState.set;
+    const uint32_t fromDepth = fromState.depth;
     const size_t first = m_entryCount;
     ApplyEdit(m_entries.get() + first, base, size, edit);
     m_entryCount = first + newSize;
@@ -253,6 +229,47 @@ uint32_t KVRasterWalkStates::Toggle(uint32_t state, const KVRasterCrossingKind& 
     else
         m_index[slot] = id;
     return id;
+}
+
+uint32_t KVRasterWalkStates::Toggle(uint32_t state, const KVRasterCrossingKind& kind, const int32_t* keys)
+{
+    // The step is worked out as one edit of `state`'s entries (a kind with two styles edits a
+    // copy with the first one toggled already).
+    if (kind.fillA && kind.fillB) [[unlikely]]
+        return ToggleTwo(state, kind, keys);
+    if (!kind.fillA && !kind.fillB) [[unlikely]]
+        return state;
+    const int32_t slot = kind.fillA ? kind.slotA : kind.slotB;
+    const uint32_t size = m_states[state].size;
+    if (m_entryCount + size + 1 > m_entryCapacity) [[unlikely]]
+        Reserve(size + 1);
+    const State& from = m_states[state];
+    const Entry* base = m_entries.get() + from.first;
+    uint64_t hash = from.hash;
+    const Edit edit = PlanToggle(base, size, hash, slot, keys[slot], kind);
+    return FindOrAdd(state, base, size, hash, edit, kNone);
+}
+
+uint32_t KVRasterWalkStates::ToggleTwo(uint32_t state, const KVRasterCrossingKind& kind, const int32_t* keys)
+{
+    const uint32_t fromSize = m_states[state].size;
+    Reserve(fromSize + 2);
+    const State& from = m_states[state];
+    const Entry* base = m_entries.get() + from.first;
+    uint64_t hash = from.hash;
+    uint32_t size = fromSize;
+    // The first entry an insertion or erasure touched: entries above it are as in `state`.
+    uint32_t touched = kNone;
+    Edit edit = PlanToggle(base, size, hash, kind.slotA, keys[kind.slotA], kind);
+    if (edit.op == Edit::kInsert || edit.op == Edit::kErase)
+        touched = edit.at;
+    m_scratch.reserve(size + 1);
+    m_scratch.resize(EditedSize(size, edit));
+    ApplyEdit(m_scratch.data(), base, size, edit);
+    base = m_scratch.data();
+    size = static_cast<uint32_t>(m_scratch.size());
+    edit = PlanToggle(base, size, hash, kind.slotB, keys[kind.slotB], kind);
+    return FindOrAdd(state, base, size, hash, edit, touched);
 }
 
 uint32_t KVRasterWalkStates::NextInTable(uint32_t state, uint32_t kind) const

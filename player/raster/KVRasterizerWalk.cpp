@@ -86,6 +86,70 @@ bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, const KVRasterS
     }
 }
 
+// Inlined into its one caller: a sub-row with a crossing or two costs mostly its set-up.
+[[gnu::always_inline]] inline void KVRasterizer::WalkStates(KVRasterSpanContext& context, KVRasterActiveEdge* row, size_t count, int slot,
+                              int32_t lastColumn, int32_t foldBelow, int32_t foldedSx)
+{
+    // Each crossing steps the walk's state (active styles and counters) by its kind; a step
+    // taken before in this resolve is looked up, not worked out, and an edge keeps the step it
+    // took on the last sub-row, which it mostly meets again. The set recorded is the new state's
+    // visible set whenever it differs from the last one recorded (sets are interned, so equal
+    // sets are one object).
+    // The column bounds as sub-pixel bounds (a column is sx >> m_shift, rounded down): nothing
+    // right of the row's last column is ever read, and changes left of foldBelow are folded.
+    const int64_t lastSx = ((int64_t(lastColumn) + 1) << m_shift) - 1;
+    const int64_t foldSx = std::min(int64_t(foldBelow) << m_shift, lastSx + 1);
+    uint32_t state = KVRasterWalkStates::kEmpty;
+    KVRasterActiveEdge* c = row;
+    KVRasterActiveEdge* const end = row + count;
+    // Remembered steps are counted together as runs (from `run` to the next other step), so
+    // the common step keeps no count of its own; the other steps are taken out of line, which
+    // leaves this loop its registers.
+    KVRasterActiveEdge* run = row;
+    // Each crossing records at most one change, written through `out` (room for all of them).
+    KVRasterSetChange* out = context.BeginChanges(slot, count);
+    // Every change left of foldSx would go to foldedSx, where the last one replaces the others:
+    // only the last state's set there is recorded. (A state reached by a step always has a set.)
+    KVRasterStyleSet* previous = nullptr;
+    // Moves the walk across one crossing: its remembered step when it leaves this state, else a
+    // step worked out (and remembered) now.
+    auto follow = [&](KVRasterActiveEdge* crossing) {
+        if (crossing->from != state) [[unlikely]] {
+            context.CountRemembered(static_cast<uint32_t>(crossing - run));
+            run = crossing + 1;
+            TakeStep(context, *crossing, state);
+        }
+        state = crossing->to;
+    };
+    // Crossings come in x order: those right of the last column (mostly none) are left off
+    // once, so the loops below test no bound of their own.
+    KVRasterActiveEdge* stop = end;
+    while (stop != row && int64_t(stop[-1].x >> 16) > lastSx)
+        --stop;
+    for (; c != stop; ++c) {
+        const int32_t sx = c->x >> 16;
+        if (int64_t(sx) >= foldSx)
+            break;
+        follow(c);
+        previous = c->toSet;
+    }
+    if (previous)
+        *out++ = {foldedSx, previous};
+    for (; c != stop; ++c) {
+        const int32_t sx = c->x >> 16;
+        follow(c);
+        KVRasterStyleSet* set = c->toSet;
+        if (set == previous)
+            continue;
+        *out++ = {sx, set};
+        previous = set;
+    }
+    context.EndChanges(slot, out);
+    context.CountRemembered(static_cast<uint32_t>(c - run));
+    // The recorded walk of the live-list mode is not kept here.
+    context.SetReusableWalk(false);
+}
+
 void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, KVRasterActiveEdge* row, int rowCount,
                                           int slot, bool hitTest, int32_t lastColumn)
 {
@@ -187,69 +251,6 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, KVRaster
     context.ReleaseLastSet(set);
     context.ClearActive();
     context.SetReusableWalk(complete && !hitTest);
-}
-
-void KVRasterizer::WalkStates(KVRasterSpanContext& context, KVRasterActiveEdge* row, size_t count, int slot,
-                              int32_t lastColumn, int32_t foldBelow, int32_t foldedSx)
-{
-    // Each crossing steps the walk's state (active styles and counters) by its kind; a step
-    // taken before in this resolve is looked up, not worked out, and an edge keeps the step it
-    // took on the last sub-row, which it mostly meets again. The set recorded is the new state's
-    // visible set whenever it differs from the last one recorded (sets are interned, so equal
-    // sets are one object).
-    // The column bounds as sub-pixel bounds (a column is sx >> m_shift, rounded down): nothing
-    // right of the row's last column is ever read, and changes left of foldBelow are folded.
-    const int64_t lastSx = ((int64_t(lastColumn) + 1) << m_shift) - 1;
-    const int64_t foldSx = std::min(int64_t(foldBelow) << m_shift, lastSx + 1);
-    uint32_t state = KVRasterWalkStates::kEmpty;
-    KVRasterActiveEdge* c = row;
-    KVRasterActiveEdge* const end = row + count;
-    // Remembered steps are counted together as runs (from `run` to the next other step), so
-    // the common step keeps no count of its own; the other steps are taken out of line, which
-    // leaves this loop its registers.
-    KVRasterActiveEdge* run = row;
-    // Each crossing records at most one change, written through `out` (room for all of them).
-    KVRasterSetChange* out = context.BeginChanges(slot, count);
-    // Every change left of foldSx would go to foldedSx, where the last one replaces the others:
-    // only the last state's set there is recorded. (A state reached by a step always has a set.)
-    KVRasterStyleSet* previous = nullptr;
-    // Moves the walk across one crossing: its remembered step when it leaves this state, else a
-    // step worked out (and remembered) now.
-    auto follow = [&](KVRasterActiveEdge* crossing) {
-        if (crossing->from != state) [[unlikely]] {
-            context.CountRemembered(static_cast<uint32_t>(crossing - run));
-            run = crossing + 1;
-            TakeStep(context, *crossing, state);
-        }
-        state = crossing->to;
-    };
-    // Crossings come in x order: those right of the last column (mostly none) are left off
-    // once, so the loops below test no bound of their own.
-    KVRasterActiveEdge* stop = end;
-    while (stop != row && int64_t(stop[-1].x >> 16) > lastSx)
-        --stop;
-    for (; c != stop; ++c) {
-        const int32_t sx = c->x >> 16;
-        if (int64_t(sx) >= foldSx)
-            break;
-        follow(c);
-        previous = c->toSet;
-    }
-    if (previous)
-        *out++ = {foldedSx, previous};
-    for (; c != stop; ++c) {
-        const int32_t sx = c->x >> 16;
-        follow(c);
-        KVRasterStyleSet* set = c->toSet;
-        if (set == previous)
-            continue;
-        *out++ = {sx, set};
-        previous = set;
-    }
-    context.EndChanges(slot, out);
-    context.CountRemembered(static_cast<uint32_t>(c - run));
-    // The recorded walk of the live-list mode is not kept here.
-    context.SetReusableWalk(false);
 }
 
 void KVRasterizer::TakeStep(KVRasterSpanContext& context, KVRasterActiveEdge& edge, uint32_t state)
