@@ -131,17 +131,19 @@ bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, const KVRasterS
         if (int64_t(sx) >= foldSx)
             break;
         follow(c);
-        previous = c->toSet;
     }
-    if (previous)
+    if (c != row) {
+        previous = c[-1].toSet;
         *out++ = {foldedSx, previous};
+    }
+    // Whether a crossing changes the set follows the shapes, not a pattern a branch could
+    // learn: each change is written, and kept only when it differs from the last.
     for (; c != stop; ++c) {
         const int32_t sx = c->x >> 16;
         follow(c);
         KVRasterStyleSet* set = c->toSet;
-        if (set == previous)
-            continue;
-        *out++ = {sx, set};
+        *out = {sx, set};
+        out += set != previous;
         previous = set;
     }
     context.EndChanges(slot, out);
