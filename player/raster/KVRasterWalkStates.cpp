@@ -17,18 +17,20 @@ size_t Mix(uint64_t v, size_t capacity)
     return static_cast<size_t>((v * 0x9E3779B97F4A7C15ull) >> 32) & (capacity - 1);
 }
 
-// The first entry whose key is at most `key` (keys fall, negative ones last).
+// The first entry whose key is at most `key` (keys fall, negative ones last). Without branches
+// on the keys: where a style lies in the stack follows no pattern a branch could learn.
 [[gnu::always_inline]] inline uint32_t FirstAtMost(const KVRasterWalkStates::Entry* entries, uint32_t n, int32_t key)
 {
-    uint32_t lo = 0, hi = n;
-    while (lo < hi) {
-        const uint32_t mid = (lo + hi) / 2;
-        if (entries[mid].key > key)
-            lo = mid + 1;
-        else
-            hi = mid;
+    if (n == 0)
+        return 0;
+    // The answer lies in [p, p + n].
+    const KVRasterWalkStates::Entry* p = entries;
+    while (n > 1) {
+        const uint32_t half = n / 2;
+        p = p[half].key > key ? p + half : p;
+        n -= half;
     }
-    return lo;
+    return static_cast<uint32_t>(p - entries) + (p->key > key ? 1u : 0u);
 }
 } // namespace
 
