@@ -132,9 +132,9 @@ private:
     void SetNextInTable(uint32_t state, uint32_t kind, uint32_t next);
     // Toggle of a kind with two styles.
     uint32_t ToggleTwo(uint32_t state, const KVRasterCrossingKind& kind, const int32_t* keys);
-    // The state `state`'s entries (`base`, `size`, their hash `hash` with the edit made) become
-    // with the edit: found among the states, or added; `touched` as the edit's position where an
-    // earlier edit of the step came in or went out above it.
+    // The state a step from `state` leads to: `base` (`size` entries) with `edit` made, whose
+    // hash is `hash`; found among the states, or added. `touched`: the first entry an earlier
+    // edit of the same step brought in or took out (kNone: none).
     uint32_t FindOrAdd(uint32_t state, const Entry* base, uint32_t size, uint64_t hash, const Edit& edit,
                        uint32_t touched);
     // Room for n more entries in the store.
