@@ -213,7 +213,9 @@ void KVRasterWalkStates::Reserve(size_t n)
     const size_t first = m_entryCount;
     ApplyEdit(m_entries.get() + first, base, size, edit);
     m_entryCount = first + newSize;
-    const uint32_t id = static_cast<uint32_t>(m_states.size());
+    // (The count of 48-byte records is a division: taken once.)
+    const size_t count = m_states.size();
+    const uint32_t id = static_cast<uint32_t>(count);
     // Counters change even where the active list does not (non-zero windings), and they are
     // part of the state; its visible set is then the same, as it is where only entries below
     // those that decided `state`'s set came or went.
@@ -226,7 +228,7 @@ void KVRasterWalkStates::Reserve(size_t n)
     made.hash = hash;
     made.set = same ? fromSet : nullptr;
     made.depth = same ? fromDepth : kNone;
-    if (m_states.size() * 2 > m_index.size())
+    if ((count + 1) * 2 > m_index.size())
         GrowIndex();
     else
         m_index[slot] = id;
