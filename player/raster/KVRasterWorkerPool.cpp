@@ -167,34 +167,84 @@ void KVRasterWorkerPool::Run(KVRasterWorker& worker)
             m_shareCount - m_nextShare.load(std::memory_order_relaxed) > static_cast<int>((state + 1) & kWorkersInPhase))
             WakeSleepers();
         try {
-            if (phase == Phase::kResolve) {
+            if (phase == Phase::kResolve)
                 ResolveShare(worker);
-            } else {
-                // Shares go to whichever worker asks first, so a worker that wakes late takes fewer.
-                for (int share; (share = m_nextShare.fetch_add(1, std::memory_order_relaxed)) < m_shareCount;) {
-                    if (phase == Phase::kInsert)
-                        worker.m_rasterizer->InsertPendingShare(share);
-                    else if (share < m_strokeShares)
-                        worker.m_rasterizer->OutlineStrokeShare(share);
-                    else
-                        worker.m_rasterizer->PrepareDeferredShare(share - m_strokeShares);
-                }
-            }
+            else
+                TakeShares(*worker.m_rasterizer, phase);
         } catch (...) {
             Fail();
         }
         spin = phase != Phase::kResolve;
-        // The last to leave has seen nothing left to take, so every piece is done. It closes the
-        // phase, unless a late worker came in meanwhile (which then leaves last), and carries the
-        // pass on to its next phase. The expected state names the phase, so a worker held up here
-        // cannot close a later one.
-        const uint32_t left = m_phaseState.fetch_sub(1, std::memory_order_acq_rel) - 1;
-        if ((left & kWorkersInPhase) == 0 && (AllTaken() || m_failed.load(std::memory_order_relaxed))) {
-            uint32_t idle = left;
-            if (m_phaseState.compare_exchange_strong(idle, 0, std::memory_order_acquire, std::memory_order_relaxed)) {
-                m_advancing.store(phase != Phase::kResolve, std::memory_order_relaxed);
-                Advance(phase);
+        Leave(phase);
+    }
+}
+
+void KVRasterWorkerPool::TakeShares(KVRasterizer& rasterizer, Phase phase)
+{
+    // Shares go to whichever thread asks first, so a worker that wakes late takes fewer.
+    for (int share;;) {
+        if ((share = m_nextShare.fetch_add(1, std::memory_order_relaxed)) >= m_shareCount)
+            return;
+        if (phase == Phase::kInsert) {
+            // The first to come indexes the edges and splits the bands while the others step,
+            // so the step before the resolve is short.
+            if (share == 0) {
+                rasterizer.IndexParallelInsert();
+                SplitBands(rasterizer);
+            } else {
+                rasterizer.InsertPendingShare(share - 1);
             }
+        } else {
+            // Prepared input runs are queued before the outline lists, each in share order.
+            int list;
+            if (share < m_strokeShares) {
+                rasterizer.OutlineStrokeShare(share);
+                list = m_prepareShares + share;
+            } else {
+                rasterizer.PrepareDeferredShare(share - m_strokeShares);
+                list = share - m_strokeShares;
+            }
+            m_listReady[list].store(true, std::memory_order_seq_cst);
+            QueueReadyLists(rasterizer);
+        }
+    }
+}
+
+void KVRasterWorkerPool::QueueReadyLists(KVRasterizer& rasterizer)
+{
+    // One thread at a time queues the ready lists that follow the last one queued, so lists are
+    // queued in order while later ones are still being made. A list that becomes ready while
+    // another thread holds the turn is seen when that thread looks again after giving it up.
+    const int lists = m_prepareShares + m_strokeShares;
+    for (;;) {
+        if (m_queueTurn.exchange(true, std::memory_order_seq_cst))
+            return;
+        int next = m_listsQueued.load(std::memory_order_relaxed);
+        for (; next < lists && m_listReady[next].load(std::memory_order_seq_cst); ++next) {
+            if (next < m_prepareShares)
+                rasterizer.QueuePreparedShare(next);
+            else
+                rasterizer.QueueOutlinedShare(next - m_prepareShares);
+            m_listsQueued.store(next + 1, std::memory_order_relaxed);
+        }
+        m_queueTurn.store(false, std::memory_order_seq_cst);
+        if (next >= lists || !m_listReady[next].load(std::memory_order_seq_cst))
+            return;
+    }
+}
+
+void KVRasterWorkerPool::Leave(Phase phase)
+{
+    // The last to leave has seen nothing left to take, so every piece is done. It closes the
+    // phase, unless a late worker came in meanwhile (which then leaves last), and carries the
+    // pass on to its next phase. The expected state names the phase, so a worker held up here
+    // cannot close a later one.
+    const uint32_t left = m_phaseState.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    if ((left & kWorkersInPhase) == 0 && (AllTaken() || m_failed.load(std::memory_order_relaxed))) {
+        uint32_t idle = left;
+        if (m_phaseState.compare_exchange_strong(idle, 0, std::memory_order_acquire, std::memory_order_relaxed)) {
+            m_advancing.store(phase != Phase::kResolve, std::memory_order_relaxed);
+            Advance(phase);
         }
     }
 }
@@ -214,7 +264,8 @@ void KVRasterWorkerPool::Advance(Phase done)
         try {
             KVRasterizer& rasterizer = *m_workers[0]->m_rasterizer;
             if (done == Phase::kPrepare) {
-                // Input fill pieces are numbered before the outline edges, as on one thread.
+                // Every list is ready: those not yet queued are queued now.
+                QueueReadyLists(rasterizer);
                 if (m_prepareShares > 0)
                     rasterizer.EndParallelPrepare();
                 if (m_strokeShares > 0)
@@ -227,7 +278,6 @@ void KVRasterWorkerPool::Advance(Phase done)
             }
             if (done == Phase::kInsert) {
                 rasterizer.EndParallelInsert();
-                SplitBands(rasterizer);
                 OpenResolve();
                 return;
             }
@@ -254,10 +304,12 @@ void KVRasterWorkerPool::Open(Phase phase)
 
 bool KVRasterWorkerPool::BeginInsert(KVRasterizer& rasterizer)
 {
-    // Edges not yet stepped into rows are stepped by the workers, each share a run of whole edges.
-    m_shareCount = kSharesPerWorker * m_threadCount;
-    if (!rasterizer.BeginParallelInsert(m_shareCount))
+    // Edges not yet stepped into rows are stepped by the workers, each share a run of whole edges;
+    // one more share indexes them.
+    const int runs = kSharesPerWorker * m_threadCount;
+    if (!rasterizer.BeginParallelInsert(runs))
         return false;
+    m_shareCount = runs + 1;
     Open(Phase::kInsert);
     return true;
 }
@@ -369,6 +421,10 @@ void KVRasterWorkerPool::ResolveParallel(KVRasterizer& rasterizer, int firstSubR
     m_strokeShares = rasterizer.BeginParallelStrokes(shares) ? shares : 0;
     m_prepareShares = rasterizer.BeginParallelPrepare(shares);
     m_shareCount = m_strokeShares + m_prepareShares;
+    for (int i = 0; i < m_shareCount; ++i)
+        m_listReady[i].store(false, std::memory_order_relaxed);
+    m_listsQueued.store(0, std::memory_order_relaxed);
+    m_queueTurn.store(false, std::memory_order_relaxed);
     if (m_shareCount > 0)
         Open(Phase::kPrepare);
     else if (!BeginInsert(rasterizer)) {

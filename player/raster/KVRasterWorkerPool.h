@@ -90,6 +90,12 @@ private:
     void Advance(Phase done);
     // The insert phase, if the pass has enough edges to step for it.
     bool BeginInsert(KVRasterizer& rasterizer);
+    // Takes shares of the open prepare or insert phase until none are left.
+    void TakeShares(KVRasterizer& rasterizer, Phase phase);
+    // Leaves the phase; the last one out closes it and does what follows it.
+    void Leave(Phase phase);
+    // Queues, in order, the prepare phase's lists that are ready and follow the last one queued.
+    void QueueReadyLists(KVRasterizer& rasterizer);
     // Splits the rows into one band per worker (the table indexed).
     void SplitBands(KVRasterizer& rasterizer);
     // Gives each worker its band and opens the resolve.
@@ -133,11 +139,17 @@ private:
     alignas(64) Phase m_phase = Phase::kResolve;
     uint32_t m_phaseNumber = 0;
     // Prepare and insert phases: the shares of the phase and the next one to take; the prepare
-    // phase's first shares outline strokes, the rest prepare input fill pieces.
+    // phase's first shares outline strokes, the rest prepare input fill pieces; the insert
+    // phase's first share indexes the edges and splits the bands, the rest step edges.
     int m_shareCount = 0;
     int m_strokeShares = 0;
     int m_prepareShares = 0;
     alignas(64) std::atomic<int> m_nextShare{0};
+    // Prepare phase: the lists made (prepared input runs, then outline lists), how many are
+    // queued, and whether a thread is queueing them.
+    alignas(64) std::atomic<bool> m_listReady[2 * kRasterMaxWorkers] = {};
+    std::atomic<int> m_listsQueued{0};
+    std::atomic<bool> m_queueTurn{false};
     std::atomic<bool> m_stop{false};
     // A worker failed in the current phase.
     std::atomic<bool> m_failed{false};

@@ -78,6 +78,9 @@ public:
     bool BeginParallelInsert(int shares);
     // Steps the crossings of run `share` of the pending edges and queued lists' pieces.
     void InsertPendingShare(int share);
+    // Builds the edge index; may run beside the shares (it reads only the edges' rows, which are
+    // all numbered by BeginParallelInsert). Before SplitRows and the resolve.
+    void IndexParallelInsert();
     void EndParallelInsert();
 
     // Input fill pieces wait unprepared while the pool has workers; the pool prepares them in
@@ -85,6 +88,10 @@ public:
     // they are prepared and queued here), and the end queues them in order.
     int BeginParallelPrepare(int shares);
     void PrepareDeferredShare(int share);
+    // Queues the prepared run `share` (the pool queues every run in order, and then the outline
+    // lists, as one thread would; a run may be queued while later ones are being prepared).
+    void QueuePreparedShare(int share);
+    // After every run was queued.
     void EndParallelPrepare();
 
     // Stroked segments wait until the pass is walked; the pool outlines them in parallel
@@ -92,7 +99,10 @@ public:
     // the drawing thread when the pending edges are stepped).
     bool BeginParallelStrokes(int shares);
     void OutlineStrokeShare(int share);
-    // Adds the workers' outline edges in worker order.
+    // Adds the outline edges of share `share` (the pool queues the shares in order, after the
+    // prepared input runs).
+    void QueueOutlinedShare(int share);
+    // After every share was queued.
     void EndParallelStrokes();
 
     // Splits the pixel rows of sub-rows first..last into `parts` bands of about equal estimated

@@ -202,10 +202,13 @@ void KVRasterizer::StepQueuedLists()
             StepStrokeList(group[i]);
 }
 
+void KVRasterizer::QueueOutlinedShare(int share)
+{
+    QueueStrokeList(m_strokeLists[share]);
+}
+
 void KVRasterizer::EndParallelStrokes()
 {
-    for (size_t w = 0; w + 1 < m_strokeShares.size(); ++w)
-        QueueStrokeList(m_strokeLists[w]);
     m_strokeShares.clear();
     m_strokes.clear();
 }
