@@ -106,12 +106,13 @@ int KVRasterWorkerPool::GetProcessorCount()
     return n == 0 ? 1 : static_cast<int>(std::min<unsigned>(n, 1024));
 }
 
-uint32_t KVRasterWorkerPool::WaitForStart(uint32_t seen, bool spin)
+uint32_t KVRasterWorkerPool::WaitForStart(uint32_t seen, Wait wait)
 {
     uint32_t now = seen;
-    if (spin) {
+    if (wait != Wait::kSleep) {
         // The next phase of the pass is opened by the worker that finishes this one, after its
-        // short serial step: waiting for it costs less than a sleep and a wake.
+        // short serial step: waiting for it costs less than a sleep and a wake. A called worker
+        // waits for the drawing thread to finish adding the pass.
         const auto start = std::chrono::steady_clock::now();
         for (int i = 1;; ++i) {
             if ((now = m_start.load(std::memory_order_acquire)) != seen)
@@ -121,7 +122,8 @@ uint32_t KVRasterWorkerPool::WaitForStart(uint32_t seen, bool spin)
                 // While the last worker out does the serial step, the next phase is at most that
                 // step away: keep looking rather than sleep and be woken for it.
                 const auto waited = std::chrono::steady_clock::now() - start;
-                if (waited > kPhaseSpin && (waited > kStepSpin || !m_advancing.load(std::memory_order_relaxed)))
+                if (wait == Wait::kCalled ? waited > kCallSpin
+                                          : waited > kPhaseSpin && (waited > kStepSpin || !m_advancing.load(std::memory_order_relaxed)))
                     break;
             }
         }
@@ -134,6 +136,15 @@ uint32_t KVRasterWorkerPool::WaitForStart(uint32_t seen, bool spin)
     return now;
 }
 
+void KVRasterWorkerPool::Call()
+{
+    if (m_threadCount < 2 || m_sleepers.load(std::memory_order_seq_cst) == 0)
+        return;
+    m_called.store(true, std::memory_order_relaxed);
+    m_start.fetch_add(1, std::memory_order_seq_cst);
+    WakeSleepers();
+}
+
 void KVRasterWorkerPool::WakeSleepers()
 {
     if (m_sleepers.load(std::memory_order_seq_cst) > 0)
@@ -144,10 +155,10 @@ void KVRasterWorkerPool::Run(KVRasterWorker& worker)
 {
     // Counted from zero, not read: a start made before this thread ran is still seen.
     uint32_t seen = 0;
-    bool spin = false;
+    Wait wait = Wait::kSleep;
     for (;;) {
-        seen = WaitForStart(seen, spin);
-        spin = false;
+        seen = WaitForStart(seen, wait);
+        wait = Wait::kSleep;
         if (m_stop.load(std::memory_order_acquire))
             return;
         // Join the open phase, if any: a worker that wakes after its phase closed does nothing.
@@ -158,8 +169,12 @@ void KVRasterWorkerPool::Run(KVRasterWorker& worker)
                 break;
         } while (!m_phaseState.compare_exchange_weak(state, state + 1, std::memory_order_seq_cst,
                                                      std::memory_order_relaxed));
-        if (!(state & kPhaseOpen))
+        if (!(state & kPhaseOpen)) {
+            // Called ahead of a pass: look for its first phase for a while.
+            if (m_called.load(std::memory_order_relaxed))
+                wait = Wait::kCalled;
             continue;
+        }
         const Phase phase = m_phase;
         // A wake costs the waker several microseconds: wake more only while the phase has more
         // pieces left than the workers already in it take.
@@ -174,7 +189,7 @@ void KVRasterWorkerPool::Run(KVRasterWorker& worker)
         } catch (...) {
             Fail();
         }
-        spin = phase != Phase::kResolve;
+        wait = phase != Phase::kResolve ? Wait::kBetweenPhases : Wait::kSleep;
         Leave(phase);
     }
 }
@@ -299,6 +314,7 @@ void KVRasterWorkerPool::Open(Phase phase)
     m_phaseState.store(kPhaseOpen | m_phaseNumber << kPhaseNumberShift, std::memory_order_release);
     m_start.fetch_add(1, std::memory_order_seq_cst);
     m_advancing.store(false, std::memory_order_relaxed);
+    m_called.store(false, std::memory_order_relaxed);
     WakeSleepers();
 }
 

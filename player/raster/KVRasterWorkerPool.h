@@ -69,6 +69,11 @@ public:
     // The caller holds the mutex. Rethrows the first failure of a worker after all are done.
     void ResolveParallel(KVRasterizer& rasterizer, int firstSubRow, int lastSubRow);
 
+    // A pass big enough for the workers is being drawn: wakes a few sleeping workers now, so that
+    // they are up and looking for its first phase when it is resolved (a wake takes tens of
+    // microseconds). Any thread may call it.
+    void Call();
+
     // The processor count the operating system reports (at least 1).
     static int GetProcessorCount();
 
@@ -104,9 +109,11 @@ private:
     void Fail();
     // Whether every piece of the current phase has been taken.
     bool AllTaken() const;
-    // Waits until the start count differs from `seen`; returns the new count. With `spin`, looks
-    // for a while before it sleeps (between the phases of one pass).
-    uint32_t WaitForStart(uint32_t seen, bool spin);
+    // How a worker waits for the next start: asleep at once, looking for a while between the
+    // phases of one pass, or looking longer after a call.
+    enum class Wait : uint8_t { kSleep, kBetweenPhases, kCalled };
+    // Waits until the start count differs from `seen`; returns the new count.
+    uint32_t WaitForStart(uint32_t seen, Wait wait);
     // Wakes a few sleeping workers, if any sleep: each worker that joins wakes a few more.
     void WakeSleepers();
     // Forgets the pass after a phase failed.
@@ -130,12 +137,16 @@ private:
     static constexpr std::chrono::microseconds kPhaseSpin{20};
     // How long it goes on looking while the last worker out of the phase does the serial step.
     static constexpr std::chrono::microseconds kStepSpin{100};
+    // How long a called worker looks for the pass's first phase before it sleeps again.
+    static constexpr std::chrono::microseconds kCallSpin{100};
     alignas(64) std::atomic<uint32_t> m_start{0};
     alignas(64) std::atomic<uint32_t> m_phaseState{0};
     alignas(64) std::atomic<uint32_t> m_passes{0};
     alignas(64) std::atomic<int> m_sleepers{0};
     // The last worker out of a phase is doing the serial step before the next one.
     std::atomic<bool> m_advancing{false};
+    // Workers were called for a pass that has not opened yet.
+    std::atomic<bool> m_called{false};
     alignas(64) Phase m_phase = Phase::kResolve;
     uint32_t m_phaseNumber = 0;
     // Prepare and insert phases: the shares of the phase and the next one to take; the prepare

@@ -299,6 +299,11 @@ private:
     // Input fill pieces not yet prepared (only while the pool has workers), the first of each run
     // the workers prepare (and the end), and each run's prepared pieces.
     std::vector<DeferredFill> m_deferred;
+    // Pieces and stroked segments the workers take in shares when the pass is resolved, at least
+    // (waking the workers costs more for fewer, which the drawing thread prepares or outlines);
+    // reaching them calls the workers ahead of the resolve.
+    static constexpr size_t kParallelPrepareMinimum = 256;
+    static constexpr size_t kParallelStrokeMinimum = 256;
     bool m_deferFills = false;
     std::vector<size_t> m_deferredShares;
     StrokeList m_fillLists[kRasterMaxWorkers];

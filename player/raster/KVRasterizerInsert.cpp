@@ -11,8 +11,6 @@
 namespace {
 // Fewer crossings than this are stepped on the drawing thread: waking the workers costs more.
 constexpr int64_t kParallelInsertMinimum = 8192;
-// Fewer waiting input fill pieces than this are prepared on the drawing thread.
-constexpr size_t kParallelPrepareMinimum = 256;
 } // namespace
 
 void KVRasterizer::DropPending()
