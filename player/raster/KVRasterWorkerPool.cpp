@@ -140,9 +140,10 @@ void KVRasterWorkerPool::Call()
 {
     if (m_threadCount < 2 || m_sleepers.load(std::memory_order_seq_cst) == 0)
         return;
+    m_answers.store(0, std::memory_order_relaxed);
     m_called.store(true, std::memory_order_relaxed);
     m_start.fetch_add(1, std::memory_order_seq_cst);
-    WakeSleepers();
+    Wake(m_start, 1);
 }
 
 void KVRasterWorkerPool::WakeSleepers()
@@ -171,8 +172,14 @@ void KVRasterWorkerPool::Run(KVRasterWorker& worker)
                                                      std::memory_order_relaxed));
         if (!(state & kPhaseOpen)) {
             // Called ahead of a pass: look for its first phase for a while.
-            if (m_called.load(std::memory_order_relaxed))
+            if (m_called.load(std::memory_order_relaxed)) {
+                // The call woke one worker, which wakes one more: the drawing thread, still adding
+                // the pass, pays for a single wake.
+                if (m_answers.fetch_add(1, std::memory_order_relaxed) == 0 &&
+                    m_sleepers.load(std::memory_order_seq_cst) > 0)
+                    Wake(m_start, 1);
                 wait = Wait::kCalled;
+            }
             continue;
         }
         const Phase phase = m_phase;

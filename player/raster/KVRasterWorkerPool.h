@@ -145,8 +145,9 @@ private:
     alignas(64) std::atomic<int> m_sleepers{0};
     // The last worker out of a phase is doing the serial step before the next one.
     std::atomic<bool> m_advancing{false};
-    // Workers were called for a pass that has not opened yet.
+    // Workers were called for a pass that has not opened yet, and how many answered.
     std::atomic<bool> m_called{false};
+    std::atomic<int> m_answers{0};
     alignas(64) Phase m_phase = Phase::kResolve;
     uint32_t m_phaseNumber = 0;
     // Prepare and insert phases: the shares of the phase and the next one to take; the prepare
