@@ -157,8 +157,9 @@ private:
     int m_strokeShares = 0;
     int m_prepareShares = 0;
     alignas(64) std::atomic<int> m_nextShare{0};
-    // Prepare phase: the lists made (prepared input runs, then outline lists), how many are
-    // queued, and whether a thread is queueing them.
+    // Prepare phase: the lists made (prepared input runs, then outline lists: at most
+    // kRasterMaxWorkers shares of each), how many are queued, and whether a thread is queueing
+    // them.
     alignas(64) std::atomic<bool> m_listReady[2 * kRasterMaxWorkers] = {};
     std::atomic<int> m_listsQueued{0};
     std::atomic<bool> m_queueTurn{false};

@@ -85,7 +85,7 @@ public:
 
     // Input fill pieces wait unprepared while the pool has workers; the pool prepares them in
     // parallel between these calls in at most `shares` runs (returns how many; 0: too few, and
-    // they are prepared and queued here), and the end queues them in order.
+    // they are prepared and queued here), each run then queued in order by QueuePreparedShare.
     int BeginParallelPrepare(int shares);
     void PrepareDeferredShare(int share);
     // Queues the prepared run `share` (the pool queues every run in order, and then the outline
