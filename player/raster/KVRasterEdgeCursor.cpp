@@ -109,7 +109,12 @@ void KVRasterEdgeCursor::Step(const KVRasterCrossingTable& table)
         if (kept != i)
             e[kept] = e[i];
         KVRasterActiveEdge& a = e[kept];
-        const int32_t x = xs[int64_t(a.base) + row];
+        const int32_t* at = xs + (int64_t(a.base) + row);
+        const int32_t x = *at;
+        // Each edge's crossings lie one after another, often written by another worker's core:
+        // asking for those two lines on hides the wait for them (the address is only a hint, it
+        // may lie past the table).
+        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(at) + 128));
         a.x = x;
         // OrderKey(a), from the registers (reading it back would wait for the store).
         const int64_t key = static_cast<int64_t>((uint64_t(uint32_t(x)) << 32) | a.edge);

@@ -106,12 +106,13 @@ int KVRasterWorkerPool::GetProcessorCount()
     return n == 0 ? 1 : static_cast<int>(std::min<unsigned>(n, 1024));
 }
 
-uint32_t KVRasterWorkerPool::WaitForStart(uint32_t seen, bool spin)
+uint32_t KVRasterWorkerPool::WaitForStart(uint32_t seen, Wait wait)
 {
     uint32_t now = seen;
-    if (spin) {
+    if (wait != Wait::kSleep) {
         // The next phase of the pass is opened by the worker that finishes this one, after its
-        // short serial step: waiting for it costs less than a sleep and a wake.
+        // short serial step: waiting for it costs less than a sleep and a wake. A called worker
+        // waits for the drawing thread to finish adding the pass.
         const auto start = std::chrono::steady_clock::now();
         for (int i = 1;; ++i) {
             if ((now = m_start.load(std::memory_order_acquire)) != seen)
@@ -121,7 +122,8 @@ uint32_t KVRasterWorkerPool::WaitForStart(uint32_t seen, bool spin)
                 // While the last worker out does the serial step, the next phase is at most that
                 // step away: keep looking rather than sleep and be woken for it.
                 const auto waited = std::chrono::steady_clock::now() - start;
-                if (waited > kPhaseSpin && (waited > kStepSpin || !m_advancing.load(std::memory_order_relaxed)))
+                if (wait == Wait::kCalled ? waited > kCallSpin
+                                          : waited > kPhaseSpin && (waited > kStepSpin || !m_advancing.load(std::memory_order_relaxed)))
                     break;
             }
         }
@@ -134,6 +136,16 @@ uint32_t KVRasterWorkerPool::WaitForStart(uint32_t seen, bool spin)
     return now;
 }
 
+void KVRasterWorkerPool::Call()
+{
+    if (m_threadCount < 2 || m_sleepers.load(std::memory_order_seq_cst) == 0)
+        return;
+    m_answers.store(0, std::memory_order_relaxed);
+    m_called.store(true, std::memory_order_relaxed);
+    m_start.fetch_add(1, std::memory_order_seq_cst);
+    Wake(m_start, 1);
+}
+
 void KVRasterWorkerPool::WakeSleepers()
 {
     if (m_sleepers.load(std::memory_order_seq_cst) > 0)
@@ -144,10 +156,10 @@ void KVRasterWorkerPool::Run(KVRasterWorker& worker)
 {
     // Counted from zero, not read: a start made before this thread ran is still seen.
     uint32_t seen = 0;
-    bool spin = false;
+    Wait wait = Wait::kSleep;
     for (;;) {
-        seen = WaitForStart(seen, spin);
-        spin = false;
+        seen = WaitForStart(seen, wait);
+        wait = Wait::kSleep;
         if (m_stop.load(std::memory_order_acquire))
             return;
         // Join the open phase, if any: a worker that wakes after its phase closed does nothing.
@@ -158,8 +170,18 @@ void KVRasterWorkerPool::Run(KVRasterWorker& worker)
                 break;
         } while (!m_phaseState.compare_exchange_weak(state, state + 1, std::memory_order_seq_cst,
                                                      std::memory_order_relaxed));
-        if (!(state & kPhaseOpen))
+        if (!(state & kPhaseOpen)) {
+            // Called ahead of a pass: look for its first phase for a while.
+            if (m_called.load(std::memory_order_relaxed)) {
+                // The call woke one worker, which wakes one more: the drawing thread, still adding
+                // the pass, pays for a single wake.
+                if (m_answers.fetch_add(1, std::memory_order_relaxed) == 0 &&
+                    m_sleepers.load(std::memory_order_seq_cst) > 0)
+                    Wake(m_start, 1);
+                wait = Wait::kCalled;
+            }
             continue;
+        }
         const Phase phase = m_phase;
         // A wake costs the waker several microseconds: wake more only while the phase has more
         // pieces left than the workers already in it take.
@@ -167,34 +189,84 @@ void KVRasterWorkerPool::Run(KVRasterWorker& worker)
             m_shareCount - m_nextShare.load(std::memory_order_relaxed) > static_cast<int>((state + 1) & kWorkersInPhase))
             WakeSleepers();
         try {
-            if (phase == Phase::kResolve) {
+            if (phase == Phase::kResolve)
                 ResolveShare(worker);
-            } else {
-                // Shares go to whichever worker asks first, so a worker that wakes late takes fewer.
-                for (int share; (share = m_nextShare.fetch_add(1, std::memory_order_relaxed)) < m_shareCount;) {
-                    if (phase == Phase::kInsert)
-                        worker.m_rasterizer->InsertPendingShare(share);
-                    else if (share < m_strokeShares)
-                        worker.m_rasterizer->OutlineStrokeShare(share);
-                    else
-                        worker.m_rasterizer->PrepareDeferredShare(share - m_strokeShares);
-                }
-            }
+            else
+                TakeShares(*worker.m_rasterizer, phase);
         } catch (...) {
             Fail();
         }
-        spin = phase != Phase::kResolve;
-        // The last to leave has seen nothing left to take, so every piece is done. It closes the
-        // phase, unless a late worker came in meanwhile (which then leaves last), and carries the
-        // pass on to its next phase. The expected state names the phase, so a worker held up here
-        // cannot close a later one.
-        const uint32_t left = m_phaseState.fetch_sub(1, std::memory_order_acq_rel) - 1;
-        if ((left & kWorkersInPhase) == 0 && (AllTaken() || m_failed.load(std::memory_order_relaxed))) {
-            uint32_t idle = left;
-            if (m_phaseState.compare_exchange_strong(idle, 0, std::memory_order_acquire, std::memory_order_relaxed)) {
-                m_advancing.store(phase != Phase::kResolve, std::memory_order_relaxed);
-                Advance(phase);
+        wait = phase != Phase::kResolve ? Wait::kBetweenPhases : Wait::kSleep;
+        Leave(phase);
+    }
+}
+
+void KVRasterWorkerPool::TakeShares(KVRasterizer& rasterizer, Phase phase)
+{
+    // Shares go to whichever thread asks first, so a worker that wakes late takes fewer.
+    for (int share;;) {
+        if ((share = m_nextShare.fetch_add(1, std::memory_order_relaxed)) >= m_shareCount)
+            return;
+        if (phase == Phase::kInsert) {
+            // The first to come indexes the edges and splits the bands while the others step,
+            // so the step before the resolve is short.
+            if (share == 0) {
+                rasterizer.IndexParallelInsert();
+                SplitBands(rasterizer);
+            } else {
+                rasterizer.InsertPendingShare(share - 1);
             }
+        } else {
+            // Prepared input runs are queued before the outline lists, each in share order.
+            int list;
+            if (share < m_strokeShares) {
+                rasterizer.OutlineStrokeShare(share);
+                list = m_prepareShares + share;
+            } else {
+                rasterizer.PrepareDeferredShare(share - m_strokeShares);
+                list = share - m_strokeShares;
+            }
+            m_listReady[list].store(true, std::memory_order_seq_cst);
+            QueueReadyLists(rasterizer);
+        }
+    }
+}
+
+void KVRasterWorkerPool::QueueReadyLists(KVRasterizer& rasterizer)
+{
+    // One thread at a time queues the ready lists that follow the last one queued, so lists are
+    // queued in order while later ones are still being made. A list that becomes ready while
+    // another thread holds the turn is seen when that thread looks again after giving it up.
+    const int lists = m_prepareShares + m_strokeShares;
+    for (;;) {
+        if (m_queueTurn.exchange(true, std::memory_order_seq_cst))
+            return;
+        int next = m_listsQueued.load(std::memory_order_relaxed);
+        for (; next < lists && m_listReady[next].load(std::memory_order_seq_cst); ++next) {
+            if (next < m_prepareShares)
+                rasterizer.QueuePreparedShare(next);
+            else
+                rasterizer.QueueOutlinedShare(next - m_prepareShares);
+            m_listsQueued.store(next + 1, std::memory_order_relaxed);
+        }
+        m_queueTurn.store(false, std::memory_order_seq_cst);
+        if (next >= lists || !m_listReady[next].load(std::memory_order_seq_cst))
+            return;
+    }
+}
+
+void KVRasterWorkerPool::Leave(Phase phase)
+{
+    // The last to leave has seen nothing left to take, so every piece is done. It closes the
+    // phase, unless a late worker came in meanwhile (which then leaves last), and carries the
+    // pass on to its next phase. The expected state names the phase, so a worker held up here
+    // cannot close a later one.
+    const uint32_t left = m_phaseState.fetch_sub(1, std::memory_order_acq_rel) - 1;
+    if ((left & kWorkersInPhase) == 0 && (AllTaken() || m_failed.load(std::memory_order_relaxed))) {
+        uint32_t idle = left;
+        if (m_phaseState.compare_exchange_strong(idle, 0, std::memory_order_acquire, std::memory_order_relaxed)) {
+            m_advancing.store(phase != Phase::kResolve, std::memory_order_relaxed);
+            Advance(phase);
         }
     }
 }
@@ -214,7 +286,8 @@ void KVRasterWorkerPool::Advance(Phase done)
         try {
             KVRasterizer& rasterizer = *m_workers[0]->m_rasterizer;
             if (done == Phase::kPrepare) {
-                // Input fill pieces are numbered before the outline edges, as on one thread.
+                // Every list is ready: those not yet queued are queued now.
+                QueueReadyLists(rasterizer);
                 if (m_prepareShares > 0)
                     rasterizer.EndParallelPrepare();
                 if (m_strokeShares > 0)
@@ -227,7 +300,6 @@ void KVRasterWorkerPool::Advance(Phase done)
             }
             if (done == Phase::kInsert) {
                 rasterizer.EndParallelInsert();
-                SplitBands(rasterizer);
                 OpenResolve();
                 return;
             }
@@ -249,15 +321,18 @@ void KVRasterWorkerPool::Open(Phase phase)
     m_phaseState.store(kPhaseOpen | m_phaseNumber << kPhaseNumberShift, std::memory_order_release);
     m_start.fetch_add(1, std::memory_order_seq_cst);
     m_advancing.store(false, std::memory_order_relaxed);
+    m_called.store(false, std::memory_order_relaxed);
     WakeSleepers();
 }
 
 bool KVRasterWorkerPool::BeginInsert(KVRasterizer& rasterizer)
 {
-    // Edges not yet stepped into rows are stepped by the workers, each share a run of whole edges.
-    m_shareCount = kSharesPerWorker * m_threadCount;
-    if (!rasterizer.BeginParallelInsert(m_shareCount))
+    // Edges not yet stepped into rows are stepped by the workers, each share a run of whole edges;
+    // one more share indexes them.
+    const int runs = kSharesPerWorker * m_threadCount;
+    if (!rasterizer.BeginParallelInsert(runs))
         return false;
+    m_shareCount = runs + 1;
     Open(Phase::kInsert);
     return true;
 }
@@ -369,6 +444,10 @@ void KVRasterWorkerPool::ResolveParallel(KVRasterizer& rasterizer, int firstSubR
     m_strokeShares = rasterizer.BeginParallelStrokes(shares) ? shares : 0;
     m_prepareShares = rasterizer.BeginParallelPrepare(shares);
     m_shareCount = m_strokeShares + m_prepareShares;
+    for (int i = 0; i < m_shareCount; ++i)
+        m_listReady[i].store(false, std::memory_order_relaxed);
+    m_listsQueued.store(0, std::memory_order_relaxed);
+    m_queueTurn.store(false, std::memory_order_relaxed);
     if (m_shareCount > 0)
         Open(Phase::kPrepare);
     else if (!BeginInsert(rasterizer)) {

@@ -69,6 +69,11 @@ public:
     // The caller holds the mutex. Rethrows the first failure of a worker after all are done.
     void ResolveParallel(KVRasterizer& rasterizer, int firstSubRow, int lastSubRow);
 
+    // A pass big enough for the workers is being drawn: wakes a few sleeping workers now, so that
+    // they are up and looking for its first phase when it is resolved (a wake takes tens of
+    // microseconds). Any thread may call it.
+    void Call();
+
     // The processor count the operating system reports (at least 1).
     static int GetProcessorCount();
 
@@ -90,6 +95,12 @@ private:
     void Advance(Phase done);
     // The insert phase, if the pass has enough edges to step for it.
     bool BeginInsert(KVRasterizer& rasterizer);
+    // Takes shares of the open prepare or insert phase until none are left.
+    void TakeShares(KVRasterizer& rasterizer, Phase phase);
+    // Leaves the phase; the last one out closes it and does what follows it.
+    void Leave(Phase phase);
+    // Queues, in order, the prepare phase's lists that are ready and follow the last one queued.
+    void QueueReadyLists(KVRasterizer& rasterizer);
     // Splits the rows into one band per worker (the table indexed).
     void SplitBands(KVRasterizer& rasterizer);
     // Gives each worker its band and opens the resolve.
@@ -98,9 +109,11 @@ private:
     void Fail();
     // Whether every piece of the current phase has been taken.
     bool AllTaken() const;
-    // Waits until the start count differs from `seen`; returns the new count. With `spin`, looks
-    // for a while before it sleeps (between the phases of one pass).
-    uint32_t WaitForStart(uint32_t seen, bool spin);
+    // How a worker waits for the next start: asleep at once, looking for a while between the
+    // phases of one pass, or looking longer after a call.
+    enum class Wait : uint8_t { kSleep, kBetweenPhases, kCalled };
+    // Waits until the start count differs from `seen`; returns the new count.
+    uint32_t WaitForStart(uint32_t seen, Wait wait);
     // Wakes a few sleeping workers, if any sleep: each worker that joins wakes a few more.
     void WakeSleepers();
     // Forgets the pass after a phase failed.
@@ -124,20 +137,32 @@ private:
     static constexpr std::chrono::microseconds kPhaseSpin{20};
     // How long it goes on looking while the last worker out of the phase does the serial step.
     static constexpr std::chrono::microseconds kStepSpin{100};
+    // How long a called worker looks for the pass's first phase before it sleeps again.
+    static constexpr std::chrono::microseconds kCallSpin{100};
     alignas(64) std::atomic<uint32_t> m_start{0};
     alignas(64) std::atomic<uint32_t> m_phaseState{0};
     alignas(64) std::atomic<uint32_t> m_passes{0};
     alignas(64) std::atomic<int> m_sleepers{0};
     // The last worker out of a phase is doing the serial step before the next one.
     std::atomic<bool> m_advancing{false};
+    // Workers were called for a pass that has not opened yet, and how many answered.
+    std::atomic<bool> m_called{false};
+    std::atomic<int> m_answers{0};
     alignas(64) Phase m_phase = Phase::kResolve;
     uint32_t m_phaseNumber = 0;
     // Prepare and insert phases: the shares of the phase and the next one to take; the prepare
-    // phase's first shares outline strokes, the rest prepare input fill pieces.
+    // phase's first shares outline strokes, the rest prepare input fill pieces; the insert
+    // phase's first share indexes the edges and splits the bands, the rest step edges.
     int m_shareCount = 0;
     int m_strokeShares = 0;
     int m_prepareShares = 0;
     alignas(64) std::atomic<int> m_nextShare{0};
+    // Prepare phase: the lists made (prepared input runs, then outline lists: at most
+    // kRasterMaxWorkers shares of each), how many are queued, and whether a thread is queueing
+    // them.
+    alignas(64) std::atomic<bool> m_listReady[2 * kRasterMaxWorkers] = {};
+    std::atomic<int> m_listsQueued{0};
+    std::atomic<bool> m_queueTurn{false};
     std::atomic<bool> m_stop{false};
     // A worker failed in the current phase.
     std::atomic<bool> m_failed{false};

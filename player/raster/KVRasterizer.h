@@ -78,13 +78,20 @@ public:
     bool BeginParallelInsert(int shares);
     // Steps the crossings of run `share` of the pending edges and queued lists' pieces.
     void InsertPendingShare(int share);
+    // Builds the edge index; may run beside the shares (it reads only the edges' rows, which are
+    // all numbered by BeginParallelInsert). Before SplitRows and the resolve.
+    void IndexParallelInsert();
     void EndParallelInsert();
 
     // Input fill pieces wait unprepared while the pool has workers; the pool prepares them in
     // parallel between these calls in at most `shares` runs (returns how many; 0: too few, and
-    // they are prepared and queued here), and the end queues them in order.
+    // they are prepared and queued here), each run then queued in order by QueuePreparedShare.
     int BeginParallelPrepare(int shares);
     void PrepareDeferredShare(int share);
+    // Queues the prepared run `share` (the pool queues every run in order, and then the outline
+    // lists, as one thread would; a run may be queued while later ones are being prepared).
+    void QueuePreparedShare(int share);
+    // After every run was queued.
     void EndParallelPrepare();
 
     // Stroked segments wait until the pass is walked; the pool outlines them in parallel
@@ -92,7 +99,10 @@ public:
     // the drawing thread when the pending edges are stepped).
     bool BeginParallelStrokes(int shares);
     void OutlineStrokeShare(int share);
-    // Adds the workers' outline edges in worker order.
+    // Adds the outline edges of share `share` (the pool queues the shares in order, after the
+    // prepared input runs).
+    void QueueOutlinedShare(int share);
+    // After every share was queued.
     void EndParallelStrokes();
 
     // Splits the pixel rows of sub-rows first..last into `parts` bands of about equal estimated
@@ -289,6 +299,11 @@ private:
     // Input fill pieces not yet prepared (only while the pool has workers), the first of each run
     // the workers prepare (and the end), and each run's prepared pieces.
     std::vector<DeferredFill> m_deferred;
+    // Pieces and stroked segments the workers take in shares when the pass is resolved, at least
+    // (waking the workers costs more for fewer, which the drawing thread prepares or outlines);
+    // reaching them calls the workers ahead of the resolve.
+    static constexpr size_t kParallelPrepareMinimum = 256;
+    static constexpr size_t kParallelStrokeMinimum = 256;
     bool m_deferFills = false;
     std::vector<size_t> m_deferredShares;
     StrokeList m_fillLists[kRasterMaxWorkers];

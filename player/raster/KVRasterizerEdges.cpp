@@ -7,6 +7,8 @@
 #include <climits>
 #include <cmath>
 
+#include "player/raster/KVRasterWorkerPool.h"
+
 namespace {
 
 using Edge = KVRasterEdgeWide;
@@ -328,6 +330,8 @@ bool KVRasterizer::AddEdgeChecked(const KVRasterEdgeWide& e, KVRasterFillStyle* 
     if (e.fillA != e.fillB) {
         if (m_deferFills) {
             m_deferred.push_back({e, curved});
+            if (m_deferred.size() == kParallelPrepareMinimum)
+                GetPool().Call();
             // A pass that outgrows its table drops pieces: keep what waits bounded.
             if (m_deferred.size() >= kDeferredLimit)
                 QueueDeferred();

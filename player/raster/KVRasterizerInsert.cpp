@@ -11,8 +11,6 @@
 namespace {
 // Fewer crossings than this are stepped on the drawing thread: waking the workers costs more.
 constexpr int64_t kParallelInsertMinimum = 8192;
-// Fewer waiting input fill pieces than this are prepared on the drawing thread.
-constexpr size_t kParallelPrepareMinimum = 256;
 } // namespace
 
 void KVRasterizer::DropPending()
@@ -63,11 +61,13 @@ void KVRasterizer::PrepareDeferredShare(int share)
     NumberLocally(list);
 }
 
+void KVRasterizer::QueuePreparedShare(int share)
+{
+    QueueStrokeList(m_fillLists[share]);
+}
+
 void KVRasterizer::EndParallelPrepare()
 {
-    // In run order, after every edge queued before them, as one thread would have queued them.
-    for (size_t share = 0; share + 1 < m_deferredShares.size(); ++share)
-        QueueStrokeList(m_fillLists[share]);
     m_deferredShares.clear();
     m_deferred.clear();
 }
@@ -152,13 +152,17 @@ void KVRasterizer::InsertPendingShare(int share)
     }
 }
 
+void KVRasterizer::IndexParallelInsert()
+{
+    m_crossings.BuildIndex();
+}
+
 void KVRasterizer::EndParallelInsert()
 {
     m_pending.clear();
     for (const InsertList& entry : m_insertLists)
         entry.list->Reset();
     m_insertLists.clear();
-    // Queued lists without pieces are closed here.
+    // Queued lists without pieces are closed here (they add no edge: the index stands).
     StepQueuedLists();
-    m_crossings.BuildIndex();
 }

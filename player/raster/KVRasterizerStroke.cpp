@@ -4,10 +4,9 @@
 // themselves and later step them; each worker's edges are numbered after the last worker's, so
 // every sub-row orders its crossings as with one worker.
 #include "player/raster/KVRasterizer.h"
+#include "player/raster/KVRasterWorkerPool.h"
 
 namespace {
-// Fewer stroked segments than this are outlined on the drawing thread: waking the workers costs more.
-constexpr size_t kParallelStrokeMinimum = 256;
 // Stroked segments outlined together on the drawing thread before their pieces are stepped.
 constexpr size_t kStrokeBatch = 8;
 } // namespace
@@ -31,6 +30,9 @@ void KVRasterizer::StrokeSegment(const KVRasterEdgeWide& e, KVRasterFillStyle* l
         s.chainStart = prev.line != line || prev.width != width || prev.x1 != s.x0 || prev.y1 != s.y0;
     }
     m_strokes.push_back(s);
+    // Enough to be outlined by the workers (waking them costs more for fewer).
+    if (m_strokes.size() == kParallelStrokeMinimum && m_deferFills)
+        GetPool().Call();
 }
 
 KVRasterStrokeOutliner& KVRasterizer::GetOutliner(int worker)
@@ -202,10 +204,13 @@ void KVRasterizer::StepQueuedLists()
             StepStrokeList(group[i]);
 }
 
+void KVRasterizer::QueueOutlinedShare(int share)
+{
+    QueueStrokeList(m_strokeLists[share]);
+}
+
 void KVRasterizer::EndParallelStrokes()
 {
-    for (size_t w = 0; w + 1 < m_strokeShares.size(); ++w)
-        QueueStrokeList(m_strokeLists[w]);
     m_strokeShares.clear();
     m_strokes.clear();
 }
