@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "core/pixels/KVMemoryDIB.h"
@@ -179,6 +179,31 @@ using OutWord = uint32_t __attribute__((may_alias, aligned(1)));
 #endif
 }
 
+#if defined(__SSE2__) && defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+// Long stretches (most of a surface is cleared or filled in runs of hundreds of pixels): 32-byte
+// stores where the processor has them, the version picked once at load time. n >= 8.
+[[gnu::target("avx2")]] void FillLongWords(uint32_t* p, size_t n, uint32_t v)
+{
+    // One store at each end; between them, stores aligned so that none splits a cache line.
+    const __m256i x = _mm256_set1_epi32(static_cast<int>(v));
+    uint32_t* const last = p + n - 8;
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), x);
+    p = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(p) + 32) & ~uintptr_t(31));
+    for (; p < last; p += 8)
+        _mm256_store_si256(reinterpret_cast<__m256i*>(p), x);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(last), x);
+}
+[[gnu::target("default")]] void FillLongWords(uint32_t* p, size_t n, uint32_t v)
+{
+    const __m128i x = _mm_set1_epi32(static_cast<int>(v));
+    uint32_t* const last = p + n - 4;
+    for (; p < last; p += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(last), x);
+}
+#define KV_RASTER_FILL_LONG 1
+#endif
+
 // n >= 1 output pixels of one value. Short stretches are the common case: up to eight take
 // two stores that may overlap, so they need no loop.
 [[gnu::always_inline]] inline void FillWords(OutWord* p, size_t n, uint32_t v)
@@ -187,6 +212,12 @@ using OutWord = uint32_t __attribute__((may_alias, aligned(1)));
     if (n >= 4) {
         const __m128i x = _mm_set1_epi32(static_cast<int>(v));
         OutWord* const last = p + n - 4;
+#if defined(KV_RASTER_FILL_LONG)
+        if (n > 32) {
+            FillLongWords(reinterpret_cast<uint32_t*>(p), n, v);
+            return;
+        }
+#endif
         if (n > 8) {
             for (; p < last; p += 4)
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x);
@@ -339,11 +370,12 @@ void KVRasterizer::ResolveRows(int firstSubRow, int lastSubRow, KVRasterSpanCont
 namespace {
 
 // Calls visit(t) for each marked pixel t (a non-zero byte of `marks`, whose top bit is set),
-// left to right, clearing the marks as it goes; `blocks` blocks of 64 bytes are read.
+// left to right, clearing the marks as it goes; blocks of 64 bytes from `firstBlock` up to
+// `endBlock` are read (the marks outside them must be clear).
 template <class Visit>
-inline void TakeMarks(uint8_t* marks, size_t blocks, Visit&& visit)
+inline void TakeMarks(uint8_t* marks, size_t firstBlock, size_t endBlock, Visit&& visit)
 {
-    for (size_t b = 0; b < blocks; ++b) {
+    for (size_t b = firstBlock; b < endBlock; ++b) {
         uint8_t* block = marks + b * 64;
 #if defined(__SSE2__)
         __m128i* lanes = reinterpret_cast<__m128i*>(block);
@@ -396,6 +428,8 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
     uint64_t seen = 0;
     // The sum of every pixel before any change.
     uint64_t start = 0;
+    // The least and greatest sub-pixel column of a change: the marks lie between them.
+    int32_t lowSx = INT32_MAX, highSx = INT32_MIN;
     for (int j = 0; j < f; ++j) {
         uint64_t color = PackedColor(context, cur[j]);
         seen |= color;
@@ -405,6 +439,10 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
         const KVRasterSetChange* e = end[j];
         while (e != first && ((e - 1)->sx >> kShift) > x1)
             --e;
+        if (e != first) {
+            lowSx = std::min(lowSx, first->sx);
+            highSx = std::max(highSx, (e - 1)->sx);
+        }
         for (const KVRasterSetChange* n = first; n != e; ++n) {
             const int32_t sx = n->sx;
             // A change always names a set, and every set a walk records is interned, which
@@ -427,6 +465,9 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
         std::fill(marks, marks + blocks * 64, uint8_t(0));
         return false;
     }
+    // Blocks of marks that can hold one (none when the row has no change).
+    const size_t firstBlock = lowSx <= highSx ? static_cast<size_t>((lowSx >> kShift) - x0) / 64 : 0;
+    const size_t endBlock = lowSx <= highSx ? static_cast<size_t>((highSx >> kShift) - x0) / 64 + 1 : 0;
     // Left to right over the marked pixels; between two, every pixel has the value of the one
     // before, so the stretch is filled.
     uint8_t* direct = sink.Direct();
@@ -437,7 +478,7 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
         uint32_t stored = StoredPacked((sum >> averageShift) & laneMask);
         // Pixels before i are written.
         size_t i = 0;
-        TakeMarks(marks, blocks, [&](size_t t) {
+        TakeMarks(marks, firstBlock, endBlock, [&](size_t t) {
             if (i < t)
                 FillWords(out + i, t - i, stored);
             sum += cover[t];
@@ -480,7 +521,7 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
         }
         i = stop;
     };
-    TakeMarks(marks, blocks, [&](size_t t) {
+    TakeMarks(marks, firstBlock, endBlock, [&](size_t t) {
         fillTo(t);
         sum += cover[t];
         const uint64_t v = ((sum - cell[t]) >> averageShift) & laneMask;
