@@ -212,12 +212,6 @@ using OutWord = uint32_t __attribute__((may_alias, aligned(1)));
     if (n >= 4) {
         const __m128i x = _mm_set1_epi32(static_cast<int>(v));
         OutWord* const last = p + n - 4;
-#if defined(KV_RASTER_FILL_LONG)
-        if (n > 32) {
-            FillLongWords(reinterpret_cast<uint32_t*>(p), n, v);
-            return;
-        }
-#endif
         if (n > 8) {
             for (; p < last; p += 4)
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x);
@@ -238,6 +232,20 @@ using OutWord = uint32_t __attribute__((may_alias, aligned(1)));
     for (size_t k = 0; k < n; ++k)
         p[k] = v;
 #endif
+}
+
+// The rest of a row, often most of it: long ones take the wide stores. Kept apart from the
+// stretches between changed pixels, whose loop would otherwise keep its registers across a call.
+inline void FillRest(OutWord* p, size_t n, uint32_t v)
+{
+#if defined(KV_RASTER_FILL_LONG)
+    // Short ones stay inline: the call costs as much as the wider stores save.
+    if (n > 96) {
+        FillLongWords(reinterpret_cast<uint32_t*>(p), n, v);
+        return;
+    }
+#endif
+    FillWords(p, n, v);
 }
 
 } // namespace
@@ -421,8 +429,9 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
     constexpr int32_t mask = f - 1;
     constexpr int averageShift = 2 * kShift;
     constexpr uint64_t laneMask = 0x0001000100010001ull * (0xFFFFu >> averageShift);
-    const size_t width = static_cast<size_t>(x1 - x0) + 1;
-    uint64_t* cover = context.GetCover(width);
+    // Entries are indexed by pixel column (x0 >= 0), so a change needs no offset.
+    const size_t rowEnd = static_cast<size_t>(x1) + 1;
+    uint64_t* cover = context.GetCover(rowEnd);
     uint64_t* cell = context.GetCell();
     uint8_t* marks = context.GetMarks();
     uint64_t seen = 0;
@@ -444,40 +453,41 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
             highSx = std::max(highSx, (e - 1)->sx);
         }
         for (const KVRasterSetChange* n = first; n != e; ++n) {
-            const int32_t sx = n->sx;
+            // Not negative: the change lies in the row.
+            const uint32_t sx = static_cast<uint32_t>(n->sx);
             // A change always names a set, and every set a walk records is interned, which
             // works out its colour (one that is not yet would show as kNoPacked).
             const uint64_t to = n->set->packed;
             seen |= to;
             const uint64_t delta = to - color;
-            const size_t i = static_cast<size_t>((sx >> kShift) - x0);
-            cell[i] += delta * static_cast<uint64_t>(sx & mask);
+            const size_t i = sx >> kShift;
+            cell[i] += delta * (sx & mask);
             cover[i] += delta * f;
             // A plain store: nearby changes do not wait on each other, as bits of one word would.
             marks[i] = 0x80;
             color = to;
         }
     }
-    const size_t blocks = (width + 63) / 64;
+    const size_t x0Block = static_cast<size_t>(x0) / 64;
     if (seen & kPackedHigh) {
-        std::fill(cover, cover + width, uint64_t(0));
-        std::fill(cell, cell + width, uint64_t(0));
-        std::fill(marks, marks + blocks * 64, uint8_t(0));
+        std::fill(cover + x0, cover + rowEnd, uint64_t(0));
+        std::fill(cell + x0, cell + rowEnd, uint64_t(0));
+        std::fill(marks + x0Block * 64, marks + (rowEnd + 63) / 64 * 64, uint8_t(0));
         return false;
     }
     // Blocks of marks that can hold one (none when the row has no change).
-    const size_t firstBlock = lowSx <= highSx ? static_cast<size_t>((lowSx >> kShift) - x0) / 64 : 0;
-    const size_t endBlock = lowSx <= highSx ? static_cast<size_t>((highSx >> kShift) - x0) / 64 + 1 : 0;
+    const size_t firstBlock = lowSx <= highSx ? static_cast<size_t>(lowSx >> kShift) / 64 : 0;
+    const size_t endBlock = lowSx <= highSx ? static_cast<size_t>(highSx >> kShift) / 64 + 1 : 0;
     // Left to right over the marked pixels; between two, every pixel has the value of the one
     // before, so the stretch is filled.
     uint8_t* direct = sink.Direct();
     if (direct && sink.DirectEnd() >= x1) {
         // The whole row goes straight into the 32-bit output.
-        OutWord* out = reinterpret_cast<OutWord*>(direct) + x0;
+        OutWord* out = reinterpret_cast<OutWord*>(direct);
         uint64_t sum = start;
         uint32_t stored = StoredPacked((sum >> averageShift) & laneMask);
         // Pixels before i are written.
-        size_t i = 0;
+        size_t i = static_cast<size_t>(x0);
         TakeMarks(marks, firstBlock, endBlock, [&](size_t t) {
             if (i < t)
                 FillWords(out + i, t - i, stored);
@@ -489,27 +499,27 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
             i = t + 1;
             // Marks mostly lie a few pixels apart: the next eight pixels take the new value in
             // two stores, and a mark among them overwrites its own pixel.
-            if (t + 9 <= width) {
+            if (t + 9 <= rowEnd) {
                 Store4Words(out + t + 1, stored);
                 Store4Words(out + t + 5, stored);
                 i = t + 9;
             }
         });
-        if (i < width)
-            FillWords(out + i, width - i, stored);
+        if (i < rowEnd)
+            FillRest(out + i, rowEnd - i, stored);
         return true;
     }
     const int32_t directLast = direct ? std::min(x1, sink.DirectEnd()) : x0 - 1;
     KVSpanPixel* row = sink.Row();
     uint64_t sum = start;
     uint64_t value = (sum >> averageShift) & laneMask;
-    size_t i = 0;
+    size_t i = static_cast<size_t>(x0);
     auto fillTo = [&](size_t stop) {
-        // Pixels x0 + i .. x0 + stop - 1 take `value`.
+        // Pixels i .. stop - 1 take `value`.
         if (i >= stop)
             return;
-        const int32_t from = x0 + static_cast<int32_t>(i);
-        const int32_t to = x0 + static_cast<int32_t>(stop);
+        const int32_t from = static_cast<int32_t>(i);
+        const int32_t to = static_cast<int32_t>(stop);
         const int32_t directTo = std::min(to, directLast + 1);
         if (from < directTo)
             FillWords(reinterpret_cast<OutWord*>(direct) + from, static_cast<size_t>(directTo - from),
@@ -532,7 +542,7 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
         fillTo(t + 1);
         value = (sum >> averageShift) & laneMask;
     });
-    fillTo(width);
+    fillTo(rowEnd);
     return true;
 }
 
