@@ -413,26 +413,23 @@ inline void TakeMarks(uint8_t* marks, size_t firstBlock, size_t endBlock, Visit&
 }
 
 // The row's pixels when every set it shows has a packed colour (false, with nothing written,
-// when one does not). A pixel's value is the sum of each sample's colour, averaged: each
-// sub-row adds its colour times f to every pixel from its first column on, and each change in
-// it adds the difference of its two colours times f to its own pixel and every pixel after it,
-// less that difference times the samples left of the change in its own pixel. Those
-// differences are kept per pixel (`cover` and `cell`) and summed left to right, so a change
-// costs two multiply-adds whatever the pixel's other sub-rows show. The sums are taken modulo
-// 2^64; the true sum of every lane lies in 0 .. 16 × 4095, so the result is exact.
+// when one does not). A pixel's value is the sum of each sample's colour, averaged. Each change
+// adds the difference of its two colours to its sample column's step (`steps`, indexed by
+// sub-pixel column) and marks its pixel; one pass over the marked pixels then adds up the steps:
+// from a pixel's f steps follow its own sum and the whole-pixel sum of the pixels after it, up
+// to the next mark. A change costs one add, whatever the pixel's other sub-rows show. The sums
+// are taken modulo 2^64; the true sum of every lane lies in 0 .. 16 × 4095, so the result is exact.
 template <int kShift>
 bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* const* next,
                       const KVRasterSetChange* const* end, KVRasterStyleSet* const* cur, int32_t x0, int32_t x1,
                       KVRasterRowSink& sink)
 {
     constexpr int f = 1 << kShift;
-    constexpr int32_t mask = f - 1;
     constexpr int averageShift = 2 * kShift;
     constexpr uint64_t laneMask = 0x0001000100010001ull * (0xFFFFu >> averageShift);
-    // Entries are indexed by pixel column (x0 >= 0), so a change needs no offset.
+    // Entries are indexed by column (x0 >= 0), so a change needs no offset.
     const size_t rowEnd = static_cast<size_t>(x1) + 1;
-    uint64_t* cover = context.GetCover(rowEnd);
-    uint64_t* cell = context.GetCell();
+    uint64_t* steps = context.GetSampleSteps(rowEnd);
     uint8_t* marks = context.GetMarks();
     uint64_t seen = 0;
     // The sum of every pixel before any change.
@@ -459,25 +456,36 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
             // works out its colour (one that is not yet would show as kNoPacked).
             const uint64_t to = n->set->packed;
             seen |= to;
-            const uint64_t delta = to - color;
-            const size_t i = sx >> kShift;
-            cell[i] += delta * (sx & mask);
-            cover[i] += delta * f;
+            steps[sx] += to - color;
             // A plain store: nearby changes do not wait on each other, as bits of one word would.
-            marks[i] = 0x80;
+            marks[sx >> kShift] = 0x80;
             color = to;
         }
     }
     const size_t x0Block = static_cast<size_t>(x0) / 64;
     if (seen & kPackedHigh) {
-        std::fill(cover + x0, cover + rowEnd, uint64_t(0));
-        std::fill(cell + x0, cell + rowEnd, uint64_t(0));
+        std::fill(steps + static_cast<size_t>(x0) * f, steps + rowEnd * f, uint64_t(0));
         std::fill(marks + x0Block * 64, marks + (rowEnd + 63) / 64 * 64, uint8_t(0));
         return false;
     }
     // Blocks of marks that can hold one (none when the row has no change).
     const size_t firstBlock = lowSx <= highSx ? static_cast<size_t>(lowSx >> kShift) / 64 : 0;
     const size_t endBlock = lowSx <= highSx ? static_cast<size_t>(highSx >> kShift) / 64 + 1 : 0;
+    // A marked pixel t: `sum` (the whole-pixel sum left of it) becomes the sum right of it, and
+    // the pixel's own sum is returned. A sample column k of the pixel takes the steps up to it:
+    // step k counts in f - k of its columns.
+    auto takePixel = [steps](size_t t, uint64_t& sum) {
+        uint64_t* s = steps + t * f;
+        uint64_t prefix = 0, own = 0;
+        for (int k = 0; k < f; ++k) {
+            prefix += s[k];
+            own += prefix;
+        }
+        std::memset(s, 0, f * sizeof(uint64_t));
+        const uint64_t pixel = sum + own;
+        sum += prefix * f;
+        return pixel;
+    };
     // Left to right over the marked pixels; between two, every pixel has the value of the one
     // before, so the stretch is filled.
     uint8_t* direct = sink.Direct();
@@ -491,10 +499,7 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
         TakeMarks(marks, firstBlock, endBlock, [&](size_t t) {
             if (i < t)
                 FillWords(out + i, t - i, stored);
-            sum += cover[t];
-            out[t] = StoredPacked(((sum - cell[t]) >> averageShift) & laneMask);
-            cover[t] = 0;
-            cell[t] = 0;
+            out[t] = StoredPacked((takePixel(t, sum) >> averageShift) & laneMask);
             stored = StoredPacked((sum >> averageShift) & laneMask);
             i = t + 1;
             // Marks mostly lie a few pixels apart: the next eight pixels take the new value in
@@ -533,10 +538,7 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
     };
     TakeMarks(marks, firstBlock, endBlock, [&](size_t t) {
         fillTo(t);
-        sum += cover[t];
-        const uint64_t v = ((sum - cell[t]) >> averageShift) & laneMask;
-        cover[t] = 0;
-        cell[t] = 0;
+        const uint64_t v = (takePixel(t, sum) >> averageShift) & laneMask;
         // The pixel itself, then the stretch after it carries the whole-pixel sum.
         value = v;
         fillTo(t + 1);
