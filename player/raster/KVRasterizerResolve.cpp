@@ -567,15 +567,19 @@ void ResolveSpanRowFor(KVRasterSpanContext& context, int32_t x0, int32_t x1, int
     int32_t nextColumn[KVRasterSpanContext::kMaxSubRows] = {kPast, kPast, kPast, kPast};
     KVRasterStyleSet* cur[KVRasterSpanContext::kMaxSubRows] = {};
     bool started = false;
+    // Changes left of the row only give the set each sub-row shows at its start.
+    const int32_t firstSx = x0 << shift;
     for (int j = 0; j < f; ++j) {
-        const auto& list = context.GetChanges(j);
-        next[j] = list.data();
-        end[j] = list.data() + list.size();
-        while (next[j] != end[j] && (next[j]->sx >> shift) < x0) {
-            cur[j] = next[j]->set;
-            ++next[j];
+        const std::span<const KVRasterSetChange> list = context.GetChanges(j);
+        const KVRasterSetChange* n = list.data();
+        end[j] = n + list.size();
+        while (n != end[j] && n->sx < firstSx)
+            ++n;
+        if (n != list.data()) {
+            cur[j] = (n - 1)->set;
             started = true;
         }
+        next[j] = n;
         if (next[j] != end[j]) {
             nextColumn[j] = next[j]->sx >> shift;
             started = started || nextColumn[j] == x0;
