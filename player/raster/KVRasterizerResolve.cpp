@@ -341,7 +341,7 @@ void KVRasterizer::ResolveRows(int firstSubRow, int lastSubRow, KVRasterSpanCont
         if (visible) {
             const int32_t x0 = m_rowFirst[static_cast<size_t>(r)];
             const int32_t x1 = std::min(m_rowLast[static_cast<size_t>(r)], m_width - 1);
-            context.ClearRow();
+            // The row starts empty: cleared before the first row and after every row.
             context.SetRowStart(rowStart);
             context.SetFirstColumn(x0);
             KVRasterEdgeCursor& cursor = context.GetCursor();
