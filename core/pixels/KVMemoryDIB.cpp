@@ -106,9 +106,13 @@ bool KVMemoryDIB::CreateSection()
         Destroy();
         return false;
     }
-    // Sections start zeroed; the block is rounded up to whole 16-byte units for the alignment.
-    const size_t rounded = (size + 15) & ~size_t{15};
-    auto* bits = static_cast<uint8_t*>(std::aligned_alloc(16, rounded));
+    // Sections start zeroed; the block is rounded up to whole units of its alignment. Large ones
+    // start on a page, so that a row of a page's width (a 1024-pixel surface's) lies in one page
+    // rather than two: rows written whole, one after another, then cost one page each. Small ones
+    // keep 16 bytes, which wastes less.
+    const size_t alignment = size >= 65536 ? 4096 : 16;
+    const size_t rounded = (size + alignment - 1) & ~(alignment - 1);
+    auto* bits = static_cast<uint8_t*>(std::aligned_alloc(alignment, rounded));
     if (!bits) {
         Destroy();
         return false;

@@ -224,21 +224,19 @@ public:
     // Scratch: the ranges of a row written into the row buffer (the rest went straight out).
     std::vector<std::pair<int32_t, int32_t>>& GetWrittenRanges() { return m_written; }
 
-    // A pixel row's packed colour sums: `cover` holds, per pixel, the change in the whole-pixel
-    // sum from the pixel before; `cell` what the samples left of its own set changes take off
-    // it. Both hold at least n entries, all zero between rows (the resolve zeroes what it used).
-    // `marks` has a byte per entry, 0x80 where the entry may be non-zero, in whole blocks of 64,
-    // all clear between rows too.
-    uint64_t* GetCover(size_t n)
+    // A pixel row's packed colour sums: per sample column (as many to a pixel as the factor), the
+    // change in the sum of the row's samples in that column from the column before. Has room for
+    // `columns` pixels at the largest factor, all zero between rows (the resolve zeroes what it
+    // used). `marks` has a byte per pixel, 0x80 where the pixel's entries may be non-zero, in
+    // whole blocks of 64, all clear between rows too.
+    uint64_t* GetSampleSteps(size_t columns)
     {
-        if (m_cover.size() < n) {
-            m_cover.assign(n, 0);
-            m_cell.assign(n, 0);
-            m_marks.assign((n + 63) / 64 * 64, 0);
+        if (m_sampleSteps.size() < columns * kMaxSubRows) {
+            m_sampleSteps.assign(columns * kMaxSubRows, 0);
+            m_marks.assign((columns + 63) / 64 * 64, 0);
         }
-        return m_cover.data();
+        return m_sampleSteps.data();
     }
-    uint64_t* GetCell() { return m_cell.data(); }
     uint8_t* GetMarks() { return m_marks.data(); }
 
 private:
@@ -297,8 +295,7 @@ private:
     bool m_directWalk = false;
     KVRasterEdgeCursor m_cursor;
     std::vector<std::pair<int32_t, int32_t>> m_written;
-    std::vector<uint64_t> m_cover;
-    std::vector<uint64_t> m_cell;
+    std::vector<uint64_t> m_sampleSteps;
     std::vector<uint8_t> m_marks;
     std::vector<KVRasterStyleSet*> m_outcomes;
     bool m_walkReusable = false;

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "core/pixels/KVMemoryDIB.h"
@@ -179,6 +179,31 @@ using OutWord = uint32_t __attribute__((may_alias, aligned(1)));
 #endif
 }
 
+#if defined(__SSE2__) && defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+// Long stretches (most of a surface is cleared or filled in runs of hundreds of pixels): 32-byte
+// stores where the processor has them, the version picked once at load time. n >= 8.
+[[gnu::target("avx2")]] void FillLongWords(uint32_t* p, size_t n, uint32_t v)
+{
+    // One store at each end; between them, stores aligned so that none splits a cache line.
+    const __m256i x = _mm256_set1_epi32(static_cast<int>(v));
+    uint32_t* const last = p + n - 8;
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), x);
+    p = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(p) + 32) & ~uintptr_t(31));
+    for (; p < last; p += 8)
+        _mm256_store_si256(reinterpret_cast<__m256i*>(p), x);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(last), x);
+}
+[[gnu::target("default")]] void FillLongWords(uint32_t* p, size_t n, uint32_t v)
+{
+    const __m128i x = _mm_set1_epi32(static_cast<int>(v));
+    uint32_t* const last = p + n - 4;
+    for (; p < last; p += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(last), x);
+}
+#define KV_RASTER_FILL_LONG 1
+#endif
+
 // n >= 1 output pixels of one value. Short stretches are the common case: up to eight take
 // two stores that may overlap, so they need no loop.
 [[gnu::always_inline]] inline void FillWords(OutWord* p, size_t n, uint32_t v)
@@ -207,6 +232,20 @@ using OutWord = uint32_t __attribute__((may_alias, aligned(1)));
     for (size_t k = 0; k < n; ++k)
         p[k] = v;
 #endif
+}
+
+// The rest of a row, often most of it: long ones take the wide stores. Kept apart from the
+// stretches between changed pixels, whose loop would otherwise keep its registers across a call.
+inline void FillRest(OutWord* p, size_t n, uint32_t v)
+{
+#if defined(KV_RASTER_FILL_LONG)
+    // Short ones stay inline: the call costs as much as the wider stores save.
+    if (n > 96) {
+        FillLongWords(reinterpret_cast<uint32_t*>(p), n, v);
+        return;
+    }
+#endif
+    FillWords(p, n, v);
 }
 
 } // namespace
@@ -302,7 +341,7 @@ void KVRasterizer::ResolveRows(int firstSubRow, int lastSubRow, KVRasterSpanCont
         if (visible) {
             const int32_t x0 = m_rowFirst[static_cast<size_t>(r)];
             const int32_t x1 = std::min(m_rowLast[static_cast<size_t>(r)], m_width - 1);
-            context.ClearRow();
+            // The row starts empty: cleared before the first row and after every row.
             context.SetRowStart(rowStart);
             context.SetFirstColumn(x0);
             KVRasterEdgeCursor& cursor = context.GetCursor();
@@ -339,11 +378,12 @@ void KVRasterizer::ResolveRows(int firstSubRow, int lastSubRow, KVRasterSpanCont
 namespace {
 
 // Calls visit(t) for each marked pixel t (a non-zero byte of `marks`, whose top bit is set),
-// left to right, clearing the marks as it goes; `blocks` blocks of 64 bytes are read.
+// left to right, clearing the marks as it goes; blocks of 64 bytes from `firstBlock` up to
+// `endBlock` are read (the marks outside them must be clear).
 template <class Visit>
-inline void TakeMarks(uint8_t* marks, size_t blocks, Visit&& visit)
+inline void TakeMarks(uint8_t* marks, size_t firstBlock, size_t endBlock, Visit&& visit)
 {
-    for (size_t b = 0; b < blocks; ++b) {
+    for (size_t b = firstBlock; b < endBlock; ++b) {
         uint8_t* block = marks + b * 64;
 #if defined(__SSE2__)
         __m128i* lanes = reinterpret_cast<__m128i*>(block);
@@ -373,29 +413,29 @@ inline void TakeMarks(uint8_t* marks, size_t blocks, Visit&& visit)
 }
 
 // The row's pixels when every set it shows has a packed colour (false, with nothing written,
-// when one does not). A pixel's value is the sum of each sample's colour, averaged: each
-// sub-row adds its colour times f to every pixel from its first column on, and each change in
-// it adds the difference of its two colours times f to its own pixel and every pixel after it,
-// less that difference times the samples left of the change in its own pixel. Those
-// differences are kept per pixel (`cover` and `cell`) and summed left to right, so a change
-// costs two multiply-adds whatever the pixel's other sub-rows show. The sums are taken modulo
-// 2^64; the true sum of every lane lies in 0 .. 16 × 4095, so the result is exact.
+// when one does not). A pixel's value is the sum of each sample's colour, averaged. Each change
+// adds the difference of its two colours to its sample column's step (`steps`, indexed by
+// sub-pixel column) and marks its pixel; one pass over the marked pixels then adds up the steps:
+// from a pixel's f steps follow its own sum and the whole-pixel sum of the pixels after it, up
+// to the next mark. A change costs one add, whatever the pixel's other sub-rows show. The sums
+// are taken modulo 2^64; the true sum of every lane lies in 0 .. 16 × 4095, so the result is exact.
 template <int kShift>
 bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* const* next,
                       const KVRasterSetChange* const* end, KVRasterStyleSet* const* cur, int32_t x0, int32_t x1,
                       KVRasterRowSink& sink)
 {
     constexpr int f = 1 << kShift;
-    constexpr int32_t mask = f - 1;
     constexpr int averageShift = 2 * kShift;
     constexpr uint64_t laneMask = 0x0001000100010001ull * (0xFFFFu >> averageShift);
-    const size_t width = static_cast<size_t>(x1 - x0) + 1;
-    uint64_t* cover = context.GetCover(width);
-    uint64_t* cell = context.GetCell();
+    // Entries are indexed by column (x0 >= 0), so a change needs no offset.
+    const size_t rowEnd = static_cast<size_t>(x1) + 1;
+    uint64_t* steps = context.GetSampleSteps(rowEnd);
     uint8_t* marks = context.GetMarks();
     uint64_t seen = 0;
     // The sum of every pixel before any change.
     uint64_t start = 0;
+    // The least and greatest sub-pixel column of a change: the marks lie between them.
+    int32_t lowSx = INT32_MAX, highSx = INT32_MIN;
     for (int j = 0; j < f; ++j) {
         uint64_t color = PackedColor(context, cur[j]);
         seen |= color;
@@ -405,70 +445,86 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
         const KVRasterSetChange* e = end[j];
         while (e != first && ((e - 1)->sx >> kShift) > x1)
             --e;
+        if (e != first) {
+            lowSx = std::min(lowSx, first->sx);
+            highSx = std::max(highSx, (e - 1)->sx);
+        }
         for (const KVRasterSetChange* n = first; n != e; ++n) {
-            const int32_t sx = n->sx;
+            // Not negative: the change lies in the row.
+            const uint32_t sx = static_cast<uint32_t>(n->sx);
             // A change always names a set, and every set a walk records is interned, which
             // works out its colour (one that is not yet would show as kNoPacked).
             const uint64_t to = n->set->packed;
             seen |= to;
-            const uint64_t delta = to - color;
-            const size_t i = static_cast<size_t>((sx >> kShift) - x0);
-            cell[i] += delta * static_cast<uint64_t>(sx & mask);
-            cover[i] += delta * f;
+            steps[sx] += to - color;
             // A plain store: nearby changes do not wait on each other, as bits of one word would.
-            marks[i] = 0x80;
+            marks[sx >> kShift] = 0x80;
             color = to;
         }
     }
-    const size_t blocks = (width + 63) / 64;
+    const size_t x0Block = static_cast<size_t>(x0) / 64;
     if (seen & kPackedHigh) {
-        std::fill(cover, cover + width, uint64_t(0));
-        std::fill(cell, cell + width, uint64_t(0));
-        std::fill(marks, marks + blocks * 64, uint8_t(0));
+        std::fill(steps + static_cast<size_t>(x0) * f, steps + rowEnd * f, uint64_t(0));
+        std::fill(marks + x0Block * 64, marks + (rowEnd + 63) / 64 * 64, uint8_t(0));
         return false;
     }
+    // Blocks of marks that can hold one (none when the row has no change).
+    const size_t firstBlock = lowSx <= highSx ? static_cast<size_t>(lowSx >> kShift) / 64 : 0;
+    const size_t endBlock = lowSx <= highSx ? static_cast<size_t>(highSx >> kShift) / 64 + 1 : 0;
+    // A marked pixel t: `sum` (the whole-pixel sum left of it) becomes the sum right of it, and
+    // the pixel's own sum is returned. A sample column k of the pixel takes the steps up to it:
+    // step k counts in f - k of its columns.
+    auto takePixel = [steps](size_t t, uint64_t& sum) {
+        uint64_t* s = steps + t * f;
+        uint64_t prefix = 0, own = 0;
+        for (int k = 0; k < f; ++k) {
+            prefix += s[k];
+            own += prefix;
+        }
+        std::memset(s, 0, f * sizeof(uint64_t));
+        const uint64_t pixel = sum + own;
+        sum += prefix * f;
+        return pixel;
+    };
     // Left to right over the marked pixels; between two, every pixel has the value of the one
     // before, so the stretch is filled.
     uint8_t* direct = sink.Direct();
     if (direct && sink.DirectEnd() >= x1) {
         // The whole row goes straight into the 32-bit output.
-        OutWord* out = reinterpret_cast<OutWord*>(direct) + x0;
+        OutWord* out = reinterpret_cast<OutWord*>(direct);
         uint64_t sum = start;
         uint32_t stored = StoredPacked((sum >> averageShift) & laneMask);
         // Pixels before i are written.
-        size_t i = 0;
-        TakeMarks(marks, blocks, [&](size_t t) {
+        size_t i = static_cast<size_t>(x0);
+        TakeMarks(marks, firstBlock, endBlock, [&](size_t t) {
             if (i < t)
                 FillWords(out + i, t - i, stored);
-            sum += cover[t];
-            out[t] = StoredPacked(((sum - cell[t]) >> averageShift) & laneMask);
-            cover[t] = 0;
-            cell[t] = 0;
+            out[t] = StoredPacked((takePixel(t, sum) >> averageShift) & laneMask);
             stored = StoredPacked((sum >> averageShift) & laneMask);
             i = t + 1;
             // Marks mostly lie a few pixels apart: the next eight pixels take the new value in
             // two stores, and a mark among them overwrites its own pixel.
-            if (t + 9 <= width) {
+            if (t + 9 <= rowEnd) {
                 Store4Words(out + t + 1, stored);
                 Store4Words(out + t + 5, stored);
                 i = t + 9;
             }
         });
-        if (i < width)
-            FillWords(out + i, width - i, stored);
+        if (i < rowEnd)
+            FillRest(out + i, rowEnd - i, stored);
         return true;
     }
     const int32_t directLast = direct ? std::min(x1, sink.DirectEnd()) : x0 - 1;
     KVSpanPixel* row = sink.Row();
     uint64_t sum = start;
     uint64_t value = (sum >> averageShift) & laneMask;
-    size_t i = 0;
+    size_t i = static_cast<size_t>(x0);
     auto fillTo = [&](size_t stop) {
-        // Pixels x0 + i .. x0 + stop - 1 take `value`.
+        // Pixels i .. stop - 1 take `value`.
         if (i >= stop)
             return;
-        const int32_t from = x0 + static_cast<int32_t>(i);
-        const int32_t to = x0 + static_cast<int32_t>(stop);
+        const int32_t from = static_cast<int32_t>(i);
+        const int32_t to = static_cast<int32_t>(stop);
         const int32_t directTo = std::min(to, directLast + 1);
         if (from < directTo)
             FillWords(reinterpret_cast<OutWord*>(direct) + from, static_cast<size_t>(directTo - from),
@@ -480,18 +536,15 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
         }
         i = stop;
     };
-    TakeMarks(marks, blocks, [&](size_t t) {
+    TakeMarks(marks, firstBlock, endBlock, [&](size_t t) {
         fillTo(t);
-        sum += cover[t];
-        const uint64_t v = ((sum - cell[t]) >> averageShift) & laneMask;
-        cover[t] = 0;
-        cell[t] = 0;
+        const uint64_t v = (takePixel(t, sum) >> averageShift) & laneMask;
         // The pixel itself, then the stretch after it carries the whole-pixel sum.
         value = v;
         fillTo(t + 1);
         value = (sum >> averageShift) & laneMask;
     });
-    fillTo(width);
+    fillTo(rowEnd);
     return true;
 }
 
@@ -514,15 +567,19 @@ void ResolveSpanRowFor(KVRasterSpanContext& context, int32_t x0, int32_t x1, int
     int32_t nextColumn[KVRasterSpanContext::kMaxSubRows] = {kPast, kPast, kPast, kPast};
     KVRasterStyleSet* cur[KVRasterSpanContext::kMaxSubRows] = {};
     bool started = false;
+    // Changes left of the row only give the set each sub-row shows at its start.
+    const int32_t firstSx = x0 << shift;
     for (int j = 0; j < f; ++j) {
-        const auto& list = context.GetChanges(j);
-        next[j] = list.data();
-        end[j] = list.data() + list.size();
-        while (next[j] != end[j] && (next[j]->sx >> shift) < x0) {
-            cur[j] = next[j]->set;
-            ++next[j];
+        const std::span<const KVRasterSetChange> list = context.GetChanges(j);
+        const KVRasterSetChange* n = list.data();
+        end[j] = n + list.size();
+        while (n != end[j] && n->sx < firstSx)
+            ++n;
+        if (n != list.data()) {
+            cur[j] = (n - 1)->set;
             started = true;
         }
+        next[j] = n;
         if (next[j] != end[j]) {
             nextColumn[j] = next[j]->sx >> shift;
             started = started || nextColumn[j] == x0;

@@ -10,6 +10,7 @@
 
 #include "player/raster/KVRasterWorkerPool.h"
 #include "player/shape/KVFillStyleGradient.h"
+#include "player/surface/KVRenderBitmap.h"
 #include "tests/engine/raster/RasterTestScene.h"
 
 using namespace kvtest;
@@ -182,14 +183,23 @@ TEST(RasterCurveTest, CurveWithAYExtremumFillsBothSidesOfIt)
 
 // A row whose sets are all one colour everywhere and a row with a sampled style take different
 // ways to their pixels: a gradient whose ramp is one colour must give exactly the solid's pixels,
-// in edge pixels and in runs where the sub-rows show different fills.
+// in edge pixels and in runs where the sub-rows show different fills, at every sample grid and
+// into either surface.
 TEST(RasterRowAverageTest, SampledStyleAveragesAsTheSameSolidColour)
 {
-    auto draw = [](bool sampled) {
+    struct Case {
+        int factor;
+        bool to64;
+    };
+    auto draw = [](bool sampled, const Case& c) {
         KVRasterWorkerPool pool(1);
         KVRasterizer r(&pool);
+        r.SetSupersampling(c.factor);
+        r.SetRenderTo64(c.to64);
         StartPass(r, 16, 8);
-        AddRect(r, SolidStyle(r, 255, 255, 255, 255), 0, 0, 16, 8);
+        // Pixel coordinates at the pass's own sample grid (Line takes a grid of 4).
+        const double g = c.factor / 4.0;
+        AddRect(r, SolidStyle(r, 255, 255, 255, 255), 0, 0, 16 * g, 8 * g);
         const uint32_t layer = r.NextLayer();
         KVRasterFillStyle* top = SolidStyle(r, 200, 40, 0, 255);
         KVRasterFillStyle* bottom = SolidStyle(r, 0, 90, 255, 160);
@@ -207,23 +217,36 @@ TEST(RasterRowAverageTest, SampledStyleAveragesAsTheSameSolidColour)
             bottom->data = data;
         }
         // A slanted shared edge from (2, 1.25) to (14, 6.5), and level ones inside pixel rows.
-        r.AddEdge(Line(top, nullptr, 2, 0, 2, 1.25), nullptr, false);
-        r.AddEdge(Line(top, bottom, 2, 1.25, 14, 6.5), nullptr, false);
-        r.AddEdge(Line(top, nullptr, 14, 0, 14, 6.5), nullptr, false);
-        r.AddEdge(Line(bottom, nullptr, 2, 1.25, 2, 7.75), nullptr, false);
-        r.AddEdge(Line(bottom, nullptr, 14, 6.5, 14, 7.75), nullptr, false);
-        const KVMemoryDIB& dib = r.GetOutput();
+        r.AddEdge(Line(top, nullptr, 2 * g, 0, 2 * g, 1.25 * g), nullptr, false);
+        r.AddEdge(Line(top, bottom, 2 * g, 1.25 * g, 14 * g, 6.5 * g), nullptr, false);
+        r.AddEdge(Line(top, nullptr, 14 * g, 0, 14 * g, 6.5 * g), nullptr, false);
+        r.AddEdge(Line(bottom, nullptr, 2 * g, 1.25 * g, 2 * g, 7.75 * g), nullptr, false);
+        r.AddEdge(Line(bottom, nullptr, 14 * g, 6.5 * g, 14 * g, 7.75 * g), nullptr, false);
         r.Resolve();
-        return std::vector<uint8_t>(dib.GetBits(), dib.GetBits() + dib.GetImageSize());
+        // Four bytes a pixel from the 32-bit output, eight (the lanes) from the 64-bit surface.
+        std::vector<uint8_t> bytes;
+        for (int y = 0; y < 8; ++y) {
+            const uint8_t* row = c.to64 ? reinterpret_cast<const uint8_t*>(r.GetSurface64().GetRow(y))
+                                        : r.GetOutput().GetScanLine(y);
+            bytes.insert(bytes.end(), row, row + 16 * (c.to64 ? sizeof(KVSpanPixel) : 4));
+        }
+        return bytes;
     };
-    const std::vector<uint8_t> solid = draw(false);
-    const std::vector<uint8_t> sampled = draw(true);
-    ASSERT_EQ(solid.size(), sampled.size());
-    for (size_t i = 0; i < solid.size(); i += 4)
-        EXPECT_EQ(std::memcmp(&solid[i], &sampled[i], 4), 0)
-            << "pixel " << (i / 4) % 16 << "," << (i / 4) / 16 << ": " << int(solid[i]) << " " << int(solid[i + 1])
-            << " " << int(solid[i + 2]) << " " << int(solid[i + 3]) << " against " << int(sampled[i]) << " "
-            << int(sampled[i + 1]) << " " << int(sampled[i + 2]) << " " << int(sampled[i + 3]);
+    for (const Case& c : {Case{4, false}, Case{2, false}, Case{1, false}, Case{4, true}, Case{2, true}}) {
+        const std::vector<uint8_t> solid = draw(false, c);
+        const std::vector<uint8_t> sampled = draw(true, c);
+        ASSERT_EQ(solid.size(), sampled.size());
+        const size_t bytesPerPixel = solid.size() / (16 * 8);
+        // Something other than the ground shows.
+        EXPECT_NE(std::memcmp(&solid[0], &solid[bytesPerPixel * (16 * 5 + 3)], bytesPerPixel), 0)
+            << "factor " << c.factor;
+        for (size_t i = 0; i < solid.size(); i += bytesPerPixel)
+            EXPECT_EQ(std::memcmp(&solid[i], &sampled[i], bytesPerPixel), 0)
+                << "factor " << c.factor << (c.to64 ? ", 64-bit" : "") << ", pixel " << (i / bytesPerPixel) % 16
+                << "," << (i / bytesPerPixel) / 16 << ": " << int(solid[i]) << " " << int(solid[i + 1]) << " "
+                << int(solid[i + 2]) << " " << int(solid[i + 3]) << " against " << int(sampled[i]) << " "
+                << int(sampled[i + 1]) << " " << int(sampled[i + 2]) << " " << int(sampled[i + 3]);
+    }
 }
 
 TEST(RasterHitTest, ReportsTheTopmostOwnerAndEveryOwnerBelow)

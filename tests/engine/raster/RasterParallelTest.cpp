@@ -108,43 +108,38 @@ TEST(RasterParallelTest, EdgesSteppedByTheWorkersGiveTheSerialPixels)
     }
 }
 
-// A clipped resolve starts its rows anywhere (not only where the edge index keeps a list of the
-// edges going on), and a dirty list skips rows: the pixels it draws are those of a full resolve.
-TEST(RasterParallelTest, ClippedResolvesDrawTheFullResolvesPixels)
+struct ClipCase {
+    KVRect clip;   // sub-pixels
+    std::vector<KVRect> dirty;
+};
+
+// Each clip's resolve against a full resolve of the same scene (drawn over the first sceneWidth
+// columns, on an opaque ground when that is narrower than the surface): the pixels in a row's columns are the same, those outside are left as the new surface
+// had them.
+void ExpectClippedResolvesMatch(int width, int height, int sceneWidth, const std::vector<ClipCase>& cases)
 {
     const KVColorRamp ramp = MakeRamp(13);
-    constexpr int kWidth = 90, kHeight = 70;
-    struct Case {
-        KVRect clip;   // sub-pixels
-        std::vector<KVRect> dirty;
-    };
-    const Case cases[] = {
-        {KVRect(20, 21, 200, 150), {}},   // rows from sub-row 20, inside a block of the index
-        {KVRect(4, 4, 355, 275), {KVRect(8, 8, 60, 30), KVRect(100, 120, 300, 140)}},   // rows skipped
-        {KVRect(0, 180, 359, 183), {}},   // one pixel row
-        // Rows of 1 to 9 pixels, each ending inside the scene: every length of stretch a row
-        // fills and none written past the row's end.
-        {KVRect(120, 0, 123, 279), {}},
-        {KVRect(121, 0, 130, 279), {}},
-        {KVRect(160, 0, 171, 279), {}},
-        {KVRect(200, 0, 219, 279), {}},
-        {KVRect(240, 0, 275, 279), {}},
+    auto draw = [&](KVRasterizer& r) {
+        // Right of a narrower scene an opaque ground, so a pixel written past a row shows.
+        if (sceneWidth < width)
+            AddRect(r, SolidStyle(r, 40, 90, 160, 255), -8, -8, width + 8, height + 8);
+        DrawScene(r, sceneWidth, height, ramp, 77);
     };
     for (int workers : {1, 3}) {
         KVRasterWorkerPool pool(workers);
         KVRasterizer full(&pool);
-        StartPass(full, kWidth, kHeight);
-        DrawScene(full, kWidth, kHeight, ramp, 77);
+        StartPass(full, width, height);
+        draw(full);
         full.Resolve();
-        for (const Case& c : cases) {
+        for (const ClipCase& c : cases) {
             KVRasterizer clipped(&pool);
-            StartPass(clipped, kWidth, kHeight);
+            StartPass(clipped, width, height);
             clipped.SetClipRect(c.clip, c.dirty.data(), static_cast<int>(c.dirty.size()));
-            DrawScene(clipped, kWidth, kHeight, ramp, 77);
+            draw(clipped);
             clipped.Resolve();
             int compared = 0;
-            for (int y = 0; y < kHeight; ++y) {
-                for (int x = 0; x < kWidth; ++x) {
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
                     if (x < clipped.GetRowFirstColumn(y) || x > clipped.GetRowLastColumn(y)) {
                         // Left as the new surface had it.
                         ASSERT_TRUE(PixelOf(clipped, x, y) == RasterPixel{})
@@ -160,6 +155,33 @@ TEST(RasterParallelTest, ClippedResolvesDrawTheFullResolvesPixels)
             EXPECT_GT(compared, 0) << "clip top " << c.clip.top;
         }
     }
+}
+
+// A clipped resolve starts its rows anywhere (not only where the edge index keeps a list of the
+// edges going on), and a dirty list skips rows: the pixels it draws are those of a full resolve.
+TEST(RasterParallelTest, ClippedResolvesDrawTheFullResolvesPixels)
+{
+    ExpectClippedResolvesMatch(90, 70, 90, {
+        {KVRect(20, 21, 200, 150), {}},   // rows from sub-row 20, inside a block of the index
+        {KVRect(4, 4, 355, 275), {KVRect(8, 8, 60, 30), KVRect(100, 120, 300, 140)}},   // rows skipped
+        {KVRect(0, 180, 359, 183), {}},   // one pixel row
+        // Rows of 1 to 9 pixels, each ending inside the scene: every length of stretch a row
+        // fills and none written past the row's end.
+        {KVRect(120, 0, 123, 279), {}},
+        {KVRect(121, 0, 130, 279), {}},
+        {KVRect(160, 0, 171, 279), {}},
+        {KVRect(200, 0, 219, 279), {}},
+        {KVRect(240, 0, 275, 279), {}},
+    });
+    // Rows of a hundred pixels and more, starting and ending at columns of several alignments
+    // inside the surface, the shapes in its left part: the long stretches after a row's last
+    // change take wider stores, none past the row's end.
+    ExpectClippedResolvesMatch(420, 24, 120, {
+        {KVRect(4, 0, 4 * 101 - 1, 95), {}},
+        {KVRect(4 * 3, 0, 4 * 150 - 1, 95), {}},
+        {KVRect(4 * 7, 0, 4 * 406 - 1, 95), {}},
+        {KVRect(4 * 129, 0, 4 * 262 - 1, 95), {}},
+    });
 }
 
 // A pass resolved, hit tested, drawn on and resolved again: the edges the workers stepped for the
