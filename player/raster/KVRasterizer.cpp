@@ -46,9 +46,8 @@ void KVRasterizer::SetSupersampling(int factor)
     m_shift = KVRasterSpanContext::ShiftForFactor(factor);
     m_factor = 1u << m_shift;
     m_mask = (1 << m_shift) - 1;
-    KVRasterWorkerPool& pool = GetPool();
-    for (int i = 0; i < pool.GetWorkerCount(); ++i)
-        pool.GetWorker(i).GetContext().SetFactor(static_cast<int>(m_factor));
+    // The workers' contexts take the factor when they resolve or hit test, under the pool's
+    // lock: they may be resolving another rasterizer's pass now.
     AllocateRows();
 }
 

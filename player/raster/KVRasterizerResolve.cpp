@@ -181,8 +181,8 @@ using OutWord = uint32_t __attribute__((may_alias, aligned(1)));
 
 #if defined(__SSE2__) && defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
 // Long stretches (most of a surface is cleared or filled in runs of hundreds of pixels): 32-byte
-// stores where the processor has them, the version picked once at load time. n >= 8.
-[[gnu::target("avx2")]] void FillLongWords(uint32_t* p, size_t n, uint32_t v)
+// stores where the processor has them. n >= 8.
+[[gnu::target("avx2")]] void FillLongWordsWide(uint32_t* p, size_t n, uint32_t v)
 {
     // One store at each end; between them, stores aligned so that none splits a cache line.
     const __m256i x = _mm256_set1_epi32(static_cast<int>(v));
@@ -193,13 +193,20 @@ using OutWord = uint32_t __attribute__((may_alias, aligned(1)));
         _mm256_store_si256(reinterpret_cast<__m256i*>(p), x);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(last), x);
 }
-[[gnu::target("default")]] void FillLongWords(uint32_t* p, size_t n, uint32_t v)
+void FillLongWordsNarrow(uint32_t* p, size_t n, uint32_t v)
 {
     const __m128i x = _mm_set1_epi32(static_cast<int>(v));
     uint32_t* const last = p + n - 4;
     for (; p < last; p += 4)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(last), x);
+}
+// The version is picked on first use, not by a load-time resolver: a resolver runs before the
+// process is set up, which sanitizer runtimes do not survive.
+void FillLongWords(uint32_t* p, size_t n, uint32_t v)
+{
+    static const auto fill = __builtin_cpu_supports("avx2") ? FillLongWordsWide : FillLongWordsNarrow;
+    fill(p, n, v);
 }
 #define KV_RASTER_FILL_LONG 1
 #endif
