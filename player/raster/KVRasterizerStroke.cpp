@@ -6,6 +6,10 @@
 #include "player/raster/KVRasterizer.h"
 #include "player/raster/KVRasterWorkerPool.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
 namespace {
 // Stroked segments outlined together on the drawing thread before their pieces are stepped.
 constexpr size_t kStrokeBatch = 8;
@@ -52,7 +56,15 @@ void KVRasterizer::OutlineStrokes(size_t first, size_t end, KVRasterStrokeOutlin
             : rasterizer(rasterizer), limits(rasterizer.GetPrepareLimits()), out(out)
         {
         }
-        void Piece(const KVRasterEdgeWide& edge) override { rasterizer.PrepareFillEdgeClipped(edge, limits, out); }
+        void Piece(const KVRasterEdgeWide& edge) override
+        {
+            const size_t before = out.size();
+            rasterizer.PrepareFillEdgeClipped(edge, limits, out);
+            // Curved and straight pieces of an outline cross rows alike: one kind, so that
+            // pieces whose rows meet are one edge (fewer edges to start and end in the walk).
+            for (size_t i = before; i < out.size(); ++i)
+                out[i].flags = static_cast<uint8_t>(out[i].flags & ~KVRasterEdge::kFlagCurved);
+        }
         const KVRasterizer& rasterizer;
         const PrepareLimits limits;
         std::vector<PendingEdge>& out;
@@ -132,30 +144,45 @@ void KVRasterizer::OutlineStrokeShare(int worker)
 void KVRasterizer::NumberLocally(StrokeList& list)
 {
     list.edges.clear();
-    list.crossings = 0;
+    int64_t crossings = 0;
     PendingEdge* pieces = list.pieces.data();
-    for (size_t i = 0, n = list.pieces.size(); i < n; ++i) {
+    const size_t n = list.pieces.size();
+    // The open edge and its kind's fields stay in registers (read back from its first piece and
+    // the list's end, each piece waited on those loads).
+    LocalEdge open{0, 0, 0};
+    const KVRasterFillStyle* openA = nullptr;
+    const KVRasterFillStyle* openB = nullptr;
+    uint16_t openMode = 0;
+    uint32_t count = 0;
+    for (size_t i = 0; i < n; ++i) {
         PendingEdge& p = pieces[i];
-        list.crossings += p.rowEnd - p.rowFirst;
-        if (!list.edges.empty()) {
-            LocalEdge& open = list.edges.back();
-            const PendingEdge& q = pieces[open.firstPiece];
-            if (q.fillA == p.fillA && q.fillB == p.fillB && q.direction == p.direction && q.flags == p.flags) {
-                if (p.rowFirst == open.end) {
-                    open.end = p.rowEnd;
-                    p.edge = static_cast<uint32_t>(list.edges.size() - 1);
-                    continue;
-                }
-                if (p.rowEnd == open.first) {
-                    open.first = p.rowFirst;
-                    p.edge = static_cast<uint32_t>(list.edges.size() - 1);
-                    continue;
-                }
+        crossings += p.rowEnd - p.rowFirst;
+        uint16_t mode;   // direction and flags as one word
+        static_assert(offsetof(PendingEdge, flags) == offsetof(PendingEdge, direction) + 1);
+        std::memcpy(&mode, &p.direction, sizeof mode);
+        if (count != 0 && p.fillA == openA && p.fillB == openB && mode == openMode) {
+            if (p.rowFirst == open.end) {
+                open.end = p.rowEnd;
+                p.edge = count - 1;
+                continue;
+            }
+            if (p.rowEnd == open.first) {
+                open.first = p.rowFirst;
+                p.edge = count - 1;
+                continue;
             }
         }
-        list.edges.push_back({p.rowFirst, p.rowEnd, static_cast<uint32_t>(i)});
-        p.edge = static_cast<uint32_t>(list.edges.size() - 1);
+        if (count != 0)
+            list.edges.push_back(open);
+        open = {p.rowFirst, p.rowEnd, static_cast<uint32_t>(i)};
+        openA = p.fillA;
+        openB = p.fillB;
+        openMode = mode;
+        p.edge = count++;
     }
+    if (count != 0)
+        list.edges.push_back(open);
+    list.crossings = crossings;
 }
 
 void KVRasterizer::QueueStrokeList(StrokeList& list)
@@ -174,8 +201,37 @@ void KVRasterizer::QueueStrokeList(StrokeList& list)
     // Its edges follow every edge before them (an edge still open is numbered first).
     CloseEdge();
     list.edgeBase = static_cast<uint32_t>(m_crossings.GetEdgeCount());
-    for (const LocalEdge& edge : list.edges)
-        m_crossings.AddEdge(KindOf(list.pieces[edge.firstPiece]), edge.first, edge.end);
+    // An outline's edges cycle through a few kinds (down and up, straight and curved): the
+    // kinds met in this list are remembered, most recent first, so the table is asked once each.
+    struct Known {
+        const KVRasterFillStyle* fillA;
+        const KVRasterFillStyle* fillB;
+        uint16_t mode;
+        uint32_t index;
+    };
+    constexpr size_t kKnown = 4;
+    Known known[kKnown];
+    size_t knownCount = 0;
+    for (const LocalEdge& edge : list.edges) {
+        const PendingEdge& p = list.pieces[edge.firstPiece];
+        uint16_t mode;
+        std::memcpy(&mode, &p.direction, sizeof mode);
+        size_t k = 0;
+        while (k < knownCount && (known[k].mode != mode || known[k].fillA != p.fillA || known[k].fillB != p.fillB))
+            ++k;
+        Known found;
+        if (k < knownCount) {
+            found = known[k];
+        } else {
+            found = {p.fillA, p.fillB, mode, KindOf(p)};
+            k = std::min(knownCount, kKnown - 1);
+            knownCount = k + 1;
+        }
+        for (; k > 0; --k)
+            known[k] = known[k - 1];
+        known[0] = found;
+        m_crossings.AddEdge(found.index, edge.first, edge.end);
+    }
     list.queued = true;
 }
 
