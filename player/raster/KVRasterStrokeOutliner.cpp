@@ -35,14 +35,18 @@ int64_t Round(double v)
     return v < 0 ? -static_cast<int64_t>(0.5 - v) : static_cast<int64_t>(v + 0.5);
 }
 
-// v scaled to the given length; a zero vector stays zero.
-Vec ScaleTo(Vec v, int64_t length)
+// v, whose length is l, scaled to the given length; a zero vector stays zero.
+Vec ScaleFrom(Vec v, double l, int64_t length)
 {
-    const double l = Length(v);
     if (l == 0)
         return {};
     const double k = static_cast<double>(length) / l;
     return {Round(static_cast<double>(v.x) * k), Round(static_cast<double>(v.y) * k)};
+}
+
+Vec ScaleTo(Vec v, int64_t length)
+{
+    return ScaleFrom(v, Length(v), length);
 }
 
 // Turned by +90 degrees.
@@ -115,22 +119,31 @@ void Measure(const KVRasterStrokeSegment& s, int64_t hw, Geometry& g)
         g.chord = {0x10000, 0};   // a zero-length segment draws a dot: two round caps
         g.dot = true;
     }
-    g.startTangent = g.curved && !(g.c == g.p0) ? g.c - g.p0 : g.chord;
-    g.endTangent = g.curved && !(g.c == g.p1) ? g.p1 - g.c : g.chord;
-    g.n0 = ScaleTo(Perp(g.startTangent), hw);
-    g.n1 = g.curved ? ScaleTo(Perp(g.endTangent), hw) : g.n0;
-    if (g.curved) {
-        const Vec d0 = g.c - g.p0, d1 = g.p1 - g.c;
-        g.leg0Length = Length(d0);
-        g.leg1Length = Length(d1);
-        g.legsCross = Cross(d0, d1);
+    // A tangent turned a quarter keeps its length to the last bit (x² + y² adds the same two
+    // squares), so the lengths already taken serve for the offsets.
+    const double chordLength = g.dot ? Length(g.chord) : g.length;
+    if (!g.curved) {
+        g.startTangent = g.endTangent = g.chord;
+        g.n0 = g.n1 = ScaleFrom(Perp(g.chord), chordLength, hw);
+        return;
     }
+    const Vec d0 = g.c - g.p0, d1 = g.p1 - g.c;
+    g.leg0Length = Length(d0);
+    g.leg1Length = Length(d1);
+    g.legsCross = Cross(d0, d1);
+    const bool startLeg = !(g.c == g.p0), endLeg = !(g.c == g.p1);
+    g.startTangent = startLeg ? d0 : g.chord;
+    g.endTangent = endLeg ? d1 : g.chord;
+    g.n0 = ScaleFrom(Perp(g.startTangent), startLeg ? g.leg0Length : chordLength, hw);
+    g.n1 = ScaleFrom(Perp(g.endTangent), endLeg ? g.leg1Length : chordLength, hw);
 }
 
 // kSmooth: the sides meet (nearly) where they end; kRound: an arc outside, a turn through the
 // joint inside; kRoundTight: an arc outside, a straight cut inside (both ends of the inner cut lie
 // in the other segment's stroke, and the stroke is convex there); kBreak: separate runs.
 enum Join : uint8_t { kSmooth, kRound, kRoundTight, kBreak };
+// Added to a kRound or kRoundTight join whose -offset side is the outer one.
+constexpr uint8_t kMinusOuter = 4;
 
 // Whether the segment's stroke is close to straight within `hw` of the given end: its radius of
 // curvature there is at least four times the half width.
@@ -349,7 +362,7 @@ void JoinMinus(Emitter& emit, const Geometry& g, const Geometry& h, uint8_t join
     const Vec b = g.p1;
     if (join == kSmooth) {
         emit.Straight(b - g.n1, b - h.n0);
-    } else if (MinusIsOuter(g, h)) {
+    } else if (join & kMinusOuter) {
         emit.Arc(b, -g.n1, -h.n0);
     } else if (join == kRoundTight) {
         emit.Straight(b - g.n1, b - h.n0);
@@ -365,9 +378,9 @@ void JoinPlus(Emitter& emit, const Geometry& g, const Geometry& h, uint8_t join)
     const Vec b = g.p1;
     if (join == kSmooth) {
         emit.Straight(b + h.n0, b + g.n1);
-    } else if (!MinusIsOuter(g, h)) {
+    } else if (!(join & kMinusOuter)) {
         emit.Arc(b, h.n0, g.n1);
-    } else if (join == kRoundTight) {
+    } else if ((join & ~kMinusOuter) == kRoundTight) {
         emit.Straight(b + h.n0, b + g.n1);
     } else {
         emit.Straight(b + h.n0, b);
@@ -427,6 +440,9 @@ void KVRasterStrokeOutliner::OutlineChain(const KVRasterStrokeSegment* segments,
             m_joins[i] = kBreak;
         else if (a.length >= minimum && b.length >= minimum && FlatAtEnd(a, true, hw) && FlatAtEnd(b, false, hw))
             m_joins[i] = kRoundTight;
+        // Both sides' joins ask which side is outer: worked out once.
+        if (m_joins[i] != kBreak && MinusIsOuter(a, b))
+            m_joins[i] = static_cast<uint8_t>(m_joins[i] | kMinusOuter);
     }
 
     // A run whose joins all hold is closed: two loops, no caps.
