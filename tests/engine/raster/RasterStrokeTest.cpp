@@ -109,6 +109,12 @@ const StrokeCase kCases[] = {
      {Q(52, 32, 52, 52, 32, 52), Q(32, 52, 12, 52, 12, 32), Q(12, 32, 12, 12, 32, 12), Q(32, 12, 52, 12, 52, 32)}},
     {"CurvesJoinedAtACorner", 5, {Q(6, 50, 12, 30, 32, 20), Q(32, 20, 50, 26, 58, 50), L(58, 50, 30, 58)}},
     {"TightCurveAndStraightTail", 4, {Q(10, 10, 60, 30, 10, 50), L(10, 50, 40, 56)}},
+    // Straight sides and curved corners meeting smoothly: each side of the outline runs on
+    // through pieces of both shapes.
+    {"RoundedRectangleOfLinesAndCurves",
+     3,
+     {L(24, 8, 40, 8), Q(40, 8, 56, 8, 56, 24), L(56, 24, 56, 40), Q(56, 40, 56, 56, 40, 56), L(40, 56, 24, 56),
+      Q(24, 56, 8, 56, 8, 40), L(8, 40, 8, 24), Q(8, 24, 8, 8, 24, 8)}},
     {"ZeroLengthSegmentIsADot", 6, {L(20, 20, 20, 20)}},
     {"RunWithAZeroLengthSegmentInside", 4, {L(8, 8, 30, 30), L(30, 30, 30, 30), L(30, 30, 56, 12)}},
     {"TwoSeparateRunsOfOneStyle", 4, {L(8, 8, 56, 8), L(56, 8, 56, 30), L(8, 50, 56, 50), L(56, 50, 30, 20)}},
