@@ -404,8 +404,9 @@ template <class Pending, class Limits>
     out.edge = 0;
     out.skip = 0;
     out.direction = down ? 1 : -1;
-    out.flags = static_cast<uint8_t>(curved ? (e.flags | KVRasterEdge::kFlagCurved)
-                                            : (e.flags & ~KVRasterEdge::kFlagCurved));
+    // Curved and straight pieces cross rows alike (`curved` says how to step them): one kind,
+    // so that pieces whose rows meet join into one edge and the walk meets fewer kinds.
+    out.flags = static_cast<uint8_t>(e.flags & ~KVRasterEdge::kFlagCurved);
     out.curved = curved;
     return 2;
 }

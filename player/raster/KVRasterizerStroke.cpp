@@ -56,15 +56,7 @@ void KVRasterizer::OutlineStrokes(size_t first, size_t end, KVRasterStrokeOutlin
             : rasterizer(rasterizer), limits(rasterizer.GetPrepareLimits()), out(out)
         {
         }
-        void Piece(const KVRasterEdgeWide& edge) override
-        {
-            const size_t before = out.size();
-            rasterizer.PrepareFillEdgeClipped(edge, limits, out);
-            // Curved and straight pieces of an outline cross rows alike: one kind, so that
-            // pieces whose rows meet are one edge (fewer edges to start and end in the walk).
-            for (size_t i = before; i < out.size(); ++i)
-                out[i].flags = static_cast<uint8_t>(out[i].flags & ~KVRasterEdge::kFlagCurved);
-        }
+        void Piece(const KVRasterEdgeWide& edge) override { rasterizer.PrepareFillEdgeClipped(edge, limits, out); }
         const KVRasterizer& rasterizer;
         const PrepareLimits limits;
         std::vector<PendingEdge>& out;
