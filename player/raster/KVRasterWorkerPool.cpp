@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include <linux/futex.h>
+#include <sched.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -521,8 +522,9 @@ void KVRasterWorkerPool::AwaitPass(uint32_t passes, uint32_t bell)
             continue;
         }
         if (resolved && std::chrono::steady_clock::now() < spinUntil) {
-            for (int i = 0; i < 64 && m_passes.load(std::memory_order_relaxed) == passes; ++i)
-                __builtin_ia32_pause();
+            // With one thread more than processors, a worker still on its last rows may wait for
+            // this one's processor: give it up rather than spin on it.
+            sched_yield();
             continue;
         }
         m_callerAsleep.store(true, std::memory_order_seq_cst);
