@@ -7,7 +7,6 @@
 #include <system_error>
 
 #include <linux/futex.h>
-#include <sched.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -79,11 +78,6 @@ KVRasterWorkerPool::KVRasterWorkerPool(int requested)
     }
     // Workers whose thread did not start are dropped: the pool keeps those that run.
     m_workers.resize(static_cast<size_t>(std::max(m_threadCount, 1)));
-    if (m_threadCount >= 2) {
-        m_workers.push_back(std::make_unique<KVRasterWorker>(m_threadCount));
-        m_workers.back()->m_context.SetFactor(4);
-        m_workers.back()->m_context.ReserveRunBuffers(4096);
-    }
     if (m_threadCount == 1) {
         // A single thread gains nothing over the caller: stop it and resolve inline.
         m_stop.store(true);
@@ -92,7 +86,6 @@ KVRasterWorkerPool::KVRasterWorkerPool(int requested)
         m_workers[0]->m_thread.join();
         m_threadCount = 0;
         m_stop.store(false);
-        return;
     }
 }
 
@@ -316,14 +309,7 @@ void KVRasterWorkerPool::Advance(Phase done)
     }
     m_advancing.store(false, std::memory_order_relaxed);
     m_passes.fetch_add(1, std::memory_order_release);
-    Ring();
-}
-
-void KVRasterWorkerPool::Ring()
-{
-    m_bell.fetch_add(1, std::memory_order_seq_cst);
-    if (m_callerAsleep.load(std::memory_order_seq_cst))
-        Wake(m_bell, 1);
+    Wake(m_passes, 1);
 }
 
 void KVRasterWorkerPool::Open(Phase phase)
@@ -337,8 +323,6 @@ void KVRasterWorkerPool::Open(Phase phase)
     m_advancing.store(false, std::memory_order_relaxed);
     m_called.store(false, std::memory_order_relaxed);
     WakeSleepers();
-    if (phase == Phase::kResolve)
-        Ring();
 }
 
 bool KVRasterWorkerPool::BeginInsert(KVRasterizer& rasterizer)
@@ -363,8 +347,6 @@ void KVRasterWorkerPool::OpenResolve()
     for (int i = 0; i < m_threadCount; ++i)
         m_workers[static_cast<size_t>(i)]->m_rows.store(
             PackRows(m_bounds[static_cast<size_t>(i)], m_bounds[static_cast<size_t>(i) + 1]), std::memory_order_relaxed);
-    // The drawing thread's record has no band: it comes late and takes rows from the others.
-    m_workers.back()->m_rows.store(0, std::memory_order_relaxed);
     Open(Phase::kResolve);
 }
 
@@ -383,7 +365,7 @@ bool KVRasterWorkerPool::TakeRows(KVRasterWorker& worker, int& begin, int& end)
         }
     }
     // Its own band is done: the back half of the largest band left becomes the worker's band.
-    const int n = GetWorkerCount();
+    const int n = m_threadCount;
     for (;;) {
         KVRasterWorker* victim = nullptr;
         uint64_t rows = 0;
@@ -440,7 +422,7 @@ void KVRasterWorkerPool::ResolveShare(KVRasterWorker& worker)
 
 void KVRasterWorkerPool::ResolveParallel(KVRasterizer& rasterizer, int firstSubRow, int lastSubRow)
 {
-    const int n = GetWorkerCount();
+    const int n = m_threadCount;
     // Row buffers are made here, on the drawing thread, before any worker runs.
     if (!rasterizer.IsRenderTo64())
         for (int i = 0; i < n; ++i)
@@ -454,13 +436,11 @@ void KVRasterWorkerPool::ResolveParallel(KVRasterizer& rasterizer, int firstSubR
     m_failure = nullptr;
     m_failed.store(false, std::memory_order_relaxed);
     const uint32_t passes = m_passes.load(std::memory_order_relaxed);
-    // Read before the first phase opens: a pass that opens with its resolve rings it at once.
-    const uint32_t bell = m_bell.load(std::memory_order_relaxed);
     // The drawing thread opens the pass's first phase; the worker that finishes a phase does the
     // serial step after it and opens the next, so a pass wakes the workers once. Stroked segments
     // are outlined and waiting input fill pieces prepared first (as many shares of each as there
     // are outliners and lists), their edges then join the pending ones.
-    const int shares = std::min(kSharesPerWorker * m_threadCount, kRasterMaxWorkers);
+    const int shares = std::min(kSharesPerWorker * n, kRasterMaxWorkers);
     m_strokeShares = rasterizer.BeginParallelStrokes(shares) ? shares : 0;
     m_prepareShares = rasterizer.BeginParallelPrepare(shares);
     m_shareCount = m_strokeShares + m_prepareShares;
@@ -474,7 +454,9 @@ void KVRasterWorkerPool::ResolveParallel(KVRasterizer& rasterizer, int firstSubR
         SplitBands(rasterizer);
         OpenResolve();
     }
-    AwaitPass(passes, bell);
+    // The drawing thread sleeps meanwhile: its processor time is the frame's serial part.
+    while (m_passes.load(std::memory_order_acquire) == passes)
+        SleepWhile(m_passes, passes);
     std::exception_ptr failure;
     {
         std::lock_guard<std::mutex> lock(m_failureMutex);
@@ -491,54 +473,12 @@ void KVRasterWorkerPool::ResolveParallel(KVRasterizer& rasterizer, int firstSubR
     }
 }
 
-void KVRasterWorkerPool::AwaitPass(uint32_t passes, uint32_t bell)
-{
-    KVRasterWorker& caller = *m_workers.back();
-    bool resolved = false;
-    std::chrono::steady_clock::time_point spinUntil{};
-    for (;;) {
-        // The pass's end is counted before the bell rings for it.
-        const uint32_t rung = m_bell.load(std::memory_order_seq_cst);
-        if (m_passes.load(std::memory_order_acquire) != passes)
-            return;
-        if (!resolved && rung != bell) {
-            // The resolve opened: join it while it is open (it is the pass's last phase).
-            resolved = true;
-            uint32_t state = m_phaseState.load(std::memory_order_relaxed);
-            do {
-                if (!(state & kPhaseOpen))
-                    break;
-            } while (!m_phaseState.compare_exchange_weak(state, state + 1, std::memory_order_seq_cst,
-                                                         std::memory_order_relaxed));
-            if (state & kPhaseOpen) {
-                try {
-                    ResolveShare(caller);
-                } catch (...) {
-                    Fail();
-                }
-                Leave(Phase::kResolve);
-                spinUntil = std::chrono::steady_clock::now() + kEndSpin;
-            }
-            continue;
-        }
-        if (resolved && std::chrono::steady_clock::now() < spinUntil) {
-            // With one thread more than processors, a worker still on its last rows may wait for
-            // this one's processor: give it up rather than spin on it.
-            sched_yield();
-            continue;
-        }
-        m_callerAsleep.store(true, std::memory_order_seq_cst);
-        SleepWhile(m_bell, rung);
-        m_callerAsleep.store(false, std::memory_order_relaxed);
-    }
-}
-
 bool KVRasterWorkerPool::AllTaken() const
 {
     if (m_phase != Phase::kResolve)
         return m_nextShare.load(std::memory_order_relaxed) >= m_shareCount;
-    for (const auto& worker : m_workers) {
-        const uint64_t rows = worker->m_rows.load(std::memory_order_relaxed);
+    for (int i = 0; i < m_threadCount; ++i) {
+        const uint64_t rows = m_workers[static_cast<size_t>(i)]->m_rows.load(std::memory_order_relaxed);
         if (RowsBegin(rows) < RowsEnd(rows))
             return false;
     }

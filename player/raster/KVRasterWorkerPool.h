@@ -49,8 +49,7 @@ public:
     // Stops every thread (waits for each to end).
     ~KVRasterWorkerPool();
 
-    // Records that can resolve: worker 0 always exists (used inline when no threads run); with
-    // threads, the last record is the drawing thread's, which takes part in the resolve.
+    // Records that can resolve: worker 0 always exists (used inline when no threads run).
     int GetWorkerCount() const { return static_cast<int>(m_workers.size()); }
     // Threads actually running.
     int GetThreadCount() const { return m_threadCount; }
@@ -119,11 +118,6 @@ private:
     void WakeSleepers();
     // Forgets the pass after a phase failed.
     void Abandon();
-    // The drawing thread until the pass ends: asleep until the resolve opens, then resolving rows
-    // beside the workers, so that it is up when the pass ends and needs no wake for it.
-    void AwaitPass(uint32_t passes, uint32_t bell);
-    // Rings the drawing thread's bell: the resolve opened or the pass ended.
-    void Ring();
 
     std::recursive_mutex m_mutex;
     std::vector<std::unique_ptr<KVRasterWorker>> m_workers;
@@ -145,15 +139,9 @@ private:
     static constexpr std::chrono::microseconds kStepSpin{100};
     // How long a called worker looks for the pass's first phase before it sleeps again.
     static constexpr std::chrono::microseconds kCallSpin{100};
-    // How long the drawing thread, out of rows, looks for the end of the pass before it sleeps:
-    // the workers still in the resolve are each on their last few rows.
-    static constexpr std::chrono::microseconds kEndSpin{50};
     alignas(64) std::atomic<uint32_t> m_start{0};
     alignas(64) std::atomic<uint32_t> m_phaseState{0};
     alignas(64) std::atomic<uint32_t> m_passes{0};
-    // What the drawing thread sleeps on, and whether it sleeps.
-    std::atomic<uint32_t> m_bell{0};
-    std::atomic<bool> m_callerAsleep{false};
     alignas(64) std::atomic<int> m_sleepers{0};
     // The last worker out of a phase is doing the serial step before the next one.
     std::atomic<bool> m_advancing{false};

@@ -84,7 +84,7 @@ bool KVRasterizer::SetSize(int32_t width, int32_t height)
     m_width = width;
     m_height = height;
     AllocateRows();
-    for (int i = 0; i < kRowBuffers; ++i) {
+    for (int i = 0; i < kRasterMaxWorkers; ++i) {
         m_rowBuffers[i].reset();
         m_rowBufferWidth[i] = 0;
     }
@@ -109,7 +109,7 @@ bool KVRasterizer::GrowTo(int32_t width, int32_t height)
         m_width = width;
         m_height = height;
         AllocateRows();
-        for (int i = 0; i < kRowBuffers; ++i) {
+        for (int i = 0; i < kRasterMaxWorkers; ++i) {
             m_rowBuffers[i].reset();
             m_rowBufferWidth[i] = 0;
         }

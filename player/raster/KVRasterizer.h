@@ -324,10 +324,8 @@ private:
     struct AlignedFree {
         void operator()(void* p) const;
     };
-    // One per resolving thread: the workers and the drawing thread.
-    static constexpr int kRowBuffers = kRasterMaxWorkers + 1;
-    std::unique_ptr<KVSpanPixel, AlignedFree> m_rowBuffers[kRowBuffers];
-    int32_t m_rowBufferWidth[kRowBuffers] = {};
+    std::unique_ptr<KVSpanPixel, AlignedFree> m_rowBuffers[kRasterMaxWorkers];
+    int32_t m_rowBufferWidth[kRasterMaxWorkers] = {};
 
     KVRasterFillStyle m_background;
     KVRasterWorkerPool* m_pool = nullptr;
