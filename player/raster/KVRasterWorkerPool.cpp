@@ -182,11 +182,11 @@ void KVRasterWorkerPool::Run(KVRasterWorker& worker)
             }
             continue;
         }
-        const Phase phase = m_phase;
+        const Phase phase = m_phase.load(std::memory_order_relaxed);
         // A wake costs the waker several microseconds: wake more only while the phase has more
         // pieces left than the workers already in it take.
         if (phase == Phase::kResolve ||
-            m_shareCount - m_nextShare.load(std::memory_order_relaxed) > static_cast<int>((state + 1) & kWorkersInPhase))
+            m_shareCount.load(std::memory_order_relaxed) - m_nextShare.load(std::memory_order_relaxed) > static_cast<int>((state + 1) & kWorkersInPhase))
             WakeSleepers();
         try {
             if (phase == Phase::kResolve)
@@ -205,7 +205,7 @@ void KVRasterWorkerPool::TakeShares(KVRasterizer& rasterizer, Phase phase)
 {
     // Shares go to whichever thread asks first, so a worker that wakes late takes fewer.
     for (int share;;) {
-        if ((share = m_nextShare.fetch_add(1, std::memory_order_relaxed)) >= m_shareCount)
+        if ((share = m_nextShare.fetch_add(1, std::memory_order_relaxed)) >= m_shareCount.load(std::memory_order_relaxed))
             return;
         if (phase == Phase::kInsert) {
             // The first to come indexes the edges and splits the bands while the others step,
@@ -314,7 +314,7 @@ void KVRasterWorkerPool::Advance(Phase done)
 
 void KVRasterWorkerPool::Open(Phase phase)
 {
-    m_phase = phase;
+    m_phase.store(phase, std::memory_order_relaxed);
     m_nextShare.store(0, std::memory_order_relaxed);
     // Everything written before this release is seen by a worker that joins.
     m_phaseNumber = (m_phaseNumber + 1) & kPhaseNumbers;
@@ -332,7 +332,7 @@ bool KVRasterWorkerPool::BeginInsert(KVRasterizer& rasterizer)
     const int runs = kSharesPerWorker * m_threadCount;
     if (!rasterizer.BeginParallelInsert(runs))
         return false;
-    m_shareCount = runs + 1;
+    m_shareCount.store(runs + 1, std::memory_order_relaxed);
     Open(Phase::kInsert);
     return true;
 }
@@ -443,12 +443,13 @@ void KVRasterWorkerPool::ResolveParallel(KVRasterizer& rasterizer, int firstSubR
     const int shares = std::min(kSharesPerWorker * n, kRasterMaxWorkers);
     m_strokeShares = rasterizer.BeginParallelStrokes(shares) ? shares : 0;
     m_prepareShares = rasterizer.BeginParallelPrepare(shares);
-    m_shareCount = m_strokeShares + m_prepareShares;
-    for (int i = 0; i < m_shareCount; ++i)
+    const int shareCount = m_strokeShares + m_prepareShares;
+    m_shareCount.store(shareCount, std::memory_order_relaxed);
+    for (int i = 0; i < shareCount; ++i)
         m_listReady[i].store(false, std::memory_order_relaxed);
     m_listsQueued.store(0, std::memory_order_relaxed);
     m_queueTurn.store(false, std::memory_order_relaxed);
-    if (m_shareCount > 0)
+    if (shareCount > 0)
         Open(Phase::kPrepare);
     else if (!BeginInsert(rasterizer)) {
         SplitBands(rasterizer);
@@ -475,8 +476,8 @@ void KVRasterWorkerPool::ResolveParallel(KVRasterizer& rasterizer, int firstSubR
 
 bool KVRasterWorkerPool::AllTaken() const
 {
-    if (m_phase != Phase::kResolve)
-        return m_nextShare.load(std::memory_order_relaxed) >= m_shareCount;
+    if (m_phase.load(std::memory_order_relaxed) != Phase::kResolve)
+        return m_nextShare.load(std::memory_order_relaxed) >= m_shareCount.load(std::memory_order_relaxed);
     for (int i = 0; i < m_threadCount; ++i) {
         const uint64_t rows = m_workers[static_cast<size_t>(i)]->m_rows.load(std::memory_order_relaxed);
         if (RowsBegin(rows) < RowsEnd(rows))

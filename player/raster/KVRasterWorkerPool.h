@@ -148,12 +148,14 @@ private:
     // Workers were called for a pass that has not opened yet, and how many answered.
     std::atomic<bool> m_called{false};
     std::atomic<int> m_answers{0};
-    alignas(64) Phase m_phase = Phase::kResolve;
+    // Read by a worker that may find, in Leave, that another closed the phase and opened the next:
+    // atomic, though such a worker's close then fails whatever it read.
+    alignas(64) std::atomic<Phase> m_phase{Phase::kResolve};
     uint32_t m_phaseNumber = 0;
     // Prepare and insert phases: the shares of the phase and the next one to take; the prepare
     // phase's first shares outline strokes, the rest prepare input fill pieces; the insert
     // phase's first share indexes the edges and splits the bands, the rest step edges.
-    int m_shareCount = 0;
+    std::atomic<int> m_shareCount{0};
     int m_strokeShares = 0;
     int m_prepareShares = 0;
     alignas(64) std::atomic<int> m_nextShare{0};
