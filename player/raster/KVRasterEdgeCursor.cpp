@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -26,27 +27,23 @@ bool Before(const KVRasterActiveEdge& a, const KVRasterActiveEdge& b)
     return OrderKey(a) < OrderKey(b);
 }
 
-// Sorts by insertion (the entries before `from` are in order) while it takes at most `budget`
-// moves; false (the entries still all there, in some order) when it would take more.
-bool InsertionSortWithin(std::vector<KVRasterActiveEdge>& edges, size_t from, size_t budget)
+// Moves entry i (its order key `key`) back to its place among the entries before it (in order)
+// while that takes at most `budget` moves (counted down); false (the entries still all there, in
+// some order) when it would take more.
+bool PlaceBack(KVRasterActiveEdge* e, size_t i, int64_t key, size_t& budget)
 {
-    size_t moves = 0;
-    KVRasterActiveEdge* e = edges.data();
-    for (size_t i = std::max<size_t>(from, 1); i < edges.size(); ++i) {
-        if (!Before(e[i], e[i - 1]))
-            continue;
-        const KVRasterActiveEdge item = e[i];
-        size_t j = i;
-        do {
-            e[j] = e[j - 1];
-            --j;
-            if (++moves > budget) {
-                e[j] = item;
-                return false;
-            }
-        } while (j > 0 && Before(item, e[j - 1]));
-        e[j] = item;
+    const KVRasterActiveEdge item = e[i];
+    size_t j = i;
+    while (j > 0 && key < OrderKey(e[j - 1])) {
+        if (budget == 0) {
+            e[j] = item;
+            return false;
+        }
+        --budget;
+        e[j] = e[j - 1];
+        --j;
     }
+    e[j] = item;
     return true;
 }
 
@@ -77,6 +74,7 @@ void KVRasterEdgeCursor::Start(const KVRasterCrossingTable& table, int row)
     m_row = row;
     m_edges.clear();
     m_fresh.clear();
+    m_firstEnd = INT32_MAX;
     if (row < 0 || row >= table.GetHeadCount() - 1)
         return;
     const int block = row >> KVRasterCrossingTable::kBlockShift;
@@ -89,51 +87,80 @@ void KVRasterEdgeCursor::Start(const KVRasterCrossingTable& table, int row)
                 AddFresh(table, s->edge, row);
     std::sort(m_fresh.begin(), m_fresh.end(), Before);
     m_edges.swap(m_fresh);
+    for (const KVRasterActiveEdge& a : m_edges)
+        m_firstEnd = std::min(m_firstEnd, a.end);
 }
 
 void KVRasterEdgeCursor::Step(const KVRasterCrossingTable& table)
 {
-    // Edges that go on take their next crossing; those that ended drop out. Each is compared
-    // with the one kept before it as it goes: the list is sorted again only from the first edge
-    // out of order, and only when there is one.
     const int row = m_row;
     const int32_t* xs = table.Crossings();
-    KVRasterActiveEdge* e = m_edges.data();
-    size_t kept = 0;
-    size_t unordered = SIZE_MAX;
+    // Most sub-rows see no edge end: only those that do look for ended edges.
+    if (row >= m_firstEnd)
+        StepOn<true>(xs);
+    else
+        StepOn<false>(xs);
+    const KVRasterCrossingTable::Start* s = table.StartsBegin(row);
+    const KVRasterCrossingTable::Start* const sEnd = table.StartsEnd(row);
+    if (s == sEnd)
+        return;
+    // A starting edge's first crossing is this sub-row's.
+    m_fresh.clear();
+    for (; s != sEnd; ++s) {
+        m_fresh.push_back({s->edge, xs[s->offset], static_cast<int32_t>(s->offset - row), s->end,
+                           KVRasterActiveEdge::kNoState, 0, nullptr});
+        m_firstEnd = std::min(m_firstEnd, s->end);
+    }
+    MergeFresh();
+}
+
+template <bool kDrops>
+void KVRasterEdgeCursor::StepOn(const int32_t* xs)
+{
+    // Edges that go on take their next crossing; those that ended drop out. Each is compared with
+    // the one kept before it as it goes, and one out of order is put in place at once (edges
+    // mostly keep their order, so these are few).
+    const int row = m_row;
+    KVRasterActiveEdge* const e = m_edges.data();
+    KVRasterActiveEdge* const end = e + m_edges.size();
+    size_t budget = 4 * m_edges.size() + 16;
+    bool ordered = true;
+    KVRasterActiveEdge* kept = e;
+    int32_t firstEnd = INT32_MAX;
     int64_t lastKey = INT64_MIN;
-    for (size_t i = 0, n = m_edges.size(); i < n; ++i) {
-        if (e[i].end <= row)
-            continue;
-        // Until an edge drops out, each stays where it is and only its crossing moves on.
-        if (kept != i)
-            e[kept] = e[i];
-        KVRasterActiveEdge& a = e[kept];
-        const int32_t* at = xs + (int64_t(a.base) + row);
+    for (KVRasterActiveEdge* in = e; in != end; ++in) {
+        if constexpr (kDrops) {
+            if (in->end <= row)
+                continue;
+            firstEnd = std::min(firstEnd, in->end);
+            // Until an edge drops out, each stays where it is.
+            if (kept != in)
+                *kept = *in;
+        }
+        KVRasterActiveEdge* const a = kDrops ? kept++ : in;
+        const int32_t* at = xs + (int64_t(a->base) + row);
         const int32_t x = *at;
         // Each edge's crossings lie one after another, often written by another worker's core:
         // asking for those two lines on hides the wait for them (the address is only a hint, it
         // may lie past the table).
         __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(at) + 128));
-        a.x = x;
-        // OrderKey(a), from the registers (reading it back would wait for the store).
-        const int64_t key = static_cast<int64_t>((uint64_t(uint32_t(x)) << 32) | a.edge);
-        if (key < lastKey) [[unlikely]]
-            unordered = std::min(unordered, kept);
+        a->x = x;
+        // OrderKey(*a), from the registers (reading it back would wait for the store).
+        const int64_t key = static_cast<int64_t>((uint64_t(uint32_t(x)) << 32) | a->edge);
+        // The last key stays the greatest so far, also after an edge is put in place before it.
+        if (key < lastKey) [[unlikely]] {
+            // Far out of order: the rest are only stepped, then all are sorted.
+            ordered = ordered && PlaceBack(e, static_cast<size_t>(a - e), key, budget);
+            continue;
+        }
         lastKey = key;
-        ++kept;
     }
-    m_edges.resize(kept);
-    if (unordered != SIZE_MAX && !InsertionSortWithin(m_edges, unordered, 4 * kept + 16))
+    if constexpr (kDrops) {
+        m_edges.resize(static_cast<size_t>(kept - e));
+        m_firstEnd = firstEnd;
+    }
+    if (!ordered)
         std::sort(m_edges.begin(), m_edges.end(), Before);
-    m_fresh.clear();
-    // A starting edge's first crossing is this sub-row's.
-    for (const KVRasterCrossingTable::Start* s = table.StartsBegin(row); s != table.StartsEnd(row); ++s) {
-        m_fresh.push_back({s->edge, xs[s->offset], static_cast<int32_t>(s->offset - row), s->end,
-                           KVRasterActiveEdge::kNoState, 0, nullptr});
-    }
-    if (!m_fresh.empty())
-        MergeFresh();
 }
 
 void KVRasterEdgeCursor::MergeFresh()

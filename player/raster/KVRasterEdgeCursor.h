@@ -25,8 +25,8 @@ struct KVRasterActiveEdge {
 static_assert(sizeof(KVRasterActiveEdge) == 32, "two active edges to a cache line");
 
 // Edges keep their order from one sub-row to the next except where they cross, so the list of
-// the last sub-row, stepped on, is mostly still in order: where it is not, insertion sort from the
-// first edge out of place finishes it.
+// the last sub-row, stepped on, is mostly still in order: an edge found out of place as it steps
+// is moved back into place at once.
 // Edges that start in the sub-row are sorted apart and merged in. A move to any other sub-row
 // starts the list afresh from the table's index.
 class KVRasterEdgeCursor {
@@ -42,11 +42,17 @@ public:
 private:
     void Start(const KVRasterCrossingTable& table, int row);
     void Step(const KVRasterCrossingTable& table);
+    // Steps the listed edges on to the cursor's sub-row and puts them in order; kDrops: some of
+    // them may have ended above it.
+    template <bool kDrops>
+    void StepOn(const int32_t* xs);
     void AddFresh(const KVRasterCrossingTable& table, uint32_t edge, int row);
     // Sorts the fresh edges and merges them into the list.
     void MergeFresh();
 
     int m_row = -1;
+    // The least end of the listed edges: no edge ends above it.
+    int32_t m_firstEnd = 0;
     std::vector<KVRasterActiveEdge> m_edges;
     std::vector<KVRasterActiveEdge> m_fresh;
     std::vector<KVRasterActiveEdge> m_merged;

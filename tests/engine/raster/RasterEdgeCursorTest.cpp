@@ -1,0 +1,139 @@
+// The edge cursor carried down sub-row by sub-row lists the same edges, in the same order, as a
+// list made afresh at each sub-row.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "player/raster/KVRasterCrossingTable.h"
+#include "player/raster/KVRasterEdgeCursor.h"
+
+namespace {
+
+struct EdgeSpec {
+    int first;
+    int end;
+    std::vector<int32_t> xs;   // one per sub-row first..end - 1
+};
+
+void Fill(KVRasterCrossingTable& table, int rows, const std::vector<EdgeSpec>& edges)
+{
+    table.SetHeadCount(rows);
+    for (const EdgeSpec& e : edges)
+        table.AddEdge(0, e.first, e.end);
+    table.PrepareCrossings();
+    for (size_t i = 0; i < edges.size(); ++i)
+        std::copy(edges[i].xs.begin(), edges[i].xs.end(), table.EdgeXs(static_cast<uint32_t>(i)));
+    table.BuildIndex();
+}
+
+// (x, edge) of every edge crossing `row`, in crossing order.
+std::vector<std::pair<int32_t, uint32_t>> Expected(const std::vector<EdgeSpec>& edges, int row)
+{
+    std::vector<std::pair<int32_t, uint32_t>> list;
+    for (size_t i = 0; i < edges.size(); ++i)
+        if (edges[i].first <= row && row < edges[i].end)
+            list.emplace_back(edges[i].xs[static_cast<size_t>(row - edges[i].first)], static_cast<uint32_t>(i));
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+std::vector<std::pair<int32_t, uint32_t>> Listed(KVRasterEdgeCursor& cursor)
+{
+    std::vector<std::pair<int32_t, uint32_t>> list;
+    for (int i = 0; i < cursor.Count(); ++i)
+        list.emplace_back(cursor.Edges()[i].x, cursor.Edges()[i].edge);
+    return list;
+}
+
+// Steps one cursor down every sub-row and starts another afresh at each: both list what the
+// table says, and a remembered step stays with its edge as the list is reordered.
+void CheckAllRows(const std::vector<EdgeSpec>& edges, int rows)
+{
+    KVRasterCrossingTable table;
+    Fill(table, rows, edges);
+    KVRasterEdgeCursor stepped;
+    for (int row = 0; row < rows - 1; ++row) {
+        stepped.MoveTo(table, row);
+        ASSERT_EQ(Listed(stepped), Expected(edges, row)) << "stepped to sub-row " << row;
+        KVRasterEdgeCursor fresh;
+        fresh.MoveTo(table, row);
+        ASSERT_EQ(Listed(fresh), Expected(edges, row)) << "started at sub-row " << row;
+        for (int i = 0; i < stepped.Count(); ++i) {
+            KVRasterActiveEdge& a = stepped.Edges()[i];
+            if (a.from != KVRasterActiveEdge::kNoState) {
+                ASSERT_EQ(a.from, a.edge) << "sub-row " << row;
+            }
+            a.from = a.to = a.edge;
+        }
+    }
+}
+
+TEST(RasterEdgeCursorTest, SteppedListMatchesFreshList)
+{
+    // Each case: sub-rows, then edges as (first, end, x at first, x step per sub-row).
+    struct Line {
+        int first, end;
+        int32_t x0, dx;
+    };
+    struct Case {
+        const char* name;
+        int rows;
+        std::vector<Line> lines;
+    };
+    const Case cases[] = {
+        // Two edges swap places once, and a third ties with one of them at x 30 for two rows
+        // (ties go by edge number, whichever was listed first).
+        {"cross and ties", 12, {{0, 11, 0, 10}, {0, 11, 100, -10}, {2, 6, 30, 0}, {0, 11, 30, 0}}},
+        // Ends and starts on the same sub-row, an edge of one sub-row, and edges ending on the
+        // last sub-row, with the list in the middle compacted each time.
+        {"ends and starts", 10, {{0, 3, 5, 1}, {0, 9, 50, 0}, {3, 4, 7, 0}, {3, 9, 6, 1}, {1, 3, 60, -3}, {4, 9, 70, -20}}},
+        // Every edge reverses the order of those before it each sub-row: more moves than a few
+        // put-backs allow, so the list is sorted whole.
+        {"far out of order", 8, {{0, 7, 0, 30}, {0, 7, 10, 20}, {0, 7, 20, 10}, {0, 7, 30, 0}, {0, 7, 40, -10},
+                                 {0, 7, 50, -20}, {0, 7, 60, -30}, {0, 7, 70, -40}, {0, 7, 80, -50}}},
+        // x at the ends of the 32-bit range (the order key's sign lies in x).
+        {"extreme x", 6, {{0, 5, INT32_MAX, 0}, {0, 5, INT32_MIN, 0}, {0, 5, -1, 0}, {1, 4, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<EdgeSpec> edges;
+        for (const Line& l : c.lines) {
+            EdgeSpec e{l.first, l.end, {}};
+            for (int r = l.first; r < l.end; ++r)
+                e.xs.push_back(l.x0 + l.dx * (r - l.first));
+            edges.push_back(std::move(e));
+        }
+        CheckAllRows(edges, c.rows);
+    }
+}
+
+TEST(RasterEdgeCursorTest, RandomEdgesCrossingAndTying)
+{
+    // Many edges that start, end, wander and share x values (few distinct x, so ties are
+    // common), over more sub-rows than one block of the index.
+    std::mt19937 random(7);
+    for (int round = 0; round < 20; ++round) {
+        const int rows = 40 + round * 3;
+        std::vector<EdgeSpec> edges;
+        const int count = 5 + round * 4;
+        for (int i = 0; i < count; ++i) {
+            const int first = static_cast<int>(random() % static_cast<unsigned>(rows - 1));
+            const int end = first + 1 + static_cast<int>(random() % static_cast<unsigned>(rows - first));
+            EdgeSpec e{first, end, {}};
+            int32_t x = static_cast<int32_t>(random() % 16);
+            for (int r = first; r < end; ++r) {
+                e.xs.push_back(x);
+                x = std::clamp<int32_t>(x + static_cast<int32_t>(random() % 5) - 2, 0, 15);
+            }
+            edges.push_back(std::move(e));
+        }
+        SCOPED_TRACE(round);
+        CheckAllRows(edges, rows);
+    }
+}
+
+} // namespace
