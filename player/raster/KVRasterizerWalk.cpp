@@ -143,7 +143,7 @@ bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, const KVRasterS
         follow(c);
         KVRasterStyleSet* set = c->toSet;
         *out = {sx, set};
-        out += set != previous;
+        out = set != previous ? out + 1 : out;
         previous = set;
     }
     context.EndChanges(slot, out);
