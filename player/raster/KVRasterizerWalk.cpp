@@ -137,15 +137,20 @@ bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, const KVRasterS
         *out++ = {foldedSx, previous};
     }
     // Whether a crossing changes the set follows the shapes, not a pattern a branch could
-    // learn: each change is written, and kept only when it differs from the last.
-    for (; c != stop; ++c) {
-        const int32_t sx = c->x >> 16;
-        follow(c);
-        KVRasterStyleSet* set = c->toSet;
+    // learn: each change is written, and kept (a conditional move) only when it differs from
+    // the last. Four crossings a round, so each set is passed on in a register, not copied.
+    auto record = [&](KVRasterActiveEdge* crossing, KVRasterStyleSet* last) {
+        const int32_t sx = crossing->x >> 16;
+        follow(crossing);
+        KVRasterStyleSet* set = crossing->toSet;
         *out = {sx, set};
-        out = set != previous ? out + 1 : out;
-        previous = set;
-    }
+        out = set != last ? out + 1 : out;
+        return set;
+    };
+    for (; stop - c >= 4; c += 4)
+        previous = record(c + 3, record(c + 2, record(c + 1, record(c, previous))));
+    for (; c != stop; ++c)
+        previous = record(c, previous);
     context.EndChanges(slot, out);
     context.CountRemembered(static_cast<uint32_t>(c - run));
     // The recorded walk of the live-list mode is not kept here.
