@@ -251,6 +251,10 @@ private:
     // The walk over remembered states (drawing, not hit tests).
     void WalkStates(KVRasterSpanContext& context, KVRasterActiveEdge* row, size_t count, int slot, int32_t lastColumn,
                     int32_t foldBelow, int32_t foldedSx);
+    // The walk over the live active list (hit tests, and passes that gave up on states); kept
+    // out of line, so the walk over states sets up only what it uses.
+    [[gnu::noinline]] void WalkLive(KVRasterSpanContext& context, KVRasterActiveEdge* row, int rowCount, int slot,
+                                    bool hitTest, int32_t lastColumn, int32_t foldBelow, int32_t foldedSx);
     bool IsClipVisible(const KVRasterFillStyle* style, const KVRasterSpanContext& context) const;
     // One style's toggle by a crossing of `kind` (changed: the active list changed).
     static void ToggleStyle(KVRasterSpanContext& context, KVRasterFillStyle* style, int32_t slot,

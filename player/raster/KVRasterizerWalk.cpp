@@ -137,15 +137,20 @@ bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, const KVRasterS
         *out++ = {foldedSx, previous};
     }
     // Whether a crossing changes the set follows the shapes, not a pattern a branch could
-    // learn: each change is written, and kept only when it differs from the last.
-    for (; c != stop; ++c) {
-        const int32_t sx = c->x >> 16;
-        follow(c);
-        KVRasterStyleSet* set = c->toSet;
+    // learn: each change is written, and kept (a conditional move) only when it differs from
+    // the last. Four crossings a round, so each set is passed on in a register, not copied.
+    auto record = [&](KVRasterActiveEdge* crossing, KVRasterStyleSet* last) {
+        const int32_t sx = crossing->x >> 16;
+        follow(crossing);
+        KVRasterStyleSet* set = crossing->toSet;
         *out = {sx, set};
-        out += set != previous;
-        previous = set;
-    }
+        out = set != last ? out + 1 : out;
+        return set;
+    };
+    for (; stop - c >= 4; c += 4)
+        previous = record(c + 3, record(c + 2, record(c + 1, record(c, previous))));
+    for (; c != stop; ++c)
+        previous = record(c, previous);
     context.EndChanges(slot, out);
     context.CountRemembered(static_cast<uint32_t>(c - run));
     // The recorded walk of the live-list mode is not kept here.
@@ -155,19 +160,24 @@ bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, const KVRasterS
 void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, KVRasterActiveEdge* row, int rowCount,
                                           int slot, bool hitTest, int32_t lastColumn)
 {
-    const KVRasterCrossingKind* kinds = m_crossings.GetKinds();
-    const uint32_t* edgeKinds = m_crossings.GetEdgeKinds();
-    const size_t count = static_cast<size_t>(rowCount);
     context.ReserveCounters(m_crossings.GetStyleCount());
     const int firstColumn = context.GetFirstColumn();
     // Everything left of the column before the first one only matters through the last set
     // recorded there, so those sets all go to the last sub-pixel of the column two before it.
     const int32_t foldBelow = firstColumn - 1;
     const int32_t foldedSx = static_cast<int32_t>((int64_t(firstColumn) - 2) * (int64_t(1) << m_shift) + m_mask);
-    if (!hitTest && !context.IsDirectWalk() && m_crossings.GetStyleCount() < KVRasterWalkStates::kMaxStyles) {
-        WalkStates(context, row, count, slot, lastColumn, foldBelow, foldedSx);
-        return;
-    }
+    if (!hitTest && !context.IsDirectWalk() && m_crossings.GetStyleCount() < KVRasterWalkStates::kMaxStyles)
+        WalkStates(context, row, static_cast<size_t>(rowCount), slot, lastColumn, foldBelow, foldedSx);
+    else
+        WalkLive(context, row, rowCount, slot, hitTest, lastColumn, foldBelow, foldedSx);
+}
+
+void KVRasterizer::WalkLive(KVRasterSpanContext& context, KVRasterActiveEdge* row, int rowCount, int slot,
+                            bool hitTest, int32_t lastColumn, int32_t foldBelow, int32_t foldedSx)
+{
+    const KVRasterCrossingKind* kinds = m_crossings.GetKinds();
+    const uint32_t* edgeKinds = m_crossings.GetEdgeKinds();
+    const size_t count = static_cast<size_t>(rowCount);
     // The sets a walk records depend only on the sequence of crossings' styles, directions and
     // rules, not on their x: a sub-row whose sequence repeats the last one walked in this pixel
     // row (the common case: an edge crosses every sub-row of a pixel row) takes its sets as they
