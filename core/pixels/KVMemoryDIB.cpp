@@ -169,13 +169,6 @@ bool KVMemoryDIB::CreateFromSpans(const KVSpanPixel* spans, int32_t width, int32
     return true;
 }
 
-uint8_t* KVMemoryDIB::GetScanLine(int32_t y) const
-{
-    if (!m_bits)
-        return nullptr;
-    return m_bits + GetImageSize() - size_t(m_stride) * size_t(y + 1);
-}
-
 uint8_t* KVMemoryDIB::GetStoredScanLine(int32_t y) const
 {
     if (!m_bits)

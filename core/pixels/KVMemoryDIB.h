@@ -46,7 +46,11 @@ public:
     bool Destroy() override;
 
     // Row y counted from the top, and stored row y (0 is the bottom row); null without bits.
-    uint8_t* GetScanLine(int32_t y) const;
+    // Inline: the rasterizer asks for every row it resolves.
+    uint8_t* GetScanLine(int32_t y) const
+    {
+        return m_bits ? m_bits + GetImageSize() - size_t(m_stride) * size_t(y + 1) : nullptr;
+    }
     uint8_t* GetStoredScanLine(int32_t y) const;
     uint32_t GetStride() const { return m_stride; }
     uint32_t GetImageSize() const { return m_info ? m_info->header.biSizeImage : 0; }

@@ -189,6 +189,13 @@ using OutWord = uint32_t __attribute__((may_alias, aligned(1)));
     uint32_t* const last = p + n - 8;
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), x);
     p = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(p) + 32) & ~uintptr_t(31));
+    // Four stores a turn: the loop's own instructions would otherwise outnumber the stores.
+    for (; p + 32 <= last; p += 32) {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(p), x);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(p + 8), x);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(p + 16), x);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(p + 24), x);
+    }
     for (; p < last; p += 8)
         _mm256_store_si256(reinterpret_cast<__m256i*>(p), x);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(last), x);
@@ -220,11 +227,15 @@ void FillLongWords(uint32_t* p, size_t n, uint32_t v)
         const __m128i x = _mm_set1_epi32(static_cast<int>(v));
         OutWord* const last = p + n - 4;
         if (n > 8) {
-            for (; p < last; p += 4)
+            // Two stores a turn; at most eight words are left after the loop, which the store at
+            // p and the two overlapping ones before `last` (n > 8: both within the stretch) cover.
+            for (; p + 8 < last; p += 8) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x);
-        } else {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4), x);
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(last - 4), x);
         }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(last), x);
         return;
     }
@@ -506,14 +517,31 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
         TakeMarks(marks, firstBlock, endBlock, [&](size_t t) {
             if (i < t)
                 FillWords(out + i, t - i, stored);
-            out[t] = StoredPacked((takePixel(t, sum) >> averageShift) & laneMask);
+            const uint64_t own = takePixel(t, sum);
+#if defined(__SSE2__)
+            // The pixel's own value and the one after it averaged and stored as bytes together
+            // (a lane's shift is the shift and mask of the whole word).
+            const __m128i bytes = _mm_packus_epi16(
+                _mm_srli_epi16(_mm_set_epi64x(static_cast<long long>(sum), static_cast<long long>(own)), averageShift),
+                _mm_setzero_si128());
+            out[t] = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
+            const __m128i after = _mm_shuffle_epi32(bytes, 0x55);
+            stored = static_cast<uint32_t>(_mm_cvtsi128_si32(after));
+#else
+            out[t] = StoredPacked((own >> averageShift) & laneMask);
             stored = StoredPacked((sum >> averageShift) & laneMask);
+#endif
             i = t + 1;
             // Marks mostly lie a few pixels apart: the next eight pixels take the new value in
             // two stores, and a mark among them overwrites its own pixel.
             if (t + 9 <= rowEnd) {
+#if defined(__SSE2__)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + t + 1), after);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + t + 5), after);
+#else
                 Store4Words(out + t + 1, stored);
                 Store4Words(out + t + 5, stored);
+#endif
                 i = t + 9;
             }
         });

@@ -172,6 +172,9 @@ TEST(RasterParallelTest, ClippedResolvesDrawTheFullResolvesPixels)
         {KVRect(160, 0, 171, 279), {}},
         {KVRect(200, 0, 219, 279), {}},
         {KVRect(240, 0, 275, 279), {}},
+        // Rows of 17 and 47 pixels: stretches of two stores a turn and their overlapping tail.
+        {KVRect(4 * 5, 0, 4 * 22 - 1, 279), {}},
+        {KVRect(4 * 30, 0, 4 * 77 - 1, 279), {}},
     });
     // Rows of a hundred pixels and more, starting and ending at columns of several alignments
     // inside the surface, the shapes in its left part: the long stretches after a row's last
