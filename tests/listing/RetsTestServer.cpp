@@ -39,8 +39,10 @@ kvrets::SessionOptions RetsTestServer::Options() const
     kvrets::SessionOptions options;
     options.userAgent = "listing-tests/1.0";
     options.caFile = CaFile();
-    options.connectTimeout = std::chrono::milliseconds(2000);
-    options.requestTimeout = std::chrono::milliseconds(2000);
+    // Generous: a sanitized build on a busy host can take seconds over a TLS handshake; tests
+    // that wait for a stalled server set their own, shorter limit.
+    options.connectTimeout = std::chrono::milliseconds(10000);
+    options.requestTimeout = std::chrono::milliseconds(10000);
     options.maxReplyBytes = kMaxReplyBytes;
     return options;
 }
