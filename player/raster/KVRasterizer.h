@@ -2,7 +2,9 @@
 // it computes every visible pixel of the clip from a 4 × 4 grid of samples per pixel.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -143,6 +145,15 @@ private:
         int8_t direction;
         uint8_t flags;
         bool curved;
+
+        // Direction and flags as one word, as a crossing kind keeps them.
+        uint16_t Mode() const
+        {
+            static_assert(offsetof(PendingEdge, flags) == offsetof(PendingEdge, direction) + 1, "one word");
+            uint16_t mode;
+            std::memcpy(&mode, &direction, sizeof mode);
+            return mode;
+        }
     };
     // Writes every crossing of the edge into the table (its edge number counted from edgeBase).
     static void StepEdge(const PendingEdge& edge, KVRasterCrossingTable& table, uint32_t edgeBase = 0);

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 
 namespace {
 // Stroked segments outlined together on the drawing thread before their pieces are stepped.
@@ -149,9 +148,7 @@ void KVRasterizer::NumberLocally(StrokeList& list)
     for (size_t i = 0; i < n; ++i) {
         PendingEdge& p = pieces[i];
         crossings += p.rowEnd - p.rowFirst;
-        uint16_t mode;   // direction and flags as one word
-        static_assert(offsetof(PendingEdge, flags) == offsetof(PendingEdge, direction) + 1);
-        std::memcpy(&mode, &p.direction, sizeof mode);
+        const uint16_t mode = p.Mode();
         if (count != 0 && p.fillA == openA && p.fillB == openB && mode == openMode) {
             if (p.rowFirst == open.end) {
                 open.end = p.rowEnd;
@@ -193,7 +190,7 @@ void KVRasterizer::QueueStrokeList(StrokeList& list)
     // Its edges follow every edge before them (an edge still open is numbered first).
     CloseEdge();
     list.edgeBase = static_cast<uint32_t>(m_crossings.GetEdgeCount());
-    // An outline's edges cycle through a few kinds (down and up, straight and curved): the
+    // An outline's edges cycle through a few kinds (down and up, mostly): the
     // kinds met in this list are remembered, most recent first, so the table is asked once each.
     struct Known {
         const KVRasterFillStyle* fillA;
@@ -206,8 +203,7 @@ void KVRasterizer::QueueStrokeList(StrokeList& list)
     size_t knownCount = 0;
     for (const LocalEdge& edge : list.edges) {
         const PendingEdge& p = list.pieces[edge.firstPiece];
-        uint16_t mode;
-        std::memcpy(&mode, &p.direction, sizeof mode);
+        const uint16_t mode = p.Mode();
         size_t k = 0;
         while (k < knownCount && (known[k].mode != mode || known[k].fillA != p.fillA || known[k].fillB != p.fillB))
             ++k;
