@@ -193,6 +193,12 @@ public:
     // The same as n remembered steps counted one by one.
     void CountRemembered(uint32_t n)
     {
+        // Mostly well inside the window (every walk counts its run of remembered steps).
+        if (n < kStepWindow - m_windowSteps) [[likely]] {
+            m_windowCost += 5 * uint64_t(n);
+            m_windowSteps += n;
+            return;
+        }
         while (n > 0) {
             const uint32_t take = std::min(n, kStepWindow - m_windowSteps);
             m_windowCost += 5 * uint64_t(take);

@@ -3,6 +3,7 @@
 #include "player/raster/KVRasterWalkStates.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "player/raster/KVRasterCrossingTable.h"
@@ -18,17 +19,20 @@ size_t Mix(uint64_t v, size_t capacity)
 }
 
 // The first entry whose key is at most `key` (keys fall, negative ones last). Without branches
-// on the keys: where a style lies in the stack follows no pattern a branch could learn.
+// on the keys: where a style lies in the stack follows no pattern a branch could learn. The
+// halves are powers of two after the first step, so each round is a shift, a compare and a move.
 [[gnu::always_inline]] inline uint32_t FirstAtMost(const KVRasterWalkStates::Entry* entries, uint32_t n, int32_t key)
 {
     if (n == 0)
         return 0;
-    // The answer lies in [p, p + n].
+    // The answer lies in [p, p + len].
+    uint32_t len = std::bit_floor(n);
     const KVRasterWalkStates::Entry* p = entries;
-    while (n > 1) {
-        const uint32_t half = n / 2;
-        p = p[half].key > key ? p + half : p;
-        n -= half;
+    if (len != n)
+        p = entries[len].key > key ? entries + (n - len) : entries;
+    while (len > 1) {
+        len >>= 1;
+        p = p[len].key > key ? p + len : p;
     }
     return static_cast<uint32_t>(p - entries) + (p->key > key ? 1u : 0u);
 }

@@ -160,7 +160,6 @@ bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, const KVRasterS
 void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, KVRasterActiveEdge* row, int rowCount,
                                           int slot, bool hitTest, int32_t lastColumn)
 {
-    context.ReserveCounters(m_crossings.GetStyleCount());
     const int firstColumn = context.GetFirstColumn();
     // Everything left of the column before the first one only matters through the last set
     // recorded there, so those sets all go to the last sub-pixel of the column two before it.
@@ -175,6 +174,7 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, KVRaster
 void KVRasterizer::WalkLive(KVRasterSpanContext& context, KVRasterActiveEdge* row, int rowCount, int slot,
                             bool hitTest, int32_t lastColumn, int32_t foldBelow, int32_t foldedSx)
 {
+    context.ReserveCounters(m_crossings.GetStyleCount());
     const KVRasterCrossingKind* kinds = m_crossings.GetKinds();
     const uint32_t* edgeKinds = m_crossings.GetEdgeKinds();
     const size_t count = static_cast<size_t>(rowCount);
@@ -303,6 +303,7 @@ uint32_t KVRasterizer::BuildStateSet(KVRasterSpanContext& context, uint32_t stat
         }
         if (style->clip) {
             if (!loaded) {
+                context.ReserveCounters(m_crossings.GetStyleCount());
                 for (uint32_t k = 0; k < n; ++k)
                     context.Counter(entries[k].Slot()) = entries[k].Counter();
                 loaded = true;

@@ -116,7 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, RasterWalkStatesTest,
     ::testing::Values(KeyCase{"DistinctKeys", {1 << 16, 2 << 16, 3 << 16, 4 << 16, 5 << 16, 6 << 16}},
                       KeyCase{"SharedKeys", {3 << 16, 3 << 16, 1 << 16, 3 << 16, 7 << 16, 1 << 16, 0}},
-                      KeyCase{"NegativeKeys", {2 << 16, -1, -1, 5 << 16, -3, 2 << 16, 0, -1}}),
+                      KeyCase{"NegativeKeys", {2 << 16, -1, -1, 5 << 16, -3, 2 << 16, 0, -1}},
+                      // Lists long enough for searches of several rounds, of every length.
+                      KeyCase{"ManyKeys",
+                              {9, 40, 3, 27, 40, 14, 1, 33, 22, 8, 35, 5, 19, 30, 12, 26, 2, 38, 17, 24,
+                               11, 36, 6, 29, 15, 21, 4, 34, 18, 25, 10, 39, 7, 31, 13, 23, 16, 37, 20, 28}}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
 
 } // namespace
