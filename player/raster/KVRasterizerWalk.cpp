@@ -165,7 +165,25 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, KVRaster
     // recorded there, so those sets all go to the last sub-pixel of the column two before it.
     const int32_t foldBelow = firstColumn - 1;
     const int32_t foldedSx = static_cast<int32_t>((int64_t(firstColumn) - 2) * (int64_t(1) << m_shift) + m_mask);
-    if (!hitTest && !context.IsDirectWalk() && m_crossings.GetStyleCount() < KVRasterWalkStates::kMaxStyles)
+    const bool states = !hitTest && !context.IsDirectWalk() && m_crossings.GetStyleCount() < KVRasterWalkStates::kMaxStyles;
+    // A sub-row of one crossing (mostly a background edge) that takes its remembered step from
+    // the empty state records one change: the walk's set-up would cost more than the walk.
+    if (states && rowCount == 1 && row->from == KVRasterWalkStates::kEmpty) {
+        const int32_t sx = row->x >> 16;
+        const int32_t column = sx >> m_shift;
+        if (column <= lastColumn) {
+            KVRasterStyleSet* set = row->toSet;
+            KVRasterSetChange* out = context.BeginChanges(slot, 1);
+            *out = {column < foldBelow ? foldedSx : sx, set};
+            // As the walk does: a change left of the fold is always kept, one right of it
+            // only where it differs from the sub-row's start (no set).
+            context.EndChanges(slot, column < foldBelow || set ? out + 1 : out);
+            context.CountRemembered(1);
+            context.SetReusableWalk(false);
+            return;
+        }
+    }
+    if (states)
         WalkStates(context, row, static_cast<size_t>(rowCount), slot, lastColumn, foldBelow, foldedSx);
     else
         WalkLive(context, row, rowCount, slot, hitTest, lastColumn, foldBelow, foldedSx);
