@@ -131,6 +131,8 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
     // the load (the empty asm keeps the compiler from adding the row to each base instead).
     const int32_t* rowXs = xs + row;
     asm("" : "+r"(rowXs));
+    // Two edges a round: one loop test for both.
+#pragma GCC unroll 2
     for (KVRasterActiveEdge* in = e; in != end; ++in) {
         if constexpr (kDrops) {
             if (in->end <= row)
