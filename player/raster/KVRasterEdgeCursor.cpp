@@ -183,9 +183,6 @@ void KVRasterEdgeCursor::StepMerging(const int32_t* xs)
     KVRasterActiveEdge* out = e;
     size_t budget = 4 * m_edges.size() + 16;
     bool ordered = true;
-    int32_t firstEnd = INT32_MAX;
-    for (const KVRasterActiveEdge& f : m_fresh)
-        firstEnd = std::min(firstEnd, f.end);
     int64_t lastKey = INT64_MIN;
     // The fresh edges not yet out all lie after every edge out so far, so each goes out just
     // before the first stepped edge it precedes.
@@ -195,7 +192,6 @@ void KVRasterEdgeCursor::StepMerging(const int32_t* xs)
     for (; in != inEnd; ++in) {
         if (in->end <= row)
             continue;
-        firstEnd = std::min(firstEnd, in->end);
         const int32_t x = rowXs[in->base];
         __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(rowXs + in->base) + 128));
         const int64_t key = static_cast<int64_t>((uint64_t(uint32_t(x)) << 32) | in->edge);
@@ -217,7 +213,11 @@ void KVRasterEdgeCursor::StepMerging(const int32_t* xs)
         *out++ = *fresh;
     m_merged.resize(static_cast<size_t>(out - e));
     m_edges.swap(m_merged);
-    m_firstEnd = firstEnd;
+    // The least end is not looked for edge by edge: the one before still bounds the edges that go
+    // on. Where it lay on this sub-row (edges ended here) the next sub-row looks for ended edges
+    // and finds it again; where edges start they mostly also end.
+    for (const KVRasterActiveEdge& f : m_fresh)
+        m_firstEnd = std::min(m_firstEnd, f.end);
     if (!ordered)
         std::sort(m_edges.begin(), m_edges.end(), Before());
 }

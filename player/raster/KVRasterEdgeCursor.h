@@ -52,7 +52,7 @@ private:
     void AddFresh(const KVRasterCrossingTable& table, uint32_t edge, int row);
 
     int m_row = -1;
-    // The least end of the listed edges: no edge ends above it.
+    // At most the least end of the listed edges: no edge ends above it.
     int32_t m_firstEnd = 0;
     std::vector<KVRasterActiveEdge> m_edges;
     std::vector<KVRasterActiveEdge> m_fresh;
