@@ -93,24 +93,18 @@ void KVRasterEdgeCursor::Start(const KVRasterCrossingTable& table, int row)
 
 void KVRasterEdgeCursor::Step(const KVRasterCrossingTable& table)
 {
+    // Kept small (no frame of its own on the usual path): sub-rows where edges start are rare
+    // in most shapes and take their own function.
     const int row = m_row;
-    const int32_t* xs = table.Crossings();
-    const KVRasterCrossingTable::Start* s = table.StartsBegin(row);
-    const KVRasterCrossingTable::Start* const sEnd = table.StartsEnd(row);
-    if (s == sEnd) {
-        // Most sub-rows see no edge end: only those that do look for ended edges.
-        if (row >= m_firstEnd)
-            StepOn<true>(xs);
-        else
-            StepOn<false>(xs);
+    if (table.StartsBegin(row) != table.StartsEnd(row)) {
+        StepMerging(table);
         return;
     }
-    // A starting edge's first crossing is this sub-row's.
-    m_fresh.clear();
-    for (; s != sEnd; ++s)
-        m_fresh.push_back({s->edge, xs[s->offset], static_cast<int32_t>(s->offset - row), s->end,
-                           KVRasterActiveEdge::kNoState, 0, nullptr});
-    StepMerging(xs);
+    // Most sub-rows see no edge end: only those that do look for ended edges.
+    if (row >= m_firstEnd)
+        StepOn<true>(table.Crossings());
+    else
+        StepOn<false>(table.Crossings());
 }
 
 template <bool kDrops>
@@ -167,13 +161,19 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
         std::sort(m_edges.begin(), m_edges.end(), Before());
 }
 
-void KVRasterEdgeCursor::StepMerging(const int32_t* xs)
+void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
 {
+    const int row = m_row;
+    const int32_t* xs = table.Crossings();
+    // A starting edge's first crossing is this sub-row's.
+    m_fresh.clear();
+    for (const KVRasterCrossingTable::Start* s = table.StartsBegin(row); s != table.StartsEnd(row); ++s)
+        m_fresh.push_back({s->edge, xs[s->offset], static_cast<int32_t>(s->offset - row), s->end,
+                           KVRasterActiveEdge::kNoState, 0, nullptr});
     // As StepOn<true>, but into the other list with the fresh edges (sorted) merged in as it
     // goes: every edge is copied once, where merging afterwards copied the list again.
     if (m_fresh.size() > 1)
         std::sort(m_fresh.begin(), m_fresh.end(), Before());
-    const int row = m_row;
     const KVRasterActiveEdge* in = m_edges.data();
     const KVRasterActiveEdge* const inEnd = in + m_edges.size();
     const KVRasterActiveEdge* fresh = m_fresh.data();

@@ -48,7 +48,7 @@ private:
     void StepOn(const int32_t* xs);
     // StepOn<true> on a sub-row where edges start: the fresh edges are merged in as the list is
     // stepped into m_merged, which then becomes the list.
-    void StepMerging(const int32_t* xs);
+    void StepMerging(const KVRasterCrossingTable& table);
     void AddFresh(const KVRasterCrossingTable& table, uint32_t edge, int row);
 
     int m_row = -1;
