@@ -97,9 +97,9 @@ TEST(RasterEdgeCursorTest, SteppedListMatchesFreshList)
                                  {0, 7, 50, -20}, {0, 7, 60, -30}, {0, 7, 70, -40}, {0, 7, 80, -50}}},
         // x at the ends of the 32-bit range (the order key's sign lies in x).
         {"extreme x", 6, {{0, 5, INT32_MAX, 0}, {0, 5, INT32_MIN, 0}, {0, 5, -1, 0}, {1, 4, 0, 0}}},
-        // Many edges start on one sub-row where listed edges cross and one ends: fresh edges go
-        // before, between and after the listed ones, and tie with one of them (x 30 on sub-row 3).
-        {"starts among moving edges", 9, {{0, 8, 0, 10}, {0, 8, 100, -10}, {0, 3, 50, 0}, {3, 8, 5, 0}, {3, 8, 45, 0},
+        // Many edges start on sub-row 3, where two listed edges cross and one ends: fresh edges
+        // go before, between and after the listed ones, and tie with one of them (x 30).
+        {"starts among moving edges", 9, {{0, 8, 0, 10}, {0, 8, 100, -25}, {0, 3, 50, 0}, {3, 8, 5, 0}, {3, 8, 45, 0},
                                           {3, 8, 200, 0}, {3, 8, -5, 0}, {3, 5, 30, 0}, {3, 8, 55, 0}, {3, 4, 71, 0}}},
         // Fourteen edges tie on sub-row 1 and reverse their order on sub-row 2, where four edges
         // start: more moves than the put-backs may take, so the list is sorted whole.
