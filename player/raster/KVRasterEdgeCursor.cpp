@@ -22,10 +22,10 @@ inline int64_t OrderKey(const KVRasterActiveEdge& a)
     return key;
 }
 
-bool Before(const KVRasterActiveEdge& a, const KVRasterActiveEdge& b)
-{
-    return OrderKey(a) < OrderKey(b);
-}
+// A function object, so that the sorts inline the compare.
+struct Before {
+    bool operator()(const KVRasterActiveEdge& a, const KVRasterActiveEdge& b) const { return OrderKey(a) < OrderKey(b); }
+};
 
 // Moves entry i (its order key `key`) back to its place among the entries before it (in order)
 // while that takes at most `budget` moves (counted down); false (the entries still all there, in
@@ -85,7 +85,7 @@ void KVRasterEdgeCursor::Start(const KVRasterCrossingTable& table, int row)
         for (const KVRasterCrossingTable::Start* s = table.StartsBegin(r); s != table.StartsEnd(r); ++s)
             if (s->end > row)
                 AddFresh(table, s->edge, row);
-    std::sort(m_fresh.begin(), m_fresh.end(), Before);
+    std::sort(m_fresh.begin(), m_fresh.end(), Before());
     m_edges.swap(m_fresh);
     for (const KVRasterActiveEdge& a : m_edges)
         m_firstEnd = std::min(m_firstEnd, a.end);
@@ -93,25 +93,18 @@ void KVRasterEdgeCursor::Start(const KVRasterCrossingTable& table, int row)
 
 void KVRasterEdgeCursor::Step(const KVRasterCrossingTable& table)
 {
+    // Kept small (no frame of its own on the usual path): sub-rows where edges start are rare
+    // in most shapes and take their own function.
     const int row = m_row;
-    const int32_t* xs = table.Crossings();
+    if (table.StartsBegin(row) != table.StartsEnd(row)) {
+        StepMerging(table);
+        return;
+    }
     // Most sub-rows see no edge end: only those that do look for ended edges.
     if (row >= m_firstEnd)
-        StepOn<true>(xs);
+        StepOn<true>(table.Crossings());
     else
-        StepOn<false>(xs);
-    const KVRasterCrossingTable::Start* s = table.StartsBegin(row);
-    const KVRasterCrossingTable::Start* const sEnd = table.StartsEnd(row);
-    if (s == sEnd)
-        return;
-    // A starting edge's first crossing is this sub-row's.
-    m_fresh.clear();
-    for (; s != sEnd; ++s) {
-        m_fresh.push_back({s->edge, xs[s->offset], static_cast<int32_t>(s->offset - row), s->end,
-                           KVRasterActiveEdge::kNoState, 0, nullptr});
-        m_firstEnd = std::min(m_firstEnd, s->end);
-    }
-    MergeFresh();
+        StepOn<false>(table.Crossings());
 }
 
 template <bool kDrops>
@@ -128,6 +121,12 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
     KVRasterActiveEdge* kept = e;
     int32_t firstEnd = INT32_MAX;
     int64_t lastKey = INT64_MIN;
+    // Sub-row `row` of every edge: an edge's crossing there is rowXs[base], its address formed in
+    // the load (the empty asm keeps the compiler from adding the row to each base instead).
+    const int32_t* rowXs = xs + row;
+    asm("" : "+r"(rowXs));
+    // Two edges a round: one loop test for both.
+#pragma GCC unroll 2
     for (KVRasterActiveEdge* in = e; in != end; ++in) {
         if constexpr (kDrops) {
             if (in->end <= row)
@@ -138,12 +137,11 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
                 *kept = *in;
         }
         KVRasterActiveEdge* const a = kDrops ? kept++ : in;
-        const int32_t* at = xs + (int64_t(a->base) + row);
-        const int32_t x = *at;
+        const int32_t x = rowXs[a->base];
         // Each edge's crossings lie one after another, often written by another worker's core:
         // asking for those two lines on hides the wait for them (the address is only a hint, it
         // may lie past the table).
-        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(at) + 128));
+        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(rowXs + a->base) + 128));
         a->x = x;
         // OrderKey(*a), from the registers (reading it back would wait for the store).
         const int64_t key = static_cast<int64_t>((uint64_t(uint32_t(x)) << 32) | a->edge);
@@ -160,19 +158,66 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
         m_firstEnd = firstEnd;
     }
     if (!ordered)
-        std::sort(m_edges.begin(), m_edges.end(), Before);
+        std::sort(m_edges.begin(), m_edges.end(), Before());
 }
 
-void KVRasterEdgeCursor::MergeFresh()
+void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
 {
-    // A few are put in place one by one (each a block move); more are merged in one pass.
-    if (m_fresh.size() <= 4) {
-        for (const KVRasterActiveEdge& f : m_fresh)
-            m_edges.insert(std::upper_bound(m_edges.begin(), m_edges.end(), f, Before), f);
-        return;
-    }
-    std::sort(m_fresh.begin(), m_fresh.end(), Before);
+    const int row = m_row;
+    const int32_t* xs = table.Crossings();
+    // A starting edge's first crossing is this sub-row's.
+    m_fresh.clear();
+    for (const KVRasterCrossingTable::Start* s = table.StartsBegin(row); s != table.StartsEnd(row); ++s)
+        m_fresh.push_back({s->edge, xs[s->offset], static_cast<int32_t>(s->offset - row), s->end,
+                           KVRasterActiveEdge::kNoState, 0, nullptr});
+    // As StepOn<true>, but into the other list with the fresh edges (sorted) merged in as it
+    // goes: every edge is copied once, where merging afterwards copied the list again.
+    if (m_fresh.size() > 1)
+        std::sort(m_fresh.begin(), m_fresh.end(), Before());
+    const KVRasterActiveEdge* in = m_edges.data();
+    const KVRasterActiveEdge* const inEnd = in + m_edges.size();
+    const KVRasterActiveEdge* fresh = m_fresh.data();
+    const KVRasterActiveEdge* const freshEnd = fresh + m_fresh.size();
     m_merged.resize(m_edges.size() + m_fresh.size());
-    std::merge(m_edges.begin(), m_edges.end(), m_fresh.begin(), m_fresh.end(), m_merged.begin(), Before);
+    KVRasterActiveEdge* const e = m_merged.data();
+    KVRasterActiveEdge* out = e;
+    size_t budget = 4 * m_edges.size() + 16;
+    bool ordered = true;
+    int64_t lastKey = INT64_MIN;
+    // The fresh edges not yet out all lie after every edge out so far, so each goes out just
+    // before the first stepped edge it precedes.
+    int64_t freshKey = fresh != freshEnd ? OrderKey(*fresh) : INT64_MAX;
+    const int32_t* rowXs = xs + row;
+    asm("" : "+r"(rowXs));
+    for (; in != inEnd; ++in) {
+        if (in->end <= row)
+            continue;
+        const int32_t x = rowXs[in->base];
+        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(rowXs + in->base) + 128));
+        const int64_t key = static_cast<int64_t>((uint64_t(uint32_t(x)) << 32) | in->edge);
+        while (freshKey < key) [[unlikely]] {
+            *out++ = *fresh++;
+            lastKey = freshKey;
+            freshKey = fresh != freshEnd ? OrderKey(*fresh) : INT64_MAX;
+        }
+        KVRasterActiveEdge* const a = out++;
+        *a = *in;
+        a->x = x;
+        if (key < lastKey) [[unlikely]] {
+            ordered = ordered && PlaceBack(e, static_cast<size_t>(a - e), key, budget);
+            continue;
+        }
+        lastKey = key;
+    }
+    for (; fresh != freshEnd; ++fresh)
+        *out++ = *fresh;
+    m_merged.resize(static_cast<size_t>(out - e));
     m_edges.swap(m_merged);
+    // The least end is not looked for edge by edge: the one before still bounds the edges that go
+    // on. Where it lay on this sub-row (edges ended here) the next sub-row looks for ended edges
+    // and finds it again; where edges start they mostly also end.
+    for (const KVRasterActiveEdge& f : m_fresh)
+        m_firstEnd = std::min(m_firstEnd, f.end);
+    if (!ordered)
+        std::sort(m_edges.begin(), m_edges.end(), Before());
 }

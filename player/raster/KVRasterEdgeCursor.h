@@ -27,8 +27,8 @@ static_assert(sizeof(KVRasterActiveEdge) == 32, "two active edges to a cache lin
 // Edges keep their order from one sub-row to the next except where they cross, so the list of
 // the last sub-row, stepped on, is mostly still in order: an edge found out of place as it steps
 // is moved back into place at once.
-// Edges that start in the sub-row are sorted apart and merged in. A move to any other sub-row
-// starts the list afresh from the table's index.
+// Edges that start in the sub-row are sorted apart and merged in as the list is stepped. A move
+// to any other sub-row starts the list afresh from the table's index.
 class KVRasterEdgeCursor {
 public:
     // Forgets the list (a new pass, or a table that changed).
@@ -46,12 +46,13 @@ private:
     // them may have ended above it.
     template <bool kDrops>
     void StepOn(const int32_t* xs);
+    // StepOn<true> on a sub-row where edges start: the fresh edges are merged in as the list is
+    // stepped into m_merged, which then becomes the list.
+    void StepMerging(const KVRasterCrossingTable& table);
     void AddFresh(const KVRasterCrossingTable& table, uint32_t edge, int row);
-    // Sorts the fresh edges and merges them into the list.
-    void MergeFresh();
 
     int m_row = -1;
-    // The least end of the listed edges: no edge ends above it.
+    // At most the least end of the listed edges: no edge ends above it.
     int32_t m_firstEnd = 0;
     std::vector<KVRasterActiveEdge> m_edges;
     std::vector<KVRasterActiveEdge> m_fresh;

@@ -646,15 +646,25 @@ void KVRasterizer::StepEdgeInto(const PendingEdge& e, int32_t* out)
     c.px = e.x0;
     c.py = y0;
     c.n = n;
-    // After its n steps y has passed y0 + (sum of the y steps) / 256 - n (each step's shift loses
-    // less than one), so every row up to there is reached within the steps. Coordinates lie
-    // within +-2^31, so these sums stay far inside 64 bits.
-    const int64_t pairs = n * (n - 1) / 2;
-    const int64_t reached = y0 + ((n * c.yStep + c.yAcc * pairs) >> 8) - n;
-    const int64_t sure = std::clamp<int64_t>((reached >> 16) + 1, e.rowFirst, e.rowEnd);
-    // x moves at most the sum of its steps' sizes (plus one per step) from its start.
-    const int64_t xMove = ((n * Abs64(c.xStep) + Abs64(c.xAcc) * pairs) >> 8) + n + 1;
-    if (Abs64(e.x0) + xMove < kNoClampLimit)
+    // A short curve whose control point lies between its ends' rows (nearly all pieces) reaches
+    // every row within its steps, and one within +-2^29 keeps x inside 1.5 times that (its steps
+    // trace a curve whose points lie within twice the largest): neither bound below is needed.
+    constexpr int64_t kNearLimit = int64_t(1) << 29;
+    int64_t sure = e.rowEnd;
+    bool clamp = false;
+    if (span >= kCurveTableSpans || e.cy < y0 || e.cy > y1 || uint64_t(e.x0 + kNearLimit) >= uint64_t(2 * kNearLimit) ||
+        uint64_t(e.cx + kNearLimit) >= uint64_t(2 * kNearLimit) || uint64_t(e.x1 + kNearLimit) >= uint64_t(2 * kNearLimit)) {
+        // After its n steps y has passed y0 + (sum of the y steps) / 256 - n (each step's shift
+        // loses less than one), so every row up to there is reached within the steps.
+        // Coordinates lie within +-2^31, so these sums stay far inside 64 bits.
+        const int64_t pairs = n * (n - 1) / 2;
+        const int64_t reached = y0 + ((n * c.yStep + c.yAcc * pairs) >> 8) - n;
+        sure = std::clamp<int64_t>((reached >> 16) + 1, e.rowFirst, e.rowEnd);
+        // x moves at most the sum of its steps' sizes (plus one per step) from its start.
+        const int64_t xMove = ((n * Abs64(c.xStep) + Abs64(c.xAcc) * pairs) >> 8) + n + 1;
+        clamp = Abs64(e.x0) + xMove >= kNoClampLimit;
+    }
+    if (!clamp)
         StepCurve<false>(c, e.rowFirst, sure, e.rowEnd, out);
     else
         StepCurve<true>(c, e.rowFirst, sure, e.rowEnd, out);

@@ -97,6 +97,17 @@ TEST(RasterEdgeCursorTest, SteppedListMatchesFreshList)
                                  {0, 7, 50, -20}, {0, 7, 60, -30}, {0, 7, 70, -40}, {0, 7, 80, -50}}},
         // x at the ends of the 32-bit range (the order key's sign lies in x).
         {"extreme x", 6, {{0, 5, INT32_MAX, 0}, {0, 5, INT32_MIN, 0}, {0, 5, -1, 0}, {1, 4, 0, 0}}},
+        // Many edges start on sub-row 3, where two listed edges cross and one ends: fresh edges
+        // go before, between and after the listed ones, and tie with one of them (x 30).
+        {"starts among moving edges", 9, {{0, 8, 0, 10}, {0, 8, 100, -25}, {0, 3, 50, 0}, {3, 8, 5, 0}, {3, 8, 45, 0},
+                                          {3, 8, 200, 0}, {3, 8, -5, 0}, {3, 5, 30, 0}, {3, 8, 55, 0}, {3, 4, 71, 0}}},
+        // Fourteen edges tie on sub-row 1 and reverse their order on sub-row 2, where four edges
+        // start: more moves than the put-backs may take, so the list is sorted whole.
+        {"starts while far out of order", 6, {{0, 5, 0, 30}, {0, 5, 10, 20}, {0, 5, 20, 10}, {0, 5, 30, 0},
+                                              {0, 5, 40, -10}, {0, 5, 50, -20}, {0, 5, 60, -30}, {0, 5, 70, -40},
+                                              {0, 5, 80, -50}, {0, 5, 90, -60}, {0, 5, 100, -70}, {0, 5, 110, -80},
+                                              {0, 5, 120, -90}, {0, 5, 130, -100}, {2, 5, 35, 0}, {2, 5, -100, 0},
+                                              {2, 4, 1000, 0}, {2, 5, 40, 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
