@@ -29,10 +29,11 @@ double Length(Vec v)
     return std::sqrt(x * x + y * y);
 }
 
-// Rounded half away from zero (as llround, without the library call).
+// Rounded half away from zero (as llround, without the library call or a branch: v - 0.5 rounds
+// to the negated 0.5 - v, and the conversion truncates towards zero).
 int64_t Round(double v)
 {
-    return v < 0 ? -static_cast<int64_t>(0.5 - v) : static_cast<int64_t>(v + 0.5);
+    return static_cast<int64_t>(v + std::copysign(0.5, v));
 }
 
 // v, whose length is l, scaled to the given length; a zero vector stays zero.
@@ -156,28 +157,34 @@ bool FlatAtEnd(const Geometry& g, bool atEnd, int64_t hw)
     return 2 * l * l * l >= 4 * static_cast<double>(hw) * std::abs(g.legsCross);
 }
 
-// Emits the pieces of outlines as fill edges of the line record.
+// Emits the pieces of outlines as fill edges of the line record, written into a batch that the
+// sink takes with one call.
 class Emitter {
 public:
-    Emitter(KVRasterOutlineSink& out, KVRasterFillStyle* line, int64_t hw) : m_out(out), m_hw(hw)
+    static constexpr size_t kBatch = KVRasterStrokeOutliner::kBatch;
+
+    // The batch's slots keep fillB empty (no piece sets it).
+    Emitter(KVRasterOutlineSink& out, KVRasterEdgeWide* batch, KVRasterFillStyle* line, int64_t hw)
+        : m_out(out), m_batch(batch), m_line(line), m_hw(hw)
     {
-        m_base.fillA = line;
-        m_base.fillB = nullptr;
-        m_base.flags = KVRasterEdge::kFlagNonZero;
     }
+    Emitter(const Emitter&) = delete;
+    Emitter& operator=(const Emitter&) = delete;
+    // What is left goes to the sink.
+    ~Emitter() { Flush(); }
 
     void Straight(Vec a, Vec b)
     {
         if (SameSubRow(a.y, b.y))
             return;   // crosses no sub-row
-        KVRasterEdgeWide s = m_base;
+        KVRasterEdgeWide& s = Slot();
+        s.flags = KVRasterEdge::kFlagNonZero;
         s.x0 = a.x;
         s.y0 = a.y;
         s.x1 = b.x;
         s.y1 = b.y;
         s.cx = a.x;
         s.cy = a.y;
-        m_out.Piece(s);
     }
 
     void Curve(Vec a, Vec control, Vec b)
@@ -190,16 +197,15 @@ public:
         }
         if (SameSubRow(a.y, b.y))
             return;
-        KVRasterEdgeWide s = m_base;
-        SetCurve(s, a, control, b);
-        m_out.Piece(s);
+        SetCurve(Slot(), a, control, b);
     }
 
     // A curve whose y turns inside it, split there (kept apart so that the usual curve's path
     // keeps a small frame).
     [[gnu::noinline]] void CurveAcrossExtremum(Vec a, Vec control, Vec b)
     {
-        KVRasterEdgeWide s = m_base;
+        KVRasterEdgeWide s;
+        s.fillA = m_line;
         SetCurve(s, a, control, b);
         KVRasterEdgeWide first, second;
         if (SplitCurveAtYExtremum(s, first, second)) {
@@ -212,7 +218,7 @@ public:
 
     static void SetCurve(KVRasterEdgeWide& s, Vec a, Vec control, Vec b)
     {
-        s.flags |= KVRasterEdge::kFlagCurved;
+        s.flags = KVRasterEdge::kFlagNonZero | KVRasterEdge::kFlagCurved;
         s.x0 = a.x;
         s.y0 = a.y;
         s.cx = control.x;
@@ -307,7 +313,24 @@ private:
     void Push(const KVRasterEdgeWide& s)
     {
         if (!SameSubRow(s.y0, s.y1))
-            m_out.Piece(s);
+            Slot() = s;
+    }
+
+    // The next piece's place in the batch, the batch handed on first when it is full.
+    KVRasterEdgeWide& Slot()
+    {
+        if (m_count == kBatch) [[unlikely]]
+            Flush();
+        KVRasterEdgeWide& s = m_batch[m_count++];
+        s.fillA = m_line;
+        return s;
+    }
+
+    void Flush()
+    {
+        if (m_count != 0)
+            m_out.Pieces(m_batch, m_count);
+        m_count = 0;
     }
 
     // The control point of the side offset from the segment's start to os and from its end to oe
@@ -345,8 +368,10 @@ private:
     }
 
     KVRasterOutlineSink& m_out;
-    KVRasterEdgeWide m_base;
+    KVRasterEdgeWide* m_batch;
+    KVRasterFillStyle* m_line;
     int64_t m_hw;
+    size_t m_count = 0;
 };
 
 // The -offset side is the outer one where the path turns towards +offset (and at a reversal).
@@ -399,7 +424,7 @@ void KVRasterStrokeOutliner::OutlineChain(const KVRasterStrokeSegment* segments,
     if (count == 0)
         return;
     const int64_t hw = int64_t(segments[0].width) << 15;
-    Emitter emit(sink, segments[0].line, hw);
+    Emitter emit(sink, m_batch.data(), segments[0].line, hw);
     const size_t m = count;
     if (m_geometry.size() < m)
         m_geometry.resize(m);

@@ -2,6 +2,7 @@
 // outlines (offset sides, round joins and caps), as few as the joins allow.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -21,10 +22,10 @@ struct KVRasterStrokeSegment {
     bool chainStart = true;
 };
 
-// Takes the pieces of outlines as they are made.
+// Takes the pieces of outlines as they are made, a few at a time.
 class KVRasterOutlineSink {
 public:
-    virtual void Piece(const KVRasterEdgeWide& edge) = 0;
+    virtual void Pieces(const KVRasterEdgeWide* edges, size_t count) = 0;
 
 protected:
     ~KVRasterOutlineSink() = default;
@@ -46,6 +47,8 @@ public:
 
     // A segment's points, tangents and offsets (defined with the outliner's code).
     struct Geometry;
+    // Pieces handed to the sink together, at most.
+    static constexpr size_t kBatch = 16;
 
 private:
     // Scratch kept from chain to chain.
@@ -53,4 +56,5 @@ private:
     std::vector<uint8_t> m_joins;
     std::vector<double> m_before;
     std::vector<double> m_after;
+    std::array<KVRasterEdgeWide, kBatch> m_batch;
 };

@@ -183,9 +183,9 @@ private:
         int64_t top16, bottom16, pastRight, rowTop, rowEnd;
     };
     PrepareLimits GetPrepareLimits() const;
-    // Prepares an outline edge, clipped into the coordinate range, appending what crosses rows.
-    void PrepareFillEdgeClipped(const KVRasterEdgeWide& edge, const PrepareLimits& limits,
-                                std::vector<PendingEdge>& out) const;
+    // Prepares outline edges, clipped into the coordinate range, appending what crosses rows.
+    void PrepareFillEdgesClipped(const KVRasterEdgeWide* edges, size_t count, const PrepareLimits& limits,
+                                 std::vector<PendingEdge>& out) const;
     // The same for an edge past the range: its pieces pressed into it.
     [[gnu::noinline]] void PrepareFillEdgeSplit(const KVRasterEdgeWide& edge, std::vector<PendingEdge>& out) const;
     // Queues the prepared pending edge at `at` (every one before it queued); false when the pass

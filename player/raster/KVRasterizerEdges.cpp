@@ -425,16 +425,24 @@ KVRasterizer::Prepared KVRasterizer::PrepareFillEdge(const KVRasterEdgeWide& e, 
 }
 
 // Edges are prepared in place at the end of the list (a prepared copy read back whole right
-// after its fields were written stalls on store forwarding).
-void KVRasterizer::PrepareFillEdgeClipped(const KVRasterEdgeWide& edge, const PrepareLimits& limits,
-                                          std::vector<PendingEdge>& out) const
+// after its fields were written stalls on store forwarding), which grows once for the batch.
+void KVRasterizer::PrepareFillEdgesClipped(const KVRasterEdgeWide* edges, size_t count, const PrepareLimits& limits,
+                                           std::vector<PendingEdge>& out) const
 {
-    if (!InRange(edge)) [[unlikely]] {
-        PrepareFillEdgeSplit(edge, out);
-        return;
+    size_t n = out.size();
+    out.resize(n + count);
+    for (size_t i = 0; i < count; ++i) {
+        const KVRasterEdgeWide& edge = edges[i];
+        if (!InRange(edge)) [[unlikely]] {
+            out.resize(n);
+            PrepareFillEdgeSplit(edge, out);
+            n = out.size();
+            out.resize(n + count - i - 1);
+            continue;
+        }
+        n += PrepareInto(edge, IsCurved(edge), limits, out[n]) == 2 ? 1 : 0;
     }
-    if (PrepareInto(edge, (edge.flags & KVRasterEdge::kFlagCurved) != 0, limits, out.emplace_back()) != 2)
-        out.pop_back();
+    out.resize(n);
 }
 
 void KVRasterizer::PrepareFillEdgeSplit(const KVRasterEdgeWide& edge, std::vector<PendingEdge>& out) const

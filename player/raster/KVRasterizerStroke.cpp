@@ -55,7 +55,10 @@ void KVRasterizer::OutlineStrokes(size_t first, size_t end, KVRasterStrokeOutlin
             : rasterizer(rasterizer), limits(rasterizer.GetPrepareLimits()), out(out)
         {
         }
-        void Piece(const KVRasterEdgeWide& edge) override { rasterizer.PrepareFillEdgeClipped(edge, limits, out); }
+        void Pieces(const KVRasterEdgeWide* edges, size_t count) override
+        {
+            rasterizer.PrepareFillEdgesClipped(edges, count, limits, out);
+        }
         const KVRasterizer& rasterizer;
         const PrepareLimits limits;
         std::vector<PendingEdge>& out;
@@ -215,8 +218,14 @@ void KVRasterizer::QueueStrokeList(StrokeList& list)
             k = std::min(knownCount, kKnown - 1);
             knownCount = k + 1;
         }
-        for (; k > 0; --k)
-            known[k] = known[k - 1];
+        // Moved to the front by hand: as a loop it became a call to memmove per edge.
+        static_assert(kKnown == 4, "three moves at most");
+        if (k >= 3)
+            known[3] = known[2];
+        if (k >= 2)
+            known[2] = known[1];
+        if (k >= 1)
+            known[1] = known[0];
         known[0] = found;
         m_crossings.AddEdge(found.index, edge.first, edge.end);
     }

@@ -118,6 +118,9 @@ const StrokeCase kCases[] = {
     {"ZeroLengthSegmentIsADot", 6, {L(20, 20, 20, 20)}},
     {"RunWithAZeroLengthSegmentInside", 4, {L(8, 8, 30, 30), L(30, 30, 30, 30), L(30, 30, 56, 12)}},
     {"TwoSeparateRunsOfOneStyle", 4, {L(8, 8, 56, 8), L(56, 8, 56, 30), L(8, 50, 56, 50), L(56, 50, 30, 20)}},
+    // Out to the edge of the coordinate range and back: the outline's pieces out there are pressed
+    // into the range among pieces handed on with them.
+    {"RunOutToTheCoordinateLimitAndBack", 4, Polyline({10, 20, 8191.95, 30, 8191.95, 44, 12, 50}, false)},
 };
 
 class RasterStrokeTest : public ::testing::TestWithParam<StrokeCase> {};
