@@ -177,10 +177,10 @@ private:
     void CloseEdge();
     enum class Prepared : uint8_t { kDropped, kNoRows, kRows };
     Prepared PrepareFillEdge(const KVRasterEdgeWide& edge, bool curved, PendingEdge& out) const;
-    // What preparing reads of the pass: the clip (16.16; pastRight is the last column's end) and
-    // the rows an edge may cross (rowTop..rowEnd - 1).
+    // What preparing reads of the pass: the clip (16.16; pastRight is the last column's end),
+    // the rows an edge may cross (rowTop..rowEnd - 1) and the surface's last column's end.
     struct PrepareLimits {
-        int64_t top16, bottom16, pastRight, rowTop, rowEnd;
+        int64_t top16, bottom16, pastRight, rowTop, rowEnd, surfacePastRight;
     };
     PrepareLimits GetPrepareLimits() const;
     // Prepares outline edges, clipped into the coordinate range, appending what crosses rows.

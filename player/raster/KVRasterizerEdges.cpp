@@ -256,10 +256,16 @@ bool KVRasterizer::AddEdgeChecked(const KVRasterEdgeWide& e, KVRasterFillStyle* 
     width = std::clamp(width, 0, kMaxStrokeWidth);
 
     // Culling: nothing is culled on the left, since crossings there decide what is filled inside.
+    // A stroked segment is outlined with its chain (which joins hold, and a closed chain's last
+    // join, depend on its neighbours), so leaving one out changes the others' outlines: strokes
+    // are culled against the surface, as a full resolve culls them. So are curves on the right
+    // (their pieces' crossings may lie left of their points; preparing the pieces sees to them).
     const int64_t h = int64_t(width) << 15;
-    const int64_t right = m_clipRight16 + h + 0x10000;
-    const int64_t top = m_clipTop16 - h - 0x10000;
-    const int64_t bottom = m_clipBottom16 + h + 0x10000;
+    const bool stroked = h != 0;
+    const int64_t surfaceRight16 = (int64_t(m_width) * m_factor - 1) << 16;
+    const int64_t right = (stroked || curved ? surfaceRight16 : m_clipRight16) + h + 0x10000;
+    const int64_t top = (stroked ? 0 : m_clipTop16) - h - 0x10000;
+    const int64_t bottom = (stroked ? (int64_t(m_height) * m_factor - 1) << 16 : m_clipBottom16) + h + 0x10000;
     const bool allAbove = e.y0 < top && e.y1 < top && (!curved || e.cy < top);
     const bool allBelow = e.y0 > bottom && e.y1 > bottom && (!curved || e.cy > bottom);
     const bool allRight = e.x0 > right && e.x1 > right && (!curved || e.cx > right);
@@ -363,6 +369,24 @@ bool KVRasterizer::AddFillEdge(const KVRasterEdgeWide& edge, bool curved)
 
 namespace {
 
+// Whether a curve whose points all lie right of the clip is dropped (`height` its height between
+// its rounded ends). Stepped (as StepEdgeInto does, in n steps), its crossings may fall left of
+// its points: by up to |a| / n (a = x0 - 2 cx + x1) where the steps lag the curve, by
+// |a| n^2 / 2^24 for the rounded second step and by 2 n + n^2 / 512 for rounding each step down.
+// Past the surface it goes as a full resolve drops it; past a narrower clip only when none of its
+// crossings can reach the clip.
+template <class Limits>
+[[gnu::noinline]] bool CurveDropped(const KVRasterEdgeWide& e, int64_t height, const Limits& limits)
+{
+    const int64_t least = std::min({e.x0, e.cx, e.x1});
+    if (least > limits.surfacePastRight)
+        return true;
+    const double n = static_cast<double>(std::min<int64_t>((height >> 16) * 2 + 2, 32767));
+    const double a = std::abs(static_cast<double>(e.x0 - 2 * e.cx + e.x1));
+    const double slack = a / n + a * n * n / 16777216.0 + 2 * n + n * n / 512 + 2;
+    return static_cast<double>(least - limits.pastRight) > slack;
+}
+
 // Prepares a fill edge within the limits (0: dropped, 1: no rows, 2: rows, as Prepared); shared
 // by the edge path and the outline pieces, which inline it.
 template <class Pending, class Limits>
@@ -378,8 +402,10 @@ template <class Pending, class Limits>
         return 0;
     // A crossing inside the clip's last sub-pixel column still decides that column's samples.
     const int64_t pastRight = limits.pastRight;
-    if (ax > pastRight && bx > pastRight && (!curved || e.cx > pastRight))
-        return 0;
+    if (ax > pastRight && bx > pastRight && (!curved || e.cx > pastRight)) [[unlikely]] {
+        if (!curved || CurveDropped(e, y1 - y0, limits))
+            return 0;
+    }
     if (y0 == y1 && (!curved || e.cy == y1))
         return 0;
     if (y0 != y1 && e.fillA == e.fillB)
@@ -416,7 +442,8 @@ template <class Pending, class Limits>
 KVRasterizer::PrepareLimits KVRasterizer::GetPrepareLimits() const
 {
     return {m_clipTop16, m_clipBottom16, m_clipRight16 + 0xFFFF, int64_t(m_clip.top),
-            std::min<int64_t>(int64_t(m_clip.bottom) + 1, int64_t(m_crossings.GetHeadCount()) - 1)};
+            std::min<int64_t>(int64_t(m_clip.bottom) + 1, int64_t(m_crossings.GetHeadCount()) - 1),
+            ((int64_t(m_width) * m_factor - 1) << 16) + 0xFFFF};
 }
 
 KVRasterizer::Prepared KVRasterizer::PrepareFillEdge(const KVRasterEdgeWide& e, bool curved, PendingEdge& out) const

@@ -1,6 +1,7 @@
 // Serial and parallel resolves of the same pass give byte-identical pixels; the worker pool's
 // shares, its inline fall-back and two rasterizers drawing from two threads at once.
 #include <cstring>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -143,13 +144,15 @@ void ExpectClippedResolvesMatch(int width, int height, int sceneWidth, const std
                     if (x < clipped.GetRowFirstColumn(y) || x > clipped.GetRowLastColumn(y)) {
                         // Left as the new surface had it.
                         ASSERT_TRUE(PixelOf(clipped, x, y) == RasterPixel{})
-                            << workers << " workers, clip left " << c.clip.left << ", pixel " << x << "," << y;
+                            << workers << " workers, clip " << c.clip.left << "," << c.clip.top << " to "
+                            << c.clip.right << "," << c.clip.bottom << ", pixel " << x << "," << y;
                         continue;
                     }
                     ++compared;
                     const RasterPixel want = PixelOf(full, x, y), got = PixelOf(clipped, x, y);
                     ASSERT_TRUE(want == got)
-                        << workers << " workers, clip top " << c.clip.top << ", pixel " << x << "," << y;
+                        << workers << " workers, clip " << c.clip.left << "," << c.clip.top << " to " << c.clip.right
+                        << "," << c.clip.bottom << ", pixel " << x << "," << y;
                 }
             }
             EXPECT_GT(compared, 0) << "clip top " << c.clip.top;
@@ -175,6 +178,11 @@ TEST(RasterParallelTest, ClippedResolvesDrawTheFullResolvesPixels)
         // Rows of 17 and 47 pixels: stretches of two stores a turn and their overlapping tail.
         {KVRect(4 * 5, 0, 4 * 22 - 1, 279), {}},
         {KVRect(4 * 30, 0, 4 * 77 - 1, 279), {}},
+        // Columns 3 to 12 and 20 to 29: closed stroked outlines with a segment past the right
+        // side and the join that closes them inside.
+        {KVRect(12, 0, 51, 279), {}},
+        {KVRect(13, 0, 51, 279), {}},
+        {KVRect(80, 0, 119, 279), {}},
     });
     // Rows of a hundred pixels and more, starting and ending at columns of several alignments
     // inside the surface, the shapes in its left part: the long stretches after a row's last
@@ -185,6 +193,129 @@ TEST(RasterParallelTest, ClippedResolvesDrawTheFullResolvesPixels)
         {KVRect(4 * 7, 0, 4 * 406 - 1, 95), {}},
         {KVRect(4 * 129, 0, 4 * 262 - 1, 95), {}},
     });
+}
+
+// Every clip that ends (or starts) at any column or row of the surface, full height or full
+// width: inside it the pixels of the full resolve, with one worker and several.
+void ExpectEveryClipSideMatches(int width, int height, const std::function<void(KVRasterizer&)>& draw)
+{
+    for (int workers : {1, 3}) {
+        KVRasterWorkerPool pool(workers);
+        KVRasterizer full(&pool);
+        StartPass(full, width, height);
+        draw(full);
+        full.Resolve();
+        std::vector<KVRect> clips;
+        for (int x = 0; x < width; ++x) {
+            clips.emplace_back(0, 0, 4 * x + 3, 4 * height - 1);
+            clips.emplace_back(4 * x, 0, 4 * width - 1, 4 * height - 1);
+        }
+        for (int y = 0; y < height; ++y) {
+            clips.emplace_back(0, 0, 4 * width - 1, 4 * y + 3);
+            clips.emplace_back(0, 4 * y, 4 * width - 1, 4 * height - 1);
+        }
+        for (const KVRect& clip : clips) {
+            KVRasterizer clipped(&pool);
+            StartPass(clipped, width, height);
+            clipped.SetClipRect(clip);
+            draw(clipped);
+            clipped.Resolve();
+            for (int y = clip.top / 4; y <= clip.bottom / 4; ++y)
+                for (int x = clip.left / 4; x <= clip.right / 4; ++x)
+                    ASSERT_TRUE(PixelOf(clipped, x, y) == PixelOf(full, x, y))
+                        << workers << " workers, columns " << clip.left / 4 << " to " << clip.right / 4 << ", rows "
+                        << clip.top / 4 << " to " << clip.bottom / 4 << ", pixel " << x << "," << y;
+        }
+    }
+}
+
+// Crossings inside a clip that come from edges outside it. A stroked outline is drawn as one
+// (its joins, and the join that closes it, follow its neighbouring segments), so a segment past
+// the clip's right or bottom side still shapes what shows inside. A curve past the right side
+// that bends back towards it is stepped in rows whose crossings fall a little left of its
+// points, into the clip's last column.
+TEST(RasterParallelTest, EdgesPastAClipsSideGiveTheFullResolvesPixels)
+{
+    struct Fixture {
+        const char* name;
+        double x0, y0, cx, cy, x1, y1;   // a curve closed by a line, or a triangle when cx < 0
+        int32_t strokeWidth;              // sub-pixels; 0: filled only
+    };
+    const Fixture fixtures[] = {
+        {"triangle closing at the left", 3.9, 13.0, -1, 0, 27.3, 3.7, 7},
+        {"triangle closing at the top", 13.2, 2.6, -1, 0, 25.5, 27.1, 10},
+        {"triangle closing inside", 11.1, 12.4, -1, 0, 26.0, 27.9, 4},
+        {"curve bending left", 20.0, 2.0, 2.0, 12.0, 20.0, 26.0, 0},
+    };
+    for (const Fixture& f : fixtures) {
+        // Moved by a few fractions of a sub-pixel, so that edges meet a column's end in many ways.
+        for (int shift = 0; shift < 4; ++shift) {
+            SCOPED_TRACE(testing::Message() << f.name << ", moved " << shift << "/16 px");
+            const double d = shift / 16.0;
+            ExpectEveryClipSideMatches(30, 30, [&](KVRasterizer& r) {
+                KVRasterFillStyle* fill = SolidStyle(r, 200, 60, 30, 255);
+                KVRasterFillStyle* line = nullptr;
+                if (f.strokeWidth > 0) {
+                    line = SolidStyle(r, 20, 40, 220, 255);
+                    line->strokeWidth = f.strokeWidth;
+                }
+                if (f.cx < 0) {
+                    AddPolygon(r, fill, {f.x0 + d, f.y0 + d, f.x1 + d, f.y1 + d, 29.5 + d, 29.5 + d}, line);
+                    return;
+                }
+                r.AddEdge(Curve(fill, nullptr, f.x0 + d, f.y0, f.cx + d, f.cy, f.x1 + d, f.y1), line, false);
+                r.AddEdge(Line(fill, nullptr, f.x1 + d, f.y1, f.x0 + d, f.y0), line, false);
+            });
+        }
+    }
+}
+
+// A hit test draws under the clip of its point: the owners it finds are those found when the
+// same pass is drawn under the whole surface's clip, around the join that closes a stroked
+// outline whose other segments lie past the point, and left of a curve that bends back towards
+// it (the fixtures moved by fractions of a sub-pixel).
+TEST(RasterParallelTest, HitTestsDrawnUnderTheirPointFindTheOwnersOfTheFullPass)
+{
+    KVRasterWorkerPool pool(1);
+    for (int shift = 0; shift < 16; ++shift) {
+        const double dx = (shift % 4) / 16.0, dy = (shift / 4) / 16.0;
+        auto draw = [&](KVRasterizer& r) {
+            KVRasterFillStyle* line = SolidStyle(r, 20, 40, 220, 255, reinterpret_cast<void*>(uintptr_t{2}));
+            line->strokeWidth = 7;
+            AddPolygon(r, SolidStyle(r, 200, 60, 30, 255, reinterpret_cast<void*>(uintptr_t{1})),
+                       {3.9 + dx, 13.0 + dy, 27.3 + dx, 3.7 + dy, 29.5, 29.5}, line);
+            KVRasterFillStyle* fill = SolidStyle(r, 90, 160, 30, 128, reinterpret_cast<void*>(uintptr_t{3}));
+            r.AddEdge(Curve(fill, nullptr, 20 + dx, 2 + dy, 2 + dx, 12 + dy, 20 + dx, 26 + dy), nullptr, false);
+            r.AddEdge(Line(fill, nullptr, 20 + dx, 26 + dy, 20 + dx, 2 + dy), nullptr, false);
+        };
+        for (int y = 8; y < 18; ++y) {
+            for (int x = 0; x < 12; ++x) {
+                const KVRect point(4 * x, 4 * y, 4 * x, 4 * y);
+                std::vector<void*> owners[2];
+                void* top[2];
+                for (int underPoint : {0, 1}) {
+                    KVRasterizer r(&pool);
+                    StartPass(r, 30, 30);
+                    if (underPoint)
+                        r.SetClipRect(point);
+                    draw(r);
+                    r.SetClipRect(point);
+                    top[underPoint] = r.HitTestPoint();
+                    r.HitTestObjectPoint(owners[underPoint]);
+                }
+                EXPECT_EQ(top[1], top[0]) << "moved " << shift << ", pixel " << x << "," << y;
+                EXPECT_EQ(owners[1], owners[0]) << "moved " << shift << ", pixel " << x << "," << y;
+            }
+        }
+    }
+}
+
+// Busy scenes, with every clip side.
+TEST(RasterParallelTest, EveryClipSideGivesTheFullResolvesPixels)
+{
+    const KVColorRamp ramp = MakeRamp(13);
+    for (uint32_t seed : {77u, 5u})
+        ExpectEveryClipSideMatches(36, 28, [&](KVRasterizer& r) { DrawScene(r, 36, 28, ramp, seed); });
 }
 
 // A pass resolved, hit tested, drawn on and resolved again: the edges the workers stepped for the
