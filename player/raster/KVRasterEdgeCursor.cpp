@@ -10,6 +10,16 @@
 
 namespace {
 
+// Where an edge's crossing on sub-row `row` is read from: rowXs[base], with base = offset - row.
+// The address is worked out as an integer, since it may lie outside the table until the base is
+// added; the empty asm keeps the compiler from adding the row to each base instead.
+const int32_t* RowCrossings(const int32_t* xs, int row)
+{
+    uintptr_t address = reinterpret_cast<uintptr_t>(xs) + static_cast<uintptr_t>(intptr_t(row) * intptr_t(sizeof(int32_t)));
+    asm("" : "+r"(address));
+    return reinterpret_cast<const int32_t*>(address);
+}
+
 static_assert(std::endian::native == std::endian::little && offsetof(KVRasterActiveEdge, edge) == 0 &&
                   offsetof(KVRasterActiveEdge, x) == 4,
               "an edge's order key is its first eight bytes");
@@ -122,9 +132,8 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
     int32_t firstEnd = INT32_MAX;
     int64_t lastKey = INT64_MIN;
     // Sub-row `row` of every edge: an edge's crossing there is rowXs[base], its address formed in
-    // the load (the empty asm keeps the compiler from adding the row to each base instead).
-    const int32_t* rowXs = xs + row;
-    asm("" : "+r"(rowXs));
+    // the load.
+    const int32_t* rowXs = RowCrossings(xs, row);
     // Two edges a round: one loop test for both.
 #pragma GCC unroll 2
     for (KVRasterActiveEdge* in = e; in != end; ++in) {
@@ -187,8 +196,7 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
     // The fresh edges not yet out all lie after every edge out so far, so each goes out just
     // before the first stepped edge it precedes.
     int64_t freshKey = fresh != freshEnd ? OrderKey(*fresh) : INT64_MAX;
-    const int32_t* rowXs = xs + row;
-    asm("" : "+r"(rowXs));
+    const int32_t* rowXs = RowCrossings(xs, row);
     for (; in != inEnd; ++in) {
         if (in->end <= row)
             continue;
