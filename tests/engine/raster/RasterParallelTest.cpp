@@ -114,9 +114,20 @@ struct ClipCase {
     std::vector<KVRect> dirty;
 };
 
+// A pass of `draw`'s scene, resolved under `clip` and its dirty rectangles where one is given.
+void ResolveScene(KVRasterizer& r, int width, int height, const std::function<void(KVRasterizer&)>& draw,
+                  const KVRect* clip = nullptr, const std::vector<KVRect>& dirty = {})
+{
+    StartPass(r, width, height);
+    if (clip)
+        r.SetClipRect(*clip, dirty.data(), static_cast<int>(dirty.size()));
+    draw(r);
+    r.Resolve();
+}
+
 // Each clip's resolve against a full resolve of the same scene (drawn over the first sceneWidth
-// columns, on an opaque ground when that is narrower than the surface): the pixels in a row's columns are the same, those outside are left as the new surface
-// had them.
+// columns, on an opaque ground when that is narrower than the surface): the pixels in a row's
+// columns are the same, those outside are left as the new surface had them.
 void ExpectClippedResolvesMatch(int width, int height, int sceneWidth, const std::vector<ClipCase>& cases)
 {
     const KVColorRamp ramp = MakeRamp(13);
@@ -129,15 +140,10 @@ void ExpectClippedResolvesMatch(int width, int height, int sceneWidth, const std
     for (int workers : {1, 3}) {
         KVRasterWorkerPool pool(workers);
         KVRasterizer full(&pool);
-        StartPass(full, width, height);
-        draw(full);
-        full.Resolve();
+        ResolveScene(full, width, height, draw);
         for (const ClipCase& c : cases) {
             KVRasterizer clipped(&pool);
-            StartPass(clipped, width, height);
-            clipped.SetClipRect(c.clip, c.dirty.data(), static_cast<int>(c.dirty.size()));
-            draw(clipped);
-            clipped.Resolve();
+            ResolveScene(clipped, width, height, draw, &c.clip, c.dirty);
             int compared = 0;
             for (int y = 0; y < height; ++y) {
                 for (int x = 0; x < width; ++x) {
@@ -202,9 +208,7 @@ void ExpectEveryClipSideMatches(int width, int height, const std::function<void(
     for (int workers : {1, 3}) {
         KVRasterWorkerPool pool(workers);
         KVRasterizer full(&pool);
-        StartPass(full, width, height);
-        draw(full);
-        full.Resolve();
+        ResolveScene(full, width, height, draw);
         std::vector<KVRect> clips;
         for (int x = 0; x < width; ++x) {
             clips.emplace_back(0, 0, 4 * x + 3, 4 * height - 1);
@@ -216,10 +220,7 @@ void ExpectEveryClipSideMatches(int width, int height, const std::function<void(
         }
         for (const KVRect& clip : clips) {
             KVRasterizer clipped(&pool);
-            StartPass(clipped, width, height);
-            clipped.SetClipRect(clip);
-            draw(clipped);
-            clipped.Resolve();
+            ResolveScene(clipped, width, height, draw, &clip);
             for (int y = clip.top / 4; y <= clip.bottom / 4; ++y)
                 for (int x = clip.left / 4; x <= clip.right / 4; ++x)
                     ASSERT_TRUE(PixelOf(clipped, x, y) == PixelOf(full, x, y))
