@@ -91,10 +91,11 @@ TEST(RasterEdgeCursorTest, SteppedListMatchesFreshList)
         // Ends and starts on the same sub-row, an edge of one sub-row, and edges ending on the
         // last sub-row, with the list in the middle compacted each time.
         {"ends and starts", 10, {{0, 3, 5, 1}, {0, 9, 50, 0}, {3, 4, 7, 0}, {3, 9, 6, 1}, {1, 3, 60, -3}, {4, 9, 70, -20}}},
-        // Every edge reverses the order of those before it each sub-row: more moves than a few
-        // put-backs allow, so the list is sorted whole.
+        // Twelve edges tie on sub-row 1 and reverse their order on sub-row 2: 66 moves, more than
+        // the put-backs may take (4 an edge and 16), so the list is sorted whole.
         {"far out of order", 8, {{0, 7, 0, 30}, {0, 7, 10, 20}, {0, 7, 20, 10}, {0, 7, 30, 0}, {0, 7, 40, -10},
-                                 {0, 7, 50, -20}, {0, 7, 60, -30}, {0, 7, 70, -40}, {0, 7, 80, -50}}},
+                                 {0, 7, 50, -20}, {0, 7, 60, -30}, {0, 7, 70, -40}, {0, 7, 80, -50},
+                                 {0, 7, 90, -60}, {0, 7, 100, -70}, {0, 7, 110, -80}}},
         // x at the ends of the 32-bit range (the order key's sign lies in x).
         {"extreme x", 6, {{0, 5, INT32_MAX, 0}, {0, 5, INT32_MIN, 0}, {0, 5, -1, 0}, {1, 4, 0, 0}}},
         // Many edges start on sub-row 3, where two listed edges cross and one ends: fresh edges
