@@ -32,6 +32,13 @@ inline int64_t OrderKey(const KVRasterActiveEdge& a)
     return key;
 }
 
+// OrderKey of an edge whose x was just stepped, from the registers (reading it back would wait
+// for the store).
+inline int64_t OrderKeyOf(int32_t x, uint32_t edge)
+{
+    return static_cast<int64_t>((uint64_t(uint32_t(x)) << 32) | edge);
+}
+
 // A function object, so that the sorts inline the compare.
 struct Before {
     bool operator()(const KVRasterActiveEdge& a, const KVRasterActiveEdge& b) const { return OrderKey(a) < OrderKey(b); }
@@ -152,8 +159,7 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
         // may lie past the table).
         __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(rowXs + a->base) + 128));
         a->x = x;
-        // OrderKey(*a), from the registers (reading it back would wait for the store).
-        const int64_t key = static_cast<int64_t>((uint64_t(uint32_t(x)) << 32) | a->edge);
+        const int64_t key = OrderKeyOf(x, a->edge);
         // The last key stays the greatest so far, also after an edge is put in place before it.
         if (key < lastKey) [[unlikely]] {
             // Far out of order: the rest are only stepped, then all are sorted.
@@ -202,7 +208,7 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
             continue;
         const int32_t x = rowXs[in->base];
         __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(rowXs + in->base) + 128));
-        const int64_t key = static_cast<int64_t>((uint64_t(uint32_t(x)) << 32) | in->edge);
+        const int64_t key = OrderKeyOf(x, in->edge);
         while (freshKey < key) [[unlikely]] {
             *out++ = *fresh++;
             lastKey = freshKey;

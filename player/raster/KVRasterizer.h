@@ -183,6 +183,8 @@ private:
         int64_t top16, bottom16, pastRight, rowTop, rowEnd, surfacePastRight;
     };
     PrepareLimits GetPrepareLimits() const;
+    // The surface's last sub-pixel column or row (16.16) of `pixels` pixels across.
+    int64_t SurfaceLast16(int32_t pixels) const { return (int64_t(pixels) * m_factor - 1) << 16; }
     // Prepares outline edges, clipped into the coordinate range, appending what crosses rows.
     void PrepareFillEdgesClipped(const KVRasterEdgeWide* edges, size_t count, const PrepareLimits& limits,
                                  std::vector<PendingEdge>& out) const;

@@ -262,10 +262,9 @@ bool KVRasterizer::AddEdgeChecked(const KVRasterEdgeWide& e, KVRasterFillStyle* 
     // (their pieces' crossings may lie left of their points; preparing the pieces sees to them).
     const int64_t h = int64_t(width) << 15;
     const bool stroked = h != 0;
-    const int64_t surfaceRight16 = (int64_t(m_width) * m_factor - 1) << 16;
-    const int64_t right = (stroked || curved ? surfaceRight16 : m_clipRight16) + h + 0x10000;
+    const int64_t right = (stroked || curved ? SurfaceLast16(m_width) : m_clipRight16) + h + 0x10000;
     const int64_t top = (stroked ? 0 : m_clipTop16) - h - 0x10000;
-    const int64_t bottom = (stroked ? (int64_t(m_height) * m_factor - 1) << 16 : m_clipBottom16) + h + 0x10000;
+    const int64_t bottom = (stroked ? SurfaceLast16(m_height) : m_clipBottom16) + h + 0x10000;
     const bool allAbove = e.y0 < top && e.y1 < top && (!curved || e.cy < top);
     const bool allBelow = e.y0 > bottom && e.y1 > bottom && (!curved || e.cy > bottom);
     const bool allRight = e.x0 > right && e.x1 > right && (!curved || e.cx > right);
@@ -443,7 +442,7 @@ KVRasterizer::PrepareLimits KVRasterizer::GetPrepareLimits() const
 {
     return {m_clipTop16, m_clipBottom16, m_clipRight16 + 0xFFFF, int64_t(m_clip.top),
             std::min<int64_t>(int64_t(m_clip.bottom) + 1, int64_t(m_crossings.GetHeadCount()) - 1),
-            ((int64_t(m_width) * m_factor - 1) << 16) + 0xFFFF};
+            SurfaceLast16(m_width) + 0xFFFF};
 }
 
 KVRasterizer::Prepared KVRasterizer::PrepareFillEdge(const KVRasterEdgeWide& e, bool curved, PendingEdge& out) const
