@@ -305,7 +305,7 @@ bool KVRenderActionObject::ReadMember(KVRenderActionVariable& node, KVRenderActi
     if (value.m_type == kActionScriptProperty) {
         KVActionRuntime* runtime = self.m_owner ? self.m_owner : m_owner;
         result.SetUndefined();
-        if (node.m_getDepth >= kMaxAccessorDepth || self.WatcherAtLimit(node.m_name)) {
+        if (node.m_accessorDepth >= kMaxAccessorDepth || self.WatcherAtLimit(node.m_name)) {
             if (node.m_plain)
                 result = *node.m_plain;
             return true;
@@ -314,10 +314,10 @@ bool KVRenderActionObject::ReadMember(KVRenderActionVariable& node, KVRenderActi
             KVActionRef holder(this); // the getter may delete the property or drop its holder
             KVString name = node.m_name;
             KVActionRef getter(value.m_payload.property.getter);
-            ++node.m_getDepth;
+            ++node.m_accessorDepth;
             runtime->CallAccessor(getter.get(), self, nullptr, result);
-            if (KVRenderActionVariable* again = FindMember(name); again && again->m_getDepth > 0)
-                --again->m_getDepth;
+            if (KVRenderActionVariable* again = FindMember(name); again && again->m_accessorDepth > 0)
+                --again->m_accessorDepth;
         }
         return true;
     }
@@ -337,20 +337,20 @@ bool KVRenderActionObject::WriteProperty(KVRenderActionVariable& node, KVRenderA
     KVActionRuntime* runtime = self.m_owner ? self.m_owner : m_owner;
     if (!setter || !runtime)
         return false;
-    if (node.m_setDepth >= kMaxAccessorDepth || self.WatcherAtLimit(node.m_name)) {
+    if (node.m_accessorDepth >= kMaxAccessorDepth || self.WatcherAtLimit(node.m_name)) {
         node.m_plain = std::make_unique<KVRenderActionObject>(value);
         return true;
     }
     KVActionRef holder(this); // the setter may delete the property or drop its holder
     KVString name = node.m_name;
     KVRenderActionObject kept(value); // the caller's value may live in the node that goes away
-    ++node.m_setDepth;
+    ++node.m_accessorDepth;
     KVRenderActionObject ignored;
     runtime->CallAccessor(setter.get(), self, &kept, ignored);
     // The value last handed to the setter is what a read refused its getter answers.
     if (KVRenderActionVariable* again = FindMember(name); again && again->m_value.m_type == kActionScriptProperty) {
-        if (again->m_setDepth > 0)
-            --again->m_setDepth;
+        if (again->m_accessorDepth > 0)
+            --again->m_accessorDepth;
         again->m_plain = std::make_unique<KVRenderActionObject>(kept);
     }
     return true;

@@ -34,10 +34,10 @@ private:
     KVRenderActionObject m_value;
     KVRenderActionVariable* m_next = nullptr;
     uint16_t m_flags = 0;
-    // How deep this property's getter and setter are already running; past the limit a
-    // read or write uses the plain value kept here instead of calling them again.
-    uint8_t m_getDepth = 0;
-    uint8_t m_setDepth = 0;
+    // How many calls of this property's getter and setter are running, counted together (a
+    // getter that writes the property and a setter that reads it recurse through both); past
+    // the limit a read or write uses the plain value kept here instead of calling them again.
+    uint8_t m_accessorDepth = 0;
     // The name's length, kept beside the link so that a member search need not read each name's text.
     int32_t m_nameLength = 0;
     std::unique_ptr<KVRenderActionObject> m_plain;

@@ -179,6 +179,12 @@ const ModelCase kCases[] = {
      "o.p = 'b'; trace(n); trace(o.p); var d = {}; d.addProperty('q', function () { delete d.q; return 1; }, null);"
      "trace(d.q); trace(d.q);",
      {"65", "b", "1", "undefined"}},
+    // A getter that writes its property and a setter that reads it count against one limit:
+    // 65 calls in all, whichever of the two each is.
+    {"AccessorRecursionThroughBoth", 7, {},
+     "var n = 0; var o = {}; o.addProperty('p', function () { n++; o.p = 'h'; return 'e'; },"
+     "function (v) { n++; return o.p; }); o.p = 'b'; trace(n); n = 0; trace(o.p); trace(n);",
+     {"65", "e", "65"}},
     // A watcher over an inherited getter/setter pair sees the value the member held before the
     // pair replaced it; the setter gets what the watcher answers.
     {"WatchInheritedProperty", 7, {},
