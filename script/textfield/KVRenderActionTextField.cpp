@@ -464,6 +464,9 @@ bool KVRenderActionTextField::IsSelectable() const
 
 void KVRenderActionTextField::ReadProperty(Property property, KVRenderActionObject& result)
 {
+    // A script that has just set the bound variable reads its value back, not last frame's.
+    if (property == kText || property == kLength || property == kHtmlText)
+        SyncWithVariable(false);
     if (property == kText || property == kLength)
         UpdateTextFromRecords();
     if (property == kFilters) {
@@ -800,7 +803,8 @@ double KVRenderActionTextField::ScriptNumber(const KVRenderActionObject& value)
 void KVRenderActionTextField::SyncWithVariable(bool takeUndefined)
 {
     const KVRenderActionObject& variable = m_values[kVariable];
-    if (!variable.IsString() || variable.GetStringPayload().IsEmpty() || !m_parent || !GetOwner())
+    if (!variable.IsString() || variable.GetStringPayload().IsEmpty() || !m_parent || !GetOwner() ||
+        (m_state & kStateSyncing))
         return;
     KVRenderActionMovieClip* clip = m_parent->AsMovieClip();
     if (!clip)
@@ -813,10 +817,13 @@ void KVRenderActionTextField::SyncWithVariable(bool takeUndefined)
     state.thisObject = KVActionRef(clip);
     state.version = Version();
     KVRenderActionObject found;
+    KVActionRef keep(this); // the variable's toString may remove the field
+    m_state |= kStateSyncing;
     const bool ok = context.ResolveName(variable, found, nullptr);
     const bool take = ok && (takeUndefined || !found.Dereference()->IsUndefined());
     // An object shows its own toString, run in the field's timeline.
     const KVString text = take ? context.ToString(found) : KVString();
+    m_state &= ~kStateSyncing;
     context.GetState() = saved;
     if (!take)
         return;

@@ -66,6 +66,8 @@ public:
     static constexpr uint32_t kStateKeySelecting = 0x08;
     static constexpr uint32_t kStateDragStarted = 0x10;
     static constexpr uint32_t kStateHostEditing = 0x80;
+    // The bound variable is being read (its toString may read the field's text again).
+    static constexpr uint32_t kStateSyncing = 0x100;
 
     // Change flags for Refresh.
     static constexpr uint32_t kChangeText = 0x01;

@@ -1,5 +1,5 @@
 // Text fields driven by a movie's script: values converted through their own toString and valueOf,
-// and replaceText's ranges.
+// a bound variable read back at once, and replaceText's ranges.
 #include <string>
 #include <vector>
 
@@ -63,6 +63,27 @@ TEST(TextFieldScriptTest, WritesRunTheValuesOwnToStringAndValueOf)
     SetFieldMember(a, "variable", Str("held"));
     TraceFieldMember(a, "text");
     EXPECT_EQ(RunScript(a, 7), (Lines{"seven", "seven", "7", "7", "7", "seven"}));
+}
+
+TEST(TextFieldScriptTest, ReadsShowTheBoundVariableJustSet)
+{
+    ActionAssembler a;
+    CreateField(a);
+    SetFieldMember(a, "variable", Str("held"));
+    a.Push({Str("held"), Str("updated")}).Op("SetVariable");
+    TraceFieldMember(a, "text");
+    TraceFieldMember(a, "length");
+    // An undefined variable leaves the text as it was.
+    a.Push({Str("held")}).Op("Delete2").Op("Pop");
+    TraceFieldMember(a, "htmlText");
+    // A value whose toString reads the field's text sees the text it had.
+    ActionAssembler readsField;
+    readsField.Push({Str("t")}).Op("GetVariable").Push({Str("text")}).Op("GetMember");
+    readsField.Push({Str("!")}).Op("Add2").Op("Return");
+    a.DefineFunction("r", {}, readsField);
+    a.Push({Str("held"), Str("toString"), Str("r")}).Op("GetVariable").Push({Int(1)}).Op("InitObject").Op("SetVariable");
+    TraceFieldMember(a, "text");
+    EXPECT_EQ(RunScript(a, 7), (Lines{"updated", "7", "updated", "updated!"}));
 }
 
 TEST(TextFieldScriptTest, ReplaceTextClampsItsRangeToTheText)
