@@ -1,0 +1,12 @@
+# A test program runs as a few ctest entries, each one process running every Nth test: starting an
+# instrumented program costs more than most single tests, so one process per test would spend
+# most of the run starting programs. Larger programs get more shards to keep the cores busy.
+function(ow_add_test_shards target label shards)
+  foreach(index RANGE 1 ${shards})
+    math(EXPR zero_based "${index} - 1")
+    set(name ${target}.${index}of${shards})
+    add_test(NAME ${name} COMMAND ${target} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT 900
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${zero_based}")
+  endforeach()
+endfunction()
