@@ -452,11 +452,22 @@ KVRasterizer::Prepared KVRasterizer::PrepareFillEdge(const KVRasterEdgeWide& e, 
 
 // Edges are prepared in place at the end of the list (a prepared copy read back whole right
 // after its fields were written stalls on store forwarding), which grows once for the batch.
-void KVRasterizer::PrepareFillEdgesClipped(const KVRasterEdgeWide* edges, size_t count, const PrepareLimits& limits,
-                                           std::vector<PendingEdge>& out) const
+void KVRasterizer::PrepareFillEdgesClipped(const KVRasterEdgeWide* edges, size_t count, int64_t bound,
+                                           const PrepareLimits& limits, std::vector<PendingEdge>& out) const
 {
     size_t n = out.size();
     out.resize(n + count);
+    if (bound <= kLimit) {
+        // No piece needs pressing into the range (the usual case): nothing but the preparing is
+        // left in the loop, and the limits are read once (the stores could alias them).
+        const PrepareLimits local = limits;
+        PendingEdge* const first = out.data() + n;
+        PendingEdge* to = first;
+        for (size_t i = 0; i < count; ++i)
+            to += PrepareInto(edges[i], IsCurved(edges[i]), local, *to) == 2 ? 1 : 0;
+        out.resize(n + static_cast<size_t>(to - first));
+        return;
+    }
     for (size_t i = 0; i < count; ++i) {
         const KVRasterEdgeWide& edge = edges[i];
         if (!InRange(edge)) [[unlikely]] {
@@ -607,6 +618,29 @@ void StepCurve(CurveSteps c, int64_t rowFirst, int64_t sure, int64_t rowEnd, int
     }
 }
 
+// The steps of StepCurve with x and y kept in one register each (y in the high half, x biased
+// by 2^31 in the low half so that it never borrows from y): a step is one shift, one mask (the
+// shift brings y's 8 fraction bits down beside x's floor) and two adds. Only where every y and x,
+// and every step's size, fits its half; the caller checks that. Gives StepCurve's x exactly.
+void StepCurvePacked(const CurveSteps& c, int64_t rowFirst, int64_t rows, int32_t* out)
+{
+    constexpr uint64_t kBias = uint64_t(1) << 31;
+    constexpr uint64_t kFractionMask = ~(uint64_t(0xFF) << 24);
+    uint64_t p = (uint64_t(c.py) << 32) + uint64_t(c.px) + kBias;
+    uint64_t step = (uint64_t(c.yStep) << 32) + uint64_t(c.xStep) + kBias;
+    const uint64_t acc = (uint64_t(c.yAcc) << 32) + uint64_t(c.xAcc);
+    // The row's y in the high half (x's half is never negative, so p < row exactly when y < row).
+    uint64_t row = uint64_t(rowFirst) << 48;
+    for (int32_t* end = out + rows; out != end; ++out, row += uint64_t(1) << 48) {
+        while (int64_t(p) < int64_t(row)) {
+            // The shifted step carries x's bias over 256, taken off as it is added.
+            p += (uint64_t(int64_t(step) >> 8) & kFractionMask) - (kBias >> 8);
+            step += acc;
+        }
+        *out = static_cast<int32_t>(static_cast<uint32_t>(p) ^ static_cast<uint32_t>(kBias));
+    }
+}
+
 // The step size 0x1000000 / n of a curve of fewer rows than this (n = 2 rows + 2 steps).
 constexpr int kCurveTableSpans = 64;
 struct CurveTable {
@@ -684,10 +718,22 @@ void KVRasterizer::StepEdgeInto(const PendingEdge& e, int32_t* out)
     // every row within its steps, and one within +-2^29 keeps x inside 1.5 times that (its steps
     // trace a curve whose points lie within twice the largest): neither bound below is needed.
     constexpr int64_t kNearLimit = int64_t(1) << 29;
+    const bool near = !(span >= kCurveTableSpans || e.cy < y0 || e.cy > y1 || uint64_t(e.x0 + kNearLimit) >= uint64_t(2 * kNearLimit) ||
+        uint64_t(e.cx + kNearLimit) >= uint64_t(2 * kNearLimit) || uint64_t(e.x1 + kNearLimit) >= uint64_t(2 * kNearLimit));
+    if (near) {
+        // Steps packed two to a register need every step's x size within +-2^31: x sizes change
+        // by xAcc a step, so the first and the n-th bound them (y sizes of such a curve stay
+        // below 2^25, and y within its rows).
+        const int64_t lastXStep = c.xStep + n * c.xAcc;
+        constexpr uint64_t kHalf = uint64_t(1) << 31;
+        if (uint64_t(c.xStep) + kHalf < 2 * kHalf && uint64_t(lastXStep) + kHalf < 2 * kHalf) [[likely]] {
+            StepCurvePacked(c, e.rowFirst, rows, out);
+            return;
+        }
+    }
     int64_t sure = e.rowEnd;
     bool clamp = false;
-    if (span >= kCurveTableSpans || e.cy < y0 || e.cy > y1 || uint64_t(e.x0 + kNearLimit) >= uint64_t(2 * kNearLimit) ||
-        uint64_t(e.cx + kNearLimit) >= uint64_t(2 * kNearLimit) || uint64_t(e.x1 + kNearLimit) >= uint64_t(2 * kNearLimit)) {
+    if (!near) {
         // After its n steps y has passed y0 + (sum of the y steps) / 256 - n (each step's shift
         // loses less than one), so every row up to there is reached within the steps.
         // Coordinates lie within +-2^31, so these sums stay far inside 64 bits.

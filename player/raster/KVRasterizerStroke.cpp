@@ -55,9 +55,9 @@ void KVRasterizer::OutlineStrokes(size_t first, size_t end, KVRasterStrokeOutlin
             : rasterizer(rasterizer), limits(rasterizer.GetPrepareLimits()), out(out)
         {
         }
-        void Pieces(const KVRasterEdgeWide* edges, size_t count) override
+        void Pieces(const KVRasterEdgeWide* edges, size_t count, int64_t bound) override
         {
-            rasterizer.PrepareFillEdgesClipped(edges, count, limits, out);
+            rasterizer.PrepareFillEdgesClipped(edges, count, bound, limits, out);
         }
         const KVRasterizer& rasterizer;
         const PrepareLimits limits;
