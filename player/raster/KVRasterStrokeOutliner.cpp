@@ -37,10 +37,13 @@ int64_t Round(double v)
     return static_cast<int64_t>(v + std::copysign(0.5, v));
 }
 
-// Whether v and every value within e of it round alike (Round never decreases as v grows).
-bool Settled(double v, double e)
+// v rounded, into k; false unless every value within e of v (e far above v's last bit) rounds
+// alike. A value within 0.5 - 2e of its rounded k lies at least e inside k's interval, where
+// adding a half cannot round across, and v - k is exact (Sterbenz).
+bool RoundSettled(double v, double e, int64_t& k)
 {
-    return Round(v - e) == Round(v + e);
+    k = Round(v);
+    return std::abs(v - static_cast<double>(k)) < 0.5 - 2 * e;
 }
 
 // v, whose length is l, scaled to the given length; a zero vector stays zero.
@@ -431,15 +434,16 @@ void KVRasterStrokeOutliner::OutlineChain(const KVRasterStrokeSegment* segments,
     const size_t m = count;
     if (m_geometry.size() < m)
         m_geometry.resize(m);
-    // Every piece lies within the segments' points' reach plus 1.5 half widths (caps' control
+    // Every piece lies within the segments' ends' reach plus 1.5 half widths (caps' control
     // points, arcs' at 1.09) or a side's control point (at most four control legs from its
-    // start's offset point), with room for rounding.
+    // start's offset point, or a leg and a half width from the control point), with room for
+    // rounding.
     int64_t reach = 0;
     double legs = 0;
     for (size_t i = 0; i < m; ++i) {
         Geometry& s = m_geometry[i];
         Measure(segments[i], hw, s);
-        for (int64_t v : {s.p0.x, s.p0.y, s.c.x, s.c.y, s.p1.x, s.p1.y})
+        for (int64_t v : {s.p0.x, s.p0.y, s.p1.x, s.p1.y})
             reach = std::max(reach, v < 0 ? -v : v);
         if (s.curved)
             legs = std::max({legs, s.leg0Length, s.leg1Length});
@@ -620,17 +624,15 @@ bool KVRasterArcPieces::ByTurns(Point from, Point to, double r, KVRasterArcPiece
     for (int i = 0; i < pieces; ++i) {
         const double mx = vx * ch - vy * sh, my = vx * sh + vy * ch;
         const double cx = rc * mx, cy = rc * my;
-        if (!Settled(cx, eControl) || !Settled(cy, eControl))
+        if (!RoundSettled(cx, eControl, arc.controls[i].x) || !RoundSettled(cy, eControl, arc.controls[i].y))
             return false;
-        arc.controls[i] = {Round(cx), Round(cy)};
         const double nx = vx * c2 - vy * s2, ny = vx * s2 + vy * c2;
         vx = nx;
         vy = ny;
         if (i + 1 < pieces) {
             const double px = r * vx, py = r * vy;
-            if (!Settled(px, ePoint) || !Settled(py, ePoint))
+            if (!RoundSettled(px, ePoint, arc.ends[i].x) || !RoundSettled(py, ePoint, arc.ends[i].y))
                 return false;
-            arc.ends[i] = {Round(px), Round(py)};
         }
     }
     arc.count = pieces;

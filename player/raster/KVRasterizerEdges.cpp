@@ -718,15 +718,16 @@ void KVRasterizer::StepEdgeInto(const PendingEdge& e, int32_t* out)
     // every row within its steps, and one within +-2^29 keeps x inside 1.5 times that (its steps
     // trace a curve whose points lie within twice the largest): neither bound below is needed.
     constexpr int64_t kNearLimit = int64_t(1) << 29;
-    const bool near = !(span >= kCurveTableSpans || e.cy < y0 || e.cy > y1 || uint64_t(e.x0 + kNearLimit) >= uint64_t(2 * kNearLimit) ||
-        uint64_t(e.cx + kNearLimit) >= uint64_t(2 * kNearLimit) || uint64_t(e.x1 + kNearLimit) >= uint64_t(2 * kNearLimit));
+    // (Each x lies within +-2^29 exactly when its value plus 2^29 has no bit from 2^30 up.)
+    const uint64_t nearBits = uint64_t(e.x0 + kNearLimit) | uint64_t(e.cx + kNearLimit) | uint64_t(e.x1 + kNearLimit);
+    const bool near = span < kCurveTableSpans && e.cy >= y0 && e.cy <= y1 && nearBits < uint64_t(2 * kNearLimit);
     if (near) {
         // Steps packed two to a register need every step's x size within +-2^31: x sizes change
         // by xAcc a step, so the first and the n-th bound them (y sizes of such a curve stay
         // below 2^25, and y within its rows).
-        const int64_t lastXStep = c.xStep + n * c.xAcc;
         constexpr uint64_t kHalf = uint64_t(1) << 31;
-        if (uint64_t(c.xStep) + kHalf < 2 * kHalf && uint64_t(lastXStep) + kHalf < 2 * kHalf) [[likely]] {
+        const uint64_t sizeBits = (uint64_t(c.xStep) + kHalf) | (uint64_t(c.xStep + n * c.xAcc) + kHalf);
+        if (sizeBits < 2 * kHalf) [[likely]] {
             StepCurvePacked(c, e.rowFirst, rows, out);
             return;
         }

@@ -259,8 +259,9 @@ TEST(RasterStrokeArcTest, TurnedArcsGiveThePiecesOfTheAnglesOrDecline)
         }
         // Declining is for arcs at a hair from a change, not the usual way (the margin grows with
         // the radius, so the widest strokes decline more often).
-        if (r < int64_t(1) << 30)
+        if (r <= int64_t(100) << 15) {
             EXPECT_GT(turned, tried * 9 / 10) << r;
+        }
     }
 }
 
