@@ -658,43 +658,74 @@ constexpr CurveTable kCurveTable = MakeCurveTable();
 // x stays below this far from zero, so no crossing needs clamping to 32 bits.
 constexpr int64_t kNoClampLimit = INT32_MAX - 4;
 
-} // namespace
-
-void KVRasterizer::StepEdge(const PendingEdge& e, KVRasterCrossingTable& table, uint32_t edgeBase)
+// A straight piece whose ends are not both on sub-row boundaries (no prepared piece), or a
+// piece that starts inside its rows: the slope as a 16.16 division.
+template <class Pending>
+[[gnu::noinline]] void StepLineDivided(const Pending& e, int32_t* out)
 {
-    StepEdgeInto(e, table.EdgeXs(edgeBase + e.edge) + e.skip);
+    const int64_t y0 = e.y0, y1 = e.y1;
+    const int64_t rows = int64_t(e.rowEnd) - e.rowFirst;
+    const int64_t dx = e.x1 - e.x0;
+    // 64-bit division where the shifted width fits (the same quotient, without the wide call).
+    const int64_t slope = y1 == y0                           ? 0
+                          : Abs64(dx) < (int64_t(1) << 46) ? (dx << 16) / (y1 - y0)
+                                                           : static_cast<int64_t>((static_cast<__int128>(dx) << 16) / (y1 - y0));
+    const int64_t r0 = int64_t(e.rowFirst) << 16;
+    const int64_t x = e.x0 + static_cast<int64_t>((static_cast<__int128>(slope) * (r0 - y0)) >> 16);
+    // Between its ends, give or take one per row for the truncated slope.
+    if (std::max(Abs64(e.x0), Abs64(e.x1)) + rows + 2 < kNoClampLimit)
+        StepLine<false>(x, slope, rows, out);
+    else
+        StepLine<true>(x, slope, rows, out);
 }
 
-void KVRasterizer::StepEdgeInto(const PendingEdge& e, int32_t* out)
+// A curve whose rows or x need bounding (far out, long, or turning in y): its steps counted
+// where they may run out, x clamped where it may leave 32 bits.
+template <class Pending>
+[[gnu::noinline]] void StepCurveBounded(const Pending& e, const CurveSteps& c, bool near, int32_t* out)
+{
+    const int64_t y0 = e.y0, n = c.n;
+    int64_t sure = e.rowEnd;
+    bool clamp = false;
+    if (!near) {
+        // After its n steps y has passed y0 + (sum of the y steps) / 256 - n (each step's shift
+        // loses less than one), so every row up to there is reached within the steps.
+        // Coordinates lie within +-2^31, so these sums stay far inside 64 bits.
+        const int64_t pairs = n * (n - 1) / 2;
+        const int64_t reached = y0 + ((n * c.yStep + c.yAcc * pairs) >> 8) - n;
+        sure = std::clamp<int64_t>((reached >> 16) + 1, e.rowFirst, e.rowEnd);
+        // x moves at most the sum of its steps' sizes (plus one per step) from its start.
+        const int64_t xMove = ((n * Abs64(c.xStep) + Abs64(c.xAcc) * pairs) >> 8) + n + 1;
+        clamp = Abs64(e.x0) + xMove >= kNoClampLimit;
+    }
+    if (!clamp)
+        StepCurve<false>(c, e.rowFirst, sure, e.rowEnd, out);
+    else
+        StepCurve<true>(c, e.rowFirst, sure, e.rowEnd, out);
+}
+
+// Writes the piece's crossings, one per row, from `out` on; inlined where pieces are stepped in
+// a loop (the usual paths need few registers, the rare ones are called).
+template <class Pending>
+[[gnu::always_inline]] inline void StepPiece(const Pending& e, int32_t* out)
 {
     const int64_t y0 = e.y0, y1 = e.y1;
     const int64_t rows = int64_t(e.rowEnd) - e.rowFirst;
     if (!e.curved) {
-        const int64_t dx = e.x1 - e.x0;
-        if (((y0 | y1) & 0xFFFF) == 0 && y1 > y0) {
-            // Ends on sub-row boundaries (as edges are prepared): the 16.16 slope (dx << 16) /
-            // (y1 - y0) is dx over the rows spanned, and the first row's x is x0 plus whole
-            // slopes, so a lone row that starts the edge needs no division.
-            const int64_t skipped = e.rowFirst - (y0 >> 16);
-            if (rows == 1 && skipped == 0) {
-                *out = ClampX(e.x0);
-                return;
-            }
-            const int64_t slope = dx / ((y1 - y0) >> 16);
-            const int64_t x = e.x0 + slope * skipped;
-            if (std::max(Abs64(e.x0), Abs64(e.x1)) + rows + 2 < kNoClampLimit)
-                StepLine<false>(x, slope, rows, out);
-            else
-                StepLine<true>(x, slope, rows, out);
+        if (((y0 | y1) & 0xFFFF) != 0 || y1 <= y0) [[unlikely]] {
+            StepLineDivided(e, out);
             return;
         }
-        // 64-bit division where the shifted width fits (the same quotient, without the wide call).
-        const int64_t slope = y1 == y0                  ? 0
-                              : Abs64(dx) < (int64_t(1) << 46) ? (dx << 16) / (y1 - y0)
-                                                         : static_cast<int64_t>((static_cast<__int128>(dx) << 16) / (y1 - y0));
-        const int64_t r0 = int64_t(e.rowFirst) << 16;
-        const int64_t x = e.x0 + static_cast<int64_t>((static_cast<__int128>(slope) * (r0 - y0)) >> 16);
-        // Between its ends, give or take one per row for the truncated slope.
+        // Ends on sub-row boundaries (as edges are prepared): the 16.16 slope (dx << 16) /
+        // (y1 - y0) is dx over the rows spanned, and the first row's x is x0 plus whole
+        // slopes, so a lone row that starts the edge needs no division.
+        const int64_t skipped = e.rowFirst - (y0 >> 16);
+        if (rows == 1 && skipped == 0) {
+            *out = ClampX(e.x0);
+            return;
+        }
+        const int64_t slope = (e.x1 - e.x0) / ((y1 - y0) >> 16);
+        const int64_t x = e.x0 + slope * skipped;
         if (std::max(Abs64(e.x0), Abs64(e.x1)) + rows + 2 < kNoClampLimit)
             StepLine<false>(x, slope, rows, out);
         else
@@ -716,37 +747,43 @@ void KVRasterizer::StepEdgeInto(const PendingEdge& e, int32_t* out)
     c.n = n;
     // A short curve whose control point lies between its ends' rows (nearly all pieces) reaches
     // every row within its steps, and one within +-2^29 keeps x inside 1.5 times that (its steps
-    // trace a curve whose points lie within twice the largest): neither bound below is needed.
+    // trace a curve whose points lie within twice the largest): neither bound is needed.
     constexpr int64_t kNearLimit = int64_t(1) << 29;
     // (Each x lies within +-2^29 exactly when its value plus 2^29 has no bit from 2^30 up.)
     const uint64_t nearBits = uint64_t(e.x0 + kNearLimit) | uint64_t(e.cx + kNearLimit) | uint64_t(e.x1 + kNearLimit);
     const bool near = span < kCurveTableSpans && e.cy >= y0 && e.cy <= y1 && nearBits < uint64_t(2 * kNearLimit);
-    if (near) {
-        // Steps packed two to a register need every step's x size within +-2^31: x sizes change
-        // by xAcc a step, so the first and the n-th bound them (y sizes of such a curve stay
-        // below 2^25, and y within its rows).
-        constexpr uint64_t kHalf = uint64_t(1) << 31;
-        const uint64_t sizeBits = (uint64_t(c.xStep) + kHalf) | (uint64_t(c.xStep + n * c.xAcc) + kHalf);
-        if (sizeBits < 2 * kHalf) [[likely]] {
-            StepCurvePacked(c, e.rowFirst, rows, out);
-            return;
-        }
+    // Steps packed two to a register need every step's x size within +-2^31: x sizes change by
+    // xAcc a step, so the first and the n-th bound them (y sizes of such a curve stay below
+    // 2^25, and y within its rows).
+    constexpr uint64_t kHalf = uint64_t(1) << 31;
+    const uint64_t sizeBits = (uint64_t(c.xStep) + kHalf) | (uint64_t(c.xStep + n * c.xAcc) + kHalf);
+    if (near && sizeBits < 2 * kHalf) [[likely]] {
+        StepCurvePacked(c, e.rowFirst, rows, out);
+        return;
     }
-    int64_t sure = e.rowEnd;
-    bool clamp = false;
-    if (!near) {
-        // After its n steps y has passed y0 + (sum of the y steps) / 256 - n (each step's shift
-        // loses less than one), so every row up to there is reached within the steps.
-        // Coordinates lie within +-2^31, so these sums stay far inside 64 bits.
-        const int64_t pairs = n * (n - 1) / 2;
-        const int64_t reached = y0 + ((n * c.yStep + c.yAcc * pairs) >> 8) - n;
-        sure = std::clamp<int64_t>((reached >> 16) + 1, e.rowFirst, e.rowEnd);
-        // x moves at most the sum of its steps' sizes (plus one per step) from its start.
-        const int64_t xMove = ((n * Abs64(c.xStep) + Abs64(c.xAcc) * pairs) >> 8) + n + 1;
-        clamp = Abs64(e.x0) + xMove >= kNoClampLimit;
+    StepCurveBounded(e, c, near, out);
+}
+
+} // namespace
+
+void KVRasterizer::StepEdge(const PendingEdge& e, KVRasterCrossingTable& table, uint32_t edgeBase)
+{
+    StepPiece(e, table.EdgeXs(edgeBase + e.edge) + e.skip);
+}
+
+void KVRasterizer::StepEdgeInto(const PendingEdge& e, int32_t* out)
+{
+    StepPiece(e, out);
+}
+
+// With the stroke lists' other steps (KVRasterizerStroke.cpp), kept here to step the pieces
+// without a call each.
+void KVRasterizer::StepListPieces(const StrokeList& list, size_t begin, size_t end)
+{
+    // Each piece's crossings start at its first row's place among its edge's.
+    const LocalEdge* edges = list.edges.data();
+    for (size_t i = begin; i < end; ++i) {
+        const PendingEdge& p = list.pieces[i];
+        StepPiece(p, m_crossings.EdgeXs(list.edgeBase + p.edge) + (p.rowFirst - edges[p.edge].first));
     }
-    if (!clamp)
-        StepCurve<false>(c, e.rowFirst, sure, e.rowEnd, out);
-    else
-        StepCurve<true>(c, e.rowFirst, sure, e.rowEnd, out);
 }

@@ -240,16 +240,6 @@ void KVRasterizer::StepStrokeList(StrokeList& list)
     list.Reset();
 }
 
-void KVRasterizer::StepListPieces(const StrokeList& list, size_t begin, size_t end)
-{
-    // Each piece's crossings start at its first row's place among its edge's.
-    const LocalEdge* edges = list.edges.data();
-    for (size_t i = begin; i < end; ++i) {
-        const PendingEdge& p = list.pieces[i];
-        StepEdgeInto(p, m_crossings.EdgeXs(list.edgeBase + p.edge) + (p.rowFirst - edges[p.edge].first));
-    }
-}
-
 void KVRasterizer::StepQueuedLists()
 {
     for (StrokeList* group : {m_strokeLists, m_fillLists})
