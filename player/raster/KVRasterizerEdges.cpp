@@ -697,6 +697,22 @@ template <class Pending>
         // x moves at most the sum of its steps' sizes (plus one per step) from its start.
         const int64_t xMove = ((n * Abs64(c.xStep) + Abs64(c.xAcc) * pairs) >> 8) + n + 1;
         clamp = Abs64(e.x0) + xMove >= kNoClampLimit;
+        if (n > 2 * kCurveTableSpans && sure == e.rowEnd && !clamp) {
+            // A long curve (short ones here are few steps, not worth the tests below) whose
+            // every row is reached within the n steps and whose x stays inside 32 bits: packed steps
+            // give the same x where every step's sizes fit their halves (the first and the n-th
+            // bound them) and y, like x, cannot move past 32 bits within n steps.
+            constexpr uint64_t kHalf = uint64_t(1) << 31;
+            const uint64_t sizeBits = (uint64_t(c.xStep) + kHalf) | (uint64_t(c.xStep + n * c.xAcc) + kHalf) |
+                                      (uint64_t(c.yStep) + kHalf) | (uint64_t(c.yStep + n * c.yAcc) + kHalf);
+            if (sizeBits < 2 * kHalf) {
+                const int64_t yMove = ((n * Abs64(c.yStep) + Abs64(c.yAcc) * pairs) >> 8) + n + 1;
+                if (Abs64(y0) + yMove < kNoClampLimit) {
+                    StepCurvePacked(c, e.rowFirst, int64_t(e.rowEnd) - e.rowFirst, out);
+                    return;
+                }
+            }
+        }
     }
     if (!clamp)
         StepCurve<false>(c, e.rowFirst, sure, e.rowEnd, out);
