@@ -5,6 +5,7 @@
 #include "player/raster/KVRasterStrokeOutliner.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numbers>
 
@@ -34,6 +35,15 @@ double Length(Vec v)
 int64_t Round(double v)
 {
     return static_cast<int64_t>(v + std::copysign(0.5, v));
+}
+
+// v rounded, into k; false unless every value within e of v (e far above v's last bit) rounds
+// alike. A value within 0.5 - 2e of its rounded k lies at least e inside k's interval, where
+// adding a half cannot round across, and v - k is exact (Sterbenz).
+bool RoundSettled(double v, double e, int64_t& k)
+{
+    k = Round(v);
+    return std::abs(v - static_cast<double>(k)) < 0.5 - 2 * e;
 }
 
 // v, whose length is l, scaled to the given length; a zero vector stays zero.
@@ -173,6 +183,9 @@ public:
     // What is left goes to the sink.
     ~Emitter() { Flush(); }
 
+    // Every coordinate of the pieces to come lies within +-bound.
+    void SetBound(int64_t bound) { m_bound = bound; }
+
     void Straight(Vec a, Vec b)
     {
         if (SameSubRow(a.y, b.y))
@@ -279,28 +292,20 @@ public:
     {
         if (from == to)
             return;
-        const double a0 = std::atan2(static_cast<double>(from.y), static_cast<double>(from.x));
-        const double a1 = std::atan2(static_cast<double>(to.y), static_cast<double>(to.x));
-        double sweep = a1 - a0;
-        while (sweep <= 0)
-            sweep += 2 * std::numbers::pi;
-        if (sweep > 1.5 * std::numbers::pi) {
+        const KVRasterArcPieces::Point f{from.x, from.y}, t{to.x, to.y};
+        const double r = static_cast<double>(m_hw);
+        KVRasterArcPieces arc;
+        if (!KVRasterArcPieces::ByTurns(f, t, r, arc))
+            arc = KVRasterArcPieces::ByAngles(f, t, r);
+        if (arc.count == 0) {
             // Rounding turned a nearly straight join the other way.
             Straight(center + from, center + to);
             return;
         }
-        const int pieces = std::max(1, static_cast<int>(std::ceil(sweep / (std::numbers::pi / 4) - 1e-9)));
-        const double step = sweep / pieces;
-        const double r = static_cast<double>(m_hw);
-        const double rc = r / std::cos(step / 2);
         Vec a = center + from;
-        for (int i = 1; i <= pieces; ++i) {
-            const double mid = a0 + step * (i - 0.5);
-            const Vec control = center + Vec{Round(rc * std::cos(mid)), Round(rc * std::sin(mid))};
-            const double angle = a0 + step * i;
-            const Vec b = i == pieces ? center + to
-                                      : center + Vec{Round(r * std::cos(angle)), Round(r * std::sin(angle))};
-            Curve(a, control, b);
+        for (int i = 0; i < arc.count; ++i) {
+            const Vec b = i + 1 == arc.count ? center + to : center + Vec{arc.ends[i].x, arc.ends[i].y};
+            Curve(a, center + Vec{arc.controls[i].x, arc.controls[i].y}, b);
             a = b;
         }
     }
@@ -329,7 +334,7 @@ private:
     void Flush()
     {
         if (m_count != 0)
-            m_out.Pieces(m_batch, m_count);
+            m_out.Pieces(m_batch, m_count, m_bound);
         m_count = 0;
     }
 
@@ -371,6 +376,7 @@ private:
     KVRasterEdgeWide* m_batch;
     KVRasterFillStyle* m_line;
     int64_t m_hw;
+    int64_t m_bound = INT64_MAX;
     size_t m_count = 0;
 };
 
@@ -428,8 +434,22 @@ void KVRasterStrokeOutliner::OutlineChain(const KVRasterStrokeSegment* segments,
     const size_t m = count;
     if (m_geometry.size() < m)
         m_geometry.resize(m);
-    for (size_t i = 0; i < m; ++i)
-        Measure(segments[i], hw, m_geometry[i]);
+    // Every piece lies within the segments' ends' reach plus 1.5 half widths (caps' control
+    // points, arcs' at 1.09) or a side's control point (at most four control legs from its
+    // start's offset point, or a leg and a half width from the control point), with room for
+    // rounding.
+    int64_t reach = 0;
+    double legs = 0;
+    for (size_t i = 0; i < m; ++i) {
+        Geometry& s = m_geometry[i];
+        Measure(segments[i], hw, s);
+        for (int64_t v : {s.p0.x, s.p0.y, s.p1.x, s.p1.y})
+            reach = std::max(reach, v < 0 ? -v : v);
+        if (s.curved)
+            legs = std::max({legs, s.leg0Length, s.leg1Length});
+    }
+    const double bound = static_cast<double>(reach) + 4 * legs + 2 * static_cast<double>(hw) + 16;
+    emit.SetBound(bound < 0x1p62 ? static_cast<int64_t>(bound) : INT64_MAX);
     const std::vector<Geometry>& g = m_geometry;
     // i mod m for i < 2m (a division per use cost more than the rest of a join).
     auto wrap = [m](size_t i) { return i >= m ? i - m : i; };
@@ -517,4 +537,104 @@ void KVRasterStrokeOutliner::OutlineChain(const KVRasterStrokeSegment* segments,
         }
         runFirst = k + 1;
     }
+}
+
+KVRasterArcPieces KVRasterArcPieces::ByAngles(Point from, Point to, double r)
+{
+    KVRasterArcPieces arc;
+    const double a0 = std::atan2(static_cast<double>(from.y), static_cast<double>(from.x));
+    const double a1 = std::atan2(static_cast<double>(to.y), static_cast<double>(to.x));
+    double sweep = a1 - a0;
+    while (sweep <= 0)
+        sweep += 2 * std::numbers::pi;
+    if (sweep > 1.5 * std::numbers::pi)
+        return arc;
+    const int pieces = std::max(1, static_cast<int>(std::ceil(sweep / (std::numbers::pi / 4) - 1e-9)));
+    const double step = sweep / pieces;
+    const double rc = r / std::cos(step / 2);
+    for (int i = 1; i <= pieces; ++i) {
+        const double mid = a0 + step * (i - 0.5);
+        arc.controls[i - 1] = {Round(rc * std::cos(mid)), Round(rc * std::sin(mid))};
+        const double angle = a0 + step * i;
+        if (i < pieces)
+            arc.ends[i - 1] = {Round(r * std::cos(angle)), Round(r * std::sin(angle))};
+    }
+    arc.count = pieces;
+    return arc;
+}
+
+// The same points as ByAngles without its library calls: each piece's points by turning the
+// start's direction by the cosine and sine of half a piece's turn, from half-angle formulas on
+// the ends' cross and dot products where the arc takes one or two pieces (away from where the
+// count changes), else from one atan2 of them and the series. Both ways land within about 1e-14
+// of the exact values relative to the radius, so where every coordinate lies further than 2^-34
+// of the radius from where rounding changes (and the piece count and the straight case are as
+// far from changing), both round alike. False where that does not hold: the caller then takes
+// the angles.
+bool KVRasterArcPieces::ByTurns(Point from, Point to, double r, KVRasterArcPieces& arc)
+{
+    constexpr double kPi = std::numbers::pi;
+    constexpr double kMargin = 0x1p-30;
+    const double fx = static_cast<double>(from.x), fy = static_cast<double>(from.y);
+    const double tx = static_cast<double>(to.x), ty = static_cast<double>(to.y);
+    const double cross = fx * ty - fy * tx, dot = fx * tx + fy * ty;
+    int pieces;
+    double ch, sh;
+    if (dot > 0 && cross > dot * 0x1p-28 && cross < dot * (1 - 0x1p-26)) {
+        // Under 45° less 2^-27: one piece, half the turn.
+        const double l = std::sqrt(dot * dot + cross * cross);
+        pieces = 1;
+        ch = std::sqrt((l + dot) / (2 * l));
+        sh = cross / (2 * l * ch);
+    } else if (cross > dot * (1 + 0x1p-26) && dot > cross * 0x1p-26) {
+        // Between 45° and 90°, 2^-27 from either: two pieces, a quarter of the turn.
+        const double l = std::sqrt(dot * dot + cross * cross);
+        pieces = 2;
+        const double c1 = std::sqrt((l + dot) / (2 * l));
+        const double s1 = cross / (2 * l * c1);
+        ch = std::sqrt((1 + c1) / 2);
+        sh = s1 / (2 * ch);
+    } else {
+        double sweep = std::atan2(cross, dot);
+        if (std::abs(sweep) < kMargin)
+            return false;
+        if (sweep < 0)
+            sweep += 2 * kPi;
+        if (std::abs(sweep - 1.5 * kPi) < kMargin)
+            return false;
+        arc.count = 0;
+        if (sweep > 1.5 * kPi)
+            return true;
+        // The count is the ceiling of quarters (positive here): it must not change within the margin.
+        const double quarters = sweep / (kPi / 4) - 1e-9;
+        const int whole = static_cast<int>(quarters);
+        if (quarters - whole < kMargin || whole + 1 - quarters < kMargin)
+            return false;
+        pieces = std::max(1, whole + 1);
+        // Half a piece's turn is at most 22.5°, where these series end below 1e-18.
+        const double h = sweep / (2 * pieces), h2 = h * h;
+        sh = h * (1 - h2 / 6 * (1 - h2 / 20 * (1 - h2 / 42 * (1 - h2 / 72 * (1 - h2 / 110 * (1 - h2 / 156))))));
+        ch = 1 - h2 / 2 * (1 - h2 / 12 * (1 - h2 / 30 * (1 - h2 / 56 * (1 - h2 / 90 * (1 - h2 / 132 * (1 - h2 / 182))))));
+    }
+    const double c2 = ch * ch - sh * sh, s2 = 2 * ch * sh;
+    const double rc = r / ch;
+    const double eControl = rc * 0x1p-34, ePoint = r * 0x1p-34;
+    const double length = std::sqrt(fx * fx + fy * fy);
+    double vx = fx / length, vy = fy / length;
+    for (int i = 0; i < pieces; ++i) {
+        const double mx = vx * ch - vy * sh, my = vx * sh + vy * ch;
+        const double cx = rc * mx, cy = rc * my;
+        if (!RoundSettled(cx, eControl, arc.controls[i].x) || !RoundSettled(cy, eControl, arc.controls[i].y))
+            return false;
+        const double nx = vx * c2 - vy * s2, ny = vx * s2 + vy * c2;
+        vx = nx;
+        vy = ny;
+        if (i + 1 < pieces) {
+            const double px = r * vx, py = r * vy;
+            if (!RoundSettled(px, ePoint, arc.ends[i].x) || !RoundSettled(py, ePoint, arc.ends[i].y))
+                return false;
+        }
+    }
+    arc.count = pieces;
+    return true;
 }

@@ -25,10 +25,31 @@ struct KVRasterStrokeSegment {
 // Takes the pieces of outlines as they are made, a few at a time.
 class KVRasterOutlineSink {
 public:
-    virtual void Pieces(const KVRasterEdgeWide* edges, size_t count) = 0;
+    // Every coordinate of the pieces lies within +-bound.
+    virtual void Pieces(const KVRasterEdgeWide* edges, size_t count, int64_t bound) = 0;
 
 protected:
     ~KVRasterOutlineSink() = default;
+};
+
+// A round join's arc about the origin from `from` to `to`, turning the positive way, as quadratic
+// pieces of at most 45° (at most 270° in all): each piece's control point, and the ends between
+// pieces (the last piece ends at `to`). No pieces where the arc is drawn straight (rounding turned
+// a nearly straight join the other way).
+struct KVRasterArcPieces {
+    struct Point {
+        int64_t x = 0, y = 0;
+    };
+    static constexpr int kMost = 6;
+    int count = 0;
+    Point controls[kMost];
+    Point ends[kMost - 1];
+
+    // The pieces from the angles of the arc's ends (radius r): these define the outline.
+    static KVRasterArcPieces ByAngles(Point from, Point to, double r);
+    // The same pieces without trigonometric calls where that is sure to give them to the last
+    // bit; false where it is not (then ByAngles gives them).
+    static bool ByTurns(Point from, Point to, double r, KVRasterArcPieces& out);
 };
 
 class KVRasterStrokeOutliner {

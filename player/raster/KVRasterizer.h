@@ -185,9 +185,10 @@ private:
     PrepareLimits GetPrepareLimits() const;
     // The surface's last sub-pixel column or row (16.16) of `pixels` pixels across.
     int64_t SurfaceLast16(int32_t pixels) const { return (int64_t(pixels) * m_factor - 1) << 16; }
-    // Prepares outline edges, clipped into the coordinate range, appending what crosses rows.
-    void PrepareFillEdgesClipped(const KVRasterEdgeWide* edges, size_t count, const PrepareLimits& limits,
-                                 std::vector<PendingEdge>& out) const;
+    // Prepares outline edges (every coordinate within +-bound), clipped into the coordinate range,
+    // appending what crosses rows.
+    void PrepareFillEdgesClipped(const KVRasterEdgeWide* edges, size_t count, int64_t bound,
+                                 const PrepareLimits& limits, std::vector<PendingEdge>& out) const;
     // The same for an edge past the range: its pieces pressed into it.
     [[gnu::noinline]] void PrepareFillEdgeSplit(const KVRasterEdgeWide& edge, std::vector<PendingEdge>& out) const;
     // Queues the prepared pending edge at `at` (every one before it queued); false when the pass

@@ -452,11 +452,22 @@ KVRasterizer::Prepared KVRasterizer::PrepareFillEdge(const KVRasterEdgeWide& e, 
 
 // Edges are prepared in place at the end of the list (a prepared copy read back whole right
 // after its fields were written stalls on store forwarding), which grows once for the batch.
-void KVRasterizer::PrepareFillEdgesClipped(const KVRasterEdgeWide* edges, size_t count, const PrepareLimits& limits,
-                                           std::vector<PendingEdge>& out) const
+void KVRasterizer::PrepareFillEdgesClipped(const KVRasterEdgeWide* edges, size_t count, int64_t bound,
+                                           const PrepareLimits& limits, std::vector<PendingEdge>& out) const
 {
     size_t n = out.size();
     out.resize(n + count);
+    if (bound <= kLimit) {
+        // No piece needs pressing into the range (the usual case): nothing but the preparing is
+        // left in the loop, and the limits are read once (the stores could alias them).
+        const PrepareLimits local = limits;
+        PendingEdge* const first = out.data() + n;
+        PendingEdge* to = first;
+        for (size_t i = 0; i < count; ++i)
+            to += PrepareInto(edges[i], IsCurved(edges[i]), local, *to) == 2 ? 1 : 0;
+        out.resize(n + static_cast<size_t>(to - first));
+        return;
+    }
     for (size_t i = 0; i < count; ++i) {
         const KVRasterEdgeWide& edge = edges[i];
         if (!InRange(edge)) [[unlikely]] {
@@ -607,6 +618,29 @@ void StepCurve(CurveSteps c, int64_t rowFirst, int64_t sure, int64_t rowEnd, int
     }
 }
 
+// The steps of StepCurve with x and y kept in one register each (y in the high half, x biased
+// by 2^31 in the low half so that it never borrows from y): a step is one shift, one mask (the
+// shift brings y's 8 fraction bits down beside x's floor) and two adds. Only where every y and x,
+// and every step's size, fits its half; the caller checks that. Gives StepCurve's x exactly.
+void StepCurvePacked(const CurveSteps& c, int64_t rowFirst, int64_t rows, int32_t* out)
+{
+    constexpr uint64_t kBias = uint64_t(1) << 31;
+    constexpr uint64_t kFractionMask = ~(uint64_t(0xFF) << 24);
+    uint64_t p = (uint64_t(c.py) << 32) + uint64_t(c.px) + kBias;
+    uint64_t step = (uint64_t(c.yStep) << 32) + uint64_t(c.xStep) + kBias;
+    const uint64_t acc = (uint64_t(c.yAcc) << 32) + uint64_t(c.xAcc);
+    // The row's y in the high half (x's half is never negative, so p < row exactly when y < row).
+    uint64_t row = uint64_t(rowFirst) << 48;
+    for (int32_t* end = out + rows; out != end; ++out, row += uint64_t(1) << 48) {
+        while (int64_t(p) < int64_t(row)) {
+            // The shifted step carries x's bias over 256, taken off as it is added.
+            p += (uint64_t(int64_t(step) >> 8) & kFractionMask) - (kBias >> 8);
+            step += acc;
+        }
+        *out = static_cast<int32_t>(static_cast<uint32_t>(p) ^ static_cast<uint32_t>(kBias));
+    }
+}
+
 // The step size 0x1000000 / n of a curve of fewer rows than this (n = 2 rows + 2 steps).
 constexpr int kCurveTableSpans = 64;
 struct CurveTable {
@@ -624,43 +658,90 @@ constexpr CurveTable kCurveTable = MakeCurveTable();
 // x stays below this far from zero, so no crossing needs clamping to 32 bits.
 constexpr int64_t kNoClampLimit = INT32_MAX - 4;
 
-} // namespace
-
-void KVRasterizer::StepEdge(const PendingEdge& e, KVRasterCrossingTable& table, uint32_t edgeBase)
+// A straight piece whose ends are not both on sub-row boundaries (no prepared piece), or a
+// piece that starts inside its rows: the slope as a 16.16 division.
+template <class Pending>
+[[gnu::noinline]] void StepLineDivided(const Pending& e, int32_t* out)
 {
-    StepEdgeInto(e, table.EdgeXs(edgeBase + e.edge) + e.skip);
+    const int64_t y0 = e.y0, y1 = e.y1;
+    const int64_t rows = int64_t(e.rowEnd) - e.rowFirst;
+    const int64_t dx = e.x1 - e.x0;
+    // 64-bit division where the shifted width fits (the same quotient, without the wide call).
+    const int64_t slope = y1 == y0                           ? 0
+                          : Abs64(dx) < (int64_t(1) << 46) ? (dx << 16) / (y1 - y0)
+                                                           : static_cast<int64_t>((static_cast<__int128>(dx) << 16) / (y1 - y0));
+    const int64_t r0 = int64_t(e.rowFirst) << 16;
+    const int64_t x = e.x0 + static_cast<int64_t>((static_cast<__int128>(slope) * (r0 - y0)) >> 16);
+    // Between its ends, give or take one per row for the truncated slope.
+    if (std::max(Abs64(e.x0), Abs64(e.x1)) + rows + 2 < kNoClampLimit)
+        StepLine<false>(x, slope, rows, out);
+    else
+        StepLine<true>(x, slope, rows, out);
 }
 
-void KVRasterizer::StepEdgeInto(const PendingEdge& e, int32_t* out)
+// A curve whose rows or x need bounding (far out, long, or turning in y): its steps counted
+// where they may run out, x clamped where it may leave 32 bits.
+template <class Pending>
+[[gnu::noinline]] void StepCurveBounded(const Pending& e, const CurveSteps& c, bool near, int32_t* out)
+{
+    const int64_t y0 = e.y0, n = c.n;
+    int64_t sure = e.rowEnd;
+    bool clamp = false;
+    if (!near) {
+        // After its n steps y has passed y0 + (sum of the y steps) / 256 - n (each step's shift
+        // loses less than one), so every row up to there is reached within the steps.
+        // Coordinates lie within +-2^31, so these sums stay far inside 64 bits.
+        const int64_t pairs = n * (n - 1) / 2;
+        const int64_t reached = y0 + ((n * c.yStep + c.yAcc * pairs) >> 8) - n;
+        sure = std::clamp<int64_t>((reached >> 16) + 1, e.rowFirst, e.rowEnd);
+        // x moves at most the sum of its steps' sizes (plus one per step) from its start.
+        const int64_t xMove = ((n * Abs64(c.xStep) + Abs64(c.xAcc) * pairs) >> 8) + n + 1;
+        clamp = Abs64(e.x0) + xMove >= kNoClampLimit;
+        if (n > 2 * kCurveTableSpans && sure == e.rowEnd && !clamp) {
+            // A long curve (short ones here are few steps, not worth the tests below) whose
+            // every row is reached within the n steps and whose x stays inside 32 bits: packed steps
+            // give the same x where every step's sizes fit their halves (the first and the n-th
+            // bound them) and y, like x, cannot move past 32 bits within n steps.
+            constexpr uint64_t kHalf = uint64_t(1) << 31;
+            const uint64_t sizeBits = (uint64_t(c.xStep) + kHalf) | (uint64_t(c.xStep + n * c.xAcc) + kHalf) |
+                                      (uint64_t(c.yStep) + kHalf) | (uint64_t(c.yStep + n * c.yAcc) + kHalf);
+            if (sizeBits < 2 * kHalf) {
+                const int64_t yMove = ((n * Abs64(c.yStep) + Abs64(c.yAcc) * pairs) >> 8) + n + 1;
+                if (Abs64(y0) + yMove < kNoClampLimit) {
+                    StepCurvePacked(c, e.rowFirst, int64_t(e.rowEnd) - e.rowFirst, out);
+                    return;
+                }
+            }
+        }
+    }
+    if (!clamp)
+        StepCurve<false>(c, e.rowFirst, sure, e.rowEnd, out);
+    else
+        StepCurve<true>(c, e.rowFirst, sure, e.rowEnd, out);
+}
+
+// Writes the piece's crossings, one per row, from `out` on; inlined where pieces are stepped in
+// a loop (the usual paths need few registers, the rare ones are called).
+template <class Pending>
+[[gnu::always_inline]] inline void StepPiece(const Pending& e, int32_t* out)
 {
     const int64_t y0 = e.y0, y1 = e.y1;
     const int64_t rows = int64_t(e.rowEnd) - e.rowFirst;
     if (!e.curved) {
-        const int64_t dx = e.x1 - e.x0;
-        if (((y0 | y1) & 0xFFFF) == 0 && y1 > y0) {
-            // Ends on sub-row boundaries (as edges are prepared): the 16.16 slope (dx << 16) /
-            // (y1 - y0) is dx over the rows spanned, and the first row's x is x0 plus whole
-            // slopes, so a lone row that starts the edge needs no division.
-            const int64_t skipped = e.rowFirst - (y0 >> 16);
-            if (rows == 1 && skipped == 0) {
-                *out = ClampX(e.x0);
-                return;
-            }
-            const int64_t slope = dx / ((y1 - y0) >> 16);
-            const int64_t x = e.x0 + slope * skipped;
-            if (std::max(Abs64(e.x0), Abs64(e.x1)) + rows + 2 < kNoClampLimit)
-                StepLine<false>(x, slope, rows, out);
-            else
-                StepLine<true>(x, slope, rows, out);
+        if (((y0 | y1) & 0xFFFF) != 0 || y1 <= y0) [[unlikely]] {
+            StepLineDivided(e, out);
             return;
         }
-        // 64-bit division where the shifted width fits (the same quotient, without the wide call).
-        const int64_t slope = y1 == y0                  ? 0
-                              : Abs64(dx) < (int64_t(1) << 46) ? (dx << 16) / (y1 - y0)
-                                                         : static_cast<int64_t>((static_cast<__int128>(dx) << 16) / (y1 - y0));
-        const int64_t r0 = int64_t(e.rowFirst) << 16;
-        const int64_t x = e.x0 + static_cast<int64_t>((static_cast<__int128>(slope) * (r0 - y0)) >> 16);
-        // Between its ends, give or take one per row for the truncated slope.
+        // Ends on sub-row boundaries (as edges are prepared): the 16.16 slope (dx << 16) /
+        // (y1 - y0) is dx over the rows spanned, and the first row's x is x0 plus whole
+        // slopes, so a lone row that starts the edge needs no division.
+        const int64_t skipped = e.rowFirst - (y0 >> 16);
+        if (rows == 1 && skipped == 0) {
+            *out = ClampX(e.x0);
+            return;
+        }
+        const int64_t slope = (e.x1 - e.x0) / ((y1 - y0) >> 16);
+        const int64_t x = e.x0 + slope * skipped;
         if (std::max(Abs64(e.x0), Abs64(e.x1)) + rows + 2 < kNoClampLimit)
             StepLine<false>(x, slope, rows, out);
         else
@@ -682,24 +763,43 @@ void KVRasterizer::StepEdgeInto(const PendingEdge& e, int32_t* out)
     c.n = n;
     // A short curve whose control point lies between its ends' rows (nearly all pieces) reaches
     // every row within its steps, and one within +-2^29 keeps x inside 1.5 times that (its steps
-    // trace a curve whose points lie within twice the largest): neither bound below is needed.
+    // trace a curve whose points lie within twice the largest): neither bound is needed.
     constexpr int64_t kNearLimit = int64_t(1) << 29;
-    int64_t sure = e.rowEnd;
-    bool clamp = false;
-    if (span >= kCurveTableSpans || e.cy < y0 || e.cy > y1 || uint64_t(e.x0 + kNearLimit) >= uint64_t(2 * kNearLimit) ||
-        uint64_t(e.cx + kNearLimit) >= uint64_t(2 * kNearLimit) || uint64_t(e.x1 + kNearLimit) >= uint64_t(2 * kNearLimit)) {
-        // After its n steps y has passed y0 + (sum of the y steps) / 256 - n (each step's shift
-        // loses less than one), so every row up to there is reached within the steps.
-        // Coordinates lie within +-2^31, so these sums stay far inside 64 bits.
-        const int64_t pairs = n * (n - 1) / 2;
-        const int64_t reached = y0 + ((n * c.yStep + c.yAcc * pairs) >> 8) - n;
-        sure = std::clamp<int64_t>((reached >> 16) + 1, e.rowFirst, e.rowEnd);
-        // x moves at most the sum of its steps' sizes (plus one per step) from its start.
-        const int64_t xMove = ((n * Abs64(c.xStep) + Abs64(c.xAcc) * pairs) >> 8) + n + 1;
-        clamp = Abs64(e.x0) + xMove >= kNoClampLimit;
+    // (Each x lies within +-2^29 exactly when its value plus 2^29 has no bit from 2^30 up.)
+    const uint64_t nearBits = uint64_t(e.x0 + kNearLimit) | uint64_t(e.cx + kNearLimit) | uint64_t(e.x1 + kNearLimit);
+    const bool near = span < kCurveTableSpans && e.cy >= y0 && e.cy <= y1 && nearBits < uint64_t(2 * kNearLimit);
+    // Steps packed two to a register need every step's x size within +-2^31: x sizes change by
+    // xAcc a step, so the first and the n-th bound them (y sizes of such a curve stay below
+    // 2^25, and y within its rows).
+    constexpr uint64_t kHalf = uint64_t(1) << 31;
+    const uint64_t sizeBits = (uint64_t(c.xStep) + kHalf) | (uint64_t(c.xStep + n * c.xAcc) + kHalf);
+    if (near && sizeBits < 2 * kHalf) [[likely]] {
+        StepCurvePacked(c, e.rowFirst, rows, out);
+        return;
     }
-    if (!clamp)
-        StepCurve<false>(c, e.rowFirst, sure, e.rowEnd, out);
-    else
-        StepCurve<true>(c, e.rowFirst, sure, e.rowEnd, out);
+    StepCurveBounded(e, c, near, out);
+}
+
+} // namespace
+
+void KVRasterizer::StepEdge(const PendingEdge& e, KVRasterCrossingTable& table, uint32_t edgeBase)
+{
+    StepPiece(e, table.EdgeXs(edgeBase + e.edge) + e.skip);
+}
+
+void KVRasterizer::StepEdgeInto(const PendingEdge& e, int32_t* out)
+{
+    StepPiece(e, out);
+}
+
+// With the stroke lists' other steps (KVRasterizerStroke.cpp), kept here to step the pieces
+// without a call each.
+void KVRasterizer::StepListPieces(const StrokeList& list, size_t begin, size_t end)
+{
+    // Each piece's crossings start at its first row's place among its edge's.
+    const LocalEdge* edges = list.edges.data();
+    for (size_t i = begin; i < end; ++i) {
+        const PendingEdge& p = list.pieces[i];
+        StepPiece(p, m_crossings.EdgeXs(list.edgeBase + p.edge) + (p.rowFirst - edges[p.edge].first));
+    }
 }

@@ -55,9 +55,9 @@ void KVRasterizer::OutlineStrokes(size_t first, size_t end, KVRasterStrokeOutlin
             : rasterizer(rasterizer), limits(rasterizer.GetPrepareLimits()), out(out)
         {
         }
-        void Pieces(const KVRasterEdgeWide* edges, size_t count) override
+        void Pieces(const KVRasterEdgeWide* edges, size_t count, int64_t bound) override
         {
-            rasterizer.PrepareFillEdgesClipped(edges, count, limits, out);
+            rasterizer.PrepareFillEdgesClipped(edges, count, bound, limits, out);
         }
         const KVRasterizer& rasterizer;
         const PrepareLimits limits;
@@ -238,16 +238,6 @@ void KVRasterizer::StepStrokeList(StrokeList& list)
         return;
     StepListPieces(list, 0, list.pieces.size());
     list.Reset();
-}
-
-void KVRasterizer::StepListPieces(const StrokeList& list, size_t begin, size_t end)
-{
-    // Each piece's crossings start at its first row's place among its edge's.
-    const LocalEdge* edges = list.edges.data();
-    for (size_t i = begin; i < end; ++i) {
-        const PendingEdge& p = list.pieces[i];
-        StepEdgeInto(p, m_crossings.EdgeXs(list.edgeBase + p.edge) + (p.rowFirst - edges[p.edge].first));
-    }
 }
 
 void KVRasterizer::StepQueuedLists()

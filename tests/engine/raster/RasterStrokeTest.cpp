@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "player/raster/KVRasterStrokeOutliner.h"
 #include "player/raster/KVRasterWorkerPool.h"
 #include "tests/engine/raster/RasterTestScene.h"
 
@@ -210,6 +211,57 @@ TEST(RasterStrokeWorkersTest, WorkersOutliningSharesGiveTheSameBytesAsOneWorker)
         const std::vector<uint8_t> many = render(workers);
         ASSERT_EQ(one.size(), many.size());
         EXPECT_EQ(std::memcmp(one.data(), many.data(), one.size()), 0) << workers << " workers";
+    }
+}
+
+// A round join's arc worked out by turning its start must give the pieces worked out from the
+// angles to the last bit, or decline: random arcs of every size, and arcs a hair either side of
+// where the piece count changes, of none and of a full turn, of 180° and of 270°.
+TEST(RasterStrokeArcTest, TurnedArcsGiveThePiecesOfTheAnglesOrDecline)
+{
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> unit(0, 1);
+    constexpr double kPi = std::numbers::pi;
+    std::vector<double> sweeps;
+    for (int k = 0; k <= 8; ++k)
+        for (double hair : {0.0, 1e-12, -1e-12, 1e-9, -1e-9, 0x1p-27, -0x1p-27, 1e-6, -1e-6, 1e-3, -1e-3})
+            sweeps.push_back(k * kPi / 4 + hair);
+    for (int64_t r : {int64_t(1) << 15, int64_t(3) << 15, int64_t(8) << 15, int64_t(100) << 15, int64_t(2550) << 15,
+                      int64_t(1) << 30}) {
+        int tried = 0, turned = 0;
+        const double radius = static_cast<double>(r);
+        auto at = [&](double angle) {
+            return KVRasterArcPieces::Point{static_cast<int64_t>(std::llround(radius * std::cos(angle))),
+                                            static_cast<int64_t>(std::llround(radius * std::sin(angle)))};
+        };
+        for (int i = 0; i < 3000; ++i) {
+            const double start = unit(random) * 2 * kPi;
+            const bool edge = i < static_cast<int>(sweeps.size());
+            const double sweep = edge ? sweeps[static_cast<size_t>(i)] : unit(random) * 2 * kPi;
+            const KVRasterArcPieces::Point from = at(start), to = at(start + sweep);
+            if (from.x == to.x && from.y == to.y)
+                continue;
+            const KVRasterArcPieces angles = KVRasterArcPieces::ByAngles(from, to, radius);
+            KVRasterArcPieces turns;
+            ++tried;
+            if (!KVRasterArcPieces::ByTurns(from, to, radius, turns))
+                continue;
+            ++turned;
+            ASSERT_EQ(turns.count, angles.count) << r << " " << start << " " << sweep;
+            for (int k = 0; k < angles.count; ++k) {
+                EXPECT_EQ(turns.controls[k].x, angles.controls[k].x) << r << " " << start << " " << sweep << " " << k;
+                EXPECT_EQ(turns.controls[k].y, angles.controls[k].y) << r << " " << start << " " << sweep << " " << k;
+                if (k + 1 < angles.count) {
+                    EXPECT_EQ(turns.ends[k].x, angles.ends[k].x) << r << " " << start << " " << sweep << " " << k;
+                    EXPECT_EQ(turns.ends[k].y, angles.ends[k].y) << r << " " << start << " " << sweep << " " << k;
+                }
+            }
+        }
+        // Declining is for arcs at a hair from a change, not the usual way (the margin grows with
+        // the radius, so the widest strokes decline more often).
+        if (r <= int64_t(100) << 15) {
+            EXPECT_GT(turned, tried * 9 / 10) << r;
+        }
     }
 }
 
