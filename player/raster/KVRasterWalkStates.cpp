@@ -77,10 +77,10 @@ void KVRasterWalkStates::Clear()
 
 inline uint64_t KVRasterWalkStates::EntryHash(uint32_t tag)
 {
-    uint64_t h = tag + 0x9E3779B97F4A7C15ull;
-    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
-    h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
-    return h ^ (h >> 31);
+    // One multiply and a fold: enough that sums of different lists seldom meet, which is all
+    // the index needs (a state found is compared in full).
+    const uint64_t h = uint64_t(tag) * 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 29);
 }
 
 void KVRasterWalkStates::Index(uint32_t id)
