@@ -48,7 +48,7 @@ public:
     // The size the step table would have grown to for the steps it holds (its capacity may be
     // larger, kept from an earlier resolve).
     size_t GetStepLoad() const { return 2 * (m_stepCount + 1); }
-    bool IsFull() const { return m_states.size() > kMaxStates || m_entryCount > kMaxEntries; }
+    bool IsFull() const { return m_stateCount > kMaxStates || m_entryCount > kMaxEntries; }
 
     // The state a step over `kind` leads to, kNone when not known yet.
     uint32_t Next(uint32_t state, uint32_t kind) const
@@ -141,9 +141,16 @@ private:
     void Reserve(size_t n);
     void Index(uint32_t id);
     void GrowIndex();
+    void GrowStates();
+    // Only the empty state, its set unknown.
+    void ResetStates();
     void GrowSteps();
 
-    std::vector<State> m_states;
+    // Every state by id (grown without clearing: a new state's record is written in full but
+    // for the step slots, read only once taken).
+    std::unique_ptr<State[]> m_states;
+    size_t m_stateCount = 0;
+    size_t m_stateCapacity = 0;
     // Every state's entries, one after another (grown without clearing: only the entries
     // written are read).
     std::unique_ptr<Entry[]> m_entries;
