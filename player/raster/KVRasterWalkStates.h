@@ -2,6 +2,7 @@
 // each with its visible set, and the remembered step from a state over a crossing kind.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -56,14 +57,10 @@ public:
         // Walks that go on from a state they just made would otherwise look in the table for
         // nothing, mostly missing the caches.
         const State& from = m_states[state];
-        if (from.steps == 0)
-            return kNone;
-        if (from.stepKind[0] == kind)
-            return from.stepNext[0];
-        if (from.steps == 1)
-            return kNone;
-        if (from.stepKind[1] == kind)
-            return from.stepNext[1];
+        const uint32_t inlined = std::min(from.steps, kInlineSteps);
+        for (uint32_t i = 0; i < inlined; ++i)
+            if (from.stepKind[i] == kind)
+                return from.stepNext[i];
         return from.steps > kInlineSteps ? NextInTable(state, kind) : kNone;
     }
     void SetNext(uint32_t state, uint32_t kind, uint32_t next)
@@ -98,8 +95,9 @@ public:
     uint32_t Toggle(uint32_t state, const KVRasterCrossingKind& kind, const int32_t* keys);
 
 private:
-    static constexpr uint32_t kInlineSteps = 2;
-    struct State {
+    static constexpr uint32_t kInlineSteps = 4;
+    // One cache line each.
+    struct alignas(64) State {
         uint32_t first;
         uint32_t size;
         uint64_t hash;
