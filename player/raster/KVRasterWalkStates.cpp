@@ -42,6 +42,7 @@ KVRasterWalkStates::KVRasterWalkStates()
 {
     ResetStates();
     m_index.assign(1024, kNone);
+    m_indexMask = m_index.size() - 1;
     m_index[Mix(kEmptyHash, m_index.size())] = kEmpty;
     m_steps.assign(4096, Step{});
 }
@@ -60,6 +61,7 @@ void KVRasterWalkStates::Clear()
         m_index.assign(1024, kNone);
     else
         std::fill(m_index.begin(), m_index.end(), kNone);
+    m_indexMask = m_index.size() - 1;
     m_index[Mix(kEmptyHash, m_index.size())] = kEmpty;
     // Steps of earlier resolves are told apart by their stamp, so the table is not wiped.
     if (m_steps.empty() || m_steps.size() > kKeptSteps) {
@@ -112,6 +114,7 @@ void KVRasterWalkStates::Index(uint32_t id)
 void KVRasterWalkStates::GrowIndex()
 {
     m_index.assign(m_index.size() * 2, kNone);
+    m_indexMask = m_index.size() - 1;
     for (uint32_t id = 0; id < m_stateCount; ++id)
         Index(id);
 }
@@ -217,9 +220,9 @@ void KVRasterWalkStates::Reserve(size_t n)
     if (edit.op == Edit::kInsert || edit.op == Edit::kErase)
         touched = std::min(touched, edit.at);
     const uint32_t newSize = EditedSize(size, edit);
-    const size_t mask = m_index.size() - 1;
+    const size_t mask = m_indexMask;
     // The probe ends on the empty slot a new state takes (unless the index grows first).
-    size_t slot = Mix(hash, m_index.size());
+    size_t slot = Mix(hash, mask + 1);
     for (;; slot = (slot + 1) & mask) {
         const uint32_t id = m_index[slot];
         if (id == kNone)
@@ -252,7 +255,7 @@ void KVRasterWalkStates::Reserve(size_t n)
     made.set = same ? fromSet : nullptr;
     made.depth = same ? fromDepth : kNone;
     made.steps = 0;
-    if ((count + 1) * 2 > m_index.size())
+    if ((count + 1) * 2 > m_indexMask + 1)
         GrowIndex();
     else
         m_index[slot] = id;

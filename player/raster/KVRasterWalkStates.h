@@ -158,6 +158,8 @@ private:
     std::vector<Entry> m_scratch;
     // Open-addressed state ids by hash (kNone: empty).
     std::vector<uint32_t> m_index;
+    // Its size less one, kept beside it: every step reads it.
+    size_t m_indexMask = 0;
     // Open-addressed steps: key (state << 32 | kind), value the next state; entries of earlier
     // resolves carry an older stamp (0: never used).
     struct Step {
