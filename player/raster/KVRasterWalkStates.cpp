@@ -241,8 +241,9 @@ void KVRasterWalkStates::Reserve(size_t n)
     const uint32_t id = static_cast<uint32_t>(count);
     // Counters change even where the active list does not (non-zero windings), and they are
     // part of the state; its visible set is then the same, as it is where only entries below
-    // those that decided `state`'s set came or went.
-    const bool same = fromSet && (touched == kNone || (fromDepth != kNone && touched >= fromDepth));
+    // those that decided `state`'s set came or went. (kNone is the largest value: a depth of kNone
+    // passes only an untouched list.)
+    const bool same = fromSet && touched >= fromDepth;
     // Written field by field in place: a record built on the stack and copied would be read
     // back in halves just after it was stored in smaller parts, which stalls.
     if (count == m_stateCapacity) [[unlikely]]
