@@ -120,12 +120,21 @@ KVRasterStyleSet* KVRasterSpanContext::Intern(KVRasterStyleSet* set)
     }
 }
 
+namespace {
+// Out of line: the usual call then saves no registers.
+[[gnu::noinline]] void AddSetBlock(std::vector<std::unique_ptr<KVRasterStyleSet[]>>& blocks, size_t size)
+{
+    blocks.push_back(std::make_unique<KVRasterStyleSet[]>(size));
+}
+} // namespace
+
 KVRasterStyleSet* KVRasterSpanContext::NewStyleSet()
 {
-    const size_t block = static_cast<size_t>(m_setCount / kSetBlockSize);
-    if (block == m_setBlocks.size())
-        m_setBlocks.push_back(std::make_unique<KVRasterStyleSet[]>(kSetBlockSize));
-    KVRasterStyleSet* set = &m_setBlocks[block][static_cast<size_t>(m_setCount % kSetBlockSize)];
+    const size_t count = static_cast<size_t>(m_setCount);
+    const size_t block = count / kSetBlockSize;
+    if (block == m_setBlocks.size()) [[unlikely]]
+        AddSetBlock(m_setBlocks, kSetBlockSize);
+    KVRasterStyleSet* set = &m_setBlocks[block][count % kSetBlockSize];
     ++m_setCount;
     set->count = 0;
     set->identitySum = 0;

@@ -40,8 +40,9 @@ size_t Mix(uint64_t v, size_t capacity)
 
 KVRasterWalkStates::KVRasterWalkStates()
 {
-    m_states.push_back({0, 0, kEmptyHash, nullptr, kNone, 0, {}, {}});
+    ResetStates();
     m_index.assign(1024, kNone);
+    m_indexMask = m_index.size() - 1;
     m_index[Mix(kEmptyHash, m_index.size())] = kEmpty;
     m_steps.assign(4096, Step{});
 }
@@ -49,11 +50,10 @@ KVRasterWalkStates::KVRasterWalkStates()
 void KVRasterWalkStates::Clear()
 {
     // Nothing was added since the last clear (hit tests clear often and add nothing).
-    if (m_states.size() == 1 && m_stepCount == 0 && !m_states[0].set)
+    if (m_stateCount == 1 && m_stepCount == 0 && !m_states[0].set)
         return;
-    m_states.clear();
+    ResetStates();
     m_entryCount = 0;
-    m_states.push_back({0, 0, kEmptyHash, nullptr, kNone, 0, {}, {}});
     // Tables keep their size for the next resolve (frames of one scene need about as many
     // entries, and growing again rehashes every entry at each doubling); tables that grew very
     // large are made small again rather than wiped in full.
@@ -61,6 +61,7 @@ void KVRasterWalkStates::Clear()
         m_index.assign(1024, kNone);
     else
         std::fill(m_index.begin(), m_index.end(), kNone);
+    m_indexMask = m_index.size() - 1;
     m_index[Mix(kEmptyHash, m_index.size())] = kEmpty;
     // Steps of earlier resolves are told apart by their stamp, so the table is not wiped.
     if (m_steps.empty() || m_steps.size() > kKeptSteps) {
@@ -75,12 +76,30 @@ void KVRasterWalkStates::Clear()
     m_tableCount = 0;
 }
 
+void KVRasterWalkStates::ResetStates()
+{
+    if (m_stateCapacity == 0) {
+        m_states = std::make_unique_for_overwrite<State[]>(1024);
+        m_stateCapacity = 1024;
+    }
+    m_states[0] = {0, 0, kEmptyHash, nullptr, kNone, 0, {}, {}};
+    m_stateCount = 1;
+}
+
+void KVRasterWalkStates::GrowStates()
+{
+    auto grown = std::make_unique_for_overwrite<State[]>(2 * m_stateCapacity);
+    std::memcpy(static_cast<void*>(grown.get()), m_states.get(), m_stateCount * sizeof(State));
+    m_states = std::move(grown);
+    m_stateCapacity *= 2;
+}
+
 inline uint64_t KVRasterWalkStates::EntryHash(uint32_t tag)
 {
-    uint64_t h = tag + 0x9E3779B97F4A7C15ull;
-    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
-    h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
-    return h ^ (h >> 31);
+    // One multiply and a fold: enough that sums of different lists seldom meet, which is all
+    // the index needs (a state found is compared in full).
+    const uint64_t h = uint64_t(tag) * 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 29);
 }
 
 void KVRasterWalkStates::Index(uint32_t id)
@@ -95,7 +114,8 @@ void KVRasterWalkStates::Index(uint32_t id)
 void KVRasterWalkStates::GrowIndex()
 {
     m_index.assign(m_index.size() * 2, kNone);
-    for (uint32_t id = 0; id < m_states.size(); ++id)
+    m_indexMask = m_index.size() - 1;
+    for (uint32_t id = 0; id < m_stateCount; ++id)
         Index(id);
 }
 
@@ -200,9 +220,9 @@ void KVRasterWalkStates::Reserve(size_t n)
     if (edit.op == Edit::kInsert || edit.op == Edit::kErase)
         touched = std::min(touched, edit.at);
     const uint32_t newSize = EditedSize(size, edit);
-    const size_t mask = m_index.size() - 1;
+    const size_t mask = m_indexMask;
     // The probe ends on the empty slot a new state takes (unless the index grows first).
-    size_t slot = Mix(hash, m_index.size());
+    size_t slot = Mix(hash, mask + 1);
     for (;; slot = (slot + 1) & mask) {
         const uint32_t id = m_index[slot];
         if (id == kNone)
@@ -217,22 +237,26 @@ void KVRasterWalkStates::Reserve(size_t n)
     const size_t first = m_entryCount;
     ApplyEdit(m_entries.get() + first, base, size, edit);
     m_entryCount = first + newSize;
-    // (The count of 48-byte records is a division: taken once.)
-    const size_t count = m_states.size();
+    const size_t count = m_stateCount;
     const uint32_t id = static_cast<uint32_t>(count);
     // Counters change even where the active list does not (non-zero windings), and they are
     // part of the state; its visible set is then the same, as it is where only entries below
-    // those that decided `state`'s set came or went.
-    const bool same = fromSet && (touched == kNone || (fromDepth != kNone && touched >= fromDepth));
+    // those that decided `state`'s set came or went. (kNone is the largest value: a depth of kNone
+    // passes only an untouched list.)
+    const bool same = fromSet && touched >= fromDepth;
     // Written field by field in place: a record built on the stack and copied would be read
     // back in halves just after it was stored in smaller parts, which stalls.
-    State& made = m_states.emplace_back();
+    if (count == m_stateCapacity) [[unlikely]]
+        GrowStates();
+    m_stateCount = count + 1;
+    State& made = m_states[count];
     made.first = static_cast<uint32_t>(first);
     made.size = newSize;
     made.hash = hash;
     made.set = same ? fromSet : nullptr;
     made.depth = same ? fromDepth : kNone;
-    if ((count + 1) * 2 > m_index.size())
+    made.steps = 0;
+    if ((count + 1) * 2 > m_indexMask + 1)
         GrowIndex();
     else
         m_index[slot] = id;

@@ -2,6 +2,7 @@
 // each with its visible set, and the remembered step from a state over a crossing kind.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -48,7 +49,7 @@ public:
     // The size the step table would have grown to for the steps it holds (its capacity may be
     // larger, kept from an earlier resolve).
     size_t GetStepLoad() const { return 2 * (m_stepCount + 1); }
-    bool IsFull() const { return m_states.size() > kMaxStates || m_entryCount > kMaxEntries; }
+    bool IsFull() const { return m_stateCount > kMaxStates || m_entryCount > kMaxEntries; }
 
     // The state a step over `kind` leads to, kNone when not known yet.
     uint32_t Next(uint32_t state, uint32_t kind) const
@@ -56,14 +57,10 @@ public:
         // Walks that go on from a state they just made would otherwise look in the table for
         // nothing, mostly missing the caches.
         const State& from = m_states[state];
-        if (from.steps == 0)
-            return kNone;
-        if (from.stepKind[0] == kind)
-            return from.stepNext[0];
-        if (from.steps == 1)
-            return kNone;
-        if (from.stepKind[1] == kind)
-            return from.stepNext[1];
+        const uint32_t inlined = std::min(from.steps, kInlineSteps);
+        for (uint32_t i = 0; i < inlined; ++i)
+            if (from.stepKind[i] == kind)
+                return from.stepNext[i];
         return from.steps > kInlineSteps ? NextInTable(state, kind) : kNone;
     }
     void SetNext(uint32_t state, uint32_t kind, uint32_t next)
@@ -98,8 +95,9 @@ public:
     uint32_t Toggle(uint32_t state, const KVRasterCrossingKind& kind, const int32_t* keys);
 
 private:
-    static constexpr uint32_t kInlineSteps = 2;
-    struct State {
+    static constexpr uint32_t kInlineSteps = 4;
+    // One cache line each.
+    struct alignas(64) State {
         uint32_t first;
         uint32_t size;
         uint64_t hash;
@@ -141,9 +139,16 @@ private:
     void Reserve(size_t n);
     void Index(uint32_t id);
     void GrowIndex();
+    void GrowStates();
+    // Only the empty state, its set unknown.
+    void ResetStates();
     void GrowSteps();
 
-    std::vector<State> m_states;
+    // Every state by id (grown without clearing: a new state's record is written in full but
+    // for the step slots, read only once taken).
+    std::unique_ptr<State[]> m_states;
+    size_t m_stateCount = 0;
+    size_t m_stateCapacity = 0;
     // Every state's entries, one after another (grown without clearing: only the entries
     // written are read).
     std::unique_ptr<Entry[]> m_entries;
@@ -153,6 +158,8 @@ private:
     std::vector<Entry> m_scratch;
     // Open-addressed state ids by hash (kNone: empty).
     std::vector<uint32_t> m_index;
+    // Its size less one, kept beside it: every step reads it.
+    size_t m_indexMask = 0;
     // Open-addressed steps: key (state << 32 | kind), value the next state; entries of earlier
     // resolves carry an older stamp (0: never used).
     struct Step {

@@ -82,32 +82,37 @@ TEST_P(RasterWalkStatesTest, StepsMatchTheLiveListAndEqualListsShareOneState)
         kinds.push_back(kind);
     }
     KVRasterWalkStates states;
-    std::map<Model, uint32_t> seen{{Model{}, KVRasterWalkStates::kEmpty}};
-    for (int walk = 0; walk < 200; ++walk) {
-        uint32_t state = KVRasterWalkStates::kEmpty;
-        Model model;
-        for (int step = 0; step < 24; ++step) {
-            const uint32_t k = static_cast<uint32_t>(random() % kinds.size());
-            const KVRasterCrossingKind& kind = kinds[k];
-            ToggleModel(model, kind.slotA, keys, kind);
-            if (kind.slotB >= 0)
-                ToggleModel(model, kind.slotB, keys, kind);
-            uint32_t to = states.Next(state, k);
-            if (to == KVRasterWalkStates::kNone) {
-                to = states.Toggle(state, kind, keys.data());
-                states.SetNext(state, k, to);
+    // The second round walks after a clear, on the records and tables the first one left.
+    for (int round = 0; round < 2; ++round) {
+        states.Clear();
+        std::map<Model, uint32_t> seen{{Model{}, KVRasterWalkStates::kEmpty}};
+        for (int walk = 0; walk < 200; ++walk) {
+            uint32_t state = KVRasterWalkStates::kEmpty;
+            Model model;
+            for (int step = 0; step < 24; ++step) {
+                const uint32_t k = static_cast<uint32_t>(random() % kinds.size());
+                const KVRasterCrossingKind& kind = kinds[k];
+                ToggleModel(model, kind.slotA, keys, kind);
+                if (kind.slotB >= 0)
+                    ToggleModel(model, kind.slotB, keys, kind);
+                uint32_t to = states.Next(state, k);
+                if (to == KVRasterWalkStates::kNone) {
+                    to = states.Toggle(state, kind, keys.data());
+                    states.SetNext(state, k, to);
+                }
+                ASSERT_EQ(states.Next(state, k), to);
+                Model got;
+                const KVRasterWalkStates::Entry* entries = states.Entries(to);
+                for (uint32_t i = 0; i < states.Size(to); ++i) {
+                    ASSERT_EQ(entries[i].key, keys[static_cast<size_t>(entries[i].Slot())]);
+                    got.push_back({entries[i].Slot(), entries[i].Counter()});
+                }
+                ASSERT_EQ(got, model) << "round " << round << " walk " << walk << " step " << step;
+                const auto [it, added] = seen.emplace(model, to);
+                ASSERT_EQ(it->second, to) << "one list, two states (round " << round << " walk " << walk << " step "
+                                          << step << ")";
+                state = to;
             }
-            ASSERT_EQ(states.Next(state, k), to);
-            Model got;
-            const KVRasterWalkStates::Entry* entries = states.Entries(to);
-            for (uint32_t i = 0; i < states.Size(to); ++i) {
-                ASSERT_EQ(entries[i].key, keys[static_cast<size_t>(entries[i].Slot())]);
-                got.push_back({entries[i].Slot(), entries[i].Counter()});
-            }
-            ASSERT_EQ(got, model) << "walk " << walk << " step " << step;
-            const auto [it, added] = seen.emplace(model, to);
-            ASSERT_EQ(it->second, to) << "one list, two states (walk " << walk << " step " << step << ")";
-            state = to;
         }
     }
 }
