@@ -345,6 +345,8 @@ void KVRasterWorkerPool::SplitBands(KVRasterizer& rasterizer)
 void KVRasterWorkerPool::OpenResolve()
 {
     for (int i = 0; i < m_threadCount; ++i)
+        m_workers[static_cast<size_t>(i)]->m_resolving.store(false, std::memory_order_relaxed);
+    for (int i = 0; i < m_threadCount; ++i)
         m_workers[static_cast<size_t>(i)]->m_rows.store(
             PackRows(m_bounds[static_cast<size_t>(i)], m_bounds[static_cast<size_t>(i) + 1]), std::memory_order_relaxed);
     Open(Phase::kResolve);
@@ -365,24 +367,33 @@ bool KVRasterWorkerPool::TakeRows(KVRasterWorker& worker, int& begin, int& end)
         }
     }
     // Its own band is done: the back half of the largest band left becomes the worker's band.
+    // A band whose worker is resolving keeps its last rows: that worker ends them sooner than a
+    // thief would start on them. A band whose worker has not come is taken whole, so that one
+    // start of the cursor covers it and thieves after it take halves of a band that is worked on.
     const int n = m_threadCount;
     for (;;) {
         KVRasterWorker* victim = nullptr;
         uint64_t rows = 0;
         int most = 0;
+        bool whole = false;
         for (int i = 0; i < n; ++i) {
             KVRasterWorker& other = *m_workers[static_cast<size_t>(i)];
             const uint64_t r = other.m_rows.load(std::memory_order_relaxed);
-            if (RowsEnd(r) - RowsBegin(r) > most) {
-                most = RowsEnd(r) - RowsBegin(r);
+            const int left = RowsEnd(r) - RowsBegin(r);
+            if (left <= most)
+                continue;
+            const bool absent = !other.m_resolving.load(std::memory_order_relaxed);
+            if (absent || left - left / 2 >= kMinStealRows) {
+                most = left;
                 victim = &other;
                 rows = r;
+                whole = absent;
             }
         }
         if (!victim)
             return false;
         const int b = RowsBegin(rows), e = RowsEnd(rows);
-        const int middle = e - b >= 2 ? b + (e - b) / 2 : b;
+        const int middle = whole || e - b < 2 ? b : b + (e - b) / 2;
         if (!victim->m_rows.compare_exchange_strong(rows, PackRows(b, middle), std::memory_order_relaxed))
             continue;
         const int take = std::min(kChunkRows, e - middle);
@@ -397,8 +408,11 @@ void KVRasterWorkerPool::ResolveShare(KVRasterWorker& worker)
 {
     int begin = 0, end = 0;
     // A worker that comes when every row is taken leaves its context as it is.
-    if (!TakeRows(worker, begin, end))
+    worker.m_resolving.store(true, std::memory_order_relaxed);
+    if (!TakeRows(worker, begin, end)) {
+        worker.m_resolving.store(false, std::memory_order_relaxed);
         return;
+    }
     KVRasterizer& rasterizer = *worker.m_rasterizer;
     KVSpanPixel* rowBuffer = rasterizer.IsRenderTo64() ? nullptr : rasterizer.GetRowBuffer(worker.m_index);
     // Each worker readies and afterwards empties its own context, so the drawing thread does not
@@ -417,6 +431,7 @@ void KVRasterWorkerPool::ResolveShare(KVRasterWorker& worker)
         if (first <= last)
             rasterizer.ResolveRows(first, last, context, rowBuffer);
     } while (TakeRows(worker, begin, end));
+    worker.m_resolving.store(false, std::memory_order_relaxed);
     context.Clear();
 }
 

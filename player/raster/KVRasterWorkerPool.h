@@ -37,6 +37,8 @@ private:
     // so that the worker taking rows from the front and another taking the back half change it
     // with one compare-exchange. On a cache line of its own: only thieves read it.
     alignas(64) std::atomic<uint64_t> m_rows{0};
+    // The worker is resolving rows of the current pass: a thief leaves it the last few of its band.
+    std::atomic<bool> m_resolving{false};
 };
 
 class KVRasterWorkerPool {
@@ -60,6 +62,10 @@ public:
     // Pixel rows a worker takes at a time from its own band: small enough that a worker held up
     // by other work on the machine leaves most of its band to the others.
     static constexpr int kChunkRows = 4;
+    // A thief restarts its edge cursor and walk where it takes rows over, which costs about what
+    // resolving a few rows does: it takes no fewer than this from a worker that is resolving (that
+    // worker ends them itself), any from one that has not come.
+    static constexpr int kMinStealRows = 4;
     // Shares per worker of the stroke and insert phases.
     static constexpr int kSharesPerWorker = 4;
 
