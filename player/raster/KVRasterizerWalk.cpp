@@ -102,10 +102,10 @@ bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, const KVRasterS
     uint32_t state = KVRasterWalkStates::kEmpty;
     KVRasterActiveEdge* c = row;
     KVRasterActiveEdge* const end = row + count;
-    // Remembered steps are counted together as runs (from `run` to the next other step), so
-    // the common step keeps no count of its own; the other steps are taken out of line, which
-    // leaves this loop its registers.
-    KVRasterActiveEdge* run = row;
+    // Remembered steps are counted together once the walk is done (as all its crossings less
+    // the other steps), so the common step keeps no count of its own; the other steps are taken
+    // out of line, which leaves this loop its registers.
+    uint32_t taken = 0;
     // Each crossing records at most one change, written through `out` (room for all of them).
     KVRasterSetChange* out = context.BeginChanges(slot, count);
     // Every change left of foldSx would go to foldedSx, where the last one replaces the others:
@@ -115,8 +115,7 @@ bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, const KVRasterS
     // step worked out (and remembered) now.
     auto follow = [&](KVRasterActiveEdge* crossing) {
         if (crossing->from != state) [[unlikely]] {
-            context.CountRemembered(static_cast<uint32_t>(crossing - run));
-            run = crossing + 1;
+            ++taken;
             TakeStep(context, *crossing, state);
         }
         state = crossing->to;
@@ -152,7 +151,7 @@ bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, const KVRasterS
     for (; c != stop; ++c)
         previous = record(c, previous);
     context.EndChanges(slot, out);
-    context.CountRemembered(static_cast<uint32_t>(c - run));
+    context.CountRemembered(static_cast<uint32_t>(c - row) - taken);
     // The recorded walk of the live-list mode is not kept here.
     context.SetReusableWalk(false);
 }
