@@ -102,10 +102,9 @@ bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, const KVRasterS
     uint32_t state = KVRasterWalkStates::kEmpty;
     KVRasterActiveEdge* c = row;
     KVRasterActiveEdge* const end = row + count;
-    // Remembered steps are counted together once the walk is done (as all its crossings less
-    // the other steps), so the common step keeps no count of its own; the other steps are taken
-    // out of line, which leaves this loop its registers.
-    uint32_t taken = 0;
+    // Every crossing is counted as a remembered step once the walk is done (a step taken out of
+    // line counts what it costs beyond that), so the common step keeps no count of its own; the
+    // other steps are taken out of line, which leaves this loop its registers.
     // Each crossing records at most one change, written through `out` (room for all of them).
     KVRasterSetChange* out = context.BeginChanges(slot, count);
     // Every change left of foldSx would go to foldedSx, where the last one replaces the others:
@@ -114,10 +113,8 @@ bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, const KVRasterS
     // Moves the walk across one crossing: its remembered step when it leaves this state, else a
     // step worked out (and remembered) now.
     auto follow = [&](KVRasterActiveEdge* crossing) {
-        if (crossing->from != state) [[unlikely]] {
-            ++taken;
+        if (crossing->from != state) [[unlikely]]
             TakeStep(context, *crossing, state);
-        }
         state = crossing->to;
     };
     // Crossings come in x order: those right of the last column (mostly none) are left off
@@ -151,7 +148,7 @@ bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, const KVRasterS
     for (; c != stop; ++c)
         previous = record(c, previous);
     context.EndChanges(slot, out);
-    context.CountRemembered(static_cast<uint32_t>(c - row) - taken);
+    context.CountRemembered(static_cast<uint32_t>(c - row));
     // The recorded walk of the live-list mode is not kept here.
     context.SetReusableWalk(false);
 }
