@@ -279,6 +279,39 @@ void KVRasterizer::WalkLive(KVRasterSpanContext& context, KVRasterActiveEdge* ro
     context.SetReusableWalk(complete && !hitTest);
 }
 
+// Inlined into its one caller: out of line it cost a call and a prologue every step.
+[[gnu::always_inline]] inline uint32_t KVRasterizer::StepState(KVRasterSpanContext& context, uint32_t state, const KVRasterCrossingKind& kind) const
+{
+    KVRasterWalkStates& states = context.GetStates();
+    const uint32_t to = states.Toggle(state, kind, m_crossings.SlotKeys());
+    if (!states.SetOf(to)) {
+        // Mostly the new state's first style hides all below it: its set is that style alone,
+        // built and interned once.
+        int32_t top = -1;
+        if (states.Size(to) > 0) {
+            const int32_t slot = states.Entries(to)[0].Slot();
+            const KVRasterFillStyle* style = m_crossings.SlotStyles()[slot];
+            if (style->kind != KVRasterFillStyle::kKindMask && !style->clip &&
+                (style->flags & KVRasterFillStyle::kFlagShowsBelow) == 0 && style->blendMode == 0) {
+                top = slot;
+                if (KVRasterStyleSet* known = states.GetTopSet(slot)) {
+                    states.SetSet(to, known, 1);
+                    return to;
+                }
+            }
+        }
+        KVRasterStyleSet* set = context.NewStyleSet();
+        const uint32_t depth = BuildStateSet(context, to, *set);
+        KVRasterStyleSet* interned = context.Intern(set);
+        if (interned != set)
+            context.ReleaseLastSet(set);
+        states.SetSet(to, interned, depth);
+        if (top >= 0)
+            states.SetTopSet(top, interned);
+    }
+    return to;
+}
+
 void KVRasterizer::TakeStep(KVRasterSpanContext& context, KVRasterActiveEdge& edge, uint32_t state)
 {
     const uint32_t kindIndex = m_crossings.GetEdgeKinds()[edge.edge];
@@ -338,21 +371,6 @@ uint32_t KVRasterizer::BuildStateSet(KVRasterSpanContext& context, uint32_t stat
         depth = KVRasterWalkStates::kNone;
     }
     return depth;
-}
-
-uint32_t KVRasterizer::StepState(KVRasterSpanContext& context, uint32_t state, const KVRasterCrossingKind& kind) const
-{
-    KVRasterWalkStates& states = context.GetStates();
-    const uint32_t to = states.Toggle(state, kind, m_crossings.SlotKeys());
-    if (!states.SetOf(to)) {
-        KVRasterStyleSet* set = context.NewStyleSet();
-        const uint32_t depth = BuildStateSet(context, to, *set);
-        KVRasterStyleSet* interned = context.Intern(set);
-        if (interned != set)
-            context.ReleaseLastSet(set);
-        states.SetSet(to, interned, depth);
-    }
-    return to;
 }
 
 void KVRasterizer::PrepareHitTest(KVRasterSpanContext& context)
