@@ -172,36 +172,36 @@ public:
 
     // The states walks went through in this resolve, and steps between them.
     KVRasterWalkStates& GetStates() { return m_states; }
-    // Counts a walk step: a known one (taken before) is one lookup, which misses the caches once
-    // the step table outgrows them; a new one also edits a copy of the state's `entries` active
-    // styles, looked for among the states first. New states are mostly met again on later rows, so
-    // the live active list only pays once the step table has outgrown the caches: then, once a
-    // window of steps costs more than the same steps walked on the live list would (about 100
-    // instructions each, by measurement), the rest of the resolve walks that way (IsDirectWalk).
-    // A step kept with its edge (remembered) costs next to nothing.
-    void CountStep(bool known, uint32_t entries, bool remembered = false)
+    // Counts what a walk step taken out of line costs beyond a remembered one (the walk counts
+    // each of its crossings as a remembered step once it is done, CountRemembered): a known one
+    // (taken before) is one lookup, which misses the caches once the step table outgrows them; a
+    // new one also edits a copy of the state's `entries` active styles, looked for among the
+    // states first. New states are mostly met again on later rows, so the live active list only
+    // pays once the step table has outgrown the caches: then, once a window of steps costs more
+    // than the same steps walked on the live list would (about 100 instructions each, by
+    // measurement), the rest of the resolve walks that way (IsDirectWalk). A step kept with its
+    // edge (remembered) costs next to nothing.
+    void CountStep(bool known, uint32_t entries)
     {
-        const uint64_t lookup = remembered ? 5 : (IsStepTableCached() ? 20 : 150);
+        const uint64_t lookup = IsStepTableCached() ? 20 - kRememberedCost : 150 - kRememberedCost;
         m_windowCost += known ? lookup : lookup + 300 + 20 * uint64_t(entries);
         // States past their bounds (very long active lists met once) would grow without limit
         // until the row ends: the rest of the row's sub-rows walk the live list.
         if (!known && m_states.IsFull())
             m_directWalk = true;
-        if (++m_windowSteps == kStepWindow)
-            EndStepWindow();
     }
     // The same as n remembered steps counted one by one.
     void CountRemembered(uint32_t n)
     {
-        // Mostly well inside the window (every walk counts its run of remembered steps).
+        // Mostly well inside the window (every walk counts its crossings).
         if (n < kStepWindow - m_windowSteps) [[likely]] {
-            m_windowCost += 5 * uint64_t(n);
+            m_windowCost += kRememberedCost * uint64_t(n);
             m_windowSteps += n;
             return;
         }
         while (n > 0) {
             const uint32_t take = std::min(n, kStepWindow - m_windowSteps);
-            m_windowCost += 5 * uint64_t(take);
+            m_windowCost += kRememberedCost * uint64_t(take);
             m_windowSteps += take;
             n -= take;
             if (m_windowSteps == kStepWindow)
@@ -294,6 +294,7 @@ private:
     std::vector<uint32_t> m_walked;
     KVRasterWalkStates m_states;
     static constexpr uint32_t kStepWindow = 1024;
+    static constexpr uint64_t kRememberedCost = 5;
     // Step tables up to this many entries (16 bytes each) stay in a core's own cache.
     static constexpr size_t kCachedSteps = size_t(1) << 15;
     uint32_t m_windowSteps = 0;

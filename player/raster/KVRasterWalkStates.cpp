@@ -49,6 +49,11 @@ KVRasterWalkStates::KVRasterWalkStates()
 
 void KVRasterWalkStates::Clear()
 {
+    // The sets go with the resolve whether or not any state was added.
+    if (++m_topStamp == 0) {
+        std::fill(m_topSets.begin(), m_topSets.end(), TopSet{});
+        m_topStamp = 1;
+    }
     // Nothing was added since the last clear (hit tests clear often and add nothing).
     if (m_stateCount == 1 && m_stepCount == 0 && !m_states[0].set)
         return;
@@ -74,6 +79,14 @@ void KVRasterWalkStates::Clear()
     }
     m_stepCount = 0;
     m_tableCount = 0;
+}
+
+void KVRasterWalkStates::SetTopSet(int32_t slot, KVRasterStyleSet* set)
+{
+    const size_t i = static_cast<size_t>(slot);
+    if (i >= m_topSets.size())
+        m_topSets.resize(i + 1);
+    m_topSets[i] = {m_topStamp, set};
 }
 
 void KVRasterWalkStates::ResetStates()

@@ -89,6 +89,15 @@ public:
         m_states[state].depth = depth;
     }
 
+    // The visible set of a state whose first entry is style `slot` and hides all below it, kept
+    // once made (null until then): a new state's set is mostly that.
+    KVRasterStyleSet* GetTopSet(int32_t slot) const
+    {
+        const size_t i = static_cast<size_t>(slot);
+        return i < m_topSets.size() && m_topSets[i].stamp == m_topStamp ? m_topSets[i].set : nullptr;
+    }
+    void SetTopSet(int32_t slot, KVRasterStyleSet* set);
+
     // The state after a crossing of `kind` from `state` (found, or added without a set when its
     // active styles differ from `state`'s where they decide its set; else with `state`'s set).
     // `keys` holds the key of each style number.
@@ -169,6 +178,13 @@ private:
     };
     std::vector<Step> m_steps;
     uint32_t m_stepStamp = 1;
+    // GetTopSet's sets by style number; those of earlier resolves carry an older stamp.
+    struct TopSet {
+        uint32_t stamp = 0;
+        KVRasterStyleSet* set = nullptr;
+    };
+    std::vector<TopSet> m_topSets;
+    uint32_t m_topStamp = 1;
     // Steps remembered (in the states and in the table), and those in the table.
     size_t m_stepCount = 0;
     size_t m_tableCount = 0;

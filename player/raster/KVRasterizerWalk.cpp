@@ -102,10 +102,9 @@ bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, const KVRasterS
     uint32_t state = KVRasterWalkStates::kEmpty;
     KVRasterActiveEdge* c = row;
     KVRasterActiveEdge* const end = row + count;
-    // Remembered steps are counted together as runs (from `run` to the next other step), so
-    // the common step keeps no count of its own; the other steps are taken out of line, which
-    // leaves this loop its registers.
-    KVRasterActiveEdge* run = row;
+    // Every crossing is counted as a remembered step once the walk is done (a step taken out of
+    // line counts what it costs beyond that), so the common step keeps no count of its own; the
+    // other steps are taken out of line, which leaves this loop its registers.
     // Each crossing records at most one change, written through `out` (room for all of them).
     KVRasterSetChange* out = context.BeginChanges(slot, count);
     // Every change left of foldSx would go to foldedSx, where the last one replaces the others:
@@ -114,11 +113,8 @@ bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, const KVRasterS
     // Moves the walk across one crossing: its remembered step when it leaves this state, else a
     // step worked out (and remembered) now.
     auto follow = [&](KVRasterActiveEdge* crossing) {
-        if (crossing->from != state) [[unlikely]] {
-            context.CountRemembered(static_cast<uint32_t>(crossing - run));
-            run = crossing + 1;
+        if (crossing->from != state) [[unlikely]]
             TakeStep(context, *crossing, state);
-        }
         state = crossing->to;
     };
     // Crossings come in x order: those right of the last column (mostly none) are left off
@@ -152,7 +148,7 @@ bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, const KVRasterS
     for (; c != stop; ++c)
         previous = record(c, previous);
     context.EndChanges(slot, out);
-    context.CountRemembered(static_cast<uint32_t>(c - run));
+    context.CountRemembered(static_cast<uint32_t>(c - row));
     // The recorded walk of the live-list mode is not kept here.
     context.SetReusableWalk(false);
 }
@@ -283,6 +279,39 @@ void KVRasterizer::WalkLive(KVRasterSpanContext& context, KVRasterActiveEdge* ro
     context.SetReusableWalk(complete && !hitTest);
 }
 
+// Inlined into its one caller: out of line it cost a call and a prologue every step.
+[[gnu::always_inline]] inline uint32_t KVRasterizer::StepState(KVRasterSpanContext& context, uint32_t state, const KVRasterCrossingKind& kind) const
+{
+    KVRasterWalkStates& states = context.GetStates();
+    const uint32_t to = states.Toggle(state, kind, m_crossings.SlotKeys());
+    if (!states.SetOf(to)) {
+        // Mostly the new state's first style hides all below it: its set is that style alone,
+        // built and interned once.
+        int32_t top = -1;
+        if (states.Size(to) > 0) {
+            const int32_t slot = states.Entries(to)[0].Slot();
+            const KVRasterFillStyle* style = m_crossings.SlotStyles()[slot];
+            if (style->kind != KVRasterFillStyle::kKindMask && !style->clip &&
+                (style->flags & KVRasterFillStyle::kFlagShowsBelow) == 0 && style->blendMode == 0) {
+                top = slot;
+                if (KVRasterStyleSet* known = states.GetTopSet(slot)) {
+                    states.SetSet(to, known, 1);
+                    return to;
+                }
+            }
+        }
+        KVRasterStyleSet* set = context.NewStyleSet();
+        const uint32_t depth = BuildStateSet(context, to, *set);
+        KVRasterStyleSet* interned = context.Intern(set);
+        if (interned != set)
+            context.ReleaseLastSet(set);
+        states.SetSet(to, interned, depth);
+        if (top >= 0)
+            states.SetTopSet(top, interned);
+    }
+    return to;
+}
+
 void KVRasterizer::TakeStep(KVRasterSpanContext& context, KVRasterActiveEdge& edge, uint32_t state)
 {
     const uint32_t kindIndex = m_crossings.GetEdgeKinds()[edge.edge];
@@ -342,21 +371,6 @@ uint32_t KVRasterizer::BuildStateSet(KVRasterSpanContext& context, uint32_t stat
         depth = KVRasterWalkStates::kNone;
     }
     return depth;
-}
-
-uint32_t KVRasterizer::StepState(KVRasterSpanContext& context, uint32_t state, const KVRasterCrossingKind& kind) const
-{
-    KVRasterWalkStates& states = context.GetStates();
-    const uint32_t to = states.Toggle(state, kind, m_crossings.SlotKeys());
-    if (!states.SetOf(to)) {
-        KVRasterStyleSet* set = context.NewStyleSet();
-        const uint32_t depth = BuildStateSet(context, to, *set);
-        KVRasterStyleSet* interned = context.Intern(set);
-        if (interned != set)
-            context.ReleaseLastSet(set);
-        states.SetSet(to, interned, depth);
-    }
-    return to;
 }
 
 void KVRasterizer::PrepareHitTest(KVRasterSpanContext& context)

@@ -14,6 +14,7 @@
 #include "player/raster/KVRasterCrossingTable.h"
 #include "player/raster/KVRasterEdge.h"
 #include "player/raster/KVRasterFillStyle.h"
+#include "player/raster/KVRasterSpanContext.h"
 #include "player/raster/KVRasterWalkStates.h"
 
 namespace {
@@ -115,6 +116,20 @@ TEST_P(RasterWalkStatesTest, StepsMatchTheLiveListAndEqualListsShareOneState)
             }
         }
     }
+}
+
+// A set kept by its top style belongs to one resolve: the next one's sets are other objects, also
+// where the last resolve added no state.
+TEST(RasterWalkStatesTopSetTest, KeptUntilTheNextClearOnly)
+{
+    KVRasterWalkStates states;
+    KVRasterStyleSet set;
+    states.SetTopSet(5, &set);
+    EXPECT_EQ(states.GetTopSet(5), &set);
+    EXPECT_EQ(states.GetTopSet(4), nullptr);
+    EXPECT_EQ(states.GetTopSet(6), nullptr);
+    states.Clear();
+    EXPECT_EQ(states.GetTopSet(5), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
