@@ -761,16 +761,20 @@ template <class Pending>
     c.px = e.x0;
     c.py = y0;
     c.n = n;
-    // A short curve whose control point lies between its ends' rows (nearly all pieces) reaches
-    // every row within its steps, and one within +-2^29 keeps x inside 1.5 times that (its steps
-    // trace a curve whose points lie within twice the largest): neither bound is needed.
+    // A short curve whose control point lies within a row of its rounded ends' rows (every piece
+    // split at its y-extremum: rounding moves an end by half a row) reaches every row within its
+    // steps: its steps lag the curve by at most |y0 - 2 cy + y1| / n plus a few hundred for the
+    // rounding, under 49,500 for any such curve of fewer than 64 rows, and the last row lies a
+    // whole row above y1. One within +-2^29 keeps x inside 1.5 times that (its steps trace a
+    // curve whose points lie within twice the largest): neither bound is needed.
     constexpr int64_t kNearLimit = int64_t(1) << 29;
     // (Each x lies within +-2^29 exactly when its value plus 2^29 has no bit from 2^30 up.)
     const uint64_t nearBits = uint64_t(e.x0 + kNearLimit) | uint64_t(e.cx + kNearLimit) | uint64_t(e.x1 + kNearLimit);
-    const bool near = span < kCurveTableSpans && e.cy >= y0 && e.cy <= y1 && nearBits < uint64_t(2 * kNearLimit);
+    const bool near = span < kCurveTableSpans && e.cy >= y0 - 0x10000 && e.cy <= y1 + 0x10000 &&
+                      nearBits < uint64_t(2 * kNearLimit);
     // Steps packed two to a register need every step's x size within +-2^31: x sizes change by
     // xAcc a step, so the first and the n-th bound them (y sizes of such a curve stay below
-    // 2^25, and y within its rows).
+    // 2^25, and y within two rows of its rows, inside 32 bits).
     constexpr uint64_t kHalf = uint64_t(1) << 31;
     const uint64_t sizeBits = (uint64_t(c.xStep) + kHalf) | (uint64_t(c.xStep + n * c.xAcc) + kHalf);
     if (near && sizeBits < 2 * kHalf) [[likely]] {
