@@ -387,8 +387,10 @@ template <class Limits>
 }
 
 // Prepares a fill edge within the limits (0: dropped, 1: no rows, 2: rows, as Prepared); shared
-// by the edge path and the outline pieces, which inline it.
-template <class Pending, class Limits>
+// by the edge path and the outline pieces, which inline it. Outline pieces (kOutline) are all
+// non-zero pieces of a line record (fillA set, fillB empty), numbered after they are prepared:
+// they need no test of their fills, and their edge and skip are written where they are numbered.
+template <bool kOutline = false, class Pending, class Limits>
 [[gnu::always_inline]] inline int PrepareInto(const KVRasterEdgeWide& e, bool curved, const Limits& limits, Pending& out)
 {
     // Oriented downwards: the end with the smaller y first.
@@ -405,9 +407,10 @@ template <class Pending, class Limits>
         if (!curved || CurveDropped(e, y1 - y0, limits))
             return 0;
     }
-    if (y0 == y1 && (!curved || e.cy == y1))
+    // (An outline piece without rows is left out below, as one of no rows.)
+    if (!kOutline && y0 == y1 && (!curved || e.cy == y1))
         return 0;
-    if (y0 != y1 && e.fillA == e.fillB)
+    if (!kOutline && y0 != y1 && e.fillA == e.fillB)
         return 0;
 
     // Rows are limited to the clip (no other row is read) and to the table.
@@ -423,15 +426,17 @@ template <class Pending, class Limits>
     out.x1 = bx;
     out.y1 = y1;
     out.fillA = e.fillA;
-    out.fillB = e.fillB;
+    out.fillB = kOutline ? nullptr : e.fillB;
     out.rowFirst = static_cast<int32_t>(rowFirst);
     out.rowEnd = static_cast<int32_t>(rowEnd);
-    out.edge = 0;
-    out.skip = 0;
+    if (!kOutline) {
+        out.edge = 0;
+        out.skip = 0;
+    }
     out.direction = down ? 1 : -1;
     // Curved and straight pieces cross rows alike (`curved` says how to step them): one kind,
     // so that pieces whose rows meet join into one edge and the walk meets fewer kinds.
-    out.flags = static_cast<uint8_t>(e.flags & ~KVRasterEdge::kFlagCurved);
+    out.flags = kOutline ? uint8_t(KVRasterEdge::kFlagNonZero) : static_cast<uint8_t>(e.flags & ~KVRasterEdge::kFlagCurved);
     out.curved = curved;
     return 2;
 }
@@ -464,7 +469,7 @@ void KVRasterizer::PrepareFillEdgesClipped(const KVRasterEdgeWide* edges, size_t
         PendingEdge* const first = out.data() + n;
         PendingEdge* to = first;
         for (size_t i = 0; i < count; ++i)
-            to += PrepareInto(edges[i], IsCurved(edges[i]), local, *to) == 2 ? 1 : 0;
+            to += PrepareInto<true>(edges[i], IsCurved(edges[i]), local, *to) == 2 ? 1 : 0;
         out.resize(n + static_cast<size_t>(to - first));
         return;
     }
