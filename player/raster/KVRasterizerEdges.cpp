@@ -648,14 +648,20 @@ void StepCurvePacked(const CurveSteps& c, int64_t rowFirst, int64_t rows, int32_
 
 // The step size 0x1000000 / n of a curve of fewer rows than this (n = 2 rows + 2 steps).
 constexpr int kCurveTableSpans = 64;
+// Kept doubled, with the doubled second step (2 ((dt dt) >> 24)), as the steps' set-up uses them.
 struct CurveTable {
-    int64_t dt[kCurveTableSpans];
+    struct Entry {
+        int64_t twoDt, twoDt2;
+    };
+    Entry entries[kCurveTableSpans];
 };
 constexpr CurveTable MakeCurveTable()
 {
     CurveTable table{};
-    for (int span = 0; span < kCurveTableSpans; ++span)
-        table.dt[span] = 0x1000000 / (span * 2 + 2);
+    for (int span = 0; span < kCurveTableSpans; ++span) {
+        const int64_t dt = 0x1000000 / (span * 2 + 2);
+        table.entries[span] = {2 * dt, 2 * ((dt * dt) >> 24)};
+    }
     return table;
 }
 constexpr CurveTable kCurveTable = MakeCurveTable();
@@ -756,13 +762,20 @@ template <class Pending>
     const int64_t span = (y1 - y0) >> 16;
     const int64_t n = std::min<int64_t>(span * 2 + 2, 32767);
     // Short curves (most stroke pieces) take their step sizes from a table, not a division.
-    const int64_t dt = span < kCurveTableSpans ? kCurveTable.dt[span] : 0x1000000 / n;
-    const int64_t dt2 = (dt * dt) >> 24;
+    int64_t twoDt, twoDt2;
+    if (span < kCurveTableSpans) [[likely]] {
+        twoDt = kCurveTable.entries[span].twoDt;
+        twoDt2 = kCurveTable.entries[span].twoDt2;
+    } else {
+        const int64_t dt = 0x1000000 / n;
+        twoDt = 2 * dt;
+        twoDt2 = 2 * ((dt * dt) >> 24);
+    }
     CurveSteps c;
-    c.xStep = ((e.cx - e.x0) * 2 * dt) >> 16;
-    c.xAcc = ((e.x0 - 2 * e.cx + e.x1) * 2 * dt2) >> 16;
-    c.yStep = ((e.cy - y0) * 2 * dt) >> 16;
-    c.yAcc = ((y0 - 2 * e.cy + y1) * 2 * dt2) >> 16;
+    c.xStep = ((e.cx - e.x0) * twoDt) >> 16;
+    c.xAcc = ((e.x0 - 2 * e.cx + e.x1) * twoDt2) >> 16;
+    c.yStep = ((e.cy - y0) * twoDt) >> 16;
+    c.yAcc = ((y0 - 2 * e.cy + y1) * twoDt2) >> 16;
     c.px = e.x0;
     c.py = y0;
     c.n = n;
@@ -775,7 +788,8 @@ template <class Pending>
     constexpr int64_t kNearLimit = int64_t(1) << 29;
     // (Each x lies within +-2^29 exactly when its value plus 2^29 has no bit from 2^30 up.)
     const uint64_t nearBits = uint64_t(e.x0 + kNearLimit) | uint64_t(e.cx + kNearLimit) | uint64_t(e.x1 + kNearLimit);
-    const bool near = span < kCurveTableSpans && e.cy >= y0 - 0x10000 && e.cy <= y1 + 0x10000 &&
+    // (y0 - 0x10000 <= cy <= y1 + 0x10000 as one unsigned compare.)
+    const bool near = span < kCurveTableSpans && uint64_t(e.cy - y0 + 0x10000) <= uint64_t(y1 - y0 + 0x20000) &&
                       nearBits < uint64_t(2 * kNearLimit);
     // Steps packed two to a register need every step's x size within +-2^31: x sizes change by
     // xAcc a step, so the first and the n-th bound them (y sizes of such a curve stay below
