@@ -173,10 +173,12 @@ class Emitter {
 public:
     static constexpr size_t kBatch = KVRasterStrokeOutliner::kBatch;
 
-    // The batch's slots keep fillB empty (no piece sets it).
+    // The batch's slots keep fillB empty (no piece sets it) and take the line record once.
     Emitter(KVRasterOutlineSink& out, KVRasterEdgeWide* batch, KVRasterFillStyle* line, int64_t hw)
         : m_out(out), m_batch(batch), m_line(line), m_hw(hw)
     {
+        for (size_t i = 0; i < kBatch; ++i)
+            m_batch[i].fillA = line;
     }
     Emitter(const Emitter&) = delete;
     Emitter& operator=(const Emitter&) = delete;
@@ -326,9 +328,7 @@ private:
     {
         if (m_count == kBatch) [[unlikely]]
             Flush();
-        KVRasterEdgeWide& s = m_batch[m_count++];
-        s.fillA = m_line;
-        return s;
+        return m_batch[m_count++];
     }
 
     void Flush()
