@@ -12,6 +12,50 @@
 namespace {
 // Stroked segments outlined together on the drawing thread before their pieces are stepped.
 constexpr size_t kStrokeBatch = 8;
+
+// NumberLocally for a list of outline pieces: all are non-zero pieces of a line record (fillB
+// empty, one set of flags), so one piece is of the open edge's kind when its line record and
+// direction are the open edge's.
+template <class List>
+void NumberOutlinePieces(List& list)
+{
+    list.edges.clear();
+    int64_t crossings = 0;
+    auto* pieces = list.pieces.data();
+    const size_t n = list.pieces.size();
+    int32_t openFirst = 0, openEnd = 0;
+    uint32_t openPiece = 0;
+    const KVRasterFillStyle* openLine = nullptr;
+    int8_t openDirection = 0;
+    uint32_t count = 0;
+    for (size_t i = 0; i < n; ++i) {
+        auto& p = pieces[i];
+        crossings += p.rowEnd - p.rowFirst;
+        if (p.fillA == openLine && p.direction == openDirection) {
+            if (p.rowFirst == openEnd) {
+                openEnd = p.rowEnd;
+                p.edge = count - 1;
+                continue;
+            }
+            if (p.rowEnd == openFirst) {
+                openFirst = p.rowFirst;
+                p.edge = count - 1;
+                continue;
+            }
+        }
+        if (count != 0)
+            list.edges.push_back({openFirst, openEnd, openPiece});
+        openFirst = p.rowFirst;
+        openEnd = p.rowEnd;
+        openPiece = static_cast<uint32_t>(i);
+        openLine = p.fillA;
+        openDirection = p.direction;
+        p.edge = count++;
+    }
+    if (count != 0)
+        list.edges.push_back({openFirst, openEnd, openPiece});
+    list.crossings = crossings;
+}
 } // namespace
 
 void KVRasterizer::StrokeSegment(const KVRasterEdgeWide& e, KVRasterFillStyle* line, int32_t width, bool curved)
@@ -91,7 +135,7 @@ void KVRasterizer::FlushStrokes()
         while (next < m_strokes.size() && (!m_strokes[next].chainStart || next - i < kStrokeBatch))
             ++next;
         OutlineStrokes(i, next, outliner, list.pieces);
-        NumberLocally(list);
+        NumberOutlinePieces(list);
         QueueStrokeList(list);
         if (list.queued) {
             m_crossings.PrepareCrossings();
@@ -132,7 +176,7 @@ void KVRasterizer::OutlineStrokeShare(int worker)
     StrokeList& list = m_strokeLists[worker];
     if (first < end)
         OutlineStrokes(first, end, *m_outliners[worker], list.pieces);
-    NumberLocally(list);
+    NumberOutlinePieces(list);
 }
 
 void KVRasterizer::NumberLocally(StrokeList& list)
