@@ -128,6 +128,7 @@ void KVRasterizer::FlushStrokes()
         StepStrokeList(list);
     }
     list.pieces.clear();
+    list.outline = true;
     // Chains are outlined, numbered and queued a batch at a time, and each batch is stepped
     // straight into the table while its pieces are still in the cache.
     for (size_t i = 0; i < m_strokes.size();) {
@@ -174,6 +175,7 @@ void KVRasterizer::OutlineStrokeShare(int worker)
     const size_t first = m_strokeShares[static_cast<size_t>(worker)];
     const size_t end = m_strokeShares[static_cast<size_t>(worker) + 1];
     StrokeList& list = m_strokeLists[worker];
+    list.outline = true;
     if (first < end)
         OutlineStrokes(first, end, *m_outliners[worker], list.pieces);
     NumberOutlinePieces(list);
@@ -237,6 +239,28 @@ void KVRasterizer::QueueStrokeList(StrokeList& list)
     // Its edges follow every edge before them (an edge still open is numbered first).
     CloseEdge();
     list.edgeBase = static_cast<uint32_t>(m_crossings.GetEdgeCount());
+    if (list.outline) {
+        // Outline pieces differ in kind only by line record and direction: the two kinds of the
+        // current line record are kept (the table is asked again where the record changes).
+        const KVRasterFillStyle* line = nullptr;
+        uint32_t kinds[2] = {0, 0};
+        bool have[2] = {false, false};
+        for (const LocalEdge& edge : list.edges) {
+            const PendingEdge& p = list.pieces[edge.firstPiece];
+            if (p.fillA != line) {
+                line = p.fillA;
+                have[0] = have[1] = false;
+            }
+            const size_t down = p.direction > 0 ? 1 : 0;
+            if (!have[down]) {
+                kinds[down] = KindOf(p);
+                have[down] = true;
+            }
+            m_crossings.AddEdge(kinds[down], edge.first, edge.end);
+        }
+        list.queued = true;
+        return;
+    }
     // An outline's edges cycle through a few kinds (down and up, mostly): the
     // kinds met in this list are remembered, most recent first, so the table is asked once each.
     struct Known {
