@@ -173,10 +173,12 @@ class Emitter {
 public:
     static constexpr size_t kBatch = KVRasterStrokeOutliner::kBatch;
 
-    // The batch's slots keep fillB empty (no piece sets it).
+    // The batch's slots keep fillB empty (no piece sets it) and take the line record once.
     Emitter(KVRasterOutlineSink& out, KVRasterEdgeWide* batch, KVRasterFillStyle* line, int64_t hw)
         : m_out(out), m_batch(batch), m_line(line), m_hw(hw)
     {
+        for (size_t i = 0; i < kBatch; ++i)
+            m_batch[i].fillA = line;
     }
     Emitter(const Emitter&) = delete;
     Emitter& operator=(const Emitter&) = delete;
@@ -326,9 +328,7 @@ private:
     {
         if (m_count == kBatch) [[unlikely]]
             Flush();
-        KVRasterEdgeWide& s = m_batch[m_count++];
-        s.fillA = m_line;
-        return s;
+        return m_batch[m_count++];
     }
 
     void Flush()
@@ -417,6 +417,34 @@ void JoinPlus(Emitter& emit, const Geometry& g, const Geometry& h, uint8_t join)
         emit.Straight(b + h.n0, b);
         emit.Straight(b, b + g.n1);
     }
+}
+
+// One run of joined segments as one closed outline: the -offset side forward, the end cap, the
+// +offset side back and the start cap (a lone segment: its sides and caps). `at(j)` is the run's
+// j-th segment, `joinAt(j)` the join after it.
+template <class At, class JoinAt>
+void EmitRun(Emitter& emit, At at, JoinAt joinAt, size_t length)
+{
+    if (length == 1) {
+        const Geometry& s = at(0);
+        emit.MinusSide(s);
+        emit.PlusSide(s);
+        emit.StartCap(s);
+        emit.EndCap(s);
+        return;
+    }
+    for (size_t j = 0; j < length; ++j) {
+        emit.MinusSide(at(j));
+        if (j + 1 < length)
+            JoinMinus(emit, at(j), at(j + 1), joinAt(j));
+    }
+    emit.EndCap(at(length - 1));
+    for (size_t j = length; j-- > 0;) {
+        emit.PlusSide(at(j));
+        if (j > 0)
+            JoinPlus(emit, at(j - 1), at(j), joinAt(j - 1));
+    }
+    emit.StartCap(at(0));
 }
 
 } // namespace
@@ -513,27 +541,16 @@ void KVRasterStrokeOutliner::OutlineChain(const KVRasterStrokeSegment* segments,
             continue;
         // The run is k - runFirst + 1 segments, from position runFirst to k.
         const size_t length = k - runFirst + 1;
-        auto at = [&](size_t j) -> const Geometry& { return g[wrap(start + runFirst + j)]; };
-        if (length == 1) {
-            // Alone: its sides and two caps, as one closed outline.
-            const Geometry& s = at(0);
-            emit.MinusSide(s);
-            emit.PlusSide(s);
-            emit.StartCap(s);
-            emit.EndCap(s);
+        const size_t first = wrap(start + runFirst);
+        if (first + length <= m) {
+            // Not across the chain's end (every run of an open chain): indexed directly.
+            const Geometry* run = g.data() + first;
+            const uint8_t* joins = m_joins.data() + first;
+            EmitRun(emit, [run](size_t j) -> const Geometry& { return run[j]; },
+                    [joins](size_t j) { return joins[j]; }, length);
         } else {
-            for (size_t j = 0; j < length; ++j) {
-                emit.MinusSide(at(j));
-                if (j + 1 < length)
-                    JoinMinus(emit, at(j), at(j + 1), m_joins[wrap(start + runFirst + j)]);
-            }
-            emit.EndCap(at(length - 1));
-            for (size_t j = length; j-- > 0;) {
-                emit.PlusSide(at(j));
-                if (j > 0)
-                    JoinPlus(emit, at(j - 1), at(j), m_joins[wrap(start + runFirst + j - 1)]);
-            }
-            emit.StartCap(at(0));
+            EmitRun(emit, [&](size_t j) -> const Geometry& { return g[wrap(first + j)]; },
+                    [&](size_t j) { return m_joins[wrap(first + j)]; }, length);
         }
         runFirst = k + 1;
     }

@@ -37,8 +37,10 @@ protected:
 // pieces (the last piece ends at `to`). No pieces where the arc is drawn straight (rounding turned
 // a nearly straight join the other way).
 struct KVRasterArcPieces {
+    // Left unset: an arc is made for every round join, and only its first `count` pieces are set
+    // or read.
     struct Point {
-        int64_t x = 0, y = 0;
+        int64_t x, y;
     };
     static constexpr int kMost = 6;
     int count = 0;

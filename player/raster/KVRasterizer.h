@@ -228,6 +228,7 @@ private:
         int64_t crossings = 0;
         uint32_t edgeBase = 0;   // the table's number of its first edge
         bool queued = false;     // its edges are in the table; its pieces wait to be stepped
+        bool outline = false;    // stroke outline pieces (of one line record and flags each)
 
         void Reset()
         {

@@ -387,8 +387,10 @@ template <class Limits>
 }
 
 // Prepares a fill edge within the limits (0: dropped, 1: no rows, 2: rows, as Prepared); shared
-// by the edge path and the outline pieces, which inline it.
-template <class Pending, class Limits>
+// by the edge path and the outline pieces, which inline it. Outline pieces (kOutline) are all
+// non-zero pieces of a line record (fillA set, fillB empty), numbered after they are prepared:
+// they need no test of their fills, and their edge and skip are written where they are numbered.
+template <bool kOutline = false, class Pending, class Limits>
 [[gnu::always_inline]] inline int PrepareInto(const KVRasterEdgeWide& e, bool curved, const Limits& limits, Pending& out)
 {
     // Oriented downwards: the end with the smaller y first.
@@ -405,9 +407,10 @@ template <class Pending, class Limits>
         if (!curved || CurveDropped(e, y1 - y0, limits))
             return 0;
     }
-    if (y0 == y1 && (!curved || e.cy == y1))
+    // (An outline piece without rows is left out below, as one of no rows.)
+    if (!kOutline && y0 == y1 && (!curved || e.cy == y1))
         return 0;
-    if (y0 != y1 && e.fillA == e.fillB)
+    if (!kOutline && y0 != y1 && e.fillA == e.fillB)
         return 0;
 
     // Rows are limited to the clip (no other row is read) and to the table.
@@ -423,15 +426,17 @@ template <class Pending, class Limits>
     out.x1 = bx;
     out.y1 = y1;
     out.fillA = e.fillA;
-    out.fillB = e.fillB;
+    out.fillB = kOutline ? nullptr : e.fillB;
     out.rowFirst = static_cast<int32_t>(rowFirst);
     out.rowEnd = static_cast<int32_t>(rowEnd);
-    out.edge = 0;
-    out.skip = 0;
+    if (!kOutline) {
+        out.edge = 0;
+        out.skip = 0;
+    }
     out.direction = down ? 1 : -1;
     // Curved and straight pieces cross rows alike (`curved` says how to step them): one kind,
     // so that pieces whose rows meet join into one edge and the walk meets fewer kinds.
-    out.flags = static_cast<uint8_t>(e.flags & ~KVRasterEdge::kFlagCurved);
+    out.flags = kOutline ? uint8_t(KVRasterEdge::kFlagNonZero) : static_cast<uint8_t>(e.flags & ~KVRasterEdge::kFlagCurved);
     out.curved = curved;
     return 2;
 }
@@ -464,7 +469,7 @@ void KVRasterizer::PrepareFillEdgesClipped(const KVRasterEdgeWide* edges, size_t
         PendingEdge* const first = out.data() + n;
         PendingEdge* to = first;
         for (size_t i = 0; i < count; ++i)
-            to += PrepareInto(edges[i], IsCurved(edges[i]), local, *to) == 2 ? 1 : 0;
+            to += PrepareInto<true>(edges[i], IsCurved(edges[i]), local, *to) == 2 ? 1 : 0;
         out.resize(n + static_cast<size_t>(to - first));
         return;
     }
@@ -643,14 +648,20 @@ void StepCurvePacked(const CurveSteps& c, int64_t rowFirst, int64_t rows, int32_
 
 // The step size 0x1000000 / n of a curve of fewer rows than this (n = 2 rows + 2 steps).
 constexpr int kCurveTableSpans = 64;
+// Kept doubled, with the doubled second step (2 ((dt dt) >> 24)), as the steps' set-up uses them.
 struct CurveTable {
-    int64_t dt[kCurveTableSpans];
+    struct Entry {
+        int64_t twoDt, twoDt2;
+    };
+    Entry entries[kCurveTableSpans];
 };
 constexpr CurveTable MakeCurveTable()
 {
     CurveTable table{};
-    for (int span = 0; span < kCurveTableSpans; ++span)
-        table.dt[span] = 0x1000000 / (span * 2 + 2);
+    for (int span = 0; span < kCurveTableSpans; ++span) {
+        const int64_t dt = 0x1000000 / (span * 2 + 2);
+        table.entries[span] = {2 * dt, 2 * ((dt * dt) >> 24)};
+    }
     return table;
 }
 constexpr CurveTable kCurveTable = MakeCurveTable();
@@ -751,26 +762,38 @@ template <class Pending>
     const int64_t span = (y1 - y0) >> 16;
     const int64_t n = std::min<int64_t>(span * 2 + 2, 32767);
     // Short curves (most stroke pieces) take their step sizes from a table, not a division.
-    const int64_t dt = span < kCurveTableSpans ? kCurveTable.dt[span] : 0x1000000 / n;
-    const int64_t dt2 = (dt * dt) >> 24;
+    int64_t twoDt, twoDt2;
+    if (span < kCurveTableSpans) [[likely]] {
+        twoDt = kCurveTable.entries[span].twoDt;
+        twoDt2 = kCurveTable.entries[span].twoDt2;
+    } else {
+        const int64_t dt = 0x1000000 / n;
+        twoDt = 2 * dt;
+        twoDt2 = 2 * ((dt * dt) >> 24);
+    }
     CurveSteps c;
-    c.xStep = ((e.cx - e.x0) * 2 * dt) >> 16;
-    c.xAcc = ((e.x0 - 2 * e.cx + e.x1) * 2 * dt2) >> 16;
-    c.yStep = ((e.cy - y0) * 2 * dt) >> 16;
-    c.yAcc = ((y0 - 2 * e.cy + y1) * 2 * dt2) >> 16;
+    c.xStep = ((e.cx - e.x0) * twoDt) >> 16;
+    c.xAcc = ((e.x0 - 2 * e.cx + e.x1) * twoDt2) >> 16;
+    c.yStep = ((e.cy - y0) * twoDt) >> 16;
+    c.yAcc = ((y0 - 2 * e.cy + y1) * twoDt2) >> 16;
     c.px = e.x0;
     c.py = y0;
     c.n = n;
-    // A short curve whose control point lies between its ends' rows (nearly all pieces) reaches
-    // every row within its steps, and one within +-2^29 keeps x inside 1.5 times that (its steps
-    // trace a curve whose points lie within twice the largest): neither bound is needed.
+    // A short curve whose control point lies within a row of its rounded ends' rows (every piece
+    // split at its y-extremum: rounding moves an end by half a row) reaches every row within its
+    // steps: its steps lag the curve by at most |y0 - 2 cy + y1| / n plus a few hundred for the
+    // rounding, under 49,500 for any such curve of fewer than 64 rows, and the last row lies a
+    // whole row above y1. One within +-2^29 keeps x inside 1.5 times that (its steps trace a
+    // curve whose points lie within twice the largest): neither bound is needed.
     constexpr int64_t kNearLimit = int64_t(1) << 29;
     // (Each x lies within +-2^29 exactly when its value plus 2^29 has no bit from 2^30 up.)
     const uint64_t nearBits = uint64_t(e.x0 + kNearLimit) | uint64_t(e.cx + kNearLimit) | uint64_t(e.x1 + kNearLimit);
-    const bool near = span < kCurveTableSpans && e.cy >= y0 && e.cy <= y1 && nearBits < uint64_t(2 * kNearLimit);
+    // (y0 - 0x10000 <= cy <= y1 + 0x10000 as one unsigned compare.)
+    const bool near = span < kCurveTableSpans && uint64_t(e.cy - y0 + 0x10000) <= uint64_t(y1 - y0 + 0x20000) &&
+                      nearBits < uint64_t(2 * kNearLimit);
     // Steps packed two to a register need every step's x size within +-2^31: x sizes change by
     // xAcc a step, so the first and the n-th bound them (y sizes of such a curve stay below
-    // 2^25, and y within its rows).
+    // 2^25, and y within two rows of its rows, inside 32 bits).
     constexpr uint64_t kHalf = uint64_t(1) << 31;
     const uint64_t sizeBits = (uint64_t(c.xStep) + kHalf) | (uint64_t(c.xStep + n * c.xAcc) + kHalf);
     if (near && sizeBits < 2 * kHalf) [[likely]] {

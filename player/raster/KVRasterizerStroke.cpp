@@ -12,6 +12,50 @@
 namespace {
 // Stroked segments outlined together on the drawing thread before their pieces are stepped.
 constexpr size_t kStrokeBatch = 8;
+
+// NumberLocally for a list of outline pieces: all are non-zero pieces of a line record (fillB
+// empty, one set of flags), so one piece is of the open edge's kind when its line record and
+// direction are the open edge's.
+template <class List>
+void NumberOutlinePieces(List& list)
+{
+    list.edges.clear();
+    int64_t crossings = 0;
+    auto* pieces = list.pieces.data();
+    const size_t n = list.pieces.size();
+    int32_t openFirst = 0, openEnd = 0;
+    uint32_t openPiece = 0;
+    const KVRasterFillStyle* openLine = nullptr;
+    int8_t openDirection = 0;
+    uint32_t count = 0;
+    for (size_t i = 0; i < n; ++i) {
+        auto& p = pieces[i];
+        crossings += p.rowEnd - p.rowFirst;
+        if (p.fillA == openLine && p.direction == openDirection) {
+            if (p.rowFirst == openEnd) {
+                openEnd = p.rowEnd;
+                p.edge = count - 1;
+                continue;
+            }
+            if (p.rowEnd == openFirst) {
+                openFirst = p.rowFirst;
+                p.edge = count - 1;
+                continue;
+            }
+        }
+        if (count != 0)
+            list.edges.push_back({openFirst, openEnd, openPiece});
+        openFirst = p.rowFirst;
+        openEnd = p.rowEnd;
+        openPiece = static_cast<uint32_t>(i);
+        openLine = p.fillA;
+        openDirection = p.direction;
+        p.edge = count++;
+    }
+    if (count != 0)
+        list.edges.push_back({openFirst, openEnd, openPiece});
+    list.crossings = crossings;
+}
 } // namespace
 
 void KVRasterizer::StrokeSegment(const KVRasterEdgeWide& e, KVRasterFillStyle* line, int32_t width, bool curved)
@@ -84,6 +128,7 @@ void KVRasterizer::FlushStrokes()
         StepStrokeList(list);
     }
     list.pieces.clear();
+    list.outline = true;
     // Chains are outlined, numbered and queued a batch at a time, and each batch is stepped
     // straight into the table while its pieces are still in the cache.
     for (size_t i = 0; i < m_strokes.size();) {
@@ -91,7 +136,7 @@ void KVRasterizer::FlushStrokes()
         while (next < m_strokes.size() && (!m_strokes[next].chainStart || next - i < kStrokeBatch))
             ++next;
         OutlineStrokes(i, next, outliner, list.pieces);
-        NumberLocally(list);
+        NumberOutlinePieces(list);
         QueueStrokeList(list);
         if (list.queued) {
             m_crossings.PrepareCrossings();
@@ -130,9 +175,10 @@ void KVRasterizer::OutlineStrokeShare(int worker)
     const size_t first = m_strokeShares[static_cast<size_t>(worker)];
     const size_t end = m_strokeShares[static_cast<size_t>(worker) + 1];
     StrokeList& list = m_strokeLists[worker];
+    list.outline = true;
     if (first < end)
         OutlineStrokes(first, end, *m_outliners[worker], list.pieces);
-    NumberLocally(list);
+    NumberOutlinePieces(list);
 }
 
 void KVRasterizer::NumberLocally(StrokeList& list)
@@ -193,6 +239,28 @@ void KVRasterizer::QueueStrokeList(StrokeList& list)
     // Its edges follow every edge before them (an edge still open is numbered first).
     CloseEdge();
     list.edgeBase = static_cast<uint32_t>(m_crossings.GetEdgeCount());
+    if (list.outline) {
+        // Outline pieces differ in kind only by line record and direction: the two kinds of the
+        // current line record are kept (the table is asked again where the record changes).
+        const KVRasterFillStyle* line = nullptr;
+        uint32_t kinds[2] = {0, 0};
+        bool have[2] = {false, false};
+        for (const LocalEdge& edge : list.edges) {
+            const PendingEdge& p = list.pieces[edge.firstPiece];
+            if (p.fillA != line) {
+                line = p.fillA;
+                have[0] = have[1] = false;
+            }
+            const size_t down = p.direction > 0 ? 1 : 0;
+            if (!have[down]) {
+                kinds[down] = KindOf(p);
+                have[down] = true;
+            }
+            m_crossings.AddEdge(kinds[down], edge.first, edge.end);
+        }
+        list.queued = true;
+        return;
+    }
     // An outline's edges cycle through a few kinds (down and up, mostly): the
     // kinds met in this list are remembered, most recent first, so the table is asked once each.
     struct Known {

@@ -214,6 +214,41 @@ TEST(RasterStrokeWorkersTest, WorkersOutliningSharesGiveTheSameBytesAsOneWorker)
     }
 }
 
+// Chains whose line records alternate (one, the other, the first again) are outlined, numbered and
+// queued together: each chain must be drawn in its own record's colour, on one worker and when
+// the workers outline them in shares.
+TEST(RasterStrokeWorkersTest, AlternatingLineRecordsKeepTheirColours)
+{
+    constexpr int kSize = 128;
+    for (int workers : {1, 4}) {
+        KVRasterWorkerPool pool(workers);
+        KVRasterizer raster(&pool);
+        StartPass(raster, kSize, kSize);
+        KVRasterFillStyle* lines[2] = {SolidStyle(raster, 255, 0, 0, 255), SolidStyle(raster, 0, 0, 255, 255)};
+        for (KVRasterFillStyle* line : lines)
+            line->strokeWidth = 12;
+        // 128 chains of two segments (enough for the workers' shares): a V whose joint is a pixel
+        // corner well inside the stroke.
+        for (int row = 0; row < 16; ++row) {
+            for (int col = 0; col < 8; ++col) {
+                const double x = 3 + 15 * col, y = 2 + 8 * row;
+                KVRasterFillStyle* line = lines[(row + col) % 2];
+                raster.AddEdge(Line(nullptr, nullptr, x, y, x + 4, y + 4), line, false);
+                raster.AddEdge(Line(nullptr, nullptr, x + 4, y + 4, x + 8, y), line, false);
+            }
+        }
+        raster.Resolve();
+        for (int row = 0; row < 16; ++row) {
+            for (int col = 0; col < 8; ++col) {
+                const RasterPixel p = PixelOf(raster, 3 + 15 * col + 4, 2 + 8 * row + 3);
+                const bool first = (row + col) % 2 == 0;
+                EXPECT_EQ(p.r, first ? 255 : 0) << workers << " workers, chain " << row << "," << col;
+                EXPECT_EQ(p.b, first ? 0 : 255) << workers << " workers, chain " << row << "," << col;
+            }
+        }
+    }
+}
+
 // A round join's arc worked out by turning its start must give the pieces worked out from the
 // angles to the last bit, or decline: random arcs of every size, and arcs a hair either side of
 // where the piece count changes, of none and of a full turn, of 180° and of 270°.
