@@ -214,13 +214,15 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
             lastKey = freshKey;
             freshKey = fresh != freshEnd ? OrderKey(*fresh) : INT64_MAX;
         }
-        KVRasterActiveEdge* const a = out++;
-        *a = *in;
-        a->x = x;
+        // The entry's first eight bytes are the key (edge and the new x); the rest is copied.
+        std::memcpy(reinterpret_cast<char*>(out) + 8, reinterpret_cast<const char*>(in) + 8, sizeof *out - 8);
+        std::memcpy(out, &key, 8);
         if (key < lastKey) [[unlikely]] {
-            ordered = ordered && PlaceBack(e, static_cast<size_t>(a - e), key, budget);
+            ordered = ordered && PlaceBack(e, static_cast<size_t>(out - e), key, budget);
+            ++out;
             continue;
         }
+        ++out;
         lastKey = key;
     }
     for (; fresh != freshEnd; ++fresh)
