@@ -40,8 +40,9 @@ void KVRasterCrossingTable::PrepareCrossings()
         // Grown without clearing: every entry is written by the edge it belongs to.
         const size_t capacity = std::max<size_t>(static_cast<size_t>(m_edgeTotal),
                                                  std::min<size_t>(m_xsCapacity * 2, size_t(kMaxCrossings)));
-        auto grown = std::make_unique_for_overwrite<int32_t[]>(capacity);
+        auto grown = std::make_unique_for_overwrite<int32_t[]>(capacity + kReadPast);
         std::copy(m_xs.get(), m_xs.get() + m_stored, grown.get());
+        std::fill(grown.get() + capacity, grown.get() + capacity + kReadPast, 0);
         m_xs = std::move(grown);
         m_xsCapacity = capacity;
     }

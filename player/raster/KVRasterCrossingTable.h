@@ -56,6 +56,9 @@ public:
     static constexpr int64_t kMaxCrossings = int64_t(1) << 24;
     // The index names, every 2^kBlockShift sub-rows, the edges that go on across that sub-row.
     static constexpr int kBlockShift = 4;
+    // Crossings past the last edge's that a reader may load (and ignore): the edge cursor reads
+    // an edge's next sub-rows in one load without checking where they end.
+    static constexpr int kReadPast = 4;
 
     // The rows an edge crosses and where its crossings are stored.
     struct EdgeRows {

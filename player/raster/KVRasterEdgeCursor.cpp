@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -89,6 +92,7 @@ void KVRasterEdgeCursor::AddFresh(const KVRasterCrossingTable& table, uint32_t e
 void KVRasterEdgeCursor::Start(const KVRasterCrossingTable& table, int row)
 {
     m_row = row;
+    m_quietEnd = 0;
     m_edges.clear();
     m_fresh.clear();
     m_firstEnd = INT32_MAX;
@@ -117,14 +121,31 @@ void KVRasterEdgeCursor::Step(const KVRasterCrossingTable& table)
         StepMerging(table);
         return;
     }
+    if (row < m_quietEnd) {
+        StepQuiet(table.Crossings());
+        return;
+    }
     // Most sub-rows see no edge end: only those that do look for ended edges.
-    if (row >= m_firstEnd)
+    if (row >= m_firstEnd) {
         StepOn<true>(table.Crossings());
-    else
+    } else if (row + 1 >= m_firstEnd || m_lookWait > 0) {
+        m_lookWait -= m_lookWait > 0;
         StepOn<false>(table.Crossings());
+    } else {
+        StepOn<false, true>(table.Crossings());
+    }
 }
 
-template <bool kDrops>
+void KVRasterEdgeCursor::StepQuiet(const int32_t* xs)
+{
+    const int32_t* rowXs = RowCrossings(xs, m_row);
+    KVRasterActiveEdge* const end = m_edges.data() + m_edges.size();
+#pragma GCC unroll 2
+    for (KVRasterActiveEdge* a = m_edges.data(); a != end; ++a)
+        a->x = rowXs[a->base];
+}
+
+template <bool kDrops, bool kLook>
 void KVRasterEdgeCursor::StepOn(const int32_t* xs)
 {
     // Edges that go on take their next crossing; those that ended drop out. Each is compared with
@@ -141,6 +162,16 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
     // Sub-row `row` of every edge: an edge's crossing there is rowXs[base], its address formed in
     // the load.
     const int32_t* rowXs = RowCrossings(xs, row);
+#if defined(__SSE2__)
+    // kLook: the next four sub-rows of the edge before (the first compares with none). A lane of
+    // `bad` is set from the first sub-row where some edge would not stay after the one before
+    // it: x below its x, or equal with a lower number. The table keeps room past its last edge
+    // for the lanes past an edge's own crossings, which are not counted.
+    static_assert(KVRasterCrossingTable::kReadPast >= 4, "four sub-rows read at once");
+    __m128i before = _mm_set1_epi32(INT32_MIN);
+    __m128i bad = _mm_setzero_si128();
+    bool moved = false;
+#endif
     // Two edges a round: one loop test for both.
 #pragma GCC unroll 2
     for (KVRasterActiveEdge* in = e; in != end; ++in) {
@@ -153,20 +184,55 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
                 *kept = *in;
         }
         KVRasterActiveEdge* const a = kDrops ? kept++ : in;
-        const int32_t x = rowXs[a->base];
+        const int32_t* const at = rowXs + a->base;
+        const int32_t x = *at;
         // Each edge's crossings lie one after another, often written by another worker's core:
         // asking for those two lines on hides the wait for them (the address is only a hint, it
         // may lie past the table).
-        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(rowXs + a->base) + 128));
+        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(at) + 128));
         a->x = x;
-        const int64_t key = OrderKeyOf(x, a->edge);
+        const uint32_t edge = a->edge;
+        const int64_t key = OrderKeyOf(x, edge);
+#if defined(__SSE2__)
+        if constexpr (kLook) {
+            // The edge before is the last key's (its number the key's low half).
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
+            const __m128i tie = _mm_set1_epi32(-static_cast<int32_t>(static_cast<uint32_t>(lastKey) > edge));
+            bad = _mm_or_si128(bad, _mm_or_si128(_mm_cmpgt_epi32(before, next),
+                                                 _mm_and_si128(_mm_cmpeq_epi32(before, next), tie)));
+            before = next;
+        }
+#endif
         // The last key stays the greatest so far, also after an edge is put in place before it.
         if (key < lastKey) [[unlikely]] {
             // Far out of order: the rest are only stepped, then all are sorted.
             ordered = ordered && PlaceBack(e, static_cast<size_t>(a - e), key, budget);
+#if defined(__SSE2__)
+            moved = true;
+#endif
             continue;
         }
         lastKey = key;
+    }
+    if constexpr (kLook) {
+        // Sub-rows up to the first bad lane, before the first edge ends; none where edges were
+        // put back (their neighbours were not the ones compared).
+        const int rows = std::min(4, m_firstEnd - 1 - row);
+        int quiet = 0;
+#if defined(__SSE2__)
+        if (!moved) {
+            const uint32_t mask = static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(bad)));
+            quiet = std::min(mask ? std::countr_zero(mask) : 4, rows);
+        }
+#endif
+        m_quietEnd = row + 1 + quiet;
+        // A look costs about what one quiet sub-row saves.
+        if (quiet < 2 && quiet < rows) {
+            m_lookBackoff = std::min(2 * m_lookBackoff + 1, 63);
+            m_lookWait = m_lookBackoff;
+        } else {
+            m_lookBackoff = 0;
+        }
     }
     if constexpr (kDrops) {
         m_edges.resize(static_cast<size_t>(kept - e));
@@ -180,6 +246,8 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
 {
     const int row = m_row;
     const int32_t* xs = table.Crossings();
+    // The fresh edges were not looked at ahead.
+    m_quietEnd = 0;
     // A starting edge's first crossing is this sub-row's.
     m_fresh.clear();
     for (const KVRasterCrossingTable::Start* s = table.StartsBegin(row); s != table.StartsEnd(row); ++s)
@@ -214,13 +282,15 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
             lastKey = freshKey;
             freshKey = fresh != freshEnd ? OrderKey(*fresh) : INT64_MAX;
         }
-        KVRasterActiveEdge* const a = out++;
-        *a = *in;
-        a->x = x;
+        // The entry's first eight bytes are the key (edge and the new x); the rest is copied.
+        std::memcpy(reinterpret_cast<char*>(out) + 8, reinterpret_cast<const char*>(in) + 8, sizeof *out - 8);
+        std::memcpy(out, &key, 8);
         if (key < lastKey) [[unlikely]] {
-            ordered = ordered && PlaceBack(e, static_cast<size_t>(a - e), key, budget);
+            ordered = ordered && PlaceBack(e, static_cast<size_t>(out - e), key, budget);
+            ++out;
             continue;
         }
+        ++out;
         lastKey = key;
     }
     for (; fresh != freshEnd; ++fresh)

@@ -29,10 +29,18 @@ static_assert(sizeof(KVRasterActiveEdge) == 32, "two active edges to a cache lin
 // is moved back into place at once.
 // Edges that start in the sub-row are sorted apart and merged in as the list is stepped. A move
 // to any other sub-row starts the list afresh from the table's index.
+// As it steps, the list may also compare each edge's next four sub-rows with its neighbour's:
+// those sub-rows where no pair changes places (and no edge ends) only take their crossings.
 class KVRasterEdgeCursor {
 public:
     // Forgets the list (a new pass, or a table that changed).
-    void Reset() { m_row = -1; m_edges.clear(); }
+    void Reset()
+    {
+        m_row = -1;
+        m_quietEnd = 0;
+        m_lookWait = m_lookBackoff = 0;
+        m_edges.clear();
+    }
     // Moves to sub-row `row` of the table (its index built); the edges crossing it, ordered by
     // x, then by edge number.
     void MoveTo(const KVRasterCrossingTable& table, int row);
@@ -43,9 +51,11 @@ private:
     void Start(const KVRasterCrossingTable& table, int row);
     void Step(const KVRasterCrossingTable& table);
     // Steps the listed edges on to the cursor's sub-row and puts them in order; kDrops: some of
-    // them may have ended above it.
-    template <bool kDrops>
+    // them may have ended above it; kLook: sets m_quietEnd from the next sub-rows.
+    template <bool kDrops, bool kLook = false>
     void StepOn(const int32_t* xs);
+    // A sub-row below m_quietEnd: every edge only takes its crossing.
+    void StepQuiet(const int32_t* xs);
     // StepOn<true> on a sub-row where edges start: the fresh edges are merged in as the list is
     // stepped into m_merged, which then becomes the list.
     void StepMerging(const KVRasterCrossingTable& table);
@@ -54,6 +64,13 @@ private:
     int m_row = -1;
     // At most the least end of the listed edges: no edge ends above it.
     int32_t m_firstEnd = 0;
+    // Sub-rows after m_row and before this keep the list's order: no neighbours change places or
+    // tie the wrong way, and no edge ends (edges may start there).
+    int m_quietEnd = 0;
+    // Where looks ahead find nothing quiet they are left out for a while: the next m_lookWait
+    // steps do not look, and each look that fails again doubles the wait.
+    int m_lookWait = 0;
+    int m_lookBackoff = 0;
     std::vector<KVRasterActiveEdge> m_edges;
     std::vector<KVRasterActiveEdge> m_fresh;
     std::vector<KVRasterActiveEdge> m_merged;

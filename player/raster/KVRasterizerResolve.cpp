@@ -467,6 +467,9 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
             lowSx = std::min(lowSx, first->sx);
             highSx = std::max(highSx, (e - 1)->sx);
         }
+        // Four changes a round: the colours trade registers instead of being moved, and the
+        // loop test is paid once for the four.
+#pragma GCC unroll 4
         for (const KVRasterSetChange* n = first; n != e; ++n) {
             // Not negative: the change lies in the row.
             const uint32_t sx = static_cast<uint32_t>(n->sx);

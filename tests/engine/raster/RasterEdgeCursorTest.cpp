@@ -109,6 +109,15 @@ TEST(RasterEdgeCursorTest, SteppedListMatchesFreshList)
                                               {0, 5, 80, -50}, {0, 5, 90, -60}, {0, 5, 100, -70}, {0, 5, 110, -80},
                                               {0, 5, 120, -90}, {0, 5, 130, -100}, {2, 5, 35, 0}, {2, 5, -100, 0},
                                               {2, 4, 1000, 0}, {2, 5, 40, 1}}},
+        // Long stretches where the list keeps its order, so the cursor may step on without
+        // comparing: edge 1 passes edge 0 on sub-row 14; edge 2 (numbered below edge 3) comes to
+        // tie with it on its last sub-row; edge 5, left of edge 4, ties with it on sub-row 21
+        // (and must then go after it) and passes it; edge 6 starts on sub-row 7 among quiet
+        // edges and passes edge 7 on sub-row 8; edge 9, left of edge 8, ties with it at the top
+        // of the range on its last sub-row.
+        {"quiet stretches", 30, {{0, 29, 100, 10}, {0, 29, 300, -5}, {0, 21, 1000, 2}, {0, 29, 1040, 0},
+                                 {0, 29, 2000, 0}, {0, 29, 1790, 10}, {7, 29, 3000, 50}, {0, 29, 3030, 0},
+                                 {0, 29, INT32_MAX, 0}, {0, 21, INT32_MAX - 20, 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,6 +149,34 @@ TEST(RasterEdgeCursorTest, RandomEdgesCrossingAndTying)
             for (int r = first; r < end; ++r) {
                 e.xs.push_back(x);
                 x = std::clamp<int32_t>(x + static_cast<int32_t>(random() % 5) - 2, 0, 15);
+            }
+            edges.push_back(std::move(e));
+        }
+        SCOPED_TRACE(round);
+        CheckAllRows(edges, rows);
+    }
+}
+
+TEST(RasterEdgeCursorTest, RandomEdgesMostlyKeepingOrder)
+{
+    // Long edges that seldom move, on few x values: the list keeps its order for several
+    // sub-rows at a time, with ties either way round, edges starting among them and the odd
+    // pass.
+    std::mt19937 random(11);
+    for (int round = 0; round < 20; ++round) {
+        const int rows = 60;
+        std::vector<EdgeSpec> edges;
+        const int count = 4 + round * 2;
+        for (int i = 0; i < count; ++i) {
+            const bool late = random() % 4 == 0;
+            const int first = late ? static_cast<int>(random() % 40) : 0;
+            const int end = rows - 1 - static_cast<int>(random() % 3);
+            EdgeSpec e{first, end, {}};
+            int32_t x = static_cast<int32_t>(random() % 12);
+            for (int r = first; r < end; ++r) {
+                e.xs.push_back(x);
+                if (random() % 10 == 0)
+                    x = std::clamp<int32_t>(x + (random() % 2 ? 1 : -1), 0, 11);
             }
             edges.push_back(std::move(e));
         }
