@@ -33,6 +33,28 @@ void WakeAll(std::atomic<uint32_t>& counter)
     Wake(counter, INT_MAX);
 }
 
+// A worker sleeps on the start count tagged with the count it has seen, and a start wakes only
+// workers that have not seen it: a worker that is done with the pass is not woken (to sleep
+// again at once) by the wakes that bring in the others. A tag repeats every 32 starts, so a
+// worker that slept through that many misses the wakes of one start; the one that last saw a
+// start is always among those the next start wakes.
+uint32_t StartTag(uint32_t start)
+{
+    return 1u << (start & 31);
+}
+
+void SleepAfterStart(std::atomic<uint32_t>& start, uint32_t seen)
+{
+    ::syscall(SYS_futex, reinterpret_cast<uint32_t*>(&start), FUTEX_WAIT_BITSET_PRIVATE, seen, nullptr, nullptr,
+              StartTag(seen));
+}
+
+void WakeForStart(std::atomic<uint32_t>& start, int count)
+{
+    ::syscall(SYS_futex, reinterpret_cast<uint32_t*>(&start), FUTEX_WAKE_BITSET_PRIVATE, count, nullptr, nullptr,
+              ~StartTag(start.load(std::memory_order_relaxed)));
+}
+
 static_assert(kRasterMaxWorkers < 0xFF, "workers in a phase fit the phase state's count");
 
 // Threads a start wakes, and each worker that joins a phase: waking is paid for by the thread
@@ -130,7 +152,7 @@ uint32_t KVRasterWorkerPool::WaitForStart(uint32_t seen, Wait wait)
     }
     while ((now = m_start.load(std::memory_order_acquire)) == seen) {
         m_sleepers.fetch_add(1, std::memory_order_seq_cst);
-        SleepWhile(m_start, seen);
+        SleepAfterStart(m_start, seen);
         m_sleepers.fetch_sub(1, std::memory_order_relaxed);
     }
     return now;
@@ -143,13 +165,13 @@ void KVRasterWorkerPool::Call()
     m_answers.store(0, std::memory_order_relaxed);
     m_called.store(true, std::memory_order_relaxed);
     m_start.fetch_add(1, std::memory_order_seq_cst);
-    Wake(m_start, 1);
+    WakeForStart(m_start, 1);
 }
 
 void KVRasterWorkerPool::WakeSleepers()
 {
     if (m_sleepers.load(std::memory_order_seq_cst) > 0)
-        Wake(m_start, kWakeFanOut);
+        WakeForStart(m_start, kWakeFanOut);
 }
 
 void KVRasterWorkerPool::Run(KVRasterWorker& worker)
@@ -177,7 +199,7 @@ void KVRasterWorkerPool::Run(KVRasterWorker& worker)
                 // the pass, pays for a single wake.
                 if (m_answers.fetch_add(1, std::memory_order_relaxed) == 0 &&
                     m_sleepers.load(std::memory_order_seq_cst) > 0)
-                    Wake(m_start, 1);
+                    WakeForStart(m_start, 1);
                 wait = Wait::kCalled;
             }
             continue;

@@ -447,6 +447,33 @@ TEST(RasterParallelTest, PassesInARowOnOnePoolEachGiveTheSerialPixels)
     }
 }
 
+// Workers sleep tagged with the last start they saw, and the tags repeat: many more passes than
+// tags on a pool with more workers than a small pass wakes must each end with the serial pixels.
+TEST(RasterParallelTest, PassesPastTheWakeTagsEachEndWithTheSerialPixels)
+{
+    const KVColorRamp ramp = MakeRamp(5);
+    constexpr int kWidth = 96, kHeight = 64;
+    auto pixels = [](KVRasterizer& r) {
+        const KVMemoryDIB& dib = r.GetOutput();
+        return std::vector<uint8_t>(dib.GetBits(), dib.GetBits() + dib.GetImageSize());
+    };
+    auto draw = [&](KVRasterizer& r, uint32_t scene) {
+        StartPass(r, kWidth, kHeight);
+        DrawScene(r, kWidth, kHeight, ramp, 300 + scene);
+        if (scene == 0)
+            DrawScene(r, kWidth, kHeight, ramp, 700);
+        r.Resolve();
+        return pixels(r);
+    };
+    KVRasterWorkerPool serial(1);
+    KVRasterizer one(&serial);
+    const std::vector<uint8_t> expected[] = {draw(one, 0), draw(one, 1)};
+    KVRasterWorkerPool pool(8);
+    KVRasterizer many(&pool);
+    for (uint32_t pass = 0; pass < 40; ++pass)
+        ASSERT_TRUE(draw(many, pass % 2) == expected[pass % 2]) << "pass " << pass;
+}
+
 // With workers, input fill pieces wait to be prepared until the pass is walked; pieces added
 // while the clip was the top half keep only the top half's rows, as with one thread, even though
 // the clip is the whole surface when the pass is resolved.
