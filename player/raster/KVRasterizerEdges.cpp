@@ -861,9 +861,21 @@ void KVRasterizer::StepEdgeInto(const PendingEdge& e, int32_t* out)
 void KVRasterizer::StepListPieces(const StrokeList& list, size_t begin, size_t end)
 {
     // Each piece's crossings start at its first row's place among its edge's.
+    // (Most pieces follow one of their own edge: its first row's place is kept for them.)
     const LocalEdge* edges = list.edges.data();
+    const PendingEdge* pieces = list.pieces.data();
+    const uint32_t edgeBase = list.edgeBase;
+    // The address of the edge's row 0 is kept as a number: as a pointer it may lie before the
+    // table (a piece's own rows always lie inside).
+    uint32_t lastEdge = UINT32_MAX;
+    uintptr_t lastRow0 = 0;
     for (size_t i = begin; i < end; ++i) {
-        const PendingEdge& p = list.pieces[i];
-        StepPiece(p, m_crossings.EdgeXs(list.edgeBase + p.edge) + (p.rowFirst - edges[p.edge].first));
+        const PendingEdge& p = pieces[i];
+        if (p.edge != lastEdge) {
+            lastEdge = p.edge;
+            lastRow0 = reinterpret_cast<uintptr_t>(m_crossings.EdgeXs(edgeBase + p.edge)) -
+                       uintptr_t(int64_t(edges[p.edge].first) * int64_t(sizeof(int32_t)));
+        }
+        StepPiece(p, reinterpret_cast<int32_t*>(lastRow0 + uintptr_t(int64_t(p.rowFirst) * int64_t(sizeof(int32_t)))));
     }
 }
