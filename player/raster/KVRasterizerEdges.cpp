@@ -241,8 +241,15 @@ int KVRasterizer::SplitWideLine(const KVRasterEdgeWide& edge, KVRasterEdgeWide p
     return count;
 }
 
-bool KVRasterizer::AddEdgeChecked(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, bool edgeSplit, int edgeDepth)
+bool KVRasterizer::AddEdgeChecked(const KVRasterEdgeWide& e, KVRasterFillStyle* line, bool split, int depth)
 {
+    bool curved = IsCurved(e);
+    if (curved) {
+        const int64_t mx = (e.x0 + e.x1) >> 1, my = (e.y0 + e.y1) >> 1;
+        const int64_t dx = Abs64(mx - e.cx), dy = Abs64(my - e.cy);
+        const int64_t flatness = dx + dy - std::min(dx, dy) / 2;
+        curved = (flatness & ~int64_t(0xFFFF)) >= 0x20000;
+    }
     int32_t width = line ? line->strokeWidth : 0;
     if (width > 0 && width < static_cast<int32_t>(m_factor) && m_minimumStroke)
         width = static_cast<int32_t>(m_factor);
@@ -255,105 +262,91 @@ bool KVRasterizer::AddEdgeChecked(const KVRasterEdgeWide& edge, KVRasterFillStyl
     // (their pieces' crossings may lie left of their points; preparing the pieces sees to them).
     const int64_t h = int64_t(width) << 15;
     const bool stroked = h != 0;
-    const int64_t rightCurved = SurfaceLast16(m_width) + h + 0x10000;
-    const int64_t rightStraight = stroked ? rightCurved : m_clipRight16 + h + 0x10000;
+    const int64_t right = (stroked || curved ? SurfaceLast16(m_width) : m_clipRight16) + h + 0x10000;
     const int64_t top = (stroked ? 0 : m_clipTop16) - h - 0x10000;
     const int64_t bottom = (stroked ? SurfaceLast16(m_height) : m_clipBottom16) + h + 0x10000;
-    // The edge's halves (split at its y-extremum or where it bulges too far) come back here with
-    // the width and bounds worked out above.
-    auto add = [&](auto& self, const KVRasterEdgeWide& e, bool split, int depth) -> bool {
-        bool curved = IsCurved(e);
-        if (curved) {
-            const int64_t mx = (e.x0 + e.x1) >> 1, my = (e.y0 + e.y1) >> 1;
-            const int64_t dx = Abs64(mx - e.cx), dy = Abs64(my - e.cy);
-            const int64_t flatness = dx + dy - std::min(dx, dy) / 2;
-            curved = (flatness & ~int64_t(0xFFFF)) >= 0x20000;
-        }
-        const int64_t right = curved ? rightCurved : rightStraight;
-        const bool allAbove = e.y0 < top && e.y1 < top && (!curved || e.cy < top);
-        const bool allBelow = e.y0 > bottom && e.y1 > bottom && (!curved || e.cy > bottom);
-        const bool allRight = e.x0 > right && e.x1 > right && (!curved || e.cx > right);
-        if (allAbove || allBelow || allRight)
-            return false;
+    const bool allAbove = e.y0 < top && e.y1 < top && (!curved || e.cy < top);
+    const bool allBelow = e.y0 > bottom && e.y1 > bottom && (!curved || e.cy > bottom);
+    const bool allRight = e.x0 > right && e.x1 > right && (!curved || e.cx > right);
+    if (allAbove || allBelow || allRight)
+        return false;
 
-        const bool flatY = curved ? (e.y0 == e.cy && e.cy == e.y1) : e.y0 == e.y1;
-        if (curved && flatY && !line)
-            return false;
+    const bool flatY = curved ? (e.y0 == e.cy && e.cy == e.y1) : e.y0 == e.y1;
+    if (curved && flatY && !line)
+        return false;
 
-        if (curved && !split) {
-            const int64_t lo = std::min(e.y0, e.y1), hi = std::max(e.y0, e.y1);
-            if (e.cy < lo || e.cy > hi) {
-                KVRasterEdgeWide first, second;
-                if (SplitCurveAtYExtremum(e, first, second)) {
-                    const bool a = self(self, first, true, depth + 1);
-                    const bool b = self(self, second, true, depth + 1);
-                    return a || b;
-                }
-            }
-        }
-        if (curved && depth < 40) {
-            bool tooLarge = Abs64(e.y1 - e.y0) > 0x2000000;
-            // The bulge is at most its two sides added (each at most half a unit longer than with
-            // the halved midpoint), and it must reach 0x70000, so a smaller sum settles it without roots.
-            const int64_t sideSum = Abs64(((e.x0 + e.x1) >> 1) - e.cx) + Abs64(((e.y0 + e.y1) >> 1) - e.cy);
-            if (!tooLarge && sideSum + 1 >= 0x70000 - 1) {
-                const double mx = (static_cast<double>(e.x0) + static_cast<double>(e.x1)) / 2;
-                const double my = (static_cast<double>(e.y0) + static_cast<double>(e.y1)) / 2;
-                const double bx = std::abs(mx - static_cast<double>(e.cx)), by = std::abs(my - static_cast<double>(e.cy));
-                const int64_t chordX = Abs64(e.x1 - e.x0), chordY = Abs64(e.y1 - e.y0);
-                // A length lies between its longer side and its two sides added, and hypot rounds to
-                // a neighbour of the exact length, so where those bounds settle the test the roots
-                // would settle it the same way.
-                const int64_t bulgeLeast = static_cast<int64_t>(std::max(bx, by));
-                const int64_t bulgeMost = static_cast<int64_t>(bx + by);
-                if (bulgeLeast >= 0x70000 && 8 * bulgeLeast > chordX + chordY) {
-                    tooLarge = true;
-                } else if (8 * bulgeMost <= std::max(chordX, chordY)) {
-                    tooLarge = false;
-                } else {
-                    const int64_t bulge = static_cast<int64_t>(std::hypot(mx - static_cast<double>(e.cx),
-                                                                          my - static_cast<double>(e.cy)));
-                    const int64_t chord = static_cast<int64_t>(std::hypot(static_cast<double>(e.x1 - e.x0),
-                                                                          static_cast<double>(e.y1 - e.y0)));
-                    tooLarge = (bulge & ~int64_t(0xFFFF)) > 0x60000 && 8 * bulge > chord;
-                }
-            }
-            if (tooLarge) {
-                KVRasterEdgeWide left, right;
-                SplitHalf(e, left, right);
-                left.noStartCap = e.noStartCap;
-                right.noEndCap = e.noEndCap;
-                const bool a = self(self, left, split, depth + 1);
-                const bool b = self(self, right, split, depth + 1);
+    if (curved && !split) {
+        const int64_t lo = std::min(e.y0, e.y1), hi = std::max(e.y0, e.y1);
+        if (e.cy < lo || e.cy > hi) {
+            KVRasterEdgeWide first, second;
+            if (SplitCurveAtYExtremum(e, first, second)) {
+                const bool a = AddEdgeChecked(first, line, true, depth + 1);
+                const bool b = AddEdgeChecked(second, line, true, depth + 1);
                 return a || b;
             }
         }
-        if (flatY) {
-            if (line && width > 0) {
-                StrokeSegment(e, line, width, curved);
-                return true;
-            }
-            return false;
-        }
-        // Whether the fill piece is kept does not change what this returns, so preparing it can wait
-        // for the workers.
-        if (e.fillA != e.fillB) {
-            if (m_deferFills) {
-                m_deferred.push_back({e, curved});
-                if (m_deferred.size() == kParallelPrepareMinimum)
-                    GetPool().Call();
-                // A pass that outgrows its table drops pieces: keep what waits bounded.
-                if (m_deferred.size() >= kDeferredLimit)
-                    QueueDeferred();
+    }
+    if (curved && depth < 40) {
+        bool tooLarge = Abs64(e.y1 - e.y0) > 0x2000000;
+        // The bulge is at most its two sides added (each at most half a unit longer than with
+        // the halved midpoint), and it must reach 0x70000, so a smaller sum settles it without roots.
+        const int64_t sideSum = Abs64(((e.x0 + e.x1) >> 1) - e.cx) + Abs64(((e.y0 + e.y1) >> 1) - e.cy);
+        if (!tooLarge && sideSum + 1 >= 0x70000 - 1) {
+            const double mx = (static_cast<double>(e.x0) + static_cast<double>(e.x1)) / 2;
+            const double my = (static_cast<double>(e.y0) + static_cast<double>(e.y1)) / 2;
+            const double bx = std::abs(mx - static_cast<double>(e.cx)), by = std::abs(my - static_cast<double>(e.cy));
+            const int64_t chordX = Abs64(e.x1 - e.x0), chordY = Abs64(e.y1 - e.y0);
+            // A length lies between its longer side and its two sides added, and hypot rounds to
+            // a neighbour of the exact length, so where those bounds settle the test the roots
+            // would settle it the same way.
+            const int64_t bulgeLeast = static_cast<int64_t>(std::max(bx, by));
+            const int64_t bulgeMost = static_cast<int64_t>(bx + by);
+            if (bulgeLeast >= 0x70000 && 8 * bulgeLeast > chordX + chordY) {
+                tooLarge = true;
+            } else if (8 * bulgeMost <= std::max(chordX, chordY)) {
+                tooLarge = false;
             } else {
-                AddFillEdge(e, curved);
+                const int64_t bulge = static_cast<int64_t>(std::hypot(mx - static_cast<double>(e.cx),
+                                                                      my - static_cast<double>(e.cy)));
+                const int64_t chord = static_cast<int64_t>(std::hypot(static_cast<double>(e.x1 - e.x0),
+                                                                      static_cast<double>(e.y1 - e.y0)));
+                tooLarge = (bulge & ~int64_t(0xFFFF)) > 0x60000 && 8 * bulge > chord;
             }
         }
-        if (line && width > 0)
+        if (tooLarge) {
+            KVRasterEdgeWide left, right;
+            SplitHalf(e, left, right);
+            left.noStartCap = e.noStartCap;
+            right.noEndCap = e.noEndCap;
+            const bool a = AddEdgeChecked(left, line, split, depth + 1);
+            const bool b = AddEdgeChecked(right, line, split, depth + 1);
+            return a || b;
+        }
+    }
+    if (flatY) {
+        if (line && width > 0) {
             StrokeSegment(e, line, width, curved);
-        return true;
-    };
-    return add(add, edge, edgeSplit, edgeDepth);
+            return true;
+        }
+        return false;
+    }
+    // Whether the fill piece is kept does not change what this returns, so preparing it can wait
+    // for the workers.
+    if (e.fillA != e.fillB) {
+        if (m_deferFills) {
+            m_deferred.push_back({e, curved});
+            if (m_deferred.size() == kParallelPrepareMinimum)
+                GetPool().Call();
+            // A pass that outgrows its table drops pieces: keep what waits bounded.
+            if (m_deferred.size() >= kDeferredLimit)
+                QueueDeferred();
+        } else {
+            AddFillEdge(e, curved);
+        }
+    }
+    if (line && width > 0)
+        StrokeSegment(e, line, width, curved);
+    return true;
 }
 
 bool KVRasterizer::AddFillEdgeClipped(const KVRasterEdgeWide& edge, bool curved)
