@@ -690,11 +690,18 @@ template <class Pending>
         StepLine<true>(x, slope, rows, out);
 }
 
-// A curve whose rows or x need bounding (far out, long, or turning in y): its steps counted
-// where they may run out, x clamped where it may leave 32 bits.
+// The forward differencing steps of a curve piece, and whether it is near (see StepPiece).
 template <class Pending>
-[[gnu::noinline]] void StepCurveBounded(const Pending& e, const CurveSteps& c, bool near, int32_t* out)
+CurveSteps CurveStepsOf(const Pending& e, bool& near);
+
+// A curve whose rows or x need bounding (far out, long, or turning in y): its steps counted
+// where they may run out, x clamped where it may leave 32 bits. Its steps are worked out again
+// here, so the usual path keeps them in registers.
+template <class Pending>
+[[gnu::noinline]] void StepCurveBounded(const Pending& e, int32_t* out)
 {
+    bool near = false;
+    const CurveSteps c = CurveStepsOf(e, near);
     const int64_t y0 = e.y0, n = c.n;
     int64_t sure = e.rowEnd;
     bool clamp = false;
@@ -731,6 +738,23 @@ template <class Pending>
         StepCurve<true>(c, e.rowFirst, sure, e.rowEnd, out);
 }
 
+// A short curve whose control point lies within a row of its rounded ends' rows (every piece
+// split at its y-extremum: rounding moves an end by half a row) reaches every row within its
+// steps: its steps lag the curve by at most |y0 - 2 cy + y1| / n plus a few hundred for the
+// rounding, under 49,500 for any such curve of fewer than 64 rows, and the last row lies a
+// whole row above y1. One within +-2^29 keeps x inside 1.5 times that (its steps trace a
+// curve whose points lie within twice the largest): neither bound is needed. (For curves of
+// fewer than kCurveTableSpans rows.)
+template <class Pending>
+[[gnu::always_inline]] inline bool IsNearCurve(const Pending& e)
+{
+    constexpr int64_t kNearLimit = int64_t(1) << 29;
+    // (Each x lies within +-2^29 exactly when its value plus 2^29 has no bit from 2^30 up.)
+    const uint64_t nearBits = uint64_t(e.x0 + kNearLimit) | uint64_t(e.cx + kNearLimit) | uint64_t(e.x1 + kNearLimit);
+    // (y0 - 0x10000 <= cy <= y1 + 0x10000 as one unsigned compare.)
+    return uint64_t(e.cy - e.y0 + 0x10000) <= uint64_t(e.y1 - e.y0 + 0x20000) && nearBits < uint64_t(2 * kNearLimit);
+}
+
 // Writes the piece's crossings, one per row, from `out` on; inlined where pieces are stepped in
 // a loop (the usual paths need few registers, the rare ones are called).
 template <class Pending>
@@ -760,10 +784,40 @@ template <class Pending>
         return;
     }
     const int64_t span = (y1 - y0) >> 16;
+    if (span < kCurveTableSpans && IsNearCurve(e)) [[likely]] {
+        // Short curves (most stroke pieces) take their step sizes from a table, not a division.
+        const int64_t n = span * 2 + 2;
+        const int64_t twoDt = kCurveTable.entries[span].twoDt;
+        const int64_t twoDt2 = kCurveTable.entries[span].twoDt2;
+        CurveSteps c;
+        c.xStep = ((e.cx - e.x0) * twoDt) >> 16;
+        c.xAcc = ((e.x0 - 2 * e.cx + e.x1) * twoDt2) >> 16;
+        // Steps packed two to a register need every step's x size within +-2^31: x sizes change
+        // by xAcc a step, so the first and the n-th bound them (y sizes of such a curve stay
+        // below 2^25, and y within two rows of its rows, inside 32 bits).
+        constexpr uint64_t kHalf = uint64_t(1) << 31;
+        const uint64_t sizeBits = (uint64_t(c.xStep) + kHalf) | (uint64_t(c.xStep + n * c.xAcc) + kHalf);
+        if (sizeBits < 2 * kHalf) [[likely]] {
+            c.yStep = ((e.cy - y0) * twoDt) >> 16;
+            c.yAcc = ((y0 - 2 * e.cy + y1) * twoDt2) >> 16;
+            c.px = e.x0;
+            c.py = y0;
+            c.n = n;
+            StepCurvePacked(c, e.rowFirst, rows, out);
+            return;
+        }
+    }
+    StepCurveBounded(e, out);
+}
+
+template <class Pending>
+CurveSteps CurveStepsOf(const Pending& e, bool& near)
+{
+    const int64_t y0 = e.y0, y1 = e.y1;
+    const int64_t span = (y1 - y0) >> 16;
     const int64_t n = std::min<int64_t>(span * 2 + 2, 32767);
-    // Short curves (most stroke pieces) take their step sizes from a table, not a division.
     int64_t twoDt, twoDt2;
-    if (span < kCurveTableSpans) [[likely]] {
+    if (span < kCurveTableSpans) {
         twoDt = kCurveTable.entries[span].twoDt;
         twoDt2 = kCurveTable.entries[span].twoDt2;
     } else {
@@ -779,28 +833,8 @@ template <class Pending>
     c.px = e.x0;
     c.py = y0;
     c.n = n;
-    // A short curve whose control point lies within a row of its rounded ends' rows (every piece
-    // split at its y-extremum: rounding moves an end by half a row) reaches every row within its
-    // steps: its steps lag the curve by at most |y0 - 2 cy + y1| / n plus a few hundred for the
-    // rounding, under 49,500 for any such curve of fewer than 64 rows, and the last row lies a
-    // whole row above y1. One within +-2^29 keeps x inside 1.5 times that (its steps trace a
-    // curve whose points lie within twice the largest): neither bound is needed.
-    constexpr int64_t kNearLimit = int64_t(1) << 29;
-    // (Each x lies within +-2^29 exactly when its value plus 2^29 has no bit from 2^30 up.)
-    const uint64_t nearBits = uint64_t(e.x0 + kNearLimit) | uint64_t(e.cx + kNearLimit) | uint64_t(e.x1 + kNearLimit);
-    // (y0 - 0x10000 <= cy <= y1 + 0x10000 as one unsigned compare.)
-    const bool near = span < kCurveTableSpans && uint64_t(e.cy - y0 + 0x10000) <= uint64_t(y1 - y0 + 0x20000) &&
-                      nearBits < uint64_t(2 * kNearLimit);
-    // Steps packed two to a register need every step's x size within +-2^31: x sizes change by
-    // xAcc a step, so the first and the n-th bound them (y sizes of such a curve stay below
-    // 2^25, and y within two rows of its rows, inside 32 bits).
-    constexpr uint64_t kHalf = uint64_t(1) << 31;
-    const uint64_t sizeBits = (uint64_t(c.xStep) + kHalf) | (uint64_t(c.xStep + n * c.xAcc) + kHalf);
-    if (near && sizeBits < 2 * kHalf) [[likely]] {
-        StepCurvePacked(c, e.rowFirst, rows, out);
-        return;
-    }
-    StepCurveBounded(e, c, near, out);
+    near = span < kCurveTableSpans && IsNearCurve(e);
+    return c;
 }
 
 } // namespace
@@ -820,9 +854,21 @@ void KVRasterizer::StepEdgeInto(const PendingEdge& e, int32_t* out)
 void KVRasterizer::StepListPieces(const StrokeList& list, size_t begin, size_t end)
 {
     // Each piece's crossings start at its first row's place among its edge's.
+    // (Most pieces follow one of their own edge: its first row's place is kept for them.)
     const LocalEdge* edges = list.edges.data();
+    const PendingEdge* pieces = list.pieces.data();
+    const uint32_t edgeBase = list.edgeBase;
+    // The address of the edge's row 0 is kept as a number: as a pointer it may lie before the
+    // table (a piece's own rows always lie inside).
+    uint32_t lastEdge = UINT32_MAX;
+    uintptr_t lastRow0 = 0;
     for (size_t i = begin; i < end; ++i) {
-        const PendingEdge& p = list.pieces[i];
-        StepPiece(p, m_crossings.EdgeXs(list.edgeBase + p.edge) + (p.rowFirst - edges[p.edge].first));
+        const PendingEdge& p = pieces[i];
+        if (p.edge != lastEdge) {
+            lastEdge = p.edge;
+            lastRow0 = reinterpret_cast<uintptr_t>(m_crossings.EdgeXs(edgeBase + p.edge)) -
+                       uintptr_t(int64_t(edges[p.edge].first) * int64_t(sizeof(int32_t)));
+        }
+        StepPiece(p, reinterpret_cast<int32_t*>(lastRow0 + uintptr_t(int64_t(p.rowFirst) * int64_t(sizeof(int32_t)))));
     }
 }
