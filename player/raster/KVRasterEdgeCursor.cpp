@@ -277,18 +277,26 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
         const int32_t x = rowXs[in->base];
         __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(rowXs + in->base) + 128));
         const int64_t key = OrderKeyOf(x, in->edge);
-        while (freshKey < key) [[unlikely]] {
-            *out++ = *fresh++;
-            lastKey = freshKey;
-            freshKey = fresh != freshEnd ? OrderKey(*fresh) : INT64_MAX;
-        }
         // The entry's first eight bytes are the key (edge and the new x); the rest is copied.
         std::memcpy(reinterpret_cast<char*>(out) + 8, reinterpret_cast<const char*>(in) + 8, sizeof *out - 8);
         std::memcpy(out, &key, 8);
-        if (key < lastKey) [[unlikely]] {
-            ordered = ordered && PlaceBack(e, static_cast<size_t>(out - e), key, budget);
-            ++out;
-            continue;
+        // Both rare: one test on the usual path.
+        if (freshKey < key || key < lastKey) [[unlikely]] {
+            if (freshKey < key) {
+                // Fresh edges go out before this one, which is written again after them.
+                const KVRasterActiveEdge item = *out;
+                do {
+                    *out++ = *fresh++;
+                    lastKey = freshKey;
+                    freshKey = fresh != freshEnd ? OrderKey(*fresh) : INT64_MAX;
+                } while (freshKey < key);
+                *out = item;
+            }
+            if (key < lastKey) {
+                ordered = ordered && PlaceBack(e, static_cast<size_t>(out - e), key, budget);
+                ++out;
+                continue;
+            }
         }
         ++out;
         lastKey = key;
