@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
@@ -65,6 +66,18 @@ bool PlaceBack(KVRasterActiveEdge* e, size_t i, int64_t key, size_t& budget)
     }
     e[j] = item;
     return true;
+}
+
+// PlaceBack where entry i - 1 is the greatest before it: an edge out of order has mostly just
+// passed that one, and trading places with it is done here rather than in the call.
+[[gnu::always_inline]] inline bool PutBack(KVRasterActiveEdge* e, size_t i, int64_t key, size_t& budget)
+{
+    if (budget != 0 && (i < 2 || OrderKey(e[i - 2]) < key)) [[likely]] {
+        --budget;
+        std::swap(e[i - 1], e[i]);
+        return true;
+    }
+    return PlaceBack(e, i, key, budget);
 }
 
 } // namespace
@@ -206,7 +219,7 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
         // The last key stays the greatest so far, also after an edge is put in place before it.
         if (key < lastKey) [[unlikely]] {
             // Far out of order: the rest are only stepped, then all are sorted.
-            ordered = ordered && PlaceBack(e, static_cast<size_t>(a - e), key, budget);
+            ordered = ordered && PutBack(e, static_cast<size_t>(a - e), key, budget);
 #if defined(__SSE2__)
             moved = true;
 #endif
@@ -293,7 +306,7 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
                 *out = item;
             }
             if (key < lastKey) {
-                ordered = ordered && PlaceBack(e, static_cast<size_t>(out - e), key, budget);
+                ordered = ordered && PutBack(e, static_cast<size_t>(out - e), key, budget);
                 ++out;
                 continue;
             }
