@@ -262,19 +262,30 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
     // The fresh edges were not looked at ahead.
     m_quietEnd = 0;
     // A starting edge's first crossing is this sub-row's.
-    m_fresh.clear();
-    for (const KVRasterCrossingTable::Start* s = table.StartsBegin(row); s != table.StartsEnd(row); ++s)
-        m_fresh.push_back({s->edge, xs[s->offset], static_cast<int32_t>(s->offset - row), s->end,
-                           KVRasterActiveEdge::kNoState, 0, nullptr});
+    // The least end is not looked for edge by edge: the one before still bounds the edges that go
+    // on. Where it lay on this sub-row (edges ended here) the next sub-row looks for ended edges
+    // and finds it again; where edges start they mostly also end.
+    const KVRasterCrossingTable::Start* const starts = table.StartsBegin(row);
+    const size_t freshCount = static_cast<size_t>(table.StartsEnd(row) - starts);
+    m_fresh.resize(freshCount);
+    KVRasterActiveEdge* const freshBegin = m_fresh.data();
+    int32_t firstEnd = m_firstEnd;
+    for (size_t k = 0; k < freshCount; ++k) {
+        const KVRasterCrossingTable::Start& s = starts[k];
+        freshBegin[k] = {s.edge, xs[s.offset], static_cast<int32_t>(s.offset - row), s.end, KVRasterActiveEdge::kNoState, 0,
+                         nullptr};
+        firstEnd = std::min(firstEnd, s.end);
+    }
+    m_firstEnd = firstEnd;
     // As StepOn<true>, but into the other list with the fresh edges (sorted) merged in as it
     // goes: every edge is copied once, where merging afterwards copied the list again.
-    if (m_fresh.size() > 1)
+    if (freshCount > 1)
         std::sort(m_fresh.begin(), m_fresh.end(), Before());
     const KVRasterActiveEdge* in = m_edges.data();
     const KVRasterActiveEdge* const inEnd = in + m_edges.size();
-    const KVRasterActiveEdge* fresh = m_fresh.data();
-    const KVRasterActiveEdge* const freshEnd = fresh + m_fresh.size();
-    m_merged.resize(m_edges.size() + m_fresh.size());
+    const KVRasterActiveEdge* fresh = freshBegin;
+    const KVRasterActiveEdge* const freshEnd = fresh + freshCount;
+    m_merged.resize(m_edges.size() + freshCount);
     KVRasterActiveEdge* const e = m_merged.data();
     KVRasterActiveEdge* out = e;
     size_t budget = 4 * m_edges.size() + 16;
@@ -318,11 +329,6 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
         *out++ = *fresh;
     m_merged.resize(static_cast<size_t>(out - e));
     m_edges.swap(m_merged);
-    // The least end is not looked for edge by edge: the one before still bounds the edges that go
-    // on. Where it lay on this sub-row (edges ended here) the next sub-row looks for ended edges
-    // and finds it again; where edges start they mostly also end.
-    for (const KVRasterActiveEdge& f : m_fresh)
-        m_firstEnd = std::min(m_firstEnd, f.end);
     if (!ordered)
         std::sort(m_edges.begin(), m_edges.end(), Before());
 }
