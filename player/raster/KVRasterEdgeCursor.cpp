@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
@@ -65,6 +66,18 @@ bool PlaceBack(KVRasterActiveEdge* e, size_t i, int64_t key, size_t& budget)
     }
     e[j] = item;
     return true;
+}
+
+// PlaceBack where entry i - 1 is the greatest before it: an edge out of order has mostly just
+// passed that one, and trading places with it is done here rather than in the call.
+[[gnu::always_inline]] inline bool PutBack(KVRasterActiveEdge* e, size_t i, int64_t key, size_t& budget)
+{
+    if (budget != 0 && (i < 2 || OrderKey(e[i - 2]) < key)) [[likely]] {
+        --budget;
+        std::swap(e[i - 1], e[i]);
+        return true;
+    }
+    return PlaceBack(e, i, key, budget);
 }
 
 } // namespace
@@ -206,7 +219,7 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
         // The last key stays the greatest so far, also after an edge is put in place before it.
         if (key < lastKey) [[unlikely]] {
             // Far out of order: the rest are only stepped, then all are sorted.
-            ordered = ordered && PlaceBack(e, static_cast<size_t>(a - e), key, budget);
+            ordered = ordered && PutBack(e, static_cast<size_t>(a - e), key, budget);
 #if defined(__SSE2__)
             moved = true;
 #endif
@@ -249,19 +262,30 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
     // The fresh edges were not looked at ahead.
     m_quietEnd = 0;
     // A starting edge's first crossing is this sub-row's.
-    m_fresh.clear();
-    for (const KVRasterCrossingTable::Start* s = table.StartsBegin(row); s != table.StartsEnd(row); ++s)
-        m_fresh.push_back({s->edge, xs[s->offset], static_cast<int32_t>(s->offset - row), s->end,
-                           KVRasterActiveEdge::kNoState, 0, nullptr});
+    // The least end is not looked for edge by edge: the one before still bounds the edges that go
+    // on. Where it lay on this sub-row (edges ended here) the next sub-row looks for ended edges
+    // and finds it again; where edges start they mostly also end.
+    const KVRasterCrossingTable::Start* const starts = table.StartsBegin(row);
+    const size_t freshCount = static_cast<size_t>(table.StartsEnd(row) - starts);
+    m_fresh.resize(freshCount);
+    KVRasterActiveEdge* const freshBegin = m_fresh.data();
+    int32_t firstEnd = m_firstEnd;
+    for (size_t k = 0; k < freshCount; ++k) {
+        const KVRasterCrossingTable::Start& s = starts[k];
+        freshBegin[k] = {s.edge, xs[s.offset], static_cast<int32_t>(s.offset - row), s.end, KVRasterActiveEdge::kNoState, 0,
+                         nullptr};
+        firstEnd = std::min(firstEnd, s.end);
+    }
+    m_firstEnd = firstEnd;
     // As StepOn<true>, but into the other list with the fresh edges (sorted) merged in as it
     // goes: every edge is copied once, where merging afterwards copied the list again.
-    if (m_fresh.size() > 1)
+    if (freshCount > 1)
         std::sort(m_fresh.begin(), m_fresh.end(), Before());
     const KVRasterActiveEdge* in = m_edges.data();
     const KVRasterActiveEdge* const inEnd = in + m_edges.size();
-    const KVRasterActiveEdge* fresh = m_fresh.data();
-    const KVRasterActiveEdge* const freshEnd = fresh + m_fresh.size();
-    m_merged.resize(m_edges.size() + m_fresh.size());
+    const KVRasterActiveEdge* fresh = freshBegin;
+    const KVRasterActiveEdge* const freshEnd = fresh + freshCount;
+    m_merged.resize(m_edges.size() + freshCount);
     KVRasterActiveEdge* const e = m_merged.data();
     KVRasterActiveEdge* out = e;
     size_t budget = 4 * m_edges.size() + 16;
@@ -277,18 +301,26 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
         const int32_t x = rowXs[in->base];
         __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(rowXs + in->base) + 128));
         const int64_t key = OrderKeyOf(x, in->edge);
-        while (freshKey < key) [[unlikely]] {
-            *out++ = *fresh++;
-            lastKey = freshKey;
-            freshKey = fresh != freshEnd ? OrderKey(*fresh) : INT64_MAX;
-        }
         // The entry's first eight bytes are the key (edge and the new x); the rest is copied.
         std::memcpy(reinterpret_cast<char*>(out) + 8, reinterpret_cast<const char*>(in) + 8, sizeof *out - 8);
         std::memcpy(out, &key, 8);
-        if (key < lastKey) [[unlikely]] {
-            ordered = ordered && PlaceBack(e, static_cast<size_t>(out - e), key, budget);
-            ++out;
-            continue;
+        // Both rare: one test on the usual path.
+        if (freshKey < key || key < lastKey) [[unlikely]] {
+            if (freshKey < key) {
+                // Fresh edges go out before this one, which is written again after them.
+                const KVRasterActiveEdge item = *out;
+                do {
+                    *out++ = *fresh++;
+                    lastKey = freshKey;
+                    freshKey = fresh != freshEnd ? OrderKey(*fresh) : INT64_MAX;
+                } while (freshKey < key);
+                *out = item;
+            }
+            if (key < lastKey) {
+                ordered = ordered && PutBack(e, static_cast<size_t>(out - e), key, budget);
+                ++out;
+                continue;
+            }
         }
         ++out;
         lastKey = key;
@@ -297,11 +329,6 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
         *out++ = *fresh;
     m_merged.resize(static_cast<size_t>(out - e));
     m_edges.swap(m_merged);
-    // The least end is not looked for edge by edge: the one before still bounds the edges that go
-    // on. Where it lay on this sub-row (edges ended here) the next sub-row looks for ended edges
-    // and finds it again; where edges start they mostly also end.
-    for (const KVRasterActiveEdge& f : m_fresh)
-        m_firstEnd = std::min(m_firstEnd, f.end);
     if (!ordered)
         std::sort(m_edges.begin(), m_edges.end(), Before());
 }

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "player/raster/KVRasterCrossingTable.h"
@@ -71,7 +74,32 @@ private:
     // steps do not look, and each look that fails again doubles the wait.
     int m_lookWait = 0;
     int m_lookBackoff = 0;
-    std::vector<KVRasterActiveEdge> m_edges;
-    std::vector<KVRasterActiveEdge> m_fresh;
-    std::vector<KVRasterActiveEdge> m_merged;
+    // Entries that resizing adds are left unset, not zeroed: every one is written before it is
+    // read (the merging step sizes its output for all edges and cuts it to those kept).
+    template <class T>
+    struct UnsetAllocator : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = UnsetAllocator<U>;
+        };
+        UnsetAllocator() = default;
+        template <class U>
+        UnsetAllocator(const UnsetAllocator<U>&) noexcept
+        {
+        }
+        template <class U>
+        void construct(U* p) noexcept
+        {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <class U, class... Args>
+        void construct(U* p, Args&&... args)
+        {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+    using List = std::vector<KVRasterActiveEdge, UnsetAllocator<KVRasterActiveEdge>>;
+    List m_edges;
+    List m_fresh;
+    List m_merged;
 };

@@ -467,21 +467,34 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
             lowSx = std::min(lowSx, first->sx);
             highSx = std::max(highSx, (e - 1)->sx);
         }
-        // Four changes a round: the colours trade registers instead of being moved, and the
-        // loop test is paid once for the four.
-#pragma GCC unroll 4
-        for (const KVRasterSetChange* n = first; n != e; ++n) {
+        // A change adds `to - color` to its column's step; taken as `color - to` subtracted, the
+        // difference overwrites the colour before, which is no longer needed, and the new colour
+        // stays where it was loaded: no moves between registers. Four changes a round, so each
+        // has a register of its own and the loop test is paid once for the four.
+        auto change = [&](const KVRasterSetChange& n, uint64_t& before) {
             // Not negative: the change lies in the row.
-            const uint32_t sx = static_cast<uint32_t>(n->sx);
+            const uint32_t sx = static_cast<uint32_t>(n.sx);
             // A change always names a set, and every set a walk records is interned, which
             // works out its colour (one that is not yet would show as kNoPacked).
-            const uint64_t to = n->set->packed;
+            const uint64_t to = n.set->packed;
             seen |= to;
-            steps[sx] += to - color;
+            before -= to;
+            // Kept as it is: folded back into `to - before`, it would need the copy again.
+            asm("" : "+r"(before));
+            steps[sx] -= before;
             // A plain store: nearby changes do not wait on each other, as bits of one word would.
             marks[sx >> kShift] = 0x80;
-            color = to;
+            return to;
+        };
+        const KVRasterSetChange* n = first;
+        for (; e - n >= 4; n += 4) {
+            uint64_t c1 = change(n[0], color);
+            uint64_t c2 = change(n[1], c1);
+            uint64_t c3 = change(n[2], c2);
+            color = change(n[3], c3);
         }
+        for (; n != e; ++n)
+            color = change(*n, color);
     }
     const size_t x0Block = static_cast<size_t>(x0) / 64;
     if (seen & kPackedHigh) {
