@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "player/raster/KVRasterCrossingTable.h"
 #include "player/raster/KVRasterEdge.h"
@@ -21,6 +24,37 @@ size_t Mix(uint64_t v, size_t capacity)
 // The first entry whose key is at most `key` (keys fall, negative ones last). Without branches
 // on the keys: where a style lies in the stack follows no pattern a branch could learn. The
 // halves are powers of two after the first step, so each round is a shift, a compare and a move.
+#if defined(__SSE2__)
+// Entries the search may read past a list's end, whose keys it leaves out: the store and the
+// scratch list keep this many more.
+constexpr uint32_t kReadPast = 3;
+
+[[gnu::always_inline]] inline uint32_t FirstAtMost(const KVRasterWalkStates::Entry* entries, uint32_t n, int32_t key)
+{
+    // Halved down to four entries, whose keys are compared at once: the lists are mostly that
+    // short, and a longer one saves its last two rounds.
+    uint32_t len = n;
+    const KVRasterWalkStates::Entry* p = entries;
+    if (n > 4) {
+        // The answer lies in [p, p + len].
+        len = std::bit_floor(n);
+        if (len != n)
+            p = entries[len].key > key ? entries + (n - len) : entries;
+        while (len > 4) {
+            len >>= 1;
+            p = p[len].key > key ? p + len : p;
+        }
+    }
+    const __m128 a = _mm_loadu_ps(reinterpret_cast<const float*>(p));
+    const __m128 b = _mm_loadu_ps(reinterpret_cast<const float*>(p + 2));
+    const __m128i keys = _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+    const auto above = static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(keys, _mm_set1_epi32(key)))));
+    // The keys above come first; those past the window's end are not looked at.
+    return static_cast<uint32_t>(p - entries) + static_cast<uint32_t>(std::countr_zero(~above | (1u << len)));
+}
+#else
+constexpr uint32_t kReadPast = 0;
+
 [[gnu::always_inline]] inline uint32_t FirstAtMost(const KVRasterWalkStates::Entry* entries, uint32_t n, int32_t key)
 {
     if (n == 0)
@@ -36,6 +70,7 @@ size_t Mix(uint64_t v, size_t capacity)
     }
     return static_cast<uint32_t>(p - entries) + (p->key > key ? 1u : 0u);
 }
+#endif
 } // namespace
 
 KVRasterWalkStates::KVRasterWalkStates()
@@ -218,7 +253,7 @@ void KVRasterWalkStates::Reserve(size_t n)
     if (m_entryCount + n <= m_entryCapacity)
         return;
     const size_t capacity = std::max<size_t>(m_entryCount + n, std::max<size_t>(2 * m_entryCapacity, 1024));
-    auto grown = std::make_unique_for_overwrite<Entry[]>(capacity);
+    auto grown = std::make_unique_for_overwrite<Entry[]>(capacity + kReadPast);
     if (m_entryCount > 0)
         std::memcpy(grown.get(), m_entries.get(), m_entryCount * sizeof(Entry));
     m_entries = std::move(grown);
@@ -308,11 +343,12 @@ uint32_t KVRasterWalkStates::ToggleTwo(uint32_t state, const KVRasterCrossingKin
     Edit edit = PlanToggle(base, size, hash, kind.slotA, keys[kind.slotA], kind);
     if (edit.op == Edit::kInsert || edit.op == Edit::kErase)
         touched = edit.at;
-    m_scratch.reserve(size + 1);
-    m_scratch.resize(EditedSize(size, edit));
+    const uint32_t edited = EditedSize(size, edit);
+    if (m_scratch.size() < edited + kReadPast)
+        m_scratch.resize(edited + kReadPast);
     ApplyEdit(m_scratch.data(), base, size, edit);
     base = m_scratch.data();
-    size = static_cast<uint32_t>(m_scratch.size());
+    size = edited;
     edit = PlanToggle(base, size, hash, kind.slotB, keys[kind.slotB], kind);
     return FindOrAdd(state, base, size, hash, edit, touched);
 }
