@@ -70,15 +70,20 @@ void DrawScene(KVRasterizer& r, int width, int height, const KVColorRamp& ramp, 
     }
 }
 
+// The output surface's bytes, to compare passes whole.
+std::vector<uint8_t> OutputBytes(KVRasterizer& r)
+{
+    const KVMemoryDIB& dib = r.GetOutput();
+    return std::vector<uint8_t>(dib.GetBits(), dib.GetBits() + dib.GetImageSize());
+}
+
 std::vector<uint8_t> Render(KVRasterWorkerPool& pool, int width, int height, const KVColorRamp& ramp)
 {
     KVRasterizer r(&pool);
     StartPass(r, width, height);
     DrawScene(r, width, height, ramp);
     r.Resolve();
-    const KVMemoryDIB& dib = r.GetOutput();
-    const uint8_t* bits = dib.GetBits();
-    return std::vector<uint8_t>(bits, bits + dib.GetImageSize());
+    return OutputBytes(r);
 }
 
 TEST(RasterParallelTest, SerialAndParallelPixelsAreByteIdentical)
@@ -334,15 +339,14 @@ TEST(RasterParallelTest, EdgesAddedAfterAParallelResolveKeepTheirOrder)
         Result result;
         DrawScene(r, 120, 90, ramp, 99);
         r.Resolve();
-        const KVMemoryDIB& dib = r.GetOutput();
-        result.first.assign(dib.GetBits(), dib.GetBits() + dib.GetImageSize());
+        result.first = OutputBytes(r);
         DrawScene(r, 120, 90, ramp, 100);
         r.SetClipRect(KVRect(240, 160, 240, 160));
         result.hit = r.HitTestPoint();
         r.SetClipRect(KVRect(0, 0, 120 * 4 - 1, 90 * 4 - 1));
         DrawScene(r, 120, 90, ramp, 101);
         r.Resolve();
-        result.second.assign(dib.GetBits(), dib.GetBits() + dib.GetImageSize());
+        result.second = OutputBytes(r);
         return result;
     };
     KVRasterWorkerPool serial(1);
@@ -399,8 +403,7 @@ TEST(RasterParallelTest, WorkInAFewRowsGivesTheSerialPixels)
                        line);
         }
         r.Resolve();
-        const KVMemoryDIB& dib = r.GetOutput();
-        return std::vector<uint8_t>(dib.GetBits(), dib.GetBits() + dib.GetImageSize());
+        return OutputBytes(r);
     };
     const struct {
         double top, bottom;
@@ -423,10 +426,6 @@ TEST(RasterParallelTest, PassesInARowOnOnePoolEachGiveTheSerialPixels)
 {
     const KVColorRamp ramp = MakeRamp(11);
     constexpr int kWidth = 160, kHeight = 120;
-    auto pixels = [](KVRasterizer& r) {
-        const KVMemoryDIB& dib = r.GetOutput();
-        return std::vector<uint8_t>(dib.GetBits(), dib.GetBits() + dib.GetImageSize());
-    };
     KVRasterWorkerPool serial(1);
     KVRasterizer one(&serial);
     KVRasterWorkerPool pool(6);
@@ -441,9 +440,9 @@ TEST(RasterParallelTest, PassesInARowOnOnePoolEachGiveTheSerialPixels)
                 DrawScene(*r, kWidth, kHeight, ramp, 900 + pass);
             r->Resolve();
             if (r == &one)
-                expected = pixels(one);
+                expected = OutputBytes(one);
         }
-        EXPECT_TRUE(pixels(many) == expected) << "pass " << pass;
+        EXPECT_TRUE(OutputBytes(many) == expected) << "pass " << pass;
     }
 }
 
@@ -453,17 +452,13 @@ TEST(RasterParallelTest, PassesPastTheWakeTagsEachEndWithTheSerialPixels)
 {
     const KVColorRamp ramp = MakeRamp(5);
     constexpr int kWidth = 96, kHeight = 64;
-    auto pixels = [](KVRasterizer& r) {
-        const KVMemoryDIB& dib = r.GetOutput();
-        return std::vector<uint8_t>(dib.GetBits(), dib.GetBits() + dib.GetImageSize());
-    };
     auto draw = [&](KVRasterizer& r, uint32_t scene) {
         StartPass(r, kWidth, kHeight);
         DrawScene(r, kWidth, kHeight, ramp, 300 + scene);
         if (scene == 0)
             DrawScene(r, kWidth, kHeight, ramp, 700);
         r.Resolve();
-        return pixels(r);
+        return OutputBytes(r);
     };
     KVRasterWorkerPool serial(1);
     KVRasterizer one(&serial);
@@ -489,8 +484,7 @@ TEST(RasterParallelTest, FillPiecesKeepTheClipTheyWereAddedUnder)
         r.SetClipRect(KVRect(0, 0, kWidth * 4 - 1, kHeight * 4 - 1));
         DrawScene(r, kWidth, kHeight, ramp, 32);
         r.Resolve();
-        const KVMemoryDIB& dib = r.GetOutput();
-        return std::vector<uint8_t>(dib.GetBits(), dib.GetBits() + dib.GetImageSize());
+        return OutputBytes(r);
     };
     KVRasterWorkerPool serial(1);
     const std::vector<uint8_t> expected = render(serial);
