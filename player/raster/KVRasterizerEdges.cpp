@@ -623,26 +623,45 @@ void StepCurve(CurveSteps c, int64_t rowFirst, int64_t sure, int64_t rowEnd, int
     }
 }
 
-// The steps of StepCurve with x and y kept in one register each (y in the high half, x biased
-// by 2^31 in the low half so that it never borrows from y): a step is one shift, one mask (the
-// shift brings y's 8 fraction bits down beside x's floor) and two adds. Only where every y and x,
-// and every step's size, fits its half; the caller checks that. Gives StepCurve's x exactly.
-void StepCurvePacked(const CurveSteps& c, int64_t rowFirst, int64_t rows, int32_t* out)
+// The steps of StepCurve with x and y kept in one register each (y in the high half, x in the low
+// half: a y compares whole against a row's y in the high half less 2^31, as x lies within
+// +-2^31): a step is one shift, one mask (the shift brings y's 8 fraction bits down beside x's
+// floor) and two adds, the step's x biased by 2^31 so that its shifted half never borrows. Only
+// where every y and x, and every step's size, fits its half; the caller checks that. Gives
+// StepCurve's x exactly. kRowSteps: no step moves y by more than a row, so every row after the
+// first takes a step before its test (the first row's test holds y below the next).
+template <bool kRowSteps>
+[[gnu::always_inline]] inline void StepCurvePacked(const CurveSteps& c, int64_t rowFirst, int64_t rows, int32_t* out)
 {
     constexpr uint64_t kBias = uint64_t(1) << 31;
     constexpr uint64_t kFractionMask = ~(uint64_t(0xFF) << 24);
-    uint64_t p = (uint64_t(c.py) << 32) + uint64_t(c.px) + kBias;
+    constexpr uint64_t kRow = uint64_t(1) << 48;
+    uint64_t p = (uint64_t(c.py) << 32) + uint64_t(c.px);
     uint64_t step = (uint64_t(c.yStep) << 32) + uint64_t(c.xStep) + kBias;
     const uint64_t acc = (uint64_t(c.yAcc) << 32) + uint64_t(c.xAcc);
-    // The row's y in the high half (x's half is never negative, so p < row exactly when y < row).
-    uint64_t row = uint64_t(rowFirst) << 48;
-    for (int32_t* end = out + rows; out != end; ++out, row += uint64_t(1) << 48) {
-        while (int64_t(p) < int64_t(row)) {
-            // The shifted step carries x's bias over 256, taken off as it is added.
-            p += (uint64_t(int64_t(step) >> 8) & kFractionMask) - (kBias >> 8);
-            step += acc;
-        }
-        *out = static_cast<int32_t>(static_cast<uint32_t>(p) ^ static_cast<uint32_t>(kBias));
+    // The shifted step carries x's bias over 256, taken off as it is added.
+    auto advance = [&] {
+        p += (uint64_t(int64_t(step) >> 8) & kFractionMask) - (kBias >> 8);
+        step += acc;
+    };
+    uint64_t row = (uint64_t(rowFirst) << 48) - kBias;
+    // Indexed up to zero from the end (rows >= 1): the index's step is the loop's test.
+    int32_t* end = out + rows;
+    asm("" : "+r"(end));
+    int64_t i = -rows;
+    while (int64_t(p) < int64_t(row))
+        advance();
+    *out = static_cast<int32_t>(static_cast<uint32_t>(p));
+    row += kRow;
+    while (++i != 0) {
+        // (Kept from being turned into a pointer with its own compare.)
+        asm("" : "+r"(i));
+        if (kRowSteps)
+            advance();
+        while (int64_t(p) < int64_t(row))
+            advance();
+        end[i] = static_cast<int32_t>(static_cast<uint32_t>(p));
+        row += kRow;
     }
 }
 
@@ -726,7 +745,7 @@ template <class Pending>
             if (sizeBits < 2 * kHalf) {
                 const int64_t yMove = ((n * Abs64(c.yStep) + Abs64(c.yAcc) * pairs) >> 8) + n + 1;
                 if (Abs64(y0) + yMove < kNoClampLimit) {
-                    StepCurvePacked(c, e.rowFirst, int64_t(e.rowEnd) - e.rowFirst, out);
+                    StepCurvePacked<false>(c, e.rowFirst, int64_t(e.rowEnd) - e.rowFirst, out);
                     return;
                 }
             }
@@ -803,7 +822,9 @@ template <class Pending>
             c.px = e.x0;
             c.py = y0;
             c.n = n;
-            StepCurvePacked(c, e.rowFirst, rows, out);
+            // No y step of such a curve passes a whole row (checked exhaustively outside the
+            // tree: at most 0x10000 for every span and control y it may have).
+            StepCurvePacked<true>(c, e.rowFirst, rows, out);
             return;
         }
     }
