@@ -781,19 +781,20 @@ template <class Pending>
 {
     const int64_t y0 = e.y0, y1 = e.y1;
     const int64_t rows = int64_t(e.rowEnd) - e.rowFirst;
+    // A lone row that starts the piece is crossed at its start, whatever the piece's kind (no
+    // step has moved it yet; a curve's first row needs none).
+    if (rows == 1 && y0 == int64_t(e.rowFirst) << 16) {
+        *out = ClampX(e.x0);
+        return;
+    }
     if (!e.curved) {
         if (((y0 | y1) & 0xFFFF) != 0 || y1 <= y0) [[unlikely]] {
             StepLineDivided(e, out);
             return;
         }
         // Ends on sub-row boundaries (as edges are prepared): the 16.16 slope (dx << 16) /
-        // (y1 - y0) is dx over the rows spanned, and the first row's x is x0 plus whole
-        // slopes, so a lone row that starts the edge needs no division.
+        // (y1 - y0) is dx over the rows spanned, and the first row's x is x0 plus whole slopes.
         const int64_t skipped = e.rowFirst - (y0 >> 16);
-        if (rows == 1 && skipped == 0) {
-            *out = ClampX(e.x0);
-            return;
-        }
         const int64_t slope = (e.x1 - e.x0) / ((y1 - y0) >> 16);
         const int64_t x = e.x0 + slope * skipped;
         if (std::max(Abs64(e.x0), Abs64(e.x1)) + rows + 2 < kNoClampLimit)
