@@ -653,16 +653,29 @@ template <bool kRowSteps>
         advance();
     *out = static_cast<int32_t>(static_cast<uint32_t>(p));
     row += kRow;
-    while (++i != 0) {
+    if (++i == 0)
+        return;
+    if (kRowSteps) {
+        // One loop whose top is the step (two nested loops put the inner one's alignment
+        // padding on every row).
+        for (;;) {
+            advance();
+            if (int64_t(p) >= int64_t(row)) {
+                end[i] = static_cast<int32_t>(static_cast<uint32_t>(p));
+                row += kRow;
+                if (++i == 0)
+                    return;
+            }
+        }
+    }
+    do {
         // (Kept from being turned into a pointer with its own compare.)
         asm("" : "+r"(i));
-        if (kRowSteps)
-            advance();
         while (int64_t(p) < int64_t(row))
             advance();
         end[i] = static_cast<int32_t>(static_cast<uint32_t>(p));
         row += kRow;
-    }
+    } while (++i != 0);
 }
 
 // The step size 0x1000000 / n of a curve of fewer rows than this (n = 2 rows + 2 steps).
@@ -774,6 +787,42 @@ template <class Pending>
     return uint64_t(e.cy - e.y0 + 0x10000) <= uint64_t(e.y1 - e.y0 + 0x20000) && nearBits < uint64_t(2 * kNearLimit);
 }
 
+// A curve piece's crossings. Called from the loops that step pieces: its set-up and steps need
+// more registers than they leave free, and a call of its own spills less than that.
+template <class Pending>
+[[gnu::noinline]] void StepCurvePiece(const Pending& e, int32_t* out)
+{
+    const int64_t y0 = e.y0, x0 = e.x0, cx = e.cx;
+    const int64_t height = e.y1 - y0, down = e.cy - y0;   // (the control point's y from y0)
+    if (height < (int64_t(kCurveTableSpans) << 16) && IsNearCurve(e)) [[likely]] {
+        // Short curves (most stroke pieces) take their step sizes from a table, not a division.
+        const int64_t span = height >> 16;
+        const CurveTable::Entry& t = kCurveTable.entries[span];
+        const int64_t xStep = ((cx - x0) * t.twoDt) >> 16;
+        const int64_t xAcc = ((e.x1 - cx - (cx - x0)) * t.twoDt2) >> 16;
+        // Steps packed two to a register need every step's x size within +-2^31: x sizes change
+        // by xAcc a step, so the first and the n-th bound them (n = 2 span + 2; y sizes of such
+        // a curve stay below 2^25, and y within two rows of its rows, inside 32 bits).
+        constexpr uint64_t kHalf = uint64_t(1) << 31;
+        const uint64_t sizeBits = (uint64_t(xStep) + kHalf) | (uint64_t(xStep + 2 * (span + 1) * xAcc) + kHalf);
+        if (sizeBits < 2 * kHalf) [[likely]] {
+            CurveSteps c;
+            c.xStep = xStep;
+            c.xAcc = xAcc;
+            c.yStep = (down * t.twoDt) >> 16;
+            c.yAcc = ((height - 2 * down) * t.twoDt2) >> 16;
+            c.px = x0;
+            c.py = y0;
+            c.n = 2 * (span + 1);
+            // No y step of such a curve passes a whole row (checked exhaustively outside the
+            // tree: at most 0x10000 for every span and control y it may have).
+            StepCurvePacked<true>(c, e.rowFirst, int64_t(e.rowEnd) - e.rowFirst, out);
+            return;
+        }
+    }
+    StepCurveBounded(e, out);
+}
+
 // Writes the piece's crossings, one per row, from `out` on; inlined where pieces are stepped in
 // a loop (the usual paths need few registers, the rare ones are called).
 template <class Pending>
@@ -803,33 +852,7 @@ template <class Pending>
             StepLine<true>(x, slope, rows, out);
         return;
     }
-    const int64_t span = (y1 - y0) >> 16;
-    if (span < kCurveTableSpans && IsNearCurve(e)) [[likely]] {
-        // Short curves (most stroke pieces) take their step sizes from a table, not a division.
-        const int64_t n = span * 2 + 2;
-        const int64_t twoDt = kCurveTable.entries[span].twoDt;
-        const int64_t twoDt2 = kCurveTable.entries[span].twoDt2;
-        CurveSteps c;
-        c.xStep = ((e.cx - e.x0) * twoDt) >> 16;
-        c.xAcc = ((e.x0 - 2 * e.cx + e.x1) * twoDt2) >> 16;
-        // Steps packed two to a register need every step's x size within +-2^31: x sizes change
-        // by xAcc a step, so the first and the n-th bound them (y sizes of such a curve stay
-        // below 2^25, and y within two rows of its rows, inside 32 bits).
-        constexpr uint64_t kHalf = uint64_t(1) << 31;
-        const uint64_t sizeBits = (uint64_t(c.xStep) + kHalf) | (uint64_t(c.xStep + n * c.xAcc) + kHalf);
-        if (sizeBits < 2 * kHalf) [[likely]] {
-            c.yStep = ((e.cy - y0) * twoDt) >> 16;
-            c.yAcc = ((y0 - 2 * e.cy + y1) * twoDt2) >> 16;
-            c.px = e.x0;
-            c.py = y0;
-            c.n = n;
-            // No y step of such a curve passes a whole row (checked exhaustively outside the
-            // tree: at most 0x10000 for every span and control y it may have).
-            StepCurvePacked<true>(c, e.rowFirst, rows, out);
-            return;
-        }
-    }
-    StepCurveBounded(e, out);
+    StepCurvePiece(e, out);
 }
 
 template <class Pending>
