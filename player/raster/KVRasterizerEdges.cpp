@@ -758,7 +758,13 @@ template <class Pending>
             if (sizeBits < 2 * kHalf) {
                 const int64_t yMove = ((n * Abs64(c.yStep) + Abs64(c.yAcc) * pairs) >> 8) + n + 1;
                 if (Abs64(y0) + yMove < kNoClampLimit) {
-                    StepCurvePacked<false>(c, e.rowFirst, int64_t(e.rowEnd) - e.rowFirst, out);
+                    // Where no step moves y past a row (the first and the n-th bound them; most
+                    // curves that turn no further than their ends), rows step before their test.
+                    const int64_t rows = int64_t(e.rowEnd) - e.rowFirst;
+                    if (std::max(c.yStep, c.yStep + n * c.yAcc) < (int64_t(0x10001) << 8))
+                        StepCurvePacked<true>(c, e.rowFirst, rows, out);
+                    else
+                        StepCurvePacked<false>(c, e.rowFirst, rows, out);
                     return;
                 }
             }
