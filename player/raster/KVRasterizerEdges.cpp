@@ -722,13 +722,13 @@ template <class Pending>
         StepLine<true>(x, slope, rows, out);
 }
 
-// The forward differencing steps of a curve piece, and whether it is near (see StepPiece).
+// The forward differencing steps of a curve piece, and whether it is near (IsNearCurve).
 template <class Pending>
 CurveSteps CurveStepsOf(const Pending& e, bool& near);
 
-// A curve whose rows or x need bounding (far out, long, or turning in y): its steps counted
-// where they may run out, x clamped where it may leave 32 bits. Its steps are worked out again
-// here, so the usual path keeps them in registers.
+// A curve whose rows or x need bounding (far out, long, or turning in y), or a near one with a
+// long leg in x: its steps counted where they may run out, x clamped where it may leave 32 bits.
+// Its steps are worked out again here, so the usual path keeps them in registers.
 template <class Pending>
 [[gnu::noinline]] void StepCurveBounded(const Pending& e, int32_t* out)
 {
@@ -737,7 +737,14 @@ template <class Pending>
     const int64_t y0 = e.y0, n = c.n;
     int64_t sure = e.rowEnd;
     bool clamp = false;
-    if (!near) {
+    constexpr uint64_t kHalf = uint64_t(1) << 31;
+    if (near) {
+        // Packed where its x steps' sizes fit their halves (the first and the n-th bound them).
+        if (((uint64_t(c.xStep) + kHalf) | (uint64_t(c.xStep + n * c.xAcc) + kHalf)) < 2 * kHalf) {
+            StepCurvePacked<true>(c, e.rowFirst, int64_t(e.rowEnd) - e.rowFirst, out);
+            return;
+        }
+    } else {
         // After its n steps y has passed y0 + (sum of the y steps) / 256 - n (each step's shift
         // loses less than one), so every row up to there is reached within the steps.
         // Coordinates lie within +-2^31, so these sums stay far inside 64 bits.
@@ -752,7 +759,6 @@ template <class Pending>
             // every row is reached within the n steps and whose x stays inside 32 bits: packed steps
             // give the same x where every step's sizes fit their halves (the first and the n-th
             // bound them) and y, like x, cannot move past 32 bits within n steps.
-            constexpr uint64_t kHalf = uint64_t(1) << 31;
             const uint64_t sizeBits = (uint64_t(c.xStep) + kHalf) | (uint64_t(c.xStep + n * c.xAcc) + kHalf) |
                                       (uint64_t(c.yStep) + kHalf) | (uint64_t(c.yStep + n * c.yAcc) + kHalf);
             if (sizeBits < 2 * kHalf) {
@@ -800,31 +806,31 @@ template <class Pending>
 {
     const int64_t y0 = e.y0, x0 = e.x0, cx = e.cx;
     const int64_t height = e.y1 - y0, down = e.cy - y0;   // (the control point's y from y0)
-    if (height < (int64_t(kCurveTableSpans) << 16) && IsNearCurve(e)) [[likely]] {
+    const int64_t legIn = cx - x0, legOut = e.x1 - cx;
+    // Near (IsNearCurve) in y. In x, a start within +-(2^29 - 2^24) and legs within +-2^23 keep
+    // every point within +-2^29 as IsNearCurve asks, and every step's x size within +-2^30 (the
+    // n-th is about 512 legOut / n, the first 512 legIn / n; checked outside the tree with the
+    // table's rounding), so packed steps fit their halves.
+    constexpr int64_t kStartLimit = (int64_t(1) << 29) - (int64_t(1) << 24), kLegLimit = int64_t(1) << 23;
+    const bool nearX = uint64_t(x0 + kStartLimit) < uint64_t(2 * kStartLimit) &&
+                       (uint64_t(legIn + kLegLimit) | uint64_t(legOut + kLegLimit)) < uint64_t(2 * kLegLimit);
+    if (height < (int64_t(kCurveTableSpans) << 16) && uint64_t(down + 0x10000) <= uint64_t(height + 0x20000) && nearX)
+        [[likely]] {
         // Short curves (most stroke pieces) take their step sizes from a table, not a division.
         const int64_t span = height >> 16;
         const CurveTable::Entry& t = kCurveTable.entries[span];
-        const int64_t xStep = ((cx - x0) * t.twoDt) >> 16;
-        const int64_t xAcc = ((e.x1 - cx - (cx - x0)) * t.twoDt2) >> 16;
-        // Steps packed two to a register need every step's x size within +-2^31: x sizes change
-        // by xAcc a step, so the first and the n-th bound them (n = 2 span + 2; y sizes of such
-        // a curve stay below 2^25, and y within two rows of its rows, inside 32 bits).
-        constexpr uint64_t kHalf = uint64_t(1) << 31;
-        const uint64_t sizeBits = (uint64_t(xStep) + kHalf) | (uint64_t(xStep + 2 * (span + 1) * xAcc) + kHalf);
-        if (sizeBits < 2 * kHalf) [[likely]] {
-            CurveSteps c;
-            c.xStep = xStep;
-            c.xAcc = xAcc;
-            c.yStep = (down * t.twoDt) >> 16;
-            c.yAcc = ((height - 2 * down) * t.twoDt2) >> 16;
-            c.px = x0;
-            c.py = y0;
-            c.n = 2 * (span + 1);
-            // No y step of such a curve passes a whole row (checked exhaustively outside the
-            // tree: at most 0x10000 for every span and control y it may have).
-            StepCurvePacked<true>(c, e.rowFirst, int64_t(e.rowEnd) - e.rowFirst, out);
-            return;
-        }
+        CurveSteps c;
+        c.xStep = (legIn * t.twoDt) >> 16;
+        c.xAcc = ((legOut - legIn) * t.twoDt2) >> 16;
+        c.yStep = (down * t.twoDt) >> 16;
+        c.yAcc = ((height - 2 * down) * t.twoDt2) >> 16;
+        c.px = x0;
+        c.py = y0;
+        c.n = 2 * (span + 1);
+        // No y step of such a curve passes a whole row (checked exhaustively outside the tree:
+        // at most 0x10000 for every span and control y it may have).
+        StepCurvePacked<true>(c, e.rowFirst, int64_t(e.rowEnd) - e.rowFirst, out);
+        return;
     }
     StepCurveBounded(e, out);
 }
