@@ -680,19 +680,19 @@ template <bool kRowSteps>
 
 // The step size 0x1000000 / n of a curve of fewer rows than this (n = 2 rows + 2 steps).
 constexpr int kCurveTableSpans = 64;
-// Kept doubled, with the doubled second step (2 ((dt dt) >> 24)), as the steps' set-up uses them.
+// Kept doubled, with the doubled second step (2 ((dt dt) >> 24)), as the steps' set-up uses them;
+// in two arrays, so that a span indexes each with the load's own scale.
 struct CurveTable {
-    struct Entry {
-        int64_t twoDt, twoDt2;
-    };
-    Entry entries[kCurveTableSpans];
+    int64_t twoDt[kCurveTableSpans];
+    int64_t twoDt2[kCurveTableSpans];
 };
 constexpr CurveTable MakeCurveTable()
 {
     CurveTable table{};
     for (int span = 0; span < kCurveTableSpans; ++span) {
         const int64_t dt = 0x1000000 / (span * 2 + 2);
-        table.entries[span] = {2 * dt, 2 * ((dt * dt) >> 24)};
+        table.twoDt[span] = 2 * dt;
+        table.twoDt2[span] = 2 * ((dt * dt) >> 24);
     }
     return table;
 }
@@ -818,12 +818,12 @@ template <class Pending>
         [[likely]] {
         // Short curves (most stroke pieces) take their step sizes from a table, not a division.
         const int64_t span = height >> 16;
-        const CurveTable::Entry& t = kCurveTable.entries[span];
+        const int64_t twoDt = kCurveTable.twoDt[span], twoDt2 = kCurveTable.twoDt2[span];
         CurveSteps c;
-        c.xStep = (legIn * t.twoDt) >> 16;
-        c.xAcc = ((legOut - legIn) * t.twoDt2) >> 16;
-        c.yStep = (down * t.twoDt) >> 16;
-        c.yAcc = ((height - 2 * down) * t.twoDt2) >> 16;
+        c.xStep = (legIn * twoDt) >> 16;
+        c.xAcc = ((legOut - legIn) * twoDt2) >> 16;
+        c.yStep = (down * twoDt) >> 16;
+        c.yAcc = ((height - 2 * down) * twoDt2) >> 16;
         c.px = x0;
         c.py = y0;
         c.n = 2 * (span + 1);
@@ -875,8 +875,8 @@ CurveSteps CurveStepsOf(const Pending& e, bool& near)
     const int64_t n = std::min<int64_t>(span * 2 + 2, 32767);
     int64_t twoDt, twoDt2;
     if (span < kCurveTableSpans) {
-        twoDt = kCurveTable.entries[span].twoDt;
-        twoDt2 = kCurveTable.entries[span].twoDt2;
+        twoDt = kCurveTable.twoDt[span];
+        twoDt2 = kCurveTable.twoDt2[span];
     } else {
         const int64_t dt = 0x1000000 / n;
         twoDt = 2 * dt;
