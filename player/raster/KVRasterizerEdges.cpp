@@ -623,44 +623,76 @@ void StepCurve(CurveSteps c, int64_t rowFirst, int64_t sure, int64_t rowEnd, int
     }
 }
 
-// The steps of StepCurve with x and y kept in one register each (y in the high half, x biased
-// by 2^31 in the low half so that it never borrows from y): a step is one shift, one mask (the
-// shift brings y's 8 fraction bits down beside x's floor) and two adds. Only where every y and x,
-// and every step's size, fits its half; the caller checks that. Gives StepCurve's x exactly.
-void StepCurvePacked(const CurveSteps& c, int64_t rowFirst, int64_t rows, int32_t* out)
+// The steps of StepCurve with x and y kept in one register each (y in the high half, x in the low
+// half: a y compares whole against a row's y in the high half less 2^31, as x lies within
+// +-2^31): a step is one shift, one mask (the shift brings y's 8 fraction bits down beside x's
+// floor) and two adds, the step's x biased by 2^31 so that its shifted half never borrows. Only
+// where every y and x, and every step's size, fits its half; the caller checks that. Gives
+// StepCurve's x exactly. kRowSteps: no step moves y by more than a row, so every row after the
+// first takes a step before its test (the first row's test holds y below the next).
+template <bool kRowSteps>
+[[gnu::always_inline]] inline void StepCurvePacked(const CurveSteps& c, int64_t rowFirst, int64_t rows, int32_t* out)
 {
     constexpr uint64_t kBias = uint64_t(1) << 31;
     constexpr uint64_t kFractionMask = ~(uint64_t(0xFF) << 24);
-    uint64_t p = (uint64_t(c.py) << 32) + uint64_t(c.px) + kBias;
+    constexpr uint64_t kRow = uint64_t(1) << 48;
+    uint64_t p = (uint64_t(c.py) << 32) + uint64_t(c.px);
     uint64_t step = (uint64_t(c.yStep) << 32) + uint64_t(c.xStep) + kBias;
     const uint64_t acc = (uint64_t(c.yAcc) << 32) + uint64_t(c.xAcc);
-    // The row's y in the high half (x's half is never negative, so p < row exactly when y < row).
-    uint64_t row = uint64_t(rowFirst) << 48;
-    for (int32_t* end = out + rows; out != end; ++out, row += uint64_t(1) << 48) {
-        while (int64_t(p) < int64_t(row)) {
-            // The shifted step carries x's bias over 256, taken off as it is added.
-            p += (uint64_t(int64_t(step) >> 8) & kFractionMask) - (kBias >> 8);
-            step += acc;
+    // The shifted step carries x's bias over 256, taken off as it is added.
+    auto advance = [&] {
+        p += (uint64_t(int64_t(step) >> 8) & kFractionMask) - (kBias >> 8);
+        step += acc;
+    };
+    uint64_t row = (uint64_t(rowFirst) << 48) - kBias;
+    // Indexed up to zero from the end (rows >= 1): the index's step is the loop's test.
+    int32_t* end = out + rows;
+    asm("" : "+r"(end));
+    int64_t i = -rows;
+    while (int64_t(p) < int64_t(row))
+        advance();
+    *out = static_cast<int32_t>(static_cast<uint32_t>(p));
+    row += kRow;
+    if (++i == 0)
+        return;
+    if (kRowSteps) {
+        // One loop whose top is the step (two nested loops put the inner one's alignment
+        // padding on every row).
+        for (;;) {
+            advance();
+            if (int64_t(p) >= int64_t(row)) {
+                end[i] = static_cast<int32_t>(static_cast<uint32_t>(p));
+                row += kRow;
+                if (++i == 0)
+                    return;
+            }
         }
-        *out = static_cast<int32_t>(static_cast<uint32_t>(p) ^ static_cast<uint32_t>(kBias));
     }
+    do {
+        // (Kept from being turned into a pointer with its own compare.)
+        asm("" : "+r"(i));
+        while (int64_t(p) < int64_t(row))
+            advance();
+        end[i] = static_cast<int32_t>(static_cast<uint32_t>(p));
+        row += kRow;
+    } while (++i != 0);
 }
 
 // The step size 0x1000000 / n of a curve of fewer rows than this (n = 2 rows + 2 steps).
 constexpr int kCurveTableSpans = 64;
-// Kept doubled, with the doubled second step (2 ((dt dt) >> 24)), as the steps' set-up uses them.
+// Kept doubled, with the doubled second step (2 ((dt dt) >> 24)), as the steps' set-up uses them;
+// in two arrays, so that a span indexes each with the load's own scale.
 struct CurveTable {
-    struct Entry {
-        int64_t twoDt, twoDt2;
-    };
-    Entry entries[kCurveTableSpans];
+    int64_t twoDt[kCurveTableSpans];
+    int64_t twoDt2[kCurveTableSpans];
 };
 constexpr CurveTable MakeCurveTable()
 {
     CurveTable table{};
     for (int span = 0; span < kCurveTableSpans; ++span) {
         const int64_t dt = 0x1000000 / (span * 2 + 2);
-        table.entries[span] = {2 * dt, 2 * ((dt * dt) >> 24)};
+        table.twoDt[span] = 2 * dt;
+        table.twoDt2[span] = 2 * ((dt * dt) >> 24);
     }
     return table;
 }
@@ -690,13 +722,13 @@ template <class Pending>
         StepLine<true>(x, slope, rows, out);
 }
 
-// The forward differencing steps of a curve piece, and whether it is near (see StepPiece).
+// The forward differencing steps of a curve piece, and whether it is near (IsNearCurve).
 template <class Pending>
 CurveSteps CurveStepsOf(const Pending& e, bool& near);
 
-// A curve whose rows or x need bounding (far out, long, or turning in y): its steps counted
-// where they may run out, x clamped where it may leave 32 bits. Its steps are worked out again
-// here, so the usual path keeps them in registers.
+// A curve whose rows or x need bounding (far out, long, or turning in y), or a near one with a
+// long leg in x: its steps counted where they may run out, x clamped where it may leave 32 bits.
+// Its steps are worked out again here, so the usual path keeps them in registers.
 template <class Pending>
 [[gnu::noinline]] void StepCurveBounded(const Pending& e, int32_t* out)
 {
@@ -705,7 +737,14 @@ template <class Pending>
     const int64_t y0 = e.y0, n = c.n;
     int64_t sure = e.rowEnd;
     bool clamp = false;
-    if (!near) {
+    constexpr uint64_t kHalf = uint64_t(1) << 31;
+    if (near) {
+        // Packed where its x steps' sizes fit their halves (the first and the n-th bound them).
+        if (((uint64_t(c.xStep) + kHalf) | (uint64_t(c.xStep + n * c.xAcc) + kHalf)) < 2 * kHalf) {
+            StepCurvePacked<true>(c, e.rowFirst, int64_t(e.rowEnd) - e.rowFirst, out);
+            return;
+        }
+    } else {
         // After its n steps y has passed y0 + (sum of the y steps) / 256 - n (each step's shift
         // loses less than one), so every row up to there is reached within the steps.
         // Coordinates lie within +-2^31, so these sums stay far inside 64 bits.
@@ -720,13 +759,18 @@ template <class Pending>
             // every row is reached within the n steps and whose x stays inside 32 bits: packed steps
             // give the same x where every step's sizes fit their halves (the first and the n-th
             // bound them) and y, like x, cannot move past 32 bits within n steps.
-            constexpr uint64_t kHalf = uint64_t(1) << 31;
             const uint64_t sizeBits = (uint64_t(c.xStep) + kHalf) | (uint64_t(c.xStep + n * c.xAcc) + kHalf) |
                                       (uint64_t(c.yStep) + kHalf) | (uint64_t(c.yStep + n * c.yAcc) + kHalf);
             if (sizeBits < 2 * kHalf) {
                 const int64_t yMove = ((n * Abs64(c.yStep) + Abs64(c.yAcc) * pairs) >> 8) + n + 1;
                 if (Abs64(y0) + yMove < kNoClampLimit) {
-                    StepCurvePacked(c, e.rowFirst, int64_t(e.rowEnd) - e.rowFirst, out);
+                    // Where no step moves y past a row (the first and the n-th bound them; most
+                    // curves that turn no further than their ends), rows step before their test.
+                    const int64_t rows = int64_t(e.rowEnd) - e.rowFirst;
+                    if (std::max(c.yStep, c.yStep + n * c.yAcc) < (int64_t(0x10001) << 8))
+                        StepCurvePacked<true>(c, e.rowFirst, rows, out);
+                    else
+                        StepCurvePacked<false>(c, e.rowFirst, rows, out);
                     return;
                 }
             }
@@ -755,6 +799,42 @@ template <class Pending>
     return uint64_t(e.cy - e.y0 + 0x10000) <= uint64_t(e.y1 - e.y0 + 0x20000) && nearBits < uint64_t(2 * kNearLimit);
 }
 
+// A curve piece's crossings. Called from the loops that step pieces: its set-up and steps need
+// more registers than they leave free, and a call of its own spills less than that.
+template <class Pending>
+[[gnu::noinline]] void StepCurvePiece(const Pending& e, int32_t* out)
+{
+    const int64_t y0 = e.y0, x0 = e.x0, cx = e.cx;
+    const int64_t height = e.y1 - y0, down = e.cy - y0;   // (the control point's y from y0)
+    const int64_t legIn = cx - x0, legOut = e.x1 - cx;
+    // Near (IsNearCurve) in y. In x, a start within +-(2^29 - 2^24) and legs within +-2^23 keep
+    // every point within +-2^29 as IsNearCurve asks, and every step's x size within +-2^30 (the
+    // n-th is about 512 legOut / n, the first 512 legIn / n; checked outside the tree with the
+    // table's rounding), so packed steps fit their halves.
+    constexpr int64_t kStartLimit = (int64_t(1) << 29) - (int64_t(1) << 24), kLegLimit = int64_t(1) << 23;
+    const bool nearX = uint64_t(x0 + kStartLimit) < uint64_t(2 * kStartLimit) &&
+                       (uint64_t(legIn + kLegLimit) | uint64_t(legOut + kLegLimit)) < uint64_t(2 * kLegLimit);
+    if (height < (int64_t(kCurveTableSpans) << 16) && uint64_t(down + 0x10000) <= uint64_t(height + 0x20000) && nearX)
+        [[likely]] {
+        // Short curves (most stroke pieces) take their step sizes from a table, not a division.
+        const int64_t span = height >> 16;
+        const int64_t twoDt = kCurveTable.twoDt[span], twoDt2 = kCurveTable.twoDt2[span];
+        CurveSteps c;
+        c.xStep = (legIn * twoDt) >> 16;
+        c.xAcc = ((legOut - legIn) * twoDt2) >> 16;
+        c.yStep = (down * twoDt) >> 16;
+        c.yAcc = ((height - 2 * down) * twoDt2) >> 16;
+        c.px = x0;
+        c.py = y0;
+        c.n = 2 * (span + 1);
+        // No y step of such a curve passes a whole row (checked exhaustively outside the tree:
+        // at most 0x10000 for every span and control y it may have).
+        StepCurvePacked<true>(c, e.rowFirst, int64_t(e.rowEnd) - e.rowFirst, out);
+        return;
+    }
+    StepCurveBounded(e, out);
+}
+
 // Writes the piece's crossings, one per row, from `out` on; inlined where pieces are stepped in
 // a loop (the usual paths need few registers, the rare ones are called).
 template <class Pending>
@@ -762,19 +842,20 @@ template <class Pending>
 {
     const int64_t y0 = e.y0, y1 = e.y1;
     const int64_t rows = int64_t(e.rowEnd) - e.rowFirst;
+    // A lone row that starts the piece is crossed at its start, whatever the piece's kind (no
+    // step has moved it yet; a curve's first row needs none).
+    if (rows == 1 && y0 == int64_t(e.rowFirst) << 16) {
+        *out = ClampX(e.x0);
+        return;
+    }
     if (!e.curved) {
         if (((y0 | y1) & 0xFFFF) != 0 || y1 <= y0) [[unlikely]] {
             StepLineDivided(e, out);
             return;
         }
         // Ends on sub-row boundaries (as edges are prepared): the 16.16 slope (dx << 16) /
-        // (y1 - y0) is dx over the rows spanned, and the first row's x is x0 plus whole
-        // slopes, so a lone row that starts the edge needs no division.
+        // (y1 - y0) is dx over the rows spanned, and the first row's x is x0 plus whole slopes.
         const int64_t skipped = e.rowFirst - (y0 >> 16);
-        if (rows == 1 && skipped == 0) {
-            *out = ClampX(e.x0);
-            return;
-        }
         const int64_t slope = (e.x1 - e.x0) / ((y1 - y0) >> 16);
         const int64_t x = e.x0 + slope * skipped;
         if (std::max(Abs64(e.x0), Abs64(e.x1)) + rows + 2 < kNoClampLimit)
@@ -783,31 +864,7 @@ template <class Pending>
             StepLine<true>(x, slope, rows, out);
         return;
     }
-    const int64_t span = (y1 - y0) >> 16;
-    if (span < kCurveTableSpans && IsNearCurve(e)) [[likely]] {
-        // Short curves (most stroke pieces) take their step sizes from a table, not a division.
-        const int64_t n = span * 2 + 2;
-        const int64_t twoDt = kCurveTable.entries[span].twoDt;
-        const int64_t twoDt2 = kCurveTable.entries[span].twoDt2;
-        CurveSteps c;
-        c.xStep = ((e.cx - e.x0) * twoDt) >> 16;
-        c.xAcc = ((e.x0 - 2 * e.cx + e.x1) * twoDt2) >> 16;
-        // Steps packed two to a register need every step's x size within +-2^31: x sizes change
-        // by xAcc a step, so the first and the n-th bound them (y sizes of such a curve stay
-        // below 2^25, and y within two rows of its rows, inside 32 bits).
-        constexpr uint64_t kHalf = uint64_t(1) << 31;
-        const uint64_t sizeBits = (uint64_t(c.xStep) + kHalf) | (uint64_t(c.xStep + n * c.xAcc) + kHalf);
-        if (sizeBits < 2 * kHalf) [[likely]] {
-            c.yStep = ((e.cy - y0) * twoDt) >> 16;
-            c.yAcc = ((y0 - 2 * e.cy + y1) * twoDt2) >> 16;
-            c.px = e.x0;
-            c.py = y0;
-            c.n = n;
-            StepCurvePacked(c, e.rowFirst, rows, out);
-            return;
-        }
-    }
-    StepCurveBounded(e, out);
+    StepCurvePiece(e, out);
 }
 
 template <class Pending>
@@ -818,8 +875,8 @@ CurveSteps CurveStepsOf(const Pending& e, bool& near)
     const int64_t n = std::min<int64_t>(span * 2 + 2, 32767);
     int64_t twoDt, twoDt2;
     if (span < kCurveTableSpans) {
-        twoDt = kCurveTable.entries[span].twoDt;
-        twoDt2 = kCurveTable.entries[span].twoDt2;
+        twoDt = kCurveTable.twoDt[span];
+        twoDt2 = kCurveTable.twoDt2[span];
     } else {
         const int64_t dt = 0x1000000 / n;
         twoDt = 2 * dt;
