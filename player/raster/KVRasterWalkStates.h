@@ -63,6 +63,21 @@ public:
                 return from.stepNext[i];
         return from.steps > kInlineSteps ? NextInTable(state, kind) : kNone;
     }
+    // Next among the steps kept in the state's record only (kNone: not there, or in the table).
+    uint32_t NextKept(uint32_t state, uint32_t kind) const
+    {
+        const State& from = m_states[state];
+        const uint32_t inlined = std::min(from.steps, kInlineSteps);
+        for (uint32_t i = 0; i < inlined; ++i)
+            if (from.stepKind[i] == kind)
+                return from.stepNext[i];
+        return kNone;
+    }
+    // Next among the rest (the step table), once NextKept found none.
+    uint32_t NextBeyondKept(uint32_t state, uint32_t kind) const
+    {
+        return m_states[state].steps > kInlineSteps ? NextInTable(state, kind) : kNone;
+    }
     void SetNext(uint32_t state, uint32_t kind, uint32_t next)
     {
         // New states take their first steps; a state's step is only set when Next found none.
@@ -102,6 +117,8 @@ public:
     // active styles differ from `state`'s where they decide its set; else with `state`'s set).
     // `keys` holds the key of each style number.
     uint32_t Toggle(uint32_t state, const KVRasterCrossingKind& kind, const int32_t* keys);
+    // The same, inlined where KVRasterWalkStatesEdit.h is included (the walk's own step).
+    inline uint32_t ToggleInlined(uint32_t state, const KVRasterCrossingKind& kind, const int32_t* keys);
 
 private:
     static constexpr uint32_t kInlineSteps = 4;
@@ -121,7 +138,7 @@ private:
         uint32_t stepNext[kInlineSteps];
     };
     // A state's hash is the sum of its entries' hashes, so a step changes it by one entry's.
-    static uint64_t EntryHash(uint32_t tag);
+    static inline uint64_t EntryHash(uint32_t tag);
     // One style's toggle on a list of entries, worked out without changing it.
     struct Edit {
         enum Op : uint8_t { kKeep, kInsert, kErase, kCounter };
@@ -129,12 +146,14 @@ private:
         uint32_t at;
         Entry entry;
     };
-    static Edit PlanToggle(const Entry* e, uint32_t size, uint64_t& hash, int32_t slot, int32_t key,
+    static inline Edit PlanToggle(const Entry* e, uint32_t size, uint64_t& hash, int32_t slot, int32_t key,
                            const KVRasterCrossingKind& kind);
-    static uint32_t EditedSize(uint32_t size, const Edit& edit);
+    static inline uint32_t EditedSize(uint32_t size, const Edit& edit);
     // True when `c` (EditedSize entries) is the list `e` with the edit made.
-    static bool IsEdited(const Entry* c, const Entry* e, uint32_t size, const Edit& edit);
-    static void ApplyEdit(Entry* out, const Entry* e, uint32_t size, const Edit& edit);
+    static inline bool IsEdited(const Entry* c, const Entry* e, uint32_t size, const Edit& edit);
+    static inline void ApplyEdit(Entry* out, const Entry* e, uint32_t size, const Edit& edit);
+    template <int blocks>
+    static inline void ApplyEditShort(Entry* out, const Entry* e, const Edit& edit);
     uint32_t NextInTable(uint32_t state, uint32_t kind) const;
     void SetNextInTable(uint32_t state, uint32_t kind, uint32_t next);
     // Toggle of a kind with two styles.
@@ -142,8 +161,10 @@ private:
     // The state a step from `state` leads to: `base` (`size` entries) with `edit` made, whose
     // hash is `hash`; found among the states, or added. `touched`: the first entry an earlier
     // edit of the same step brought in or took out (kNone: none).
-    uint32_t FindOrAdd(uint32_t state, const Entry* base, uint32_t size, uint64_t hash, const Edit& edit,
+    inline uint32_t FindOrAdd(uint32_t state, const Entry* base, uint32_t size, uint64_t hash, const Edit& edit,
                        uint32_t touched);
+    // The edited list written at the store's end as a new state, indexed at `slot`.
+    inline uint32_t AddState(uint32_t state, uint32_t newSize, uint64_t hash, uint32_t touched, size_t slot);
     // Room for n more entries in the store.
     void Reserve(size_t n);
     void Index(uint32_t id);

@@ -277,7 +277,11 @@ private:
     // The visible styles of the context's active list, topmost first (hit tests: all of them).
     void BuildVisibleSet(KVRasterSpanContext& context, KVRasterStyleSet& set, bool hitTest) const;
     // A step the edge did not take last time: looked up or worked out, and kept with the edge.
+    // Mostly found among the state's first remembered steps, which needs no saved registers; the
+    // rest is TakeNewStep's.
     [[gnu::noinline]] void TakeStep(KVRasterSpanContext& context, KVRasterActiveEdge& edge, uint32_t state);
+    [[gnu::noinline]] void TakeNewStep(KVRasterSpanContext& context, KVRasterActiveEdge& edge, uint32_t state,
+                                       uint32_t kindIndex);
     // The visible set of a walk state (drawing, not hit tests); returns how many of the state's
     // first entries decided it (KVRasterWalkStates::kNone: any may).
     uint32_t BuildStateSet(KVRasterSpanContext& context, uint32_t state, KVRasterStyleSet& set) const;

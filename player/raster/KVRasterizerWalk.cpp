@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "player/raster/KVRasterSpanContext.h"
+#include "player/raster/KVRasterWalkStatesEdit.h"
 #include "player/raster/KVRasterWorkerPool.h"
 #include "player/raster/KVRasterizer.h"
 
@@ -283,7 +284,7 @@ void KVRasterizer::WalkLive(KVRasterSpanContext& context, KVRasterActiveEdge* ro
 [[gnu::always_inline]] inline uint32_t KVRasterizer::StepState(KVRasterSpanContext& context, uint32_t state, const KVRasterCrossingKind& kind) const
 {
     KVRasterWalkStates& states = context.GetStates();
-    const uint32_t to = states.Toggle(state, kind, m_crossings.SlotKeys());
+    const uint32_t to = states.ToggleInlined(state, kind, m_crossings.SlotKeys());
     if (!states.SetOf(to)) {
         // Mostly the new state's first style hides all below it: its set is that style alone,
         // built and interned once.
@@ -316,7 +317,21 @@ void KVRasterizer::TakeStep(KVRasterSpanContext& context, KVRasterActiveEdge& ed
 {
     const uint32_t kindIndex = m_crossings.GetEdgeKinds()[edge.edge];
     KVRasterWalkStates& states = context.GetStates();
-    uint32_t to = states.Next(state, kindIndex);
+    const uint32_t to = states.NextKept(state, kindIndex);
+    if (to == KVRasterWalkStates::kNone) {
+        TakeNewStep(context, edge, state, kindIndex);
+        return;
+    }
+    context.CountStep(true, 0);
+    edge.from = state;
+    edge.to = to;
+    edge.toSet = states.SetOf(to);
+}
+
+void KVRasterizer::TakeNewStep(KVRasterSpanContext& context, KVRasterActiveEdge& edge, uint32_t state, uint32_t kindIndex)
+{
+    KVRasterWalkStates& states = context.GetStates();
+    uint32_t to = states.NextBeyondKept(state, kindIndex);
     if (to == KVRasterWalkStates::kNone) {
         context.CountStep(false, states.Size(state));
         to = StepState(context, state, m_crossings.GetKind(kindIndex));
