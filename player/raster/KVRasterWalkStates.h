@@ -54,18 +54,14 @@ public:
     // The state a step over `kind` leads to, kNone when not known yet.
     uint32_t Next(uint32_t state, uint32_t kind) const
     {
-        // Walks that go on from a state they just made would otherwise look in the table for
-        // nothing, mostly missing the caches.
-        const State& from = m_states[state];
-        const uint32_t inlined = std::min(from.steps, kInlineSteps);
-        for (uint32_t i = 0; i < inlined; ++i)
-            if (from.stepKind[i] == kind)
-                return from.stepNext[i];
-        return from.steps > kInlineSteps ? NextInTable(state, kind) : kNone;
+        const uint32_t kept = NextKept(state, kind);
+        return kept != kNone ? kept : NextBeyondKept(state, kind);
     }
     // Next among the steps kept in the state's record only (kNone: not there, or in the table).
     uint32_t NextKept(uint32_t state, uint32_t kind) const
     {
+        // Walks that go on from a state they just made would otherwise look in the table for
+        // nothing, mostly missing the caches.
         const State& from = m_states[state];
         const uint32_t inlined = std::min(from.steps, kInlineSteps);
         for (uint32_t i = 0; i < inlined; ++i)
@@ -147,7 +143,7 @@ private:
         Entry entry;
     };
     static inline Edit PlanToggle(const Entry* e, uint32_t size, uint64_t& hash, int32_t slot, int32_t key,
-                           const KVRasterCrossingKind& kind);
+                                  const KVRasterCrossingKind& kind);
     static inline uint32_t EditedSize(uint32_t size, const Edit& edit);
     // True when `c` (EditedSize entries) is the list `e` with the edit made.
     static inline bool IsEdited(const Entry* c, const Entry* e, uint32_t size, const Edit& edit);
@@ -162,9 +158,13 @@ private:
     // hash is `hash`; found among the states, or added. `touched`: the first entry an earlier
     // edit of the same step brought in or took out (kNone: none).
     inline uint32_t FindOrAdd(uint32_t state, const Entry* base, uint32_t size, uint64_t hash, const Edit& edit,
-                       uint32_t touched);
+                              uint32_t touched);
     // The edited list written at the store's end as a new state, indexed at `slot`.
     inline uint32_t AddState(uint32_t state, uint32_t newSize, uint64_t hash, uint32_t touched, size_t slot);
+    // FindOrAdd of a list under 2 * blocks entries.
+    template <int blocks>
+    inline uint32_t FindOrAddShort(uint32_t state, const Entry* base, uint64_t hash, const Edit& edit, uint32_t newSize,
+                                   uint32_t touched);
     // Room for n more entries in the store.
     void Reserve(size_t n);
     void Index(uint32_t id);

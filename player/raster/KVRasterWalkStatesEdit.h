@@ -227,12 +227,58 @@ template <int blocks>
     std::memcpy(out, e, size * z);
 }
 
+#if defined(__SSE2__)
+// True when the first n (at most 2 * blocks) entries of two lists are equal; both are read
+// 2 * blocks entries far.
+template <int blocks>
+[[gnu::always_inline]] inline bool SameShort(const KVRasterWalkStates::Entry* c, const KVRasterWalkStates::Entry* m, uint32_t n)
+{
+    const auto* p = reinterpret_cast<const __m128i*>(c);
+    const auto* q = reinterpret_cast<const __m128i*>(m);
+    // A bit per four bytes, two per entry.
+    uint32_t equal = 0;
+    for (int i = 0; i < blocks; ++i) {
+        const __m128i eq = _mm_cmpeq_epi32(_mm_loadu_si128(p + i), _mm_loadu_si128(q + i));
+        equal |= static_cast<uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(eq))) << (4 * i);
+    }
+    const uint32_t need = (1u << (2 * n)) - 1;
+    return (equal & need) == need;
+}
+
+template <int blocks>
+[[gnu::always_inline]] inline uint32_t KVRasterWalkStates::FindOrAddShort(uint32_t state, const Entry* base, uint64_t hash,
+                                                                         const Edit& edit, uint32_t newSize, uint32_t touched)
+{
+    // Short lists are edited into place first and compared whole, without calls: most steps
+    // of the small shapes find a state made before.
+    Entry* const made = m_entries.get() + m_entryCount;
+    ApplyEditShort<blocks>(made, base, edit);
+    const size_t mask = m_indexMask;
+    size_t slot = kvwalkstates::Mix(hash, mask + 1);
+    for (;; slot = (slot + 1) & mask) {
+        const uint32_t id = m_index[slot];
+        if (id == kNone)
+            break;
+        const State& s = m_states[id];
+        if (s.hash == hash && s.size == newSize && SameShort<blocks>(m_entries.get() + s.first, made, newSize))
+            return id;
+    }
+    return AddState(state, newSize, hash, touched, slot);
+}
+#endif
+
 [[gnu::always_inline]] inline uint32_t KVRasterWalkStates::FindOrAdd(uint32_t state, const Entry* base, uint32_t size,
                                                                     uint64_t hash, const Edit& edit, uint32_t touched)
 {
     if (edit.op == Edit::kInsert || edit.op == Edit::kErase)
         touched = std::min(touched, edit.at);
     const uint32_t newSize = EditedSize(size, edit);
+#if defined(__SSE2__)
+    if (size < 4)
+        return FindOrAddShort<2>(state, base, hash, edit, newSize, touched);
+    if (size < 8)
+        return FindOrAddShort<4>(state, base, hash, edit, newSize, touched);
+#endif
     // The result is looked for among the states by comparing with the edited list in place,
     // and only written out when it is new.
     const size_t mask = m_indexMask;
