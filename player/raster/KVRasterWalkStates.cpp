@@ -144,15 +144,7 @@ uint32_t KVRasterWalkStates::ToggleTwo(uint32_t state, const KVRasterCrossingKin
 
 uint32_t KVRasterWalkStates::NextInTable(uint32_t state, uint32_t kind) const
 {
-    const uint64_t key = (static_cast<uint64_t>(state) << 32) | kind;
-    const size_t mask = m_steps.size() - 1;
-    for (size_t i = kvwalkstates::Mix(key, m_steps.size());; i = (i + 1) & mask) {
-        const Step& s = m_steps[i];
-        if (s.stamp != m_stepStamp)
-            return kNone;
-        if (s.key == key)
-            return s.next;
-    }
+    return FindInTable(state, kind);
 }
 
 void KVRasterWalkStates::GrowSteps()

@@ -55,7 +55,7 @@ public:
     uint32_t Next(uint32_t state, uint32_t kind) const
     {
         const uint32_t kept = NextKept(state, kind);
-        return kept != kNone ? kept : NextBeyondKept(state, kind);
+        return kept != kNone || m_states[state].steps <= kInlineSteps ? kept : NextInTable(state, kind);
     }
     // Next among the steps kept in the state's record only (kNone: not there, or in the table).
     uint32_t NextKept(uint32_t state, uint32_t kind) const
@@ -69,11 +69,10 @@ public:
                 return from.stepNext[i];
         return kNone;
     }
-    // Next among the rest (the step table), once NextKept found none.
-    uint32_t NextBeyondKept(uint32_t state, uint32_t kind) const
-    {
-        return m_states[state].steps > kInlineSteps ? NextInTable(state, kind) : kNone;
-    }
+    // Whether the state has steps in the step table (beyond those NextKept looks at).
+    bool HasTableSteps(uint32_t state) const { return m_states[state].steps > kInlineSteps; }
+    // Next in the step table, inlined where KVRasterWalkStatesEdit.h is included.
+    inline uint32_t FindInTable(uint32_t state, uint32_t kind) const;
     void SetNext(uint32_t state, uint32_t kind, uint32_t next)
     {
         // New states take their first steps; a state's step is only set when Next found none.

@@ -330,6 +330,19 @@ template <int blocks>
     return id;
 }
 
+inline uint32_t KVRasterWalkStates::FindInTable(uint32_t state, uint32_t kind) const
+{
+    const uint64_t key = (static_cast<uint64_t>(state) << 32) | kind;
+    const size_t mask = m_steps.size() - 1;
+    for (size_t i = kvwalkstates::Mix(key, m_steps.size());; i = (i + 1) & mask) {
+        const Step& s = m_steps[i];
+        if (s.stamp != m_stepStamp)
+            return kNone;
+        if (s.key == key)
+            return s.next;
+    }
+}
+
 [[gnu::always_inline]] inline uint32_t KVRasterWalkStates::ToggleInlined(uint32_t state, const KVRasterCrossingKind& kind, const int32_t* keys)
 {
     // The step is worked out as one edit of `state`'s entries (a kind with two styles edits a

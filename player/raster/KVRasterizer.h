@@ -277,9 +277,11 @@ private:
     // The visible styles of the context's active list, topmost first (hit tests: all of them).
     void BuildVisibleSet(KVRasterSpanContext& context, KVRasterStyleSet& set, bool hitTest) const;
     // A step the edge did not take last time: looked up or worked out, and kept with the edge.
-    // Mostly found among the state's first remembered steps, which needs no saved registers; the
-    // rest is TakeNewStep's.
+    // Mostly found among the steps kept in the state's record, which needs no saved registers;
+    // the step table is TakeTableStep's, a step not known yet TakeNewStep's.
     [[gnu::noinline]] void TakeStep(KVRasterSpanContext& context, KVRasterActiveEdge& edge, uint32_t state);
+    [[gnu::noinline]] void TakeTableStep(KVRasterSpanContext& context, KVRasterActiveEdge& edge, uint32_t state,
+                                         uint32_t kindIndex);
     [[gnu::noinline]] void TakeNewStep(KVRasterSpanContext& context, KVRasterActiveEdge& edge, uint32_t state,
                                        uint32_t kindIndex);
     // The visible set of a walk state (drawing, not hit tests); returns how many of the state's

@@ -319,6 +319,25 @@ void KVRasterizer::TakeStep(KVRasterSpanContext& context, KVRasterActiveEdge& ed
     KVRasterWalkStates& states = context.GetStates();
     const uint32_t to = states.NextKept(state, kindIndex);
     if (to == KVRasterWalkStates::kNone) {
+        // Jumps, not calls: this part saves no registers.
+        if (states.HasTableSteps(state))
+            TakeTableStep(context, edge, state, kindIndex);
+        else
+            TakeNewStep(context, edge, state, kindIndex);
+        return;
+    }
+    context.CountStep(true, 0);
+    edge.from = state;
+    edge.to = to;
+    edge.toSet = states.SetOf(to);
+}
+
+void KVRasterizer::TakeTableStep(KVRasterSpanContext& context, KVRasterActiveEdge& edge, uint32_t state,
+                                 uint32_t kindIndex)
+{
+    KVRasterWalkStates& states = context.GetStates();
+    const uint32_t to = states.FindInTable(state, kindIndex);
+    if (to == KVRasterWalkStates::kNone) {
         TakeNewStep(context, edge, state, kindIndex);
         return;
     }
@@ -331,14 +350,9 @@ void KVRasterizer::TakeStep(KVRasterSpanContext& context, KVRasterActiveEdge& ed
 void KVRasterizer::TakeNewStep(KVRasterSpanContext& context, KVRasterActiveEdge& edge, uint32_t state, uint32_t kindIndex)
 {
     KVRasterWalkStates& states = context.GetStates();
-    uint32_t to = states.NextBeyondKept(state, kindIndex);
-    if (to == KVRasterWalkStates::kNone) {
-        context.CountStep(false, states.Size(state));
-        to = StepState(context, state, m_crossings.GetKind(kindIndex));
-        states.SetNext(state, kindIndex, to);
-    } else {
-        context.CountStep(true, 0);
-    }
+    context.CountStep(false, states.Size(state));
+    const uint32_t to = StepState(context, state, m_crossings.GetKind(kindIndex));
+    states.SetNext(state, kindIndex, to);
     edge.from = state;
     edge.to = to;
     edge.toSet = states.SetOf(to);
