@@ -263,6 +263,12 @@ private:
     // The scanline walk of one sub-row (its crossings in x order) into the context's span list.
     void ProcessSubRowCrossings(KVRasterSpanContext& context, KVRasterActiveEdge* row, int rowCount, int slot,
                                 bool hitTest, int32_t lastColumn);
+    // The walks of one pixel row's sub-rows [first, last] (row starting at rowStart), each over
+    // the cursor's edges: ProcessSubRowCrossings for each, with what the row's sub-rows share
+    // worked out once.
+    void WalkSubRows(KVRasterSpanContext& context, int rowStart, int first, int last, int32_t lastColumn);
+    void WalkSubRow(KVRasterSpanContext& context, KVRasterActiveEdge* row, int rowCount, int slot, bool hitTest,
+                    int32_t lastColumn, int32_t foldBelow, int32_t foldedSx);
     // The walk over remembered states (drawing, not hit tests).
     void WalkStates(KVRasterSpanContext& context, KVRasterActiveEdge* row, size_t count, int slot, int32_t lastColumn,
                     int32_t foldBelow, int32_t foldedSx);

@@ -154,14 +154,12 @@ bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, const KVRasterS
     context.SetReusableWalk(false);
 }
 
-void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, KVRasterActiveEdge* row, int rowCount,
-                                          int slot, bool hitTest, int32_t lastColumn)
+// Inlined into both callers: the set-up of a sub-row is most of what a sub-row of a few crossings
+// costs.
+[[gnu::always_inline]] inline void KVRasterizer::WalkSubRow(KVRasterSpanContext& context, KVRasterActiveEdge* row,
+                                                          int rowCount, int slot, bool hitTest, int32_t lastColumn,
+                                                          int32_t foldBelow, int32_t foldedSx)
 {
-    const int firstColumn = context.GetFirstColumn();
-    // Everything left of the column before the first one only matters through the last set
-    // recorded there, so those sets all go to the last sub-pixel of the column two before it.
-    const int32_t foldBelow = firstColumn - 1;
-    const int32_t foldedSx = static_cast<int32_t>((int64_t(firstColumn) - 2) * (int64_t(1) << m_shift) + m_mask);
     const bool states = !hitTest && !context.IsDirectWalk() && m_crossings.GetStyleCount() < KVRasterWalkStates::kMaxStyles;
     // A sub-row of one crossing (mostly a background edge) that takes its remembered step from
     // the empty state records one change: the walk's set-up would cost more than the walk.
@@ -184,6 +182,30 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, KVRaster
         WalkStates(context, row, static_cast<size_t>(rowCount), slot, lastColumn, foldBelow, foldedSx);
     else
         WalkLive(context, row, rowCount, slot, hitTest, lastColumn, foldBelow, foldedSx);
+}
+
+void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, KVRasterActiveEdge* row, int rowCount,
+                                          int slot, bool hitTest, int32_t lastColumn)
+{
+    const int firstColumn = context.GetFirstColumn();
+    // Everything left of the column before the first one only matters through the last set
+    // recorded there, so those sets all go to the last sub-pixel of the column two before it.
+    const int32_t foldBelow = firstColumn - 1;
+    const int32_t foldedSx = static_cast<int32_t>((int64_t(firstColumn) - 2) * (int64_t(1) << m_shift) + m_mask);
+    WalkSubRow(context, row, rowCount, slot, hitTest, lastColumn, foldBelow, foldedSx);
+}
+
+void KVRasterizer::WalkSubRows(KVRasterSpanContext& context, int rowStart, int first, int last, int32_t lastColumn)
+{
+    const int firstColumn = context.GetFirstColumn();
+    const int32_t foldBelow = firstColumn - 1;
+    const int32_t foldedSx = static_cast<int32_t>((int64_t(firstColumn) - 2) * (int64_t(1) << m_shift) + m_mask);
+    KVRasterEdgeCursor& cursor = context.GetCursor();
+    for (int sub = first; sub <= last; ++sub) {
+        cursor.MoveTo(m_crossings, sub);
+        if (cursor.Count() > 0)
+            WalkSubRow(context, cursor.Edges(), cursor.Count(), sub - rowStart, false, lastColumn, foldBelow, foldedSx);
+    }
 }
 
 void KVRasterizer::WalkLive(KVRasterSpanContext& context, KVRasterActiveEdge* row, int rowCount, int slot,
