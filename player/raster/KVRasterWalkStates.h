@@ -54,6 +54,12 @@ public:
     // The state a step over `kind` leads to, kNone when not known yet.
     uint32_t Next(uint32_t state, uint32_t kind) const
     {
+        const uint32_t kept = NextKept(state, kind);
+        return kept != kNone || m_states[state].steps <= kInlineSteps ? kept : NextInTable(state, kind);
+    }
+    // Next among the steps kept in the state's record only (kNone: not there, or in the table).
+    uint32_t NextKept(uint32_t state, uint32_t kind) const
+    {
         // Walks that go on from a state they just made would otherwise look in the table for
         // nothing, mostly missing the caches.
         const State& from = m_states[state];
@@ -61,8 +67,12 @@ public:
         for (uint32_t i = 0; i < inlined; ++i)
             if (from.stepKind[i] == kind)
                 return from.stepNext[i];
-        return from.steps > kInlineSteps ? NextInTable(state, kind) : kNone;
+        return kNone;
     }
+    // Whether the state has steps in the step table (beyond those NextKept looks at).
+    bool HasTableSteps(uint32_t state) const { return m_states[state].steps > kInlineSteps; }
+    // Next in the step table, inlined where KVRasterWalkStatesEdit.h is included.
+    inline uint32_t FindInTable(uint32_t state, uint32_t kind) const;
     void SetNext(uint32_t state, uint32_t kind, uint32_t next)
     {
         // New states take their first steps; a state's step is only set when Next found none.
@@ -102,6 +112,8 @@ public:
     // active styles differ from `state`'s where they decide its set; else with `state`'s set).
     // `keys` holds the key of each style number.
     uint32_t Toggle(uint32_t state, const KVRasterCrossingKind& kind, const int32_t* keys);
+    // The same, inlined where KVRasterWalkStatesEdit.h is included (the walk's own step).
+    inline uint32_t ToggleInlined(uint32_t state, const KVRasterCrossingKind& kind, const int32_t* keys);
 
 private:
     static constexpr uint32_t kInlineSteps = 4;
@@ -121,7 +133,7 @@ private:
         uint32_t stepNext[kInlineSteps];
     };
     // A state's hash is the sum of its entries' hashes, so a step changes it by one entry's.
-    static uint64_t EntryHash(uint32_t tag);
+    static inline uint64_t EntryHash(uint32_t tag);
     // One style's toggle on a list of entries, worked out without changing it.
     struct Edit {
         enum Op : uint8_t { kKeep, kInsert, kErase, kCounter };
@@ -129,12 +141,14 @@ private:
         uint32_t at;
         Entry entry;
     };
-    static Edit PlanToggle(const Entry* e, uint32_t size, uint64_t& hash, int32_t slot, int32_t key,
-                           const KVRasterCrossingKind& kind);
-    static uint32_t EditedSize(uint32_t size, const Edit& edit);
+    static inline Edit PlanToggle(const Entry* e, uint32_t size, uint64_t& hash, int32_t slot, int32_t key,
+                                  const KVRasterCrossingKind& kind);
+    static inline uint32_t EditedSize(uint32_t size, const Edit& edit);
     // True when `c` (EditedSize entries) is the list `e` with the edit made.
-    static bool IsEdited(const Entry* c, const Entry* e, uint32_t size, const Edit& edit);
-    static void ApplyEdit(Entry* out, const Entry* e, uint32_t size, const Edit& edit);
+    static inline bool IsEdited(const Entry* c, const Entry* e, uint32_t size, const Edit& edit);
+    static inline void ApplyEdit(Entry* out, const Entry* e, uint32_t size, const Edit& edit);
+    template <int blocks>
+    static inline void ApplyEditShort(Entry* out, const Entry* e, const Edit& edit);
     uint32_t NextInTable(uint32_t state, uint32_t kind) const;
     void SetNextInTable(uint32_t state, uint32_t kind, uint32_t next);
     // Toggle of a kind with two styles.
@@ -142,8 +156,14 @@ private:
     // The state a step from `state` leads to: `base` (`size` entries) with `edit` made, whose
     // hash is `hash`; found among the states, or added. `touched`: the first entry an earlier
     // edit of the same step brought in or took out (kNone: none).
-    uint32_t FindOrAdd(uint32_t state, const Entry* base, uint32_t size, uint64_t hash, const Edit& edit,
-                       uint32_t touched);
+    inline uint32_t FindOrAdd(uint32_t state, const Entry* base, uint32_t size, uint64_t hash, const Edit& edit,
+                              uint32_t touched);
+    // The edited list written at the store's end as a new state, indexed at `slot`.
+    inline uint32_t AddState(uint32_t state, uint32_t newSize, uint64_t hash, uint32_t touched, size_t slot);
+    // FindOrAdd of a list under 2 * blocks entries.
+    template <int blocks>
+    inline uint32_t FindOrAddShort(uint32_t state, const Entry* base, uint64_t hash, const Edit& edit, uint32_t newSize,
+                                   uint32_t touched);
     // Room for n more entries in the store.
     void Reserve(size_t n);
     void Index(uint32_t id);

@@ -263,6 +263,12 @@ private:
     // The scanline walk of one sub-row (its crossings in x order) into the context's span list.
     void ProcessSubRowCrossings(KVRasterSpanContext& context, KVRasterActiveEdge* row, int rowCount, int slot,
                                 bool hitTest, int32_t lastColumn);
+    // The walks of one pixel row's sub-rows [first, last] (row starting at rowStart), each over
+    // the cursor's edges: ProcessSubRowCrossings for each, with what the row's sub-rows share
+    // worked out once.
+    void WalkSubRows(KVRasterSpanContext& context, int rowStart, int first, int last, int32_t lastColumn);
+    void WalkSubRow(KVRasterSpanContext& context, KVRasterActiveEdge* row, int rowCount, int slot, bool hitTest,
+                    int32_t lastColumn, int32_t foldBelow, int32_t foldedSx);
     // The walk over remembered states (drawing, not hit tests).
     void WalkStates(KVRasterSpanContext& context, KVRasterActiveEdge* row, size_t count, int slot, int32_t lastColumn,
                     int32_t foldBelow, int32_t foldedSx);
@@ -277,7 +283,13 @@ private:
     // The visible styles of the context's active list, topmost first (hit tests: all of them).
     void BuildVisibleSet(KVRasterSpanContext& context, KVRasterStyleSet& set, bool hitTest) const;
     // A step the edge did not take last time: looked up or worked out, and kept with the edge.
+    // Mostly found among the steps kept in the state's record, which needs no saved registers;
+    // the step table is TakeTableStep's, a step not known yet TakeNewStep's.
     [[gnu::noinline]] void TakeStep(KVRasterSpanContext& context, KVRasterActiveEdge& edge, uint32_t state);
+    [[gnu::noinline]] void TakeTableStep(KVRasterSpanContext& context, KVRasterActiveEdge& edge, uint32_t state,
+                                         uint32_t kindIndex);
+    [[gnu::noinline]] void TakeNewStep(KVRasterSpanContext& context, KVRasterActiveEdge& edge, uint32_t state,
+                                       uint32_t kindIndex);
     // The visible set of a walk state (drawing, not hit tests); returns how many of the state's
     // first entries decided it (KVRasterWalkStates::kNone: any may).
     uint32_t BuildStateSet(KVRasterSpanContext& context, uint32_t state, KVRasterStyleSet& set) const;

@@ -362,12 +362,7 @@ void KVRasterizer::ResolveRows(int firstSubRow, int lastSubRow, KVRasterSpanCont
             // The row starts empty: cleared before the first row and after every row.
             context.SetRowStart(rowStart);
             context.SetFirstColumn(x0);
-            KVRasterEdgeCursor& cursor = context.GetCursor();
-            for (int sub = std::max(y, rowStart); sub <= rowEnd; ++sub) {
-                cursor.MoveTo(m_crossings, sub);
-                if (cursor.Count() > 0)
-                    ProcessSubRowCrossings(context, cursor.Edges(), cursor.Count(), sub - rowStart, false, x1);
-            }
+            WalkSubRows(context, rowStart, std::max(y, rowStart), rowEnd, x1);
             KVSpanPixel* out = rowBuffer;
             if (to64)
                 out = r < m_surface64->GetHeight() && x1 < m_surface64->GetWidth() ? m_surface64->GetRow(r) : nullptr;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "player/raster/KVRasterSpanContext.h"
+#include "player/raster/KVRasterWalkStatesEdit.h"
 #include "player/raster/KVRasterWorkerPool.h"
 #include "player/raster/KVRasterizer.h"
 
@@ -153,14 +154,12 @@ bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, const KVRasterS
     context.SetReusableWalk(false);
 }
 
-void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, KVRasterActiveEdge* row, int rowCount,
-                                          int slot, bool hitTest, int32_t lastColumn)
+// Inlined into both callers: the set-up of a sub-row is most of what a sub-row of a few crossings
+// costs.
+[[gnu::always_inline]] inline void KVRasterizer::WalkSubRow(KVRasterSpanContext& context, KVRasterActiveEdge* row,
+                                                          int rowCount, int slot, bool hitTest, int32_t lastColumn,
+                                                          int32_t foldBelow, int32_t foldedSx)
 {
-    const int firstColumn = context.GetFirstColumn();
-    // Everything left of the column before the first one only matters through the last set
-    // recorded there, so those sets all go to the last sub-pixel of the column two before it.
-    const int32_t foldBelow = firstColumn - 1;
-    const int32_t foldedSx = static_cast<int32_t>((int64_t(firstColumn) - 2) * (int64_t(1) << m_shift) + m_mask);
     const bool states = !hitTest && !context.IsDirectWalk() && m_crossings.GetStyleCount() < KVRasterWalkStates::kMaxStyles;
     // A sub-row of one crossing (mostly a background edge) that takes its remembered step from
     // the empty state records one change: the walk's set-up would cost more than the walk.
@@ -183,6 +182,30 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, KVRaster
         WalkStates(context, row, static_cast<size_t>(rowCount), slot, lastColumn, foldBelow, foldedSx);
     else
         WalkLive(context, row, rowCount, slot, hitTest, lastColumn, foldBelow, foldedSx);
+}
+
+void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, KVRasterActiveEdge* row, int rowCount,
+                                          int slot, bool hitTest, int32_t lastColumn)
+{
+    const int firstColumn = context.GetFirstColumn();
+    // Everything left of the column before the first one only matters through the last set
+    // recorded there, so those sets all go to the last sub-pixel of the column two before it.
+    const int32_t foldBelow = firstColumn - 1;
+    const int32_t foldedSx = static_cast<int32_t>((int64_t(firstColumn) - 2) * (int64_t(1) << m_shift) + m_mask);
+    WalkSubRow(context, row, rowCount, slot, hitTest, lastColumn, foldBelow, foldedSx);
+}
+
+void KVRasterizer::WalkSubRows(KVRasterSpanContext& context, int rowStart, int first, int last, int32_t lastColumn)
+{
+    const int firstColumn = context.GetFirstColumn();
+    const int32_t foldBelow = firstColumn - 1;
+    const int32_t foldedSx = static_cast<int32_t>((int64_t(firstColumn) - 2) * (int64_t(1) << m_shift) + m_mask);
+    KVRasterEdgeCursor& cursor = context.GetCursor();
+    for (int sub = first; sub <= last; ++sub) {
+        cursor.MoveTo(m_crossings, sub);
+        if (cursor.Count() > 0)
+            WalkSubRow(context, cursor.Edges(), cursor.Count(), sub - rowStart, false, lastColumn, foldBelow, foldedSx);
+    }
 }
 
 void KVRasterizer::WalkLive(KVRasterSpanContext& context, KVRasterActiveEdge* row, int rowCount, int slot,
@@ -283,7 +306,7 @@ void KVRasterizer::WalkLive(KVRasterSpanContext& context, KVRasterActiveEdge* ro
 [[gnu::always_inline]] inline uint32_t KVRasterizer::StepState(KVRasterSpanContext& context, uint32_t state, const KVRasterCrossingKind& kind) const
 {
     KVRasterWalkStates& states = context.GetStates();
-    const uint32_t to = states.Toggle(state, kind, m_crossings.SlotKeys());
+    const uint32_t to = states.ToggleInlined(state, kind, m_crossings.SlotKeys());
     if (!states.SetOf(to)) {
         // Mostly the new state's first style hides all below it: its set is that style alone,
         // built and interned once.
@@ -316,14 +339,42 @@ void KVRasterizer::TakeStep(KVRasterSpanContext& context, KVRasterActiveEdge& ed
 {
     const uint32_t kindIndex = m_crossings.GetEdgeKinds()[edge.edge];
     KVRasterWalkStates& states = context.GetStates();
-    uint32_t to = states.Next(state, kindIndex);
+    const uint32_t to = states.NextKept(state, kindIndex);
     if (to == KVRasterWalkStates::kNone) {
-        context.CountStep(false, states.Size(state));
-        to = StepState(context, state, m_crossings.GetKind(kindIndex));
-        states.SetNext(state, kindIndex, to);
-    } else {
-        context.CountStep(true, 0);
+        // Jumps, not calls: this part saves no registers.
+        if (states.HasTableSteps(state))
+            TakeTableStep(context, edge, state, kindIndex);
+        else
+            TakeNewStep(context, edge, state, kindIndex);
+        return;
     }
+    context.CountStep(true, 0);
+    edge.from = state;
+    edge.to = to;
+    edge.toSet = states.SetOf(to);
+}
+
+void KVRasterizer::TakeTableStep(KVRasterSpanContext& context, KVRasterActiveEdge& edge, uint32_t state,
+                                 uint32_t kindIndex)
+{
+    KVRasterWalkStates& states = context.GetStates();
+    const uint32_t to = states.FindInTable(state, kindIndex);
+    if (to == KVRasterWalkStates::kNone) {
+        TakeNewStep(context, edge, state, kindIndex);
+        return;
+    }
+    context.CountStep(true, 0);
+    edge.from = state;
+    edge.to = to;
+    edge.toSet = states.SetOf(to);
+}
+
+void KVRasterizer::TakeNewStep(KVRasterSpanContext& context, KVRasterActiveEdge& edge, uint32_t state, uint32_t kindIndex)
+{
+    KVRasterWalkStates& states = context.GetStates();
+    context.CountStep(false, states.Size(state));
+    const uint32_t to = StepState(context, state, m_crossings.GetKind(kindIndex));
+    states.SetNext(state, kindIndex, to);
     edge.from = state;
     edge.to = to;
     edge.toSet = states.SetOf(to);
