@@ -450,6 +450,9 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
     uint64_t* steps = context.GetSampleSteps(rowEnd);
     uint8_t* marks = context.GetMarks();
     uint64_t seen = 0;
+    // Until a set without a packed colour has been worked out, every change has one, and its
+    // colour need not be looked at (sets are worked out as the walk interns them).
+    const bool checkChanges = context.HasUnpackedSets();
     // The sum of every pixel before any change.
     uint64_t start = 0;
     // The least and greatest sub-pixel column of a change: the marks lie between them.
@@ -463,10 +466,13 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
         const KVRasterSetChange* e = end[j];
         while (e != first && ((e - 1)->sx >> kShift) > x1)
             --e;
-        if (e != first) {
-            lowSx = std::min(lowSx, first->sx);
-            highSx = std::max(highSx, (e - 1)->sx);
-        }
+        if (e == first)
+            continue;
+        lowSx = std::min(lowSx, first->sx);
+        highSx = std::max(highSx, (e - 1)->sx);
+        if (checkChanges)
+            for (const KVRasterSetChange* n = first; n != e; ++n)
+                seen |= n->set->packed;
         // A change adds `to - color` to its column's step; taken as `color - to` subtracted, the
         // difference overwrites the colour before, which is no longer needed, and the new colour
         // stays where it was loaded: no moves between registers. Four changes a round, so each
@@ -475,9 +481,8 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
             // Not negative: the change lies in the row.
             const uint32_t sx = static_cast<uint32_t>(n.sx);
             // A change always names a set, and every set a walk records is interned, which
-            // works out its colour (one that is not yet would show as kNoPacked).
+            // works out its colour.
             const uint64_t to = n.set->packed;
-            seen |= to;
             before -= to;
             // Kept as it is: folded back into `to - before`, it would need the copy again.
             asm("" : "+r"(before));
@@ -487,7 +492,8 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
             return to;
         };
         const KVRasterSetChange* n = first;
-        for (; e - n >= 4; n += 4) {
+        const KVRasterSetChange* const fours = first + ((e - first) & ~std::ptrdiff_t(3));
+        for (; n != fours; n += 4) {
             uint64_t c1 = change(n[0], color);
             uint64_t c2 = change(n[1], c1);
             uint64_t c3 = change(n[2], c2);
