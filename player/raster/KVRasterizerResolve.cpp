@@ -189,12 +189,16 @@ using OutWord = uint32_t __attribute__((may_alias, aligned(1)));
     uint32_t* const last = p + n - 8;
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), x);
     p = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(p) + 32) & ~uintptr_t(31));
-    // Four stores a turn: the loop's own instructions would otherwise outnumber the stores.
-    for (; p + 32 <= last; p += 32) {
-        _mm256_store_si256(reinterpret_cast<__m256i*>(p), x);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(p + 8), x);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(p + 16), x);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(p + 24), x);
+    // Eight stores a turn (256 bytes): the loop's own instructions would otherwise outnumber the
+    // stores. Whole rows are 16 turns at 1024 pixels.
+    for (; p + 64 <= last; p += 64) {
+        for (int k = 0; k < 64; k += 8)
+            _mm256_store_si256(reinterpret_cast<__m256i*>(p + k), x);
+    }
+    if (p + 32 <= last) {
+        for (int k = 0; k < 32; k += 8)
+            _mm256_store_si256(reinterpret_cast<__m256i*>(p + k), x);
+        p += 32;
     }
     for (; p < last; p += 8)
         _mm256_store_si256(reinterpret_cast<__m256i*>(p), x);
