@@ -625,7 +625,6 @@ void ResolveSpanRowFor(KVRasterSpanContext& context, int32_t x0, int32_t x1, int
     static_assert(KVRasterSpanContext::kMaxSubRows == 4, "the next change is the least of four columns");
     const KVRasterSetChange* next[KVRasterSpanContext::kMaxSubRows] = {};
     const KVRasterSetChange* end[KVRasterSpanContext::kMaxSubRows] = {};
-    int32_t nextColumn[KVRasterSpanContext::kMaxSubRows] = {kPast, kPast, kPast, kPast};
     KVRasterStyleSet* cur[KVRasterSpanContext::kMaxSubRows] = {};
     bool started = false;
     // Changes left of the row only give the set each sub-row shows at its start.
@@ -641,16 +640,17 @@ void ResolveSpanRowFor(KVRasterSpanContext& context, int32_t x0, int32_t x1, int
             started = true;
         }
         next[j] = n;
-        if (next[j] != end[j]) {
-            nextColumn[j] = next[j]->sx >> shift;
-            started = started || nextColumn[j] == x0;
-        }
+        started = started || (n != end[j] && (n->sx >> shift) == x0);
     }
     // Nothing recorded at or before the first column: nothing is drawn.
     if (!started)
         return;
     if (ResolvePackedRow<kShift>(context, next, end, cur, x0, x1, sink))
         return;
+    int32_t nextColumn[KVRasterSpanContext::kMaxSubRows] = {kPast, kPast, kPast, kPast};
+    for (int j = 0; j < f; ++j)
+        if (next[j] != end[j])
+            nextColumn[j] = next[j]->sx >> shift;
     int32_t x = x0;
     while (x <= x1) {
         const int32_t changeColumn = std::min(std::min(nextColumn[0], nextColumn[1]), std::min(nextColumn[2], nextColumn[3]));
