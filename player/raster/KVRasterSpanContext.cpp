@@ -62,6 +62,7 @@ void KVRasterSpanContext::Clear()
     ClearActive();
     m_setCount = 0;
     m_internCount = 0;
+    m_unpackedSets = false;
     m_walkReusable = false;
     // Edge numbers belong to one pass.
     m_cursor.Reset();
@@ -245,6 +246,12 @@ void KVRasterSpanContext::ForgetColors()
 }
 
 void KVRasterSpanContext::ComputeColor(KVRasterStyleSet& set)
+{
+    WorkOutColor(set);
+    m_unpackedSets = m_unpackedSets || set.packed == KVRasterStyleSet::kNoPacked;
+}
+
+void KVRasterSpanContext::WorkOutColor(KVRasterStyleSet& set)
 {
     set.packed = KVRasterStyleSet::kNoPacked;
     // Rows of a pass share most of their sets: one worked out on an earlier row is taken as it is.

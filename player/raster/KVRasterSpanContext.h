@@ -143,6 +143,8 @@ public:
     void ComputeColor(KVRasterStyleSet& set);
     void KeepColor(const KVRasterStyleSet& set);
     void ForgetColors();
+    // Whether a set worked out since the sets were last dropped (Clear) has no packed colour.
+    bool HasUnpackedSets() const { return m_unpackedSets; }
 
     // This worker's toggle counters of the current sub-row, one per style number of the pass
     // (KVRasterCrossingTable slots; 0 until touched). Kept here rather than in the shared style
@@ -286,8 +288,10 @@ private:
         uint16_t flags = 0;
     };
     static size_t ColorSlot(const KVRasterStyleSet& set);
+    void WorkOutColor(KVRasterStyleSet& set);
     std::unique_ptr<ColorEntry[]> m_colors;
     uint32_t m_colorStamp = 1;
+    bool m_unpackedSets = false;
 
     std::vector<int8_t> m_counters;
     std::vector<Active> m_active;

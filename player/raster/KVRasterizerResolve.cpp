@@ -189,12 +189,16 @@ using OutWord = uint32_t __attribute__((may_alias, aligned(1)));
     uint32_t* const last = p + n - 8;
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), x);
     p = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(p) + 32) & ~uintptr_t(31));
-    // Four stores a turn: the loop's own instructions would otherwise outnumber the stores.
-    for (; p + 32 <= last; p += 32) {
-        _mm256_store_si256(reinterpret_cast<__m256i*>(p), x);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(p + 8), x);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(p + 16), x);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(p + 24), x);
+    // Eight stores a turn (256 bytes): the loop's own instructions would otherwise outnumber the
+    // stores. Whole rows are 16 turns at 1024 pixels.
+    for (; p + 64 <= last; p += 64) {
+        for (int k = 0; k < 64; k += 8)
+            _mm256_store_si256(reinterpret_cast<__m256i*>(p + k), x);
+    }
+    if (p + 32 <= last) {
+        for (int k = 0; k < 32; k += 8)
+            _mm256_store_si256(reinterpret_cast<__m256i*>(p + k), x);
+        p += 32;
     }
     for (; p < last; p += 8)
         _mm256_store_si256(reinterpret_cast<__m256i*>(p), x);
@@ -445,6 +449,9 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
     uint64_t* steps = context.GetSampleSteps(rowEnd);
     uint8_t* marks = context.GetMarks();
     uint64_t seen = 0;
+    // Until a set without a packed colour has been worked out, every change has one, and its
+    // colour need not be looked at (sets are worked out as the walk interns them).
+    const bool checkChanges = context.HasUnpackedSets();
     // The sum of every pixel before any change.
     uint64_t start = 0;
     // The least and greatest sub-pixel column of a change: the marks lie between them.
@@ -458,10 +465,13 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
         const KVRasterSetChange* e = end[j];
         while (e != first && ((e - 1)->sx >> kShift) > x1)
             --e;
-        if (e != first) {
-            lowSx = std::min(lowSx, first->sx);
-            highSx = std::max(highSx, (e - 1)->sx);
-        }
+        if (e == first)
+            continue;
+        lowSx = std::min(lowSx, first->sx);
+        highSx = std::max(highSx, (e - 1)->sx);
+        if (checkChanges)
+            for (const KVRasterSetChange* n = first; n != e; ++n)
+                seen |= n->set->packed;
         // A change adds `to - color` to its column's step; taken as `color - to` subtracted, the
         // difference overwrites the colour before, which is no longer needed, and the new colour
         // stays where it was loaded: no moves between registers. Four changes a round, so each
@@ -470,9 +480,8 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
             // Not negative: the change lies in the row.
             const uint32_t sx = static_cast<uint32_t>(n.sx);
             // A change always names a set, and every set a walk records is interned, which
-            // works out its colour (one that is not yet would show as kNoPacked).
+            // works out its colour.
             const uint64_t to = n.set->packed;
-            seen |= to;
             before -= to;
             // Kept as it is: folded back into `to - before`, it would need the copy again.
             asm("" : "+r"(before));
@@ -482,7 +491,8 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
             return to;
         };
         const KVRasterSetChange* n = first;
-        for (; e - n >= 4; n += 4) {
+        const KVRasterSetChange* const fours = first + ((e - first) & ~std::ptrdiff_t(3));
+        for (; n != fours; n += 4) {
             uint64_t c1 = change(n[0], color);
             uint64_t c2 = change(n[1], c1);
             uint64_t c3 = change(n[2], c2);
@@ -610,7 +620,6 @@ void ResolveSpanRowFor(KVRasterSpanContext& context, int32_t x0, int32_t x1, int
     static_assert(KVRasterSpanContext::kMaxSubRows == 4, "the next change is the least of four columns");
     const KVRasterSetChange* next[KVRasterSpanContext::kMaxSubRows] = {};
     const KVRasterSetChange* end[KVRasterSpanContext::kMaxSubRows] = {};
-    int32_t nextColumn[KVRasterSpanContext::kMaxSubRows] = {kPast, kPast, kPast, kPast};
     KVRasterStyleSet* cur[KVRasterSpanContext::kMaxSubRows] = {};
     bool started = false;
     // Changes left of the row only give the set each sub-row shows at its start.
@@ -626,16 +635,17 @@ void ResolveSpanRowFor(KVRasterSpanContext& context, int32_t x0, int32_t x1, int
             started = true;
         }
         next[j] = n;
-        if (next[j] != end[j]) {
-            nextColumn[j] = next[j]->sx >> shift;
-            started = started || nextColumn[j] == x0;
-        }
+        started = started || (n != end[j] && (n->sx >> shift) == x0);
     }
     // Nothing recorded at or before the first column: nothing is drawn.
     if (!started)
         return;
     if (ResolvePackedRow<kShift>(context, next, end, cur, x0, x1, sink))
         return;
+    int32_t nextColumn[KVRasterSpanContext::kMaxSubRows] = {kPast, kPast, kPast, kPast};
+    for (int j = 0; j < f; ++j)
+        if (next[j] != end[j])
+            nextColumn[j] = next[j]->sx >> shift;
     int32_t x = x0;
     while (x <= x1) {
         const int32_t changeColumn = std::min(std::min(nextColumn[0], nextColumn[1]), std::min(nextColumn[2], nextColumn[3]));

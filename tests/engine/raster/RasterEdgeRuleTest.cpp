@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,32 @@ TEST(RasterCurveTest, CurveWithAYExtremumFillsBothSidesOfIt)
 // ways to their pixels: a gradient whose ramp is one colour must give exactly the solid's pixels,
 // in edge pixels and in runs where the sub-rows show different fills, at every sample grid and
 // into either surface.
+// Turns a solid style into a one-colour gradient of its own lanes: sampled per pixel, so rows that
+// show it are resolved the sampled way, with the pixels the solid style gives the packed way.
+void SampleAsGradient(KVRasterizer& r, KVRasterFillStyle* style, KVColorRamp& ramp)
+{
+    ramp.fill(KVRampEntry{style->color[0], style->color[1], style->color[2], style->color[3]});
+    style->kind = KVRasterFillStyle::kKindLinear;
+    style->flags |= KVRasterFillStyle::kFlagPerPixel | KVRasterFillStyle::kFlagShowsBelow;
+    style->ramp = ramp.data();
+    KVRasterData* data = r.AddFillRecord();
+    const int32_t fixed[6] = {65536, 0, 0, 65536, 0, 0};
+    std::copy(std::begin(fixed), std::end(fixed), data->fixed);
+    style->data = data;
+}
+
+// The output's bytes, four a pixel, or eight (the lanes) from the 64-bit surface.
+std::vector<uint8_t> OutputBytes(KVRasterizer& r, int width, int height, bool to64)
+{
+    std::vector<uint8_t> bytes;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = to64 ? reinterpret_cast<const uint8_t*>(r.GetSurface64().GetRow(y))
+                                  : r.GetOutput().GetScanLine(y);
+        bytes.insert(bytes.end(), row, row + width * (to64 ? sizeof(KVSpanPixel) : 4));
+    }
+    return bytes;
+}
+
 TEST(RasterRowAverageTest, SampledStyleAveragesAsTheSameSolidColour)
 {
     struct Case {
@@ -205,17 +232,8 @@ TEST(RasterRowAverageTest, SampledStyleAveragesAsTheSameSolidColour)
         KVRasterFillStyle* bottom = SolidStyle(r, 0, 90, 255, 160);
         top->key = bottom->key = static_cast<int32_t>(layer << 16);
         static KVColorRamp ramp;
-        if (sampled) {
-            // The premultiplied lanes of the bottom style, at every entry.
-            ramp.fill(KVRampEntry{bottom->color[0], bottom->color[1], bottom->color[2], bottom->color[3]});
-            bottom->kind = KVRasterFillStyle::kKindLinear;
-            bottom->flags |= KVRasterFillStyle::kFlagPerPixel | KVRasterFillStyle::kFlagShowsBelow;
-            bottom->ramp = ramp.data();
-            KVRasterData* data = r.AddFillRecord();
-            const int32_t fixed[6] = {65536, 0, 0, 65536, 0, 0};
-            std::copy(std::begin(fixed), std::end(fixed), data->fixed);
-            bottom->data = data;
-        }
+        if (sampled)
+            SampleAsGradient(r, bottom, ramp);
         // A slanted shared edge from (2, 1.25) to (14, 6.5), and level ones inside pixel rows.
         r.AddEdge(Line(top, nullptr, 2 * g, 0, 2 * g, 1.25 * g), nullptr, false);
         r.AddEdge(Line(top, bottom, 2 * g, 1.25 * g, 14 * g, 6.5 * g), nullptr, false);
@@ -223,14 +241,7 @@ TEST(RasterRowAverageTest, SampledStyleAveragesAsTheSameSolidColour)
         r.AddEdge(Line(bottom, nullptr, 2 * g, 1.25 * g, 2 * g, 7.75 * g), nullptr, false);
         r.AddEdge(Line(bottom, nullptr, 14 * g, 6.5 * g, 14 * g, 7.75 * g), nullptr, false);
         r.Resolve();
-        // Four bytes a pixel from the 32-bit output, eight (the lanes) from the 64-bit surface.
-        std::vector<uint8_t> bytes;
-        for (int y = 0; y < 8; ++y) {
-            const uint8_t* row = c.to64 ? reinterpret_cast<const uint8_t*>(r.GetSurface64().GetRow(y))
-                                        : r.GetOutput().GetScanLine(y);
-            bytes.insert(bytes.end(), row, row + 16 * (c.to64 ? sizeof(KVSpanPixel) : 4));
-        }
-        return bytes;
+        return OutputBytes(r, 16, 8, c.to64);
     };
     for (const Case& c : {Case{4, false}, Case{2, false}, Case{1, false}, Case{4, true}, Case{2, true}}) {
         const std::vector<uint8_t> solid = draw(false, c);
@@ -246,6 +257,49 @@ TEST(RasterRowAverageTest, SampledStyleAveragesAsTheSameSolidColour)
                 << "," << (i / bytesPerPixel) / 16 << ": " << int(solid[i]) << " " << int(solid[i + 1]) << " "
                 << int(solid[i + 2]) << " " << int(solid[i + 3]) << " against " << int(sampled[i]) << " "
                 << int(sampled[i + 1]) << " " << int(sampled[i + 2]) << " " << int(sampled[i + 3]);
+    }
+}
+
+// Thin strips in most columns of a row of 80 pixels: changed pixels side by side, in runs that
+// go on across the 64-pixel blocks the resolve reads its marks in and end at the row's last
+// pixel, with a few gaps. They resolve to the pixels a sampled style gives the same colour.
+TEST(RasterRowAverageTest, RunsOfChangedPixelsResolveAsTheSampledWayDoes)
+{
+    constexpr int kWidth = 80, kHeight = 4;
+    for (const int factor : {4, 2, 1}) {
+        for (const bool to64 : {false, true}) {
+            auto draw = [&](bool sampled) {
+                KVRasterWorkerPool pool(1);
+                KVRasterizer r(&pool);
+                r.SetSupersampling(factor);
+                r.SetRenderTo64(to64);
+                StartPass(r, kWidth, kHeight);
+                const double g = factor / 4.0;
+                AddRect(r, SolidStyle(r, 255, 255, 255, 255), 0, 0, kWidth * g, kHeight * g);
+                KVRasterFillStyle* strip = SolidStyle(r, 0, 90, 255, 160);
+                static KVColorRamp ramp;
+                if (sampled)
+                    SampleAsGradient(r, strip, ramp);
+                // At a grid of 1 every strip would fall between samples: those cover whole pixels.
+                const double from = factor == 1 ? 0 : 0.25, to = factor == 1 ? 1 : 0.75;
+                for (int k = 30; k < kWidth; ++k)
+                    if (k % 11 != 5)
+                        AddRect(r, strip, (k + from) * g, 0.5 * g, (k + to) * g, 3.25 * g);
+                r.Resolve();
+                return OutputBytes(r, kWidth, kHeight, to64);
+            };
+            const std::vector<uint8_t> solid = draw(false);
+            const std::vector<uint8_t> sampled = draw(true);
+            ASSERT_EQ(solid.size(), sampled.size());
+            const size_t bytesPerPixel = solid.size() / (kWidth * kHeight);
+            // The strips show.
+            EXPECT_NE(std::memcmp(&solid[bytesPerPixel * (kWidth + 10)], &solid[bytesPerPixel * (kWidth + 40)], bytesPerPixel), 0)
+                << "factor " << factor;
+            for (size_t i = 0; i < solid.size(); i += bytesPerPixel)
+                ASSERT_EQ(std::memcmp(&solid[i], &sampled[i], bytesPerPixel), 0)
+                    << "factor " << factor << (to64 ? ", 64-bit" : "") << ", pixel " << (i / bytesPerPixel) % kWidth
+                    << "," << (i / bytesPerPixel) / kWidth;
+        }
     }
 }
 

@@ -204,6 +204,13 @@ TEST(RasterParallelTest, ClippedResolvesDrawTheFullResolvesPixels)
         {KVRect(4 * 7, 0, 4 * 406 - 1, 95), {}},
         {KVRect(4 * 129, 0, 4 * 262 - 1, 95), {}},
     });
+    // Rows of 100 to 166 pixels in steps of six right of the shapes (the scene's rows show
+    // sampled styles, resolved another way): the wide stores' turns of eight and of four and
+    // their single stores all end at a row's end.
+    std::vector<ClipCase> wide;
+    for (int length = 100; length < 100 + 72; length += 6)
+        wide.push_back({KVRect(4 * 125, 0, 4 * (125 + length) - 1, 95), {}});
+    ExpectClippedResolvesMatch(420, 24, 120, wide);
 }
 
 // Every clip that ends (or starts) at any column or row of the surface, full height or full
