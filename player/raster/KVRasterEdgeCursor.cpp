@@ -94,7 +94,8 @@ void KVRasterEdgeCursor::MoveTo(const KVRasterCrossingTable& table, int row)
     Start(table, row);
 }
 
-void KVRasterEdgeCursor::AddFresh(const KVRasterCrossingTable& table, uint32_t edge, int row)
+// Inline: Start's loops call it once an edge.
+[[gnu::always_inline]] inline void KVRasterEdgeCursor::AddFresh(const KVRasterCrossingTable& table, uint32_t edge, int row)
 {
     const KVRasterCrossingTable::EdgeRows& rows = table.GetEdgeRows(edge);
     const int32_t base = static_cast<int32_t>(rows.offset - rows.first);
@@ -111,13 +112,15 @@ void KVRasterEdgeCursor::Start(const KVRasterCrossingTable& table, int row)
     m_firstEnd = INT32_MAX;
     if (row < 0 || row >= table.GetHeadCount() - 1)
         return;
-    const int block = row >> KVRasterCrossingTable::kBlockShift;
-    for (const uint32_t* e = table.GoingOnBegin(block); e != table.GoingOnEnd(block); ++e)
-        if (table.GetEdgeRows(*e).end > row)
+    // The long edges are all looked at; a short edge that crosses the row started at most
+    // kShortRows sub-rows up to it.
+    for (const uint32_t* e = table.LongEdgesBegin(); e != table.LongEdgesEnd(); ++e)
+        if (table.GetEdgeRows(*e).first <= row && table.GetEdgeRows(*e).end > row)
             AddFresh(table, *e, row);
-    for (int r = block << KVRasterCrossingTable::kBlockShift; r <= row; ++r)
+    constexpr int kShortRows = KVRasterCrossingTable::kShortRows;
+    for (int r = std::max(row - kShortRows + 1, 0); r <= row; ++r)
         for (const KVRasterCrossingTable::Start* s = table.StartsBegin(r); s != table.StartsEnd(r); ++s)
-            if (s->end > row)
+            if (s->end > row && s->end - r <= kShortRows)
                 AddFresh(table, s->edge, row);
     std::sort(m_fresh.begin(), m_fresh.end(), Before());
     m_edges.swap(m_fresh);
