@@ -178,6 +178,9 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
     // Sub-row `row` of every edge: an edge's crossing there is rowXs[base], its address formed in
     // the load.
     const int32_t* rowXs = RowCrossings(xs, row);
+    // The same a row 32 crossings on (128 bytes), for the prefetch: it and the load then each
+    // take their address in the instruction rather than from one worked out before.
+    const int32_t* aheadXs = RowCrossings(xs, row + 32);
 #if defined(__SSE2__)
     // kLook: the next four sub-rows of the edge before (the first compares with none). A lane of
     // `bad` is set from the first sub-row where some edge would not stay after the one before
@@ -200,19 +203,19 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
                 *kept = *in;
         }
         KVRasterActiveEdge* const a = kDrops ? kept++ : in;
-        const int32_t* const at = rowXs + a->base;
-        const int32_t x = *at;
+        const int32_t base = a->base;
+        const int32_t x = rowXs[base];
         // Each edge's crossings lie one after another, often written by another worker's core:
         // asking for those two lines on hides the wait for them (the address is only a hint, it
         // may lie past the table).
-        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(at) + 128));
+        __builtin_prefetch(aheadXs + base);
         a->x = x;
         const uint32_t edge = a->edge;
         const int64_t key = OrderKeyOf(x, edge);
 #if defined(__SSE2__)
         if constexpr (kLook) {
             // The edge before is the last key's (its number the key's low half).
-            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rowXs + base + 1));
             const __m128i tie = _mm_set1_epi32(-static_cast<int32_t>(static_cast<uint32_t>(lastKey) > edge));
             bad = _mm_or_si128(bad, _mm_or_si128(_mm_cmpgt_epi32(before, next),
                                                  _mm_and_si128(_mm_cmpeq_epi32(before, next), tie)));
@@ -298,11 +301,13 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
     // before the first stepped edge it precedes.
     int64_t freshKey = fresh != freshEnd ? OrderKey(*fresh) : INT64_MAX;
     const int32_t* rowXs = RowCrossings(xs, row);
+    // The prefetch's address as in StepOn.
+    const int32_t* aheadXs = RowCrossings(xs, row + 32);
     for (; in != inEnd; ++in) {
         if (in->end <= row)
             continue;
         const int32_t x = rowXs[in->base];
-        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(rowXs + in->base) + 128));
+        __builtin_prefetch(aheadXs + in->base);
         const int64_t key = OrderKeyOf(x, in->edge);
         // The entry's first eight bytes are the key (edge and the new x); the rest is copied.
         std::memcpy(reinterpret_cast<char*>(out) + 8, reinterpret_cast<const char*>(in) + 8, sizeof *out - 8);
