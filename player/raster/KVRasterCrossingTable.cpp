@@ -67,11 +67,18 @@ void KVRasterCrossingTable::BuildIndex()
     m_endsBefore.assign((rows >> kBlockShift) + 2, 0);
     m_longEdges.clear();
     constexpr int32_t kBlockRows = int32_t(1) << kBlockShift;
+    // The rows are read once into locals: the stores could otherwise alias them.
+    int32_t* const xs = m_xs.get();
+    uint32_t* const startCounts = m_startOffset.data() + 2;
+    uint32_t* const endCounts = m_endsBefore.data();
+    const EdgeRows* const edgeRows = m_edgeRows.data();
     for (uint32_t edge = 0; edge < static_cast<uint32_t>(edges); ++edge) {
-        const EdgeRows& e = m_edgeRows[edge];
-        ++m_startOffset[static_cast<size_t>(e.first) + 2];
-        ++m_endsBefore[static_cast<size_t>((e.end + kBlockRows - 1) >> kBlockShift)];
-        if (e.end - e.first > kShortRows)
+        const int32_t first = edgeRows[edge].first;
+        const int32_t end = edgeRows[edge].end;
+        ++startCounts[first];
+        ++endCounts[(end + kBlockRows - 1) >> kBlockShift];
+        xs[edgeRows[edge].offset + (end - first)] = kEndedX;
+        if (end - first > kShortRows)
             m_longEdges.push_back(edge);
     }
     for (size_t i = 2; i < m_startOffset.size(); ++i)

@@ -62,6 +62,9 @@ public:
     // Crossings past the last edge's that a reader may load (and ignore): the edge cursor reads
     // an edge's next sub-rows in one load without checking where they end.
     static constexpr int kReadPast = 4;
+    // Each edge's crossings are followed by one of this x, which BuildIndex writes: a reader that
+    // steps an edge on to the sub-row after its last reads it there.
+    static constexpr int32_t kEndedX = INT32_MAX;
 
     // The rows an edge crosses and where its crossings are stored.
     struct EdgeRows {
@@ -115,7 +118,7 @@ public:
     {
         m_edgeKinds.push_back(kind);
         m_edgeRows.push_back({first, end, m_edgeTotal});
-        m_edgeTotal += end - first;
+        m_edgeTotal += end - first + 1;
         return static_cast<uint32_t>(m_edgeKinds.size() - 1);
     }
     int64_t GetEdgeCount() const { return static_cast<int64_t>(m_edgeKinds.size()); }

@@ -300,20 +300,26 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
     // The fresh edges not yet out all lie after every edge out so far, so each goes out just
     // before the first stepped edge it precedes.
     int64_t freshKey = fresh != freshEnd ? OrderKey(*fresh) : INT64_MAX;
+    // An edge that ended on the sub-row before reads the table's x past its crossings, so its key
+    // is at least kEndedKey: keys above this bound take the rare path, where ended edges drop out
+    // (and edges whose x is that high go on).
+    constexpr int64_t kEndedKey = int64_t(uint64_t(uint32_t(KVRasterCrossingTable::kEndedX)) << 32);
+    int64_t freshBound = std::min(freshKey, kEndedKey - 1);
     const int32_t* rowXs = RowCrossings(xs, row);
     // The prefetch's address as in StepOn.
     const int32_t* aheadXs = RowCrossings(xs, row + 32);
     for (; in != inEnd; ++in) {
-        if (in->end <= row)
-            continue;
         const int32_t x = rowXs[in->base];
         __builtin_prefetch(aheadXs + in->base);
         const int64_t key = OrderKeyOf(x, in->edge);
         // The entry's first eight bytes are the key (edge and the new x); the rest is copied.
         std::memcpy(reinterpret_cast<char*>(out) + 8, reinterpret_cast<const char*>(in) + 8, sizeof *out - 8);
         std::memcpy(out, &key, 8);
-        // Both rare: one test on the usual path.
-        if (freshKey < key || key < lastKey) [[unlikely]] {
+        // All rare: one test on the usual path.
+        if (freshBound < key || key < lastKey) [[unlikely]] {
+            // Written over by the next edge out.
+            if (in->end <= row)
+                continue;
             if (freshKey < key) {
                 // Fresh edges go out before this one, which is written again after them.
                 const KVRasterActiveEdge item = *out;
@@ -322,6 +328,7 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
                     lastKey = freshKey;
                     freshKey = fresh != freshEnd ? OrderKey(*fresh) : INT64_MAX;
                 } while (freshKey < key);
+                freshBound = std::min(freshKey, kEndedKey - 1);
                 *out = item;
             }
             if (key < lastKey) {
