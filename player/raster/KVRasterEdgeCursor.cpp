@@ -172,9 +172,6 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
     KVRasterActiveEdge* const end = e + m_edges.size();
     size_t budget = 4 * m_edges.size() + 16;
     bool ordered = true;
-    KVRasterActiveEdge* kept = e;
-    int32_t firstEnd = INT32_MAX;
-    int64_t lastKey = INT64_MIN;
     // Sub-row `row` of every edge: an edge's crossing there is rowXs[base], its address formed in
     // the load.
     const int32_t* rowXs = RowCrossings(xs, row);
@@ -191,18 +188,9 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
     __m128i bad = _mm_setzero_si128();
     bool moved = false;
 #endif
-    // Two edges a round: one loop test for both.
-#pragma GCC unroll 2
-    for (KVRasterActiveEdge* in = e; in != end; ++in) {
-        if constexpr (kDrops) {
-            if (in->end <= row)
-                continue;
-            firstEnd = std::min(firstEnd, in->end);
-            // Until an edge drops out, each stays where it is.
-            if (kept != in)
-                *kept = *in;
-        }
-        KVRasterActiveEdge* const a = kDrops ? kept++ : in;
+    // Steps the edge whose entry is at `a`, after one whose key was `last`; returns the last key
+    // after it.
+    const auto step = [&](KVRasterActiveEdge* a, int64_t last) [[gnu::always_inline]] {
         const int32_t base = a->base;
         const int32_t x = rowXs[base];
         // Each edge's crossings lie one after another, often written by another worker's core:
@@ -216,22 +204,48 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
         if constexpr (kLook) {
             // The edge before is the last key's (its number the key's low half).
             const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rowXs + base + 1));
-            const __m128i tie = _mm_set1_epi32(-static_cast<int32_t>(static_cast<uint32_t>(lastKey) > edge));
+            const __m128i tie = _mm_set1_epi32(-static_cast<int32_t>(static_cast<uint32_t>(last) > edge));
             bad = _mm_or_si128(bad, _mm_or_si128(_mm_cmpgt_epi32(before, next),
                                                  _mm_and_si128(_mm_cmpeq_epi32(before, next), tie)));
             before = next;
         }
 #endif
         // The last key stays the greatest so far, also after an edge is put in place before it.
-        if (key < lastKey) [[unlikely]] {
+        if (key < last) [[unlikely]] {
             // Far out of order: the rest are only stepped, then all are sorted.
             ordered = ordered && PutBack(e, static_cast<size_t>(a - e), key, budget);
 #if defined(__SSE2__)
             moved = true;
 #endif
-            continue;
+            return last;
         }
-        lastKey = key;
+        return key;
+    };
+    if constexpr (kDrops) {
+        KVRasterActiveEdge* kept = e;
+        int32_t firstEnd = INT32_MAX;
+        int64_t lastKey = INT64_MIN;
+        // Two edges a round: one loop test for both.
+#pragma GCC unroll 2
+        for (KVRasterActiveEdge* in = e; in != end; ++in) {
+            if (in->end <= row)
+                continue;
+            firstEnd = std::min(firstEnd, in->end);
+            // Until an edge drops out, each stays where it is.
+            if (kept != in)
+                *kept = *in;
+            lastKey = step(kept++, lastKey);
+        }
+        m_edges.resize(static_cast<size_t>(kept - e));
+        m_firstEnd = firstEnd;
+    } else if (e != end) {
+        // In place, the entry before an edge holds the last key (the greatest, also after a
+        // put-back): it is compared from there rather than carried in a register.
+        step(e, INT64_MIN);
+        // Two edges a round: one loop test for both.
+#pragma GCC unroll 2
+        for (KVRasterActiveEdge* in = e + 1; in != end; ++in)
+            step(in, OrderKey(in[-1]));
     }
     if constexpr (kLook) {
         // Sub-rows up to the first bad lane, before the first edge ends; none where edges were
@@ -252,10 +266,6 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
         } else {
             m_lookBackoff = 0;
         }
-    }
-    if constexpr (kDrops) {
-        m_edges.resize(static_cast<size_t>(kept - e));
-        m_firstEnd = firstEnd;
     }
     if (!ordered)
         std::sort(m_edges.begin(), m_edges.end(), Before());
