@@ -59,32 +59,36 @@ void KVRasterCrossingTable::BuildIndex()
     if (m_indexedEdges == edges)
         return;
     m_indexedEdges = edges;
-    // Counting sorts, which keep each list in the order the edges were added.
+    // A counting sort, which keeps each sub-row's starts in the order the edges were added; the
+    // edges going on across a block's first sub-row are counted as those that started above it
+    // less those that ended there or above.
     const size_t rows = static_cast<size_t>(m_headCount);
     m_startOffset.assign(rows + 2, 0);
-    const size_t blocks = (rows >> kBlockShift) + 1;
-    m_goingOnOffset.assign(blocks + 2, 0);
-    for (const EdgeRows& e : m_edgeRows) {
-        ++m_startOffset[static_cast<size_t>(e.first) + 2];
-        // Blocks b with first < b << kBlockShift < end.
-        const int64_t b0 = (int64_t(e.first) >> kBlockShift) + 1;
-        const int64_t b1 = (int64_t(e.end) - 1) >> kBlockShift;
-        for (int64_t b = b0; b <= b1; ++b)
-            ++m_goingOnOffset[static_cast<size_t>(b) + 2];
+    m_endsBefore.assign((rows >> kBlockShift) + 2, 0);
+    m_longEdges.clear();
+    constexpr int32_t kBlockRows = int32_t(1) << kBlockShift;
+    // The rows are read once into locals: the stores could otherwise alias them.
+    int32_t* const xs = m_xs.get();
+    uint32_t* const startCounts = m_startOffset.data() + 2;
+    uint32_t* const endCounts = m_endsBefore.data();
+    const EdgeRows* const edgeRows = m_edgeRows.data();
+    for (uint32_t edge = 0; edge < static_cast<uint32_t>(edges); ++edge) {
+        const int32_t first = edgeRows[edge].first;
+        const int32_t end = edgeRows[edge].end;
+        ++startCounts[first];
+        ++endCounts[(end + kBlockRows - 1) >> kBlockShift];
+        xs[edgeRows[edge].offset + (end - first)] = kEndedX;
+        if (end - first > kShortRows)
+            m_longEdges.push_back(edge);
     }
     for (size_t i = 2; i < m_startOffset.size(); ++i)
         m_startOffset[i] += m_startOffset[i - 1];
-    for (size_t i = 2; i < m_goingOnOffset.size(); ++i)
-        m_goingOnOffset[i] += m_goingOnOffset[i - 1];
+    for (size_t i = 1; i < m_endsBefore.size(); ++i)
+        m_endsBefore[i] += m_endsBefore[i - 1];
     m_starts.resize(m_startOffset.back());
-    m_goingOn.resize(m_goingOnOffset.back());
     for (uint32_t edge = 0; edge < static_cast<uint32_t>(edges); ++edge) {
         const EdgeRows& e = m_edgeRows[edge];
         m_starts[m_startOffset[static_cast<size_t>(e.first) + 1]++] = {edge, e.end, e.offset};
-        const int64_t b0 = (int64_t(e.first) >> kBlockShift) + 1;
-        const int64_t b1 = (int64_t(e.end) - 1) >> kBlockShift;
-        for (int64_t b = b0; b <= b1; ++b)
-            m_goingOn[m_goingOnOffset[static_cast<size_t>(b) + 1]++] = edge;
     }
 }
 

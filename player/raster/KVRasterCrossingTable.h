@@ -54,11 +54,17 @@ public:
     // A pass that would need more crossings than this refuses further edges rather than
     // exhausting memory.
     static constexpr int64_t kMaxCrossings = int64_t(1) << 24;
-    // The index names, every 2^kBlockShift sub-rows, the edges that go on across that sub-row.
+    // The index counts, every 2^kBlockShift sub-rows, the edges that go on across that sub-row.
     static constexpr int kBlockShift = 4;
+    // Edges that cross more sub-rows than this are long, and listed apart: a shorter edge that
+    // crosses a sub-row started within this many sub-rows up to it.
+    static constexpr int kShortRows = 64;
     // Crossings past the last edge's that a reader may load (and ignore): the edge cursor reads
     // an edge's next sub-rows in one load without checking where they end.
     static constexpr int kReadPast = 4;
+    // Each edge's crossings are followed by one of this x, which BuildIndex writes: a reader that
+    // steps an edge on to the sub-row after its last reads it there.
+    static constexpr int32_t kEndedX = INT32_MAX;
 
     // The rows an edge crosses and where its crossings are stored.
     struct EdgeRows {
@@ -112,7 +118,7 @@ public:
     {
         m_edgeKinds.push_back(kind);
         m_edgeRows.push_back({first, end, m_edgeTotal});
-        m_edgeTotal += end - first;
+        m_edgeTotal += end - first + 1;
         return static_cast<uint32_t>(m_edgeKinds.size() - 1);
     }
     int64_t GetEdgeCount() const { return static_cast<int64_t>(m_edgeKinds.size()); }
@@ -132,9 +138,14 @@ public:
     const Start* StartsBegin(int row) const { return m_starts.data() + m_startOffset[static_cast<size_t>(row)]; }
     const Start* StartsEnd(int row) const { return m_starts.data() + m_startOffset[static_cast<size_t>(row) + 1]; }
     const int32_t* Crossings() const { return m_xs.get(); }
-    // The edges that started above sub-row block << kBlockShift and cross it, in the order added.
-    const uint32_t* GoingOnBegin(int block) const { return m_goingOn.data() + m_goingOnOffset[static_cast<size_t>(block)]; }
-    const uint32_t* GoingOnEnd(int block) const { return m_goingOn.data() + m_goingOnOffset[static_cast<size_t>(block) + 1]; }
+    // The long edges, in the order added.
+    const uint32_t* LongEdgesBegin() const { return m_longEdges.data(); }
+    const uint32_t* LongEdgesEnd() const { return m_longEdges.data() + m_longEdges.size(); }
+    // How many edges started above sub-row block << kBlockShift and cross it.
+    int64_t GoingOnCount(int block) const
+    {
+        return int64_t(m_startOffset[static_cast<size_t>(block) << kBlockShift]) - m_endsBefore[static_cast<size_t>(block)];
+    }
 
     // Styles named by the pass's kinds get dense numbers 0..GetStyleCount() - 1.
     int GetStyleCount() const { return static_cast<int>(m_slotCount); }
@@ -162,8 +173,9 @@ private:
     int64_t m_indexedEdges = -1;
     std::vector<uint32_t> m_startOffset;
     std::vector<Start> m_starts;
-    std::vector<uint32_t> m_goingOnOffset;
-    std::vector<uint32_t> m_goingOn;
+    // The edges that end at or above sub-row block << kBlockShift, by block.
+    std::vector<uint32_t> m_endsBefore;
+    std::vector<uint32_t> m_longEdges;
     // Open-addressed map from style to its number; entries of earlier passes carry an older stamp.
     struct SlotEntry {
         const KVRasterFillStyle* style = nullptr;

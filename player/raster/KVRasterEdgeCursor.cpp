@@ -94,7 +94,8 @@ void KVRasterEdgeCursor::MoveTo(const KVRasterCrossingTable& table, int row)
     Start(table, row);
 }
 
-void KVRasterEdgeCursor::AddFresh(const KVRasterCrossingTable& table, uint32_t edge, int row)
+// Inline: Start's loops call it once an edge.
+[[gnu::always_inline]] inline void KVRasterEdgeCursor::AddFresh(const KVRasterCrossingTable& table, uint32_t edge, int row)
 {
     const KVRasterCrossingTable::EdgeRows& rows = table.GetEdgeRows(edge);
     const int32_t base = static_cast<int32_t>(rows.offset - rows.first);
@@ -111,13 +112,15 @@ void KVRasterEdgeCursor::Start(const KVRasterCrossingTable& table, int row)
     m_firstEnd = INT32_MAX;
     if (row < 0 || row >= table.GetHeadCount() - 1)
         return;
-    const int block = row >> KVRasterCrossingTable::kBlockShift;
-    for (const uint32_t* e = table.GoingOnBegin(block); e != table.GoingOnEnd(block); ++e)
-        if (table.GetEdgeRows(*e).end > row)
+    // The long edges are all looked at; a short edge that crosses the row started at most
+    // kShortRows sub-rows up to it.
+    for (const uint32_t* e = table.LongEdgesBegin(); e != table.LongEdgesEnd(); ++e)
+        if (table.GetEdgeRows(*e).first <= row && table.GetEdgeRows(*e).end > row)
             AddFresh(table, *e, row);
-    for (int r = block << KVRasterCrossingTable::kBlockShift; r <= row; ++r)
+    constexpr int kShortRows = KVRasterCrossingTable::kShortRows;
+    for (int r = std::max(row - kShortRows + 1, 0); r <= row; ++r)
         for (const KVRasterCrossingTable::Start* s = table.StartsBegin(r); s != table.StartsEnd(r); ++s)
-            if (s->end > row)
+            if (s->end > row && s->end - r <= kShortRows)
                 AddFresh(table, s->edge, row);
     std::sort(m_fresh.begin(), m_fresh.end(), Before());
     m_edges.swap(m_fresh);
@@ -169,12 +172,12 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
     KVRasterActiveEdge* const end = e + m_edges.size();
     size_t budget = 4 * m_edges.size() + 16;
     bool ordered = true;
-    KVRasterActiveEdge* kept = e;
-    int32_t firstEnd = INT32_MAX;
-    int64_t lastKey = INT64_MIN;
     // Sub-row `row` of every edge: an edge's crossing there is rowXs[base], its address formed in
     // the load.
     const int32_t* rowXs = RowCrossings(xs, row);
+    // The same a row 32 crossings on (128 bytes), for the prefetch: it and the load then each
+    // take their address in the instruction rather than from one worked out before.
+    const int32_t* aheadXs = RowCrossings(xs, row + 32);
 #if defined(__SSE2__)
     // kLook: the next four sub-rows of the edge before (the first compares with none). A lane of
     // `bad` is set from the first sub-row where some edge would not stay after the one before
@@ -185,47 +188,64 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
     __m128i bad = _mm_setzero_si128();
     bool moved = false;
 #endif
-    // Two edges a round: one loop test for both.
-#pragma GCC unroll 2
-    for (KVRasterActiveEdge* in = e; in != end; ++in) {
-        if constexpr (kDrops) {
-            if (in->end <= row)
-                continue;
-            firstEnd = std::min(firstEnd, in->end);
-            // Until an edge drops out, each stays where it is.
-            if (kept != in)
-                *kept = *in;
-        }
-        KVRasterActiveEdge* const a = kDrops ? kept++ : in;
-        const int32_t* const at = rowXs + a->base;
-        const int32_t x = *at;
+    // Steps the edge whose entry is at `a`, after one whose key was `last`; returns the last key
+    // after it.
+    const auto step = [&](KVRasterActiveEdge* a, int64_t last) [[gnu::always_inline]] {
+        const int32_t base = a->base;
+        const int32_t x = rowXs[base];
         // Each edge's crossings lie one after another, often written by another worker's core:
         // asking for those two lines on hides the wait for them (the address is only a hint, it
         // may lie past the table).
-        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(at) + 128));
+        __builtin_prefetch(aheadXs + base);
         a->x = x;
         const uint32_t edge = a->edge;
         const int64_t key = OrderKeyOf(x, edge);
 #if defined(__SSE2__)
         if constexpr (kLook) {
             // The edge before is the last key's (its number the key's low half).
-            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
-            const __m128i tie = _mm_set1_epi32(-static_cast<int32_t>(static_cast<uint32_t>(lastKey) > edge));
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rowXs + base + 1));
+            const __m128i tie = _mm_set1_epi32(-static_cast<int32_t>(static_cast<uint32_t>(last) > edge));
             bad = _mm_or_si128(bad, _mm_or_si128(_mm_cmpgt_epi32(before, next),
                                                  _mm_and_si128(_mm_cmpeq_epi32(before, next), tie)));
             before = next;
         }
 #endif
         // The last key stays the greatest so far, also after an edge is put in place before it.
-        if (key < lastKey) [[unlikely]] {
+        if (key < last) [[unlikely]] {
             // Far out of order: the rest are only stepped, then all are sorted.
             ordered = ordered && PutBack(e, static_cast<size_t>(a - e), key, budget);
 #if defined(__SSE2__)
             moved = true;
 #endif
-            continue;
+            return last;
         }
-        lastKey = key;
+        return key;
+    };
+    if constexpr (kDrops) {
+        KVRasterActiveEdge* kept = e;
+        int32_t firstEnd = INT32_MAX;
+        int64_t lastKey = INT64_MIN;
+        // Two edges a round: one loop test for both.
+#pragma GCC unroll 2
+        for (KVRasterActiveEdge* in = e; in != end; ++in) {
+            if (in->end <= row)
+                continue;
+            firstEnd = std::min(firstEnd, in->end);
+            // Until an edge drops out, each stays where it is.
+            if (kept != in)
+                *kept = *in;
+            lastKey = step(kept++, lastKey);
+        }
+        m_edges.resize(static_cast<size_t>(kept - e));
+        m_firstEnd = firstEnd;
+    } else if (e != end) {
+        // In place, the entry before an edge holds the last key (the greatest, also after a
+        // put-back): it is compared from there rather than carried in a register.
+        step(e, INT64_MIN);
+        // Two edges a round: one loop test for both.
+#pragma GCC unroll 2
+        for (KVRasterActiveEdge* in = e + 1; in != end; ++in)
+            step(in, OrderKey(in[-1]));
     }
     if constexpr (kLook) {
         // Sub-rows up to the first bad lane, before the first edge ends; none where edges were
@@ -246,10 +266,6 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
         } else {
             m_lookBackoff = 0;
         }
-    }
-    if constexpr (kDrops) {
-        m_edges.resize(static_cast<size_t>(kept - e));
-        m_firstEnd = firstEnd;
     }
     if (!ordered)
         std::sort(m_edges.begin(), m_edges.end(), Before());
@@ -294,18 +310,26 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
     // The fresh edges not yet out all lie after every edge out so far, so each goes out just
     // before the first stepped edge it precedes.
     int64_t freshKey = fresh != freshEnd ? OrderKey(*fresh) : INT64_MAX;
+    // An edge that ended on the sub-row before reads the table's x past its crossings, so its key
+    // is at least kEndedKey: keys above this bound take the rare path, where ended edges drop out
+    // (and edges whose x is that high go on).
+    constexpr int64_t kEndedKey = int64_t(uint64_t(uint32_t(KVRasterCrossingTable::kEndedX)) << 32);
+    int64_t freshBound = std::min(freshKey, kEndedKey - 1);
     const int32_t* rowXs = RowCrossings(xs, row);
+    // The prefetch's address as in StepOn.
+    const int32_t* aheadXs = RowCrossings(xs, row + 32);
     for (; in != inEnd; ++in) {
-        if (in->end <= row)
-            continue;
         const int32_t x = rowXs[in->base];
-        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(rowXs + in->base) + 128));
+        __builtin_prefetch(aheadXs + in->base);
         const int64_t key = OrderKeyOf(x, in->edge);
         // The entry's first eight bytes are the key (edge and the new x); the rest is copied.
         std::memcpy(reinterpret_cast<char*>(out) + 8, reinterpret_cast<const char*>(in) + 8, sizeof *out - 8);
         std::memcpy(out, &key, 8);
-        // Both rare: one test on the usual path.
-        if (freshKey < key || key < lastKey) [[unlikely]] {
+        // All rare: one test on the usual path.
+        if (freshBound < key || key < lastKey) [[unlikely]] {
+            // Written over by the next edge out.
+            if (in->end <= row)
+                continue;
             if (freshKey < key) {
                 // Fresh edges go out before this one, which is written again after them.
                 const KVRasterActiveEdge item = *out;
@@ -314,6 +338,7 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
                     lastKey = freshKey;
                     freshKey = fresh != freshEnd ? OrderKey(*fresh) : INT64_MAX;
                 } while (freshKey < key);
+                freshBound = std::min(freshKey, kEndedKey - 1);
                 *out = item;
             }
             if (key < lastKey) {

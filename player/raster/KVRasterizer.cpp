@@ -234,7 +234,7 @@ void KVRasterizer::SplitRows(int firstSubRow, int lastSubRow, int parts, std::ve
         if (sub >= 0) {
             const int block = sub >> KVRasterCrossingTable::kBlockShift;
             const int blockStart = block << KVRasterCrossingTable::kBlockShift;
-            edges = (m_crossings.GoingOnEnd(block) - m_crossings.GoingOnBegin(block)) +
+            edges = m_crossings.GoingOnCount(block) +
                     (m_crossings.StartsEnd(sub) - m_crossings.StartsBegin(blockStart));
         }
         const int64_t work = std::max<int64_t>(pixels, 0) + kEdgeWeight * f * edges;

@@ -84,6 +84,8 @@ TEST(RasterEdgeCursorTest, SteppedListMatchesFreshList)
         int rows;
         std::vector<Line> lines;
     };
+    // Lengths about the one past which the table lists edges apart as long.
+    constexpr int k = KVRasterCrossingTable::kShortRows;
     const Case cases[] = {
         // Two edges swap places once, and a third ties with one of them at x 30 for two rows
         // (ties go by edge number, whichever was listed first).
@@ -118,6 +120,12 @@ TEST(RasterEdgeCursorTest, SteppedListMatchesFreshList)
         {"quiet stretches", 30, {{0, 29, 100, 10}, {0, 29, 300, -5}, {0, 21, 1000, 2}, {0, 29, 1040, 0},
                                  {0, 29, 2000, 0}, {0, 29, 1790, 10}, {7, 29, 3000, 50}, {0, 29, 3030, 0},
                                  {0, 29, INT32_MAX, 0}, {0, 21, INT32_MAX - 20, 1}}},
+        // Edges a sub-row either side of the long edges' length, starting in and across blocks of
+        // the index: a cursor started on any sub-row finds them all.
+        {"about the long edges' length", 3 * k + 20, {{0, k, 0, 1}, {0, k + 1, 5, 1}, {1, k + 2, 900, -2}, {15, k + 15, 40, 0},
+                                                      {16, k + 17, 40, 0}, {k - 1, 2 * k - 1, 300, 1}, {k, 2 * k + 1, 200, -1},
+                                                      {k + 1, 3 * k + 19, 100, 1}, {2 * k, 2 * k + 1, 50, 0},
+                                                      {2 * k + 3, 3 * k + 3, 60, 0}, {0, 3 * k + 19, 1000, -3}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,6 +162,28 @@ TEST(RasterEdgeCursorTest, RandomEdgesCrossingAndTying)
         }
         SCOPED_TRACE(round);
         CheckAllRows(edges, rows);
+    }
+}
+
+TEST(RasterEdgeCursorTest, TableCountsEdgesGoingOnAcrossBlocks)
+{
+    // Edges of every length from one sub-row to the whole table, ending on and off the first
+    // sub-row of a block: the count for a block is of those that started above its first sub-row
+    // and cross it.
+    std::mt19937 random(3);
+    const int rows = 5 * KVRasterCrossingTable::kShortRows + 7;
+    std::vector<EdgeSpec> edges;
+    for (int i = 0; i < 400; ++i) {
+        const int first = static_cast<int>(random() % static_cast<unsigned>(rows - 1));
+        const int end = first + 1 + static_cast<int>(random() % static_cast<unsigned>(rows - first));
+        edges.push_back({first, end, std::vector<int32_t>(static_cast<size_t>(end - first), 0)});
+    }
+    KVRasterCrossingTable table;
+    Fill(table, rows, edges);
+    for (int block = 0; (block << KVRasterCrossingTable::kBlockShift) < rows; ++block) {
+        const int row = block << KVRasterCrossingTable::kBlockShift;
+        const auto count = std::count_if(edges.begin(), edges.end(), [&](const EdgeSpec& e) { return e.first < row && row < e.end; });
+        EXPECT_EQ(table.GoingOnCount(block), count) << "block " << block;
     }
 }
 
