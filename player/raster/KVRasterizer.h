@@ -206,7 +206,21 @@ private:
     void AddBackground();
     void AllocateRows();
     bool AddEdgeChecked(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, bool split, int depth);
+    // What the pieces of one input edge share: its line record and stroke width, the bounds past
+    // which a piece is culled, and the limits its fill pieces are prepared within (worked out for
+    // its first fill piece).
+    struct EntryBounds {
+        KVRasterFillStyle* line;
+        int64_t top, bottom, rightStraight, rightCurved;
+        int32_t width;
+        bool haveLimits;
+        PrepareLimits limits;
+    };
+    EntryBounds GetEntryBounds(KVRasterFillStyle* line) const;
+    // AddEdgeChecked for one piece of the input edge (the curve's halves recurse here).
+    bool AddPiece(const KVRasterEdgeWide& edge, EntryBounds& bounds, bool split, int depth);
     bool AddFillEdge(const KVRasterEdgeWide& edge, bool curved);
+    bool AddFillEdge(const KVRasterEdgeWide& edge, bool curved, const PrepareLimits& limits);
     // Clips a fill piece into the coordinate range and inserts what remains.
     bool AddFillEdgeClipped(const KVRasterEdgeWide& edge, bool curved);
     void StrokeSegment(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, int32_t width, bool curved);

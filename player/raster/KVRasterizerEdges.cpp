@@ -103,6 +103,32 @@ bool SplitCurveAtYExtremum(const KVRasterEdgeWide& e, KVRasterEdgeWide& first, K
     return true;
 }
 
+[[gnu::always_inline]] inline KVRasterizer::EntryBounds KVRasterizer::GetEntryBounds(KVRasterFillStyle* line) const
+{
+    int32_t width = line ? line->strokeWidth : 0;
+    if (width > 0 && width < static_cast<int32_t>(m_factor) && m_minimumStroke)
+        width = static_cast<int32_t>(m_factor);
+    width = std::clamp(width, 0, kMaxStrokeWidth);
+
+    // Culling: nothing is culled on the left, since crossings there decide what is filled inside.
+    // A stroked segment is outlined with its chain (which joins hold, and a closed chain's last
+    // join, depend on its neighbours), so leaving one out changes the others' outlines: strokes
+    // are culled against the surface, as a full resolve culls them. So are curves on the right
+    // (their pieces' crossings may lie left of their points; preparing the pieces sees to them).
+    EntryBounds b;
+    b.line = line;
+    b.width = width;
+    const int64_t h = int64_t(width) << 15;
+    const bool stroked = h != 0;
+    const int64_t surfaceRight = SurfaceLast16(m_width) + h + 0x10000;
+    b.rightCurved = surfaceRight;
+    b.rightStraight = stroked ? surfaceRight : m_clipRight16 + 0x10000;
+    b.top = (stroked ? 0 : m_clipTop16) - h - 0x10000;
+    b.bottom = (stroked ? SurfaceLast16(m_height) : m_clipBottom16) + h + 0x10000;
+    b.haveLimits = false;
+    return b;
+}
+
 bool KVRasterizer::AddEdge(const KVRasterEdge& edge, KVRasterFillStyle* line, bool split)
 {
     KVRasterEdgeWide wide;
@@ -117,8 +143,10 @@ bool KVRasterizer::AddEdge(const KVRasterEdge& edge, KVRasterFillStyle* line, bo
     wide.noStartCap = edge.noStartCap;
     wide.noEndCap = edge.noEndCap;
     wide.flags = edge.flags;
-    if (InRange(wide))
-        return AddEdgeChecked(wide, line, split, 0);
+    if (InRange(wide)) {
+        EntryBounds bounds = GetEntryBounds(line);
+        return AddPiece(wide, bounds, split, 0);
+    }
     return ClipWide(wide, line, 0);
 }
 
@@ -241,7 +269,7 @@ int KVRasterizer::SplitWideLine(const KVRasterEdgeWide& edge, KVRasterEdgeWide p
     return count;
 }
 
-bool KVRasterizer::AddEdgeChecked(const KVRasterEdgeWide& e, KVRasterFillStyle* line, bool split, int depth)
+bool KVRasterizer::AddPiece(const KVRasterEdgeWide& e, EntryBounds& b, bool split, int depth)
 {
     bool curved = IsCurved(e);
     if (curved) {
@@ -250,27 +278,16 @@ bool KVRasterizer::AddEdgeChecked(const KVRasterEdgeWide& e, KVRasterFillStyle* 
         const int64_t flatness = dx + dy - std::min(dx, dy) / 2;
         curved = (flatness & ~int64_t(0xFFFF)) >= 0x20000;
     }
-    int32_t width = line ? line->strokeWidth : 0;
-    if (width > 0 && width < static_cast<int32_t>(m_factor) && m_minimumStroke)
-        width = static_cast<int32_t>(m_factor);
-    width = std::clamp(width, 0, kMaxStrokeWidth);
-
-    // Culling: nothing is culled on the left, since crossings there decide what is filled inside.
-    // A stroked segment is outlined with its chain (which joins hold, and a closed chain's last
-    // join, depend on its neighbours), so leaving one out changes the others' outlines: strokes
-    // are culled against the surface, as a full resolve culls them. So are curves on the right
-    // (their pieces' crossings may lie left of their points; preparing the pieces sees to them).
-    const int64_t h = int64_t(width) << 15;
-    const bool stroked = h != 0;
-    const int64_t right = (stroked || curved ? SurfaceLast16(m_width) : m_clipRight16) + h + 0x10000;
-    const int64_t top = (stroked ? 0 : m_clipTop16) - h - 0x10000;
-    const int64_t bottom = (stroked ? SurfaceLast16(m_height) : m_clipBottom16) + h + 0x10000;
+    const int64_t top = b.top, bottom = b.bottom;
+    const int64_t right = curved ? b.rightCurved : b.rightStraight;
     const bool allAbove = e.y0 < top && e.y1 < top && (!curved || e.cy < top);
     const bool allBelow = e.y0 > bottom && e.y1 > bottom && (!curved || e.cy > bottom);
     const bool allRight = e.x0 > right && e.x1 > right && (!curved || e.cx > right);
     if (allAbove || allBelow || allRight)
         return false;
 
+    KVRasterFillStyle* const line = b.line;
+    const int32_t width = b.width;
     const bool flatY = curved ? (e.y0 == e.cy && e.cy == e.y1) : e.y0 == e.y1;
     if (curved && flatY && !line)
         return false;
@@ -280,9 +297,9 @@ bool KVRasterizer::AddEdgeChecked(const KVRasterEdgeWide& e, KVRasterFillStyle* 
         if (e.cy < lo || e.cy > hi) {
             KVRasterEdgeWide first, second;
             if (SplitCurveAtYExtremum(e, first, second)) {
-                const bool a = AddEdgeChecked(first, line, true, depth + 1);
-                const bool b = AddEdgeChecked(second, line, true, depth + 1);
-                return a || b;
+                const bool x = AddPiece(first, b, true, depth + 1);
+                const bool y = AddPiece(second, b, true, depth + 1);
+                return x || y;
             }
         }
     }
@@ -318,9 +335,9 @@ bool KVRasterizer::AddEdgeChecked(const KVRasterEdgeWide& e, KVRasterFillStyle* 
             SplitHalf(e, left, right);
             left.noStartCap = e.noStartCap;
             right.noEndCap = e.noEndCap;
-            const bool a = AddEdgeChecked(left, line, split, depth + 1);
-            const bool b = AddEdgeChecked(right, line, split, depth + 1);
-            return a || b;
+            const bool x = AddPiece(left, b, split, depth + 1);
+            const bool y = AddPiece(right, b, split, depth + 1);
+            return x || y;
         }
     }
     if (flatY) {
@@ -341,12 +358,22 @@ bool KVRasterizer::AddEdgeChecked(const KVRasterEdgeWide& e, KVRasterFillStyle* 
             if (m_deferred.size() >= kDeferredLimit)
                 QueueDeferred();
         } else {
-            AddFillEdge(e, curved);
+            if (!b.haveLimits) {
+                b.limits = GetPrepareLimits();
+                b.haveLimits = true;
+            }
+            AddFillEdge(e, curved, b.limits);
         }
     }
     if (line && width > 0)
         StrokeSegment(e, line, width, curved);
     return true;
+}
+
+bool KVRasterizer::AddEdgeChecked(const KVRasterEdgeWide& e, KVRasterFillStyle* line, bool split, int depth)
+{
+    EntryBounds bounds = GetEntryBounds(line);
+    return AddPiece(e, bounds, split, depth);
 }
 
 bool KVRasterizer::AddFillEdgeClipped(const KVRasterEdgeWide& edge, bool curved)
@@ -359,11 +386,7 @@ bool KVRasterizer::AddFillEdgeClipped(const KVRasterEdgeWide& edge, bool curved)
 
 bool KVRasterizer::AddFillEdge(const KVRasterEdgeWide& edge, bool curved)
 {
-    const Prepared result = PrepareFillEdge(edge, curved, m_pending.emplace_back());
-    if (result == Prepared::kRows && QueuePending(m_pending.size() - 1))
-        return true;
-    m_pending.pop_back();
-    return result == Prepared::kNoRows;
+    return AddFillEdge(edge, curved, GetPrepareLimits());
 }
 
 namespace {
@@ -453,6 +476,15 @@ KVRasterizer::PrepareLimits KVRasterizer::GetPrepareLimits() const
 KVRasterizer::Prepared KVRasterizer::PrepareFillEdge(const KVRasterEdgeWide& e, bool curved, PendingEdge& out) const
 {
     return static_cast<Prepared>(PrepareInto(e, curved, GetPrepareLimits(), out));
+}
+
+bool KVRasterizer::AddFillEdge(const KVRasterEdgeWide& edge, bool curved, const PrepareLimits& limits)
+{
+    const int result = PrepareInto(edge, curved, limits, m_pending.emplace_back());
+    if (result == 2 && QueuePending(m_pending.size() - 1))
+        return true;
+    m_pending.pop_back();
+    return result == 1;
 }
 
 // Edges are prepared in place at the end of the list (a prepared copy read back whole right
