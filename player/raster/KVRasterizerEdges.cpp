@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 
+#include "player/raster/KVRasterCurveBulge.h"
 #include "player/raster/KVRasterWorkerPool.h"
 
 namespace {
@@ -308,28 +309,8 @@ bool KVRasterizer::AddPiece(const KVRasterEdgeWide& e, EntryBounds& b, bool spli
         // The bulge is at most its two sides added (each at most half a unit longer than with
         // the halved midpoint), and it must reach 0x70000, so a smaller sum settles it without roots.
         const int64_t sideSum = Abs64(((e.x0 + e.x1) >> 1) - e.cx) + Abs64(((e.y0 + e.y1) >> 1) - e.cy);
-        if (!tooLarge && sideSum + 1 >= 0x70000 - 1) {
-            const double mx = (static_cast<double>(e.x0) + static_cast<double>(e.x1)) / 2;
-            const double my = (static_cast<double>(e.y0) + static_cast<double>(e.y1)) / 2;
-            const double bx = std::abs(mx - static_cast<double>(e.cx)), by = std::abs(my - static_cast<double>(e.cy));
-            const int64_t chordX = Abs64(e.x1 - e.x0), chordY = Abs64(e.y1 - e.y0);
-            // A length lies between its longer side and its two sides added, and hypot rounds to
-            // a neighbour of the exact length, so where those bounds settle the test the roots
-            // would settle it the same way.
-            const int64_t bulgeLeast = static_cast<int64_t>(std::max(bx, by));
-            const int64_t bulgeMost = static_cast<int64_t>(bx + by);
-            if (bulgeLeast >= 0x70000 && 8 * bulgeLeast > chordX + chordY) {
-                tooLarge = true;
-            } else if (8 * bulgeMost <= std::max(chordX, chordY)) {
-                tooLarge = false;
-            } else {
-                const int64_t bulge = static_cast<int64_t>(std::hypot(mx - static_cast<double>(e.cx),
-                                                                      my - static_cast<double>(e.cy)));
-                const int64_t chord = static_cast<int64_t>(std::hypot(static_cast<double>(e.x1 - e.x0),
-                                                                      static_cast<double>(e.y1 - e.y0)));
-                tooLarge = (bulge & ~int64_t(0xFFFF)) > 0x60000 && 8 * bulge > chord;
-            }
-        }
+        if (!tooLarge && sideSum + 1 >= 0x70000 - 1)
+            tooLarge = KVRasterBulgesTooFar(e);
         if (tooLarge) {
             KVRasterEdgeWide left, right;
             SplitHalf(e, left, right);
