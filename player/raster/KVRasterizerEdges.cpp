@@ -69,8 +69,11 @@ int64_t Lerp16(int64_t a, int64_t b, int64_t t)
 
 } // namespace
 
-// Splits a curve at its y-extremum; false when the extremum does not lie inside it.
-bool SplitCurveAtYExtremum(const KVRasterEdgeWide& e, KVRasterEdgeWide& first, KVRasterEdgeWide& second)
+namespace {
+
+// SplitCurveAtYExtremum, inlined where input edges are split (its halves need not be cleared first).
+[[gnu::always_inline]] inline bool SplitAtYExtremum(const KVRasterEdgeWide& e, KVRasterEdgeWide& first,
+                                                    KVRasterEdgeWide& second)
 {
     const int64_t num = e.y0 - e.cy;
     const int64_t den = e.y0 - 2 * e.cy + e.y1;
@@ -102,6 +105,14 @@ bool SplitCurveAtYExtremum(const KVRasterEdgeWide& e, KVRasterEdgeWide& first, K
     second.noStartCap = 1;
     second.noEndCap = 0;
     return true;
+}
+
+} // namespace
+
+// Splits a curve at its y-extremum; false when the extremum does not lie inside it.
+bool SplitCurveAtYExtremum(const KVRasterEdgeWide& e, KVRasterEdgeWide& first, KVRasterEdgeWide& second)
+{
+    return SplitAtYExtremum(e, first, second);
 }
 
 [[gnu::always_inline]] inline KVRasterizer::EntryBounds KVRasterizer::GetEntryBounds(KVRasterFillStyle* line) const
@@ -270,6 +281,28 @@ int KVRasterizer::SplitWideLine(const KVRasterEdgeWide& edge, KVRasterEdgeWide p
     return count;
 }
 
+bool KVRasterizer::AddHalvesAtYExtremum(const KVRasterEdgeWide& e, EntryBounds& b, int depth, bool& added)
+{
+    KVRasterEdgeWide first, second;
+    if (!SplitAtYExtremum(e, first, second))
+        return false;
+    const bool x = AddPiece(first, b, true, depth + 1);
+    const bool y = AddPiece(second, b, true, depth + 1);
+    added = x || y;
+    return true;
+}
+
+bool KVRasterizer::AddHalves(const KVRasterEdgeWide& e, EntryBounds& b, bool split, int depth)
+{
+    KVRasterEdgeWide left, right;
+    SplitHalf(e, left, right);
+    left.noStartCap = e.noStartCap;
+    right.noEndCap = e.noEndCap;
+    const bool x = AddPiece(left, b, split, depth + 1);
+    const bool y = AddPiece(right, b, split, depth + 1);
+    return x || y;
+}
+
 bool KVRasterizer::AddPiece(const KVRasterEdgeWide& e, EntryBounds& b, bool split, int depth)
 {
     bool curved = IsCurved(e);
@@ -296,12 +329,9 @@ bool KVRasterizer::AddPiece(const KVRasterEdgeWide& e, EntryBounds& b, bool spli
     if (curved && !split) {
         const int64_t lo = std::min(e.y0, e.y1), hi = std::max(e.y0, e.y1);
         if (e.cy < lo || e.cy > hi) {
-            KVRasterEdgeWide first, second;
-            if (SplitCurveAtYExtremum(e, first, second)) {
-                const bool x = AddPiece(first, b, true, depth + 1);
-                const bool y = AddPiece(second, b, true, depth + 1);
-                return x || y;
-            }
+            bool added;
+            if (AddHalvesAtYExtremum(e, b, depth, added))
+                return added;
         }
     }
     if (curved && depth < 40) {
@@ -311,15 +341,8 @@ bool KVRasterizer::AddPiece(const KVRasterEdgeWide& e, EntryBounds& b, bool spli
         const int64_t sideSum = Abs64(((e.x0 + e.x1) >> 1) - e.cx) + Abs64(((e.y0 + e.y1) >> 1) - e.cy);
         if (!tooLarge && sideSum + 1 >= 0x70000 - 1)
             tooLarge = KVRasterBulgesTooFar(e);
-        if (tooLarge) {
-            KVRasterEdgeWide left, right;
-            SplitHalf(e, left, right);
-            left.noStartCap = e.noStartCap;
-            right.noEndCap = e.noEndCap;
-            const bool x = AddPiece(left, b, split, depth + 1);
-            const bool y = AddPiece(right, b, split, depth + 1);
-            return x || y;
-        }
+        if (tooLarge)
+            return AddHalves(e, b, split, depth);
     }
     if (flatY) {
         if (line && width > 0) {
