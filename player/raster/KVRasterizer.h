@@ -227,6 +227,8 @@ private:
     // Clips a fill piece into the coordinate range and inserts what remains.
     bool AddFillEdgeClipped(const KVRasterEdgeWide& edge, bool curved);
     void StrokeSegment(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, int32_t width, bool curved);
+    // StrokeSegment's rare ends: the list grown, or enough segments for the workers to start on.
+    [[gnu::noinline]] void AddStrokeSegmentSlow(const KVRasterStrokeSegment& segment);
     KVRasterStrokeOutliner& GetOutliner(int worker);
     // Outlines the chains of stroked segments first..end - 1 and prepares their edges into
     // `prepared`.
