@@ -309,7 +309,8 @@ bool KVRasterizer::AddPiece(const KVRasterEdgeWide& e, EntryBounds& b, bool spli
     if (curved) {
         const int64_t mx = (e.x0 + e.x1) >> 1, my = (e.y0 + e.y1) >> 1;
         const int64_t dx = Abs64(mx - e.cx), dy = Abs64(my - e.cy);
-        const int64_t flatness = dx + dy - std::min(dx, dy) / 2;
+        // (Pieces lie within the coordinate range, so both are non-negative and a shift halves them.)
+        const int64_t flatness = dx + dy - (std::min(dx, dy) >> 1);
         curved = (flatness & ~int64_t(0xFFFF)) >= 0x20000;
     }
     const int64_t top = b.top, bottom = b.bottom;
