@@ -306,12 +306,15 @@ bool KVRasterizer::AddHalves(const KVRasterEdgeWide& e, EntryBounds& b, bool spl
 bool KVRasterizer::AddPiece(const KVRasterEdgeWide& e, EntryBounds& b, bool split, int depth)
 {
     bool curved = IsCurved(e);
+    // The control point's two sides from the halved midpoint, added (kept for the bulge test).
+    int64_t sideSum = 0;
     if (curved) {
         const int64_t mx = (e.x0 + e.x1) >> 1, my = (e.y0 + e.y1) >> 1;
         const int64_t dx = Abs64(mx - e.cx), dy = Abs64(my - e.cy);
         // (Pieces lie within the coordinate range, so both are non-negative and a shift halves them.)
         const int64_t flatness = dx + dy - (std::min(dx, dy) >> 1);
         curved = (flatness & ~int64_t(0xFFFF)) >= 0x20000;
+        sideSum = dx + dy;
     }
     const int64_t top = b.top, bottom = b.bottom;
     const int64_t right = curved ? b.rightCurved : b.rightStraight;
@@ -339,7 +342,6 @@ bool KVRasterizer::AddPiece(const KVRasterEdgeWide& e, EntryBounds& b, bool spli
         bool tooLarge = Abs64(e.y1 - e.y0) > 0x2000000;
         // The bulge is at most its two sides added (each at most half a unit longer than with
         // the halved midpoint), and it must reach 0x70000, so a smaller sum settles it without roots.
-        const int64_t sideSum = Abs64(((e.x0 + e.x1) >> 1) - e.cx) + Abs64(((e.y0 + e.y1) >> 1) - e.cy);
         if (!tooLarge && sideSum + 1 >= 0x70000 - 1)
             tooLarge = KVRasterBulgesTooFar(e);
         if (tooLarge)
