@@ -219,7 +219,7 @@ private:
     EntryBounds GetEntryBounds(KVRasterFillStyle* line) const;
     // AddEdgeChecked for one piece of the input edge (the curve's halves recurse here).
     bool AddPiece(const KVRasterEdgeWide& edge, EntryBounds& bounds, bool split, int depth);
-    // The piece's halves: split at its y-extremum (false when that lies at an end), or at t = 1/2.
+    // The piece's halves: split at its y-extremum (false when that does not lie inside it), or at t = 1/2.
     [[gnu::noinline]] bool AddHalvesAtYExtremum(const KVRasterEdgeWide& edge, EntryBounds& bounds, int depth, bool& added);
     [[gnu::noinline]] bool AddHalves(const KVRasterEdgeWide& edge, EntryBounds& bounds, bool split, int depth);
     bool AddFillEdge(const KVRasterEdgeWide& edge, bool curved);
