@@ -206,10 +206,29 @@ private:
     void AddBackground();
     void AllocateRows();
     bool AddEdgeChecked(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, bool split, int depth);
+    // What the pieces of one input edge share: its line record and stroke width, the bounds past
+    // which a piece is culled, and the limits its fill pieces are prepared within (worked out for
+    // its first fill piece).
+    struct EntryBounds {
+        KVRasterFillStyle* line;
+        int64_t top, bottom, rightStraight, rightCurved;
+        int32_t width;
+        bool haveLimits;
+        PrepareLimits limits;
+    };
+    EntryBounds GetEntryBounds(KVRasterFillStyle* line) const;
+    // AddEdgeChecked for one piece of the input edge (the curve's halves recurse here).
+    bool AddPiece(const KVRasterEdgeWide& edge, EntryBounds& bounds, bool split, int depth);
+    // The piece's halves: split at its y-extremum (false when that does not lie inside it), or at t = 1/2.
+    [[gnu::noinline]] bool AddHalvesAtYExtremum(const KVRasterEdgeWide& edge, EntryBounds& bounds, int depth, bool& added);
+    [[gnu::noinline]] bool AddHalves(const KVRasterEdgeWide& edge, EntryBounds& bounds, bool split, int depth);
     bool AddFillEdge(const KVRasterEdgeWide& edge, bool curved);
+    bool AddFillEdge(const KVRasterEdgeWide& edge, bool curved, const PrepareLimits& limits);
     // Clips a fill piece into the coordinate range and inserts what remains.
     bool AddFillEdgeClipped(const KVRasterEdgeWide& edge, bool curved);
     void StrokeSegment(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, int32_t width, bool curved);
+    // StrokeSegment's rare ends: the list grown, or enough segments for the workers to start on.
+    [[gnu::noinline]] void AddStrokeSegmentSlow(const KVRasterStrokeSegment& segment);
     KVRasterStrokeOutliner& GetOutliner(int worker);
     // Outlines the chains of stroked segments first..end - 1 and prepares their edges into
     // `prepared`.

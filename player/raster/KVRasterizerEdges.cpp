@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 
+#include "player/raster/KVRasterCurveBulge.h"
 #include "player/raster/KVRasterWorkerPool.h"
 
 namespace {
@@ -68,8 +69,11 @@ int64_t Lerp16(int64_t a, int64_t b, int64_t t)
 
 } // namespace
 
-// Splits a curve at its y-extremum; false when the extremum does not lie inside it.
-bool SplitCurveAtYExtremum(const KVRasterEdgeWide& e, KVRasterEdgeWide& first, KVRasterEdgeWide& second)
+namespace {
+
+// SplitCurveAtYExtremum, inlined where input edges are split (its halves need not be cleared first).
+[[gnu::always_inline]] inline bool SplitAtYExtremum(const KVRasterEdgeWide& e, KVRasterEdgeWide& first,
+                                                    KVRasterEdgeWide& second)
 {
     const int64_t num = e.y0 - e.cy;
     const int64_t den = e.y0 - 2 * e.cy + e.y1;
@@ -103,6 +107,40 @@ bool SplitCurveAtYExtremum(const KVRasterEdgeWide& e, KVRasterEdgeWide& first, K
     return true;
 }
 
+} // namespace
+
+// Splits a curve at its y-extremum; false when the extremum does not lie inside it.
+bool SplitCurveAtYExtremum(const KVRasterEdgeWide& e, KVRasterEdgeWide& first, KVRasterEdgeWide& second)
+{
+    return SplitAtYExtremum(e, first, second);
+}
+
+[[gnu::always_inline]] inline KVRasterizer::EntryBounds KVRasterizer::GetEntryBounds(KVRasterFillStyle* line) const
+{
+    int32_t width = line ? line->strokeWidth : 0;
+    if (width > 0 && width < static_cast<int32_t>(m_factor) && m_minimumStroke)
+        width = static_cast<int32_t>(m_factor);
+    width = std::clamp(width, 0, kMaxStrokeWidth);
+
+    // Culling: nothing is culled on the left, since crossings there decide what is filled inside.
+    // A stroked segment is outlined with its chain (which joins hold, and a closed chain's last
+    // join, depend on its neighbours), so leaving one out changes the others' outlines: strokes
+    // are culled against the surface, as a full resolve culls them. So are curves on the right
+    // (their pieces' crossings may lie left of their points; preparing the pieces sees to them).
+    EntryBounds b;
+    b.line = line;
+    b.width = width;
+    const int64_t h = int64_t(width) << 15;
+    const bool stroked = h != 0;
+    const int64_t surfaceRight = SurfaceLast16(m_width) + h + 0x10000;
+    b.rightCurved = surfaceRight;
+    b.rightStraight = stroked ? surfaceRight : m_clipRight16 + 0x10000;
+    b.top = (stroked ? 0 : m_clipTop16) - h - 0x10000;
+    b.bottom = (stroked ? SurfaceLast16(m_height) : m_clipBottom16) + h + 0x10000;
+    b.haveLimits = false;
+    return b;
+}
+
 bool KVRasterizer::AddEdge(const KVRasterEdge& edge, KVRasterFillStyle* line, bool split)
 {
     KVRasterEdgeWide wide;
@@ -117,8 +155,10 @@ bool KVRasterizer::AddEdge(const KVRasterEdge& edge, KVRasterFillStyle* line, bo
     wide.noStartCap = edge.noStartCap;
     wide.noEndCap = edge.noEndCap;
     wide.flags = edge.flags;
-    if (InRange(wide))
-        return AddEdgeChecked(wide, line, split, 0);
+    if (InRange(wide)) {
+        EntryBounds bounds = GetEntryBounds(line);
+        return AddPiece(wide, bounds, split, 0);
+    }
     return ClipWide(wide, line, 0);
 }
 
@@ -241,36 +281,51 @@ int KVRasterizer::SplitWideLine(const KVRasterEdgeWide& edge, KVRasterEdgeWide p
     return count;
 }
 
-bool KVRasterizer::AddEdgeChecked(const KVRasterEdgeWide& e, KVRasterFillStyle* line, bool split, int depth)
+bool KVRasterizer::AddHalvesAtYExtremum(const KVRasterEdgeWide& e, EntryBounds& b, int depth, bool& added)
+{
+    KVRasterEdgeWide first, second;
+    if (!SplitAtYExtremum(e, first, second))
+        return false;
+    const bool x = AddPiece(first, b, true, depth + 1);
+    const bool y = AddPiece(second, b, true, depth + 1);
+    added = x || y;
+    return true;
+}
+
+bool KVRasterizer::AddHalves(const KVRasterEdgeWide& e, EntryBounds& b, bool split, int depth)
+{
+    KVRasterEdgeWide left, right;
+    SplitHalf(e, left, right);
+    left.noStartCap = e.noStartCap;
+    right.noEndCap = e.noEndCap;
+    const bool x = AddPiece(left, b, split, depth + 1);
+    const bool y = AddPiece(right, b, split, depth + 1);
+    return x || y;
+}
+
+bool KVRasterizer::AddPiece(const KVRasterEdgeWide& e, EntryBounds& b, bool split, int depth)
 {
     bool curved = IsCurved(e);
+    // The control point's two sides from the halved midpoint, added (kept for the bulge test).
+    int64_t sideSum = 0;
     if (curved) {
         const int64_t mx = (e.x0 + e.x1) >> 1, my = (e.y0 + e.y1) >> 1;
         const int64_t dx = Abs64(mx - e.cx), dy = Abs64(my - e.cy);
-        const int64_t flatness = dx + dy - std::min(dx, dy) / 2;
+        // (Pieces lie within the coordinate range, so both are non-negative and a shift halves them.)
+        const int64_t flatness = dx + dy - (std::min(dx, dy) >> 1);
         curved = (flatness & ~int64_t(0xFFFF)) >= 0x20000;
+        sideSum = dx + dy;
     }
-    int32_t width = line ? line->strokeWidth : 0;
-    if (width > 0 && width < static_cast<int32_t>(m_factor) && m_minimumStroke)
-        width = static_cast<int32_t>(m_factor);
-    width = std::clamp(width, 0, kMaxStrokeWidth);
-
-    // Culling: nothing is culled on the left, since crossings there decide what is filled inside.
-    // A stroked segment is outlined with its chain (which joins hold, and a closed chain's last
-    // join, depend on its neighbours), so leaving one out changes the others' outlines: strokes
-    // are culled against the surface, as a full resolve culls them. So are curves on the right
-    // (their pieces' crossings may lie left of their points; preparing the pieces sees to them).
-    const int64_t h = int64_t(width) << 15;
-    const bool stroked = h != 0;
-    const int64_t right = (stroked || curved ? SurfaceLast16(m_width) : m_clipRight16) + h + 0x10000;
-    const int64_t top = (stroked ? 0 : m_clipTop16) - h - 0x10000;
-    const int64_t bottom = (stroked ? SurfaceLast16(m_height) : m_clipBottom16) + h + 0x10000;
+    const int64_t top = b.top, bottom = b.bottom;
+    const int64_t right = curved ? b.rightCurved : b.rightStraight;
     const bool allAbove = e.y0 < top && e.y1 < top && (!curved || e.cy < top);
     const bool allBelow = e.y0 > bottom && e.y1 > bottom && (!curved || e.cy > bottom);
     const bool allRight = e.x0 > right && e.x1 > right && (!curved || e.cx > right);
     if (allAbove || allBelow || allRight)
         return false;
 
+    KVRasterFillStyle* const line = b.line;
+    const int32_t width = b.width;
     const bool flatY = curved ? (e.y0 == e.cy && e.cy == e.y1) : e.y0 == e.y1;
     if (curved && flatY && !line)
         return false;
@@ -278,50 +333,19 @@ bool KVRasterizer::AddEdgeChecked(const KVRasterEdgeWide& e, KVRasterFillStyle* 
     if (curved && !split) {
         const int64_t lo = std::min(e.y0, e.y1), hi = std::max(e.y0, e.y1);
         if (e.cy < lo || e.cy > hi) {
-            KVRasterEdgeWide first, second;
-            if (SplitCurveAtYExtremum(e, first, second)) {
-                const bool a = AddEdgeChecked(first, line, true, depth + 1);
-                const bool b = AddEdgeChecked(second, line, true, depth + 1);
-                return a || b;
-            }
+            bool added;
+            if (AddHalvesAtYExtremum(e, b, depth, added))
+                return added;
         }
     }
     if (curved && depth < 40) {
         bool tooLarge = Abs64(e.y1 - e.y0) > 0x2000000;
         // The bulge is at most its two sides added (each at most half a unit longer than with
         // the halved midpoint), and it must reach 0x70000, so a smaller sum settles it without roots.
-        const int64_t sideSum = Abs64(((e.x0 + e.x1) >> 1) - e.cx) + Abs64(((e.y0 + e.y1) >> 1) - e.cy);
-        if (!tooLarge && sideSum + 1 >= 0x70000 - 1) {
-            const double mx = (static_cast<double>(e.x0) + static_cast<double>(e.x1)) / 2;
-            const double my = (static_cast<double>(e.y0) + static_cast<double>(e.y1)) / 2;
-            const double bx = std::abs(mx - static_cast<double>(e.cx)), by = std::abs(my - static_cast<double>(e.cy));
-            const int64_t chordX = Abs64(e.x1 - e.x0), chordY = Abs64(e.y1 - e.y0);
-            // A length lies between its longer side and its two sides added, and hypot rounds to
-            // a neighbour of the exact length, so where those bounds settle the test the roots
-            // would settle it the same way.
-            const int64_t bulgeLeast = static_cast<int64_t>(std::max(bx, by));
-            const int64_t bulgeMost = static_cast<int64_t>(bx + by);
-            if (bulgeLeast >= 0x70000 && 8 * bulgeLeast > chordX + chordY) {
-                tooLarge = true;
-            } else if (8 * bulgeMost <= std::max(chordX, chordY)) {
-                tooLarge = false;
-            } else {
-                const int64_t bulge = static_cast<int64_t>(std::hypot(mx - static_cast<double>(e.cx),
-                                                                      my - static_cast<double>(e.cy)));
-                const int64_t chord = static_cast<int64_t>(std::hypot(static_cast<double>(e.x1 - e.x0),
-                                                                      static_cast<double>(e.y1 - e.y0)));
-                tooLarge = (bulge & ~int64_t(0xFFFF)) > 0x60000 && 8 * bulge > chord;
-            }
-        }
-        if (tooLarge) {
-            KVRasterEdgeWide left, right;
-            SplitHalf(e, left, right);
-            left.noStartCap = e.noStartCap;
-            right.noEndCap = e.noEndCap;
-            const bool a = AddEdgeChecked(left, line, split, depth + 1);
-            const bool b = AddEdgeChecked(right, line, split, depth + 1);
-            return a || b;
-        }
+        if (!tooLarge && sideSum + 1 >= 0x70000 - 1)
+            tooLarge = KVRasterBulgesTooFar(e);
+        if (tooLarge)
+            return AddHalves(e, b, split, depth);
     }
     if (flatY) {
         if (line && width > 0) {
@@ -341,12 +365,22 @@ bool KVRasterizer::AddEdgeChecked(const KVRasterEdgeWide& e, KVRasterFillStyle* 
             if (m_deferred.size() >= kDeferredLimit)
                 QueueDeferred();
         } else {
-            AddFillEdge(e, curved);
+            if (!b.haveLimits) {
+                b.limits = GetPrepareLimits();
+                b.haveLimits = true;
+            }
+            AddFillEdge(e, curved, b.limits);
         }
     }
     if (line && width > 0)
         StrokeSegment(e, line, width, curved);
     return true;
+}
+
+bool KVRasterizer::AddEdgeChecked(const KVRasterEdgeWide& e, KVRasterFillStyle* line, bool split, int depth)
+{
+    EntryBounds bounds = GetEntryBounds(line);
+    return AddPiece(e, bounds, split, depth);
 }
 
 bool KVRasterizer::AddFillEdgeClipped(const KVRasterEdgeWide& edge, bool curved)
@@ -359,11 +393,7 @@ bool KVRasterizer::AddFillEdgeClipped(const KVRasterEdgeWide& edge, bool curved)
 
 bool KVRasterizer::AddFillEdge(const KVRasterEdgeWide& edge, bool curved)
 {
-    const Prepared result = PrepareFillEdge(edge, curved, m_pending.emplace_back());
-    if (result == Prepared::kRows && QueuePending(m_pending.size() - 1))
-        return true;
-    m_pending.pop_back();
-    return result == Prepared::kNoRows;
+    return AddFillEdge(edge, curved, GetPrepareLimits());
 }
 
 namespace {
@@ -453,6 +483,15 @@ KVRasterizer::PrepareLimits KVRasterizer::GetPrepareLimits() const
 KVRasterizer::Prepared KVRasterizer::PrepareFillEdge(const KVRasterEdgeWide& e, bool curved, PendingEdge& out) const
 {
     return static_cast<Prepared>(PrepareInto(e, curved, GetPrepareLimits(), out));
+}
+
+bool KVRasterizer::AddFillEdge(const KVRasterEdgeWide& edge, bool curved, const PrepareLimits& limits)
+{
+    const int result = PrepareInto(edge, curved, limits, m_pending.emplace_back());
+    if (result == 2 && QueuePending(m_pending.size() - 1))
+        return true;
+    m_pending.pop_back();
+    return result == 1;
 }
 
 // Edges are prepared in place at the end of the list (a prepared copy read back whole right

@@ -76,6 +76,16 @@ void KVRasterizer::StrokeSegment(const KVRasterEdgeWide& e, KVRasterFillStyle* l
         const KVRasterStrokeSegment& prev = m_strokes.back();
         s.chainStart = prev.line != line || prev.width != width || prev.x1 != s.x0 || prev.y1 != s.y0;
     }
+    // The usual segment is stored without a call, so this keeps no registers of its own.
+    if (m_strokes.size() == m_strokes.capacity() || m_strokes.size() + 1 == kParallelStrokeMinimum) [[unlikely]] {
+        AddStrokeSegmentSlow(s);
+        return;
+    }
+    m_strokes.push_back(s);
+}
+
+void KVRasterizer::AddStrokeSegmentSlow(const KVRasterStrokeSegment& s)
+{
     m_strokes.push_back(s);
     // Enough to be outlined by the workers (waking them costs more for fewer).
     if (m_strokes.size() == kParallelStrokeMinimum && m_deferFills)
