@@ -225,6 +225,10 @@ void KVRasterWorkerPool::Run(KVRasterWorker& worker)
 
 void KVRasterWorkerPool::TakeShares(KVRasterizer& rasterizer, Phase phase)
 {
+    if (phase == Phase::kPrepare && m_building.load(std::memory_order_relaxed)) {
+        Build(rasterizer);
+        return;
+    }
     // Shares go to whichever thread asks first, so a worker that wakes late takes fewer.
     for (int share;;) {
         if ((share = m_nextShare.fetch_add(1, std::memory_order_relaxed)) >= m_shareCount.load(std::memory_order_relaxed))
@@ -239,18 +243,72 @@ void KVRasterWorkerPool::TakeShares(KVRasterizer& rasterizer, Phase phase)
                 rasterizer.InsertPendingShare(share - 1);
             }
         } else {
-            // Prepared input runs are queued before the outline lists, each in share order.
-            int list;
-            if (share < m_strokeShares) {
-                rasterizer.OutlineStrokeShare(share);
-                list = m_prepareShares + share;
-            } else {
-                rasterizer.PrepareDeferredShare(share - m_strokeShares);
-                list = share - m_strokeShares;
-            }
-            m_listReady[list].store(true, std::memory_order_seq_cst);
-            QueueReadyLists(rasterizer);
+            PrepareShare(rasterizer, share);
         }
+    }
+}
+
+void KVRasterWorkerPool::PrepareShare(KVRasterizer& rasterizer, int share)
+{
+    // Prepared input runs are queued before the outline lists, each in share order.
+    int list;
+    if (share < m_strokeShares) {
+        rasterizer.OutlineStrokeShare(share);
+        list = m_prepareShares + share;
+    } else {
+        rasterizer.PrepareDeferredShare(share - m_strokeShares);
+        list = share - m_strokeShares;
+    }
+    m_listReady[list].store(true, std::memory_order_seq_cst);
+    QueueReadyLists(rasterizer);
+}
+
+void KVRasterWorkerPool::Build(KVRasterizer& rasterizer)
+{
+    // Preparing first: the lists it makes are the stepping that follows. A list is stepped once
+    // it is queued, by whichever worker asks first, so the stepping starts while later lists are
+    // still being made instead of after a step between two phases.
+    const int lists = m_prepareShares + m_strokeShares;
+    std::chrono::steady_clock::time_point idle{};
+    for (int i = 1;; ++i) {
+        if (m_failed.load(std::memory_order_relaxed))
+            return;
+        if (m_nextShare.load(std::memory_order_relaxed) < m_shareCount.load(std::memory_order_relaxed)) {
+            const int share = m_nextShare.fetch_add(1, std::memory_order_relaxed);
+            if (share < m_shareCount.load(std::memory_order_relaxed)) {
+                PrepareShare(rasterizer, share);
+                i = 0;
+                continue;
+            }
+        }
+        const int queued = m_listsQueued.load(std::memory_order_acquire);
+        int step = m_nextStep.load(std::memory_order_relaxed);
+        if (step < m_buildRuns + queued) {
+            if (m_nextStep.compare_exchange_weak(step, step + 1, std::memory_order_relaxed)) {
+                if (step < m_buildRuns)
+                    rasterizer.StepPendingRun(step);
+                else
+                    rasterizer.StepBuiltList(step - m_buildRuns, m_prepareShares);
+            }
+            i = 0;
+            continue;
+        }
+        if (m_queueStopped.load(std::memory_order_acquire))
+            return;   // the rest is queued and stepped after the phase
+        if (queued >= lists) {
+            // Every edge is numbered: the index and the bands, while others step.
+            if (!m_indexTaken.load(std::memory_order_relaxed) && !m_indexTaken.exchange(true, std::memory_order_acq_rel)) {
+                rasterizer.IndexParallelInsert();
+                SplitBands(rasterizer);
+            }
+            return;
+        }
+        // Others are still making lists: wait for them a while, as for a phase's next step.
+        __builtin_ia32_pause();
+        if (i == 1)
+            idle = std::chrono::steady_clock::now();
+        else if (i % 64 == 0 && std::chrono::steady_clock::now() - idle > kStepSpin)
+            return;
     }
 }
 
@@ -263,16 +321,25 @@ void KVRasterWorkerPool::QueueReadyLists(KVRasterizer& rasterizer)
     for (;;) {
         if (m_queueTurn.exchange(true, std::memory_order_seq_cst))
             return;
+        // While building, a list that would move the table's storage stops the queuing here.
+        const bool building = m_building.load(std::memory_order_relaxed);
         int next = m_listsQueued.load(std::memory_order_relaxed);
         for (; next < lists && m_listReady[next].load(std::memory_order_seq_cst); ++next) {
-            if (next < m_prepareShares)
+            if (building) {
+                if (m_queueStopped.load(std::memory_order_relaxed) || !rasterizer.QueueListInPlace(next, m_prepareShares)) {
+                    m_queueStopped.store(true, std::memory_order_release);
+                    break;
+                }
+            } else if (next < m_prepareShares) {
                 rasterizer.QueuePreparedShare(next);
-            else
+            } else {
                 rasterizer.QueueOutlinedShare(next - m_prepareShares);
-            m_listsQueued.store(next + 1, std::memory_order_relaxed);
+            }
+            m_listsQueued.store(next + 1, std::memory_order_release);
         }
         m_queueTurn.store(false, std::memory_order_seq_cst);
-        if (next >= lists || !m_listReady[next].load(std::memory_order_seq_cst))
+        if (next >= lists || !m_listReady[next].load(std::memory_order_seq_cst) ||
+            (building && m_queueStopped.load(std::memory_order_relaxed)))
             return;
     }
 }
@@ -308,6 +375,18 @@ void KVRasterWorkerPool::Advance(Phase done)
         try {
             KVRasterizer& rasterizer = *m_workers[0]->m_rasterizer;
             if (done == Phase::kPrepare) {
+                if (m_building.exchange(false, std::memory_order_relaxed)) {
+                    rasterizer.EndParallelBuild();
+                    if (!m_queueStopped.load(std::memory_order_relaxed)) {
+                        // Every list was stepped, the index built and the bands split.
+                        if (m_prepareShares > 0)
+                            rasterizer.EndParallelPrepare();
+                        if (m_strokeShares > 0)
+                            rasterizer.EndParallelStrokes();
+                        OpenResolve();
+                        return;
+                    }
+                }
                 // Every list is ready: those not yet queued are queued now.
                 QueueReadyLists(rasterizer);
                 if (m_prepareShares > 0)
@@ -486,6 +565,13 @@ void KVRasterWorkerPool::ResolveParallel(KVRasterizer& rasterizer, int firstSubR
         m_listReady[i].store(false, std::memory_order_relaxed);
     m_listsQueued.store(0, std::memory_order_relaxed);
     m_queueTurn.store(false, std::memory_order_relaxed);
+    // The edges are stepped in the same phase when the table's storage holds them as it is
+    // (nearly always, once a pass of the size has been drawn): one step between phases fewer.
+    m_buildRuns = shareCount > 0 ? rasterizer.BeginParallelBuild(shares) : -1;
+    m_building.store(m_buildRuns >= 0, std::memory_order_relaxed);
+    m_nextStep.store(0, std::memory_order_relaxed);
+    m_queueStopped.store(false, std::memory_order_relaxed);
+    m_indexTaken.store(false, std::memory_order_relaxed);
     if (shareCount > 0)
         Open(Phase::kPrepare);
     else if (!BeginInsert(rasterizer)) {
@@ -513,8 +599,17 @@ void KVRasterWorkerPool::ResolveParallel(KVRasterizer& rasterizer, int firstSubR
 
 bool KVRasterWorkerPool::AllTaken() const
 {
-    if (m_phase.load(std::memory_order_relaxed) != Phase::kResolve)
-        return m_nextShare.load(std::memory_order_relaxed) >= m_shareCount.load(std::memory_order_relaxed);
+    if (m_phase.load(std::memory_order_relaxed) != Phase::kResolve) {
+        if (m_nextShare.load(std::memory_order_relaxed) < m_shareCount.load(std::memory_order_relaxed))
+            return false;
+        if (m_phase.load(std::memory_order_relaxed) == Phase::kInsert || !m_building.load(std::memory_order_relaxed))
+            return true;
+        const int queued = m_listsQueued.load(std::memory_order_acquire);
+        if (m_nextStep.load(std::memory_order_relaxed) < m_buildRuns + queued)
+            return false;
+        return m_queueStopped.load(std::memory_order_relaxed) ||
+               (queued >= m_prepareShares + m_strokeShares && m_indexTaken.load(std::memory_order_relaxed));
+    }
     for (int i = 0; i < m_threadCount; ++i) {
         const uint64_t rows = m_workers[static_cast<size_t>(i)]->m_rows.load(std::memory_order_relaxed);
         if (RowsBegin(rows) < RowsEnd(rows))

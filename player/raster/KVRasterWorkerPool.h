@@ -103,6 +103,11 @@ private:
     bool BeginInsert(KVRasterizer& rasterizer);
     // Takes shares of the open prepare or insert phase until none are left.
     void TakeShares(KVRasterizer& rasterizer, Phase phase);
+    // Prepare phase: prepares or outlines share `share` and queues the lists that are ready.
+    void PrepareShare(KVRasterizer& rasterizer, int share);
+    // A prepare phase that steps edges as well: takes shares, then runs of pending edges and
+    // queued lists to step and the edge index, until none are left or will come.
+    void Build(KVRasterizer& rasterizer);
     // Leaves the phase; the last one out closes it and does what follows it.
     void Leave(Phase phase);
     // Queues, in order, the prepare phase's lists that are ready and follow the last one queued.
@@ -171,6 +176,15 @@ private:
     alignas(64) std::atomic<bool> m_listReady[2 * kRasterMaxWorkers] = {};
     std::atomic<int> m_listsQueued{0};
     std::atomic<bool> m_queueTurn{false};
+    // The prepare phase steps the edges too (the pass has no insert phase): the runs of pending
+    // edges stepped first, then each list once queued, the next of those to take; whether a list
+    // did not fit the table's storage (it and every later one are queued and stepped after the
+    // phase, in an insert phase of their own); whether a worker took the edge index.
+    std::atomic<bool> m_building{false};
+    int m_buildRuns = 0;
+    alignas(64) std::atomic<int> m_nextStep{0};
+    std::atomic<bool> m_queueStopped{false};
+    std::atomic<bool> m_indexTaken{false};
     std::atomic<bool> m_stop{false};
     // A worker failed in the current phase.
     std::atomic<bool> m_failed{false};
