@@ -76,15 +76,6 @@ int RowsEnd(uint64_t rows)
     return static_cast<int>(static_cast<uint32_t>(rows >> 32));
 }
 
-// Rows taken at once from the front of a band with `left` rows: a quarter of them, from `chunk`
-// up to four times that. A take is a locked compare-exchange, which waits until the pixels stored
-// before it are written out (on light rows, most of a take's cost): long bands take fewer, and
-// the last rows of a band still go a chunk at a time.
-int RowsToTake(int left, int chunk)
-{
-    return std::min(left, std::clamp(left / 4, chunk, 4 * chunk));
-}
-
 } // namespace
 
 KVRasterWorkerPool::KVRasterWorkerPool(int requested)
@@ -469,7 +460,7 @@ bool KVRasterWorkerPool::TakeRows(KVRasterWorker& worker, int& begin, int& end)
         const int b = RowsBegin(own), e = RowsEnd(own);
         if (b >= e)
             break;
-        const int take = RowsToTake(e - b, kChunkRows);
+        const int take = std::min(kChunkRows, e - b);
         if (worker.m_rows.compare_exchange_weak(own, PackRows(b + take, e), std::memory_order_relaxed)) {
             begin = b;
             end = b + take;
@@ -506,7 +497,7 @@ bool KVRasterWorkerPool::TakeRows(KVRasterWorker& worker, int& begin, int& end)
         const int middle = whole || e - b < 2 ? b : b + (e - b) / 2;
         if (!victim->m_rows.compare_exchange_strong(rows, PackRows(b, middle), std::memory_order_relaxed))
             continue;
-        const int take = RowsToTake(e - middle, kChunkRows);
+        const int take = std::min(kChunkRows, e - middle);
         worker.m_rows.store(PackRows(middle + take, e), std::memory_order_relaxed);
         begin = middle;
         end = middle + take;

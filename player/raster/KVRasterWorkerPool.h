@@ -59,9 +59,8 @@ public:
     // Held by the drawing thread for clipping, resizing, resolving and hit testing.
     std::recursive_mutex& GetMutex() { return m_mutex; }
 
-    // Pixel rows a worker takes at a time from its own band, at least (a quarter of a long band's
-    // rows, up to four times this): small enough that a worker held up by other work on the
-    // machine leaves most of its band to the others.
+    // Pixel rows a worker takes at a time from its own band: small enough that a worker held up
+    // by other work on the machine leaves most of its band to the others.
     static constexpr int kChunkRows = 4;
     // A thief restarts its edge cursor and walk where it takes rows over, which costs about what
     // resolving a few rows does: it takes no fewer than this from a worker that is resolving (that
