@@ -271,6 +271,8 @@ void KVRasterWorkerPool::Build(KVRasterizer& rasterizer)
     const int lists = m_prepareShares + m_strokeShares;
     std::chrono::steady_clock::time_point idle{};
     for (int i = 1;; ++i) {
+        // Read before what it signals: a change after this read ends the sleep below at once.
+        const uint32_t signal = m_buildSignal.load(std::memory_order_seq_cst);
         if (m_failed.load(std::memory_order_relaxed))
             return;
         if (m_nextShare.load(std::memory_order_relaxed) < m_shareCount.load(std::memory_order_relaxed)) {
@@ -303,13 +305,26 @@ void KVRasterWorkerPool::Build(KVRasterizer& rasterizer)
             }
             return;
         }
-        // Others are still making lists: wait for them a while, as for a phase's next step.
+        // Others are still making lists: look for them a while, then sleep until more are queued.
+        // The worker stays in the phase: if it left, a preparer held up by the host would find
+        // the lists queued after its own to step alone.
         __builtin_ia32_pause();
-        if (i == 1)
+        if (i == 1) {
             idle = std::chrono::steady_clock::now();
-        else if (i % 64 == 0 && std::chrono::steady_clock::now() - idle > kStepSpin)
-            return;
+        } else if (i % 64 == 0 && std::chrono::steady_clock::now() - idle > kPhaseSpin) {
+            m_buildSleepers.fetch_add(1, std::memory_order_seq_cst);
+            SleepWhile(m_buildSignal, signal);
+            m_buildSleepers.fetch_sub(1, std::memory_order_relaxed);
+            i = 0;
+        }
     }
+}
+
+void KVRasterWorkerPool::SignalBuild()
+{
+    m_buildSignal.fetch_add(1, std::memory_order_seq_cst);
+    if (m_buildSleepers.load(std::memory_order_seq_cst) > 0)
+        WakeAll(m_buildSignal);
 }
 
 void KVRasterWorkerPool::QueueReadyLists(KVRasterizer& rasterizer)
@@ -323,7 +338,8 @@ void KVRasterWorkerPool::QueueReadyLists(KVRasterizer& rasterizer)
             return;
         // While building, a list that would move the table's storage stops the queuing here.
         const bool building = m_building.load(std::memory_order_relaxed);
-        int next = m_listsQueued.load(std::memory_order_relaxed);
+        const int first = m_listsQueued.load(std::memory_order_relaxed);
+        int next = first;
         for (; next < lists && m_listReady[next].load(std::memory_order_seq_cst); ++next) {
             if (building) {
                 if (m_queueStopped.load(std::memory_order_relaxed) || !rasterizer.QueueListInPlace(next, m_prepareShares)) {
@@ -338,6 +354,8 @@ void KVRasterWorkerPool::QueueReadyLists(KVRasterizer& rasterizer)
             m_listsQueued.store(next + 1, std::memory_order_release);
         }
         m_queueTurn.store(false, std::memory_order_seq_cst);
+        if (building && (next > first || m_queueStopped.load(std::memory_order_relaxed)))
+            SignalBuild();
         if (next >= lists || !m_listReady[next].load(std::memory_order_seq_cst) ||
             (building && m_queueStopped.load(std::memory_order_relaxed)))
             return;
@@ -367,6 +385,7 @@ void KVRasterWorkerPool::Fail()
         m_failure = std::current_exception();
     // Pieces may be left that nobody takes (every worker may fail): the phase ends anyway.
     m_failed.store(true, std::memory_order_relaxed);
+    SignalBuild();
 }
 
 void KVRasterWorkerPool::Advance(Phase done)

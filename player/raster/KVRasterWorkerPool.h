@@ -118,6 +118,8 @@ private:
     void OpenResolve();
     // Records the current exception as the pass's failure.
     void Fail();
+    // Wakes workers that wait in a building phase for lists to be queued.
+    void SignalBuild();
     // Whether every piece of the current phase has been taken.
     bool AllTaken() const;
     // How a worker waits for the next start: asleep at once, looking for a while between the
@@ -185,6 +187,10 @@ private:
     alignas(64) std::atomic<int> m_nextStep{0};
     std::atomic<bool> m_queueStopped{false};
     std::atomic<bool> m_indexTaken{false};
+    // Counts lists queued, the queuing stopped and failures, for workers that sleep in a building
+    // phase until more lists are queued (how many sleep beside it).
+    alignas(64) std::atomic<uint32_t> m_buildSignal{0};
+    std::atomic<int> m_buildSleepers{0};
     std::atomic<bool> m_stop{false};
     // A worker failed in the current phase.
     std::atomic<bool> m_failed{false};
