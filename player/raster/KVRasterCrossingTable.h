@@ -96,6 +96,20 @@ public:
     }
     // Room for n more crossings in this pass.
     bool HasRoom(int64_t n) const { return m_count + n <= kMaxCrossings; }
+    // Whether `edges` more edges with `crossings` crossings fit the storage as it is, so that
+    // adding them moves nothing that threads stepping earlier edges read.
+    bool FitsInPlace(size_t edges, int64_t crossings) const
+    {
+        return m_edgeKinds.size() + edges <= m_edgeKinds.capacity() &&
+               m_edgeRows.size() + edges <= m_edgeRows.capacity() &&
+               static_cast<size_t>(m_edgeTotal + crossings) <= m_xsCapacity;
+    }
+    // Storage for n more edges.
+    void ReserveEdges(size_t n)
+    {
+        m_edgeKinds.reserve(m_edgeKinds.size() + n);
+        m_edgeRows.reserve(m_edgeRows.size() + n);
+    }
     int64_t GetCount() const { return m_count; }
 
     // The index of a kind, shared with a recent equal one (edges of one outline mostly agree).

@@ -225,6 +225,10 @@ void KVRasterWorkerPool::Run(KVRasterWorker& worker)
 
 void KVRasterWorkerPool::TakeShares(KVRasterizer& rasterizer, Phase phase)
 {
+    if (phase == Phase::kPrepare && m_building.load(std::memory_order_relaxed)) {
+        Build(rasterizer);
+        return;
+    }
     // Shares go to whichever thread asks first, so a worker that wakes late takes fewer.
     for (int share;;) {
         if ((share = m_nextShare.fetch_add(1, std::memory_order_relaxed)) >= m_shareCount.load(std::memory_order_relaxed))
@@ -239,19 +243,88 @@ void KVRasterWorkerPool::TakeShares(KVRasterizer& rasterizer, Phase phase)
                 rasterizer.InsertPendingShare(share - 1);
             }
         } else {
-            // Prepared input runs are queued before the outline lists, each in share order.
-            int list;
-            if (share < m_strokeShares) {
-                rasterizer.OutlineStrokeShare(share);
-                list = m_prepareShares + share;
-            } else {
-                rasterizer.PrepareDeferredShare(share - m_strokeShares);
-                list = share - m_strokeShares;
-            }
-            m_listReady[list].store(true, std::memory_order_seq_cst);
-            QueueReadyLists(rasterizer);
+            PrepareShare(rasterizer, share);
         }
     }
+}
+
+void KVRasterWorkerPool::PrepareShare(KVRasterizer& rasterizer, int share)
+{
+    // Prepared input runs are queued before the outline lists, each in share order.
+    int list;
+    if (share < m_strokeShares) {
+        rasterizer.OutlineStrokeShare(share);
+        list = m_prepareShares + share;
+    } else {
+        rasterizer.PrepareDeferredShare(share - m_strokeShares);
+        list = share - m_strokeShares;
+    }
+    m_listReady[list].store(true, std::memory_order_seq_cst);
+    QueueReadyLists(rasterizer);
+}
+
+void KVRasterWorkerPool::Build(KVRasterizer& rasterizer)
+{
+    // Preparing first: the lists it makes are the stepping that follows. A list is stepped once
+    // it is queued, by whichever worker asks first, so the stepping starts while later lists are
+    // still being made instead of after a step between two phases.
+    const int lists = m_prepareShares + m_strokeShares;
+    std::chrono::steady_clock::time_point idle{};
+    for (int i = 1;; ++i) {
+        // Read before what it signals: a change after this read ends the sleep below at once.
+        const uint32_t signal = m_buildSignal.load(std::memory_order_seq_cst);
+        if (m_failed.load(std::memory_order_relaxed))
+            return;
+        if (m_nextShare.load(std::memory_order_relaxed) < m_shareCount.load(std::memory_order_relaxed)) {
+            const int share = m_nextShare.fetch_add(1, std::memory_order_relaxed);
+            if (share < m_shareCount.load(std::memory_order_relaxed)) {
+                PrepareShare(rasterizer, share);
+                i = 0;
+                continue;
+            }
+        }
+        const int queued = m_listsQueued.load(std::memory_order_acquire);
+        int step = m_nextStep.load(std::memory_order_relaxed);
+        if (step < m_buildRuns + queued) {
+            if (m_nextStep.compare_exchange_weak(step, step + 1, std::memory_order_relaxed)) {
+                if (step < m_buildRuns)
+                    rasterizer.StepPendingRun(step);
+                else
+                    rasterizer.StepBuiltList(step - m_buildRuns, m_prepareShares);
+            }
+            i = 0;
+            continue;
+        }
+        if (m_queueStopped.load(std::memory_order_acquire))
+            return;   // the rest is queued and stepped after the phase
+        if (queued >= lists) {
+            // Every edge is numbered: the index and the bands, while others step.
+            if (!m_indexTaken.load(std::memory_order_relaxed) && !m_indexTaken.exchange(true, std::memory_order_acq_rel)) {
+                rasterizer.IndexParallelInsert();
+                SplitBands(rasterizer);
+            }
+            return;
+        }
+        // Others are still making lists: look for them a while, then sleep until more are queued.
+        // The worker stays in the phase: if it left, a preparer held up by the host would find
+        // the lists queued after its own to step alone.
+        __builtin_ia32_pause();
+        if (i == 1) {
+            idle = std::chrono::steady_clock::now();
+        } else if (i % 64 == 0 && std::chrono::steady_clock::now() - idle > kPhaseSpin) {
+            m_buildSleepers.fetch_add(1, std::memory_order_seq_cst);
+            SleepWhile(m_buildSignal, signal);
+            m_buildSleepers.fetch_sub(1, std::memory_order_relaxed);
+            i = 0;
+        }
+    }
+}
+
+void KVRasterWorkerPool::SignalBuild()
+{
+    m_buildSignal.fetch_add(1, std::memory_order_seq_cst);
+    if (m_buildSleepers.load(std::memory_order_seq_cst) > 0)
+        WakeAll(m_buildSignal);
 }
 
 void KVRasterWorkerPool::QueueReadyLists(KVRasterizer& rasterizer)
@@ -263,16 +336,28 @@ void KVRasterWorkerPool::QueueReadyLists(KVRasterizer& rasterizer)
     for (;;) {
         if (m_queueTurn.exchange(true, std::memory_order_seq_cst))
             return;
-        int next = m_listsQueued.load(std::memory_order_relaxed);
+        // While building, a list that would move the table's storage stops the queuing here.
+        const bool building = m_building.load(std::memory_order_relaxed);
+        const int first = m_listsQueued.load(std::memory_order_relaxed);
+        int next = first;
         for (; next < lists && m_listReady[next].load(std::memory_order_seq_cst); ++next) {
-            if (next < m_prepareShares)
+            if (building) {
+                if (m_queueStopped.load(std::memory_order_relaxed) || !rasterizer.QueueListInPlace(next, m_prepareShares)) {
+                    m_queueStopped.store(true, std::memory_order_release);
+                    break;
+                }
+            } else if (next < m_prepareShares) {
                 rasterizer.QueuePreparedShare(next);
-            else
+            } else {
                 rasterizer.QueueOutlinedShare(next - m_prepareShares);
-            m_listsQueued.store(next + 1, std::memory_order_relaxed);
+            }
+            m_listsQueued.store(next + 1, std::memory_order_release);
         }
         m_queueTurn.store(false, std::memory_order_seq_cst);
-        if (next >= lists || !m_listReady[next].load(std::memory_order_seq_cst))
+        if (building && (next > first || m_queueStopped.load(std::memory_order_relaxed)))
+            SignalBuild();
+        if (next >= lists || !m_listReady[next].load(std::memory_order_seq_cst) ||
+            (building && m_queueStopped.load(std::memory_order_relaxed)))
             return;
     }
 }
@@ -300,6 +385,7 @@ void KVRasterWorkerPool::Fail()
         m_failure = std::current_exception();
     // Pieces may be left that nobody takes (every worker may fail): the phase ends anyway.
     m_failed.store(true, std::memory_order_relaxed);
+    SignalBuild();
 }
 
 void KVRasterWorkerPool::Advance(Phase done)
@@ -308,6 +394,18 @@ void KVRasterWorkerPool::Advance(Phase done)
         try {
             KVRasterizer& rasterizer = *m_workers[0]->m_rasterizer;
             if (done == Phase::kPrepare) {
+                if (m_building.exchange(false, std::memory_order_relaxed)) {
+                    rasterizer.EndParallelBuild();
+                    if (!m_queueStopped.load(std::memory_order_relaxed)) {
+                        // Every list was stepped, the index built and the bands split.
+                        if (m_prepareShares > 0)
+                            rasterizer.EndParallelPrepare();
+                        if (m_strokeShares > 0)
+                            rasterizer.EndParallelStrokes();
+                        OpenResolve();
+                        return;
+                    }
+                }
                 // Every list is ready: those not yet queued are queued now.
                 QueueReadyLists(rasterizer);
                 if (m_prepareShares > 0)
@@ -486,6 +584,13 @@ void KVRasterWorkerPool::ResolveParallel(KVRasterizer& rasterizer, int firstSubR
         m_listReady[i].store(false, std::memory_order_relaxed);
     m_listsQueued.store(0, std::memory_order_relaxed);
     m_queueTurn.store(false, std::memory_order_relaxed);
+    // The edges are stepped in the same phase when the table's storage holds them as it is
+    // (nearly always, once a pass of the size has been drawn): one step between phases fewer.
+    m_buildRuns = shareCount > 0 ? rasterizer.BeginParallelBuild(shares) : -1;
+    m_building.store(m_buildRuns >= 0, std::memory_order_relaxed);
+    m_nextStep.store(0, std::memory_order_relaxed);
+    m_queueStopped.store(false, std::memory_order_relaxed);
+    m_indexTaken.store(false, std::memory_order_relaxed);
     if (shareCount > 0)
         Open(Phase::kPrepare);
     else if (!BeginInsert(rasterizer)) {
@@ -513,8 +618,17 @@ void KVRasterWorkerPool::ResolveParallel(KVRasterizer& rasterizer, int firstSubR
 
 bool KVRasterWorkerPool::AllTaken() const
 {
-    if (m_phase.load(std::memory_order_relaxed) != Phase::kResolve)
-        return m_nextShare.load(std::memory_order_relaxed) >= m_shareCount.load(std::memory_order_relaxed);
+    if (m_phase.load(std::memory_order_relaxed) != Phase::kResolve) {
+        if (m_nextShare.load(std::memory_order_relaxed) < m_shareCount.load(std::memory_order_relaxed))
+            return false;
+        if (m_phase.load(std::memory_order_relaxed) == Phase::kInsert || !m_building.load(std::memory_order_relaxed))
+            return true;
+        const int queued = m_listsQueued.load(std::memory_order_acquire);
+        if (m_nextStep.load(std::memory_order_relaxed) < m_buildRuns + queued)
+            return false;
+        return m_queueStopped.load(std::memory_order_relaxed) ||
+               (queued >= m_prepareShares + m_strokeShares && m_indexTaken.load(std::memory_order_relaxed));
+    }
     for (int i = 0; i < m_threadCount; ++i) {
         const uint64_t rows = m_workers[static_cast<size_t>(i)]->m_rows.load(std::memory_order_relaxed);
         if (RowsBegin(rows) < RowsEnd(rows))

@@ -103,6 +103,11 @@ private:
     bool BeginInsert(KVRasterizer& rasterizer);
     // Takes shares of the open prepare or insert phase until none are left.
     void TakeShares(KVRasterizer& rasterizer, Phase phase);
+    // Prepare phase: prepares or outlines share `share` and queues the lists that are ready.
+    void PrepareShare(KVRasterizer& rasterizer, int share);
+    // A prepare phase that steps edges as well: takes shares, then runs of pending edges and
+    // queued lists to step and the edge index, until none are left or will come.
+    void Build(KVRasterizer& rasterizer);
     // Leaves the phase; the last one out closes it and does what follows it.
     void Leave(Phase phase);
     // Queues, in order, the prepare phase's lists that are ready and follow the last one queued.
@@ -113,6 +118,8 @@ private:
     void OpenResolve();
     // Records the current exception as the pass's failure.
     void Fail();
+    // Wakes workers that wait in a building phase for lists to be queued.
+    void SignalBuild();
     // Whether every piece of the current phase has been taken.
     bool AllTaken() const;
     // How a worker waits for the next start: asleep at once, looking for a while between the
@@ -171,6 +178,19 @@ private:
     alignas(64) std::atomic<bool> m_listReady[2 * kRasterMaxWorkers] = {};
     std::atomic<int> m_listsQueued{0};
     std::atomic<bool> m_queueTurn{false};
+    // The prepare phase steps the edges too (the pass has no insert phase): the runs of pending
+    // edges stepped first, then each list once queued, the next of those to take; whether a list
+    // did not fit the table's storage (it and every later one are queued and stepped after the
+    // phase, in an insert phase of their own); whether a worker took the edge index.
+    std::atomic<bool> m_building{false};
+    int m_buildRuns = 0;
+    alignas(64) std::atomic<int> m_nextStep{0};
+    std::atomic<bool> m_queueStopped{false};
+    std::atomic<bool> m_indexTaken{false};
+    // Counts lists queued, the queuing stopped and failures, for workers that sleep in a building
+    // phase until more lists are queued (how many sleep beside it).
+    alignas(64) std::atomic<uint32_t> m_buildSignal{0};
+    std::atomic<int> m_buildSleepers{0};
     std::atomic<bool> m_stop{false};
     // A worker failed in the current phase.
     std::atomic<bool> m_failed{false};

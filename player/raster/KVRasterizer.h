@@ -107,6 +107,20 @@ public:
     // After every share was queued.
     void EndParallelStrokes();
 
+    // Edges stepped in the same phase as the preparing and outlining: the pending edges from its
+    // start in `runs` runs at most, each list as soon as it is queued, while the queued edges fit
+    // the table's storage as it stands. Returns the runs of pending edges, or -1 when the pass
+    // cannot be stepped so (its edges are then stepped in a phase of their own).
+    int BeginParallelBuild(int runs);
+    void StepPendingRun(int run);
+    // Queues list `list` in the pool's order (the `preparedRuns` prepared input runs, then the
+    // outline lists): false, with nothing queued, when its edges would move the table's storage.
+    bool QueueListInPlace(int list, int preparedRuns);
+    // Steps the pieces of that list once it is queued.
+    void StepBuiltList(int list, int preparedRuns);
+    // After the phase (every pending edge stepped).
+    void EndParallelBuild();
+
     // Splits the pixel rows of sub-rows first..last into `parts` bands of about equal estimated
     // work (visible pixels and the edges the index counts on each row): bounds[i]..bounds[i + 1]
     // is band i, in pixel rows. The edge index must be built.
@@ -271,6 +285,11 @@ private:
     // Adds a numbered list to the table, in order after every edge before it (pieces that do
     // not fit are queued one by one as pending edges).
     void QueueStrokeList(StrokeList& list);
+    // A list of the pool's order: the prepared input runs, then the outline lists.
+    StrokeList& PoolList(int list, int preparedRuns)
+    {
+        return list < preparedRuns ? m_fillLists[list] : m_strokeLists[list - preparedRuns];
+    }
     // Steps the pieces of every queued stroke and input fill list (on this thread) / of one list.
     void StepQueuedLists();
     void StepStrokeList(StrokeList& list);
@@ -346,6 +365,8 @@ private:
         size_t first;   // the item number of its first piece
     };
     std::vector<InsertList> m_insertLists;
+    // The first pending edge of each run stepped beside the preparing (and the end).
+    std::vector<size_t> m_buildRuns;
     // Input fill pieces not yet prepared (only while the pool has workers), the first of each run
     // the workers prepare (and the end), and each run's prepared pieces.
     std::vector<DeferredFill> m_deferred;

@@ -152,6 +152,58 @@ void KVRasterizer::InsertPendingShare(int share)
     }
 }
 
+int KVRasterizer::BeginParallelBuild(int runs)
+{
+    // Strokes too few to share are outlined on one thread when the edges are stepped.
+    if (!m_strokes.empty() && m_strokeShares.empty())
+        return -1;
+    // Numbered now, before every list, as the first list queued would number it.
+    CloseEdge();
+    if (!m_crossings.FitsInPlace(0, 0))
+        return -1;
+    m_crossings.PrepareCrossings();
+    // Each waiting input piece makes at most one edge.
+    m_crossings.ReserveEdges(m_deferred.size());
+    int64_t total = 0;
+    for (const PendingEdge& edge : m_pending)
+        total += edge.rowEnd - edge.rowFirst;
+    runs = m_pending.empty() ? 0 : static_cast<int>(std::clamp<int64_t>(total / kParallelInsertMinimum, 1, runs));
+    SplitByWeight(size_t(0), m_pending.size(), runs, total,
+                  [&](size_t i) { return int64_t(m_pending[i].rowEnd - m_pending[i].rowFirst); }, m_buildRuns);
+    return runs;
+}
+
+void KVRasterizer::StepPendingRun(int run)
+{
+    const size_t end = m_buildRuns[static_cast<size_t>(run) + 1];
+    for (size_t i = m_buildRuns[static_cast<size_t>(run)]; i < end; ++i)
+        StepEdge(m_pending[i], m_crossings);
+}
+
+bool KVRasterizer::QueueListInPlace(int list, int preparedRuns)
+{
+    StrokeList& l = PoolList(list, preparedRuns);
+    if (l.pieces.empty())
+        return true;
+    // A list that fills the pass up is queued piece by piece into the pending edges.
+    if (!m_crossings.HasRoom(l.crossings) || !m_crossings.FitsInPlace(l.edges.size(), l.crossings))
+        return false;
+    QueueStrokeList(l);
+    m_crossings.PrepareCrossings();
+    return true;
+}
+
+void KVRasterizer::StepBuiltList(int list, int preparedRuns)
+{
+    StepStrokeList(PoolList(list, preparedRuns));
+}
+
+void KVRasterizer::EndParallelBuild()
+{
+    m_pending.clear();
+    m_buildRuns.clear();
+}
+
 void KVRasterizer::IndexParallelInsert()
 {
     m_crossings.BuildIndex();

@@ -453,6 +453,40 @@ TEST(RasterParallelTest, PassesInARowOnOnePoolEachGiveTheSerialPixels)
     }
 }
 
+// The workers step the edges in the phase that prepares the fill pieces and outlines the strokes
+// while the table's storage holds them as it stands; a pass that outgrows it stops that partway
+// (lists already stepped stay stepped) and steps the rest in a phase of its own. Passes that
+// grow, repeat and shrink on one pool each give the serial pixels.
+TEST(RasterParallelTest, EdgesSteppedBesideThePreparingGiveTheSerialPixels)
+{
+    const KVColorRamp ramp = MakeRamp(7);
+    constexpr int kWidth = 120, kHeight = 90;
+    KVRasterWorkerPool serial(1);
+    KVRasterizer one(&serial);
+    KVRasterWorkerPool pool(6);
+    KVRasterizer many(&pool);
+    // Scenes per pass: enough pieces and stroked segments for the workers to take in shares. The
+    // last passes draw strokes alone: the background's fill pieces, too few to share, are
+    // prepared before the phase and stepped in it beside the outlining.
+    const std::pair<int, int> passes[] = {{3, 0}, {3, 0}, {6, 0}, {6, 0}, {4, 0}, {8, 0}, {0, 300}, {0, 300}};
+    for (const auto& [scenes, strokes] : passes) {
+        std::vector<uint8_t> expected;
+        for (KVRasterizer* r : {&one, &many}) {
+            StartPass(*r, kWidth, kHeight);
+            for (int scene = 0; scene < scenes; ++scene)
+                DrawScene(*r, kWidth, kHeight, ramp, 40 + static_cast<uint32_t>(scene));
+            KVRasterFillStyle* line = SolidStyle(*r, 20, 40, 200, 160);
+            line->strokeWidth = 3;
+            for (int i = 0; i < strokes; ++i)
+                r->AddEdge(Line(nullptr, nullptr, i % kWidth, i % 7 * 13, (i * 37) % kWidth, kHeight - i % 11 * 5), line, false);
+            r->Resolve();
+            if (r == &one)
+                expected = OutputBytes(one);
+        }
+        EXPECT_TRUE(OutputBytes(many) == expected) << scenes << " scenes, " << strokes << " strokes";
+    }
+}
+
 // Workers sleep tagged with the last start they saw, and the tags repeat: many more passes than
 // tags on a pool with more workers than a small pass wakes must each end with the serial pixels.
 TEST(RasterParallelTest, PassesPastTheWakeTagsEachEndWithTheSerialPixels)
