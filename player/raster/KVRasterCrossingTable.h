@@ -97,12 +97,13 @@ public:
     // Room for n more crossings in this pass.
     bool HasRoom(int64_t n) const { return m_count + n <= kMaxCrossings; }
     // Whether `edges` more edges with `crossings` crossings fit the storage as it is, so that
-    // adding them moves nothing that threads stepping earlier edges read.
+    // adding them moves nothing that threads stepping earlier edges read. Each edge also takes
+    // its ended slot.
     bool FitsInPlace(size_t edges, int64_t crossings) const
     {
         return m_edgeKinds.size() + edges <= m_edgeKinds.capacity() &&
                m_edgeRows.size() + edges <= m_edgeRows.capacity() &&
-               static_cast<size_t>(m_edgeTotal + crossings) <= m_xsCapacity;
+               static_cast<size_t>(m_edgeTotal + crossings) + edges <= m_xsCapacity;
     }
     // Storage for n more edges.
     void ReserveEdges(size_t n)

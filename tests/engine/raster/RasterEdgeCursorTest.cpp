@@ -187,6 +187,34 @@ TEST(RasterEdgeCursorTest, TableCountsEdgesGoingOnAcrossBlocks)
     }
 }
 
+TEST(RasterEdgeCursorTest, EdgesSaidToFitInPlaceMoveNoCrossings)
+{
+    // Workers step earlier edges while later ones are added, so a yes from FitsInPlace must
+    // mean the crossings stay where they are: each edge's ended slot counts too.
+    KVRasterCrossingTable table;
+    table.SetHeadCount(64);
+    for (int i = 0; i < 10; ++i)
+        table.AddEdge(0, 0, 10);
+    table.PrepareCrossings();
+    struct Case {
+        int edges;
+        int rowsEach;
+    };
+    for (const Case c : {Case{5, 10}, Case{6, 9}, Case{9, 10}, Case{11, 9}, Case{10, 10}, Case{1, 60}}) {
+        table.Clear();
+        for (int i = 0; i < 5; ++i)
+            table.AddEdge(0, 0, 10);
+        table.PrepareCrossings();
+        const int32_t* before = table.Crossings();
+        if (!table.FitsInPlace(static_cast<size_t>(c.edges), int64_t(c.edges) * c.rowsEach))
+            continue;
+        for (int i = 0; i < c.edges; ++i)
+            table.AddEdge(0, 0, c.rowsEach);
+        table.PrepareCrossings();
+        EXPECT_EQ(table.Crossings(), before) << c.edges << " edges of " << c.rowsEach << " rows";
+    }
+}
+
 TEST(RasterEdgeCursorTest, RandomEdgesMostlyKeepingOrder)
 {
     // Long edges that seldom move, on few x values: the list keeps its order for several
