@@ -9,8 +9,6 @@
 #include <cmath>
 #include <numbers>
 
-bool SplitCurveAtYExtremum(const KVRasterEdgeWide& e, KVRasterEdgeWide& first, KVRasterEdgeWide& second);
-
 namespace {
 
 struct Vec {
@@ -70,6 +68,17 @@ Vec Perp(Vec v)
 Vec ScaleTan(Vec v)
 {
     return {(v.x * 27145) >> 16, (v.y * 27145) >> 16};
+}
+
+// a + (b - a) t, t in 16.16 (as the rasterizer's curve split rounds it).
+int64_t Lerp16(int64_t a, int64_t b, int64_t t)
+{
+    return a + static_cast<int64_t>((static_cast<__int128>(b - a) * t) >> 16);
+}
+
+Vec Lerp16(Vec a, Vec b, int64_t t)
+{
+    return {Lerp16(a.x, b.x, t), Lerp16(a.y, b.y, t)};
 }
 
 Vec Mid(Vec a, Vec b)
@@ -204,8 +213,7 @@ public:
 
     void Curve(Vec a, Vec control, Vec b)
     {
-        if (a.y == control.y && control.y == b.y)
-            return;
+        // (A flat curve falls out below as one whose ends share a sub-row.)
         if (control.y < std::min(a.y, b.y) || control.y > std::max(a.y, b.y)) {
             CurveAcrossExtremum(a, control, b);
             return;
@@ -215,20 +223,23 @@ public:
         SetCurve(Slot(), a, control, b);
     }
 
-    // A curve whose y turns inside it, split there (kept apart so that the usual curve's path
-    // keeps a small frame).
+    // A curve whose y turns inside it (its control point lies strictly above or below both ends),
+    // split there as SplitCurveAtYExtremum splits it, the halves written straight into the batch
+    // (kept apart so that the usual curve's path keeps a small frame).
     [[gnu::noinline]] void CurveAcrossExtremum(Vec a, Vec control, Vec b)
     {
-        KVRasterEdgeWide s;
-        s.fillA = m_line;
-        SetCurve(s, a, control, b);
-        KVRasterEdgeWide first, second;
-        if (SplitCurveAtYExtremum(s, first, second)) {
-            Push(first);
-            Push(second);
-        } else {
-            Push(s);
-        }
+        // Both ends lie on one side of the control point, so den != 0 and |num| < |den|.
+        const int64_t num = a.y - control.y;
+        const int64_t den = a.y - 2 * control.y + b.y;
+        const int64_t t = (num < 0 ? -num : num) < (int64_t(1) << 46)
+                              ? (num << 16) / den
+                              : static_cast<int64_t>((static_cast<__int128>(num) << 16) / den);
+        const Vec q0 = Lerp16(a, control, t), q1 = Lerp16(control, b, t);
+        const Vec mid = Lerp16(q0, q1, t);
+        if (!SameSubRow(a.y, mid.y))
+            SetCurve(Slot(), a, q0, mid);
+        if (!SameSubRow(mid.y, b.y))
+            SetCurve(Slot(), mid, q1, b);
     }
 
     static void SetCurve(KVRasterEdgeWide& s, Vec a, Vec control, Vec b)
@@ -316,12 +327,6 @@ private:
     // Whether two y round to the same sub-row boundary: a piece between them crosses no sub-row
     // (fill edges take their rows from their rounded end points), so it is left out here.
     static bool SameSubRow(int64_t y0, int64_t y1) { return ((y0 + 0x8000) >> 16) == ((y1 + 0x8000) >> 16); }
-
-    void Push(const KVRasterEdgeWide& s)
-    {
-        if (!SameSubRow(s.y0, s.y1))
-            Slot() = s;
-    }
 
     // The next piece's place in the batch, the batch handed on first when it is full.
     KVRasterEdgeWide& Slot()
