@@ -300,7 +300,8 @@ public:
     }
 
     // The circle round `center` from center + from to center + to, turning the positive way
-    // (the way every outline here winds), in pieces of at most 45°.
+    // (the way every outline here winds), in pieces of at most 45°. (Out of line: the joins that
+    // call it are inlined into the runs.)
     void Arc(Vec center, Vec from, Vec to)
     {
         if (from == to)
@@ -393,7 +394,7 @@ bool MinusIsOuter(const Geometry& g, const Geometry& h)
 }
 
 // The minus side's join from the end of g to the start of h (going forward).
-void JoinMinus(Emitter& emit, const Geometry& g, const Geometry& h, uint8_t join)
+[[gnu::always_inline]] inline void JoinMinus(Emitter& emit, const Geometry& g, const Geometry& h, uint8_t join)
 {
     const Vec b = g.p1;
     if (join == kSmooth) {
@@ -409,7 +410,7 @@ void JoinMinus(Emitter& emit, const Geometry& g, const Geometry& h, uint8_t join
 }
 
 // The plus side's join from the start of h back to the end of g.
-void JoinPlus(Emitter& emit, const Geometry& g, const Geometry& h, uint8_t join)
+[[gnu::always_inline]] inline void JoinPlus(Emitter& emit, const Geometry& g, const Geometry& h, uint8_t join)
 {
     const Vec b = g.p1;
     if (join == kSmooth) {
