@@ -426,13 +426,12 @@ bool MinusIsOuter(const Geometry& g, const Geometry& h)
 }
 
 // One run of joined segments as one closed outline: the -offset side forward, the end cap, the
-// +offset side back and the start cap (a lone segment: its sides and caps). `at(j)` is the run's
-// j-th segment, `joinAt(j)` the join after it.
-template <class At, class JoinAt>
-void EmitRun(Emitter& emit, At at, JoinAt joinAt, size_t length)
+// +offset side back and the start cap (a lone segment: its sides and caps). joins[j] is the join
+// after run[j].
+void EmitRun(Emitter& emit, const Geometry* run, const uint8_t* joins, size_t length)
 {
     if (length == 1) {
-        const Geometry& s = at(0);
+        const Geometry& s = run[0];
         emit.MinusSide(s);
         emit.PlusSide(s);
         emit.StartCap(s);
@@ -440,17 +439,17 @@ void EmitRun(Emitter& emit, At at, JoinAt joinAt, size_t length)
         return;
     }
     for (size_t j = 0; j < length; ++j) {
-        emit.MinusSide(at(j));
+        emit.MinusSide(run[j]);
         if (j + 1 < length)
-            JoinMinus(emit, at(j), at(j + 1), joinAt(j));
+            JoinMinus(emit, run[j], run[j + 1], joins[j]);
     }
-    emit.EndCap(at(length - 1));
+    emit.EndCap(run[length - 1]);
     for (size_t j = length; j-- > 0;) {
-        emit.PlusSide(at(j));
+        emit.PlusSide(run[j]);
         if (j > 0)
-            JoinPlus(emit, at(j - 1), at(j), joinAt(j - 1));
+            JoinPlus(emit, run[j - 1], run[j], joins[j - 1]);
     }
-    emit.StartCap(at(0));
+    emit.StartCap(run[0]);
 }
 
 } // namespace
@@ -538,26 +537,25 @@ void KVRasterStrokeOutliner::OutlineChain(const KVRasterStrokeSegment* segments,
         }
         return;
     }
-    // Open runs, starting after a break (a closed chain's runs may wrap round its end).
-    const size_t start = closed ? wrap(firstBreak + 1) : 0;
+    // Open runs, starting after a break. A closed chain's last run may go on past its end: the
+    // segments up to its first break are repeated there (a few copies cost less than wrapping
+    // every index of the run), so every run is indexed directly.
+    const size_t start = closed && firstBreak + 1 < m ? firstBreak + 1 : 0;
+    if (start != 0) {
+        if (m_geometry.size() < m + start)
+            m_geometry.resize(m + start);
+        std::copy_n(m_geometry.begin(), start, m_geometry.begin() + static_cast<ptrdiff_t>(m));
+        m_joins.resize(m + start);
+        std::copy_n(m_joins.begin(), start, m_joins.begin() + static_cast<ptrdiff_t>(m));
+    }
+    const Geometry* geometry = m_geometry.data();
+    const uint8_t* joinList = m_joins.data();
     size_t runFirst = 0;
     for (size_t k = 0; k < m; ++k) {
-        const size_t i = wrap(start + k);
-        if (m_joins[i] != kBreak && k + 1 < m)
+        if (joinList[start + k] != kBreak && k + 1 < m)
             continue;
         // The run is k - runFirst + 1 segments, from position runFirst to k.
-        const size_t length = k - runFirst + 1;
-        const size_t first = wrap(start + runFirst);
-        if (first + length <= m) {
-            // Not across the chain's end (every run of an open chain): indexed directly.
-            const Geometry* run = g.data() + first;
-            const uint8_t* joins = m_joins.data() + first;
-            EmitRun(emit, [run](size_t j) -> const Geometry& { return run[j]; },
-                    [joins](size_t j) { return joins[j]; }, length);
-        } else {
-            EmitRun(emit, [&](size_t j) -> const Geometry& { return g[wrap(first + j)]; },
-                    [&](size_t j) { return m_joins[wrap(first + j)]; }, length);
-        }
+        EmitRun(emit, geometry + start + runFirst, joinList + start + runFirst, k - runFirst + 1);
         runFirst = k + 1;
     }
 }
