@@ -497,34 +497,56 @@ void KVRasterStrokeOutliner::OutlineChain(const KVRasterStrokeSegment* segments,
                std::abs(gap.y) <= kSmoothGap;
     };
     const bool closed = m >= 2 && g[m - 1].p1 == g[0].p0;
-    m_joins.assign(m, kBreak);
     const size_t joints = closed ? m : m - 1;
-    for (size_t i = 0; i < joints; ++i)
-        m_joins[i] = smooth(i) ? kSmooth : kRound;
-    // Smooth stretch lengths ending at each segment's end and starting at each segment's start.
-    m_before.assign(m, 0);
-    m_after.assign(m, 0);
-    for (size_t i = 0; i < m; ++i)
-        m_before[i] = g[i].length + (i > 0 && m_joins[i - 1] == kSmooth ? m_before[i - 1] : 0);
-    for (size_t i = m; i-- > 0;)
-        m_after[i] = g[i].length + (i + 1 < m && m_joins[i] == kSmooth ? m_after[i + 1] : 0);
+    // Every entry is written below (the runs may add copies past m).
+    m_joins.resize(m);
+    if (m_before.size() < m)
+        m_before.resize(m);
+    // Forward: each join's first guess, and the smooth stretch's length ending at each segment's
+    // end (the join before a segment is known when it is reached).
+    double before = 0;
+    for (size_t i = 0; i < m; ++i) {
+        before = g[i].length + (i > 0 && m_joins[i - 1] == kSmooth ? before : 0);
+        m_before[i] = before;
+        if (i < joints)
+            m_joins[i] = smooth(i) ? kSmooth : kRound;
+    }
+    if (!closed)
+        m_joins[m - 1] = kBreak;
+    size_t firstBreak = closed ? m : m - 1;
     const double minimum = 2.0 * static_cast<double>(hw);
-    for (size_t i = 0; i < joints; ++i) {
-        if (m_joins[i] != kRound)
-            continue;
+    // The sharp join after segment i, given the smooth stretch's length starting at the next
+    // segment's start.
+    auto classify = [&](size_t i, double afterNext) {
+        uint8_t& join = m_joins[i];
+        if (join != kRound)
+            return;
         const Geometry& a = g[i];
         const Geometry& b = g[wrap(i + 1)];
-        if (a.dot || b.dot || (a.noEndCap && b.noStartCap) || m_before[i] < minimum || m_after[wrap(i + 1)] < minimum)
-            m_joins[i] = kBreak;
-        else if (a.length >= minimum && b.length >= minimum && FlatAtEnd(a, true, hw) && FlatAtEnd(b, false, hw))
-            m_joins[i] = kRoundTight;
+        if (a.dot || b.dot || (a.noEndCap && b.noStartCap) || m_before[i] < minimum || afterNext < minimum) {
+            join = kBreak;
+            firstBreak = std::min(firstBreak, i);
+            return;
+        }
+        if (a.length >= minimum && b.length >= minimum && FlatAtEnd(a, true, hw) && FlatAtEnd(b, false, hw))
+            join = kRoundTight;
         // Both sides' joins ask which side is outer: worked out once.
-        if (m_joins[i] != kBreak && MinusIsOuter(a, b))
-            m_joins[i] = static_cast<uint8_t>(m_joins[i] | kMinusOuter);
+        if (MinusIsOuter(a, b))
+            join = static_cast<uint8_t>(join | kMinusOuter);
+    };
+    // Backward: the stretch starting at each segment's start (a closed chain's stretches are
+    // counted as if it were open at its first segment), each join classified as the one after it
+    // is known.
+    double after = 0;
+    for (size_t i = m; i-- > 0;) {
+        if (i + 1 < m)
+            classify(i, after);
+        after = g[i].length + (i + 1 < m && m_joins[i] == kSmooth ? after : 0);
     }
+    if (closed)
+        classify(m - 1, after);
 
     // A run whose joins all hold is closed: two loops, no caps.
-    const size_t firstBreak = static_cast<size_t>(std::find(m_joins.begin(), m_joins.end(), kBreak) - m_joins.begin());
     if (closed && firstBreak == m) {
         for (size_t i = 0; i < m; ++i) {
             emit.MinusSide(g[i]);
