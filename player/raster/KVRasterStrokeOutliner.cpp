@@ -471,16 +471,21 @@ void KVRasterStrokeOutliner::OutlineChain(const KVRasterStrokeSegment* segments,
     // points, arcs' at 1.09) or a side's control point (at most four control legs from its
     // start's offset point, or a leg and a half width from the control point), with room for
     // rounding.
+    // (Each segment ends where the next starts: the starts and the last end are all the ends.)
     int64_t reach = 0;
+    auto reachOf = [&reach](Vec p) {
+        for (int64_t v : {p.x, p.y})
+            reach = std::max(reach, v < 0 ? -v : v);
+    };
     double legs = 0;
     for (size_t i = 0; i < m; ++i) {
         Geometry& s = m_geometry[i];
         Measure(segments[i], hw, s);
-        for (int64_t v : {s.p0.x, s.p0.y, s.p1.x, s.p1.y})
-            reach = std::max(reach, v < 0 ? -v : v);
+        reachOf(s.p0);
         if (s.curved)
             legs = std::max({legs, s.leg0Length, s.leg1Length});
     }
+    reachOf(m_geometry[m - 1].p1);
     const double bound = static_cast<double>(reach) + 4 * legs + 2 * static_cast<double>(hw) + 16;
     emit.SetBound(bound < 0x1p62 ? static_cast<int64_t>(bound) : INT64_MAX);
     const std::vector<Geometry>& g = m_geometry;
