@@ -53,11 +53,6 @@ Vec ScaleFrom(Vec v, double l, int64_t length)
     return {Round(static_cast<double>(v.x) * k), Round(static_cast<double>(v.y) * k)};
 }
 
-Vec ScaleTo(Vec v, int64_t length)
-{
-    return ScaleFrom(v, Length(v), length);
-}
-
 // Turned by +90 degrees.
 Vec Perp(Vec v)
 {
@@ -280,10 +275,7 @@ public:
             Straight(g.p0 + g.n0, g.p0 - g.n0);
             return;
         }
-        Vec outward = g.curved && !(g.c == g.p0) ? g.p0 - g.c : g.p0 - g.p1;
-        if (outward == Vec{})
-            outward = -g.chord;
-        RoundCap(g.p0, g.n0, outward);
+        RoundCap(g.p0, g.n0);
     }
 
     // End cap: end - n1 -> end + n1.
@@ -293,15 +285,11 @@ public:
             Straight(g.p1 - g.n1, g.p1 + g.n1);
             return;
         }
-        Vec outward = g.curved && !(g.c == g.p1) ? g.p1 - g.c : g.p1 - g.p0;
-        if (outward == Vec{})
-            outward = g.chord;
-        RoundCap(g.p1, -g.n1, outward);
+        RoundCap(g.p1, -g.n1);
     }
 
     // The circle round `center` from center + from to center + to, turning the positive way
-    // (the way every outline here winds), in pieces of at most 45°. (Out of line: the joins that
-    // call it are inlined into the runs.)
+    // (the way every outline here winds), in pieces of at most 45°.
     void Arc(Vec center, Vec from, Vec to)
     {
         if (from == to)
@@ -364,10 +352,13 @@ private:
         return g.c + Vec{shift.x / 2, shift.y / 2};
     }
 
-    // A cap from point + n round the apex to point - n, bulging along `outward`.
-    void RoundCap(Vec point, Vec n, Vec outward)
+    // A cap from point + n round the apex to point - n, bulging out of the segment along n turned
+    // a quarter. That is the end's outward tangent scaled to the half width: n is the same
+    // tangent (or chord) turned and scaled by the same factor, and rounding half away from zero
+    // is symmetric, so the turned n equals it to the last bit.
+    void RoundCap(Vec point, Vec n)
     {
-        const Vec t = ScaleTo(outward, m_hw);
+        const Vec t = Perp(n);
         const Vec apex = point + t;
         const Vec tt = ScaleTan(t), nt = ScaleTan(n);
         const Vec c1 = point + n + tt, c2 = apex + nt, c3 = apex - nt, c4 = point - n + tt;
