@@ -98,6 +98,9 @@ struct KVRasterStrokeOutliner::Geometry {
     double leg0Length = 0;
     double leg1Length = 0;
     double legsCross = 0;
+    // Whether the sides' control points are where their end tangents meet (legs of some length,
+    // not nearly parallel); then the tangents are the legs.
+    bool tangentsMeet = false;
     bool curved = false;
     bool dot = false;
     bool noStartCap = false;
@@ -146,6 +149,8 @@ void Measure(const KVRasterStrokeSegment& s, int64_t hw, Geometry& g)
     g.leg0Length = Length(d0);
     g.leg1Length = Length(d1);
     g.legsCross = Cross(d0, d1);
+    const double lengths = g.leg0Length * g.leg1Length;
+    g.tangentsMeet = lengths > 0 && std::abs(g.legsCross) > lengths * 1e-3;
     const bool startLeg = !(g.c == g.p0), endLeg = !(g.c == g.p1);
     g.startTangent = startLeg ? d0 : g.chord;
     g.endTangent = endLeg ? d1 : g.chord;
@@ -338,12 +343,9 @@ private:
     // control moved by the mean offset.
     static Vec OffsetControl(const Geometry& g, Vec os, Vec oe)
     {
-        const Vec d0 = g.c - g.p0, d1 = g.p1 - g.c;
-        const double cross = g.legsCross;
-        const Vec across = oe - os;
-        const double lengths = g.leg0Length * g.leg1Length;
-        if (lengths > 0 && std::abs(cross) > lengths * 1e-3) {
-            const double s = Cross(across, d1) / cross;
+        if (g.tangentsMeet) {
+            const Vec d0 = g.startTangent, d1 = g.endTangent;
+            const double s = Cross(oe - os, d1) / g.legsCross;
             if (s > 0 && s < 4) {
                 return os + Vec{Round(s * static_cast<double>(d0.x)), Round(s * static_cast<double>(d0.y))};
             }
