@@ -127,7 +127,7 @@ void Measure(const KVRasterStrokeSegment& s, int64_t hw, Geometry& g)
     g.curved = s.curved;
     g.p0 = {s.x0, s.y0};
     g.p1 = {s.x1, s.y1};
-    g.c = s.curved ? Vec{s.cx, s.cy} : g.p0;
+    g.c = {s.cx, s.cy};   // the start where straight
     g.noStartCap = s.noStartCap;
     g.noEndCap = s.noEndCap;
     g.chord = g.p1 - g.p0;
@@ -491,8 +491,9 @@ void KVRasterStrokeOutliner::OutlineChain(const KVRasterStrokeSegment* segments,
         const Geometry& a = g[i];
         const Geometry& b = g[wrap(i + 1)];
         const Vec gap = a.n1 - b.n0;
-        return !a.dot && !b.dot && Dot(a.endTangent, b.startTangent) > 0 && std::abs(gap.x) <= kSmoothGap &&
-               std::abs(gap.y) <= kSmoothGap;
+        // (The gap first: it rules out most sharp joins with two integer tests.)
+        return std::abs(gap.x) <= kSmoothGap && std::abs(gap.y) <= kSmoothGap && !a.dot && !b.dot &&
+               Dot(a.endTangent, b.startTangent) > 0;
     };
     const bool closed = m >= 2 && g[m - 1].p1 == g[0].p0;
     const size_t joints = closed ? m : m - 1;
