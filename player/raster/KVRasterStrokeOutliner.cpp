@@ -44,11 +44,10 @@ bool RoundSettled(double v, double e, int64_t& k)
     return std::abs(v - static_cast<double>(k)) < 0.5 - 2 * e;
 }
 
-// v, whose length is l, scaled to the given length; a zero vector stays zero.
+// v, whose length is l (not zero: every tangent measured is a non-zero leg or chord, a dot's
+// chord being set), scaled to the given length.
 Vec ScaleFrom(Vec v, double l, int64_t length)
 {
-    if (l == 0)
-        return {};
     const double k = static_cast<double>(length) / l;
     return {Round(static_cast<double>(v.x) * k), Round(static_cast<double>(v.y) * k)};
 }
