@@ -89,7 +89,7 @@ constexpr int64_t kSmoothGap = 0x1000;
 // width, turned +90° from the tangents).
 struct KVRasterStrokeOutliner::Geometry {
     Vec p0, c, p1;
-    Vec startTangent, endTangent, chord;
+    Vec startTangent, endTangent;
     Vec n0, n1;
     double length = 0;
     // For curves: the control legs (c - p0, p1 - c), their lengths and cross product, which
@@ -129,19 +129,19 @@ void Measure(const KVRasterStrokeSegment& s, int64_t hw, Geometry& g)
     g.c = {s.cx, s.cy};   // the start where straight
     g.noStartCap = s.noStartCap;
     g.noEndCap = s.noEndCap;
-    g.chord = g.p1 - g.p0;
-    g.length = Length(g.chord);
+    Vec chord = g.p1 - g.p0;
+    g.length = Length(chord);
     g.dot = false;
-    if (g.chord == Vec{} && (!g.curved || g.c == g.p0)) {
-        g.chord = {0x10000, 0};   // a zero-length segment draws a dot: two round caps
+    if (chord == Vec{} && (!g.curved || g.c == g.p0)) {
+        chord = {0x10000, 0};   // a zero-length segment draws a dot: two round caps
         g.dot = true;
     }
     // A tangent turned a quarter keeps its length to the last bit (x² + y² adds the same two
     // squares), so the lengths already taken serve for the offsets.
-    const double chordLength = g.dot ? Length(g.chord) : g.length;
+    const double chordLength = g.dot ? Length(chord) : g.length;
     if (!g.curved) {
-        g.startTangent = g.endTangent = g.chord;
-        g.n0 = g.n1 = ScaleFrom(Perp(g.chord), chordLength, hw);
+        g.startTangent = g.endTangent = chord;
+        g.n0 = g.n1 = ScaleFrom(Perp(chord), chordLength, hw);
         return;
     }
     const Vec d0 = g.c - g.p0, d1 = g.p1 - g.c;
@@ -151,8 +151,8 @@ void Measure(const KVRasterStrokeSegment& s, int64_t hw, Geometry& g)
     const double lengths = g.leg0Length * g.leg1Length;
     g.tangentsMeet = lengths > 0 && std::abs(g.legsCross) > lengths * 1e-3;
     const bool startLeg = !(g.c == g.p0), endLeg = !(g.c == g.p1);
-    g.startTangent = startLeg ? d0 : g.chord;
-    g.endTangent = endLeg ? d1 : g.chord;
+    g.startTangent = startLeg ? d0 : chord;
+    g.endTangent = endLeg ? d1 : chord;
     g.n0 = ScaleFrom(Perp(g.startTangent), startLeg ? g.leg0Length : chordLength, hw);
     g.n1 = ScaleFrom(Perp(g.endTangent), endLeg ? g.leg1Length : chordLength, hw);
 }
