@@ -481,21 +481,17 @@ void KVRasterStrokeOutliner::OutlineChain(const KVRasterStrokeSegment* segments,
     const double bound = static_cast<double>(reach) + 4 * legs + 2 * static_cast<double>(hw) + 16;
     emit.SetBound(bound < 0x1p62 ? static_cast<int64_t>(bound) : INT64_MAX);
     const std::vector<Geometry>& g = m_geometry;
-    // i mod m for i < 2m (a division per use cost more than the rest of a join).
-    auto wrap = [m](size_t i) { return i >= m ? i - m : i; };
 
-    // The join between i and i + 1 (mod m). A sharp turn is joined only where the smooth stretch
-    // on each side is at least the stroke's width long, so the round join's full disc is covered.
-    auto smooth = [&](size_t i) {
-        const Geometry& a = g[i];
-        const Geometry& b = g[wrap(i + 1)];
+    // The join between a and the segment b after it. A sharp turn is joined only where the smooth
+    // stretch on each side is at least the stroke's width long, so the round join's full disc is
+    // covered.
+    auto smooth = [](const Geometry& a, const Geometry& b) {
         const Vec gap = a.n1 - b.n0;
         // (The gap first: it rules out most sharp joins with two integer tests.)
         return std::abs(gap.x) <= kSmoothGap && std::abs(gap.y) <= kSmoothGap && !a.dot && !b.dot &&
                Dot(a.endTangent, b.startTangent) > 0;
     };
     const bool closed = m >= 2 && g[m - 1].p1 == g[0].p0;
-    const size_t joints = closed ? m : m - 1;
     // Every entry is written below (the runs may add copies past m).
     m_joins.resize(m);
     if (m_before.size() < m)
@@ -506,21 +502,19 @@ void KVRasterStrokeOutliner::OutlineChain(const KVRasterStrokeSegment* segments,
     for (size_t i = 0; i < m; ++i) {
         before = g[i].length + (i > 0 && m_joins[i - 1] == kSmooth ? before : 0);
         m_before[i] = before;
-        if (i < joints)
-            m_joins[i] = smooth(i) ? kSmooth : kRound;
+        if (i + 1 < m)
+            m_joins[i] = smooth(g[i], g[i + 1]) ? kSmooth : kRound;
     }
-    if (!closed)
-        m_joins[m - 1] = kBreak;
+    m_joins[m - 1] = !closed ? kBreak : smooth(g[m - 1], g[0]) ? kSmooth : kRound;
     size_t firstBreak = closed ? m : m - 1;
     const double minimum = 2.0 * static_cast<double>(hw);
-    // The sharp join after segment i, given the smooth stretch's length starting at the next
-    // segment's start.
-    auto classify = [&](size_t i, double afterNext) {
+    // The sharp join after segment i, given the next segment b and the smooth stretch's length
+    // starting at its start.
+    auto classify = [&](size_t i, const Geometry& b, double afterNext) {
         uint8_t& join = m_joins[i];
         if (join != kRound)
             return;
         const Geometry& a = g[i];
-        const Geometry& b = g[wrap(i + 1)];
         if (a.dot || b.dot || (a.noEndCap && b.noStartCap) || m_before[i] < minimum || afterNext < minimum) {
             join = kBreak;
             firstBreak = std::min(firstBreak, i);
@@ -538,14 +532,16 @@ void KVRasterStrokeOutliner::OutlineChain(const KVRasterStrokeSegment* segments,
     double after = 0;
     for (size_t i = m; i-- > 0;) {
         if (i + 1 < m)
-            classify(i, after);
+            classify(i, g[i + 1], after);
         after = g[i].length + (i + 1 < m && m_joins[i] == kSmooth ? after : 0);
     }
     if (closed)
-        classify(m - 1, after);
+        classify(m - 1, g[0], after);
 
     // A run whose joins all hold is closed: two loops, no caps.
     if (closed && firstBreak == m) {
+        // i mod m for i < 2m (a division per use cost more than the rest of a join).
+        auto wrap = [m](size_t i) { return i >= m ? i - m : i; };
         for (size_t i = 0; i < m; ++i) {
             emit.MinusSide(g[i]);
             JoinMinus(emit, g[i], g[wrap(i + 1)], m_joins[i]);
