@@ -496,26 +496,31 @@ void KVRasterStrokeOutliner::OutlineChain(const KVRasterStrokeSegment* segments,
     m_joins.resize(m);
     if (m_before.size() < m)
         m_before.resize(m);
+    // (Through plain pointers: a join's byte stored could be any object's, so the vectors' own
+    // pointers would be read again after every store.)
+    const Geometry* const seg = m_geometry.data();
+    uint8_t* const kinds = m_joins.data();
+    double* const ending = m_before.data();
     // Forward: each join's first guess, and the smooth stretch's length ending at each segment's
     // end (the join before a segment is known when it is reached).
     double before = 0;
     for (size_t i = 0; i < m; ++i) {
-        before = g[i].length + (i > 0 && m_joins[i - 1] == kSmooth ? before : 0);
-        m_before[i] = before;
+        before = seg[i].length + (i > 0 && kinds[i - 1] == kSmooth ? before : 0);
+        ending[i] = before;
         if (i + 1 < m)
-            m_joins[i] = smooth(g[i], g[i + 1]) ? kSmooth : kRound;
+            kinds[i] = smooth(seg[i], seg[i + 1]) ? kSmooth : kRound;
     }
-    m_joins[m - 1] = !closed ? kBreak : smooth(g[m - 1], g[0]) ? kSmooth : kRound;
+    kinds[m - 1] = !closed ? kBreak : smooth(seg[m - 1], seg[0]) ? kSmooth : kRound;
     size_t firstBreak = closed ? m : m - 1;
     const double minimum = 2.0 * static_cast<double>(hw);
     // The sharp join after segment i, given the next segment b and the smooth stretch's length
     // starting at its start.
     auto classify = [&](size_t i, const Geometry& b, double afterNext) {
-        uint8_t& join = m_joins[i];
+        uint8_t& join = kinds[i];
         if (join != kRound)
             return;
-        const Geometry& a = g[i];
-        if (a.dot || b.dot || (a.noEndCap && b.noStartCap) || m_before[i] < minimum || afterNext < minimum) {
+        const Geometry& a = seg[i];
+        if (a.dot || b.dot || (a.noEndCap && b.noStartCap) || ending[i] < minimum || afterNext < minimum) {
             join = kBreak;
             firstBreak = std::min(firstBreak, i);
             return;
@@ -532,11 +537,11 @@ void KVRasterStrokeOutliner::OutlineChain(const KVRasterStrokeSegment* segments,
     double after = 0;
     for (size_t i = m; i-- > 0;) {
         if (i + 1 < m)
-            classify(i, g[i + 1], after);
-        after = g[i].length + (i + 1 < m && m_joins[i] == kSmooth ? after : 0);
+            classify(i, seg[i + 1], after);
+        after = seg[i].length + (i + 1 < m && kinds[i] == kSmooth ? after : 0);
     }
     if (closed)
-        classify(m - 1, g[0], after);
+        classify(m - 1, seg[0], after);
 
     // A run whose joins all hold is closed: two loops, no caps.
     if (closed && firstBreak == m) {
