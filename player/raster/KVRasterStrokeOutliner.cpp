@@ -9,8 +9,6 @@
 #include <cmath>
 #include <numbers>
 
-bool SplitCurveAtYExtremum(const KVRasterEdgeWide& e, KVRasterEdgeWide& first, KVRasterEdgeWide& second);
-
 namespace {
 
 struct Vec {
@@ -46,18 +44,12 @@ bool RoundSettled(double v, double e, int64_t& k)
     return std::abs(v - static_cast<double>(k)) < 0.5 - 2 * e;
 }
 
-// v, whose length is l, scaled to the given length; a zero vector stays zero.
+// v, whose length is l (not zero: every tangent measured is a non-zero leg or chord, a dot's
+// chord being set), scaled to the given length.
 Vec ScaleFrom(Vec v, double l, int64_t length)
 {
-    if (l == 0)
-        return {};
     const double k = static_cast<double>(length) / l;
     return {Round(static_cast<double>(v.x) * k), Round(static_cast<double>(v.y) * k)};
-}
-
-Vec ScaleTo(Vec v, int64_t length)
-{
-    return ScaleFrom(v, Length(v), length);
 }
 
 // Turned by +90 degrees.
@@ -70,6 +62,17 @@ Vec Perp(Vec v)
 Vec ScaleTan(Vec v)
 {
     return {(v.x * 27145) >> 16, (v.y * 27145) >> 16};
+}
+
+// a + (b - a) t, t in 16.16 (as the rasterizer's curve split rounds it).
+int64_t Lerp16(int64_t a, int64_t b, int64_t t)
+{
+    return a + static_cast<int64_t>((static_cast<__int128>(b - a) * t) >> 16);
+}
+
+Vec Lerp16(Vec a, Vec b, int64_t t)
+{
+    return {Lerp16(a.x, b.x, t), Lerp16(a.y, b.y, t)};
 }
 
 Vec Mid(Vec a, Vec b)
@@ -86,7 +89,7 @@ constexpr int64_t kSmoothGap = 0x1000;
 // width, turned +90° from the tangents).
 struct KVRasterStrokeOutliner::Geometry {
     Vec p0, c, p1;
-    Vec startTangent, endTangent, chord;
+    Vec startTangent, endTangent;
     Vec n0, n1;
     double length = 0;
     // For curves: the control legs (c - p0, p1 - c), their lengths and cross product, which
@@ -94,6 +97,9 @@ struct KVRasterStrokeOutliner::Geometry {
     double leg0Length = 0;
     double leg1Length = 0;
     double legsCross = 0;
+    // Whether the sides' control points are where their end tangents meet (legs of some length,
+    // not nearly parallel); then the tangents are the legs.
+    bool tangentsMeet = false;
     bool curved = false;
     bool dot = false;
     bool noStartCap = false;
@@ -120,31 +126,33 @@ void Measure(const KVRasterStrokeSegment& s, int64_t hw, Geometry& g)
     g.curved = s.curved;
     g.p0 = {s.x0, s.y0};
     g.p1 = {s.x1, s.y1};
-    g.c = s.curved ? Vec{s.cx, s.cy} : g.p0;
+    g.c = {s.cx, s.cy};   // the start where straight
     g.noStartCap = s.noStartCap;
     g.noEndCap = s.noEndCap;
-    g.chord = g.p1 - g.p0;
-    g.length = Length(g.chord);
+    Vec chord = g.p1 - g.p0;
+    g.length = Length(chord);
     g.dot = false;
-    if (g.chord == Vec{} && (!g.curved || g.c == g.p0)) {
-        g.chord = {0x10000, 0};   // a zero-length segment draws a dot: two round caps
+    if (chord == Vec{} && (!g.curved || g.c == g.p0)) {
+        chord = {0x10000, 0};   // a zero-length segment draws a dot: two round caps
         g.dot = true;
     }
     // A tangent turned a quarter keeps its length to the last bit (x² + y² adds the same two
     // squares), so the lengths already taken serve for the offsets.
-    const double chordLength = g.dot ? Length(g.chord) : g.length;
+    const double chordLength = g.dot ? Length(chord) : g.length;
     if (!g.curved) {
-        g.startTangent = g.endTangent = g.chord;
-        g.n0 = g.n1 = ScaleFrom(Perp(g.chord), chordLength, hw);
+        g.startTangent = g.endTangent = chord;
+        g.n0 = g.n1 = ScaleFrom(Perp(chord), chordLength, hw);
         return;
     }
     const Vec d0 = g.c - g.p0, d1 = g.p1 - g.c;
     g.leg0Length = Length(d0);
     g.leg1Length = Length(d1);
     g.legsCross = Cross(d0, d1);
+    const double lengths = g.leg0Length * g.leg1Length;
+    g.tangentsMeet = lengths > 0 && std::abs(g.legsCross) > lengths * 1e-3;
     const bool startLeg = !(g.c == g.p0), endLeg = !(g.c == g.p1);
-    g.startTangent = startLeg ? d0 : g.chord;
-    g.endTangent = endLeg ? d1 : g.chord;
+    g.startTangent = startLeg ? d0 : chord;
+    g.endTangent = endLeg ? d1 : chord;
     g.n0 = ScaleFrom(Perp(g.startTangent), startLeg ? g.leg0Length : chordLength, hw);
     g.n1 = ScaleFrom(Perp(g.endTangent), endLeg ? g.leg1Length : chordLength, hw);
 }
@@ -204,8 +212,7 @@ public:
 
     void Curve(Vec a, Vec control, Vec b)
     {
-        if (a.y == control.y && control.y == b.y)
-            return;
+        // (A flat curve falls out below as one whose ends share a sub-row.)
         if (control.y < std::min(a.y, b.y) || control.y > std::max(a.y, b.y)) {
             CurveAcrossExtremum(a, control, b);
             return;
@@ -215,20 +222,23 @@ public:
         SetCurve(Slot(), a, control, b);
     }
 
-    // A curve whose y turns inside it, split there (kept apart so that the usual curve's path
-    // keeps a small frame).
+    // A curve whose y turns inside it (its control point lies strictly above or below both ends),
+    // split there as SplitCurveAtYExtremum splits it, the halves written straight into the batch
+    // (kept apart so that the usual curve's path keeps a small frame).
     [[gnu::noinline]] void CurveAcrossExtremum(Vec a, Vec control, Vec b)
     {
-        KVRasterEdgeWide s;
-        s.fillA = m_line;
-        SetCurve(s, a, control, b);
-        KVRasterEdgeWide first, second;
-        if (SplitCurveAtYExtremum(s, first, second)) {
-            Push(first);
-            Push(second);
-        } else {
-            Push(s);
-        }
+        // Both ends lie on one side of the control point, so den != 0 and |num| < |den|.
+        const int64_t num = a.y - control.y;
+        const int64_t den = a.y - 2 * control.y + b.y;
+        const int64_t t = (num < 0 ? -num : num) < (int64_t(1) << 46)
+                              ? (num << 16) / den
+                              : static_cast<int64_t>((static_cast<__int128>(num) << 16) / den);
+        const Vec q0 = Lerp16(a, control, t), q1 = Lerp16(control, b, t);
+        const Vec mid = Lerp16(q0, q1, t);
+        if (!SameSubRow(a.y, mid.y))
+            SetCurve(Slot(), a, q0, mid);
+        if (!SameSubRow(mid.y, b.y))
+            SetCurve(Slot(), mid, q1, b);
     }
 
     static void SetCurve(KVRasterEdgeWide& s, Vec a, Vec control, Vec b)
@@ -269,10 +279,7 @@ public:
             Straight(g.p0 + g.n0, g.p0 - g.n0);
             return;
         }
-        Vec outward = g.curved && !(g.c == g.p0) ? g.p0 - g.c : g.p0 - g.p1;
-        if (outward == Vec{})
-            outward = -g.chord;
-        RoundCap(g.p0, g.n0, outward);
+        RoundCap(g.p0, g.n0);
     }
 
     // End cap: end - n1 -> end + n1.
@@ -282,10 +289,7 @@ public:
             Straight(g.p1 - g.n1, g.p1 + g.n1);
             return;
         }
-        Vec outward = g.curved && !(g.c == g.p1) ? g.p1 - g.c : g.p1 - g.p0;
-        if (outward == Vec{})
-            outward = g.chord;
-        RoundCap(g.p1, -g.n1, outward);
+        RoundCap(g.p1, -g.n1);
     }
 
     // The circle round `center` from center + from to center + to, turning the positive way
@@ -317,12 +321,6 @@ private:
     // (fill edges take their rows from their rounded end points), so it is left out here.
     static bool SameSubRow(int64_t y0, int64_t y1) { return ((y0 + 0x8000) >> 16) == ((y1 + 0x8000) >> 16); }
 
-    void Push(const KVRasterEdgeWide& s)
-    {
-        if (!SameSubRow(s.y0, s.y1))
-            Slot() = s;
-    }
-
     // The next piece's place in the batch, the batch handed on first when it is full.
     KVRasterEdgeWide& Slot()
     {
@@ -344,12 +342,9 @@ private:
     // control moved by the mean offset.
     static Vec OffsetControl(const Geometry& g, Vec os, Vec oe)
     {
-        const Vec d0 = g.c - g.p0, d1 = g.p1 - g.c;
-        const double cross = g.legsCross;
-        const Vec across = oe - os;
-        const double lengths = g.leg0Length * g.leg1Length;
-        if (lengths > 0 && std::abs(cross) > lengths * 1e-3) {
-            const double s = Cross(across, d1) / cross;
+        if (g.tangentsMeet) {
+            const Vec d0 = g.startTangent, d1 = g.endTangent;
+            const double s = Cross(oe - os, d1) / g.legsCross;
             if (s > 0 && s < 4) {
                 return os + Vec{Round(s * static_cast<double>(d0.x)), Round(s * static_cast<double>(d0.y))};
             }
@@ -358,10 +353,13 @@ private:
         return g.c + Vec{shift.x / 2, shift.y / 2};
     }
 
-    // A cap from point + n round the apex to point - n, bulging along `outward`.
-    void RoundCap(Vec point, Vec n, Vec outward)
+    // A cap from point + n round the apex to point - n, bulging out of the segment along n turned
+    // a quarter. That is the end's outward tangent scaled to the half width: n is the same
+    // tangent (or chord) turned and scaled by the same factor, and rounding half away from zero
+    // is symmetric, so the turned n equals it to the last bit.
+    void RoundCap(Vec point, Vec n)
     {
-        const Vec t = ScaleTo(outward, m_hw);
+        const Vec t = Perp(n);
         const Vec apex = point + t;
         const Vec tt = ScaleTan(t), nt = ScaleTan(n);
         const Vec c1 = point + n + tt, c2 = apex + nt, c3 = apex - nt, c4 = point - n + tt;
@@ -388,7 +386,7 @@ bool MinusIsOuter(const Geometry& g, const Geometry& h)
 }
 
 // The minus side's join from the end of g to the start of h (going forward).
-void JoinMinus(Emitter& emit, const Geometry& g, const Geometry& h, uint8_t join)
+[[gnu::always_inline]] inline void JoinMinus(Emitter& emit, const Geometry& g, const Geometry& h, uint8_t join)
 {
     const Vec b = g.p1;
     if (join == kSmooth) {
@@ -404,7 +402,7 @@ void JoinMinus(Emitter& emit, const Geometry& g, const Geometry& h, uint8_t join
 }
 
 // The plus side's join from the start of h back to the end of g.
-void JoinPlus(Emitter& emit, const Geometry& g, const Geometry& h, uint8_t join)
+[[gnu::always_inline]] inline void JoinPlus(Emitter& emit, const Geometry& g, const Geometry& h, uint8_t join)
 {
     const Vec b = g.p1;
     if (join == kSmooth) {
@@ -420,13 +418,12 @@ void JoinPlus(Emitter& emit, const Geometry& g, const Geometry& h, uint8_t join)
 }
 
 // One run of joined segments as one closed outline: the -offset side forward, the end cap, the
-// +offset side back and the start cap (a lone segment: its sides and caps). `at(j)` is the run's
-// j-th segment, `joinAt(j)` the join after it.
-template <class At, class JoinAt>
-void EmitRun(Emitter& emit, At at, JoinAt joinAt, size_t length)
+// +offset side back and the start cap (a lone segment: its sides and caps). joins[j] is the join
+// after run[j].
+void EmitRun(Emitter& emit, const Geometry* run, const uint8_t* joins, size_t length)
 {
     if (length == 1) {
-        const Geometry& s = at(0);
+        const Geometry& s = run[0];
         emit.MinusSide(s);
         emit.PlusSide(s);
         emit.StartCap(s);
@@ -434,17 +431,17 @@ void EmitRun(Emitter& emit, At at, JoinAt joinAt, size_t length)
         return;
     }
     for (size_t j = 0; j < length; ++j) {
-        emit.MinusSide(at(j));
+        emit.MinusSide(run[j]);
         if (j + 1 < length)
-            JoinMinus(emit, at(j), at(j + 1), joinAt(j));
+            JoinMinus(emit, run[j], run[j + 1], joins[j]);
     }
-    emit.EndCap(at(length - 1));
+    emit.EndCap(run[length - 1]);
     for (size_t j = length; j-- > 0;) {
-        emit.PlusSide(at(j));
+        emit.PlusSide(run[j]);
         if (j > 0)
-            JoinPlus(emit, at(j - 1), at(j), joinAt(j - 1));
+            JoinPlus(emit, run[j - 1], run[j], joins[j - 1]);
     }
-    emit.StartCap(at(0));
+    emit.StartCap(run[0]);
 }
 
 } // namespace
@@ -466,61 +463,90 @@ void KVRasterStrokeOutliner::OutlineChain(const KVRasterStrokeSegment* segments,
     // points, arcs' at 1.09) or a side's control point (at most four control legs from its
     // start's offset point, or a leg and a half width from the control point), with room for
     // rounding.
+    // (Each segment ends where the next starts: the starts and the last end are all the ends.)
     int64_t reach = 0;
+    auto reachOf = [&reach](Vec p) {
+        for (int64_t v : {p.x, p.y})
+            reach = std::max(reach, v < 0 ? -v : v);
+    };
     double legs = 0;
     for (size_t i = 0; i < m; ++i) {
         Geometry& s = m_geometry[i];
         Measure(segments[i], hw, s);
-        for (int64_t v : {s.p0.x, s.p0.y, s.p1.x, s.p1.y})
-            reach = std::max(reach, v < 0 ? -v : v);
+        reachOf(s.p0);
         if (s.curved)
             legs = std::max({legs, s.leg0Length, s.leg1Length});
     }
+    reachOf(m_geometry[m - 1].p1);
     const double bound = static_cast<double>(reach) + 4 * legs + 2 * static_cast<double>(hw) + 16;
     emit.SetBound(bound < 0x1p62 ? static_cast<int64_t>(bound) : INT64_MAX);
     const std::vector<Geometry>& g = m_geometry;
-    // i mod m for i < 2m (a division per use cost more than the rest of a join).
-    auto wrap = [m](size_t i) { return i >= m ? i - m : i; };
 
-    // The join between i and i + 1 (mod m). A sharp turn is joined only where the smooth stretch
-    // on each side is at least the stroke's width long, so the round join's full disc is covered.
-    auto smooth = [&](size_t i) {
-        const Geometry& a = g[i];
-        const Geometry& b = g[wrap(i + 1)];
+    // The join between a and the segment b after it. A sharp turn is joined only where the smooth
+    // stretch on each side is at least the stroke's width long, so the round join's full disc is
+    // covered.
+    auto smooth = [](const Geometry& a, const Geometry& b) {
         const Vec gap = a.n1 - b.n0;
-        return !a.dot && !b.dot && Dot(a.endTangent, b.startTangent) > 0 && std::abs(gap.x) <= kSmoothGap &&
-               std::abs(gap.y) <= kSmoothGap;
+        // (The gap first: it rules out most sharp joins with two integer tests.)
+        return std::abs(gap.x) <= kSmoothGap && std::abs(gap.y) <= kSmoothGap && !a.dot && !b.dot &&
+               Dot(a.endTangent, b.startTangent) > 0;
     };
     const bool closed = m >= 2 && g[m - 1].p1 == g[0].p0;
-    m_joins.assign(m, kBreak);
-    const size_t joints = closed ? m : m - 1;
-    for (size_t i = 0; i < joints; ++i)
-        m_joins[i] = smooth(i) ? kSmooth : kRound;
-    // Smooth stretch lengths ending at each segment's end and starting at each segment's start.
-    m_before.assign(m, 0);
-    m_after.assign(m, 0);
-    for (size_t i = 0; i < m; ++i)
-        m_before[i] = g[i].length + (i > 0 && m_joins[i - 1] == kSmooth ? m_before[i - 1] : 0);
-    for (size_t i = m; i-- > 0;)
-        m_after[i] = g[i].length + (i + 1 < m && m_joins[i] == kSmooth ? m_after[i + 1] : 0);
-    const double minimum = 2.0 * static_cast<double>(hw);
-    for (size_t i = 0; i < joints; ++i) {
-        if (m_joins[i] != kRound)
-            continue;
-        const Geometry& a = g[i];
-        const Geometry& b = g[wrap(i + 1)];
-        if (a.dot || b.dot || (a.noEndCap && b.noStartCap) || m_before[i] < minimum || m_after[wrap(i + 1)] < minimum)
-            m_joins[i] = kBreak;
-        else if (a.length >= minimum && b.length >= minimum && FlatAtEnd(a, true, hw) && FlatAtEnd(b, false, hw))
-            m_joins[i] = kRoundTight;
-        // Both sides' joins ask which side is outer: worked out once.
-        if (m_joins[i] != kBreak && MinusIsOuter(a, b))
-            m_joins[i] = static_cast<uint8_t>(m_joins[i] | kMinusOuter);
+    // Every entry is written below (the runs may add copies past m).
+    m_joins.resize(m);
+    if (m_before.size() < m)
+        m_before.resize(m);
+    // (Through plain pointers: a join's byte stored could be any object's, so the vectors' own
+    // pointers would be read again after every store.)
+    const Geometry* const seg = m_geometry.data();
+    uint8_t* const kinds = m_joins.data();
+    double* const ending = m_before.data();
+    // Forward: each join's first guess, and the smooth stretch's length ending at each segment's
+    // end (the join before a segment is known when it is reached).
+    double before = 0;
+    for (size_t i = 0; i < m; ++i) {
+        before = seg[i].length + (i > 0 && kinds[i - 1] == kSmooth ? before : 0);
+        ending[i] = before;
+        if (i + 1 < m)
+            kinds[i] = smooth(seg[i], seg[i + 1]) ? kSmooth : kRound;
     }
+    kinds[m - 1] = !closed ? kBreak : smooth(seg[m - 1], seg[0]) ? kSmooth : kRound;
+    size_t firstBreak = closed ? m : m - 1;
+    const double minimum = 2.0 * static_cast<double>(hw);
+    // The sharp join after segment i, given the next segment b and the smooth stretch's length
+    // starting at its start.
+    auto classify = [&](size_t i, const Geometry& b, double afterNext) {
+        uint8_t& join = kinds[i];
+        if (join != kRound)
+            return;
+        const Geometry& a = seg[i];
+        if (a.dot || b.dot || (a.noEndCap && b.noStartCap) || ending[i] < minimum || afterNext < minimum) {
+            join = kBreak;
+            firstBreak = std::min(firstBreak, i);
+            return;
+        }
+        if (a.length >= minimum && b.length >= minimum && FlatAtEnd(a, true, hw) && FlatAtEnd(b, false, hw))
+            join = kRoundTight;
+        // Both sides' joins ask which side is outer: worked out once.
+        if (MinusIsOuter(a, b))
+            join = static_cast<uint8_t>(join | kMinusOuter);
+    };
+    // Backward: the stretch starting at each segment's start (a closed chain's stretches are
+    // counted as if it were open at its first segment), each join classified as the one after it
+    // is known.
+    double after = 0;
+    for (size_t i = m; i-- > 0;) {
+        if (i + 1 < m)
+            classify(i, seg[i + 1], after);
+        after = seg[i].length + (i + 1 < m && kinds[i] == kSmooth ? after : 0);
+    }
+    if (closed)
+        classify(m - 1, seg[0], after);
 
     // A run whose joins all hold is closed: two loops, no caps.
-    const size_t firstBreak = static_cast<size_t>(std::find(m_joins.begin(), m_joins.end(), kBreak) - m_joins.begin());
     if (closed && firstBreak == m) {
+        // i mod m for i < 2m (a division per use cost more than the rest of a join).
+        auto wrap = [m](size_t i) { return i >= m ? i - m : i; };
         for (size_t i = 0; i < m; ++i) {
             emit.MinusSide(g[i]);
             JoinMinus(emit, g[i], g[wrap(i + 1)], m_joins[i]);
@@ -532,26 +558,25 @@ void KVRasterStrokeOutliner::OutlineChain(const KVRasterStrokeSegment* segments,
         }
         return;
     }
-    // Open runs, starting after a break (a closed chain's runs may wrap round its end).
-    const size_t start = closed ? wrap(firstBreak + 1) : 0;
+    // Open runs, starting after a break. A closed chain's last run may go on past its end: the
+    // segments up to its first break are repeated there (a few copies cost less than wrapping
+    // every index of the run), so every run is indexed directly.
+    const size_t start = closed && firstBreak + 1 < m ? firstBreak + 1 : 0;
+    if (start != 0) {
+        if (m_geometry.size() < m + start)
+            m_geometry.resize(m + start);
+        std::copy_n(m_geometry.begin(), start, m_geometry.begin() + static_cast<ptrdiff_t>(m));
+        m_joins.resize(m + start);
+        std::copy_n(m_joins.begin(), start, m_joins.begin() + static_cast<ptrdiff_t>(m));
+    }
+    const Geometry* geometry = m_geometry.data();
+    const uint8_t* joinList = m_joins.data();
     size_t runFirst = 0;
     for (size_t k = 0; k < m; ++k) {
-        const size_t i = wrap(start + k);
-        if (m_joins[i] != kBreak && k + 1 < m)
+        if (joinList[start + k] != kBreak && k + 1 < m)
             continue;
         // The run is k - runFirst + 1 segments, from position runFirst to k.
-        const size_t length = k - runFirst + 1;
-        const size_t first = wrap(start + runFirst);
-        if (first + length <= m) {
-            // Not across the chain's end (every run of an open chain): indexed directly.
-            const Geometry* run = g.data() + first;
-            const uint8_t* joins = m_joins.data() + first;
-            EmitRun(emit, [run](size_t j) -> const Geometry& { return run[j]; },
-                    [joins](size_t j) { return joins[j]; }, length);
-        } else {
-            EmitRun(emit, [&](size_t j) -> const Geometry& { return g[wrap(first + j)]; },
-                    [&](size_t j) { return m_joins[wrap(first + j)]; }, length);
-        }
+        EmitRun(emit, geometry + start + runFirst, joinList + start + runFirst, k - runFirst + 1);
         runFirst = k + 1;
     }
 }

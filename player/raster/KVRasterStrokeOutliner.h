@@ -78,6 +78,5 @@ private:
     std::vector<Geometry> m_geometry;
     std::vector<uint8_t> m_joins;
     std::vector<double> m_before;
-    std::vector<double> m_after;
     std::array<KVRasterEdgeWide, kBatch> m_batch;
 };

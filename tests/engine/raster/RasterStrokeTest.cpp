@@ -104,6 +104,9 @@ const StrokeCase kCases[] = {
     {"ClosedTriangle", 4, Polyline({10, 10, 54, 16, 24, 52}, true)},
     {"ClosedSquareWideStroke", 10, Polyline({14, 14, 50, 14, 50, 50, 14, 50}, true)},
     {"ClosedCircleOfCurves", 3, Circle(32, 32, 18)},
+    // A side shorter than the stroke is wide breaks the joins at both its ends: the run after it
+    // goes on past the chain's end into its first segments.
+    {"ClosedRunWithAShortSideGoesOnPastItsEnd", 6, Polyline({10, 10, 54, 12, 56, 48, 52, 50, 12, 46}, true)},
     // Both sides of each quarter keep half the width (each side follows its own end tangents).
     {"QuarterCurvesKeepTheWidthOnBothSides",
      3,
