@@ -9,6 +9,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "player/raster/KVRasterCurveSplit.h"
+
 namespace {
 
 struct Vec {
@@ -64,11 +66,7 @@ Vec ScaleTan(Vec v)
     return {(v.x * 27145) >> 16, (v.y * 27145) >> 16};
 }
 
-// a + (b - a) t, t in 16.16 (as the rasterizer's curve split rounds it).
-int64_t Lerp16(int64_t a, int64_t b, int64_t t)
-{
-    return a + static_cast<int64_t>((static_cast<__int128>(b - a) * t) >> 16);
-}
+using ::Lerp16;
 
 Vec Lerp16(Vec a, Vec b, int64_t t)
 {
@@ -223,16 +221,14 @@ public:
     }
 
     // A curve whose y turns inside it (its control point lies strictly above or below both ends),
-    // split there as SplitCurveAtYExtremum splits it, the halves written straight into the batch
+    // split there as the edge entry splits it, the halves written straight into the batch
     // (kept apart so that the usual curve's path keeps a small frame).
     [[gnu::noinline]] void CurveAcrossExtremum(Vec a, Vec control, Vec b)
     {
         // Both ends lie on one side of the control point, so den != 0 and |num| < |den|.
         const int64_t num = a.y - control.y;
         const int64_t den = a.y - 2 * control.y + b.y;
-        const int64_t t = (num < 0 ? -num : num) < (int64_t(1) << 46)
-                              ? (num << 16) / den
-                              : static_cast<int64_t>((static_cast<__int128>(num) << 16) / den);
+        const int64_t t = YExtremumT16(num, den);
         const Vec q0 = Lerp16(a, control, t), q1 = Lerp16(control, b, t);
         const Vec mid = Lerp16(q0, q1, t);
         if (!SameSubRow(a.y, mid.y))

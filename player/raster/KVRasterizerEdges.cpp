@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "player/raster/KVRasterCurveBulge.h"
+#include "player/raster/KVRasterCurveSplit.h"
 #include "player/raster/KVRasterWorkerPool.h"
 
 namespace {
@@ -62,16 +63,12 @@ void SplitHalf(const Edge& e, Edge& left, Edge& right)
     right.flags |= KVRasterEdge::kFlagCurved;
 }
 
-int64_t Lerp16(int64_t a, int64_t b, int64_t t)
-{
-    return a + static_cast<int64_t>((static_cast<__int128>(b - a) * t) >> 16);
-}
-
 } // namespace
 
 namespace {
 
-// SplitCurveAtYExtremum, inlined where input edges are split (its halves need not be cleared first).
+// Splits a curve at its y-extremum, inlined where input edges are split (its halves need not be
+// cleared first); false when the extremum does not lie inside it.
 [[gnu::always_inline]] inline bool SplitAtYExtremum(const KVRasterEdgeWide& e, KVRasterEdgeWide& first,
                                                     KVRasterEdgeWide& second)
 {
@@ -79,10 +76,7 @@ namespace {
     const int64_t den = e.y0 - 2 * e.cy + e.y1;
     if (den == 0 || num == 0 || (num < 0) != (den < 0) || Abs64(num) > Abs64(den))
         return false;
-    // |num| <= |den| keeps t within 16 bits; the wide division is only needed for shifted
-    // numerators past 63 bits.
-    const int64_t t = Abs64(num) < (int64_t(1) << 46) ? (num << 16) / den
-                                                       : static_cast<int64_t>((static_cast<__int128>(num) << 16) / den);
+    const int64_t t = YExtremumT16(num, den);
     const int64_t q0x = Lerp16(e.x0, e.cx, t), q0y = Lerp16(e.y0, e.cy, t);
     const int64_t q1x = Lerp16(e.cx, e.x1, t), q1y = Lerp16(e.cy, e.y1, t);
     const int64_t mx = Lerp16(q0x, q1x, t), my = Lerp16(q0y, q1y, t);
@@ -108,12 +102,6 @@ namespace {
 }
 
 } // namespace
-
-// Splits a curve at its y-extremum; false when the extremum does not lie inside it.
-bool SplitCurveAtYExtremum(const KVRasterEdgeWide& e, KVRasterEdgeWide& first, KVRasterEdgeWide& second)
-{
-    return SplitAtYExtremum(e, first, second);
-}
 
 [[gnu::always_inline]] inline KVRasterizer::EntryBounds KVRasterizer::GetEntryBounds(KVRasterFillStyle* line) const
 {
