@@ -293,20 +293,37 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
     // and finds it again; where edges start they mostly also end.
     const KVRasterCrossingTable::Start* const starts = table.StartsBegin(row);
     const size_t freshCount = static_cast<size_t>(table.StartsEnd(row) - starts);
-    m_fresh.resize(freshCount);
-    KVRasterActiveEdge* const freshBegin = m_fresh.data();
+    // The fresh edges are put in order as they are made: each moves the ones made before it that
+    // it precedes (a few; the least entry before the first stops it), rather than being written
+    // and then moved again by a sort.
+    m_fresh.resize(freshCount + 1);
+    m_fresh[0] = kLeast;
+    KVRasterActiveEdge* const freshBegin = m_fresh.data() + 1;
     int32_t firstEnd = m_firstEnd;
     for (size_t k = 0; k < freshCount; ++k) {
-        const KVRasterCrossingTable::Start& s = starts[k];
-        freshBegin[k] = {s.edge, xs[s.offset], static_cast<int32_t>(s.offset - row), s.end, KVRasterActiveEdge::kNoState, 0,
-                         nullptr};
-        firstEnd = std::min(firstEnd, s.end);
+        const uint32_t edge = starts[k].edge;
+        const int32_t end = starts[k].end;
+        const int64_t offset = starts[k].offset;
+        const int32_t x = xs[offset];
+        const int64_t key = OrderKeyOf(x, edge);
+        KVRasterActiveEdge* at = freshBegin + k;
+        while (key < OrderKey(at[-1])) {
+            *at = at[-1];
+            --at;
+        }
+        // The key from its register; the rest field by field (as one entry, x and the base were
+        // packed in a vector register first).
+        std::memcpy(at, &key, sizeof key);
+        at->base = static_cast<int32_t>(offset - row);
+        at->end = end;
+        at->from = KVRasterActiveEdge::kNoState;
+        at->to = 0;
+        at->toSet = nullptr;
+        firstEnd = std::min(firstEnd, end);
     }
     m_firstEnd = firstEnd;
-    // As StepOn<true>, but into the other list with the fresh edges (sorted) merged in as it
-    // goes: every edge is copied once, where merging afterwards copied the list again.
-    if (freshCount > 1)
-        std::sort(m_fresh.begin(), m_fresh.end(), Before());
+    // As StepOn<true>, but into the other list with the fresh edges merged in as it goes: every
+    // edge is copied once, where merging afterwards copied the list again.
     const KVRasterActiveEdge* in = m_edges.data() + 1;
     const KVRasterActiveEdge* const inEnd = m_edges.data() + m_edges.size();
     const KVRasterActiveEdge* fresh = freshBegin;
