@@ -50,6 +50,7 @@ struct Before {
 
 // The entry before a list's first: no edge's key is below it.
 constexpr KVRasterActiveEdge kLeast = {0, INT32_MIN, 0, 0, KVRasterActiveEdge::kNoState, 0, nullptr};
+constexpr int64_t kGreatestKey = INT64_MAX;
 
 // Moves entry i (its order key `key`) back to its place among the entries before it (in order)
 // while that takes at most `budget` moves (counted down); false (the entries still all there, in
@@ -296,8 +297,10 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
     // The fresh edges are put in order as they are made: each moves the ones made before it that
     // it precedes (a few; the least entry before the first stops it), rather than being written
     // and then moved again by a sort.
-    m_fresh.resize(freshCount + 1);
+    // An entry after the last, its key the greatest, ends the fresh edges for the merge.
+    m_fresh.resize(freshCount + 2);
     m_fresh[0] = kLeast;
+    std::memcpy(&m_fresh[freshCount + 1], &kGreatestKey, sizeof kGreatestKey);
     KVRasterActiveEdge* const freshBegin = m_fresh.data() + 1;
     int32_t firstEnd = m_firstEnd;
     for (size_t k = 0; k < freshCount; ++k) {
@@ -336,7 +339,7 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
     bool ordered = true;
     // The fresh edges not yet out all lie after every edge out so far, so each goes out just
     // before the first stepped edge it precedes.
-    int64_t freshKey = fresh != freshEnd ? OrderKey(*fresh) : INT64_MAX;
+    int64_t freshKey = OrderKey(*fresh);
     // An edge that ended on the sub-row before reads the table's x past its crossings, so its key
     // is at least kEndedKey: keys above this bound take the rare path, where ended edges drop out
     // (and edges whose x is that high go on).
@@ -363,7 +366,7 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
                 const KVRasterActiveEdge item = *out;
                 do {
                     *out++ = *fresh++;
-                    freshKey = fresh != freshEnd ? OrderKey(*fresh) : INT64_MAX;
+                    freshKey = OrderKey(*fresh);
                 } while (freshKey < key);
                 freshBound = std::min(freshKey, kEndedKey - 1);
                 *out = item;
