@@ -303,13 +303,14 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
     std::memcpy(&m_fresh[freshCount + 1], &kGreatestKey, sizeof kGreatestKey);
     KVRasterActiveEdge* const freshBegin = m_fresh.data() + 1;
     int32_t firstEnd = m_firstEnd;
-    for (size_t k = 0; k < freshCount; ++k) {
-        const uint32_t edge = starts[k].edge;
-        const int32_t end = starts[k].end;
-        const int64_t offset = starts[k].offset;
+    KVRasterActiveEdge* slot = freshBegin;
+    for (const KVRasterCrossingTable::Start* s = starts; s != starts + freshCount; ++s, ++slot) {
+        const uint32_t edge = s->edge;
+        const int32_t end = s->end;
+        const int64_t offset = s->offset;
         const int32_t x = xs[offset];
         const int64_t key = OrderKeyOf(x, edge);
-        KVRasterActiveEdge* at = freshBegin + k;
+        KVRasterActiveEdge* at = slot;
         while (key < OrderKey(at[-1])) {
             *at = at[-1];
             --at;
