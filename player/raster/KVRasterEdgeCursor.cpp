@@ -48,14 +48,18 @@ struct Before {
     bool operator()(const KVRasterActiveEdge& a, const KVRasterActiveEdge& b) const { return OrderKey(a) < OrderKey(b); }
 };
 
+// The entry before a list's first: no edge's key is below it.
+constexpr KVRasterActiveEdge kLeast = {0, INT32_MIN, 0, 0, KVRasterActiveEdge::kNoState, 0, nullptr};
+constexpr int64_t kGreatestKey = INT64_MAX;
+
 // Moves entry i (its order key `key`) back to its place among the entries before it (in order)
 // while that takes at most `budget` moves (counted down); false (the entries still all there, in
-// some order) when it would take more.
+// some order) when it would take more. e[-1] is the least entry, so no edge moves past it.
 bool PlaceBack(KVRasterActiveEdge* e, size_t i, int64_t key, size_t& budget)
 {
     const KVRasterActiveEdge item = e[i];
     size_t j = i;
-    while (j > 0 && key < OrderKey(e[j - 1])) {
+    while (key < OrderKey(e[j - 1])) {
         if (budget == 0) {
             e[j] = item;
             return false;
@@ -72,7 +76,7 @@ bool PlaceBack(KVRasterActiveEdge* e, size_t i, int64_t key, size_t& budget)
 // passed that one, and trading places with it is done here rather than in the call.
 [[gnu::always_inline]] inline bool PutBack(KVRasterActiveEdge* e, size_t i, int64_t key, size_t& budget)
 {
-    if (budget != 0 && (i < 2 || OrderKey(e[i - 2]) < key)) [[likely]] {
+    if (budget != 0 && OrderKey(e[i - 2]) < key) [[likely]] {
         --budget;
         std::swap(e[i - 1], e[i]);
         return true;
@@ -81,6 +85,12 @@ bool PlaceBack(KVRasterActiveEdge* e, size_t i, int64_t key, size_t& budget)
 }
 
 } // namespace
+
+void KVRasterEdgeCursor::Clear(List& list)
+{
+    list.resize(1);
+    list[0] = kLeast;
+}
 
 void KVRasterEdgeCursor::MoveTo(const KVRasterCrossingTable& table, int row)
 {
@@ -107,11 +117,11 @@ void KVRasterEdgeCursor::Start(const KVRasterCrossingTable& table, int row)
 {
     m_row = row;
     m_quietEnd = 0;
-    m_edges.clear();
-    m_fresh.clear();
+    Clear(m_edges);
     m_firstEnd = INT32_MAX;
     if (row < 0 || row >= table.GetHeadCount() - 1)
         return;
+    Clear(m_fresh);
     // The long edges are all looked at; a short edge that crosses the row started at most
     // kShortRows sub-rows up to it.
     for (const uint32_t* e = table.LongEdgesBegin(); e != table.LongEdgesEnd(); ++e)
@@ -122,10 +132,10 @@ void KVRasterEdgeCursor::Start(const KVRasterCrossingTable& table, int row)
         for (const KVRasterCrossingTable::Start* s = table.StartsBegin(r); s != table.StartsEnd(r); ++s)
             if (s->end > row && s->end - r <= kShortRows)
                 AddFresh(table, s->edge, row);
-    std::sort(m_fresh.begin(), m_fresh.end(), Before());
+    std::sort(m_fresh.begin() + 1, m_fresh.end(), Before());
     m_edges.swap(m_fresh);
-    for (const KVRasterActiveEdge& a : m_edges)
-        m_firstEnd = std::min(m_firstEnd, a.end);
+    for (auto a = m_edges.begin() + 1; a != m_edges.end(); ++a)
+        m_firstEnd = std::min(m_firstEnd, a->end);
 }
 
 void KVRasterEdgeCursor::Step(const KVRasterCrossingTable& table)
@@ -157,7 +167,7 @@ void KVRasterEdgeCursor::StepQuiet(const int32_t* xs)
     const int32_t* rowXs = RowCrossings(xs, m_row);
     KVRasterActiveEdge* const end = m_edges.data() + m_edges.size();
 #pragma GCC unroll 2
-    for (KVRasterActiveEdge* a = m_edges.data(); a != end; ++a)
+    for (KVRasterActiveEdge* a = m_edges.data() + 1; a != end; ++a)
         a->x = rowXs[a->base];
 }
 
@@ -168,9 +178,9 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
     // the one kept before it as it goes, and one out of order is put in place at once (edges
     // mostly keep their order, so these are few).
     const int row = m_row;
-    KVRasterActiveEdge* const e = m_edges.data();
-    KVRasterActiveEdge* const end = e + m_edges.size();
-    size_t budget = 4 * m_edges.size() + 16;
+    KVRasterActiveEdge* const e = m_edges.data() + 1;
+    KVRasterActiveEdge* const end = m_edges.data() + m_edges.size();
+    size_t budget = 4 * (m_edges.size() - 1) + 16;
     bool ordered = true;
     // Sub-row `row` of every edge: an edge's crossing there is rowXs[base], its address formed in
     // the load.
@@ -236,11 +246,12 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
                 *kept = *in;
             lastKey = step(kept++, lastKey);
         }
-        m_edges.resize(static_cast<size_t>(kept - e));
+        m_edges.resize(static_cast<size_t>(kept - m_edges.data()));
         m_firstEnd = firstEnd;
     } else if (e != end) {
         // In place, the entry before an edge holds the last key (the greatest, also after a
-        // put-back): it is compared from there rather than carried in a register.
+        // put-back): it is compared from there rather than carried in a register. The first is
+        // stepped apart all the same (with it in the loop, the look took more).
         step(e, INT64_MIN);
         // Two edges a round: one loop test for both.
 #pragma GCC unroll 2
@@ -268,7 +279,7 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
         }
     }
     if (!ordered)
-        std::sort(m_edges.begin(), m_edges.end(), Before());
+        std::sort(m_edges.begin() + 1, m_edges.end(), Before());
 }
 
 void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
@@ -283,33 +294,53 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
     // and finds it again; where edges start they mostly also end.
     const KVRasterCrossingTable::Start* const starts = table.StartsBegin(row);
     const size_t freshCount = static_cast<size_t>(table.StartsEnd(row) - starts);
-    m_fresh.resize(freshCount);
-    KVRasterActiveEdge* const freshBegin = m_fresh.data();
+    // The fresh edges are put in order as they are made: each moves the ones made before it that
+    // it precedes (a few; the least entry before the first stops it), rather than being written
+    // and then moved again by a sort.
+    // An entry after the last, its key the greatest, ends the fresh edges for the merge.
+    m_fresh.resize(freshCount + 2);
+    m_fresh[0] = kLeast;
+    std::memcpy(&m_fresh[freshCount + 1], &kGreatestKey, sizeof kGreatestKey);
+    KVRasterActiveEdge* const freshBegin = m_fresh.data() + 1;
     int32_t firstEnd = m_firstEnd;
-    for (size_t k = 0; k < freshCount; ++k) {
-        const KVRasterCrossingTable::Start& s = starts[k];
-        freshBegin[k] = {s.edge, xs[s.offset], static_cast<int32_t>(s.offset - row), s.end, KVRasterActiveEdge::kNoState, 0,
-                         nullptr};
-        firstEnd = std::min(firstEnd, s.end);
+    KVRasterActiveEdge* slot = freshBegin;
+    for (const KVRasterCrossingTable::Start* s = starts; s != starts + freshCount; ++s, ++slot) {
+        const uint32_t edge = s->edge;
+        const int32_t end = s->end;
+        const int64_t offset = s->offset;
+        const int32_t x = xs[offset];
+        const int64_t key = OrderKeyOf(x, edge);
+        KVRasterActiveEdge* at = slot;
+        while (key < OrderKey(at[-1])) {
+            *at = at[-1];
+            --at;
+        }
+        // The key from its register; the rest field by field (as one entry, x and the base were
+        // packed in a vector register first).
+        std::memcpy(at, &key, sizeof key);
+        at->base = static_cast<int32_t>(offset - row);
+        at->end = end;
+        at->from = KVRasterActiveEdge::kNoState;
+        at->to = 0;
+        at->toSet = nullptr;
+        firstEnd = std::min(firstEnd, end);
     }
     m_firstEnd = firstEnd;
-    // As StepOn<true>, but into the other list with the fresh edges (sorted) merged in as it
-    // goes: every edge is copied once, where merging afterwards copied the list again.
-    if (freshCount > 1)
-        std::sort(m_fresh.begin(), m_fresh.end(), Before());
-    const KVRasterActiveEdge* in = m_edges.data();
-    const KVRasterActiveEdge* const inEnd = in + m_edges.size();
+    // As StepOn<true>, but into the other list with the fresh edges merged in as it goes: every
+    // edge is copied once, where merging afterwards copied the list again.
+    const KVRasterActiveEdge* in = m_edges.data() + 1;
+    const KVRasterActiveEdge* const inEnd = m_edges.data() + m_edges.size();
     const KVRasterActiveEdge* fresh = freshBegin;
     const KVRasterActiveEdge* const freshEnd = fresh + freshCount;
     m_merged.resize(m_edges.size() + freshCount);
-    KVRasterActiveEdge* const e = m_merged.data();
+    m_merged[0] = kLeast;
+    KVRasterActiveEdge* const e = m_merged.data() + 1;
     KVRasterActiveEdge* out = e;
-    size_t budget = 4 * m_edges.size() + 16;
+    size_t budget = 4 * (m_edges.size() - 1) + 16;
     bool ordered = true;
-    int64_t lastKey = INT64_MIN;
     // The fresh edges not yet out all lie after every edge out so far, so each goes out just
     // before the first stepped edge it precedes.
-    int64_t freshKey = fresh != freshEnd ? OrderKey(*fresh) : INT64_MAX;
+    int64_t freshKey = OrderKey(*fresh);
     // An edge that ended on the sub-row before reads the table's x past its crossings, so its key
     // is at least kEndedKey: keys above this bound take the rare path, where ended edges drop out
     // (and edges whose x is that high go on).
@@ -325,8 +356,9 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
         // The entry's first eight bytes are the key (edge and the new x); the rest is copied.
         std::memcpy(reinterpret_cast<char*>(out) + 8, reinterpret_cast<const char*>(in) + 8, sizeof *out - 8);
         std::memcpy(out, &key, 8);
-        // All rare: one test on the usual path.
-        if (freshBound < key || key < lastKey) [[unlikely]] {
+        // All rare: one test on the usual path. The entry out before holds the last key (the
+        // greatest, also after a put-back), compared from there rather than carried in a register.
+        if (freshBound < key || key < OrderKey(out[-1])) [[unlikely]] {
             // Written over by the next edge out.
             if (in->end <= row)
                 continue;
@@ -335,25 +367,23 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
                 const KVRasterActiveEdge item = *out;
                 do {
                     *out++ = *fresh++;
-                    lastKey = freshKey;
-                    freshKey = fresh != freshEnd ? OrderKey(*fresh) : INT64_MAX;
+                    freshKey = OrderKey(*fresh);
                 } while (freshKey < key);
                 freshBound = std::min(freshKey, kEndedKey - 1);
                 *out = item;
             }
-            if (key < lastKey) {
+            if (key < OrderKey(out[-1])) {
                 ordered = ordered && PutBack(e, static_cast<size_t>(out - e), key, budget);
                 ++out;
                 continue;
             }
         }
         ++out;
-        lastKey = key;
     }
     for (; fresh != freshEnd; ++fresh)
         *out++ = *fresh;
-    m_merged.resize(static_cast<size_t>(out - e));
+    m_merged.resize(static_cast<size_t>(out - m_merged.data()));
     m_edges.swap(m_merged);
     if (!ordered)
-        std::sort(m_edges.begin(), m_edges.end(), Before());
+        std::sort(m_edges.begin() + 1, m_edges.end(), Before());
 }

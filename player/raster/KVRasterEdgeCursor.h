@@ -34,21 +34,24 @@ static_assert(sizeof(KVRasterActiveEdge) == 32, "two active edges to a cache lin
 // to any other sub-row starts the list afresh from the table's index.
 // As it steps, the list may also compare each edge's next four sub-rows with its neighbour's:
 // those sub-rows where no pair changes places (and no edge ends) only take their crossings.
+// Each list keeps one entry before its first whose key is the least there is: the steps compare
+// every edge with the entry before it, the first one too.
 class KVRasterEdgeCursor {
 public:
+    KVRasterEdgeCursor() { Clear(m_edges); }
     // Forgets the list (a new pass, or a table that changed).
     void Reset()
     {
         m_row = -1;
         m_quietEnd = 0;
         m_lookWait = m_lookBackoff = 0;
-        m_edges.clear();
+        Clear(m_edges);
     }
     // Moves to sub-row `row` of the table (its index built); the edges crossing it, ordered by
     // x, then by edge number.
     void MoveTo(const KVRasterCrossingTable& table, int row);
-    KVRasterActiveEdge* Edges() { return m_edges.data(); }
-    int Count() const { return static_cast<int>(m_edges.size()); }
+    KVRasterActiveEdge* Edges() { return m_edges.data() + 1; }
+    int Count() const { return static_cast<int>(m_edges.size()) - 1; }
 
 private:
     void Start(const KVRasterCrossingTable& table, int row);
@@ -99,6 +102,8 @@ private:
         }
     };
     using List = std::vector<KVRasterActiveEdge, UnsetAllocator<KVRasterActiveEdge>>;
+    // Empties `list` down to the entry before its first.
+    static void Clear(List& list);
     List m_edges;
     List m_fresh;
     List m_merged;
