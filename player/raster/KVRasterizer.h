@@ -203,6 +203,10 @@ private:
     // appending what crosses rows.
     void PrepareFillEdgesClipped(const KVRasterEdgeWide* edges, size_t count, int64_t bound,
                                  const PrepareLimits& limits, std::vector<PendingEdge>& out) const;
+    // The same into `to` on (room for `count`), moving `to` past what crosses rows; false (and
+    // nothing prepared) when some piece may need pressing into the range.
+    static bool PrepareOutlinePieces(const KVRasterEdgeWide* edges, size_t count, int64_t bound,
+                                     const PrepareLimits& limits, PendingEdge*& to);
     // The same for an edge past the range: its pieces pressed into it.
     [[gnu::noinline]] void PrepareFillEdgeSplit(const KVRasterEdgeWide& edge, std::vector<PendingEdge>& out) const;
     // Queues the prepared pending edge at `at` (every one before it queued); false when the pass

@@ -482,6 +482,21 @@ bool KVRasterizer::AddFillEdge(const KVRasterEdgeWide& edge, bool curved, const 
     return result == 1;
 }
 
+bool KVRasterizer::PrepareOutlinePieces(const KVRasterEdgeWide* edges, size_t count, int64_t bound,
+                                        const PrepareLimits& limits, PendingEdge*& to)
+{
+    if (bound > kLimit) [[unlikely]]
+        return false;
+    // Nothing but the preparing is left in the loop, and the limits are read once (the stores
+    // could alias them).
+    const PrepareLimits local = limits;
+    PendingEdge* at = to;
+    for (size_t i = 0; i < count; ++i)
+        at += PrepareInto<true>(edges[i], IsCurved(edges[i]), local, *at) == 2 ? 1 : 0;
+    to = at;
+    return true;
+}
+
 // Edges are prepared in place at the end of the list (a prepared copy read back whole right
 // after its fields were written stalls on store forwarding), which grows once for the batch.
 void KVRasterizer::PrepareFillEdgesClipped(const KVRasterEdgeWide* edges, size_t count, int64_t bound,
@@ -489,15 +504,9 @@ void KVRasterizer::PrepareFillEdgesClipped(const KVRasterEdgeWide* edges, size_t
 {
     size_t n = out.size();
     out.resize(n + count);
-    if (bound <= kLimit) {
-        // No piece needs pressing into the range (the usual case): nothing but the preparing is
-        // left in the loop, and the limits are read once (the stores could alias them).
-        const PrepareLimits local = limits;
-        PendingEdge* const first = out.data() + n;
-        PendingEdge* to = first;
-        for (size_t i = 0; i < count; ++i)
-            to += PrepareInto<true>(edges[i], IsCurved(edges[i]), local, *to) == 2 ? 1 : 0;
-        out.resize(n + static_cast<size_t>(to - first));
+    PendingEdge* to = out.data() + n;
+    if (PrepareOutlinePieces(edges, count, bound, limits, to)) {
+        out.resize(static_cast<size_t>(to - out.data()));
         return;
     }
     for (size_t i = 0; i < count; ++i) {
