@@ -417,7 +417,9 @@ template <bool kOutline = false, class Pending, class Limits>
     const int64_t bx = down ? e.x1 : e.x0, by = down ? e.y1 : e.y0;
     const int64_t y0 = (ay + 0x8000) & ~int64_t(0xFFFF);
     const int64_t y1 = (by + 0x8000) & ~int64_t(0xFFFF);
-    if (y1 < limits.top16 || y0 > limits.bottom16)
+    // An outline piece goes without: outside the clip's rows it has no rows below (rowTop is the
+    // clip's top, rowEnd at most one past its bottom), and it is left out either way.
+    if (!kOutline && (y1 < limits.top16 || y0 > limits.bottom16))
         return 0;
     // A crossing inside the clip's last sub-pixel column still decides that column's samples.
     const int64_t pastRight = limits.pastRight;
