@@ -408,7 +408,8 @@ template <class Limits>
 // by the edge path and the outline pieces, which inline it. Outline pieces (kOutline) are all
 // non-zero pieces of a line record (fillA set, fillB empty), numbered after they are prepared:
 // they need no test of their fills, and their edge and skip are written where they are numbered.
-template <bool kOutline = false, class Pending, class Limits>
+// kLeftOfRight: no coordinate lies past the clip's right.
+template <bool kOutline = false, bool kLeftOfRight = false, class Pending, class Limits>
 [[gnu::always_inline]] inline int PrepareInto(const KVRasterEdgeWide& e, bool curved, const Limits& limits, Pending& out)
 {
     // Oriented downwards: the end with the smaller y first.
@@ -423,7 +424,7 @@ template <bool kOutline = false, class Pending, class Limits>
         return 0;
     // A crossing inside the clip's last sub-pixel column still decides that column's samples.
     const int64_t pastRight = limits.pastRight;
-    if (ax > pastRight && bx > pastRight && (!curved || e.cx > pastRight)) [[unlikely]] {
+    if (!kLeftOfRight && ax > pastRight && bx > pastRight && (!curved || e.cx > pastRight)) [[unlikely]] {
         if (!curved || CurveDropped(e, y1 - y0, limits))
             return 0;
     }
@@ -493,8 +494,14 @@ bool KVRasterizer::PrepareOutlinePieces(const KVRasterEdgeWide* edges, size_t co
     // could alias them).
     const PrepareLimits local = limits;
     PendingEdge* at = to;
-    for (size_t i = 0; i < count; ++i)
-        at += PrepareInto<true>(edges[i], IsCurved(edges[i]), local, *at) == 2 ? 1 : 0;
+    // Where no coordinate reaches past the clip's right (most chains), no piece is tested for it.
+    if (bound <= local.pastRight) {
+        for (size_t i = 0; i < count; ++i)
+            at += PrepareInto<true, true>(edges[i], IsCurved(edges[i]), local, *at) == 2 ? 1 : 0;
+    } else {
+        for (size_t i = 0; i < count; ++i)
+            at += PrepareInto<true>(edges[i], IsCurved(edges[i]), local, *at) == 2 ? 1 : 0;
+    }
     to = at;
     return true;
 }
