@@ -6,6 +6,7 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 #include "player/raster/KVRasterCurveBulge.h"
 #include "player/raster/KVRasterCurveSplit.h"
@@ -413,9 +414,12 @@ template <bool kOutline = false, bool kLeftOfRight = false, class Pending, class
 [[gnu::always_inline]] inline int PrepareInto(const KVRasterEdgeWide& e, bool curved, const Limits& limits, Pending& out)
 {
     // Oriented downwards: the end with the smaller y first.
-    const bool down = e.y0 <= e.y1;
-    const int64_t ax = down ? e.x0 : e.x1, ay = down ? e.y0 : e.y1;
-    const int64_t bx = down ? e.x1 : e.x0, by = down ? e.y1 : e.y0;
+    int64_t ax = e.x0, ay = e.y0, bx = e.x1, by = e.y1;
+    const bool down = ay <= by;
+    if (!down) {
+        std::swap(ax, bx);
+        std::swap(ay, by);
+    }
     const int64_t y0 = (ay + 0x8000) & ~int64_t(0xFFFF);
     const int64_t y1 = (by + 0x8000) & ~int64_t(0xFFFF);
     // An outline piece goes without: outside the clip's rows it has no rows below (rowTop is the
