@@ -20,6 +20,8 @@ constexpr int64_t kLimit = KVRasterizer::kCoordLimit;
 constexpr int64_t kWideLimit = int64_t(1) << 60;
 // Input fill pieces waiting to be prepared by the workers, at most.
 constexpr size_t kDeferredLimit = size_t(1) << 16;
+// Outline pieces a list of them is grown by ahead of the preparing, at least.
+constexpr size_t kOutlineAhead = 256;
 
 int64_t Abs64(int64_t v)
 {
@@ -489,15 +491,40 @@ bool KVRasterizer::AddFillEdge(const KVRasterEdgeWide& edge, bool curved, const 
     return result == 1;
 }
 
-bool KVRasterizer::PrepareOutlinePieces(const KVRasterEdgeWide* edges, size_t count, int64_t bound,
-                                        const PrepareLimits& limits, PendingEdge*& to)
+KVRasterizer::OutlineTarget::OutlineTarget(const KVRasterizer& rasterizer, std::vector<PendingEdge>& out)
+    : limits(rasterizer.GetPrepareLimits()), out(out)
 {
-    if (bound > kLimit) [[unlikely]]
-        return false;
-    // Nothing but the preparing is left in the loop, and the limits are read once (the stores
-    // could alias them).
-    const PrepareLimits local = limits;
-    PendingEdge* at = to;
+    to = out.data() + out.size();
+    Grow(0);
+}
+
+void KVRasterizer::OutlineTarget::Grow(size_t count)
+{
+    // Only prepared records lie below `to`, so a growth copies nothing unset.
+    const size_t used = static_cast<size_t>(to - out.data());
+    out.resize(used);
+    out.resize(std::max(out.capacity(), used + std::max(count, kOutlineAhead)));
+    to = out.data() + used;
+    end = out.data() + out.size();
+}
+
+void KVRasterizer::OutlineTarget::Finish()
+{
+    out.resize(static_cast<size_t>(to - out.data()));
+}
+
+void KVRasterizer::PrepareOutlinePieces(const KVRasterEdgeWide* edges, size_t count, int64_t bound,
+                                        OutlineTarget& target) const
+{
+    if (bound > kLimit || static_cast<size_t>(target.end - target.to) < count) [[unlikely]] {
+        PrepareOutlineSlow(edges, count, bound, target);
+        return;
+    }
+    // Pieces are prepared in place in the list (a prepared copy read back whole right after its
+    // fields were written stalls on store forwarding). Nothing but the preparing is left in the
+    // loop, and the limits are read once (the stores could alias them).
+    const PrepareLimits local = target.limits;
+    PendingEdge* at = target.to;
     // Where no coordinate reaches past the clip's right (most chains), no piece is tested for it.
     if (bound <= local.pastRight) {
         for (size_t i = 0; i < count; ++i)
@@ -506,22 +533,21 @@ bool KVRasterizer::PrepareOutlinePieces(const KVRasterEdgeWide* edges, size_t co
         for (size_t i = 0; i < count; ++i)
             at += PrepareInto<true>(edges[i], IsCurved(edges[i]), local, *at) == 2 ? 1 : 0;
     }
-    to = at;
-    return true;
+    target.to = at;
 }
 
-// Edges are prepared in place at the end of the list (a prepared copy read back whole right
-// after its fields were written stalls on store forwarding), which grows once for the batch.
-void KVRasterizer::PrepareFillEdgesClipped(const KVRasterEdgeWide* edges, size_t count, int64_t bound,
-                                           const PrepareLimits& limits, std::vector<PendingEdge>& out) const
+void KVRasterizer::PrepareOutlineSlow(const KVRasterEdgeWide* edges, size_t count, int64_t bound,
+                                      OutlineTarget& target) const
 {
-    size_t n = out.size();
-    out.resize(n + count);
-    PendingEdge* to = out.data() + n;
-    if (PrepareOutlinePieces(edges, count, bound, limits, to)) {
-        out.resize(static_cast<size_t>(to - out.data()));
+    if (bound <= kLimit) {
+        target.Grow(count);
+        PrepareOutlinePieces(edges, count, bound, target);
         return;
     }
+    target.Finish();
+    std::vector<PendingEdge>& out = target.out;
+    size_t n = out.size();
+    out.resize(n + count);
     for (size_t i = 0; i < count; ++i) {
         const KVRasterEdgeWide& edge = edges[i];
         if (!InRange(edge)) [[unlikely]] {
@@ -531,9 +557,11 @@ void KVRasterizer::PrepareFillEdgesClipped(const KVRasterEdgeWide* edges, size_t
             out.resize(n + count - i - 1);
             continue;
         }
-        n += PrepareInto(edge, IsCurved(edge), limits, out[n]) == 2 ? 1 : 0;
+        n += PrepareInto(edge, IsCurved(edge), target.limits, out[n]) == 2 ? 1 : 0;
     }
     out.resize(n);
+    target.to = out.data() + n;
+    target.Grow(0);
 }
 
 void KVRasterizer::PrepareFillEdgeSplit(const KVRasterEdgeWide& edge, std::vector<PendingEdge>& out) const

@@ -12,8 +12,6 @@
 namespace {
 // Stroked segments outlined together on the drawing thread before their pieces are stepped.
 constexpr size_t kStrokeBatch = 8;
-// Outline pieces the list is grown by ahead of the outliner at least.
-constexpr size_t kOutlineAhead = 256;
 
 // NumberLocally for a list of outline pieces: all are non-zero pieces of a line record (fillB
 // empty, one set of flags), so one piece is of the open edge's kind when its line record and
@@ -105,46 +103,17 @@ KVRasterStrokeOutliner& KVRasterizer::GetOutliner(int worker)
 void KVRasterizer::OutlineStrokes(size_t first, size_t end, KVRasterStrokeOutliner& outliner,
                                   std::vector<PendingEdge>& prepared) const
 {
-    // Each piece is prepared as it is made, straight into the list, which is grown ahead (its
-    // size is set once at the end rather than twice a batch).
-    struct Preparer final : KVRasterOutlineSink {
+    // Each piece is prepared as it is made.
+    struct Preparer final : KVRasterOutlineSink, OutlineTarget {
         Preparer(const KVRasterizer& rasterizer, std::vector<PendingEdge>& out)
-            : rasterizer(rasterizer), limits(rasterizer.GetPrepareLimits()), out(out)
+            : OutlineTarget(rasterizer, out), rasterizer(rasterizer)
         {
-            used = out.size();
-            Grow(0);
         }
         void Pieces(const KVRasterEdgeWide* edges, size_t count, int64_t bound) override
         {
-            if (static_cast<size_t>(end - to) < count || !PrepareOutlinePieces(edges, count, bound, limits, to))
-                [[unlikely]] Slow(edges, count, bound);
-        }
-        [[gnu::noinline]] void Slow(const KVRasterEdgeWide* edges, size_t count, int64_t bound)
-        {
-            Finish();
-            rasterizer.PrepareFillEdgesClipped(edges, count, bound, limits, out);
-            used = out.size();
-            Grow(count);
-        }
-        // Room for `count` more pieces at least, within the list's capacity where it has it.
-        void Grow(size_t count)
-        {
-            out.resize(std::max(out.capacity(), used + std::max<size_t>(count, kOutlineAhead)));
-            to = out.data() + used;
-            end = out.data() + out.size();
-        }
-        // The list's size set to what was prepared.
-        void Finish()
-        {
-            used = static_cast<size_t>(to - out.data());
-            out.resize(used);
+            rasterizer.PrepareOutlinePieces(edges, count, bound, *this);
         }
         const KVRasterizer& rasterizer;
-        const PrepareLimits limits;
-        std::vector<PendingEdge>& out;
-        size_t used = 0;
-        PendingEdge* to = nullptr;
-        PendingEdge* end = nullptr;
     };
     Preparer preparer(*this, prepared);
     for (size_t i = first; i < end;) {
