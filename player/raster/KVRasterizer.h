@@ -199,11 +199,26 @@ private:
     PrepareLimits GetPrepareLimits() const;
     // The surface's last sub-pixel column or row (16.16) of `pixels` pixels across.
     int64_t SurfaceLast16(int32_t pixels) const { return (int64_t(pixels) * m_factor - 1) << 16; }
-    // Prepares outline edges (every coordinate within +-bound), clipped into the coordinate range,
-    // appending what crosses rows.
-    void PrepareFillEdgesClipped(const KVRasterEdgeWide* edges, size_t count, int64_t bound,
-                                 const PrepareLimits& limits, std::vector<PendingEdge>& out) const;
-    // The same for an edge past the range: its pieces pressed into it.
+    // Where outline pieces are prepared: straight into a list grown ahead (its size is set once
+    // at the end rather than twice a batch).
+    struct OutlineTarget {
+        OutlineTarget(const KVRasterizer& rasterizer, std::vector<PendingEdge>& out);
+        // Room for `count` more pieces at least, within the list's capacity where it has it.
+        void Grow(size_t count);
+        // The list's size set to what was prepared.
+        void Finish();
+        const PrepareLimits limits;
+        std::vector<PendingEdge>& out;
+        PendingEdge* to = nullptr;
+        PendingEdge* end = nullptr;
+    };
+    // Prepares a batch of outline pieces (every coordinate within +-bound) into the target,
+    // clipped into the coordinate range, keeping what crosses rows.
+    void PrepareOutlinePieces(const KVRasterEdgeWide* edges, size_t count, int64_t bound, OutlineTarget& target) const;
+    // The same for a batch without room or with pieces that may need pressing into the range.
+    [[gnu::noinline]] void PrepareOutlineSlow(const KVRasterEdgeWide* edges, size_t count, int64_t bound,
+                                              OutlineTarget& target) const;
+    // Prepares a fill edge past the range, its pieces pressed into it, appending what crosses rows.
     [[gnu::noinline]] void PrepareFillEdgeSplit(const KVRasterEdgeWide& edge, std::vector<PendingEdge>& out) const;
     // Queues the prepared pending edge at `at` (every one before it queued); false when the pass
     // is full.

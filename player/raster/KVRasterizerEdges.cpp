@@ -6,6 +6,7 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 #include "player/raster/KVRasterCurveBulge.h"
 #include "player/raster/KVRasterCurveSplit.h"
@@ -19,6 +20,8 @@ constexpr int64_t kLimit = KVRasterizer::kCoordLimit;
 constexpr int64_t kWideLimit = int64_t(1) << 60;
 // Input fill pieces waiting to be prepared by the workers, at most.
 constexpr size_t kDeferredLimit = size_t(1) << 16;
+// Outline pieces a list of them is grown by ahead of the preparing, at least.
+constexpr size_t kOutlineAhead = 256;
 
 int64_t Abs64(int64_t v)
 {
@@ -408,20 +411,26 @@ template <class Limits>
 // by the edge path and the outline pieces, which inline it. Outline pieces (kOutline) are all
 // non-zero pieces of a line record (fillA set, fillB empty), numbered after they are prepared:
 // they need no test of their fills, and their edge and skip are written where they are numbered.
-template <bool kOutline = false, class Pending, class Limits>
+// kLeftOfRight: no coordinate lies past the clip's right.
+template <bool kOutline = false, bool kLeftOfRight = false, class Pending, class Limits>
 [[gnu::always_inline]] inline int PrepareInto(const KVRasterEdgeWide& e, bool curved, const Limits& limits, Pending& out)
 {
     // Oriented downwards: the end with the smaller y first.
-    const bool down = e.y0 <= e.y1;
-    const int64_t ax = down ? e.x0 : e.x1, ay = down ? e.y0 : e.y1;
-    const int64_t bx = down ? e.x1 : e.x0, by = down ? e.y1 : e.y0;
+    int64_t ax = e.x0, ay = e.y0, bx = e.x1, by = e.y1;
+    const bool down = ay <= by;
+    if (!down) {
+        std::swap(ax, bx);
+        std::swap(ay, by);
+    }
     const int64_t y0 = (ay + 0x8000) & ~int64_t(0xFFFF);
     const int64_t y1 = (by + 0x8000) & ~int64_t(0xFFFF);
-    if (y1 < limits.top16 || y0 > limits.bottom16)
+    // An outline piece goes without: outside the clip's rows it has no rows below (rowTop is the
+    // clip's top, rowEnd at most one past its bottom), and it is left out either way.
+    if (!kOutline && (y1 < limits.top16 || y0 > limits.bottom16))
         return 0;
     // A crossing inside the clip's last sub-pixel column still decides that column's samples.
     const int64_t pastRight = limits.pastRight;
-    if (ax > pastRight && bx > pastRight && (!curved || e.cx > pastRight)) [[unlikely]] {
+    if (!kLeftOfRight && ax > pastRight && bx > pastRight && (!curved || e.cx > pastRight)) [[unlikely]] {
         if (!curved || CurveDropped(e, y1 - y0, limits))
             return 0;
     }
@@ -482,24 +491,63 @@ bool KVRasterizer::AddFillEdge(const KVRasterEdgeWide& edge, bool curved, const 
     return result == 1;
 }
 
-// Edges are prepared in place at the end of the list (a prepared copy read back whole right
-// after its fields were written stalls on store forwarding), which grows once for the batch.
-void KVRasterizer::PrepareFillEdgesClipped(const KVRasterEdgeWide* edges, size_t count, int64_t bound,
-                                           const PrepareLimits& limits, std::vector<PendingEdge>& out) const
+KVRasterizer::OutlineTarget::OutlineTarget(const KVRasterizer& rasterizer, std::vector<PendingEdge>& out)
+    : limits(rasterizer.GetPrepareLimits()), out(out)
 {
-    size_t n = out.size();
-    out.resize(n + count);
-    if (bound <= kLimit) {
-        // No piece needs pressing into the range (the usual case): nothing but the preparing is
-        // left in the loop, and the limits are read once (the stores could alias them).
-        const PrepareLimits local = limits;
-        PendingEdge* const first = out.data() + n;
-        PendingEdge* to = first;
-        for (size_t i = 0; i < count; ++i)
-            to += PrepareInto<true>(edges[i], IsCurved(edges[i]), local, *to) == 2 ? 1 : 0;
-        out.resize(n + static_cast<size_t>(to - first));
+    to = out.data() + out.size();
+    Grow(0);
+}
+
+void KVRasterizer::OutlineTarget::Grow(size_t count)
+{
+    // Only prepared records lie below `to`, so a growth copies nothing unset.
+    const size_t used = static_cast<size_t>(to - out.data());
+    out.resize(used);
+    out.resize(std::max(out.capacity(), used + std::max(count, kOutlineAhead)));
+    to = out.data() + used;
+    end = out.data() + out.size();
+}
+
+void KVRasterizer::OutlineTarget::Finish()
+{
+    out.resize(static_cast<size_t>(to - out.data()));
+}
+
+void KVRasterizer::PrepareOutlinePieces(const KVRasterEdgeWide* edges, size_t count, int64_t bound,
+                                        OutlineTarget& target) const
+{
+    if (bound > kLimit || static_cast<size_t>(target.end - target.to) < count) [[unlikely]] {
+        PrepareOutlineSlow(edges, count, bound, target);
         return;
     }
+    // Pieces are prepared in place in the list (a prepared copy read back whole right after its
+    // fields were written stalls on store forwarding). Nothing but the preparing is left in the
+    // loop, and the limits are read once (the stores could alias them).
+    const PrepareLimits local = target.limits;
+    PendingEdge* at = target.to;
+    // Where no coordinate reaches past the clip's right (most chains), no piece is tested for it.
+    if (bound <= local.pastRight) {
+        for (size_t i = 0; i < count; ++i)
+            at += PrepareInto<true, true>(edges[i], IsCurved(edges[i]), local, *at) == 2 ? 1 : 0;
+    } else {
+        for (size_t i = 0; i < count; ++i)
+            at += PrepareInto<true>(edges[i], IsCurved(edges[i]), local, *at) == 2 ? 1 : 0;
+    }
+    target.to = at;
+}
+
+void KVRasterizer::PrepareOutlineSlow(const KVRasterEdgeWide* edges, size_t count, int64_t bound,
+                                      OutlineTarget& target) const
+{
+    if (bound <= kLimit) {
+        target.Grow(count);
+        PrepareOutlinePieces(edges, count, bound, target);
+        return;
+    }
+    target.Finish();
+    std::vector<PendingEdge>& out = target.out;
+    size_t n = out.size();
+    out.resize(n + count);
     for (size_t i = 0; i < count; ++i) {
         const KVRasterEdgeWide& edge = edges[i];
         if (!InRange(edge)) [[unlikely]] {
@@ -509,9 +557,11 @@ void KVRasterizer::PrepareFillEdgesClipped(const KVRasterEdgeWide* edges, size_t
             out.resize(n + count - i - 1);
             continue;
         }
-        n += PrepareInto(edge, IsCurved(edge), limits, out[n]) == 2 ? 1 : 0;
+        n += PrepareInto(edge, IsCurved(edge), target.limits, out[n]) == 2 ? 1 : 0;
     }
     out.resize(n);
+    target.to = out.data() + n;
+    target.Grow(0);
 }
 
 void KVRasterizer::PrepareFillEdgeSplit(const KVRasterEdgeWide& edge, std::vector<PendingEdge>& out) const

@@ -104,18 +104,16 @@ void KVRasterizer::OutlineStrokes(size_t first, size_t end, KVRasterStrokeOutlin
                                   std::vector<PendingEdge>& prepared) const
 {
     // Each piece is prepared as it is made.
-    struct Preparer final : KVRasterOutlineSink {
+    struct Preparer final : KVRasterOutlineSink, OutlineTarget {
         Preparer(const KVRasterizer& rasterizer, std::vector<PendingEdge>& out)
-            : rasterizer(rasterizer), limits(rasterizer.GetPrepareLimits()), out(out)
+            : OutlineTarget(rasterizer, out), rasterizer(rasterizer)
         {
         }
         void Pieces(const KVRasterEdgeWide* edges, size_t count, int64_t bound) override
         {
-            rasterizer.PrepareFillEdgesClipped(edges, count, bound, limits, out);
+            rasterizer.PrepareOutlinePieces(edges, count, bound, *this);
         }
         const KVRasterizer& rasterizer;
-        const PrepareLimits limits;
-        std::vector<PendingEdge>& out;
     };
     Preparer preparer(*this, prepared);
     for (size_t i = first; i < end;) {
@@ -125,6 +123,7 @@ void KVRasterizer::OutlineStrokes(size_t first, size_t end, KVRasterStrokeOutlin
         outliner.OutlineChain(&m_strokes[i], next - i, preparer);
         i = next;
     }
+    preparer.Finish();
 }
 
 void KVRasterizer::FlushStrokes()
