@@ -72,7 +72,7 @@ public:
     // A segment's points, tangents and offsets (defined with the outliner's code).
     struct Geometry;
     // Pieces handed to the sink together, at most.
-    static constexpr size_t kBatch = 16;
+    static constexpr size_t kBatch = 32;
 
 private:
     // One chain's pieces into the emitter's batch (a template only to keep the emitter, a type of
