@@ -174,25 +174,50 @@ bool FlatAtEnd(const Geometry& g, bool atEnd, int64_t hw)
 }
 
 // Emits the pieces of outlines as fill edges of the line record, written into a batch that the
-// sink takes with one call.
+// sink takes with one call. A batch goes on from chain to chain: most chains are shorter than
+// a batch.
 class Emitter {
 public:
     static constexpr size_t kBatch = KVRasterStrokeOutliner::kBatch;
 
-    // The batch's slots keep fillB empty (no piece sets it) and take the line record once.
-    Emitter(KVRasterOutlineSink& out, KVRasterEdgeWide* batch, KVRasterFillStyle* line, int64_t hw)
-        : m_out(out), m_batch(batch), m_line(line), m_hw(hw)
-    {
-        for (size_t i = 0; i < kBatch; ++i)
-            m_batch[i].fillA = line;
-    }
+    Emitter(KVRasterOutlineSink& out, KVRasterEdgeWide* batch) : m_out(out), m_batch(batch) {}
     Emitter(const Emitter&) = delete;
     Emitter& operator=(const Emitter&) = delete;
-    // What is left goes to the sink.
-    ~Emitter() { Flush(); }
 
-    // Every coordinate of the pieces to come lies within +-bound.
-    void SetBound(int64_t bound) { m_bound = bound; }
+    // The next chain's pieces are of this line record and half width. The batch's slots keep
+    // fillB empty (no piece sets it) and take the line record once per change: the free slots
+    // now, the ones before them when the batch is handed on.
+    void BeginChain(KVRasterFillStyle* line, int64_t hw)
+    {
+        m_hw = hw;
+        if (line == m_line && m_lineSet)
+            return;
+        for (size_t i = m_count; i < kBatch; ++i)
+            m_batch[i].fillA = line;
+        m_line = line;
+        m_lineSet = true;
+        m_staleEnd = m_count;
+    }
+
+    // Every coordinate of the chain's pieces lies within +-bound (a batch takes the largest of
+    // its chains' bounds).
+    void SetBound(int64_t bound)
+    {
+        m_chainBound = bound;
+        m_bound = std::max(m_bound, bound);
+    }
+
+    // What is left goes to the sink.
+    void Flush()
+    {
+        if (m_count != 0)
+            m_out.Pieces(m_batch, m_count, m_bound);
+        m_count = 0;
+        m_bound = m_chainBound;
+        for (size_t i = 0; i < m_staleEnd; ++i)
+            m_batch[i].fillA = m_line;
+        m_staleEnd = 0;
+    }
 
     void Straight(Vec a, Vec b)
     {
@@ -325,13 +350,6 @@ private:
         return m_batch[m_count++];
     }
 
-    void Flush()
-    {
-        if (m_count != 0)
-            m_out.Pieces(m_batch, m_count, m_bound);
-        m_count = 0;
-    }
-
     // The control point of the side offset from the segment's start to os and from its end to oe
     // (both in the segment's own direction): where the offset tangents at the two ends meet, so
     // the side keeps the curve's end directions. Nearly straight or folding curves take the
@@ -368,10 +386,15 @@ private:
 
     KVRasterOutlineSink& m_out;
     KVRasterEdgeWide* m_batch;
-    KVRasterFillStyle* m_line;
-    int64_t m_hw;
-    int64_t m_bound = INT64_MAX;
+    KVRasterFillStyle* m_line = nullptr;
+    int64_t m_hw = 0;
+    int64_t m_bound = 0;
+    int64_t m_chainBound = 0;
     size_t m_count = 0;
+    // Slots before this may hold an earlier chain's line record.
+    size_t m_staleEnd = 0;
+    // The slots hold no line record of this emitter's yet.
+    bool m_lineSet = false;
 };
 
 // The -offset side is the outer one where the path turns towards +offset (and at a reversal).
@@ -445,13 +468,11 @@ void EmitRun(Emitter& emit, const Geometry* run, const uint8_t* joins, size_t le
 KVRasterStrokeOutliner::KVRasterStrokeOutliner() = default;
 KVRasterStrokeOutliner::~KVRasterStrokeOutliner() = default;
 
-void KVRasterStrokeOutliner::OutlineChain(const KVRasterStrokeSegment* segments, size_t count,
-                                          KVRasterOutlineSink& sink)
+template <class Emitter>
+void KVRasterStrokeOutliner::OutlineChain(const KVRasterStrokeSegment* segments, size_t count, Emitter& emit)
 {
-    if (count == 0)
-        return;
     const int64_t hw = int64_t(segments[0].width) << 15;
-    Emitter emit(sink, m_batch.data(), segments[0].line, hw);
+    emit.BeginChain(segments[0].line, hw);
     const size_t m = count;
     if (m_geometry.size() < m)
         m_geometry.resize(m);
@@ -575,6 +596,19 @@ void KVRasterStrokeOutliner::OutlineChain(const KVRasterStrokeSegment* segments,
         EmitRun(emit, geometry + start + runFirst, joinList + start + runFirst, k - runFirst + 1);
         runFirst = k + 1;
     }
+}
+
+void KVRasterStrokeOutliner::Outline(const KVRasterStrokeSegment* segments, size_t count, KVRasterOutlineSink& sink)
+{
+    Emitter emit(sink, m_batch.data());
+    for (size_t i = 0; i < count;) {
+        size_t next = i + 1;
+        while (next < count && !segments[next].chainStart)
+            ++next;
+        OutlineChain(segments + i, next - i, emit);
+        i = next;
+    }
+    emit.Flush();
 }
 
 KVRasterArcPieces KVRasterArcPieces::ByAngles(Point from, Point to, double r)

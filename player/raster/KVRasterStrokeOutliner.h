@@ -61,19 +61,25 @@ public:
     KVRasterStrokeOutliner& operator=(const KVRasterStrokeOutliner&) = delete;
     ~KVRasterStrokeOutliner();
 
-    // Hands the outlines of the chain segments[0..count) (each segment starting where the one
-    // before it ended) to `sink`, piece by piece: non-zero edges of the chain's line record,
-    // curves split at their y-extrema. Where two segments meet at a sharp turn and either is
-    // shorter than the stroke is wide, or where they carry no caps, the chain is outlined as
-    // separate runs.
-    void OutlineChain(const KVRasterStrokeSegment* segments, size_t count, KVRasterOutlineSink& sink);
+    // Hands the outlines of the chains in segments[0..count) (a chain starts at the first segment
+    // and at each one marked chainStart; each segment of a chain starts where the one before it
+    // ended) to `sink`, a batch of pieces at a time (a batch may hold pieces of several chains):
+    // non-zero edges of each chain's line record, curves split at their y-extrema. Where two
+    // segments meet at a sharp turn and either is shorter than the stroke is wide, or where they
+    // carry no caps, a chain is outlined as separate runs.
+    void Outline(const KVRasterStrokeSegment* segments, size_t count, KVRasterOutlineSink& sink);
 
     // A segment's points, tangents and offsets (defined with the outliner's code).
     struct Geometry;
     // Pieces handed to the sink together, at most.
-    static constexpr size_t kBatch = 16;
+    static constexpr size_t kBatch = 32;
 
 private:
+    // One chain's pieces into the emitter's batch (a template only to keep the emitter, a type of
+    // the outliner's code alone, local to it: that code's calls are inlined as before).
+    template <class Emitter>
+    void OutlineChain(const KVRasterStrokeSegment* segments, size_t count, Emitter& emit);
+
     // Scratch kept from chain to chain.
     std::vector<Geometry> m_geometry;
     std::vector<uint8_t> m_joins;

@@ -116,13 +116,7 @@ void KVRasterizer::OutlineStrokes(size_t first, size_t end, KVRasterStrokeOutlin
         const KVRasterizer& rasterizer;
     };
     Preparer preparer(*this, prepared);
-    for (size_t i = first; i < end;) {
-        size_t next = i + 1;
-        while (next < end && !m_strokes[next].chainStart)
-            ++next;
-        outliner.OutlineChain(&m_strokes[i], next - i, preparer);
-        i = next;
-    }
+    outliner.Outline(m_strokes.data() + first, end - first, preparer);
     preparer.Finish();
 }
 
