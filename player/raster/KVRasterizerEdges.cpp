@@ -476,10 +476,14 @@ KVRasterizer::Prepared KVRasterizer::PrepareFillEdge(const KVRasterEdgeWide& e, 
 bool KVRasterizer::AddFillEdge(const KVRasterEdgeWide& edge, bool curved, const PrepareLimits& limits)
 {
     const int result = PrepareInto(edge, curved, limits, m_pending.emplace_back());
-    if (result == 2 && QueuePending(m_pending.size() - 1))
-        return true;
-    m_pending.pop_back();
-    return result == 1;
+    if (result != 2) {
+        m_pending.pop_back();
+        return result == 1;
+    }
+    // Queued a batch at a time, while the batch is still in the cache.
+    if (m_pending.size() - m_queuedPending >= kWaitingBatch) [[unlikely]]
+        QueueWaiting();
+    return true;
 }
 
 // Edges are prepared in place at the end of the list (a prepared copy read back whole right
@@ -535,7 +539,7 @@ bool KVRasterizer::QueuePending(size_t at)
     } else if (open.open && open.kind == kind && p.rowEnd == open.first) {
         open.first = p.rowFirst;
     } else {
-        CloseEdge();
+        CloseOpenEdge();
         open = {kind, p.rowFirst, p.rowEnd, at, at, true};
     }
     open.endPiece = at + 1;
@@ -573,19 +577,75 @@ void KVRasterizer::QueuePendingFrom(size_t first)
             ++kept;
     }
     m_pending.resize(kept);
+    m_queuedPending = kept;
 }
 
-void KVRasterizer::CloseEdge()
+void KVRasterizer::QueueWaiting()
 {
-    OpenEdge& open = m_openEdge;
-    if (!open.open)
+    const size_t first = m_queuedPending, n = m_pending.size();
+    if (first == n)
         return;
-    open.open = false;
+    PendingEdge* const pieces = m_pending.data();
+    int64_t crossings = 0;
+    for (size_t i = first; i < n; ++i)
+        crossings += pieces[i].rowEnd - pieces[i].rowFirst;
+    if (!m_crossings.Reserve(crossings)) {
+        // The pass fills up inside the batch: each piece is counted as it comes.
+        QueuePendingFrom(first);
+        return;
+    }
+    m_queuedPending = n;
+    // As QueuePending for each piece: a piece of the open edge's kind whose rows meet it joins
+    // it. While an edge is open the last kind asked for is its kind, so a piece of another kind
+    // is the only one that asks the table.
+    OpenEdge open = m_openEdge;
+    for (size_t i = first; i < n; ++i) {
+        const PendingEdge& p = pieces[i];
+        const bool sameKind = m_lastKindValid && m_lastKind.fillA == p.fillA && m_lastKind.fillB == p.fillB &&
+                              m_lastKind.Mode() == p.Mode();
+        if (open.open && sameKind) {
+            if (p.rowFirst == open.end) {
+                open.end = p.rowEnd;
+                continue;
+            }
+            if (p.rowEnd == open.first) {
+                open.first = p.rowFirst;
+                continue;
+            }
+        }
+        if (open.open) {
+            open.endPiece = i;
+            NumberEdge(open);
+        }
+        const uint32_t kind = sameKind ? m_lastKindIndex : KindOf(p);
+        open = {kind, p.rowFirst, p.rowEnd, i, i, true};
+    }
+    open.endPiece = n;
+    m_openEdge = open;
+}
+
+void KVRasterizer::NumberEdge(const OpenEdge& open)
+{
     const uint32_t edge = m_crossings.AddEdge(open.kind, static_cast<int32_t>(open.first), static_cast<int32_t>(open.end));
     for (size_t i = open.firstPiece; i < open.endPiece; ++i) {
         m_pending[i].edge = edge;
         m_pending[i].skip = static_cast<int32_t>(m_pending[i].rowFirst - open.first);
     }
+}
+
+void KVRasterizer::CloseEdge()
+{
+    QueueWaiting();
+    CloseOpenEdge();
+}
+
+void KVRasterizer::CloseOpenEdge()
+{
+    OpenEdge& open = m_openEdge;
+    if (!open.open)
+        return;
+    open.open = false;
+    NumberEdge(open);
 }
 
 namespace {
