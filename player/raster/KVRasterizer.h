@@ -245,6 +245,9 @@ private:
     [[gnu::noinline]] bool AddHalves(const KVRasterEdgeWide& edge, EntryBounds& bounds, bool split, int depth);
     bool AddFillEdge(const KVRasterEdgeWide& edge, bool curved);
     bool AddFillEdge(const KVRasterEdgeWide& edge, bool curved, const PrepareLimits& limits);
+    // AddFillEdge's rare pieces (past the clip's right, or the list full) / its full batch.
+    [[gnu::noinline]] bool AddFillEdgeSlow(const KVRasterEdgeWide& edge, bool curved, const PrepareLimits& limits);
+    [[gnu::noinline]] bool QueueWaitingAdded();
     // Clips a fill piece into the coordinate range and inserts what remains.
     bool AddFillEdgeClipped(const KVRasterEdgeWide& edge, bool curved);
     void StrokeSegment(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, int32_t width, bool curved);

@@ -408,7 +408,8 @@ template <class Limits>
 // by the edge path and the outline pieces, which inline it. Outline pieces (kOutline) are all
 // non-zero pieces of a line record (fillA set, fillB empty), numbered after they are prepared:
 // they need no test of their fills, and their edge and skip are written where they are numbered.
-template <bool kOutline = false, class Pending, class Limits>
+// kNotPastRight: the caller has seen that some point lies left of pastRight.
+template <bool kOutline = false, bool kNotPastRight = false, class Pending, class Limits>
 [[gnu::always_inline]] inline int PrepareInto(const KVRasterEdgeWide& e, bool curved, const Limits& limits, Pending& out)
 {
     // Oriented downwards: the end with the smaller y first.
@@ -421,7 +422,7 @@ template <bool kOutline = false, class Pending, class Limits>
         return 0;
     // A crossing inside the clip's last sub-pixel column still decides that column's samples.
     const int64_t pastRight = limits.pastRight;
-    if (ax > pastRight && bx > pastRight && (!curved || e.cx > pastRight)) [[unlikely]] {
+    if (!kNotPastRight && ax > pastRight && bx > pastRight && (!curved || e.cx > pastRight)) [[unlikely]] {
         if (!curved || CurveDropped(e, y1 - y0, limits))
             return 0;
     }
@@ -475,14 +476,38 @@ KVRasterizer::Prepared KVRasterizer::PrepareFillEdge(const KVRasterEdgeWide& e, 
 
 bool KVRasterizer::AddFillEdge(const KVRasterEdgeWide& edge, bool curved, const PrepareLimits& limits)
 {
-    const int result = PrepareInto(edge, curved, limits, m_pending.emplace_back());
+    // The usual piece makes no call but a tail call, so it saves no registers: a piece past the
+    // clip's right and a full list take a path of their own.
+    const int64_t pastRight = limits.pastRight;
+    if ((edge.x0 > pastRight && edge.x1 > pastRight && (!curved || edge.cx > pastRight)) ||
+        m_pending.size() == m_pending.capacity()) [[unlikely]]
+        return AddFillEdgeSlow(edge, curved, limits);
+    const int result = PrepareInto<false, true>(edge, curved, limits, m_pending.emplace_back());
     if (result != 2) {
         m_pending.pop_back();
         return result == 1;
     }
     // Queued a batch at a time, while the batch is still in the cache.
     if (m_pending.size() - m_queuedPending >= kWaitingBatch) [[unlikely]]
+        return QueueWaitingAdded();
+    return true;
+}
+
+bool KVRasterizer::AddFillEdgeSlow(const KVRasterEdgeWide& edge, bool curved, const PrepareLimits& limits)
+{
+    const int result = PrepareInto(edge, curved, limits, m_pending.emplace_back());
+    if (result != 2) {
+        m_pending.pop_back();
+        return result == 1;
+    }
+    if (m_pending.size() - m_queuedPending >= kWaitingBatch)
         QueueWaiting();
+    return true;
+}
+
+bool KVRasterizer::QueueWaitingAdded()
+{
+    QueueWaiting();
     return true;
 }
 
