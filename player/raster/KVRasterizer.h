@@ -187,8 +187,15 @@ private:
         size_t endPiece = 0;
         bool open = false;
     };
-    // Numbers the open edge in the table and tells its pieces.
+    // Queues the waiting pieces, then numbers the open edge in the table and tells its pieces.
     void CloseEdge();
+    // CloseEdge with no piece waiting.
+    void CloseOpenEdge();
+    // Numbers an edge in the table and tells its pieces.
+    void NumberEdge(const OpenEdge& open);
+    // Queues the pending edges prepared since the last queued one, in order (as QueuePending
+    // would one by one).
+    void QueueWaiting();
     enum class Prepared : uint8_t { kDropped, kNoRows, kRows };
     Prepared PrepareFillEdge(const KVRasterEdgeWide& edge, bool curved, PendingEdge& out) const;
     // What preparing reads of the pass: the clip (16.16; pastRight is the last column's end),
@@ -253,6 +260,9 @@ private:
     [[gnu::noinline]] bool AddHalves(const KVRasterEdgeWide& edge, EntryBounds& bounds, bool split, int depth);
     bool AddFillEdge(const KVRasterEdgeWide& edge, bool curved);
     bool AddFillEdge(const KVRasterEdgeWide& edge, bool curved, const PrepareLimits& limits);
+    // AddFillEdge's rare pieces (past the clip's right, or the list full) / its full batch.
+    [[gnu::noinline]] bool AddFillEdgeSlow(const KVRasterEdgeWide& edge, bool curved, const PrepareLimits& limits);
+    [[gnu::noinline]] bool QueueWaitingAdded();
     // Clips a fill piece into the coordinate range and inserts what remains.
     bool AddFillEdgeClipped(const KVRasterEdgeWide& edge, bool curved);
     void StrokeSegment(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, int32_t width, bool curved);
@@ -362,6 +372,9 @@ private:
     uint32_t m_layer = 0;
     KVRasterCrossingTable m_crossings;
     std::vector<PendingEdge> m_pending;
+    // Pending edges before this one are queued; the rest wait, at most kWaitingBatch of them.
+    size_t m_queuedPending = 0;
+    static constexpr size_t kWaitingBatch = 64;
     OpenEdge m_openEdge;
     // The kind the table gave last (a table index for equal kinds that follow).
     KVRasterCrossingKind m_lastKind;

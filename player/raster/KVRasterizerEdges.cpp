@@ -411,8 +411,9 @@ template <class Limits>
 // by the edge path and the outline pieces, which inline it. Outline pieces (kOutline) are all
 // non-zero pieces of a line record (fillA set, fillB empty), numbered after they are prepared:
 // they need no test of their fills, and their edge and skip are written where they are numbered.
-// kLeftOfRight: no coordinate lies past the clip's right.
-template <bool kOutline = false, bool kLeftOfRight = false, class Pending, class Limits>
+// kNotPastRight: the caller has seen that some point lies left of pastRight (for outline
+// pieces: no coordinate lies past the clip's right).
+template <bool kOutline = false, bool kNotPastRight = false, class Pending, class Limits>
 [[gnu::always_inline]] inline int PrepareInto(const KVRasterEdgeWide& e, bool curved, const Limits& limits, Pending& out)
 {
     // Oriented downwards: the end with the smaller y first.
@@ -430,7 +431,7 @@ template <bool kOutline = false, bool kLeftOfRight = false, class Pending, class
         return 0;
     // A crossing inside the clip's last sub-pixel column still decides that column's samples.
     const int64_t pastRight = limits.pastRight;
-    if (!kLeftOfRight && ax > pastRight && bx > pastRight && (!curved || e.cx > pastRight)) [[unlikely]] {
+    if (!kNotPastRight && ax > pastRight && bx > pastRight && (!curved || e.cx > pastRight)) [[unlikely]] {
         if (!curved || CurveDropped(e, y1 - y0, limits))
             return 0;
     }
@@ -484,11 +485,39 @@ KVRasterizer::Prepared KVRasterizer::PrepareFillEdge(const KVRasterEdgeWide& e, 
 
 bool KVRasterizer::AddFillEdge(const KVRasterEdgeWide& edge, bool curved, const PrepareLimits& limits)
 {
+    // The usual piece makes no call but a tail call, so it saves no registers: a piece past the
+    // clip's right and a full list take a path of their own.
+    const int64_t pastRight = limits.pastRight;
+    if ((edge.x0 > pastRight && edge.x1 > pastRight && (!curved || edge.cx > pastRight)) ||
+        m_pending.size() == m_pending.capacity()) [[unlikely]]
+        return AddFillEdgeSlow(edge, curved, limits);
+    const int result = PrepareInto<false, true>(edge, curved, limits, m_pending.emplace_back());
+    if (result != 2) {
+        m_pending.pop_back();
+        return result == 1;
+    }
+    // Queued a batch at a time, while the batch is still in the cache.
+    if (m_pending.size() - m_queuedPending >= kWaitingBatch) [[unlikely]]
+        return QueueWaitingAdded();
+    return true;
+}
+
+bool KVRasterizer::AddFillEdgeSlow(const KVRasterEdgeWide& edge, bool curved, const PrepareLimits& limits)
+{
     const int result = PrepareInto(edge, curved, limits, m_pending.emplace_back());
-    if (result == 2 && QueuePending(m_pending.size() - 1))
-        return true;
-    m_pending.pop_back();
-    return result == 1;
+    if (result != 2) {
+        m_pending.pop_back();
+        return result == 1;
+    }
+    if (m_pending.size() - m_queuedPending >= kWaitingBatch)
+        QueueWaiting();
+    return true;
+}
+
+bool KVRasterizer::QueueWaitingAdded()
+{
+    QueueWaiting();
+    return true;
 }
 
 KVRasterizer::OutlineTarget::OutlineTarget(const KVRasterizer& rasterizer, std::vector<PendingEdge>& out)
@@ -585,7 +614,7 @@ bool KVRasterizer::QueuePending(size_t at)
     } else if (open.open && open.kind == kind && p.rowEnd == open.first) {
         open.first = p.rowFirst;
     } else {
-        CloseEdge();
+        CloseOpenEdge();
         open = {kind, p.rowFirst, p.rowEnd, at, at, true};
     }
     open.endPiece = at + 1;
@@ -623,19 +652,75 @@ void KVRasterizer::QueuePendingFrom(size_t first)
             ++kept;
     }
     m_pending.resize(kept);
+    m_queuedPending = kept;
 }
 
-void KVRasterizer::CloseEdge()
+void KVRasterizer::QueueWaiting()
 {
-    OpenEdge& open = m_openEdge;
-    if (!open.open)
+    const size_t first = m_queuedPending, n = m_pending.size();
+    if (first == n)
         return;
-    open.open = false;
+    PendingEdge* const pieces = m_pending.data();
+    int64_t crossings = 0;
+    for (size_t i = first; i < n; ++i)
+        crossings += pieces[i].rowEnd - pieces[i].rowFirst;
+    if (!m_crossings.Reserve(crossings)) {
+        // The pass fills up inside the batch: each piece is counted as it comes.
+        QueuePendingFrom(first);
+        return;
+    }
+    m_queuedPending = n;
+    // As QueuePending for each piece: a piece of the open edge's kind whose rows meet it joins
+    // it. While an edge is open the last kind asked for is its kind, so a piece of another kind
+    // is the only one that asks the table.
+    OpenEdge open = m_openEdge;
+    for (size_t i = first; i < n; ++i) {
+        const PendingEdge& p = pieces[i];
+        const bool sameKind = m_lastKindValid && m_lastKind.fillA == p.fillA && m_lastKind.fillB == p.fillB &&
+                              m_lastKind.Mode() == p.Mode();
+        if (open.open && sameKind) {
+            if (p.rowFirst == open.end) {
+                open.end = p.rowEnd;
+                continue;
+            }
+            if (p.rowEnd == open.first) {
+                open.first = p.rowFirst;
+                continue;
+            }
+        }
+        if (open.open) {
+            open.endPiece = i;
+            NumberEdge(open);
+        }
+        const uint32_t kind = sameKind ? m_lastKindIndex : KindOf(p);
+        open = {kind, p.rowFirst, p.rowEnd, i, i, true};
+    }
+    open.endPiece = n;
+    m_openEdge = open;
+}
+
+void KVRasterizer::NumberEdge(const OpenEdge& open)
+{
     const uint32_t edge = m_crossings.AddEdge(open.kind, static_cast<int32_t>(open.first), static_cast<int32_t>(open.end));
     for (size_t i = open.firstPiece; i < open.endPiece; ++i) {
         m_pending[i].edge = edge;
         m_pending[i].skip = static_cast<int32_t>(m_pending[i].rowFirst - open.first);
     }
+}
+
+void KVRasterizer::CloseEdge()
+{
+    QueueWaiting();
+    CloseOpenEdge();
+}
+
+void KVRasterizer::CloseOpenEdge()
+{
+    OpenEdge& open = m_openEdge;
+    if (!open.open)
+        return;
+    open.open = false;
+    NumberEdge(open);
 }
 
 namespace {

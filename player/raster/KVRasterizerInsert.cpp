@@ -22,6 +22,7 @@ void KVRasterizer::DropPending()
     for (StrokeList& list : m_fillLists)
         list.Reset();
     m_pending.clear();
+    m_queuedPending = 0;
     m_openEdge.open = false;
     m_lastKindValid = false;
     m_strokes.clear();
@@ -81,6 +82,7 @@ void KVRasterizer::FlushPending()
     for (const PendingEdge& edge : m_pending)
         StepEdge(edge, m_crossings);
     m_pending.clear();
+    m_queuedPending = 0;
     StepQueuedLists();
     m_crossings.BuildIndex();
 }
@@ -201,6 +203,7 @@ void KVRasterizer::StepBuiltList(int list, int preparedRuns)
 void KVRasterizer::EndParallelBuild()
 {
     m_pending.clear();
+    m_queuedPending = 0;
     m_buildRuns.clear();
 }
 
@@ -212,6 +215,7 @@ void KVRasterizer::IndexParallelInsert()
 void KVRasterizer::EndParallelInsert()
 {
     m_pending.clear();
+    m_queuedPending = 0;
     for (const InsertList& entry : m_insertLists)
         entry.list->Reset();
     m_insertLists.clear();

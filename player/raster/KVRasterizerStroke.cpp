@@ -230,6 +230,8 @@ void KVRasterizer::QueueStrokeList(StrokeList& list)
 {
     if (list.pieces.empty())
         return;
+    // Waiting fill pieces come first (and count against the room).
+    QueueWaiting();
     if (!m_crossings.HasRoom(list.crossings)) {
         // The pass fills up inside this list: each piece is counted as it comes, as with one worker.
         const size_t first = m_pending.size();
