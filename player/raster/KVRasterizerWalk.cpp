@@ -335,6 +335,19 @@ void KVRasterizer::WalkLive(KVRasterSpanContext& context, KVRasterActiveEdge* ro
     return to;
 }
 
+namespace {
+
+// The step an edge takes from `state` to `to`, kept on the edge for the crossings after it.
+[[gnu::always_inline]] inline void SetStep(KVRasterActiveEdge& edge, const KVRasterWalkStates& states, uint32_t state,
+                                           uint32_t to)
+{
+    edge.from = state;
+    edge.to = to;
+    edge.toSet = states.SetOf(to);
+}
+
+} // namespace
+
 void KVRasterizer::TakeStep(KVRasterSpanContext& context, KVRasterActiveEdge& edge, uint32_t state)
 {
     const uint32_t kindIndex = m_crossings.GetEdgeKinds()[edge.edge];
@@ -349,9 +362,7 @@ void KVRasterizer::TakeStep(KVRasterSpanContext& context, KVRasterActiveEdge& ed
         return;
     }
     context.CountStep(true, 0);
-    edge.from = state;
-    edge.to = to;
-    edge.toSet = states.SetOf(to);
+    SetStep(edge, states, state, to);
 }
 
 void KVRasterizer::TakeTableStep(KVRasterSpanContext& context, KVRasterActiveEdge& edge, uint32_t state,
@@ -364,9 +375,7 @@ void KVRasterizer::TakeTableStep(KVRasterSpanContext& context, KVRasterActiveEdg
         return;
     }
     context.CountStep(true, 0);
-    edge.from = state;
-    edge.to = to;
-    edge.toSet = states.SetOf(to);
+    SetStep(edge, states, state, to);
 }
 
 void KVRasterizer::TakeNewStep(KVRasterSpanContext& context, KVRasterActiveEdge& edge, uint32_t state, uint32_t kindIndex)
@@ -375,9 +384,7 @@ void KVRasterizer::TakeNewStep(KVRasterSpanContext& context, KVRasterActiveEdge&
     context.CountStep(false, states.Size(state));
     const uint32_t to = StepState(context, state, m_crossings.GetKind(kindIndex));
     states.SetNext(state, kindIndex, to);
-    edge.from = state;
-    edge.to = to;
-    edge.toSet = states.SetOf(to);
+    SetStep(edge, states, state, to);
 }
 
 uint32_t KVRasterizer::BuildStateSet(KVRasterSpanContext& context, uint32_t state, KVRasterStyleSet& set) const
