@@ -182,10 +182,11 @@ public:
     // pays once the step table has outgrown the caches: then, once a window of steps costs more
     // than the same steps walked on the live list would (about 100 instructions each, by
     // measurement), the rest of the resolve walks that way (IsDirectWalk). A step kept with its
-    // edge (remembered) costs next to nothing.
+    // edge (remembered) costs next to nothing. The window's cost is only read while the table
+    // is not cached, so a lookup is always counted at its uncached cost.
     void CountStep(bool known, uint32_t entries)
     {
-        const uint64_t lookup = IsStepTableCached() ? 20 - kRememberedCost : 150 - kRememberedCost;
+        constexpr uint64_t lookup = 150 - kRememberedCost;
         m_windowCost += known ? lookup : lookup + 300 + 20 * uint64_t(entries);
         // States past their bounds (very long active lists met once) would grow without limit
         // until the row ends: the rest of the row's sub-rows walk the live list.
