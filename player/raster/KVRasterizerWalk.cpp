@@ -381,8 +381,8 @@ void KVRasterizer::TakeTableStep(KVRasterSpanContext& context, KVRasterActiveEdg
 void KVRasterizer::TakeNewStep(KVRasterSpanContext& context, KVRasterActiveEdge& edge, uint32_t state, uint32_t kindIndex)
 {
     KVRasterWalkStates& states = context.GetStates();
-    context.CountStep(false, states.Size(state));
     const uint32_t to = StepState(context, state, m_crossings.GetKind(kindIndex));
+    context.CountStep(false, states.Size(state));
     states.SetNext(state, kindIndex, to);
     SetStep(edge, states, state, to);
 }
