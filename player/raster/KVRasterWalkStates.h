@@ -49,6 +49,8 @@ public:
     // The size the step table would have grown to for the steps it holds (its capacity may be
     // larger, kept from an earlier resolve).
     size_t GetStepLoad() const { return 2 * (m_stepCount + 1); }
+    // States made since the last clear, the empty one included (a step that adds one raises it).
+    size_t GetStateCount() const { return m_stateCount; }
     bool IsFull() const { return m_stateCount > kMaxStates || m_entryCount > kMaxEntries; }
 
     // The state a step over `kind` leads to, kNone when not known yet.

@@ -380,11 +380,24 @@ void KVRasterizer::TakeTableStep(KVRasterSpanContext& context, KVRasterActiveEdg
 
 void KVRasterizer::TakeNewStep(KVRasterSpanContext& context, KVRasterActiveEdge& edge, uint32_t state, uint32_t kindIndex)
 {
+    // A state just made has no steps, so the walk would work out the next crossing's step from
+    // it here too: the crossings after this one are stepped now, while each step makes a new
+    // state, and the walk finds their steps kept. (The walk's edges are the cursor's.)
     KVRasterWalkStates& states = context.GetStates();
-    const uint32_t to = StepState(context, state, m_crossings.GetKind(kindIndex));
-    context.CountStep(false, states.Size(state));
-    states.SetNext(state, kindIndex, to);
-    SetStep(edge, states, state, to);
+    KVRasterEdgeCursor& cursor = context.GetCursor();
+    KVRasterActiveEdge* const end = cursor.Edges() + cursor.Count();
+    KVRasterActiveEdge* c = &edge;
+    for (;;) {
+        const size_t made = states.GetStateCount();
+        const uint32_t to = StepState(context, state, m_crossings.GetKind(kindIndex));
+        context.CountStep(false, states.Size(state));
+        states.SetNext(state, kindIndex, to);
+        SetStep(*c, states, state, to);
+        if (states.GetStateCount() == made || ++c == end)
+            return;
+        state = to;
+        kindIndex = m_crossings.GetEdgeKinds()[c->edge];
+    }
 }
 
 uint32_t KVRasterizer::BuildStateSet(KVRasterSpanContext& context, uint32_t state, KVRasterStyleSet& set) const
