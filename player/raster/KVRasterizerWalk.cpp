@@ -1,7 +1,9 @@
 // The scanline walk of one sub-row (toggle counters, the active list, visible style sets recorded
 // in the row's span list), the clip-chain test, and the two hit tests.
 #include <algorithm>
+#include <cassert>
 #include <climits>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -382,11 +384,14 @@ void KVRasterizer::TakeNewStep(KVRasterSpanContext& context, KVRasterActiveEdge&
 {
     // A state just made has no steps, so the walk would work out the next crossing's step from
     // it here too: the crossings after this one are stepped now, while each step makes a new
-    // state, and the walk finds their steps kept. (The walk's edges are the cursor's.)
+    // state, and the walk finds their steps kept. The sub-row's end is the cursor's: the walk's
+    // edges must be the cursor's.
     KVRasterWalkStates& states = context.GetStates();
     KVRasterEdgeCursor& cursor = context.GetCursor();
     KVRasterActiveEdge* const end = cursor.Edges() + cursor.Count();
     KVRasterActiveEdge* c = &edge;
+    assert(std::less_equal<const KVRasterActiveEdge*>()(cursor.Edges(), c) &&
+           std::less<const KVRasterActiveEdge*>()(c, end));
     for (;;) {
         const size_t made = states.GetStateCount();
         const uint32_t to = StepState(context, state, m_crossings.GetKind(kindIndex));
