@@ -256,14 +256,19 @@ void FillLongWords(uint32_t* p, size_t n, uint32_t v)
 #endif
 }
 
-// The rest of a row, often most of it: long ones take the wide stores. Kept apart from the
-// stretches between changed pixels, whose loop would otherwise keep its registers across a call.
+// The rest of a row, often most of it: long ones take the wide stores (known to be there when
+// kWide). Kept apart from the stretches between changed pixels, whose loop would otherwise keep
+// its registers across a call.
+template <bool kWide>
 inline void FillRest(OutWord* p, size_t n, uint32_t v)
 {
 #if defined(KV_RASTER_FILL_LONG)
     // Short ones stay inline: the call costs as much as the wider stores save.
     if (n > 96) {
-        FillLongWords(reinterpret_cast<uint32_t*>(p), n, v);
+        if constexpr (kWide)
+            FillLongWordsWide(reinterpret_cast<uint32_t*>(p), n, v);
+        else
+            FillLongWords(reinterpret_cast<uint32_t*>(p), n, v);
         return;
     }
 #endif
@@ -436,10 +441,10 @@ inline void TakeMarks(uint8_t* marks, size_t firstBlock, size_t endBlock, Visit&
 // from a pixel's f steps follow its own sum and the whole-pixel sum of the pixels after it, up
 // to the next mark. A change costs one add, whatever the pixel's other sub-rows show. The sums
 // are taken modulo 2^64; the true sum of every lane lies in 0 .. 16 × 4095, so the result is exact.
-template <int kShift>
-bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* const* next,
-                      const KVRasterSetChange* const* end, KVRasterStyleSet* const* cur, int32_t x0, int32_t x1,
-                      KVRasterRowSink& sink)
+template <int kShift, bool kWide>
+[[gnu::always_inline]] inline bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* const* next,
+                                                    const KVRasterSetChange* const* end, KVRasterStyleSet* const* cur,
+                                                    int32_t x0, int32_t x1, KVRasterRowSink& sink)
 {
     constexpr int f = 1 << kShift;
     constexpr int averageShift = 2 * kShift;
@@ -567,7 +572,7 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
             }
         });
         if (i < rowEnd)
-            FillRest(out + i, rowEnd - i, stored);
+            FillRest<kWide>(out + i, rowEnd - i, stored);
         return true;
     }
     const int32_t directLast = direct ? std::min(x1, sink.DirectEnd()) : x0 - 1;
@@ -606,8 +611,9 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
 
 // The row's pixels from its span lists, for a sample grid of 2^kShift × 2^kShift (a constant, so
 // the per-sub-row loops unroll).
-template <int kShift>
-void ResolveSpanRowFor(KVRasterSpanContext& context, int32_t x0, int32_t x1, int row, KVRasterRowSink& sink)
+template <int kShift, bool kWide>
+[[gnu::always_inline]] inline void ResolveSpanRowBody(KVRasterSpanContext& context, int32_t x0, int32_t x1, int row,
+                                                      KVRasterRowSink& sink)
 {
     KVSpanPixel* out = sink.Row();
     constexpr int f = 1 << kShift;
@@ -640,7 +646,7 @@ void ResolveSpanRowFor(KVRasterSpanContext& context, int32_t x0, int32_t x1, int
     // Nothing recorded at or before the first column: nothing is drawn.
     if (!started)
         return;
-    if (ResolvePackedRow<kShift>(context, next, end, cur, x0, x1, sink))
+    if (ResolvePackedRow<kShift, kWide>(context, next, end, cur, x0, x1, sink))
         return;
     int32_t nextColumn[KVRasterSpanContext::kMaxSubRows] = {kPast, kPast, kPast, kPast};
     for (int j = 0; j < f; ++j)
@@ -771,10 +777,40 @@ void ResolveSpanRowFor(KVRasterSpanContext& context, int32_t x0, int32_t x1, int
     }
 }
 
+template <int kShift>
+void ResolveSpanRowFor(KVRasterSpanContext& context, int32_t x0, int32_t x1, int row, KVRasterRowSink& sink)
+{
+    ResolveSpanRowBody<kShift, false>(context, x0, x1, row, sink);
+}
+
+#if defined(KV_RASTER_FILL_LONG)
+// The same built for processors with 32-byte stores, where the compiler may also use
+// three-operand shifts and vector forms: fewer moves a change and a marked pixel.
+template <int kShift>
+[[gnu::target("avx2,bmi,bmi2")]] void ResolveSpanRowWide(KVRasterSpanContext& context, int32_t x0, int32_t x1, int row,
+                                                          KVRasterRowSink& sink)
+{
+    ResolveSpanRowBody<kShift, true>(context, x0, x1, row, sink);
+}
+
+// Asked for every row: the processor's feature bits are read in place (three instructions), with
+// no guard of a static.
+[[gnu::always_inline]] inline bool HasWideResolve()
+{
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+}
+#endif
+
 } // namespace
 
 void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int32_t x1, int row, KVRasterRowSink& sink)
 {
+#if defined(KV_RASTER_FILL_LONG)
+    if (m_shift == 2 && HasWideResolve()) {
+        ResolveSpanRowWide<2>(context, x0, x1, row, sink);
+        return;
+    }
+#endif
     if (m_shift == 2)
         ResolveSpanRowFor<2>(context, x0, x1, row, sink);
     else if (m_shift == 1)
