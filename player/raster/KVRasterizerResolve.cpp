@@ -256,6 +256,62 @@ void FillLongWords(uint32_t* p, size_t n, uint32_t v)
 #endif
 }
 
+#if defined(__SSE2__)
+// n >= 1 output pixels of the value in every lane of x: FillWords for a value already in a
+// vector register. With kWide (only in code built for 32-byte stores) stretches over 16 pixels
+// take 32-byte stores, as the row's rest does, but inline.
+template <bool kWide>
+[[gnu::always_inline]] inline void FillStretch(OutWord* p, size_t n, __m128i x)
+{
+#if defined(KV_RASTER_FILL_LONG)
+    if constexpr (kWide) {
+        if (n > 16) {
+            // Left to the compiler's vector forms: this code is built for 32-byte stores.
+            using Wide = uint32_t __attribute__((vector_size(32), aligned(4), may_alias));
+            const Wide y = Wide{} + static_cast<uint32_t>(_mm_cvtsi128_si32(x));
+            // The last store at q; before it, four stores a turn, then at most two, then the
+            // stores at p and the one that ends at q (n > 16: both within the stretch).
+            OutWord* const q = p + n - 8;
+            for (; p + 32 <= q; p += 32) {
+                *reinterpret_cast<Wide*>(p) = y;
+                *reinterpret_cast<Wide*>(p + 8) = y;
+                *reinterpret_cast<Wide*>(p + 16) = y;
+                *reinterpret_cast<Wide*>(p + 24) = y;
+            }
+            if (p + 16 <= q) {
+                *reinterpret_cast<Wide*>(p) = y;
+                *reinterpret_cast<Wide*>(p + 8) = y;
+                p += 16;
+            }
+            *reinterpret_cast<Wide*>(p) = y;
+            *reinterpret_cast<Wide*>(q - 8) = y;
+            *reinterpret_cast<Wide*>(q) = y;
+            return;
+        }
+    }
+#endif
+    if (n >= 4) {
+        OutWord* const last = p + n - 4;
+        if (n > 8) {
+            for (; p + 8 < last; p += 8) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4), x);
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(last - 4), x);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(last), x);
+        return;
+    }
+    if (n >= 2) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), x);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p + n - 2), x);
+        return;
+    }
+    *p = static_cast<uint32_t>(_mm_cvtsi128_si32(x));
+}
+#endif
+
 // The rest of a row, often most of it: long ones take the wide stores (known to be there when
 // kWide). Kept apart from the stretches between changed pixels, whose loop would otherwise keep
 // its registers across a call.
@@ -537,40 +593,51 @@ template <int kShift, bool kWide>
         // The whole row goes straight into the 32-bit output.
         OutWord* out = reinterpret_cast<OutWord*>(direct);
         uint64_t sum = start;
-        uint32_t stored = StoredPacked((sum >> averageShift) & laneMask);
+        // Marks before this have room for the eight pixels after them (t + 9 <= rowEnd).
+        const size_t lookAheadEnd = rowEnd > 8 ? rowEnd - 8 : 0;
         // Pixels before i are written.
         size_t i = static_cast<size_t>(x0);
+#if defined(__SSE2__)
+        // The value of the stretch after the last marked pixel, in every lane: it is stored
+        // from the register it was packed in.
+        __m128i after = _mm_set1_epi32(static_cast<int>(StoredPacked((sum >> averageShift) & laneMask)));
         TakeMarks(marks, firstBlock, endBlock, [&](size_t t) {
             if (i < t)
-                FillWords(out + i, t - i, stored);
+                FillStretch<kWide>(out + i, t - i, after);
             const uint64_t own = takePixel(t, sum);
-#if defined(__SSE2__)
             // The pixel's own value and the one after it averaged and stored as bytes together
             // (a lane's shift is the shift and mask of the whole word).
             const __m128i bytes = _mm_packus_epi16(
                 _mm_srli_epi16(_mm_set_epi64x(static_cast<long long>(sum), static_cast<long long>(own)), averageShift),
                 _mm_setzero_si128());
             out[t] = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
-            const __m128i after = _mm_shuffle_epi32(bytes, 0x55);
-            stored = static_cast<uint32_t>(_mm_cvtsi128_si32(after));
-#else
-            out[t] = StoredPacked((own >> averageShift) & laneMask);
-            stored = StoredPacked((sum >> averageShift) & laneMask);
-#endif
+            after = _mm_shuffle_epi32(bytes, 0x55);
             i = t + 1;
             // Marks mostly lie a few pixels apart: the next eight pixels take the new value in
             // two stores, and a mark among them overwrites its own pixel.
-            if (t + 9 <= rowEnd) {
-#if defined(__SSE2__)
+            if (t < lookAheadEnd) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(out + t + 1), after);
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(out + t + 5), after);
-#else
-                Store4Words(out + t + 1, stored);
-                Store4Words(out + t + 5, stored);
-#endif
                 i = t + 9;
             }
         });
+        const uint32_t stored = static_cast<uint32_t>(_mm_cvtsi128_si32(after));
+#else
+        uint32_t stored = StoredPacked((sum >> averageShift) & laneMask);
+        TakeMarks(marks, firstBlock, endBlock, [&](size_t t) {
+            if (i < t)
+                FillWords(out + i, t - i, stored);
+            const uint64_t own = takePixel(t, sum);
+            out[t] = StoredPacked((own >> averageShift) & laneMask);
+            stored = StoredPacked((sum >> averageShift) & laneMask);
+            i = t + 1;
+            if (t < lookAheadEnd) {
+                Store4Words(out + t + 1, stored);
+                Store4Words(out + t + 5, stored);
+                i = t + 9;
+            }
+        });
+#endif
         if (i < rowEnd)
             FillRest<kWide>(out + i, rowEnd - i, stored);
         return true;
