@@ -498,9 +498,8 @@ inline void TakeMarks(uint8_t* marks, size_t firstBlock, size_t endBlock, Visit&
 // to the next mark. A change costs one add, whatever the pixel's other sub-rows show. The sums
 // are taken modulo 2^64; the true sum of every lane lies in 0 .. 16 × 4095, so the result is exact.
 template <int kShift, bool kWide>
-[[gnu::always_inline]] inline bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* const* next,
-                                                    const KVRasterSetChange* const* end, KVRasterStyleSet* const* cur,
-                                                    int32_t x0, int32_t x1, KVRasterRowSink& sink)
+[[gnu::always_inline]] inline bool ResolvePackedRow(KVRasterSpanContext& context, int32_t x0, int32_t x1,
+                                                    KVRasterRowSink& sink)
 {
     constexpr int f = 1 << kShift;
     constexpr int averageShift = 2 * kShift;
@@ -517,13 +516,28 @@ template <int kShift, bool kWide>
     uint64_t start = 0;
     // The least and greatest sub-pixel column of a change: the marks lie between them.
     int32_t lowSx = INT32_MAX, highSx = INT32_MIN;
+    // Whether a sub-row shows a set at the row's first pixel (has a change left of it or in it);
+    // a row where none does draws nothing.
+    bool started = false;
+    const int32_t firstSx = x0 << kShift;
     for (int j = 0; j < f; ++j) {
-        uint64_t color = PackedColor(context, cur[j]);
+        const std::span<const KVRasterSetChange> list = context.GetChanges(j);
+        const KVRasterSetChange* first = list.data();
+        const KVRasterSetChange* e = first + list.size();
+        // Changes left of the row only give the set the sub-row shows at its start.
+        while (first != e && first->sx < firstSx)
+            ++first;
+        // A change left of the row starts the row even where it names no set.
+        KVRasterStyleSet* shown = nullptr;
+        if (first != list.data()) {
+            shown = (first - 1)->set;
+            started = true;
+        }
+        started = started || (first != e && first->sx < firstSx + f);
+        uint64_t color = PackedColor(context, shown);
         seen |= color;
         start += color * f;
         // Changes right of the row are never read; they lie at the end of the sub-row's list.
-        const KVRasterSetChange* const first = next[j];
-        const KVRasterSetChange* e = end[j];
         while (e != first && ((e - 1)->sx >> kShift) > x1)
             --e;
         if (e == first)
@@ -563,10 +577,10 @@ template <int kShift, bool kWide>
             color = change(*n, color);
     }
     const size_t x0Block = static_cast<size_t>(x0) / 64;
-    if (seen & kPackedHigh) {
+    if ((seen & kPackedHigh) || !started) {
         std::fill(steps + static_cast<size_t>(x0) * f, steps + rowEnd * f, uint64_t(0));
         std::fill(marks + x0Block * 64, marks + (rowEnd + 63) / 64 * 64, uint8_t(0));
-        return false;
+        return !started;
     }
     // Blocks of marks that can hold one (none when the row has no change).
     const size_t firstBlock = lowSx <= highSx ? static_cast<size_t>(lowSx >> kShift) / 64 : 0;
@@ -682,6 +696,10 @@ template <int kShift, bool kWide>
 [[gnu::always_inline]] inline void ResolveSpanRowBody(KVRasterSpanContext& context, int32_t x0, int32_t x1, int row,
                                                       KVRasterRowSink& sink)
 {
+    // The packed way finds each sub-row's start itself; the way below only follows when a set
+    // has no packed colour.
+    if (ResolvePackedRow<kShift, kWide>(context, x0, x1, sink))
+        return;
     KVSpanPixel* out = sink.Row();
     constexpr int f = 1 << kShift;
     constexpr int averageShift = 2 * kShift;
@@ -712,8 +730,6 @@ template <int kShift, bool kWide>
     }
     // Nothing recorded at or before the first column: nothing is drawn.
     if (!started)
-        return;
-    if (ResolvePackedRow<kShift, kWide>(context, next, end, cur, x0, x1, sink))
         return;
     int32_t nextColumn[KVRasterSpanContext::kMaxSubRows] = {kPast, kPast, kPast, kPast};
     for (int j = 0; j < f; ++j)
