@@ -189,11 +189,16 @@ using OutWord = uint32_t __attribute__((may_alias, aligned(1)));
     uint32_t* const last = p + n - 8;
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), x);
     p = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(p) + 32) & ~uintptr_t(31));
-    // Eight stores a turn (256 bytes): the loop's own instructions would otherwise outnumber the
-    // stores. Whole rows are 16 turns at 1024 pixels.
-    for (; p + 64 <= last; p += 64) {
+    // Sixteen stores a turn (512 bytes): the loop's own instructions would otherwise be a fair
+    // share of the stores. Whole rows are 8 turns at 1024 pixels.
+    for (; p + 128 <= last; p += 128) {
+        for (int k = 0; k < 128; k += 8)
+            _mm256_store_si256(reinterpret_cast<__m256i*>(p + k), x);
+    }
+    if (p + 64 <= last) {
         for (int k = 0; k < 64; k += 8)
             _mm256_store_si256(reinterpret_cast<__m256i*>(p + k), x);
+        p += 64;
     }
     if (p + 32 <= last) {
         for (int k = 0; k < 32; k += 8)
