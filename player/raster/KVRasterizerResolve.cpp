@@ -189,11 +189,16 @@ using OutWord = uint32_t __attribute__((may_alias, aligned(1)));
     uint32_t* const last = p + n - 8;
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), x);
     p = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(p) + 32) & ~uintptr_t(31));
-    // Eight stores a turn (256 bytes): the loop's own instructions would otherwise outnumber the
-    // stores. Whole rows are 16 turns at 1024 pixels.
-    for (; p + 64 <= last; p += 64) {
+    // Sixteen stores a turn (512 bytes): the loop's own instructions would otherwise be a fair
+    // share of the stores. Whole rows are 8 turns at 1024 pixels.
+    for (; p + 128 <= last; p += 128) {
+        for (int k = 0; k < 128; k += 8)
+            _mm256_store_si256(reinterpret_cast<__m256i*>(p + k), x);
+    }
+    if (p + 64 <= last) {
         for (int k = 0; k < 64; k += 8)
             _mm256_store_si256(reinterpret_cast<__m256i*>(p + k), x);
+        p += 64;
     }
     if (p + 32 <= last) {
         for (int k = 0; k < 32; k += 8)
@@ -256,14 +261,75 @@ void FillLongWords(uint32_t* p, size_t n, uint32_t v)
 #endif
 }
 
-// The rest of a row, often most of it: long ones take the wide stores. Kept apart from the
-// stretches between changed pixels, whose loop would otherwise keep its registers across a call.
+#if defined(__SSE2__)
+// n >= 1 output pixels of the value in every lane of x: FillWords for a value already in a
+// vector register. With kWide (only in code built for 32-byte stores) stretches over 16 pixels
+// take 32-byte stores, as the row's rest does, but inline.
+template <bool kWide>
+[[gnu::always_inline]] inline void FillStretch(OutWord* p, size_t n, __m128i x)
+{
+#if defined(KV_RASTER_FILL_LONG)
+    if constexpr (kWide) {
+        if (n > 16) {
+            // Left to the compiler's vector forms: this code is built for 32-byte stores.
+            using Wide = uint32_t __attribute__((vector_size(32), aligned(4), may_alias));
+            const Wide y = Wide{} + static_cast<uint32_t>(_mm_cvtsi128_si32(x));
+            // The last store at q; before it, four stores a turn, then at most two, then the
+            // stores at p and the one that ends at q (n > 16: both within the stretch).
+            OutWord* const q = p + n - 8;
+            for (; p + 32 <= q; p += 32) {
+                *reinterpret_cast<Wide*>(p) = y;
+                *reinterpret_cast<Wide*>(p + 8) = y;
+                *reinterpret_cast<Wide*>(p + 16) = y;
+                *reinterpret_cast<Wide*>(p + 24) = y;
+            }
+            if (p + 16 <= q) {
+                *reinterpret_cast<Wide*>(p) = y;
+                *reinterpret_cast<Wide*>(p + 8) = y;
+                p += 16;
+            }
+            *reinterpret_cast<Wide*>(p) = y;
+            *reinterpret_cast<Wide*>(q - 8) = y;
+            *reinterpret_cast<Wide*>(q) = y;
+            return;
+        }
+    }
+#endif
+    if (n >= 4) {
+        OutWord* const last = p + n - 4;
+        if (n > 8) {
+            for (; p + 8 < last; p += 8) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4), x);
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(last - 4), x);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(last), x);
+        return;
+    }
+    if (n >= 2) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), x);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p + n - 2), x);
+        return;
+    }
+    *p = static_cast<uint32_t>(_mm_cvtsi128_si32(x));
+}
+#endif
+
+// The rest of a row, often most of it: long ones take the wide stores (known to be there when
+// kWide). Kept apart from the stretches between changed pixels, whose loop would otherwise keep
+// its registers across a call.
+template <bool kWide>
 inline void FillRest(OutWord* p, size_t n, uint32_t v)
 {
 #if defined(KV_RASTER_FILL_LONG)
     // Short ones stay inline: the call costs as much as the wider stores save.
     if (n > 96) {
-        FillLongWords(reinterpret_cast<uint32_t*>(p), n, v);
+        if constexpr (kWide)
+            FillLongWordsWide(reinterpret_cast<uint32_t*>(p), n, v);
+        else
+            FillLongWords(reinterpret_cast<uint32_t*>(p), n, v);
         return;
     }
 #endif
@@ -436,10 +502,9 @@ inline void TakeMarks(uint8_t* marks, size_t firstBlock, size_t endBlock, Visit&
 // from a pixel's f steps follow its own sum and the whole-pixel sum of the pixels after it, up
 // to the next mark. A change costs one add, whatever the pixel's other sub-rows show. The sums
 // are taken modulo 2^64; the true sum of every lane lies in 0 .. 16 × 4095, so the result is exact.
-template <int kShift>
-bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* const* next,
-                      const KVRasterSetChange* const* end, KVRasterStyleSet* const* cur, int32_t x0, int32_t x1,
-                      KVRasterRowSink& sink)
+template <int kShift, bool kWide>
+[[gnu::always_inline]] inline bool ResolvePackedRow(KVRasterSpanContext& context, int32_t x0, int32_t x1,
+                                                    KVRasterRowSink& sink)
 {
     constexpr int f = 1 << kShift;
     constexpr int averageShift = 2 * kShift;
@@ -456,13 +521,28 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
     uint64_t start = 0;
     // The least and greatest sub-pixel column of a change: the marks lie between them.
     int32_t lowSx = INT32_MAX, highSx = INT32_MIN;
+    // Whether a sub-row shows a set at the row's first pixel (has a change left of it or in it);
+    // a row where none does draws nothing.
+    bool started = false;
+    const int32_t firstSx = x0 << kShift;
     for (int j = 0; j < f; ++j) {
-        uint64_t color = PackedColor(context, cur[j]);
+        const std::span<const KVRasterSetChange> list = context.GetChanges(j);
+        const KVRasterSetChange* first = list.data();
+        const KVRasterSetChange* e = first + list.size();
+        // Changes left of the row only give the set the sub-row shows at its start.
+        while (first != e && first->sx < firstSx)
+            ++first;
+        // A change left of the row starts the row even where it names no set.
+        KVRasterStyleSet* shown = nullptr;
+        if (first != list.data()) {
+            shown = (first - 1)->set;
+            started = true;
+        }
+        started = started || (first != e && first->sx < firstSx + f);
+        uint64_t color = PackedColor(context, shown);
         seen |= color;
         start += color * f;
         // Changes right of the row are never read; they lie at the end of the sub-row's list.
-        const KVRasterSetChange* const first = next[j];
-        const KVRasterSetChange* e = end[j];
         while (e != first && ((e - 1)->sx >> kShift) > x1)
             --e;
         if (e == first)
@@ -502,10 +582,10 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
             color = change(*n, color);
     }
     const size_t x0Block = static_cast<size_t>(x0) / 64;
-    if (seen & kPackedHigh) {
+    if ((seen & kPackedHigh) || !started) {
         std::fill(steps + static_cast<size_t>(x0) * f, steps + rowEnd * f, uint64_t(0));
         std::fill(marks + x0Block * 64, marks + (rowEnd + 63) / 64 * 64, uint8_t(0));
-        return false;
+        return !started;
     }
     // Blocks of marks that can hold one (none when the row has no change).
     const size_t firstBlock = lowSx <= highSx ? static_cast<size_t>(lowSx >> kShift) / 64 : 0;
@@ -532,42 +612,53 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
         // The whole row goes straight into the 32-bit output.
         OutWord* out = reinterpret_cast<OutWord*>(direct);
         uint64_t sum = start;
-        uint32_t stored = StoredPacked((sum >> averageShift) & laneMask);
+        // Marks before this have room for the eight pixels after them (t + 9 <= rowEnd).
+        const size_t lookAheadEnd = rowEnd > 8 ? rowEnd - 8 : 0;
         // Pixels before i are written.
         size_t i = static_cast<size_t>(x0);
+#if defined(__SSE2__)
+        // The value of the stretch after the last marked pixel, in every lane: it is stored
+        // from the register it was packed in.
+        __m128i after = _mm_set1_epi32(static_cast<int>(StoredPacked((sum >> averageShift) & laneMask)));
         TakeMarks(marks, firstBlock, endBlock, [&](size_t t) {
             if (i < t)
-                FillWords(out + i, t - i, stored);
+                FillStretch<kWide>(out + i, t - i, after);
             const uint64_t own = takePixel(t, sum);
-#if defined(__SSE2__)
             // The pixel's own value and the one after it averaged and stored as bytes together
             // (a lane's shift is the shift and mask of the whole word).
             const __m128i bytes = _mm_packus_epi16(
                 _mm_srli_epi16(_mm_set_epi64x(static_cast<long long>(sum), static_cast<long long>(own)), averageShift),
                 _mm_setzero_si128());
             out[t] = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
-            const __m128i after = _mm_shuffle_epi32(bytes, 0x55);
-            stored = static_cast<uint32_t>(_mm_cvtsi128_si32(after));
-#else
-            out[t] = StoredPacked((own >> averageShift) & laneMask);
-            stored = StoredPacked((sum >> averageShift) & laneMask);
-#endif
+            after = _mm_shuffle_epi32(bytes, 0x55);
             i = t + 1;
             // Marks mostly lie a few pixels apart: the next eight pixels take the new value in
             // two stores, and a mark among them overwrites its own pixel.
-            if (t + 9 <= rowEnd) {
-#if defined(__SSE2__)
+            if (t < lookAheadEnd) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(out + t + 1), after);
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(out + t + 5), after);
-#else
-                Store4Words(out + t + 1, stored);
-                Store4Words(out + t + 5, stored);
-#endif
                 i = t + 9;
             }
         });
+        const uint32_t stored = static_cast<uint32_t>(_mm_cvtsi128_si32(after));
+#else
+        uint32_t stored = StoredPacked((sum >> averageShift) & laneMask);
+        TakeMarks(marks, firstBlock, endBlock, [&](size_t t) {
+            if (i < t)
+                FillWords(out + i, t - i, stored);
+            const uint64_t own = takePixel(t, sum);
+            out[t] = StoredPacked((own >> averageShift) & laneMask);
+            stored = StoredPacked((sum >> averageShift) & laneMask);
+            i = t + 1;
+            if (t < lookAheadEnd) {
+                Store4Words(out + t + 1, stored);
+                Store4Words(out + t + 5, stored);
+                i = t + 9;
+            }
+        });
+#endif
         if (i < rowEnd)
-            FillRest(out + i, rowEnd - i, stored);
+            FillRest<kWide>(out + i, rowEnd - i, stored);
         return true;
     }
     const int32_t directLast = direct ? std::min(x1, sink.DirectEnd()) : x0 - 1;
@@ -606,9 +697,14 @@ bool ResolvePackedRow(KVRasterSpanContext& context, const KVRasterSetChange* con
 
 // The row's pixels from its span lists, for a sample grid of 2^kShift × 2^kShift (a constant, so
 // the per-sub-row loops unroll).
-template <int kShift>
-void ResolveSpanRowFor(KVRasterSpanContext& context, int32_t x0, int32_t x1, int row, KVRasterRowSink& sink)
+template <int kShift, bool kWide>
+[[gnu::always_inline]] inline void ResolveSpanRowBody(KVRasterSpanContext& context, int32_t x0, int32_t x1, int row,
+                                                      KVRasterRowSink& sink)
 {
+    // The packed way finds each sub-row's start itself; the way below only follows when a set
+    // has no packed colour.
+    if (ResolvePackedRow<kShift, kWide>(context, x0, x1, sink))
+        return;
     KVSpanPixel* out = sink.Row();
     constexpr int f = 1 << kShift;
     constexpr int averageShift = 2 * kShift;
@@ -639,8 +735,6 @@ void ResolveSpanRowFor(KVRasterSpanContext& context, int32_t x0, int32_t x1, int
     }
     // Nothing recorded at or before the first column: nothing is drawn.
     if (!started)
-        return;
-    if (ResolvePackedRow<kShift>(context, next, end, cur, x0, x1, sink))
         return;
     int32_t nextColumn[KVRasterSpanContext::kMaxSubRows] = {kPast, kPast, kPast, kPast};
     for (int j = 0; j < f; ++j)
@@ -771,10 +865,40 @@ void ResolveSpanRowFor(KVRasterSpanContext& context, int32_t x0, int32_t x1, int
     }
 }
 
+template <int kShift>
+void ResolveSpanRowFor(KVRasterSpanContext& context, int32_t x0, int32_t x1, int row, KVRasterRowSink& sink)
+{
+    ResolveSpanRowBody<kShift, false>(context, x0, x1, row, sink);
+}
+
+#if defined(KV_RASTER_FILL_LONG)
+// The same built for processors with 32-byte stores, where the compiler may also use
+// three-operand shifts and vector forms: fewer moves a change and a marked pixel.
+template <int kShift>
+[[gnu::target("avx2,bmi,bmi2")]] void ResolveSpanRowWide(KVRasterSpanContext& context, int32_t x0, int32_t x1, int row,
+                                                          KVRasterRowSink& sink)
+{
+    ResolveSpanRowBody<kShift, true>(context, x0, x1, row, sink);
+}
+
+// Asked for every row: the processor's feature bits are read in place (three instructions), with
+// no guard of a static.
+[[gnu::always_inline]] inline bool HasWideResolve()
+{
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+}
+#endif
+
 } // namespace
 
 void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int32_t x1, int row, KVRasterRowSink& sink)
 {
+#if defined(KV_RASTER_FILL_LONG)
+    if (m_shift == 2 && HasWideResolve()) {
+        ResolveSpanRowWide<2>(context, x0, x1, row, sink);
+        return;
+    }
+#endif
     if (m_shift == 2)
         ResolveSpanRowFor<2>(context, x0, x1, row, sink);
     else if (m_shift == 1)

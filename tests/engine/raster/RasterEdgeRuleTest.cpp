@@ -303,6 +303,48 @@ TEST(RasterRowAverageTest, RunsOfChangedPixelsResolveAsTheSampledWayDoes)
     }
 }
 
+// Thin strips with gaps of many lengths between them: the stretches between changed pixels are
+// filled with the stores for their length (short, 16-byte turns, 32-byte turns and their ends),
+// and every pixel of each gap shows the ground, as the sampled way gives it.
+TEST(RasterRowAverageTest, GapsOfEveryLengthBetweenChangedPixelsShowTheGround)
+{
+    const int gaps[] = {1, 2, 3, 8, 9, 10, 16, 17, 24, 25, 26, 27, 32, 33, 34, 40, 41, 42, 47, 48, 49, 50, 57, 58, 64, 65, 66, 72, 73, 74, 75};
+    int width = 4;
+    for (const int gap : gaps)
+        width += gap + 1;
+    constexpr int kHeight = 4;
+    for (const int factor : {4, 2}) {
+        auto draw = [&](bool sampled) {
+            KVRasterWorkerPool pool(1);
+            KVRasterizer r(&pool);
+            r.SetSupersampling(factor);
+            StartPass(r, width, kHeight);
+            const double g = factor / 4.0;
+            AddRect(r, SolidStyle(r, 255, 255, 255, 255), 0, 0, width * g, kHeight * g);
+            KVRasterFillStyle* strip = SolidStyle(r, 0, 90, 255, 160);
+            static KVColorRamp ramp;
+            if (sampled)
+                SampleAsGradient(r, strip, ramp);
+            // A strip inside one pixel, then the gap up to the next.
+            int x = 2;
+            for (const int gap : gaps) {
+                AddRect(r, strip, (x + 0.25) * g, 0.5 * g, (x + 0.75) * g, 3.25 * g);
+                x += gap + 1;
+            }
+            r.Resolve();
+            return OutputBytes(r, width, kHeight, false);
+        };
+        const std::vector<uint8_t> solid = draw(false);
+        const std::vector<uint8_t> sampled = draw(true);
+        ASSERT_EQ(solid.size(), sampled.size());
+        // A strip shows against the ground.
+        EXPECT_NE(std::memcmp(&solid[4 * (width + 2)], &solid[4 * (width + 3)], 4), 0) << "factor " << factor;
+        for (size_t i = 0; i < solid.size(); i += 4)
+            ASSERT_EQ(std::memcmp(&solid[i], &sampled[i], 4), 0)
+                << "factor " << factor << ", pixel " << (i / 4) % width << "," << (i / 4) / width;
+    }
+}
+
 TEST(RasterHitTest, ReportsTheTopmostOwnerAndEveryOwnerBelow)
 {
     KVRasterWorkerPool pool(1);
