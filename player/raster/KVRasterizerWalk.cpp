@@ -123,6 +123,14 @@ bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, const KVRasterS
     KVRasterActiveEdge* stop = end;
     while (stop != row && int64_t(stop[-1].x >> 16) > lastSx)
         --stop;
+    // Crossings are in x order, so where the fourth of four lies left of the fold all four do:
+    // one bound test per four folded crossings.
+    for (; stop - c >= 4 && int64_t(c[3].x >> 16) < foldSx; c += 4) {
+        follow(c);
+        follow(c + 1);
+        follow(c + 2);
+        follow(c + 3);
+    }
     for (; c != stop; ++c) {
         const int32_t sx = c->x >> 16;
         if (int64_t(sx) >= foldSx)
