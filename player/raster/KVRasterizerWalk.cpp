@@ -143,7 +143,8 @@ bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, const KVRasterS
     }
     // Whether a crossing changes the set follows the shapes, not a pattern a branch could
     // learn: each change is written, and kept (a conditional move) only when it differs from
-    // the last. Four crossings a round, so each set is passed on in a register, not copied.
+    // the last. Eight crossings a round (then four), so each set is passed on in a register, not
+    // copied, and the loop's own test comes once per eight.
     auto record = [&](KVRasterActiveEdge* crossing, KVRasterStyleSet* last) {
         const int32_t sx = crossing->x >> 16;
         follow(crossing);
@@ -152,8 +153,14 @@ bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, const KVRasterS
         out = set != last ? out + 1 : out;
         return set;
     };
-    for (; stop - c >= 4; c += 4)
+    for (; stop - c >= 8; c += 8) {
         previous = record(c + 3, record(c + 2, record(c + 1, record(c, previous))));
+        previous = record(c + 7, record(c + 6, record(c + 5, record(c + 4, previous))));
+    }
+    if (stop - c >= 4) {
+        previous = record(c + 3, record(c + 2, record(c + 1, record(c, previous))));
+        c += 4;
+    }
     for (; c != stop; ++c)
         previous = record(c, previous);
     context.EndChanges(slot, out);
