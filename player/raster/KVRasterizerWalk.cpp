@@ -123,13 +123,15 @@ bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, const KVRasterS
     KVRasterActiveEdge* stop = end;
     while (stop != row && int64_t(stop[-1].x >> 16) > lastSx)
         --stop;
-    // Crossings are in x order, so where the fourth of four lies left of the fold all four do:
-    // one bound test per four folded crossings.
-    for (; stop - c >= 4 && int64_t(c[3].x >> 16) < foldSx; c += 4) {
-        follow(c);
-        follow(c + 1);
-        follow(c + 2);
-        follow(c + 3);
+    // Crossings are in x order, so where the last of eight (or four) lies left of the fold all
+    // of them do: one bound test per eight folded crossings.
+    for (; stop - c >= 8 && int64_t(c[7].x >> 16) < foldSx; c += 8)
+        for (int k = 0; k < 8; ++k)
+            follow(c + k);
+    if (stop - c >= 4 && int64_t(c[3].x >> 16) < foldSx) {
+        for (int k = 0; k < 4; ++k)
+            follow(c + k);
+        c += 4;
     }
     for (; c != stop; ++c) {
         const int32_t sx = c->x >> 16;
