@@ -146,10 +146,11 @@ bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, const KVRasterS
     // Whether a crossing changes the set follows the shapes, not a pattern a branch could
     // learn: each change is written, and kept (a conditional move) only when it differs from
     // the last. Eight crossings a round (then four), so each set is passed on in a register, not
-    // copied, and the loop's own test comes once per eight.
+    // copied, and the loop's own test comes once per eight. The x is read after the step, so it
+    // is not kept across a step taken out of line.
     auto record = [&](KVRasterActiveEdge* crossing, KVRasterStyleSet* last) {
-        const int32_t sx = crossing->x >> 16;
         follow(crossing);
+        const int32_t sx = crossing->x >> 16;
         KVRasterStyleSet* set = crossing->toSet;
         *out = {sx, set};
         out = set != last ? out + 1 : out;
