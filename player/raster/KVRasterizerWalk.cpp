@@ -125,6 +125,16 @@ bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, const KVRasterS
     KVRasterActiveEdge* stop = end;
     while (stop != row && int64_t(stop[-1].x >> 16) > lastSx)
         --stop;
+    // Crossings are in x order, so where the last of eight (or four) lies left of the fold all
+    // of them do: one bound test per eight folded crossings.
+    for (; stop - c >= 8 && int64_t(c[7].x >> 16) < foldSx; c += 8)
+        for (int k = 0; k < 8; ++k)
+            follow(c + k);
+    if (stop - c >= 4 && int64_t(c[3].x >> 16) < foldSx) {
+        for (int k = 0; k < 4; ++k)
+            follow(c + k);
+        c += 4;
+    }
     for (; c != stop; ++c) {
         const int32_t sx = c->x >> 16;
         if (int64_t(sx) >= foldSx)
@@ -137,17 +147,25 @@ bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, const KVRasterS
     }
     // Whether a crossing changes the set follows the shapes, not a pattern a branch could
     // learn: each change is written, and kept (a conditional move) only when it differs from
-    // the last. Four crossings a round, so each set is passed on in a register, not copied.
+    // the last. Eight crossings a round (then four), so each set is passed on in a register, not
+    // copied, and the loop's own test comes once per eight. The x is read after the step, so it
+    // is not kept across a step taken out of line.
     auto record = [&](KVRasterActiveEdge* crossing, KVRasterStyleSet* last) {
-        const int32_t sx = crossing->x >> 16;
         follow(crossing);
+        const int32_t sx = crossing->x >> 16;
         KVRasterStyleSet* set = crossing->toSet;
         *out = {sx, set};
         out = set != last ? out + 1 : out;
         return set;
     };
-    for (; stop - c >= 4; c += 4)
+    for (; stop - c >= 8; c += 8) {
         previous = record(c + 3, record(c + 2, record(c + 1, record(c, previous))));
+        previous = record(c + 7, record(c + 6, record(c + 5, record(c + 4, previous))));
+    }
+    if (stop - c >= 4) {
+        previous = record(c + 3, record(c + 2, record(c + 1, record(c, previous))));
+        c += 4;
+    }
     for (; c != stop; ++c)
         previous = record(c, previous);
     context.EndChanges(slot, out);
