@@ -140,11 +140,22 @@ void KVRasterEdgeCursor::Start(const KVRasterCrossingTable& table, int row)
 
 void KVRasterEdgeCursor::Step(const KVRasterCrossingTable& table)
 {
+    // The steps ask for an edge's crossings 32 sub-rows on; a cache line holds 16 of them, so
+    // asking on every fourth sub-row still asks for each line four times before it is read.
+    if ((m_row & 3) == 0)
+        StepAny<true>(table);
+    else
+        StepAny<false>(table);
+}
+
+template <bool kAhead>
+[[gnu::always_inline]] inline void KVRasterEdgeCursor::StepAny(const KVRasterCrossingTable& table)
+{
     // Kept small (no frame of its own on the usual path): sub-rows where edges start are rare
     // in most shapes and take their own function.
     const int row = m_row;
     if (table.StartsBegin(row) != table.StartsEnd(row)) {
-        StepMerging(table);
+        StepMerging<kAhead>(table);
         return;
     }
     if (row < m_quietEnd) {
@@ -153,12 +164,12 @@ void KVRasterEdgeCursor::Step(const KVRasterCrossingTable& table)
     }
     // Most sub-rows see no edge end: only those that do look for ended edges.
     if (row >= m_firstEnd) {
-        StepOn<true>(table.Crossings());
+        StepOn<true, false, kAhead>(table.Crossings());
     } else if (row + 1 >= m_firstEnd || m_lookWait > 0) {
         m_lookWait -= m_lookWait > 0;
-        StepOn<false>(table.Crossings());
+        StepOn<false, false, kAhead>(table.Crossings());
     } else {
-        StepOn<false, true>(table.Crossings());
+        StepOn<false, true, kAhead>(table.Crossings());
     }
 }
 
@@ -171,7 +182,7 @@ void KVRasterEdgeCursor::StepQuiet(const int32_t* xs)
         a->x = rowXs[a->base];
 }
 
-template <bool kDrops, bool kLook>
+template <bool kDrops, bool kLook, bool kAhead>
 void KVRasterEdgeCursor::StepOn(const int32_t* xs)
 {
     // Edges that go on take their next crossing; those that ended drop out. Each is compared with
@@ -187,7 +198,7 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
     const int32_t* rowXs = RowCrossings(xs, row);
     // The same a row 32 crossings on (128 bytes), for the prefetch: it and the load then each
     // take their address in the instruction rather than from one worked out before.
-    const int32_t* aheadXs = RowCrossings(xs, row + 32);
+    [[maybe_unused]] const int32_t* aheadXs = RowCrossings(xs, row + 32);
 #if defined(__SSE2__)
     // kLook: the next four sub-rows of the edge before (the first compares with none). A lane of
     // `bad` is set from the first sub-row where some edge would not stay after the one before
@@ -206,7 +217,8 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
         // Each edge's crossings lie one after another, often written by another worker's core:
         // asking for those two lines on hides the wait for them (the address is only a hint, it
         // may lie past the table).
-        __builtin_prefetch(aheadXs + base);
+        if constexpr (kAhead)
+            __builtin_prefetch(aheadXs + base);
         a->x = x;
         const uint32_t edge = a->edge;
         const int64_t key = OrderKeyOf(x, edge);
@@ -282,6 +294,7 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
         std::sort(m_edges.begin() + 1, m_edges.end(), Before());
 }
 
+template <bool kAhead>
 void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
 {
     const int row = m_row;
@@ -348,10 +361,11 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
     int64_t freshBound = std::min(freshKey, kEndedKey - 1);
     const int32_t* rowXs = RowCrossings(xs, row);
     // The prefetch's address as in StepOn.
-    const int32_t* aheadXs = RowCrossings(xs, row + 32);
+    [[maybe_unused]] const int32_t* aheadXs = RowCrossings(xs, row + 32);
     for (; in != inEnd; ++in) {
         const int32_t x = rowXs[in->base];
-        __builtin_prefetch(aheadXs + in->base);
+        if constexpr (kAhead)
+            __builtin_prefetch(aheadXs + in->base);
         const int64_t key = OrderKeyOf(x, in->edge);
         // The entry's first eight bytes are the key (edge and the new x); the rest is copied.
         std::memcpy(reinterpret_cast<char*>(out) + 8, reinterpret_cast<const char*>(in) + 8, sizeof *out - 8);

@@ -57,14 +57,18 @@ private:
     void Start(const KVRasterCrossingTable& table, int row);
     void Step(const KVRasterCrossingTable& table);
     // Steps the listed edges on to the cursor's sub-row and puts them in order; kDrops: some of
-    // them may have ended above it; kLook: sets m_quietEnd from the next sub-rows.
-    template <bool kDrops, bool kLook = false>
+    // them may have ended above it; kLook: sets m_quietEnd from the next sub-rows; kAhead: asks
+    // for the crossings some sub-rows on.
+    template <bool kDrops, bool kLook, bool kAhead>
     void StepOn(const int32_t* xs);
     // A sub-row below m_quietEnd: every edge only takes its crossing.
     void StepQuiet(const int32_t* xs);
     // StepOn<true> on a sub-row where edges start: the fresh edges are merged in as the list is
     // stepped into m_merged, which then becomes the list.
+    template <bool kAhead>
     void StepMerging(const KVRasterCrossingTable& table);
+    template <bool kAhead>
+    void StepAny(const KVRasterCrossingTable& table);
     void AddFresh(const KVRasterCrossingTable& table, uint32_t edge, int row);
 
     int m_row = -1;
