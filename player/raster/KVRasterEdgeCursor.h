@@ -72,8 +72,9 @@ private:
     void AddFresh(const KVRasterCrossingTable& table, uint32_t edge, int row);
 
     int m_row = -1;
-    // At most the least end of the listed edges: no edge ends above it.
-    int32_t m_firstEnd = 0;
+    // By sub-row, how many listed edges end there (their `end`): a step knows whether any drops
+    // out, and a look how far the next end lies.
+    std::vector<int32_t> m_endCounts;
     // Sub-rows after m_row and before this keep the list's order: no neighbours change places or
     // tie the wrong way, and no edge ends (edges may start there).
     int m_quietEnd = 0;
