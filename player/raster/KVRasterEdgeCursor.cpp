@@ -111,6 +111,7 @@ void KVRasterEdgeCursor::MoveTo(const KVRasterCrossingTable& table, int row)
     const int32_t base = static_cast<int32_t>(rows.offset - rows.first);
     m_fresh.push_back({edge, table.Crossings()[int64_t(base) + row], base, rows.end, KVRasterActiveEdge::kNoState, 0,
                        nullptr});
+    ++m_endCounts[static_cast<size_t>(rows.end)];
 }
 
 void KVRasterEdgeCursor::Start(const KVRasterCrossingTable& table, int row)
@@ -118,7 +119,8 @@ void KVRasterEdgeCursor::Start(const KVRasterCrossingTable& table, int row)
     m_row = row;
     m_quietEnd = 0;
     Clear(m_edges);
-    m_firstEnd = INT32_MAX;
+    // Room for the looks past the last sub-row.
+    m_endCounts.assign(static_cast<size_t>(std::max(table.GetHeadCount(), 0)) + 5, 0);
     if (row < 0 || row >= table.GetHeadCount() - 1)
         return;
     Clear(m_fresh);
@@ -134,17 +136,26 @@ void KVRasterEdgeCursor::Start(const KVRasterCrossingTable& table, int row)
                 AddFresh(table, s->edge, row);
     std::sort(m_fresh.begin() + 1, m_fresh.end(), Before());
     m_edges.swap(m_fresh);
-    for (auto a = m_edges.begin() + 1; a != m_edges.end(); ++a)
-        m_firstEnd = std::min(m_firstEnd, a->end);
 }
 
 void KVRasterEdgeCursor::Step(const KVRasterCrossingTable& table)
+{
+    // The steps ask for an edge's crossings 32 sub-rows on; a cache line holds 16 of them, so
+    // asking on every fourth sub-row still asks for each line four times before it is read.
+    if ((m_row & 3) == 0)
+        StepAny<true>(table);
+    else
+        StepAny<false>(table);
+}
+
+template <bool kAhead>
+[[gnu::always_inline]] inline void KVRasterEdgeCursor::StepAny(const KVRasterCrossingTable& table)
 {
     // Kept small (no frame of its own on the usual path): sub-rows where edges start are rare
     // in most shapes and take their own function.
     const int row = m_row;
     if (table.StartsBegin(row) != table.StartsEnd(row)) {
-        StepMerging(table);
+        StepMerging<kAhead>(table);
         return;
     }
     if (row < m_quietEnd) {
@@ -152,13 +163,15 @@ void KVRasterEdgeCursor::Step(const KVRasterCrossingTable& table)
         return;
     }
     // Most sub-rows see no edge end: only those that do look for ended edges.
-    if (row >= m_firstEnd) {
-        StepOn<true>(table.Crossings());
-    } else if (row + 1 >= m_firstEnd || m_lookWait > 0) {
+    const int32_t* ends = m_endCounts.data() + row;
+    if (ends[0] != 0) {
+        StepOn<true, false, kAhead>(table.Crossings());
+    } else if ((ends[1] | ends[2]) != 0 || m_lookWait > 0) {
+        // A look pays where it may find two quiet sub-rows or more.
         m_lookWait -= m_lookWait > 0;
-        StepOn<false>(table.Crossings());
+        StepOn<false, false, kAhead>(table.Crossings());
     } else {
-        StepOn<false, true>(table.Crossings());
+        StepOn<false, true, kAhead>(table.Crossings());
     }
 }
 
@@ -171,7 +184,7 @@ void KVRasterEdgeCursor::StepQuiet(const int32_t* xs)
         a->x = rowXs[a->base];
 }
 
-template <bool kDrops, bool kLook>
+template <bool kDrops, bool kLook, bool kAhead>
 void KVRasterEdgeCursor::StepOn(const int32_t* xs)
 {
     // Edges that go on take their next crossing; those that ended drop out. Each is compared with
@@ -187,7 +200,7 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
     const int32_t* rowXs = RowCrossings(xs, row);
     // The same a row 32 crossings on (128 bytes), for the prefetch: it and the load then each
     // take their address in the instruction rather than from one worked out before.
-    const int32_t* aheadXs = RowCrossings(xs, row + 32);
+    [[maybe_unused]] const int32_t* aheadXs = RowCrossings(xs, row + 32);
 #if defined(__SSE2__)
     // kLook: the next four sub-rows of the edge before (the first compares with none). A lane of
     // `bad` is set from the first sub-row where some edge would not stay after the one before
@@ -206,7 +219,8 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
         // Each edge's crossings lie one after another, often written by another worker's core:
         // asking for those two lines on hides the wait for them (the address is only a hint, it
         // may lie past the table).
-        __builtin_prefetch(aheadXs + base);
+        if constexpr (kAhead)
+            __builtin_prefetch(aheadXs + base);
         a->x = x;
         const uint32_t edge = a->edge;
         const int64_t key = OrderKeyOf(x, edge);
@@ -232,22 +246,33 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
         return key;
     };
     if constexpr (kDrops) {
-        KVRasterActiveEdge* kept = e;
-        int32_t firstEnd = INT32_MAX;
+        // The count of edges that end here is known: those before the first stay where they are,
+        // and those after the last only move, without the end test.
+        int drops = m_endCounts[static_cast<size_t>(row)];
+        m_endCounts[static_cast<size_t>(row)] = 0;
         int64_t lastKey = INT64_MIN;
+        KVRasterActiveEdge* in = e;
+        for (; in != end && in->end > row; ++in)
+            lastKey = step(in, lastKey);
+        KVRasterActiveEdge* kept = in;
+        for (; in != end; ++in) {
+            if (in->end <= row) {
+                if (--drops == 0) {
+                    ++in;
+                    break;
+                }
+                continue;
+            }
+            *kept = *in;
+            lastKey = step(kept++, lastKey);
+        }
         // Two edges a round: one loop test for both.
 #pragma GCC unroll 2
-        for (KVRasterActiveEdge* in = e; in != end; ++in) {
-            if (in->end <= row)
-                continue;
-            firstEnd = std::min(firstEnd, in->end);
-            // Until an edge drops out, each stays where it is.
-            if (kept != in)
-                *kept = *in;
+        for (; in != end; ++in) {
+            *kept = *in;
             lastKey = step(kept++, lastKey);
         }
         m_edges.resize(static_cast<size_t>(kept - m_edges.data()));
-        m_firstEnd = firstEnd;
     } else if (e != end) {
         // In place, the entry before an edge holds the last key (the greatest, also after a
         // put-back): it is compared from there rather than carried in a register. The first is
@@ -261,7 +286,8 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
     if constexpr (kLook) {
         // Sub-rows up to the first bad lane, before the first edge ends; none where edges were
         // put back (their neighbours were not the ones compared).
-        const int rows = std::min(4, m_firstEnd - 1 - row);
+        const int32_t* ends = m_endCounts.data() + row;
+        const int rows = ends[3] != 0 ? 2 : ends[4] != 0 ? 3 : 4;
         int quiet = 0;
 #if defined(__SSE2__)
         if (!moved) {
@@ -282,6 +308,7 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
         std::sort(m_edges.begin() + 1, m_edges.end(), Before());
 }
 
+template <bool kAhead>
 void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
 {
     const int row = m_row;
@@ -289,9 +316,6 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
     // The fresh edges were not looked at ahead.
     m_quietEnd = 0;
     // A starting edge's first crossing is this sub-row's.
-    // The least end is not looked for edge by edge: the one before still bounds the edges that go
-    // on. Where it lay on this sub-row (edges ended here) the next sub-row looks for ended edges
-    // and finds it again; where edges start they mostly also end.
     const KVRasterCrossingTable::Start* const starts = table.StartsBegin(row);
     const size_t freshCount = static_cast<size_t>(table.StartsEnd(row) - starts);
     // The fresh edges are put in order as they are made: each moves the ones made before it that
@@ -302,7 +326,7 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
     m_fresh[0] = kLeast;
     std::memcpy(&m_fresh[freshCount + 1], &kGreatestKey, sizeof kGreatestKey);
     KVRasterActiveEdge* const freshBegin = m_fresh.data() + 1;
-    int32_t firstEnd = m_firstEnd;
+    int32_t* const endCounts = m_endCounts.data();
     KVRasterActiveEdge* slot = freshBegin;
     for (const KVRasterCrossingTable::Start* s = starts; s != starts + freshCount; ++s, ++slot) {
         const uint32_t edge = s->edge;
@@ -323,9 +347,10 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
         at->from = KVRasterActiveEdge::kNoState;
         at->to = 0;
         at->toSet = nullptr;
-        firstEnd = std::min(firstEnd, end);
+        ++endCounts[end];
     }
-    m_firstEnd = firstEnd;
+    // The edges that end here drop out below.
+    endCounts[row] = 0;
     // As StepOn<true>, but into the other list with the fresh edges merged in as it goes: every
     // edge is copied once, where merging afterwards copied the list again.
     const KVRasterActiveEdge* in = m_edges.data() + 1;
@@ -348,10 +373,11 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
     int64_t freshBound = std::min(freshKey, kEndedKey - 1);
     const int32_t* rowXs = RowCrossings(xs, row);
     // The prefetch's address as in StepOn.
-    const int32_t* aheadXs = RowCrossings(xs, row + 32);
+    [[maybe_unused]] const int32_t* aheadXs = RowCrossings(xs, row + 32);
     for (; in != inEnd; ++in) {
         const int32_t x = rowXs[in->base];
-        __builtin_prefetch(aheadXs + in->base);
+        if constexpr (kAhead)
+            __builtin_prefetch(aheadXs + in->base);
         const int64_t key = OrderKeyOf(x, in->edge);
         // The entry's first eight bytes are the key (edge and the new x); the rest is copied.
         std::memcpy(reinterpret_cast<char*>(out) + 8, reinterpret_cast<const char*>(in) + 8, sizeof *out - 8);

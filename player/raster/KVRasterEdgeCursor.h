@@ -57,19 +57,24 @@ private:
     void Start(const KVRasterCrossingTable& table, int row);
     void Step(const KVRasterCrossingTable& table);
     // Steps the listed edges on to the cursor's sub-row and puts them in order; kDrops: some of
-    // them may have ended above it; kLook: sets m_quietEnd from the next sub-rows.
-    template <bool kDrops, bool kLook = false>
+    // them may have ended above it; kLook: sets m_quietEnd from the next sub-rows; kAhead: asks
+    // for the crossings some sub-rows on.
+    template <bool kDrops, bool kLook, bool kAhead>
     void StepOn(const int32_t* xs);
     // A sub-row below m_quietEnd: every edge only takes its crossing.
     void StepQuiet(const int32_t* xs);
     // StepOn<true> on a sub-row where edges start: the fresh edges are merged in as the list is
     // stepped into m_merged, which then becomes the list.
+    template <bool kAhead>
     void StepMerging(const KVRasterCrossingTable& table);
+    template <bool kAhead>
+    void StepAny(const KVRasterCrossingTable& table);
     void AddFresh(const KVRasterCrossingTable& table, uint32_t edge, int row);
 
     int m_row = -1;
-    // At most the least end of the listed edges: no edge ends above it.
-    int32_t m_firstEnd = 0;
+    // By sub-row, how many listed edges end there (their `end`): a step knows whether any drops
+    // out, and a look how far the next end lies.
+    std::vector<int32_t> m_endCounts;
     // Sub-rows after m_row and before this keep the list's order: no neighbours change places or
     // tie the wrong way, and no edge ends (edges may start there).
     int m_quietEnd = 0;

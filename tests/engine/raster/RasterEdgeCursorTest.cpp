@@ -93,6 +93,10 @@ TEST(RasterEdgeCursorTest, SteppedListMatchesFreshList)
         // Ends and starts on the same sub-row, an edge of one sub-row, and edges ending on the
         // last sub-row, with the list in the middle compacted each time.
         {"ends and starts", 10, {{0, 3, 5, 1}, {0, 9, 50, 0}, {3, 4, 7, 0}, {3, 9, 6, 1}, {1, 3, 60, -3}, {4, 9, 70, -20}}},
+        // Three edges end on sub-row 4 among edges that go on; the last edge passes one on sub-row
+        // 2 and, listed after the last of the three, passes the one before them on sub-row 4.
+        {"ends spread over the list", 7, {{0, 4, 0, 0}, {0, 6, 10, 0}, {0, 4, 20, 0}, {0, 6, 30, 0}, {0, 4, 40, 0},
+                                          {0, 6, 50, 0}, {0, 6, 77, -12}}},
         // Twelve edges tie on sub-row 1 and reverse their order on sub-row 2: 66 moves, more than
         // the put-backs may take (4 an edge and 16), so the list is sorted whole.
         {"far out of order", 8, {{0, 7, 0, 30}, {0, 7, 10, 20}, {0, 7, 20, 10}, {0, 7, 30, 0}, {0, 7, 40, -10},
