@@ -860,6 +860,64 @@ constexpr CurveTable MakeCurveTable()
 }
 constexpr CurveTable kCurveTable = MakeCurveTable();
 
+// Where a short curve's packed steps reach each row: StepCurvePacked's values with y taken from
+// the first row, so row m is reached at m 2^48 less 2^31.
+struct RowReach {
+    int64_t at[kCurveTableSpans];
+};
+constexpr RowReach MakeRowReach()
+{
+    RowReach reach{};
+    for (int m = 0; m < kCurveTableSpans; ++m)
+        reach.at[m] = (int64_t(m) << 48) - (int64_t(1) << 31);
+    return reach;
+}
+constexpr RowReach kRowReach = MakeRowReach();
+
+// StepCurvePacked<true> for a curve of fewer than kCurveTableSpans rows: each row's test reads
+// its place from kRowReach, so a row costs its store and the index's step.
+[[gnu::always_inline]] inline void StepShortCurvePacked(const CurveSteps& c, int64_t rowFirst, int64_t rows, int32_t* out)
+{
+    constexpr uint64_t kBias = uint64_t(1) << 31;
+    constexpr uint64_t kFractionMask = ~(uint64_t(0xFF) << 24);
+    uint64_t p = (uint64_t(c.py - (rowFirst << 16)) << 32) + uint64_t(c.px);
+    uint64_t step = (uint64_t(c.yStep) << 32) + uint64_t(c.xStep) + kBias;
+    const uint64_t acc = (uint64_t(c.yAcc) << 32) + uint64_t(c.xAcc);
+    auto advance = [&] {
+        p += (uint64_t(int64_t(step) >> 8) & kFractionMask) - (kBias >> 8);
+        step += acc;
+    };
+    // Indexed up to zero from the end (1 <= rows < kCurveTableSpans), the rows' places too.
+    int32_t* end = out + rows;
+    const int64_t* reach = kRowReach.at + rows;
+    asm("" : "+r"(end), "+r"(reach));
+    // (The first row's place is kRowReach.at[0].)
+    while (int64_t(p) < -int64_t(kBias))
+        advance();
+    *out = static_cast<int32_t>(static_cast<uint32_t>(p));
+    int64_t i = 1 - rows;
+    if (i == 0)
+        return;
+    do {
+#if defined(__x86_64__)
+        // The place is compared where it lies (the compiler would load it into a register first,
+        // one more instruction a row).
+    more:
+        advance();
+        asm goto("cmpq (%[reach],%[i],8), %[p]\n\tjl %l[more]"
+                 :
+                 : [p] "r"(p), [reach] "r"(reach), [i] "r"(i), "m"(kRowReach)
+                 : "cc"
+                 : more);
+#else
+        do
+            advance();
+        while (int64_t(p) < reach[i]);
+#endif
+        end[i] = static_cast<int32_t>(static_cast<uint32_t>(p));
+    } while (++i != 0);
+}
+
 // x stays below this far from zero, so no crossing needs clamping to 32 bits.
 constexpr int64_t kNoClampLimit = INT32_MAX - 4;
 
@@ -991,7 +1049,7 @@ template <class Pending>
         c.n = 2 * (span + 1);
         // No y step of such a curve passes a whole row (checked exhaustively outside the tree:
         // at most 0x10000 for every span and control y it may have).
-        StepCurvePacked<true>(c, e.rowFirst, int64_t(e.rowEnd) - e.rowFirst, out);
+        StepShortCurvePacked(c, e.rowFirst, int64_t(e.rowEnd) - e.rowFirst, out);
         return;
     }
     StepCurveBounded(e, out);
