@@ -790,9 +790,8 @@ void StepCurve(CurveSteps c, int64_t rowFirst, int64_t sure, int64_t rowEnd, int
 // +-2^31): a step is one shift, one mask (the shift brings y's 8 fraction bits down beside x's
 // floor) and two adds, the step's x biased by 2^31 so that its shifted half never borrows. Only
 // where every y and x, and every step's size, fits its half; the caller checks that. Gives
-// StepCurve's x exactly. kRowSteps: no step moves y by more than a row, so every row after the
-// first takes a step before its test (the first row's test holds y below the next).
-template <bool kRowSteps>
+// StepCurve's x exactly. (Where no step moves y by more than a row, PackedSteps below steps them
+// with fewer instructions a row.)
 [[gnu::always_inline]] inline void StepCurvePacked(const CurveSteps& c, int64_t rowFirst, int64_t rows, int32_t* out)
 {
     constexpr uint64_t kBias = uint64_t(1) << 31;
@@ -817,19 +816,6 @@ template <bool kRowSteps>
     row += kRow;
     if (++i == 0)
         return;
-    if (kRowSteps) {
-        // One loop whose top is the step (two nested loops put the inner one's alignment
-        // padding on every row).
-        for (;;) {
-            advance();
-            if (int64_t(p) >= int64_t(row)) {
-                end[i] = static_cast<int32_t>(static_cast<uint32_t>(p));
-                row += kRow;
-                if (++i == 0)
-                    return;
-            }
-        }
-    }
     do {
         // (Kept from being turned into a pointer with its own compare.)
         asm("" : "+r"(i));
@@ -874,48 +860,87 @@ constexpr RowReach MakeRowReach()
 }
 constexpr RowReach kRowReach = MakeRowReach();
 
-// StepCurvePacked<true> for a curve of fewer than kCurveTableSpans rows: each row's test reads
-// its place from kRowReach, so a row costs its store and the index's step.
+// StepCurvePacked's steps where no step moves y by more than a row (so every row after the first
+// takes a step before its test), over fewer than kCurveTableSpans rows after row 0, which is
+// reached, y taken from row 0: each row's test reads its place from kRowReach, so a row costs
+// its store and the index's step.
+struct PackedSteps {
+    uint64_t p, step, acc;
+
+    [[gnu::always_inline]] void Advance()
+    {
+        constexpr uint64_t kFractionMask = ~(uint64_t(0xFF) << 24);
+        // The shifted step carries x's bias over 256, taken off as it is added.
+        p += (uint64_t(int64_t(step) >> 8) & kFractionMask) - (kPackedBias >> 8);
+        step += acc;
+    }
+
+    // Rows 1 to -i (i < 0), the last's crossing at end[-1]: indexed up to zero from the end, the
+    // rows' places too.
+    [[gnu::always_inline]] void Rows(int64_t i, int32_t* end)
+    {
+        const int64_t* reach = kRowReach.at + 1 - i;
+        asm("" : "+r"(end), "+r"(reach));
+        do {
+#if defined(__x86_64__)
+            // The place is compared where it lies (the compiler would load it into a register
+            // first, one more instruction a row).
+        more:
+            Advance();
+            asm goto("cmpq (%[reach],%[i],8), %[p]\n\tjl %l[more]"
+                     :
+                     : [p] "r"(p), [reach] "r"(reach), [i] "r"(i), "m"(kRowReach)
+                     : "cc"
+                     : more);
+#else
+            do
+                Advance();
+            while (int64_t(p) < reach[i]);
+#endif
+            end[i] = static_cast<int32_t>(static_cast<uint32_t>(p));
+        } while (++i != 0);
+    }
+
+    static constexpr uint64_t kPackedBias = uint64_t(1) << 31;
+};
+
+// StepCurvePacked's values with y taken from the first row, and the first row's crossing.
+[[gnu::always_inline]] inline PackedSteps StartPackedRows(const CurveSteps& c, int64_t rowFirst, int32_t* out)
+{
+    constexpr uint64_t kBias = PackedSteps::kPackedBias;
+    PackedSteps s{(uint64_t(c.py - (rowFirst << 16)) << 32) + uint64_t(c.px),
+                  (uint64_t(c.yStep) << 32) + uint64_t(c.xStep) + kBias, (uint64_t(c.yAcc) << 32) + uint64_t(c.xAcc)};
+    // (The first row's place is kRowReach.at[0].)
+    while (int64_t(s.p) < -int64_t(kBias))
+        s.Advance();
+    *out = static_cast<int32_t>(static_cast<uint32_t>(s.p));
+    return s;
+}
+
+// Packed steps of a curve of fewer than kCurveTableSpans rows, none moving y by more than a row.
 [[gnu::always_inline]] inline void StepShortCurvePacked(const CurveSteps& c, int64_t rowFirst, int64_t rows, int32_t* out)
 {
-    constexpr uint64_t kBias = uint64_t(1) << 31;
-    constexpr uint64_t kFractionMask = ~(uint64_t(0xFF) << 24);
-    uint64_t p = (uint64_t(c.py - (rowFirst << 16)) << 32) + uint64_t(c.px);
-    uint64_t step = (uint64_t(c.yStep) << 32) + uint64_t(c.xStep) + kBias;
-    const uint64_t acc = (uint64_t(c.yAcc) << 32) + uint64_t(c.xAcc);
-    auto advance = [&] {
-        p += (uint64_t(int64_t(step) >> 8) & kFractionMask) - (kBias >> 8);
-        step += acc;
-    };
-    // Indexed up to zero from the end (1 <= rows < kCurveTableSpans), the rows' places too.
-    int32_t* end = out + rows;
-    const int64_t* reach = kRowReach.at + rows;
-    asm("" : "+r"(end), "+r"(reach));
-    // (The first row's place is kRowReach.at[0].)
-    while (int64_t(p) < -int64_t(kBias))
-        advance();
-    *out = static_cast<int32_t>(static_cast<uint32_t>(p));
-    int64_t i = 1 - rows;
+    PackedSteps s = StartPackedRows(c, rowFirst, out);
+    const int64_t i = 1 - rows;
     if (i == 0)
         return;
-    do {
-#if defined(__x86_64__)
-        // The place is compared where it lies (the compiler would load it into a register first,
-        // one more instruction a row).
-    more:
-        advance();
-        asm goto("cmpq (%[reach],%[i],8), %[p]\n\tjl %l[more]"
-                 :
-                 : [p] "r"(p), [reach] "r"(reach), [i] "r"(i), "m"(kRowReach)
-                 : "cc"
-                 : more);
-#else
-        do
-            advance();
-        while (int64_t(p) < reach[i]);
-#endif
-        end[i] = static_cast<int32_t>(static_cast<uint32_t>(p));
-    } while (++i != 0);
+    s.Rows(i, out + rows);
+}
+
+// Packed steps of a curve of any rows, none moving y by more than a row, in runs of fewer than
+// kCurveTableSpans rows, y taken from the last row reached before each. Where y less any of the
+// curve's rows fits half the packed value.
+[[gnu::noinline]] void StepLongCurvePacked(const CurveSteps& c, int64_t rowFirst, int64_t rows, int32_t* out)
+{
+    PackedSteps s = StartPackedRows(c, rowFirst, out);
+    ++out;
+    for (int64_t left = rows - 1; left > 0;) {
+        const int64_t count = std::min<int64_t>(left, kCurveTableSpans - 1);
+        s.Rows(-count, out + count);
+        s.p -= uint64_t(count) << 48;
+        out += count;
+        left -= count;
+    }
 }
 
 // x stays below this far from zero, so no crossing needs clamping to 32 bits.
@@ -961,7 +986,7 @@ template <class Pending>
     if (near) {
         // Packed where its x steps' sizes fit their halves (the first and the n-th bound them).
         if (((uint64_t(c.xStep) + kHalf) | (uint64_t(c.xStep + n * c.xAcc) + kHalf)) < 2 * kHalf) {
-            StepCurvePacked<true>(c, e.rowFirst, int64_t(e.rowEnd) - e.rowFirst, out);
+            StepShortCurvePacked(c, e.rowFirst, int64_t(e.rowEnd) - e.rowFirst, out);
             return;
         }
     } else {
@@ -986,11 +1011,14 @@ template <class Pending>
                 if (Abs64(y0) + yMove < kNoClampLimit) {
                     // Where no step moves y past a row (the first and the n-th bound them; most
                     // curves that turn no further than their ends), rows step before their test.
+                    // Those step with y taken from a row of theirs: within yMove of its start's
+                    // distance from the first or last row.
                     const int64_t rows = int64_t(e.rowEnd) - e.rowFirst;
-                    if (std::max(c.yStep, c.yStep + n * c.yAcc) < (int64_t(0x10001) << 8))
-                        StepCurvePacked<true>(c, e.rowFirst, rows, out);
+                    const int64_t yFar = std::max(Abs64((int64_t(e.rowFirst) << 16) - y0), Abs64((int64_t(e.rowEnd) << 16) - y0));
+                    if (std::max(c.yStep, c.yStep + n * c.yAcc) < (int64_t(0x10001) << 8) && yFar + yMove < kNoClampLimit)
+                        StepLongCurvePacked(c, e.rowFirst, rows, out);
                     else
-                        StepCurvePacked<false>(c, e.rowFirst, rows, out);
+                        StepCurvePacked(c, e.rowFirst, rows, out);
                     return;
                 }
             }
