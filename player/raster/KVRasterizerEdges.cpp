@@ -1047,10 +1047,11 @@ template <class Pending>
     return uint64_t(e.cy - e.y0 + 0x10000) <= uint64_t(e.y1 - e.y0 + 0x20000) && nearBits < uint64_t(2 * kNearLimit);
 }
 
-// A curve piece's crossings. Called from the loops that step pieces: its set-up and steps need
-// more registers than they leave free, and a call of its own spills less than that.
+// A curve piece's crossings. Inlined into the loops that step pieces: with each row's place read
+// from kRowReach the steps fit the registers those loops leave free (called, it saved three of
+// its own for every curve).
 template <class Pending>
-[[gnu::noinline]] void StepCurvePiece(const Pending& e, int32_t* out)
+[[gnu::always_inline]] inline void StepCurvePiece(const Pending& e, int32_t* out)
 {
     const int64_t y0 = e.y0, x0 = e.x0, cx = e.cx;
     const int64_t height = e.y1 - y0, down = e.cy - y0;   // (the control point's y from y0)
