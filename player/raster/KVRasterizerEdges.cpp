@@ -1150,6 +1150,12 @@ void KVRasterizer::StepEdge(const PendingEdge& e, KVRasterCrossingTable& table, 
     StepPiece(e, table.EdgeXs(edgeBase + e.edge) + e.skip);
 }
 
+void KVRasterizer::StepEdges(const PendingEdge* edges, size_t begin, size_t end, KVRasterCrossingTable& table)
+{
+    for (size_t i = begin; i < end; ++i)
+        StepPiece(edges[i], table.EdgeXs(edges[i].edge) + edges[i].skip);
+}
+
 void KVRasterizer::StepEdgeInto(const PendingEdge& e, int32_t* out)
 {
     StepPiece(e, out);
