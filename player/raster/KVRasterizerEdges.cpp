@@ -790,9 +790,8 @@ void StepCurve(CurveSteps c, int64_t rowFirst, int64_t sure, int64_t rowEnd, int
 // +-2^31): a step is one shift, one mask (the shift brings y's 8 fraction bits down beside x's
 // floor) and two adds, the step's x biased by 2^31 so that its shifted half never borrows. Only
 // where every y and x, and every step's size, fits its half; the caller checks that. Gives
-// StepCurve's x exactly. kRowSteps: no step moves y by more than a row, so every row after the
-// first takes a step before its test (the first row's test holds y below the next).
-template <bool kRowSteps>
+// StepCurve's x exactly. (Where no step moves y by more than a row, PackedSteps below steps them
+// with fewer instructions a row.)
 [[gnu::always_inline]] inline void StepCurvePacked(const CurveSteps& c, int64_t rowFirst, int64_t rows, int32_t* out)
 {
     constexpr uint64_t kBias = uint64_t(1) << 31;
@@ -817,19 +816,6 @@ template <bool kRowSteps>
     row += kRow;
     if (++i == 0)
         return;
-    if (kRowSteps) {
-        // One loop whose top is the step (two nested loops put the inner one's alignment
-        // padding on every row).
-        for (;;) {
-            advance();
-            if (int64_t(p) >= int64_t(row)) {
-                end[i] = static_cast<int32_t>(static_cast<uint32_t>(p));
-                row += kRow;
-                if (++i == 0)
-                    return;
-            }
-        }
-    }
     do {
         // (Kept from being turned into a pointer with its own compare.)
         asm("" : "+r"(i));
@@ -859,6 +845,103 @@ constexpr CurveTable MakeCurveTable()
     return table;
 }
 constexpr CurveTable kCurveTable = MakeCurveTable();
+
+// Where a short curve's packed steps reach each row: StepCurvePacked's values with y taken from
+// the first row, so row m is reached at m 2^48 less 2^31.
+struct RowReach {
+    int64_t at[kCurveTableSpans];
+};
+constexpr RowReach MakeRowReach()
+{
+    RowReach reach{};
+    for (int m = 0; m < kCurveTableSpans; ++m)
+        reach.at[m] = (int64_t(m) << 48) - (int64_t(1) << 31);
+    return reach;
+}
+constexpr RowReach kRowReach = MakeRowReach();
+
+// StepCurvePacked's steps where no step moves y by more than a row (so every row after the first
+// takes a step before its test), over fewer than kCurveTableSpans rows after row 0, which is
+// reached, y taken from row 0: each row's test reads its place from kRowReach, so a row costs
+// its store and the index's step.
+struct PackedSteps {
+    uint64_t p, step, acc;
+
+    [[gnu::always_inline]] void Advance()
+    {
+        constexpr uint64_t kFractionMask = ~(uint64_t(0xFF) << 24);
+        // The shifted step carries x's bias over 256, taken off as it is added.
+        p += (uint64_t(int64_t(step) >> 8) & kFractionMask) - (kPackedBias >> 8);
+        step += acc;
+    }
+
+    // Rows 1 to -i (i < 0), the last's crossing at end[-1]: indexed up to zero from the end, the
+    // rows' places too.
+    [[gnu::always_inline]] void Rows(int64_t i, int32_t* end)
+    {
+        const int64_t* reach = kRowReach.at + 1 - i;
+        asm("" : "+r"(end), "+r"(reach));
+        do {
+#if defined(__x86_64__)
+            // The place is compared where it lies (the compiler would load it into a register
+            // first, one more instruction a row).
+        more:
+            Advance();
+            asm goto("cmpq (%[reach],%[i],8), %[p]\n\tjl %l[more]"
+                     :
+                     : [p] "r"(p), [reach] "r"(reach), [i] "r"(i), "m"(kRowReach)
+                     : "cc"
+                     : more);
+#else
+            do
+                Advance();
+            while (int64_t(p) < reach[i]);
+#endif
+            end[i] = static_cast<int32_t>(static_cast<uint32_t>(p));
+        } while (++i != 0);
+    }
+
+    static constexpr uint64_t kPackedBias = uint64_t(1) << 31;
+};
+
+// StepCurvePacked's values with y taken from the first row, and the first row's crossing.
+[[gnu::always_inline]] inline PackedSteps StartPackedRows(const CurveSteps& c, int64_t rowFirst, int32_t* out)
+{
+    constexpr uint64_t kBias = PackedSteps::kPackedBias;
+    PackedSteps s{(uint64_t(c.py - (rowFirst << 16)) << 32) + uint64_t(c.px),
+                  (uint64_t(c.yStep) << 32) + uint64_t(c.xStep) + kBias, (uint64_t(c.yAcc) << 32) + uint64_t(c.xAcc)};
+    // (The first row's place is kRowReach.at[0].)
+    while (int64_t(s.p) < -int64_t(kBias))
+        s.Advance();
+    *out = static_cast<int32_t>(static_cast<uint32_t>(s.p));
+    return s;
+}
+
+// Packed steps of a curve of fewer than kCurveTableSpans rows, none moving y by more than a row.
+[[gnu::always_inline]] inline void StepShortCurvePacked(const CurveSteps& c, int64_t rowFirst, int64_t rows, int32_t* out)
+{
+    PackedSteps s = StartPackedRows(c, rowFirst, out);
+    const int64_t i = 1 - rows;
+    if (i == 0)
+        return;
+    s.Rows(i, out + rows);
+}
+
+// Packed steps of a curve of any rows, none moving y by more than a row, in runs of fewer than
+// kCurveTableSpans rows, y taken from the last row reached before each. Where y less any of the
+// curve's rows fits half the packed value.
+[[gnu::noinline]] void StepLongCurvePacked(const CurveSteps& c, int64_t rowFirst, int64_t rows, int32_t* out)
+{
+    PackedSteps s = StartPackedRows(c, rowFirst, out);
+    ++out;
+    for (int64_t left = rows - 1; left > 0;) {
+        const int64_t count = std::min<int64_t>(left, kCurveTableSpans - 1);
+        s.Rows(-count, out + count);
+        s.p -= uint64_t(count) << 48;
+        out += count;
+        left -= count;
+    }
+}
 
 // x stays below this far from zero, so no crossing needs clamping to 32 bits.
 constexpr int64_t kNoClampLimit = INT32_MAX - 4;
@@ -903,7 +986,7 @@ template <class Pending>
     if (near) {
         // Packed where its x steps' sizes fit their halves (the first and the n-th bound them).
         if (((uint64_t(c.xStep) + kHalf) | (uint64_t(c.xStep + n * c.xAcc) + kHalf)) < 2 * kHalf) {
-            StepCurvePacked<true>(c, e.rowFirst, int64_t(e.rowEnd) - e.rowFirst, out);
+            StepShortCurvePacked(c, e.rowFirst, int64_t(e.rowEnd) - e.rowFirst, out);
             return;
         }
     } else {
@@ -928,11 +1011,14 @@ template <class Pending>
                 if (Abs64(y0) + yMove < kNoClampLimit) {
                     // Where no step moves y past a row (the first and the n-th bound them; most
                     // curves that turn no further than their ends), rows step before their test.
+                    // Those step with y taken from a row of theirs: within yMove of its start's
+                    // distance from the first or last row.
                     const int64_t rows = int64_t(e.rowEnd) - e.rowFirst;
-                    if (std::max(c.yStep, c.yStep + n * c.yAcc) < (int64_t(0x10001) << 8))
-                        StepCurvePacked<true>(c, e.rowFirst, rows, out);
+                    const int64_t yFar = std::max(Abs64((int64_t(e.rowFirst) << 16) - y0), Abs64((int64_t(e.rowEnd) << 16) - y0));
+                    if (std::max(c.yStep, c.yStep + n * c.yAcc) < (int64_t(0x10001) << 8) && yFar + yMove < kNoClampLimit)
+                        StepLongCurvePacked(c, e.rowFirst, rows, out);
                     else
-                        StepCurvePacked<false>(c, e.rowFirst, rows, out);
+                        StepCurvePacked(c, e.rowFirst, rows, out);
                     return;
                 }
             }
@@ -961,10 +1047,11 @@ template <class Pending>
     return uint64_t(e.cy - e.y0 + 0x10000) <= uint64_t(e.y1 - e.y0 + 0x20000) && nearBits < uint64_t(2 * kNearLimit);
 }
 
-// A curve piece's crossings. Called from the loops that step pieces: its set-up and steps need
-// more registers than they leave free, and a call of its own spills less than that.
+// A curve piece's crossings. Inlined into the loops that step pieces: with each row's place read
+// from kRowReach the steps fit the registers those loops leave free (called, it saved three of
+// its own for every curve).
 template <class Pending>
-[[gnu::noinline]] void StepCurvePiece(const Pending& e, int32_t* out)
+[[gnu::always_inline]] inline void StepCurvePiece(const Pending& e, int32_t* out)
 {
     const int64_t y0 = e.y0, x0 = e.x0, cx = e.cx;
     const int64_t height = e.y1 - y0, down = e.cy - y0;   // (the control point's y from y0)
@@ -991,7 +1078,7 @@ template <class Pending>
         c.n = 2 * (span + 1);
         // No y step of such a curve passes a whole row (checked exhaustively outside the tree:
         // at most 0x10000 for every span and control y it may have).
-        StepCurvePacked<true>(c, e.rowFirst, int64_t(e.rowEnd) - e.rowFirst, out);
+        StepShortCurvePacked(c, e.rowFirst, int64_t(e.rowEnd) - e.rowFirst, out);
         return;
     }
     StepCurveBounded(e, out);
@@ -1061,6 +1148,12 @@ CurveSteps CurveStepsOf(const Pending& e, bool& near)
 void KVRasterizer::StepEdge(const PendingEdge& e, KVRasterCrossingTable& table, uint32_t edgeBase)
 {
     StepPiece(e, table.EdgeXs(edgeBase + e.edge) + e.skip);
+}
+
+void KVRasterizer::StepEdges(const PendingEdge* edges, size_t begin, size_t end, KVRasterCrossingTable& table)
+{
+    for (size_t i = begin; i < end; ++i)
+        StepPiece(edges[i], table.EdgeXs(edges[i].edge) + edges[i].skip);
 }
 
 void KVRasterizer::StepEdgeInto(const PendingEdge& e, int32_t* out)

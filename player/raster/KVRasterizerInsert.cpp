@@ -79,8 +79,7 @@ void KVRasterizer::FlushPending()
     FlushStrokes();
     CloseEdge();
     m_crossings.PrepareCrossings();
-    for (const PendingEdge& edge : m_pending)
-        StepEdge(edge, m_crossings);
+    StepEdges(m_pending.data(), 0, m_pending.size(), m_crossings);
     m_pending.clear();
     m_queuedPending = 0;
     StepQueuedLists();
@@ -144,8 +143,7 @@ void KVRasterizer::InsertPendingShare(int share)
 {
     const size_t first = m_shares[static_cast<size_t>(share)];
     const size_t end = m_shares[static_cast<size_t>(share) + 1];
-    for (size_t i = first; i < std::min(end, m_pending.size()); ++i)
-        StepEdge(m_pending[i], m_crossings);
+    StepEdges(m_pending.data(), first, std::max(first, std::min(end, m_pending.size())), m_crossings);
     for (const InsertList& entry : m_insertLists) {
         const size_t last = entry.first + entry.list->pieces.size();
         if (last <= first || entry.first >= end)
@@ -177,9 +175,7 @@ int KVRasterizer::BeginParallelBuild(int runs)
 
 void KVRasterizer::StepPendingRun(int run)
 {
-    const size_t end = m_buildRuns[static_cast<size_t>(run) + 1];
-    for (size_t i = m_buildRuns[static_cast<size_t>(run)]; i < end; ++i)
-        StepEdge(m_pending[i], m_crossings);
+    StepEdges(m_pending.data(), m_buildRuns[static_cast<size_t>(run)], m_buildRuns[static_cast<size_t>(run) + 1], m_crossings);
 }
 
 bool KVRasterizer::QueueListInPlace(int list, int preparedRuns)
