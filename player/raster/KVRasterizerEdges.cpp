@@ -146,7 +146,10 @@ bool KVRasterizer::AddEdge(const KVRasterEdge& edge, KVRasterFillStyle* line, bo
     wide.noStartCap = edge.noStartCap;
     wide.noEndCap = edge.noEndCap;
     wide.flags = edge.flags;
-    if (InRange(wide)) {
+    // InRange on the 32-bit coordinates: one add and one unsigned compare each, not widened first.
+    auto in = [](int32_t v) { return uint32_t(v) + uint32_t(kLimit) <= uint32_t(2 * kLimit); };
+    const bool curved = (edge.flags & KVRasterEdge::kFlagCurved) != 0;
+    if (in(edge.x0) && in(edge.y0) && in(edge.x1) && in(edge.y1) && (!curved || (in(edge.cx) && in(edge.cy)))) {
         EntryBounds bounds = GetEntryBounds(line);
         return AddPiece(wide, bounds, split, 0);
     }
