@@ -136,6 +136,25 @@ public:
         m_edgeTotal += end - first + 1;
         return static_cast<uint32_t>(m_edgeKinds.size() - 1);
     }
+    // AddEdge for each of `count` edges (each with `first` and `end`) in turn, its kind from
+    // kindOf(edge): the records are grown once and written in place.
+    template <class Edge, class KindOf>
+    void AddEdges(const Edge* edges, size_t count, KindOf&& kindOf)
+    {
+        const size_t base = m_edgeKinds.size();
+        m_edgeKinds.resize(base + count);
+        m_edgeRows.resize(base + count);
+        uint32_t* const kinds = m_edgeKinds.data() + base;
+        EdgeRows* const rows = m_edgeRows.data() + base;
+        int64_t total = m_edgeTotal;
+        for (size_t i = 0; i < count; ++i) {
+            const Edge& edge = edges[i];
+            kinds[i] = kindOf(edge);
+            rows[i] = {edge.first, edge.end, total};
+            total += edge.end - edge.first + 1;
+        }
+        m_edgeTotal = total;
+    }
     int64_t GetEdgeCount() const { return static_cast<int64_t>(m_edgeKinds.size()); }
     const uint32_t* GetEdgeKinds() const { return m_edgeKinds.data(); }
     const EdgeRows& GetEdgeRows(uint32_t edge) const { return m_edgeRows[edge]; }

@@ -188,16 +188,23 @@ private:
         size_t firstPiece = 0;   // its pending pieces
         size_t endPiece = 0;
         bool open = false;
+        bool told = false;       // every piece has its edge and skip already
     };
     // Queues the waiting pieces, then numbers the open edge in the table and tells its pieces.
     void CloseEdge();
     // CloseEdge with no piece waiting.
-    void CloseOpenEdge();
-    // Numbers an edge in the table and tells its pieces.
+    [[gnu::noinline]] void CloseOpenEdge();
+    // Numbers an edge in the table and tells its pieces (where they were not told as they came).
     void NumberEdge(const OpenEdge& open);
+    [[gnu::noinline]] void TellPieces(const OpenEdge& open, uint32_t edge);
     // Queues the pending edges prepared since the last queued one, in order (as QueuePending
     // would one by one).
-    void QueueWaiting();
+    void QueueWaiting()
+    {
+        if (m_queuedPending != m_pending.size())
+            QueueWaitingBatch();
+    }
+    void QueueWaitingBatch();
     enum class Prepared : uint8_t { kDropped, kNoRows, kRows };
     Prepared PrepareFillEdge(const KVRasterEdgeWide& edge, bool curved, PendingEdge& out) const;
     // What preparing reads of the pass: the clip (16.16; pastRight is the last column's end),

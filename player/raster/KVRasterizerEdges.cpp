@@ -146,7 +146,10 @@ bool KVRasterizer::AddEdge(const KVRasterEdge& edge, KVRasterFillStyle* line, bo
     wide.noStartCap = edge.noStartCap;
     wide.noEndCap = edge.noEndCap;
     wide.flags = edge.flags;
-    if (InRange(wide)) {
+    // InRange on the 32-bit coordinates: one add and one unsigned compare each, not widened first.
+    auto in = [](int32_t v) { return uint32_t(v) + uint32_t(kLimit) <= uint32_t(2 * kLimit); };
+    const bool curved = (edge.flags & KVRasterEdge::kFlagCurved) != 0;
+    if (in(edge.x0) && in(edge.y0) && in(edge.x1) && in(edge.y1) && (!curved || (in(edge.cx) && in(edge.cy)))) {
         EntryBounds bounds = GetEntryBounds(line);
         return AddPiece(wide, bounds, split, 0);
     }
@@ -457,10 +460,6 @@ template <bool kOutline = false, bool kNotPastRight = false, class Pending, clas
     out.fillB = kOutline ? nullptr : e.fillB;
     out.rowFirst = static_cast<int32_t>(rowFirst);
     out.rowEnd = static_cast<int32_t>(rowEnd);
-    if (!kOutline) {
-        out.edge = 0;
-        out.skip = 0;
-    }
     out.direction = down ? 1 : -1;
     // Curved and straight pieces cross rows alike (`curved` says how to step them): one kind,
     // so that pieces whose rows meet join into one edge and the walk meets fewer kinds.
@@ -615,9 +614,10 @@ bool KVRasterizer::QueuePending(size_t at)
         open.first = p.rowFirst;
     } else {
         CloseOpenEdge();
-        open = {kind, p.rowFirst, p.rowEnd, at, at, true};
+        open = {kind, p.rowFirst, p.rowEnd, at, at, true, false};
     }
     open.endPiece = at + 1;
+    open.told = false;
     return true;
 }
 
@@ -655,11 +655,24 @@ void KVRasterizer::QueuePendingFrom(size_t first)
     m_queuedPending = kept;
 }
 
-void KVRasterizer::QueueWaiting()
+inline void KVRasterizer::NumberEdge(const OpenEdge& open)
+{
+    const uint32_t edge = m_crossings.AddEdge(open.kind, static_cast<int32_t>(open.first), static_cast<int32_t>(open.end));
+    if (!open.told) [[unlikely]]
+        TellPieces(open, edge);
+}
+
+void KVRasterizer::TellPieces(const OpenEdge& open, uint32_t edge)
+{
+    for (size_t i = open.firstPiece; i < open.endPiece; ++i) {
+        m_pending[i].edge = edge;
+        m_pending[i].skip = static_cast<int32_t>(m_pending[i].rowFirst - open.first);
+    }
+}
+
+void KVRasterizer::QueueWaitingBatch()
 {
     const size_t first = m_queuedPending, n = m_pending.size();
-    if (first == n)
-        return;
     PendingEdge* const pieces = m_pending.data();
     int64_t crossings = 0;
     for (size_t i = first; i < n; ++i)
@@ -672,46 +685,47 @@ void KVRasterizer::QueueWaiting()
     m_queuedPending = n;
     // As QueuePending for each piece: a piece of the open edge's kind whose rows meet it joins
     // it. While an edge is open the last kind asked for is its kind, so a piece of another kind
-    // is the only one that asks the table.
+    // is the only one that asks the table. The open edge is the next the table numbers, so each
+    // piece is told its edge as it is met; only an edge grown upwards tells its pieces again when
+    // it is numbered (the rows above them changed).
     OpenEdge open = m_openEdge;
+    uint32_t number = static_cast<uint32_t>(m_crossings.GetEdgeCount());
     for (size_t i = first; i < n; ++i) {
-        const PendingEdge& p = pieces[i];
+        PendingEdge& p = pieces[i];
         const bool sameKind = m_lastKindValid && m_lastKind.fillA == p.fillA && m_lastKind.fillB == p.fillB &&
                               m_lastKind.Mode() == p.Mode();
         if (open.open && sameKind) {
             if (p.rowFirst == open.end) {
+                p.edge = number;
+                p.skip = static_cast<int32_t>(p.rowFirst - open.first);
                 open.end = p.rowEnd;
                 continue;
             }
             if (p.rowEnd == open.first) {
                 open.first = p.rowFirst;
+                open.told = false;
                 continue;
             }
         }
         if (open.open) {
             open.endPiece = i;
             NumberEdge(open);
+            number = static_cast<uint32_t>(m_crossings.GetEdgeCount());
         }
         const uint32_t kind = sameKind ? m_lastKindIndex : KindOf(p);
-        open = {kind, p.rowFirst, p.rowEnd, i, i, true};
+        p.edge = number;
+        p.skip = 0;
+        open = {kind, p.rowFirst, p.rowEnd, i, i, true, true};
     }
     open.endPiece = n;
     m_openEdge = open;
 }
 
-void KVRasterizer::NumberEdge(const OpenEdge& open)
-{
-    const uint32_t edge = m_crossings.AddEdge(open.kind, static_cast<int32_t>(open.first), static_cast<int32_t>(open.end));
-    for (size_t i = open.firstPiece; i < open.endPiece; ++i) {
-        m_pending[i].edge = edge;
-        m_pending[i].skip = static_cast<int32_t>(m_pending[i].rowFirst - open.first);
-    }
-}
-
 void KVRasterizer::CloseEdge()
 {
     QueueWaiting();
-    CloseOpenEdge();
+    if (m_openEdge.open)
+        CloseOpenEdge();
 }
 
 void KVRasterizer::CloseOpenEdge()

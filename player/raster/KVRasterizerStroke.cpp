@@ -250,8 +250,9 @@ void KVRasterizer::QueueStrokeList(StrokeList& list)
         const KVRasterFillStyle* line = nullptr;
         uint32_t kinds[2] = {0, 0};
         bool have[2] = {false, false};
-        for (const LocalEdge& edge : list.edges) {
-            const PendingEdge& p = list.pieces[edge.firstPiece];
+        const PendingEdge* const pieces = list.pieces.data();
+        m_crossings.AddEdges(list.edges.data(), list.edges.size(), [&](const LocalEdge& edge) {
+            const PendingEdge& p = pieces[edge.firstPiece];
             if (p.fillA != line) {
                 line = p.fillA;
                 have[0] = have[1] = false;
@@ -261,8 +262,8 @@ void KVRasterizer::QueueStrokeList(StrokeList& list)
                 kinds[down] = KindOf(p);
                 have[down] = true;
             }
-            m_crossings.AddEdge(kinds[down], edge.first, edge.end);
-        }
+            return kinds[down];
+        });
         list.queued = true;
         return;
     }
