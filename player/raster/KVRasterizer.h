@@ -169,9 +169,8 @@ private:
             return mode;
         }
     };
-    // Writes every crossing of the edge into the table (its edge number counted from edgeBase).
-    static void StepEdge(const PendingEdge& edge, KVRasterCrossingTable& table, uint32_t edgeBase = 0);
-    // StepEdge for each of edges[begin, end), the steps inlined in one loop.
+    // Writes every crossing of each of edges[begin, end) into the table, the steps inlined in one
+    // loop.
     static void StepEdges(const PendingEdge* edges, size_t begin, size_t end, KVRasterCrossingTable& table);
     // Writes the edge's crossings, one per row, from `out` on.
     static void StepEdgeInto(const PendingEdge& edge, int32_t* out);

@@ -1159,11 +1159,6 @@ CurveSteps CurveStepsOf(const Pending& e, bool& near)
 
 } // namespace
 
-void KVRasterizer::StepEdge(const PendingEdge& e, KVRasterCrossingTable& table, uint32_t edgeBase)
-{
-    StepPiece(e, table.EdgeXs(edgeBase + e.edge) + e.skip);
-}
-
 void KVRasterizer::StepEdges(const PendingEdge* edges, size_t begin, size_t end, KVRasterCrossingTable& table)
 {
     for (size_t i = begin; i < end; ++i)
