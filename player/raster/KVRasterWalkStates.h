@@ -75,6 +75,15 @@ public:
     bool HasTableSteps(uint32_t state) const { return m_states[state].steps > kInlineSteps; }
     // Next in the step table, inlined where KVRasterWalkStatesEdit.h is included.
     inline uint32_t FindInTable(uint32_t state, uint32_t kind) const;
+    // SetNext for a state that has no steps yet (one just made).
+    void SetFirstNext(uint32_t state, uint32_t kind, uint32_t next)
+    {
+        State& from = m_states[state];
+        from.stepKind[0] = kind;
+        from.stepNext[0] = next;
+        from.steps = 1;
+        ++m_stepCount;
+    }
     void SetNext(uint32_t state, uint32_t kind, uint32_t next)
     {
         // New states take their first steps; a state's step is only set when Next found none.

@@ -410,16 +410,22 @@ void KVRasterizer::TakeNewStep(KVRasterSpanContext& context, KVRasterActiveEdge&
     KVRasterActiveEdge* c = &edge;
     assert(std::less_equal<const KVRasterActiveEdge*>()(cursor.Edges(), c) &&
            std::less<const KVRasterActiveEdge*>()(c, end));
+    size_t made = states.GetStateCount();
+    uint32_t to = StepState(context, state, m_crossings.GetKind(kindIndex));
+    context.CountStep(false, states.Size(state));
+    states.SetNext(state, kindIndex, to);
+    // The first step is taken apart: those after it start from a state just made, which has no
+    // steps yet.
     for (;;) {
-        const size_t made = states.GetStateCount();
-        const uint32_t to = StepState(context, state, m_crossings.GetKind(kindIndex));
-        context.CountStep(false, states.Size(state));
-        states.SetNext(state, kindIndex, to);
         SetStep(*c, states, state, to);
         if (states.GetStateCount() == made || ++c == end)
             return;
+        ++made;
         state = to;
         kindIndex = m_crossings.GetEdgeKinds()[c->edge];
+        to = StepState(context, state, m_crossings.GetKind(kindIndex));
+        context.CountStep(false, states.Size(state));
+        states.SetFirstNext(state, kindIndex, to);
     }
 }
 
