@@ -52,6 +52,27 @@ struct Before {
 constexpr KVRasterActiveEdge kLeast = {0, INT32_MIN, 0, 0, KVRasterActiveEdge::kNoState, 0, nullptr};
 constexpr int64_t kGreatestKey = INT64_MAX;
 
+static_assert(offsetof(KVRasterFreshEdge, edge) == 0 && offsetof(KVRasterFreshEdge, x) == 4 &&
+                  offsetof(KVRasterFreshEdge, base) == offsetof(KVRasterActiveEdge, base) &&
+                  offsetof(KVRasterFreshEdge, end) == offsetof(KVRasterActiveEdge, end),
+              "a fresh edge is the first half of its entry");
+
+inline int64_t OrderKey(const KVRasterFreshEdge& a)
+{
+    int64_t key;
+    std::memcpy(&key, &a, sizeof key);
+    return key;
+}
+
+// Writes a fresh edge out as a whole entry: no walk step taken yet.
+[[gnu::always_inline]] inline void PutFresh(KVRasterActiveEdge* out, const KVRasterFreshEdge& fresh)
+{
+    std::memcpy(out, &fresh, sizeof fresh);
+    out->from = KVRasterActiveEdge::kNoState;
+    out->to = 0;
+    out->toSet = nullptr;
+}
+
 // Moves entry i (its order key `key`) back to its place among the entries before it (in order)
 // while that takes at most `budget` moves (counted down); false (the entries still all there, in
 // some order) when it would take more. e[-1] is the least entry, so no edge moves past it.
@@ -109,7 +130,7 @@ void KVRasterEdgeCursor::MoveTo(const KVRasterCrossingTable& table, int row)
 {
     const KVRasterCrossingTable::EdgeRows& rows = table.GetEdgeRows(edge);
     const int32_t base = static_cast<int32_t>(rows.offset - rows.first);
-    m_fresh.push_back({edge, table.Crossings()[int64_t(base) + row], base, rows.end, KVRasterActiveEdge::kNoState, 0,
+    m_edges.push_back({edge, table.Crossings()[int64_t(base) + row], base, rows.end, KVRasterActiveEdge::kNoState, 0,
                        nullptr});
     ++m_endCounts[static_cast<size_t>(rows.end)];
 }
@@ -123,7 +144,6 @@ void KVRasterEdgeCursor::Start(const KVRasterCrossingTable& table, int row)
     m_endCounts.assign(static_cast<size_t>(std::max(table.GetHeadCount(), 0)) + 5, 0);
     if (row < 0 || row >= table.GetHeadCount() - 1)
         return;
-    Clear(m_fresh);
     // The long edges are all looked at; a short edge that crosses the row started at most
     // kShortRows sub-rows up to it.
     for (const uint32_t* e = table.LongEdgesBegin(); e != table.LongEdgesEnd(); ++e)
@@ -134,8 +154,7 @@ void KVRasterEdgeCursor::Start(const KVRasterCrossingTable& table, int row)
         for (const KVRasterCrossingTable::Start* s = table.StartsBegin(r); s != table.StartsEnd(r); ++s)
             if (s->end > row && s->end - r <= kShortRows)
                 AddFresh(table, s->edge, row);
-    std::sort(m_fresh.begin() + 1, m_fresh.end(), Before());
-    m_edges.swap(m_fresh);
+    std::sort(m_edges.begin() + 1, m_edges.end(), Before());
 }
 
 void KVRasterEdgeCursor::Step(const KVRasterCrossingTable& table)
@@ -320,21 +339,21 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
     const size_t freshCount = static_cast<size_t>(table.StartsEnd(row) - starts);
     // The fresh edges are put in order as they are made: each moves the ones made before it that
     // it precedes (a few; the least entry before the first stops it), rather than being written
-    // and then moved again by a sort.
+    // and then moved again by a sort. Only their first halves are moved here.
     // An entry after the last, its key the greatest, ends the fresh edges for the merge.
     m_fresh.resize(freshCount + 2);
-    m_fresh[0] = kLeast;
+    m_fresh[0] = {kLeast.edge, kLeast.x, 0, 0};
     std::memcpy(&m_fresh[freshCount + 1], &kGreatestKey, sizeof kGreatestKey);
-    KVRasterActiveEdge* const freshBegin = m_fresh.data() + 1;
+    KVRasterFreshEdge* const freshBegin = m_fresh.data() + 1;
     int32_t* const endCounts = m_endCounts.data();
-    KVRasterActiveEdge* slot = freshBegin;
+    KVRasterFreshEdge* slot = freshBegin;
     for (const KVRasterCrossingTable::Start* s = starts; s != starts + freshCount; ++s, ++slot) {
         const uint32_t edge = s->edge;
         const int32_t end = s->end;
         const int64_t offset = s->offset;
         const int32_t x = xs[offset];
         const int64_t key = OrderKeyOf(x, edge);
-        KVRasterActiveEdge* at = slot;
+        KVRasterFreshEdge* at = slot;
         while (key < OrderKey(at[-1])) {
             *at = at[-1];
             --at;
@@ -344,9 +363,6 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
         std::memcpy(at, &key, sizeof key);
         at->base = static_cast<int32_t>(offset - row);
         at->end = end;
-        at->from = KVRasterActiveEdge::kNoState;
-        at->to = 0;
-        at->toSet = nullptr;
         ++endCounts[end];
     }
     // The edges that end here drop out below.
@@ -355,8 +371,8 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
     // edge is copied once, where merging afterwards copied the list again.
     const KVRasterActiveEdge* in = m_edges.data() + 1;
     const KVRasterActiveEdge* const inEnd = m_edges.data() + m_edges.size();
-    const KVRasterActiveEdge* fresh = freshBegin;
-    const KVRasterActiveEdge* const freshEnd = fresh + freshCount;
+    const KVRasterFreshEdge* fresh = freshBegin;
+    const KVRasterFreshEdge* const freshEnd = fresh + freshCount;
     m_merged.resize(m_edges.size() + freshCount);
     m_merged[0] = kLeast;
     KVRasterActiveEdge* const e = m_merged.data() + 1;
@@ -392,7 +408,7 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
                 // Fresh edges go out before this one, which is written again after them.
                 const KVRasterActiveEdge item = *out;
                 do {
-                    *out++ = *fresh++;
+                    PutFresh(out++, *fresh++);
                     freshKey = OrderKey(*fresh);
                 } while (freshKey < key);
                 freshBound = std::min(freshKey, kEndedKey - 1);
@@ -407,7 +423,7 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
         ++out;
     }
     for (; fresh != freshEnd; ++fresh)
-        *out++ = *fresh;
+        PutFresh(out++, *fresh);
     m_merged.resize(static_cast<size_t>(out - m_merged.data()));
     m_edges.swap(m_merged);
     if (!ordered)

@@ -27,6 +27,16 @@ struct KVRasterActiveEdge {
 };
 static_assert(sizeof(KVRasterActiveEdge) == 32, "two active edges to a cache line");
 
+// The first half of a fresh edge's entry: the rest is the same for every fresh edge, so fresh
+// edges are put in order as halves and written out whole once.
+struct KVRasterFreshEdge {
+    uint32_t edge;
+    int32_t x;
+    int32_t base;
+    int32_t end;
+};
+static_assert(sizeof(KVRasterFreshEdge) == 16, "a fresh edge moves as one 16-byte unit");
+
 // Edges keep their order from one sub-row to the next except where they cross, so the list of
 // the last sub-row, stepped on, is mostly still in order: an edge found out of place as it steps
 // is moved back into place at once.
@@ -110,6 +120,6 @@ private:
     // Empties `list` down to the entry before its first.
     static void Clear(List& list);
     List m_edges;
-    List m_fresh;
+    std::vector<KVRasterFreshEdge, UnsetAllocator<KVRasterFreshEdge>> m_fresh;
     List m_merged;
 };
