@@ -638,12 +638,12 @@ KVRasterArcPieces KVRasterArcPieces::ByAngles(Point from, Point to, double r)
 // The same points as ByAngles without its library calls: each piece's control lies along the
 // start turned by half a piece (its offset from the start's direction is t = the tangent of that
 // half turn, so no cosine divides the radius), each end along the start turned by whole pieces.
-// t comes from half-angle formulas on the ends' cross and dot products where the arc takes one or
-// two pieces (away from where the count changes), else from one atan2 of them and the series. All
-// of it lands within about 1e-14 of the exact values relative to the radius, so where every
-// coordinate lies further than 2^-33 of the radius from where rounding changes (and the piece
-// count and the straight case are as far from changing), both round alike. False where that does
-// not hold: the caller then takes the angles.
+// t comes from half-angle formulas on the ends' cross and dot products where the arc takes one,
+// two or four pieces (away from where the count changes), else from one atan2 of them and the
+// series. All of it lands within about 1e-14 of the exact values relative to the radius, so where
+// every coordinate lies further than 2^-33 of the radius from where rounding changes (and the
+// piece count and the straight case are as far from changing), both round alike. False where
+// that does not hold: the caller then takes the angles.
 bool KVRasterArcPieces::ByTurns(Point from, Point to, double r, KVRasterArcPieces& arc)
 {
     constexpr double kPi = std::numbers::pi;
@@ -667,15 +667,20 @@ bool KVRasterArcPieces::ByTurns(Point from, Point to, double r, KVRasterArcPiece
         return true;
     }
     double c2, s2;
-    if (cross > dot * (1 + 0x1p-26) && dot > cross * 0x1p-26) {
-        // Between 45° and 90°, 2^-27 from either: two pieces, a quarter of the turn; the first
-        // piece turns by half of it, whose cosine is 1/sec.
-        const double half = cross / (std::sqrt(dot * dot + cross * cross) + dot);
-        const double sec = std::sqrt(1 + half * half);
-        pieces = 2;
-        t = half / (1 + sec);
+    const bool two = cross > dot * (1 + 0x1p-26) && dot > cross * 0x1p-26;
+    if (two || (dot < 0 && -dot > cross * (1 + 0x1p-26) && cross > -dot * 0x1p-26)) {
+        // Between 45° and 90° or between 135° and 180°, 2^-27 from each: two or four pieces.
+        // The tangent of half the turn (no cancellation on either side of 90°), halved again
+        // for four; a piece turns by q, whose cosine is 1/sec, and its control by half of it.
+        const double l = std::sqrt(dot * dot + cross * cross);
+        double q = two ? cross / (l + dot) : (l - dot) / cross;
+        if (!two)
+            q = q / (1 + std::sqrt(1 + q * q));
+        const double sec = std::sqrt(1 + q * q);
+        pieces = two ? 2 : 4;
+        t = q / (1 + sec);
         c2 = 1 / sec;
-        s2 = half * c2;
+        s2 = q * c2;
     } else {
         double sweep = std::atan2(cross, dot);
         if (std::abs(sweep) < kMargin)
