@@ -639,11 +639,12 @@ KVRasterArcPieces KVRasterArcPieces::ByAngles(Point from, Point to, double r)
 // start turned by half a piece (its offset from the start's direction is t = the tangent of that
 // half turn, so no cosine divides the radius), each end along the start turned by whole pieces.
 // t comes from half-angle formulas on the ends' cross and dot products where the arc takes one,
-// two or four pieces (away from where the count changes), else from one atan2 of them and the
-// series. All of it lands within about 1e-14 of the exact values relative to the radius, so where
-// every coordinate lies further than 2^-33 of the radius from where rounding changes (and the
-// piece count and the straight case are as far from changing), both round alike. False where
-// that does not hold: the caller then takes the angles.
+// two or four pieces, from a cubic's root where it takes three (away from where the count
+// changes), else from one atan2 of them and the series. All of it lands within about 1e-14 of
+// the exact values relative to the radius, so where every coordinate lies further than 2^-33 of
+// the radius from where rounding changes (and the piece count and the straight case are as far
+// from changing), both round alike. False where that does not hold: the caller then takes the
+// angles.
 bool KVRasterArcPieces::ByTurns(Point from, Point to, double r, KVRasterArcPieces& arc)
 {
     constexpr double kPi = std::numbers::pi;
@@ -681,6 +682,18 @@ bool KVRasterArcPieces::ByTurns(Point from, Point to, double r, KVRasterArcPiece
         t = q / (1 + sec);
         c2 = 1 / sec;
         s2 = q * c2;
+    } else if (dot < 0 && cross > -dot * (1 + 0x1p-26) && -dot > cross * 0x1p-26) {
+        // Between 90° and 135°, 2^-27 from either: three pieces. A piece's cosine c solves
+        // 4c^3 - 3c = cos of the turn, with slope 3 to 6 over c in [cos 45°, cos 30°]; four
+        // Newton steps from the line through the ends settle it to the last bits.
+        const double cosTurn = dot / std::sqrt(dot * dot + cross * cross);
+        double c = 0.8660254037844386 + cosTurn * 0.22417;
+        for (int i = 0; i < 4; ++i)
+            c -= (4 * c * c * c - 3 * c - cosTurn) / (12 * c * c - 3);
+        pieces = 3;
+        c2 = c;
+        s2 = std::sqrt(1 - c * c);
+        t = s2 / (1 + c);
     } else {
         double sweep = std::atan2(cross, dot);
         if (std::abs(sweep) < kMargin)
