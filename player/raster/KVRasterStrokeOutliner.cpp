@@ -37,13 +37,13 @@ int64_t Round(double v)
     return static_cast<int64_t>(v + std::copysign(0.5, v));
 }
 
-// v rounded, into k; false unless every value within e of v (e far above v's last bit) rounds
-// alike. A value within 0.5 - 2e of its rounded k lies at least e inside k's interval, where
-// adding a half cannot round across, and v - k is exact (Sterbenz).
-bool RoundSettled(double v, double e, int64_t& k)
+// v rounded, into k; returns how far v lies from k. Every value within e of v (e far above v's
+// last bit) rounds alike where that is under 0.5 - 2e: v lies at least e inside k's interval,
+// where adding a half cannot round across, and v - k is exact (Sterbenz).
+double RoundGap(double v, int64_t& k)
 {
     k = Round(v);
-    return std::abs(v - static_cast<double>(k)) < 0.5 - 2 * e;
+    return std::abs(v - static_cast<double>(k));
 }
 
 // v, whose length is l (not zero: every tangent measured is a non-zero leg or chord, a dot's
@@ -635,14 +635,16 @@ KVRasterArcPieces KVRasterArcPieces::ByAngles(Point from, Point to, double r)
     return arc;
 }
 
-// The same points as ByAngles without its library calls: each piece's points by turning the
-// start's direction by the cosine and sine of half a piece's turn, from half-angle formulas on
-// the ends' cross and dot products where the arc takes one or two pieces (away from where the
-// count changes), else from one atan2 of them and the series. Both ways land within about 1e-14
-// of the exact values relative to the radius, so where every coordinate lies further than 2^-34
-// of the radius from where rounding changes (and the piece count and the straight case are as
-// far from changing), both round alike. False where that does not hold: the caller then takes
-// the angles.
+// The same points as ByAngles without its library calls: each piece's control lies along the
+// start turned by half a piece (its offset from the start's direction is t = the tangent of that
+// half turn, so no cosine divides the radius), each end along the start turned by whole pieces.
+// t comes from half-angle formulas on the ends' cross and dot products where the arc takes one,
+// two or four pieces, from a cubic's root where it takes three (away from where the count
+// changes), else from one atan2 of them and the series. All of it lands within about 1e-14 of
+// the exact values relative to the radius, so where every coordinate lies further than 2^-33 of
+// the radius from where rounding changes (and the piece count and the straight case are as far
+// from changing), both round alike. False where that does not hold: the caller then takes the
+// angles.
 bool KVRasterArcPieces::ByTurns(Point from, Point to, double r, KVRasterArcPieces& arc)
 {
     constexpr double kPi = std::numbers::pi;
@@ -650,22 +652,48 @@ bool KVRasterArcPieces::ByTurns(Point from, Point to, double r, KVRasterArcPiece
     const double fx = static_cast<double>(from.x), fy = static_cast<double>(from.y);
     const double tx = static_cast<double>(to.x), ty = static_cast<double>(to.y);
     const double cross = fx * ty - fy * tx, dot = fx * tx + fy * ty;
+    // The start scaled to the radius, and the points' distance from where rounding changes that
+    // settles them: the controls lie at most 1/cos(22.5°) of the radius out, under twice.
+    const double scale = r / std::sqrt(fx * fx + fy * fy);
+    const double settled = 0.5 - r * 0x1p-32;
     int pieces;
-    double ch, sh;
+    double t;
     if (dot > 0 && cross > dot * 0x1p-28 && cross < dot * (1 - 0x1p-26)) {
         // Under 45° less 2^-27: one piece, half the turn.
+        t = cross / (std::sqrt(dot * dot + cross * cross) + dot);
+        const double cx = scale * (fx - t * fy), cy = scale * (fy + t * fx);
+        if (!(std::max(RoundGap(cx, arc.controls[0].x), RoundGap(cy, arc.controls[0].y)) < settled))
+            return false;
+        arc.count = 1;
+        return true;
+    }
+    double c2, s2;
+    const bool two = cross > dot * (1 + 0x1p-26) && dot > cross * 0x1p-26;
+    if (two || (dot < 0 && -dot > cross * (1 + 0x1p-26) && cross > -dot * 0x1p-26)) {
+        // Between 45° and 90° or between 135° and 180°, 2^-27 from each: two or four pieces.
+        // The tangent of half the turn (no cancellation on either side of 90°), halved again
+        // for four; a piece turns by q, whose cosine is 1/sec, and its control by half of it.
         const double l = std::sqrt(dot * dot + cross * cross);
-        pieces = 1;
-        ch = std::sqrt((l + dot) / (2 * l));
-        sh = cross / (2 * l * ch);
-    } else if (cross > dot * (1 + 0x1p-26) && dot > cross * 0x1p-26) {
-        // Between 45° and 90°, 2^-27 from either: two pieces, a quarter of the turn.
-        const double l = std::sqrt(dot * dot + cross * cross);
-        pieces = 2;
-        const double c1 = std::sqrt((l + dot) / (2 * l));
-        const double s1 = cross / (2 * l * c1);
-        ch = std::sqrt((1 + c1) / 2);
-        sh = s1 / (2 * ch);
+        double q = two ? cross / (l + dot) : (l - dot) / cross;
+        if (!two)
+            q = q / (1 + std::sqrt(1 + q * q));
+        const double sec = std::sqrt(1 + q * q);
+        pieces = two ? 2 : 4;
+        t = q / (1 + sec);
+        c2 = 1 / sec;
+        s2 = q * c2;
+    } else if (dot < 0 && cross > -dot * (1 + 0x1p-26) && -dot > cross * 0x1p-26) {
+        // Between 90° and 135°, 2^-27 from either: three pieces. A piece's cosine c solves
+        // 4c^3 - 3c = cos of the turn, with slope 3 to 6 over c in [cos 45°, cos 30°]; four
+        // Newton steps from the line through the ends settle it to the last bits.
+        const double cosTurn = dot / std::sqrt(dot * dot + cross * cross);
+        double c = 0.8660254037844386 + cosTurn * 0.22417;
+        for (int i = 0; i < 4; ++i)
+            c -= (4 * c * c * c - 3 * c - cosTurn) / (12 * c * c - 3);
+        pieces = 3;
+        c2 = c;
+        s2 = std::sqrt(1 - c * c);
+        t = s2 / (1 + c);
     } else {
         double sweep = std::atan2(cross, dot);
         if (std::abs(sweep) < kMargin)
@@ -685,28 +713,26 @@ bool KVRasterArcPieces::ByTurns(Point from, Point to, double r, KVRasterArcPiece
         pieces = std::max(1, whole + 1);
         // Half a piece's turn is at most 22.5°, where these series end below 1e-18.
         const double h = sweep / (2 * pieces), h2 = h * h;
-        sh = h * (1 - h2 / 6 * (1 - h2 / 20 * (1 - h2 / 42 * (1 - h2 / 72 * (1 - h2 / 110 * (1 - h2 / 156))))));
-        ch = 1 - h2 / 2 * (1 - h2 / 12 * (1 - h2 / 30 * (1 - h2 / 56 * (1 - h2 / 90 * (1 - h2 / 132 * (1 - h2 / 182))))));
+        const double sh = h * (1 - h2 / 6 * (1 - h2 / 20 * (1 - h2 / 42 * (1 - h2 / 72 * (1 - h2 / 110 * (1 - h2 / 156))))));
+        const double ch = 1 - h2 / 2 * (1 - h2 / 12 * (1 - h2 / 30 * (1 - h2 / 56 * (1 - h2 / 90 * (1 - h2 / 132 * (1 - h2 / 182))))));
+        t = sh / ch;
+        c2 = ch * ch - sh * sh;
+        s2 = 2 * ch * sh;
     }
-    const double c2 = ch * ch - sh * sh, s2 = 2 * ch * sh;
-    const double rc = r / ch;
-    const double eControl = rc * 0x1p-34, ePoint = r * 0x1p-34;
-    const double length = std::sqrt(fx * fx + fy * fy);
-    double vx = fx / length, vy = fy / length;
+    // v is the start scaled to the radius, turned by whole pieces.
+    double vx = scale * fx, vy = scale * fy, worst = 0;
     for (int i = 0; i < pieces; ++i) {
-        const double mx = vx * ch - vy * sh, my = vx * sh + vy * ch;
-        const double cx = rc * mx, cy = rc * my;
-        if (!RoundSettled(cx, eControl, arc.controls[i].x) || !RoundSettled(cy, eControl, arc.controls[i].y))
-            return false;
+        const double cx = vx - t * vy, cy = vy + t * vx;
+        worst = std::max(worst, std::max(RoundGap(cx, arc.controls[i].x), RoundGap(cy, arc.controls[i].y)));
         const double nx = vx * c2 - vy * s2, ny = vx * s2 + vy * c2;
         vx = nx;
         vy = ny;
         if (i + 1 < pieces) {
-            const double px = r * vx, py = r * vy;
-            if (!RoundSettled(px, ePoint, arc.ends[i].x) || !RoundSettled(py, ePoint, arc.ends[i].y))
-                return false;
+            worst = std::max(worst, std::max(RoundGap(vx, arc.ends[i].x), RoundGap(vy, arc.ends[i].y)));
         }
     }
+    if (!(worst < settled))
+        return false;
     arc.count = pieces;
     return true;
 }
