@@ -227,25 +227,32 @@ void FillLongWords(uint32_t* p, size_t n, uint32_t v)
 #define KV_RASTER_FILL_LONG 1
 #endif
 
+#if defined(__SSE2__)
+// n >= 4 output pixels of the value in every lane of x. Two stores a turn; at most eight words are
+// left after the loop, which the store at p and the two overlapping ones before `last` (n > 8:
+// both within the stretch) cover.
+[[gnu::always_inline]] inline void StoreFourOrMore(OutWord* p, size_t n, __m128i x)
+{
+    OutWord* const last = p + n - 4;
+    if (n > 8) {
+        for (; p + 8 < last; p += 8) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4), x);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(last - 4), x);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(last), x);
+}
+#endif
+
 // n >= 1 output pixels of one value. Short stretches are the common case: up to eight take
 // two stores that may overlap, so they need no loop.
 [[gnu::always_inline]] inline void FillWords(OutWord* p, size_t n, uint32_t v)
 {
 #if defined(__SSE2__)
     if (n >= 4) {
-        const __m128i x = _mm_set1_epi32(static_cast<int>(v));
-        OutWord* const last = p + n - 4;
-        if (n > 8) {
-            // Two stores a turn; at most eight words are left after the loop, which the store at
-            // p and the two overlapping ones before `last` (n > 8: both within the stretch) cover.
-            for (; p + 8 < last; p += 8) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4), x);
-            }
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(last - 4), x);
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(last), x);
+        StoreFourOrMore(p, n, _mm_set1_epi32(static_cast<int>(v)));
         return;
     }
     if (n >= 2) {
@@ -296,16 +303,7 @@ template <bool kWide>
     }
 #endif
     if (n >= 4) {
-        OutWord* const last = p + n - 4;
-        if (n > 8) {
-            for (; p + 8 < last; p += 8) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4), x);
-            }
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(last - 4), x);
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), x);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(last), x);
+        StoreFourOrMore(p, n, x);
         return;
     }
     if (n >= 2) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -212,6 +213,29 @@ std::vector<uint8_t> OutputBytes(KVRasterizer& r, int width, int height, bool to
     return bytes;
 }
 
+// Rows of pixels 0..width on a white ground, with strips of one translucent colour from row 0.5
+// to 3.25 over the given column ranges (in pixels), solid or through the sampled way.
+constexpr int kStripRowHeight = 4;
+std::vector<uint8_t> DrawStrips(int factor, bool to64, int width, const std::vector<std::pair<double, double>>& strips,
+                                bool sampled)
+{
+    KVRasterWorkerPool pool(1);
+    KVRasterizer r(&pool);
+    r.SetSupersampling(factor);
+    r.SetRenderTo64(to64);
+    StartPass(r, width, kStripRowHeight);
+    const double g = factor / 4.0;
+    AddRect(r, SolidStyle(r, 255, 255, 255, 255), 0, 0, width * g, kStripRowHeight * g);
+    KVRasterFillStyle* strip = SolidStyle(r, 0, 90, 255, 160);
+    KVColorRamp ramp;
+    if (sampled)
+        SampleAsGradient(r, strip, ramp);
+    for (const auto& [from, to] : strips)
+        AddRect(r, strip, from * g, 0.5 * g, to * g, 3.25 * g);
+    r.Resolve();
+    return OutputBytes(r, width, kStripRowHeight, to64);
+}
+
 TEST(RasterRowAverageTest, SampledStyleAveragesAsTheSameSolidColour)
 {
     struct Case {
@@ -265,31 +289,17 @@ TEST(RasterRowAverageTest, SampledStyleAveragesAsTheSameSolidColour)
 // pixel, with a few gaps. They resolve to the pixels a sampled style gives the same colour.
 TEST(RasterRowAverageTest, RunsOfChangedPixelsResolveAsTheSampledWayDoes)
 {
-    constexpr int kWidth = 80, kHeight = 4;
+    constexpr int kWidth = 80, kHeight = kStripRowHeight;
     for (const int factor : {4, 2, 1}) {
         for (const bool to64 : {false, true}) {
-            auto draw = [&](bool sampled) {
-                KVRasterWorkerPool pool(1);
-                KVRasterizer r(&pool);
-                r.SetSupersampling(factor);
-                r.SetRenderTo64(to64);
-                StartPass(r, kWidth, kHeight);
-                const double g = factor / 4.0;
-                AddRect(r, SolidStyle(r, 255, 255, 255, 255), 0, 0, kWidth * g, kHeight * g);
-                KVRasterFillStyle* strip = SolidStyle(r, 0, 90, 255, 160);
-                static KVColorRamp ramp;
-                if (sampled)
-                    SampleAsGradient(r, strip, ramp);
-                // At a grid of 1 every strip would fall between samples: those cover whole pixels.
-                const double from = factor == 1 ? 0 : 0.25, to = factor == 1 ? 1 : 0.75;
-                for (int k = 30; k < kWidth; ++k)
-                    if (k % 11 != 5)
-                        AddRect(r, strip, (k + from) * g, 0.5 * g, (k + to) * g, 3.25 * g);
-                r.Resolve();
-                return OutputBytes(r, kWidth, kHeight, to64);
-            };
-            const std::vector<uint8_t> solid = draw(false);
-            const std::vector<uint8_t> sampled = draw(true);
+            // At a grid of 1 every strip would fall between samples: those cover whole pixels.
+            const double from = factor == 1 ? 0 : 0.25, to = factor == 1 ? 1 : 0.75;
+            std::vector<std::pair<double, double>> strips;
+            for (int k = 30; k < kWidth; ++k)
+                if (k % 11 != 5)
+                    strips.emplace_back(k + from, k + to);
+            const std::vector<uint8_t> solid = DrawStrips(factor, to64, kWidth, strips, false);
+            const std::vector<uint8_t> sampled = DrawStrips(factor, to64, kWidth, strips, true);
             ASSERT_EQ(solid.size(), sampled.size());
             const size_t bytesPerPixel = solid.size() / (kWidth * kHeight);
             // The strips show.
@@ -312,30 +322,16 @@ TEST(RasterRowAverageTest, GapsOfEveryLengthBetweenChangedPixelsShowTheGround)
     int width = 4;
     for (const int gap : gaps)
         width += gap + 1;
-    constexpr int kHeight = 4;
+    // A strip inside one pixel, then the gap up to the next.
+    std::vector<std::pair<double, double>> strips;
+    int x = 2;
+    for (const int gap : gaps) {
+        strips.emplace_back(x + 0.25, x + 0.75);
+        x += gap + 1;
+    }
     for (const int factor : {4, 2}) {
-        auto draw = [&](bool sampled) {
-            KVRasterWorkerPool pool(1);
-            KVRasterizer r(&pool);
-            r.SetSupersampling(factor);
-            StartPass(r, width, kHeight);
-            const double g = factor / 4.0;
-            AddRect(r, SolidStyle(r, 255, 255, 255, 255), 0, 0, width * g, kHeight * g);
-            KVRasterFillStyle* strip = SolidStyle(r, 0, 90, 255, 160);
-            static KVColorRamp ramp;
-            if (sampled)
-                SampleAsGradient(r, strip, ramp);
-            // A strip inside one pixel, then the gap up to the next.
-            int x = 2;
-            for (const int gap : gaps) {
-                AddRect(r, strip, (x + 0.25) * g, 0.5 * g, (x + 0.75) * g, 3.25 * g);
-                x += gap + 1;
-            }
-            r.Resolve();
-            return OutputBytes(r, width, kHeight, false);
-        };
-        const std::vector<uint8_t> solid = draw(false);
-        const std::vector<uint8_t> sampled = draw(true);
+        const std::vector<uint8_t> solid = DrawStrips(factor, false, width, strips, false);
+        const std::vector<uint8_t> sampled = DrawStrips(factor, false, width, strips, true);
         ASSERT_EQ(solid.size(), sampled.size());
         // A strip shows against the ground.
         EXPECT_NE(std::memcmp(&solid[4 * (width + 2)], &solid[4 * (width + 3)], 4), 0) << "factor " << factor;
