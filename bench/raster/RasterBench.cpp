@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -263,19 +264,27 @@ void DumpCairoReference(const std::vector<Path>& paths, bool stroke, const std::
     cairo_surface_destroy(surface);
 }
 
-// Keeps every run's time per frame for the ratio table.
+// Keeps every run's time per frame for the ratio table: with repetitions, each run's median (the
+// host's load moves single runs by half), else its one run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                realTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
-                cpuTimes[run.benchmark_name()] = run.GetAdjustedCPUTime();
-                for (const auto& [key, counter] : run.counters)
-                    counters[run.benchmark_name() + "#" + key] = counter.value;
-            }
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const std::string name = run.run_name.str();
+            if (!median && (run.run_type != Run::RT_Iteration || medians.count(name) > 0))
+                continue;
+            if (median)
+                medians.insert(name);
+            realTimes[name] = run.GetAdjustedRealTime();
+            cpuTimes[name] = run.GetAdjustedCPUTime();
+            for (const auto& [key, counter] : run.counters)
+                counters[name + "#" + key] = counter.value;
+        }
     }
     double Counter(const std::string& name, const std::string& key) const
     {
@@ -293,6 +302,7 @@ public:
     std::map<std::string, double> realTimes;
     std::map<std::string, double> cpuTimes;
     std::map<std::string, double> counters;
+    std::set<std::string> medians;
 };
 
 // The name of a registered run: "<who>/<mode>/<set>", with "/real_time" for the all-core modes.
