@@ -176,21 +176,22 @@ public:
     KVRasterWalkStates& GetStates() { return m_states; }
     // Counts what a walk step taken out of line costs beyond a remembered one (the walk counts
     // each of its crossings as a remembered step once it is done, CountRemembered): a known one
-    // (taken before) is one lookup, which misses the caches once the step table outgrows them; a
-    // new one also edits a copy of the state's `entries` active styles, looked for among the
-    // states first. New states are mostly met again on later rows, so the live active list only
+    // (taken before, CountStep) is one lookup, which misses the caches once the step table
+    // outgrows them; a new one (CountNewStep) also edits a copy of its state's active styles,
+    // looked for among the states first. New states are mostly met again on later rows, so the live active list only
     // pays once the step table has outgrown the caches: then, once a window of steps costs more
     // than the same steps walked on the live list would (about 100 instructions each, by
     // measurement), the rest of the resolve walks that way (IsDirectWalk). A step kept with its
     // edge (remembered) costs next to nothing. The window's cost is only read while the table
     // is not cached, so a lookup is always counted at its uncached cost.
-    void CountStep(bool known, uint32_t entries)
+    void CountStep() { m_windowCost += kLookupCost; }
+    void CountNewStep(uint32_t entries) { m_windowCost += kLookupCost + 300 + 20 * uint64_t(entries); }
+    // After steps that made states: states past their bounds (very long active lists met once)
+    // would grow without limit until the row ends, so the rest of the row's sub-rows walk the
+    // live list. Only a sub-row's start reads it, so a run of new steps tests it once.
+    void CheckStates()
     {
-        constexpr uint64_t lookup = 150 - kRememberedCost;
-        m_windowCost += known ? lookup : lookup + 300 + 20 * uint64_t(entries);
-        // States past their bounds (very long active lists met once) would grow without limit
-        // until the row ends: the rest of the row's sub-rows walk the live list.
-        if (!known && m_states.IsFull())
+        if (m_states.IsFull())
             m_directWalk = true;
     }
     // The same as n remembered steps counted one by one.
@@ -300,6 +301,7 @@ private:
     KVRasterWalkStates m_states;
     static constexpr uint32_t kStepWindow = 1024;
     static constexpr uint64_t kRememberedCost = 5;
+    static constexpr uint64_t kLookupCost = 150 - kRememberedCost;
     // Step tables up to this many entries (16 bytes each) stay in a core's own cache.
     static constexpr size_t kCachedSteps = size_t(1) << 15;
     uint32_t m_windowSteps = 0;

@@ -66,9 +66,15 @@ public:
         // nothing, mostly missing the caches.
         const State& from = m_states[state];
         const uint32_t inlined = std::min(from.steps, kInlineSteps);
-        for (uint32_t i = 0; i < inlined; ++i)
-            if (from.stepKind[i] == kind)
-                return from.stepNext[i];
+        for (uint32_t i = 0; i < inlined; ++i) {
+            if (from.stepKind[i] == kind) {
+                // A kept step always leads to a state: callers need not test what they found.
+                const uint32_t next = from.stepNext[i];
+                if (next == kNone)
+                    __builtin_unreachable();
+                return next;
+            }
+        }
         return kNone;
     }
     // Whether the state has steps in the step table (beyond those NextKept looks at).

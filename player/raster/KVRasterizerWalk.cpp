@@ -381,7 +381,7 @@ void KVRasterizer::TakeStep(KVRasterSpanContext& context, KVRasterActiveEdge& ed
             TakeNewStep(context, edge, state, kindIndex);
         return;
     }
-    context.CountStep(true, 0);
+    context.CountStep();
     SetStep(edge, states, state, to);
 }
 
@@ -394,7 +394,7 @@ void KVRasterizer::TakeTableStep(KVRasterSpanContext& context, KVRasterActiveEdg
         TakeNewStep(context, edge, state, kindIndex);
         return;
     }
-    context.CountStep(true, 0);
+    context.CountStep();
     SetStep(edge, states, state, to);
 }
 
@@ -412,21 +412,26 @@ void KVRasterizer::TakeNewStep(KVRasterSpanContext& context, KVRasterActiveEdge&
            std::less<const KVRasterActiveEdge*>()(c, end));
     size_t made = states.GetStateCount();
     uint32_t to = StepState(context, state, m_crossings.GetKind(kindIndex));
-    context.CountStep(false, states.Size(state));
+    context.CountNewStep(states.Size(state));
     states.SetNext(state, kindIndex, to);
+    SetStep(*c, states, state, to);
+    // Only states made can fill the states, so a step that found its state needs no test.
+    if (states.GetStateCount() == made)
+        return;
     // The first step is taken apart: those after it start from a state just made, which has no
     // steps yet.
-    for (;;) {
-        SetStep(*c, states, state, to);
-        if (states.GetStateCount() == made || ++c == end)
-            return;
+    while (++c != end) {
         ++made;
         state = to;
         kindIndex = m_crossings.GetEdgeKinds()[c->edge];
         to = StepState(context, state, m_crossings.GetKind(kindIndex));
-        context.CountStep(false, states.Size(state));
+        context.CountNewStep(states.Size(state));
         states.SetFirstNext(state, kindIndex, to);
+        SetStep(*c, states, state, to);
+        if (states.GetStateCount() == made)
+            break;
     }
+    context.CheckStates();
 }
 
 uint32_t KVRasterizer::BuildStateSet(KVRasterSpanContext& context, uint32_t state, KVRasterStyleSet& set) const
