@@ -76,7 +76,9 @@ inline int64_t OrderKey(const KVRasterFreshEdge& a)
 // Moves entry i (its order key `key`) back to its place among the entries before it (in order)
 // while that takes at most `budget` moves (counted down); false (the entries still all there, in
 // some order) when it would take more. e[-1] is the least entry, so no edge moves past it.
-bool PlaceBack(KVRasterActiveEdge* e, size_t i, int64_t key, size_t& budget)
+// kChained: `chained` is cut to the place it goes to.
+template <bool kChained>
+bool PlaceBack(KVRasterActiveEdge* e, size_t i, int64_t key, size_t& budget, size_t& chained)
 {
     const KVRasterActiveEdge item = e[i];
     size_t j = i;
@@ -90,19 +92,25 @@ bool PlaceBack(KVRasterActiveEdge* e, size_t i, int64_t key, size_t& budget)
         --j;
     }
     e[j] = item;
+    if constexpr (kChained)
+        chained = std::min(chained, j);
     return true;
 }
 
 // PlaceBack where entry i - 1 is the greatest before it: an edge out of order has mostly just
 // passed that one, and trading places with it is done here rather than in the call.
-[[gnu::always_inline]] inline bool PutBack(KVRasterActiveEdge* e, size_t i, int64_t key, size_t& budget)
+template <bool kChained>
+[[gnu::always_inline]] inline bool PutBack(KVRasterActiveEdge* e, size_t i, int64_t key, size_t& budget,
+                                           size_t& chained)
 {
     if (budget != 0 && OrderKey(e[i - 2]) < key) [[likely]] {
         --budget;
         std::swap(e[i - 1], e[i]);
+        if constexpr (kChained)
+            chained = std::min(chained, i - 1);
         return true;
     }
-    return PlaceBack(e, i, key, budget);
+    return PlaceBack<kChained>(e, i, key, budget, chained);
 }
 
 } // namespace
@@ -139,6 +147,7 @@ void KVRasterEdgeCursor::Start(const KVRasterCrossingTable& table, int row)
 {
     m_row = row;
     m_quietEnd = 0;
+    m_chained = 0;
     Clear(m_edges);
     // Room for the looks past the last sub-row.
     m_endCounts.assign(static_cast<size_t>(std::max(table.GetHeadCount(), 0)) + 5, 0);
@@ -256,7 +265,7 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
         // The last key stays the greatest so far, also after an edge is put in place before it.
         if (key < last) [[unlikely]] {
             // Far out of order: the rest are only stepped, then all are sorted.
-            ordered = ordered && PutBack(e, static_cast<size_t>(a - e), key, budget);
+            ordered = ordered && PutBack<true>(e, static_cast<size_t>(a - e), key, budget, m_chained);
 #if defined(__SSE2__)
             moved = true;
 #endif
@@ -273,6 +282,7 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
         KVRasterActiveEdge* in = e;
         for (; in != end && in->end > row; ++in)
             lastKey = step(in, lastKey);
+        m_chained = std::min(m_chained, static_cast<size_t>(in - e));
         KVRasterActiveEdge* kept = in;
         for (; in != end; ++in) {
             if (in->end <= row) {
@@ -323,8 +333,10 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
             m_lookBackoff = 0;
         }
     }
-    if (!ordered)
+    if (!ordered) {
         std::sort(m_edges.begin() + 1, m_edges.end(), Before());
+        m_chained = 0;
+    }
 }
 
 template <bool kAhead>
@@ -332,8 +344,10 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
 {
     const int row = m_row;
     const int32_t* xs = table.Crossings();
-    // The fresh edges were not looked at ahead.
+    // The fresh edges were not looked at ahead. Where edges start they mostly start all over the
+    // list, so the walk's chain is not followed through this step: the walk tests every step.
     m_quietEnd = 0;
+    m_chained = 0;
     // A starting edge's first crossing is this sub-row's.
     const KVRasterCrossingTable::Start* const starts = table.StartsBegin(row);
     const size_t freshCount = static_cast<size_t>(table.StartsEnd(row) - starts);
@@ -415,7 +429,7 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
                 *out = item;
             }
             if (key < OrderKey(out[-1])) {
-                ordered = ordered && PutBack(e, static_cast<size_t>(out - e), key, budget);
+                ordered = ordered && PutBack<false>(e, static_cast<size_t>(out - e), key, budget, m_chained);
                 ++out;
                 continue;
             }

@@ -55,6 +55,7 @@ public:
         m_row = -1;
         m_quietEnd = 0;
         m_lookWait = m_lookBackoff = 0;
+        m_chained = 0;
         Clear(m_edges);
     }
     // Moves to sub-row `row` of the table (its index built); the edges crossing it, ordered by
@@ -62,6 +63,12 @@ public:
     void MoveTo(const KVRasterCrossingTable& table, int row);
     KVRasterActiveEdge* Edges() { return m_edges.data() + 1; }
     int Count() const { return static_cast<int>(m_edges.size()) - 1; }
+    // How many of the first edges still hold the walk steps of one walk through them in turn
+    // (each step starting where the one before it ended): the walk sets it after a walk, and the
+    // cursor's moves cut it back to the first edge that moved, dropped out or had an edge put
+    // before it. A walk takes those edges' steps without testing them.
+    size_t Chained() const { return m_chained; }
+    void SetChained(size_t n) { m_chained = n; }
 
 private:
     void Start(const KVRasterCrossingTable& table, int row);
@@ -82,6 +89,7 @@ private:
     void AddFresh(const KVRasterCrossingTable& table, uint32_t edge, int row);
 
     int m_row = -1;
+    size_t m_chained = 0;
     // By sub-row, how many listed edges end there (their `end`): a step knows whether any drops
     // out, and a look how far the next end lies.
     std::vector<int32_t> m_endCounts;

@@ -125,39 +125,73 @@ bool KVRasterizer::IsClipVisible(const KVRasterFillStyle* style, const KVRasterS
     KVRasterActiveEdge* stop = end;
     while (stop != row && int64_t(stop[-1].x >> 16) > lastSx)
         --stop;
+    // The first crossings still hold the steps this walk took through them on the sub-row
+    // before, one after another from the empty state: those steps are taken untested.
+    KVRasterEdgeCursor& cursor = context.GetCursor();
+    KVRasterActiveEdge* const chained = row + std::min(cursor.Chained(), static_cast<size_t>(stop - row));
+    // This walk steps every crossing up to the stop.
+    cursor.SetChained(static_cast<size_t>(stop - row));
     // Crossings are in x order, so where the last of eight (or four) lies left of the fold all
     // of them do: one bound test per eight folded crossings.
-    for (; stop - c >= 8 && int64_t(c[7].x >> 16) < foldSx; c += 8)
-        for (int k = 0; k < 8; ++k)
-            follow(c + k);
-    if (stop - c >= 4 && int64_t(c[3].x >> 16) < foldSx) {
-        for (int k = 0; k < 4; ++k)
-            follow(c + k);
-        c += 4;
+    for (; chained - c >= 8 && int64_t(c[7].x >> 16) < foldSx; c += 8) {
     }
-    for (; c != stop; ++c) {
-        const int32_t sx = c->x >> 16;
-        if (int64_t(sx) >= foldSx)
-            break;
-        follow(c);
-    }
-    if (c != row) {
-        previous = c[-1].toSet;
-        *out++ = {foldedSx, previous};
+    for (; c != chained && int64_t(c->x >> 16) < foldSx; ++c) {
     }
     // Whether a crossing changes the set follows the shapes, not a pattern a branch could
     // learn: each change is written, and kept (a conditional move) only when it differs from
     // the last. Eight crossings a round (then four), so each set is passed on in a register, not
     // copied, and the loop's own test comes once per eight. The x is read after the step, so it
     // is not kept across a step taken out of line.
-    auto record = [&](KVRasterActiveEdge* crossing, KVRasterStyleSet* last) {
-        follow(crossing);
+    auto place = [&](KVRasterActiveEdge* crossing, KVRasterStyleSet* last) {
         const int32_t sx = crossing->x >> 16;
         KVRasterStyleSet* set = crossing->toSet;
         *out = {sx, set};
         out = set != last ? out + 1 : out;
         return set;
     };
+    auto record = [&](KVRasterActiveEdge* crossing, KVRasterStyleSet* last) {
+        follow(crossing);
+        return place(crossing, last);
+    };
+    if (c != chained) {
+        // The fold ends among them: the rest of them are placed as they are.
+        if (c != row) {
+            previous = c[-1].toSet;
+            *out++ = {foldedSx, previous};
+        }
+        for (; chained - c >= 8; c += 8) {
+            previous = place(c + 3, place(c + 2, place(c + 1, place(c, previous))));
+            previous = place(c + 7, place(c + 6, place(c + 5, place(c + 4, previous))));
+        }
+        if (chained - c >= 4) {
+            previous = place(c + 3, place(c + 2, place(c + 1, place(c, previous))));
+            c += 4;
+        }
+        for (; c != chained; ++c)
+            previous = place(c, previous);
+        state = c[-1].to;
+    } else {
+        if (c != row)
+            state = c[-1].to;
+        for (; stop - c >= 8 && int64_t(c[7].x >> 16) < foldSx; c += 8)
+            for (int k = 0; k < 8; ++k)
+                follow(c + k);
+        if (stop - c >= 4 && int64_t(c[3].x >> 16) < foldSx) {
+            for (int k = 0; k < 4; ++k)
+                follow(c + k);
+            c += 4;
+        }
+        for (; c != stop; ++c) {
+            const int32_t sx = c->x >> 16;
+            if (int64_t(sx) >= foldSx)
+                break;
+            follow(c);
+        }
+        if (c != row) {
+            previous = c[-1].toSet;
+            *out++ = {foldedSx, previous};
+        }
+    }
     for (; stop - c >= 8; c += 8) {
         previous = record(c + 3, record(c + 2, record(c + 1, record(c, previous))));
         previous = record(c + 7, record(c + 6, record(c + 5, record(c + 4, previous))));

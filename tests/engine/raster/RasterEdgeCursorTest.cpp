@@ -50,15 +50,25 @@ std::vector<std::pair<int32_t, uint32_t>> Listed(KVRasterEdgeCursor& cursor)
 }
 
 // Steps one cursor down every sub-row and starts another afresh at each: both list what the
-// table says, and a remembered step stays with its edge as the list is reordered.
+// table says, and a remembered step stays with its edge as the list is reordered. Each sub-row
+// is taken as walked through in full: the edges the cursor then still counts as chained must be
+// the first ones of the sub-row before, in that order.
 void CheckAllRows(const std::vector<EdgeSpec>& edges, int rows)
 {
     KVRasterCrossingTable table;
     Fill(table, rows, edges);
     KVRasterEdgeCursor stepped;
+    std::vector<uint32_t> before;
     for (int row = 0; row < rows - 1; ++row) {
         stepped.MoveTo(table, row);
         ASSERT_EQ(Listed(stepped), Expected(edges, row)) << "stepped to sub-row " << row;
+        ASSERT_LE(stepped.Chained(), std::min(before.size(), static_cast<size_t>(stepped.Count()))) << "sub-row " << row;
+        for (size_t i = 0; i < stepped.Chained(); ++i)
+            ASSERT_EQ(stepped.Edges()[i].edge, before[i]) << "chained edge " << i << " on sub-row " << row;
+        before.clear();
+        for (int i = 0; i < stepped.Count(); ++i)
+            before.push_back(stepped.Edges()[i].edge);
+        stepped.SetChained(before.size());
         KVRasterEdgeCursor fresh;
         fresh.MoveTo(table, row);
         ASSERT_EQ(Listed(fresh), Expected(edges, row)) << "started at sub-row " << row;
