@@ -11,7 +11,7 @@
 
 namespace {
 // Stroked segments outlined together on the drawing thread before their pieces are stepped.
-constexpr size_t kStrokeBatch = 8;
+constexpr size_t kStrokeBatch = 32;
 
 // NumberLocally for a list of outline pieces: all are non-zero pieces of a line record (fillB
 // empty, one set of flags), so one piece is of the open edge's kind when its line record and
