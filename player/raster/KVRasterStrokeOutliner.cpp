@@ -635,16 +635,6 @@ KVRasterArcPieces KVRasterArcPieces::ByAngles(Point from, Point to, double r)
     return arc;
 }
 
-// The same points as ByAngles without its library calls: each piece's control lies along the
-// start turned by half a piece (its offset from the start's direction is t = the tangent of that
-// half turn, so no cosine divides the radius), each end along the start turned by whole pieces.
-// t comes from half-angle formulas on the ends' cross and dot products where the arc takes one,
-// two or four pieces, from a cubic's root where it takes three (away from where the count
-// changes), else from one atan2 of them and the series. All of it lands within about 1e-14 of
-// the exact values relative to the radius, so where every coordinate lies further than 2^-33 of
-// the radius from where rounding changes (and the piece count and the straight case are as far
-// from changing), both round alike. False where that does not hold: the caller then takes the
-// angles.
 namespace {
 
 // An arc's start v scaled to the radius, the tangent t of half a piece's turn and a piece's
@@ -676,6 +666,16 @@ template <int kPieces>
 
 } // namespace
 
+// The same points as ByAngles without its library calls: each piece's control lies along the
+// start turned by half a piece (its offset from the start's direction is t = the tangent of that
+// half turn, so no cosine divides the radius), each end along the start turned by whole pieces.
+// t comes from half-angle formulas on the ends' cross and dot products where the arc takes one,
+// two or four pieces, from a cubic's root where it takes three (away from where the count
+// changes), else from one atan2 of them and the series. All of it lands within about 1e-14 of
+// the exact values relative to the radius, so where every coordinate lies further than 2^-33 of
+// the radius from where rounding changes (and the piece count and the straight case are as far
+// from changing), both round alike. False where that does not hold: the caller then takes the
+// angles.
 bool KVRasterArcPieces::ByTurns(Point from, Point to, double r, KVRasterArcPieces& arc)
 {
     constexpr double kPi = std::numbers::pi;
