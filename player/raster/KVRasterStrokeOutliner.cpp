@@ -635,6 +635,37 @@ KVRasterArcPieces KVRasterArcPieces::ByAngles(Point from, Point to, double r)
     return arc;
 }
 
+namespace {
+
+// An arc's start v scaled to the radius, the tangent t of half a piece's turn and a piece's
+// turn (cosine c2, sine s2).
+struct Turn {
+    double vx, vy, t, c2, s2;
+};
+
+// The pieces' controls and the ends between them, rounded into arc (kPieces of them, or `pieces`
+// where kPieces is 0); returns the largest distance of any from its rounded value.
+template <int kPieces>
+[[gnu::always_inline]] inline double PlacePieces(Turn turn, int pieces, KVRasterArcPieces& arc)
+{
+    const int count = kPieces != 0 ? kPieces : pieces;
+    const double t = turn.t, c2 = turn.c2, s2 = turn.s2;
+    double vx = turn.vx, vy = turn.vy, worst = 0;
+    for (int i = 0; i < count; ++i) {
+        const double cx = vx - t * vy, cy = vy + t * vx;
+        worst = std::max(worst, std::max(RoundGap(cx, arc.controls[i].x), RoundGap(cy, arc.controls[i].y)));
+        if (i + 1 < count) {
+            const double nx = vx * c2 - vy * s2, ny = vx * s2 + vy * c2;
+            vx = nx;
+            vy = ny;
+            worst = std::max(worst, std::max(RoundGap(vx, arc.ends[i].x), RoundGap(vy, arc.ends[i].y)));
+        }
+    }
+    return worst;
+}
+
+} // namespace
+
 // The same points as ByAngles without its library calls: each piece's control lies along the
 // start turned by half a piece (its offset from the start's direction is t = the tangent of that
 // half turn, so no cosine divides the radius), each end along the start turned by whole pieces.
@@ -719,17 +750,22 @@ bool KVRasterArcPieces::ByTurns(Point from, Point to, double r, KVRasterArcPiece
         c2 = ch * ch - sh * sh;
         s2 = 2 * ch * sh;
     }
-    // v is the start scaled to the radius, turned by whole pieces.
-    double vx = scale * fx, vy = scale * fy, worst = 0;
-    for (int i = 0; i < pieces; ++i) {
-        const double cx = vx - t * vy, cy = vy + t * vx;
-        worst = std::max(worst, std::max(RoundGap(cx, arc.controls[i].x), RoundGap(cy, arc.controls[i].y)));
-        const double nx = vx * c2 - vy * s2, ny = vx * s2 + vy * c2;
-        vx = nx;
-        vy = ny;
-        if (i + 1 < pieces) {
-            worst = std::max(worst, std::max(RoundGap(vx, arc.ends[i].x), RoundGap(vy, arc.ends[i].y)));
-        }
+    // The usual counts unrolled (no count kept, no turn past the last piece).
+    const Turn turn{scale * fx, scale * fy, t, c2, s2};
+    double worst;
+    switch (pieces) {
+    case 2:
+        worst = PlacePieces<2>(turn, pieces, arc);
+        break;
+    case 3:
+        worst = PlacePieces<3>(turn, pieces, arc);
+        break;
+    case 4:
+        worst = PlacePieces<4>(turn, pieces, arc);
+        break;
+    default:
+        worst = PlacePieces<0>(turn, pieces, arc);
+        break;
     }
     if (!(worst < settled))
         return false;

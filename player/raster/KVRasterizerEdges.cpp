@@ -1176,9 +1176,10 @@ void KVRasterizer::StepListPieces(const StrokeList& list, size_t begin, size_t e
 {
     // Each piece's crossings start at its first row's place among its edge's.
     // (Most pieces follow one of their own edge: its first row's place is kept for them.)
-    const LocalEdge* edges = list.edges.data();
     const PendingEdge* pieces = list.pieces.data();
-    const uint32_t edgeBase = list.edgeBase;
+    // The table's record of the list's first edge (each record has its edge's first row too).
+    const KVRasterCrossingTable::EdgeRows* const rows = &m_crossings.GetEdgeRows(list.edgeBase);
+    const uintptr_t xs = reinterpret_cast<uintptr_t>(m_crossings.Crossings());
     // The address of the edge's row 0 is kept as a number: as a pointer it may lie before the
     // table (a piece's own rows always lie inside).
     uint32_t lastEdge = UINT32_MAX;
@@ -1187,8 +1188,8 @@ void KVRasterizer::StepListPieces(const StrokeList& list, size_t begin, size_t e
         const PendingEdge& p = pieces[i];
         if (p.edge != lastEdge) {
             lastEdge = p.edge;
-            lastRow0 = reinterpret_cast<uintptr_t>(m_crossings.EdgeXs(edgeBase + p.edge)) -
-                       uintptr_t(int64_t(edges[p.edge].first) * int64_t(sizeof(int32_t)));
+            const KVRasterCrossingTable::EdgeRows& edge = rows[p.edge];
+            lastRow0 = xs + uintptr_t((edge.offset - edge.first) * int64_t(sizeof(int32_t)));
         }
         StepPiece(p, reinterpret_cast<int32_t*>(lastRow0 + uintptr_t(int64_t(p.rowFirst) * int64_t(sizeof(int32_t)))));
     }

@@ -11,7 +11,7 @@
 
 namespace {
 // Stroked segments outlined together on the drawing thread before their pieces are stepped.
-constexpr size_t kStrokeBatch = 8;
+constexpr size_t kStrokeBatch = 32;
 
 // NumberLocally for a list of outline pieces: all are non-zero pieces of a line record (fillB
 // empty, one set of flags), so one piece is of the open edge's kind when its line record and
@@ -28,9 +28,10 @@ void NumberOutlinePieces(List& list)
     const KVRasterFillStyle* openLine = nullptr;
     int8_t openDirection = 0;
     uint32_t count = 0;
+    // (An edge's rows are its pieces' rows, each crossed once: its crossings are counted as it
+    // is closed.)
     for (size_t i = 0; i < n; ++i) {
         auto& p = pieces[i];
-        crossings += p.rowEnd - p.rowFirst;
         if (p.fillA == openLine && p.direction == openDirection) {
             if (p.rowFirst == openEnd) {
                 openEnd = p.rowEnd;
@@ -43,8 +44,10 @@ void NumberOutlinePieces(List& list)
                 continue;
             }
         }
-        if (count != 0)
+        if (count != 0) {
             list.edges.push_back({openFirst, openEnd, openPiece});
+            crossings += openEnd - openFirst;
+        }
         openFirst = p.rowFirst;
         openEnd = p.rowEnd;
         openPiece = static_cast<uint32_t>(i);
@@ -52,8 +55,10 @@ void NumberOutlinePieces(List& list)
         openDirection = p.direction;
         p.edge = count++;
     }
-    if (count != 0)
+    if (count != 0) {
         list.edges.push_back({openFirst, openEnd, openPiece});
+        crossings += openEnd - openFirst;
+    }
     list.crossings = crossings;
 }
 } // namespace
