@@ -62,7 +62,9 @@ public:
     uint32_t GetLayer() const { return m_layer; }
     void SetLayer(uint32_t layer) { m_layer = layer; }
 
-    // Adds the edge's fill crossings and its stroke (with a line record); true when anything was added.
+    // Adds the edge's fill crossings and its stroke (with a line record); false when the edge is
+    // culled whole (outside the clip's rows or right of it, or flat without a stroke), true
+    // otherwise (the pieces of a curve may still all fall outside).
     bool AddEdge(const KVRasterEdge& edge, KVRasterFillStyle* line, bool split);
     // The same for points that may lie beyond the 32-bit range; they are clipped first.
     bool AddEdgeWide(const KVRasterEdgeWide& edge, KVRasterFillStyle* line);
@@ -264,8 +266,8 @@ private:
     // AddEdgeChecked for one piece of the input edge (the curve's halves recurse here).
     bool AddPiece(const KVRasterEdgeWide& edge, EntryBounds& bounds, bool split, int depth);
     // The piece's halves: split at its y-extremum (false when that does not lie inside it), or at t = 1/2.
-    [[gnu::noinline]] bool AddHalvesAtYExtremum(const KVRasterEdgeWide& edge, EntryBounds& bounds, int depth, bool& added);
-    [[gnu::noinline]] bool AddHalves(const KVRasterEdgeWide& edge, EntryBounds& bounds, bool split, int depth);
+    [[gnu::noinline]] bool AddHalvesAtYExtremum(const KVRasterEdgeWide& edge, EntryBounds& bounds, int depth);
+    [[gnu::noinline]] void AddHalves(const KVRasterEdgeWide& edge, EntryBounds& bounds, bool split, int depth);
     bool AddFillEdge(const KVRasterEdgeWide& edge, bool curved);
     bool AddFillEdge(const KVRasterEdgeWide& edge, bool curved, const PrepareLimits& limits);
     // AddFillEdge's rare pieces (past the clip's right, or the list full) / its full batch.
@@ -305,13 +307,27 @@ private:
     // Outlines every waiting stroked segment on this thread.
     void FlushStrokes();
     // An input fill piece whose preparing waits for the pass to be walked (preparing reads the
-    // clip, so a new clip first queues every waiting piece).
+    // clip, so a new clip first queues every waiting piece). A curve waits whole, before it is
+    // split at its y-extremum and halved (`split`, `depth` as it entered).
     struct DeferredFill {
         KVRasterEdgeWide edge;
         bool curved;
+        bool whole;
+        bool split;
+        uint8_t depth;
     };
     // Prepares and queues every waiting input fill piece on this thread, in order.
     void QueueDeferred();
+    // Waits a fill piece or whole curve of `weight` (its estimated pieces).
+    void Defer(const DeferredFill& fill, int64_t weight);
+    // A whole curve's pieces, each passed to `sink(piece, curved)`, as AddPiece splits a fill
+    // curve without a line.
+    template <class Sink>
+    void SplitFillCurve(const KVRasterEdgeWide& edge, const EntryBounds& bounds, bool split, int depth, Sink& sink) const;
+    // Adds a waiting whole curve's pieces on this thread.
+    void AddWholeFill(const DeferredFill& fill);
+    // Prepares the waiting items [begin, end) into `out`, in order, keeping what crosses rows.
+    void PrepareDeferred(size_t begin, size_t end, std::vector<PendingEdge>& out) const;
     // Numbers the list's pieces among themselves as the pass would (consecutive pieces of one
     // kind whose rows meet are one edge) and counts their crossings.
     static void NumberLocally(StrokeList& list);
@@ -411,7 +427,11 @@ private:
     // reaching them calls the workers ahead of the resolve.
     static constexpr size_t kParallelPrepareMinimum = 256;
     static constexpr size_t kParallelStrokeMinimum = 256;
+    // What a whole fill curve counts as among them (a curve is mostly split into several).
+    static constexpr int64_t kWholeCurveWeight = 8;
     bool m_deferFills = false;
+    // The waiting items' weight (a whole curve counts as several pieces).
+    int64_t m_deferredWeight = 0;
     std::vector<size_t> m_deferredShares;
     StrokeList m_fillLists[kRasterMaxWorkers];
     std::unique_ptr<KVMemoryDIB> m_output;

@@ -275,26 +275,36 @@ int KVRasterizer::SplitWideLine(const KVRasterEdgeWide& edge, KVRasterEdgeWide p
     return count;
 }
 
-bool KVRasterizer::AddHalvesAtYExtremum(const KVRasterEdgeWide& e, EntryBounds& b, int depth, bool& added)
+bool KVRasterizer::AddHalvesAtYExtremum(const KVRasterEdgeWide& e, EntryBounds& b, int depth)
 {
     KVRasterEdgeWide first, second;
     if (!SplitAtYExtremum(e, first, second))
         return false;
-    const bool x = AddPiece(first, b, true, depth + 1);
-    const bool y = AddPiece(second, b, true, depth + 1);
-    added = x || y;
+    AddPiece(first, b, true, depth + 1);
+    AddPiece(second, b, true, depth + 1);
     return true;
 }
 
-bool KVRasterizer::AddHalves(const KVRasterEdgeWide& e, EntryBounds& b, bool split, int depth)
+void KVRasterizer::AddHalves(const KVRasterEdgeWide& e, EntryBounds& b, bool split, int depth)
 {
     KVRasterEdgeWide left, right;
     SplitHalf(e, left, right);
     left.noStartCap = e.noStartCap;
     right.noEndCap = e.noEndCap;
-    const bool x = AddPiece(left, b, split, depth + 1);
-    const bool y = AddPiece(right, b, split, depth + 1);
-    return x || y;
+    AddPiece(left, b, split, depth + 1);
+    AddPiece(right, b, split, depth + 1);
+}
+
+void KVRasterizer::Defer(const DeferredFill& fill, int64_t weight)
+{
+    m_deferred.push_back(fill);
+    const int64_t before = m_deferredWeight;
+    m_deferredWeight += weight;
+    if (before < int64_t(kParallelPrepareMinimum) && m_deferredWeight >= int64_t(kParallelPrepareMinimum))
+        GetPool().Call();
+    // A pass that outgrows its table drops pieces: keep what waits bounded.
+    if (m_deferredWeight >= int64_t(kDeferredLimit))
+        QueueDeferred();
 }
 
 bool KVRasterizer::AddPiece(const KVRasterEdgeWide& e, EntryBounds& b, bool split, int depth)
@@ -323,14 +333,18 @@ bool KVRasterizer::AddPiece(const KVRasterEdgeWide& e, EntryBounds& b, bool spli
     const bool flatY = curved ? (e.y0 == e.cy && e.cy == e.y1) : e.y0 == e.y1;
     if (curved && flatY && !line)
         return false;
+    // With workers, a fill curve waits whole: they split it as they prepare it.
+    if (curved && !line && m_deferFills) {
+        if (e.fillA != e.fillB)
+            Defer({e, curved, true, split, static_cast<uint8_t>(depth)}, kWholeCurveWeight);
+        return true;
+    }
 
+    // A piece that passed the tests above counts as added, whatever its halves do.
     if (curved && !split) {
         const int64_t lo = std::min(e.y0, e.y1), hi = std::max(e.y0, e.y1);
-        if (e.cy < lo || e.cy > hi) {
-            bool added;
-            if (AddHalvesAtYExtremum(e, b, depth, added))
-                return added;
-        }
+        if ((e.cy < lo || e.cy > hi) && AddHalvesAtYExtremum(e, b, depth))
+            return true;
     }
     if (curved && depth < 40) {
         bool tooLarge = Abs64(e.y1 - e.y0) > 0x2000000;
@@ -338,8 +352,10 @@ bool KVRasterizer::AddPiece(const KVRasterEdgeWide& e, EntryBounds& b, bool spli
         // the halved midpoint), and it must reach 0x70000, so a smaller sum settles it without roots.
         if (!tooLarge && sideSum + 1 >= 0x70000 - 1)
             tooLarge = KVRasterBulgesTooFar(e);
-        if (tooLarge)
-            return AddHalves(e, b, split, depth);
+        if (tooLarge) {
+            AddHalves(e, b, split, depth);
+            return true;
+        }
     }
     if (flatY) {
         if (line && width > 0) {
@@ -352,12 +368,7 @@ bool KVRasterizer::AddPiece(const KVRasterEdgeWide& e, EntryBounds& b, bool spli
     // for the workers.
     if (e.fillA != e.fillB) {
         if (m_deferFills) {
-            m_deferred.push_back({e, curved});
-            if (m_deferred.size() == kParallelPrepareMinimum)
-                GetPool().Call();
-            // A pass that outgrows its table drops pieces: keep what waits bounded.
-            if (m_deferred.size() >= kDeferredLimit)
-                QueueDeferred();
+            Defer({e, curved, false, false, 0}, 1);
         } else {
             if (!b.haveLimits) {
                 b.limits = GetPrepareLimits();
@@ -517,6 +528,78 @@ bool KVRasterizer::QueueWaitingAdded()
 {
     QueueWaiting();
     return true;
+}
+
+template <class Sink>
+void KVRasterizer::SplitFillCurve(const KVRasterEdgeWide& e, const EntryBounds& b, bool split, int depth, Sink& sink) const
+{
+    // AddPiece's tests and splits for a piece without a line.
+    bool curved = IsCurved(e);
+    int64_t sideSum = 0;
+    if (curved) {
+        const int64_t mx = (e.x0 + e.x1) >> 1, my = (e.y0 + e.y1) >> 1;
+        const int64_t dx = Abs64(mx - e.cx), dy = Abs64(my - e.cy);
+        const int64_t flatness = dx + dy - (std::min(dx, dy) >> 1);
+        curved = (flatness & ~int64_t(0xFFFF)) >= 0x20000;
+        sideSum = dx + dy;
+    }
+    const int64_t top = b.top, bottom = b.bottom;
+    const int64_t right = curved ? b.rightCurved : b.rightStraight;
+    const bool allAbove = e.y0 < top && e.y1 < top && (!curved || e.cy < top);
+    const bool allBelow = e.y0 > bottom && e.y1 > bottom && (!curved || e.cy > bottom);
+    const bool allRight = e.x0 > right && e.x1 > right && (!curved || e.cx > right);
+    if (allAbove || allBelow || allRight)
+        return;
+    const bool flatY = curved ? (e.y0 == e.cy && e.cy == e.y1) : e.y0 == e.y1;
+    if (flatY)
+        return;
+    if (curved && !split) {
+        const int64_t lo = std::min(e.y0, e.y1), hi = std::max(e.y0, e.y1);
+        KVRasterEdgeWide first, second;
+        if ((e.cy < lo || e.cy > hi) && SplitAtYExtremum(e, first, second)) {
+            SplitFillCurve(first, b, true, depth + 1, sink);
+            SplitFillCurve(second, b, true, depth + 1, sink);
+            return;
+        }
+    }
+    if (curved && depth < 40) {
+        bool tooLarge = Abs64(e.y1 - e.y0) > 0x2000000;
+        if (!tooLarge && sideSum + 1 >= 0x70000 - 1)
+            tooLarge = KVRasterBulgesTooFar(e);
+        if (tooLarge) {
+            KVRasterEdgeWide left, right;
+            SplitHalf(e, left, right);
+            SplitFillCurve(left, b, split, depth + 1, sink);
+            SplitFillCurve(right, b, split, depth + 1, sink);
+            return;
+        }
+    }
+    sink(e, curved);
+}
+
+void KVRasterizer::AddWholeFill(const DeferredFill& fill)
+{
+    const EntryBounds bounds = GetEntryBounds(nullptr);
+    const PrepareLimits limits = GetPrepareLimits();
+    auto add = [&](const KVRasterEdgeWide& piece, bool curved) { AddFillEdge(piece, curved, limits); };
+    SplitFillCurve(fill.edge, bounds, fill.split, fill.depth, add);
+}
+
+void KVRasterizer::PrepareDeferred(size_t begin, size_t end, std::vector<PendingEdge>& out) const
+{
+    const EntryBounds bounds = GetEntryBounds(nullptr);
+    const PrepareLimits limits = GetPrepareLimits();
+    auto prepare = [&](const KVRasterEdgeWide& piece, bool curved) {
+        if (PrepareInto(piece, curved, limits, out.emplace_back()) != 2)
+            out.pop_back();
+    };
+    for (size_t i = begin; i < end; ++i) {
+        const DeferredFill& d = m_deferred[i];
+        if (d.whole)
+            SplitFillCurve(d.edge, bounds, d.split, d.depth, prepare);
+        else
+            prepare(d.edge, d.curved);
+    }
 }
 
 KVRasterizer::OutlineTarget::OutlineTarget(const KVRasterizer& rasterizer, std::vector<PendingEdge>& out)
