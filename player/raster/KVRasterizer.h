@@ -264,10 +264,14 @@ private:
     };
     EntryBounds GetEntryBounds(KVRasterFillStyle* line) const;
     // AddEdgeChecked for one piece of the input edge (the curve's halves recurse here).
+    // kDefer: the pass has workers, for whom fill pieces and whole curves wait (m_deferFills).
+    template <bool kDefer>
     bool AddPiece(const KVRasterEdgeWide& edge, EntryBounds& bounds, bool split, int depth);
     // The piece's halves: split at its y-extremum (false when that does not lie inside it), or at t = 1/2.
+    template <bool kDefer>
     [[gnu::noinline]] bool AddHalvesAtYExtremum(const KVRasterEdgeWide& edge, EntryBounds& bounds, int depth);
-    [[gnu::noinline]] void AddHalves(const KVRasterEdgeWide& edge, EntryBounds& bounds, bool split, int depth);
+    template <bool kDefer>
+    [[gnu::noinline]] bool AddHalves(const KVRasterEdgeWide& edge, EntryBounds& bounds, bool split, int depth);
     bool AddFillEdge(const KVRasterEdgeWide& edge, bool curved);
     bool AddFillEdge(const KVRasterEdgeWide& edge, bool curved, const PrepareLimits& limits);
     // AddFillEdge's rare pieces (past the clip's right, or the list full) / its full batch.
@@ -280,9 +284,16 @@ private:
     [[gnu::noinline]] void AddStrokeSegmentSlow(const KVRasterStrokeSegment& segment);
     KVRasterStrokeOutliner& GetOutliner(int worker);
     // Outlines the chains of stroked segments first..end - 1 and prepares their edges into
-    // `prepared`.
-    void OutlineStrokes(size_t first, size_t end, KVRasterStrokeOutliner& outliner,
-                        std::vector<PendingEdge>& prepared) const;
+    // `prepared` (whole curves among them split into `scratch` first).
+    void OutlineStrokes(size_t first, size_t end, KVRasterStrokeOutliner& outliner, std::vector<PendingEdge>& prepared,
+                        std::vector<KVRasterStrokeSegment>& scratch) const;
+    // With workers, a stroked curve whose pieces all lie within the entry bounds waits whole
+    // (one segment), and is split where it is outlined.
+    void StrokeWhole(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, int32_t width, bool split, int depth);
+    // Segments first..end - 1 with their whole curves split, in `scratch` (m_strokes' own when
+    // none is whole); sets `count`.
+    const KVRasterStrokeSegment* SplitWholeStrokes(size_t first, size_t end, std::vector<KVRasterStrokeSegment>& scratch,
+                                                   size_t& count) const;
     // Prepared outline pieces, numbered among themselves by the thread that outlined them (the
     // edges they form, each piece's edge counted from the list's first) and stepped from the list.
     struct LocalEdge {
@@ -297,6 +308,8 @@ private:
         uint32_t edgeBase = 0;   // the table's number of its first edge
         bool queued = false;     // its edges are in the table; its pieces wait to be stepped
         bool outline = false;    // stroke outline pieces (of one line record and flags each)
+        // A share's stroked segments with their whole curves split.
+        std::vector<KVRasterStrokeSegment> segments;
 
         void Reset()
         {
@@ -320,10 +333,10 @@ private:
     void QueueDeferred();
     // Waits a fill piece or whole curve of `weight` (its estimated pieces).
     void Defer(const DeferredFill& fill, int64_t weight);
-    // A whole curve's pieces, each passed to `sink(piece, curved)`, as AddPiece splits a fill
-    // curve without a line.
-    template <class Sink>
-    void SplitFillCurve(const KVRasterEdgeWide& edge, const EntryBounds& bounds, bool split, int depth, Sink& sink) const;
+    // A whole curve's pieces, each passed to `sink(piece, curved)`, as AddPiece splits it: a fill
+    // curve without a line (kFill), or a stroked one none of whose pieces is culled (no tests).
+    template <bool kFill, class Sink>
+    void SplitCurve(const KVRasterEdgeWide& edge, const EntryBounds& bounds, bool split, int depth, Sink& sink) const;
     // Adds a waiting whole curve's pieces on this thread.
     void AddWholeFill(const DeferredFill& fill);
     // Prepares the waiting items [begin, end) into `out`, in order, keeping what crosses rows.
@@ -405,6 +418,13 @@ private:
     uint32_t m_lastKindIndex = 0;
     bool m_lastKindValid = false;
     std::vector<KVRasterStrokeSegment> m_strokes;
+    // The stroked curves waiting whole in m_strokes, in order.
+    struct WholeStroke {
+        uint32_t index;
+        bool split;
+        uint8_t depth;
+    };
+    std::vector<WholeStroke> m_wholeStrokes;
     // First stroked segment of each worker's share of a parallel outline (and the end).
     std::vector<size_t> m_strokeShares;
     std::unique_ptr<KVRasterStrokeOutliner> m_outliners[kRasterMaxWorkers];

@@ -27,6 +27,7 @@ void KVRasterizer::DropPending()
     m_openEdge.open = false;
     m_lastKindValid = false;
     m_strokes.clear();
+    m_wholeStrokes.clear();
     m_strokeShares.clear();
     m_shares.clear();
     for (StrokeList& list : m_strokeLists)

@@ -4,6 +4,7 @@
 // themselves and later step them; each worker's edges are numbered after the last worker's, so
 // every sub-row orders its crossings as with one worker.
 #include "player/raster/KVRasterizer.h"
+#include "player/raster/KVRasterSplit.h"
 #include "player/raster/KVRasterWorkerPool.h"
 
 #include <algorithm>
@@ -101,7 +102,7 @@ KVRasterStrokeOutliner& KVRasterizer::GetOutliner(int worker)
 }
 
 void KVRasterizer::OutlineStrokes(size_t first, size_t end, KVRasterStrokeOutliner& outliner,
-                                  std::vector<PendingEdge>& prepared) const
+                                  std::vector<PendingEdge>& prepared, std::vector<KVRasterStrokeSegment>& scratch) const
 {
     // Each piece is prepared as it is made.
     struct Preparer final : KVRasterOutlineSink, OutlineTarget {
@@ -116,7 +117,9 @@ void KVRasterizer::OutlineStrokes(size_t first, size_t end, KVRasterStrokeOutlin
         const KVRasterizer& rasterizer;
     };
     Preparer preparer(*this, prepared);
-    outliner.Outline(m_strokes.data() + first, end - first, preparer);
+    size_t count = 0;
+    const KVRasterStrokeSegment* segments = SplitWholeStrokes(first, end, scratch, count);
+    outliner.Outline(segments, count, preparer);
     preparer.Finish();
 }
 
@@ -138,7 +141,7 @@ void KVRasterizer::FlushStrokes()
         size_t next = i + 1;
         while (next < m_strokes.size() && (!m_strokes[next].chainStart || next - i < kStrokeBatch))
             ++next;
-        OutlineStrokes(i, next, outliner, list.pieces);
+        OutlineStrokes(i, next, outliner, list.pieces, list.segments);
         NumberOutlinePieces(list);
         QueueStrokeList(list);
         if (list.queued) {
@@ -148,19 +151,27 @@ void KVRasterizer::FlushStrokes()
         i = next;
     }
     m_strokes.clear();
+    m_wholeStrokes.clear();
 }
 
 bool KVRasterizer::BeginParallelStrokes(int workers)
 {
-    if (workers < 2 || m_strokes.size() < kParallelStrokeMinimum)
+    // A whole curve counts as the segments it is mostly split into.
+    const size_t total = m_strokes.size();
+    const int64_t weight = static_cast<int64_t>(total) + (kWholeCurveWeight - 1) * static_cast<int64_t>(m_wholeStrokes.size());
+    if (workers < 2 || weight < int64_t(kParallelStrokeMinimum))
         return false;
     // Shares of about equal numbers of segments, each starting at a chain.
-    const size_t total = m_strokes.size();
-    m_strokeShares.assign(static_cast<size_t>(workers) + 1, total);
-    m_strokeShares[0] = 0;
+    size_t whole = 0;
+    SplitByWeight(size_t(0), total, workers, weight, [&](size_t i) {
+        if (whole < m_wholeStrokes.size() && m_wholeStrokes[whole].index == i) {
+            ++whole;
+            return kWholeCurveWeight;
+        }
+        return int64_t(1);
+    }, m_strokeShares);
     for (int w = 1; w < workers; ++w) {
-        size_t at = std::max(total * static_cast<size_t>(w) / static_cast<size_t>(workers),
-                             m_strokeShares[static_cast<size_t>(w) - 1]);
+        size_t at = std::max(m_strokeShares[static_cast<size_t>(w)], m_strokeShares[static_cast<size_t>(w) - 1]);
         while (at < total && !m_strokes[at].chainStart)
             ++at;
         m_strokeShares[static_cast<size_t>(w)] = at;
@@ -180,7 +191,7 @@ void KVRasterizer::OutlineStrokeShare(int worker)
     StrokeList& list = m_strokeLists[worker];
     list.outline = true;
     if (first < end)
-        OutlineStrokes(first, end, *m_outliners[worker], list.pieces);
+        OutlineStrokes(first, end, *m_outliners[worker], list.pieces, list.segments);
     NumberOutlinePieces(list);
 }
 
@@ -330,4 +341,5 @@ void KVRasterizer::EndParallelStrokes()
 {
     m_strokeShares.clear();
     m_strokes.clear();
+    m_wholeStrokes.clear();
 }
