@@ -306,7 +306,7 @@ void KVRasterizer::Defer(const DeferredFill& fill, int64_t weight)
     if (before < int64_t(kParallelPrepareMinimum) && m_deferredWeight >= int64_t(kParallelPrepareMinimum))
         GetPool().Call();
     // A pass that outgrows its table drops pieces: keep what waits bounded.
-    if (m_deferredWeight >= int64_t(kDeferredLimit))
+    if (m_deferred.size() >= kDeferredLimit)
         QueueDeferred();
 }
 
