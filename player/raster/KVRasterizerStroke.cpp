@@ -4,7 +4,6 @@
 // themselves and later step them; each worker's edges are numbered after the last worker's, so
 // every sub-row orders its crossings as with one worker.
 #include "player/raster/KVRasterizer.h"
-#include "player/raster/KVRasterSplit.h"
 #include "player/raster/KVRasterWorkerPool.h"
 
 #include <algorithm>
@@ -161,17 +160,25 @@ bool KVRasterizer::BeginParallelStrokes(int workers)
     const int64_t weight = static_cast<int64_t>(total) + (kWholeCurveWeight - 1) * static_cast<int64_t>(m_wholeStrokes.size());
     if (workers < 2 || weight < int64_t(kParallelStrokeMinimum))
         return false;
-    // Shares of about equal numbers of segments, each starting at a chain.
-    size_t whole = 0;
-    SplitByWeight(size_t(0), total, workers, weight, [&](size_t i) {
-        if (whole < m_wholeStrokes.size() && m_wholeStrokes[whole].index == i) {
-            ++whole;
-            return kWholeCurveWeight;
-        }
-        return int64_t(1);
-    }, m_strokeShares);
+    // Shares of about equal numbers of segments, each starting at a chain: each bound searched
+    // for by the weight before it (looked up among the whole curves, not summed segment by segment).
+    auto weightBefore = [&](size_t at) {
+        const auto whole = std::lower_bound(m_wholeStrokes.begin(), m_wholeStrokes.end(), at,
+                                            [](const WholeStroke& w, size_t i) { return w.index < i; });
+        return static_cast<int64_t>(at) + (kWholeCurveWeight - 1) * (whole - m_wholeStrokes.begin());
+    };
+    m_strokeShares.assign(static_cast<size_t>(workers) + 1, total);
+    m_strokeShares[0] = 0;
     for (int w = 1; w < workers; ++w) {
-        size_t at = std::max(m_strokeShares[static_cast<size_t>(w)], m_strokeShares[static_cast<size_t>(w) - 1]);
+        const int64_t target = weight * w / workers;
+        size_t at = m_strokeShares[static_cast<size_t>(w) - 1], end = total;
+        while (at < end) {
+            const size_t middle = at + (end - at) / 2;
+            if (weightBefore(middle) < target)
+                at = middle + 1;
+            else
+                end = middle;
+        }
         while (at < total && !m_strokes[at].chainStart)
             ++at;
         m_strokeShares[static_cast<size_t>(w)] = at;
