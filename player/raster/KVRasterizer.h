@@ -62,7 +62,9 @@ public:
     uint32_t GetLayer() const { return m_layer; }
     void SetLayer(uint32_t layer) { m_layer = layer; }
 
-    // Adds the edge's fill crossings and its stroke (with a line record); true when anything was added.
+    // Adds the edge's fill crossings and its stroke (with a line record); false when the edge is
+    // culled whole (outside the clip's rows or right of it, or flat without a stroke), true
+    // otherwise (the pieces of a curve may still all fall outside).
     bool AddEdge(const KVRasterEdge& edge, KVRasterFillStyle* line, bool split);
     // The same for points that may lie beyond the 32-bit range; they are clipped first.
     bool AddEdgeWide(const KVRasterEdgeWide& edge, KVRasterFillStyle* line);
@@ -262,9 +264,13 @@ private:
     };
     EntryBounds GetEntryBounds(KVRasterFillStyle* line) const;
     // AddEdgeChecked for one piece of the input edge (the curve's halves recurse here).
+    // kDefer: the pass has workers, for whom fill pieces and whole curves wait (m_deferFills).
+    template <bool kDefer>
     bool AddPiece(const KVRasterEdgeWide& edge, EntryBounds& bounds, bool split, int depth);
     // The piece's halves: split at its y-extremum (false when that does not lie inside it), or at t = 1/2.
-    [[gnu::noinline]] bool AddHalvesAtYExtremum(const KVRasterEdgeWide& edge, EntryBounds& bounds, int depth, bool& added);
+    template <bool kDefer>
+    [[gnu::noinline]] bool AddHalvesAtYExtremum(const KVRasterEdgeWide& edge, EntryBounds& bounds, int depth);
+    template <bool kDefer>
     [[gnu::noinline]] bool AddHalves(const KVRasterEdgeWide& edge, EntryBounds& bounds, bool split, int depth);
     bool AddFillEdge(const KVRasterEdgeWide& edge, bool curved);
     bool AddFillEdge(const KVRasterEdgeWide& edge, bool curved, const PrepareLimits& limits);
@@ -278,9 +284,16 @@ private:
     [[gnu::noinline]] void AddStrokeSegmentSlow(const KVRasterStrokeSegment& segment);
     KVRasterStrokeOutliner& GetOutliner(int worker);
     // Outlines the chains of stroked segments first..end - 1 and prepares their edges into
-    // `prepared`.
-    void OutlineStrokes(size_t first, size_t end, KVRasterStrokeOutliner& outliner,
-                        std::vector<PendingEdge>& prepared) const;
+    // `prepared` (whole curves among them split into `scratch` first).
+    void OutlineStrokes(size_t first, size_t end, KVRasterStrokeOutliner& outliner, std::vector<PendingEdge>& prepared,
+                        std::vector<KVRasterStrokeSegment>& scratch) const;
+    // With workers, a stroked curve whose pieces all lie within the entry bounds waits whole
+    // (one segment), and is split where it is outlined.
+    void StrokeWhole(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, int32_t width, bool split, int depth);
+    // Segments first..end - 1 with their whole curves split, in `scratch` (m_strokes' own when
+    // none is whole); sets `count`.
+    const KVRasterStrokeSegment* SplitWholeStrokes(size_t first, size_t end, std::vector<KVRasterStrokeSegment>& scratch,
+                                                   size_t& count) const;
     // Prepared outline pieces, numbered among themselves by the thread that outlined them (the
     // edges they form, each piece's edge counted from the list's first) and stepped from the list.
     struct LocalEdge {
@@ -295,6 +308,8 @@ private:
         uint32_t edgeBase = 0;   // the table's number of its first edge
         bool queued = false;     // its edges are in the table; its pieces wait to be stepped
         bool outline = false;    // stroke outline pieces (of one line record and flags each)
+        // A share's stroked segments with their whole curves split.
+        std::vector<KVRasterStrokeSegment> segments;
 
         void Reset()
         {
@@ -305,13 +320,27 @@ private:
     // Outlines every waiting stroked segment on this thread.
     void FlushStrokes();
     // An input fill piece whose preparing waits for the pass to be walked (preparing reads the
-    // clip, so a new clip first queues every waiting piece).
+    // clip, so a new clip first queues every waiting piece). A curve waits whole, before it is
+    // split at its y-extremum and halved (`split`, `depth` as it entered).
     struct DeferredFill {
         KVRasterEdgeWide edge;
         bool curved;
+        bool whole;
+        bool split;
+        uint8_t depth;
     };
     // Prepares and queues every waiting input fill piece on this thread, in order.
     void QueueDeferred();
+    // Waits a fill piece or whole curve of `weight` (its estimated pieces).
+    void Defer(const DeferredFill& fill, int64_t weight);
+    // A whole curve's pieces, each passed to `sink(piece, curved)`, as AddPiece splits it: a fill
+    // curve without a line (kFill), or a stroked one none of whose pieces is culled (no tests).
+    template <bool kFill, class Sink>
+    void SplitCurve(const KVRasterEdgeWide& edge, const EntryBounds& bounds, bool split, int depth, Sink& sink) const;
+    // Adds a waiting whole curve's pieces on this thread.
+    void AddWholeFill(const DeferredFill& fill);
+    // Prepares the waiting items [begin, end) into `out`, in order, keeping what crosses rows.
+    void PrepareDeferred(size_t begin, size_t end, std::vector<PendingEdge>& out) const;
     // Numbers the list's pieces among themselves as the pass would (consecutive pieces of one
     // kind whose rows meet are one edge) and counts their crossings.
     static void NumberLocally(StrokeList& list);
@@ -389,6 +418,13 @@ private:
     uint32_t m_lastKindIndex = 0;
     bool m_lastKindValid = false;
     std::vector<KVRasterStrokeSegment> m_strokes;
+    // The stroked curves waiting whole in m_strokes, in order.
+    struct WholeStroke {
+        uint32_t index;
+        bool split;
+        uint8_t depth;
+    };
+    std::vector<WholeStroke> m_wholeStrokes;
     // First stroked segment of each worker's share of a parallel outline (and the end).
     std::vector<size_t> m_strokeShares;
     std::unique_ptr<KVRasterStrokeOutliner> m_outliners[kRasterMaxWorkers];
@@ -411,7 +447,11 @@ private:
     // reaching them calls the workers ahead of the resolve.
     static constexpr size_t kParallelPrepareMinimum = 256;
     static constexpr size_t kParallelStrokeMinimum = 256;
+    // What a whole fill curve counts as among them (a curve is mostly split into several).
+    static constexpr int64_t kWholeCurveWeight = 8;
     bool m_deferFills = false;
+    // The waiting items' weight (a whole curve counts as several pieces).
+    int64_t m_deferredWeight = 0;
     std::vector<size_t> m_deferredShares;
     StrokeList m_fillLists[kRasterMaxWorkers];
     std::unique_ptr<KVMemoryDIB> m_output;

@@ -151,7 +151,7 @@ bool KVRasterizer::AddEdge(const KVRasterEdge& edge, KVRasterFillStyle* line, bo
     const bool curved = (edge.flags & KVRasterEdge::kFlagCurved) != 0;
     if (in(edge.x0) && in(edge.y0) && in(edge.x1) && in(edge.y1) && (!curved || (in(edge.cx) && in(edge.cy)))) {
         EntryBounds bounds = GetEntryBounds(line);
-        return AddPiece(wide, bounds, split, 0);
+        return m_deferFills ? AddPiece<true>(wide, bounds, split, 0) : AddPiece<false>(wide, bounds, split, 0);
     }
     return ClipWide(wide, line, 0);
 }
@@ -275,28 +275,42 @@ int KVRasterizer::SplitWideLine(const KVRasterEdgeWide& edge, KVRasterEdgeWide p
     return count;
 }
 
-bool KVRasterizer::AddHalvesAtYExtremum(const KVRasterEdgeWide& e, EntryBounds& b, int depth, bool& added)
+template <bool kDefer>
+bool KVRasterizer::AddHalvesAtYExtremum(const KVRasterEdgeWide& e, EntryBounds& b, int depth)
 {
     KVRasterEdgeWide first, second;
     if (!SplitAtYExtremum(e, first, second))
         return false;
-    const bool x = AddPiece(first, b, true, depth + 1);
-    const bool y = AddPiece(second, b, true, depth + 1);
-    added = x || y;
+    AddPiece<kDefer>(first, b, true, depth + 1);
+    AddPiece<kDefer>(second, b, true, depth + 1);
     return true;
 }
 
+template <bool kDefer>
 bool KVRasterizer::AddHalves(const KVRasterEdgeWide& e, EntryBounds& b, bool split, int depth)
 {
     KVRasterEdgeWide left, right;
     SplitHalf(e, left, right);
     left.noStartCap = e.noStartCap;
     right.noEndCap = e.noEndCap;
-    const bool x = AddPiece(left, b, split, depth + 1);
-    const bool y = AddPiece(right, b, split, depth + 1);
-    return x || y;
+    AddPiece<kDefer>(left, b, split, depth + 1);
+    AddPiece<kDefer>(right, b, split, depth + 1);
+    return true;
 }
 
+void KVRasterizer::Defer(const DeferredFill& fill, int64_t weight)
+{
+    m_deferred.push_back(fill);
+    const int64_t before = m_deferredWeight;
+    m_deferredWeight += weight;
+    if (before < int64_t(kParallelPrepareMinimum) && m_deferredWeight >= int64_t(kParallelPrepareMinimum))
+        GetPool().Call();
+    // A pass that outgrows its table drops pieces: keep what waits bounded.
+    if (m_deferred.size() >= kDeferredLimit)
+        QueueDeferred();
+}
+
+template <bool kDefer>
 bool KVRasterizer::AddPiece(const KVRasterEdgeWide& e, EntryBounds& b, bool split, int depth)
 {
     bool curved = IsCurved(e);
@@ -323,14 +337,27 @@ bool KVRasterizer::AddPiece(const KVRasterEdgeWide& e, EntryBounds& b, bool spli
     const bool flatY = curved ? (e.y0 == e.cy && e.cy == e.y1) : e.y0 == e.y1;
     if (curved && flatY && !line)
         return false;
+    // With workers, a fill curve waits whole: they split it as they prepare it. So does a
+    // stroked curve without a fill none of whose pieces can be culled (all its points within the
+    // bounds), where it is outlined.
+    if (kDefer && curved) {
+        if (!line) {
+            if (e.fillA != e.fillB)
+                Defer({e, curved, true, split, static_cast<uint8_t>(depth)}, kWholeCurveWeight);
+            return true;
+        }
+        if (width > 0 && e.fillA == e.fillB && std::min({e.y0, e.cy, e.y1}) >= top &&
+            std::max({e.y0, e.cy, e.y1}) <= bottom && std::max({e.x0, e.cx, e.x1}) <= right) {
+            StrokeWhole(e, line, width, split, depth);
+            return true;
+        }
+    }
 
+    // A piece that passed the tests above counts as added, whatever its halves do.
     if (curved && !split) {
         const int64_t lo = std::min(e.y0, e.y1), hi = std::max(e.y0, e.y1);
-        if (e.cy < lo || e.cy > hi) {
-            bool added;
-            if (AddHalvesAtYExtremum(e, b, depth, added))
-                return added;
-        }
+        if ((e.cy < lo || e.cy > hi) && AddHalvesAtYExtremum<kDefer>(e, b, depth))
+            return true;
     }
     if (curved && depth < 40) {
         bool tooLarge = Abs64(e.y1 - e.y0) > 0x2000000;
@@ -339,7 +366,7 @@ bool KVRasterizer::AddPiece(const KVRasterEdgeWide& e, EntryBounds& b, bool spli
         if (!tooLarge && sideSum + 1 >= 0x70000 - 1)
             tooLarge = KVRasterBulgesTooFar(e);
         if (tooLarge)
-            return AddHalves(e, b, split, depth);
+            return AddHalves<kDefer>(e, b, split, depth);
     }
     if (flatY) {
         if (line && width > 0) {
@@ -351,13 +378,8 @@ bool KVRasterizer::AddPiece(const KVRasterEdgeWide& e, EntryBounds& b, bool spli
     // Whether the fill piece is kept does not change what this returns, so preparing it can wait
     // for the workers.
     if (e.fillA != e.fillB) {
-        if (m_deferFills) {
-            m_deferred.push_back({e, curved});
-            if (m_deferred.size() == kParallelPrepareMinimum)
-                GetPool().Call();
-            // A pass that outgrows its table drops pieces: keep what waits bounded.
-            if (m_deferred.size() >= kDeferredLimit)
-                QueueDeferred();
+        if constexpr (kDefer) {
+            Defer({e, curved, false, false, 0}, 1);
         } else {
             if (!b.haveLimits) {
                 b.limits = GetPrepareLimits();
@@ -374,7 +396,7 @@ bool KVRasterizer::AddPiece(const KVRasterEdgeWide& e, EntryBounds& b, bool spli
 bool KVRasterizer::AddEdgeChecked(const KVRasterEdgeWide& e, KVRasterFillStyle* line, bool split, int depth)
 {
     EntryBounds bounds = GetEntryBounds(line);
-    return AddPiece(e, bounds, split, depth);
+    return m_deferFills ? AddPiece<true>(e, bounds, split, depth) : AddPiece<false>(e, bounds, split, depth);
 }
 
 bool KVRasterizer::AddFillEdgeClipped(const KVRasterEdgeWide& edge, bool curved)
@@ -517,6 +539,82 @@ bool KVRasterizer::QueueWaitingAdded()
 {
     QueueWaiting();
     return true;
+}
+
+template <bool kFill, class Sink>
+void KVRasterizer::SplitCurve(const KVRasterEdgeWide& e, const EntryBounds& b, bool split, int depth, Sink& sink) const
+{
+    // AddPiece's tests and splits.
+    bool curved = IsCurved(e);
+    int64_t sideSum = 0;
+    if (curved) {
+        const int64_t mx = (e.x0 + e.x1) >> 1, my = (e.y0 + e.y1) >> 1;
+        const int64_t dx = Abs64(mx - e.cx), dy = Abs64(my - e.cy);
+        const int64_t flatness = dx + dy - (std::min(dx, dy) >> 1);
+        curved = (flatness & ~int64_t(0xFFFF)) >= 0x20000;
+        sideSum = dx + dy;
+    }
+    if constexpr (kFill) {
+        const int64_t top = b.top, bottom = b.bottom;
+        const int64_t right = curved ? b.rightCurved : b.rightStraight;
+        const bool allAbove = e.y0 < top && e.y1 < top && (!curved || e.cy < top);
+        const bool allBelow = e.y0 > bottom && e.y1 > bottom && (!curved || e.cy > bottom);
+        const bool allRight = e.x0 > right && e.x1 > right && (!curved || e.cx > right);
+        if (allAbove || allBelow || allRight)
+            return;
+        // A fill piece flat in y crosses no row (nor do its halves).
+        if (curved ? (e.y0 == e.cy && e.cy == e.y1) : e.y0 == e.y1)
+            return;
+    }
+    if (curved && !split) {
+        const int64_t lo = std::min(e.y0, e.y1), hi = std::max(e.y0, e.y1);
+        KVRasterEdgeWide first, second;
+        if ((e.cy < lo || e.cy > hi) && SplitAtYExtremum(e, first, second)) {
+            SplitCurve<kFill>(first, b, true, depth + 1, sink);
+            SplitCurve<kFill>(second, b, true, depth + 1, sink);
+            return;
+        }
+    }
+    if (curved && depth < 40) {
+        bool tooLarge = Abs64(e.y1 - e.y0) > 0x2000000;
+        if (!tooLarge && sideSum + 1 >= 0x70000 - 1)
+            tooLarge = KVRasterBulgesTooFar(e);
+        if (tooLarge) {
+            KVRasterEdgeWide left, right;
+            SplitHalf(e, left, right);
+            left.noStartCap = e.noStartCap;
+            right.noEndCap = e.noEndCap;
+            SplitCurve<kFill>(left, b, split, depth + 1, sink);
+            SplitCurve<kFill>(right, b, split, depth + 1, sink);
+            return;
+        }
+    }
+    sink(e, curved);
+}
+
+void KVRasterizer::AddWholeFill(const DeferredFill& fill)
+{
+    const EntryBounds bounds = GetEntryBounds(nullptr);
+    const PrepareLimits limits = GetPrepareLimits();
+    auto add = [&](const KVRasterEdgeWide& piece, bool curved) { AddFillEdge(piece, curved, limits); };
+    SplitCurve<true>(fill.edge, bounds, fill.split, fill.depth, add);
+}
+
+void KVRasterizer::PrepareDeferred(size_t begin, size_t end, std::vector<PendingEdge>& out) const
+{
+    const EntryBounds bounds = GetEntryBounds(nullptr);
+    const PrepareLimits limits = GetPrepareLimits();
+    auto prepare = [&](const KVRasterEdgeWide& piece, bool curved) {
+        if (PrepareInto(piece, curved, limits, out.emplace_back()) != 2)
+            out.pop_back();
+    };
+    for (size_t i = begin; i < end; ++i) {
+        const DeferredFill& d = m_deferred[i];
+        if (d.whole)
+            SplitCurve<true>(d.edge, bounds, d.split, d.depth, prepare);
+        else
+            prepare(d.edge, d.curved);
+    }
 }
 
 KVRasterizer::OutlineTarget::OutlineTarget(const KVRasterizer& rasterizer, std::vector<PendingEdge>& out)
@@ -1193,4 +1291,61 @@ void KVRasterizer::StepListPieces(const StrokeList& list, size_t begin, size_t e
         }
         StepPiece(p, reinterpret_cast<int32_t*>(lastRow0 + uintptr_t(int64_t(p.rowFirst) * int64_t(sizeof(int32_t)))));
     }
+}
+
+void KVRasterizer::StrokeWhole(const KVRasterEdgeWide& e, KVRasterFillStyle* line, int32_t width, bool split, int depth)
+{
+    StrokeSegment(e, line, width, true);
+    m_wholeStrokes.push_back({static_cast<uint32_t>(m_strokes.size() - 1), split, static_cast<uint8_t>(depth)});
+}
+
+const KVRasterStrokeSegment* KVRasterizer::SplitWholeStrokes(size_t first, size_t end,
+                                                             std::vector<KVRasterStrokeSegment>& scratch,
+                                                             size_t& count) const
+{
+    auto whole = std::lower_bound(m_wholeStrokes.begin(), m_wholeStrokes.end(), first,
+                                  [](const WholeStroke& w, size_t i) { return w.index < i; });
+    if (whole == m_wholeStrokes.end() || whole->index >= end) {
+        count = end - first;
+        return m_strokes.data() + first;
+    }
+    scratch.clear();
+    const EntryBounds unused{};
+    for (size_t i = first; i < end; ++i) {
+        const KVRasterStrokeSegment& s = m_strokes[i];
+        if (whole == m_wholeStrokes.end() || whole->index != i) {
+            scratch.push_back(s);
+            continue;
+        }
+        // As StrokeSegment adds each piece: the pieces after the first go on its chain.
+        KVRasterEdgeWide e;
+        e.x0 = s.x0;
+        e.y0 = s.y0;
+        e.cx = s.cx;
+        e.cy = s.cy;
+        e.x1 = s.x1;
+        e.y1 = s.y1;
+        e.noStartCap = s.noStartCap;
+        e.noEndCap = s.noEndCap;
+        e.flags = KVRasterEdge::kFlagCurved;
+        bool chainStart = s.chainStart;
+        auto add = [&](const KVRasterEdgeWide& p, bool curved) {
+            KVRasterStrokeSegment& piece = scratch.emplace_back(s);
+            piece.x0 = p.x0;
+            piece.y0 = p.y0;
+            piece.cx = curved ? p.cx : p.x0;
+            piece.cy = curved ? p.cy : p.y0;
+            piece.x1 = p.x1;
+            piece.y1 = p.y1;
+            piece.curved = curved;
+            piece.noStartCap = p.noStartCap != 0;
+            piece.noEndCap = p.noEndCap != 0;
+            piece.chainStart = chainStart;
+            chainStart = false;
+        };
+        SplitCurve<false>(e, unused, whole->split, whole->depth, add);
+        ++whole;
+    }
+    count = scratch.size();
+    return scratch.data();
 }

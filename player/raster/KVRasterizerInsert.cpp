@@ -16,6 +16,7 @@ constexpr int64_t kParallelInsertMinimum = 8192;
 void KVRasterizer::DropPending()
 {
     m_deferred.clear();
+    m_deferredWeight = 0;
     m_deferredShares.clear();
     // Waiting unprepared pays only where workers prepare the pieces.
     m_deferFills = GetPool().GetThreadCount() >= 2;
@@ -26,6 +27,7 @@ void KVRasterizer::DropPending()
     m_openEdge.open = false;
     m_lastKindValid = false;
     m_strokes.clear();
+    m_wholeStrokes.clear();
     m_strokeShares.clear();
     m_shares.clear();
     for (StrokeList& list : m_strokeLists)
@@ -34,19 +36,24 @@ void KVRasterizer::DropPending()
 
 void KVRasterizer::QueueDeferred()
 {
-    for (const DeferredFill& d : m_deferred)
-        AddFillEdge(d.edge, d.curved);
+    for (const DeferredFill& d : m_deferred) {
+        if (d.whole)
+            AddWholeFill(d);
+        else
+            AddFillEdge(d.edge, d.curved);
+    }
     m_deferred.clear();
+    m_deferredWeight = 0;
 }
 
 int KVRasterizer::BeginParallelPrepare(int shares)
 {
-    if (shares < 2 || m_deferred.size() < kParallelPrepareMinimum) {
+    if (shares < 2 || m_deferredWeight < int64_t(kParallelPrepareMinimum)) {
         QueueDeferred();
         return 0;
     }
-    SplitByWeight(size_t(0), m_deferred.size(), shares, static_cast<int64_t>(m_deferred.size()),
-                  [](size_t) { return int64_t(1); }, m_deferredShares);
+    SplitByWeight(size_t(0), m_deferred.size(), shares, m_deferredWeight,
+                  [&](size_t i) { return m_deferred[i].whole ? kWholeCurveWeight : int64_t(1); }, m_deferredShares);
     for (int i = 0; i < shares; ++i)
         m_fillLists[i].Reset();
     return shares;
@@ -55,10 +62,8 @@ int KVRasterizer::BeginParallelPrepare(int shares)
 void KVRasterizer::PrepareDeferredShare(int share)
 {
     StrokeList& list = m_fillLists[share];
-    const size_t end = m_deferredShares[static_cast<size_t>(share) + 1];
-    for (size_t i = m_deferredShares[static_cast<size_t>(share)]; i < end; ++i)
-        if (PrepareFillEdge(m_deferred[i].edge, m_deferred[i].curved, list.pieces.emplace_back()) != Prepared::kRows)
-            list.pieces.pop_back();
+    PrepareDeferred(m_deferredShares[static_cast<size_t>(share)], m_deferredShares[static_cast<size_t>(share) + 1],
+                    list.pieces);
     NumberLocally(list);
 }
 
@@ -71,6 +76,7 @@ void KVRasterizer::EndParallelPrepare()
 {
     m_deferredShares.clear();
     m_deferred.clear();
+    m_deferredWeight = 0;
 }
 
 void KVRasterizer::FlushPending()
@@ -162,8 +168,8 @@ int KVRasterizer::BeginParallelBuild(int runs)
     if (!m_crossings.FitsInPlace(0, 0))
         return -1;
     m_crossings.PrepareCrossings();
-    // Each waiting input piece makes at most one edge.
-    m_crossings.ReserveEdges(m_deferred.size());
+    // Each waiting input piece makes at most one edge, a whole curve mostly one each way.
+    m_crossings.ReserveEdges(m_deferred.size() * 2);
     int64_t total = 0;
     for (const PendingEdge& edge : m_pending)
         total += edge.rowEnd - edge.rowFirst;

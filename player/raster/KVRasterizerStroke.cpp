@@ -106,7 +106,7 @@ KVRasterStrokeOutliner& KVRasterizer::GetOutliner(int worker)
 }
 
 void KVRasterizer::OutlineStrokes(size_t first, size_t end, KVRasterStrokeOutliner& outliner,
-                                  std::vector<PendingEdge>& prepared) const
+                                  std::vector<PendingEdge>& prepared, std::vector<KVRasterStrokeSegment>& scratch) const
 {
     // Each piece is prepared as it is made.
     struct Preparer final : KVRasterOutlineSink, OutlineTarget {
@@ -121,7 +121,9 @@ void KVRasterizer::OutlineStrokes(size_t first, size_t end, KVRasterStrokeOutlin
         const KVRasterizer& rasterizer;
     };
     Preparer preparer(*this, prepared);
-    outliner.Outline(m_strokes.data() + first, end - first, preparer);
+    size_t count = 0;
+    const KVRasterStrokeSegment* segments = SplitWholeStrokes(first, end, scratch, count);
+    outliner.Outline(segments, count, preparer);
     preparer.Finish();
 }
 
@@ -143,7 +145,7 @@ void KVRasterizer::FlushStrokes()
         size_t next = i + 1;
         while (next < m_strokes.size() && (!m_strokes[next].chainStart || next - i < kStrokeBatch))
             ++next;
-        OutlineStrokes(i, next, outliner, list.pieces);
+        OutlineStrokes(i, next, outliner, list.pieces, list.segments);
         NumberOutlinePieces(list);
         QueueStrokeList(list);
         if (list.queued) {
@@ -153,19 +155,35 @@ void KVRasterizer::FlushStrokes()
         i = next;
     }
     m_strokes.clear();
+    m_wholeStrokes.clear();
 }
 
 bool KVRasterizer::BeginParallelStrokes(int workers)
 {
-    if (workers < 2 || m_strokes.size() < kParallelStrokeMinimum)
-        return false;
-    // Shares of about equal numbers of segments, each starting at a chain.
+    // A whole curve counts as the segments it is mostly split into.
     const size_t total = m_strokes.size();
+    const int64_t weight = static_cast<int64_t>(total) + (kWholeCurveWeight - 1) * static_cast<int64_t>(m_wholeStrokes.size());
+    if (workers < 2 || weight < int64_t(kParallelStrokeMinimum))
+        return false;
+    // Shares of about equal numbers of segments, each starting at a chain: each bound searched
+    // for by the weight before it (looked up among the whole curves, not summed segment by segment).
+    auto weightBefore = [&](size_t at) {
+        const auto whole = std::lower_bound(m_wholeStrokes.begin(), m_wholeStrokes.end(), at,
+                                            [](const WholeStroke& w, size_t i) { return w.index < i; });
+        return static_cast<int64_t>(at) + (kWholeCurveWeight - 1) * (whole - m_wholeStrokes.begin());
+    };
     m_strokeShares.assign(static_cast<size_t>(workers) + 1, total);
     m_strokeShares[0] = 0;
     for (int w = 1; w < workers; ++w) {
-        size_t at = std::max(total * static_cast<size_t>(w) / static_cast<size_t>(workers),
-                             m_strokeShares[static_cast<size_t>(w) - 1]);
+        const int64_t target = weight * w / workers;
+        size_t at = m_strokeShares[static_cast<size_t>(w) - 1], end = total;
+        while (at < end) {
+            const size_t middle = at + (end - at) / 2;
+            if (weightBefore(middle) < target)
+                at = middle + 1;
+            else
+                end = middle;
+        }
         while (at < total && !m_strokes[at].chainStart)
             ++at;
         m_strokeShares[static_cast<size_t>(w)] = at;
@@ -185,7 +203,7 @@ void KVRasterizer::OutlineStrokeShare(int worker)
     StrokeList& list = m_strokeLists[worker];
     list.outline = true;
     if (first < end)
-        OutlineStrokes(first, end, *m_outliners[worker], list.pieces);
+        OutlineStrokes(first, end, *m_outliners[worker], list.pieces, list.segments);
     NumberOutlinePieces(list);
 }
 
@@ -335,4 +353,5 @@ void KVRasterizer::EndParallelStrokes()
 {
     m_strokeShares.clear();
     m_strokes.clear();
+    m_wholeStrokes.clear();
 }
