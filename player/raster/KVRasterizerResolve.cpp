@@ -2,6 +2,7 @@
 // span list into pixels (coverage averaging, style-set colours, runs filled in bulk) and converted
 // into the output.
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cstring>
 #include <mutex>
@@ -53,16 +54,6 @@ KVSpanPixel ColorOf(const KVRasterFillStyle& style)
 void ComputeSetColor(KVRasterSpanContext& context, KVRasterStyleSet& set)
 {
     context.ComputeColor(set);
-}
-
-// The set's packed colour (0 for no set), computing it on first use.
-[[gnu::always_inline]] inline uint64_t PackedColor(KVRasterSpanContext& context, KVRasterStyleSet* set)
-{
-    if (!set)
-        return 0;
-    if (!(set->flags & KVRasterStyleSet::kFlagComputed))
-        ComputeSetColor(context, *set);
-    return set->packed;
 }
 
 // Bits 12..15 of every lane: set in kNoPacked, clear in every packed colour.
@@ -523,6 +514,11 @@ template <int kShift, bool kWide>
     // a row where none does draws nothing.
     bool started = false;
     const int32_t firstSx = x0 << kShift;
+    // Where three-operand shifts are at hand, a count in a register makes the mark's column one
+    // instruction (a constant count needs a copy and a shift).
+    uint32_t markShift = kShift;
+    if constexpr (kWide)
+        asm("" : "+r"(markShift));
     for (int j = 0; j < f; ++j) {
         const std::span<const KVRasterSetChange> list = context.GetChanges(j);
         const KVRasterSetChange* first = list.data();
@@ -537,14 +533,14 @@ template <int kShift, bool kWide>
             started = true;
         }
         started = started || (first != e && first->sx < firstSx + f);
-        uint64_t color = PackedColor(context, shown);
+        // A set not worked out yet still has kNoPacked, which sends the row the per-pixel way.
+        uint64_t color = shown ? shown->packed : 0;
         seen |= color;
         start += color * f;
-        // Changes right of the row are never read; they lie at the end of the sub-row's list.
-        while (e != first && ((e - 1)->sx >> kShift) > x1)
-            --e;
+        // The walk records nothing right of the row's last column.
         if (e == first)
             continue;
+        assert(((e - 1)->sx >> kShift) <= x1);
         lowSx = std::min(lowSx, first->sx);
         highSx = std::max(highSx, (e - 1)->sx);
         if (checkChanges)
@@ -565,7 +561,7 @@ template <int kShift, bool kWide>
             asm("" : "+r"(before));
             steps[sx] -= before;
             // A plain store: nearby changes do not wait on each other, as bits of one word would.
-            marks[sx >> kShift] = 0x80;
+            marks[sx >> markShift] = 0x80;
             return to;
         };
         const KVRasterSetChange* n = first;
