@@ -449,16 +449,18 @@ void KVRasterizer::ResolveRows(int firstSubRow, int lastSubRow, KVRasterSpanCont
 
 namespace {
 
-// Calls visit(t) for each marked pixel t (a non-zero byte of `marks`, whose top bit is set),
+// Calls visit(k) for each marked pixel t = base + k (a non-zero byte of `marks`, whose top bit is
+// set), after block(base) for the block of 64 it lies in (so a visit's addresses can start from
+// the block's, worked out once),
 // left to right, clearing the marks as it goes; blocks of 64 bytes from `firstBlock` up to
 // `endBlock` are read (the marks outside them must be clear).
-template <class Visit>
-inline void TakeMarks(uint8_t* marks, size_t firstBlock, size_t endBlock, Visit&& visit)
+template <class Block, class Visit>
+inline void TakeMarks(uint8_t* marks, size_t firstBlock, size_t endBlock, Block&& block, Visit&& visit)
 {
     for (size_t b = firstBlock; b < endBlock; ++b) {
-        uint8_t* block = marks + b * 64;
+        uint8_t* blockMarks = marks + b * 64;
 #if defined(__SSE2__)
-        __m128i* lanes = reinterpret_cast<__m128i*>(block);
+        __m128i* lanes = reinterpret_cast<__m128i*>(blockMarks);
         const __m128i m0 = _mm_loadu_si128(lanes), m1 = _mm_loadu_si128(lanes + 1);
         const __m128i m2 = _mm_loadu_si128(lanes + 2), m3 = _mm_loadu_si128(lanes + 3);
         if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(m0, m1), _mm_or_si128(m2, m3))) == 0)
@@ -471,14 +473,14 @@ inline void TakeMarks(uint8_t* marks, size_t firstBlock, size_t endBlock, Visit&
 #else
         uint64_t bits = 0;
         for (int k = 0; k < 64; ++k)
-            bits |= uint64_t(block[k] >> 7) << k;
+            bits |= uint64_t(blockMarks[k] >> 7) << k;
         if (bits == 0)
             continue;
-        std::memset(block, 0, 64);
+        std::memset(blockMarks, 0, 64);
 #endif
-        const size_t base = b * 64;
+        block(b * 64);
         while (bits) {
-            visit(base + static_cast<size_t>(__builtin_ctzll(bits)));
+            visit(static_cast<size_t>(__builtin_ctzll(bits)));
             bits &= bits - 1;
         }
     }
@@ -587,18 +589,25 @@ template <int kShift, bool kWide>
     // A marked pixel t: `sum` (the whole-pixel sum left of it) becomes the sum right of it, and
     // the pixel's own sum is returned. A sample column k of the pixel takes the steps up to it:
     // step k counts in f - k of its columns.
-    auto takePixel = [steps](size_t t, uint64_t& sum) {
-        uint64_t* s = steps + t * f;
+    auto takeSteps = [](uint64_t* s, uint64_t& sum) {
         uint64_t prefix = 0, own = 0;
         for (int k = 0; k < f; ++k) {
             prefix += s[k];
             own += prefix;
         }
-        std::memset(s, 0, f * sizeof(uint64_t));
+#if defined(KV_RASTER_FILL_LONG)
+        if constexpr (kWide && f == 4) {
+            // One store clears the pixel's steps.
+            using Wide = uint64_t __attribute__((vector_size(32), aligned(8), may_alias));
+            *reinterpret_cast<Wide*>(s) = Wide{};
+        } else
+#endif
+            std::memset(s, 0, f * sizeof(uint64_t));
         const uint64_t pixel = sum + own;
         sum += prefix * f;
         return pixel;
     };
+    auto takePixel = [steps, &takeSteps](size_t t, uint64_t& sum) { return takeSteps(steps + t * f, sum); };
     // Left to right over the marked pixels; between two, every pixel has the value of the one
     // before, so the stretch is filled.
     uint8_t* direct = sink.Direct();
@@ -608,36 +617,53 @@ template <int kShift, bool kWide>
         uint64_t sum = start;
         // Marks before this have room for the eight pixels after them (t + 9 <= rowEnd).
         const size_t lookAheadEnd = rowEnd > 8 ? rowEnd - 8 : 0;
-        // Pixels before i are written.
-        size_t i = static_cast<size_t>(x0);
 #if defined(__SSE2__)
+        // Kept as output pointers: a marked pixel then needs no index of its own for the
+        // stretch test, its stores and the look-ahead bound. Pixels before `written` are written.
+        OutWord* written = out + x0;
+        OutWord* const lookAheadStop = out + lookAheadEnd;
+        // A pixel's steps from its output pointer in one address computation: the steps lie at
+        // f * 8 bytes a pixel, the output at 4 (unsigned arithmetic, so the offset may wrap).
+        const uintptr_t stepsOffset = reinterpret_cast<uintptr_t>(steps) - reinterpret_cast<uintptr_t>(out) * (f * 2);
         // The value of the stretch after the last marked pixel, in every lane: it is stored
         // from the register it was packed in.
         __m128i after = _mm_set1_epi32(static_cast<int>(StoredPacked((sum >> averageShift) & laneMask)));
-        TakeMarks(marks, firstBlock, endBlock, [&](size_t t) {
-            if (i < t)
-                FillStretch<kWide>(out + i, t - i, after);
-            const uint64_t own = takePixel(t, sum);
+        OutWord* blockOut = out;
+        auto block = [&](size_t base) {
+            blockOut = out + base;
+            // Kept as a pointer: else it is worked out again from the block's index each pixel.
+            asm("" : "+r"(blockOut));
+        };
+        TakeMarks(marks, firstBlock, endBlock, block, [&](size_t k) {
+            OutWord* const p = blockOut + k;
+            if (written < p)
+                FillStretch<kWide>(written, static_cast<size_t>(p - written), after);
+            const uint64_t own = takeSteps(reinterpret_cast<uint64_t*>(stepsOffset + reinterpret_cast<uintptr_t>(p) * (f * 2)), sum);
             // The pixel's own value and the one after it averaged and stored as bytes together
             // (a lane's shift is the shift and mask of the whole word).
             const __m128i bytes = _mm_packus_epi16(
                 _mm_srli_epi16(_mm_set_epi64x(static_cast<long long>(sum), static_cast<long long>(own)), averageShift),
                 _mm_setzero_si128());
-            out[t] = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
+            *p = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
             after = _mm_shuffle_epi32(bytes, 0x55);
-            i = t + 1;
+            written = p + 1;
             // Marks mostly lie a few pixels apart: the next eight pixels take the new value in
             // two stores, and a mark among them overwrites its own pixel.
-            if (t < lookAheadEnd) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + t + 1), after);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + t + 5), after);
-                i = t + 9;
+            if (p < lookAheadStop) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 1), after);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 5), after);
+                written = p + 9;
             }
         });
         const uint32_t stored = static_cast<uint32_t>(_mm_cvtsi128_si32(after));
+        const size_t i = static_cast<size_t>(written - out);
 #else
+        // Pixels before i are written.
+        size_t i = static_cast<size_t>(x0);
         uint32_t stored = StoredPacked((sum >> averageShift) & laneMask);
-        TakeMarks(marks, firstBlock, endBlock, [&](size_t t) {
+        size_t base = 0;
+        TakeMarks(marks, firstBlock, endBlock, [&](size_t b) { base = b; }, [&](size_t k) {
+            const size_t t = base + k;
             if (i < t)
                 FillWords(out + i, t - i, stored);
             const uint64_t own = takePixel(t, sum);
@@ -677,7 +703,9 @@ template <int kShift, bool kWide>
         }
         i = stop;
     };
-    TakeMarks(marks, firstBlock, endBlock, [&](size_t t) {
+    size_t base = 0;
+    TakeMarks(marks, firstBlock, endBlock, [&](size_t b) { base = b; }, [&](size_t k) {
+        const size_t t = base + k;
         fillTo(t);
         const uint64_t v = (takePixel(t, sum) >> averageShift) & laneMask;
         // The pixel itself, then the stretch after it carries the whole-pixel sum.
