@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <mutex>
+#include <type_traits>
 #include <utility>
 #include <vector>
 #if defined(__SSE2__)
@@ -453,7 +454,18 @@ namespace {
 // set), after block(base) for the block of 64 it lies in (so a visit's addresses can start from
 // the block's, worked out once),
 // left to right, clearing the marks as it goes; blocks of 64 bytes from `firstBlock` up to
-// `endBlock` are read (the marks outside them must be clear).
+// `endBlock` are read (the marks outside them must be clear). Where block(base) returns a bool,
+// visit also takes it as a constant (std::bool_constant), each block's pixels in a loop of
+// their own for either value.
+template <class Visit>
+[[gnu::always_inline]] inline void VisitBits(uint64_t bits, Visit&& visit)
+{
+    while (bits) {
+        visit(static_cast<size_t>(__builtin_ctzll(bits)));
+        bits &= bits - 1;
+    }
+}
+
 template <class Block, class Visit>
 inline void TakeMarks(uint8_t* marks, size_t firstBlock, size_t endBlock, Block&& block, Visit&& visit)
 {
@@ -478,10 +490,14 @@ inline void TakeMarks(uint8_t* marks, size_t firstBlock, size_t endBlock, Block&
             continue;
         std::memset(blockMarks, 0, 64);
 #endif
-        block(b * 64);
-        while (bits) {
-            visit(static_cast<size_t>(__builtin_ctzll(bits)));
-            bits &= bits - 1;
+        if constexpr (std::is_same_v<decltype(block(size_t(0))), bool>) {
+            if (block(b * 64))
+                VisitBits(bits, [&](size_t k) { visit(std::true_type{}, k); });
+            else
+                VisitBits(bits, [&](size_t k) { visit(std::false_type{}, k); });
+        } else {
+            block(b * 64);
+            VisitBits(bits, visit);
         }
     }
 }
@@ -629,12 +645,14 @@ template <int kShift, bool kWide>
         // from the register it was packed in.
         __m128i after = _mm_set1_epi32(static_cast<int>(StoredPacked((sum >> averageShift) & laneMask)));
         OutWord* blockOut = out;
+        // A block whose pixels all have room for the look-ahead stores (most) tests no bound.
         auto block = [&](size_t base) {
             blockOut = out + base;
             // Kept as a pointer: else it is worked out again from the block's index each pixel.
             asm("" : "+r"(blockOut));
+            return base + 64 <= lookAheadEnd;
         };
-        TakeMarks(marks, firstBlock, endBlock, block, [&](size_t k) {
+        TakeMarks(marks, firstBlock, endBlock, block, [&](auto roomAhead, size_t k) {
             OutWord* const p = blockOut + k;
             if (written < p)
                 FillStretch<kWide>(written, static_cast<size_t>(p - written), after);
@@ -646,13 +664,14 @@ template <int kShift, bool kWide>
                 _mm_setzero_si128());
             *p = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
             after = _mm_shuffle_epi32(bytes, 0x55);
-            written = p + 1;
             // Marks mostly lie a few pixels apart: the next eight pixels take the new value in
             // two stores, and a mark among them overwrites its own pixel.
-            if (p < lookAheadStop) {
+            if (roomAhead || p < lookAheadStop) {
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 1), after);
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 5), after);
                 written = p + 9;
+            } else {
+                written = p + 1;
             }
         });
         const uint32_t stored = static_cast<uint32_t>(_mm_cvtsi128_si32(after));
