@@ -466,30 +466,59 @@ template <class Visit>
     }
 }
 
-template <class Block, class Visit>
-inline void TakeMarks(uint8_t* marks, size_t firstBlock, size_t endBlock, Block&& block, Visit&& visit)
+// A block of 64 marks as bits (bit k for byte k), cleared where any is set; 0 when none is.
+template <bool kWide>
+[[gnu::always_inline]] inline uint64_t TakeBlockBits(uint8_t* blockMarks)
+{
+#if defined(KV_RASTER_FILL_LONG)
+    if constexpr (kWide) {
+        // Two 32-byte loads, masks and (for a block with marks) stores, where the narrow way
+        // takes four of each. Written as vector forms and `asm`: this is inlined only into code
+        // built for them, which intrinsics (built for their own target) could not be.
+        using Bytes = char __attribute__((vector_size(32), aligned(1), may_alias));
+        Bytes* lanes = reinterpret_cast<Bytes*>(blockMarks);
+        // A mask written to a 32-bit register clears the upper half.
+        uint64_t low, high;
+        asm("vpmovmskb %1, %k0" : "=r"(low) : "x"(lanes[0]));
+        asm("vpmovmskb %1, %k0" : "=r"(high) : "x"(lanes[1]));
+        const uint64_t bits = low | high << 32;
+        if (bits == 0)
+            return 0;
+        lanes[0] = Bytes{};
+        lanes[1] = Bytes{};
+        return bits;
+    }
+#endif
+#if defined(__SSE2__)
+    __m128i* lanes = reinterpret_cast<__m128i*>(blockMarks);
+    const __m128i m0 = _mm_loadu_si128(lanes), m1 = _mm_loadu_si128(lanes + 1);
+    const __m128i m2 = _mm_loadu_si128(lanes + 2), m3 = _mm_loadu_si128(lanes + 3);
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(m0, m1), _mm_or_si128(m2, m3))) == 0)
+        return 0;
+    const uint64_t bits = uint64_t(uint32_t(_mm_movemask_epi8(m0))) | uint64_t(uint32_t(_mm_movemask_epi8(m1))) << 16 |
+                          uint64_t(uint32_t(_mm_movemask_epi8(m2))) << 32 | uint64_t(uint32_t(_mm_movemask_epi8(m3))) << 48;
+    const __m128i zero = _mm_setzero_si128();
+    for (int k = 0; k < 4; ++k)
+        _mm_storeu_si128(lanes + k, zero);
+#else
+    uint64_t bits = 0;
+    for (int k = 0; k < 64; ++k)
+        bits |= uint64_t(blockMarks[k] >> 7) << k;
+    if (bits == 0)
+        return 0;
+    std::memset(blockMarks, 0, 64);
+#endif
+    return bits;
+}
+
+// kWide only in code built for AVX2 (the block's marks are read 32 bytes at a time).
+template <bool kWide, class Block, class Visit>
+[[gnu::always_inline]] inline void TakeMarks(uint8_t* marks, size_t firstBlock, size_t endBlock, Block&& block, Visit&& visit)
 {
     for (size_t b = firstBlock; b < endBlock; ++b) {
-        uint8_t* blockMarks = marks + b * 64;
-#if defined(__SSE2__)
-        __m128i* lanes = reinterpret_cast<__m128i*>(blockMarks);
-        const __m128i m0 = _mm_loadu_si128(lanes), m1 = _mm_loadu_si128(lanes + 1);
-        const __m128i m2 = _mm_loadu_si128(lanes + 2), m3 = _mm_loadu_si128(lanes + 3);
-        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(m0, m1), _mm_or_si128(m2, m3))) == 0)
-            continue;
-        uint64_t bits = uint64_t(uint32_t(_mm_movemask_epi8(m0))) | uint64_t(uint32_t(_mm_movemask_epi8(m1))) << 16 |
-                        uint64_t(uint32_t(_mm_movemask_epi8(m2))) << 32 | uint64_t(uint32_t(_mm_movemask_epi8(m3))) << 48;
-        const __m128i zero = _mm_setzero_si128();
-        for (int k = 0; k < 4; ++k)
-            _mm_storeu_si128(lanes + k, zero);
-#else
-        uint64_t bits = 0;
-        for (int k = 0; k < 64; ++k)
-            bits |= uint64_t(blockMarks[k] >> 7) << k;
+        const uint64_t bits = TakeBlockBits<kWide>(marks + b * 64);
         if (bits == 0)
             continue;
-        std::memset(blockMarks, 0, 64);
-#endif
         if constexpr (std::is_same_v<decltype(block(size_t(0))), bool>) {
             if (block(b * 64))
                 VisitBits(bits, [&](size_t k) { visit(std::true_type{}, k); });
@@ -652,7 +681,7 @@ template <int kShift, bool kWide>
             asm("" : "+r"(blockOut));
             return base + 64 <= lookAheadEnd;
         };
-        TakeMarks(marks, firstBlock, endBlock, block, [&](auto roomAhead, size_t k) {
+        TakeMarks<kWide>(marks, firstBlock, endBlock, block, [&](auto roomAhead, size_t k) {
             OutWord* const p = blockOut + k;
             if (written < p)
                 FillStretch<kWide>(written, static_cast<size_t>(p - written), after);
@@ -681,7 +710,7 @@ template <int kShift, bool kWide>
         size_t i = static_cast<size_t>(x0);
         uint32_t stored = StoredPacked((sum >> averageShift) & laneMask);
         size_t base = 0;
-        TakeMarks(marks, firstBlock, endBlock, [&](size_t b) { base = b; }, [&](size_t k) {
+        TakeMarks<kWide>(marks, firstBlock, endBlock, [&](size_t b) { base = b; }, [&](size_t k) {
             const size_t t = base + k;
             if (i < t)
                 FillWords(out + i, t - i, stored);
@@ -723,7 +752,7 @@ template <int kShift, bool kWide>
         i = stop;
     };
     size_t base = 0;
-    TakeMarks(marks, firstBlock, endBlock, [&](size_t b) { base = b; }, [&](size_t k) {
+    TakeMarks<kWide>(marks, firstBlock, endBlock, [&](size_t b) { base = b; }, [&](size_t k) {
         const size_t t = base + k;
         fillTo(t);
         const uint64_t v = (takePixel(t, sum) >> averageShift) & laneMask;
