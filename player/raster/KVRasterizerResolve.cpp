@@ -2,9 +2,11 @@
 // span list into pixels (coverage averaging, style-set colours, runs filled in bulk) and converted
 // into the output.
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cstring>
 #include <mutex>
+#include <type_traits>
 #include <utility>
 #include <vector>
 #if defined(__SSE2__)
@@ -53,16 +55,6 @@ KVSpanPixel ColorOf(const KVRasterFillStyle& style)
 void ComputeSetColor(KVRasterSpanContext& context, KVRasterStyleSet& set)
 {
     context.ComputeColor(set);
-}
-
-// The set's packed colour (0 for no set), computing it on first use.
-[[gnu::always_inline]] inline uint64_t PackedColor(KVRasterSpanContext& context, KVRasterStyleSet* set)
-{
-    if (!set)
-        return 0;
-    if (!(set->flags & KVRasterStyleSet::kFlagComputed))
-        ComputeSetColor(context, *set);
-    return set->packed;
 }
 
 // Bits 12..15 of every lane: set in kNoPacked, clear in every packed colour.
@@ -458,37 +450,83 @@ void KVRasterizer::ResolveRows(int firstSubRow, int lastSubRow, KVRasterSpanCont
 
 namespace {
 
-// Calls visit(t) for each marked pixel t (a non-zero byte of `marks`, whose top bit is set),
+// Calls visit(k) for each marked pixel t = base + k (a non-zero byte of `marks`, whose top bit is
+// set), after block(base) for the block of 64 it lies in (so a visit's addresses can start from
+// the block's, worked out once),
 // left to right, clearing the marks as it goes; blocks of 64 bytes from `firstBlock` up to
-// `endBlock` are read (the marks outside them must be clear).
+// `endBlock` are read (the marks outside them must be clear). Where block(base) returns a bool,
+// visit also takes it as a constant (std::bool_constant), each block's pixels in a loop of
+// their own for either value.
 template <class Visit>
-inline void TakeMarks(uint8_t* marks, size_t firstBlock, size_t endBlock, Visit&& visit)
+[[gnu::always_inline]] inline void VisitBits(uint64_t bits, Visit&& visit)
+{
+    while (bits) {
+        visit(static_cast<size_t>(__builtin_ctzll(bits)));
+        bits &= bits - 1;
+    }
+}
+
+// A block of 64 marks as bits (bit k for byte k), cleared where any is set; 0 when none is.
+template <bool kWide>
+[[gnu::always_inline]] inline uint64_t TakeBlockBits(uint8_t* blockMarks)
+{
+#if defined(KV_RASTER_FILL_LONG)
+    if constexpr (kWide) {
+        // Two 32-byte loads, masks and (for a block with marks) stores, where the narrow way
+        // takes four of each. Written as vector forms and `asm`: this is inlined only into code
+        // built for them, which intrinsics (built for their own target) could not be.
+        using Bytes = char __attribute__((vector_size(32), aligned(1), may_alias));
+        Bytes* lanes = reinterpret_cast<Bytes*>(blockMarks);
+        // A mask written to a 32-bit register clears the upper half.
+        uint64_t low, high;
+        asm("vpmovmskb %1, %k0" : "=r"(low) : "x"(lanes[0]));
+        asm("vpmovmskb %1, %k0" : "=r"(high) : "x"(lanes[1]));
+        const uint64_t bits = low | high << 32;
+        if (bits == 0)
+            return 0;
+        lanes[0] = Bytes{};
+        lanes[1] = Bytes{};
+        return bits;
+    }
+#endif
+#if defined(__SSE2__)
+    __m128i* lanes = reinterpret_cast<__m128i*>(blockMarks);
+    const __m128i m0 = _mm_loadu_si128(lanes), m1 = _mm_loadu_si128(lanes + 1);
+    const __m128i m2 = _mm_loadu_si128(lanes + 2), m3 = _mm_loadu_si128(lanes + 3);
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(m0, m1), _mm_or_si128(m2, m3))) == 0)
+        return 0;
+    const uint64_t bits = uint64_t(uint32_t(_mm_movemask_epi8(m0))) | uint64_t(uint32_t(_mm_movemask_epi8(m1))) << 16 |
+                          uint64_t(uint32_t(_mm_movemask_epi8(m2))) << 32 | uint64_t(uint32_t(_mm_movemask_epi8(m3))) << 48;
+    const __m128i zero = _mm_setzero_si128();
+    for (int k = 0; k < 4; ++k)
+        _mm_storeu_si128(lanes + k, zero);
+#else
+    uint64_t bits = 0;
+    for (int k = 0; k < 64; ++k)
+        bits |= uint64_t(blockMarks[k] >> 7) << k;
+    if (bits == 0)
+        return 0;
+    std::memset(blockMarks, 0, 64);
+#endif
+    return bits;
+}
+
+// kWide only in code built for AVX2 (the block's marks are read 32 bytes at a time).
+template <bool kWide, class Block, class Visit>
+[[gnu::always_inline]] inline void TakeMarks(uint8_t* marks, size_t firstBlock, size_t endBlock, Block&& block, Visit&& visit)
 {
     for (size_t b = firstBlock; b < endBlock; ++b) {
-        uint8_t* block = marks + b * 64;
-#if defined(__SSE2__)
-        __m128i* lanes = reinterpret_cast<__m128i*>(block);
-        const __m128i m0 = _mm_loadu_si128(lanes), m1 = _mm_loadu_si128(lanes + 1);
-        const __m128i m2 = _mm_loadu_si128(lanes + 2), m3 = _mm_loadu_si128(lanes + 3);
-        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(m0, m1), _mm_or_si128(m2, m3))) == 0)
-            continue;
-        uint64_t bits = uint64_t(uint32_t(_mm_movemask_epi8(m0))) | uint64_t(uint32_t(_mm_movemask_epi8(m1))) << 16 |
-                        uint64_t(uint32_t(_mm_movemask_epi8(m2))) << 32 | uint64_t(uint32_t(_mm_movemask_epi8(m3))) << 48;
-        const __m128i zero = _mm_setzero_si128();
-        for (int k = 0; k < 4; ++k)
-            _mm_storeu_si128(lanes + k, zero);
-#else
-        uint64_t bits = 0;
-        for (int k = 0; k < 64; ++k)
-            bits |= uint64_t(block[k] >> 7) << k;
+        const uint64_t bits = TakeBlockBits<kWide>(marks + b * 64);
         if (bits == 0)
             continue;
-        std::memset(block, 0, 64);
-#endif
-        const size_t base = b * 64;
-        while (bits) {
-            visit(base + static_cast<size_t>(__builtin_ctzll(bits)));
-            bits &= bits - 1;
+        if constexpr (std::is_same_v<decltype(block(size_t(0))), bool>) {
+            if (block(b * 64))
+                VisitBits(bits, [&](size_t k) { visit(std::true_type{}, k); });
+            else
+                VisitBits(bits, [&](size_t k) { visit(std::false_type{}, k); });
+        } else {
+            block(b * 64);
+            VisitBits(bits, visit);
         }
     }
 }
@@ -523,6 +561,11 @@ template <int kShift, bool kWide>
     // a row where none does draws nothing.
     bool started = false;
     const int32_t firstSx = x0 << kShift;
+    // Where three-operand shifts are at hand, a count in a register makes the mark's column one
+    // instruction (a constant count needs a copy and a shift).
+    uint32_t markShift = kShift;
+    if constexpr (kWide)
+        asm("" : "+r"(markShift));
     for (int j = 0; j < f; ++j) {
         const std::span<const KVRasterSetChange> list = context.GetChanges(j);
         const KVRasterSetChange* first = list.data();
@@ -537,14 +580,14 @@ template <int kShift, bool kWide>
             started = true;
         }
         started = started || (first != e && first->sx < firstSx + f);
-        uint64_t color = PackedColor(context, shown);
+        // A set not worked out yet still has kNoPacked, which sends the row the per-pixel way.
+        uint64_t color = shown ? shown->packed : 0;
         seen |= color;
         start += color * f;
-        // Changes right of the row are never read; they lie at the end of the sub-row's list.
-        while (e != first && ((e - 1)->sx >> kShift) > x1)
-            --e;
+        // The walk records nothing right of the row's last column.
         if (e == first)
             continue;
+        assert(((e - 1)->sx >> kShift) <= x1);
         lowSx = std::min(lowSx, first->sx);
         highSx = std::max(highSx, (e - 1)->sx);
         if (checkChanges)
@@ -565,7 +608,7 @@ template <int kShift, bool kWide>
             asm("" : "+r"(before));
             steps[sx] -= before;
             // A plain store: nearby changes do not wait on each other, as bits of one word would.
-            marks[sx >> kShift] = 0x80;
+            marks[sx >> markShift] = 0x80;
             return to;
         };
         const KVRasterSetChange* n = first;
@@ -591,18 +634,25 @@ template <int kShift, bool kWide>
     // A marked pixel t: `sum` (the whole-pixel sum left of it) becomes the sum right of it, and
     // the pixel's own sum is returned. A sample column k of the pixel takes the steps up to it:
     // step k counts in f - k of its columns.
-    auto takePixel = [steps](size_t t, uint64_t& sum) {
-        uint64_t* s = steps + t * f;
+    auto takeSteps = [](uint64_t* s, uint64_t& sum) {
         uint64_t prefix = 0, own = 0;
         for (int k = 0; k < f; ++k) {
             prefix += s[k];
             own += prefix;
         }
-        std::memset(s, 0, f * sizeof(uint64_t));
+#if defined(KV_RASTER_FILL_LONG)
+        if constexpr (kWide && f == 4) {
+            // One store clears the pixel's steps.
+            using Wide = uint64_t __attribute__((vector_size(32), aligned(8), may_alias));
+            *reinterpret_cast<Wide*>(s) = Wide{};
+        } else
+#endif
+            std::memset(s, 0, f * sizeof(uint64_t));
         const uint64_t pixel = sum + own;
         sum += prefix * f;
         return pixel;
     };
+    auto takePixel = [steps, &takeSteps](size_t t, uint64_t& sum) { return takeSteps(steps + t * f, sum); };
     // Left to right over the marked pixels; between two, every pixel has the value of the one
     // before, so the stretch is filled.
     uint8_t* direct = sink.Direct();
@@ -612,36 +662,56 @@ template <int kShift, bool kWide>
         uint64_t sum = start;
         // Marks before this have room for the eight pixels after them (t + 9 <= rowEnd).
         const size_t lookAheadEnd = rowEnd > 8 ? rowEnd - 8 : 0;
-        // Pixels before i are written.
-        size_t i = static_cast<size_t>(x0);
 #if defined(__SSE2__)
+        // Kept as output pointers: a marked pixel then needs no index of its own for the
+        // stretch test, its stores and the look-ahead bound. Pixels before `written` are written.
+        OutWord* written = out + x0;
+        OutWord* const lookAheadStop = out + lookAheadEnd;
+        // A pixel's steps from its output pointer in one address computation: the steps lie at
+        // f * 8 bytes a pixel, the output at 4 (unsigned arithmetic, so the offset may wrap).
+        const uintptr_t stepsOffset = reinterpret_cast<uintptr_t>(steps) - reinterpret_cast<uintptr_t>(out) * (f * 2);
         // The value of the stretch after the last marked pixel, in every lane: it is stored
         // from the register it was packed in.
         __m128i after = _mm_set1_epi32(static_cast<int>(StoredPacked((sum >> averageShift) & laneMask)));
-        TakeMarks(marks, firstBlock, endBlock, [&](size_t t) {
-            if (i < t)
-                FillStretch<kWide>(out + i, t - i, after);
-            const uint64_t own = takePixel(t, sum);
+        OutWord* blockOut = out;
+        // A block whose pixels all have room for the look-ahead stores (most) tests no bound.
+        auto block = [&](size_t base) {
+            blockOut = out + base;
+            // Kept as a pointer: else it is worked out again from the block's index each pixel.
+            asm("" : "+r"(blockOut));
+            return base + 64 <= lookAheadEnd;
+        };
+        TakeMarks<kWide>(marks, firstBlock, endBlock, block, [&](auto roomAhead, size_t k) {
+            OutWord* const p = blockOut + k;
+            if (written < p)
+                FillStretch<kWide>(written, static_cast<size_t>(p - written), after);
+            const uint64_t own = takeSteps(reinterpret_cast<uint64_t*>(stepsOffset + reinterpret_cast<uintptr_t>(p) * (f * 2)), sum);
             // The pixel's own value and the one after it averaged and stored as bytes together
             // (a lane's shift is the shift and mask of the whole word).
             const __m128i bytes = _mm_packus_epi16(
                 _mm_srli_epi16(_mm_set_epi64x(static_cast<long long>(sum), static_cast<long long>(own)), averageShift),
                 _mm_setzero_si128());
-            out[t] = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
+            *p = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
             after = _mm_shuffle_epi32(bytes, 0x55);
-            i = t + 1;
             // Marks mostly lie a few pixels apart: the next eight pixels take the new value in
             // two stores, and a mark among them overwrites its own pixel.
-            if (t < lookAheadEnd) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + t + 1), after);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + t + 5), after);
-                i = t + 9;
+            if (roomAhead || p < lookAheadStop) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 1), after);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 5), after);
+                written = p + 9;
+            } else {
+                written = p + 1;
             }
         });
         const uint32_t stored = static_cast<uint32_t>(_mm_cvtsi128_si32(after));
+        const size_t i = static_cast<size_t>(written - out);
 #else
+        // Pixels before i are written.
+        size_t i = static_cast<size_t>(x0);
         uint32_t stored = StoredPacked((sum >> averageShift) & laneMask);
-        TakeMarks(marks, firstBlock, endBlock, [&](size_t t) {
+        size_t base = 0;
+        TakeMarks<kWide>(marks, firstBlock, endBlock, [&](size_t b) { base = b; }, [&](size_t k) {
+            const size_t t = base + k;
             if (i < t)
                 FillWords(out + i, t - i, stored);
             const uint64_t own = takePixel(t, sum);
@@ -681,7 +751,9 @@ template <int kShift, bool kWide>
         }
         i = stop;
     };
-    TakeMarks(marks, firstBlock, endBlock, [&](size_t t) {
+    size_t base = 0;
+    TakeMarks<kWide>(marks, firstBlock, endBlock, [&](size_t b) { base = b; }, [&](size_t k) {
+        const size_t t = base + k;
         fillTo(t);
         const uint64_t v = (takePixel(t, sum) >> averageShift) & laneMask;
         // The pixel itself, then the stretch after it carries the whole-pixel sum.

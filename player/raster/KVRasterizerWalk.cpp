@@ -251,9 +251,11 @@ void KVRasterizer::ProcessSubRowCrossings(KVRasterSpanContext& context, KVRaster
 
 void KVRasterizer::WalkSubRows(KVRasterSpanContext& context, int rowStart, int first, int last, int32_t lastColumn)
 {
+    // The resolve reads only the last set left of the row's first column: every change left of
+    // it is folded, to the last sub-pixel before the column.
     const int firstColumn = context.GetFirstColumn();
-    const int32_t foldBelow = firstColumn - 1;
-    const int32_t foldedSx = static_cast<int32_t>((int64_t(firstColumn) - 2) * (int64_t(1) << m_shift) + m_mask);
+    const int32_t foldBelow = firstColumn;
+    const int32_t foldedSx = static_cast<int32_t>(int64_t(firstColumn) * (int64_t(1) << m_shift) - 1);
     KVRasterEdgeCursor& cursor = context.GetCursor();
     for (int sub = first; sub <= last; ++sub) {
         cursor.MoveTo(m_crossings, sub);
