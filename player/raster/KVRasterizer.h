@@ -328,11 +328,13 @@ private:
         bool whole;
         bool split;
         uint8_t depth;
+        // The weight of the items waiting before it (share bounds are searched on it).
+        uint32_t weightBefore = 0;
     };
     // Prepares and queues every waiting input fill piece on this thread, in order.
     void QueueDeferred();
-    // Waits a fill piece or whole curve of `weight` (its estimated pieces).
-    void Defer(const DeferredFill& fill, int64_t weight);
+    // Waits a fill piece or whole curve of `weight` (its estimated pieces), made in place.
+    void Defer(const KVRasterEdgeWide& edge, bool curved, bool whole, bool split, int depth, int64_t weight);
     // A whole curve's pieces, each passed to `sink(piece, curved)`, as AddPiece splits it: a fill
     // curve without a line (kFill), or a stroked one none of whose pieces is culled (no tests).
     template <bool kFill, class Sink>

@@ -298,10 +298,11 @@ bool KVRasterizer::AddHalves(const KVRasterEdgeWide& e, EntryBounds& b, bool spl
     return true;
 }
 
-void KVRasterizer::Defer(const DeferredFill& fill, int64_t weight)
+void KVRasterizer::Defer(const KVRasterEdgeWide& edge, bool curved, bool whole, bool split, int depth, int64_t weight)
 {
-    m_deferred.push_back(fill);
+    static_assert(kDeferredLimit * size_t(kWholeCurveWeight) < (size_t(1) << 32), "the weight before an item fits");
     const int64_t before = m_deferredWeight;
+    m_deferred.emplace_back(edge, curved, whole, split, static_cast<uint8_t>(depth), static_cast<uint32_t>(before));
     m_deferredWeight += weight;
     if (before < int64_t(kParallelPrepareMinimum) && m_deferredWeight >= int64_t(kParallelPrepareMinimum))
         GetPool().Call();
@@ -343,7 +344,7 @@ bool KVRasterizer::AddPiece(const KVRasterEdgeWide& e, EntryBounds& b, bool spli
     if (kDefer && curved) {
         if (!line) {
             if (e.fillA != e.fillB)
-                Defer({e, curved, true, split, static_cast<uint8_t>(depth)}, kWholeCurveWeight);
+                Defer(e, curved, true, split, depth, kWholeCurveWeight);
             return true;
         }
         if (width > 0 && e.fillA == e.fillB && std::min({e.y0, e.cy, e.y1}) >= top &&
@@ -379,7 +380,7 @@ bool KVRasterizer::AddPiece(const KVRasterEdgeWide& e, EntryBounds& b, bool spli
     // for the workers.
     if (e.fillA != e.fillB) {
         if constexpr (kDefer) {
-            Defer({e, curved, false, false, 0}, 1);
+            Defer(e, curved, false, false, 0, 1);
         } else {
             if (!b.haveLimits) {
                 b.limits = GetPrepareLimits();

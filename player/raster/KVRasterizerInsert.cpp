@@ -52,8 +52,24 @@ int KVRasterizer::BeginParallelPrepare(int shares)
         QueueDeferred();
         return 0;
     }
-    SplitByWeight(size_t(0), m_deferred.size(), shares, m_deferredWeight,
-                  [&](size_t i) { return m_deferred[i].whole ? kWholeCurveWeight : int64_t(1); }, m_deferredShares);
+    // Bounds as SplitByWeight would place them, each searched for on the weight before an item
+    // (summing every item's weight took more of the drawing thread).
+    const size_t count = m_deferred.size();
+    auto weightBefore = [&](size_t at) { return at < count ? int64_t(m_deferred[at].weightBefore) : m_deferredWeight; };
+    m_deferredShares.assign(static_cast<size_t>(shares) + 1, count);
+    m_deferredShares[0] = 0;
+    for (int part = 1; part < shares; ++part) {
+        const int64_t target = m_deferredWeight * part;   // over `shares`
+        size_t at = m_deferredShares[static_cast<size_t>(part) - 1], end = count;
+        while (at < end) {
+            const size_t middle = at + (end - at) / 2;
+            if (weightBefore(middle) * shares < target)
+                at = middle + 1;
+            else
+                end = middle;
+        }
+        m_deferredShares[static_cast<size_t>(part)] = at;
+    }
     for (int i = 0; i < shares; ++i)
         m_fillLists[i].Reset();
     return shares;
