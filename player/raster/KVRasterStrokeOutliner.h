@@ -20,6 +20,20 @@ struct KVRasterStrokeSegment {
     // Starts a new chain: it does not begin where the segment before it ended with the same
     // line record and width.
     bool chainStart = true;
+
+    // Points and caps from an input piece (a straight one keeps its start as control point).
+    void SetPiece(const KVRasterEdgeWide& e, bool isCurved)
+    {
+        x0 = e.x0;
+        y0 = e.y0;
+        cx = isCurved ? e.cx : e.x0;
+        cy = isCurved ? e.cy : e.y0;
+        x1 = e.x1;
+        y1 = e.y1;
+        curved = isCurved;
+        noStartCap = e.noStartCap != 0;
+        noEndCap = e.noEndCap != 0;
+    }
 };
 
 // Takes the pieces of outlines as they are made, a few at a time.

@@ -1332,15 +1332,7 @@ const KVRasterStrokeSegment* KVRasterizer::SplitWholeStrokes(size_t first, size_
         bool chainStart = s.chainStart;
         auto add = [&](const KVRasterEdgeWide& p, bool curved) {
             KVRasterStrokeSegment& piece = scratch.emplace_back(s);
-            piece.x0 = p.x0;
-            piece.y0 = p.y0;
-            piece.cx = curved ? p.cx : p.x0;
-            piece.cy = curved ? p.cy : p.y0;
-            piece.x1 = p.x1;
-            piece.y1 = p.y1;
-            piece.curved = curved;
-            piece.noStartCap = p.noStartCap != 0;
-            piece.noEndCap = p.noEndCap != 0;
+            piece.SetPiece(p, curved);
             piece.chainStart = chainStart;
             chainStart = false;
         };

@@ -66,17 +66,9 @@ void NumberOutlinePieces(List& list)
 void KVRasterizer::StrokeSegment(const KVRasterEdgeWide& e, KVRasterFillStyle* line, int32_t width, bool curved)
 {
     KVRasterStrokeSegment s;
-    s.x0 = e.x0;
-    s.y0 = e.y0;
-    s.cx = curved ? e.cx : e.x0;
-    s.cy = curved ? e.cy : e.y0;
-    s.x1 = e.x1;
-    s.y1 = e.y1;
+    s.SetPiece(e, curved);
     s.line = line;
     s.width = width;
-    s.curved = curved;
-    s.noStartCap = e.noStartCap != 0;
-    s.noEndCap = e.noEndCap != 0;
     if (!m_strokes.empty()) {
         const KVRasterStrokeSegment& prev = m_strokes.back();
         s.chainStart = prev.line != line || prev.width != width || prev.x1 != s.x0 || prev.y1 != s.y0;
