@@ -51,8 +51,22 @@ void KVRasterSpanContext::ClearRow()
     for (auto& changes : m_changes)
         changes.size = 0;
     ClearActive();
-    if (m_setCount > kMaxKeptSets || m_states.IsFull())
+    if (m_setCount > kMaxKeptSets || m_states.IsFull()) [[unlikely]] {
+        KeepLastColors();
         Clear();
+    }
+}
+
+void KVRasterSpanContext::KeepLastColors()
+{
+    // The sets made last are the likeliest to come back on the next rows; the cache holds no
+    // more than its size of them anyway.
+    const int first = std::max(0, m_setCount - static_cast<int>(kColorCacheSize));
+    for (int i = first; i < m_setCount; ++i) {
+        const KVRasterStyleSet& set = m_setBlocks[static_cast<size_t>(i / kSetBlockSize)][static_cast<size_t>(i % kSetBlockSize)];
+        if (set.flags & KVRasterStyleSet::kFlagComputed)
+            KeepColor(set);
+    }
 }
 
 void KVRasterSpanContext::Clear()
@@ -207,7 +221,7 @@ size_t KVRasterSpanContext::ColorSlot(const KVRasterStyleSet& set)
 
 bool KVRasterSpanContext::FindColor(KVRasterStyleSet& set)
 {
-    if (!m_colors)
+    if (!m_colorsKept)
         return false;
     const ColorEntry& entry = m_colors[ColorSlot(set)];
     if (entry.stamp != m_colorStamp || entry.count != set.count || entry.identitySum != set.identitySum)
@@ -225,6 +239,7 @@ void KVRasterSpanContext::KeepColor(const KVRasterStyleSet& set)
 {
     if (!m_colors)
         m_colors = std::make_unique<ColorEntry[]>(kColorCacheSize);
+    m_colorsKept = true;
     ColorEntry& entry = m_colors[ColorSlot(set)];
     entry.stamp = m_colorStamp;
     entry.count = set.count;
@@ -237,6 +252,7 @@ void KVRasterSpanContext::KeepColor(const KVRasterStyleSet& set)
 
 void KVRasterSpanContext::ForgetColors()
 {
+    m_colorsKept = false;
     if (++m_colorStamp == 0) {
         // The stamp wrapped: old entries could look current.
         if (m_colors)
@@ -275,7 +291,6 @@ void KVRasterSpanContext::WorkOutColor(KVRasterStyleSet& set)
         }
         for (int k = 0; k < 4; ++k)
             set.color[k] = color.lane[k];
-        KeepColor(set);
     }
     if (set.flags & KVRasterStyleSet::kFlagPerPixel)
         return;

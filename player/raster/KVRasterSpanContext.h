@@ -137,11 +137,14 @@ public:
 
     // Colours of sets worked out earlier in the same resolve, kept by their styles: FindColor
     // copies one into `set` (false when none is kept), KeepColor keeps the set's colour.
-    // ForgetColors starts a resolve, since styles change between passes.
+    // ForgetColors starts a resolve, since styles change between passes. The interned sets hold
+    // their colours until the sets are dropped within a resolve (ClearRow), so colours are only
+    // kept then (KeepLastColors), not as each is worked out.
     bool FindColor(KVRasterStyleSet& set);
     // Works out the set's colour, flags and packed colour (a kept colour when there is one).
     void ComputeColor(KVRasterStyleSet& set);
     void KeepColor(const KVRasterStyleSet& set);
+    [[gnu::noinline]] void KeepLastColors();
     void ForgetColors();
     // Whether a set worked out since the sets were last dropped (Clear) has no packed colour.
     bool HasUnpackedSets() const { return m_unpackedSets; }
@@ -293,6 +296,8 @@ private:
     void WorkOutColor(KVRasterStyleSet& set);
     std::unique_ptr<ColorEntry[]> m_colors;
     uint32_t m_colorStamp = 1;
+    // Whether a colour was kept in this resolve (FindColor has nothing to find before).
+    bool m_colorsKept = false;
     bool m_unpackedSets = false;
 
     std::vector<int8_t> m_counters;
