@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "core/pixels/KVCompositeKernels.h"
 #include "player/raster/KVRasterBlend.h"
 
 KVRasterSpanContext::KVRasterSpanContext(int workerIndex)
@@ -285,8 +286,12 @@ void KVRasterSpanContext::WorkOutColor(KVRasterStyleSet& set)
             color = MakeSpanPixel(bottom.color[0], bottom.color[1], bottom.color[2], bottom.color[3]);
             for (int i = set.count - 2; i >= 0; --i) {
                 const KVRasterFillStyle& style = *set.styles[i];
-                BlendRasterPixel(style.blendMode,
-                                 MakeSpanPixel(style.color[0], style.color[1], style.color[2], style.color[3]), color);
+                const KVSpanPixel source = MakeSpanPixel(style.color[0], style.color[1], style.color[2], style.color[3]);
+                // The usual mode without the dispatch's call.
+                if (style.blendMode <= 1)
+                    BlendPixelNormal(&source, &color);
+                else
+                    BlendRasterPixel(style.blendMode, source, color);
             }
         }
         for (int k = 0; k < 4; ++k)
