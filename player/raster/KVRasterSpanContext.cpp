@@ -274,18 +274,22 @@ void KVRasterSpanContext::WorkOutColor(KVRasterStyleSet& set)
     // Rows of a pass share most of their sets: one worked out on an earlier row is taken as it is.
     if (!FindColor(set)) {
         set.flags |= KVRasterStyleSet::kFlagComputed;
-        for (int i = 0; i < set.count; ++i) {
-            if (set.styles[i]->IsGradient() || set.styles[i]->IsBitmap()) {
-                set.flags |= KVRasterStyleSet::kFlagPerPixel;
-                return;
-            }
-        }
+        // A gradient or bitmap anywhere makes the colour vary by pixel: each style is tested as
+        // it is blended.
         KVSpanPixel color{};
         if (set.count > 0) {
             const KVRasterFillStyle& bottom = *set.styles[set.count - 1];
+            if (bottom.IsGradient() || bottom.IsBitmap()) {
+                set.flags |= KVRasterStyleSet::kFlagPerPixel;
+                return;
+            }
             color = MakeSpanPixel(bottom.color[0], bottom.color[1], bottom.color[2], bottom.color[3]);
             for (int i = set.count - 2; i >= 0; --i) {
                 const KVRasterFillStyle& style = *set.styles[i];
+                if (style.IsGradient() || style.IsBitmap()) {
+                    set.flags |= KVRasterStyleSet::kFlagPerPixel;
+                    return;
+                }
                 const KVSpanPixel source = MakeSpanPixel(style.color[0], style.color[1], style.color[2], style.color[3]);
                 // The usual mode without the dispatch's call.
                 if (style.blendMode <= 1)
