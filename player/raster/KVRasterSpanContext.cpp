@@ -52,10 +52,14 @@ void KVRasterSpanContext::ClearRow()
     for (auto& changes : m_changes)
         changes.size = 0;
     ClearActive();
-    if (m_setCount > kMaxKeptSets || m_states.IsFull()) [[unlikely]] {
-        KeepLastColors();
-        Clear();
-    }
+    if (m_setCount > kMaxKeptSets || m_states.IsFull())
+        DropSets();
+}
+
+void KVRasterSpanContext::DropSets()
+{
+    KeepLastColors();
+    Clear();
 }
 
 void KVRasterSpanContext::KeepLastColors()

@@ -102,6 +102,9 @@ public:
     // Empties the row's changes. The sets (and their colours) stay for the next rows of the same
     // resolve, as does the last walk, unless more than kMaxKeptSets have been made.
     void ClearRow();
+    // ClearRow's drop of the sets within a resolve: their last colours are kept first. Out of
+    // line, so that the usual row end stays as short as before.
+    [[gnu::noinline]] void DropSets();
 
     // Records that sub-row `slot` shows `set` from sub-pixel column sx on; changes of a sub-row
     // come in x order, and a later one at the same sx replaces an earlier one there.
@@ -144,7 +147,7 @@ public:
     // Works out the set's colour, flags and packed colour (a kept colour when there is one).
     void ComputeColor(KVRasterStyleSet& set);
     void KeepColor(const KVRasterStyleSet& set);
-    [[gnu::noinline]] void KeepLastColors();
+    void KeepLastColors();
     void ForgetColors();
     // Whether a set worked out since the sets were last dropped (Clear) has no packed colour.
     bool HasUnpackedSets() const { return m_unpackedSets; }
