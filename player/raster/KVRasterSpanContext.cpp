@@ -69,7 +69,9 @@ void KVRasterSpanContext::KeepLastColors()
     const int first = std::max(0, m_setCount - static_cast<int>(kColorCacheSize));
     for (int i = first; i < m_setCount; ++i) {
         const KVRasterStyleSet& set = m_setBlocks[static_cast<size_t>(i / kSetBlockSize)][static_cast<size_t>(i % kSetBlockSize)];
-        if (set.flags & KVRasterStyleSet::kFlagComputed)
+        // As when colours were kept as worked out: sets sampled per pixel have none.
+        if ((set.flags & (KVRasterStyleSet::kFlagComputed | KVRasterStyleSet::kFlagPerPixel)) ==
+            KVRasterStyleSet::kFlagComputed)
             KeepColor(set);
     }
 }
