@@ -134,8 +134,9 @@ void KVRasterizer::FlushStrokes()
     // Chains are outlined, numbered and queued a batch at a time, and each batch is stepped
     // straight into the table while its pieces are still in the cache.
     for (size_t i = 0; i < m_strokes.size();) {
-        size_t next = i + 1;
-        while (next < m_strokes.size() && (!m_strokes[next].chainStart || next - i < kStrokeBatch))
+        // (The first kStrokeBatch segments go in whatever chains they start.)
+        size_t next = std::min(i + kStrokeBatch, m_strokes.size());
+        while (next < m_strokes.size() && !m_strokes[next].chainStart)
             ++next;
         OutlineStrokes(i, next, outliner, list.pieces, list.segments);
         NumberOutlinePieces(list);
