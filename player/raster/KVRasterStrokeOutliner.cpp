@@ -23,11 +23,23 @@ Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
 Vec operator-(Vec a) { return {-a.x, -a.y}; }
 bool operator==(Vec a, Vec b) { return a.x == b.x && a.y == b.y; }
 
+// The square root of a value that is never negative or NaN here, without the library's test
+// for a negative argument (which sets errno) before each root: the same correctly rounded root.
+double Root(double v)
+{
+#if defined(__SSE2__) && defined(__GNUC__)
+    asm("sqrtsd %0, %0" : "+x"(v));
+    return v;
+#else
+    return std::sqrt(v);
+#endif
+}
+
 // Coordinates stay within 2^61, so the squares cannot overflow a double.
 double Length(Vec v)
 {
     const double x = static_cast<double>(v.x), y = static_cast<double>(v.y);
-    return std::sqrt(x * x + y * y);
+    return Root(x * x + y * y);
 }
 
 // Rounded half away from zero (as llround, without the library call or a branch: v - 0.5 rounds
@@ -685,13 +697,13 @@ bool KVRasterArcPieces::ByTurns(Point from, Point to, double r, KVRasterArcPiece
     const double cross = fx * ty - fy * tx, dot = fx * tx + fy * ty;
     // The start scaled to the radius, and the points' distance from where rounding changes that
     // settles them: the controls lie at most 1/cos(22.5°) of the radius out, under twice.
-    const double scale = r / std::sqrt(fx * fx + fy * fy);
+    const double scale = r / Root(fx * fx + fy * fy);
     const double settled = 0.5 - r * 0x1p-32;
     int pieces;
     double t;
     if (dot > 0 && cross > dot * 0x1p-28 && cross < dot * (1 - 0x1p-26)) {
         // Under 45° less 2^-27: one piece, half the turn.
-        t = cross / (std::sqrt(dot * dot + cross * cross) + dot);
+        t = cross / (Root(dot * dot + cross * cross) + dot);
         const double cx = scale * (fx - t * fy), cy = scale * (fy + t * fx);
         if (!(std::max(RoundGap(cx, arc.controls[0].x), RoundGap(cy, arc.controls[0].y)) < settled))
             return false;
@@ -704,11 +716,11 @@ bool KVRasterArcPieces::ByTurns(Point from, Point to, double r, KVRasterArcPiece
         // Between 45° and 90° or between 135° and 180°, 2^-27 from each: two or four pieces.
         // The tangent of half the turn (no cancellation on either side of 90°), halved again
         // for four; a piece turns by q, whose cosine is 1/sec, and its control by half of it.
-        const double l = std::sqrt(dot * dot + cross * cross);
+        const double l = Root(dot * dot + cross * cross);
         double q = two ? cross / (l + dot) : (l - dot) / cross;
         if (!two)
-            q = q / (1 + std::sqrt(1 + q * q));
-        const double sec = std::sqrt(1 + q * q);
+            q = q / (1 + Root(1 + q * q));
+        const double sec = Root(1 + q * q);
         pieces = two ? 2 : 4;
         t = q / (1 + sec);
         c2 = 1 / sec;
@@ -717,13 +729,13 @@ bool KVRasterArcPieces::ByTurns(Point from, Point to, double r, KVRasterArcPiece
         // Between 90° and 135°, 2^-27 from either: three pieces. A piece's cosine c solves
         // 4c^3 - 3c = cos of the turn, with slope 3 to 6 over c in [cos 45°, cos 30°]; four
         // Newton steps from the line through the ends settle it to the last bits.
-        const double cosTurn = dot / std::sqrt(dot * dot + cross * cross);
+        const double cosTurn = dot / Root(dot * dot + cross * cross);
         double c = 0.8660254037844386 + cosTurn * 0.22417;
         for (int i = 0; i < 4; ++i)
             c -= (4 * c * c * c - 3 * c - cosTurn) / (12 * c * c - 3);
         pieces = 3;
         c2 = c;
-        s2 = std::sqrt(1 - c * c);
+        s2 = Root(1 - c * c);
         t = s2 / (1 + c);
     } else {
         double sweep = std::atan2(cross, dot);
