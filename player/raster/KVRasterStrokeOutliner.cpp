@@ -35,11 +35,21 @@ double Root(double v)
 #endif
 }
 
-// Coordinates stay within 2^61, so the squares cannot overflow a double.
-double Length(Vec v)
+// A vector's coordinates as doubles, converted once where several products take them.
+struct Dir {
+    double x = 0;
+    double y = 0;
+};
+
+Dir ToDir(Vec v)
 {
-    const double x = static_cast<double>(v.x), y = static_cast<double>(v.y);
-    return Root(x * x + y * y);
+    return {static_cast<double>(v.x), static_cast<double>(v.y)};
+}
+
+// Coordinates stay within 2^61, so the squares cannot overflow a double.
+double Length(Dir v)
+{
+    return Root(v.x * v.x + v.y * v.y);
 }
 
 // Rounded half away from zero (as llround, without the library call or a branch: v - 0.5 rounds
@@ -60,14 +70,19 @@ double RoundGap(double v, int64_t& k)
 
 // v, whose length is l (not zero: every tangent measured is a non-zero leg or chord, a dot's
 // chord being set), scaled to the given length.
-Vec ScaleFrom(Vec v, double l, int64_t length)
+Vec ScaleFrom(Dir v, double l, int64_t length)
 {
     const double k = static_cast<double>(length) / l;
-    return {Round(static_cast<double>(v.x) * k), Round(static_cast<double>(v.y) * k)};
+    return {Round(v.x * k), Round(v.y * k)};
 }
 
 // Turned by +90 degrees.
 Vec Perp(Vec v)
+{
+    return {-v.y, v.x};
+}
+
+Dir Perp(Dir v)
 {
     return {-v.y, v.x};
 }
@@ -99,7 +114,8 @@ constexpr int64_t kSmoothGap = 0x1000;
 // width, turned +90° from the tangents).
 struct KVRasterStrokeOutliner::Geometry {
     Vec p0, c, p1;
-    Vec startTangent, endTangent;
+    // (As doubles: every use of a tangent is a product.)
+    Dir startTangent, endTangent;
     Vec n0, n1;
     double length = 0;
     // For curves: the control legs (c - p0, p1 - c), their lengths and cross product, which
@@ -120,14 +136,14 @@ namespace {
 
 using Geometry = KVRasterStrokeOutliner::Geometry;
 
-double Cross(Vec a, Vec b)
+double Cross(Dir a, Dir b)
 {
-    return static_cast<double>(a.x) * static_cast<double>(b.y) - static_cast<double>(a.y) * static_cast<double>(b.x);
+    return a.x * b.y - a.y * b.x;
 }
 
-double Dot(Vec a, Vec b)
+double Dot(Dir a, Dir b)
 {
-    return static_cast<double>(a.x) * static_cast<double>(b.x) + static_cast<double>(a.y) * static_cast<double>(b.y);
+    return a.x * b.x + a.y * b.y;
 }
 
 // Fills the segment's slot field by field (a value-initialised record was cleared whole first).
@@ -139,10 +155,11 @@ void Measure(const KVRasterStrokeSegment& s, int64_t hw, Geometry& g)
     g.c = {s.cx, s.cy};   // the start where straight
     g.noStartCap = s.noStartCap;
     g.noEndCap = s.noEndCap;
-    Vec chord = g.p1 - g.p0;
+    Vec chordPoints = g.p1 - g.p0;
+    Dir chord = ToDir(chordPoints);
     g.length = Length(chord);
     g.dot = false;
-    if (chord == Vec{} && (!g.curved || g.c == g.p0)) {
+    if (chordPoints == Vec{} && (!g.curved || g.c == g.p0)) {
         chord = {0x10000, 0};   // a zero-length segment draws a dot: two round caps
         g.dot = true;
     }
@@ -154,7 +171,7 @@ void Measure(const KVRasterStrokeSegment& s, int64_t hw, Geometry& g)
         g.n0 = g.n1 = ScaleFrom(Perp(chord), chordLength, hw);
         return;
     }
-    const Vec d0 = g.c - g.p0, d1 = g.p1 - g.c;
+    const Dir d0 = ToDir(g.c - g.p0), d1 = ToDir(g.p1 - g.c);
     g.leg0Length = Length(d0);
     g.leg1Length = Length(d1);
     g.legsCross = Cross(d0, d1);
@@ -369,10 +386,10 @@ private:
     static Vec OffsetControl(const Geometry& g, Vec os, Vec oe)
     {
         if (g.tangentsMeet) {
-            const Vec d0 = g.startTangent, d1 = g.endTangent;
-            const double s = Cross(oe - os, d1) / g.legsCross;
+            const Dir d0 = g.startTangent, d1 = g.endTangent;
+            const double s = Cross(ToDir(oe - os), d1) / g.legsCross;
             if (s > 0 && s < 4) {
-                return os + Vec{Round(s * static_cast<double>(d0.x)), Round(s * static_cast<double>(d0.y))};
+                return os + Vec{Round(s * d0.x), Round(s * d0.y)};
             }
         }
         const Vec shift = (os - g.p0) + (oe - g.p1);
