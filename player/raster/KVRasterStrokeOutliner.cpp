@@ -23,11 +23,33 @@ Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
 Vec operator-(Vec a) { return {-a.x, -a.y}; }
 bool operator==(Vec a, Vec b) { return a.x == b.x && a.y == b.y; }
 
-// Coordinates stay within 2^61, so the squares cannot overflow a double.
-double Length(Vec v)
+// The square root of a value that is never negative or NaN here, without the library's test
+// for a negative argument (which sets errno) before each root: the same correctly rounded root.
+double Root(double v)
 {
-    const double x = static_cast<double>(v.x), y = static_cast<double>(v.y);
-    return std::sqrt(x * x + y * y);
+#if defined(__SSE2__) && defined(__GNUC__)
+    asm("sqrtsd %0, %0" : "+x"(v));
+    return v;
+#else
+    return std::sqrt(v);
+#endif
+}
+
+// A vector's coordinates as doubles, converted once where several products take them.
+struct Dir {
+    double x = 0;
+    double y = 0;
+};
+
+Dir ToDir(Vec v)
+{
+    return {static_cast<double>(v.x), static_cast<double>(v.y)};
+}
+
+// Coordinates stay within 2^61, so the squares cannot overflow a double.
+double Length(Dir v)
+{
+    return Root(v.x * v.x + v.y * v.y);
 }
 
 // Rounded half away from zero (as llround, without the library call or a branch: v - 0.5 rounds
@@ -48,14 +70,19 @@ double RoundGap(double v, int64_t& k)
 
 // v, whose length is l (not zero: every tangent measured is a non-zero leg or chord, a dot's
 // chord being set), scaled to the given length.
-Vec ScaleFrom(Vec v, double l, int64_t length)
+Vec ScaleFrom(Dir v, double l, int64_t length)
 {
     const double k = static_cast<double>(length) / l;
-    return {Round(static_cast<double>(v.x) * k), Round(static_cast<double>(v.y) * k)};
+    return {Round(v.x * k), Round(v.y * k)};
 }
 
 // Turned by +90 degrees.
 Vec Perp(Vec v)
+{
+    return {-v.y, v.x};
+}
+
+Dir Perp(Dir v)
 {
     return {-v.y, v.x};
 }
@@ -87,7 +114,8 @@ constexpr int64_t kSmoothGap = 0x1000;
 // width, turned +90° from the tangents).
 struct KVRasterStrokeOutliner::Geometry {
     Vec p0, c, p1;
-    Vec startTangent, endTangent;
+    // (As doubles: every use of a tangent is a product.)
+    Dir startTangent, endTangent;
     Vec n0, n1;
     double length = 0;
     // For curves: the control legs (c - p0, p1 - c), their lengths and cross product, which
@@ -108,14 +136,14 @@ namespace {
 
 using Geometry = KVRasterStrokeOutliner::Geometry;
 
-double Cross(Vec a, Vec b)
+double Cross(Dir a, Dir b)
 {
-    return static_cast<double>(a.x) * static_cast<double>(b.y) - static_cast<double>(a.y) * static_cast<double>(b.x);
+    return a.x * b.y - a.y * b.x;
 }
 
-double Dot(Vec a, Vec b)
+double Dot(Dir a, Dir b)
 {
-    return static_cast<double>(a.x) * static_cast<double>(b.x) + static_cast<double>(a.y) * static_cast<double>(b.y);
+    return a.x * b.x + a.y * b.y;
 }
 
 // Fills the segment's slot field by field (a value-initialised record was cleared whole first).
@@ -127,10 +155,11 @@ void Measure(const KVRasterStrokeSegment& s, int64_t hw, Geometry& g)
     g.c = {s.cx, s.cy};   // the start where straight
     g.noStartCap = s.noStartCap;
     g.noEndCap = s.noEndCap;
-    Vec chord = g.p1 - g.p0;
+    Vec chordPoints = g.p1 - g.p0;
+    Dir chord = ToDir(chordPoints);
     g.length = Length(chord);
     g.dot = false;
-    if (chord == Vec{} && (!g.curved || g.c == g.p0)) {
+    if (chordPoints == Vec{} && (!g.curved || g.c == g.p0)) {
         chord = {0x10000, 0};   // a zero-length segment draws a dot: two round caps
         g.dot = true;
     }
@@ -142,7 +171,7 @@ void Measure(const KVRasterStrokeSegment& s, int64_t hw, Geometry& g)
         g.n0 = g.n1 = ScaleFrom(Perp(chord), chordLength, hw);
         return;
     }
-    const Vec d0 = g.c - g.p0, d1 = g.p1 - g.c;
+    const Dir d0 = ToDir(g.c - g.p0), d1 = ToDir(g.p1 - g.c);
     g.leg0Length = Length(d0);
     g.leg1Length = Length(d1);
     g.legsCross = Cross(d0, d1);
@@ -357,10 +386,10 @@ private:
     static Vec OffsetControl(const Geometry& g, Vec os, Vec oe)
     {
         if (g.tangentsMeet) {
-            const Vec d0 = g.startTangent, d1 = g.endTangent;
-            const double s = Cross(oe - os, d1) / g.legsCross;
+            const Dir d0 = g.startTangent, d1 = g.endTangent;
+            const double s = Cross(ToDir(oe - os), d1) / g.legsCross;
             if (s > 0 && s < 4) {
-                return os + Vec{Round(s * static_cast<double>(d0.x)), Round(s * static_cast<double>(d0.y))};
+                return os + Vec{Round(s * d0.x), Round(s * d0.y)};
             }
         }
         const Vec shift = (os - g.p0) + (oe - g.p1);
@@ -685,13 +714,13 @@ bool KVRasterArcPieces::ByTurns(Point from, Point to, double r, KVRasterArcPiece
     const double cross = fx * ty - fy * tx, dot = fx * tx + fy * ty;
     // The start scaled to the radius, and the points' distance from where rounding changes that
     // settles them: the controls lie at most 1/cos(22.5°) of the radius out, under twice.
-    const double scale = r / std::sqrt(fx * fx + fy * fy);
+    const double scale = r / Root(fx * fx + fy * fy);
     const double settled = 0.5 - r * 0x1p-32;
     int pieces;
     double t;
     if (dot > 0 && cross > dot * 0x1p-28 && cross < dot * (1 - 0x1p-26)) {
         // Under 45° less 2^-27: one piece, half the turn.
-        t = cross / (std::sqrt(dot * dot + cross * cross) + dot);
+        t = cross / (Root(dot * dot + cross * cross) + dot);
         const double cx = scale * (fx - t * fy), cy = scale * (fy + t * fx);
         if (!(std::max(RoundGap(cx, arc.controls[0].x), RoundGap(cy, arc.controls[0].y)) < settled))
             return false;
@@ -704,11 +733,11 @@ bool KVRasterArcPieces::ByTurns(Point from, Point to, double r, KVRasterArcPiece
         // Between 45° and 90° or between 135° and 180°, 2^-27 from each: two or four pieces.
         // The tangent of half the turn (no cancellation on either side of 90°), halved again
         // for four; a piece turns by q, whose cosine is 1/sec, and its control by half of it.
-        const double l = std::sqrt(dot * dot + cross * cross);
+        const double l = Root(dot * dot + cross * cross);
         double q = two ? cross / (l + dot) : (l - dot) / cross;
         if (!two)
-            q = q / (1 + std::sqrt(1 + q * q));
-        const double sec = std::sqrt(1 + q * q);
+            q = q / (1 + Root(1 + q * q));
+        const double sec = Root(1 + q * q);
         pieces = two ? 2 : 4;
         t = q / (1 + sec);
         c2 = 1 / sec;
@@ -717,13 +746,13 @@ bool KVRasterArcPieces::ByTurns(Point from, Point to, double r, KVRasterArcPiece
         // Between 90° and 135°, 2^-27 from either: three pieces. A piece's cosine c solves
         // 4c^3 - 3c = cos of the turn, with slope 3 to 6 over c in [cos 45°, cos 30°]; four
         // Newton steps from the line through the ends settle it to the last bits.
-        const double cosTurn = dot / std::sqrt(dot * dot + cross * cross);
+        const double cosTurn = dot / Root(dot * dot + cross * cross);
         double c = 0.8660254037844386 + cosTurn * 0.22417;
         for (int i = 0; i < 4; ++i)
             c -= (4 * c * c * c - 3 * c - cosTurn) / (12 * c * c - 3);
         pieces = 3;
         c2 = c;
-        s2 = std::sqrt(1 - c * c);
+        s2 = Root(1 - c * c);
         t = s2 / (1 + c);
     } else {
         double sweep = std::atan2(cross, dot);

@@ -65,20 +65,26 @@ void NumberOutlinePieces(List& list)
 
 void KVRasterizer::StrokeSegment(const KVRasterEdgeWide& e, KVRasterFillStyle* line, int32_t width, bool curved)
 {
-    KVRasterStrokeSegment s;
-    s.SetPiece(e, curved);
-    s.line = line;
-    s.width = width;
+    bool chainStart = true;
     if (!m_strokes.empty()) {
         const KVRasterStrokeSegment& prev = m_strokes.back();
-        s.chainStart = prev.line != line || prev.width != width || prev.x1 != s.x0 || prev.y1 != s.y0;
+        chainStart = prev.line != line || prev.width != width || prev.x1 != e.x0 || prev.y1 != e.y0;
     }
-    // The usual segment is stored without a call, so this keeps no registers of its own.
+    auto set = [&](KVRasterStrokeSegment& s) {
+        s.SetPiece(e, curved);
+        s.line = line;
+        s.width = width;
+        s.chainStart = chainStart;
+    };
     if (m_strokes.size() == m_strokes.capacity() || m_strokes.size() + 1 == kParallelStrokeMinimum) [[unlikely]] {
+        KVRasterStrokeSegment s;
+        set(s);
         AddStrokeSegmentSlow(s);
         return;
     }
-    m_strokes.push_back(s);
+    // The usual segment is written in place (not built and copied) without a call, so this keeps
+    // no registers of its own.
+    set(m_strokes.emplace_back());
 }
 
 void KVRasterizer::AddStrokeSegmentSlow(const KVRasterStrokeSegment& s)
@@ -134,8 +140,9 @@ void KVRasterizer::FlushStrokes()
     // Chains are outlined, numbered and queued a batch at a time, and each batch is stepped
     // straight into the table while its pieces are still in the cache.
     for (size_t i = 0; i < m_strokes.size();) {
-        size_t next = i + 1;
-        while (next < m_strokes.size() && (!m_strokes[next].chainStart || next - i < kStrokeBatch))
+        // (The first kStrokeBatch segments go in whatever chains they start.)
+        size_t next = std::min(i + kStrokeBatch, m_strokes.size());
+        while (next < m_strokes.size() && !m_strokes[next].chainStart)
             ++next;
         OutlineStrokes(i, next, outliner, list.pieces, list.segments);
         NumberOutlinePieces(list);
