@@ -129,9 +129,12 @@ uint32_t KVRasterWorkerPool::WaitForStart(uint32_t seen, Wait wait)
         // short serial step: waiting for it costs less than a sleep and a wake. A called worker
         // waits for the drawing thread to finish adding the pass.
         const auto start = std::chrono::steady_clock::now();
+        m_looking.fetch_add(1, std::memory_order_seq_cst);
         for (int i = 1;; ++i) {
-            if ((now = m_start.load(std::memory_order_acquire)) != seen)
+            if ((now = m_start.load(std::memory_order_acquire)) != seen) {
+                m_looking.fetch_sub(1, std::memory_order_seq_cst);
                 return now;
+            }
             __builtin_ia32_pause();
             if (i % 64 == 0) {
                 // While the last worker out does the serial step, the next phase is at most that
@@ -142,8 +145,10 @@ uint32_t KVRasterWorkerPool::WaitForStart(uint32_t seen, Wait wait)
                     break;
             }
         }
+        // A start that came while it was counted as looking woke nobody: it is seen below.
+        m_looking.fetch_sub(1, std::memory_order_seq_cst);
     }
-    while ((now = m_start.load(std::memory_order_acquire)) == seen) {
+    while ((now = m_start.load(std::memory_order_seq_cst)) == seen) {
         m_sleepers.fetch_add(1, std::memory_order_seq_cst);
         SleepAfterStart(m_start, seen);
         m_sleepers.fetch_sub(1, std::memory_order_relaxed);
@@ -195,11 +200,11 @@ void KVRasterWorkerPool::Run(KVRasterWorker& worker)
     }
 }
 
-bool KVRasterWorkerPool::Join(uint32_t& state)
+bool KVRasterWorkerPool::Join(uint32_t& state, uint32_t left)
 {
     state = m_phaseState.load(std::memory_order_relaxed);
     do {
-        if (!(state & kPhaseOpen))
+        if (!(state & kPhaseOpen) || (state & ~kWorkersInPhase) == left)
             return false;
     } while (!m_phaseState.compare_exchange_weak(state, state + 1, std::memory_order_seq_cst,
                                                  std::memory_order_relaxed));
@@ -212,8 +217,10 @@ KVRasterWorkerPool::Phase KVRasterWorkerPool::Work(KVRasterWorker& worker, uint3
     const Phase phase = m_phase.load(std::memory_order_relaxed);
     // A wake costs the waker several microseconds: wake more only while the phase has more
     // pieces left than the workers already in it take.
-    if (phase == Phase::kResolve ||
-        m_shareCount.load(std::memory_order_relaxed) - m_nextShare.load(std::memory_order_relaxed) > static_cast<int>((state + 1) & kWorkersInPhase))
+    // The drawing thread leaves the wakes to workers that are up and about to join.
+    if ((phase == Phase::kResolve ||
+         m_shareCount.load(std::memory_order_relaxed) - m_nextShare.load(std::memory_order_relaxed) > static_cast<int>((state + 1) & kWorkersInPhase)) &&
+        (&worker != m_workers[0].get() || m_looking.load(std::memory_order_seq_cst) == 0))
         WakeSleepers();
     try {
         if (phase == Phase::kResolve)
@@ -230,12 +237,17 @@ KVRasterWorkerPool::Phase KVRasterWorkerPool::Work(KVRasterWorker& worker, uint3
 void KVRasterWorkerPool::TakePart(KVRasterWorker& self, uint32_t passes)
 {
     // The drawing thread joins every phase it finds open until the pass ends. Between phases it
-    // looks for the next as a worker does; after the resolve only the others' last rows are left,
-    // so it looks for the end a while before it sleeps until a worker ends the pass.
+    // looks for the next one longer than a worker does (a worker held up by the host can hold a
+    // phase open, and a sleeping drawing thread needs a wake); after the resolve only the others'
+    // last rows are left, so it looks for the end a while. Asleep, it is rung by the opening of a
+    // phase and by the end of the pass.
     Phase last = Phase::kPrepare;
+    // A phase it has left is not joined again (its number is in the state).
+    uint32_t done = 0;
     for (;;) {
         uint32_t state = 0;
-        if (Join(state)) {
+        if (Join(state, done)) {
+            done = state & ~kWorkersInPhase;
             last = Work(self, state);
             continue;
         }
@@ -243,22 +255,29 @@ void KVRasterWorkerPool::TakePart(KVRasterWorker& self, uint32_t passes)
         for (int i = 1;; ++i) {
             if (m_passes.load(std::memory_order_acquire) != passes)
                 return;
-            if (m_phaseState.load(std::memory_order_relaxed) & kPhaseOpen)
+            const uint32_t open = m_phaseState.load(std::memory_order_acquire);
+            if ((open & kPhaseOpen) && (open & ~kWorkersInPhase) != done)
                 break;
             __builtin_ia32_pause();
-            if (i % 64 == 0) {
-                const auto waited = std::chrono::steady_clock::now() - start;
-                if (last == Phase::kResolve ? waited > kEndSpin
-                                            : waited > kPhaseSpin && (waited > kStepSpin || !m_advancing.load(std::memory_order_relaxed))) {
-                    m_passWaiters.fetch_add(1, std::memory_order_seq_cst);
-                    while (m_passes.load(std::memory_order_acquire) == passes)
-                        SleepWhile(m_passes, passes);
-                    m_passWaiters.fetch_sub(1, std::memory_order_relaxed);
-                    return;
-                }
+            if (i % 64 == 0 && std::chrono::steady_clock::now() - start > (last == Phase::kResolve ? kEndSpin : kStepSpin)) {
+                // Read before the checks: a ring after this read ends the sleep at once.
+                const uint32_t bell = m_bell.load(std::memory_order_seq_cst);
+                m_bellWaiters.fetch_add(1, std::memory_order_seq_cst);
+                const uint32_t now = m_phaseState.load(std::memory_order_acquire);
+                if (m_passes.load(std::memory_order_acquire) == passes && !((now & kPhaseOpen) && (now & ~kWorkersInPhase) != done))
+                    SleepWhile(m_bell, bell);
+                m_bellWaiters.fetch_sub(1, std::memory_order_relaxed);
+                break;
             }
         }
     }
+}
+
+void KVRasterWorkerPool::Ring()
+{
+    m_bell.fetch_add(1, std::memory_order_seq_cst);
+    if (m_bellWaiters.load(std::memory_order_seq_cst) > 0)
+        Wake(m_bell, 1);
 }
 
 void KVRasterWorkerPool::TakeShares(KVRasterizer& rasterizer, Phase phase)
@@ -467,9 +486,7 @@ void KVRasterWorkerPool::Advance(Phase done)
     }
     m_advancing.store(false, std::memory_order_relaxed);
     m_passes.fetch_add(1, std::memory_order_seq_cst);
-    // The drawing thread is usually still looking for the end: a wake only where it sleeps.
-    if (m_passWaiters.load(std::memory_order_seq_cst) > 0)
-        Wake(m_passes, 1);
+    Ring();
 }
 
 void KVRasterWorkerPool::Open(Phase phase)
@@ -482,7 +499,10 @@ void KVRasterWorkerPool::Open(Phase phase)
     m_start.fetch_add(1, std::memory_order_seq_cst);
     m_advancing.store(false, std::memory_order_relaxed);
     m_called.store(false, std::memory_order_relaxed);
-    WakeSleepers();
+    // A worker that is looking for the phase joins it and wakes the next ones.
+    if (m_looking.load(std::memory_order_seq_cst) == 0)
+        WakeSleepers();
+    Ring();
 }
 
 bool KVRasterWorkerPool::BeginInsert(KVRasterizer& rasterizer)
