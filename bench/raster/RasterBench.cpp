@@ -120,9 +120,10 @@ void Ours(benchmark::State& state, bool stroke, bool allCores)
     const auto& paths = PathSets()[static_cast<size_t>(state.range(0))].paths;
     // The first frame grows the pass's blocks and tables; the timed frames reuse them.
     DrawOurs(r, paths, stroke);
-    // Processor time per frame of the drawing thread (what no worker can share) and of the whole
-    // process (every worker's too): unlike wall time, neither grows when other programs hold the
-    // processors, so together they bound the all-core speed-up that free processors would give.
+    // Processor time per frame of the drawing thread (the serial part and its own share as one of
+    // the workers) and of the whole process (every worker's too): unlike wall time, neither grows
+    // when other programs hold the processors, so together they bound the all-core speed-up that
+    // free processors would give.
     const double thread0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID), process0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     for (auto _ : state)
         OurFrame(r, paths, stroke);
@@ -433,8 +434,9 @@ int main(int argc, char** argv)
         std::printf("\n");
     }
     // Scaling from processor times: one core's time per frame T1, and in the all-core frame the
-    // drawing thread's serial time S and the whole process's work W over n workers. With n free
-    // processors a frame takes at least S + (W - S) / n; W / T1 is the work parallelism adds.
+    // drawing thread's time S (the serial part and its share of the pass) and the whole process's
+    // work W over n workers (the drawing thread one of them). With n free processors a frame takes
+    // at least the longer of S and W / n; W / T1 is the work parallelism adds.
     // Wc / T1: the processor time of one unshared frame of the ceiling run over T1, what running
     // on every processor at once costs the host's caches and memory without any sharing.
     std::printf("\nall cores / one core from processor times (T1, S and W in ms per frame)\n%-24s %-6s %9s %9s %9s %9s "
@@ -453,7 +455,7 @@ int main(int argc, char** argv)
             const double wc = reporter.Counter(RunName("Ours", (std::string(mode) + "Ceiling").c_str(), set, true),
                                                "work_ms");
             std::printf("%-24s %-6s %9.3f %9.3f %9.3f %9.2f %9.0f %9.2f", sets[set].name.c_str(), mode, t1, s, w,
-                        w / t1, n, t1 / (s + std::max(w - s, 0.0) / n));
+                        w / t1, n, t1 / std::max(s, w / n));
             if (wc > 0)
                 std::printf(" %9.2f\n", wc / t1);
             else

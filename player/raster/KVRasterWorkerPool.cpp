@@ -87,28 +87,21 @@ KVRasterWorkerPool::KVRasterWorkerPool(int requested)
         m_workers.back()->m_context.SetFactor(4);
         m_workers.back()->m_context.ReserveRunBuffers(4096);
     }
-    if (n < 2)
-        return;   // one processor: the drawing thread resolves every pass itself
-    for (int i = 0; i < n; ++i) {
+    // Worker 0 is the drawing thread itself: it works in every pass it resolves, so it needs no
+    // wake at the pass's start or end, and the pool's threads and it fill the processors.
+    int started = 0;
+    for (int i = 1; i < n; ++i) {
         KVRasterWorker& worker = *m_workers[static_cast<size_t>(i)];
         try {
             worker.m_thread = std::thread([this, &worker] { Run(worker); });
         } catch (const std::system_error&) {
             break;
         }
-        ++m_threadCount;
+        ++started;
     }
     // Workers whose thread did not start are dropped: the pool keeps those that run.
-    m_workers.resize(static_cast<size_t>(std::max(m_threadCount, 1)));
-    if (m_threadCount == 1) {
-        // A single thread gains nothing over the caller: stop it and resolve inline.
-        m_stop.store(true);
-        m_start.fetch_add(1, std::memory_order_release);
-        WakeAll(m_start);
-        m_workers[0]->m_thread.join();
-        m_threadCount = 0;
-        m_stop.store(false);
-    }
+    m_workers.resize(static_cast<size_t>(started + 1));
+    m_threadCount = started > 0 ? started + 1 : 0;
 }
 
 KVRasterWorkerPool::~KVRasterWorkerPool()
@@ -136,9 +129,12 @@ uint32_t KVRasterWorkerPool::WaitForStart(uint32_t seen, Wait wait)
         // short serial step: waiting for it costs less than a sleep and a wake. A called worker
         // waits for the drawing thread to finish adding the pass.
         const auto start = std::chrono::steady_clock::now();
+        m_looking.fetch_add(1, std::memory_order_seq_cst);
         for (int i = 1;; ++i) {
-            if ((now = m_start.load(std::memory_order_acquire)) != seen)
+            if ((now = m_start.load(std::memory_order_acquire)) != seen) {
+                m_looking.fetch_sub(1, std::memory_order_seq_cst);
                 return now;
+            }
             __builtin_ia32_pause();
             if (i % 64 == 0) {
                 // While the last worker out does the serial step, the next phase is at most that
@@ -149,8 +145,10 @@ uint32_t KVRasterWorkerPool::WaitForStart(uint32_t seen, Wait wait)
                     break;
             }
         }
+        // A start that came while it was counted as looking woke nobody: it is seen below.
+        m_looking.fetch_sub(1, std::memory_order_seq_cst);
     }
-    while ((now = m_start.load(std::memory_order_acquire)) == seen) {
+    while ((now = m_start.load(std::memory_order_seq_cst)) == seen) {
         m_sleepers.fetch_add(1, std::memory_order_seq_cst);
         SleepAfterStart(m_start, seen);
         m_sleepers.fetch_sub(1, std::memory_order_relaxed);
@@ -185,14 +183,8 @@ void KVRasterWorkerPool::Run(KVRasterWorker& worker)
         if (m_stop.load(std::memory_order_acquire))
             return;
         // Join the open phase, if any: a worker that wakes after its phase closed does nothing.
-        // Only a joined worker reads the phase's settings; they do not change while it is open.
-        uint32_t state = m_phaseState.load(std::memory_order_relaxed);
-        do {
-            if (!(state & kPhaseOpen))
-                break;
-        } while (!m_phaseState.compare_exchange_weak(state, state + 1, std::memory_order_seq_cst,
-                                                     std::memory_order_relaxed));
-        if (!(state & kPhaseOpen)) {
+        uint32_t state = 0;
+        if (!Join(state)) {
             // Called ahead of a pass: look for its first phase for a while.
             if (m_called.load(std::memory_order_relaxed)) {
                 // The call woke one worker, which wakes one more: the drawing thread, still adding
@@ -204,23 +196,88 @@ void KVRasterWorkerPool::Run(KVRasterWorker& worker)
             }
             continue;
         }
-        const Phase phase = m_phase.load(std::memory_order_relaxed);
-        // A wake costs the waker several microseconds: wake more only while the phase has more
-        // pieces left than the workers already in it take.
-        if (phase == Phase::kResolve ||
-            m_shareCount.load(std::memory_order_relaxed) - m_nextShare.load(std::memory_order_relaxed) > static_cast<int>((state + 1) & kWorkersInPhase))
-            WakeSleepers();
-        try {
-            if (phase == Phase::kResolve)
-                ResolveShare(worker);
-            else
-                TakeShares(*worker.m_rasterizer, phase);
-        } catch (...) {
-            Fail();
-        }
-        wait = phase != Phase::kResolve ? Wait::kBetweenPhases : Wait::kSleep;
-        Leave(phase);
+        wait = Work(worker, state) != Phase::kResolve ? Wait::kBetweenPhases : Wait::kSleep;
     }
+}
+
+bool KVRasterWorkerPool::Join(uint32_t& state, uint32_t left)
+{
+    state = m_phaseState.load(std::memory_order_relaxed);
+    do {
+        if (!(state & kPhaseOpen) || (state & ~kWorkersInPhase) == left)
+            return false;
+    } while (!m_phaseState.compare_exchange_weak(state, state + 1, std::memory_order_seq_cst,
+                                                 std::memory_order_relaxed));
+    return true;
+}
+
+KVRasterWorkerPool::Phase KVRasterWorkerPool::Work(KVRasterWorker& worker, uint32_t state)
+{
+    // Only a joined worker reads the phase's settings; they do not change while it is open.
+    const Phase phase = m_phase.load(std::memory_order_relaxed);
+    // A wake costs the waker several microseconds: wake more only while the phase has more
+    // pieces left than the workers already in it take.
+    // The drawing thread leaves the wakes to workers that are up and about to join.
+    if ((phase == Phase::kResolve ||
+         m_shareCount.load(std::memory_order_relaxed) - m_nextShare.load(std::memory_order_relaxed) > static_cast<int>((state + 1) & kWorkersInPhase)) &&
+        (&worker != m_workers[0].get() || m_looking.load(std::memory_order_seq_cst) == 0))
+        WakeSleepers();
+    try {
+        if (phase == Phase::kResolve)
+            ResolveShare(worker);
+        else
+            TakeShares(*worker.m_rasterizer, phase);
+    } catch (...) {
+        Fail();
+    }
+    Leave(phase);
+    return phase;
+}
+
+void KVRasterWorkerPool::TakePart(KVRasterWorker& self, uint32_t passes)
+{
+    // The drawing thread joins every phase it finds open until the pass ends. Between phases it
+    // looks for the next one longer than a worker does (a worker held up by the host can hold a
+    // phase open, and a sleeping drawing thread needs a wake); after the resolve only the others'
+    // last rows are left, so it looks for the end a while. Asleep, it is rung by the opening of a
+    // phase and by the end of the pass.
+    Phase last = Phase::kPrepare;
+    // A phase it has left is not joined again (its number is in the state).
+    uint32_t done = 0;
+    for (;;) {
+        uint32_t state = 0;
+        if (Join(state, done)) {
+            done = state & ~kWorkersInPhase;
+            last = Work(self, state);
+            continue;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 1;; ++i) {
+            if (m_passes.load(std::memory_order_acquire) != passes)
+                return;
+            const uint32_t open = m_phaseState.load(std::memory_order_acquire);
+            if ((open & kPhaseOpen) && (open & ~kWorkersInPhase) != done)
+                break;
+            __builtin_ia32_pause();
+            if (i % 64 == 0 && std::chrono::steady_clock::now() - start > (last == Phase::kResolve ? kEndSpin : kStepSpin)) {
+                // Read before the checks: a ring after this read ends the sleep at once.
+                const uint32_t bell = m_bell.load(std::memory_order_seq_cst);
+                m_bellWaiters.fetch_add(1, std::memory_order_seq_cst);
+                const uint32_t now = m_phaseState.load(std::memory_order_acquire);
+                if (m_passes.load(std::memory_order_acquire) == passes && !((now & kPhaseOpen) && (now & ~kWorkersInPhase) != done))
+                    SleepWhile(m_bell, bell);
+                m_bellWaiters.fetch_sub(1, std::memory_order_relaxed);
+                break;
+            }
+        }
+    }
+}
+
+void KVRasterWorkerPool::Ring()
+{
+    m_bell.fetch_add(1, std::memory_order_seq_cst);
+    if (m_bellWaiters.load(std::memory_order_seq_cst) > 0)
+        Wake(m_bell, 1);
 }
 
 void KVRasterWorkerPool::TakeShares(KVRasterizer& rasterizer, Phase phase)
@@ -428,8 +485,8 @@ void KVRasterWorkerPool::Advance(Phase done)
         }
     }
     m_advancing.store(false, std::memory_order_relaxed);
-    m_passes.fetch_add(1, std::memory_order_release);
-    Wake(m_passes, 1);
+    m_passes.fetch_add(1, std::memory_order_seq_cst);
+    Ring();
 }
 
 void KVRasterWorkerPool::Open(Phase phase)
@@ -442,7 +499,10 @@ void KVRasterWorkerPool::Open(Phase phase)
     m_start.fetch_add(1, std::memory_order_seq_cst);
     m_advancing.store(false, std::memory_order_relaxed);
     m_called.store(false, std::memory_order_relaxed);
-    WakeSleepers();
+    // A worker that is looking for the phase joins it and wakes the next ones.
+    if (m_looking.load(std::memory_order_seq_cst) == 0)
+        WakeSleepers();
+    Ring();
 }
 
 bool KVRasterWorkerPool::BeginInsert(KVRasterizer& rasterizer)
@@ -597,9 +657,8 @@ void KVRasterWorkerPool::ResolveParallel(KVRasterizer& rasterizer, int firstSubR
         SplitBands(rasterizer);
         OpenResolve();
     }
-    // The drawing thread sleeps meanwhile: its processor time is the frame's serial part.
-    while (m_passes.load(std::memory_order_acquire) == passes)
-        SleepWhile(m_passes, passes);
+    // The drawing thread works in the pass as worker 0 until it ends.
+    TakePart(*m_workers[0], passes);
     std::exception_ptr failure;
     {
         std::lock_guard<std::mutex> lock(m_failureMutex);

@@ -1,6 +1,7 @@
-// The resolve workers: one thread per processor (at most 16), each resolving a band of a pass's
-// pixel rows with its own span context and taking over part of another's band when its own is
-// done; one mutex serialises the locking operations of every rasterizer that uses the pool.
+// The resolve workers: the drawing thread and one thread per other processor (at most 16 in
+// all), each resolving a band of a pass's pixel rows with its own span context and taking over
+// part of another's band when its own is done; one mutex serialises the locking operations of
+// every rasterizer that uses the pool.
 #pragma once
 
 #include <atomic>
@@ -53,7 +54,7 @@ public:
 
     // Records that can resolve: worker 0 always exists (used inline when no threads run).
     int GetWorkerCount() const { return static_cast<int>(m_workers.size()); }
-    // Threads actually running.
+    // Workers that resolve a pass: the drawing thread and the running threads (0 without threads).
     int GetThreadCount() const { return m_threadCount; }
     KVRasterWorker& GetWorker(int i) { return *m_workers[static_cast<size_t>(i)]; }
     // Held by the drawing thread for clipping, resizing, resolving and hit testing.
@@ -71,7 +72,7 @@ public:
 
     // Splits sub-rows first..last into one band of pixel rows per worker (bands of about equal
     // estimated work), lets each resolve its own band front to back and then take the back half
-    // of the largest band left, and waits until every worker is done.
+    // of the largest band left, and returns when every worker is done; the caller is worker 0.
     // The caller holds the mutex. Rethrows the first failure of a worker after all are done.
     void ResolveParallel(KVRasterizer& rasterizer, int firstSubRow, int lastSubRow);
 
@@ -88,6 +89,15 @@ private:
     enum class Phase : uint8_t { kPrepare, kInsert, kResolve };
 
     void Run(KVRasterWorker& worker);
+    // Joins the open phase (the state then counts the worker); false when none is open or the
+    // open one is `left` (a state without its count of workers), which the caller has left.
+    bool Join(uint32_t& state, uint32_t left = 0);
+    // The joined phase's work, then leaves it; returns the phase.
+    Phase Work(KVRasterWorker& worker, uint32_t state);
+    // The drawing thread's part in the pass it opened, as worker 0, until the pass ends.
+    void TakePart(KVRasterWorker& self, uint32_t passes);
+    // Rings the drawing thread's bell: wakes it if it sleeps in its pass.
+    void Ring();
     // Resolves the worker's band, then rows taken from other bands, until none are left.
     void ResolveShare(KVRasterWorker& worker);
     // The next pixel rows [begin, end) for the worker: from the front of its own band, else the
@@ -139,7 +149,8 @@ private:
     // Start and done signalling without a lock: a phase is opened and a start counted; workers
     // join the open phase (the state counts them), take pieces until none are left and leave; the
     // last one out closes it and goes on with the pass. A phase does not wait for a worker that
-    // has not joined. The end of a pass is counted in `m_passes`, which wakes the drawing thread.
+    // has not joined. The end of a pass is counted in `m_passes` (the drawing thread, in the pass as
+    // worker 0, returns when it sees it).
     // Each counter on a cache line of its own.
     // The state: whether a phase is open, its number (counted by the opener) and the workers in it.
     static constexpr uint32_t kPhaseOpen = 0x80000000u;
@@ -152,10 +163,19 @@ private:
     static constexpr std::chrono::microseconds kStepSpin{100};
     // How long a called worker looks for the pass's first phase before it sleeps again.
     static constexpr std::chrono::microseconds kCallSpin{100};
+    // How long the drawing thread, out of rows, looks for the end of the pass before it sleeps
+    // (between phases it looks for the next one for kStepSpin).
+    static constexpr std::chrono::microseconds kEndSpin{50};
     alignas(64) std::atomic<uint32_t> m_start{0};
     alignas(64) std::atomic<uint32_t> m_phaseState{0};
     alignas(64) std::atomic<uint32_t> m_passes{0};
     alignas(64) std::atomic<int> m_sleepers{0};
+    // Rung where a phase opens and where the pass ends, for the drawing thread when it sleeps in
+    // its pass (a wake only then).
+    alignas(64) std::atomic<uint32_t> m_bell{0};
+    std::atomic<int> m_bellWaiters{0};
+    // Workers looking for a start without sleeping.
+    alignas(64) std::atomic<int> m_looking{0};
     // The last worker out of a phase is doing the serial step before the next one.
     std::atomic<bool> m_advancing{false};
     // Workers were called for a pass that has not opened yet, and how many answered.
