@@ -847,9 +847,20 @@ int32_t ClampX(int64_t x)
 template <bool kClamp>
 void StepLine(int64_t x, int64_t slope, int64_t rows, int32_t* out)
 {
-    for (int64_t i = 0; i < rows; ++i) {
-        out[i] = kClamp ? ClampX(x) : static_cast<int32_t>(x);
-        x += slope;
+    if constexpr (!kClamp) {
+        // Every x fits 32 bits, so the low halves step alone: the same values, four to a vector
+        // add (the 64-bit sums took two adds and a shuffle for four).
+        uint32_t x32 = static_cast<uint32_t>(x);
+        const uint32_t slope32 = static_cast<uint32_t>(slope);
+        for (int64_t i = 0; i < rows; ++i) {
+            out[i] = static_cast<int32_t>(x32);
+            x32 += slope32;
+        }
+    } else {
+        for (int64_t i = 0; i < rows; ++i) {
+            out[i] = ClampX(x);
+            x += slope;
+        }
     }
 }
 
