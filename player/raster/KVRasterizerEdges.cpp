@@ -6,6 +6,8 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "player/raster/KVRasterCurveBulge.h"
@@ -864,6 +866,36 @@ void StepLine(int64_t x, int64_t slope, int64_t rows, int32_t* out)
     }
 }
 
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+#define KV_RASTER_STEP_WIDE 1
+// StepLine<false> in code built for AVX2: eight rows to a store, and the last eight rows stored
+// ending at the last (over rows already written) instead of a tail of single rows.
+[[gnu::always_inline]] inline void StepLineWide(int64_t x, int64_t slope, int64_t rows, int32_t* out)
+{
+    uint32_t x32 = static_cast<uint32_t>(x);
+    const uint32_t slope32 = static_cast<uint32_t>(slope);
+    if (rows < 8) {
+        for (int64_t i = 0; i < rows; ++i) {
+            out[i] = static_cast<int32_t>(x32);
+            x32 += slope32;
+        }
+        return;
+    }
+    using Lanes = uint32_t __attribute__((vector_size(32)));
+    constexpr Lanes kLane = {0, 1, 2, 3, 4, 5, 6, 7};
+    const Lanes slopes = slope32 * kLane;
+    Lanes v = x32 + slopes;
+    const Lanes eight = Lanes{} + 8 * slope32;
+    int32_t* const last = out + rows - 8;
+    for (; out < last; out += 8) {
+        std::memcpy(out, &v, sizeof v);
+        v += eight;
+    }
+    const Lanes tail = (x32 + slope32 * static_cast<uint32_t>(rows - 8)) + slopes;
+    std::memcpy(last, &tail, sizeof tail);
+}
+#endif
+
 // Forward differencing of a curve: each row takes x where the curve's y first reaches the row's
 // y, or where its steps run out. Rows before `sure` are reached within the steps (checked by the
 // caller), so their loop needs no step count.
@@ -991,17 +1023,20 @@ constexpr RowReach kRowReach = MakeRowReach();
 struct PackedSteps {
     uint64_t p, step, acc;
 
-    [[gnu::always_inline]] void Advance()
+    // (shift is always 8: see StepShift.)
+    template <class Shift>
+    [[gnu::always_inline]] void Advance(Shift shift)
     {
         constexpr uint64_t kFractionMask = ~(uint64_t(0xFF) << 24);
         // The shifted step carries x's bias over 256, taken off as it is added.
-        p += (uint64_t(int64_t(step) >> 8) & kFractionMask) - (kPackedBias >> 8);
+        p += (uint64_t(int64_t(step) >> shift) & kFractionMask) - (kPackedBias >> 8);
         step += acc;
     }
 
     // Rows 1 to -i (i < 0), the last's crossing at end[-1]: indexed up to zero from the end, the
     // rows' places too.
-    [[gnu::always_inline]] void Rows(int64_t i, int32_t* end)
+    template <class Shift>
+    [[gnu::always_inline]] void Rows(int64_t i, int32_t* end, Shift shift)
     {
         const int64_t* reach = kRowReach.at + 1 - i;
         asm("" : "+r"(end), "+r"(reach));
@@ -1010,7 +1045,7 @@ struct PackedSteps {
             // The place is compared where it lies (the compiler would load it into a register
             // first, one more instruction a row).
         more:
-            Advance();
+            Advance(shift);
             asm goto("cmpq (%[reach],%[i],8), %[p]\n\tjl %l[more]"
                      :
                      : [p] "r"(p), [reach] "r"(reach), [i] "r"(i), "m"(kRowReach)
@@ -1018,7 +1053,7 @@ struct PackedSteps {
                      : more);
 #else
             do
-                Advance();
+                Advance(shift);
             while (int64_t(p) < reach[i]);
 #endif
             end[i] = static_cast<int32_t>(static_cast<uint32_t>(p));
@@ -1028,44 +1063,77 @@ struct PackedSteps {
     static constexpr uint64_t kPackedBias = uint64_t(1) << 31;
 };
 
+// The packed steps' shift count (8). Code built for BMI2 keeps it in a register (StepShiftWide), so
+// that a step's shifted copy of its size is one sarx, not a copy and a shift.
+using StepShift = std::integral_constant<int, 8>;
+
 // StepCurvePacked's values with y taken from the first row, and the first row's crossing.
-[[gnu::always_inline]] inline PackedSteps StartPackedRows(const CurveSteps& c, int64_t rowFirst, int32_t* out)
+template <class Shift>
+[[gnu::always_inline]] inline PackedSteps StartPackedRows(const CurveSteps& c, int64_t rowFirst, int32_t* out, Shift shift)
 {
     constexpr uint64_t kBias = PackedSteps::kPackedBias;
     PackedSteps s{(uint64_t(c.py - (rowFirst << 16)) << 32) + uint64_t(c.px),
                   (uint64_t(c.yStep) << 32) + uint64_t(c.xStep) + kBias, (uint64_t(c.yAcc) << 32) + uint64_t(c.xAcc)};
     // (The first row's place is kRowReach.at[0].)
     while (int64_t(s.p) < -int64_t(kBias))
-        s.Advance();
+        s.Advance(shift);
     *out = static_cast<int32_t>(static_cast<uint32_t>(s.p));
     return s;
 }
 
 // Packed steps of a curve of fewer than kCurveTableSpans rows, none moving y by more than a row.
-[[gnu::always_inline]] inline void StepShortCurvePacked(const CurveSteps& c, int64_t rowFirst, int64_t rows, int32_t* out)
+template <class Shift = StepShift>
+[[gnu::always_inline]] inline void StepShortCurvePacked(const CurveSteps& c, int64_t rowFirst, int64_t rows, int32_t* out,
+                                                        Shift shift = {})
 {
-    PackedSteps s = StartPackedRows(c, rowFirst, out);
+    PackedSteps s = StartPackedRows(c, rowFirst, out, shift);
     const int64_t i = 1 - rows;
     if (i == 0)
         return;
-    s.Rows(i, out + rows);
+    s.Rows(i, out + rows, shift);
 }
 
 // Packed steps of a curve of any rows, none moving y by more than a row, in runs of fewer than
 // kCurveTableSpans rows, y taken from the last row reached before each. Where y less any of the
 // curve's rows fits half the packed value.
-[[gnu::noinline]] void StepLongCurvePacked(const CurveSteps& c, int64_t rowFirst, int64_t rows, int32_t* out)
+template <class Shift>
+[[gnu::always_inline]] inline void StepLongCurvePackedBody(const CurveSteps& c, int64_t rowFirst, int64_t rows, int32_t* out,
+                                                           Shift shift)
 {
-    PackedSteps s = StartPackedRows(c, rowFirst, out);
+    PackedSteps s = StartPackedRows(c, rowFirst, out, shift);
     ++out;
     for (int64_t left = rows - 1; left > 0;) {
         const int64_t count = std::min<int64_t>(left, kCurveTableSpans - 1);
-        s.Rows(-count, out + count);
+        s.Rows(-count, out + count, shift);
         s.p -= uint64_t(count) << 48;
         out += count;
         left -= count;
     }
 }
+[[gnu::noinline]] void StepLongCurvePacked(const CurveSteps& c, int64_t rowFirst, int64_t rows, int32_t* out)
+{
+    StepLongCurvePackedBody(c, rowFirst, rows, out, StepShift{});
+}
+
+#if defined(KV_RASTER_STEP_WIDE)
+// The shift count in a register the compiler cannot see through.
+[[gnu::always_inline]] inline int64_t StepShiftWide()
+{
+    int64_t shift = StepShift::value;
+    asm("" : "+r"(shift));
+    return shift;
+}
+[[gnu::noinline, gnu::target("avx2,bmi,bmi2")]] void StepLongCurvePackedWide(const CurveSteps& c, int64_t rowFirst, int64_t rows,
+                                                                            int32_t* out)
+{
+    StepLongCurvePackedBody(c, rowFirst, rows, out, StepShiftWide());
+}
+// Whether this processor runs the stepping built for BMI2 and AVX2; asked once per loop of pieces.
+[[gnu::always_inline]] inline bool HasWideSteps()
+{
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+}
+#endif
 
 // x stays below this far from zero, so no crossing needs clamping to 32 bits.
 constexpr int64_t kNoClampLimit = INT32_MAX - 4;
@@ -1098,7 +1166,7 @@ CurveSteps CurveStepsOf(const Pending& e, bool& near);
 // A curve whose rows or x need bounding (far out, long, or turning in y), or a near one with a
 // long leg in x: its steps counted where they may run out, x clamped where it may leave 32 bits.
 // Its steps are worked out again here, so the usual path keeps them in registers.
-template <class Pending>
+template <class Pending, bool kWide>
 [[gnu::noinline]] void StepCurveBounded(const Pending& e, int32_t* out)
 {
     bool near = false;
@@ -1139,10 +1207,17 @@ template <class Pending>
                     // distance from the first or last row.
                     const int64_t rows = int64_t(e.rowEnd) - e.rowFirst;
                     const int64_t yFar = std::max(Abs64((int64_t(e.rowFirst) << 16) - y0), Abs64((int64_t(e.rowEnd) << 16) - y0));
-                    if (std::max(c.yStep, c.yStep + n * c.yAcc) < (int64_t(0x10001) << 8) && yFar + yMove < kNoClampLimit)
+                    if (std::max(c.yStep, c.yStep + n * c.yAcc) < (int64_t(0x10001) << 8) && yFar + yMove < kNoClampLimit) {
+#if defined(KV_RASTER_STEP_WIDE)
+                        if constexpr (kWide) {
+                            StepLongCurvePackedWide(c, e.rowFirst, rows, out);
+                            return;
+                        }
+#endif
                         StepLongCurvePacked(c, e.rowFirst, rows, out);
-                    else
+                    } else {
                         StepCurvePacked(c, e.rowFirst, rows, out);
+                    }
                     return;
                 }
             }
@@ -1174,8 +1249,8 @@ template <class Pending>
 // A curve piece's crossings. Inlined into the loops that step pieces: with each row's place read
 // from kRowReach the steps fit the registers those loops leave free (called, it saved three of
 // its own for every curve).
-template <class Pending>
-[[gnu::always_inline]] inline void StepCurvePiece(const Pending& e, int32_t* out)
+template <class Pending, class Shift>
+[[gnu::always_inline]] inline void StepCurvePiece(const Pending& e, int32_t* out, Shift shift)
 {
     const int64_t y0 = e.y0, x0 = e.x0, cx = e.cx;
     const int64_t height = e.y1 - y0, down = e.cy - y0;   // (the control point's y from y0)
@@ -1202,16 +1277,16 @@ template <class Pending>
         c.n = 2 * (span + 1);
         // No y step of such a curve passes a whole row (checked exhaustively outside the tree:
         // at most 0x10000 for every span and control y it may have).
-        StepShortCurvePacked(c, e.rowFirst, int64_t(e.rowEnd) - e.rowFirst, out);
+        StepShortCurvePacked(c, e.rowFirst, int64_t(e.rowEnd) - e.rowFirst, out, shift);
         return;
     }
-    StepCurveBounded(e, out);
+    StepCurveBounded<Pending, !std::is_same_v<Shift, StepShift>>(e, out);
 }
 
 // Writes the piece's crossings, one per row, from `out` on; inlined where pieces are stepped in
 // a loop (the usual paths need few registers, the rare ones are called).
-template <class Pending>
-[[gnu::always_inline]] inline void StepPiece(const Pending& e, int32_t* out)
+template <class Pending, class Shift = StepShift>
+[[gnu::always_inline]] inline void StepPiece(const Pending& e, int32_t* out, Shift shift = {})
 {
     const int64_t y0 = e.y0, y1 = e.y1;
     const int64_t rows = int64_t(e.rowEnd) - e.rowFirst;
@@ -1231,13 +1306,20 @@ template <class Pending>
         const int64_t skipped = e.rowFirst - (y0 >> 16);
         const int64_t slope = (e.x1 - e.x0) / ((y1 - y0) >> 16);
         const int64_t x = e.x0 + slope * skipped;
-        if (std::max(Abs64(e.x0), Abs64(e.x1)) + rows + 2 < kNoClampLimit)
+        if (std::max(Abs64(e.x0), Abs64(e.x1)) + rows + 2 < kNoClampLimit) {
+#if defined(KV_RASTER_STEP_WIDE)
+            if constexpr (!std::is_same_v<Shift, StepShift>) {
+                StepLineWide(x, slope, rows, out);
+                return;
+            }
+#endif
             StepLine<false>(x, slope, rows, out);
-        else
+        } else {
             StepLine<true>(x, slope, rows, out);
+        }
         return;
     }
-    StepCurvePiece(e, out);
+    StepCurvePiece(e, out, shift);
 }
 
 template <class Pending>
@@ -1267,12 +1349,65 @@ CurveSteps CurveStepsOf(const Pending& e, bool& near)
     return c;
 }
 
+template <class Pending, class Shift>
+[[gnu::always_inline]] inline void StepEdgesLoop(const Pending* edges, size_t begin, size_t end, KVRasterCrossingTable& table,
+                                                 Shift shift)
+{
+    for (size_t i = begin; i < end; ++i)
+        StepPiece(edges[i], table.EdgeXs(edges[i].edge) + edges[i].skip, shift);
+}
+
+// A stroke list's pieces, from the table's record of the list's first edge (each record has its
+// edge's first row too) and the table's crossings.
+template <class Pending, class Shift>
+[[gnu::always_inline]] inline void StepListLoop(const Pending* pieces, size_t begin, size_t end,
+                                                const KVRasterCrossingTable::EdgeRows* rows, uintptr_t xs, Shift shift)
+{
+    // Each piece's crossings start at its first row's place among its edge's.
+    // (Most pieces follow one of their own edge: its first row's place is kept for them.)
+    // The address of the edge's row 0 is kept as a number: as a pointer it may lie before the
+    // table (a piece's own rows always lie inside).
+    uint32_t lastEdge = UINT32_MAX;
+    uintptr_t lastRow0 = 0;
+    for (size_t i = begin; i < end; ++i) {
+        const Pending& p = pieces[i];
+        if (p.edge != lastEdge) {
+            lastEdge = p.edge;
+            const KVRasterCrossingTable::EdgeRows& edge = rows[p.edge];
+            lastRow0 = xs + uintptr_t((edge.offset - edge.first) * int64_t(sizeof(int32_t)));
+        }
+        StepPiece(p, reinterpret_cast<int32_t*>(lastRow0 + uintptr_t(int64_t(p.rowFirst) * int64_t(sizeof(int32_t)))), shift);
+    }
+}
+
+#if defined(KV_RASTER_STEP_WIDE)
+// The loops built for BMI2 and AVX2: a curve step one instruction shorter, lines eight rows to a
+// vector add.
+template <class Pending>
+[[gnu::noinline, gnu::target("avx2,bmi,bmi2")]] void StepEdgesWide(const Pending* edges, size_t begin, size_t end,
+                                                                  KVRasterCrossingTable& table)
+{
+    StepEdgesLoop(edges, begin, end, table, StepShiftWide());
+}
+template <class Pending>
+[[gnu::noinline, gnu::target("avx2,bmi,bmi2")]] void StepListWide(const Pending* pieces, size_t begin, size_t end,
+                                                                 const KVRasterCrossingTable::EdgeRows* rows, uintptr_t xs)
+{
+    StepListLoop(pieces, begin, end, rows, xs, StepShiftWide());
+}
+#endif
+
 } // namespace
 
 void KVRasterizer::StepEdges(const PendingEdge* edges, size_t begin, size_t end, KVRasterCrossingTable& table)
 {
-    for (size_t i = begin; i < end; ++i)
-        StepPiece(edges[i], table.EdgeXs(edges[i].edge) + edges[i].skip);
+#if defined(KV_RASTER_STEP_WIDE)
+    if (HasWideSteps()) {
+        StepEdgesWide(edges, begin, end, table);
+        return;
+    }
+#endif
+    StepEdgesLoop(edges, begin, end, table, StepShift{});
 }
 
 void KVRasterizer::StepEdgeInto(const PendingEdge& e, int32_t* out)
@@ -1284,25 +1419,15 @@ void KVRasterizer::StepEdgeInto(const PendingEdge& e, int32_t* out)
 // without a call each.
 void KVRasterizer::StepListPieces(const StrokeList& list, size_t begin, size_t end)
 {
-    // Each piece's crossings start at its first row's place among its edge's.
-    // (Most pieces follow one of their own edge: its first row's place is kept for them.)
-    const PendingEdge* pieces = list.pieces.data();
-    // The table's record of the list's first edge (each record has its edge's first row too).
     const KVRasterCrossingTable::EdgeRows* const rows = &m_crossings.GetEdgeRows(list.edgeBase);
     const uintptr_t xs = reinterpret_cast<uintptr_t>(m_crossings.Crossings());
-    // The address of the edge's row 0 is kept as a number: as a pointer it may lie before the
-    // table (a piece's own rows always lie inside).
-    uint32_t lastEdge = UINT32_MAX;
-    uintptr_t lastRow0 = 0;
-    for (size_t i = begin; i < end; ++i) {
-        const PendingEdge& p = pieces[i];
-        if (p.edge != lastEdge) {
-            lastEdge = p.edge;
-            const KVRasterCrossingTable::EdgeRows& edge = rows[p.edge];
-            lastRow0 = xs + uintptr_t((edge.offset - edge.first) * int64_t(sizeof(int32_t)));
-        }
-        StepPiece(p, reinterpret_cast<int32_t*>(lastRow0 + uintptr_t(int64_t(p.rowFirst) * int64_t(sizeof(int32_t)))));
+#if defined(KV_RASTER_STEP_WIDE)
+    if (HasWideSteps()) {
+        StepListWide(list.pieces.data(), begin, end, rows, xs);
+        return;
     }
+#endif
+    StepListLoop(list.pieces.data(), begin, end, rows, xs, StepShift{});
 }
 
 void KVRasterizer::StrokeWhole(const KVRasterEdgeWide& e, KVRasterFillStyle* line, int32_t width, bool split, int depth)
