@@ -1159,9 +1159,50 @@ template <class Pending>
         StepLine<true>(x, slope, rows, out);
 }
 
+// A short curve whose control point lies within a row of its rounded ends' rows (every piece
+// split at its y-extremum: rounding moves an end by half a row) reaches every row within its
+// steps: its steps lag the curve by at most |y0 - 2 cy + y1| / n plus a few hundred for the
+// rounding, under 49,500 for any such curve of fewer than 64 rows, and the last row lies a
+// whole row above y1. One within +-2^29 keeps x inside 1.5 times that (its steps trace a
+// curve whose points lie within twice the largest): neither bound is needed. (For curves of
+// fewer than kCurveTableSpans rows.)
+template <class Pending>
+[[gnu::always_inline]] inline bool IsNearCurve(const Pending& e)
+{
+    constexpr int64_t kNearLimit = int64_t(1) << 29;
+    // (Each x lies within +-2^29 exactly when its value plus 2^29 has no bit from 2^30 up.)
+    const uint64_t nearBits = uint64_t(e.x0 + kNearLimit) | uint64_t(e.cx + kNearLimit) | uint64_t(e.x1 + kNearLimit);
+    // (y0 - 0x10000 <= cy <= y1 + 0x10000 as one unsigned compare.)
+    return uint64_t(e.cy - e.y0 + 0x10000) <= uint64_t(e.y1 - e.y0 + 0x20000) && nearBits < uint64_t(2 * kNearLimit);
+}
+
 // The forward differencing steps of a curve piece, and whether it is near (IsNearCurve).
 template <class Pending>
-CurveSteps CurveStepsOf(const Pending& e, bool& near);
+[[gnu::always_inline]] inline CurveSteps CurveStepsOf(const Pending& e, bool& near)
+{
+    const int64_t y0 = e.y0, y1 = e.y1;
+    const int64_t span = (y1 - y0) >> 16;
+    const int64_t n = std::min<int64_t>(span * 2 + 2, 32767);
+    int64_t twoDt, twoDt2;
+    if (span < kCurveTableSpans) {
+        twoDt = kCurveTable.twoDt[span];
+        twoDt2 = kCurveTable.twoDt2[span];
+    } else {
+        const int64_t dt = 0x1000000 / n;
+        twoDt = 2 * dt;
+        twoDt2 = 2 * ((dt * dt) >> 24);
+    }
+    CurveSteps c;
+    c.xStep = ((e.cx - e.x0) * twoDt) >> 16;
+    c.xAcc = ((e.x0 - 2 * e.cx + e.x1) * twoDt2) >> 16;
+    c.yStep = ((e.cy - y0) * twoDt) >> 16;
+    c.yAcc = ((y0 - 2 * e.cy + y1) * twoDt2) >> 16;
+    c.px = e.x0;
+    c.py = y0;
+    c.n = n;
+    near = span < kCurveTableSpans && IsNearCurve(e);
+    return c;
+}
 
 // A curve whose rows or x need bounding (far out, long, or turning in y), or a near one with a
 // long leg in x: its steps counted where they may run out, x clamped where it may leave 32 bits.
@@ -1229,22 +1270,6 @@ template <class Pending, bool kWide>
         StepCurve<true>(c, e.rowFirst, sure, e.rowEnd, out);
 }
 
-// A short curve whose control point lies within a row of its rounded ends' rows (every piece
-// split at its y-extremum: rounding moves an end by half a row) reaches every row within its
-// steps: its steps lag the curve by at most |y0 - 2 cy + y1| / n plus a few hundred for the
-// rounding, under 49,500 for any such curve of fewer than 64 rows, and the last row lies a
-// whole row above y1. One within +-2^29 keeps x inside 1.5 times that (its steps trace a
-// curve whose points lie within twice the largest): neither bound is needed. (For curves of
-// fewer than kCurveTableSpans rows.)
-template <class Pending>
-[[gnu::always_inline]] inline bool IsNearCurve(const Pending& e)
-{
-    constexpr int64_t kNearLimit = int64_t(1) << 29;
-    // (Each x lies within +-2^29 exactly when its value plus 2^29 has no bit from 2^30 up.)
-    const uint64_t nearBits = uint64_t(e.x0 + kNearLimit) | uint64_t(e.cx + kNearLimit) | uint64_t(e.x1 + kNearLimit);
-    // (y0 - 0x10000 <= cy <= y1 + 0x10000 as one unsigned compare.)
-    return uint64_t(e.cy - e.y0 + 0x10000) <= uint64_t(e.y1 - e.y0 + 0x20000) && nearBits < uint64_t(2 * kNearLimit);
-}
 
 // A curve piece's crossings. Inlined into the loops that step pieces: with each row's place read
 // from kRowReach the steps fit the registers those loops leave free (called, it saved three of
@@ -1320,33 +1345,6 @@ template <class Pending, class Shift = StepShift>
         return;
     }
     StepCurvePiece(e, out, shift);
-}
-
-template <class Pending>
-CurveSteps CurveStepsOf(const Pending& e, bool& near)
-{
-    const int64_t y0 = e.y0, y1 = e.y1;
-    const int64_t span = (y1 - y0) >> 16;
-    const int64_t n = std::min<int64_t>(span * 2 + 2, 32767);
-    int64_t twoDt, twoDt2;
-    if (span < kCurveTableSpans) {
-        twoDt = kCurveTable.twoDt[span];
-        twoDt2 = kCurveTable.twoDt2[span];
-    } else {
-        const int64_t dt = 0x1000000 / n;
-        twoDt = 2 * dt;
-        twoDt2 = 2 * ((dt * dt) >> 24);
-    }
-    CurveSteps c;
-    c.xStep = ((e.cx - e.x0) * twoDt) >> 16;
-    c.xAcc = ((e.x0 - 2 * e.cx + e.x1) * twoDt2) >> 16;
-    c.yStep = ((e.cy - y0) * twoDt) >> 16;
-    c.yAcc = ((y0 - 2 * e.cy + y1) * twoDt2) >> 16;
-    c.px = e.x0;
-    c.py = y0;
-    c.n = n;
-    near = span < kCurveTableSpans && IsNearCurve(e);
-    return c;
 }
 
 template <class Pending, class Shift>
