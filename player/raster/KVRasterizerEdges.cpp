@@ -1351,8 +1351,9 @@ template <class Pending, class Shift>
 [[gnu::always_inline]] inline void StepEdgesLoop(const Pending* edges, size_t begin, size_t end, KVRasterCrossingTable& table,
                                                  Shift shift)
 {
-    for (size_t i = begin; i < end; ++i)
-        StepPiece(edges[i], table.EdgeXs(edges[i].edge) + edges[i].skip, shift);
+    const Pending* const edgesEnd = edges + end;
+    for (const Pending* e = edges + begin; e != edgesEnd; ++e)
+        StepPiece(*e, table.EdgeXs(e->edge) + e->skip, shift);
 }
 
 // A stroke list's pieces, from the table's record of the list's first edge (each record has its
@@ -1367,8 +1368,10 @@ template <class Pending, class Shift>
     // table (a piece's own rows always lie inside).
     uint32_t lastEdge = UINT32_MAX;
     uintptr_t lastRow0 = 0;
-    for (size_t i = begin; i < end; ++i) {
-        const Pending& p = pieces[i];
+    // (A pointer, not an index: the loop keeps one register fewer.)
+    const Pending* const piecesEnd = pieces + end;
+    for (const Pending* piece = pieces + begin; piece != piecesEnd; ++piece) {
+        const Pending& p = *piece;
         if (p.edge != lastEdge) {
             lastEdge = p.edge;
             const KVRasterCrossingTable::EdgeRows& edge = rows[p.edge];
