@@ -1093,12 +1093,18 @@ template <class Shift = StepShift>
     s.Rows(i, out + rows, shift);
 }
 
+// Where packed steps end: the position, y taken from the last row, and the step's sizes. (Two
+// words, handed back in registers: the whole PackedSteps would be stored at every step.)
+struct PackedEnd {
+    uint64_t p, step;
+};
+
 // Packed steps of a curve of any rows, none moving y by more than a row, in runs of fewer than
 // kCurveTableSpans rows, y taken from the last row reached before each. Where y less any of the
-// curve's rows fits half the packed value.
+// curve's rows fits half the packed value. Gives where the steps end.
 template <class Shift>
-[[gnu::always_inline]] inline void StepLongCurvePackedBody(const CurveSteps& c, int64_t rowFirst, int64_t rows, int32_t* out,
-                                                           Shift shift)
+[[gnu::always_inline]] inline PackedEnd StepLongCurvePackedBody(const CurveSteps& c, int64_t rowFirst, int64_t rows, int32_t* out,
+                                                                  Shift shift)
 {
     PackedSteps s = StartPackedRows(c, rowFirst, out, shift);
     ++out;
@@ -1109,10 +1115,17 @@ template <class Shift>
         out += count;
         left -= count;
     }
+    return {s.p, s.step};
 }
 [[gnu::noinline]] void StepLongCurvePacked(const CurveSteps& c, int64_t rowFirst, int64_t rows, int32_t* out)
 {
     StepLongCurvePackedBody(c, rowFirst, rows, out, StepShift{});
+}
+// The same handing back where the steps end (for the few curves whose last rows are stepped on
+// counted, StepLongCurveRest).
+[[gnu::noinline]] PackedEnd StepLongCurvePackedEnd(const CurveSteps& c, int64_t rowFirst, int64_t rows, int32_t* out)
+{
+    return StepLongCurvePackedBody(c, rowFirst, rows, out, StepShift{});
 }
 
 #if defined(KV_RASTER_STEP_WIDE)
@@ -1204,6 +1217,46 @@ template <class Pending>
     return c;
 }
 
+// A long curve whose steps may run out before its last rows (those from `sure` on; x needs no
+// clamp, yAcc != 0): the rows before stepped packed where StepLongCurvePacked may step them (as
+// StepCurveBounded tells), the rest on with StepCurve's counted steps, the count worked out from
+// the y step size reached. False where they may not be packed.
+[[gnu::noinline]] bool StepLongCurveRest(const CurveSteps& c, int64_t y0, int64_t rowFirst, int64_t sure, int64_t rowEnd,
+                                         int32_t* out)
+{
+    constexpr uint64_t kHalf = uint64_t(1) << 31;
+    const int64_t n = c.n, pairs = n * (n - 1) / 2;
+    const uint64_t sizeBits = (uint64_t(c.xStep) + kHalf) | (uint64_t(c.xStep + n * c.xAcc) + kHalf) |
+                              (uint64_t(c.yStep) + kHalf) | (uint64_t(c.yStep + n * c.yAcc) + kHalf);
+    const int64_t yMove = ((n * Abs64(c.yStep) + Abs64(c.yAcc) * pairs) >> 8) + n + 1;
+    const int64_t yFar = std::max(Abs64((rowFirst << 16) - y0), Abs64((rowEnd << 16) - y0));
+    if (sizeBits >= 2 * kHalf || Abs64(y0) + yMove >= kNoClampLimit || yFar + yMove >= kNoClampLimit ||
+        std::max(c.yStep, c.yStep + n * c.yAcc) >= (int64_t(0x10001) << 8))
+        return false;
+    const int64_t packedRows = sure - rowFirst;
+    const PackedEnd end = StepLongCurvePackedEnd(c, rowFirst, packedRows, out);
+    constexpr int64_t kBias = int64_t(1) << 31;
+    CurveSteps d = c;
+    // (x lies within +-2^31 in the low half, so y is the high half of p + 2^31; y is taken from
+    // the last row stepped.)
+    const int64_t above = (int64_t(end.p) + kBias) >> 32;
+    d.px = int64_t(end.p) - (above << 32);
+    d.py = ((sure - 1) << 16) + above;
+    d.yStep = int64_t(end.step) >> 32;
+    d.xStep = int64_t(uint32_t(end.step)) - kBias;
+    int64_t steps = (d.yStep - c.yStep) / c.yAcc;
+    out += packedRows;
+    int64_t rowY = sure << 16;
+    for (int64_t r = sure; r < rowEnd; ++r, rowY += 0x10000) {
+        while (d.py < rowY && steps < n) {
+            d.Advance();
+            ++steps;
+        }
+        *out++ = static_cast<int32_t>(d.px);
+    }
+    return true;
+}
+
 // A curve whose rows or x need bounding (far out, long, or turning in y), or a near one with a
 // long leg in x: its steps counted where they may run out, x clamped where it may leave 32 bits.
 // Its steps are worked out again here, so the usual path keeps them in registers.
@@ -1263,13 +1316,18 @@ template <class Pending, bool kWide>
                 }
             }
         }
+        // The rows surely reached packed, the rest counted: a long curve's rounded second step
+        // size can end its steps a row or two short of y1.
+        if (n > 2 * kCurveTableSpans && sure < e.rowEnd && sure > e.rowFirst && !clamp && c.yAcc != 0) [[unlikely]] {
+            if (StepLongCurveRest(c, y0, e.rowFirst, sure, e.rowEnd, out))
+                return;
+        }
     }
     if (!clamp)
         StepCurve<false>(c, e.rowFirst, sure, e.rowEnd, out);
     else
         StepCurve<true>(c, e.rowFirst, sure, e.rowEnd, out);
 }
-
 
 // A curve piece's crossings. Inlined into the loops that step pieces: with each row's place read
 // from kRowReach the steps fit the registers those loops leave free (called, it saved three of
