@@ -1376,7 +1376,9 @@ template <class Pending, class Shift = StepShift>
     // A lone row that starts the piece is crossed at its start, whatever the piece's kind (no
     // step has moved it yet; a curve's first row needs none).
     if (rows == 1 && y0 == int64_t(e.rowFirst) << 16) {
-        *out = ClampX(e.x0);
+        // (Clamped only where x does not fit: one compare on the usual path.)
+        const int64_t x0 = e.x0;
+        *out = int64_t(int32_t(x0)) == x0 ? int32_t(x0) : ClampX(x0);
         return;
     }
     if (!e.curved) {
@@ -1389,7 +1391,11 @@ template <class Pending, class Shift = StepShift>
         const int64_t skipped = e.rowFirst - (y0 >> 16);
         const int64_t slope = (e.x1 - e.x0) / ((y1 - y0) >> 16);
         const int64_t x = e.x0 + slope * skipped;
-        if (std::max(Abs64(e.x0), Abs64(e.x1)) + rows + 2 < kNoClampLimit) {
+        // Ends within +-2^30 keep every x inside 32 bits (x stays between them, give or take one a
+        // row, and a piece has fewer rows than a pass has crossings, kMaxCrossings).
+        constexpr int64_t kLineNear = int64_t(1) << 30;
+        static_assert(kLineNear + KVRasterCrossingTable::kMaxCrossings + 2 < kNoClampLimit);
+        if ((uint64_t(e.x0 + kLineNear) | uint64_t(e.x1 + kLineNear)) < uint64_t(2 * kLineNear)) {
 #if defined(KV_RASTER_STEP_WIDE)
             if constexpr (!std::is_same_v<Shift, StepShift>) {
                 StepLineWide(x, slope, rows, out);
