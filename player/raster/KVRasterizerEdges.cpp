@@ -1004,17 +1004,22 @@ constexpr CurveTable kCurveTable = MakeCurveTable();
 
 // Where a short curve's packed steps reach each row: StepCurvePacked's values with y taken from
 // the first row, so row m is reached at m 2^48 less 2^31.
+template <int kRows>
 struct RowReach {
-    int64_t at[kCurveTableSpans];
+    int64_t at[kRows];
 };
-constexpr RowReach MakeRowReach()
+template <int kRows>
+constexpr RowReach<kRows> MakeRowReach()
 {
-    RowReach reach{};
-    for (int m = 0; m < kCurveTableSpans; ++m)
+    RowReach<kRows> reach{};
+    for (int m = 0; m < kRows; ++m)
         reach.at[m] = (int64_t(m) << 48) - (int64_t(1) << 31);
     return reach;
 }
-constexpr RowReach kRowReach = MakeRowReach();
+constexpr RowReach<kCurveTableSpans> kRowReach = MakeRowReach<kCurveTableSpans>();
+// The same for a long curve's runs of rows (fewer runs, each with its few instructions).
+constexpr int kLongRunRows = 256;
+constexpr RowReach<kLongRunRows> kLongRowReach = MakeRowReach<kLongRunRows>();
 
 // StepCurvePacked's steps where no step moves y by more than a row (so every row after the first
 // takes a step before its test), over fewer than kCurveTableSpans rows after row 0, which is
@@ -1035,10 +1040,11 @@ struct PackedSteps {
 
     // Rows 1 to -i (i < 0), the last's crossing at end[-1]: indexed up to zero from the end, the
     // rows' places too.
-    template <class Shift>
-    [[gnu::always_inline]] void Rows(int64_t i, int32_t* end, Shift shift)
+    // (From kRowReach, or the longer table where given.)
+    template <class Shift, int kRows = kCurveTableSpans>
+    [[gnu::always_inline]] void Rows(int64_t i, int32_t* end, Shift shift, const RowReach<kRows>& table = kRowReach)
     {
-        const int64_t* reach = kRowReach.at + 1 - i;
+        const int64_t* reach = table.at + 1 - i;
         asm("" : "+r"(end), "+r"(reach));
         do {
 #if defined(__x86_64__)
@@ -1048,7 +1054,7 @@ struct PackedSteps {
             Advance(shift);
             asm goto("cmpq (%[reach],%[i],8), %[p]\n\tjl %l[more]"
                      :
-                     : [p] "r"(p), [reach] "r"(reach), [i] "r"(i), "m"(kRowReach)
+                     : [p] "r"(p), [reach] "r"(reach), [i] "r"(i), "m"(table)
                      : "cc"
                      : more);
 #else
@@ -1100,7 +1106,7 @@ struct PackedEnd {
 };
 
 // Packed steps of a curve of any rows, none moving y by more than a row, in runs of fewer than
-// kCurveTableSpans rows, y taken from the last row reached before each. Where y less any of the
+// kLongRunRows rows, y taken from the last row reached before each. Where y less any of the
 // curve's rows fits half the packed value. Gives where the steps end.
 template <class Shift>
 [[gnu::always_inline]] inline PackedEnd StepLongCurvePackedBody(const CurveSteps& c, int64_t rowFirst, int64_t rows, int32_t* out,
@@ -1109,8 +1115,8 @@ template <class Shift>
     PackedSteps s = StartPackedRows(c, rowFirst, out, shift);
     ++out;
     for (int64_t left = rows - 1; left > 0;) {
-        const int64_t count = std::min<int64_t>(left, kCurveTableSpans - 1);
-        s.Rows(-count, out + count, shift);
+        const int64_t count = std::min<int64_t>(left, kLongRunRows - 1);
+        s.Rows(-count, out + count, shift, kLongRowReach);
         s.p -= uint64_t(count) << 48;
         out += count;
         left -= count;
