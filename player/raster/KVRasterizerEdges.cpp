@@ -844,6 +844,12 @@ int32_t ClampX(int64_t x)
 {
     return static_cast<int32_t>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX));
 }
+// ClampX out of line, for the rare x that does not fit where the test comes first (inline, the
+// compiler would work the clamp out for every x and pick).
+[[gnu::noinline]] int32_t ClampXFar(int64_t x)
+{
+    return ClampX(x);
+}
 
 // Rows first..end - 1 of a straight edge, x advancing by slope per row.
 template <bool kClamp>
@@ -1384,7 +1390,7 @@ template <class Pending, class Shift = StepShift>
     if (rows == 1 && y0 == int64_t(e.rowFirst) << 16) {
         // (Clamped only where x does not fit: one compare on the usual path.)
         const int64_t x0 = e.x0;
-        *out = int64_t(int32_t(x0)) == x0 ? int32_t(x0) : ClampX(x0);
+        *out = int64_t(int32_t(x0)) == x0 ? int32_t(x0) : ClampXFar(x0);
         return;
     }
     if (!e.curved) {
