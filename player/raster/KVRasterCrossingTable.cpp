@@ -2,6 +2,8 @@
 #include "player/raster/KVRasterCrossingTable.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 #include "player/raster/KVRasterFillStyle.h"
 
@@ -72,23 +74,30 @@ void KVRasterCrossingTable::BuildIndex()
     uint32_t* const startCounts = m_startOffset.data() + 2;
     uint32_t* const endCounts = m_endsBefore.data();
     const EdgeRows* const edgeRows = m_edgeRows.data();
-    for (uint32_t edge = 0; edge < static_cast<uint32_t>(edges); ++edge) {
-        const int32_t first = edgeRows[edge].first;
-        const int32_t end = edgeRows[edge].end;
+    const EdgeRows* const rowsEnd = edgeRows + edges;
+    for (const EdgeRows* e = edgeRows; e != rowsEnd; ++e) {
+        const int64_t first = e->first, end = e->end;
         ++startCounts[first];
         ++endCounts[(end + kBlockRows - 1) >> kBlockShift];
-        xs[edgeRows[edge].offset + (end - first)] = kEndedX;
-        if (end - first > kShortRows)
-            m_longEdges.push_back(edge);
+        xs[e->offset + (end - first)] = kEndedX;
+        if (end - first > kShortRows) [[unlikely]]
+            m_longEdges.push_back(static_cast<uint32_t>(e - edgeRows));
     }
     for (size_t i = 2; i < m_startOffset.size(); ++i)
         m_startOffset[i] += m_startOffset[i - 1];
     for (size_t i = 1; i < m_endsBefore.size(); ++i)
         m_endsBefore[i] += m_endsBefore[i - 1];
     m_starts.resize(m_startOffset.back());
-    for (uint32_t edge = 0; edge < static_cast<uint32_t>(edges); ++edge) {
-        const EdgeRows& e = m_edgeRows[edge];
-        m_starts[m_startOffset[static_cast<size_t>(e.first) + 1]++] = {edge, e.end, e.offset};
+    // A start is the edge's rows record with its number in place of its first row.
+    static_assert(sizeof(Start) == sizeof(EdgeRows) && offsetof(Start, end) == offsetof(EdgeRows, end) &&
+                  offsetof(Start, offset) == offsetof(EdgeRows, offset));
+    Start* const starts = m_starts.data();
+    uint32_t* const next = m_startOffset.data() + 1;
+    uint32_t edge = 0;
+    for (const EdgeRows* e = edgeRows; e != rowsEnd; ++e, ++edge) {
+        Start& start = starts[next[e->first]++];
+        std::memcpy(&start, e, sizeof start);
+        start.edge = edge;
     }
 }
 

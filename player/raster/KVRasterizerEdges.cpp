@@ -6,6 +6,8 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "player/raster/KVRasterCurveBulge.h"
@@ -842,16 +844,63 @@ int32_t ClampX(int64_t x)
 {
     return static_cast<int32_t>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX));
 }
+// ClampX out of line, for the rare x that does not fit where the test comes first (inline, the
+// compiler would work the clamp out for every x and pick).
+[[gnu::noinline]] int32_t ClampXFar(int64_t x)
+{
+    return ClampX(x);
+}
 
 // Rows first..end - 1 of a straight edge, x advancing by slope per row.
 template <bool kClamp>
 void StepLine(int64_t x, int64_t slope, int64_t rows, int32_t* out)
 {
-    for (int64_t i = 0; i < rows; ++i) {
-        out[i] = kClamp ? ClampX(x) : static_cast<int32_t>(x);
-        x += slope;
+    if constexpr (!kClamp) {
+        // Every x fits 32 bits, so the low halves step alone: the same values, four to a vector
+        // add (the 64-bit sums took two adds and a shuffle for four).
+        uint32_t x32 = static_cast<uint32_t>(x);
+        const uint32_t slope32 = static_cast<uint32_t>(slope);
+        for (int64_t i = 0; i < rows; ++i) {
+            out[i] = static_cast<int32_t>(x32);
+            x32 += slope32;
+        }
+    } else {
+        for (int64_t i = 0; i < rows; ++i) {
+            out[i] = ClampX(x);
+            x += slope;
+        }
     }
 }
+
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+#define KV_RASTER_STEP_WIDE 1
+// StepLine<false> in code built for AVX2: eight rows to a store, and the last eight rows stored
+// ending at the last (over rows already written) instead of a tail of single rows.
+[[gnu::always_inline]] inline void StepLineWide(int64_t x, int64_t slope, int64_t rows, int32_t* out)
+{
+    uint32_t x32 = static_cast<uint32_t>(x);
+    const uint32_t slope32 = static_cast<uint32_t>(slope);
+    if (rows < 8) {
+        for (int64_t i = 0; i < rows; ++i) {
+            out[i] = static_cast<int32_t>(x32);
+            x32 += slope32;
+        }
+        return;
+    }
+    using Lanes = uint32_t __attribute__((vector_size(32)));
+    constexpr Lanes kLane = {0, 1, 2, 3, 4, 5, 6, 7};
+    const Lanes slopes = slope32 * kLane;
+    Lanes v = x32 + slopes;
+    const Lanes eight = Lanes{} + 8 * slope32;
+    int32_t* const last = out + rows - 8;
+    for (; out < last; out += 8) {
+        std::memcpy(out, &v, sizeof v);
+        v += eight;
+    }
+    const Lanes tail = (x32 + slope32 * static_cast<uint32_t>(rows - 8)) + slopes;
+    std::memcpy(last, &tail, sizeof tail);
+}
+#endif
 
 // Forward differencing of a curve: each row takes x where the curve's y first reaches the row's
 // y, or where its steps run out. Rows before `sure` are reached within the steps (checked by the
@@ -961,17 +1010,22 @@ constexpr CurveTable kCurveTable = MakeCurveTable();
 
 // Where a short curve's packed steps reach each row: StepCurvePacked's values with y taken from
 // the first row, so row m is reached at m 2^48 less 2^31.
+template <int kRows>
 struct RowReach {
-    int64_t at[kCurveTableSpans];
+    int64_t at[kRows];
 };
-constexpr RowReach MakeRowReach()
+template <int kRows>
+constexpr RowReach<kRows> MakeRowReach()
 {
-    RowReach reach{};
-    for (int m = 0; m < kCurveTableSpans; ++m)
+    RowReach<kRows> reach{};
+    for (int m = 0; m < kRows; ++m)
         reach.at[m] = (int64_t(m) << 48) - (int64_t(1) << 31);
     return reach;
 }
-constexpr RowReach kRowReach = MakeRowReach();
+constexpr RowReach<kCurveTableSpans> kRowReach = MakeRowReach<kCurveTableSpans>();
+// The same for a long curve's runs of rows (fewer runs, each with its few instructions).
+constexpr int kLongRunRows = 256;
+constexpr RowReach<kLongRunRows> kLongRowReach = MakeRowReach<kLongRunRows>();
 
 // StepCurvePacked's steps where no step moves y by more than a row (so every row after the first
 // takes a step before its test), over fewer than kCurveTableSpans rows after row 0, which is
@@ -980,34 +1034,38 @@ constexpr RowReach kRowReach = MakeRowReach();
 struct PackedSteps {
     uint64_t p, step, acc;
 
-    [[gnu::always_inline]] void Advance()
+    // (shift is always 8: see StepShift.)
+    template <class Shift>
+    [[gnu::always_inline]] void Advance(Shift shift)
     {
         constexpr uint64_t kFractionMask = ~(uint64_t(0xFF) << 24);
         // The shifted step carries x's bias over 256, taken off as it is added.
-        p += (uint64_t(int64_t(step) >> 8) & kFractionMask) - (kPackedBias >> 8);
+        p += (uint64_t(int64_t(step) >> shift) & kFractionMask) - (kPackedBias >> 8);
         step += acc;
     }
 
     // Rows 1 to -i (i < 0), the last's crossing at end[-1]: indexed up to zero from the end, the
     // rows' places too.
-    [[gnu::always_inline]] void Rows(int64_t i, int32_t* end)
+    // (From kRowReach, or the longer table where given.)
+    template <class Shift, int kRows = kCurveTableSpans>
+    [[gnu::always_inline]] void Rows(int64_t i, int32_t* end, Shift shift, const RowReach<kRows>& table = kRowReach)
     {
-        const int64_t* reach = kRowReach.at + 1 - i;
+        const int64_t* reach = table.at + 1 - i;
         asm("" : "+r"(end), "+r"(reach));
         do {
 #if defined(__x86_64__)
             // The place is compared where it lies (the compiler would load it into a register
             // first, one more instruction a row).
         more:
-            Advance();
+            Advance(shift);
             asm goto("cmpq (%[reach],%[i],8), %[p]\n\tjl %l[more]"
                      :
-                     : [p] "r"(p), [reach] "r"(reach), [i] "r"(i), "m"(kRowReach)
+                     : [p] "r"(p), [reach] "r"(reach), [i] "r"(i), "m"(table)
                      : "cc"
                      : more);
 #else
             do
-                Advance();
+                Advance(shift);
             while (int64_t(p) < reach[i]);
 #endif
             end[i] = static_cast<int32_t>(static_cast<uint32_t>(p));
@@ -1017,44 +1075,90 @@ struct PackedSteps {
     static constexpr uint64_t kPackedBias = uint64_t(1) << 31;
 };
 
+// The packed steps' shift count (8). Code built for BMI2 keeps it in a register (StepShiftWide), so
+// that a step's shifted copy of its size is one sarx, not a copy and a shift.
+using StepShift = std::integral_constant<int, 8>;
+
 // StepCurvePacked's values with y taken from the first row, and the first row's crossing.
-[[gnu::always_inline]] inline PackedSteps StartPackedRows(const CurveSteps& c, int64_t rowFirst, int32_t* out)
+template <class Shift>
+[[gnu::always_inline]] inline PackedSteps StartPackedRows(const CurveSteps& c, int64_t rowFirst, int32_t* out, Shift shift)
 {
     constexpr uint64_t kBias = PackedSteps::kPackedBias;
     PackedSteps s{(uint64_t(c.py - (rowFirst << 16)) << 32) + uint64_t(c.px),
                   (uint64_t(c.yStep) << 32) + uint64_t(c.xStep) + kBias, (uint64_t(c.yAcc) << 32) + uint64_t(c.xAcc)};
     // (The first row's place is kRowReach.at[0].)
     while (int64_t(s.p) < -int64_t(kBias))
-        s.Advance();
+        s.Advance(shift);
     *out = static_cast<int32_t>(static_cast<uint32_t>(s.p));
     return s;
 }
 
 // Packed steps of a curve of fewer than kCurveTableSpans rows, none moving y by more than a row.
-[[gnu::always_inline]] inline void StepShortCurvePacked(const CurveSteps& c, int64_t rowFirst, int64_t rows, int32_t* out)
+template <class Shift = StepShift>
+[[gnu::always_inline]] inline void StepShortCurvePacked(const CurveSteps& c, int64_t rowFirst, int64_t rows, int32_t* out,
+                                                        Shift shift = {})
 {
-    PackedSteps s = StartPackedRows(c, rowFirst, out);
+    PackedSteps s = StartPackedRows(c, rowFirst, out, shift);
     const int64_t i = 1 - rows;
     if (i == 0)
         return;
-    s.Rows(i, out + rows);
+    s.Rows(i, out + rows, shift);
 }
 
+// Where packed steps end: the position, y taken from the last row, and the step's sizes. (Two
+// words, handed back in registers: the whole PackedSteps would be stored at every step.)
+struct PackedEnd {
+    uint64_t p, step;
+};
+
 // Packed steps of a curve of any rows, none moving y by more than a row, in runs of fewer than
-// kCurveTableSpans rows, y taken from the last row reached before each. Where y less any of the
-// curve's rows fits half the packed value.
-[[gnu::noinline]] void StepLongCurvePacked(const CurveSteps& c, int64_t rowFirst, int64_t rows, int32_t* out)
+// kLongRunRows rows, y taken from the last row reached before each. Where y less any of the
+// curve's rows fits half the packed value. Gives where the steps end.
+template <class Shift>
+[[gnu::always_inline]] inline PackedEnd StepLongCurvePackedBody(const CurveSteps& c, int64_t rowFirst, int64_t rows, int32_t* out,
+                                                                  Shift shift)
 {
-    PackedSteps s = StartPackedRows(c, rowFirst, out);
+    PackedSteps s = StartPackedRows(c, rowFirst, out, shift);
     ++out;
     for (int64_t left = rows - 1; left > 0;) {
-        const int64_t count = std::min<int64_t>(left, kCurveTableSpans - 1);
-        s.Rows(-count, out + count);
+        const int64_t count = std::min<int64_t>(left, kLongRunRows - 1);
+        s.Rows(-count, out + count, shift, kLongRowReach);
         s.p -= uint64_t(count) << 48;
         out += count;
         left -= count;
     }
+    return {s.p, s.step};
 }
+[[gnu::noinline]] void StepLongCurvePacked(const CurveSteps& c, int64_t rowFirst, int64_t rows, int32_t* out)
+{
+    StepLongCurvePackedBody(c, rowFirst, rows, out, StepShift{});
+}
+// The same handing back where the steps end (for the few curves whose last rows are stepped on
+// counted, StepLongCurveRest).
+[[gnu::noinline]] PackedEnd StepLongCurvePackedEnd(const CurveSteps& c, int64_t rowFirst, int64_t rows, int32_t* out)
+{
+    return StepLongCurvePackedBody(c, rowFirst, rows, out, StepShift{});
+}
+
+#if defined(KV_RASTER_STEP_WIDE)
+// The shift count in a register the compiler cannot see through.
+[[gnu::always_inline]] inline int64_t StepShiftWide()
+{
+    int64_t shift = StepShift::value;
+    asm("" : "+r"(shift));
+    return shift;
+}
+[[gnu::noinline, gnu::target("avx2,bmi,bmi2")]] void StepLongCurvePackedWide(const CurveSteps& c, int64_t rowFirst, int64_t rows,
+                                                                            int32_t* out)
+{
+    StepLongCurvePackedBody(c, rowFirst, rows, out, StepShiftWide());
+}
+// Whether this processor runs the stepping built for BMI2 and AVX2; asked once per loop of pieces.
+[[gnu::always_inline]] inline bool HasWideSteps()
+{
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+}
+#endif
 
 // x stays below this far from zero, so no crossing needs clamping to 32 bits.
 constexpr int64_t kNoClampLimit = INT32_MAX - 4;
@@ -1080,14 +1184,95 @@ template <class Pending>
         StepLine<true>(x, slope, rows, out);
 }
 
+// A short curve whose control point lies within a row of its rounded ends' rows (every piece
+// split at its y-extremum: rounding moves an end by half a row) reaches every row within its
+// steps: its steps lag the curve by at most |y0 - 2 cy + y1| / n plus a few hundred for the
+// rounding, under 49,500 for any such curve of fewer than 64 rows, and the last row lies a
+// whole row above y1. One within +-2^29 keeps x inside 1.5 times that (its steps trace a
+// curve whose points lie within twice the largest): neither bound is needed. (For curves of
+// fewer than kCurveTableSpans rows.)
+template <class Pending>
+[[gnu::always_inline]] inline bool IsNearCurve(const Pending& e)
+{
+    constexpr int64_t kNearLimit = int64_t(1) << 29;
+    // (Each x lies within +-2^29 exactly when its value plus 2^29 has no bit from 2^30 up.)
+    const uint64_t nearBits = uint64_t(e.x0 + kNearLimit) | uint64_t(e.cx + kNearLimit) | uint64_t(e.x1 + kNearLimit);
+    // (y0 - 0x10000 <= cy <= y1 + 0x10000 as one unsigned compare.)
+    return uint64_t(e.cy - e.y0 + 0x10000) <= uint64_t(e.y1 - e.y0 + 0x20000) && nearBits < uint64_t(2 * kNearLimit);
+}
+
 // The forward differencing steps of a curve piece, and whether it is near (IsNearCurve).
 template <class Pending>
-CurveSteps CurveStepsOf(const Pending& e, bool& near);
+[[gnu::always_inline]] inline CurveSteps CurveStepsOf(const Pending& e, bool& near)
+{
+    const int64_t y0 = e.y0, y1 = e.y1;
+    const int64_t span = (y1 - y0) >> 16;
+    const int64_t n = std::min<int64_t>(span * 2 + 2, 32767);
+    int64_t twoDt, twoDt2;
+    if (span < kCurveTableSpans) {
+        twoDt = kCurveTable.twoDt[span];
+        twoDt2 = kCurveTable.twoDt2[span];
+    } else {
+        const int64_t dt = 0x1000000 / n;
+        twoDt = 2 * dt;
+        twoDt2 = 2 * ((dt * dt) >> 24);
+    }
+    CurveSteps c;
+    c.xStep = ((e.cx - e.x0) * twoDt) >> 16;
+    c.xAcc = ((e.x0 - 2 * e.cx + e.x1) * twoDt2) >> 16;
+    c.yStep = ((e.cy - y0) * twoDt) >> 16;
+    c.yAcc = ((y0 - 2 * e.cy + y1) * twoDt2) >> 16;
+    c.px = e.x0;
+    c.py = y0;
+    c.n = n;
+    near = span < kCurveTableSpans && IsNearCurve(e);
+    return c;
+}
+
+// A long curve whose steps may run out before its last rows (those from `sure` on; x needs no
+// clamp, yAcc != 0): the rows before stepped packed where StepLongCurvePacked may step them (as
+// StepCurveBounded tells), the rest on with StepCurve's counted steps, the count worked out from
+// the y step size reached. False where they may not be packed.
+[[gnu::noinline]] bool StepLongCurveRest(const CurveSteps& c, int64_t y0, int64_t rowFirst, int64_t sure, int64_t rowEnd,
+                                         int32_t* out)
+{
+    constexpr uint64_t kHalf = uint64_t(1) << 31;
+    const int64_t n = c.n, pairs = n * (n - 1) / 2;
+    const uint64_t sizeBits = (uint64_t(c.xStep) + kHalf) | (uint64_t(c.xStep + n * c.xAcc) + kHalf) |
+                              (uint64_t(c.yStep) + kHalf) | (uint64_t(c.yStep + n * c.yAcc) + kHalf);
+    const int64_t yMove = ((n * Abs64(c.yStep) + Abs64(c.yAcc) * pairs) >> 8) + n + 1;
+    const int64_t yFar = std::max(Abs64((rowFirst << 16) - y0), Abs64((rowEnd << 16) - y0));
+    if (sizeBits >= 2 * kHalf || Abs64(y0) + yMove >= kNoClampLimit || yFar + yMove >= kNoClampLimit ||
+        std::max(c.yStep, c.yStep + n * c.yAcc) >= (int64_t(0x10001) << 8))
+        return false;
+    const int64_t packedRows = sure - rowFirst;
+    const PackedEnd end = StepLongCurvePackedEnd(c, rowFirst, packedRows, out);
+    constexpr int64_t kBias = int64_t(1) << 31;
+    CurveSteps d = c;
+    // (x lies within +-2^31 in the low half, so y is the high half of p + 2^31; y is taken from
+    // the last row stepped.)
+    const int64_t above = (int64_t(end.p) + kBias) >> 32;
+    d.px = int64_t(end.p) - (above << 32);
+    d.py = ((sure - 1) << 16) + above;
+    d.yStep = int64_t(end.step) >> 32;
+    d.xStep = int64_t(uint32_t(end.step)) - kBias;
+    int64_t steps = (d.yStep - c.yStep) / c.yAcc;
+    out += packedRows;
+    int64_t rowY = sure << 16;
+    for (int64_t r = sure; r < rowEnd; ++r, rowY += 0x10000) {
+        while (d.py < rowY && steps < n) {
+            d.Advance();
+            ++steps;
+        }
+        *out++ = static_cast<int32_t>(d.px);
+    }
+    return true;
+}
 
 // A curve whose rows or x need bounding (far out, long, or turning in y), or a near one with a
 // long leg in x: its steps counted where they may run out, x clamped where it may leave 32 bits.
 // Its steps are worked out again here, so the usual path keeps them in registers.
-template <class Pending>
+template <class Pending, bool kWide>
 [[gnu::noinline]] void StepCurveBounded(const Pending& e, int32_t* out)
 {
     bool near = false;
@@ -1128,13 +1313,26 @@ template <class Pending>
                     // distance from the first or last row.
                     const int64_t rows = int64_t(e.rowEnd) - e.rowFirst;
                     const int64_t yFar = std::max(Abs64((int64_t(e.rowFirst) << 16) - y0), Abs64((int64_t(e.rowEnd) << 16) - y0));
-                    if (std::max(c.yStep, c.yStep + n * c.yAcc) < (int64_t(0x10001) << 8) && yFar + yMove < kNoClampLimit)
+                    if (std::max(c.yStep, c.yStep + n * c.yAcc) < (int64_t(0x10001) << 8) && yFar + yMove < kNoClampLimit) {
+#if defined(KV_RASTER_STEP_WIDE)
+                        if constexpr (kWide) {
+                            StepLongCurvePackedWide(c, e.rowFirst, rows, out);
+                            return;
+                        }
+#endif
                         StepLongCurvePacked(c, e.rowFirst, rows, out);
-                    else
+                    } else {
                         StepCurvePacked(c, e.rowFirst, rows, out);
+                    }
                     return;
                 }
             }
+        }
+        // The rows surely reached packed, the rest counted: a long curve's rounded second step
+        // size can end its steps a row or two short of y1.
+        if (n > 2 * kCurveTableSpans && sure < e.rowEnd && sure > e.rowFirst && !clamp && c.yAcc != 0) [[unlikely]] {
+            if (StepLongCurveRest(c, y0, e.rowFirst, sure, e.rowEnd, out))
+                return;
         }
     }
     if (!clamp)
@@ -1143,28 +1341,11 @@ template <class Pending>
         StepCurve<true>(c, e.rowFirst, sure, e.rowEnd, out);
 }
 
-// A short curve whose control point lies within a row of its rounded ends' rows (every piece
-// split at its y-extremum: rounding moves an end by half a row) reaches every row within its
-// steps: its steps lag the curve by at most |y0 - 2 cy + y1| / n plus a few hundred for the
-// rounding, under 49,500 for any such curve of fewer than 64 rows, and the last row lies a
-// whole row above y1. One within +-2^29 keeps x inside 1.5 times that (its steps trace a
-// curve whose points lie within twice the largest): neither bound is needed. (For curves of
-// fewer than kCurveTableSpans rows.)
-template <class Pending>
-[[gnu::always_inline]] inline bool IsNearCurve(const Pending& e)
-{
-    constexpr int64_t kNearLimit = int64_t(1) << 29;
-    // (Each x lies within +-2^29 exactly when its value plus 2^29 has no bit from 2^30 up.)
-    const uint64_t nearBits = uint64_t(e.x0 + kNearLimit) | uint64_t(e.cx + kNearLimit) | uint64_t(e.x1 + kNearLimit);
-    // (y0 - 0x10000 <= cy <= y1 + 0x10000 as one unsigned compare.)
-    return uint64_t(e.cy - e.y0 + 0x10000) <= uint64_t(e.y1 - e.y0 + 0x20000) && nearBits < uint64_t(2 * kNearLimit);
-}
-
 // A curve piece's crossings. Inlined into the loops that step pieces: with each row's place read
 // from kRowReach the steps fit the registers those loops leave free (called, it saved three of
 // its own for every curve).
-template <class Pending>
-[[gnu::always_inline]] inline void StepCurvePiece(const Pending& e, int32_t* out)
+template <class Pending, class Shift>
+[[gnu::always_inline]] inline void StepCurvePiece(const Pending& e, int32_t* out, Shift shift)
 {
     const int64_t y0 = e.y0, x0 = e.x0, cx = e.cx;
     const int64_t height = e.y1 - y0, down = e.cy - y0;   // (the control point's y from y0)
@@ -1191,23 +1372,25 @@ template <class Pending>
         c.n = 2 * (span + 1);
         // No y step of such a curve passes a whole row (checked exhaustively outside the tree:
         // at most 0x10000 for every span and control y it may have).
-        StepShortCurvePacked(c, e.rowFirst, int64_t(e.rowEnd) - e.rowFirst, out);
+        StepShortCurvePacked(c, e.rowFirst, int64_t(e.rowEnd) - e.rowFirst, out, shift);
         return;
     }
-    StepCurveBounded(e, out);
+    StepCurveBounded<Pending, !std::is_same_v<Shift, StepShift>>(e, out);
 }
 
 // Writes the piece's crossings, one per row, from `out` on; inlined where pieces are stepped in
 // a loop (the usual paths need few registers, the rare ones are called).
-template <class Pending>
-[[gnu::always_inline]] inline void StepPiece(const Pending& e, int32_t* out)
+template <class Pending, class Shift = StepShift>
+[[gnu::always_inline]] inline void StepPiece(const Pending& e, int32_t* out, Shift shift = {})
 {
     const int64_t y0 = e.y0, y1 = e.y1;
     const int64_t rows = int64_t(e.rowEnd) - e.rowFirst;
     // A lone row that starts the piece is crossed at its start, whatever the piece's kind (no
     // step has moved it yet; a curve's first row needs none).
     if (rows == 1 && y0 == int64_t(e.rowFirst) << 16) {
-        *out = ClampX(e.x0);
+        // (Clamped only where x does not fit: one compare on the usual path.)
+        const int64_t x0 = e.x0;
+        *out = int64_t(int32_t(x0)) == x0 ? int32_t(x0) : ClampXFar(x0);
         return;
     }
     if (!e.curved) {
@@ -1220,48 +1403,88 @@ template <class Pending>
         const int64_t skipped = e.rowFirst - (y0 >> 16);
         const int64_t slope = (e.x1 - e.x0) / ((y1 - y0) >> 16);
         const int64_t x = e.x0 + slope * skipped;
-        if (std::max(Abs64(e.x0), Abs64(e.x1)) + rows + 2 < kNoClampLimit)
+        // Ends within +-2^30 keep every x inside 32 bits (x stays between them, give or take one a
+        // row, and a piece has fewer rows than a pass has crossings, kMaxCrossings).
+        constexpr int64_t kLineNear = int64_t(1) << 30;
+        static_assert(kLineNear + KVRasterCrossingTable::kMaxCrossings + 2 < kNoClampLimit);
+        if ((uint64_t(e.x0 + kLineNear) | uint64_t(e.x1 + kLineNear)) < uint64_t(2 * kLineNear)) {
+#if defined(KV_RASTER_STEP_WIDE)
+            if constexpr (!std::is_same_v<Shift, StepShift>) {
+                StepLineWide(x, slope, rows, out);
+                return;
+            }
+#endif
             StepLine<false>(x, slope, rows, out);
-        else
+        } else {
             StepLine<true>(x, slope, rows, out);
+        }
         return;
     }
-    StepCurvePiece(e, out);
+    StepCurvePiece(e, out, shift);
 }
 
-template <class Pending>
-CurveSteps CurveStepsOf(const Pending& e, bool& near)
+template <class Pending, class Shift>
+[[gnu::always_inline]] inline void StepEdgesLoop(const Pending* edges, size_t begin, size_t end, KVRasterCrossingTable& table,
+                                                 Shift shift)
 {
-    const int64_t y0 = e.y0, y1 = e.y1;
-    const int64_t span = (y1 - y0) >> 16;
-    const int64_t n = std::min<int64_t>(span * 2 + 2, 32767);
-    int64_t twoDt, twoDt2;
-    if (span < kCurveTableSpans) {
-        twoDt = kCurveTable.twoDt[span];
-        twoDt2 = kCurveTable.twoDt2[span];
-    } else {
-        const int64_t dt = 0x1000000 / n;
-        twoDt = 2 * dt;
-        twoDt2 = 2 * ((dt * dt) >> 24);
-    }
-    CurveSteps c;
-    c.xStep = ((e.cx - e.x0) * twoDt) >> 16;
-    c.xAcc = ((e.x0 - 2 * e.cx + e.x1) * twoDt2) >> 16;
-    c.yStep = ((e.cy - y0) * twoDt) >> 16;
-    c.yAcc = ((y0 - 2 * e.cy + y1) * twoDt2) >> 16;
-    c.px = e.x0;
-    c.py = y0;
-    c.n = n;
-    near = span < kCurveTableSpans && IsNearCurve(e);
-    return c;
+    const Pending* const edgesEnd = edges + end;
+    for (const Pending* e = edges + begin; e != edgesEnd; ++e)
+        StepPiece(*e, table.EdgeXs(e->edge) + e->skip, shift);
 }
+
+// A stroke list's pieces, from the table's record of the list's first edge (each record has its
+// edge's first row too) and the table's crossings.
+template <class Pending, class Shift>
+[[gnu::always_inline]] inline void StepListLoop(const Pending* pieces, size_t begin, size_t end,
+                                                const KVRasterCrossingTable::EdgeRows* rows, uintptr_t xs, Shift shift)
+{
+    // Each piece's crossings start at its first row's place among its edge's.
+    // (Most pieces follow one of their own edge: its first row's place is kept for them.)
+    // The address of the edge's row 0 is kept as a number: as a pointer it may lie before the
+    // table (a piece's own rows always lie inside).
+    uint32_t lastEdge = UINT32_MAX;
+    uintptr_t lastRow0 = 0;
+    // (A pointer, not an index: the loop keeps one register fewer.)
+    const Pending* const piecesEnd = pieces + end;
+    for (const Pending* piece = pieces + begin; piece != piecesEnd; ++piece) {
+        const Pending& p = *piece;
+        if (p.edge != lastEdge) {
+            lastEdge = p.edge;
+            const KVRasterCrossingTable::EdgeRows& edge = rows[p.edge];
+            lastRow0 = xs + uintptr_t((edge.offset - edge.first) * int64_t(sizeof(int32_t)));
+        }
+        StepPiece(p, reinterpret_cast<int32_t*>(lastRow0 + uintptr_t(int64_t(p.rowFirst) * int64_t(sizeof(int32_t)))), shift);
+    }
+}
+
+#if defined(KV_RASTER_STEP_WIDE)
+// The loops built for BMI2 and AVX2: a curve step one instruction shorter, lines eight rows to a
+// vector add.
+template <class Pending>
+[[gnu::noinline, gnu::target("avx2,bmi,bmi2")]] void StepEdgesWide(const Pending* edges, size_t begin, size_t end,
+                                                                  KVRasterCrossingTable& table)
+{
+    StepEdgesLoop(edges, begin, end, table, StepShiftWide());
+}
+template <class Pending>
+[[gnu::noinline, gnu::target("avx2,bmi,bmi2")]] void StepListWide(const Pending* pieces, size_t begin, size_t end,
+                                                                 const KVRasterCrossingTable::EdgeRows* rows, uintptr_t xs)
+{
+    StepListLoop(pieces, begin, end, rows, xs, StepShiftWide());
+}
+#endif
 
 } // namespace
 
 void KVRasterizer::StepEdges(const PendingEdge* edges, size_t begin, size_t end, KVRasterCrossingTable& table)
 {
-    for (size_t i = begin; i < end; ++i)
-        StepPiece(edges[i], table.EdgeXs(edges[i].edge) + edges[i].skip);
+#if defined(KV_RASTER_STEP_WIDE)
+    if (HasWideSteps()) {
+        StepEdgesWide(edges, begin, end, table);
+        return;
+    }
+#endif
+    StepEdgesLoop(edges, begin, end, table, StepShift{});
 }
 
 void KVRasterizer::StepEdgeInto(const PendingEdge& e, int32_t* out)
@@ -1273,25 +1496,15 @@ void KVRasterizer::StepEdgeInto(const PendingEdge& e, int32_t* out)
 // without a call each.
 void KVRasterizer::StepListPieces(const StrokeList& list, size_t begin, size_t end)
 {
-    // Each piece's crossings start at its first row's place among its edge's.
-    // (Most pieces follow one of their own edge: its first row's place is kept for them.)
-    const PendingEdge* pieces = list.pieces.data();
-    // The table's record of the list's first edge (each record has its edge's first row too).
     const KVRasterCrossingTable::EdgeRows* const rows = &m_crossings.GetEdgeRows(list.edgeBase);
     const uintptr_t xs = reinterpret_cast<uintptr_t>(m_crossings.Crossings());
-    // The address of the edge's row 0 is kept as a number: as a pointer it may lie before the
-    // table (a piece's own rows always lie inside).
-    uint32_t lastEdge = UINT32_MAX;
-    uintptr_t lastRow0 = 0;
-    for (size_t i = begin; i < end; ++i) {
-        const PendingEdge& p = pieces[i];
-        if (p.edge != lastEdge) {
-            lastEdge = p.edge;
-            const KVRasterCrossingTable::EdgeRows& edge = rows[p.edge];
-            lastRow0 = xs + uintptr_t((edge.offset - edge.first) * int64_t(sizeof(int32_t)));
-        }
-        StepPiece(p, reinterpret_cast<int32_t*>(lastRow0 + uintptr_t(int64_t(p.rowFirst) * int64_t(sizeof(int32_t)))));
+#if defined(KV_RASTER_STEP_WIDE)
+    if (HasWideSteps()) {
+        StepListWide(list.pieces.data(), begin, end, rows, xs);
+        return;
     }
+#endif
+    StepListLoop(list.pieces.data(), begin, end, rows, xs, StepShift{});
 }
 
 void KVRasterizer::StrokeWhole(const KVRasterEdgeWide& e, KVRasterFillStyle* line, int32_t width, bool split, int depth)
