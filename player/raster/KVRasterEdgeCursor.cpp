@@ -64,6 +64,11 @@ inline int64_t OrderKey(const KVRasterFreshEdge& a)
     return key;
 }
 
+// An entry as one 32-byte value: copied whole where the processor has 32-byte moves (a copy
+// through memcpy would be cut to the bytes not written again after it).
+using WholeEntry [[gnu::vector_size(32), gnu::aligned(8), gnu::may_alias]] = long long;
+static_assert(sizeof(WholeEntry) == sizeof(KVRasterActiveEdge), "an entry is one 32-byte value");
+
 // Writes a fresh edge out as a whole entry: no walk step taken yet.
 [[gnu::always_inline]] inline void PutFresh(KVRasterActiveEdge* out, const KVRasterFreshEdge& fresh)
 {
@@ -183,6 +188,12 @@ template <bool kAhead>
     // in most shapes and take their own function.
     const int row = m_row;
     if (table.StartsBegin(row) != table.StartsEnd(row)) {
+#if defined(__x86_64__)
+        if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2")) {
+            StepMergingWide<kAhead>(table);
+            return;
+        }
+#endif
         StepMerging<kAhead>(table);
         return;
     }
@@ -342,6 +353,20 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
 template <bool kAhead>
 void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
 {
+    StepMergingBody<kAhead, false>(table);
+}
+
+#if defined(__x86_64__)
+template <bool kAhead>
+[[gnu::target("avx2,bmi,bmi2")]] void KVRasterEdgeCursor::StepMergingWide(const KVRasterCrossingTable& table)
+{
+    StepMergingBody<kAhead, true>(table);
+}
+#endif
+
+template <bool kAhead, bool kWide>
+[[gnu::always_inline]] inline void KVRasterEdgeCursor::StepMergingBody(const KVRasterCrossingTable& table)
+{
     const int row = m_row;
     const int32_t* xs = table.Crossings();
     // The fresh edges were not looked at ahead. Where edges start they mostly start all over the
@@ -409,8 +434,12 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
         if constexpr (kAhead)
             __builtin_prefetch(aheadXs + in->base);
         const int64_t key = OrderKeyOf(x, in->edge);
-        // The entry's first eight bytes are the key (edge and the new x); the rest is copied.
-        std::memcpy(reinterpret_cast<char*>(out) + 8, reinterpret_cast<const char*>(in) + 8, sizeof *out - 8);
+        // The entry's first eight bytes are the key (edge and the new x); the rest is copied
+        // (with 32-byte moves, the whole entry and the key over it).
+        if constexpr (kWide)
+            *reinterpret_cast<WholeEntry*>(out) = *reinterpret_cast<const WholeEntry*>(in);
+        else
+            std::memcpy(reinterpret_cast<char*>(out) + 8, reinterpret_cast<const char*>(in) + 8, sizeof *out - 8);
         std::memcpy(out, &key, 8);
         // All rare: one test on the usual path. The entry out before holds the last key (the
         // greatest, also after a put-back), compared from there rather than carried in a register.

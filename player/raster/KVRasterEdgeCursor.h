@@ -84,6 +84,13 @@ private:
     // stepped into m_merged, which then becomes the list.
     template <bool kAhead>
     void StepMerging(const KVRasterCrossingTable& table);
+#if defined(__x86_64__)
+    // The same built for AVX2, where an entry is copied in one 32-byte move.
+    template <bool kAhead>
+    [[gnu::target("avx2,bmi,bmi2")]] void StepMergingWide(const KVRasterCrossingTable& table);
+#endif
+    template <bool kAhead, bool kWide>
+    void StepMergingBody(const KVRasterCrossingTable& table);
     template <bool kAhead>
     void StepAny(const KVRasterCrossingTable& table);
     void AddFresh(const KVRasterCrossingTable& table, uint32_t edge, int row);
