@@ -350,29 +350,10 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
     }
 }
 
-template <bool kAhead>
-void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
-{
-    StepMergingBody<kAhead, false>(table);
-}
-
-#if defined(__x86_64__)
-template <bool kAhead>
-[[gnu::target("avx2,bmi,bmi2")]] void KVRasterEdgeCursor::StepMergingWide(const KVRasterCrossingTable& table)
-{
-    StepMergingBody<kAhead, true>(table);
-}
-#endif
-
-template <bool kAhead, bool kWide>
-[[gnu::always_inline]] inline void KVRasterEdgeCursor::StepMergingBody(const KVRasterCrossingTable& table)
+[[gnu::always_inline]] inline size_t KVRasterEdgeCursor::MakeFresh(const KVRasterCrossingTable& table)
 {
     const int row = m_row;
     const int32_t* xs = table.Crossings();
-    // The fresh edges were not looked at ahead. Where edges start they mostly start all over the
-    // list, so the walk's chain is not followed through this step: the walk tests every step.
-    m_quietEnd = 0;
-    m_chained = 0;
     // A starting edge's first crossing is this sub-row's.
     const KVRasterCrossingTable::Start* const starts = table.StartsBegin(row);
     const size_t freshCount = static_cast<size_t>(table.StartsEnd(row) - starts);
@@ -404,8 +385,72 @@ template <bool kAhead, bool kWide>
         at->end = end;
         ++endCounts[end];
     }
+    return freshCount;
+}
+
+template <bool kAhead>
+void KVRasterEdgeCursor::StepInFresh(const KVRasterCrossingTable& table)
+{
+    StepOn<false, false, kAhead>(table.Crossings());
+    const size_t freshCount = MakeFresh(table);
+    // The fresh edges were not looked at ahead.
+    m_quietEnd = 0;
+    const size_t count = m_edges.size() - 1;
+    m_edges.resize(count + 1 + freshCount);
+    KVRasterActiveEdge* const e = m_edges.data() + 1;
+    // From the last fresh edge back: the listed edges after it move up as one block, past the
+    // places of the fresh edges not yet out; its place is found by halving.
+    KVRasterActiveEdge* listedEnd = e + count;
+    KVRasterActiveEdge* out = e + count + freshCount;
+    for (const KVRasterFreshEdge* fresh = m_fresh.data() + freshCount; fresh != m_fresh.data(); --fresh) {
+        const int64_t key = OrderKey(*fresh);
+        KVRasterActiveEdge* const at = std::partition_point(
+            e, listedEnd, [key](const KVRasterActiveEdge& a) { return OrderKey(a) < key; });
+        const size_t moved = static_cast<size_t>(listedEnd - at);
+        out -= moved;
+        std::memmove(static_cast<void*>(out), at, moved * sizeof *at);
+        listedEnd = at;
+        PutFresh(--out, *fresh);
+    }
+    // The edges before the first fresh one keep their places and steps.
+    m_chained = std::min(m_chained, static_cast<size_t>(out - e));
+}
+
+template <bool kAhead>
+void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
+{
+    if (m_endCounts[static_cast<size_t>(m_row)] == 0) {
+        StepInFresh<kAhead>(table);
+        return;
+    }
+    StepMergingBody<kAhead, false>(table);
+}
+
+#if defined(__x86_64__)
+template <bool kAhead>
+[[gnu::target("avx2,bmi,bmi2")]] void KVRasterEdgeCursor::StepMergingWide(const KVRasterCrossingTable& table)
+{
+    if (m_endCounts[static_cast<size_t>(m_row)] == 0) {
+        StepInFresh<kAhead>(table);
+        return;
+    }
+    StepMergingBody<kAhead, true>(table);
+}
+#endif
+
+template <bool kAhead, bool kWide>
+[[gnu::always_inline]] inline void KVRasterEdgeCursor::StepMergingBody(const KVRasterCrossingTable& table)
+{
+    const int row = m_row;
+    const int32_t* xs = table.Crossings();
+    // The fresh edges were not looked at ahead. Where edges start they mostly start all over the
+    // list, so the walk's chain is not followed through this step: the walk tests every step.
+    m_quietEnd = 0;
+    m_chained = 0;
+    const size_t freshCount = MakeFresh(table);
+    KVRasterFreshEdge* const freshBegin = m_fresh.data() + 1;
     // The edges that end here drop out below.
-    endCounts[row] = 0;
+    m_endCounts[static_cast<size_t>(row)] = 0;
     // As StepOn<true>, but into the other list with the fresh edges merged in as it goes: every
     // edge is copied once, where merging afterwards copied the list again.
     const KVRasterActiveEdge* in = m_edges.data() + 1;

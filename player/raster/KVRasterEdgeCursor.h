@@ -91,6 +91,13 @@ private:
 #endif
     template <bool kAhead, bool kWide>
     void StepMergingBody(const KVRasterCrossingTable& table);
+    // StepMerging on a sub-row where no listed edge ends: the list is stepped in place and the
+    // fresh edges are moved in from its end, so only the edges after the first fresh one move.
+    template <bool kAhead>
+    void StepInFresh(const KVRasterCrossingTable& table);
+    // Puts the edges that start on the cursor's sub-row in m_fresh, in order, and counts their
+    // ends; how many there are.
+    size_t MakeFresh(const KVRasterCrossingTable& table);
     template <bool kAhead>
     void StepAny(const KVRasterCrossingTable& table);
     void AddFresh(const KVRasterCrossingTable& table, uint32_t edge, int row);
