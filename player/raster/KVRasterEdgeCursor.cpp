@@ -69,6 +69,16 @@ inline int64_t OrderKey(const KVRasterFreshEdge& a)
 using WholeEntry [[gnu::vector_size(32), gnu::aligned(8), gnu::may_alias]] = long long;
 static_assert(sizeof(WholeEntry) == sizeof(KVRasterActiveEdge), "an entry is one 32-byte value");
 
+// Copies an entry, with kWide as one 32-byte value.
+template <bool kWide>
+[[gnu::always_inline]] inline void CopyEntry(KVRasterActiveEdge* to, const KVRasterActiveEdge* from)
+{
+    if constexpr (kWide)
+        *reinterpret_cast<WholeEntry*>(to) = *reinterpret_cast<const WholeEntry*>(from);
+    else
+        *to = *from;
+}
+
 // Writes a fresh edge out as a whole entry: no walk step taken yet.
 [[gnu::always_inline]] inline void PutFresh(KVRasterActiveEdge* out, const KVRasterFreshEdge& fresh)
 {
@@ -204,6 +214,12 @@ template <bool kAhead>
     // Most sub-rows see no edge end: only those that do look for ended edges.
     const int32_t* ends = m_endCounts.data() + row;
     if (ends[0] != 0) {
+#if defined(__x86_64__)
+        if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2")) {
+            StepDropsWide<kAhead>(table.Crossings());
+            return;
+        }
+#endif
         StepOn<true, false, kAhead>(table.Crossings());
     } else if ((ends[1] | ends[2]) != 0 || m_lookWait > 0) {
         // A look pays where it may find two quiet sub-rows or more.
@@ -225,6 +241,20 @@ void KVRasterEdgeCursor::StepQuiet(const int32_t* xs)
 
 template <bool kDrops, bool kLook, bool kAhead>
 void KVRasterEdgeCursor::StepOn(const int32_t* xs)
+{
+    StepOnBody<kDrops, kLook, kAhead, false>(xs);
+}
+
+#if defined(__x86_64__)
+template <bool kAhead>
+[[gnu::target("avx2,bmi,bmi2")]] void KVRasterEdgeCursor::StepDropsWide(const int32_t* xs)
+{
+    StepOnBody<true, false, kAhead, true>(xs);
+}
+#endif
+
+template <bool kDrops, bool kLook, bool kAhead, bool kWide>
+[[gnu::always_inline]] inline void KVRasterEdgeCursor::StepOnBody(const int32_t* xs)
 {
     // Edges that go on take their next crossing; those that ended drop out. Each is compared with
     // the one kept before it as it goes, and one out of order is put in place at once (edges
@@ -303,13 +333,13 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
                 }
                 continue;
             }
-            *kept = *in;
+            CopyEntry<kWide>(kept, in);
             lastKey = step(kept++, lastKey);
         }
         // Two edges a round: one loop test for both.
 #pragma GCC unroll 2
         for (; in != end; ++in) {
-            *kept = *in;
+            CopyEntry<kWide>(kept, in);
             lastKey = step(kept++, lastKey);
         }
         m_edges.resize(static_cast<size_t>(kept - m_edges.data()));
@@ -482,7 +512,7 @@ template <bool kAhead, bool kWide>
         // The entry's first eight bytes are the key (edge and the new x); the rest is copied
         // (with 32-byte moves, the whole entry and the key over it).
         if constexpr (kWide)
-            *reinterpret_cast<WholeEntry*>(out) = *reinterpret_cast<const WholeEntry*>(in);
+            CopyEntry<true>(out, in);
         else
             std::memcpy(reinterpret_cast<char*>(out) + 8, reinterpret_cast<const char*>(in) + 8, sizeof *out - 8);
         std::memcpy(out, &key, 8);

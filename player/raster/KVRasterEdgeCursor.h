@@ -78,6 +78,14 @@ private:
     // for the crossings some sub-rows on.
     template <bool kDrops, bool kLook, bool kAhead>
     void StepOn(const int32_t* xs);
+#if defined(__x86_64__)
+    // StepOn<true> built for AVX2: the entries kept after the first that drops move in one
+    // 32-byte copy.
+    template <bool kAhead>
+    [[gnu::target("avx2,bmi,bmi2")]] void StepDropsWide(const int32_t* xs);
+#endif
+    template <bool kDrops, bool kLook, bool kAhead, bool kWide>
+    void StepOnBody(const int32_t* xs);
     // A sub-row below m_quietEnd: every edge only takes its crossing.
     void StepQuiet(const int32_t* xs);
     // StepOn<true> on a sub-row where edges start: the fresh edges are merged in as the list is
