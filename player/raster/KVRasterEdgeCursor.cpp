@@ -64,6 +64,21 @@ inline int64_t OrderKey(const KVRasterFreshEdge& a)
     return key;
 }
 
+// An entry as one 32-byte value: copied whole where the processor has 32-byte moves (a copy
+// through memcpy would be cut to the bytes not written again after it).
+using WholeEntry [[gnu::vector_size(32), gnu::aligned(8), gnu::may_alias]] = long long;
+static_assert(sizeof(WholeEntry) == sizeof(KVRasterActiveEdge), "an entry is one 32-byte value");
+
+// Copies an entry, with kWide as one 32-byte value.
+template <bool kWide>
+[[gnu::always_inline]] inline void CopyEntry(KVRasterActiveEdge* to, const KVRasterActiveEdge* from)
+{
+    if constexpr (kWide)
+        *reinterpret_cast<WholeEntry*>(to) = *reinterpret_cast<const WholeEntry*>(from);
+    else
+        *to = *from;
+}
+
 // Writes a fresh edge out as a whole entry: no walk step taken yet.
 [[gnu::always_inline]] inline void PutFresh(KVRasterActiveEdge* out, const KVRasterFreshEdge& fresh)
 {
@@ -183,6 +198,12 @@ template <bool kAhead>
     // in most shapes and take their own function.
     const int row = m_row;
     if (table.StartsBegin(row) != table.StartsEnd(row)) {
+#if defined(__x86_64__)
+        if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2")) {
+            StepMergingWide<kAhead>(table);
+            return;
+        }
+#endif
         StepMerging<kAhead>(table);
         return;
     }
@@ -193,6 +214,12 @@ template <bool kAhead>
     // Most sub-rows see no edge end: only those that do look for ended edges.
     const int32_t* ends = m_endCounts.data() + row;
     if (ends[0] != 0) {
+#if defined(__x86_64__)
+        if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2")) {
+            StepDropsWide<kAhead>(table.Crossings());
+            return;
+        }
+#endif
         StepOn<true, false, kAhead>(table.Crossings());
     } else if ((ends[1] | ends[2]) != 0 || m_lookWait > 0) {
         // A look pays where it may find two quiet sub-rows or more.
@@ -214,6 +241,20 @@ void KVRasterEdgeCursor::StepQuiet(const int32_t* xs)
 
 template <bool kDrops, bool kLook, bool kAhead>
 void KVRasterEdgeCursor::StepOn(const int32_t* xs)
+{
+    StepOnBody<kDrops, kLook, kAhead, false>(xs);
+}
+
+#if defined(__x86_64__)
+template <bool kAhead>
+[[gnu::target("avx2,bmi,bmi2")]] void KVRasterEdgeCursor::StepDropsWide(const int32_t* xs)
+{
+    StepOnBody<true, false, kAhead, true>(xs);
+}
+#endif
+
+template <bool kDrops, bool kLook, bool kAhead, bool kWide>
+[[gnu::always_inline]] inline void KVRasterEdgeCursor::StepOnBody(const int32_t* xs)
 {
     // Edges that go on take their next crossing; those that ended drop out. Each is compared with
     // the one kept before it as it goes, and one out of order is put in place at once (edges
@@ -292,13 +333,13 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
                 }
                 continue;
             }
-            *kept = *in;
+            CopyEntry<kWide>(kept, in);
             lastKey = step(kept++, lastKey);
         }
         // Two edges a round: one loop test for both.
 #pragma GCC unroll 2
         for (; in != end; ++in) {
-            *kept = *in;
+            CopyEntry<kWide>(kept, in);
             lastKey = step(kept++, lastKey);
         }
         m_edges.resize(static_cast<size_t>(kept - m_edges.data()));
@@ -339,15 +380,10 @@ void KVRasterEdgeCursor::StepOn(const int32_t* xs)
     }
 }
 
-template <bool kAhead>
-void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
+[[gnu::always_inline]] inline size_t KVRasterEdgeCursor::MakeFresh(const KVRasterCrossingTable& table)
 {
     const int row = m_row;
     const int32_t* xs = table.Crossings();
-    // The fresh edges were not looked at ahead. Where edges start they mostly start all over the
-    // list, so the walk's chain is not followed through this step: the walk tests every step.
-    m_quietEnd = 0;
-    m_chained = 0;
     // A starting edge's first crossing is this sub-row's.
     const KVRasterCrossingTable::Start* const starts = table.StartsBegin(row);
     const size_t freshCount = static_cast<size_t>(table.StartsEnd(row) - starts);
@@ -379,8 +415,72 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
         at->end = end;
         ++endCounts[end];
     }
+    return freshCount;
+}
+
+template <bool kAhead>
+void KVRasterEdgeCursor::StepInFresh(const KVRasterCrossingTable& table)
+{
+    StepOn<false, false, kAhead>(table.Crossings());
+    const size_t freshCount = MakeFresh(table);
+    // The fresh edges were not looked at ahead.
+    m_quietEnd = 0;
+    const size_t count = m_edges.size() - 1;
+    m_edges.resize(count + 1 + freshCount);
+    KVRasterActiveEdge* const e = m_edges.data() + 1;
+    // From the last fresh edge back: the listed edges after it move up as one block, past the
+    // places of the fresh edges not yet out; its place is found by halving.
+    KVRasterActiveEdge* listedEnd = e + count;
+    KVRasterActiveEdge* out = e + count + freshCount;
+    for (const KVRasterFreshEdge* fresh = m_fresh.data() + freshCount; fresh != m_fresh.data(); --fresh) {
+        const int64_t key = OrderKey(*fresh);
+        KVRasterActiveEdge* const at = std::partition_point(
+            e, listedEnd, [key](const KVRasterActiveEdge& a) { return OrderKey(a) < key; });
+        const size_t moved = static_cast<size_t>(listedEnd - at);
+        out -= moved;
+        std::memmove(static_cast<void*>(out), at, moved * sizeof *at);
+        listedEnd = at;
+        PutFresh(--out, *fresh);
+    }
+    // The edges before the first fresh one keep their places and steps.
+    m_chained = std::min(m_chained, static_cast<size_t>(out - e));
+}
+
+template <bool kAhead>
+void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
+{
+    if (m_endCounts[static_cast<size_t>(m_row)] == 0) {
+        StepInFresh<kAhead>(table);
+        return;
+    }
+    StepMergingBody<kAhead, false>(table);
+}
+
+#if defined(__x86_64__)
+template <bool kAhead>
+[[gnu::target("avx2,bmi,bmi2")]] void KVRasterEdgeCursor::StepMergingWide(const KVRasterCrossingTable& table)
+{
+    if (m_endCounts[static_cast<size_t>(m_row)] == 0) {
+        StepInFresh<kAhead>(table);
+        return;
+    }
+    StepMergingBody<kAhead, true>(table);
+}
+#endif
+
+template <bool kAhead, bool kWide>
+[[gnu::always_inline]] inline void KVRasterEdgeCursor::StepMergingBody(const KVRasterCrossingTable& table)
+{
+    const int row = m_row;
+    const int32_t* xs = table.Crossings();
+    // The fresh edges were not looked at ahead. Where edges start they mostly start all over the
+    // list, so the walk's chain is not followed through this step: the walk tests every step.
+    m_quietEnd = 0;
+    m_chained = 0;
+    const size_t freshCount = MakeFresh(table);
+    KVRasterFreshEdge* const freshBegin = m_fresh.data() + 1;
     // The edges that end here drop out below.
-    endCounts[row] = 0;
+    m_endCounts[static_cast<size_t>(row)] = 0;
     // As StepOn<true>, but into the other list with the fresh edges merged in as it goes: every
     // edge is copied once, where merging afterwards copied the list again.
     const KVRasterActiveEdge* in = m_edges.data() + 1;
@@ -409,8 +509,12 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
         if constexpr (kAhead)
             __builtin_prefetch(aheadXs + in->base);
         const int64_t key = OrderKeyOf(x, in->edge);
-        // The entry's first eight bytes are the key (edge and the new x); the rest is copied.
-        std::memcpy(reinterpret_cast<char*>(out) + 8, reinterpret_cast<const char*>(in) + 8, sizeof *out - 8);
+        // The entry's first eight bytes are the key (edge and the new x); the rest is copied
+        // (with 32-byte moves, the whole entry and the key over it).
+        if constexpr (kWide)
+            CopyEntry<true>(out, in);
+        else
+            std::memcpy(reinterpret_cast<char*>(out) + 8, reinterpret_cast<const char*>(in) + 8, sizeof *out - 8);
         std::memcpy(out, &key, 8);
         // All rare: one test on the usual path. The entry out before holds the last key (the
         // greatest, also after a put-back), compared from there rather than carried in a register.

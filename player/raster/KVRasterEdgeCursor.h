@@ -78,12 +78,34 @@ private:
     // for the crossings some sub-rows on.
     template <bool kDrops, bool kLook, bool kAhead>
     void StepOn(const int32_t* xs);
+#if defined(__x86_64__)
+    // StepOn<true> built for AVX2: the entries kept after the first that drops move in one
+    // 32-byte copy.
+    template <bool kAhead>
+    [[gnu::target("avx2,bmi,bmi2")]] void StepDropsWide(const int32_t* xs);
+#endif
+    template <bool kDrops, bool kLook, bool kAhead, bool kWide>
+    void StepOnBody(const int32_t* xs);
     // A sub-row below m_quietEnd: every edge only takes its crossing.
     void StepQuiet(const int32_t* xs);
     // StepOn<true> on a sub-row where edges start: the fresh edges are merged in as the list is
     // stepped into m_merged, which then becomes the list.
     template <bool kAhead>
     void StepMerging(const KVRasterCrossingTable& table);
+#if defined(__x86_64__)
+    // The same built for AVX2, where an entry is copied in one 32-byte move.
+    template <bool kAhead>
+    [[gnu::target("avx2,bmi,bmi2")]] void StepMergingWide(const KVRasterCrossingTable& table);
+#endif
+    template <bool kAhead, bool kWide>
+    void StepMergingBody(const KVRasterCrossingTable& table);
+    // StepMerging on a sub-row where no listed edge ends: the list is stepped in place and the
+    // fresh edges are moved in from its end, so only the edges after the first fresh one move.
+    template <bool kAhead>
+    void StepInFresh(const KVRasterCrossingTable& table);
+    // Puts the edges that start on the cursor's sub-row in m_fresh, in order, and counts their
+    // ends; how many there are.
+    size_t MakeFresh(const KVRasterCrossingTable& table);
     template <bool kAhead>
     void StepAny(const KVRasterCrossingTable& table);
     void AddFresh(const KVRasterCrossingTable& table, uint32_t edge, int row);

@@ -118,6 +118,13 @@ TEST(RasterEdgeCursorTest, SteppedListMatchesFreshList)
         // go before, between and after the listed ones, and tie with one of them (x 30).
         {"starts among moving edges", 9, {{0, 8, 0, 10}, {0, 8, 100, -25}, {0, 3, 50, 0}, {3, 8, 5, 0}, {3, 8, 45, 0},
                                           {3, 8, 200, 0}, {3, 8, -5, 0}, {3, 5, 30, 0}, {3, 8, 55, 0}, {3, 4, 71, 0}}},
+        // The same starts where no listed edge ends: the list is stepped in place (the two listed
+        // edges crossing) and the fresh edges are moved in, before the first listed edge, tied
+        // with one, between and after them all; on sub-row 6 one starts after them all, and the
+        // edges before it stay chained.
+        {"starts where none ends", 9, {{0, 8, 0, 10}, {0, 8, 100, -25}, {0, 5, 50, 0}, {3, 8, 5, 0}, {3, 8, 45, 0},
+                                       {3, 8, 200, 0}, {3, 8, -5, 0}, {3, 5, 30, 0}, {3, 8, 55, 0}, {3, 4, 71, 0},
+                                       {0, 8, -50, 0}, {0, 8, -40, 0}, {3, 8, -100, 0}, {6, 8, 1000, 0}}},
         // Fourteen edges tie on sub-row 1 and reverse their order on sub-row 2, where four edges
         // start: more moves than the put-backs may take, so the list is sorted whole.
         {"starts while far out of order", 6, {{0, 5, 0, 30}, {0, 5, 10, 20}, {0, 5, 20, 10}, {0, 5, 30, 0},
