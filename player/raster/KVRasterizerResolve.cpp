@@ -457,11 +457,20 @@ namespace {
 // `endBlock` are read (the marks outside them must be clear). Where block(base) returns a bool,
 // visit also takes it as a constant (std::bool_constant), each block's pixels in a loop of
 // their own for either value.
-template <class Visit>
+template <bool kWide, class Visit>
 [[gnu::always_inline]] inline void VisitBits(uint64_t bits, Visit&& visit)
 {
     while (bits) {
-        visit(static_cast<size_t>(__builtin_ctzll(bits)));
+        size_t k;
+#if defined(KV_RASTER_FILL_LONG)
+        if constexpr (kWide) {
+            // Written out: the compiler clears the result's register before each tzcnt, for a
+            // false dependency only older processors have (one instruction a marked pixel).
+            asm("tzcnt %1, %0" : "=r"(k) : "r"(bits) : "cc");
+        } else
+#endif
+            k = static_cast<size_t>(__builtin_ctzll(bits));
+        visit(k);
         bits &= bits - 1;
     }
 }
@@ -521,12 +530,12 @@ template <bool kWide, class Block, class Visit>
             continue;
         if constexpr (std::is_same_v<decltype(block(size_t(0))), bool>) {
             if (block(b * 64))
-                VisitBits(bits, [&](size_t k) { visit(std::true_type{}, k); });
+                VisitBits<kWide>(bits, [&](size_t k) { visit(std::true_type{}, k); });
             else
-                VisitBits(bits, [&](size_t k) { visit(std::false_type{}, k); });
+                VisitBits<kWide>(bits, [&](size_t k) { visit(std::false_type{}, k); });
         } else {
             block(b * 64);
-            VisitBits(bits, visit);
+            VisitBits<kWide>(bits, visit);
         }
     }
 }
