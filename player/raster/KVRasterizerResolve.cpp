@@ -701,7 +701,13 @@ template <int kShift, bool kWide>
                 _mm_srli_epi16(_mm_set_epi64x(static_cast<long long>(sum), static_cast<long long>(own)), averageShift),
                 _mm_setzero_si128());
             *p = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
-            after = _mm_shuffle_epi32(bytes, 0x55);
+            if constexpr (kWide) {
+                // In place, so that the stretch value needs no copy into the loop's register.
+                after = bytes;
+                asm("vpshufd $0x55, %0, %0" : "+x"(after));
+            } else {
+                after = _mm_shuffle_epi32(bytes, 0x55);
+            }
             // Marks mostly lie a few pixels apart: the next eight pixels take the new value in
             // two stores, and a mark among them overwrites its own pixel.
             if (roomAhead || p < lookAheadStop) {
