@@ -12,6 +12,8 @@
 #include <immintrin.h>
 #endif
 
+#include "player/raster/KVRasterWideBuild.h"
+
 namespace {
 
 // Where an edge's crossing on sub-row `row` is read from: rowXs[base], with base = offset - row.
@@ -199,7 +201,7 @@ template <bool kAhead>
     const int row = m_row;
     if (table.StartsBegin(row) != table.StartsEnd(row)) {
 #if defined(__x86_64__)
-        if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2")) {
+        if (KVRasterHasWideBuild()) {
             StepMergingWide<kAhead>(table);
             return;
         }
@@ -215,7 +217,7 @@ template <bool kAhead>
     const int32_t* ends = m_endCounts.data() + row;
     if (ends[0] != 0) {
 #if defined(__x86_64__)
-        if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2")) {
+        if (KVRasterHasWideBuild()) {
             StepDropsWide<kAhead>(table.Crossings());
             return;
         }
@@ -449,10 +451,6 @@ void KVRasterEdgeCursor::StepInFresh(const KVRasterCrossingTable& table)
 template <bool kAhead>
 void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
 {
-    if (m_endCounts[static_cast<size_t>(m_row)] == 0) {
-        StepInFresh<kAhead>(table);
-        return;
-    }
     StepMergingBody<kAhead, false>(table);
 }
 
@@ -460,10 +458,6 @@ void KVRasterEdgeCursor::StepMerging(const KVRasterCrossingTable& table)
 template <bool kAhead>
 [[gnu::target("avx2,bmi,bmi2")]] void KVRasterEdgeCursor::StepMergingWide(const KVRasterCrossingTable& table)
 {
-    if (m_endCounts[static_cast<size_t>(m_row)] == 0) {
-        StepInFresh<kAhead>(table);
-        return;
-    }
     StepMergingBody<kAhead, true>(table);
 }
 #endif
@@ -472,6 +466,10 @@ template <bool kAhead, bool kWide>
 [[gnu::always_inline]] inline void KVRasterEdgeCursor::StepMergingBody(const KVRasterCrossingTable& table)
 {
     const int row = m_row;
+    if (m_endCounts[static_cast<size_t>(row)] == 0) {
+        StepInFresh<kAhead>(table);
+        return;
+    }
     const int32_t* xs = table.Crossings();
     // The fresh edges were not looked at ahead. Where edges start they mostly start all over the
     // list, so the walk's chain is not followed through this step: the walk tests every step.

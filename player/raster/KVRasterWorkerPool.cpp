@@ -244,6 +244,7 @@ void KVRasterWorkerPool::TakePart(KVRasterWorker& self, uint32_t passes)
     Phase last = Phase::kPrepare;
     // A phase it has left is not joined again (its number is in the state).
     uint32_t done = 0;
+    auto opensAnother = [&](uint32_t state) { return (state & kPhaseOpen) && (state & ~kWorkersInPhase) != done; };
     for (;;) {
         uint32_t state = 0;
         if (Join(state, done)) {
@@ -255,8 +256,7 @@ void KVRasterWorkerPool::TakePart(KVRasterWorker& self, uint32_t passes)
         for (int i = 1;; ++i) {
             if (m_passes.load(std::memory_order_acquire) != passes)
                 return;
-            const uint32_t open = m_phaseState.load(std::memory_order_acquire);
-            if ((open & kPhaseOpen) && (open & ~kWorkersInPhase) != done)
+            if (opensAnother(m_phaseState.load(std::memory_order_acquire)))
                 break;
             __builtin_ia32_pause();
             if (i % 64 == 0 && std::chrono::steady_clock::now() - start > (last == Phase::kResolve ? kEndSpin : kStepSpin)) {
@@ -264,7 +264,7 @@ void KVRasterWorkerPool::TakePart(KVRasterWorker& self, uint32_t passes)
                 const uint32_t bell = m_bell.load(std::memory_order_seq_cst);
                 m_bellWaiters.fetch_add(1, std::memory_order_seq_cst);
                 const uint32_t now = m_phaseState.load(std::memory_order_acquire);
-                if (m_passes.load(std::memory_order_acquire) == passes && !((now & kPhaseOpen) && (now & ~kWorkersInPhase) != done))
+                if (m_passes.load(std::memory_order_acquire) == passes && !opensAnother(now))
                     SleepWhile(m_bell, bell);
                 m_bellWaiters.fetch_sub(1, std::memory_order_relaxed);
                 break;

@@ -12,6 +12,7 @@
 
 #include "player/raster/KVRasterCurveBulge.h"
 #include "player/raster/KVRasterCurveSplit.h"
+#include "player/raster/KVRasterWideBuild.h"
 #include "player/raster/KVRasterWorkerPool.h"
 
 namespace {
@@ -1129,13 +1130,9 @@ template <class Shift>
     }
     return {s.p, s.step};
 }
-[[gnu::noinline]] void StepLongCurvePacked(const CurveSteps& c, int64_t rowFirst, int64_t rows, int32_t* out)
-{
-    StepLongCurvePackedBody(c, rowFirst, rows, out, StepShift{});
-}
-// The same handing back where the steps end (for the few curves whose last rows are stepped on
-// counted, StepLongCurveRest).
-[[gnu::noinline]] PackedEnd StepLongCurvePackedEnd(const CurveSteps& c, int64_t rowFirst, int64_t rows, int32_t* out)
+// (Where the steps end is for the few curves whose last rows are stepped on counted,
+// StepLongCurveRest; the others drop it.)
+[[gnu::noinline]] PackedEnd StepLongCurvePacked(const CurveSteps& c, int64_t rowFirst, int64_t rows, int32_t* out)
 {
     return StepLongCurvePackedBody(c, rowFirst, rows, out, StepShift{});
 }
@@ -1152,11 +1149,6 @@ template <class Shift>
                                                                             int32_t* out)
 {
     StepLongCurvePackedBody(c, rowFirst, rows, out, StepShiftWide());
-}
-// Whether this processor runs the stepping built for BMI2 and AVX2; asked once per loop of pieces.
-[[gnu::always_inline]] inline bool HasWideSteps()
-{
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
 }
 #endif
 
@@ -1246,7 +1238,7 @@ template <class Pending>
         std::max(c.yStep, c.yStep + n * c.yAcc) >= (int64_t(0x10001) << 8))
         return false;
     const int64_t packedRows = sure - rowFirst;
-    const PackedEnd end = StepLongCurvePackedEnd(c, rowFirst, packedRows, out);
+    const PackedEnd end = StepLongCurvePacked(c, rowFirst, packedRows, out);
     constexpr int64_t kBias = int64_t(1) << 31;
     CurveSteps d = c;
     // (x lies within +-2^31 in the low half, so y is the high half of p + 2^31; y is taken from
@@ -1479,7 +1471,7 @@ template <class Pending>
 void KVRasterizer::StepEdges(const PendingEdge* edges, size_t begin, size_t end, KVRasterCrossingTable& table)
 {
 #if defined(KV_RASTER_STEP_WIDE)
-    if (HasWideSteps()) {
+    if (KVRasterHasWideBuild()) {
         StepEdgesWide(edges, begin, end, table);
         return;
     }
@@ -1499,7 +1491,7 @@ void KVRasterizer::StepListPieces(const StrokeList& list, size_t begin, size_t e
     const KVRasterCrossingTable::EdgeRows* const rows = &m_crossings.GetEdgeRows(list.edgeBase);
     const uintptr_t xs = reinterpret_cast<uintptr_t>(m_crossings.Crossings());
 #if defined(KV_RASTER_STEP_WIDE)
-    if (HasWideSteps()) {
+    if (KVRasterHasWideBuild()) {
         StepListWide(list.pieces.data(), begin, end, rows, xs);
         return;
     }

@@ -17,6 +17,7 @@
 #include "player/raster/KVRasterBlend.h"
 #include "player/raster/KVRasterSampling.h"
 #include "player/raster/KVRasterSpanContext.h"
+#include "player/raster/KVRasterWideBuild.h"
 #include "player/raster/KVRasterWorkerPool.h"
 #include "player/raster/KVRasterizer.h"
 #include "player/surface/KVRenderBitmap.h"
@@ -965,13 +966,6 @@ template <int kShift>
 {
     ResolveSpanRowBody<kShift, true>(context, x0, x1, row, sink);
 }
-
-// Asked for every row: the processor's feature bits are read in place (three instructions), with
-// no guard of a static.
-[[gnu::always_inline]] inline bool HasWideResolve()
-{
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
-}
 #endif
 
 } // namespace
@@ -979,7 +973,7 @@ template <int kShift>
 void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int32_t x1, int row, KVRasterRowSink& sink)
 {
 #if defined(KV_RASTER_FILL_LONG)
-    if (m_shift == 2 && HasWideResolve()) {
+    if (m_shift == 2 && KVRasterHasWideBuild()) {
         ResolveSpanRowWide<2>(context, x0, x1, row, sink);
         return;
     }

@@ -1,0 +1,11 @@
+// Whether this processor runs the raster loops built a second time for AVX2 and BMI2.
+#pragma once
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Asked where a loop starts, even for every row: the feature bits are read in place (three
+// instructions), with no guard of a static.
+[[gnu::always_inline]] inline bool KVRasterHasWideBuild()
+{
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+}
+#endif
