@@ -6,6 +6,11 @@
 // instructions), with no guard of a static.
 [[gnu::always_inline]] inline bool KVRasterHasWideBuild()
 {
+#if defined(KV_RASTER_PLAIN_ONLY)
+    // A test build of the plain loops, for hosts that would otherwise never run them.
+    return false;
+#else
     return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+#endif
 }
 #endif

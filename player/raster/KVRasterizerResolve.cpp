@@ -214,7 +214,7 @@ void FillLongWordsNarrow(uint32_t* p, size_t n, uint32_t v)
 // process is set up, which sanitizer runtimes do not survive.
 void FillLongWords(uint32_t* p, size_t n, uint32_t v)
 {
-    static const auto fill = __builtin_cpu_supports("avx2") ? FillLongWordsWide : FillLongWordsNarrow;
+    static const auto fill = KVRasterHasWideBuild() ? FillLongWordsWide : FillLongWordsNarrow;
     fill(p, n, v);
 }
 #define KV_RASTER_FILL_LONG 1

@@ -394,11 +394,11 @@ TEST(RasterCrowdedRowTest, EveryStripKeepsItsOwnCoverage)
 // Stacks of opaque whole-pixel rectangles, some drawn twice as non-zero outlines (their counters
 // reach 2), few and many (long active lists; the most pass the bounds of the walk's kept states
 // within a row): every pixel shows the topmost rectangle over it, however the walk reaches its
-// state, with one worker and with several.
+// state, with one worker and with several. The wider stage has runs long enough for the resolve's
+// long stores.
 TEST(RasterStackTest, EveryPixelShowsTheTopmostRectangleOverIt)
 {
-    constexpr int kSize = 48;
-    for (int count : {12, 400, 1500}) {
+    for (const auto& [kSize, count] : {std::pair{48, 12}, {48, 400}, {48, 1500}, {160, 12}, {160, 400}}) {
         for (int workers : {1, 3}) {
             KVRasterWorkerPool pool(workers);
             KVRasterizer r(&pool);
@@ -433,7 +433,7 @@ TEST(RasterStackTest, EveryPixelShowsTheTopmostRectangleOverIt)
             for (int y = 0; y < kSize; ++y)
                 for (int x = 0; x < kSize; ++x)
                     wrong += PixelOf(r, x, y) == expected[static_cast<size_t>(y * kSize + x)] ? 0 : 1;
-            EXPECT_EQ(wrong, 0) << count << " rectangles, " << workers << " workers";
+            EXPECT_EQ(wrong, 0) << count << " rectangles on " << kSize << " pixels, " << workers << " workers";
         }
     }
 }
@@ -499,7 +499,7 @@ TEST(RasterStackTest, EveryPixelBlendsItsStackAsItsStackAloneDoes)
             for (int y = 0; y < kSize; ++y)
                 for (int x = 0; x < kSize; ++x)
                     wrong += PixelOf(r, x, y) == expected[static_cast<size_t>(y * kSize + x)] ? 0 : 1;
-            EXPECT_EQ(wrong, 0) << count << " rectangles, " << workers << " workers";
+            EXPECT_EQ(wrong, 0) << count << " rectangles on " << kSize << " pixels, " << workers << " workers";
         }
     }
 }
