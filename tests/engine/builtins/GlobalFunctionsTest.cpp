@@ -127,7 +127,8 @@ TEST(GlobalFunctions, ASSetPropFlagsSetsAndClearsFlagsOfListedMembers)
     // null names every own member.
     setFlags(Null(), {Int(8)});
     ASSERT_TRUE(runner.Run(a));
-    KVRenderActionObject* o = runner.root->GetMemberValue(KVString(u"o")).Dereference();
+    KVRenderActionObject held = runner.root->GetMemberValue(KVString(u"o"));
+    KVRenderActionObject* o = held.Dereference();
     EXPECT_EQ(o->FindMember(KVString(u"a"))->GetMemberFlags(), 3 | 8);
     EXPECT_EQ(o->FindMember(KVString(u"a,b"))->GetMemberFlags(), 8);
     EXPECT_EQ(o->FindMemberDeep(KVString(u"valueOf"))->GetMemberFlags(), kMemberBuiltIn | 4);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/engine/player/PlayerTestSupport.h"
@@ -63,14 +64,12 @@ std::vector<uint8_t> ScriptLimits(uint16_t depth, uint16_t seconds)
 // trace("text") as action bytes.
 std::vector<uint8_t> TraceText(const std::string& text)
 {
-    std::vector<uint8_t> actions = {0x96};
-    Put16(actions, static_cast<uint32_t>(text.size() + 2));
-    actions.push_back(0);
-    actions.insert(actions.end(), text.begin(), text.end());
-    actions.push_back(0);
-    actions.push_back(0x26);
-    actions.push_back(0);
-    return actions;
+    // Push of a string (type 0), then Trace and the end.
+    const auto length = static_cast<uint32_t>(text.size() + 2);
+    std::string actions = {'\x96', static_cast<char>(length), static_cast<char>(length >> 8), '\0'};
+    actions += text;
+    actions += std::string_view("\0\x26\0", 3);
+    return {actions.begin(), actions.end()};
 }
 
 // A jump to itself: a script that never ends.

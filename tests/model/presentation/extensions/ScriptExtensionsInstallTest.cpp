@@ -87,7 +87,8 @@ TEST(ScriptExtensionsInstall, EveryNativeToleratesAnyThisObjectAndArguments)
          KVRenderActionObject(0)},
     };
     for (const char16_t* className : {u"Array", u"Color", u"Date", u"String", u"Sound", u"Math"}) {
-        KVRenderActionObject* self = own.Dereference()->GetMemberValue(KVString(className)).Dereference();
+        KVRenderActionObject held = own.Dereference()->GetMemberValue(KVString(className));
+        KVRenderActionObject* self = held.Dereference();
         bool isMath = KVString(className) == u"Math";
         KVRenderActionObject* holder = isMath ? self : runtime.GetClassPrototype(KVString(className));
         ASSERT_NE(holder, nullptr);

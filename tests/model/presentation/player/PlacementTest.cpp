@@ -238,13 +238,10 @@ TEST(PresentationPlacement, EmbeddedMoviesPlayInTheirOwnClip)
 // Action bytes that set a variable of the running timeline to "yes".
 std::vector<uint8_t> SetYes(const std::string& name)
 {
-    std::vector<uint8_t> push = {0};
-    push.insert(push.end(), name.begin(), name.end());
-    push.insert(push.end(), {0, 0, 'y', 'e', 's', 0});
-    std::vector<uint8_t> bytes = {0x96, static_cast<uint8_t>(push.size()), 0};
-    bytes.insert(bytes.end(), push.begin(), push.end());
-    bytes.insert(bytes.end(), {0x1D, 0});
-    return bytes;
+    // Push of two strings (type 0 each), then SetVariable and the end.
+    const std::string push = std::string(1, '\0') + name + std::string("\0\0yes\0", 6);
+    const std::string bytes = std::string{'\x96', static_cast<char>(push.size()), '\0'} + push + std::string("\x1D\0", 2);
+    return {bytes.begin(), bytes.end()};
 }
 
 TEST(PresentationPlacement, ThemeMovieWithItsInitActionsOnly)
