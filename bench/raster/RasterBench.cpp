@@ -215,17 +215,20 @@ void Cairo(benchmark::State& state, bool stroke, bool allCores, cairo_antialias_
 }
 
 // FNV-1a of our output for a set drawn by the given number of workers: equal digests before and
-// after a change mean the output did not change.
-uint64_t OutputDigest(const std::vector<Path>& paths, bool stroke, int workers)
+// after a change mean the output did not change. The last of `frames` frames drawn by one
+// rasterizer is digested (a repeated frame walks the states its workers kept).
+uint64_t OutputDigest(const std::vector<Path>& paths, bool stroke, int workers, int frames = 1)
 {
     KVRasterWorkerPool pool(workers);
     KVRasterizer r(&pool);
     r.SetSize(kWidth, kHeight);
-    DrawOurs(r, paths, stroke);
+    for (int i = 0; i < frames; ++i)
+        DrawOurs(r, paths, stroke);
     KVMemoryDIB& out = r.GetOutput();
-    // OW_RASTER_DUMP names a folder that receives each digested image as raw BGRA rows, so that
-    // two programs' outputs can be compared pixel by pixel.
-    if (const char* dump = std::getenv("OW_RASTER_DUMP")) {
+    // OW_RASTER_DUMP names a folder that receives each digested first frame as raw BGRA rows, so
+    // that two programs' outputs can be compared pixel by pixel.
+    const char* dump = std::getenv("OW_RASTER_DUMP");
+    if (dump && frames == 1) {
         static int serial = 0;
         const std::string name = std::string(dump) + "/" + std::to_string(serial++) + ".bgra";
         if (FILE* f = std::fopen(name.c_str(), "wb")) {
@@ -342,8 +345,10 @@ int main(int argc, char** argv)
         for (bool stroke : {false, true}) {
             const uint64_t one = OutputDigest(set.paths, stroke, 1);
             const uint64_t all = OutputDigest(set.paths, stroke, 0);
-            std::printf("digest %-24s %-6s %016llx%s\n", set.name.c_str(), stroke ? "stroke" : "fill",
-                        static_cast<unsigned long long>(one), one == all ? "" : " (all workers differ!)");
+            const bool repeated = OutputDigest(set.paths, stroke, 1, 2) == one && OutputDigest(set.paths, stroke, 0, 2) == one;
+            std::printf("digest %-24s %-6s %016llx%s%s\n", set.name.c_str(), stroke ? "stroke" : "fill",
+                        static_cast<unsigned long long>(one), one == all ? "" : " (all workers differ!)",
+                        repeated ? "" : " (a repeated frame differs!)");
             DumpCairoReference(set.paths, stroke,
                                "cairo-" + std::to_string(setNumber) + (stroke ? "-stroke" : "-fill"));
         }

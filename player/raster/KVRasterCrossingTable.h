@@ -126,6 +126,7 @@ public:
     }
     const KVRasterCrossingKind& GetKind(uint32_t index) const { return m_kinds[index]; }
     const KVRasterCrossingKind* GetKinds() const { return m_kinds.data(); }
+    size_t GetKindCount() const { return m_kinds.size(); }
 
     // Numbers a fill edge of `kind` that crosses sub-rows first..end - 1 (counted by Reserve);
     // edges are numbered in the order they are added.

@@ -76,21 +76,51 @@ void KVRasterSpanContext::KeepLastColors()
     }
 }
 
-void KVRasterSpanContext::Clear()
+void KVRasterSpanContext::ResetPass()
 {
     for (auto& changes : m_changes)
         changes.size = 0;
     ClearActive();
-    m_setCount = 0;
-    m_internCount = 0;
-    m_unpackedSets = false;
     m_walkReusable = false;
     // Edge numbers belong to one pass.
     m_cursor.Reset();
-    m_states.Clear();
     m_directWalk = false;
     m_windowSteps = 0;
     m_windowCost = 0;
+}
+
+void KVRasterSpanContext::BeginResolve(const std::shared_ptr<const void>& owner)
+{
+    if (owner && m_holdsKept && !m_keptFor.owner_before(owner) && !owner.owner_before(m_keptFor)) {
+        ResetPass();
+        return;
+    }
+    Clear();
+    ForgetColors();
+}
+
+void KVRasterSpanContext::EndResolve(const std::shared_ptr<const void>& owner)
+{
+    // The bounds within a resolve hold across resolves too; tables the states' Clear would
+    // make small again are not kept either.
+    if (!owner || m_setCount > kMaxKeptSets || !m_states.IsKeepable()) {
+        Clear();
+        return;
+    }
+    ResetPass();
+    m_keptFor = owner;
+    m_holdsKept = true;
+}
+
+void KVRasterSpanContext::Clear()
+{
+    ResetPass();
+    m_holdsKept = false;
+    m_keptFor.reset();
+    m_setCount = 0;
+    m_internCount = 0;
+    m_unpackedSets = false;
+    m_states.Clear();
     if (++m_internStamp == 0) {
         // The stamp wrapped: old entries could look current.
         std::fill(m_intern.begin(), m_intern.end(), InternEntry{});

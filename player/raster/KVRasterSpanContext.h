@@ -99,6 +99,13 @@ public:
     int32_t GetFirstColumn() const { return m_firstColumn; }
     // Empties the row's changes and every set; storage stays.
     void Clear();
+    // Readies the context for a resolve: the walk states, sets and colours kept at the end of
+    // the last one are taken on when `owner` is what they were kept for (the same rasterizer with
+    // the same styles, kinds and mode), else dropped. A null owner keeps nothing.
+    void BeginResolve(const std::shared_ptr<const void>& owner);
+    // Ends a resolve: what `owner`'s next resolve can take on is kept, within bounds; the rest
+    // (and everything, for a null owner) is dropped.
+    void EndResolve(const std::shared_ptr<const void>& owner);
     // Empties the row's changes. The sets (and their colours) stay for the next rows of the same
     // resolve, as does the last walk, unless more than kMaxKeptSets have been made.
     void ClearRow();
@@ -302,6 +309,14 @@ private:
     // Whether a colour was kept in this resolve (FindColor has nothing to find before).
     bool m_colorsKept = false;
     bool m_unpackedSets = false;
+
+    // What a resolve leaves for the next one, dropped by Clear: the walk's own per-pass state
+    // is reset, the states, sets and colours stay.
+    void ResetPass();
+    // The owner the kept states, sets and colours belong to. A weak reference keeps its control
+    // block alive, so a later owner can never compare equal to it.
+    std::weak_ptr<const void> m_keptFor;
+    bool m_holdsKept = false;
 
     std::vector<int8_t> m_counters;
     std::vector<Active> m_active;

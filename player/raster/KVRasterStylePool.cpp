@@ -7,7 +7,10 @@ KVRasterFillStyle* KVRasterStylePool::Allocate(int n)
 {
     if (n <= 0)
         return nullptr;
-    for (Chunk& chunk : m_chunks) {
+    while (m_open < m_chunks.size() && m_chunks[m_open].free == 0)
+        ++m_open;
+    for (size_t i = m_open; i < m_chunks.size(); ++i) {
+        Chunk& chunk = m_chunks[i];
         if (chunk.free >= n) {
             KVRasterFillStyle* first = chunk.records.get() + (chunk.capacity - chunk.free);
             chunk.free -= n;
@@ -19,7 +22,7 @@ KVRasterFillStyle* KVRasterStylePool::Allocate(int n)
     chunk.records = std::make_unique<KVRasterFillStyle[]>(static_cast<size_t>(chunk.capacity));
     chunk.free = chunk.capacity - n;
     KVRasterFillStyle* first = chunk.records.get();
-    m_chunks.insert(m_chunks.begin(), std::move(chunk));
+    m_chunks.push_back(std::move(chunk));
     return first;
 }
 
@@ -27,4 +30,5 @@ void KVRasterStylePool::Reset()
 {
     for (Chunk& chunk : m_chunks)
         chunk.free = chunk.capacity;
+    m_open = 0;
 }

@@ -12,6 +12,8 @@ public:
     static constexpr int kChunkSize = 128;
 
     // n consecutive records (not cleared: the caller sets what it relies on); null for n <= 0.
+    // A pass that asks for the same runs as the pass before gets the same records, once every
+    // chunk it needs was made (the walk states kept between passes name styles by address).
     KVRasterFillStyle* Allocate(int n);
     // Every chunk full again.
     void Reset();
@@ -24,6 +26,8 @@ private:
         int capacity = 0;
         int free = 0;
     };
-    // Front is the head of the chain: new chunks are put there.
+    // In the order made; runs are taken from the first chunk with room.
     std::vector<Chunk> m_chunks;
+    // Chunks before this one have no room left.
+    size_t m_open = 0;
 };

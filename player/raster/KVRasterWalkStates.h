@@ -52,6 +52,9 @@ public:
     // States made since the last clear, the empty one included (a step that adds one raises it).
     size_t GetStateCount() const { return m_stateCount; }
     bool IsFull() const { return m_stateCount > kMaxStates || m_entryCount > kMaxEntries; }
+    // Whether the states may be kept for the next resolve as they are: not full, and no table
+    // larger than Clear would leave it.
+    bool IsKeepable() const { return !IsFull() && m_steps.size() <= kKeptSteps && m_index.size() <= kKeptIndex; }
 
     // The state a step over `kind` leads to, kNone when not known yet.
     uint32_t Next(uint32_t state, uint32_t kind) const

@@ -600,8 +600,7 @@ void KVRasterWorkerPool::ResolveShare(KVRasterWorker& worker)
     KVRasterSpanContext& context = worker.m_context;
     context.SetFactor(rasterizer.GetFactor());
     context.ReserveRunBuffers(rasterizer.GetWidth());
-    context.Clear();
-    context.ForgetColors();
+    context.BeginResolve(rasterizer.GetPassOwner());
     const int shift = rasterizer.GetShift();
     // Pieces are whole pixel rows, so no row is split between two workers; consecutive pieces of
     // one band carry the worker's edge cursor on from row to row.
@@ -612,7 +611,7 @@ void KVRasterWorkerPool::ResolveShare(KVRasterWorker& worker)
             rasterizer.ResolveRows(first, last, context, rowBuffer);
     } while (TakeRows(worker, begin, end));
     worker.m_resolving.store(false, std::memory_order_relaxed);
-    context.Clear();
+    context.EndResolve(rasterizer.GetPassOwner());
 }
 
 void KVRasterWorkerPool::ResolveParallel(KVRasterizer& rasterizer, int firstSubRow, int lastSubRow)

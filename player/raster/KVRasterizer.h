@@ -14,6 +14,7 @@
 #include "player/raster/KVRasterEdge.h"
 #include "player/raster/KVRasterEdgeCursor.h"
 #include "player/raster/KVRasterFillStyle.h"
+#include "player/raster/KVRasterPassKey.h"
 #include "player/raster/KVRasterRecordList.h"
 #include "player/raster/KVRasterStylePool.h"
 #include "player/raster/KVRasterStrokeOutliner.h"
@@ -141,6 +142,9 @@ public:
     int32_t GetRowFirstColumn(int row) const { return m_rowFirst[static_cast<size_t>(row)]; }
     int32_t GetRowLastColumn(int row) const { return m_rowLast[static_cast<size_t>(row)]; }
     KVRasterWorkerPool& GetPool();
+    // The owner of what workers keep from this rasterizer's resolves for its next ones (null:
+    // nothing is kept); renewed whenever a pass's styles or kinds differ from the last pass's.
+    const std::shared_ptr<const void>& GetPassOwner() const { return m_passKey.GetOwner(); }
     // The row buffer of a worker, width pixels (allocated on first use).
     KVSpanPixel* GetRowBuffer(int worker);
 
@@ -399,6 +403,11 @@ private:
     uint32_t StepState(KVRasterSpanContext& context, uint32_t state, const KVRasterCrossingKind& kind) const;
     void ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int32_t x1, int row, KVRasterRowSink& sink);
     void PrepareHitTest(KVRasterSpanContext& context);
+    // Hit tests walk in a context of their own, which leaves the workers' kept states alone.
+    KVRasterSpanContext& GetHitContext();
+    // Once the pass's edges are indexed (its kinds and styles all numbered): whether the
+    // workers' kept states still hold for it.
+    void UpdatePassKey();
     KVRasterStyleSet* FindHitSet(KVRasterSpanContext& context);
 
     uint32_t m_factor = 4;
@@ -475,6 +484,9 @@ private:
     };
     std::unique_ptr<KVSpanPixel, AlignedFree> m_rowBuffers[kRasterMaxWorkers];
     int32_t m_rowBufferWidth[kRasterMaxWorkers] = {};
+
+    KVRasterPassKey m_passKey;
+    std::unique_ptr<KVRasterSpanContext> m_hitContext;
 
     KVRasterFillStyle m_background;
     KVRasterWorkerPool* m_pool = nullptr;

@@ -106,6 +106,7 @@ void KVRasterizer::FlushPending()
     m_queuedPending = 0;
     StepQueuedLists();
     m_crossings.BuildIndex();
+    UpdatePassKey();
 }
 
 bool KVRasterizer::BeginParallelInsert(int workers)
@@ -228,6 +229,7 @@ void KVRasterizer::EndParallelBuild()
 void KVRasterizer::IndexParallelInsert()
 {
     m_crossings.BuildIndex();
+    UpdatePassKey();
 }
 
 void KVRasterizer::EndParallelInsert()

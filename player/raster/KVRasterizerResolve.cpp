@@ -400,10 +400,9 @@ void KVRasterizer::Resolve()
     KVRasterSpanContext& context = pool.GetWorker(0).GetContext();
     context.SetFactor(static_cast<int>(m_factor));
     context.ReserveRunBuffers(m_width);
-    context.Clear();
-    context.ForgetColors();
+    context.BeginResolve(GetPassOwner());
     ResolveRows(first, last, context, m_renderTo64 ? nullptr : GetRowBuffer(0));
-    context.Clear();
+    context.EndResolve(GetPassOwner());
 }
 
 void KVRasterizer::ResolveRows(int firstSubRow, int lastSubRow, KVRasterSpanContext& context, KVSpanPixel* rowBuffer)

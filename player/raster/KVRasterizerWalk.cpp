@@ -514,6 +514,18 @@ uint32_t KVRasterizer::BuildStateSet(KVRasterSpanContext& context, uint32_t stat
     return depth;
 }
 
+KVRasterSpanContext& KVRasterizer::GetHitContext()
+{
+    if (!m_hitContext)
+        m_hitContext = std::make_unique<KVRasterSpanContext>();
+    return *m_hitContext;
+}
+
+void KVRasterizer::UpdatePassKey()
+{
+    m_passKey.Update(m_crossings, static_cast<int>(m_factor), m_renderTo64 != 0, GetPool().GetThreadCount());
+}
+
 void KVRasterizer::PrepareHitTest(KVRasterSpanContext& context)
 {
     context.SetFactor(static_cast<int>(m_factor));
@@ -541,7 +553,7 @@ void* KVRasterizer::HitTestPoint()
 {
     KVRasterWorkerPool& pool = GetPool();
     std::lock_guard<std::recursive_mutex> lock(pool.GetMutex());
-    KVRasterSpanContext& context = pool.GetWorker(0).GetContext();
+    KVRasterSpanContext& context = GetHitContext();
     FlushPending();
     PrepareHitTest(context);
     KVRasterEdgeCursor& cursor = context.GetCursor();
@@ -557,7 +569,7 @@ int KVRasterizer::HitTestObjectPoint(std::vector<void*>& owners)
 {
     KVRasterWorkerPool& pool = GetPool();
     std::lock_guard<std::recursive_mutex> lock(pool.GetMutex());
-    KVRasterSpanContext& context = pool.GetWorker(0).GetContext();
+    KVRasterSpanContext& context = GetHitContext();
     FlushPending();
     PrepareHitTest(context);
     KVRasterEdgeCursor& cursor = context.GetCursor();
