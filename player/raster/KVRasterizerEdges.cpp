@@ -1092,7 +1092,8 @@ struct PackedSteps {
         uint64_t row = (kRow - kPackedBias) + kSign;
         p += kSign;
         asm("" : "+r"(end));
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+        // (Outputs of an asm goto, read where it jumps, need g++ 11.)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 11
     more:
         Advance(shift);
         end[i] = static_cast<int32_t>(static_cast<uint32_t>(p));
