@@ -875,23 +875,27 @@ void StepLine(int64_t x, int64_t slope, int64_t rows, int32_t* out)
 
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
 #define KV_RASTER_STEP_WIDE 1
-// StepLine<false> in code built for AVX2: eight rows to a store, and the last eight rows stored
-// ending at the last (over rows already written) instead of a tail of single rows.
+// StepLine<false> in code built for AVX2: up to eight rows in one masked store; more eight rows to
+// a store, and the last eight rows stored ending at the last (over rows already written) instead
+// of a tail of single rows.
 [[gnu::always_inline]] inline void StepLineWide(int64_t x, int64_t slope, int64_t rows, int32_t* out)
 {
-    uint32_t x32 = static_cast<uint32_t>(x);
+    const uint32_t x32 = static_cast<uint32_t>(x);
     const uint32_t slope32 = static_cast<uint32_t>(slope);
-    if (rows < 8) {
-        for (int64_t i = 0; i < rows; ++i) {
-            out[i] = static_cast<int32_t>(x32);
-            x32 += slope32;
-        }
-        return;
-    }
     using Lanes = uint32_t __attribute__((vector_size(32)));
     constexpr Lanes kLane = {0, 1, 2, 3, 4, 5, 6, 7};
     const Lanes slopes = slope32 * kLane;
     Lanes v = x32 + slopes;
+    if (rows <= 8) {
+        // One masked store of the rows there are (a loop's exit was taken wrong most pieces;
+        // eight rows, the most usual count, go here too, which keeps this test predictable).
+        // (Written out: the intrinsic asks for its target in this function, which only the
+        // loops built for AVX2 inline.)
+        using Signed = int32_t __attribute__((vector_size(32)));
+        const Signed mask = reinterpret_cast<const Signed&>(kLane) < static_cast<int32_t>(rows);
+        asm("vpmaskmovd %[v], %[mask], %[out]" : [out] "+m"(*reinterpret_cast<int32_t(*)[8]>(out)) : [v] "x"(v), [mask] "x"(mask));
+        return;
+    }
     const Lanes eight = Lanes{} + 8 * slope32;
     int32_t* const last = out + rows - 8;
     for (; out < last; out += 8) {
@@ -1073,6 +1077,47 @@ struct PackedSteps {
         } while (++i != 0);
     }
 
+    // Rows as Rows gives them, without a branch on where a row's steps end (taken wrong about
+    // once a row where rows take one to three steps): one step a turn, its x stored at the row it
+    // tests, which moves on to the next row (and its place on by a row) where the step reaches
+    // it. A row then takes its first step that reaches it after the row before, as in Rows.
+    template <class Shift>
+    [[gnu::always_inline]] void RowsEachStep(int64_t i, int32_t* end, Shift shift)
+    {
+        constexpr uint64_t kRow = uint64_t(1) << 48;
+        // p and the row's place go biased by 2^63 (the same sums modulo 2^64, x in the low half
+        // untouched), so that their signed order is the unsigned one: the compare's carry then
+        // says the row is not reached. (Row 1's place is kRowReach.at[1].)
+        constexpr uint64_t kSign = uint64_t(1) << 63;
+        uint64_t row = (kRow - kPackedBias) + kSign;
+        p += kSign;
+        asm("" : "+r"(end));
+        // (Outputs of an asm goto, read where it jumps, need g++ 11.)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 11
+    more:
+        Advance(shift);
+        end[i] = static_cast<int32_t>(static_cast<uint32_t>(p));
+        {
+            const uint64_t next = row + kRow;
+            // (The add of the carry's complement sets the zero flag the loop goes on by.)
+            asm goto("cmpq %[row], %[p]\n\tcmovaeq %[next], %[row]\n\tsbbq $-1, %[i]\n\tjnz %l[more]"
+                     : [row] "+r"(row), [i] "+r"(i)
+                     : [p] "r"(p), [next] "r"(next)
+                     : "cc"
+                     : more);
+        }
+#else
+        do {
+            Advance(shift);
+            end[i] = static_cast<int32_t>(static_cast<uint32_t>(p));
+            const bool reached = p >= row;
+            row = reached ? row + kRow : row;
+            i += reached;
+        } while (i != 0);
+#endif
+        p -= kSign;
+    }
+
     static constexpr uint64_t kPackedBias = uint64_t(1) << 31;
 };
 
@@ -1103,7 +1148,7 @@ template <class Shift = StepShift>
     const int64_t i = 1 - rows;
     if (i == 0)
         return;
-    s.Rows(i, out + rows, shift);
+    s.RowsEachStep(i, out + rows, shift);
 }
 
 // Where packed steps end: the position, y taken from the last row, and the step's sizes. (Two
@@ -1430,22 +1475,17 @@ template <class Pending, class Shift>
 [[gnu::always_inline]] inline void StepListLoop(const Pending* pieces, size_t begin, size_t end,
                                                 const KVRasterCrossingTable::EdgeRows* rows, uintptr_t xs, Shift shift)
 {
-    // Each piece's crossings start at its first row's place among its edge's.
-    // (Most pieces follow one of their own edge: its first row's place is kept for them.)
-    // The address of the edge's row 0 is kept as a number: as a pointer it may lie before the
-    // table (a piece's own rows always lie inside).
-    uint32_t lastEdge = UINT32_MAX;
-    uintptr_t lastRow0 = 0;
-    // (A pointer, not an index: the loop keeps one register fewer.)
+    // Each piece's crossings start at its first row's place among its edge's. The address of
+    // the edge's row 0 is a number: as a pointer it may lie before the table (a piece's own rows
+    // always lie inside). (A pointer to the piece, not an index: one register fewer.)
     const Pending* const piecesEnd = pieces + end;
     for (const Pending* piece = pieces + begin; piece != piecesEnd; ++piece) {
         const Pending& p = *piece;
-        if (p.edge != lastEdge) {
-            lastEdge = p.edge;
-            const KVRasterCrossingTable::EdgeRows& edge = rows[p.edge];
-            lastRow0 = xs + uintptr_t((edge.offset - edge.first) * int64_t(sizeof(int32_t)));
-        }
-        StepPiece(p, reinterpret_cast<int32_t*>(lastRow0 + uintptr_t(int64_t(p.rowFirst) * int64_t(sizeof(int32_t)))), shift);
+        // Looked up for every piece: a test for the edge of the piece before was taken wrong
+        // for many pieces (four in ten start another edge) and saved about as much as it cost.
+        const KVRasterCrossingTable::EdgeRows& edge = rows[p.edge];
+        const uintptr_t row0 = xs + uintptr_t((edge.offset - edge.first) * int64_t(sizeof(int32_t)));
+        StepPiece(p, reinterpret_cast<int32_t*>(row0 + uintptr_t(int64_t(p.rowFirst) * int64_t(sizeof(int32_t)))), shift);
     }
 }
 
