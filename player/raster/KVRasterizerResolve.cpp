@@ -533,6 +533,9 @@ template <int kShift, bool kWide>
     uint32_t markShift = kShift;
     if constexpr (kWide)
         asm("" : "+r"(markShift));
+    // Unrolled: each sub-row's list then has its own place in the context, with no loop of
+    // its own (about a fifth of what a sub-row without changes inside the row costs).
+#pragma GCC unroll 4
     for (int j = 0; j < f; ++j) {
         const std::span<const KVRasterSetChange> list = context.GetChanges(j);
         const KVRasterSetChange* first = list.data();
