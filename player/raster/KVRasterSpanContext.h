@@ -248,9 +248,10 @@ public:
     // whole blocks of 64, all clear between rows too.
     uint64_t* GetSampleSteps(size_t columns)
     {
-        if (m_sampleSteps.size() < columns * kMaxSubRows) {
+        if (m_stepColumns < columns) {
             m_sampleSteps.assign(columns * kMaxSubRows, 0);
             m_marks.assign((columns + 63) / 64 * 64, 0);
+            m_stepColumns = columns;
         }
         return m_sampleSteps.data();
     }
@@ -323,6 +324,8 @@ private:
     KVRasterEdgeCursor m_cursor;
     std::vector<std::pair<int32_t, int32_t>> m_written;
     std::vector<uint64_t> m_sampleSteps;
+    // Pixels the steps have room for (asked each row: one compare).
+    size_t m_stepColumns = 0;
     std::vector<uint8_t> m_marks;
     std::vector<KVRasterStyleSet*> m_outcomes;
     bool m_walkReusable = false;
