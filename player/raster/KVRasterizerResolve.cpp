@@ -540,12 +540,13 @@ template <int kShift, bool kWide>
         const std::span<const KVRasterSetChange> list = context.GetChanges(j);
         const KVRasterSetChange* first = list.data();
         const KVRasterSetChange* e = first + list.size();
-        // Changes left of the row only give the set the sub-row shows at its start.
-        while (first != e && first->sx < firstSx)
-            ++first;
-        // A change left of the row starts the row even where it names no set.
+        // Changes left of the row only give the set the sub-row shows at its start. A change
+        // left of the row starts the row even where it names no set.
         KVRasterStyleSet* shown = nullptr;
-        if (first != list.data()) {
+        if (first != e && first->sx < firstSx) {
+            do
+                ++first;
+            while (first != e && first->sx < firstSx);
             shown = (first - 1)->set;
             started = true;
         }
