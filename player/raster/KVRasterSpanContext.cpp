@@ -50,10 +50,21 @@ void KVRasterSpanContext::ReserveRunBuffers(int n)
 void KVRasterSpanContext::ClearRow()
 {
     for (auto& changes : m_changes)
-        changes.size = 0;
+        changes.end = changes.store.get();
     ClearActive();
     if (m_setCount > kMaxKeptSets || m_states.IsFull())
         DropSets();
+}
+
+void KVRasterSpanContext::GrowChanges(ChangeList& list, size_t n)
+{
+    const size_t size = static_cast<size_t>(list.end - list.store.get());
+    const size_t capacity = std::max(size + n, 2 * static_cast<size_t>(list.limit - list.store.get()));
+    auto store = std::make_unique_for_overwrite<KVRasterSetChange[]>(capacity);
+    std::copy(list.store.get(), list.end, store.get());
+    list.store = std::move(store);
+    list.end = list.store.get() + size;
+    list.limit = list.store.get() + capacity;
 }
 
 void KVRasterSpanContext::DropSets()
@@ -79,7 +90,7 @@ void KVRasterSpanContext::KeepLastColors()
 void KVRasterSpanContext::ResetPass()
 {
     for (auto& changes : m_changes)
-        changes.size = 0;
+        changes.end = changes.store.get();
     ClearActive();
     m_walkReusable = false;
     // Edge numbers belong to one pass.

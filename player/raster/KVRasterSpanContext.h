@@ -117,26 +117,27 @@ public:
     // come in x order, and a later one at the same sx replaces an earlier one there.
     void AddChange(int slot, int32_t sx, KVRasterStyleSet* set)
     {
-        *BeginChanges(slot, 1) = {sx, set};
-        ++m_changes[slot].size;
+        KVRasterSetChange* out = BeginChanges(slot, 1);
+        *out = {sx, set};
+        m_changes[slot].end = out + 1;
     }
     // Room for n more changes of sub-row `slot`, written from the pointer returned on; EndChanges
     // takes the pointer past the last one written.
     KVRasterSetChange* BeginChanges(int slot, size_t n)
     {
         ChangeList& list = m_changes[slot];
-        if (list.size + n > list.store.size()) [[unlikely]]
-            list.store.resize(std::max(list.size + n, 2 * list.store.size()));
-        return list.store.data() + list.size;
+        if (n > static_cast<size_t>(list.limit - list.end)) [[unlikely]]
+            GrowChanges(list, n);
+        return list.end;
     }
     void EndChanges(int slot, const KVRasterSetChange* end)
     {
         ChangeList& list = m_changes[slot];
-        list.size = static_cast<size_t>(end - list.store.data());
+        list.end = list.store.get() + (end - list.store.get());
     }
     std::span<const KVRasterSetChange> GetChanges(int slot) const
     {
-        return {m_changes[slot].store.data(), m_changes[slot].size};
+        return {m_changes[slot].store.get(), m_changes[slot].end};
     }
     KVRasterStyleSet* NewStyleSet();
     // Gives back the set NewStyleSet made last, unused.
@@ -254,9 +255,10 @@ public:
     // whole blocks of 64, all clear between rows too.
     uint64_t* GetSampleSteps(size_t columns)
     {
-        if (m_sampleSteps.size() < columns * kMaxSubRows) {
+        if (m_stepColumns < columns) {
             m_sampleSteps.assign(columns * kMaxSubRows, 0);
             m_marks.assign((columns + 63) / 64 * 64, 0);
+            m_stepColumns = columns;
         }
         return m_sampleSteps.data();
     }
@@ -272,11 +274,15 @@ private:
     int m_rowStart = 0;
     int32_t m_firstColumn = 0;
 
-    // A sub-row's changes are the first `size` of `store`, which only grows.
+    // A sub-row's changes are those of `store` before `end`; `limit` ends the room. Kept as
+    // pointers: the resolve and the walk then read and set a list's end without arithmetic.
     struct ChangeList {
-        std::vector<KVRasterSetChange> store;
-        size_t size = 0;
+        std::unique_ptr<KVRasterSetChange[]> store;
+        KVRasterSetChange* end = nullptr;
+        KVRasterSetChange* limit = nullptr;
     };
+    // Out of line: the usual list start then saves no registers.
+    [[gnu::noinline]] static void GrowChanges(ChangeList& list, size_t n);
     ChangeList m_changes[kMaxSubRows];
     int m_setCount = 0;
     std::vector<std::unique_ptr<KVRasterStyleSet[]>> m_setBlocks;
@@ -333,6 +339,8 @@ private:
     KVRasterEdgeCursor m_cursor;
     std::vector<std::pair<int32_t, int32_t>> m_written;
     std::vector<uint64_t> m_sampleSteps;
+    // Pixels the steps have room for (asked each row: one compare).
+    size_t m_stepColumns = 0;
     std::vector<uint8_t> m_marks;
     std::vector<KVRasterStyleSet*> m_outcomes;
     bool m_walkReusable = false;

@@ -405,49 +405,6 @@ void KVRasterizer::Resolve()
     context.EndResolve(GetPassOwner());
 }
 
-void KVRasterizer::ResolveRows(int firstSubRow, int lastSubRow, KVRasterSpanContext& context, KVSpanPixel* rowBuffer)
-{
-    const int f = static_cast<int>(m_factor);
-    const bool to64 = m_renderTo64 != 0;
-    context.ClearRow();
-    for (int y = firstSubRow; y <= lastSubRow;) {
-        const int r = y >> m_shift;
-        const int rowStart = r << m_shift;
-        const int rowEnd = std::min(rowStart + f - 1, lastSubRow);
-        const bool visible = r >= 0 && r < m_height && m_rowLast[static_cast<size_t>(r)] >= 0 &&
-                             m_rowFirst[static_cast<size_t>(r)] <= m_rowLast[static_cast<size_t>(r)];
-        if (visible) {
-            const int32_t x0 = m_rowFirst[static_cast<size_t>(r)];
-            const int32_t x1 = std::min(m_rowLast[static_cast<size_t>(r)], m_width - 1);
-            // The row starts empty: cleared before the first row and after every row.
-            context.SetRowStart(rowStart);
-            context.SetFirstColumn(x0);
-            WalkSubRows(context, rowStart, std::max(y, rowStart), rowEnd, x1);
-            KVSpanPixel* out = rowBuffer;
-            if (to64)
-                out = r < m_surface64->GetHeight() && x1 < m_surface64->GetWidth() ? m_surface64->GetRow(r) : nullptr;
-            if (out && x0 <= x1) {
-                uint8_t* dst = nullptr;
-                int32_t end = -1;
-                if (!to64 && r < m_output->GetHeight()) {
-                    dst = m_output->GetScanLine(r);
-                    end = std::min(x1, m_output->GetWidth() - 1);
-                }
-                auto& ranges = context.GetWrittenRanges();
-                KVRasterRowSink sink(out, dst, end, ranges);
-                ResolveSpanRow(context, x0, x1, r, sink);
-                for (const auto& [from, to] : ranges) {
-                    const int32_t stop = std::min(to - 1, end);
-                    if (stop >= from)
-                        StoreLanes(out + from, dst + static_cast<size_t>(from) * 4, stop - from + 1);
-                }
-            }
-            context.ClearRow();
-        }
-        y = rowStart + f;
-    }
-}
-
 namespace {
 
 // Calls visit(k) for each marked pixel t = base + k (a non-zero byte of `marks`, whose top bit is
@@ -575,16 +532,20 @@ template <int kShift, bool kWide>
     uint32_t markShift = kShift;
     if constexpr (kWide)
         asm("" : "+r"(markShift));
+    // Unrolled: each sub-row's list then has its own place in the context, with no loop of
+    // its own (about a fifth of what a sub-row without changes inside the row costs).
+#pragma GCC unroll 4
     for (int j = 0; j < f; ++j) {
         const std::span<const KVRasterSetChange> list = context.GetChanges(j);
         const KVRasterSetChange* first = list.data();
         const KVRasterSetChange* e = first + list.size();
-        // Changes left of the row only give the set the sub-row shows at its start.
-        while (first != e && first->sx < firstSx)
-            ++first;
-        // A change left of the row starts the row even where it names no set.
+        // Changes left of the row only give the set the sub-row shows at its start. A change
+        // left of the row starts the row even where it names no set.
         KVRasterStyleSet* shown = nullptr;
-        if (first != list.data()) {
+        if (first != e && first->sx < firstSx) {
+            do
+                ++first;
+            while (first != e && first->sx < firstSx);
             shown = (first - 1)->set;
             started = true;
         }
@@ -666,6 +627,12 @@ template <int kShift, bool kWide>
     // before, so the stretch is filled.
     uint8_t* direct = sink.Direct();
     if (direct && sink.DirectEnd() >= x1) {
+        if (lowSx > highSx) {
+            // No change inside the row (about half the rows of the conformance sets): one value.
+            FillRest<kWide>(reinterpret_cast<OutWord*>(direct) + x0, rowEnd - static_cast<size_t>(x0),
+                            StoredPacked((start >> averageShift) & laneMask));
+            return true;
+        }
         // The whole row goes straight into the 32-bit output.
         OutWord* out = reinterpret_cast<OutWord*>(direct);
         uint64_t sum = start;
@@ -983,4 +950,61 @@ void KVRasterizer::ResolveSpanRow(KVRasterSpanContext& context, int32_t x0, int3
         ResolveSpanRowFor<1>(context, x0, x1, row, sink);
     else
         ResolveSpanRowFor<0>(context, x0, x1, row, sink);
+}
+
+void KVRasterizer::ResolveRows(int firstSubRow, int lastSubRow, KVRasterSpanContext& context, KVSpanPixel* rowBuffer)
+{
+    const int f = static_cast<int>(m_factor);
+    const bool to64 = m_renderTo64 != 0;
+    // What every row of the share asks the same: the output's rows (bottom-up, so row r lies
+    // r strides before row 0) and which build resolves them.
+    const int32_t outHeight = to64 ? 0 : m_output->GetHeight();
+    const int32_t outLast = to64 ? -1 : m_output->GetWidth() - 1;
+    uint8_t* const line0 = to64 ? nullptr : m_output->GetScanLine(0);
+    const ptrdiff_t stride = to64 ? 0 : static_cast<ptrdiff_t>(m_output->GetStride());
+#if defined(KV_RASTER_FILL_LONG)
+    const bool wide = m_shift == 2 && KVRasterHasWideBuild();
+#endif
+    context.ClearRow();
+    for (int y = firstSubRow; y <= lastSubRow;) {
+        const int r = y >> m_shift;
+        const int rowStart = r << m_shift;
+        const int rowEnd = std::min(rowStart + f - 1, lastSubRow);
+        const bool visible = r >= 0 && r < m_height && m_rowLast[static_cast<size_t>(r)] >= 0 &&
+                             m_rowFirst[static_cast<size_t>(r)] <= m_rowLast[static_cast<size_t>(r)];
+        if (visible) {
+            const int32_t x0 = m_rowFirst[static_cast<size_t>(r)];
+            const int32_t x1 = std::min(m_rowLast[static_cast<size_t>(r)], m_width - 1);
+            // The row starts empty: cleared before the first row and after every row.
+            context.SetRowStart(rowStart);
+            context.SetFirstColumn(x0);
+            WalkSubRows(context, rowStart, std::max(y, rowStart), rowEnd, x1);
+            KVSpanPixel* out = rowBuffer;
+            if (to64)
+                out = r < m_surface64->GetHeight() && x1 < m_surface64->GetWidth() ? m_surface64->GetRow(r) : nullptr;
+            if (out && x0 <= x1) {
+                uint8_t* dst = nullptr;
+                int32_t end = -1;
+                if (r < outHeight && line0) {
+                    dst = line0 - stride * r;
+                    end = std::min(x1, outLast);
+                }
+                auto& ranges = context.GetWrittenRanges();
+                KVRasterRowSink sink(out, dst, end, ranges);
+#if defined(KV_RASTER_FILL_LONG)
+                if (wide)
+                    ResolveSpanRowWide<2>(context, x0, x1, r, sink);
+                else
+#endif
+                    ResolveSpanRow(context, x0, x1, r, sink);
+                for (const auto& [from, to] : ranges) {
+                    const int32_t stop = std::min(to - 1, end);
+                    if (stop >= from)
+                        StoreLanes(out + from, dst + static_cast<size_t>(from) * 4, stop - from + 1);
+                }
+            }
+            context.ClearRow();
+        }
+        y = rowStart + f;
+    }
 }
