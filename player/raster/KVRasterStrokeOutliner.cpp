@@ -466,18 +466,11 @@ bool MinusIsOuter(const Geometry& g, const Geometry& h)
 }
 
 // One run of joined segments as one closed outline: the -offset side forward, the end cap, the
-// +offset side back and the start cap (a lone segment: its sides and caps). joins[j] is the join
-// after run[j].
+// +offset side back and the start cap, a lone segment too (in the outline's order each piece
+// starts where the one before ended, so pieces of one direction join into one edge).
+// joins[j] is the join after run[j].
 void EmitRun(Emitter& emit, const Geometry* run, const uint8_t* joins, size_t length)
 {
-    if (length == 1) {
-        const Geometry& s = run[0];
-        emit.MinusSide(s);
-        emit.PlusSide(s);
-        emit.StartCap(s);
-        emit.EndCap(s);
-        return;
-    }
     for (size_t j = 0; j < length; ++j) {
         emit.MinusSide(run[j]);
         if (j + 1 < length)
