@@ -106,15 +106,17 @@ KVRasterStrokeOutliner& KVRasterizer::GetOutliner(int worker)
 void KVRasterizer::OutlineStrokes(size_t first, size_t end, KVRasterStrokeOutliner& outliner,
                                   std::vector<PendingEdge>& prepared, std::vector<KVRasterStrokeSegment>& scratch) const
 {
-    // Each piece is prepared as it is made.
+    // Each batch of pieces is written raw at the end of the list and prepared where it lies.
     struct Preparer final : KVRasterOutlineSink, OutlineTarget {
         Preparer(const KVRasterizer& rasterizer, std::vector<PendingEdge>& out)
             : OutlineTarget(rasterizer, out), rasterizer(rasterizer)
         {
         }
-        void Pieces(const KVRasterEdgeWide* edges, size_t count, int64_t bound) override
+        PendingEdge* Place() override { return to; }
+        PendingEdge* Pieces(size_t count, int64_t bound, KVRasterFillStyle* line) override
         {
-            rasterizer.PrepareOutlinePieces(edges, count, bound, *this);
+            rasterizer.PrepareOutlinePieces(count, bound, line, *this);
+            return to;
         }
         const KVRasterizer& rasterizer;
     };
