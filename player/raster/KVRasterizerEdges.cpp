@@ -496,8 +496,10 @@ template <bool kOutline = false, bool kNotPastRight = false, class Pending, clas
 
 // PrepareInto<true> for an outline piece written raw (points and `curved`) by the outliner, of
 // line record `line`, into `out`: the raw record itself until a piece is left out (only what
-// changes is written: the rounded rows, the line record and kind, the ends where it turns
-// round), then the free record below it (kMoved: all of it). False where it is left out.
+// changes is written: the rounded rows, the line record and direction, the ends where it turns
+// round), then the free record below it (kMoved: all of it). False where it is left out. Its
+// fillB and flags are left unset: every outline piece has none and kFlagNonZero, which the
+// queuing gives them where it reads them.
 template <bool kNotPastRight, bool kMoved, class Pending, class Limits>
 [[gnu::always_inline]] inline bool PrepareRaw(const Pending& raw, KVRasterFillStyle* line, const Limits& limits, Pending& out)
 {
@@ -531,11 +533,9 @@ template <bool kNotPastRight, bool kMoved, class Pending, class Limits>
     out.y0 = y0;
     out.y1 = y1;
     out.fillA = line;
-    out.fillB = nullptr;
     out.rowFirst = static_cast<int32_t>(rowFirst);
     out.rowEnd = static_cast<int32_t>(rowEnd);
     out.direction = down ? 1 : -1;
-    out.flags = KVRasterEdge::kFlagNonZero;
     return true;
 }
 

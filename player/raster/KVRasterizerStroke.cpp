@@ -258,6 +258,13 @@ void KVRasterizer::QueueStrokeList(StrokeList& list)
     QueueWaiting();
     if (!m_crossings.HasRoom(list.crossings)) {
         // The pass fills up inside this list: each piece is counted as it comes, as with one worker.
+        if (list.outline) {
+            // (Outline pieces are prepared without the fills and flags they all share.)
+            for (PendingEdge& p : list.pieces) {
+                p.fillB = nullptr;
+                p.flags = KVRasterEdge::kFlagNonZero;
+            }
+        }
         const size_t first = m_pending.size();
         m_pending.insert(m_pending.end(), list.pieces.begin(), list.pieces.end());
         list.pieces.clear();
@@ -283,7 +290,13 @@ void KVRasterizer::QueueStrokeList(StrokeList& list)
             }
             const size_t down = p.direction > 0 ? 1 : 0;
             if (!have[down]) {
-                kinds[down] = KindOf(p);
+                // (The piece has no fillB and flags of its own: every outline piece's are these.)
+                PendingEdge kind;
+                kind.fillA = p.fillA;
+                kind.fillB = nullptr;
+                kind.direction = p.direction;
+                kind.flags = KVRasterEdge::kFlagNonZero;
+                kinds[down] = KindOf(kind);
                 have[down] = true;
             }
             return kinds[down];
