@@ -196,15 +196,26 @@ private:
     // Where outline pieces are prepared: straight into a list grown ahead (its size is set once
     // at the end rather than twice a batch).
     struct OutlineTarget {
-        OutlineTarget(const KVRasterizer& rasterizer, std::vector<PendingEdge>& out);
+        OutlineTarget(const KVRasterizer& rasterizer, std::vector<PendingEdge>& out, std::vector<uint32_t>& lineStarts);
         // Room for `count` more pieces at least, within the list's capacity where it has it.
         void Grow(size_t count);
         // The list's size set to what was prepared.
         void Finish();
+        // Notes where the pieces of line record `line` start, where it is not the last noted.
+        void NoteLine(const KVRasterFillStyle* line)
+        {
+            if (line != lastLine) {
+                lineStarts.push_back(static_cast<uint32_t>(to - out.data()));
+                lastLine = line;
+            }
+        }
         const PrepareLimits limits;
         std::vector<PendingEdge>& out;
         PendingEdge* to = nullptr;
         PendingEdge* end = nullptr;
+        // Where each line record's pieces start in the list (the first at 0).
+        std::vector<uint32_t>& lineStarts;
+        const KVRasterFillStyle* lastLine = nullptr;
     };
     // Prepares the `count` outline pieces of line record `line` written raw at the target's
     // place (every coordinate within +-bound) where they lie, clipped into the coordinate range,
@@ -261,8 +272,10 @@ private:
     [[gnu::noinline]] void AddStrokeSegmentSlow(const KVRasterStrokeSegment& segment);
     KVRasterStrokeOutliner& GetOutliner(int worker);
     // Outlines the chains of stroked segments first..end - 1 and prepares their edges into
-    // `prepared` (whole curves among them split into `scratch` first).
+    // `prepared`, which is empty, noting where each line record's pieces start in `lineStarts`
+    // (whole curves among them split into `scratch` first).
     void OutlineStrokes(size_t first, size_t end, KVRasterStrokeOutliner& outliner, std::vector<PendingEdge>& prepared,
+                        std::vector<uint32_t>& lineStarts,
                         std::vector<KVRasterStrokeSegment>& scratch) const;
     // With workers, a stroked curve whose pieces all lie within the entry bounds waits whole
     // (one segment), and is split where it is outlined.
@@ -281,6 +294,9 @@ private:
     struct StrokeList {
         std::vector<PendingEdge> pieces;
         std::vector<LocalEdge> edges;
+        // Outline pieces: where each line record's pieces start (a run of one record is numbered
+        // without comparing each piece's record).
+        std::vector<uint32_t> lineStarts;
         int64_t crossings = 0;
         uint32_t edgeBase = 0;   // the table's number of its first edge
         bool queued = false;     // its edges are in the table; its pieces wait to be stepped
