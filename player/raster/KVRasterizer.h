@@ -307,6 +307,7 @@ private:
         void Reset()
         {
             pieces.clear();
+            lineStarts.clear();
             queued = false;
         }
     };

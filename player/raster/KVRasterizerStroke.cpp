@@ -212,6 +212,8 @@ void KVRasterizer::OutlineStrokeShare(int worker)
     list.outline = true;
     if (first < end)
         OutlineStrokes(first, end, *m_outliners[worker], list.pieces, list.lineStarts, list.segments);
+    else
+        list.lineStarts.clear();
     NumberOutlinePieces(list);
 }
 
