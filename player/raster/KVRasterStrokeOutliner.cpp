@@ -202,30 +202,26 @@ bool FlatAtEnd(const Geometry& g, bool atEnd, int64_t hw)
     return 2 * l * l * l >= 4 * static_cast<double>(hw) * std::abs(g.legsCross);
 }
 
-// Emits the pieces of outlines as fill edges of the line record, written into a batch that the
-// sink takes with one call. A batch goes on from chain to chain: most chains are shorter than
-// a batch.
+// Emits the pieces of outlines as fill edges of the line record, written raw at the sink's place
+// (prepared where they lie, so written once) and handed on a batch at a time. A batch goes on
+// from chain to chain of one line record: most chains are shorter than a batch.
 class Emitter {
 public:
     static constexpr size_t kBatch = KVRasterStrokeOutliner::kBatch;
 
-    Emitter(KVRasterOutlineSink& out, KVRasterEdgeWide* batch) : m_out(out), m_batch(batch) {}
+    explicit Emitter(KVRasterOutlineSink& out) : m_out(out), m_batch(out.Place()) {}
     Emitter(const Emitter&) = delete;
     Emitter& operator=(const Emitter&) = delete;
 
-    // The next chain's pieces are of this line record and half width. The batch's slots keep
-    // fillB empty (no piece sets it) and take the line record once per change: the free slots
-    // now, the ones before them when the batch is handed on.
+    // The next chain's pieces are of this line record and half width (a batch is of one record:
+    // the pieces of another are handed on first).
     void BeginChain(KVRasterFillStyle* line, int64_t hw)
     {
         m_hw = hw;
-        if (line == m_line && m_lineSet)
+        if (line == m_line)
             return;
-        for (size_t i = m_count; i < kBatch; ++i)
-            m_batch[i].fillA = line;
+        Flush();
         m_line = line;
-        m_lineSet = true;
-        m_staleEnd = m_count;
     }
 
     // Every coordinate of the chain's pieces lies within +-bound (a batch takes the largest of
@@ -240,20 +236,17 @@ public:
     void Flush()
     {
         if (m_count != 0)
-            m_out.Pieces(m_batch, m_count, m_bound);
+            m_batch = m_out.Pieces(m_count, m_bound, m_line);
         m_count = 0;
         m_bound = m_chainBound;
-        for (size_t i = 0; i < m_staleEnd; ++i)
-            m_batch[i].fillA = m_line;
-        m_staleEnd = 0;
     }
 
     void Straight(Vec a, Vec b)
     {
         if (SameSubRow(a.y, b.y))
             return;   // crosses no sub-row
-        KVRasterEdgeWide& s = Slot();
-        s.flags = KVRasterEdge::kFlagNonZero;
+        KVRasterPendingEdge& s = Slot();
+        s.curved = false;
         s.x0 = a.x;
         s.y0 = a.y;
         s.x1 = b.x;
@@ -291,9 +284,9 @@ public:
             SetCurve(Slot(), mid, q1, b);
     }
 
-    static void SetCurve(KVRasterEdgeWide& s, Vec a, Vec control, Vec b)
+    static void SetCurve(KVRasterPendingEdge& s, Vec a, Vec control, Vec b)
     {
-        s.flags = KVRasterEdge::kFlagNonZero | KVRasterEdge::kFlagCurved;
+        s.curved = true;
         s.x0 = a.x;
         s.y0 = a.y;
         s.cx = control.x;
@@ -372,7 +365,7 @@ private:
     static bool SameSubRow(int64_t y0, int64_t y1) { return ((y0 + 0x8000) >> 16) == ((y1 + 0x8000) >> 16); }
 
     // The next piece's place in the batch, the batch handed on first when it is full.
-    KVRasterEdgeWide& Slot()
+    KVRasterPendingEdge& Slot()
     {
         if (m_count == kBatch) [[unlikely]]
             Flush();
@@ -414,16 +407,12 @@ private:
     }
 
     KVRasterOutlineSink& m_out;
-    KVRasterEdgeWide* m_batch;
+    KVRasterPendingEdge* m_batch;
     KVRasterFillStyle* m_line = nullptr;
     int64_t m_hw = 0;
     int64_t m_bound = 0;
     int64_t m_chainBound = 0;
     size_t m_count = 0;
-    // Slots before this may hold an earlier chain's line record.
-    size_t m_staleEnd = 0;
-    // The slots hold no line record of this emitter's yet.
-    bool m_lineSet = false;
 };
 
 // The -offset side is the outer one where the path turns towards +offset (and at a reversal).
@@ -466,18 +455,11 @@ bool MinusIsOuter(const Geometry& g, const Geometry& h)
 }
 
 // One run of joined segments as one closed outline: the -offset side forward, the end cap, the
-// +offset side back and the start cap (a lone segment: its sides and caps). joins[j] is the join
-// after run[j].
+// +offset side back and the start cap, a lone segment too (in the outline's order each piece
+// starts where the one before ended, so pieces of one direction join into one edge).
+// joins[j] is the join after run[j].
 void EmitRun(Emitter& emit, const Geometry* run, const uint8_t* joins, size_t length)
 {
-    if (length == 1) {
-        const Geometry& s = run[0];
-        emit.MinusSide(s);
-        emit.PlusSide(s);
-        emit.StartCap(s);
-        emit.EndCap(s);
-        return;
-    }
     for (size_t j = 0; j < length; ++j) {
         emit.MinusSide(run[j]);
         if (j + 1 < length)
@@ -629,7 +611,7 @@ void KVRasterStrokeOutliner::OutlineChain(const KVRasterStrokeSegment* segments,
 
 void KVRasterStrokeOutliner::Outline(const KVRasterStrokeSegment* segments, size_t count, KVRasterOutlineSink& sink)
 {
-    Emitter emit(sink, m_batch.data());
+    Emitter emit(sink);
     for (size_t i = 0; i < count;) {
         size_t next = i + 1;
         while (next < count && !segments[next].chainStart)

@@ -2,12 +2,12 @@
 // outlines (offset sides, round joins and caps), as few as the joins allow.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "player/raster/KVRasterEdge.h"
+#include "player/raster/KVRasterPendingEdge.h"
 
 // One stroked segment in 16.16 sub-pixels (control = start when straight).
 struct KVRasterStrokeSegment {
@@ -36,11 +36,15 @@ struct KVRasterStrokeSegment {
     }
 };
 
-// Takes the pieces of outlines as they are made, a few at a time.
+// Takes the pieces of outlines as they are made, a few at a time, where they are written: the
+// outliner writes each piece's points and `curved` (a straight one's control is its start) at the
+// sink's place, which has room for KVRasterStrokeOutliner::kBatch pieces.
 class KVRasterOutlineSink {
 public:
-    // Every coordinate of the pieces lies within +-bound.
-    virtual void Pieces(const KVRasterEdgeWide* edges, size_t count, int64_t bound) = 0;
+    virtual KVRasterPendingEdge* Place() = 0;
+    // Takes the `count` pieces written at the place, non-zero edges of the line record `line`,
+    // every coordinate within +-bound; returns the place for the next.
+    virtual KVRasterPendingEdge* Pieces(size_t count, int64_t bound, KVRasterFillStyle* line) = 0;
 
 protected:
     ~KVRasterOutlineSink() = default;
@@ -98,5 +102,4 @@ private:
     std::vector<Geometry> m_geometry;
     std::vector<uint8_t> m_joins;
     std::vector<double> m_before;
-    std::array<KVRasterEdgeWide, kBatch> m_batch;
 };

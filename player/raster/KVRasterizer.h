@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "player/raster/KVRasterEdgeCursor.h"
 #include "player/raster/KVRasterFillStyle.h"
 #include "player/raster/KVRasterPassKey.h"
+#include "player/raster/KVRasterPendingEdge.h"
 #include "player/raster/KVRasterRecordList.h"
 #include "player/raster/KVRasterStylePool.h"
 #include "player/raster/KVRasterStrokeOutliner.h"
@@ -150,31 +150,8 @@ public:
 
 private:
     struct WideEdge;
-    // A fill edge, oriented downwards, waiting to be stepped into rows rowFirst..rowEnd - 1, with
-    // what its crossings toggle. Prepared without touching the pass (workers prepare their own
-    // outline edges); queued in order, which counts it, gives its kind and numbers its edge.
-    struct PendingEdge {
-        // Left unset: every field is written where an edge is prepared in place.
-        PendingEdge() {}
-        int64_t x0, y0, cx, cy, x1, y1;
-        KVRasterFillStyle* fillA;
-        KVRasterFillStyle* fillB;
-        int32_t rowFirst, rowEnd;
-        uint32_t edge;   // the table's number of the edge
-        int32_t skip;    // the edge's rows above this piece (an edge may be several pieces)
-        int8_t direction;
-        uint8_t flags;
-        bool curved;
-
-        // Direction and flags as one word, as a crossing kind keeps them.
-        uint16_t Mode() const
-        {
-            static_assert(offsetof(PendingEdge, flags) == offsetof(PendingEdge, direction) + 1, "one word");
-            uint16_t mode;
-            std::memcpy(&mode, &direction, sizeof mode);
-            return mode;
-        }
-    };
+    // A fill edge waiting to be stepped into rows (stroke outliners write theirs raw).
+    using PendingEdge = KVRasterPendingEdge;
     // Writes every crossing of each of edges[begin, end) into the table, the steps inlined in one
     // loop.
     static void StepEdges(const PendingEdge* edges, size_t begin, size_t end, KVRasterCrossingTable& table);
@@ -223,22 +200,33 @@ private:
     // Where outline pieces are prepared: straight into a list grown ahead (its size is set once
     // at the end rather than twice a batch).
     struct OutlineTarget {
-        OutlineTarget(const KVRasterizer& rasterizer, std::vector<PendingEdge>& out);
+        OutlineTarget(const KVRasterizer& rasterizer, std::vector<PendingEdge>& out, std::vector<uint32_t>& lineStarts);
         // Room for `count` more pieces at least, within the list's capacity where it has it.
         void Grow(size_t count);
         // The list's size set to what was prepared.
         void Finish();
+        // Notes where the pieces of line record `line` start, where it is not the last noted.
+        void NoteLine(const KVRasterFillStyle* line)
+        {
+            if (line != lastLine) {
+                lineStarts.push_back(static_cast<uint32_t>(to - out.data()));
+                lastLine = line;
+            }
+        }
         const PrepareLimits limits;
         std::vector<PendingEdge>& out;
         PendingEdge* to = nullptr;
         PendingEdge* end = nullptr;
+        // Where each line record's pieces start in the list (the first at 0).
+        std::vector<uint32_t>& lineStarts;
+        const KVRasterFillStyle* lastLine = nullptr;
     };
-    // Prepares a batch of outline pieces (every coordinate within +-bound) into the target,
-    // clipped into the coordinate range, keeping what crosses rows.
-    void PrepareOutlinePieces(const KVRasterEdgeWide* edges, size_t count, int64_t bound, OutlineTarget& target) const;
-    // The same for a batch without room or with pieces that may need pressing into the range.
-    [[gnu::noinline]] void PrepareOutlineSlow(const KVRasterEdgeWide* edges, size_t count, int64_t bound,
-                                              OutlineTarget& target) const;
+    // Prepares the `count` outline pieces of line record `line` written raw at the target's
+    // place (every coordinate within +-bound) where they lie, clipped into the coordinate range,
+    // keeping what crosses rows; then leaves room for a batch more.
+    void PrepareOutlinePieces(size_t count, int64_t bound, KVRasterFillStyle* line, OutlineTarget& target) const;
+    // The same for pieces that may need pressing into the range.
+    [[gnu::noinline]] void PrepareOutlineSlow(size_t count, KVRasterFillStyle* line, OutlineTarget& target) const;
     // Prepares a fill edge past the range, its pieces pressed into it, appending what crosses rows.
     [[gnu::noinline]] void PrepareFillEdgeSplit(const KVRasterEdgeWide& edge, std::vector<PendingEdge>& out) const;
     // Queues the prepared pending edge at `at` (every one before it queued); false when the pass
@@ -288,8 +276,10 @@ private:
     [[gnu::noinline]] void AddStrokeSegmentSlow(const KVRasterStrokeSegment& segment);
     KVRasterStrokeOutliner& GetOutliner(int worker);
     // Outlines the chains of stroked segments first..end - 1 and prepares their edges into
-    // `prepared` (whole curves among them split into `scratch` first).
+    // `prepared`, which is empty, noting where each line record's pieces start in `lineStarts`
+    // (whole curves among them split into `scratch` first).
     void OutlineStrokes(size_t first, size_t end, KVRasterStrokeOutliner& outliner, std::vector<PendingEdge>& prepared,
+                        std::vector<uint32_t>& lineStarts,
                         std::vector<KVRasterStrokeSegment>& scratch) const;
     // With workers, a stroked curve whose pieces all lie within the entry bounds waits whole
     // (one segment), and is split where it is outlined.
@@ -308,6 +298,9 @@ private:
     struct StrokeList {
         std::vector<PendingEdge> pieces;
         std::vector<LocalEdge> edges;
+        // Outline pieces: where each line record's pieces start (a run of one record is numbered
+        // without comparing each piece's record).
+        std::vector<uint32_t> lineStarts;
         int64_t crossings = 0;
         uint32_t edgeBase = 0;   // the table's number of its first edge
         bool queued = false;     // its edges are in the table; its pieces wait to be stepped
@@ -318,6 +311,7 @@ private:
         void Reset()
         {
             pieces.clear();
+            lineStarts.clear();
             queued = false;
         }
     };

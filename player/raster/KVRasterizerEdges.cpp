@@ -424,8 +424,8 @@ namespace {
 // |a| n^2 / 2^24 for the rounded second step and by 2 n + n^2 / 512 for rounding each step down.
 // Past the surface it goes as a full resolve drops it; past a narrower clip only when none of its
 // crossings can reach the clip.
-template <class Limits>
-[[gnu::noinline]] bool CurveDropped(const KVRasterEdgeWide& e, int64_t height, const Limits& limits)
+template <class Edge, class Limits>
+[[gnu::noinline]] bool CurveDropped(const Edge& e, int64_t height, const Limits& limits)
 {
     const int64_t least = std::min({e.x0, e.cx, e.x1});
     if (least > limits.surfacePastRight)
@@ -492,6 +492,51 @@ template <bool kOutline = false, bool kNotPastRight = false, class Pending, clas
     out.flags = kOutline ? uint8_t(KVRasterEdge::kFlagNonZero) : static_cast<uint8_t>(e.flags & ~KVRasterEdge::kFlagCurved);
     out.curved = curved;
     return 2;
+}
+
+// PrepareInto<true> for an outline piece written raw (points and `curved`) by the outliner, of
+// line record `line`, into `out`: the raw record itself until a piece is left out (only what
+// changes is written: the rounded rows, the line record and direction, the ends where it turns
+// round), then the free record below it (kMoved: all of it). False where it is left out. Its
+// fillB and flags are left unset: every outline piece has none and kFlagNonZero, which the
+// queuing gives them where it reads them.
+template <bool kNotPastRight, bool kMoved, class Pending, class Limits>
+[[gnu::always_inline]] inline bool PrepareRaw(const Pending& raw, KVRasterFillStyle* line, const Limits& limits, Pending& out)
+{
+    int64_t ax = raw.x0, ay = raw.y0, bx = raw.x1, by = raw.y1;
+    const bool down = ay <= by;
+    if (!down) {
+        std::swap(ax, bx);
+        std::swap(ay, by);
+    }
+    const int64_t y0 = (ay + 0x8000) & ~int64_t(0xFFFF);
+    const int64_t y1 = (by + 0x8000) & ~int64_t(0xFFFF);
+    const bool curved = raw.curved;
+    const int64_t pastRight = limits.pastRight;
+    if (!kNotPastRight && ax > pastRight && bx > pastRight && (!curved || raw.cx > pastRight)) [[unlikely]] {
+        if (!curved || CurveDropped(raw, y1 - y0, limits))
+            return false;
+    }
+    const int64_t rowEnd = std::min<int64_t>(y1 >> 16, limits.rowEnd);
+    const int64_t rowFirst = std::max<int64_t>(y0 >> 16, limits.rowTop);
+    if (rowFirst >= rowEnd)
+        return false;
+    if (kMoved) {
+        out.cx = raw.cx;
+        out.cy = raw.cy;
+        out.curved = curved;
+    }
+    if (kMoved || !down) {
+        out.x0 = ax;
+        out.x1 = bx;
+    }
+    out.y0 = y0;
+    out.y1 = y1;
+    out.fillA = line;
+    out.rowFirst = static_cast<int32_t>(rowFirst);
+    out.rowEnd = static_cast<int32_t>(rowEnd);
+    out.direction = down ? 1 : -1;
+    return true;
 }
 
 } // namespace
@@ -621,11 +666,13 @@ void KVRasterizer::PrepareDeferred(size_t begin, size_t end, std::vector<Pending
     }
 }
 
-KVRasterizer::OutlineTarget::OutlineTarget(const KVRasterizer& rasterizer, std::vector<PendingEdge>& out)
-    : limits(rasterizer.GetPrepareLimits()), out(out)
+KVRasterizer::OutlineTarget::OutlineTarget(const KVRasterizer& rasterizer, std::vector<PendingEdge>& out,
+                                           std::vector<uint32_t>& lineStarts)
+    : limits(rasterizer.GetPrepareLimits()), out(out), lineStarts(lineStarts)
 {
     to = out.data() + out.size();
     Grow(0);
+    lineStarts.clear();
 }
 
 void KVRasterizer::OutlineTarget::Grow(size_t count)
@@ -643,36 +690,55 @@ void KVRasterizer::OutlineTarget::Finish()
     out.resize(static_cast<size_t>(to - out.data()));
 }
 
-void KVRasterizer::PrepareOutlinePieces(const KVRasterEdgeWide* edges, size_t count, int64_t bound,
-                                        OutlineTarget& target) const
+void KVRasterizer::PrepareOutlinePieces(size_t count, int64_t bound, KVRasterFillStyle* line, OutlineTarget& target) const
 {
-    if (bound > kLimit || static_cast<size_t>(target.end - target.to) < count) [[unlikely]] {
-        PrepareOutlineSlow(edges, count, bound, target);
+    target.NoteLine(line);
+    if (bound > kLimit) [[unlikely]] {
+        PrepareOutlineSlow(count, line, target);
         return;
     }
-    // Pieces are prepared in place in the list (a prepared copy read back whole right after its
-    // fields were written stalls on store forwarding). Nothing but the preparing is left in the
-    // loop, and the limits are read once (the stores could alias them).
+    // Nothing but the preparing is left in the loops, and the limits are read once (the stores
+    // could alias them).
     const PrepareLimits local = target.limits;
-    PendingEdge* at = target.to;
+    PendingEdge* const raw = target.to;
+    PendingEdge* at = raw;
+    // Where the pieces lie until one is left out (mostly all of them), then moved down.
+    auto prepare = [&]<bool kNotPastRight>() {
+        size_t i = 0;
+        while (i < count && PrepareRaw<kNotPastRight, false>(raw[i], line, local, raw[i]))
+            ++i;
+        at = raw + i;
+        for (++i; i < count; ++i)
+            at += PrepareRaw<kNotPastRight, true>(raw[i], line, local, *at) ? 1 : 0;
+    };
     // Where no coordinate reaches past the clip's right (most chains), no piece is tested for it.
-    if (bound <= local.pastRight) {
-        for (size_t i = 0; i < count; ++i)
-            at += PrepareInto<true, true>(edges[i], IsCurved(edges[i]), local, *at) == 2 ? 1 : 0;
-    } else {
-        for (size_t i = 0; i < count; ++i)
-            at += PrepareInto<true>(edges[i], IsCurved(edges[i]), local, *at) == 2 ? 1 : 0;
-    }
+    if (bound <= local.pastRight)
+        prepare.template operator()<true>();
+    else
+        prepare.template operator()<false>();
     target.to = at;
+    // Room for the outliner's next batch.
+    if (static_cast<size_t>(target.end - at) < KVRasterStrokeOutliner::kBatch)
+        target.Grow(KVRasterStrokeOutliner::kBatch);
 }
 
-void KVRasterizer::PrepareOutlineSlow(const KVRasterEdgeWide* edges, size_t count, int64_t bound,
-                                      OutlineTarget& target) const
+void KVRasterizer::PrepareOutlineSlow(size_t count, KVRasterFillStyle* line, OutlineTarget& target) const
 {
-    if (bound <= kLimit) {
-        target.Grow(count);
-        PrepareOutlinePieces(edges, count, bound, target);
-        return;
+    // The raw pieces as wide edges first: the list's records they lie in are written below.
+    KVRasterEdgeWide edges[KVRasterStrokeOutliner::kBatch];
+    const PendingEdge* const raw = target.to;
+    for (size_t i = 0; i < count; ++i) {
+        KVRasterEdgeWide& e = edges[i];
+        const PendingEdge& r = raw[i];
+        e.fillA = line;
+        e.fillB = nullptr;
+        e.x0 = r.x0;
+        e.y0 = r.y0;
+        e.cx = r.cx;
+        e.cy = r.cy;
+        e.x1 = r.x1;
+        e.y1 = r.y1;
+        e.flags = static_cast<uint8_t>(KVRasterEdge::kFlagNonZero | (r.curved ? KVRasterEdge::kFlagCurved : 0));
     }
     target.Finish();
     std::vector<PendingEdge>& out = target.out;

@@ -15,7 +15,8 @@ constexpr size_t kStrokeBatch = 32;
 
 // NumberLocally for a list of outline pieces: all are non-zero pieces of a line record (fillB
 // empty, one set of flags), so one piece is of the open edge's kind when its line record and
-// direction are the open edge's.
+// direction are the open edge's. The list notes where each record's pieces start: the first piece
+// of a record opens an edge, the others compare their direction alone.
 template <class List>
 void NumberOutlinePieces(List& list)
 {
@@ -25,35 +26,40 @@ void NumberOutlinePieces(List& list)
     const size_t n = list.pieces.size();
     int32_t openFirst = 0, openEnd = 0;
     uint32_t openPiece = 0;
-    const KVRasterFillStyle* openLine = nullptr;
     int8_t openDirection = 0;
     uint32_t count = 0;
     // (An edge's rows are its pieces' rows, each crossed once: its crossings are counted as it
     // is closed.)
-    for (size_t i = 0; i < n; ++i) {
-        auto& p = pieces[i];
-        if (p.fillA == openLine && p.direction == openDirection) {
-            if (p.rowFirst == openEnd) {
-                openEnd = p.rowEnd;
-                p.edge = count - 1;
-                continue;
+    const uint32_t* const starts = list.lineStarts.data();
+    const size_t records = list.lineStarts.size();
+    for (size_t r = 0; r < records; ++r) {
+        // A record's first piece opens an edge (no piece has direction 0).
+        openDirection = 0;
+        const size_t recordEnd = r + 1 < records ? starts[r + 1] : n;
+        for (size_t i = starts[r]; i < recordEnd; ++i) {
+            auto& p = pieces[i];
+            if (p.direction == openDirection) {
+                if (p.rowFirst == openEnd) {
+                    openEnd = p.rowEnd;
+                    p.edge = count - 1;
+                    continue;
+                }
+                if (p.rowEnd == openFirst) {
+                    openFirst = p.rowFirst;
+                    p.edge = count - 1;
+                    continue;
+                }
             }
-            if (p.rowEnd == openFirst) {
-                openFirst = p.rowFirst;
-                p.edge = count - 1;
-                continue;
+            if (count != 0) {
+                list.edges.push_back({openFirst, openEnd, openPiece});
+                crossings += openEnd - openFirst;
             }
+            openFirst = p.rowFirst;
+            openEnd = p.rowEnd;
+            openPiece = static_cast<uint32_t>(i);
+            openDirection = p.direction;
+            p.edge = count++;
         }
-        if (count != 0) {
-            list.edges.push_back({openFirst, openEnd, openPiece});
-            crossings += openEnd - openFirst;
-        }
-        openFirst = p.rowFirst;
-        openEnd = p.rowEnd;
-        openPiece = static_cast<uint32_t>(i);
-        openLine = p.fillA;
-        openDirection = p.direction;
-        p.edge = count++;
     }
     if (count != 0) {
         list.edges.push_back({openFirst, openEnd, openPiece});
@@ -104,21 +110,24 @@ KVRasterStrokeOutliner& KVRasterizer::GetOutliner(int worker)
 }
 
 void KVRasterizer::OutlineStrokes(size_t first, size_t end, KVRasterStrokeOutliner& outliner,
-                                  std::vector<PendingEdge>& prepared, std::vector<KVRasterStrokeSegment>& scratch) const
+                                  std::vector<PendingEdge>& prepared, std::vector<uint32_t>& lineStarts,
+                                  std::vector<KVRasterStrokeSegment>& scratch) const
 {
-    // Each piece is prepared as it is made.
+    // Each batch of pieces is written raw at the end of the list and prepared where it lies.
     struct Preparer final : KVRasterOutlineSink, OutlineTarget {
-        Preparer(const KVRasterizer& rasterizer, std::vector<PendingEdge>& out)
-            : OutlineTarget(rasterizer, out), rasterizer(rasterizer)
+        Preparer(const KVRasterizer& rasterizer, std::vector<PendingEdge>& out, std::vector<uint32_t>& lineStarts)
+            : OutlineTarget(rasterizer, out, lineStarts), rasterizer(rasterizer)
         {
         }
-        void Pieces(const KVRasterEdgeWide* edges, size_t count, int64_t bound) override
+        PendingEdge* Place() override { return to; }
+        PendingEdge* Pieces(size_t count, int64_t bound, KVRasterFillStyle* line) override
         {
-            rasterizer.PrepareOutlinePieces(edges, count, bound, *this);
+            rasterizer.PrepareOutlinePieces(count, bound, line, *this);
+            return to;
         }
         const KVRasterizer& rasterizer;
     };
-    Preparer preparer(*this, prepared);
+    Preparer preparer(*this, prepared, lineStarts);
     size_t count = 0;
     const KVRasterStrokeSegment* segments = SplitWholeStrokes(first, end, scratch, count);
     outliner.Outline(segments, count, preparer);
@@ -144,7 +153,7 @@ void KVRasterizer::FlushStrokes()
         size_t next = std::min(i + kStrokeBatch, m_strokes.size());
         while (next < m_strokes.size() && !m_strokes[next].chainStart)
             ++next;
-        OutlineStrokes(i, next, outliner, list.pieces, list.segments);
+        OutlineStrokes(i, next, outliner, list.pieces, list.lineStarts, list.segments);
         NumberOutlinePieces(list);
         QueueStrokeList(list);
         if (list.queued) {
@@ -202,7 +211,9 @@ void KVRasterizer::OutlineStrokeShare(int worker)
     StrokeList& list = m_strokeLists[worker];
     list.outline = true;
     if (first < end)
-        OutlineStrokes(first, end, *m_outliners[worker], list.pieces, list.segments);
+        OutlineStrokes(first, end, *m_outliners[worker], list.pieces, list.lineStarts, list.segments);
+    else
+        list.lineStarts.clear();
     NumberOutlinePieces(list);
 }
 
@@ -256,6 +267,13 @@ void KVRasterizer::QueueStrokeList(StrokeList& list)
     QueueWaiting();
     if (!m_crossings.HasRoom(list.crossings)) {
         // The pass fills up inside this list: each piece is counted as it comes, as with one worker.
+        if (list.outline) {
+            // (Outline pieces are prepared without the fills and flags they all share.)
+            for (PendingEdge& p : list.pieces) {
+                p.fillB = nullptr;
+                p.flags = KVRasterEdge::kFlagNonZero;
+            }
+        }
         const size_t first = m_pending.size();
         m_pending.insert(m_pending.end(), list.pieces.begin(), list.pieces.end());
         list.pieces.clear();
@@ -281,7 +299,13 @@ void KVRasterizer::QueueStrokeList(StrokeList& list)
             }
             const size_t down = p.direction > 0 ? 1 : 0;
             if (!have[down]) {
-                kinds[down] = KindOf(p);
+                // (The piece has no fillB and flags of its own: every outline piece's are these.)
+                PendingEdge kind;
+                kind.fillA = p.fillA;
+                kind.fillB = nullptr;
+                kind.direction = p.direction;
+                kind.flags = KVRasterEdge::kFlagNonZero;
+                kinds[down] = KindOf(kind);
                 have[down] = true;
             }
             return kinds[down];
