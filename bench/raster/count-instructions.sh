@@ -4,11 +4,31 @@
 #   bench/raster/count-instructions.sh [build/bench/bench/raster/bench_raster]
 set -euo pipefail
 bin=${1:-build/bench/bench/raster/bench_raster}
-out=$(mktemp)
-trap 'rm -f "$out"' EXIT
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+out=$work/callgrind.out
+
+# libhwy (linked through the image decoders) reads its timer with rdtscp at load time where
+# valgrind's emulated processor claims to have it, and valgrind stops on it on hosts that lack
+# it. The counted frames never use that timer, so a stand-in is loaded ahead of it.
+preload=
+if ldd "$bin" | grep -q libhwy; then
+    cat >"$work/timer.cpp" <<'CPP'
+#include <cstdint>
+namespace hwy::platform {
+uint64_t TimerResolution() { return 1; }
+double InvariantTicksPerSecond() { return 1e9; }
+double Now() { return 0.0; }
+}
+CPP
+    echo 'HWY_0 { global: *; };' >"$work/timer.map"
+    g++ -O2 -shared -fPIC -Wl,--version-script="$work/timer.map" "$work/timer.cpp" -o "$work/libtimer.so"
+    preload=$work/libtimer.so
+fi
+
 for mode in Fill1Core Stroke1Core; do
     for set in 0 1 2 3; do
-        OW_RASTER_NO_DIGEST=1 valgrind --tool=callgrind --callgrind-out-file="$out" \
+        LD_PRELOAD=$preload OW_RASTER_NO_DIGEST=1 valgrind --tool=callgrind --callgrind-out-file="$out" \
             --toggle-collect='(anonymous namespace)::OurFrame*' "$bin" \
             --benchmark_filter="^Ours/$mode/$set\$" --benchmark_min_time=0 >/dev/null 2>&1
         echo "$mode/$set $(callgrind_annotate "$out" | awk '/PROGRAM TOTALS/ {gsub(",", "", $1); print $1; exit}')"
