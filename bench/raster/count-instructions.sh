@@ -2,6 +2,8 @@
 # Instructions per one-core frame for the eight cases of bench_raster, counted by callgrind
 # (they repeat exactly from run to run, unlike times on a shared host).
 #   bench/raster/count-instructions.sh [build/bench/bench/raster/bench_raster]
+# With OW_COUNT_PART=1 it also counts the two frames of a FillPart1Core / StrokePart1Core
+# iteration (the whole set, then a quarter of it left out), after the eight.
 set -euo pipefail
 bin=${1:-build/bench/bench/raster/bench_raster}
 work=$(mktemp -d)
@@ -34,3 +36,14 @@ for mode in Fill1Core Stroke1Core; do
         echo "$mode/$set $(callgrind_annotate "$out" | awk '/PROGRAM TOTALS/ {gsub(",", "", $1); print $1; exit}')"
     done
 done
+
+if [ "${OW_COUNT_PART:-0}" = 1 ]; then
+    for mode in FillPart1Core StrokePart1Core; do
+        for set in 0 1 2 3; do
+            LD_PRELOAD=$preload OW_RASTER_NO_DIGEST=1 valgrind --tool=callgrind --callgrind-out-file="$out" \
+                --toggle-collect='(anonymous namespace)::OurPartFrames*' "$bin" \
+                --benchmark_filter="^Ours/$mode/$set\$" --benchmark_min_time=0 >/dev/null 2>&1
+            echo "$mode/$set $(callgrind_annotate "$out" | awk '/PROGRAM TOTALS/ {gsub(",", "", $1); print $1; exit}')"
+        done
+    done
+fi
