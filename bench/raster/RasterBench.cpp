@@ -155,8 +155,10 @@ void OursPart(benchmark::State& state, bool stroke)
     KVRasterizer r(&pool);
     r.SetSize(kWidth, kHeight);
     const auto& paths = PathSets()[static_cast<size_t>(state.range(0))].paths;
-    size_t round = 0;
-    OurPartFrames(r, paths, stroke, round++);
+    // The warm-up's frames are drawn outside OurPartFrames, which a profiler counts.
+    DrawOurs(r, paths, stroke);
+    DrawOurs(r, paths, stroke, 0, paths.size() / 4);
+    size_t round = 1;
     for (auto _ : state)
         OurPartFrames(r, paths, stroke, round++);
     state.counters["frames/s"] =
