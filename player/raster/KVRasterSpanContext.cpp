@@ -100,17 +100,22 @@ void KVRasterSpanContext::ResetPass()
     m_windowCost = 0;
 }
 
-void KVRasterSpanContext::BeginResolve(const std::shared_ptr<const void>& owner)
+void KVRasterSpanContext::BeginResolve(const std::shared_ptr<const KVRasterPassOwner>& owner)
 {
-    if (owner && m_holdsKept && !m_keptFor.owner_before(owner) && !owner.owner_before(m_keptFor)) {
+    if (owner && IsKeptFor(owner)) {
         ResetPass();
+        return;
+    }
+    if (owner && IsKeptFor(owner->from)) {
+        ResetPass();
+        TakeOn(*owner);
         return;
     }
     Clear();
     ForgetColors();
 }
 
-void KVRasterSpanContext::EndResolve(const std::shared_ptr<const void>& owner)
+void KVRasterSpanContext::EndResolve(const std::shared_ptr<const KVRasterPassOwner>& owner)
 {
     // The bounds within a resolve hold across resolves too; tables the states' Clear would
     // make small again are not kept either.
