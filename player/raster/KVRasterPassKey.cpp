@@ -41,33 +41,24 @@ bool KVRasterPassKey::AddChain(const KVRasterCrossingTable& table, const KVRaste
 
 void KVRasterPassKey::Update(const KVRasterCrossingTable& table, int factor, bool to64, int threads)
 {
-    const bool comparable = m_owner && factor == m_factor && to64 == m_to64 && threads == m_threads;
+    bool same = m_owner && factor == m_factor && to64 == m_to64 && threads == m_threads;
     m_factor = factor;
     m_to64 = to64;
     m_threads = threads;
-    // One pass over the kinds and one over the styles, each compared with the last pass's and
-    // written beside it (kept for the maps when they differ). Entries past the last pass's count
-    // compare with zeros.
+    // One pass over the kinds and one over the styles, each compared and taken in place.
     const size_t kinds = table.GetKindCount();
-    const size_t lastKinds = m_kinds.size();
-    bool same = comparable && kinds == lastKinds;
-    if (lastKinds < kinds)
-        m_kinds.resize(kinds);
-    m_nextKinds.resize(kinds);
+    same = same && kinds == m_kinds.size();
+    m_kinds.resize(kinds);
     const KVRasterCrossingKind* k = table.GetKinds();
     uint64_t differs = 0;
     for (size_t i = 0; i < kinds; ++i) {
         const Kind now{reinterpret_cast<uintptr_t>(k[i].fillA), reinterpret_cast<uintptr_t>(k[i].fillB), k[i].Mode()};
         differs |= now.Differs(m_kinds[i]);
-        m_nextKinds[i] = now;
+        m_kinds[i] = now;
     }
-    m_kinds.resize(lastKinds);
     const size_t styles = static_cast<size_t>(table.GetStyleCount());
-    const size_t lastStyles = m_styles.size();
-    same = same && styles == lastStyles;
-    if (lastStyles < styles)
-        m_styles.resize(styles);
-    m_nextStyles.resize(styles);
+    same = same && styles == m_styles.size();
+    m_styles.resize(styles);
     KVRasterFillStyle* const* slotStyles = table.SlotStyles();
     uintptr_t clipped = 0;
     for (size_t i = 0; i < styles; ++i) {
@@ -79,10 +70,9 @@ void KVRasterPassKey::Update(const KVRasterCrossingTable& table, int factor, boo
         now.keyAndFlags = uint64_t(static_cast<uint32_t>(s.key)) | uint64_t(s.flags) << 32 | uint64_t(s.kind) << 48;
         now.blendMode = s.blendMode;
         differs |= now.Differs(m_styles[i]);
-        m_nextStyles[i] = now;
+        m_styles[i] = now;
         clipped |= now.clip;
     }
-    m_styles.resize(lastStyles);
     same = same && differs == 0;
     // Clip chains link records the kinds need not name: every one the clip test reads counts.
     bool bounded = true;
@@ -91,44 +81,13 @@ void KVRasterPassKey::Update(const KVRasterCrossingTable& table, int factor, boo
         for (size_t i = 0; i < styles && bounded; ++i)
             if (slotStyles[i]->clip)
                 bounded = AddChain(table, slotStyles[i], m_scratch);
-    const bool sameChains = m_scratch == m_chains;
-    same = same && sameChains;
+    same = same && m_scratch == m_chains;
     m_chains.swap(m_scratch);
     if (!bounded) {
         m_chains.clear();
         m_owner.reset();
-    } else if (!same) {
-        auto owner = std::make_shared<KVRasterPassOwner>();
-        // What was kept for the last pass is taken on where only colours changed, or where the
-        // same styles are numbered otherwise (clip chains read counters by number: not then).
-        bool mapped = false;
-        if (comparable && sameChains && IsColorOnly(kinds, styles)) {
-            mapped = true;
-        } else if (comparable && !clipped && !m_clipped) {
-            owner->renumbered = true;
-            mapped = MapStyles(table, *owner);
-        }
-        if (mapped)
-            owner->from = m_owner;
-        m_owner = std::move(owner);
+        return;
     }
-    m_clipped = clipped != 0;
-    m_kinds.swap(m_nextKinds);
-    m_styles.swap(m_nextStyles);
-}
-
-bool KVRasterPassKey::IsColorOnly(size_t kinds, size_t styles) const
-{
-    if (kinds != m_kinds.size() || styles != m_styles.size())
-        return false;
-    for (size_t i = 0; i < kinds; ++i)
-        if (m_nextKinds[i].Differs(m_kinds[i]))
-            return false;
-    for (size_t i = 0; i < styles; ++i) {
-        Style now = m_nextStyles[i];
-        now.color = m_styles[i].color;
-        if (now.Differs(m_styles[i]))
-            return false;
-    }
-    return true;
+    if (!same)
+        m_owner = std::make_shared<const int>(0);
 }

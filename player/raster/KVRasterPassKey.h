@@ -1,15 +1,11 @@
 // What the walk states, steps and set colours a worker keeps from one resolve to the next depend
 // on: the pass's crossing kinds in order and, for each style they number, everything a state, a
-// step or a set's colour reads of it. Passes that agree on all of it share one owner token; a
-// pass that numbers the same styles otherwise, or only changes colours, gets a new token that
-// says how to take on what was kept for the pass before.
+// step or a set's colour reads of it. Passes that agree on all of it share one owner token.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "player/raster/KVRasterPassOwner.h"
 
 struct KVRasterFillStyle;
 class KVRasterCrossingTable;
@@ -25,7 +21,7 @@ public:
     // Whatever was kept for the earlier passes no longer matches.
     void Drop() { m_owner.reset(); }
     // Null while nothing may be kept.
-    const std::shared_ptr<const KVRasterPassOwner>& GetOwner() const { return m_owner; }
+    const std::shared_ptr<const void>& GetOwner() const { return m_owner; }
 
 private:
     // What a state, a step or a set's colour reads of a numbered style: the record, its clip,
@@ -42,13 +38,6 @@ private:
         {
             return (style ^ o.style) | (clip ^ o.clip) | (color ^ o.color) | (keyAndFlags ^ o.keyAndFlags) |
                    (blendMode ^ o.blendMode);
-        }
-        int32_t Key() const { return static_cast<int32_t>(static_cast<uint32_t>(keyAndFlags)); }
-        // What decides whether the style shows and whether it hides what lies below, but for the
-        // key's place among the others: its flags, kind, blend mode and whether the key is negative.
-        uint64_t Showing() const
-        {
-            return (keyAndFlags >> 32) | uint64_t(blendMode) << 32 | uint64_t(Key() < 0) << 40;
         }
     };
     struct Kind {
@@ -69,22 +58,12 @@ private:
     // false past the bound.
     bool AddChain(const KVRasterCrossingTable& table, const KVRasterFillStyle* style, std::vector<ChainRecord>& out) const;
 
-    // Whether the pass given last (in m_kinds, m_styles) and the one given now (in m_nextKinds,
-    // m_nextStyles) differ in colours alone.
-    bool IsColorOnly(size_t kinds, size_t styles) const;
-    // Fills `owner`'s maps from the pass given last to the one given now: false when its
-    // states cannot be taken on (styles would change places in the stacking order).
-    bool MapStyles(const KVRasterCrossingTable& table, KVRasterPassOwner& owner) const;
-
     std::vector<Kind> m_kinds;
     std::vector<Style> m_styles;
-    std::vector<Kind> m_nextKinds;
-    std::vector<Style> m_nextStyles;
-    bool m_clipped = false;
     std::vector<ChainRecord> m_chains;
     std::vector<ChainRecord> m_scratch;
     int m_factor = 0;
     int m_threads = -1;
     bool m_to64 = false;
-    std::shared_ptr<const KVRasterPassOwner> m_owner;
+    std::shared_ptr<const void> m_owner;
 };

@@ -100,22 +100,17 @@ void KVRasterSpanContext::ResetPass()
     m_windowCost = 0;
 }
 
-void KVRasterSpanContext::BeginResolve(const std::shared_ptr<const KVRasterPassOwner>& owner)
+void KVRasterSpanContext::BeginResolve(const std::shared_ptr<const void>& owner)
 {
-    if (owner && IsKeptFor(owner)) {
+    if (owner && m_holdsKept && !m_keptFor.owner_before(owner) && !owner.owner_before(m_keptFor)) {
         ResetPass();
-        return;
-    }
-    if (owner && IsKeptFor(owner->from)) {
-        ResetPass();
-        TakeOn(*owner);
         return;
     }
     Clear();
     ForgetColors();
 }
 
-void KVRasterSpanContext::EndResolve(const std::shared_ptr<const KVRasterPassOwner>& owner)
+void KVRasterSpanContext::EndResolve(const std::shared_ptr<const void>& owner)
 {
     // The bounds within a resolve hold across resolves too; tables the states' Clear would
     // make small again are not kept either.

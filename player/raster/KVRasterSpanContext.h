@@ -13,7 +13,6 @@
 #include "player/raster/KVRasterCrossingTable.h"
 #include "player/raster/KVRasterEdgeCursor.h"
 #include "player/raster/KVRasterFillStyle.h"
-#include "player/raster/KVRasterPassOwner.h"
 #include "player/raster/KVRasterWalkStates.h"
 
 // The styles visible at a sample, topmost first.
@@ -102,12 +101,11 @@ public:
     void Clear();
     // Readies the context for a resolve: the walk states, sets and colours kept at the end of
     // the last one are taken on when `owner` is what they were kept for (the same rasterizer with
-    // the same styles, kinds and mode), or when it follows that owner and says how to take them
-    // on (renumbered, or recoloured), else dropped. A null owner keeps nothing.
-    void BeginResolve(const std::shared_ptr<const KVRasterPassOwner>& owner);
+    // the same styles, kinds and mode), else dropped. A null owner keeps nothing.
+    void BeginResolve(const std::shared_ptr<const void>& owner);
     // Ends a resolve: what `owner`'s next resolve can take on is kept, within bounds; the rest
     // (and everything, for a null owner) is dropped.
-    void EndResolve(const std::shared_ptr<const KVRasterPassOwner>& owner);
+    void EndResolve(const std::shared_ptr<const void>& owner);
     // Empties the row's changes. The sets (and their colours) stay for the next rows of the same
     // resolve, as does the last walk, unless more than kMaxKeptSets have been made.
     void ClearRow();
@@ -321,20 +319,9 @@ private:
     // What a resolve leaves for the next one, dropped by Clear: the walk's own per-pass state
     // is reset, the states, sets and colours stay.
     void ResetPass();
-    // Whether the kept states, sets and colours belong to `owner` (a shared or weak pointer).
-    template <class Owner>
-    bool IsKeptFor(const Owner& owner) const
-    {
-        return m_holdsKept && !m_keptFor.owner_before(owner) && !owner.owner_before(m_keptFor);
-    }
-    // Takes what was kept on into the pass of `owner`, which follows the one it was kept for:
-    // the sets' styles and the states renumbered as it says, each set's colour worked out again.
-    void TakeOn(const KVRasterPassOwner& owner);
-    // Makes `set` (not kept yet) a kept set, unless an equal one is.
-    void AddInterned(KVRasterStyleSet* set);
     // The owner the kept states, sets and colours belong to. A weak reference keeps its control
     // block alive, so a later owner can never compare equal to it.
-    std::weak_ptr<const KVRasterPassOwner> m_keptFor;
+    std::weak_ptr<const void> m_keptFor;
     bool m_holdsKept = false;
 
     std::vector<int8_t> m_counters;

@@ -8,6 +8,10 @@
 #include "player/raster/KVRasterCrossingTable.h"
 #include "player/raster/KVRasterWalkStatesEdit.h"
 
+namespace {
+constexpr uint64_t kEmptyHash = 0x84222325CBF29CE4ull;
+} // namespace
+
 KVRasterWalkStates::KVRasterWalkStates()
 {
     ResetStates();

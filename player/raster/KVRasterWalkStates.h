@@ -128,13 +128,6 @@ public:
     }
     void SetTopSet(int32_t slot, KVRasterStyleSet* set);
 
-    // Takes the states on into a pass that numbers styles and kinds otherwise: `slots` gives each
-    // style number's new one (-1: gone), `keys` each new number's key, `kinds` each of the
-    // `kindCount` kind numbers' new one (kNone: gone). States that hold a style gone are dropped
-    // with the steps to and from them; the rest keep their places in the store, renumbered. A
-    // state whose set was dropped (its count made negative) is left to find its set again.
-    void Renumber(const int32_t* slots, const int32_t* keys, const uint32_t* kinds, size_t kindCount);
-
     // The state after a crossing of `kind` from `state` (found, or added without a set when its
     // active styles differ from `state`'s where they decide its set; else with `state`'s set).
     // `keys` holds the key of each style number.
@@ -144,8 +137,6 @@ public:
 
 private:
     static constexpr uint32_t kInlineSteps = 4;
-    // The hash of the empty list.
-    static constexpr uint64_t kEmptyHash = 0x84222325CBF29CE4ull;
     // One cache line each.
     struct alignas(64) State {
         uint32_t first;

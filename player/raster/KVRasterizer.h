@@ -144,7 +144,7 @@ public:
     KVRasterWorkerPool& GetPool();
     // The owner of what workers keep from this rasterizer's resolves for its next ones (null:
     // nothing is kept); renewed whenever a pass's styles or kinds differ from the last pass's.
-    const std::shared_ptr<const KVRasterPassOwner>& GetPassOwner() const { return m_passKey.GetOwner(); }
+    const std::shared_ptr<const void>& GetPassOwner() const { return m_passKey.GetOwner(); }
     // The row buffer of a worker, width pixels (allocated on first use).
     KVSpanPixel* GetRowBuffer(int worker);
 

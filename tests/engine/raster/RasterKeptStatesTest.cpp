@@ -58,7 +58,8 @@ Scene BaseScene()
     return s;
 }
 
-// The base scene with no style masked: passes numbered otherwise take on what was kept only then.
+// The base scene with no style masked (clip chains read counters by style number, so passes
+// numbered otherwise are tested without them too).
 void Unmasked(Scene& s)
 {
     for (Shape& shape : s.shapes)
@@ -218,7 +219,8 @@ TEST(RasterKeptStatesTest, PassesThatChangeOneThingDrawWhatAFreshRasterizerDraws
              r.SetClipRect(KVRect(88, 80, 88, 80));
              r.HitTestPoint();
          }},
-        // Styles numbered otherwise (their records and keys move too), and colours alone changed.
+        // Styles numbered otherwise (their records and keys move too), stacked otherwise while drawn
+        // in the same order, and colours alone changed.
         {"a style in the middle left out", [](Scene& s) { s.shapes.erase(s.shapes.begin() + 2); }, nullptr, Unmasked},
         {"two styles swapped, unmasked", [](Scene& s) { std::swap(s.shapes[1], s.shapes[3]); }, nullptr, Unmasked},
         {"a new style in front",
