@@ -43,10 +43,14 @@ int32_t Fix(double v)
     return static_cast<int32_t>(v * 4 * 65536);
 }
 
-void DrawOurs(KVRasterizer& r, const std::vector<Path>& paths, bool stroke)
+// Paths [skipBegin, skipEnd) are left out, as a redraw culls the objects outside its region.
+void DrawOurs(KVRasterizer& r, const std::vector<Path>& paths, bool stroke, size_t skipBegin = 0, size_t skipEnd = 0)
 {
     r.GrowTo(kWidth, kHeight);
-    for (const Path& p : paths) {
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (i >= skipBegin && i < skipEnd)
+            continue;
+        const Path& p = paths[i];
         KVRasterFillStyle* s = r.AllocateRasterStyles(1);
         s->Reset();
         s->key = static_cast<int32_t>(r.NextLayer() << 16);
@@ -132,6 +136,33 @@ void Ours(benchmark::State& state, bool stroke, bool allCores)
     state.counters["work_ms"] = (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0) * 1e3 / frames;
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["threads"] = pool.GetThreadCount();
+}
+
+// Two frames an iteration: the whole set, then the set with a quarter of its paths left out (a
+// different quarter each time), as a player's frames alternate between a full redraw and one of a
+// dirty region. Each frame's styles and kinds are numbered otherwise than the frame before's.
+[[gnu::noinline]] void OurPartFrames(KVRasterizer& r, const std::vector<Path>& paths, bool stroke, size_t round)
+{
+    const size_t quarter = paths.size() / 4;
+    const size_t begin = (round % 4) * quarter;
+    DrawOurs(r, paths, stroke);
+    DrawOurs(r, paths, stroke, begin, begin + quarter);
+}
+
+void OursPart(benchmark::State& state, bool stroke)
+{
+    KVRasterWorkerPool pool(1);
+    KVRasterizer r(&pool);
+    r.SetSize(kWidth, kHeight);
+    const auto& paths = PathSets()[static_cast<size_t>(state.range(0))].paths;
+    // The warm-up's frames are drawn outside OurPartFrames, which a profiler counts.
+    DrawOurs(r, paths, stroke);
+    DrawOurs(r, paths, stroke, 0, paths.size() / 4);
+    size_t round = 1;
+    for (auto _ : state)
+        OurPartFrames(r, paths, stroke, round++);
+    state.counters["frames/s"] =
+        benchmark::Counter(2 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // What the host allows: one thread per processor, each drawing the whole frame with its own
@@ -380,6 +411,12 @@ int main(int argc, char** argv)
             if (mode.allCores)
                 bench->UseRealTime();
         }
+    }
+    for (bool stroke : {false, true}) {
+        benchmark::RegisterBenchmark(stroke ? "Ours/StrokePart1Core" : "Ours/FillPart1Core",
+                                     [stroke](benchmark::State& state) { OursPart(state, stroke); })
+            ->DenseRange(0, static_cast<int>(sets.size()) - 1)
+            ->Unit(benchmark::kMillisecond);
     }
     for (bool stroke : {false, true}) {
         benchmark::RegisterBenchmark(stroke ? "Ours/StrokeCeiling" : "Ours/FillCeiling",

@@ -2,6 +2,8 @@
 # Instructions per one-core frame for the eight cases of bench_raster, counted by callgrind
 # (they repeat exactly from run to run, unlike times on a shared host).
 #   bench/raster/count-instructions.sh [build/bench/bench/raster/bench_raster]
+# With OW_COUNT_PART=1 it also counts the two frames of a FillPart1Core / StrokePart1Core
+# iteration (the whole set, then a quarter of it left out), after the eight.
 set -euo pipefail
 bin=${1:-build/bench/bench/raster/bench_raster}
 work=$(mktemp -d)
@@ -26,11 +28,22 @@ CPP
     preload=$work/libtimer.so
 fi
 
+count() { # mode set toggle
+    LD_PRELOAD=$preload OW_RASTER_NO_DIGEST=1 valgrind --tool=callgrind --callgrind-out-file="$out" \
+        --toggle-collect="$3" "$bin" --benchmark_filter="^Ours/$1/$2\$" --benchmark_min_time=0 >/dev/null 2>&1
+    echo "$1/$2 $(callgrind_annotate "$out" | awk '/PROGRAM TOTALS/ {gsub(",", "", $1); print $1; exit}')"
+}
+
 for mode in Fill1Core Stroke1Core; do
     for set in 0 1 2 3; do
-        LD_PRELOAD=$preload OW_RASTER_NO_DIGEST=1 valgrind --tool=callgrind --callgrind-out-file="$out" \
-            --toggle-collect='(anonymous namespace)::OurFrame*' "$bin" \
-            --benchmark_filter="^Ours/$mode/$set\$" --benchmark_min_time=0 >/dev/null 2>&1
-        echo "$mode/$set $(callgrind_annotate "$out" | awk '/PROGRAM TOTALS/ {gsub(",", "", $1); print $1; exit}')"
+        count "$mode" "$set" '(anonymous namespace)::OurFrame*'
     done
 done
+
+if [ "${OW_COUNT_PART:-0}" = 1 ]; then
+    for mode in FillPart1Core StrokePart1Core; do
+        for set in 0 1 2 3; do
+            count "$mode" "$set" '(anonymous namespace)::OurPartFrames*'
+        done
+    done
+fi

@@ -1,5 +1,6 @@
 // Walk states, steps and set colours kept by the workers from one resolve to the next: a pass
-// that changes one thing against the pass before draws what a fresh rasterizer draws.
+// that changes one thing against the pass before, and the pass after it that changes it back,
+// draw what a fresh rasterizer draws.
 #include <functional>
 #include <string>
 #include <utility>
@@ -27,6 +28,8 @@ struct Shape {
     bool masked = false;
     // Pixels; the top side bulges out as a curve.
     double x0, y0, x1, y1;
+    // The style's key (0: its layer's, in the order drawn).
+    int32_t key = 0;
 };
 
 struct Scene {
@@ -53,6 +56,14 @@ Scene BaseScene()
         {250, 250, 250, 255, 0, false, false, false, 20, 18, 24, 22},
     };
     return s;
+}
+
+// The base scene with no style masked (clip chains read counters by style number, so passes
+// numbered otherwise are tested without them too).
+void Unmasked(Scene& s)
+{
+    for (Shape& shape : s.shapes)
+        shape.masked = false;
 }
 
 KVColorRamp Ramp()
@@ -126,6 +137,8 @@ void Draw(KVRasterizer& r, const Scene& scene, const KVColorRamp& ramp)
         }
         if (shape.masked)
             fill->clip = head;
+        if (shape.key != 0)
+            fill->key = shape.key;
         addShape(fill, shape.x0, shape.y0, shape.x1, shape.y1, shape.nonZero);
     }
     r.Resolve();
@@ -165,6 +178,8 @@ struct Case {
     std::function<void(Scene&)> change;
     // Done with the kept rasterizer (and its pool) between the warm passes and the changed one.
     std::function<void(KVRasterizer&, KVRasterWorkerPool&, const KVColorRamp&)> between;
+    // Made of the base scene before the change (none: the base scene as it is).
+    std::function<void(Scene&)> base = nullptr;
 };
 
 TEST(RasterKeptStatesTest, PassesThatChangeOneThingDrawWhatAFreshRasterizerDraws)
@@ -204,21 +219,66 @@ TEST(RasterKeptStatesTest, PassesThatChangeOneThingDrawWhatAFreshRasterizerDraws
              r.SetClipRect(KVRect(88, 80, 88, 80));
              r.HitTestPoint();
          }},
+        // Styles numbered otherwise (their records and keys move too), stacked otherwise while drawn
+        // in the same order, and colours alone changed.
+        {"a style in the middle left out", [](Scene& s) { s.shapes.erase(s.shapes.begin() + 2); }, nullptr, Unmasked},
+        {"two styles swapped, unmasked", [](Scene& s) { std::swap(s.shapes[1], s.shapes[3]); }, nullptr, Unmasked},
+        {"a new style in front",
+         [](Scene& s) { s.shapes.push_back({10, 120, 230, 255, 0, false, false, false, 6, 8, 38, 24}); }, nullptr,
+         Unmasked},
+        {"a new style behind",
+         [](Scene& s) { s.shapes.insert(s.shapes.begin(), {10, 120, 230, 140, 0, true, false, false, 6, 8, 38, 24}); },
+         nullptr, Unmasked},
+        {"every colour, unmasked",
+         [](Scene& s) {
+             for (Shape& shape : s.shapes)
+                 shape.g = static_cast<uint8_t>(shape.g / 2 + 7);
+         },
+         nullptr, Unmasked},
+        {"an alpha fade", [](Scene& s) { s.shapes[1].a = 90; s.shapes[4].a = 60; }, nullptr, nullptr},
+        {"a colour and a style left out",
+         [](Scene& s) {
+             s.shapes[0].b = 90;
+             s.shapes.erase(s.shapes.begin() + 3);
+         },
+         nullptr, Unmasked},
+        {"a translucent style left out over an opaque one",
+         [](Scene& s) { s.shapes.erase(s.shapes.begin() + 1); }, nullptr,
+         [](Scene& s) {
+             Unmasked(s);
+             s.shapes[2].gradient = false;
+         }},
+        {"the bottom style raised to the top, drawn first still",
+         [](Scene& s) { s.shapes[0].key = 100 << 16; }, nullptr, Unmasked},
+        {"two styles alike, one left out",
+         [](Scene& s) { s.shapes.erase(s.shapes.begin() + 1); },
+         nullptr,
+         [](Scene& s) {
+             Unmasked(s);
+             s.shapes[3] = s.shapes[1];
+             s.shapes[3].x0 += 6;
+         }},
     };
     for (int workers : {1, 3}) {
         for (const Case& c : cases) {
-            Scene changed = BaseScene();
+            Scene base = BaseScene();
+            if (c.base)
+                c.base(base);
+            Scene changed = base;
             c.change(changed);
             KVRasterWorkerPool freshPool(workers);
             KVRasterizer fresh(&freshPool);
             Draw(fresh, changed, ramp);
             const Drawn want = Pixels(fresh);
+            KVRasterizer freshBase(&freshPool);
+            Draw(freshBase, base, ramp);
+            const Drawn wantBase = Pixels(freshBase);
 
             KVRasterWorkerPool pool(workers);
             KVRasterizer kept(&pool);
             // Two passes of the base scene: the second walks what the first kept.
-            Draw(kept, BaseScene(), ramp);
-            Draw(kept, BaseScene(), ramp);
+            Draw(kept, base, ramp);
+            Draw(kept, base, ramp);
             if (c.between)
                 c.between(kept, pool, ramp);
             Draw(kept, changed, ramp);
@@ -226,6 +286,9 @@ TEST(RasterKeptStatesTest, PassesThatChangeOneThingDrawWhatAFreshRasterizerDraws
             // The changed scene again, on what its own first pass kept.
             Draw(kept, changed, ramp);
             EXPECT_EQ(Differences(want, Pixels(kept, &want)), 0) << c.name << " again, " << workers << " workers";
+            // And back to the base scene, on what the changed one kept.
+            Draw(kept, base, ramp);
+            EXPECT_EQ(Differences(wantBase, Pixels(kept, &wantBase)), 0) << c.name << " and back, " << workers << " workers";
         }
     }
 }
