@@ -162,6 +162,9 @@ size_t KVRasterizer::OutlineGroups(const KVRasterStrokeSegment* segments, size_t
                 for (size_t i = edgeBase; i < list.edges.size(); ++i)
                     list.edges[i].firstPiece += pieceShift;
             crossings += kept.crossings;
+            // Kept again for the next pass, from where it now lies.
+            m_keptOutlines.Keep(writer, segments + at, n, limits, hash, pieceBase, kept.pieceCount, edgeBase,
+                                kept.edgeCount, kept.crossings);
         } else {
             outliner.Outline(segments + at, n, preparer);
             const size_t placed = preparer.Placed();

@@ -31,6 +31,7 @@ struct Scene {
     int factor = 4;
     // Sub-pixels of factor 4; none when left empty.
     KVRect clip = KVRect(0, 0, -1, -1);
+    int height = kHeight;
 };
 
 KVRasterEdge Segment(double x0, double y0, double x1, double y1)
@@ -79,6 +80,11 @@ Scene BaseScene()
         dashes.segments.push_back(Segment(x + 1.5, y + 1, x + 3, y));
     }
     s.paths.push_back(std::move(dashes));
+    // Tall strokes down the right side: every segment crosses rows 30 to 78.
+    Path zigzag{200, 60, 60, 6, {}};
+    for (int k = 0; k < 4; ++k)
+        zigzag.segments.push_back(Segment(86 + 2 * k, k % 2 == 0 ? 30 : 78, 88 + 2 * k, k % 2 == 0 ? 78 : 30));
+    s.paths.push_back(std::move(zigzag));
     return s;
 }
 
@@ -87,13 +93,13 @@ void Draw(KVRasterizer& r, const Scene& scene)
 {
     if (r.GetFactor() != scene.factor)
         r.SetSupersampling(scene.factor);
-    StartPass(r, kWidth, kHeight);
+    StartPass(r, kWidth, scene.height);
     const int f = scene.factor;
     if (scene.clip.right >= scene.clip.left)
         r.SetClipRect(KVRect(scene.clip.left * f / 4, scene.clip.top * f / 4, scene.clip.right * f / 4,
                              scene.clip.bottom * f / 4));
     KVRasterFillStyle* white = SolidStyle(r, 255, 255, 255, 255);
-    AddRect(r, white, 0, 0, kWidth, kHeight);
+    AddRect(r, white, 0, 0, kWidth, scene.height);
     auto scale = [f](int32_t v) { return static_cast<int32_t>(int64_t(v) * f / 4); };
     for (const Path& p : scene.paths) {
         KVRasterFillStyle* line = SolidStyle(r, p.r, p.g, p.b, 255);
@@ -111,7 +117,7 @@ void Draw(KVRasterizer& r, const Scene& scene)
 std::vector<RasterPixel> Pixels(KVRasterizer& r)
 {
     std::vector<RasterPixel> pixels;
-    for (int y = 0; y < kHeight; ++y)
+    for (int y = 0; y < r.GetHeight(); ++y)
         for (int x = 0; x < kWidth; ++x)
             pixels.push_back(x >= r.GetRowFirstColumn(y) && x <= r.GetRowLastColumn(y) ? PixelOf(r, x, y) : RasterPixel{});
     return pixels;
@@ -128,6 +134,8 @@ int Differences(const std::vector<RasterPixel>& want, const std::vector<RasterPi
 struct Case {
     std::string name;
     std::function<void(Scene&)> change;
+    // Whether the change shows in the pixels.
+    bool shows = true;
 };
 
 // Moves a path's point shared by segments j and j + 1.
@@ -142,8 +150,8 @@ void MovePoint(Path& p, size_t j, int32_t dx, int32_t dy)
 TEST(RasterKeptOutlinesTest, PassesThatChangeOneStrokeDrawWhatAFreshRasterizerDraws)
 {
     const std::vector<Case> cases = {
-        {"the same scene", [](Scene&) {}},
-        {"a point moved by the least step", [](Scene& s) { MovePoint(s.paths[3], 5, 1, 0); }},
+        {"the same scene", [](Scene&) {}, false},
+        {"a point moved by the least step", [](Scene& s) { MovePoint(s.paths[3], 5, 1, 0); }, false},
         {"a point moved by a quarter sub-pixel", [](Scene& s) { MovePoint(s.paths[4], 6, 0, 0x4000); }},
         {"a control point moved", [](Scene& s) { s.paths[2].segments[9].cy += 0x8000; }},
         {"a straight segment made curved",
@@ -171,9 +179,9 @@ TEST(RasterKeptOutlinesTest, PassesThatChangeOneStrokeDrawWhatAFreshRasterizerDr
         {"a closed path opened", [](Scene& s) { s.paths[6].segments.pop_back(); }},
         {"a dash moved", [](Scene& s) { s.paths[12].segments[70].y1 += Px(0.5); }},
         {"a colour changed", [](Scene& s) { s.paths[8].g = 10; }},
-        {"two paths swapped", [](Scene& s) { std::swap(s.paths[2], s.paths[9]); }},
+        {"two paths swapped", [](Scene& s) { std::swap(s.paths[2], s.paths[9]); }, false},
         {"the first path left out", [](Scene& s) { s.paths.erase(s.paths.begin()); }},
-        {"a path added", [](Scene& s) { s.paths.insert(s.paths.begin() + 4, s.paths[10]); }},
+        {"a path added", [](Scene& s) { s.paths.insert(s.paths.begin() + 4, s.paths[10]); }, false},
         {"every path moved down a sub-pixel",
          [](Scene& s) {
              for (Path& p : s.paths)
@@ -184,8 +192,14 @@ TEST(RasterKeptOutlinesTest, PassesThatChangeOneStrokeDrawWhatAFreshRasterizerDr
         {"a clip over other rows", [](Scene& s) { s.clip = KVRect(20, 36, 300, 201); }},
         {"a clip short of the right", [](Scene& s) { s.clip = KVRect(0, 0, 150, 319); }},
         {"supersampling 2", [](Scene& s) { s.factor = 2; }},
+        // (The kept pieces' rows would reach past the smaller pass's rows.)
+        {"a surface of fewer rows", [](Scene& s) { s.height = 50; }},
     };
     for (int workers : {1, 3}) {
+        KVRasterWorkerPool basePool(workers);
+        KVRasterizer baseFresh(&basePool);
+        Draw(baseFresh, BaseScene());
+        const std::vector<RasterPixel> base = Pixels(baseFresh);
         for (const Case& c : cases) {
             Scene changed = BaseScene();
             c.change(changed);
@@ -193,6 +207,10 @@ TEST(RasterKeptOutlinesTest, PassesThatChangeOneStrokeDrawWhatAFreshRasterizerDr
             KVRasterizer fresh(&freshPool);
             Draw(fresh, changed);
             const std::vector<RasterPixel> want = Pixels(fresh);
+            // Each change shows (or an outline kept wrongly could not).
+            if (c.shows && want.size() == base.size()) {
+                EXPECT_NE(Differences(base, want), 0) << c.name << " changes no pixel";
+            }
 
             KVRasterWorkerPool pool(workers);
             KVRasterizer kept(&pool);
