@@ -13,6 +13,7 @@
 #include "player/raster/KVRasterEdge.h"
 #include "player/raster/KVRasterEdgeCursor.h"
 #include "player/raster/KVRasterFillStyle.h"
+#include "player/raster/KVRasterOutlineStore.h"
 #include "player/raster/KVRasterPassKey.h"
 #include "player/raster/KVRasterPendingEdge.h"
 #include "player/raster/KVRasterRecordList.h"
@@ -200,26 +201,17 @@ private:
     // Where outline pieces are prepared: straight into a list grown ahead (its size is set once
     // at the end rather than twice a batch).
     struct OutlineTarget {
-        OutlineTarget(const KVRasterizer& rasterizer, std::vector<PendingEdge>& out, std::vector<uint32_t>& lineStarts);
+        OutlineTarget(const KVRasterizer& rasterizer, std::vector<PendingEdge>& out);
         // Room for `count` more pieces at least, within the list's capacity where it has it.
         void Grow(size_t count);
         // The list's size set to what was prepared.
         void Finish();
-        // Notes where the pieces of line record `line` start, where it is not the last noted.
-        void NoteLine(const KVRasterFillStyle* line)
-        {
-            if (line != lastLine) {
-                lineStarts.push_back(static_cast<uint32_t>(to - out.data()));
-                lastLine = line;
-            }
-        }
+        // The pieces prepared so far.
+        size_t Placed() const { return static_cast<size_t>(to - out.data()); }
         const PrepareLimits limits;
         std::vector<PendingEdge>& out;
         PendingEdge* to = nullptr;
         PendingEdge* end = nullptr;
-        // Where each line record's pieces start in the list (the first at 0).
-        std::vector<uint32_t>& lineStarts;
-        const KVRasterFillStyle* lastLine = nullptr;
     };
     // Prepares the `count` outline pieces of line record `line` written raw at the target's
     // place (every coordinate within +-bound) where they lie, clipped into the coordinate range,
@@ -275,12 +267,6 @@ private:
     // StrokeSegment's rare ends: the list grown, or enough segments for the workers to start on.
     [[gnu::noinline]] void AddStrokeSegmentSlow(const KVRasterStrokeSegment& segment);
     KVRasterStrokeOutliner& GetOutliner(int worker);
-    // Outlines the chains of stroked segments first..end - 1 and prepares their edges into
-    // `prepared`, which is empty, noting where each line record's pieces start in `lineStarts`
-    // (whole curves among them split into `scratch` first).
-    void OutlineStrokes(size_t first, size_t end, KVRasterStrokeOutliner& outliner, std::vector<PendingEdge>& prepared,
-                        std::vector<uint32_t>& lineStarts,
-                        std::vector<KVRasterStrokeSegment>& scratch) const;
     // With workers, a stroked curve whose pieces all lie within the entry bounds waits whole
     // (one segment), and is split where it is outlined.
     void StrokeWhole(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, int32_t width, bool split, int depth);
@@ -290,31 +276,33 @@ private:
                                                    size_t& count) const;
     // Prepared outline pieces, numbered among themselves by the thread that outlined them (the
     // edges they form, each piece's edge counted from the list's first) and stepped from the list.
-    struct LocalEdge {
-        int32_t first;
-        int32_t end;
-        uint32_t firstPiece;
-    };
+    using LocalEdge = KVRasterLocalEdge;
     struct StrokeList {
         std::vector<PendingEdge> pieces;
         std::vector<LocalEdge> edges;
-        // Outline pieces: where each line record's pieces start (a run of one record is numbered
-        // without comparing each piece's record).
-        std::vector<uint32_t> lineStarts;
         int64_t crossings = 0;
         uint32_t edgeBase = 0;   // the table's number of its first edge
         bool queued = false;     // its edges are in the table; its pieces wait to be stepped
         bool outline = false;    // stroke outline pieces (of one line record and flags each)
+        int writer = 0;          // outline pieces: the store area their groups are kept in
         // A share's stroked segments with their whole curves split.
         std::vector<KVRasterStrokeSegment> segments;
 
         void Reset()
         {
             pieces.clear();
-            lineStarts.clear();
             queued = false;
         }
     };
+    // Outlines the groups of segments[first..count) into the list (which holds no edges), whole
+    // groups until `least` segments are done at least; returns where it stopped. A group is a
+    // run of chains of one line record, ended at the first chain start kOutlineGroupMost segments
+    // in (so a group's bounds depend on nothing before it); each group is kept for the next pass
+    // by `writer`, or taken from what the last pass kept where its segments and limits are equal.
+    // Each group's pieces are numbered as one line record's, their crossings added to the list's.
+    size_t OutlineGroups(const KVRasterStrokeSegment* segments, size_t first, size_t count, size_t least, int writer,
+                         KVRasterStrokeOutliner& outliner, StrokeList& list);
+    static constexpr size_t kOutlineGroupMost = 64;
     // Outlines every waiting stroked segment on this thread.
     void FlushStrokes();
     // An input fill piece whose preparing waits for the pass to be walked (preparing reads the
@@ -355,6 +343,8 @@ private:
     // Steps the pieces of every queued stroke and input fill list (on this thread) / of one list.
     void StepQueuedLists();
     void StepStrokeList(StrokeList& list);
+    // A list stepped: empty again, what it holds kept where it noted outline groups for the next pass.
+    void DoneWithList(StrokeList& list);
     // Steps the list's pieces [begin, end) (each writes only its own crossings).
     void StepListPieces(const StrokeList& list, size_t begin, size_t end);
     bool ClipWide(const KVRasterEdgeWide& edge, KVRasterFillStyle* line, int depth);
@@ -434,6 +424,8 @@ private:
     std::vector<size_t> m_strokeShares;
     std::unique_ptr<KVRasterStrokeOutliner> m_outliners[kRasterMaxWorkers];
     StrokeList m_strokeLists[kRasterMaxWorkers];
+    // The outlines of the last pass's groups, each taken by an equal group of this pass.
+    KVRasterOutlineStore m_keptOutlines;
     // The first item of each worker's run in a parallel step (and the end after the last): the
     // pending edges, then the pieces of each queued list in `m_insertLists`, counted on from them.
     std::vector<size_t> m_shares;

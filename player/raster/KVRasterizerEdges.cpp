@@ -666,13 +666,11 @@ void KVRasterizer::PrepareDeferred(size_t begin, size_t end, std::vector<Pending
     }
 }
 
-KVRasterizer::OutlineTarget::OutlineTarget(const KVRasterizer& rasterizer, std::vector<PendingEdge>& out,
-                                           std::vector<uint32_t>& lineStarts)
-    : limits(rasterizer.GetPrepareLimits()), out(out), lineStarts(lineStarts)
+KVRasterizer::OutlineTarget::OutlineTarget(const KVRasterizer& rasterizer, std::vector<PendingEdge>& out)
+    : limits(rasterizer.GetPrepareLimits()), out(out)
 {
     to = out.data() + out.size();
     Grow(0);
-    lineStarts.clear();
 }
 
 void KVRasterizer::OutlineTarget::Grow(size_t count)
@@ -692,7 +690,6 @@ void KVRasterizer::OutlineTarget::Finish()
 
 void KVRasterizer::PrepareOutlinePieces(size_t count, int64_t bound, KVRasterFillStyle* line, OutlineTarget& target) const
 {
-    target.NoteLine(line);
     if (bound > kLimit) [[unlikely]] {
         PrepareOutlineSlow(count, line, target);
         return;

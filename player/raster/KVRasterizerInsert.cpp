@@ -237,7 +237,7 @@ void KVRasterizer::EndParallelInsert()
     m_pending.clear();
     m_queuedPending = 0;
     for (const InsertList& entry : m_insertLists)
-        entry.list->Reset();
+        DoneWithList(*entry.list);
     m_insertLists.clear();
     // Queued lists without pieces are closed here (they add no edge: the index stands).
     StepQueuedLists();

@@ -8,64 +8,62 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+
+static_assert(kRasterMaxWorkers <= KVRasterOutlineStore::kWriters, "a store area for each worker");
 
 namespace {
 // Stroked segments outlined together on the drawing thread before their pieces are stepped.
 constexpr size_t kStrokeBatch = 32;
 
-// NumberLocally for a list of outline pieces: all are non-zero pieces of a line record (fillB
-// empty, one set of flags), so one piece is of the open edge's kind when its line record and
-// direction are the open edge's. The list notes where each record's pieces start: the first piece
-// of a record opens an edge, the others compare their direction alone.
-template <class List>
-void NumberOutlinePieces(List& list)
+// Numbers the outline pieces [first, end) of one line record in the list, after the edges it
+// holds: all are non-zero pieces of that record (fillB empty, one set of flags), so a piece is of
+// the open edge's kind when its direction is the open edge's. Returns their crossings.
+int64_t NumberOutlineGroup(KVRasterPendingEdge* pieces, size_t first, size_t end,
+                           std::vector<KVRasterLocalEdge>& edges)
 {
-    list.edges.clear();
+    if (first == end)
+        return 0;
+    // Each piece opens an edge at most: the edges are written through a pointer into room made
+    // first (which a push per edge reloaded after every piece's store).
+    const size_t base = edges.size();
+    edges.resize(base + (end - first));
+    KVRasterLocalEdge* const start = edges.data();
+    KVRasterLocalEdge* out = start + base;
     int64_t crossings = 0;
-    auto* pieces = list.pieces.data();
-    const size_t n = list.pieces.size();
-    int32_t openFirst = 0, openEnd = 0;
-    uint32_t openPiece = 0;
-    int8_t openDirection = 0;
-    uint32_t count = 0;
+    int32_t openFirst = pieces[first].rowFirst, openEnd = pieces[first].rowEnd;
+    uint32_t openPiece = static_cast<uint32_t>(first);
+    int8_t openDirection = pieces[first].direction;
+    uint32_t edge = static_cast<uint32_t>(base);
+    pieces[first].edge = edge;
     // (An edge's rows are its pieces' rows, each crossed once: its crossings are counted as it
     // is closed.)
-    const uint32_t* const starts = list.lineStarts.data();
-    const size_t records = list.lineStarts.size();
-    for (size_t r = 0; r < records; ++r) {
-        // A record's first piece opens an edge (no piece has direction 0).
-        openDirection = 0;
-        const size_t recordEnd = r + 1 < records ? starts[r + 1] : n;
-        for (size_t i = starts[r]; i < recordEnd; ++i) {
-            auto& p = pieces[i];
-            if (p.direction == openDirection) {
-                if (p.rowFirst == openEnd) {
-                    openEnd = p.rowEnd;
-                    p.edge = count - 1;
-                    continue;
-                }
-                if (p.rowEnd == openFirst) {
-                    openFirst = p.rowFirst;
-                    p.edge = count - 1;
-                    continue;
-                }
+    for (size_t i = first + 1; i < end; ++i) {
+        auto& p = pieces[i];
+        if (p.direction == openDirection) {
+            if (p.rowFirst == openEnd) {
+                openEnd = p.rowEnd;
+                p.edge = edge;
+                continue;
             }
-            if (count != 0) {
-                list.edges.push_back({openFirst, openEnd, openPiece});
-                crossings += openEnd - openFirst;
+            if (p.rowEnd == openFirst) {
+                openFirst = p.rowFirst;
+                p.edge = edge;
+                continue;
             }
-            openFirst = p.rowFirst;
-            openEnd = p.rowEnd;
-            openPiece = static_cast<uint32_t>(i);
-            openDirection = p.direction;
-            p.edge = count++;
         }
-    }
-    if (count != 0) {
-        list.edges.push_back({openFirst, openEnd, openPiece});
+        *out++ = {openFirst, openEnd, openPiece};
         crossings += openEnd - openFirst;
+        openFirst = p.rowFirst;
+        openEnd = p.rowEnd;
+        openPiece = static_cast<uint32_t>(i);
+        openDirection = p.direction;
+        p.edge = ++edge;
     }
-    list.crossings = crossings;
+    *out++ = {openFirst, openEnd, openPiece};
+    crossings += openEnd - openFirst;
+    edges.resize(static_cast<size_t>(out - start));
+    return crossings;
 }
 } // namespace
 
@@ -109,14 +107,13 @@ KVRasterStrokeOutliner& KVRasterizer::GetOutliner(int worker)
     return *outliner;
 }
 
-void KVRasterizer::OutlineStrokes(size_t first, size_t end, KVRasterStrokeOutliner& outliner,
-                                  std::vector<PendingEdge>& prepared, std::vector<uint32_t>& lineStarts,
-                                  std::vector<KVRasterStrokeSegment>& scratch) const
+size_t KVRasterizer::OutlineGroups(const KVRasterStrokeSegment* segments, size_t first, size_t count, size_t least,
+                                  int writer, KVRasterStrokeOutliner& outliner, StrokeList& list)
 {
     // Each batch of pieces is written raw at the end of the list and prepared where it lies.
     struct Preparer final : KVRasterOutlineSink, OutlineTarget {
-        Preparer(const KVRasterizer& rasterizer, std::vector<PendingEdge>& out, std::vector<uint32_t>& lineStarts)
-            : OutlineTarget(rasterizer, out, lineStarts), rasterizer(rasterizer)
+        Preparer(const KVRasterizer& rasterizer, std::vector<PendingEdge>& out)
+            : OutlineTarget(rasterizer, out), rasterizer(rasterizer)
         {
         }
         PendingEdge* Place() override { return to; }
@@ -127,11 +124,60 @@ void KVRasterizer::OutlineStrokes(size_t first, size_t end, KVRasterStrokeOutlin
         }
         const KVRasterizer& rasterizer;
     };
-    Preparer preparer(*this, prepared, lineStarts);
-    size_t count = 0;
-    const KVRasterStrokeSegment* segments = SplitWholeStrokes(first, end, scratch, count);
-    outliner.Outline(segments, count, preparer);
+    Preparer preparer(*this, list.pieces);
+    const PrepareLimits& l = preparer.limits;
+    const KVRasterOutlineStore::Limits limits{l.top16, l.bottom16, l.pastRight, l.rowTop, l.rowEnd, l.surfacePastRight};
+    list.edges.clear();
+    list.writer = writer;
+    // (Groups noted in a list that was dropped unstepped are not kept.)
+    m_keptOutlines.Forget(writer);
+    if (first == 0)
+        m_keptOutlines.Reserve(writer, count);
+    int64_t crossings = 0;
+    size_t at = first;
+    while (at < count && at - first < least) {
+        const KVRasterFillStyle* const line = segments[at].line;
+        size_t end = at + 1;
+        while (end < count && !(segments[end].chainStart && (segments[end].line != line || end - at >= kOutlineGroupMost)))
+            ++end;
+        const size_t n = end - at;
+        const uint64_t hash = KVRasterOutlineStore::Hash(segments + at, n);
+        const size_t pieceBase = preparer.Placed();
+        const size_t edgeBase = list.edges.size();
+        KVRasterOutlineStore::Kept kept;
+        if (m_keptOutlines.Find(writer, segments + at, n, limits, hash, kept)) {
+            // Its pieces and edges as kept, renumbered where they lie elsewhere in this list.
+            if (static_cast<size_t>(preparer.end - preparer.to) < kept.pieceCount + KVRasterStrokeOutliner::kBatch)
+                preparer.Grow(kept.pieceCount + KVRasterStrokeOutliner::kBatch);
+            PendingEdge* const to = preparer.to;
+            std::copy_n(kept.pieces, kept.pieceCount, to);
+            const uint32_t edgeShift = static_cast<uint32_t>(edgeBase) - kept.edgeBase;
+            if (edgeShift != 0)
+                for (size_t i = 0; i < kept.pieceCount; ++i)
+                    to[i].edge += edgeShift;
+            preparer.to = to + kept.pieceCount;
+            list.edges.insert(list.edges.end(), kept.edges, kept.edges + kept.edgeCount);
+            const uint32_t pieceShift = static_cast<uint32_t>(pieceBase) - kept.pieceBase;
+            if (pieceShift != 0)
+                for (size_t i = edgeBase; i < list.edges.size(); ++i)
+                    list.edges[i].firstPiece += pieceShift;
+            crossings += kept.crossings;
+            // Kept again for the next pass, from where it now lies.
+            m_keptOutlines.Keep(writer, segments + at, n, limits, hash, pieceBase, kept.pieceCount, edgeBase,
+                                kept.edgeCount, kept.crossings);
+        } else {
+            outliner.Outline(segments + at, n, preparer);
+            const size_t placed = preparer.Placed();
+            const int64_t groupCrossings = NumberOutlineGroup(list.pieces.data(), pieceBase, placed, list.edges);
+            crossings += groupCrossings;
+            m_keptOutlines.Keep(writer, segments + at, n, limits, hash, pieceBase, placed - pieceBase, edgeBase,
+                                list.edges.size() - edgeBase, groupCrossings);
+        }
+        at = end;
+    }
     preparer.Finish();
+    list.crossings = crossings;
+    return at;
 }
 
 void KVRasterizer::FlushStrokes()
@@ -146,21 +192,19 @@ void KVRasterizer::FlushStrokes()
     }
     list.pieces.clear();
     list.outline = true;
-    // Chains are outlined, numbered and queued a batch at a time, and each batch is stepped
-    // straight into the table while its pieces are still in the cache.
-    for (size_t i = 0; i < m_strokes.size();) {
-        // (The first kStrokeBatch segments go in whatever chains they start.)
-        size_t next = std::min(i + kStrokeBatch, m_strokes.size());
-        while (next < m_strokes.size() && !m_strokes[next].chainStart)
-            ++next;
-        OutlineStrokes(i, next, outliner, list.pieces, list.lineStarts, list.segments);
-        NumberOutlinePieces(list);
+    m_keptOutlines.BeginPass();
+    size_t count = 0;
+    const KVRasterStrokeSegment* segments = SplitWholeStrokes(0, m_strokes.size(), list.segments, count);
+    // Groups are outlined, numbered and queued a batch at a time (whole groups of kStrokeBatch
+    // segments at least), and each batch is stepped straight into the table while its pieces are
+    // still in the cache.
+    for (size_t i = 0; i < count;) {
+        i = OutlineGroups(segments, i, count, kStrokeBatch, 0, outliner, list);
         QueueStrokeList(list);
         if (list.queued) {
             m_crossings.PrepareCrossings();
             StepStrokeList(list);
         }
-        i = next;
     }
     m_strokes.clear();
     m_wholeStrokes.clear();
@@ -194,6 +238,14 @@ bool KVRasterizer::BeginParallelStrokes(int workers)
         }
         while (at < total && !m_strokes[at].chainStart)
             ++at;
+        // A line record's first chain where one follows soon: a share that starts inside a group
+        // outlines it as another group, which is not found again once the shares move.
+        for (size_t look = at; look < total && look - at < kOutlineGroupMost; ++look) {
+            if (look != 0 && m_strokes[look].chainStart && m_strokes[look].line != m_strokes[look - 1].line) {
+                at = look;
+                break;
+            }
+        }
         m_strokeShares[static_cast<size_t>(w)] = at;
     }
     // Lists left by a pass whose outlining failed are dropped.
@@ -201,6 +253,7 @@ bool KVRasterizer::BeginParallelStrokes(int workers)
         GetOutliner(w);
         m_strokeLists[w].Reset();
     }
+    m_keptOutlines.BeginPass();
     return true;
 }
 
@@ -210,11 +263,14 @@ void KVRasterizer::OutlineStrokeShare(int worker)
     const size_t end = m_strokeShares[static_cast<size_t>(worker) + 1];
     StrokeList& list = m_strokeLists[worker];
     list.outline = true;
-    if (first < end)
-        OutlineStrokes(first, end, *m_outliners[worker], list.pieces, list.lineStarts, list.segments);
-    else
-        list.lineStarts.clear();
-    NumberOutlinePieces(list);
+    size_t count = 0;
+    const KVRasterStrokeSegment* segments = first < end ? SplitWholeStrokes(first, end, list.segments, count) : nullptr;
+    if (count != 0) {
+        OutlineGroups(segments, 0, count, SIZE_MAX, worker, *m_outliners[worker], list);
+    } else {
+        list.edges.clear();
+        list.crossings = 0;
+    }
 }
 
 void KVRasterizer::NumberLocally(StrokeList& list)
@@ -274,6 +330,8 @@ void KVRasterizer::QueueStrokeList(StrokeList& list)
                 p.flags = KVRasterEdge::kFlagNonZero;
             }
         }
+        if (list.outline)
+            m_keptOutlines.Forget(list.writer);
         const size_t first = m_pending.size();
         m_pending.insert(m_pending.end(), list.pieces.begin(), list.pieces.end());
         list.pieces.clear();
@@ -357,6 +415,14 @@ void KVRasterizer::StepStrokeList(StrokeList& list)
     if (!list.queued)
         return;
     StepListPieces(list, 0, list.pieces.size());
+    DoneWithList(list);
+}
+
+void KVRasterizer::DoneWithList(StrokeList& list)
+{
+    // The outline groups noted in it are kept with its pieces and edges.
+    if (list.outline && m_keptOutlines.Keeping(list.writer))
+        m_keptOutlines.Take(list.writer, list.pieces, list.edges);
     list.Reset();
 }
 
