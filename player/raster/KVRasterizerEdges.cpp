@@ -436,6 +436,24 @@ template <class Edge, class Limits>
     return static_cast<double>(least - limits.pastRight) > slack;
 }
 
+// A piece's ends oriented downwards (the smaller y first), its y rounded to sub-rows.
+struct DownwardEnds {
+    int64_t ax, bx, y0, y1;
+    bool down;
+};
+
+template <class Piece>
+[[gnu::always_inline]] inline DownwardEnds OrientDown(const Piece& p)
+{
+    int64_t ax = p.x0, ay = p.y0, bx = p.x1, by = p.y1;
+    const bool down = ay <= by;
+    if (!down) {
+        std::swap(ax, bx);
+        std::swap(ay, by);
+    }
+    return {ax, bx, (ay + 0x8000) & ~int64_t(0xFFFF), (by + 0x8000) & ~int64_t(0xFFFF), down};
+}
+
 // Prepares a fill edge within the limits (0: dropped, 1: no rows, 2: rows, as Prepared); shared
 // by the edge path and the outline pieces, which inline it. Outline pieces (kOutline) are all
 // non-zero pieces of a line record (fillA set, fillB empty), numbered after they are prepared:
@@ -445,15 +463,7 @@ template <class Edge, class Limits>
 template <bool kOutline = false, bool kNotPastRight = false, class Pending, class Limits>
 [[gnu::always_inline]] inline int PrepareInto(const KVRasterEdgeWide& e, bool curved, const Limits& limits, Pending& out)
 {
-    // Oriented downwards: the end with the smaller y first.
-    int64_t ax = e.x0, ay = e.y0, bx = e.x1, by = e.y1;
-    const bool down = ay <= by;
-    if (!down) {
-        std::swap(ax, bx);
-        std::swap(ay, by);
-    }
-    const int64_t y0 = (ay + 0x8000) & ~int64_t(0xFFFF);
-    const int64_t y1 = (by + 0x8000) & ~int64_t(0xFFFF);
+    const auto [ax, bx, y0, y1, down] = OrientDown(e);
     // An outline piece goes without: outside the clip's rows it has no rows below (rowTop is the
     // clip's top, rowEnd at most one past its bottom), and it is left out either way.
     if (!kOutline && (y1 < limits.top16 || y0 > limits.bottom16))
@@ -503,14 +513,7 @@ template <bool kOutline = false, bool kNotPastRight = false, class Pending, clas
 template <bool kNotPastRight, bool kMoved, class Pending, class Limits>
 [[gnu::always_inline]] inline bool PrepareRaw(const Pending& raw, KVRasterFillStyle* line, const Limits& limits, Pending& out)
 {
-    int64_t ax = raw.x0, ay = raw.y0, bx = raw.x1, by = raw.y1;
-    const bool down = ay <= by;
-    if (!down) {
-        std::swap(ax, bx);
-        std::swap(ay, by);
-    }
-    const int64_t y0 = (ay + 0x8000) & ~int64_t(0xFFFF);
-    const int64_t y1 = (by + 0x8000) & ~int64_t(0xFFFF);
+    const auto [ax, bx, y0, y1, down] = OrientDown(raw);
     const bool curved = raw.curved;
     const int64_t pastRight = limits.pastRight;
     if (!kNotPastRight && ax > pastRight && bx > pastRight && (!curved || raw.cx > pastRight)) [[unlikely]] {
