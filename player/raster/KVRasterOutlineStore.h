@@ -90,11 +90,11 @@ private:
         std::vector<KVRasterPendingEdge> pieces;
         std::vector<KVRasterLocalEdge> edges;
     };
-    // One writer's groups of a pass, in the order written.
     // A segment as the bytes it is compared by (copied without constructing a segment).
     struct SegmentBytes {
         alignas(KVRasterStrokeSegment) unsigned char bytes[sizeof(KVRasterStrokeSegment)];
     };
+    // One writer's groups of a pass, in the order written.
     struct Area {
         std::vector<SegmentBytes> segments;
         std::vector<Chunk> chunks;
