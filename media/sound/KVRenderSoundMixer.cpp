@@ -111,10 +111,26 @@ bool KVRenderSoundMixer::StartSound(KVRenderSoundInstance* record)
             StopAll();
             return false;
         }
-    } else if (wasEmpty) {
+        if (m_paused)
+            PauseOutput();
+    } else if (wasEmpty && !m_paused) {
         ResumeOutput();
     }
     return true;
+}
+
+void KVRenderSoundMixer::SetPaused(bool paused)
+{
+    Guard guard(*this);
+    if (paused == m_paused)
+        return;
+    m_paused = paused;
+    if (!IsOpen())
+        return;
+    if (paused)
+        PauseOutput();
+    else if (m_playing)
+        ResumeOutput();
 }
 
 void KVRenderSoundMixer::StopSounds(KVRenderActionObject* owner, int32_t soundId)

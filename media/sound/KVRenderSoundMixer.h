@@ -63,6 +63,10 @@ public:
     // Player teardown: stops everything, closes the output, frees the buffers.
     void Shutdown();
 
+    // While paused the output holds: the playing sounds keep their place, and a sound started
+    // meanwhile waits for the output to resume with the rest.
+    void SetPaused(bool paused);
+    bool IsPaused() const { return m_paused; }
     // While set, buffers are filled with silence instead of the playing sounds.
     bool IsMuted() const { return m_muted; }
     void SetMuted(bool muted) { m_muted = muted; }
@@ -139,5 +143,6 @@ private:
     std::array<KVMixerBufferRecord, kMaxBuffers> m_records{};
     OwnerSettings m_ownerSettings;
     bool m_muted = false;
+    bool m_paused = false;
     bool m_mixing = false;  // inside MixSounds, on the mixer thread
 };

@@ -2,8 +2,16 @@
 #include "player/core/KVRenderer.h"
 #include "player/core/KVRendererSound.h"
 
+#include <array>
+#include <set>
+
 #include "script/button/KVRenderActionButton.h"
+#include "script/library/KVRenderActionKey.h"
+#include "script/library/KVRenderActionMouse.h"
+#include "script/library/KVRenderActionSelection.h"
+#include "script/library/KVRenderActionStage.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
+#include "script/value/KVRenderActionVariable.h"
 #include "swf/io/KVRenderSWFFilter.h"
 #include "swf/model/KVRenderDictionary.h"
 #include "swf/model/KVRenderDoInitAction.h"
@@ -35,6 +43,54 @@ bool IsPlainRelativePath(const KVString& url)
     return true;
 }
 
+// The movie's length as its SWF header states it (the whole file, uncompressed); the reader counts
+// the header's eight bytes on top of that field.
+uint32_t MovieLength(const KVRenderSWFFilter& filter)
+{
+    constexpr uint32_t kHeaderBytes = 8;
+    return filter.GetDeclaredLength() > kHeaderBytes ? filter.GetDeclaredLength() - kHeaderBytes : 0;
+}
+
+// The built-in objects that keep listeners for the player's events (null where a script replaced one).
+std::array<KVRenderActionListenerObject*, 4> ListenerOwners(KVActionRuntime& runtime)
+{
+    return {KVRenderActionKey::Find(runtime), KVRenderActionMouse::Find(runtime), KVRenderActionStage::Find(runtime),
+            KVRenderActionSelection::Find(runtime)};
+}
+
+// The dotted path under which _global holds an object ("Base", "com.site.Base"): packages are
+// plain objects, searched breadth first a few levels deep; false when it is not there.
+bool FindGlobalPath(KVRenderActionObject& global, const KVRenderActionObject* target, KVString& path)
+{
+    constexpr int kMaxPackageDepth = 8;
+    struct Package {
+        KVRenderActionObject* object;
+        KVString path;
+    };
+    std::vector<Package> level{{&global, KVString()}};
+    std::set<const KVRenderActionObject*> seen{&global};
+    for (int depth = 0; depth < kMaxPackageDepth && !level.empty(); ++depth) {
+        std::vector<Package> next;
+        for (const Package& package : level) {
+            for (KVRenderActionVariable* member = package.object->GetFirstMember(); member;
+                 member = member->GetNext()) {
+                KVRenderActionObject* value = member->GetValue().Dereference();
+                KVString name = member->GetName();
+                if (!package.path.IsEmpty())
+                    name = package.path + KVString(u".") + name;
+                if (value == target) {
+                    path = name;
+                    return true;
+                }
+                if (value != &member->GetValue() && value->GetType() == kActionObject && seen.insert(value).second)
+                    next.push_back(Package{value, name});
+            }
+        }
+        level.swap(next);
+    }
+    return false;
+}
+
 } // namespace
 
 KVRenderer::KVRenderer(uint64_t startTime) : m_startTime(startTime)
@@ -62,6 +118,7 @@ KVRenderer::~KVRenderer()
     for (auto& root : m_levels.TakeAll())
         root->RemoveFromStage(true, false);
     m_removed.clear();
+    m_builtInGlobals.clear();
     m_runtime.reset();
     m_timers.clear();
 }
@@ -120,10 +177,15 @@ void KVRenderer::GetURL(const KVString& url, const KVString& target, KVRenderAct
             }
         }
     }
-    // Everything else belongs to the host: a page to open, variables to fetch.
-    m_requests.push_back(Request{url, target, flags});
-    if (m_callbacks.openURL)
+    // Everything else belongs to the host: a page to open, variables to fetch. What no callback
+    // takes waits for the host to ask, the latest requests only (a movie may ask every frame).
+    if (m_callbacks.openURL) {
         m_callbacks.openURL(m_callbacks.context, url, target);
+        return;
+    }
+    if (m_requests.size() >= kMaxKeptRequests)
+        m_requests.erase(m_requests.begin());
+    m_requests.push_back(Request{url, target, flags});
 }
 
 bool KVRenderer::RegisterClass(const KVString& symbol, KVRenderActionObject* constructor)
@@ -164,6 +226,24 @@ void KVRenderer::ApplyScriptLimits(const KVRenderSWFFilter& filter)
         m_runtime->SetMaxCallDepth(filter.GetMaxRecursionDepth());
     if (filter.GetScriptTimeoutSeconds() > 0)
         m_runtime->SetScriptTimeout(filter.GetScriptTimeoutSeconds());
+}
+
+void KVRenderer::OnExtends(KVRenderActionObject* subClass, KVRenderActionObject* superClass,
+                           KVRenderActionObject* runningClip)
+{
+    auto* clip = dynamic_cast<KVRenderActionDisplayObject*>(runningClip ? runningClip->Dereference() : nullptr);
+    KVRenderDictionary* movie = clip ? clip->GetDictionary() : nullptr;
+    if (!movie || !subClass || !superClass)
+        return;
+    KVString subName, superName;
+    if (!FindGlobalPath(*m_runtime->GetGlobal(), subClass->Dereference(), subName) ||
+        !FindGlobalPath(*m_runtime->GetGlobal(), superClass->Dereference(), superName))
+        return;
+    const KVString prefix(KVRenderDoInitAction::kPackagesPrefix);
+    auto* subSprite = dynamic_cast<KVRenderSpriteDef*>(movie->LookupName(prefix + subName));
+    auto* superSprite = dynamic_cast<KVRenderSpriteDef*>(movie->LookupName(prefix + superName));
+    if (subSprite && superSprite && subSprite->GetInitAction())
+        subSprite->GetInitAction()->SetDependencyName(superName);
 }
 
 void KVRenderer::ReportScriptError(const KVString& message)
@@ -239,8 +319,22 @@ void KVRenderer::ForgetDisplayObject(KVRenderActionDisplayObject* object)
     for (auto& [id, interval] : m_intervals)
         if (interval->thisObject.get() == object || interval->heldObject.get() == object)
             interval->cancelled = true;
+    // A removed clip hears no more keys, pointer events, resizes or focus changes.
+    if (object->AsMovieClip())
+        RemoveFromListeners(object);
     SetFlag(kListChanged, true);
+    m_releaseMovies = true;
     AddRemovedObject(object);
+}
+
+void KVRenderer::RemoveFromListeners(KVRenderActionObject* object)
+{
+    if (!m_runtime)
+        return;
+    const KVRenderActionObject listener = KVRenderActionObject::Reference(object);
+    for (KVRenderActionListenerObject* owner : ListenerOwners(*m_runtime))
+        while (owner && owner->RemoveListener(listener)) {
+        }
 }
 
 bool KVRenderer::IsInitActionDone(const KVRenderSpriteDef* sprite) const
@@ -275,10 +369,11 @@ bool KVRenderer::LoadMovieFile(const KVString& path, int32_t level, KVString* er
         m_movieVersion = filter.GetVersion();
         m_runtime->SetSWFVersion(m_movieVersion);
         ApplyScriptLimits(filter);
-        m_frameRect = filter.GetFrameRect();
+        SetFrameRect(filter.GetFrameRect());
         SetBackgroundColor(filter.GetBackgroundColor(), true);
     }
     root->SetFrameRate(filter.GetFrameRate() ? filter.GetFrameRate() : kDefaultFrameRate);
+    m_movieBytes[movie.get()] = MovieLength(filter);
     KVRenderActionMovieClip* clip = LoadDictionary(movie.get(), level);
     if (clip)
         clip->SetUrl(&path);
@@ -299,10 +394,11 @@ bool KVRenderer::LoadMovieMemory(const uint8_t* bytes, size_t length, int32_t le
         m_movieVersion = filter.GetVersion();
         m_runtime->SetSWFVersion(m_movieVersion);
         ApplyScriptLimits(filter);
-        m_frameRect = filter.GetFrameRect();
+        SetFrameRect(filter.GetFrameRect());
         SetBackgroundColor(filter.GetBackgroundColor(), true);
     }
     root->SetFrameRate(filter.GetFrameRate() ? filter.GetFrameRate() : kDefaultFrameRate);
+    m_movieBytes[movie.get()] = MovieLength(filter);
     return LoadDictionary(movie.get(), level) != nullptr;
 }
 
@@ -321,6 +417,7 @@ void KVRenderer::UnloadLevel(int32_t level)
     }
     m_levels.Remove(root);
     m_levelMovies.erase(level);
+    m_releaseMovies = true;
 }
 
 KVRenderActionMovieClip* KVRenderer::LoadDictionary(KVRenderDictionary* dictionary, int32_t level)
@@ -328,6 +425,118 @@ KVRenderActionMovieClip* KVRenderer::LoadDictionary(KVRenderDictionary* dictiona
     if (!dictionary)
         return nullptr;
     KVRef<KVRenderDictionary> keep(dictionary);
+    if (level == 0)
+        ResetForNewMovie();
+    return PlaceLevelRoot(dictionary, level);
+}
+
+void KVRenderer::ResetForNewMovie()
+{
+    if (!m_builtInGlobalsTaken) {
+        // Nothing ran yet: all _global holds is the player's.
+        m_builtInGlobalsTaken = true;
+        for (KVRenderActionVariable* member = m_runtime->GetGlobal()->GetFirstMember(); member;
+             member = member->GetNext())
+            m_builtInGlobals.push_back(GlobalMember{member->GetName(), member->GetValue(), member->GetMemberFlags()});
+        return;
+    }
+    EmptyRemovedObjects();
+    StopAllSounds();
+    for (KVRenderActionListenerObject* owner : ListenerOwners(*m_runtime))
+        if (owner)
+            owner->ClearListeners();
+    // The old movie's objects leave _global (values that are no objects stay); what the player
+    // installed there comes back as it was.
+    KVRenderActionObject* global = m_runtime->GetGlobal();
+    auto builtIn = [&](const KVString& name, const KVRenderActionObject* target) {
+        return std::any_of(m_builtInGlobals.begin(), m_builtInGlobals.end(), [&](const GlobalMember& m) {
+            return m.name == name && m.value.Dereference() == target;
+        });
+    };
+    std::vector<KVString> dropped;
+    for (KVRenderActionVariable* member = global->GetFirstMember(); member; member = member->GetNext()) {
+        const KVRenderActionObject* target = member->GetValue().Dereference();
+        if (target != &member->GetValue() && target->IsHeap() && !builtIn(member->GetName(), target))
+            dropped.push_back(member->GetName());
+    }
+    for (const KVString& name : dropped)
+        global->RemoveMember(name);
+    for (const GlobalMember& member : m_builtInGlobals) {
+        const KVRenderActionVariable* now = global->FindMember(member.name);
+        if (!now || now->GetValue().Dereference() != member.value.Dereference())
+            global->SetMember(member.name, member.value, static_cast<uint16_t>(member.flags | kMemberForce));
+    }
+}
+
+void KVRenderer::KeepMovie(KVRenderDictionary* movie)
+{
+    if (!movie)
+        return;
+    if (std::none_of(m_movies.begin(), m_movies.end(), [movie](const auto& kept) { return kept.get() == movie; }))
+        m_movies.push_back(KVRef<KVRenderDictionary>(movie));
+}
+
+void KVRenderer::ReleaseUnusedMovies()
+{
+    if (!m_releaseMovies || !m_runtime)
+        return;
+    m_releaseMovies = false;
+    // A movie stays while a level shows it or any object, on the stage or held by a script,
+    // comes from it (objects look their characters up in it).
+    std::set<const KVRenderDictionary*> used, onStage;
+    auto scan = [&]() {
+        used.clear();
+        onStage.clear();
+        for (const auto& [level, movie] : m_levelMovies)
+            onStage.insert(movie);
+        m_runtime->ForEachObject([&](KVDynamicObject* object) {
+            if (auto* display = dynamic_cast<KVRenderActionDisplayObject*>(object))
+                (display->IsRemoved() ? used : onStage).insert(display->GetDictionary());
+        });
+        used.insert(onStage.begin(), onStage.end());
+    };
+    scan();
+    // Objects taken off the stage often hold each other in rings only the collector frees.
+    if (std::any_of(m_movies.begin(), m_movies.end(),
+                    [&](const auto& movie) { return used.count(movie.get()) && !onStage.count(movie.get()); })) {
+        m_runtime->CollectCycles();
+        scan();
+    }
+    for (auto it = m_movies.begin(); it != m_movies.end();) {
+        KVRenderDictionary* movie = it->get();
+        if (used.count(movie)) {
+            ++it;
+            continue;
+        }
+        // Its sprites may free their addresses for others: what is recorded of them goes first.
+        std::erase_if(m_initActionsDone,
+                      [movie](const auto& entry) { return entry.first->GetDictionary() == movie; });
+        m_movieBytes.erase(movie);
+        if (m_sound)
+            m_sound->ForgetMovie(movie);
+        it = m_movies.erase(it);
+    }
+}
+
+uint32_t KVRenderer::GetMovieBytes(const KVRenderDictionary* movie) const
+{
+    if (!movie)
+        return 0;
+    auto found = m_movieBytes.find(movie);
+    if (found != m_movieBytes.end())
+        return found->second;
+    return std::any_of(m_movies.begin(), m_movies.end(), [movie](const auto& kept) { return kept.get() == movie; })
+               ? 1
+               : 0;
+}
+
+KVRenderActionMovieClip* KVRenderer::PlaceLevelRoot(KVRenderDictionary* dictionary, int32_t level)
+{
+    if (!dictionary)
+        return nullptr;
+    KVRef<KVRenderDictionary> keep(dictionary);
+    if (!m_builtInGlobalsTaken)
+        ResetForNewMovie();
     UnloadLevel(level);
     auto* root = dynamic_cast<KVRenderSpriteDef*>(dictionary->Lookup(KVRenderDictionary::kRootId));
     if (!root) {
@@ -341,7 +550,7 @@ KVRenderActionMovieClip* KVRenderer::LoadDictionary(KVRenderDictionary* dictiona
         m_frameRate = root->GetFrameRate();
         m_tickInterval = 32000 / m_frameRate;
     }
-    m_movies.push_back(keep);
+    KeepMovie(dictionary);
     m_levelMovies[level] = dictionary;
 
     KVRenderPlaceObject placement(KVRenderDictionary::kRootId, KVRenderActionDisplayObject::ToPlacementDepth(level),
@@ -366,7 +575,7 @@ KVRenderActionMovieClip* KVRenderer::CreateEmptyMovie()
     KVRef<KVRenderDictionary> movie = CreateMovieDictionary(&root);
     root->SetFrameCount(1);
     root->SetFrameRate(kDefaultFrameRate);
-    return LoadDictionary(movie.get(), 0);
+    return PlaceLevelRoot(movie.get(), 0);
 }
 
 void KVRenderer::LoadMovieIntoLevel(int32_t level, uint32_t frameRate, KVRenderDictionary** dictionary,
@@ -376,7 +585,7 @@ void KVRenderer::LoadMovieIntoLevel(int32_t level, uint32_t frameRate, KVRenderD
     KVRef<KVRenderDictionary> movie = CreateMovieDictionary(&root);
     root->SetFrameCount(1);
     root->SetFrameRate(frameRate ? frameRate : kDefaultFrameRate);
-    KVRenderActionMovieClip* placed = LoadDictionary(movie.get(), level);
+    KVRenderActionMovieClip* placed = PlaceLevelRoot(movie.get(), level);
     if (dictionary)
         *dictionary = movie.get();
     if (sprite)
@@ -400,13 +609,14 @@ KVRect& KVRenderer::LoadMovieFromResource(KVRect& frame, uint16_t resourceId, co
             m_movieVersion = filter.GetVersion();
             m_runtime->SetSWFVersion(m_movieVersion);
             ApplyScriptLimits(filter);
-            m_frameRect = frame;
+            SetFrameRect(frame);
             SetBackgroundColor(filter.GetBackgroundColor(), true);
         }
         root->SetFrameRate(filter.GetFrameRate());
+        m_movieBytes[movie.get()] = MovieLength(filter);
     }
     // A movie that cannot be read still leaves an empty root at the level.
-    KVRenderActionMovieClip* placed = LoadDictionary(movie.get(), level);
+    KVRenderActionMovieClip* placed = PlaceLevelRoot(movie.get(), level);
     const KVString memory(u"Memory");
     if (placed)
         placed->SetUrl(&memory);
@@ -424,7 +634,9 @@ KVRenderActionMovieClip* KVRenderer::PlaceRootCharacter(KVRenderDictionary* dict
     KVRenderDefinition* definition = dictionary ? dictionary->LookupName(exportName) : nullptr;
     if (!definition)
         return nullptr;
-    m_movies.push_back(KVRef<KVRenderDictionary>(dictionary));
+    if (!m_builtInGlobalsTaken)
+        ResetForNewMovie();
+    KeepMovie(dictionary);
     m_levelMovies[0] = dictionary;
     if (m_frameRate == 0) {
         // Nothing loaded before: the symbol plays at the default rate.
@@ -469,12 +681,12 @@ void KVRenderer::LoadMovieNum(const KVString& url, int32_t level)
         KVRef<KVRenderDictionary> empty = CreateMovieDictionary(&root);
         root->SetFrameCount(1);
         root->SetFrameRate(kDefaultFrameRate);
-        m_movies.push_back(empty);
+        KeepMovie(empty.get());
         movie = empty.get();
     } else if (m_callbacks.dictionaryLoaded && m_callbacks.context) {
         m_callbacks.dictionaryLoaded(m_callbacks.context, movie);
     }
-    KVRenderActionMovieClip* root = LoadDictionary(movie, level);
+    KVRenderActionMovieClip* root = PlaceLevelRoot(movie, level);
     if (!root)
         return;
     if (read) {
@@ -492,8 +704,7 @@ KVRenderDictionary* KVRenderer::ReadRequestedMovie(const KVString& url, int32_t 
 {
     if (m_callbacks.loadDictionary && m_callbacks.context) {
         KVRenderDictionary* movie = m_callbacks.loadDictionary(m_callbacks.context, url);
-        if (movie)
-            m_movies.push_back(KVRef<KVRenderDictionary>(movie));
+        KeepMovie(movie);
         return movie;
     }
     // Without a host loader only files inside the base folder are read.
@@ -509,7 +720,8 @@ KVRenderDictionary* KVRenderer::ReadRequestedMovie(const KVString& url, int32_t 
     if (!filter.LoadFile(path, level, this, movie.get(), root, false) || !filter.GetSuccess())
         return nullptr;
     root->SetFrameRate(filter.GetFrameRate() ? filter.GetFrameRate() : kDefaultFrameRate);
-    m_movies.push_back(movie);
+    KeepMovie(movie.get());
+    m_movieBytes[movie.get()] = MovieLength(filter);
     return movie.get();
 }
 
@@ -524,13 +736,16 @@ void KVRenderer::ProcessPendingRequests()
                 continue;
             clip->SetDisplayFlag(KVRenderActionDisplayObject::kHiddenWhileLoading, false);
             if (request.url.IsEmpty()) {
-                clip->ClearContent();
+                clip->Unload();
+                m_releaseMovies = true;
                 continue;
             }
             KVRenderDictionary* movie = ReadRequestedMovie(request.url, -1, nullptr);
             if (!movie)
                 continue;
-            clip->ClearContent();
+            // The old content's unload runs first; the clip then shows the loaded movie's root.
+            clip->Unload();
+            m_releaseMovies = true;
             clip->SetDictionary(movie);
             clip->SetDisplayFlag(KVRenderActionDisplayObject::kLoadPending, true);
             clip->SetDefinition(movie->Lookup(KVRenderDictionary::kRootId));

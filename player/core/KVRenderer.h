@@ -78,6 +78,8 @@ public:
     static constexpr uint32_t kRedrawRequested = 0x0002;
     static constexpr uint32_t kPaused = 0x0004;
     static constexpr uint32_t kBackgroundSet = 0x0008;
+    // Set while the last pointer event is replayed after frames moved content under the pointer.
+    static constexpr uint32_t kReplayingPointer = 0x0010;
     static constexpr uint32_t kListChanged = 0x10000000;
     // Pointer modes of authoring windows: every visible object answers the pointer; only objects
     // inside a design element do; only objects inside an actor do.
@@ -88,6 +90,8 @@ public:
     // targets); with the sound flag only sound containers show, and hit tests pick placeholders.
     static constexpr uint32_t kPlaceholderPass = 0x00080000;
     static constexpr uint32_t kPlaceholderSound = 0x00200000;
+    // Authoring views that show clips without the highlight layer (snapshots, publishing).
+    static constexpr uint32_t kSuppressHighlights = 0x00100000;
 
     explicit KVRenderer(uint64_t startTime = 0);
     KVRenderer(const KVRenderer&) = delete;
@@ -123,7 +127,8 @@ public:
     int GetMovieVersion() const { return m_movieVersion; }
     uint32_t GetFrameRate() const { return m_frameRate; }
     const KVRect& GetFrameRect() const { return m_frameRect; }
-    void SetFrameRect(const KVRect& rect) { m_frameRect = rect; }
+    // The movie's frame (twips): the view follows it and the whole frame is drawn again.
+    void SetFrameRect(const KVRect& rect);
     uint32_t GetBackgroundColor() const { return m_backgroundColor; }
     void SetBackgroundColor(uint32_t color, bool force);
     // Base URL prefixed to relative movie requests.
@@ -146,14 +151,11 @@ public:
     // ---- time, frames and timers ----
     // One step of the player; returns the rectangle to repaint in window pixels (unset when none).
     virtual KVRect Tick(uint64_t now, bool draw = true);
-    void Play() { SetFlag(kPaused, false); }
-    // Stops the clock; with stopSounds every playing sound stops as well.
-    void Pause(bool stopSounds = false)
-    {
-        SetFlag(kPaused, true);
-        if (stopSounds)
-            StopAllSounds();
-    }
+    // Frames, intervals and sound output go on.
+    void Play();
+    // Stops frames and intervals and holds the sound output (completion callbacks wait too); with
+    // stopSounds every playing sound stops as well.
+    void Pause(bool stopSounds = false);
     void ResetClock(uint64_t start);
     uint64_t GetElapsed() const { return m_elapsed; }
     // Suggested host timer period: an eighth of a frame.
@@ -215,6 +217,8 @@ public:
     bool SavePNG(const KVString& path, KVString* error = nullptr);
 
     // ---- input and view ----
+    // The window's size: the view follows the Stage's scale mode and alignment, and resize
+    // listeners of the Stage hear of it (in noScale mode). A 0 x 0 rectangle counts as 1 x 1.
     void SetViewRect(const KVRect& windowRect);
     const KVRect& GetViewRect() const { return m_viewRect; }
     const KVRenderMatrix& GetViewMatrix() const { return m_viewMatrix; }
@@ -223,6 +227,9 @@ public:
     void StageToWindow(int32_t& x, int32_t& y) const;
     // Pointer events (kind 3 move, 4 down, 5 up) at a window point; answers whether a hand cursor shows.
     virtual bool MouseEvent(int32_t x, int32_t y, int kind);
+    // Whether the hand cursor shows at the pointer: the last event's answer, kept up to date by
+    // ticks that move content under a still pointer.
+    bool GetHandCursor() const { return m_handCursor; }
     // Key events (kind 6 down, 7 up); the Key object records them and clips get onKeyDown/onKeyUp.
     virtual bool KeyEvent(uint16_t code, uint16_t character, int kind);
     // The pointer in stage twips.
@@ -281,11 +288,16 @@ public:
     bool RegisterClass(const KVString& symbol, KVRenderActionObject* constructor) override;
     void StopDrag() override;
     void ReportScriptError(const KVString& message) override;
+    // Extends: the subclass's init action waits for the superclass's (both exported as
+    // "__Packages." + the class's path in _global, in the running clip's movie).
+    void OnExtends(KVRenderActionObject* subClass, KVRenderActionObject* superClass,
+                   KVRenderActionObject* runningClip) override;
 
     // ---- KVActionPlayerServices ----
     void GetClientSize(int32_t& width, int32_t& height) override;
     void GetFrameSize(int32_t& width, int32_t& height) override;
-    void RefreshView() override { InvalidateAll(); }
+    // The view follows a new scale mode or alignment.
+    void RefreshView() override;
     bool GetKeyState(uint16_t virtualKey, bool& down, bool& toggled) override;
     bool SetPointerVisible(bool show, bool& answer) override;
     int32_t NewInterval(KVActionIntervalRequest&& request) override;
@@ -298,7 +310,15 @@ public:
         KVString target;
         uint32_t flags = 0;
     };
+    // Only requests no host callback took are kept, the latest kMaxKeptRequests of them.
     const std::vector<Request>& GetRequests() const { return m_requests; }
+    std::vector<Request> TakeRequests() { return std::exchange(m_requests, {}); }
+    static constexpr size_t kMaxKeptRequests = 64;
+    // The movies the player keeps: those its levels show and those objects still come from.
+    size_t GetMovieCount() const { return m_movies.size(); }
+    // getBytesLoaded / getBytesTotal of a movie: the length its SWF header declares; 1 for a movie
+    // the host handed over (read whole), 0 for none.
+    uint32_t GetMovieBytes(const KVRenderDictionary* movie) const;
     // Script errors (budget, depth, broken bytes) as they were reported.
     const std::vector<KVString>& GetScriptErrors() const { return m_scriptErrors; }
     // The reports not taken yet, oldest first; taking empties the list. Only the latest
@@ -316,6 +336,21 @@ private:
         int event = -1;
     };
 
+    // Places a movie's root at a level (what stands there is unloaded first); LoadDictionary resets
+    // the player before it for level 0.
+    KVRenderActionMovieClip* PlaceLevelRoot(KVRenderDictionary* dictionary, int32_t level);
+    // A level-0 reset: sounds, the listeners of Key, Mouse, Stage and Selection and what the old
+    // movie left in _global go.
+    void ResetForNewMovie();
+    // Takes a reference on a movie (once) so that it lives while anything shows it.
+    void KeepMovie(KVRenderDictionary* movie);
+    // Lets go of the movies no level shows and no object comes from any more.
+    void ReleaseUnusedMovies();
+    // A removed clip hears no more of Key, Mouse, Stage or Selection.
+    void RemoveFromListeners(KVRenderActionObject* object);
+    // The pointer's target under a window point, its button transitions and the hand cursor.
+    KVActionRef TrackPointerAt(int32_t stageX, int32_t stageY);
+    void ReplayPointer();
     bool UpdateTimers();
     void RunInterval(KVRenderInterval& interval);
     void RemoveCancelledIntervals();
@@ -331,6 +366,17 @@ private:
     // Dictionaries outlive the script world, whose objects refer to their definitions.
     std::vector<KVRef<KVRenderDictionary>> m_movies;
     std::map<int32_t, KVRenderDictionary*> m_levelMovies;
+    // The SWF length each movie read from a file or memory declared.
+    std::map<const KVRenderDictionary*, uint32_t> m_movieBytes;
+    bool m_releaseMovies = false;
+    // _global's members before the first movie ran: what the player installed.
+    struct GlobalMember {
+        KVString name;
+        KVRenderActionObject value;
+        uint16_t flags = 0;
+    };
+    std::vector<GlobalMember> m_builtInGlobals;
+    bool m_builtInGlobalsTaken = false;
     std::unique_ptr<KVActionRuntime> m_runtime;
     KVRendererHostCallbacks m_callbacks;
     uint32_t m_flags = 0;
@@ -366,6 +412,11 @@ private:
 
     int32_t m_mouseX = 0;
     int32_t m_mouseY = 0;
+    // The last pointer event in window pixels (kind 0: none yet).
+    int32_t m_lastPointerX = 0;
+    int32_t m_lastPointerY = 0;
+    int m_lastPointerKind = 0;
+    bool m_handCursor = false;
     bool m_mouseDown = false;
     int m_quality = 2;
     int32_t m_soundBufferTime = 5;

@@ -5,30 +5,84 @@
 #include "core/pixels/KVMemoryDIB.h"
 #include "player/core/KVRenderer.h"
 #include "player/display/KVRenderDrawPass.h"
+#include "script/library/KVRenderActionStage.h"
 
 void KVRenderer::SetViewRect(const KVRect& windowRect)
 {
     m_viewRect = windowRect;
+    if (m_viewRect.Width() == 0 && m_viewRect.Height() == 0) {
+        m_viewRect.right = m_viewRect.left + 1;
+        m_viewRect.bottom = m_viewRect.top + 1;
+    }
+    UpdateViewMatrix();
+    InvalidateAll();
+    // Movies that lay themselves out (noScale) hear of the new size.
+    if (m_runtime)
+        if (KVRenderActionStage* stage = KVRenderActionStage::Find(*m_runtime))
+            stage->BroadcastResize();
+}
+
+void KVRenderer::SetFrameRect(const KVRect& rect)
+{
+    m_frameRect = rect;
+    UpdateViewMatrix();
+    InvalidateRect(rect);
+    InvalidateAll();
+}
+
+void KVRenderer::RefreshView()
+{
     UpdateViewMatrix();
     InvalidateAll();
 }
 
 void KVRenderer::UpdateViewMatrix()
 {
-    // The whole frame shows, centred and scaled alike on both axes.
+    // The Stage's scale mode and alignment place the frame in the view: showAll fits it whole,
+    // exactFit stretches it, noBorder fills the view, noScale shows it at one twentieth.
+    int mode = 0, horizontal = KVRenderActionStage::kAlignCenter, vertical = KVRenderActionStage::kAlignCenter;
+    if (m_runtime)
+        if (KVRenderActionStage* stage = KVRenderActionStage::Find(*m_runtime)) {
+            mode = stage->GetScaleMode();
+            horizontal = stage->GetHorizontalAlign();
+            vertical = stage->GetVerticalAlign();
+        }
     const int64_t frameWidth = std::max<int64_t>(int64_t{m_frameRect.right} - m_frameRect.left, 1);
     const int64_t frameHeight = std::max<int64_t>(int64_t{m_frameRect.bottom} - m_frameRect.top, 1);
     const int64_t viewWidth = int64_t{std::max(m_viewRect.Width(), 1)} * kSupersampling;
     const int64_t viewHeight = int64_t{std::max(m_viewRect.Height(), 1)} * kSupersampling;
     // Rounded up: translations are truncated to whole sub-pixels, so a scale a hair under the
     // exact one would shift whole-pixel positions by a sub-pixel.
-    const int64_t scaleX = ((viewWidth << 16) + frameWidth - 1) / frameWidth;
-    const int64_t scaleY = ((viewHeight << 16) + frameHeight - 1) / frameHeight;
-    const int64_t scale = std::clamp<int64_t>(std::min(scaleX, scaleY), 1, INT32_MAX);
-    const int64_t offsetX = (viewWidth - ((frameWidth * scale) >> 16)) / 2 - ((int64_t{m_frameRect.left} * scale) >> 16);
-    const int64_t offsetY = (viewHeight - ((frameHeight * scale) >> 16)) / 2 - ((int64_t{m_frameRect.top} * scale) >> 16);
-    m_viewMatrix = KVRenderMatrix(static_cast<int32_t>(scale), 0, 0, static_cast<int32_t>(scale),
-                                  static_cast<int32_t>(offsetX), static_cast<int32_t>(offsetY));
+    auto fit = [](int64_t device, int64_t twips) { return ((device << 16) + twips - 1) / twips; };
+    int64_t scaleX = fit(viewWidth, frameWidth), scaleY = fit(viewHeight, frameHeight);
+    switch (mode) {
+    case 1: // exactFit
+        break;
+    case 2: // noBorder
+        scaleX = scaleY = std::max(scaleX, scaleY);
+        break;
+    case 3: // noScale: a twip is a twentieth of a window pixel
+        scaleX = scaleY = fit(kSupersampling, 20);
+        break;
+    default: // showAll
+        scaleX = scaleY = std::min(scaleX, scaleY);
+        break;
+    }
+    scaleX = std::clamp<int64_t>(scaleX, 1, INT32_MAX);
+    scaleY = std::clamp<int64_t>(scaleY, 1, INT32_MAX);
+    // The frame's left, right or centre meets the view's (the same for top and bottom).
+    auto offset = [](int align, int low, int high, int64_t frame, int64_t view, int64_t scale) {
+        if (align == KVRenderActionStage::kAlignLeft || align == KVRenderActionStage::kAlignTop)
+            return -((int64_t{low} * scale) >> 16);
+        if (align == KVRenderActionStage::kAlignRight || align == KVRenderActionStage::kAlignBottom)
+            return view - ((int64_t{high} * scale) >> 16);
+        return (view - ((frame * scale) >> 16)) / 2 - ((int64_t{low} * scale) >> 16);
+    };
+    const int64_t offsetX = offset(horizontal, m_frameRect.left, m_frameRect.right, frameWidth, viewWidth, scaleX);
+    const int64_t offsetY = offset(vertical, m_frameRect.top, m_frameRect.bottom, frameHeight, viewHeight, scaleY);
+    auto clamp32 = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    m_viewMatrix = KVRenderMatrix(static_cast<int32_t>(scaleX), 0, 0, static_cast<int32_t>(scaleY), clamp32(offsetX),
+                                  clamp32(offsetY));
     m_inverseViewMatrix = m_viewMatrix;
     m_inverseViewMatrix.Invert();
 }

@@ -283,8 +283,47 @@ bool KVRenderer::IsKeyDown(uint16_t code) const
     return code < m_keysDown.size() && m_keysDown[code];
 }
 
+KVActionRef KVRenderer::TrackPointerAt(int32_t stageX, int32_t stageY)
+{
+    // Buttons and clips with button handlers: the object under the pointer takes its button
+    // transitions. While a drag runs, the object it started from keeps the pointer wherever it goes.
+    KVRenderActionDisplayObject* hit = HitTest(stageX, stageY);
+    if (KVRenderActionMovieClip* dragged = GetDragTarget() ? GetDragTarget()->AsMovieClip() : nullptr)
+        dragged->SetDropTarget(hit);
+    KVRenderActionDisplayObject* over = FindMouseTarget(hit);
+    if (!GetDragTarget())
+        m_dragSource = nullptr;
+    if (KVRenderActionDisplayObject* source = AsDisplayObject(m_dragSource); source && !source->IsRemoved())
+        over = source;
+    KVActionRef keepOver(over);
+    TrackPointer(m_underPointer, over, m_mouseDown);
+    m_handCursor = over && ShowsHandCursor(*over);
+    return keepOver;
+}
+
+void KVRenderer::ReplayPointer()
+{
+    // Content moved under a still pointer: what lies under it now takes its roll-over or roll-out
+    // and the cursor follows. The pointer's own events (move, press, release) are not sent again.
+    if (m_lastPointerKind == 0)
+        return;
+    SetFlag(kReplayingPointer, true);
+    int32_t x = m_lastPointerX, y = m_lastPointerY;
+    WindowToStage(x, y);
+    m_mouseX = x;
+    m_mouseY = y;
+    KVActionRef over = TrackPointerAt(x, y);
+    RunActionQueue();
+    auto* target = static_cast<KVRenderActionDisplayObject*>(over.get());
+    m_handCursor = target && ShowsHandCursor(*target);
+    SetFlag(kReplayingPointer, false);
+}
+
 bool KVRenderer::MouseEvent(int32_t x, int32_t y, int kind)
 {
+    m_lastPointerX = x;
+    m_lastPointerY = y;
+    m_lastPointerKind = kind;
     WindowToStage(x, y);
     m_mouseX = x;
     m_mouseY = y;
@@ -299,25 +338,17 @@ bool KVRenderer::MouseEvent(int32_t x, int32_t y, int kind)
     // Text fields: a press focuses the field and starts a selection that the pointer extends.
     KVRenderActionTextField::RoutePointerEvent(*this, kind == 4 ? HitTest(x, y) : nullptr, kind);
 
-    // Buttons and clips with button handlers: a press or release first moves the pointer there.
-    // While a drag runs, the object it started from keeps the pointer wherever it goes.
-    KVRenderActionDisplayObject* hit = HitTest(x, y);
-    if (KVRenderActionMovieClip* dragged = GetDragTarget() ? GetDragTarget()->AsMovieClip() : nullptr)
-        dragged->SetDropTarget(hit);
-    KVRenderActionDisplayObject* over = FindMouseTarget(hit);
-    if (!GetDragTarget())
-        m_dragSource = nullptr;
-    if (KVRenderActionDisplayObject* source = AsDisplayObject(m_dragSource); source && !source->IsRemoved())
-        over = source;
-    KVActionRef keepOver(over);
-    TrackPointer(m_underPointer, over, m_mouseDown);
+    // A press or release first moves the pointer there, then changes the button.
+    KVActionRef over = TrackPointerAt(x, y);
     if (kind == 4 || kind == 5) {
         m_mouseDown = kind == 4;
-        TrackPointer(m_underPointer, over, m_mouseDown);
+        TrackPointer(m_underPointer, static_cast<KVRenderActionDisplayObject*>(over.get()), m_mouseDown);
     }
     RunActionQueue();
     EmptyRemovedObjects();
-    return over && ShowsHandCursor(*over);
+    auto* target = static_cast<KVRenderActionDisplayObject*>(over.get());
+    m_handCursor = target && ShowsHandCursor(*target);
+    return m_handCursor;
 }
 
 bool KVRenderer::KeyEvent(uint16_t code, uint16_t character, int kind)

@@ -29,6 +29,7 @@ void KVRendererSound::InstallMixer(std::unique_ptr<KVRenderSoundMixer> mixer)
     CloseMixer();
     m_mixer = std::move(mixer);
     m_mixer->Reset();
+    m_mixer->SetPaused(m_paused);
     m_mixer->SetOwnerSettings([this](KVRenderActionObject* owner, KVRenderSoundTransform& matrix) {
         return OwnerSettings(owner, matrix);
     });
@@ -142,7 +143,15 @@ void KVRendererSound::OnTick(uint64_t elapsed)
             m_offlineOrigin = elapsed;
         m_offline->RenderUntil(elapsed - std::min(elapsed, *m_offlineOrigin));
     }
-    m_mixer->RunFinishedCallbacks();
+    if (!m_paused)
+        m_mixer->RunFinishedCallbacks();
+}
+
+void KVRendererSound::SetPaused(bool paused)
+{
+    m_paused = paused;
+    if (m_mixer)
+        m_mixer->SetPaused(paused);
 }
 
 const KVRenderSoundStreamHead* KVRendererSound::FindStreamHead(const KVRenderSpriteDef* sprite)
@@ -205,6 +214,18 @@ bool KVRendererSound::GetStreamPace(const KVRenderActionMovieClip* clip, int32_t
     return found != m_streams.end() && found->second && found->second->GetPlayedFrame(frame);
 }
 
+void KVRendererSound::ForgetMovie(const KVRenderDictionary* movie)
+{
+    std::erase_if(m_heads, [movie](const auto& entry) { return entry.first->GetDictionary() == movie; });
+}
+
+void KVRendererSound::StopStream(const KVRenderActionMovieClip* clip)
+{
+    auto found = m_streams.find(const_cast<KVRenderActionMovieClip*>(clip));
+    if (found != m_streams.end() && found->second)
+        found->second->Stop();
+}
+
 void KVRendererSound::AfterFrames(KVRenderer& player)
 {
     std::map<KVRenderActionMovieClip*, bool> seen;
@@ -242,6 +263,21 @@ KVRendererSound& KVRenderer::GetSound()
     if (!m_sound)
         m_sound = std::make_unique<KVRendererSound>();
     return *m_sound;
+}
+
+void KVRenderer::Play()
+{
+    SetFlag(kPaused, false);
+    if (m_sound)
+        m_sound->SetPaused(false);
+}
+
+void KVRenderer::Pause(bool stopSounds)
+{
+    SetFlag(kPaused, true);
+    GetSound().SetPaused(true);
+    if (stopSounds)
+        StopAllSounds();
 }
 
 void KVRenderer::StopAllSounds()

@@ -11,6 +11,7 @@
 #include "script/value/KVRenderActionObject.h"
 
 class KVRenderActionMovieClip;
+class KVRenderDictionary;
 class KVRenderSoundStreamHead;
 class KVRenderSpriteDef;
 class KVRendererSoundStream;
@@ -52,11 +53,18 @@ public:
     void ReleaseHold(const KVRenderSoundInstance* record);
 
     // Start of a player tick: the offline mixer renders up to the player's time, then completion
-    // callbacks run.
+    // callbacks run (not while paused).
     void OnTick(uint64_t elapsed);
+    // The player pauses and plays: the output holds and resumes.
+    void SetPaused(bool paused);
     // The frame a clip's streamed sound has played up to, which paces the clip's timeline; false
     // when no stream paces it (none runs, or the mixer is muted).
     bool GetStreamPace(const KVRenderActionMovieClip* clip, int32_t& frame) const;
+    // A movie the player lets go: what is kept of its sprites goes first.
+    void ForgetMovie(const KVRenderDictionary* movie);
+    // A goto made by a script: the clip's stream of the old position stops (a new one starts at
+    // the frame reached when it has a block) and no longer paces the clip.
+    void StopStream(const KVRenderActionMovieClip* clip);
     // After the clips stepped their frames: streams start on clips that play a frame with a stream
     // block, follow their clip's frame, and stop when the clip stops, jumps or goes.
     void AfterFrames(KVRenderer& player);
@@ -71,6 +79,7 @@ private:
 
     std::unique_ptr<KVRenderSoundMixer> m_mixer;
     KVRenderOfflineSoundMixer* m_offline = nullptr;
+    bool m_paused = false;
     // The clock's reading at the first tick the offline mixer saw: its output starts there.
     std::optional<uint64_t> m_offlineOrigin;
     std::map<const KVRenderSoundInstance*, KVActionRef> m_held;

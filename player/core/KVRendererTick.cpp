@@ -297,6 +297,9 @@ KVRect KVRenderer::Tick(uint64_t now, bool draw)
         for (auto& level : m_levels.InDepthOrder())
             UpdateTextFieldVariables(*level);
         GetSound().AfterFrames(*this);
+        // Content that moved under a still pointer rolls over or out as if the pointer had moved.
+        if (IsDirty())
+            ReplayPointer();
     }
     EmptyRemovedObjects();
     if (draw && (IsDirty() || (m_flags & kRedrawRequested)))
@@ -311,5 +314,6 @@ KVRect KVRenderer::Tick(uint64_t now, bool draw)
         RunIntervals(false);
     RemoveCancelledIntervals();
     EmptyRemovedObjects();
+    ReleaseUnusedMovies();
     return out;
 }

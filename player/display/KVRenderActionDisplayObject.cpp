@@ -15,6 +15,7 @@
 #include "script/value/KVActionConversions.h"
 #include "script/value/KVRenderActionVariable.h"
 #include "swf/model/KVRenderDefinition.h"
+#include "swf/model/KVRenderTagCode.h"
 #include "swf/tags/KVRenderButtonDef.h"
 #include "swf/tags/KVRenderPlaceObject.h"
 #include "swf/tags/KVRenderTextFieldDef.h"
@@ -200,6 +201,15 @@ void KVRenderActionDisplayObject::ApplyPlacement(const KVRenderPlaceObject& plac
     }
     if (placement.HasFlag(KVRenderPlaceObject::kHasBlendMode) && placement.m_blendMode != m_blendMode) {
         m_blendMode = placement.m_blendMode;
+        changed = true;
+    }
+    // cacheAsBitmap as the timeline gives it: a PlaceObject3 record states it either way, other
+    // records only turn it on. A script's own setting stands until the timeline changes it.
+    const bool cache = placement.HasFlag(KVRenderPlaceObject::kCacheAsBitmap);
+    if ((cache || placement.GetCode() == kTagPlaceObject3) &&
+        cache != m_placement->HasFlag(KVRenderPlaceObject::kCacheAsBitmap)) {
+        m_placement->m_flags ^= KVRenderPlaceObject::kCacheAsBitmap;
+        SetCacheAsBitmap(cache);
         changed = true;
     }
     if (placement.HasFlag(KVRenderPlaceObject::kHasCharacter))
@@ -427,13 +437,16 @@ void KVRenderActionDisplayObject::RebuildMatrix()
     KVRenderMatrix scale;
     scale.SetScale(ToFixed(m_xscale / 100), ToFixed(m_yscale / 100));
     KVRenderMatrix rotation;
-    // Without a readable rotation the transform keeps the angle it has.
+    // Without a readable rotation the transform keeps the angles it has. The y axis keeps its own
+    // angle, so a skew from the timeline survives scaling.
     const double radians = IsActionNaN(m_rotation) ? std::atan2(m_matrix.b / 65536.0, m_matrix.a / 65536.0)
                                                    : m_rotation * std::numbers::pi / 180;
+    const double yRadians = IsActionNaN(m_rotation) ? std::atan2(-m_matrix.c / 65536.0, m_matrix.d / 65536.0)
+                                                    : m_yAngle * std::numbers::pi / 180;
     rotation.a = ToFixed(std::cos(radians));
     rotation.b = ToFixed(std::sin(radians));
-    rotation.c = -rotation.b;
-    rotation.d = rotation.a;
+    rotation.c = ToFixed(-std::sin(yRadians));
+    rotation.d = ToFixed(std::cos(yRadians));
     KVRenderMatrix built = scale;
     built.Concat(rotation);
     built.tx = m_matrix.tx;
@@ -456,6 +469,14 @@ void KVRenderActionDisplayObject::SyncPropertiesFromMatrix()
         m_xscale = -m_xscale;
     m_rotation = (a == 0 && b == 0) ? 0 : std::atan2(m_xscale < 0 ? -b : b, m_xscale < 0 ? -a : a) * 180 / std::numbers::pi;
     m_rotation = std::round(m_rotation * 1e6) / 1e6;
+    // The y axis's angle; what differs from the x axis's by less than the matrix's precision
+    // (a 16.16 unit of the shorter axis) is no skew.
+    m_yAngle = (c == 0 && d == 0) ? m_rotation : std::atan2(-c, d) * 180 / std::numbers::pi;
+    m_yAngle = std::round(m_yAngle * 1e6) / 1e6;
+    const double shortest = std::min(std::hypot(a, b), std::hypot(c, d));
+    const double precision = shortest > 0 ? (1.0 / 65536) / shortest * 180 / std::numbers::pi : 360;
+    if (std::abs(std::remainder(m_yAngle - m_rotation, 360.0)) <= precision)
+        m_yAngle = m_rotation;
     m_xscale = std::round(m_xscale * 1e6) / 1e6;
     m_yscale = std::round(m_yscale * 1e6) / 1e6;
 }

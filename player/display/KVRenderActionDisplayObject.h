@@ -196,6 +196,12 @@ public:
     // The nearest (or with outermost the farthest) object of the parent chain with a script member
     // of that name, starting at this object itself when it is a movie clip and startAtSelf is set.
     KVRenderActionDisplayObject* FindAncestorWithMember(const KVString& name, bool startAtSelf, bool outermost);
+    // Whether the object (or its prototype chain) has the member as a script function.
+    bool HasFunctionMember(const KVString& name);
+    // The sizing object of the content this object belongs to: the value of "mContentBounds" on
+    // the outermost object of the chain (this one included) that has it, when that is a plain
+    // display object or a movie clip; its bounds on the stage go to bounds. Null otherwise.
+    KVRenderActionDisplayObject* GetContentBounds(KVRect& bounds);
     // The object that stands behind this one (the text field of a container); none here.
     virtual KVRenderActionDisplayObject* GetInnerObject() { return nullptr; }
     // Adds a stage rectangle to the dirty region unless the object or an ancestor waits for a movie.
@@ -252,6 +258,8 @@ protected:
     double m_xscale = 100;
     double m_yscale = 100;
     double m_rotation = 0;
+    // The angle of the y axis (degrees): equal to _rotation unless the timeline skewed the object.
+    double m_yAngle = 0;
     bool m_visible = true;
     uint8_t m_mouseState = kMouseIdle;
     int32_t m_dragOffsetX = 0;

@@ -359,7 +359,9 @@ void KVRenderActionDisplayObject::SetPropertyByIndex(int32_t index, const KVRend
             n -= 360;
         else if (n < -180)
             n += 360;
+        // Both axes take the angle: a skew goes.
         m_rotation = n;
+        m_yAngle = n;
         RebuildMatrix();
         return;
     }

@@ -101,6 +101,34 @@ KVRenderActionDisplayObject* KVRenderActionDisplayObject::FindAncestorWithMember
     return found;
 }
 
+bool KVRenderActionDisplayObject::HasFunctionMember(const KVString& name)
+{
+    KVRenderActionObject value;
+    return GetMember(name, value) && value.Dereference()->GetType() == kActionFunction;
+}
+
+KVRenderActionDisplayObject* KVRenderActionDisplayObject::GetContentBounds(KVRect& bounds)
+{
+    bounds = KVRect();
+    const KVString name(u"mContentBounds");
+    KVRenderActionObject value;
+    bool found = false;
+    for (KVRenderActionDisplayObject* up = this; up; up = up->m_parent) {
+        KVRenderActionObject candidate;
+        if (up->GetMember(name, candidate)) {
+            value = candidate;
+            found = true;
+        }
+    }
+    if (!found)
+        return nullptr;
+    auto* sizing = dynamic_cast<KVRenderActionDisplayObject*>(value.Dereference());
+    if (!sizing || (sizing->GetType() != kActionDisplayObject && sizing->GetType() != kActionMovieClip))
+        return nullptr;
+    bounds = sizing->GetWorldBounds();
+    return sizing;
+}
+
 void KVRenderActionDisplayObject::SetX(double pixels)
 {
     SetPropertyByIndex(kPropertyX, KVRenderActionObject(pixels));

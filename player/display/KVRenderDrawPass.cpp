@@ -31,10 +31,33 @@ bool KVRenderDrawPass::DrawShape(KVRenderShapeDef& shape, KVShapeDrawParams para
 
 bool KVRenderDrawPass::DrawText(KVRenderTextDef& text, KVShapeDrawParams params) const
 {
-    if (!target.rasterizer || maskHead)
+    if (!target.rasterizer)
         return false;
+    if (maskHead) {
+        // The glyphs cut the mask's shape like any other fill.
+        params.maskMode = true;
+        params.clip = maskHead;
+        params.maskRecords = NewMaskRecord(params.owner);
+        return KVTextRasterizer::Draw(text, target, params);
+    }
     params.clip = clip;
     return KVTextRasterizer::Draw(text, target, params);
+}
+
+KVRasterFillStyle* KVRenderDrawPass::NewMaskRecord(void* owner) const
+{
+    if (!target.rasterizer || !maskHead)
+        return nullptr;
+    KVRasterFillStyle* record = target.rasterizer->AllocateRasterStyles(1);
+    record->Reset();
+    record->owner = owner;
+    record->key = -1;
+    record->kind = KVRasterFillStyle::kKindMask;
+    KVRasterFillStyle* tail = maskHead;
+    for (int guard = 0; tail->next && guard < (1 << 16); ++guard)
+        tail = tail->next;
+    tail->next = record;
+    return record;
 }
 
 KVRasterFillStyle* KVRenderDrawPass::NewMaskHead() const

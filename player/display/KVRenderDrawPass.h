@@ -18,8 +18,11 @@ struct KVRenderDrawPass {
 
     // Draws the shape under the current mask, or into the mask being drawn.
     bool DrawShape(KVRenderShapeDef& shape, KVShapeDrawParams params) const;
-    // Draws static text under the current mask; text inside a mask being drawn adds nothing to it.
+    // Draws static text under the current mask, or its glyphs into the mask being drawn.
     bool DrawText(KVRenderTextDef& text, KVShapeDrawParams params) const;
+    // While a mask is drawn: one more record of it for an object's own edges (text glyphs), linked
+    // behind the mask's head; null outside a mask.
+    KVRasterFillStyle* NewMaskRecord(void* owner) const;
     // A new mask inside the current one: its head record, for drawing the mask object with and for
     // clipping what it masks.
     KVRasterFillStyle* NewMaskHead() const;

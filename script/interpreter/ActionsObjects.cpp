@@ -214,6 +214,9 @@ void Extends(KVActionStep& step)
     KVRenderActionObject* base = superClass.Dereference();
     if (!sub->IsHeap())
         return;
+    if (context.GetThis())
+        if (KVRenderActionObject* clip = context.GetTargetClip())
+            context.GetRuntime().GetHost().OnExtends(sub, base, clip);
     // A primitive superclass still gives the subclass its prototype: the value is boxed, and
     // undefined or null stand for a new plain object.
     KVActionRef boxed;

@@ -27,4 +27,9 @@ public:
     virtual void StopDrag() {}
     // A script was stopped: its action budget ran out, its calls nested too deep or its bytes were broken.
     virtual void ReportScriptError(const KVString& message) {}
+    // Extends ran in a clip's code: the player may record that the subclass depends on the superclass.
+    virtual void OnExtends(KVRenderActionObject* subClass, KVRenderActionObject* superClass,
+                           KVRenderActionObject* runningClip)
+    {
+    }
 };

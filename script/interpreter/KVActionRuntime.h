@@ -85,6 +85,13 @@ public:
     }
     bool IsTearingDown() const { return m_tearingDown; }
     size_t GetObjectCount() const { return m_objects.size(); }
+    // Every object the runtime counts, in no particular order (nothing may be created meanwhile).
+    template <class Visit>
+    void ForEachObject(Visit visit) const
+    {
+        for (KVDynamicObject* object : m_objects)
+            visit(object);
+    }
     // Frees the objects that only cycles hold (never while a script runs); returns how many.
     size_t CollectCycles();
     // Collects once the live objects have grown well past what survived the last collection, so

@@ -15,17 +15,22 @@ KVRenderActionArray* KVRenderActionListenerObject::Listeners()
     return static_cast<KVRenderActionArray*>(m_listeners.get());
 }
 
+bool AddListenerToArray(KVRenderActionArray& listeners, const KVRenderActionObject& object)
+{
+    const KVRenderActionObject* wanted = object.Dereference();
+    for (int32_t i = 0; i < listeners.GetCount(); ++i) {
+        const KVRenderActionObject* element = listeners.GetAt(i);
+        if (element && (element->Dereference() == wanted || StrictEquals(*element->Dereference(), *wanted)))
+            return false;
+    }
+    listeners.Append(object);
+    return true;
+}
+
 void KVRenderActionListenerObject::AddListener(const KVRenderActionObject& listener)
 {
-    KVRenderActionArray* listeners = Listeners();
-    if (!listeners)
-        return;
-    for (int32_t i = 0; i < listeners->GetCount(); ++i) {
-        KVRenderActionObject* element = listeners->GetAt(i);
-        if (element && StrictEquals(*element, listener))
-            return;
-    }
-    listeners->Append(listener);
+    if (KVRenderActionArray* listeners = Listeners())
+        AddListenerToArray(*listeners, listener);
 }
 
 bool KVRenderActionListenerObject::RemoveListener(const KVRenderActionObject& listener)

@@ -8,6 +8,10 @@
 class KVRenderActionArray;
 class KVRenderActionContext;
 
+// Appends the object to a listeners Array unless an element already designates it (references
+// followed); true when it was appended.
+bool AddListenerToArray(KVRenderActionArray& listeners, const KVRenderActionObject& object);
+
 class KVRenderActionListenerObject : public KVRenderActionObject {
 public:
     explicit KVRenderActionListenerObject(uint32_t type)

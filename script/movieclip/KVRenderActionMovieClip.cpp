@@ -173,6 +173,9 @@ void KVRenderActionMovieClip::SeekFrame(int32_t target, bool wrap, bool targetSc
     if (target == m_frame)
         return;
     KVActionRef keep(this);
+    // A goto made by a script leaves the streamed sound of the old position behind.
+    if (!m_advancing && m_player)
+        m_player->GetSound().StopStream(this);
     const bool wasSeeking = m_seeking;
     if (target > m_frame) {
         for (int32_t frame = m_frame + 1; frame <= target && !IsRemoved(); ++frame) {
@@ -394,6 +397,23 @@ void KVRenderActionMovieClip::ClearContent()
     ClearDrawing();
     SetDefinition(nullptr);
     Invalidate();
+}
+
+void KVRenderActionMovieClip::Unload()
+{
+    KVActionRef keep(this);
+    if (!IsRemoved() && m_player) {
+        // Taken now: the handlers are gone by the time the queue runs.
+        if (HasClipActions(kEventUnload))
+            m_player->QueueActions(this, &m_placement->GetClipActions().GetSlot(kEventUnload));
+        KVRenderActionObject handler;
+        if (m_player->GetRuntime().GetSWFVersion() >= 6 && GetHandler(kEventUnload, handler))
+            m_player->QueueFunction(this, handler);
+    }
+    ClearContent();
+    for (const char16_t* name : kHandlerNames)
+        if (name)
+            KVRenderActionObject::RemoveMember(KVString(name));
 }
 
 void KVRenderActionMovieClip::ClearDrawing()

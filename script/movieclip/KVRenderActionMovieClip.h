@@ -178,6 +178,9 @@ public:
     void RemoveFromStage(bool seeking, bool fireUnload) override;
     // Everything it shows goes: children, drawing, definition (a loaded movie is replaced).
     void ClearContent();
+    // A loaded movie leaves the clip (loadMovie, unloadMovie): its unload handler and actions
+    // are queued, its content goes and so do its event handlers; the clip stays.
+    void Unload();
 
     // ---- geometry and drawing ----
     KVRect GetLocalBounds() override;

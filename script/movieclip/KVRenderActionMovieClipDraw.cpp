@@ -2,6 +2,7 @@
 // under its masks.
 #include <vector>
 
+#include "player/core/KVRenderer.h"
 #include "player/display/KVRenderDrawPass.h"
 #include "player/shape/KVRenderShapeDef.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
@@ -75,7 +76,9 @@ void KVRenderActionMovieClip::Draw(KVRenderDrawPass& pass, const KVRenderMatrix&
         }
         childPass.DrawObject(*child, world, color);
     }
-    if (m_highlight && !own.maskHead) {
+    // Views that must not show the authoring highlight (snapshots) switch it off for the player.
+    const bool highlights = !m_player || !(m_player->GetFlags() & KVRenderer::kSuppressHighlights);
+    if (m_highlight && !own.maskHead && highlights) {
         KVShapeDrawParams params;
         params.owner = this;
         params.matrix = world;

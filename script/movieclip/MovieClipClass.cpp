@@ -1,4 +1,5 @@
 // The MovieClip class: timeline, depth, creation, geometry and drag methods on the MovieClip prototype.
+#include <algorithm>
 #include <cmath>
 
 #include "player/core/KVRenderer.h"
@@ -546,12 +547,15 @@ void StopDrag(KVRenderActionContext& context, int count)
         clip->GetPlayer()->StopDrag();
 }
 
-// MovieClip.prototype.getBytesLoaded / getBytesTotal: a movie is read whole before it plays.
+// MovieClip.prototype.getBytesLoaded / getBytesTotal: a movie is read whole before it plays, so
+// both answer the length of the movie the clip comes from; a clip made by script has none.
 void GetBytes(KVRenderActionContext& context, int count)
 {
     KV_THIS_CLIP(context, count);
     context.PopArguments(count);
-    context.GetStack().PushInteger(clip->GetSprite() ? 1 : 0);
+    KVRenderer* player = clip->GetPlayer();
+    const uint32_t bytes = clip->GetSprite() && player ? player->GetMovieBytes(clip->GetDictionary()) : 0;
+    context.GetStack().PushInteger(static_cast<int32_t>(std::min<uint32_t>(bytes, INT32_MAX)));
 }
 
 // MovieClip.prototype.getURL and loadVariables: not served for clips.
@@ -575,7 +579,7 @@ void UnloadMovie(KVRenderActionContext& context, int count)
 {
     KV_THIS_CLIP(context, count);
     context.PopArguments(count);
-    clip->ClearContent();
+    clip->Unload();
 }
 
 // MovieClip.prototype.setMask(mask): a display object masks the clip, null or undefined clears the

@@ -109,16 +109,20 @@ void KVRenderActionTextField::MakeUniform(KVRenderMatrix& world)
 void KVRenderActionTextField::DrawField(KVRenderDrawPass& pass, const KVRenderMatrix& world,
                                         const KVRenderColorTransform& color)
 {
-    // A text field drawn as a mask leaves nothing in it.
-    if (!pass.target.rasterizer || pass.maskHead)
+    if (!pass.target.rasterizer)
         return;
     KVRasterizer& rasterizer = *pass.target.rasterizer;
     const KVRenderColorTransform* transform = color.IsIdentity() ? nullptr : &color;
     const int version = Version();
+    // Drawn as a mask, the field adds its glyphs (and underlines) to the mask's shape; its box,
+    // selection and caret are no part of it.
+    KVRasterFillStyle* maskRecord = pass.NewMaskRecord(this);
+    if (pass.maskHead && !maskRecord)
+        return;
 
     const bool background = m_values[kBackground].ToBoolean(version);
     const bool border = m_values[kBorder].ToBoolean(version);
-    if ((background || border) && m_fieldBounds.left != kKVRectUnset)
+    if ((background || border) && m_fieldBounds.left != kKVRectUnset && !maskRecord)
         KVShapeRasterizer::RasterizeWithStyles(pass.target, this, world, transform, m_fieldBounds,
                                                border ? kBorderWidth : 0, m_borderWord, background, m_backgroundWord,
                                                pass.clip);
@@ -134,6 +138,8 @@ void KVRenderActionTextField::DrawField(KVRenderDrawPass& pass, const KVRenderMa
     std::vector<KVRasterFillStyle*> styles(2 * n + 3, nullptr);
     const bool host = (m_state & kStateHostEditing) != 0;
     auto style = [&](size_t index) {
+        if (maskRecord)
+            return maskRecord;
         if (!styles[index]) {
             uint32_t word = kOpaqueBlack;
             if (index < n)
@@ -158,7 +164,7 @@ void KVRenderActionTextField::DrawField(KVRenderDrawPass& pass, const KVRenderMa
     auto drawRecord = [&](const KVRenderCharacterRecord& record) {
         const KVRenderActionTextFormat& format = FormatOf(record);
         const size_t colorIndex = record.m_colorIndex < n ? record.m_colorIndex : 0;
-        const bool selected = (record.m_flags & kRecordSelected) != 0;
+        const bool selected = (record.m_flags & kRecordSelected) != 0 && !maskRecord;
         if (selected) {
             KVRect box;
             GetRecordRect(record, box);
@@ -207,6 +213,6 @@ void KVRenderActionTextField::DrawField(KVRenderDrawPass& pass, const KVRenderMa
         }
     }
 
-    if (m_caretVisible && m_caretRect.left != kKVRectUnset && GetCaretColor() != 0)
+    if (m_caretVisible && m_caretRect.left != kKVRectUnset && GetCaretColor() != 0 && !maskRecord)
         KVShapeRasterizer::RasterizeOutline(m_caretRect, pass.target, world, style(2 * n + 2), nullptr, false);
 }

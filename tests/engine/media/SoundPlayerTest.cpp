@@ -2,6 +2,8 @@
 // object's methods, and a global Sound's settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "media/sound/KVRenderOfflineSoundMixer.h"
 #include "player/core/KVRendererSound.h"
 #include "swf/model/KVRenderStartSound.h"
@@ -278,6 +280,82 @@ TEST_F(SoundPlayerTest, StartedSoundCallsOnSoundCompleteAtItsEnd)
     EXPECT_EQ(rp.Take(), (std::vector<std::string>{"0", "complete"}));
     std::vector<int16_t> out = Output();
     EXPECT_EQ(out[2 * 100], ToneSample(100));
+}
+
+// While the player is paused the output holds: the tone neither advances nor completes, and it
+// plays on whole once the player plays again.
+TEST_F(SoundPlayerTest, PausingHoldsTheSoundAndItsCompletionUntilThePlayerPlays)
+{
+    ActionAssembler a;
+    NewInto(a, "s", "Sound", {});
+    CallOnVar(a, "s", "attachSound", {Str("tone")});
+    a.Op("Pop");
+    ActionAssembler body;
+    body.Trace(Str("complete"));
+    a.Push({Str("s")}).Op("GetVariable").Push({Str("onSoundComplete")}).DefineFunction("", {}, body).Op("SetMember");
+    CallOnVar(a, "s", "start", {});
+    a.Op("Pop");
+    TestMovie::Script(movie.root, 0, a);
+    Start();
+    rp.Frames(1);
+    rp.player.Pause();
+    rp.Frames(6);
+    EXPECT_EQ(rp.Take(), std::vector<std::string>{});
+    const std::vector<int16_t> held = Output();
+    EXPECT_TRUE(std::all_of(held.begin(), held.end(), [](int16_t v) { return v == 0; }));
+    EXPECT_EQ(mixer->GetPlayingCount(), 1);
+
+    rp.player.Play();
+    rp.Frames(3);
+    EXPECT_EQ(rp.Take(), std::vector<std::string>{"complete"});
+    const std::vector<int16_t> out = Output();
+    size_t start = held.size();
+    ASSERT_GE(out.size(), start + size_t{kToneFrames} * 2);
+    for (int32_t i = 0; i < kToneFrames; ++i)
+        ASSERT_EQ(out[start + 2 * size_t(i)], ToneSample(i)) << i;
+}
+
+TEST_F(SoundPlayerTest, ANewMainMovieStopsTheOldOnesSounds)
+{
+    AddStartSound(movie.root, 0, kToneId);
+    Start();
+    rp.Frames(1);
+    EXPECT_EQ(mixer->GetPlayingCount(), 1);
+    TestMovie next(1);
+    rp.player.LoadDictionary(next.GetDictionary(), 0);
+    EXPECT_EQ(mixer->GetPlayingCount(), 0);
+}
+
+// A clip whose stream block holds two frames of sound jumps ahead by script: the stream of the old
+// position stops, a new one starts at the frame reached, and the clip goes on from there.
+TEST_F(SoundPlayerTest, AForwardGotoLeavesTheOldStreamBehind)
+{
+    constexpr int32_t kPerFrame = 3660;
+    auto* head = new KVRenderSoundStreamHead();
+    head->EnableUndo();
+    head->m_streamFormat = kToneFormat;
+    head->m_playbackFormat = kToneFormat & 0x0F;
+    head->m_streamSampleCount = kPerFrame;
+    KVRenderSpriteDef* clip = movie.NewSprite(50, 30);
+    clip->GetFrame(0)->AddTag(head);
+    std::vector<uint8_t> bytes = BytesOf(std::vector<int16_t>(kPerFrame, 1000));
+    for (int32_t f = 0; f < 30; ++f) {
+        auto* block = new KVRenderSoundStreamBlock();
+        block->SetData(bytes.data(), static_cast<uint16_t>(bytes.size()));
+        clip->GetFrame(f)->SetSoundStreamBlock(block);
+    }
+    ActionAssembler jump;
+    jump.Raw("GotoFrame", {19, 0}).Op("Play");
+    TestMovie::Script(clip, 1, jump);
+    TestMovie::Place(movie.root, 0, 50, 1, "c");
+    Start();
+    rp.Frames(12);
+    KVRenderActionMovieClip* c = rp.player.GetLevelClip(0)->FindClipByPath(KVString(u"c"));
+    ASSERT_NE(c, nullptr);
+    // Paced at half its rate from frame 20 on: a few frames further, not held at 20.
+    EXPECT_GE(c->GetCurrentFrame(), 22);
+    EXPECT_LE(c->GetCurrentFrame(), 25);
+    EXPECT_EQ(mixer->GetPlayingCount(), 1);
 }
 
 TEST_F(SoundPlayerTest, StopOnAGlobalSoundStopsEverySound)

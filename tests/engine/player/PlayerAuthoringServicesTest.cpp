@@ -163,5 +163,30 @@ TEST_F(PlayerAuthoringServicesTest, OverlayDrawsAboveTheLevelsAndRootsFollowTheM
     EXPECT_EQ(pixelAt(2, 2), red);
 }
 
+// The highlight darkens the clip's area; a player that suppresses highlights draws it as it is.
+TEST_F(PlayerAuthoringServicesTest, HighlightsShowUnlessThePlayerSuppressesThem)
+{
+    KVRenderActionMovieClip* a = root->FindClipByPath(KVString(u"a"));
+    ASSERT_NE(a, nullptr);
+    auto pixelAt = [&](int32_t x, int32_t y) {
+        host.player.RedrawAll();
+        const KVMemoryDIB& output = host.player.GetRasterizer().GetOutput();
+        const uint8_t* p = output.GetPixelPtr32((output.GetHeight() - 1 - y) << 16, x << 16);
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    const std::vector<int> red{0, 0, 255}, white{255, 255, 255};
+    host.player.SetBackgroundColor(0xFFFFFFFF, true);
+    ASSERT_EQ(pixelAt(17, 12), red);
+    a->DrawHighlight();
+    const std::vector<int> darkened = pixelAt(17, 12);
+    EXPECT_EQ(darkened[0], 0);
+    EXPECT_LT(darkened[2], 255);
+    EXPECT_EQ(pixelAt(2, 2), white); // outside the clip
+    host.player.SetFlag(KVRenderer::kSuppressHighlights, true);
+    EXPECT_EQ(pixelAt(17, 12), red);
+    host.player.SetFlag(KVRenderer::kSuppressHighlights, false);
+    EXPECT_EQ(pixelAt(17, 12), darkened);
+}
+
 } // namespace
 } // namespace kvtest

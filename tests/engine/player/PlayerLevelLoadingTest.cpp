@@ -6,6 +6,7 @@
 
 #include "swf/io/KVRenderSWFFilter.h"
 #include "tests/engine/player/PlayerTestSupport.h"
+#include "tests/engine/script/CompiledScriptRun.h"
 
 namespace kvtest {
 namespace {
@@ -118,6 +119,27 @@ TEST_F(PlayerLevelLoadingTest, HostsBuildEmptyMoviesInLevels)
     EXPECT_NE(player.GetLevelClip(0), nullptr);
     player.LoadMovieIntoLevel(0, 0, nullptr, nullptr, nullptr);
     EXPECT_EQ(player.GetLevelClip(0)->GetChildren().GetCount(), 0);
+}
+
+TEST_F(PlayerLevelLoadingTest, BytesLoadedAndTotalAreTheLengthOfTheClipsMovie)
+{
+    TestMovie counted(1);
+    const kvtools::As2CompiledScript script = CompileScriptSource(
+        8, "trace(getBytesLoaded() + ' ' + getBytesTotal() + ' ' + createEmptyMovieClip('e', 1).getBytesTotal());");
+    auto* block = new KVRenderDoAction();
+    block->EnableUndo();
+    block->SetActionBytes(script.frameActions.data(), static_cast<uint32_t>(script.frameActions.size()));
+    counted.root->GetFrame(0)->AddTag(block);
+    const std::filesystem::path file = folder / "b.swf";
+    KVRenderSWFFilter writer;
+    writer.SaveFile(KVString::FromUtf8(file.string()), counted.GetDictionary(), 0xFFFFFFFF, KVRect(0, 0, 2000, 2000),
+                    kTestFrameRate, false, false);
+    const std::string size = std::to_string(std::filesystem::file_size(file));
+    host.player.LoadMovieNum(KVString(u"b.swf"), 2);
+    host.Frames(1);
+    EXPECT_EQ(host.Take(), (Lines{size + " " + size + " 0"}));
+    // A movie the host handed over was read whole, whatever its length.
+    EXPECT_EQ(host.player.GetMovieBytes(host.player.GetMovie(0)), 1u);
 }
 
 } // namespace

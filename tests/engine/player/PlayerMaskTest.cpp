@@ -10,6 +10,8 @@
 #include "core/pixels/KVMemoryDIB.h"
 #include "tests/engine/player/PlayerGolden.h"
 #include "tests/engine/player/PlayerTestSupport.h"
+#include "tests/engine/script/CompiledScriptRun.h"
+#include "tests/engine/swf/SWFTestSupport.h"
 
 namespace kvtest {
 namespace {
@@ -85,6 +87,74 @@ TEST(PlayerMaskTest, ClearingTheScriptMaskShowsBothAgain)
     KVMemoryDIB& output = host.player.GetRasterizer().GetOutput();
     EXPECT_EQ(PixelAt(output, 5, 26), (std::vector<int>{255, 0, 0}));   // all of the blue square
     EXPECT_EQ(PixelAt(output, 15, 26), (std::vector<int>{0, 255, 255})); // the yellow mask clip shows
+}
+
+// The block font's static text (an "HO" in red, "LT" in blue, 400 twips high with its baseline at
+// 21 px) masks a green square that fills the stage: the square shows through the glyphs only.
+TEST(PlayerMaskTest, StaticTextMasksWithItsGlyphs)
+{
+    LoadedMovie loaded = LoadMovie(FixtureMovie("block_text"));
+    ASSERT_TRUE(loaded.ok);
+    KVRenderDictionary* dictionary = loaded.dictionary.get();
+    KVRenderSpriteDef* root = loaded.root;
+    if (root->GetFrameCount() == 0)
+        root->SetFrameCount(1);
+    auto* green = new KVRenderShapeDef(30, KVRect(0, 0, 800, 600), dictionary);
+    green->EnableUndo();
+    green->BeginFill(0x00C000FF);
+    green->TraceRectangle(KVRect(0, 0, 800, 600));
+    green->ClosePath();
+    green->RefreshStyleState();
+    dictionary->SetAt(30, green);
+    KVRenderPlaceObject* text = TestMovie::Place(root, 0, 11, 1, "");
+    text->m_flags |= KVRenderPlaceObject::kHasClipDepth;
+    text->m_clipDepth = 2;
+    TestMovie::Place(root, 0, 30, 2, "");
+    RecordingPlayer host;
+    host.player.SetFrameRect(KVRect(0, 0, 800, 600));
+    host.player.LoadDictionary(dictionary, 0);
+    host.player.SetBackgroundColor(0xFFFFFFFF, true);
+    host.Frames(1);
+    host.player.RedrawAll();
+    KVMemoryDIB& output = host.player.GetRasterizer().GetOutput();
+    const std::vector<int> white{255, 255, 255}, greenPixel{0, 192, 0};
+    EXPECT_EQ(PixelAt(output, 8, 10), greenPixel);  // the H's left stem
+    EXPECT_EQ(PixelAt(output, 26, 12), white);      // the O's hole
+    EXPECT_EQ(PixelAt(output, 2, 2), white);        // beside the text
+    kvtest::ExpectMatchesPlayerGolden(output, "static_text_mask.png");
+}
+
+// A text field set as a clip's mask: the clip shows through the field's glyphs, and neither the
+// field's box nor its own colour appears.
+TEST(PlayerMaskTest, TextFieldsMaskWithTheirGlyphs)
+{
+    LoadedMovie loaded = LoadMovie(FixtureMovie("block_text"));
+    ASSERT_TRUE(loaded.ok);
+    KVRenderSpriteDef* root = loaded.root;
+    if (root->GetFrameCount() == 0)
+        root->SetFrameCount(1);
+    const kvtools::As2CompiledScript script = CompileScriptSource(
+        8, "this.createTextField('t', 10, 0, 0, 36, 28); t.border = true; t.background = true;"
+           "t.text = 'HO'; var f = new TextFormat(); f.font = 'Block'; f.size = 20; t.setTextFormat(f);"
+           "var sq = this.createEmptyMovieClip('sq', 5);"
+           "sq.beginFill(0x00C000); sq.moveTo(0, 0); sq.lineTo(40, 0); sq.lineTo(40, 30); sq.lineTo(0, 30);"
+           "sq.endFill(); sq.setMask(t);");
+    auto* block = new KVRenderDoAction();
+    block->EnableUndo();
+    block->SetActionBytes(script.frameActions.data(), static_cast<uint32_t>(script.frameActions.size()));
+    root->GetFrame(0)->AddTag(block);
+    RecordingPlayer host;
+    host.player.SetFrameRect(KVRect(0, 0, 800, 600));
+    host.player.LoadDictionary(loaded.dictionary.get(), 0);
+    host.player.SetBackgroundColor(0xFFFFFFFF, true);
+    host.Frames(1);
+    host.player.RedrawAll();
+    KVMemoryDIB& output = host.player.GetRasterizer().GetOutput();
+    const std::vector<int> white{255, 255, 255}, greenPixel{0, 192, 0};
+    EXPECT_EQ(PixelAt(output, 5, 10), greenPixel);   // the H's left stem
+    EXPECT_EQ(PixelAt(output, 22, 10), white);       // the O's hole
+    EXPECT_EQ(PixelAt(output, 35, 25), white);       // inside the box, beside the text
+    kvtest::ExpectMatchesPlayerGolden(output, "text_field_mask.png");
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "swf/model/KVRenderTagCode.h"
+
 #include "tests/engine/player/PlayerTestSupport.h"
 
 namespace kvtest {
@@ -98,6 +100,77 @@ TEST(PlayerPropertyWritesTest, SizingWhatHasNoExtentZeroesBothScales)
     EXPECT_DOUBLE_EQ(read(turned, 2), 0);
     EXPECT_DOUBLE_EQ(read(turned, 3), 0);
     EXPECT_NEAR(read(turned, 10), 30, 1e-9);
+}
+
+// A clip the timeline placed skewed (its y axis leans by half a unit) keeps the lean when a script
+// scales or sizes it; turning it makes both axes take the angle.
+TEST(PlayerPropertyWritesTest, ScalingKeepsATimelineSkewAndRotatingRemovesIt)
+{
+    struct Case {
+        int32_t index;
+        double value;
+        KVRenderMatrix expected;
+    };
+    const Case cases[] = {
+        {2, 200, KVRenderMatrix(0x20000, 0, 0x8000, 0x10000, 0, 0)},  // _xscale
+        {3, 50, KVRenderMatrix(0x10000, 0, 14654, 29309, 0, 0)},      // _yscale: the leaning axis halves
+        {8, 10, KVRenderMatrix(0x20000, 0, 0x8000, 0x10000, 0, 0)},   // _width of the 5-pixel square
+        {9, 2.5, KVRenderMatrix(0x10000, 0, 14654, 29309, 0, 0)},     // _height
+        {10, 0, KVRenderMatrix(0x10000, 0, 0, 0x11E37, 0, 0)},        // _rotation: the skew goes
+    };
+    for (const Case& c : cases) {
+        TestMovie movie(1);
+        movie.NewSquare(5, 100);
+        KVRenderSpriteDef* box = movie.NewSprite(10, 1);
+        TestMovie::Place(box, 0, 5, 1, "");
+        TestMovie::Place(movie.root, 0, 10, 1, "a")->m_matrix = KVRenderMatrix(0x10000, 0, 0x8000, 0x10000, 0, 0);
+        RecordingPlayer host;
+        host.Load(movie);
+        host.Frames(1);
+        KVRenderActionMovieClip* a = host.player.GetLevelClip(0)->FindClipByPath(KVString(u"a"));
+        ASSERT_NE(a, nullptr);
+        a->SetPropertyByIndex(c.index, KVRenderActionObject(c.value));
+        const KVRenderMatrix& m = a->GetMatrix();
+        const KVRenderMatrix& e = c.expected;
+        for (auto [got, want] : {std::pair{m.a, e.a}, {m.b, e.b}, {m.c, e.c}, {m.d, e.d}})
+            EXPECT_NEAR(got, want, 2) << "property " << c.index;
+    }
+}
+
+// cacheAsBitmap as the timeline places and moves a clip: a PlaceObject3 record says on or off,
+// another record only turns it on; between the timeline's changes a script's setting stands.
+TEST(PlayerPropertyWritesTest, TimelineChangesOfCacheAsBitmapAreFollowed)
+{
+    TestMovie movie(5);
+    movie.NewSquare(5, 100);
+    KVRenderSpriteDef* box = movie.NewSprite(10, 1);
+    TestMovie::Place(box, 0, 5, 1, "");
+    auto place = [&](int32_t frame, bool third, bool cache) {
+        KVRenderPlaceObject* placement = TestMovie::Place(movie.root, frame, 10, 1, frame == 0 ? "a" : "");
+        if (frame > 0)
+            placement->m_flags = KVRenderPlaceObject::kMove | KVRenderPlaceObject::kHasMatrix;
+        if (third)
+            placement->SetCode(kTagPlaceObject3);
+        if (cache)
+            placement->m_flags |= KVRenderPlaceObject::kCacheAsBitmap;
+    };
+    place(0, true, true);
+    place(1, true, false);
+    place(2, false, false);
+    place(3, true, true);
+    place(4, false, false);
+    RecordingPlayer host;
+    host.Load(movie);
+    std::vector<bool> seen;
+    for (int frame = 0; frame < 5; ++frame) {
+        host.Frames(1);
+        KVRenderActionMovieClip* a = host.player.GetLevelClip(0)->FindClipByPath(KVString(u"a"));
+        ASSERT_NE(a, nullptr);
+        seen.push_back(a->GetCacheAsBitmap());
+        if (frame == 1)
+            a->SetCacheAsBitmap(true); // a script turns it on: the plain move after leaves it
+    }
+    EXPECT_EQ(seen, (std::vector<bool>{true, false, true, true, true}));
 }
 
 // blendMode and cacheAsBitmap are properties from version 8 on; older movies keep variables there.
