@@ -7,6 +7,7 @@
 #include "assets/base/KVAssetCodes.h"
 #include "assets/base/KVOAssetList.h"
 #include "assets/design/KVAssetStage.h"
+#include "presentation/player/KVActorScript.h"
 #include "presentation/player/KVPresentationRenderer.h"
 #include "assets/kinds/KVOAssetContentContainer.h"
 #include "assets/theme/KVOAssetTheme.h"
@@ -386,10 +387,13 @@ void KVOAssetDesignElement::CollectContainers(KVRenderActionMovieClip* instance,
 {
     if (!instance || !list)
         return;
+    // The theme's own clips only: what the player named itself holds no container.
     auto walk = [&] {
-        WalkNamedClips(instance, [&](KVRenderActionMovieClip* clip) {
-            AddContainerActionData(instance, actorId, RelativePath(clip, instance), list, presentation, fillContent);
-        });
+        for (KVRenderActionMovieClip* clip = KVActorScript::GetFirstNamedClip(*instance); clip;
+             clip = KVActorScript::GetNextNamedClip(*instance, clip))
+            if (clip != instance)
+                AddContainerActionData(instance, actorId, RelativePath(clip, instance), list, presentation,
+                                       fillContent);
     };
     walk();
     if (!HasChildMatching() || m_interactiveActionCount <= 0)

@@ -7,6 +7,7 @@
 #include "assets/base/KVAssetCodes.h"
 #include "assets/base/KVOAssetList.h"
 #include "assets/design/KVAssetStage.h"
+#include "presentation/player/KVActorScript.h"
 #include "presentation/player/KVPresentationRenderer.h"
 #include "assets/kinds/KVOAssetSequenceAction.h"
 #include "assets/theme/KVOAssetTheme.h"
@@ -189,10 +190,8 @@ bool KVOAssetDesignElement::AnalyzeAction(KVRenderActionMovieClip* instance, con
 
     m_actionFinished = false;
     KVActionRuntime& runtime = renderer->GetRuntime();
-    KVActionRef variables = runtime.NewObject();
-    variables->SetMember(KVString(u"__KVActionID__"), KVRenderActionObject(-1), 0);
-    variables->SetMember(KVString(u"__KVActionName__"), KVRenderActionObject(name), 0);
-    const KVRenderActionObject marker = KVRenderActionObject::Reference(variables.get());
+    // The same marker the player hands a new actor: themes compare it with "__KVAnalyzing__".
+    const KVRenderActionObject marker = KVActorScript::MakeAnalysisMarker(runtime, name);
     m_analysisMarker = marker;
     TakeScriptStopped(*renderer);
     runtime.CallMethodByName(*instance, name, {marker, KVRenderActionObject(false)}, nullptr);

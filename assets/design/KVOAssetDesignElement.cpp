@@ -1,6 +1,7 @@
 // Design elements: folders, stored form, path searches, design values and preview.
 #include "assets/design/KVOAssetDesignElement.h"
 
+#include "assets/design/KVActorBadges.h"
 #include "assets/design/KVAssetStage.h"
 #include "presentation/player/KVPresentationRenderer.h"
 #include "assets/kinds/KVActorPlacement.h"
@@ -194,15 +195,20 @@ void KVOAssetDesignElement::CreateActionData(KVActionDataList* list, const KVStr
 
 void KVOAssetDesignElement::RefreshPreview()
 {
-    CaptureAssetThumbnail(*this, GetLinkageName());
+    KVActorBadges badges;
+    badges.customActions = m_customActionsFolder && m_customActionsFolder->GetChildren().GetHeadPosition() != nullptr;
+    badges.addContent = FindSequenceAction(KVString(u"KVAddContent")) != nullptr;
+    badges.exchange = FindSequenceAction(KVString(u"KVExchange")) != nullptr;
+    CaptureAssetThumbnail(*this, GetLinkageName(), [&](KVMemoryDIB& thumbnail) { DrawActorBadges(thumbnail, badges); });
     NotifyPreviewRebuilt();
 }
 
 KVRenderActionMovieClip* KVOAssetDesignElement::CreateActorInstance(KVPresentationRenderer* renderer,
-                                                                    const KVPoint* position, int32_t)
+                                                                    const KVPoint* position, int32_t actorNumber)
 {
     KVRenderDictionary* dictionary = GetThemeDictionary();
     if (!renderer || GetName().IsEmpty() || !dictionary || !dictionary->LookupName(GetLinkageName()))
         return nullptr;
-    return PlaceAt(*renderer, GetLinkageName(), position, 100.0, 100.0);
+    // A real actor of the theme, showing itself through its "KVPreview" at its end state.
+    return renderer->CreateActorInstance(GetLinkageName(), actorNumber, position, false, true, nullptr);
 }

@@ -6,7 +6,8 @@
 #include "assets/theme/KVOAssetTheme.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
 
-bool CaptureAssetThumbnail(KVOAsset& asset, const KVString& exportName)
+bool CaptureAssetThumbnail(KVOAsset& asset, const KVString& exportName,
+                           const std::function<void(KVMemoryDIB&)>& decorate)
 {
     KVOAssetTheme* theme = asset.GetTheme();
     KVPresentationRenderer* renderer = theme ? theme->GetPreviewRenderer() : nullptr;
@@ -18,6 +19,8 @@ bool CaptureAssetThumbnail(KVOAsset& asset, const KVString& exportName)
         StepFrame(*renderer, true);
         renderer->RedrawAll();
         asset.GetThumbnail().CopyFrom(renderer->GetRasterizer().GetOutput());
+        if (decorate)
+            decorate(asset.GetThumbnail());
     }
     renderer->ResetStage();
     asset.UpdatePreview();

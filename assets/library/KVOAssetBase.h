@@ -3,6 +3,8 @@
 // standard folders.
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -81,6 +83,12 @@ public:
         m_progressArgument = argument;
     }
     void CallProgress(const char16_t* text);
+    // The import's optional questions: the warning bit (0x80 clashing names, 0x100 shared
+    // resources recovered) and the text; true goes on. Without one every import goes on.
+    using ImportQuestion = std::function<bool(uint32_t warningBit, const KVString& text)>;
+    void SetImportQuestion(ImportQuestion question) { m_importQuestion = std::move(question); }
+    static constexpr uint32_t kWarningDuplicateNames = 0x80;
+    static constexpr uint32_t kWarningSharedResources = 0x100;
 
     // ---- assets from definitions ----
     int32_t ClassifyDefinition(KVRenderDictionary* dictionary, const KVString& name);
@@ -140,7 +148,10 @@ protected:
     // Recreates both inspection players over the dictionary.
     void RecreateInspectionRenderers();
     KVOAsset* FindSourceWithPath(const KVString& storedPath);
-    void CheckDuplicateNames(KVRenderDictionary* incoming, KVOAssetSource* source);
+    // Resolves the names the incoming movie shares with the base, the new ones replacing the
+    // old; with a file path the user is asked first (and after shared resources were recovered),
+    // and false means the import was refused.
+    bool CheckDuplicateNames(KVRenderDictionary* incoming, KVOAssetSource* source, const KVString* path);
 
     std::unique_ptr<KVPresentationRenderer> m_inspectionRenderer;
     std::unique_ptr<KVPresentationRenderer> m_secondRenderer;
@@ -162,4 +173,5 @@ private:
     std::vector<KVRef<KVRenderDefinition>> m_retired;
     ProgressCallback m_progressCallback = nullptr;
     void* m_progressArgument = nullptr;
+    ImportQuestion m_importQuestion;
 };

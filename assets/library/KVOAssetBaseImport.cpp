@@ -32,6 +32,8 @@ constexpr uint32_t kStrRemovingObsolete = 903;
 constexpr uint32_t kStrRemovingChanged = 904;
 constexpr uint32_t kStrUpdating = 905;
 constexpr uint32_t kStrDependents = 20012;
+constexpr uint32_t kStrDuplicateNames = 20011;
+constexpr uint32_t kStrSharedResources = 20010;
 constexpr uint32_t kStrVideoUnreadable = 20030;
 constexpr uint32_t kStrSoundUnreadable = 20031;
 
@@ -97,15 +99,23 @@ bool KVOAssetBase::ManageSources(const KVString& path, int idRange, KVString* me
     return ImportAssetFile(path, idRange, false, nullptr, false, false, message);
 }
 
-void KVOAssetBase::CheckDuplicateNames(KVRenderDictionary* incoming, KVOAssetSource* source)
+bool KVOAssetBase::CheckDuplicateNames(KVRenderDictionary* incoming, KVOAssetSource* source, const KVString* path)
 {
     KVStringList clashes;
     if (m_dictionary->CheckNameConflicts(incoming, &clashes, source->GetSourceId()))
-        return;
+        return true;
+    auto ask = [&](uint32_t bit, uint32_t textId) {
+        return !path || !m_importQuestion || m_importQuestion(bit, FormatString(textId, *path));
+    };
+    if (!ask(kWarningDuplicateNames, kStrDuplicateNames))
+        return false;
     // Clashing names are taken from the new movie; the sources that brought them first now
     // count the new source as depending on them.
     KVRenderIdMap remap;
     m_dictionary->ReplaceNamedDefinitions(clashes, incoming, remap);
+    if ((m_dictionary->GetFlags() & KVRenderDictionary::kKeptForNamedUser) &&
+        !ask(kWarningSharedResources, kStrSharedResources))
+        return false;
     for (KVPOSITION pos = clashes.GetHeadPosition(); pos;) {
         const KVString name = clashes.GetNext(pos);
         KVUndoObject* known = nullptr;
@@ -118,6 +128,7 @@ void KVOAssetBase::CheckDuplicateNames(KVRenderDictionary* incoming, KVOAssetSou
                 owner->GetDependencyMap().SetAt(static_cast<uint32_t>(source->GetSourceId()),
                                                 static_cast<uint32_t>(owner->GetSourceId()));
     }
+    return true;
 }
 
 bool KVOAssetBase::ImportAssetFile(const KVString& path, int idRange, bool asBlob, const KVString* definitionName,
@@ -164,6 +175,7 @@ bool KVOAssetBase::ImportAssetFile(const KVString& path, int idRange, bool asBlo
             KVRef<KVRenderDictionary> temporary(new KVRenderDictionary);
             temporary->EnableUndo();
             ok = movie->Import(path, temporary.get(), characterId);
+            KVUndoMapStringToUndoObject& made = movie->GetMadeAssets();
             if (ok) {
                 if (takeBackground)
                     SetBackgroundColor(movie->GetBackgroundColor());
@@ -172,13 +184,14 @@ bool KVOAssetBase::ImportAssetFile(const KVString& path, int idRange, bool asBlo
                 RemoveSupportDefinitions(temporary.get());
                 temporary->RegisterFontNames();
                 // Names the base already has are shared with this source.
-                KVUndoMapStringToUndoObject& made = movie->GetMadeAssets();
                 temporary->ForEachName([&](const KVString& name, int32_t) {
                     KVUndoObject* known = nullptr;
                     if (!name.IsEmpty() && m_nameMap->Lookup(name, known))
                         made.SetAt(name, nullptr);
                 });
-                CheckDuplicateNames(temporary.get(), movie);
+                ok = CheckDuplicateNames(temporary.get(), movie, &path);
+            }
+            if (ok) {
                 m_sourceMap->SetAt(static_cast<uint32_t>(movie->GetSourceId()), movie);
                 KVString merging;
                 merging.LoadString(kStrMerging);
@@ -442,7 +455,8 @@ bool KVOAssetBase::MergeReimportedSource(KVOAssetSource* source, KVRenderDiction
     if (theme && theme->GetPresentationAsset())
         theme->GetPresentationAsset()->ReleaseScriptValues();
     RecreateInspectionRenderers();
-    CheckDuplicateNames(fresh, source);
+    // A new version of a source the user already took: its clashes are resolved without asking.
+    CheckDuplicateNames(fresh, source, nullptr);
     m_dictionary->RemoveOwnerDefinitions(sourceId, false, nullptr);
     KVString merging;
     merging.LoadString(kStrMerging);

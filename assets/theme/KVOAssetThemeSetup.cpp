@@ -82,6 +82,8 @@ void KVOAssetTheme::CreateRenderer()
     renderer->SetBackgroundColor(m_backgroundColor, true);
     renderer->RedrawAll();
     LoadAssetMovie(*renderer, GetDictionary());
+    // Thumbnails show actors as they are edited, not as they play.
+    renderer->SetPlayingFlag(false);
     SetPreviewRenderer(std::move(renderer));
 }
 

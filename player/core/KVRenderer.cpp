@@ -344,7 +344,12 @@ bool KVRenderer::IsInitActionDone(const KVRenderSpriteDef* sprite) const
 
 void KVRenderer::MarkInitActionDone(const KVRenderSpriteDef* sprite)
 {
-    m_initActionsDone[sprite] = true;
+    m_initActionsDone[sprite] = sprite ? sprite->GetDictionary() : nullptr;
+}
+
+void KVRenderer::ForgetInitActionsOutside(const KVRenderDictionary* dictionary)
+{
+    std::erase_if(m_initActionsDone, [dictionary](const auto& done) { return done.second != dictionary; });
 }
 
 // ---- movies ----

@@ -160,6 +160,7 @@ public:
     uint64_t GetElapsed() const { return m_elapsed; }
     // Suggested host timer period: an eighth of a frame.
     uint32_t GetTickInterval() const { return m_tickInterval; }
+    void SetTickInterval(uint32_t ms) { m_tickInterval = ms; }
     // The frame period of the shared frame timer (ms), 0 when no timer runs.
     int32_t GetFramePeriod() const;
     KVRenderTimer* AcquireFrameTimer(uint32_t rate);
@@ -184,6 +185,8 @@ public:
     // Runs a sprite's init actions once per player.
     bool IsInitActionDone(const KVRenderSpriteDef* sprite) const;
     void MarkInitActionDone(const KVRenderSpriteDef* sprite);
+    // Forgets that the init actions ran for every sprite of another dictionary, so they run again.
+    void ForgetInitActionsOutside(const KVRenderDictionary* dictionary);
 
     // ---- display list ----
     KVRenderDisplayList& GetLevels() { return m_levels; }
@@ -326,6 +329,10 @@ public:
     std::vector<KVString> TakeScriptErrors() { return std::exchange(m_scriptErrors, {}); }
     static constexpr size_t kMaxKeptScriptErrors = 64;
 
+protected:
+    // Asks the host, else reads a file inside the base folder; null when refused or unreadable.
+    virtual KVRenderDictionary* ReadRequestedMovie(const KVString& url, int32_t level, KVString* error);
+
 private:
     // The movie's ScriptLimits record, where it has one, sets the script runtime's limits.
     void ApplyScriptLimits(const KVRenderSWFFilter& filter);
@@ -385,7 +392,8 @@ private:
     std::vector<KVActionRef> m_executionList; // newest first
     std::vector<KVActionRef> m_removed;
     std::deque<QueueEntry> m_queue;
-    std::map<const KVRenderSpriteDef*, bool> m_initActionsDone;
+    // The sprites whose init actions ran, with the dictionary each belonged to then.
+    std::map<const KVRenderSpriteDef*, const KVRenderDictionary*> m_initActionsDone;
     std::map<KVString, KVActionRef> m_registeredClasses;
 
     uint64_t m_startTime = 0;
@@ -435,8 +443,6 @@ private:
         int32_t level = 0;
     };
     void ProcessPendingRequests();
-    // Asks the host, else reads a file inside the base folder; null when refused or unreadable.
-    KVRenderDictionary* ReadRequestedMovie(const KVString& url, int32_t level, KVString* error);
 
     std::vector<PendingLoad> m_pendingLoads;
     std::vector<Request> m_requests;

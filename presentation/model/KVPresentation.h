@@ -73,6 +73,7 @@ public:
     const KVUniqueID& GetID() const { return m_id; }
     // A new identity: a saved copy becomes a tour of its own.
     void GenerateID() { m_id.Generate(); }
+    void SetID(const KVUniqueID& id) { m_id = id; }
     const KVString& GetActNameText() const { return m_actName; }
     void SetActNameText(const KVString& text) { m_actName = text; }
 

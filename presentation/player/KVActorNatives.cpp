@@ -1,8 +1,6 @@
 // The actor and presentation natives of the presentation player.
 #include "presentation/player/KVActorNatives.h"
 
-#include <cmath>
-
 #include "presentation/extensions/KVExtensionSupport.h"
 #include "presentation/player/KVActorScript.h"
 #include "presentation/player/KVPresentationRenderer.h"
@@ -11,6 +9,7 @@
 #include "script/interpreter/KVRenderActionContext.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
 #include "script/textfield/KVRenderActionTextField.h"
+#include "script/value/KVActionConversions.h"
 
 namespace {
 
@@ -37,6 +36,13 @@ std::vector<KVRenderActionObject> Arguments(KVRenderActionContext& context, int 
     return arguments;
 }
 
+// A script number stored as an integer: truncated toward zero, anything outside 32 bits (NaN and
+// the infinities included) giving INT32_MIN.
+int32_t ScriptInteger(KVRenderActionContext& context, const KVRenderActionObject& value)
+{
+    return TruncateToInt32(context.ToNumber(value));
+}
+
 void DropArguments(KVRenderActionContext& context, int argumentCount)
 {
     context.PopArguments(argumentCount);
@@ -53,7 +59,7 @@ void AddActorInterval(KVRenderActionContext& context, int argumentCount)
     renderer->RunAddActorInterval(clip, a[0], context.ToBoolean(a[1]));
     KVRenderActionObject id;
     if (clip->GetMember(KVString(u"mSequenceIntervalID"), id)) {
-        renderer->CancelIntervalById(context.ToNumber(id) >= 0 ? static_cast<int32_t>(context.ToNumber(id)) : 0);
+        renderer->CancelIntervalById(ScriptInteger(context, id));
         clip->SetMember(KVString(u"mSequenceIntervalID"), KVRenderActionObject(-1));
     }
 }
@@ -149,11 +155,11 @@ void CreateActorInstance(KVRenderActionContext& context, int argumentCount)
         return;
     const KVString linkage = context.ToString(a[0]);
     const int32_t number = a[2].AsInteger(context.GetVersion());
-    const double depth = std::trunc(context.ToNumber(a[3]));
+    const int32_t depth = ScriptInteger(context, a[3]);
     KVString name;
     name.Format(u"KVA%d", number);
     KVRenderActionObject result;
-    KVRenderActionMovieClip* clip = renderer->AttachMovieTo(parent, linkage, name, static_cast<int32_t>(depth), &result);
+    KVRenderActionMovieClip* clip = renderer->AttachMovieTo(parent, linkage, name, depth, &result);
     if (clip) {
         clip->SetMember(KVString(u"KVActor"), KVRenderActionObject(true));
         clip->SetMember(KVString(u"mUniqueInstanceID"), KVRenderActionObject(number));
@@ -176,8 +182,7 @@ void CreateSoundActorInstance(KVRenderActionContext& context, int argumentCount)
     name.Format(u"KVSA%d", number);
     KVRenderActionObject result;
     KVRenderActionMovieClip* clip = renderer->AttachMovieTo(renderer->GetPresentationClip(), context.ToString(a[0]),
-                                                            name, static_cast<int32_t>(std::trunc(context.ToNumber(a[2]))),
-                                                            &result);
+                                                            name, ScriptInteger(context, a[2]), &result);
     if (clip) {
         clip->SetMember(KVString(u"KVSoundActor"), KVRenderActionObject(true));
         clip->SetMember(KVString(u"mUniqueInstanceID"), KVRenderActionObject(number));

@@ -4,6 +4,7 @@
 #include "player/display/KVRenderActionDisplayObject.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
+#include "swf/model/KVRenderDefinition.h"
 
 namespace KVActorScript {
 
@@ -59,16 +60,74 @@ void NotifySequenceCallback(KVActionRuntime& runtime, KVRenderActionMovieClip& c
                              {KVRenderActionObject::Reference(&clip), variables}, &ignored);
 }
 
+KVRenderActionObject MakeAnalysisMarker(KVActionRuntime& runtime, const KVString& action)
+{
+    KVActionRef marker = runtime.GetContext().BoxPrimitive(KVRenderActionObject(u"__KVAnalyzing__"));
+    if (!marker)
+        return KVRenderActionObject(u"__KVAnalyzing__");
+    marker->SetMember(KVString(u"mActionID"), KVRenderActionObject(-1), 0);
+    marker->SetMember(KVString(u"__KVActionName__"), KVRenderActionObject(action), 0);
+    return KVRenderActionObject::Reference(marker.get());
+}
+
 KVRenderActionObject AnalyzeAction(KVActionRuntime& runtime, KVRenderActionMovieClip& clip, const KVString& action,
                                    bool jump)
 {
     if (!IsFunctionMember(clip, action))
         return KVRenderActionObject();
-    // The marker text: themes compare their variables argument with it.
-    KVRenderActionObject value = KVRenderActionObject(u"__KVAnalyzing__");
+    const KVRenderActionObject marker = MakeAnalysisMarker(runtime, action);
     KVRenderActionObject ignored;
-    runtime.CallMethodByName(clip, action, {value, KVRenderActionObject(jump)}, &ignored);
-    return value;
+    runtime.CallMethodByName(clip, action, {marker, KVRenderActionObject(jump)}, &ignored);
+    return marker;
+}
+
+namespace {
+
+// A clip the theme named: not auto-named by the player, and its symbol has a class name.
+KVRenderActionMovieClip* AsNamedClip(KVRenderActionDisplayObject* object)
+{
+    KVRenderActionMovieClip* clip = object ? object->AsMovieClip() : nullptr;
+    if (!clip || clip->HasDisplayFlag(KVRenderActionDisplayObject::kAutoNamed))
+        return nullptr;
+    const KVRenderDefinition* definition = clip->GetDefinition();
+    return definition && !definition->GetClassName().IsEmpty() ? clip : nullptr;
+}
+
+} // namespace
+
+KVRenderActionMovieClip* GetFirstNamedClip(KVRenderActionMovieClip& clip)
+{
+    for (const auto& child : clip.GetChildren().InDepthOrder())
+        if (KVRenderActionMovieClip* named = AsNamedClip(child.get()))
+            return GetFirstNamedClip(*named);
+    return &clip;
+}
+
+KVRenderActionMovieClip* GetNextNamedClip(KVRenderActionMovieClip& root, KVRenderActionMovieClip* current)
+{
+    if (!current || current == &root)
+        return nullptr;
+    // The child of root that holds the current clip.
+    KVRenderActionDisplayObject* holder = current;
+    while (holder && holder->GetParent() != &root)
+        holder = holder->GetParent();
+    if (!holder)
+        return nullptr;
+    if (holder != current)
+        if (KVRenderActionMovieClip* inner = holder->AsMovieClip())
+            if (KVRenderActionMovieClip* next = GetNextNamedClip(*inner, current))
+                return next;
+    bool after = false;
+    for (const auto& child : root.GetChildren().InDepthOrder()) {
+        if (child.get() == holder) {
+            after = true;
+            continue;
+        }
+        if (after)
+            if (KVRenderActionMovieClip* named = AsNamedClip(child.get()))
+                return GetFirstNamedClip(*named);
+    }
+    return nullptr;
 }
 
 KVRenderActionMovieClip* AsMovieClip(const KVRenderActionObject& value)

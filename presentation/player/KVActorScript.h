@@ -22,10 +22,19 @@ void SetMethodInterval(KVActionRuntime& runtime, KVRenderActionObject& object, c
 // _root.mPresentationMovieClip.KVSequenceCallback(clip, variables), when both exist.
 void NotifySequenceCallback(KVActionRuntime& runtime, KVRenderActionMovieClip& clip,
                             const KVRenderActionObject& variables);
-// The actor's sequence method run with the analysis marker instead of variables; the marker, or
-// undefined when the actor has no such method.
+// The analysis marker: a String object "__KVAnalyzing__" carrying "mActionID" -1 and
+// "__KVActionName__", so that theme code comparing its variables with the text recognises it and
+// can still read which action runs.
+KVRenderActionObject MakeAnalysisMarker(KVActionRuntime& runtime, const KVString& action);
+// The actor's sequence method run with a fresh analysis marker instead of variables; the marker,
+// or undefined when the actor has no such method.
 KVRenderActionObject AnalyzeAction(KVActionRuntime& runtime, KVRenderActionMovieClip& clip, const KVString& action,
                                    bool jump);
+// The walk over the named clips inside an actor: movie clips the player did not name itself and
+// whose symbol has a class name. From GetFirstNamedClip(actor), GetNextNamedClip(actor, last)
+// visits in display-list order the named clips that hold no further named clip; null at the end.
+KVRenderActionMovieClip* GetFirstNamedClip(KVRenderActionMovieClip& clip);
+KVRenderActionMovieClip* GetNextNamedClip(KVRenderActionMovieClip& root, KVRenderActionMovieClip* current);
 // A member as a movie clip, or null.
 KVRenderActionMovieClip* ClipMember(KVRenderActionObject& object, const KVString& name);
 KVRenderActionMovieClip* AsMovieClip(const KVRenderActionObject& value);

@@ -7,6 +7,7 @@
 
 #include "player/core/KVRenderer.h"
 #include "presentation/player/KVActorScript.h"
+#include "script/value/KVActionConversions.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
 
 namespace {
@@ -115,9 +116,17 @@ KVActorTransforms::Key KVActorTransforms::MakeKey(const KVRenderActionMovieClip&
     return Key(&clip, std::u16string(name.GetString()));
 }
 
+KVActorTransforms::Record* KVActorTransforms::Find(const KVRenderActionMovieClip& clip, const KVString& name) const
+{
+    auto found = m_records.find(MakeKey(clip, name));
+    if (found == m_records.end() || !clip.HasMember(name))
+        return nullptr;
+    return found->second.get();
+}
+
 bool KVActorTransforms::IsRunning(const KVRenderActionMovieClip& clip, const KVString& name) const
 {
-    return m_records.count(MakeKey(clip, name)) != 0;
+    return Find(clip, name) != nullptr;
 }
 
 void KVActorTransforms::Start(KVRenderer& player, KVRenderActionMovieClip& clip, const KVRenderActionObject& variables,
@@ -132,8 +141,15 @@ void KVActorTransforms::Start(KVRenderer& player, KVRenderActionMovieClip& clip,
     const KVString name = nameValue.Dereference() ? nameValue.Dereference()->ToString(8) : KVString();
     if (IsRunning(clip, name))
         Stop(player, clip, name);
+    // A record whose member script deleted: its interval must not step the new one.
+    if (auto stale = m_records.find(MakeKey(clip, name)); stale != m_records.end()) {
+        if (stale->second->intervalId != 0)
+            player.CancelIntervalById(stale->second->intervalId);
+        m_records.erase(stale);
+    }
 
     auto record = std::make_unique<Record>();
+    record->serial = m_nextSerial++;
     record->scripted = true;
     record->clip = KVActionRef(&clip);
     record->variables = variables;
@@ -170,31 +186,39 @@ void KVActorTransforms::Start(KVRenderer& player, KVRenderActionMovieClip& clip,
             *change[i] = *target[i] - *start[i];
     }
     record->startTime = player.GetTime();
-    Record& stored = *record;
-    m_records[MakeKey(clip, name)] = std::move(record);
-
     bool changes = false;
-    for (double c : stored.change)
+    for (double c : record->change)
         changes = changes || c != 0;
-    if (jump || !stored.easing || !changes) {
+    const bool tweens = !jump && record->easing && changes;
+    const uint64_t serial = record->serial;
+    const double period = record->period;
+    m_records[MakeKey(clip, name)] = std::move(record);
+    clip.SetMember(name, KVRenderActionObject::Null(), 0);
+
+    if (!tweens) {
         Stop(player, clip, name);
         return;
     }
     KVActorScript::CallIfFunction(player.GetRuntime(), clip, u"OnTransformStart");
+    // The callback may have stopped the tween or started another of the same name: the record is
+    // looked up again and left alone unless it is still this one.
+    Record* live = Find(clip, name);
+    if (!live || live->serial != serial)
+        return;
     KVRenderActionObject id;
-    KVActorScript::SetMethodInterval(player.GetRuntime(), clip, u"KVTransformActorLoop", stored.period,
+    KVActorScript::SetMethodInterval(player.GetRuntime(), clip, u"KVTransformActorLoop", period,
                                      {KVRenderActionObject(name)}, id);
-    auto found = m_records.find(MakeKey(clip, name));
-    if (found != m_records.end() && id.IsNumeric())
-        found->second->intervalId = static_cast<int32_t>(std::trunc(id.AsNumber(8)));
+    live = Find(clip, name);
+    if (live && live->serial == serial && id.IsNumeric())
+        live->intervalId = TruncateToInt32(id.AsNumber(8));
 }
 
 void KVActorTransforms::Step(KVRenderer& player, KVRenderActionMovieClip& clip, const KVString& name)
 {
-    auto found = m_records.find(MakeKey(clip, name));
-    if (found == m_records.end())
+    Record* found = Find(clip, name);
+    if (!found)
         return;
-    Record& r = *found->second;
+    Record& r = *found;
     r.elapsed = player.GetTime() - r.startTime;
     if (r.elapsed > r.duration) {
         Stop(player, clip, name);
@@ -220,9 +244,9 @@ void KVActorTransforms::Step(KVRenderer& player, KVRenderActionMovieClip& clip, 
 
 void KVActorTransforms::Stop(KVRenderer& player, KVRenderActionMovieClip& clip, const KVString& name)
 {
-    auto found = m_records.find(MakeKey(clip, name));
-    if (found == m_records.end())
+    if (!Find(clip, name))
         return;
+    auto found = m_records.find(MakeKey(clip, name));
     std::unique_ptr<Record> record = std::move(found->second);
     m_records.erase(found);
     if (record->intervalId != 0)
@@ -242,11 +266,11 @@ void KVActorTransforms::Stop(KVRenderer& player, KVRenderActionMovieClip& clip, 
             *out[i] = *start[i] + *change[i];
         SetColor(clip, end);
     }
+    clip.DeleteMember(name);
     if (!record->scripted)
         return;
     KVRenderActionObject handler;
-    if (clip.GetMember(KVString(u"OnTransformStop"), handler) && handler.Dereference() &&
-        handler.Dereference()->IsFunction())
+    if (clip.GetMember(KVString(u"OnTransformStop"), handler) && !handler.IsUndefined())
         KVActorScript::CallIfFunction(player.GetRuntime(), clip, u"OnTransformStop");
     else
         KVActorScript::NotifySequenceCallback(player.GetRuntime(), clip, record->variables);

@@ -1,5 +1,6 @@
-// The running transform tweens of actor clips, kept beside the script world: scripts see neither
-// the records nor any member that carries them.
+// The running transform tweens of actor clips. A running tween shows on its clip as a null member
+// named after it; the record itself stays native, so script never reaches its fields. A tween whose
+// member is gone does nothing any more.
 #pragma once
 
 #include <map>
@@ -20,6 +21,7 @@ class KVActorTransforms {
 public:
     // One running transform: the clip's start values and their changes, eased over the duration.
     struct Record {
+        uint64_t serial = 0;     // tells a record from one made later under the same name
         int32_t intervalId = 0;
         double startTime = 0;
         double start[6] = {};   // _x, _y, _xscale, _yscale, _alpha, _rotation
@@ -51,5 +53,8 @@ public:
 private:
     using Key = std::pair<const KVRenderActionMovieClip*, std::u16string>;
     static Key MakeKey(const KVRenderActionMovieClip& clip, const KVString& name);
+    // The record of a tween whose member is still on the clip, or null.
+    Record* Find(const KVRenderActionMovieClip& clip, const KVString& name) const;
     std::map<Key, std::unique_ptr<Record>> m_records;
+    uint64_t m_nextSerial = 1;
 };

@@ -2,6 +2,7 @@
 // the presentation it shows handling time, keys and mouse first.
 #include "presentation/player/KVPresentationRenderer.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "presentation/extensions/KVScriptExtensions.h"
@@ -11,6 +12,7 @@
 #include "presentation/player/KVPresentationPlayback.h"
 #include "script/builtins/KVActionClassTable.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
+#include "script/text/KVRenderActionTextFormatBlock.h"
 #include "script/textfield/KVRenderActionTextField.h"
 #include "swf/model/KVRenderDictionary.h"
 #include "swf/model/KVRenderSpriteDef.h"
@@ -19,6 +21,7 @@ namespace {
 
 const char16_t* kClipSymbol = u"__KVPresentationMovieClip";
 const char16_t* kClipName = u"mPresentationMovieClip";
+constexpr int32_t kPropertyAlpha = 6;
 
 } // namespace
 
@@ -131,6 +134,7 @@ KVRenderActionMovieClip* KVPresentationRenderer::LoadThemeMovie(int32_t level, K
         root->SetFrameRate(storedRate);
     if (!rootClip)
         return nullptr;
+    SetHostTickFromRate(frameRate != 0 ? frameRate : GetFrameRate());
     KVRenderActionMovieClip* made = AttachPresentationClip(*rootClip, *dictionary, frameRate);
     if (level == 0 || !GetPresentationClip())
         m_presentationClip = KVActionRef(made);
@@ -178,7 +182,9 @@ void KVPresentationRenderer::RecreatePresentationClip()
     m_transforms.Clear();
     m_presentationClip = nullptr;
     dictionary->ReleaseInstances();
+    const uint32_t tickInterval = GetTickInterval();
     KVRenderActionMovieClip* rootClip = LoadDictionary(dictionary, 0);
+    SetTickInterval(tickInterval);
     if (!rootClip)
         return;
     m_presentationClip = KVActionRef(AttachPresentationClip(*rootClip, *dictionary, GetFrameRate()));
@@ -190,6 +196,12 @@ KVRenderActionMovieClip* KVPresentationRenderer::GetPresentationClip() const
 {
     auto* clip = static_cast<KVRenderActionMovieClip*>(m_presentationClip.get());
     return clip && !clip->IsRemoved() ? clip : nullptr;
+}
+
+void KVPresentationRenderer::SetHostTickFromRate(uint32_t frameRate)
+{
+    if (frameRate != 0)
+        SetTickInterval(std::max<uint32_t>(128000 / frameRate, 1));
 }
 
 int32_t KVPresentationRenderer::GetNextDepth() const
@@ -209,6 +221,8 @@ void KVPresentationRenderer::ResetStage()
     if (!clip)
         return;
     RemoveAllIntervals();
+    // Embedded movies get fresh instances: their class definitions must run again there.
+    ForgetInitActionsOutside(clip->GetDictionary());
     for (const auto& child : clip->GetChildren().InDepthOrder())
         clip->RemoveChildAtDepth(child->GetDepth(), false, false);
     // The removed clips are gone after a step: the embedded movies they played let go of the
@@ -347,6 +361,12 @@ void KVPresentationRenderer::OnSequenceCallback(KVRenderActionMovieClip* clip, c
         KVPresentationPlayback(*m_presentation, *this).OnSequenceCallback(clip, variables);
 }
 
+bool KVPresentationRenderer::ShowsEmptyTextPlaceholder() const
+{
+    return !IsPlayingPresentation() ||
+           (IsEditingPresentation() && m_presentation && m_presentation->PlaybackShowsLayoutPoint());
+}
+
 void KVPresentationRenderer::SetTextProperties(KVRenderActionTextField& field, const KVRenderActionObject& text)
 {
     const KVRenderActionObject* value = text.Dereference();
@@ -357,6 +377,14 @@ void KVPresentationRenderer::SetTextProperties(KVRenderActionTextField& field, c
         // else a container's text as a string, whose runs are the container's own when it has some.
         KVPresentationPlayback playback(*m_presentation, *this);
         const KVRenderActionTextFormatBlockList* formatted = playback.FindFormattedText(*value);
+        if (formatted && formatted->m_text.IsEmpty() && ShowsEmptyTextPlaceholder()) {
+            // An empty container the user edits shows where it is, half transparent.
+            KVRenderActionTextFormatBlockList placeholder(*formatted);
+            placeholder.m_text = KVString(u"<empty>");
+            field.SetPropertyByIndex(kPropertyAlpha, KVRenderActionObject(50));
+            field.SetFormattedText(placeholder);
+            return;
+        }
         if (!formatted && value->IsString())
             formatted = playback.FindFormattedTextOf(field, value->ToString(8));
         if (formatted) {

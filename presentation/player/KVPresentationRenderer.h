@@ -24,6 +24,11 @@ public:
     KVPresentation* GetPresentation() const { return m_presentation.get(); }
     // Reported to theme script as "playing" while no presentation is shown.
     void SetPlayingFlag(bool playing) { m_playing = playing; }
+    bool GetPlayingFlag() const { return m_playing; }
+    // The media prefix of the variation shown: the theme's default one while playback shows the
+    // layout point, else empty.
+    void SetMediaPrefix(const KVString& prefix) { m_mediaPrefix = prefix; }
+    const KVString& GetMediaPrefix() const { return m_mediaPrefix; }
     // While muted, timeline and button sounds start nothing (players that only inspect movies).
     void SetSoundMuted(bool muted);
     bool IsSoundMuted() const { return m_suppressSoundStart; }
@@ -51,7 +56,8 @@ public:
     void RecreatePresentationClip();
     // The presentation clip while it is on the stage, else null.
     KVRenderActionMovieClip* GetPresentationClip() const;
-    // Removes every actor and stops sounds, intervals and tweens.
+    // Removes every actor and stops sounds, intervals and tweens; the init actions of embedded
+    // movies run again in their next instances.
     void ResetStage();
     // One more than the highest depth on the presentation clip, or 1.
     int32_t GetNextDepth() const;
@@ -126,6 +132,10 @@ public:
     double GetPlayerTime() { return KVRenderer::GetTime(); }
     uint64_t GetStartTime() const { return m_startTime; }
 
+protected:
+    // A movie loaded for a script is no edit of the user's: undo records nothing meanwhile.
+    KVRenderDictionary* ReadRequestedMovie(const KVString& url, int32_t level, KVString* error) override;
+
 private:
     KVRenderActionMovieClip* AttachPresentationClip(KVRenderActionMovieClip& rootClip, KVRenderDictionary& dictionary,
                                                     uint32_t frameRate);
@@ -135,10 +145,15 @@ private:
     void FitIntoStage(KVRenderActionDisplayObject& object);
     void Notify(KVRenderActionMovieClip* clip, const char16_t* method, const KVRenderActionObject& value, bool flag);
     void InstallExtensions();
+    // Hosts tick at half a frame of the theme's rate.
+    void SetHostTickFromRate(uint32_t frameRate);
+    // Whether an empty text shows the "<empty>" placeholder: while editing, not while playing.
+    bool ShowsEmptyTextPlaceholder() const;
 
     KVActionRef m_presentationClip;
     KVRef<KVPresentation> m_presentation;
     bool m_playing = false;
+    KVString m_mediaPrefix;
     uint64_t m_startTime = 0;
     KVActorTransforms m_transforms;
     SequenceObserver m_sequenceObserver;

@@ -1,7 +1,9 @@
 // The presentation player puts things on its presentation clip for the editing windows: actors,
 // dictionary characters and embedded movies fitted into the stage and centred on a point.
 #include <algorithm>
+#include <optional>
 
+#include "core/undo/KVUndoManager.h"
 #include "media/sound/KVRenderSoundInstance.h"
 #include "player/core/KVRendererSound.h"
 #include "presentation/player/KVActorScript.h"
@@ -207,6 +209,10 @@ bool KVPresentationRenderer::LoadSWFIntoClip(KVRenderSWFDef* movie, KVRenderActi
 void KVPresentationRenderer::GetURL(const KVString& url, const KVString& target, KVRenderActionObject* clip,
                                     uint32_t flags)
 {
+    // Loading a movie builds definitions and dictionaries: none of it is an edit of the user's.
+    std::optional<KVUndoSuppressor> quiet;
+    if (flags & 0x40)
+        quiet.emplace();
     // loadMovie of an embedded movie the clip's own dictionary holds plays that movie.
     auto* into = (flags & 0x40) && clip ? dynamic_cast<KVRenderActionMovieClip*>(clip->Dereference()) : nullptr;
     KVRenderDictionary* dictionary = into ? into->GetDictionary() : nullptr;
@@ -215,6 +221,12 @@ void KVPresentationRenderer::GetURL(const KVString& url, const KVString& target,
         return;
     }
     KVRenderer::GetURL(url, target, clip, flags);
+}
+
+KVRenderDictionary* KVPresentationRenderer::ReadRequestedMovie(const KVString& url, int32_t level, KVString* error)
+{
+    KVUndoSuppressor quiet;
+    return KVRenderer::ReadRequestedMovie(url, level, error);
 }
 
 void KVPresentationRenderer::PlaySoundDef(KVRenderDefinition* definition)

@@ -85,7 +85,12 @@ TEST_F(ActorPlacementTest, ActorsAndClipsAreCentredWhereAsked)
         KVRenderActionMovieClip* clip = asset->CreateActorInstance(m_renderer, c.withPosition ? &at : nullptr, 7);
         ASSERT_NE(clip, nullptr) << KVString(c.linkage).ToUtf8();
         const KVPoint centre = CentreOf(clip);
-        const KVPoint want = c.withPosition ? KVPoint(at.x * 20, at.y * 20) : stageCentre;
+        // The position is a point of the player's window.
+        KVPoint want = stageCentre;
+        if (c.withPosition) {
+            want = at;
+            m_renderer->WindowToStage(want.x, want.y);
+        }
         EXPECT_LE(std::abs(centre.x - want.x), 20) << KVString(c.linkage).ToUtf8();
         EXPECT_LE(std::abs(centre.y - want.y), 20) << KVString(c.linkage).ToUtf8();
         m_renderer->ResetStage();

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "assets/base/KVAssetCodes.h"
+#include "assets/base/KVOAssetList.h"
 #include "assets/design/KVOAssetDesignElement.h"
 #include "assets/product/KVOPresentation.h"
 #include "assets/theme/KVOAssetPresentation.h"
@@ -16,7 +18,9 @@
 #include "presentation/model/KVPresentationSection.h"
 #include "presentation/player/KVPresentationRenderer.h"
 #include "swf/model/KVRenderDictionary.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
 #include "tests/model/assets/AssetTestSupport.h"
+#include "tests/support/GoldenImage.h"
 
 namespace {
 
@@ -141,6 +145,49 @@ TEST_F(SampleThemeFileTest, EveryStopOfTheStartingTourIsDrawnForPrinting)
     EXPECT_EQ(first.m_picture, &stop->GetSnapshot());
     EXPECT_NE(first.m_caption.Find(u", scene "), -1);
     renderer.SetPresentation(nullptr);
+}
+
+// An actor's thumbnail carries a badge for each thing it offers beyond adding and removing: the
+// sample actors have custom actions, content to add and an exchange.
+TEST_F(SampleThemeFileTest, ActorThumbnailsCarryTheirBadges)
+{
+    KVRef<KVOAssetTheme> theme = ReadStream<KVOAssetTheme>(u"THAS");
+    ASSERT_TRUE(theme);
+    auto* element = dynamic_cast<KVOAssetDesignElement*>(theme->FindDescendantByName(u"SamplePicture"));
+    ASSERT_NE(element, nullptr);
+    ASSERT_NE(element->FindSequenceAction(u"KVExchange"), nullptr);
+    ASSERT_NE(element->FindSequenceAction(u"KVAddContent"), nullptr);
+    ASSERT_NE(element->GetCustomActionsFolder()->GetChildren().GetHeadPosition(), nullptr);
+    element->RefreshPreview();
+    kvtest::ExpectMatchesGolden(element->GetThumbnail(), OW_ASSET_GOLDEN_DIR, "sample-picture-thumbnail.png");
+}
+
+// The actor dragged over the stage is a real actor of the theme, numbered for the tour and shown
+// through its preview action at its end state.
+TEST_F(SampleThemeFileTest, TheDraggedActorIsAnActorInstanceShowingItsPreview)
+{
+    KVRef<KVOAssetTheme> theme = ReadStream<KVOAssetTheme>(u"THAS");
+    ASSERT_TRUE(theme);
+    auto* element = dynamic_cast<KVOAssetDesignElement*>(theme->FindDescendantByName(u"SamplePoint"));
+    ASSERT_NE(element, nullptr);
+    KVPresentationRenderer renderer(1000);
+    renderer.SetFrameRect(KVRect(0, 0, 16000, 12000));
+    renderer.SetViewRect(KVRect(0, 0, 800, 600));
+    ASSERT_NE(renderer.LoadThemeMovie(theme->GetDictionary(), 30 * 256), nullptr);
+    const KVPoint at(200, 150);
+    KVRenderActionMovieClip* ghost = element->CreateActorInstance(&renderer, &at, 17);
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_EQ(ghost->GetName(), u"KVA17");
+    KVRenderActionObject value;
+    EXPECT_TRUE(ghost->GetMember(KVString(u"KVActor"), value) && value.ToBoolean(8));
+    EXPECT_TRUE(ghost->GetMember(KVString(u"mUniqueInstanceID"), value) && value.AsInteger(8) == 17);
+    ASSERT_TRUE(ghost->GetMember(KVString(u"mSequenceActionName"), value));
+    EXPECT_EQ(value.Dereference()->ToString(8), u"KVPreview");
+    // Centred on the window point.
+    const KVRect bounds = ghost->GetBoundsThrough(ghost->GetWorldMatrix());
+    ASSERT_FALSE(kvasset::IsUnsetRect(bounds));
+    EXPECT_NEAR((bounds.left + bounds.right) / 2.0, 200 * 20, 40);
+    EXPECT_NEAR((bounds.top + bounds.bottom) / 2.0, 150 * 20, 40);
 }
 
 } // namespace

@@ -36,6 +36,7 @@ this.KVDisplayName = "Picture Frame";
 this.mPhoto.KVContainerScale = "CROP";
 this.mPhoto.KVSoundContainer = true;
 this.KVAddActor = function(vars, jump) {
+    _global.seenVariables = (vars == "__KVAnalyzing__") + " " + vars.__KVActionName__ + " " + vars.mActionID;
     var self = this;
     var timer;
     timer = setInterval(function() { clearInterval(timer); self._x = 100; self.KVSequenceCallback(-1, vars); }, 250);
@@ -240,10 +241,11 @@ KVRef<KVRenderDictionary> BuildTestThemeMovie(bool withQuiz)
     Builder::Place(content, 0, build.Square(1000), 1, nullptr);
     KVRenderSpriteDef* sizing = build.Sprite(1);
     Builder::Place(sizing, 0, build.Square(1600), 1, nullptr);
-    KVRenderSpriteDef* photo = build.Sprite(1);
+    // The containers are symbols of their own, as a theme's library holds them.
+    KVRenderSpriteDef* photo = build.Sprite(1, u"PhotoFrame");
     Builder::Place(photo, 0, content->GetCharacterId(), 1, u"mImage", 100, 100);
     Builder::Place(photo, 0, sizing->GetCharacterId(), 2, u"mSizingBounds");
-    KVRenderSpriteDef* caption = build.Sprite(1);
+    KVRenderSpriteDef* caption = build.Sprite(1, u"CaptionBox");
     Builder::Place(caption, 0, build.TextField(u"Caption", 0), 1, u"field");
     KVRenderSpriteDef* label = build.Sprite(1);
     Builder::Place(label, 0, build.TextField(u"Label", KVRenderTextFieldDef::kReadOnly), 1, u"field");

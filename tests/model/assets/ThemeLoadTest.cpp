@@ -111,6 +111,17 @@ TEST_F(ThemeLoadTest, TheDescriptionAndTheActionDurationsAreRead)
     EXPECT_GE(bounds.right - bounds.left, 2000 + 2000);
 }
 
+// The analysis hands the actor the same marker a new actor's preview gets: it equals the text
+// "__KVAnalyzing__" and names the action it stands for.
+TEST_F(ThemeLoadTest, TheAnalysedActionSeesTheAnalysisMarker)
+{
+    KVPresentationRenderer* inspector = m_theme->GetInspectionRenderer();
+    ASSERT_NE(inspector, nullptr);
+    KVRenderActionObject seen;
+    ASSERT_TRUE(inspector->GetRuntime().GetGlobal()->GetMember(KVString(u"seenVariables"), seen));
+    EXPECT_EQ(seen.ToString(8).ToUtf8(), "true KVAddActor -1");
+}
+
 TEST_F(ThemeLoadTest, ContainersAreFoundWithTheirKindsAndFlags)
 {
     auto* picture = Find<KVOAssetDesignElement>(kvtest::kPictureActor);

@@ -1,4 +1,4 @@
-// The player's native side: transform records kept outside the script world, text handles
+// The player's native side: transform records whose fields script never reaches, text handles
 // checked on use, the stop datagram and scene rebuilds on players slower than a frame a second.
 #include <unistd.h>
 
@@ -52,8 +52,9 @@ TEST(ActorTransform, RunsFromANativeRecordAndEndsOnItsTargets)
         vars->SetMember(KVString(u"KVTransformEase"), KVRenderActionObject(c.ease));
         h.player->GetTransforms().Start(*h.player, *clip, KVRenderActionObject::Reference(vars.get()), c.jump);
         EXPECT_EQ(h.player->GetTransforms().IsRunning(*clip, KVString(u"mMove")), c.runsAfterStart) << c.what;
-        // Scripts see nothing of the running record.
-        EXPECT_FALSE(clip->HasMember(KVString(u"mMove"))) << c.what;
+        // A running tween shows as a member of its name; scripts read null there, nothing more.
+        KVRenderActionObject record;
+        EXPECT_EQ(clip->GetMember(KVString(u"mMove"), record) && record.IsNull(), c.runsAfterStart) << c.what;
         h.Run(400);
         EXPECT_FALSE(h.player->GetTransforms().IsRunning(*clip, KVString(u"mMove"))) << c.what;
         EXPECT_DOUBLE_EQ(Property(*clip, 0), 300.0) << c.what;
