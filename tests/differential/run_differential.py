@@ -75,7 +75,11 @@ def run_probe(args, probe, version, work):
     frames = 1
     description = os.path.join(args.fixtures, probe + ".tl")
     if os.path.exists(description):
-        # A movie over several frames, assembled around scripts compiled by as2c.
+        # A movie over several frames, assembled around scripts compiled by as2c, in its own
+        # folder with the files it loads.
+        folder = os.path.join(work, f"{probe}-v{version}")
+        os.makedirs(folder, exist_ok=True)
+        movie = os.path.join(folder, "movie.swf")
         try:
             frames = timelinemovie.build(args.as2c, version, description, movie)
         except timelinemovie.DescriptionError as e:
