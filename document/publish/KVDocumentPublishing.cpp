@@ -6,6 +6,7 @@
 #include "assets/product/KVOPresentation.h"
 #include "document/model/KVDocumentHost.h"
 #include "document/model/KVPresentationDocument.h"
+#include "document/publish/KVWebPlayer.h"
 #include "swf/model/KVRenderDictionary.h"
 
 KVPublishSource MakePublishSource(KVPresentationDocument& document)
@@ -25,6 +26,7 @@ KVPublishSource MakePublishSource(KVPresentationDocument& document)
         out.stored = std::move(*stored);
         return true;
     };
+    source.webPlayer = InstalledWebPlayerFolder();
     return source;
 }
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "document/publish/KVWebPlayer.h"
+
 namespace {
 
 KVString ToKVString(std::u16string_view text)
@@ -318,6 +320,10 @@ std::string BuildHTMLPage(const KVString& pageName, const KVString& movieFileNam
     out += "<head>" + crlf;
     out += "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />" + crlf;
     out += "<title>" + EscapeHTML(page, false) + "</title>" + crlf;
+    // The open web player beside the page takes the embedded movie over where no plug-in plays
+    // it; where its files are missing the page stays as it is.
+    out += "<script type=\"text/javascript\" src=\"./" + std::string(kWebPlayerFolderName) + "/" +
+           std::string(kWebPlayerScriptName) + "\"></script>" + crlf;
     out += "</head>" + crlf;
     out += "<body bgcolor=\"" + attributeColour + "\">" + crlf;
     out += "<!--url's used in the movie-->" + crlf;

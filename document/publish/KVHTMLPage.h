@@ -19,7 +19,8 @@ KVHTMLPageNames GetHTMLPageNames(const KVString& swfPath);
 // "#rrggbb" of a colour word 0xRRGGBBAA; the alpha byte plays no part.
 KVString FormatHTMLColour(uint32_t colour);
 
-// The whole page as UTF-8 bytes, every name escaped for the place it lands in.
+// The whole page as UTF-8 bytes, every name escaped for the place it lands in. Its head loads the
+// web player from the folder beside it.
 std::string BuildHTMLPage(const KVString& pageName, const KVString& movieFileName, const KVString& colour);
 
 // Escapes for the page's contexts (UTF-8 in and out).

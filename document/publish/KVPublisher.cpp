@@ -17,6 +17,7 @@
 #include "document/publish/KVHTMLPage.h"
 #include "document/publish/KVPublishFile.h"
 #include "document/publish/KVPublishHost.h"
+#include "document/publish/KVWebPlayer.h"
 #include "presentation/model/KVPresentation.h"
 #include "presentation/player/KVPresentationPlayback.h"
 #include "presentation/player/KVPresentationRenderer.h"
@@ -34,6 +35,7 @@ constexpr uint32_t kAddingSnapshotsText = 910;
 constexpr uint32_t kCannotWriteMessage = 23800;
 constexpr uint32_t kCannotPrepareMessage = 23803;
 constexpr uint32_t kCannotWritePageMessage = 23804;
+constexpr uint32_t kCannotWritePlayerMessage = 23810;
 
 // The definitions a published movie without the shell takes along by name, so that the player
 // program can build sound actors and the stop picker.
@@ -246,6 +248,16 @@ bool KVPublisher::WriteHTMLPage(const KVString& swfPath)
                           reason)) {
         KVString text;
         text.Format(KVString::FromTable(kCannotWritePageMessage), names.pagePath.GetString(), reason.GetString());
+        return Fail(text);
+    }
+    // Without the player's files the page still plays the movie where a plug-in does.
+    if (!HasWebPlayer(m_source.webPlayer))
+        return true;
+    const std::filesystem::path pageFolder = std::filesystem::path(names.pagePath.ToUtf8()).parent_path();
+    if (!PublishWebPlayer(m_source.webPlayer, pageFolder, reason)) {
+        KVString text;
+        const KVString folder = KVString::FromUtf8((pageFolder / kWebPlayerFolderName).string());
+        text.Format(KVString::FromTable(kCannotWritePlayerMessage), folder.GetString(), reason.GetString());
         return Fail(text);
     }
     return true;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct KVPublishSource {
     int32_t velquistLayout = 0;
     // The document's own playback archive; without one the publisher builds it.
     std::function<bool(KVStoredPayload&)> playbackArchive;
+    // The web player's files that go beside a published HTML page; none when empty or missing.
+    std::filesystem::path webPlayer;
 };
 
 class KVPublisher {
@@ -55,6 +58,7 @@ public:
     bool BuildFlashBytes(KVRenderDictionary& dictionary, std::vector<uint8_t>& bytes);
     // The SWF movie and the HTML page beside it. Both are written through a temporary file.
     bool WriteFlashMovie(const KVString& path);
+    // The page, then the web player's folder beside it (through a temporary folder).
     bool WriteHTMLPage(const KVString& swfPath);
 
     // The playback archive of the viewer file, for a tour without a document to build it.

@@ -167,14 +167,16 @@ TEST(HTMLPage, PageIsTheTemplateLineByLine)
     if (const char* keep = std::getenv("OW_KEEP_HTML_PAGE"))
         std::ofstream(keep, std::ios::binary) << page;
     EXPECT_EQ(page, ReadText(kFixtures / "Tour.html"));
-    // Fifty lines ending CR LF, then "</html>", LF, CR and the writer's LF.
+    // Fifty-one lines ending CR LF, then "</html>", LF, CR and the writer's LF.
     ASSERT_GE(page.size(), 10u);
     EXPECT_EQ(page.substr(page.size() - 10), "</html>\n\r\n");
     const std::vector<std::string> lines = Lines(page);
     ASSERT_GE(lines.size(), 40u);
     EXPECT_EQ(lines[2], "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />\r");
     EXPECT_EQ(lines[3], "<title>Tour</title>\r");
-    EXPECT_EQ(lines[5], "<body bgcolor=\"#336699\">\r");
+    // The web player beside the page, loaded by one script element before the plug-in markup.
+    EXPECT_EQ(lines[4], "<script type=\"text/javascript\" src=\"./webplayer/ruffle.js\"></script>\r");
+    EXPECT_EQ(lines[6], "<body bgcolor=\"#336699\">\r");
     EXPECT_NE(page.find("\t\t\t'src', './Tour',\r\n"), std::string::npos);
     EXPECT_NE(page.find("\t\t\t'movie', 'Tour',\r\n"), std::string::npos);
     EXPECT_NE(page.find("\t\t\t'salign', ''\r\n\t\t\t); //end AC code\r\n</script>\r\n"), std::string::npos);
