@@ -96,7 +96,9 @@ def run_probe(args, probe, version, work):
                                 capture_output=True, timeout=args.timeout)
     except subprocess.TimeoutExpired:
         return None, "swfplay timed out"
-    if played.returncode != 0 or b"was stopped" in played.stderr:
+    # A script stopped for its time is the run's fault; one stopped by a rule (calls nested too
+    # deeply, say) is the engine's answer and its lines are compared.
+    if played.returncode != 0 or b"ran too long" in played.stderr:
         return None, f"swfplay exit {played.returncode}: " + played.stderr.decode("utf-8", "replace")[-300:]
     return played.stdout.decode("utf-8", "replace"), ""
 

@@ -58,6 +58,12 @@ LEAVES_THE_MOVIE = {("MovieClip.prototype", "getURL"), ("MovieClip.prototype", "
                     ("MovieClip.prototype", "loadVariables"), ("Sound.prototype", "loadSound"),
                     ("_global", "fscommand")}
 
+# Results that are no rule of the player: a random number, the player's version, and sizes taken
+# from the fonts of the machine. Their lines show what kind of value came back.
+READ_AS_KIND = {("Math", "random"), ("_global", "getVersion"), ("TextFormat.prototype", "getTextExtent"),
+                ("TextField.prototype", "textWidth"), ("TextField.prototype", "textHeight"),
+                ("TextField.prototype", "maxhscroll")}
+
 PRELUDE = r'''
 function pzDateShow(o) {
     if (typeof o != "object") return typeof o;
@@ -109,28 +115,31 @@ def probe_source(probe):
     return "".join(out)
 
 
-def show(call, state):
+def show(call, state, kind=False):
     """A function body: makes o, sets r by the call, answers the shown result and o's state."""
-    return f'var r = {call}; var s = {state}; return pzShow(r) + (s === "" ? "" : " | " + s);'
+    shown = "typeof r" if kind else "pzShow(r)"
+    return f'var r = {call}; var s = {state}; return {shown} + (s === "" ? "" : " | " + s);'
 
 
 def member_lines(owner, member, kind, subject, state):
     name = f"{owner}.{member}"
     label = esc(name)
+    kind_only = (owner, member) in READ_AS_KIND
+    view = "typeof" if kind_only else "pzShow"
     access = f'o["{esc(member)}"]'
     out = ["pzMakeValues();\n"]
     if kind == "property":
-        out.append(f'pzLine("{label}", (function() {{ var o = {subject}; return {access}; }})());\n')
-        out.append(f'pzEachAt("{label} = ", "", function(a) {{ var o = {subject}; {access} = a; return pzShow({access}); }});\n')
+        out.append(f'trace("{label} => " + {view}((function() {{ var o = {subject}; return {access}; }})()));\n')
+        out.append(f'pzEachAt("{label} = ", "", function(a) {{ var o = {subject}; {access} = a; return {view}({access}); }});\n')
         return "".join(out)
-    body = show(f"o{('.' + member) if member.isidentifier() else access}()", state)
+    body = show(f"o{('.' + member) if member.isidentifier() else access}()", state, kind_only)
     out.append(f'trace("{label}() => " + (function() {{ var o = {subject}; {body} }})());\n')
-    out.append(f'pzEachAt("{label}(", ")", function(a) {{ var o = {subject}; {show(f"o.{member}(a)", state)} }});\n')
-    out.append(f'pzPairAt("{label}(1, ", ")", function(a) {{ var o = {subject}; {show(f"o.{member}(1, a)", state)} }});\n')
+    out.append(f'pzEachAt("{label}(", ")", function(a) {{ var o = {subject}; {show(f"o.{member}(a)", state, kind_only)} }});\n')
+    out.append(f'pzPairAt("{label}(1, ", ")", function(a) {{ var o = {subject}; {show(f"o.{member}(1, a)", state, kind_only)} }});\n')
     if owner.endswith(".prototype"):
         cls = owner[:-len(".prototype")]
         out.append(f'pzPairAt("{label}.call(", ")", function(a) {{ var o = {subject}; '
-                   f'{show(f"{cls}.prototype.{member}.call(a, 1)", state)} }});\n')
+                   f'{show(f"{cls}.prototype.{member}.call(a, 1)", state, kind_only)} }});\n')
     return "".join(out)
 
 

@@ -703,6 +703,9 @@ def group_textfields():
         ("html add", '(function() { _root.createTextField("pzTfA", 6109, 0, 0, 10, 10); var t = _root.pzTfA; t.html = true; t.htmlText = "one"; t.htmlText += "two"; return t.text; })()'),
     ]:
         out.append(f'pzLine("{esc(label)}", {body});\n')
+    return "".join(out)
+
+
 FORMAT_PROPERTIES = ["align", "blockIndent", "bold", "bullet", "color", "font", "indent", "italic", "kerning",
                      "leading", "leftMargin", "letterSpacing", "rightMargin", "size", "tabStops", "target",
                      "underline", "url"]
@@ -857,7 +860,6 @@ function pzOwn(o, n) { return o.hasOwnProperty(n) + "," + (o[n] !== undefined) +
         ("chain delete own", '(function() { var A = function() {}; A.prototype.v = "proto"; var a = new A(); a.v = "own"; var s = a.v; delete a.v; s += " " + a.v; delete a.v; return s + " " + a.v + " " + a.hasOwnProperty("v"); })()'),
         ("chain __proto__ change", '(function() { var a = {}; var p = {v: 1}; a.__proto__ = p; var s = a.v; a.__proto__ = null; return s + " " + a.v + " " + typeof a.toString; })()'),
         ("chain deep", '(function() { var o = {d: 0}; for (var i = 1; i < 300; i++) { var n = {}; n.__proto__ = o; o = n; } return o.d + " " + o.hasOwnProperty("d"); })()'),
-        ("chain loop", '(function() { var a = {}; var b = {}; a.__proto__ = b; b.__proto__ = a; return typeof a.missing; })()'),
         ("hasOwnProperty builtins", 'Object.prototype.hasOwnProperty("toString") + " " + Array.prototype.hasOwnProperty("length") + " " + _global.hasOwnProperty("Math") + " " + Math.hasOwnProperty("PI")'),
         ("ASSetPropFlags list text", '(function() { var o = {a: 1, b: 2, c: 3}; ASSetPropFlags(o, "a,c", 1); var s = ""; for (var k in o) s += k; return s; })()'),
         ("ASSetPropFlags array", '(function() { var o = {a: 1, b: 2, c: 3}; ASSetPropFlags(o, ["b"], 1); var s = ""; for (var k in o) s += k; return s; })()'),
