@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QWidget>
 
 #include "platform/ui/CommandTarget.h"
@@ -71,6 +72,54 @@ uint32_t KVAppAccelerators::Find(uint32_t tableId, int key, Qt::KeyboardModifier
     return 0;
 }
 
+uint32_t KVAppAccelerators::FindWithUserKeys(uint32_t tableId, int key, Qt::KeyboardModifiers modifiers) const
+{
+    modifiers &= kShortcutModifiers;
+    for (const Entry& entry : m_userKeys)
+        if (entry.key == key && entry.modifiers == modifiers)
+            return entry.command;
+    return Find(tableId, key, modifiers);
+}
+
+std::vector<KVAppAccelerators::Entry> KVAppAccelerators::KeysOf(uint32_t tableId, uint32_t command) const
+{
+    std::vector<Entry> keys;
+    for (const Entry& entry : m_userKeys)
+        if (entry.command == command)
+            keys.push_back(entry);
+    for (const Entry& entry : Table(tableId))
+        if (entry.command == command && FindWithUserKeys(tableId, entry.key, entry.modifiers) == command)
+            keys.push_back(entry);
+    return keys;
+}
+
+std::string KVAppAccelerators::FormatUserKeys(const std::vector<Entry>& keys)
+{
+    std::string text;
+    for (const Entry& entry : keys) {
+        const QKeySequence sequence(QKeyCombination(entry.modifiers, static_cast<Qt::Key>(entry.key)));
+        if (!text.empty())
+            text += ';';
+        text += std::to_string(entry.command) + '=' + sequence.toString(QKeySequence::PortableText).toStdString();
+    }
+    return text;
+}
+
+std::vector<KVAppAccelerators::Entry> KVAppAccelerators::ParseUserKeys(const std::string& text)
+{
+    std::vector<Entry> keys;
+    for (const QString& part : QString::fromStdString(text).split(u';', Qt::SkipEmptyParts)) {
+        const qsizetype equals = part.indexOf(u'=');
+        bool number = false;
+        const uint32_t command = equals > 0 ? part.left(equals).toUInt(&number) : 0;
+        const QKeySequence sequence = QKeySequence::fromString(part.mid(equals + 1), QKeySequence::PortableText);
+        if (!number || sequence.count() != 1 || sequence[0].key() == Qt::Key_unknown)
+            continue;
+        keys.push_back({sequence[0].key(), sequence[0].keyboardModifiers() & kShortcutModifiers, command});
+    }
+    return keys;
+}
+
 KVAppAccelerators::KVAppAccelerators(QWidget& frame, kvp::CommandTarget& commands,
                                      std::function<uint32_t()> currentTable)
     : QObject(&frame), m_frame(frame), m_commands(commands), m_currentTable(std::move(currentTable))
@@ -86,7 +135,7 @@ KVAppAccelerators::~KVAppAccelerators()
 
 bool KVAppAccelerators::Translate(QWidget* focus, const QKeyEvent& key)
 {
-    const uint32_t command = Find(m_currentTable ? m_currentTable() : kMainTable, key.key(), key.modifiers());
+    const uint32_t command = FindWithUserKeys(m_currentTable ? m_currentTable() : kMainTable, key.key(), key.modifiers());
     if (command == 0)
         return false;
     if (focus) {

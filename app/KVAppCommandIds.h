@@ -9,6 +9,8 @@ namespace KVAppIds {
 inline constexpr uint32_t kFileNew = 57600;
 inline constexpr uint32_t kFileOpen = 57601;
 inline constexpr uint32_t kFilePrintSetup = 57606;
+inline constexpr uint32_t kEditUndo = 57643;
+inline constexpr uint32_t kEditRedo = 57644;
 inline constexpr uint32_t kAppAbout = 57664;
 inline constexpr uint32_t kAppExit = 57665;
 inline constexpr uint32_t kHelpFinder = 57667;

@@ -17,6 +17,7 @@
 #include "app/KVAppMovieText.h"
 #include "app/KVAppMovieWindow.h"
 #include "app/KVAppPresentationSource.h"
+#include "app/KVAppPrintPreviewView.h"
 #include "app/KVAppStatusBar.h"
 #include "app/KVAppVisualManager.h"
 #include "app/KVOstrandApp.h"
@@ -24,7 +25,9 @@
 #include "app/ribbon/KVAppRibbonBuilder.h"
 #include "app/ribbon/KVAppContextCategories.h"
 #include "app/ribbon/KVAppRibbonCaption.h"
+#include "app/ribbon/KVAppRibbonUndoButton.h"
 #include "app/web/KVAppWebBrowserFrame.h"
+#include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/View.h"
 #include "player/core/KVRenderer.h"
@@ -51,10 +54,14 @@ bool KVAppMainFrame::Create()
         return false;
     OnSwitchWorkspace(KVAppIds::kWorkspacePresentations);  // no effect before start-up is complete
     m_accelerators = new KVAppAccelerators(*this, *this, [this] { return GetAcceleratorTable(); });
+    m_accelerators->SetUserKeys(
+        KVAppAccelerators::ParseUserKeys(m_app.GetSectionString(kKeyboardSection, kKeyboardEntry).ToUtf8()));
     m_statusBar = new KVAppStatusBar(m_app.GetLooks(), [this] { RouteCommand(KVAppIds::kCancelOperation); }, this);
     setStatusBar(m_statusBar);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks | QMainWindow::AllowTabbedDocks);
     ApplyFaceColor();
+    // The titles follow the open tour at every idle update, as command states do.
+    GetCommands().SetIdleHook([this] { UpdateDocumentTitles(); });
     // A web frame chosen by its tab is activated as its workspace would be.
     QObject::connect(&GetTabs(), &QTabWidget::currentChanged, this, [this] {
         if (m_app.IsStartupComplete())
@@ -78,7 +85,79 @@ void KVAppMainFrame::ActivateWebFrame(QWidget* frame)
 
 void KVAppMainFrame::SetTitle(const std::string& title)
 {
-    setWindowTitle(QString::fromStdString(title));
+    m_baseTitle = QString::fromStdString(title);
+    UpdateDocumentTitles();
+}
+
+void KVAppMainFrame::SetOpenDocument(kvp::Document* document)
+{
+    m_openDocument = document;
+    if (!document)
+        SetUndoLists({}, {});
+    UpdateDocumentTitles();
+}
+
+QString KVAppMainFrame::DocumentTitle(const kvp::Document& document)
+{
+    const QString title = QString::fromStdString(document.GetTitle());
+    return title.isEmpty() ? QStringLiteral("Untitled") : title;
+}
+
+void KVAppMainFrame::UpdateDocumentTitles()
+{
+    QString name;
+    if (m_openDocument)
+        name = DocumentTitle(*m_openDocument);
+    const QString mark = m_openDocument && m_openDocument->IsModified() ? QStringLiteral("*") : QString();
+    const QString window = name.isEmpty() ? m_baseTitle : m_baseTitle + QStringLiteral(" - ") + name + mark;
+    if (windowTitle() != window)
+        setWindowTitle(window);
+    if (QWidget* frame = m_app.GetDocumentFrame(); frame && m_openDocument)
+        if (const int page = GetTabs().indexOf(frame); page >= 0 && GetTabs().tabText(page) != name + mark)
+            GetTabs().setTabText(page, name + mark);
+    if (m_ribbonCaption && m_captionTitle != name) {
+        m_captionTitle = name;
+        m_ribbonCaption->SetTitle(KVString::FromUtf8(name.toStdString()));
+        if (m_captionMovie)
+            m_captionMovie->update();
+    }
+}
+
+void KVAppMainFrame::SetUndoLists(const std::vector<KVString>& undoNames, const std::vector<KVString>& redoNames)
+{
+    if (!m_ribbon)
+        return;
+    auto fill = [this](uint32_t id, const std::vector<KVString>& names) {
+        auto* button = m_ribbon->FindElement<KVAppRibbonUndoButton>(id, KVAppRibbonElement::Kind::UndoButton);
+        if (!button)
+            return;
+        QStringList list;
+        for (const KVString& name : names)
+            list << QString::fromStdString(name.ToUtf8());
+        button->SetActions(list);
+    };
+    fill(KVAppIds::kEditUndo, undoNames);
+    fill(KVAppIds::kEditRedo, redoNames);
+}
+
+int KVAppMainFrame::GetPickedUndoCount(bool redo) const
+{
+    const auto* button = m_ribbon ? m_ribbon->FindElement<KVAppRibbonUndoButton>(
+                                        redo ? KVAppIds::kEditRedo : KVAppIds::kEditUndo, KVAppRibbonElement::Kind::UndoButton)
+                                  : nullptr;
+    return button ? button->GetActionNumber() : -1;
+}
+
+bool KVAppMainFrame::CloseOpenDocument()
+{
+    if (!m_app.GetDocumentFrame() || !m_openDocument || !m_app.GetDocTemplate())
+        return true;
+    // A tour with unsaved changes is offered for saving; cancelling keeps it open, with its
+    // auto-save copy.
+    if (!m_openDocument->CanCloseFrame())
+        return false;
+    m_app.GetDocTemplate()->CloseDocument(*m_openDocument);
+    return true;
 }
 
 void KVAppMainFrame::BuildCaptionStrip()
@@ -373,6 +452,9 @@ void KVAppMainFrame::OnTimer(uint32_t id)
 
 bool KVAppMainFrame::OnClose()
 {
+    // An open print preview closes in place of the program.
+    if (KVAppPrintPreviewView::CloseOpenPreviews())
+        return false;
     // The document frame saves its docking layout and asks its documents through the template.
     return m_app.CloseAllDocuments();
 }

@@ -26,6 +26,7 @@ class KVOAsset;
 class KVOstrandApp;
 class KVRenderer;
 class QColor;
+class QString;
 class QMenu;
 namespace kvp {
 class Document;
@@ -41,6 +42,7 @@ public:
 
     // Creation: look, fonts, menus, caption strip and title movie, status bar; false on failure.
     bool Create();
+    // The program's own title; the open tour's name follows it.
     void SetTitle(const std::string& title);
 
     // ---- workspaces and ribbon category sets ----
@@ -54,7 +56,21 @@ public:
     void SetWorkspaceTitle(uint32_t stringId);
     bool IsActiveDocument(const std::string& path) const;
     kvp::Document* GetActiveDocument() const { return m_openDocument; }
-    void SetOpenDocument(kvp::Document* document) { m_openDocument = document; }
+    // Without a document the Undo and Redo lists are emptied and the titles name none.
+    void SetOpenDocument(kvp::Document* document);
+    // The window title, the tour's tab and the ribbon caption name the open tour ("Untitled"
+    // before it is saved) with a mark while it has unsaved changes; run at every idle update.
+    void UpdateDocumentTitles();
+    static QString DocumentTitle(const kvp::Document& document);
+
+    // ---- the Undo and Redo buttons ----
+    // The step names of the open tour's undo and redo stacks, the next step first.
+    void SetUndoLists(const std::vector<KVString>& undoNames, const std::vector<KVString>& redoNames);
+    // The number of steps picked in the list of the button that sends its command now; negative
+    // when the button itself was pressed.
+    int GetPickedUndoCount(bool redo) const;
+    // The modified tour is offered for saving first; false (nothing closed) when the user cancels.
+    bool CloseOpenDocument();
 
     // ---- status bar ----
     void ShowProgress(bool show, bool marquee);
@@ -69,6 +85,12 @@ public:
     void ShowFontProgress(bool show);
     // Safe from any thread: tells the frame that the font list was built.
     static void PostFontListBuilt(QWidget* frame);
+
+    // ---- keyboard ----
+    // The keyboard customisation dialog; the user's keys are kept in the profile.
+    void OnCustomizeKeyboard();
+    static constexpr const char* kKeyboardSection = "Keyboard";
+    static constexpr const char* kKeyboardEntry = "Keys";
 
     // ---- help, web pages and looks ----
     void OnHelp();
@@ -151,6 +173,8 @@ private:
     KVAppStatusBar* m_statusBar = nullptr;
     KVAppMovieWindow* m_captionMovie = nullptr;
     KVAppMovieWindow* m_titleMovie = nullptr;
+    QString m_baseTitle;
+    QString m_captionTitle;
     KVAppRibbonBar* m_ribbon = nullptr;
     std::unique_ptr<KVAppRibbonBuilder> m_ribbonContent;
     std::unique_ptr<KVAppRibbonCaption> m_ribbonCaption;
@@ -160,8 +184,6 @@ private:
     int m_activeCategory = -1;
     int m_ribbonMode = -1;
     int m_workspace = -1;
-    int m_nextContextID = 50000;
-    int m_nextCommandID = 51000;
     int m_progressValue = -1;
     bool m_progressMarquee = true;
     bool m_fontProgress = false;

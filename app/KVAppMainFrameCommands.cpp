@@ -6,6 +6,7 @@
 #include "app/CKVAppMenuBar.h"
 #include "app/KVAppAccelerators.h"
 #include "app/KVAppCommandIds.h"
+#include "app/KVAppKeyboardDialog.h"
 #include "app/KVAppLooks.h"
 #include "app/KVAppMainFrame.h"
 #include "app/KVAppPresentationSource.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/Cursors.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/ModalRunner.h"
 #include "platform/ui/ShellOpen.h"
 
 void KVAppMainFrame::RegisterFrameCommands()
@@ -34,10 +36,7 @@ void KVAppMainFrame::RegisterFrameCommands()
     });
     OnCommand(kAppExit, [this](uint32_t) { close(); });
     auto documentOpen = [this] { return m_app.GetDocumentFrame() && m_openDocument; };
-    OnCommand(kCloseFile, [this, documentOpen](uint32_t) {
-        if (documentOpen() && m_app.GetDocTemplate())
-            m_app.GetDocTemplate()->CloseDocument(*m_openDocument);
-    });
+    OnCommand(kCloseFile, [this](uint32_t) { CloseOpenDocument(); });
     OnCommand(kSaveAndCloseFile, [this, documentOpen](uint32_t) {
         if (!documentOpen() || !m_app.GetDocTemplate())
             return;
@@ -45,6 +44,7 @@ void KVAppMainFrame::RegisterFrameCommands()
         m_openDocument->DoFileSave();
         m_app.GetDocTemplate()->CloseDocument(*m_openDocument);
     });
+    OnCommand(kCustomizeKeyboard, [this](uint32_t) { OnCustomizeKeyboard(); });
     OnUpdate(kCloseFile, [documentOpen](kvp::CommandUI& state) { state.Enable(documentOpen()); });
     OnUpdate(kSaveAndCloseFile, [documentOpen](kvp::CommandUI& state) { state.Enable(documentOpen()); });
 }
@@ -70,6 +70,8 @@ void KVAppMainFrame::BuildMenus()
     for (uint32_t i = 0; i < 5; ++i)
         commands.AddToMenu(*view, kWorkspaceFirst + i, workspaces[i]);
     view->addSeparator();
+    commands.AddToMenu(*view, kCustomizeKeyboard, "Customize &Keyboard...",
+                       "Open the keyboard customization dialog to modify keyboard shortcuts\nCustomize Keyboard");
     QMenu* looks = view->addMenu(QStringLiteral("Application &Look"));
     const std::pair<uint32_t, const char*> lookItems[] = {
         {9109, "Blue"}, {9110, "Blue with Picture"}, {9111, "Black"}, {9112, "Black with Picture"},
@@ -144,4 +146,14 @@ void KVAppMainFrame::OnApplicationLook(uint32_t lookId)
     ApplyFaceColor();
     repaint();
     m_app.WriteSettingsInt("ApplicationLook", lookId);
+}
+
+void KVAppMainFrame::OnCustomizeKeyboard()
+{
+    if (!m_ribbon || !m_accelerators)
+        return;
+    KVAppKeyboardDialog dialog(*m_ribbon, *m_accelerators, GetAcceleratorTable(), this);
+    kvp::RunModal(dialog);
+    m_app.WriteSectionString(kKeyboardSection, kKeyboardEntry,
+                             KVString::FromUtf8(KVAppAccelerators::FormatUserKeys(m_accelerators->GetUserKeys())));
 }

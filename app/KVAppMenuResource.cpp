@@ -6,6 +6,8 @@
 
 #include "core/util/KVModule.h"
 #include "platform/ui/CommandActions.h"
+#include "platform/ui/CommandTarget.h"
+#include "platform/ui/CommandUI.h"
 
 namespace {
 
@@ -105,5 +107,40 @@ std::unique_ptr<QMenu> KVAppMenuResource::Build(kvp::CommandActions& commands, s
         QObject::connect(action, &QAction::triggered, shared, &QAction::trigger);
     }
     commands.WatchMenu(*menu);
+    return menu;
+}
+
+std::unique_ptr<QMenu> KVAppMenuResource::BuildFor(kvp::CommandTarget& target, size_t popup, QWidget* parent) const
+{
+    if (popup >= m_popups.size())
+        return nullptr;
+    auto menu = std::make_unique<QMenu>(QString::fromStdString(m_popups[popup].title), parent);
+    for (const Item& item : m_popups[popup].items) {
+        if (item.id == 0) {
+            menu->addSeparator();
+            continue;
+        }
+        QString text = QString::fromStdString(item.label);
+        if (!item.shortcut.empty())
+            text += u'\t' + QString::fromStdString(item.shortcut);
+        QAction* action = menu->addAction(text);
+        action->setData(item.id);
+        QObject::connect(action, &QAction::triggered, menu.get(), [&target, id = item.id] { target.RouteCommand(id); });
+    }
+    QMenu* shown = menu.get();
+    QObject::connect(shown, &QMenu::aboutToShow, shown, [shown, &target] {
+        for (QAction* action : shown->actions()) {
+            if (action->isSeparator())
+                continue;
+            kvp::CommandUI state;
+            state.id = action->data().toUInt();
+            target.RouteUpdate(state);
+            action->setEnabled(state.enabled.value_or(true));
+            if (state.checked) {
+                action->setCheckable(true);
+                action->setChecked(*state.checked);
+            }
+        }
+    });
     return menu;
 }

@@ -14,6 +14,7 @@
 
 namespace kvp {
 class CommandActions;
+class CommandTarget;
 }
 
 class KVAppMenuResource {
@@ -38,6 +39,9 @@ public:
     // A popup as a menu whose items send their commands through the frame's command routing and
     // take their states from its update handlers when the menu opens; null for a popup it lacks.
     std::unique_ptr<QMenu> Build(kvp::CommandActions& commands, size_t popup = 0, QWidget* parent = nullptr) const;
+    // A popup as a context menu of one window: its items send their commands to `target` and take
+    // their states from the target's update handlers when the menu opens.
+    std::unique_ptr<QMenu> BuildFor(kvp::CommandTarget& target, size_t popup = 0, QWidget* parent = nullptr) const;
 
 private:
     std::vector<Popup> m_popups;

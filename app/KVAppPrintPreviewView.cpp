@@ -26,6 +26,7 @@ constexpr uint32_t kCommandFailed = 61705;
 const QString kPreviewCategory = QStringLiteral("Print Preview");
 
 int g_openCount = 0;
+std::vector<KVAppPrintPreviewView*> g_open;
 
 // What the ribbon showed before it entered its print-preview mode.
 struct RibbonState {
@@ -96,6 +97,17 @@ int KVAppPrintPreviewView::GetOpenCount()
     return g_openCount;
 }
 
+bool KVAppPrintPreviewView::CloseOpenPreviews()
+{
+    bool closed = false;
+    for (KVAppPrintPreviewView* preview : std::vector<KVAppPrintPreviewView*>(g_open))
+        if (!preview->m_closing) {
+            preview->ClosePreview();
+            closed = true;
+        }
+    return closed;
+}
+
 bool KVAppPrintPreviewView::StartPrintPreview(kvp::FrameWindow& frame, std::unique_ptr<KVAppPrintSource> source)
 {
     int pageCount = 0;
@@ -126,6 +138,7 @@ KVAppPrintPreviewView::KVAppPrintPreviewView(kvp::FrameWindow& frame, std::uniqu
     setObjectName(QStringLiteral("KVAppPrintPreviewView"));
     m_previousView = frame.GetActiveView();
     ++g_openCount;
+    g_open.push_back(this);
     if (KVAppMainFrame* main = MainFrame()) {
         m_ribbon = main->GetRibbonBar();
         if (m_ribbon && g_openCount == 1)
@@ -149,6 +162,7 @@ KVAppPrintPreviewView::KVAppPrintPreviewView(kvp::FrameWindow& frame, std::uniqu
 KVAppPrintPreviewView::~KVAppPrintPreviewView()
 {
     --g_openCount;
+    std::erase(g_open, this);
     if (m_ribbon && g_openCount == 0 && MainFrame() && MainFrame()->GetRibbonBar() == m_ribbon)
         LeaveRibbonPreviewMode(*m_ribbon);
 }

@@ -53,6 +53,8 @@ public:
     static bool PrintPages(KVAppPrintSource& source, QWidget* parent, bool askPrinter);
     // How many previews are open in the process.
     static int GetOpenCount();
+    // Closes every open preview; false when none was open.
+    static bool CloseOpenPreviews();
 
     ~KVAppPrintPreviewView() override;
 

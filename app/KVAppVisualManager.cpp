@@ -7,6 +7,7 @@
 
 #include "app/KVAppGradients.h"
 #include "app/KVOstrandApp.h"
+#include "core/util/KVModule.h"
 
 KVAppVisualManager::KVAppVisualManager(bool backgroundPicture) : m_backgroundPicture(backgroundPicture) {}
 
@@ -25,11 +26,38 @@ void Lighten(QPainter& painter, const QRect& rect, int percent)
 
 } // namespace
 
+const QImage& KVAppVisualManager::BackgroundPicture() const
+{
+    // Stretched once to the back buffer's size; every fill copies the part behind its window.
+    if (!m_pictureLoaded) {
+        m_pictureLoaded = true;
+        const auto bytes = LoadResourceData(FindResourceHandle(kPictureResource, u"PNG"), u"PNG", kPictureResource);
+        QImage picture;
+        if (!bytes.empty() && picture.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "PNG"))
+            m_picture = picture.scaled(kBackBufferWidth, kBackBufferHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                            .convertToFormat(QImage::Format_RGB32);
+    }
+    return m_picture;
+}
+
+bool KVAppVisualManager::DrawPictureBehind(QPainter& painter, const QRect& rect, const QWidget* window) const
+{
+    if (!m_backgroundPicture || BackgroundPicture().isNull())
+        return false;
+    // The picture lies over the client area of the window's top-level frame, so it runs on
+    // unbroken across the bars and panes; a picture painted off-screen is taken from its corner.
+    QPoint offset;
+    if (const QWidget* widget = window ? window : dynamic_cast<const QWidget*>(painter.device()))
+        offset = widget->mapTo(widget->window(), QPoint(0, 0));
+    painter.drawImage(rect, m_picture, rect.translated(offset));
+    return true;
+}
+
 void KVAppVisualManager::FillWindowBackground(QPainter& painter, const QRect& rect, int darkenPercent,
                                               bool vertical) const
 {
-    // The background picture is not part of the installed data: its place is taken by the gradient.
-    FillVerticalGradient(GetTitleSecondColor(), GetFaceColor(), painter, rect);
+    if (!DrawPictureBehind(painter, rect))
+        FillVerticalGradient(GetTitleSecondColor(), GetFaceColor(), painter, rect);
     if (darkenPercent <= 0 && !m_backgroundPicture)
         return;
     const int percent = std::max(darkenPercent, 0);
@@ -75,8 +103,9 @@ void KVAppVisualManager::DrawOverlay(QPainter& painter, const QRect& rect, const
 
 void KVAppVisualManager::FillBarBackground(QPainter& painter, const QRect& rect, const QWidget& bar) const
 {
-    // Where the background picture would show, the face colour lies under translucent overlays.
-    painter.fillRect(rect, ColorFromRef(GetFaceColor()));
+    // The picture (or without it the face colour) lies under translucent overlays.
+    if (!DrawPictureBehind(painter, rect, &bar))
+        painter.fillRect(rect, ColorFromRef(GetFaceColor()));
     if (bar.objectName() == QLatin1String(kStatusBarObjectName))
         DrawOverlay(painter, rect, StatusBarOverlay());
     else

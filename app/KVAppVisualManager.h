@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include <QImage>
+
 #include "platform/ui/VisualManager.h"
 
 class KVAppVisualManager : public kvp::VisualManager {
@@ -39,6 +41,11 @@ public:
     virtual uint32_t GetTitleSecondColor() const { return m_palette.titleSecond; }
     int GetDefaultDarkening() const { return m_darkening; }
     bool HasBackgroundPicture() const { return m_backgroundPicture; }
+    static constexpr uint32_t kPictureResource = 452;
+    static constexpr int kBackBufferWidth = 1920;
+    static constexpr int kBackBufferHeight = 1200;
+    // The background picture stretched to the back buffer; null when the program has none.
+    const QImage& BackgroundPicture() const;
 
     // A window's client area: the gradient from face to title colour, its edges lightened by the
     // darkening percent.
@@ -65,9 +72,15 @@ public:
     void DrawOverlay(QPainter& painter, const QRect& rect, const Overlay& overlay) const;
 
 protected:
+    // With the picture switch on: the part of the picture behind the painted window; false
+    // (nothing drawn) without it.
+    bool DrawPictureBehind(QPainter& painter, const QRect& rect, const QWidget* window = nullptr) const;
+
     Palette m_palette;
     int m_darkening = 20;
     bool m_backgroundPicture;
+    mutable QImage m_picture;
+    mutable bool m_pictureLoaded = false;
 };
 
 // The status bar of the main frame: bar fills pick their overlay by it.

@@ -9,9 +9,12 @@
 #include "app/KVAppMainFrame.h"
 #include "core/fonts/KVFontFamilyList.h"
 #include "document/settings/KVDocumentThemeFlags.h"
+#include "document/settings/KVThemeCatalog.h"
+#include "document/ui/KVAppThemeDoc.h"
 #include "document/settings/KVSettingNames.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/StandardMessageBox.h"
 
 namespace {
 // The framework's application pointer: the object that runs the program.
@@ -104,8 +107,29 @@ kvp::Document* KVOstrandApp::FindOpenDocument(const std::string& path) const
     return m_docTemplate ? m_docTemplate->MatchDocument(path) : nullptr;
 }
 
+kvp::Document* KVOstrandApp::OpenThemeFile(const std::string& path)
+{
+    uint32_t version = 0;
+    std::string reason;
+    const std::optional<KVThemeInfoRecord> record = KVThemeCatalog::ReadThemeFile(path, version, reason);
+    if (!record) {
+        kvp::ShowMessageBox(m_mainWindow,
+                            "The theme file \"" + path + "\" cannot be read" + (reason.empty() ? "" : ": " + reason) + ".",
+                            "Ostrand Walk", kvp::MessageButtons::Ok, kvp::MessageIcon::Warning);
+        return nullptr;
+    }
+    if (!CloseAllDocuments())
+        return nullptr;
+    kvp::Document* document = OpenDocumentFile(std::string());
+    if (auto* tour = dynamic_cast<KVAppThemeDoc*>(document))
+        tour->ApplyTheme(KVString::FromUtf8(path), record->themeId);
+    return document;
+}
+
 kvp::Document* KVOstrandApp::OpenDocumentFile(const std::string& path)
 {
+    if (KVAppMainFrame::IsThemeFilePath(path))
+        return OpenThemeFile(path);
     if (FindOpenDocument(path) && m_documentFrame) {
         if (m_mainFrame)
             m_mainFrame->OnSwitchWorkspace(KVAppIds::kWorkspaceAuthoring);
@@ -117,6 +141,10 @@ kvp::Document* KVOstrandApp::OpenDocumentFile(const std::string& path)
         AddToRecentFileList(path);
     if (m_documentFrame && m_mainFrame)
         m_mainFrame->OnSwitchWorkspace(KVAppIds::kWorkspaceAuthoring);
+    // The tour's saved variation is the current one.
+    if (auto* tour = dynamic_cast<KVAppThemeDoc*>(document))
+        if (const int index = tour->GetPresentationLayoutIndex(); index >= 0)
+            tour->SetCurrentVariation(index);
     return document;
 }
 
@@ -128,6 +156,20 @@ bool KVOstrandApp::CloseAllDocuments()
         return false;
     m_docTemplate->CloseAllDocuments();
     return true;
+}
+
+void KVOstrandApp::PreLoadState()
+{
+    KVString name;
+    if (!name.LoadString(306) || name.IsEmpty())
+        name = u"Edit";
+    m_contextMenus[name.ToUtf8()] = kEditContextMenu;
+}
+
+uint16_t KVOstrandApp::GetContextMenu(const std::string& name) const
+{
+    const auto found = m_contextMenus.find(name);
+    return found == m_contextMenus.end() ? 0 : found->second;
 }
 
 void KVOstrandApp::OnUpdateSwitchWorkspace(kvp::CommandUI& state)

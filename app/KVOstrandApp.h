@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,8 @@ class Document;
 
 class KVOstrandApp : public kvp::CommandTarget {
 public:
+    // The clipboard commands' context menu of the edit fields.
+    static constexpr uint16_t kEditContextMenu = 119;
     // What the command line asks for.
     struct CommandLine {
         std::string fileToOpen;
@@ -117,16 +120,25 @@ public:
     void SetDocTemplate(std::unique_ptr<kvp::DocTemplate> docTemplate);
     kvp::DocTemplate* GetDocTemplate() const { return m_docTemplate.get(); }
 
-    // Opens a document, or switches to "Authoring" when it is already open (then null).
+    // Opens a document, or switches to "Authoring" when it is already open (then null). A theme
+    // file makes a new tour on that theme in place of the open tour.
     kvp::Document* OpenDocumentFile(const std::string& path);
     kvp::Document* FindOpenDocument(const std::string& path) const;
     // Closes every document, asking to save modified ones; false when the user cancelled.
     bool CloseAllDocuments();
 
     void OnUpdateSwitchWorkspace(kvp::CommandUI& state);
+
+    // Before the frame's state is loaded: the context menus known by name ("Edit": menu 119).
+    void PreLoadState();
+    // The menu resource registered under a name; 0 when none is.
+    uint16_t GetContextMenu(const std::string& name) const;
     void OnAppAbout();
 
 private:
+    // A new tour on the theme of a theme file; the open tour is offered for saving and closed
+    // first, and stays as it was when the theme cannot be read or the user cancels.
+    kvp::Document* OpenThemeFile(const std::string& path);
     void InitializePlayerResources();
     void CreateWebFrames();
     void CreateStartPage();
@@ -150,6 +162,7 @@ private:
     std::unique_ptr<KVAppMainFrame> m_mainFrame;
     std::unique_ptr<KVAppLoadFontThread> m_fontThread;
     QWidget* m_mainWindow = nullptr;
+    std::map<std::string, uint16_t> m_contextMenus;
     QWidget* m_documentFrame = nullptr;
     QWidget* m_fileSelectionFrame = nullptr;
     KVAppRecentFileList m_recentFiles;

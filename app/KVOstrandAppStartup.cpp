@@ -62,6 +62,7 @@ bool KVOstrandApp::InitInstance(const std::vector<std::string>& arguments)
     if (m_commandLine.registerOnly)
         return false;  // the desktop entry and the document type belong to the installation
 
+    PreLoadState();
     m_mainFrame = std::make_unique<KVAppMainFrame>(*this);
     if (!m_mainFrame->Create()) {
         m_mainFrame.reset();

@@ -228,6 +228,8 @@ bool KVAppActMap::HitTestAct(KVPresentationLayout* act, const KVPoint& p)
 void KVAppActMap::HitTestActMap(QPoint point)
 {
     KVPresentationSection* previousSection = m_hoveredSection;
+    const KVPresentationPoint* previousStop = m_hoveredStop;
+    const uint32_t previousZones = m_flags & (kNextActZone | kInsertBeforeZone);
     m_hoveredAct = nullptr;
     m_hoveredSection = nullptr;
     m_hoveredActRect = KVRect();
@@ -244,10 +246,13 @@ void KVAppActMap::HitTestActMap(QPoint point)
         frame = Grown(m_hoveredSubtreeRect, 4);
     else if (m_hoveredSection)
         frame = Grown(m_hoveredActRect, 4);
-    if (frame.left != m_hoverFrame.left || frame.top != m_hoverFrame.top || frame.right != m_hoverFrame.right ||
-        frame.bottom != m_hoverFrame.bottom) {
+    // The hover frame, the darkened stop and the zone highlights follow the pointer at once.
+    const bool frameChanged = frame.left != m_hoverFrame.left || frame.top != m_hoverFrame.top ||
+                              frame.right != m_hoverFrame.right || frame.bottom != m_hoverFrame.bottom;
+    if (frameChanged || m_hoveredStop != previousStop ||
+        (m_flags & (kNextActZone | kInsertBeforeZone)) != previousZones) {
         m_hoverFrame = frame;
-        update();
+        repaint();
     }
     if (m_hoveredSection != previousSection) {
         setToolTip(m_hoveredSection ? QString::fromStdString(m_hoveredSection->GetName().ToUtf8()) : QString());

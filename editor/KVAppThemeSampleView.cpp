@@ -323,7 +323,7 @@ void KVAppThemeSampleView::FillLayoutList()
         for (KVPOSITION pos = layouts->GetHeadPosition(); pos; ++index) {
             KVPresentationLayout* layout = layouts->GetNextLayout(pos);
             m_layoutTabs->addTab(QString::fromStdString(layout->GetName().ToUtf8()));
-            if (layout == presentation->GetCurrentLayout())
+            if (layout == presentation->GetPresentationLayout())
                 active = index;
         }
         m_layoutTabs->setCurrentIndex(active);
@@ -343,20 +343,12 @@ void KVAppThemeSampleView::OnLayoutTabChanged(int index)
         OnStopPlayback();
         EndEditing(true, true);
     }
-    KVPresentationLayoutList* layouts = presentation->GetLayoutList();
-    KVPresentationLayout* layout = nullptr;
-    int at = 0;
-    for (KVPOSITION pos = layouts ? layouts->GetHeadPosition() : nullptr; pos && !layout; ++at) {
-        KVPresentationLayout* next = layouts->GetNextLayout(pos);
-        if (at == index)
-            layout = next;
-    }
-    if (!layout || layout == presentation->GetCurrentLayout())
-        return;
     FinishPendingEdit();
     SelectActor(nullptr, false, true, true);
-    presentation->SetCurrentLayoutPoint(layout, nullptr);
-    RefreshStage(true);
+    // The document makes the tab's variation the one edited and played; its stage, lists and
+    // these tabs (refilled) follow, once the tab bar has finished its own change.
+    QMetaObject::invokeMethod(
+        this, [this, index] { m_document.GetHost().SetCurrentVariation(index); }, Qt::QueuedConnection);
 }
 
 int64_t KVAppThemeSampleView::OnPrivateMessage(const kvp::PrivateMessage& message)

@@ -133,10 +133,11 @@ KVString KVStageClipboard::SingleCarriageReturns(const KVString& text)
     const char16_t* data = text.GetString();
     const int32_t length = text.GetLength();
     out.reserve(static_cast<size_t>(length));
+    // Windows ("\r\n") and Unix ("\n") line ends both become the field's paragraph end.
     for (int32_t i = 0; i < length; ++i) {
         if (data[i] == u'\r' && i + 1 < length && data[i + 1] == u'\n')
             ++i;
-        out.push_back(data[i] == u'\n' && i > 0 && data[i - 1] == u'\r' ? u'\r' : data[i]);
+        out.push_back(data[i] == u'\n' ? u'\r' : data[i]);
     }
     return KVString(out.c_str());
 }

@@ -42,7 +42,7 @@ public:
                                            KVPresentation& presentation, int32_t actorId);
     static std::optional<ElementLifetime> LoadElementLifetime(const kvp::Bytes& bytes);
 
-    // "\r\n" becomes "\r".
+    // "\r\n" and "\n" become "\r".
     static KVString SingleCarriageReturns(const KVString& text);
 
     // Text Copy: the record, then the plain text, on the clipboard; false when the field has no

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "app/ribbon/KVAppAssetListDropSource.h"
 #include "assets/base/KVAssetCodes.h"
 #include "assets/base/KVOAsset.h"
 #include "assets/base/KVOAssetList.h"
@@ -267,8 +268,9 @@ int KVAppPreviewPaletteWindow::DoDragDrop()
     const std::vector<uint8_t> payload = registry.MakePayload(handle);
     int effect = 0;
     if (!payload.empty()) {
-        const Qt::DropAction done = kvp::StartDrag(*this, kAssetArrayFormat, payload, QPixmap::fromImage(picture),
-                                                   Qt::CopyAction | Qt::MoveAction | Qt::LinkAction);
+        KVAppAssetListDropSource source;
+        const Qt::DropAction done = source.DoDragDrop(*this, kAssetArrayFormat, payload, QPixmap::fromImage(picture),
+                                                      Qt::CopyAction | Qt::MoveAction | Qt::LinkAction);
         effect = done == Qt::CopyAction ? 1 : done == Qt::MoveAction ? 2 : done == Qt::LinkAction ? 4 : 0;
     }
     registry.Revoke(handle);

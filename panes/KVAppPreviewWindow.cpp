@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 
+#include "app/ribbon/KVAppAssetListDropSource.h"
 #include "assets/base/KVAssetDragHook.h"
 #include "assets/base/KVOAsset.h"
 #include "assets/design/KVOAssetDesignElement.h"
@@ -46,7 +47,8 @@ public:
             actions |= Qt::MoveAction;
         if (allowedEffects & 4)
             actions |= Qt::LinkAction;
-        const Qt::DropAction done = kvp::StartDrag(m_cell, format, payload, m_picture, actions);
+        KVAppAssetListDropSource source;
+        const Qt::DropAction done = source.DoDragDrop(m_cell, format, payload, m_picture, actions);
         return done == Qt::CopyAction ? 1 : done == Qt::MoveAction ? 2 : done == Qt::LinkAction ? 4 : 0;
     }
 
@@ -57,7 +59,7 @@ private:
 
 } // namespace
 
-KVAppPreviewWindow::KVAppPreviewWindow(QWidget* parent) : QWidget(parent)
+KVAppPreviewWindow::KVAppPreviewWindow(QWidget* parent) : KVAppDropWindow(parent)
 {
     if (!m_name.LoadString(411))
         m_name = KVString(u"Unnamed");
@@ -280,5 +282,5 @@ bool KVAppPreviewWindow::event(QEvent* event)
         QToolTip::showText(help->globalPos(), text, this);
         return true;
     }
-    return QWidget::event(event);
+    return KVAppDropWindow::event(event);
 }

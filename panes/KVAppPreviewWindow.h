@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "app/ribbon/KVAppDropWindow.h"
 #include "core/string/KVString.h"
 #include "core/undo/KVChangeListener.h"
 
@@ -17,7 +18,7 @@ class KVOAsset;
 class KVAppPreviewPaletteWindow;
 class QMenu;
 
-class KVAppPreviewWindow : public QWidget, public KVChangeListener {
+class KVAppPreviewWindow : public KVAppDropWindow, public KVChangeListener {
 public:
     static constexpr uint32_t kButtonDown = 0x4;
     static constexpr uint32_t kDragRuns = 0x8;

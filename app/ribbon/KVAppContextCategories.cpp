@@ -36,6 +36,8 @@ constexpr Tool kFontTools[] = {
     {32788, "Clear", "Clear Formatting"}, {0, nullptr, nullptr}, {32786, "B", "Bold"}, {32793, "I", "Italic"},
     {32799, "U", "Underline"}, {32787, "Aa", "Change Case"}, {0, nullptr, nullptr},
 };
+// The line spacings (33688 ... 33357) of the Line Spacing button.
+constexpr uint16_t kLineSpacingMenu = 147;
 constexpr Tool kParagraphTools[] = {
     {32918, "Bullets", "Bullets"}, {0, nullptr, nullptr}, {32920, "<<", "Decrease Indent"},
     {32926, ">>", "Increase Indent"}, {0, nullptr, nullptr}, {32928, "Spacing", "Line Spacing"},
@@ -178,23 +180,19 @@ void KVAppContextCategories::FillTextBlockPanel(KVAppRibbonPanel& panel, bool te
             continue;
         }
         auto button = ToolButton(tool);
-        if (tool.id == 32928 && textTools) {
-            auto menu = std::make_unique<QMenu>();
-            for (const char* item : {"0.10", "0.5", "1.0", "1.5", "2.0", "2.5", "3.0"})
-                menu->addAction(QString::fromUtf8(item));
-            button->SetMenu(std::move(menu));
-        }
+        if (tool.id == 32928 && textTools)
+            button->SetMenuResource(kLineSpacingMenu);
         panel.Add(std::move(button));
     }
     if (!textTools)
         return;
     panel.Add(std::make_unique<KVAppRibbonSeparator>());
     auto background = PaletteButton(32941, QStringLiteral("Background"), 16, QStringLiteral("More Background Colors"));
-    background->EnableAutomaticButton(QStringLiteral("&No Background"), KVAppRibbonColorButton::kAutomatic);
+    background->EnableAutomaticButton(QStringLiteral("&No Background"), KVAppRibbonColorButton::kAutomatic, 33360);
     background->SetColor(KVAppRibbonColorButton::ToColorRef(0xFFFFFF));
     panel.Add(std::move(background));
     auto border = PaletteButton(32917, QStringLiteral("Border"), 16, QStringLiteral("More Border Colors"));
-    border->EnableAutomaticButton(QStringLiteral("&No Border"), KVAppRibbonColorButton::kAutomatic);
+    border->EnableAutomaticButton(QStringLiteral("&No Border"), KVAppRibbonColorButton::kAutomatic, 33361);
     border->SetColor(KVAppRibbonColorButton::ToColorRef(0xFFFFFF));
     panel.Add(std::move(border));
 }

@@ -342,6 +342,7 @@ void KVAppRibbonBar::BindCommands(kvp::CommandActions& commands)
 {
     m_commands = &commands;
     ForEachElement([&](KVAppRibbonElement& element) {
+        element.BindFurtherCommands(commands);
         if (element.GetCommandId() == 0 || element.GetAction())
             return;
         QAction* action = commands.Action(element.GetCommandId());

@@ -13,6 +13,7 @@
 #include "app/ribbon/KVAppRibbonLabel.h"
 #include "app/ribbon/KVAppRibbonSeparator.h"
 #include "app/ribbon/KVAppRibbonSlider.h"
+#include "app/ribbon/KVAppRibbonUndoButton.h"
 #include "core/string/KVString.h"
 
 namespace {
@@ -123,8 +124,8 @@ void KVAppRibbonBuilder::BuildHome(KVAppRibbonCategory& category)
 
     KVAppRibbonPanel& edit = *category.AddPanel(QStringLiteral("Edit"));
     edit.SetKeyTip(QStringLiteral("zc"));
-    edit.Add(std::make_unique<KVAppRibbonButton>(57643, Text(27510, "Undo"), 12, 12, Kind::UndoButton));
-    edit.Add(std::make_unique<KVAppRibbonButton>(57644, Text(27511, "Redo"), 13, 13, Kind::UndoButton));
+    edit.Add(std::make_unique<KVAppRibbonUndoButton>(57643, Text(27510, "Undo"), 12, 12));
+    edit.Add(std::make_unique<KVAppRibbonUndoButton>(57644, Text(27511, "Redo"), 13, 13));
     Separator(edit);
     m_editPanel = &edit;
     RebuildEditPanel(m_editPanel, false);

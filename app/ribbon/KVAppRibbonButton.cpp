@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPainter>
 
+#include "app/KVAppMenuResource.h"
 #include "app/ribbon/KVAppRibbonBar.h"
 
 namespace {
@@ -24,6 +25,14 @@ KVAppRibbonButton::~KVAppRibbonButton() = default;
 void KVAppRibbonButton::SetMenu(std::unique_ptr<QMenu> menu)
 {
     m_menu = std::move(menu);
+}
+
+void KVAppRibbonButton::BindFurtherCommands(kvp::CommandActions& commands)
+{
+    if (m_menuResource == 0 || m_menu)
+        return;
+    if (const std::optional<KVAppMenuResource> resource = KVAppMenuResource::Load(m_menuResource))
+        m_menu = resource->Build(commands);
 }
 
 void KVAppRibbonButton::SetIcon(const QImage& icon)

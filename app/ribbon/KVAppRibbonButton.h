@@ -17,6 +17,10 @@ public:
     // A drop-down menu; the button opens it in place of sending its command. The button owns it.
     void SetMenu(std::unique_ptr<QMenu> menu);
     QMenu* GetMenu() const { return m_menu.get(); }
+    // A drop-down menu of the program's menu resources whose items send their commands; made
+    // when the bar binds its commands.
+    void SetMenuResource(uint16_t id) { m_menuResource = id; }
+    void BindFurtherCommands(kvp::CommandActions& commands) override;
     // An icon of its own (tab row buttons) in place of the category's image lists.
     void SetIcon(const QImage& icon);
 
@@ -31,4 +35,5 @@ public:
 private:
     std::unique_ptr<QMenu> m_menu;
     std::unique_ptr<QImage> m_icon;
+    uint16_t m_menuResource = 0;
 };

@@ -1,6 +1,7 @@
 // Ribbon colour buttons: swatch drawing and the palette pop-up.
 #include "app/ribbon/KVAppRibbonColorButton.h"
 
+#include <QAction>
 #include <QColorDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -14,6 +15,7 @@
 #include "app/KVAppGradients.h"
 #include "app/ribbon/KVAppRibbonBar.h"
 #include "app/ribbon/KVAppRibbonColors.h"
+#include "platform/ui/CommandActions.h"
 
 KVAppRibbonColorButton::KVAppRibbonColorButton(uint32_t commandId, const QString& text, int imageSide)
     : KVAppRibbonElement(Kind::ColorButton, commandId, text), m_side(imageSide >= 32 ? 32 : 16)
@@ -31,8 +33,24 @@ QSize KVAppRibbonColorButton::GetImageSize(bool large) const
 
 void KVAppRibbonColorButton::ChooseColor(uint32_t color)
 {
-    m_color = color;
+    m_color = color == kAutomatic && m_automatic != kAutomatic ? m_automatic : color;
     SendCommand();
+}
+
+void KVAppRibbonColorButton::ChooseAutomatic()
+{
+    if (m_automaticCommand == 0) {
+        ChooseColor(kAutomatic);
+        return;
+    }
+    if (m_automaticAction && m_automaticAction->isEnabled())
+        m_automaticAction->trigger();
+}
+
+void KVAppRibbonColorButton::BindFurtherCommands(kvp::CommandActions& commands)
+{
+    if (m_automaticCommand != 0 && !m_automaticAction)
+        m_automaticAction = commands.Action(m_automaticCommand);
 }
 
 QSize KVAppRibbonColorButton::GetSize(Form, const QFontMetrics& font, const KVAppRibbonMetrics& metrics) const
@@ -88,9 +106,14 @@ std::unique_ptr<QMenu> KVAppRibbonColorButton::BuildPopup()
         auto* automatic = new QToolButton;
         automatic->setText(QString(m_automaticLabel).remove(u'&'));
         automatic->setAutoRaise(true);
+        // An entry with a command of its own shows that command's check mark.
+        if (m_automaticAction && m_automaticAction->isCheckable()) {
+            automatic->setCheckable(true);
+            automatic->setChecked(m_automaticAction->isChecked());
+        }
         QObject::connect(automatic, &QToolButton::clicked, owner, [this, owner] {
             owner->close();
-            ChooseColor(kAutomatic);
+            ChooseAutomatic();
         });
         layout->addWidget(automatic);
     }

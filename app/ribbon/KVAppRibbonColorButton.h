@@ -7,6 +7,7 @@
 
 #include "app/ribbon/KVAppRibbonElement.h"
 
+class QAction;
 class QMenu;
 
 class KVAppRibbonColorButton : public KVAppRibbonElement {
@@ -26,14 +27,22 @@ public:
     void SetColor(uint32_t color) { m_color = color; }
     // kAutomatic while the automatic colour is chosen.
     uint32_t GetColor() const { return m_color; }
-    void EnableAutomaticButton(const QString& label, uint32_t automatic)
+    // The entry above the palette. It chooses the automatic colour, or with a command of its own
+    // ("No Background") sends that command and leaves the colour as it is.
+    void EnableAutomaticButton(const QString& label, uint32_t automatic, uint32_t command = 0)
     {
         m_automaticLabel = label;
         m_automatic = automatic;
+        m_automaticCommand = command;
     }
+    uint32_t GetAutomaticCommand() const { return m_automaticCommand; }
+    // What the automatic entry does, as a click on it in the pop-up.
+    void ChooseAutomatic();
+    void BindFurtherCommands(kvp::CommandActions& commands) override;
     uint32_t GetAutomaticColor() const { return m_automatic; }
     void SetOtherButtonToolTip(const QString& text) { m_otherTip = text; }
-    // Chooses a colour as the pop-up does: stores it and sends the command.
+    // Chooses a colour as the pop-up does: stores it and sends the command. The automatic value
+    // stores the automatic colour when the button has one.
     void ChooseColor(uint32_t color);
 
     QSize GetSize(Form form, const QFontMetrics& font, const KVAppRibbonMetrics& metrics) const override;
@@ -49,6 +58,8 @@ private:
     uint32_t m_color = 0;  // black
     uint32_t m_automatic = kAutomatic;
     QString m_automaticLabel;
+    uint32_t m_automaticCommand = 0;
+    QAction* m_automaticAction = nullptr;  // owned by the frame's command actions
     QString m_otherTip;
     std::unique_ptr<QMenu> m_popup;
 };

@@ -17,6 +17,9 @@ class QPainter;
 class QWidget;
 class KVAppRibbonBar;
 class KVAppRibbonPanel;
+namespace kvp {
+class CommandActions;
+}
 
 // What a layout knows about the bar it measures for.
 struct KVAppRibbonMetrics {
@@ -110,6 +113,9 @@ public:
     virtual void CreateWindows(QWidget& bar) {}
     // Called after the action's state changed, so hosted windows follow it.
     virtual void OnStateChanged() {}
+    // Commands the element sends besides its own (a menu's items, a colour button's automatic
+    // entry), bound when the bar learns the frame's commands; called again at every binding.
+    virtual void BindFurtherCommands(kvp::CommandActions& commands) { (void)commands; }
 
     void SetHighlighted(bool on) { m_highlighted = on; }
     bool IsHighlighted() const { return m_highlighted; }

@@ -97,6 +97,8 @@ public:
     virtual void UpdateActIndicator() {}
     virtual void UpdateSceneNameEdit() {}
     virtual void FillVariationList() {}
+    // Makes the variation at the index of the layout list the one edited and played.
+    virtual void SetCurrentVariation(int index) { (void)index; }
     virtual void FillAspectLists() {}
     virtual void FillDisplayAspectList() {}
     virtual void UpdateBackgroundColorButton() {}

@@ -11,6 +11,7 @@
 #include "document/model/KVDocumentStreams.h"
 #include "document/model/KVFileReplacement.h"
 #include "document/model/KVPresentationDocument.h"
+#include "presentation/model/KVPresentationLayoutList.h"
 #include "presentation/model/KVPresentationPlaybackPoint.h"
 #include "presentation/player/KVPresentationPlayback.h"
 #include "presentation/player/KVPresentationRenderer.h"
@@ -158,6 +159,11 @@ bool KVPresentationDocument::OpenDocument(const KVString& path)
         SyncPresentationWithTheme();
         m_stateFlags &= ~kThemeBuildChanged;
     }
+    // The variation the tour was saved with is the one edited and played.
+    ShowProgressText(*m_host, u"Preparing last variation...");
+    if (KVOPresentation* presentation = GetPresentation())
+        if (const int index = presentation->GetLayoutList()->GetIndexOf(presentation->GetPresentationLayout()); index >= 0)
+            m_host->SetCurrentVariation(index);
     m_host->ShowProgress(false, false);
     return true;
 }

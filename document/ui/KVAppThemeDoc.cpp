@@ -263,6 +263,18 @@ void KVAppThemeDoc::OnPathChanged(const KVString& path)
         app->AddToRecentFileList(path.ToUtf8());
 }
 
+void KVAppThemeDoc::SetUndoLists(const std::vector<KVString>& undoNames, const std::vector<KVString>& redoNames)
+{
+    if (KVAppMainFrame* frame = MainFrame(); frame && frame->GetActiveDocument() == this)
+        frame->SetUndoLists(undoNames, redoNames);
+}
+
+int KVAppThemeDoc::GetPickedUndoCount(bool redo) const
+{
+    KVAppMainFrame* frame = MainFrame();
+    return frame && frame->GetActiveDocument() == this ? frame->GetPickedUndoCount(redo) : -1;
+}
+
 void KVAppThemeDoc::ShowProgress(bool show, bool marquee)
 {
     if (KVAppMainFrame* frame = MainFrame())

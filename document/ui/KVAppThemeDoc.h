@@ -107,6 +107,9 @@ public:
     void OnModifiedChanged(bool modified) override;
     void OnPathChanged(const KVString& path) override;
     void ShowProgress(bool show, bool marquee) override;
+    // The main frame's Undo and Redo lists show this tour's steps while it is the open one.
+    void SetUndoLists(const std::vector<KVString>& undoNames, const std::vector<KVString>& redoNames) override;
+    int GetPickedUndoCount(bool redo) const override;
     void SetProgress(int percent, const KVString& text) override;
     void StepProgress(int otherwise) override;
 
@@ -174,7 +177,7 @@ public:
     KVPresentationLayout* AddVariation(const KVString& name);
     void DeleteVariation();
     int GetPresentationLayoutIndex() const;
-    void SetCurrentVariation(int index);
+    void SetCurrentVariation(int index) override;
     void UpdateLayoutPointPanes();
     void FillDisplayAspectList() override;
     void FillAspectLists() override;

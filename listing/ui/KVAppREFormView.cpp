@@ -6,8 +6,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QApplication>
+#include <optional>
+
+#include "app/KVAppMenuResource.h"
+#include "app/KVOstrandApp.h"
 
 namespace {
 
@@ -116,12 +121,27 @@ QWidget* KVAppREFormView::AddEdit(int control, EditKind kind, const KVAppREField
     }
     edit->setObjectName(QString::number(control));
     edit->setGeometry(DialogToPixels(rect));
+    // The program's "Edit" menu in place of the toolkit's: its commands are the form's.
+    edit->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(edit, &QWidget::customContextMenuRequested, this, [this, edit](const QPoint& at) {
+        edit->setFocus();
+        if (std::unique_ptr<QMenu> menu = BuildEditMenu())
+            menu->exec(edit->mapToGlobal(at));
+    });
     if (counted) {
         edit->installEventFilter(this);
         m_countedFields[edit] = control;
     }
     RegisterControl(control, edit);
     return edit;
+}
+
+std::unique_ptr<QMenu> KVAppREFormView::BuildEditMenu()
+{
+    const KVOstrandApp* app = KVOstrandApp::Get();
+    const uint16_t id = app ? app->GetContextMenu("Edit") : KVOstrandApp::kEditContextMenu;
+    const std::optional<KVAppMenuResource> resource = id ? KVAppMenuResource::Load(id) : std::nullopt;
+    return resource ? resource->BuildFor(*this, 0, this) : nullptr;
 }
 
 QLabel* KVAppREFormView::AddLabel(const QString& text, const KVAppREFields::DialogRect& rect, Qt::Alignment alignment)

@@ -5,12 +5,14 @@
 
 #include <QString>
 #include <map>
+#include <memory>
 
 #include "core/string/KVString.h"
 #include "listing/ui/KVAppREFieldTables.h"
 #include "platform/ui/View.h"
 
 class QLabel;
+class QMenu;
 class QGroupBox;
 
 class KVAppREFormView : public kvp::View {
@@ -34,6 +36,8 @@ public:
     static KVString FromQString(const QString& text);
     // Every CR LF pair as a single CR, as the presentation's records keep line breaks.
     static KVString CrLfToCr(const KVString& text);
+    // The registered "Edit" context menu, its commands sent to this form; null without one.
+    std::unique_ptr<QMenu> BuildEditMenu();
     // Dialog units of the forms' template font in pixels.
     static QRect DialogToPixels(const KVAppREFields::DialogRect& rect);
 

@@ -277,13 +277,10 @@ bool KVAppREPropertyInfoView::WriteLogin()
     bool stored = true;
     for (size_t i = 0; i < kLoginFields.size(); ++i) {
         const std::string_view key = kLoginFields[i].settingsKey;
-        if (m_login[i].IsEmpty()) {
-            // An emptied password is removed; a value that could not be read stays until the
-            // user types a new one, and the other login texts keep their stored values.
-            if (static_cast<int>(i) == kLoginPassword && !m_loginUnreadable[i])
-                data->GetPasswordKey().StorePassword(*settings, KVSettingNames::kCommonData, key, KVString());
+        // An emptied field keeps its stored value (a value that could not be read stays too,
+        // until the user types a new one).
+        if (m_login[i].IsEmpty())
             continue;
-        }
         if (data->GetPasswordKey().StorePassword(*settings, KVSettingNames::kCommonData, key, m_login[i]))
             m_loginUnreadable[i] = false;
         else

@@ -74,6 +74,8 @@ void CommandActions::UpdateAll()
 {
     for (auto& [id, action] : m_actions)
         Apply(*action, id);
+    if (m_idleHook)
+        m_idleHook();
 }
 
 void CommandActions::UpdateAtIdle()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -37,6 +38,8 @@ public:
     void UpdateAll();
     // Asks for UpdateAll at the next idle moment (after the pending events).
     void UpdateAtIdle();
+    // Runs after every UpdateAll: what the frame refreshes at idle besides command states.
+    void SetIdleHook(std::function<void()> hook) { m_idleHook = std::move(hook); }
 
 private:
     void Apply(QAction& action, uint32_t id);
@@ -45,6 +48,7 @@ private:
     QObject* m_owner;
     std::map<uint32_t, QAction*> m_actions;  // owned by m_owner
     QTimer* m_idle;                           // owned by m_owner
+    std::function<void()> m_idleHook;
 };
 
 } // namespace kvp

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/KVAppAccelerators.h"
+#include "app/KVAppKeyboardDialog.h"
+#include "tests/app/ribbon/RibbonFixture.h"
 #include "platform/ui/FrameWindow.h"
 
 namespace {
@@ -104,6 +106,38 @@ TEST(Accelerators, AKeyTypedInTheFrameReachesItsCommandOnce)
     f.edit->setFocus();
     QTest::keyClick(f.edit, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(f.routed, (std::vector<uint32_t>{57603}));
+}
+
+TEST(Accelerators, TheUsersOwnKeysFromTheCustomisationDialog)
+{
+    RibbonFixture ribbon;
+    AcceleratorFixture f;
+    KVAppKeyboardDialog dialog(ribbon.bar, f.accelerators, KVAppAccelerators::kMainTable);
+    EXPECT_EQ(dialog.GetCategoryNames().front(), QStringLiteral("All Commands"));
+    ASSERT_TRUE(dialog.SelectCommand(57603));
+    EXPECT_EQ(dialog.GetCurrentKeys(), QStringList{QKeySequence(Qt::CTRL | Qt::Key_S).toString(QKeySequence::NativeText)});
+
+    // Ctrl+K saves; Ctrl+S, taken away, runs nothing any more; Ctrl+C still copies.
+    dialog.Assign(QKeyCombination(Qt::ControlModifier, Qt::Key_K));
+    dialog.RemoveKey(1);
+    EXPECT_EQ(dialog.GetCurrentKeys().size(), 1);
+    EXPECT_TRUE(f.Press(f.canvas, Qt::Key_K, Qt::ControlModifier));
+    EXPECT_FALSE(f.Press(f.canvas, Qt::Key_S, Qt::ControlModifier));
+    EXPECT_TRUE(f.Press(f.canvas, Qt::Key_C, Qt::ControlModifier));
+    EXPECT_EQ(f.routed, (std::vector<uint32_t>{57603, 57634}));
+
+    // The keys are kept as text and read back; damaged parts are skipped.
+    const std::string stored = KVAppAccelerators::FormatUserKeys(f.accelerators.GetUserKeys());
+    EXPECT_EQ(stored, "57603=Ctrl+K;0=Ctrl+S");
+    const auto read = KVAppAccelerators::ParseUserKeys(stored + ";x=Ctrl+Q;57600=;57601=Ctrl+Nonsense");
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].command, 57603u);
+    EXPECT_EQ(read[0].key, Qt::Key_K);
+    EXPECT_EQ(read[1].command, 0u);
+
+    dialog.ResetAll();
+    EXPECT_TRUE(f.accelerators.GetUserKeys().empty());
+    EXPECT_TRUE(f.Press(f.canvas, Qt::Key_S, Qt::ControlModifier));
 }
 
 } // namespace

@@ -92,4 +92,45 @@ TEST(VisualManagerTest, TheDarkLookFillsWindowsWithTheFaceToTitleGradient)
     EXPECT_NEAR(qBlue(image.pixel(5, 99)), 0x60, 3);  // title colour 0x603018 at the bottom
 }
 
+TEST(VisualManagerTest, TheLooksWithPictureShowBitmap452BehindWindowsAndBars)
+{
+    const KVAppVisualManager withPicture(true);
+    const QImage& picture = withPicture.BackgroundPicture();
+    ASSERT_FALSE(picture.isNull()) << "the program carries the picture";
+    EXPECT_EQ(picture.size(), QSize(KVAppVisualManager::kBackBufferWidth, KVAppVisualManager::kBackBufferHeight));
+
+    // A pane 30 pixels into its frame shows the part of the picture behind it.
+    QWidget frame;
+    frame.resize(200, 200);
+    auto* pane = new QWidget(&frame);
+    pane->setGeometry(30, 40, 50, 50);
+    QImage painted(50, 50, QImage::Format_RGB32);
+    {
+        QPainter painter(&painted);
+        withPicture.FillBarBackground(painter, painted.rect(), *pane);
+    }
+    QImage windowFill(50, 50, QImage::Format_RGB32);
+    {
+        QPainter painter(&windowFill);
+        withPicture.FillWindowBackground(painter, windowFill.rect(), 0, false);
+    }
+    QImage plain(50, 50, QImage::Format_RGB32);
+    {
+        QPainter painter(&plain);
+        KVAppVisualManager(false).FillWindowBackground(painter, plain.rect(), 0, false);
+    }
+    // The window fill (no window known: the picture's corner) is the picture, lightened at its
+    // edge lines only; the plain look keeps its gradient.
+    EXPECT_EQ(windowFill.pixel(25, 25), picture.pixel(25, 25));
+    EXPECT_NE(windowFill, plain);
+    // The bar's overlay is translucent over the picture behind the pane, so the bar differs
+    // from the same fill at the picture's corner only where the picture does.
+    QImage corner(50, 50, QImage::Format_RGB32);
+    {
+        QPainter painter(&corner);
+        withPicture.FillBarBackground(painter, corner.rect(), frame);
+    }
+    EXPECT_EQ(painted == corner, picture.copy(30, 40, 50, 50) == picture.copy(0, 0, 50, 50));
+}
+
 } // namespace

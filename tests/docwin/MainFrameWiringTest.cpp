@@ -14,6 +14,8 @@
 #include "document/ui/KVAppThemeDoc.h"
 #include "document/ui/KVAppThemeFrame.h"
 #include "platform/ui/DocTemplate.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/ui/StandardMessageBox.h"
 #include "tests/docwin/DocWindowsFixture.h"
 
 namespace kvtest {
@@ -78,7 +80,11 @@ TEST(MainFrameWiringTest, ATourBecomingActiveAgainBindsItsPanesAndUndo)
     ASSERT_TRUE(tour->RouteCommand(33369));
     EXPECT_EQ(tour->GetDocument().GetUndoStack().GetGroupCount(), groups + 1);
 
+    // The changed tour is offered for saving before it closes; "No" closes it unsaved.
+    kvp::ModalAnswerer no([](QDialog&) { return kvp::kIdNo; });
     ASSERT_TRUE(main->RouteCommand(KVAppIds::kCloseFile));
+    EXPECT_EQ(no.GetCount(), 1);
+    EXPECT_EQ(app.GetDocTemplate()->GetDocuments().size(), 0u);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
     EXPECT_EQ(app.ExitInstance(), 0);

@@ -105,6 +105,41 @@ TEST_F(ActMapTest, HoverZonesAndCommandStates)
     }
 }
 
+TEST_F(ActMapTest, EveryHoverChangeRepaintsAtOnce)
+{
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    ASSERT_GE(Root()->GetChildCount(), 3);
+    m_map->HitTestActMap(Centre(m_map->StopRect(Root(), 1)));
+    QApplication::processEvents();
+    m_map->installEventFilter(&counter);
+    struct Case {
+        const char* where;
+        QPoint at;
+        bool repaint;
+    };
+    const Case cases[] = {
+        {"the same stop again", Centre(m_map->StopRect(Root(), 1)), false},
+        {"the next stop of the same act", Centre(m_map->StopRect(Root(), 2)), true},
+        {"the next-act zone", NextZone(Root()), true},
+        {"empty space", QPoint(2, 590), true},
+        {"empty space again", QPoint(3, 590), false},
+    };
+    for (const Case& c : cases) {
+        const int before = counter.paints;
+        m_map->HitTestActMap(c.at);
+        QApplication::processEvents();
+        EXPECT_EQ(counter.paints > before, c.repaint) << c.where;
+    }
+    m_map->removeEventFilter(&counter);
+}
+
 TEST_F(ActMapTest, InsertingAndRemovingActsAreOneUndoStepEach)
 {
     m_map->HitTestActMap(NextZone(Root()));

@@ -89,7 +89,7 @@ TEST(StageClipboardRecordTest, DamagedAndForeignRecordsReadAsNothing)
         EXPECT_EQ(read.m_text, KVString(u"kept")) << i;
     }
     EXPECT_FALSE(C::LoadElementLifetime(good).has_value());
-    EXPECT_EQ(C::SingleCarriageReturns(KVString(u"a\r\nb\rc\n\r\n")), KVString(u"a\rb\rc\n\r"));
+    EXPECT_EQ(C::SingleCarriageReturns(KVString(u"a\r\nb\rc\n\r\nd\n")), KVString(u"a\rb\rc\r\rd\r"));
 }
 
 class StageTextClipboardTest : public TextFieldTest {};
@@ -135,13 +135,18 @@ TEST_F(StageTextClipboardTest, CopiedRunsKeepTheirFormatsAndPlainTextGoesAlong)
     to.SetSelection(0, 7);
     ASSERT_TRUE(C::CopyTextSelection(to));
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->text(), QString("one\ntwo"));
+    // A Unix line end makes one break too.
+    QGuiApplication::clipboard()->setText(QString("A\nB"));
+    to.SetSelection(0, 7);
+    ASSERT_TRUE(C::PasteIntoField(to));
+    EXPECT_EQ(Get(to, KVRenderActionTextField::kText).GetStringPayload().ToUtf8(), KVString(u"A\rBxBOLD redy").ToUtf8());
 
     // A damaged record pastes nothing and leaves the field alone.
     auto mime = std::make_unique<QMimeData>();
     kvp::SetFormatData(*mime, C::kTextBlockFormat, kvp::Bytes{1, 0, 0, 0, 0xFF});
     QGuiApplication::clipboard()->setMimeData(mime.release());
     EXPECT_FALSE(C::PasteIntoField(to));
-    EXPECT_EQ(Get(to, KVRenderActionTextField::kText).GetStringPayload().ToUtf8(), KVString(u"one\rtwoxBOLD redy").ToUtf8());
+    EXPECT_EQ(Get(to, KVRenderActionTextField::kText).GetStringPayload().ToUtf8(), KVString(u"A\rBxBOLD redy").ToUtf8());
 }
 
 class StageActorClipboardTest : public StageTest {};

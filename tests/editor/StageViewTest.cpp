@@ -65,7 +65,8 @@ TEST_F(StageViewTest, LayoutTabsFollowTheToursLayouts)
     KVPOSITION pos = Tour().GetLayoutList()->GetHeadPosition();
     for (int i = 0; i < View().GetLayoutTabs()->currentIndex(); ++i)
         Tour().GetLayoutList()->GetNextLayout(pos);
-    EXPECT_EQ(Tour().GetLayoutList()->GetNextLayout(pos), Tour().GetCurrentLayout()) << "the current layout's tab is active";
+    EXPECT_EQ(Tour().GetLayoutList()->GetNextLayout(pos), Tour().GetPresentationLayout())
+        << "the current variation's tab is active";
 }
 
 TEST_F(StageViewTest, CentresTheStageUntilTheFramePlacesIt)

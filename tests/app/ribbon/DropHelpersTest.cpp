@@ -3,7 +3,9 @@
 
 #include <QApplication>
 #include <QDragEnterEvent>
+#include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 
 #include "app/ribbon/KVAppAssetListDropSource.h"
 #include "app/ribbon/KVAppDropWindow.h"
@@ -61,6 +63,51 @@ TEST(AssetDragSource, CursorsAndTheEndOfTheDrag)
     EXPECT_EQ(source.Step(false, Qt::LeftButton), Next::Continue);
     EXPECT_EQ(source.Step(false, Qt::LeftButton | Qt::RightButton), Next::Cancel);
     EXPECT_EQ(image, (std::vector<std::string>{"begin", "move", "end"}));
+}
+
+TEST(AssetDragSource, WhileTheDragRunsAnotherButtonOrEscapeCancelsItOnce)
+{
+    struct Case {
+        const char* what;
+        QEvent::Type type;
+        Qt::MouseButtons buttons;
+        int key;
+        bool cancels;
+    };
+    const Case cases[] = {
+        {"moving with the left button", QEvent::MouseMove, Qt::LeftButton, 0, false},
+        {"the right button pressed", QEvent::MouseButtonPress, Qt::LeftButton | Qt::RightButton, 0, true},
+        {"the middle button pressed", QEvent::MouseButtonPress, Qt::LeftButton | Qt::MiddleButton, 0, true},
+        {"Escape", QEvent::KeyPress, Qt::NoButton, Qt::Key_Escape, true},
+        {"another key", QEvent::KeyPress, Qt::NoButton, Qt::Key_A, false},
+    };
+    for (const Case& c : cases) {
+        KVAppAssetListDropSource source;
+        std::vector<std::string> image;
+        source.SetDragImage({[&] { image.push_back("begin"); }, [&] { image.push_back("move"); },
+                             [&] { image.push_back("end"); }});
+        source.OnBeginDrag();
+        int cancels = 0;
+        KVAppAssetListDropSource::Watcher watcher(source, [&] { ++cancels; });
+        QWidget window;
+        window.installEventFilter(&watcher);
+        for (int repeat = 0; repeat < 2; ++repeat) {
+            if (c.type == QEvent::KeyPress) {
+                QKeyEvent key(QEvent::KeyPress, c.key, Qt::NoModifier);
+                QApplication::sendEvent(&window, &key);
+            } else {
+                const QPointF at(5, 5);
+                const Qt::MouseButton button = c.buttons & Qt::RightButton    ? Qt::RightButton
+                                               : c.buttons & Qt::MiddleButton ? Qt::MiddleButton
+                                                                               : Qt::NoButton;
+                QMouseEvent mouse(c.type, at, at, button, c.buttons, Qt::NoModifier);
+                QApplication::sendEvent(&window, &mouse);
+            }
+        }
+        EXPECT_EQ(cancels, c.cancels ? 1 : 0) << c.what;
+        EXPECT_EQ(source.WasCancelled(), c.cancels) << c.what;
+        EXPECT_EQ(!image.empty() && image.back() == "end", c.cancels) << c.what << ": the drag image goes";
+    }
 }
 
 } // namespace

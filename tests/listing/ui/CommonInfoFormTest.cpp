@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QtTest/QTest>
 
@@ -109,6 +110,18 @@ TEST_F(CommonInfoFormTest, EditCommandsActOnTheFocusedField)
     undo.id = kEditUndo;
     form.RouteUpdate(undo);
     EXPECT_TRUE(undo.enabled.value_or(false));
+
+    // The fields' context menu is the program's "Edit" menu, whose commands are the form's.
+    std::unique_ptr<QMenu> menu = form.BuildEditMenu();
+    ASSERT_NE(menu, nullptr);
+    QStringList labels;
+    for (QAction* item : menu->actions())
+        labels << item->text();
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("Cu&t\tCtrl+X"), QStringLiteral("&Copy\tCtrl+C"),
+                                   QStringLiteral("&Paste\tCtrl+V")}));
+    site->selectAll();
+    menu->actions()[2]->trigger();
+    EXPECT_EQ(site->text(), QStringLiteral("https://example.org"));
 }
 
 } // namespace

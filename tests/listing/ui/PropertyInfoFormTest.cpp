@@ -15,7 +15,7 @@ using namespace KVAppREFields;
 
 class PropertyInfoFormTest : public kvtest::ListingFormTest {};
 
-TEST_F(PropertyInfoFormTest, TheLoginIsStoredEncryptedAndAnEmptiedPasswordIsRemoved)
+TEST_F(PropertyInfoFormTest, TheLoginIsStoredEncryptedAndEmptiedFieldsKeepTheStoredValues)
 {
     {
         KVAppREPropertyInfoView form;
@@ -39,8 +39,9 @@ TEST_F(PropertyInfoFormTest, TheLoginIsStoredEncryptedAndAnEmptiedPasswordIsRemo
     again.SetControlText(1080, KVString());
     again.SetControlText(1078, KVString());
     again.ApplyChanges();
-    EXPECT_TRUE(Stored("IDXPassword").IsEmpty()) << "emptying the password removes it";
-    EXPECT_FALSE(Stored("IDXUserName").IsEmpty()) << "an emptied user name keeps the stored one";
+    EXPECT_EQ(KVAppREPropertyInfoView().GetLoginText(kLoginPassword), KVString(u"s3cret pass"))
+        << "an emptied password keeps the stored one";
+    EXPECT_EQ(KVAppREPropertyInfoView().GetLoginText(kLoginUser), KVString(u"agent"));
     EXPECT_TRUE(m_messages.empty());
 }
 

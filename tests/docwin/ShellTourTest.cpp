@@ -1,0 +1,297 @@
+// The running program around an open tour: the variation tabs above the stage, the Undo and Redo
+// history lists, the titles that name the tour, the save prompt of Close File, a theme file
+// dropped on the frame, the text tools' background and colour entries, and closing while a print
+// preview is open.
+#include <QApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <fstream>
+
+#include "app/KVAppCommandIds.h"
+#include "app/KVAppMainFrame.h"
+#include "app/KVAppPrintPreviewView.h"
+#include "app/KVOstrandApp.h"
+#include "app/ribbon/KVAppRibbonBar.h"
+#include "app/ribbon/KVAppRibbonCaption.h"
+#include "app/ribbon/KVAppRibbonColorButton.h"
+#include "app/ribbon/KVAppRibbonUndoButton.h"
+#include "assets/product/KVOPresentation.h"
+#include "core/undo/KVUndoStack.h"
+#include "document/settings/KVThemeCatalog.h"
+#include "document/ui/KVAppThemeDoc.h"
+#include "document/ui/KVAppThemeFrame.h"
+#include "editor/KVAppThemeSampleView.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/ModalRunner.h"
+#include "platform/ui/StandardMessageBox.h"
+#include "presentation/model/KVPresentationLayout.h"
+#include "presentation/model/KVPresentationLayoutList.h"
+#include "presentation/player/KVPresentationRenderer.h"
+#include "script/textfield/KVRenderActionTextField.h"
+#include "tests/docwin/DocWindowsFixture.h"
+#include "tests/support/TempDir.h"
+
+namespace kvtest {
+namespace {
+
+constexpr uint32_t kAddAct = 33369;
+
+class ShellTourTest : public MainFrameTourTest {
+protected:
+    void SetUp() override
+    {
+        MainFrameTourTest::SetUp();
+        m_app.ScanThemeFolder(SampleThemeFile().parent_path());
+        ASSERT_FALSE(m_app.GetThemeCatalog().GetEntries().empty());
+        const KVThemeCatalogEntry& entry = m_app.GetThemeCatalog().GetEntries().front();
+        ASSERT_TRUE(m_tour->ApplyTheme(entry.filePath, entry.info.themeId));
+        m_main->GetCommands().UpdateAll();
+    }
+    KVOPresentation& Tour() { return *m_tour->GetDocument().GetPresentation(); }
+    int UndoGroups() { return m_tour->GetDocument().GetUndoStack().GetGroupCount(); }
+    KVAppRibbonUndoButton* UndoButton(uint32_t id)
+    {
+        return m_main->GetRibbonBar()->FindElement<KVAppRibbonUndoButton>(id, KVAppRibbonElement::Kind::UndoButton);
+    }
+    static void Drain()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(ShellTourTest, TheVariationTabSwitchesTheVariationEditedAndPlayed)
+{
+    m_tour->GetFrame()->SwitchMode(11);
+    Drain();
+    KVAppThemeSampleView* view = m_tour->GetStageView();
+    ASSERT_NE(view, nullptr);
+    QTabBar* tabs = view->GetLayoutTabs();
+    ASSERT_GE(tabs->count(), 2) << "the sample tour has variations";
+    const int before = m_tour->GetPresentationLayoutIndex();
+    EXPECT_EQ(tabs->currentIndex(), before) << "the active tab is the current variation";
+    const int chosen = before == 0 ? 1 : 0;
+    KVPOSITION pos = Tour().GetLayoutList()->FindIndex(chosen);
+    auto* layout = static_cast<KVPresentationLayout*>(Tour().GetLayoutList()->GetAt(pos));
+
+    tabs->setCurrentIndex(chosen);
+    Drain();
+    EXPECT_EQ(m_tour->GetPresentationLayoutIndex(), chosen);
+    EXPECT_EQ(Tour().GetPresentationLayout(), layout);
+    EXPECT_EQ(Tour().GetCurrentLayout(), layout) << "the stage shows a stop of the chosen variation";
+    EXPECT_EQ(view->GetLayoutTabs()->currentIndex(), chosen);
+}
+
+TEST_F(ShellTourTest, PickingThreeStepsFromTheUndoListUndoesThemTogether)
+{
+    KVAppRibbonUndoButton* undo = UndoButton(KVAppIds::kEditUndo);
+    KVAppRibbonUndoButton* redo = UndoButton(KVAppIds::kEditRedo);
+    ASSERT_NE(undo, nullptr);
+    ASSERT_NE(redo, nullptr);
+    const int start = UndoGroups();
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(m_main->RouteCommand(kAddAct));
+    ASSERT_EQ(UndoGroups(), start + 4);
+    ASSERT_EQ(undo->GetActions().size(), start + 4);
+    KVPOSITION pos = nullptr;
+    const QString newest = QString::fromStdString(m_tour->GetDocument().GetUndoStack().FindNextGroup(pos)->ToUtf8());
+    EXPECT_EQ(undo->GetActions().front(), newest);
+    EXPECT_EQ(undo->GetToolTip(), QStringLiteral("Undo ") + newest) << "the tooltip names the step";
+    EXPECT_TRUE(redo->GetActions().isEmpty());
+
+    m_main->GetCommands().UpdateAll();
+    QMenu* list = undo->OpenList(QPoint(10, 10));
+    ASSERT_NE(list, nullptr);
+    auto* rows = list->findChild<QListWidget*>();
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->count(), start + 4);
+    Q_EMIT rows->itemClicked(rows->item(2));
+    EXPECT_EQ(UndoGroups(), start + 1) << "three steps went at once";
+    EXPECT_EQ(redo->GetActions().size(), 3);
+    EXPECT_EQ(undo->GetActionNumber(), -1) << "the pick lasts only while its command runs";
+
+    // The button itself undoes one step.
+    m_main->GetCommands().UpdateAll();
+    undo->SendCommand();
+    EXPECT_EQ(UndoGroups(), start);
+}
+
+TEST_F(ShellTourTest, TitlesNameTheTourAndMarkUnsavedChanges)
+{
+    m_tour->GetDocument().SetModifiedFlag(false);
+    m_main->GetCommands().UpdateAll();
+    const int page = m_main->GetTabs().indexOf(m_app.GetDocumentFrame());
+    ASSERT_GE(page, 0);
+    EXPECT_EQ(m_main->windowTitle(), QStringLiteral("Ostrand Walk - Untitled"));
+    EXPECT_EQ(m_main->GetTabs().tabText(page), QStringLiteral("Untitled")) << "an unsaved tour's tab has a name";
+    ASSERT_NE(m_main->GetRibbonCaption(), nullptr);
+    EXPECT_EQ(m_main->GetRibbonCaption()->GetTitle(), KVString(u"[Untitled]"));
+
+    ASSERT_TRUE(m_main->RouteCommand(kAddAct));
+    m_main->GetCommands().UpdateAll();
+    EXPECT_EQ(m_main->windowTitle(), QStringLiteral("Ostrand Walk - Untitled*"));
+    EXPECT_EQ(m_main->GetTabs().tabText(page), QStringLiteral("Untitled*"));
+
+    m_tour->SetPathName("/tours/Harbour Walk.kvos");
+    m_tour->GetDocument().SetModifiedFlag(false);
+    m_main->GetCommands().UpdateAll();
+    EXPECT_EQ(m_main->windowTitle(), QStringLiteral("Ostrand Walk - Harbour Walk.kvos"));
+    EXPECT_EQ(m_main->GetTabs().tabText(page), QStringLiteral("Harbour Walk.kvos"));
+    EXPECT_EQ(m_main->GetRibbonCaption()->GetTitle(), KVString(u"[Harbour Walk.kvos]"));
+    m_tour->SetPathName(std::string());
+}
+
+TEST_F(ShellTourTest, CloseFileAsksFirstAndCancelKeepsTheTour)
+{
+    ASSERT_TRUE(m_main->RouteCommand(kAddAct));
+    ASSERT_TRUE(m_tour->IsModified());
+    {
+        kvp::ModalAnswerer cancel([](QDialog&) { return kvp::kIdCancel; });
+        ASSERT_TRUE(m_main->RouteCommand(KVAppIds::kCloseFile));
+        EXPECT_EQ(cancel.GetCount(), 1);
+    }
+    Drain();
+    EXPECT_EQ(m_main->GetActiveDocument(), m_tour) << "nothing was closed";
+    EXPECT_TRUE(m_tour->IsModified());
+    EXPECT_NE(m_app.GetDocumentFrame(), nullptr);
+
+    kvp::ModalAnswerer no([](QDialog&) { return kvp::kIdNo; });
+    m_tour = nullptr;
+    ASSERT_TRUE(m_main->RouteCommand(KVAppThemeFrame::kCloseTour));
+    Drain();
+    EXPECT_EQ(no.GetCount(), 1);
+    EXPECT_EQ(m_app.GetDocTemplate()->GetDocuments().size(), 0u);
+    EXPECT_EQ(m_main->windowTitle(), QStringLiteral("Ostrand Walk"));
+}
+
+TEST_F(ShellTourTest, AThemeFileDroppedOnTheFrameMakesANewTourOnThatTheme)
+{
+    // A damaged theme file: a message, and the open tour keeps everything, its undo included.
+    TempDir folder;
+    const std::filesystem::path broken = folder / "Broken.KVOT";
+    std::ofstream(broken) << "not a theme";
+    {
+        kvp::ModalAnswerer ok([](QDialog&) { return kvp::kIdOk; });
+        m_main->DropFiles({broken.string()});
+        EXPECT_EQ(ok.GetCount(), 1);
+    }
+    ASSERT_EQ(m_main->GetActiveDocument(), m_tour);
+    const int groups = UndoGroups();
+    ASSERT_TRUE(m_main->RouteCommand(kAddAct));
+    EXPECT_EQ(UndoGroups(), groups + 1) << "the tour's undo stacks are still bound";
+
+    // The theme itself: the changed tour is offered for saving, then a tour on the theme opens.
+    kvp::ModalAnswerer no([](QDialog&) { return kvp::kIdNo; });
+    m_main->DropFiles({SampleThemeFile().string()});
+    m_tour = nullptr;
+    Drain();
+    EXPECT_EQ(no.GetCount(), 1);
+    auto* fresh = dynamic_cast<KVAppThemeDoc*>(m_main->GetActiveDocument());
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh->GetDocument().GetTheme(), nullptr) << "the new tour is bound to the dropped theme";
+    EXPECT_EQ(m_app.GetDocTemplate()->GetDocuments().size(), 1u);
+    m_tour = fresh;
+}
+
+TEST_F(ShellTourTest, TheTextToolsBackgroundBorderAndColourEntries)
+{
+    m_tour->GetFrame()->SwitchMode(11);
+    Drain();
+    KVAppThemeSampleView* view = m_tour->GetStageView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->isVisible());
+    KVRenderActionMovieClip* root = view->GetRenderer()->GetLevelClip(0);
+    ASSERT_NE(root, nullptr);
+    KVRenderActionTextField* field = CreateTextFieldInClip(*root, KVString(u"mEdited"), 9000, 10, 10, 300, 60);
+    ASSERT_NE(field, nullptr);
+    field->WriteProperty(KVRenderActionTextField::kText, KVRenderActionObject(KVString(u"Harbour walk")));
+    view->GetTextFormatState().BeginEditing(field, 36);
+    m_main->ShowContextCategory(359, true);
+    m_main->GetCommands().UpdateAll();
+    KVAppRibbonBar& bar = *m_main->GetRibbonBar();
+    using Kind = KVAppRibbonElement::Kind;
+    auto* background = bar.FindElement<KVAppRibbonColorButton>(32941, Kind::ColorButton);
+    auto* border = bar.FindElement<KVAppRibbonColorButton>(32917, Kind::ColorButton);
+    auto* colour = bar.FindElement<KVAppRibbonColorButton>(32789, Kind::ColorButton);
+    ASSERT_TRUE(background && border && colour);
+    using Property = KVRenderActionTextField::Property;
+    auto flag = [field](Property property) {
+        KVRenderActionObject value;
+        field->ReadProperty(property, value);
+        return value.ToBoolean(8);
+    };
+    auto number = [field](Property property) {
+        KVRenderActionObject value;
+        field->ReadProperty(property, value);
+        return static_cast<int64_t>(value.ToNumber(8));
+    };
+
+    background->ChooseColor(KVAppRibbonColorButton::ToColorRef(0x1F497D));
+    ASSERT_TRUE(flag(KVRenderActionTextField::kBackground));
+    EXPECT_EQ(number(KVRenderActionTextField::kBackgroundColor), 0x1F497D);
+    background->ChooseAutomatic();
+    EXPECT_FALSE(flag(KVRenderActionTextField::kBackground)) << "No Background switches it off";
+    EXPECT_EQ(number(KVRenderActionTextField::kBackgroundColor), 0x1F497D) << "its colour is kept";
+
+    border->ChooseColor(KVAppRibbonColorButton::ToColorRef(0xC0504D));
+    ASSERT_TRUE(flag(KVRenderActionTextField::kBorder));
+    border->ChooseAutomatic();
+    EXPECT_FALSE(flag(KVRenderActionTextField::kBorder)) << "No Border switches it off";
+
+    // Automatic text is black, not white.
+    field->SetSelection(0, 7);
+    view->GetTextFormatState().UpdateCurrentTextFormat();
+    m_main->GetCommands().UpdateAll();
+    colour->ChooseAutomatic();
+    KVActionRef format = field->GetTextFormat(2, 3);
+    EXPECT_EQ(static_cast<KVRenderActionTextFormat*>(format.get())->Get(KVRenderActionTextFormat::Property::kColor)
+                  .Dereference()
+                  ->ToNumber(8),
+              0);
+
+    // The line spacings of the Line Spacing button send their commands.
+    auto* spacing = bar.FindElement<KVAppRibbonButton>(32928, Kind::Button);
+    ASSERT_NE(spacing, nullptr);
+    ASSERT_NE(spacing->GetMenu(), nullptr);
+    std::vector<uint32_t> ids;
+    for (QAction* item : spacing->GetMenu()->actions())
+        ids.push_back(item->data().toUInt());
+    EXPECT_EQ(ids, (std::vector<uint32_t>{33688, 33698, 33690, 33692, 33693, 33694, 33699, 33700, 33701, 33356,
+                                          33351, 33352, 33355, 33354, 33357}));
+    spacing->GetMenu()->actions()[12]->trigger();  // "2.0"
+    format = field->GetTextFormat(2, 3);
+    EXPECT_EQ(static_cast<KVRenderActionTextFormat*>(format.get())->Get(KVRenderActionTextFormat::Property::kLeading)
+                  .Dereference()
+                  ->ToNumber(8),
+              static_cast<KVRenderActionTextFormat*>(format.get())->Get(KVRenderActionTextFormat::Property::kSize)
+                  .Dereference()
+                  ->ToNumber(8));
+    view->GetTextFormatState().ClearTextEditState();
+}
+
+class OnePage : public KVAppPrintSource {
+public:
+    int BeginPrinting(QPrinter&) override { return 1; }
+    void PrintPage(int, QPainter& painter, bool) override { painter.drawText(10, 10, QStringLiteral("page")); }
+    void EndPrinting() override {}
+};
+
+TEST_F(ShellTourTest, ClosingTheProgramWithAPreviewOpenClosesOnlyThePreview)
+{
+    auto* frame = dynamic_cast<kvp::FrameWindow*>(m_app.GetDocumentFrame());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(KVAppPrintPreviewView::StartPrintPreview(*frame, std::make_unique<OnePage>()));
+    ASSERT_EQ(KVAppPrintPreviewView::GetOpenCount(), 1);
+    m_main->show();
+    EXPECT_FALSE(m_main->close()) << "the program stays";
+    Drain();
+    EXPECT_EQ(KVAppPrintPreviewView::GetOpenCount(), 0);
+    EXPECT_TRUE(m_main->isVisible());
+    EXPECT_EQ(m_main->GetActiveDocument(), m_tour);
+}
+
+} // namespace
+} // namespace kvtest
