@@ -949,6 +949,10 @@ def check_published(swf, html, viewer):
     with open(html, encoding="utf-8", errors="replace") as f:
         if reference not in f.read():
             raise AssertionError(f"{html} does not embed {reference}")
+    # The web player the page loads, with its licence texts, from the folder beside it.
+    for name in ("ruffle.js", "LICENSE_MIT", "LICENSE_APACHE"):
+        if not os.path.isfile(os.path.join(os.path.dirname(html), "webplayer", name)):
+            raise AssertionError(f"webplayer/{name} is missing beside {html}")
     with open(viewer, "rb") as f:
         data = f.read()
     if not data.startswith(VIEWER_FILE_START):
