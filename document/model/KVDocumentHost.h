@@ -20,7 +20,7 @@ public:
     static constexpr int kIdYes = 6;
     static constexpr int kIdNo = 7;
     enum class Buttons { Ok, YesNo };
-    enum class Icon { Information, Warning, Exclamation };
+    enum class Icon { Information, Warning, Exclamation, Stop };
 
     virtual ~KVDocumentHost() = default;
 
@@ -33,6 +33,13 @@ public:
     }
     // An optional message owning one warning bit (shown only while the bit is set).
     virtual void ShowOptionalMessage(uint32_t textId, uint32_t warningBit) { (void)textId, (void)warningBit; }
+    // An optional Yes/No question owning one warning bit; while the bit is off it is not asked
+    // and counts as Yes. Without windows: Yes.
+    virtual int AskOptionalQuestion(uint32_t warningBit, const KVString& text)
+    {
+        (void)warningBit, (void)text;
+        return kIdYes;
+    }
     // The save dialog of "Save As" and "Save a Copy": the chosen path, nothing when cancelled.
     virtual std::optional<KVString> PromptSavePath(const KVString& suggestedPath, bool replace)
     {

@@ -119,6 +119,9 @@ void KVPresentationDocument::AdoptTheme(KVOAssetTheme* theme)
     theme->EnableUndo();
     m_theme.reset(theme);
     theme->SetProgressCallback(&KVPresentationDocument::ReportThemeProgress, this);
+    theme->SetImportQuestion([this](uint32_t warningBit, const KVString& text) {
+        return m_host->AskOptionalQuestion(warningBit, text) != KVDocumentHost::kIdNo;
+    });
 }
 
 void KVPresentationDocument::AdoptPresentationAsset(KVOAssetPresentation* asset)
@@ -149,6 +152,7 @@ void KVPresentationDocument::DeleteContents()
     if (m_theme) {
         m_theme->NotifyDesignMarker(nullptr);
         m_theme->SetProgressCallback(nullptr, nullptr);
+        m_theme->SetImportQuestion(nullptr);
         m_theme->SetPresentationAsset(nullptr);
     }
     // The tour's media goes first: its assets still report to the theme while they are freed.

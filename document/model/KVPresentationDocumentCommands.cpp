@@ -132,8 +132,9 @@ bool KVPresentationDocument::RemoveAssetSource(KVOAssetSource* source)
         return false;
     KVString message;
     const bool removed = m_theme->RemoveSource(source, &message);
+    // Another source still relies on it: refused, with the stop icon.
     if (!message.IsEmpty())
-        m_host->ShowMessage(message, KVDocumentHost::Buttons::Ok, KVDocumentHost::Icon::Exclamation);
+        m_host->ShowMessage(message, KVDocumentHost::Buttons::Ok, KVDocumentHost::Icon::Stop);
     return removed;
 }
 
@@ -144,7 +145,7 @@ int KVPresentationDocument::RemoveAssetSources(const std::vector<KVOAssetSource*
     KVString message;
     const int removed = m_theme->RemoveSources(sources, &message);
     if (!message.IsEmpty())
-        m_host->ShowMessage(message, KVDocumentHost::Buttons::Ok, KVDocumentHost::Icon::Exclamation);
+        m_host->ShowMessage(message, KVDocumentHost::Buttons::Ok, KVDocumentHost::Icon::Stop);
     return removed;
 }
 

@@ -1,6 +1,7 @@
 // Opening and saving a tour file: recovery of auto-saved streams on open, saving through a file
 // written beside the old one, Save As and Save a Copy, and the messages of failed opens and saves.
 #include <filesystem>
+#include <optional>
 
 #include "assets/product/KVOPresentation.h"
 #include "assets/theme/KVOAssetTheme.h"
@@ -259,13 +260,19 @@ bool KVPresentationDocument::DoSave(const KVString* path, bool replace)
     const bool renamed = !(newName == m_path);
     if (renamed && m_theme)
         m_theme->RebaseSourcePaths(ToStoredPath(newName.ToUtf8()));
-    if (replace && !path && m_presentation)
+    // A "Save As" copy is a new tour; a failed one leaves the tour the one it was.
+    std::optional<KVUniqueID> previousId;
+    if (replace && !path && m_presentation) {
+        previousId = m_presentation->GetID();
         m_presentation->GenerateID();
+    }
 
     if (!SaveDocument(newName)) {
         // Nothing was written over the chosen file, so nothing is removed either.
         if (renamed && m_theme)
             m_theme->RebaseSourcePaths(ToStoredPath(m_path.ToUtf8()));
+        if (previousId && m_presentation)
+            m_presentation->SetID(*previousId);
         return false;
     }
     if (replace)

@@ -13,6 +13,7 @@
 #include "document/ui/KVAppThemeDoc.h"
 #include "panes/KVAppIntegratedToolBar.h"
 #include "player/display/KVRenderActionDisplayObject.h"
+#include "presentation/player/KVActorScript.h"
 #include "presentation/player/KVPresentationRenderer.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
@@ -112,13 +113,11 @@ bool KVAppThemeAssetPreviewWindow::RunSequenceAction(const KVString& name)
     if (!actor || !m_renderer || !HasActorFunction(name))
         return false;
     KVActionRuntime& runtime = m_renderer->GetRuntime();
-    KVActionRef variables = runtime.NewObject();
-    variables->SetMember(KVString(u"__KVActionID__"), KVRenderActionObject(-1), 0);
-    variables->SetMember(KVString(u"__KVActionName__"), KVRenderActionObject(name), 0);
+    // The same analysis marker the asset model hands an actor; it names the action that ran.
+    const KVRenderActionObject marker = KVActorScript::MakeAnalysisMarker(runtime, name);
     // The action reports its end through the actor's sequence callback, which may come at once.
     m_state |= kActionRunning;
-    runtime.CallMethodByName(*actor, name, {KVRenderActionObject::Reference(variables.get()), KVRenderActionObject(false)},
-                             nullptr);
+    runtime.CallMethodByName(*actor, name, {marker, KVRenderActionObject(false)}, nullptr);
     StartFrameTimer(true);
     update();
     return true;

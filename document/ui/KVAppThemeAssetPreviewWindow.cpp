@@ -96,6 +96,8 @@ void KVAppThemeAssetPreviewWindow::SetAsset(KVOAssetTheme* theme)
     m_renderer->Pause();
     m_renderer->LoadThemeMovie(0, theme->GetDictionary(), 0x1E00, false);
     m_renderer->Tick(PreviewHostTime(), true);
+    // The preview shows assets as a playing tour would: the theme's links and sounds work.
+    m_renderer->SetPlayingFlag(true);
     // The theme's actors report the end of a sequence action to this window.
     m_renderer->SetSequenceObserver([this](KVRenderActionMovieClip*, const KVRenderActionObject& variables) {
         KVRenderActionObject* object = const_cast<KVRenderActionObject*>(variables.Dereference());

@@ -1,6 +1,7 @@
 // The framework document of a tour and the windows' side of its presentation document.
 #include "document/ui/KVAppThemeDoc.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QTabWidget>
 #include <QString>
@@ -10,6 +11,9 @@
 #include "app/KVAppMessageBox.h"
 #include "app/KVAppWarnings.h"
 #include "app/KVOstrandApp.h"
+#include "app/ribbon/KVAppDialogAddFont.h"
+#include "assets/theme/KVOAssetTheme.h"
+#include "core/fonts/KVFontFamilyList.h"
 #include "document/publish/KVPublishCommands.h"
 #include "document/publish/ui/KVAppPublishHost.h"
 #include "document/ui/KVAppStagePrintSource.h"
@@ -17,9 +21,11 @@
 #include "document/ui/KVAppThemeView.h"
 #include "document/ui/KVAppVelquistWindow.h"
 #include "platform/ui/DocTemplate.h"
+#include "platform/ui/ModalRunner.h"
 #include "platform/ui/PrivateMessage.h"
 #include "platform/ui/ShellOpen.h"
 #include "panes/KVAppDocumentPanes.h"
+#include "swf/tags/KVRenderFontDef.h"
 
 namespace {
 
@@ -32,6 +38,7 @@ uint32_t IconWord(KVDocumentHost::Icon icon)
     case KVDocumentHost::Icon::Information: return KVAppMessageBox::kIconAsterisk;
     case KVDocumentHost::Icon::Warning: return KVAppMessageBox::kIconExclamation;
     case KVDocumentHost::Icon::Exclamation: return KVAppMessageBox::kIconExclamation;
+    case KVDocumentHost::Icon::Stop: return KVAppMessageBox::kIconHand;
     }
     return KVAppMessageBox::kIconNone;
 }
@@ -93,6 +100,7 @@ void KVAppThemeDoc::RegisterCommands()
     OnUpdate(kEditRedo, [this](kvp::CommandUI& state) { state.Enable(m_document.CanRedo()); });
     OnCommand(kImportThemeAsset, [this](uint32_t) { m_document.ImportAssets(0, false); });
     OnCommand(kImportMediaAsset, [this](uint32_t) { m_document.ImportAssets(1, false); });
+    OnCommand(kAddThemeFont, [this](uint32_t) { OnAddThemeFont(); });
     OnCommand(33715, [this](uint32_t) { OnAutoSaveInterval(); });
     RegisterEditingCommands();
     RegisterAspectCommands();
@@ -103,6 +111,22 @@ void KVAppThemeDoc::RegisterCommands()
     KVAppStagePrintSource::RegisterCommands(*this);
     for (uint32_t command : {kPublishViewer, kPublishProjector, kPublishFlash, kPublishVelquist})
         OnCommand(command, [this](uint32_t id) { OnPublish(id); });
+}
+
+void KVAppThemeDoc::OnAddThemeFont()
+{
+    KVOAssetTheme* theme = m_document.GetTheme();
+    if (!theme)
+        return;
+    KVAppDialogAddFont dialog(GetFontFamilyRegistry(), &theme->GetFontFamilies(), MainFrame());
+    if (kvp::RunModal(dialog) != QDialog::Accepted)
+        return;
+    const KVFont* face = dialog.GetChosenFace();
+    const KVRef<KVRenderFontDef> font(dialog.GetChosenFont());
+    if (!face || !font)
+        return;
+    // The theme builds its own definition of the face, under the name the sample's font has.
+    m_document.AddThemeFont(font->GetFontName(), *face);
 }
 
 namespace {
@@ -212,6 +236,20 @@ void KVAppThemeDoc::ShowOptionalMessage(uint32_t textId, uint32_t warningBit)
     if (KVOstrandApp* app = KVOstrandApp::Get())
         ShowWarningMessageById(textId, app->GetWarningFlags(), warningBit, kWarningCaption, KVAppMessageBox::kOk,
                                KVAppMessageBox::kIconAsterisk);
+}
+
+int KVAppThemeDoc::AskOptionalQuestion(uint32_t warningBit, const KVString& text)
+{
+    KVOstrandApp* app = KVOstrandApp::Get();
+    const int answer = app ? ShowWarningMessage(warningBit, app->GetWarningFlags(), text.ToUtf8(), kWarningCaption,
+                                                KVAppMessageBox::kYesNo, KVAppMessageBox::kIconExclamation)
+                           : -1;
+    if (answer >= 0)
+        return answer;
+    // Switched off: the question counts as answered Yes; the clash question still beeps.
+    if (warningBit == KVWarningFlags::kDuplicateAssetNames)
+        QApplication::beep();
+    return kIdYes;
 }
 
 std::optional<KVString> KVAppThemeDoc::PromptSavePath(const KVString& suggestedPath, bool replace)

@@ -67,6 +67,7 @@ public:
     static constexpr uint32_t kEditRedo = 57644;
     static constexpr uint32_t kImportThemeAsset = 33244;
     static constexpr uint32_t kImportMediaAsset = 33665;
+    static constexpr uint32_t kAddThemeFont = 33245;
     static constexpr uint32_t kPublishViewer = 33332;
     static constexpr uint32_t kPublishProjector = 33334;
     static constexpr uint32_t kPublishFlash = 33341;
@@ -101,6 +102,7 @@ public:
     // ---- windows' side of the document ----
     int ShowMessage(const KVString& text, Buttons buttons, Icon icon) override;
     void ShowOptionalMessage(uint32_t textId, uint32_t warningBit) override;
+    int AskOptionalQuestion(uint32_t warningBit, const KVString& text) override;
     std::optional<KVString> PromptSavePath(const KVString& suggestedPath, bool replace) override;
     std::vector<KVString> PromptImportFiles() override;
     void OpenWebAddress(const KVString& url) override;
@@ -130,6 +132,8 @@ public:
     // The ribbon's "Auto Save Interval" edit: its text stored as the setting (whole minutes, 1 to
     // 10), and the setting shown in it.
     void OnAutoSaveInterval();
+    // The add-font dialog over the installed families; the face chosen joins the theme's fonts.
+    void OnAddThemeFont();
     void ShowAutoSaveInterval();
     void SetSceneIndicator(uint32_t index, const KVString& text) override;
     void MarkThemeCard() override;

@@ -424,14 +424,24 @@ void KVAppThemeDoc::SetCurrentVariation(int index)
     m_document.ApplyStageSize(false);
     UpdateBackgroundColorButton();
     UpdateSceneNameEdit();
+    KVPresentationRenderer* renderer = m_document.GetRenderer();
     if (!presentation->PlaybackShowsLayoutPoint()) {
+        if (renderer)
+            renderer->SetMediaPrefix(KVString());
         presentation->InvalidateSnapshots(-1, true);
         UpdateActorSnapshots(-1);
-    } else if (HasStageView()) {
-        StopPlayback();
-        const int mode = presentation->GetWorkspaceMode();
-        if (mode == 11 || mode == 12)
-            PlayFromBeginning();
+    } else {
+        if (renderer)
+            renderer->SetMediaPrefix(theme->GetDefaultMediaPrefix());
+        if (HasStageView()) {
+            StopPlayback();
+            const int mode = presentation->GetWorkspaceMode();
+            if (mode == 11 || mode == 12)
+                PlayFromBeginning();
+            // Editing starts on the current point's first actor.
+            if (mode == 11)
+                SelectAction(presentation->FindPointAction(-1, KVString(u"KVAddActor"), true));
+        }
     }
     UpdateLayoutPointPanes();
     m_document.UpdateSceneIndicator();

@@ -242,8 +242,9 @@ void KVAppThemeDoc::OnUploadForSharing()
         return;
     }
     if (dictionary->HasEmbeddedSWF()) {
+        // A question, not an error: the user may go on without the embedded movies.
         KVAppMessageBox box(KVAppMessageBox::kYesNo, MainFrame(), KVString::FromTable(kEmbeddedMoviesText).ToUtf8(),
-                            KVString::FromTable(kErrorCaption).ToUtf8(), KVAppMessageBox::kIconExclamation, false);
+                            KVString::FromTable(kWarningCaption).ToUtf8(), KVAppMessageBox::kIconExclamation, false);
         if (AnsweredNo(box.DoModal()))
             return;
     }

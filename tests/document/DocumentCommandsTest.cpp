@@ -8,10 +8,16 @@
 #include "assets/base/KVOAssetList.h"
 #include "assets/product/KVOPresentation.h"
 #include "assets/theme/KVOAssetPresentation.h"
+#include "assets/sources/KVOAssetSource.h"
 #include "assets/theme/KVOAssetTheme.h"
 #include "core/pixels/KVMemoryDIB.h"
 #include "core/undo/KVUndoManager.h"
 #include "presentation/model/KVPresentationLayoutList.h"
+#include "swf/io/KVRenderSWFFilter.h"
+#include "swf/model/KVRenderDictionary.h"
+#include "swf/model/KVRenderFrame.h"
+#include "swf/model/KVRenderSpriteDef.h"
+#include "swf/tags/KVRenderPlaceObject.h"
 #include "tests/document/DocumentTestSupport.h"
 
 namespace {
@@ -60,6 +66,62 @@ TEST_F(DocumentCommandsTest, DroppedFilesImportUnderOneGroupAndNoneLeaveNoEntry)
     EXPECT_EQ(sources->GetChildren().GetCount(), 0) << "one undo step takes both pictures back";
     EXPECT_EQ(document->GetUndoStack().GetGroupCount(), groups);
     EXPECT_EQ(document->GetPresentation()->GetLayoutList()->GetCount(), variations);
+}
+
+// A movie of one exported symbol, "Badge".
+void WriteBadgeMovie(const std::filesystem::path& file)
+{
+    KVRef<KVRenderDictionary> movie(new KVRenderDictionary());
+    movie->EnableUndo();
+    auto* root = new KVRenderSpriteDef(KVRenderDictionary::kRootId, 1, movie.get());
+    root->EnableUndo();
+    movie->SetAt(KVRenderDictionary::kRootId, root);
+    auto* badge = new KVRenderSpriteDef(1, 1, movie.get());
+    badge->EnableUndo();
+    movie->SetAt(1, badge);
+    movie->SetName(KVString(u"Badge"), 1);
+    // Placed on the main timeline, so that the file carries it.
+    auto* place = new KVRenderPlaceObject(1, 1, KVRenderMatrix());
+    place->EnableUndo();
+    root->GetFrame(0)->AddTag(place);
+    KVRenderSWFFilter writer;
+    writer.SaveFile(KVString::FromUtf8(file.string()), movie.get(), 0xFFFFFFFF, KVRect(0, 0, 2000, 2000), 30 * 256,
+                    false, false);
+    ASSERT_TRUE(std::filesystem::exists(file));
+}
+
+// A second movie bringing names the theme has asks first; No leaves it out. A source that another
+// still relies on is refused with the stop icon.
+TEST_F(DocumentCommandsTest, ClashingNamesAskFirstAndADependedOnSourceStays)
+{
+    for (const int answer : {KVDocumentHost::kIdNo, KVDocumentHost::kIdYes}) {
+        m_host.questions.clear();
+        m_host.messages.clear();
+        m_host.questionAnswer = answer;
+        std::unique_ptr<KVPresentationDocument> document = NewTour();
+        WriteBadgeMovie(m_folder / "first.swf");
+        WriteBadgeMovie(m_folder / "second.swf");
+        ASSERT_TRUE(document->ImportAssetFile(PathOf(m_folder / "first.swf"), 1, false));
+        EXPECT_TRUE(m_host.questions.empty()) << "nothing clashes yet";
+        const bool yes = answer == KVDocumentHost::kIdYes;
+        EXPECT_EQ(document->ImportAssetFile(PathOf(m_folder / "second.swf"), 1, false), yes);
+        ASSERT_FALSE(m_host.questions.empty());
+        EXPECT_EQ(m_host.questions.front().first, 0x80u);
+        EXPECT_NE(m_host.questions.front().second.find("Duplicate asset names"), std::string::npos);
+        EXPECT_NE(m_host.questions.front().second.find("second.swf"), std::string::npos);
+        KVOAsset* sources = document->GetPresentationAsset()->GetSourceFolder();
+        ASSERT_NE(sources, nullptr);
+        EXPECT_EQ(sources->GetChildren().GetCount(), yes ? 2 : 1);
+        EXPECT_NE(document->GetTheme()->GetDictionary()->LookupName(KVString(u"Badge")), nullptr);
+        if (!yes)
+            continue;
+        auto* first = dynamic_cast<KVOAssetSource*>(sources->FindDescendant(u"first.swf"));
+        ASSERT_NE(first, nullptr);
+        EXPECT_FALSE(document->RemoveAssetSource(first));
+        ASSERT_EQ(m_host.messages.size(), 1u);
+        EXPECT_NE(m_host.messages.front().text.find("cannot be removed at this time"), std::string::npos);
+        EXPECT_EQ(m_host.messages.front().icon, KVDocumentHost::Icon::Stop);
+    }
 }
 
 TEST_F(DocumentCommandsTest, PickedUndoStepsRunWithTheirProgress)

@@ -339,6 +339,13 @@ TEST_F(DocumentFileTest, SaveAsMakesANewTourWhileSaveAndSaveACopyKeepItsIdentity
 
     m_host.savePath.reset();
     EXPECT_FALSE(document->DoSave(nullptr, true)) << "a cancelled dialog saves nothing";
+
+    // A Save As that fails leaves the tour the one it was.
+    const KVUniqueID current = document->GetPresentation()->GetID();
+    m_host.savePath = PathOf(m_folder / "missing" / "failed.kvos");
+    EXPECT_FALSE(document->DoSave(nullptr, true));
+    EXPECT_TRUE(document->GetPresentation()->GetID() == current) << "a failed Save As";
+    EXPECT_EQ(document->GetPathName(), PathOf(m_folder / "other.kvos"));
 }
 
 } // namespace

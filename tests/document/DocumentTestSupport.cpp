@@ -17,8 +17,7 @@ std::filesystem::path SampleThemeFile()
 
 int RecordingHost::ShowMessage(const KVString& text, Buttons buttons, Icon icon)
 {
-    (void)icon;
-    messages.push_back({text.ToUtf8(), buttons});
+    messages.push_back({text.ToUtf8(), buttons, icon});
     return buttons == Buttons::YesNo ? answer : kIdOk;
 }
 

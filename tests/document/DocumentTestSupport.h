@@ -28,10 +28,16 @@ public:
     struct Message {
         std::string text;
         Buttons buttons;
+        Icon icon;
     };
 
     int ShowMessage(const KVString& text, Buttons buttons, Icon icon) override;
     void ShowOptionalMessage(uint32_t textId, uint32_t warningBit) override;
+    int AskOptionalQuestion(uint32_t warningBit, const KVString& text) override
+    {
+        questions.push_back({warningBit, text.ToUtf8()});
+        return questionAnswer;
+    }
     std::optional<KVString> PromptSavePath(const KVString& suggested, bool replace) override;
     std::vector<KVString> PromptImportFiles() override { return importFiles; }
     void OpenWebAddress(const KVString& url) override { openedLinks.push_back(url.ToUtf8()); }
@@ -52,6 +58,8 @@ public:
     std::vector<KVString> importFiles;
     std::vector<Message> messages;
     std::vector<uint32_t> optionalMessages;
+    std::vector<std::pair<uint32_t, std::string>> questions;
+    int questionAnswer = kIdYes;
     std::vector<std::string> openedLinks;
     std::vector<std::string> undoNames;
     std::vector<std::string> redoNames;

@@ -77,6 +77,10 @@ TEST_F(AssetPreviewTest, EveryAssetOfTheSampleThemePreviewsAndABrokenOneSaysSo)
     KVAppThemeAssetPreviewWindow& preview = *pane.GetPreview();
     ASSERT_NE(preview.GetRenderer(), nullptr);
     EXPECT_EQ(preview.height(), 240);
+    // Assets preview as a playing tour shows them; the theme's thumbnails as an edited one.
+    EXPECT_TRUE(preview.GetRenderer()->IsPlayingPresentation());
+    ASSERT_NE(theme->GetPreviewRenderer(), nullptr);
+    EXPECT_FALSE(theme->GetPreviewRenderer()->IsPlayingPresentation());
 
     std::vector<KVOAsset*> clips;
     int placed = 0;

@@ -4,7 +4,15 @@
 #include <functional>
 #include <vector>
 
+#include <QComboBox>
+#include <QDialog>
+
+#include "app/ribbon/KVAppDialogAddFont.h"
 #include "assets/product/KVOPresentation.h"
+#include "assets/theme/KVOAssetTheme.h"
+#include "core/fonts/KVFontFamilyList.h"
+#include "core/undo/KVUndoManager.h"
+#include "platform/ui/ModalRunner.h"
 #include "presentation/model/KVPresentationAspect.h"
 #include "presentation/model/KVPresentationLayout.h"
 #include "presentation/model/KVPresentationLayoutList.h"
@@ -116,6 +124,35 @@ TEST_F(EditingCommandsTest, EditModeCommandsReachTheStageAndFollowTheMode)
     EXPECT_TRUE(Update(*tour, 33390).enabled.value_or(false));
 }
 
+// "Add Theme Font" opens the add-font dialog over the installed families; the face chosen there
+// joins the theme's fonts in one undo group, and Cancel changes nothing.
+TEST_F(EditingCommandsTest, AddThemeFontOpensTheDialogAndAddsTheChosenFace)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    KVOAssetTheme* theme = tour->GetDocument().GetTheme();
+    ASSERT_NE(theme, nullptr);
+    EnumerateSystemFonts(false);
+    for (const bool accept : {false, true}) {
+        const int families = theme->GetFontFamilies().GetCount();
+        const int groups = tour->GetDocument().GetUndoStack().GetGroupCount();
+        kvp::ModalAnswerer answer([&](QDialog& dialog) {
+            auto* add = dynamic_cast<KVAppDialogAddFont*>(&dialog);
+            EXPECT_NE(add, nullptr);
+            if (!add || !accept)
+                return int(QDialog::Rejected);
+            add->GetFamilyBox().setCurrentText(QStringLiteral("DejaVu Sans Mono"));
+            add->accept();
+            return int(QDialog::Accepted);
+        });
+        ASSERT_TRUE(tour->RouteCommand(KVAppThemeDoc::kAddThemeFont));
+        EXPECT_EQ(answer.GetCount(), 1);
+        EXPECT_EQ(theme->GetFontFamilies().GetCount(), families + (accept ? 1 : 0)) << accept;
+        EXPECT_EQ(tour->GetDocument().GetUndoStack().GetGroupCount(), groups + (accept ? 1 : 0)) << accept;
+    }
+    EXPECT_NE(theme->GetFontFamilies().FindByName(KVString(u"DejaVu Sans Mono")), nullptr);
+}
+
 TEST_F(EditingCommandsTest, ResettingTheZoomSizesTheFrameToTheAspect)
 {
     KVAppThemeDoc* tour = SampleTour();
@@ -199,6 +236,33 @@ TEST_F(AspectCommandsTest, VariationsAreAddedDeletedAndSwitched)
     tour->DeleteVariation();
     EXPECT_EQ(presentation.GetLayoutList()->GetCount(), layouts);
     EXPECT_EQ(tour->GetPresentationLayoutIndex(), 0) << "deleting switches to the first variation";
+}
+
+// Switching variations gives the stage player the theme's media prefix while playback shows the
+// layout point, and in the editing workspace selects the current point's first added actor.
+TEST_F(AspectCommandsTest, SwitchingVariationsSetsTheMediaPrefixAndSelectsTheAddedActor)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    KVAppThemeSampleView* stage = ShowStageWithAStop(*tour);
+    ASSERT_NE(stage, nullptr);
+    KVPresentationDocument& document = tour->GetDocument();
+    KVOPresentation& presentation = *document.GetPresentation();
+    {
+        KVUndoSuppressor quiet;
+        document.GetTheme()->SetDefaultMediaPrefix(KVString(u"Photo"));
+    }
+    KVPresentationRenderer* renderer = document.GetRenderer();
+    ASSERT_NE(renderer, nullptr);
+    renderer->SetMediaPrefix(KVString(u"stale"));
+    tour->SetCurrentVariation(0);
+    const bool layoutPoint = presentation.PlaybackShowsLayoutPoint();
+    EXPECT_EQ(renderer->GetMediaPrefix().ToUtf8(), layoutPoint ? "Photo" : "");
+    if (layoutPoint && presentation.GetWorkspaceMode() == 11) {
+        KVPresentationPointAction* first = presentation.FindPointAction(-1, KVString(u"KVAddActor"), true);
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(stage->IsSelectedAction(first));
+    }
 }
 
 } // namespace

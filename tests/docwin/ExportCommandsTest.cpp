@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/KVAppCommandIds.h"
@@ -34,6 +35,8 @@
 #include "swf/bitmap/KVRenderBitmapDef.h"
 #include "swf/io/KVRenderSWFFilter.h"
 #include "swf/model/KVRenderDictionary.h"
+#include "swf/model/KVRenderSWFDef.h"
+#include "swf/model/KVRenderSpriteDef.h"
 #include "tests/docwin/DocWindowsFixture.h"
 #include "tests/document/SharingServiceProcess.h"
 
@@ -384,6 +387,45 @@ TEST_F(UploadCommandTest, ASharedTourAsksBeforeItsNextUploadOverwritesIt)
     // Entering the sharing workspace again starts a new share, which asks nothing (as the first).
     ASSERT_TRUE(m_tour->RouteCommand(kPublishForSharing));
     EXPECT_TRUE(m_tour->GetSharing().sharingState.IsEmpty());
+}
+
+// A movie holding an embedded movie asks before it goes, as a warning, not an error; No sends
+// nothing.
+TEST_F(UploadCommandTest, AnEmbeddedMovieAsksAsAWarningAndNoSendsNothing)
+{
+    KVRenderDictionary* theme = m_tour->GetDocument().GetTheme()->GetDictionary();
+    std::vector<uint8_t> bytes;
+    {
+        KVRenderSpriteDef* root = nullptr;
+        KVRef<KVRenderDictionary> clip = CreateMovieDictionary(&root);
+        const std::filesystem::path file = m_folder / "clip.swf";
+        KVRenderSWFFilter writer;
+        writer.SaveFile(KVString::FromUtf8(file.string()), clip.get(), 0xFFFFFFFF, KVRect(0, 0, 200, 200), 30 * 256,
+                        false, false);
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_FALSE(bytes.empty());
+    const int32_t id = theme->FindFreeId();
+    auto* movie = new KVRenderSWFDef(id, theme, bytes.data(), static_cast<int32_t>(bytes.size()));
+    movie->EnableUndo();
+    theme->SetAt(id, movie);
+    theme->SetName(KVString(u"__Packages.test.Clip"), id);
+
+    SharingServiceProcess service("ok");
+    UseService(service);
+    std::vector<std::pair<std::string, std::string>> boxes;
+    kvp::ModalAnswerer answer([&](QDialog& dialog) {
+        if (auto* box = dynamic_cast<KVAppMessageBox*>(&dialog))
+            boxes.emplace_back(box->windowTitle().toStdString(), box->GetTextControl()->toPlainText().toStdString());
+        return int(kvp::kIdNo);
+    });
+    EXPECT_TRUE(m_tour->RouteCommand(kUploadTour));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first, "Warning");
+    EXPECT_NE(boxes[0].second.find("embedded"), std::string::npos) << boxes[0].second;
+    EXPECT_TRUE(service.Requests().empty());
+    EXPECT_FALSE(m_tour->GetDocument().IsUploadRunning());
 }
 
 TEST_F(UploadCommandTest, TheUploadedMoviesPhotosAreCompressedAgainAndTheThemeKeepsItsOwn)
