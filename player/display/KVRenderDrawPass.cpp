@@ -6,6 +6,7 @@
 
 #include "player/display/KVRenderActionDisplayObject.h"
 #include "player/filters/KVRenderCachedImage.h"
+#include "player/raster/KVBitmapRasterizer.h"
 #include "player/raster/KVRasterizer.h"
 #include "player/raster/KVTextRasterizer.h"
 #include "player/shape/KVRenderShapeDef.h"
@@ -35,6 +36,27 @@ bool KVRenderDrawPass::DrawText(KVRenderTextDef& text, KVShapeDrawParams params)
         return false;
     params.clip = clip;
     return KVTextRasterizer::Draw(text, target, params);
+}
+
+bool KVRenderDrawPass::DrawBitmap(KVRenderBitmapDef& bitmap, KVShapeDrawParams params) const
+{
+    if (!target.rasterizer)
+        return false;
+    const KVRenderBitmap* surface = target.bitmapSurface ? target.bitmapSurface(&bitmap) : nullptr;
+    if (!maskHead) {
+        params.clip = clip;
+        return KVBitmapRasterizer::DrawBitmap(surface, target, params);
+    }
+    // Inside a mask the picture's rectangle is what masks.
+    KVRasterFillStyle* record = target.rasterizer->AllocateRasterStyles(1);
+    record->Reset();
+    record->owner = params.owner;
+    record->key = -1;
+    record->kind = KVRasterFillStyle::kKindMask;
+    params.maskMode = true;
+    params.clip = maskHead;
+    params.maskRecords = record;
+    return KVBitmapRasterizer::DrawBitmap(surface, target, params);
 }
 
 KVRasterFillStyle* KVRenderDrawPass::NewMaskHead() const
