@@ -11,5 +11,6 @@ target_compile_options(kv_warnings INTERFACE
   -Wno-unused-parameter
   $<$<OR:$<CONFIG:Debug>,$<BOOL:${OW_WERROR}>>:-Werror>
   # g++ 12 bug 105651: std::string's inlined copy reports impossible overlaps at -O2 and above.
-  $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>
+  # (g++ only: clang has no such warning and would warn about the unknown option.)
+  $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-restrict>
 )

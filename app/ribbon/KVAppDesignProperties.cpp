@@ -210,16 +210,22 @@ KVAppThemeBitmapLookup KVAppDesignProperties::GetBitmaps() const
             return {};
         const std::u16string text = name.toStdU16String();
         auto* bitmap = dynamic_cast<KVRenderBitmapDef*>(dictionary->LookupName(KVString(text.c_str())));
-        const KVRenderBitmap* pixels = bitmap ? bitmap->GetBitmap() : nullptr;
-        if (!pixels || pixels->GetWidth() <= 0 || pixels->GetHeight() <= 0 || !pixels->GetPixels())
+        if (!bitmap)
             return {};
-        QImage image(pixels->GetWidth(), pixels->GetHeight(), QImage::Format_ARGB32_Premultiplied);
-        for (int32_t y = 0; y < pixels->GetHeight(); ++y) {
-            const KVSpanPixel* row = pixels->GetRow(y);
-            auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int32_t x = 0; x < pixels->GetWidth(); ++x)
-                out[x] = qRgba(row[x].R() & 0xFF, row[x].G() & 0xFF, row[x].B() & 0xFF, row[x].A() & 0xFF);
+        // Decoded while held, copied out, and let go again.
+        bitmap->AttachInstance();
+        const KVRenderBitmap* pixels = bitmap->GetBitmap();
+        QImage image;
+        if (pixels && pixels->GetWidth() > 0 && pixels->GetHeight() > 0 && pixels->GetPixels()) {
+            image = QImage(pixels->GetWidth(), pixels->GetHeight(), QImage::Format_ARGB32_Premultiplied);
+            for (int32_t y = 0; y < pixels->GetHeight(); ++y) {
+                const KVSpanPixel* row = pixels->GetRow(y);
+                auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+                for (int32_t x = 0; x < pixels->GetWidth(); ++x)
+                    out[x] = qRgba(row[x].R() & 0xFF, row[x].G() & 0xFF, row[x].B() & 0xFF, row[x].A() & 0xFF);
+            }
         }
+        bitmap->DetachInstance();
         return image;
     };
 }

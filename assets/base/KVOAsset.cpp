@@ -277,7 +277,7 @@ void KVOAsset::FormatDefinitionLinkage(KVString& out)
 }
 
 bool KVOAsset::CopyDefinitionAs(const KVString& exportName, const KVString& secondName, const KVRect& targetRect,
-                                bool force)
+                                bool force, const KVRect& contentRect, bool cover, bool downsample)
 {
     if (exportName.IsEmpty())
         return false;
@@ -291,7 +291,9 @@ bool KVOAsset::CopyDefinitionAs(const KVString& exportName, const KVString& seco
     if (id < 0)
         return true;
     const KVString& instanceName = secondName.IsEmpty() ? exportName : secondName;
-    if (KVRenderDefinition* copy = definition->CreateSprite(dictionary, id, instanceName, KVRect(), targetRect, force)) {
+    const KVString pictureName = downsample ? secondName : KVString();
+    if (KVRenderDefinition* copy = definition->CreateSprite(dictionary, id, instanceName, pictureName, contentRect,
+                                                            targetRect, force, cover, downsample)) {
         copy->ModifyDefinitionFlags(0, 0x1);
         dictionary->SetName(exportName, id);
     }
@@ -313,7 +315,8 @@ bool KVOAsset::ExportActorCopy(KVString& outName, const KVString& actorName, con
         id = dictionary->FindFreeHighId();
     if (id < 0)
         return false;
-    if (KVRenderDefinition* copy = definition->CreateSprite(dictionary, id, copyName, contentRect, targetRect, force)) {
+    if (KVRenderDefinition* copy = definition->CreateSprite(dictionary, id, copyName, KVString(), contentRect,
+                                                            targetRect, force, false, false)) {
         copy->ModifyDefinitionFlags(0, copyFlags);
         dictionary->SetName(exportName, id);
     }

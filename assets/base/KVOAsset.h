@@ -99,8 +99,11 @@ public:
     // A fitted copy of the definition registered under the export name in the theme dictionary.
     // The id is the one already registered for the export name, else the first free id above
     // 32768; true once the definition and the dictionary exist, whether or not a copy came back.
+    // With downsample a picture may be replaced by one of the size it is shown at, registered
+    // under the second name.
     bool CopyDefinitionAs(const KVString& exportName, const KVString& secondName, const KVRect& targetRect,
-                          bool force);
+                          bool force, const KVRect& contentRect = KVRect(), bool cover = false,
+                          bool downsample = false);
     // Publishing: a copy of the definition fitted into the target, registered under
     // "__<definition>__<actor>__" in the theme dictionary (an id already registered there for a
     // definition is reused). The out name gets the export name; false without the definition or

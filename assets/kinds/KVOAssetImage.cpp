@@ -41,8 +41,8 @@ bool KVOAssetImage::ExportDefinition(KVString& outName, const KVRect& bounds, co
     exportName.Format(u"__%s__%s.KV__", defName.GetString(), suffix.GetString());
     KVString secondName;
     secondName.Format(u"__%s__%s__", defName.GetString(), suffix.GetString());
-    (void)bounds, (void)fit;
-    const bool done = CopyDefinitionAs(exportName, secondName, fitBounds, true);
+    // Published pictures keep only the pixels they are shown with; fit 1 crops (covers) the box.
+    const bool done = CopyDefinitionAs(exportName, secondName, fitBounds, true, bounds, fit != 0, true);
     outName = exportName;
     return done;
 }
@@ -68,11 +68,16 @@ void KVOAssetImage::UpdateDetailsText()
     if (GetName().IsEmpty())
         return;
     auto* bitmap = dynamic_cast<KVRenderBitmapDef*>(GetDefinition());
-    const KVRenderBitmap* pixels = bitmap ? bitmap->GetBitmap() : nullptr;
+    if (!bitmap)
+        return;
+    // The picture is decoded only while held; its size is all this needs of it.
+    bitmap->AttachInstance();
+    const KVRenderBitmap* pixels = bitmap->GetBitmap();
+    const int32_t w = pixels ? pixels->GetWidth() : 0;
+    const int32_t h = pixels ? pixels->GetHeight() : 0;
+    bitmap->DetachInstance();
     if (!pixels)
         return;
-    const int32_t w = pixels->GetWidth();
-    const int32_t h = pixels->GetHeight();
     KVString format;
     format.LoadString(kStrImageDetails);
     KVString text;

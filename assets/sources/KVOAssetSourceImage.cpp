@@ -151,10 +151,14 @@ bool KVOAssetSourceImage::ReplaceWith(KVRenderDictionary* dictionary, std::uniqu
     });
     for (auto& [entry, entryId] : derived) {
         auto* old = static_cast<KVRenderBitmapDef*>(dictionary->Lookup(entryId));
+        old->AttachInstance();
         const KVRenderBitmap* oldPixels = old->GetBitmap();
-        if (!oldPixels)
+        const int32_t oldWidth = oldPixels ? oldPixels->GetWidth() : 0;
+        const int32_t oldHeight = oldPixels ? oldPixels->GetHeight() : 0;
+        old->DetachInstance();
+        if (oldWidth <= 0 || oldHeight <= 0)
             continue;
-        auto scaled = picture->CreateScaledCopy(oldPixels->GetWidth(), oldPixels->GetHeight(), true, false, true, 0, 3);
+        auto scaled = picture->CreateScaledCopy(oldWidth, oldHeight, true, false, true, 0, 3);
         if (!scaled)
             continue;
         KVRenderBitmapDef* copy = CreateBitmapDefinition(entryId, dictionary, *scaled);

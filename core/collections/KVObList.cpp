@@ -1,9 +1,31 @@
 // The object-pointer list and its stored form.
 #include "core/collections/KVObList.h"
 
+#include <memory>
+
+#include "core/collections/KVObArray.h"
 #include "core/file/KVArchive.h"
 
 KV_IMPLEMENT_SERIAL(KVObList, KVObject, 2006, 0)
+
+namespace {
+
+// What a failed load read is freed whole: a list or an array read inside it owns nothing, so
+// its elements are freed with it.
+void FreeRead(KVObject* object)
+{
+    if (auto* list = dynamic_cast<KVObList*>(object)) {
+        while (!list->IsEmpty())
+            FreeRead(list->RemoveHead());
+    } else if (auto* array = dynamic_cast<KVObArray*>(object)) {
+        for (int i = 0; i < array->GetSize(); ++i)
+            FreeRead(array->GetAt(i));
+        array->RemoveAll();
+    }
+    delete object;
+}
+
+} // namespace
 
 void KVObList::Serialize(KVArchive& ar)
 {
@@ -12,8 +34,20 @@ void KVObList::Serialize(KVArchive& ar)
         for (KVPOSITION pos = GetHeadPosition(); pos;)
             ar.WriteObject(GetNext(pos));
     } else {
-        uint32_t count = ar.ReadCount();
-        for (uint32_t i = 0; i < count; ++i)
-            AddTail(ar.ReadObject());
+        const uint32_t count = ar.ReadCount();
+        const auto kept = GetCount();
+        try {
+            for (uint32_t i = 0; i < count; ++i) {
+                std::unique_ptr<KVObject> object(ar.ReadObject());
+                AddTail(object.get());
+                object.release();
+            }
+        } catch (...) {
+            // The objects read so far are known to nobody else yet: a list that fails part way
+            // frees them, as the reader frees an object that fails.
+            while (GetCount() > kept)
+                FreeRead(RemoveTail());
+            throw;
+        }
     }
 }

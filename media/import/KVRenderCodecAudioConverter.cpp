@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "media/import/KVImportFile.h"
 #include "media/import/KVMediaCodecs.h"
 #include "platform/mediaio/MediaReader.h"
 #include "swf/model/KVRenderDictionary.h"
@@ -31,7 +32,7 @@ uint32_t KVRenderCodecAudioConverter::ProbeFile(const KVString& path)
     m_streamFlags = 0;
     kvp::MediaReader reader;
     reader.SetVideoWanted(false);
-    if (reader.Open(path.ToUtf8()))
+    if (OpenImportFile(reader, path))
         m_streamFlags = kOpened | (reader.HasAudio() ? kHasSound : 0);
     return m_streamFlags;
 }
@@ -61,7 +62,7 @@ bool KVRenderCodecAudioConverter::ConvertFile()
     kvp::MediaReader reader;
     reader.SetVideoWanted(false);
     reader.SetOutputSampleRate(m_pcm.rate);
-    if (!reader.Open(m_path.ToUtf8()))
+    if (!OpenImportFile(reader, m_path))
         return false;
     m_streamFlags = kOpened | (reader.HasAudio() ? kHasSound : 0);
     if (!reader.HasAudio())

@@ -8,6 +8,7 @@
 
 #include "core/file/KVFile.h"
 #include "core/pixels/KVMemoryDIB.h"
+#include "media/import/KVImportFile.h"
 #include "media/import/KVMediaCodecs.h"
 #include "media/video/KVRenderCodecSorensonEncoder.h"
 #include "platform/mediaio/MediaReader.h"
@@ -21,6 +22,8 @@ namespace {
 constexpr uint8_t kCodecSorensonH263 = 2;
 // Used when the file does not say how fast its pictures come.
 constexpr double kDefaultFrameRate = 15.0;
+// The most frames a video stream and the sprite showing it can count.
+constexpr int64_t kMaxFrames = 0xFFFF;
 
 struct EncoderPreset {
     int keyFrameInterval;
@@ -75,7 +78,7 @@ uint32_t KVRenderCodecVideoConverter::ProbeFile(const KVString& path)
 {
     m_streamFlags = 0;
     kvp::MediaReader reader;
-    if (!reader.Open(path.ToUtf8()))
+    if (!OpenImportFile(reader, path))
         return 0;
     m_streamFlags = kOpened | (reader.HasAudio() ? kHasSound : 0) | (reader.HasVideo() ? kHasVideo : 0);
     return m_streamFlags;
@@ -85,6 +88,7 @@ bool KVRenderCodecVideoConverter::Convert()
 {
     m_progress.Start();
     m_producedFrames = 0;
+    m_tooLong = false;
     m_sprite = nullptr;
     m_stream = nullptr;
     if (m_soundQuality >= 0 && m_soundQuality <= 3) {
@@ -114,7 +118,7 @@ bool KVRenderCodecVideoConverter::ConvertFile(bool soundOnlyAllowed)
 {
     kvp::MediaReader reader;
     reader.SetOutputSampleRate(m_pcm.rate);
-    if (!reader.Open(m_path.ToUtf8()))
+    if (!OpenImportFile(reader, m_path))
         return false;
     m_streamFlags = kOpened | (reader.HasAudio() ? kHasSound : 0) | (reader.HasVideo() ? kHasVideo : 0);
     if (!reader.HasVideo())
@@ -126,7 +130,14 @@ bool KVRenderCodecVideoConverter::ConvertFile(bool soundOnlyAllowed)
     const int64_t counted = reader.CountVideoPackets();
     if (counted <= 0)
         return false;
-    m_frameCount = uint32_t(std::min<int64_t>(counted, 0xFFFF));
+    // A video stream and its sprite count frames in 16 bits: a longer video is refused whole
+    // rather than cut short with success.
+    if (counted > kMaxFrames) {
+        m_frameCount = uint32_t(std::min<int64_t>(counted, UINT32_MAX));
+        m_tooLong = true;
+        return false;
+    }
+    m_frameCount = uint32_t(counted);
     m_frameRate = reader.GetFrameRate() > 0 ? reader.GetFrameRate() : kDefaultFrameRate;
     for (;;) {
         const kvp::MediaReader::Sample sample = reader.Read();
@@ -186,7 +197,8 @@ void KVRenderCodecVideoConverter::CreateResults(uint16_t frameCount, int width, 
     m_stream = stream;
     KVRect bounds;
     stream->GetShapeBounds(bounds);
-    m_sprite = stream->CreateSprite(m_dictionary.get(), m_spriteId, m_spriteName, bounds, bounds, false);
+    m_sprite = stream->CreateSprite(m_dictionary.get(), m_spriteId, m_spriteName, KVString(), bounds, bounds, false,
+                                   false, false);
     m_sprite->SetFrameRate(uint32_t(m_frameRate * 256.0));
 }
 

@@ -43,9 +43,10 @@ public:
 
     // kOpened, kHasSound, kHasVideo of what the file holds; 0 when it cannot be read.
     uint32_t ProbeFile(const KVString& path);
-    // The whole conversion. False for a file that cannot be read, has no video (unless it is
-    // named "avi" or "wav": then true with nothing made), damaged data, or a cancel. Content
-    // made before a cancel stays; content of a damaged file is taken out again.
+    // The whole conversion. False for a path that is not a regular file, a file that cannot be
+    // read, has no video (unless it is named "avi" or "wav": then true with nothing made), has
+    // more than 65,535 frames (nothing made), damaged data, or a cancel. Content made before a
+    // cancel stays; content of a damaged file is taken out again.
     bool Convert();
 
     // Results: set before the first progress report.
@@ -59,6 +60,9 @@ public:
     int GetVideoCodec() const { return m_videoCodec; }
     int GetAudioCodec() const { return m_audioCodec; }
     uint32_t GetStreamFlags() const { return m_streamFlags; }
+    // Whether the last Convert refused the file for holding more frames than a stream can count
+    // (65,535); the frame count then says how many it holds.
+    bool IsTooLong() const { return m_tooLong; }
 
 private:
     enum class ReadResult { Done, Failed, Cancelled };
@@ -91,4 +95,5 @@ private:
     int32_t m_streamId = 0;
     int32_t m_spriteId = 0;
     uint32_t m_streamFlags = 0;
+    bool m_tooLong = false;
 };

@@ -154,10 +154,10 @@ void KVRendererSound::SetPaused(bool paused)
         m_mixer->SetPaused(paused);
 }
 
-const KVRenderSoundStreamHead* KVRendererSound::FindStreamHead(const KVRenderSpriteDef* sprite)
+const KVRenderSoundStreamHead* KVRendererSound::FindStreamHead(const KVRenderSpriteDef* sprite, StreamHeads& heads)
 {
-    auto found = m_heads.find(sprite);
-    if (found != m_heads.end())
+    auto found = heads.find(sprite);
+    if (found != heads.end())
         return found->second;
     const KVRenderSoundStreamHead* head = nullptr;
     for (int32_t f = 0; f < sprite->GetFrameCount() && !head; ++f) {
@@ -165,18 +165,19 @@ const KVRenderSoundStreamHead* KVRendererSound::FindStreamHead(const KVRenderSpr
         for (int i = 0; frame && i < frame->GetTagCount() && !head; ++i)
             head = dynamic_cast<const KVRenderSoundStreamHead*>(frame->GetTagAt(i));
     }
-    m_heads[sprite] = head;
+    heads[sprite] = head;
     return head;
 }
 
-void KVRendererSound::VisitStreams(KVRenderActionMovieClip* clip, std::map<KVRenderActionMovieClip*, bool>& seen)
+void KVRendererSound::VisitStreams(KVRenderActionMovieClip* clip, std::map<KVRenderActionMovieClip*, bool>& seen,
+                                   StreamHeads& heads)
 {
     for (auto& child : clip->GetChildren().InDepthOrder()) {
         if (KVRenderActionMovieClip* childClip = child->AsMovieClip())
-            VisitStreams(childClip, seen);
+            VisitStreams(childClip, seen, heads);
     }
     const KVRenderSpriteDef* sprite = clip->GetSprite();
-    const KVRenderSoundStreamHead* head = sprite ? FindStreamHead(sprite) : nullptr;
+    const KVRenderSoundStreamHead* head = sprite ? FindStreamHead(sprite, heads) : nullptr;
     if (!head || clip->IsRemoved())
         return;
     seen[clip] = true;
@@ -229,9 +230,10 @@ void KVRendererSound::StopStream(const KVRenderActionMovieClip* clip)
 void KVRendererSound::AfterFrames(KVRenderer& player)
 {
     std::map<KVRenderActionMovieClip*, bool> seen;
+    StreamHeads heads;
     for (auto& root : player.GetLevels().InDepthOrder()) {
         if (KVRenderActionMovieClip* clip = root->AsMovieClip())
-            VisitStreams(clip, seen);
+            VisitStreams(clip, seen, heads);
     }
     std::erase_if(m_streams, [&](const auto& entry) { return !seen.count(entry.first); });
 }

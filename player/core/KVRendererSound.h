@@ -90,9 +90,12 @@ private:
     std::map<const KVRenderActionObject*, ClipSettings> m_clipSettings;
     bool OwnerSettings(KVRenderActionObject* owner, KVRenderSoundTransform& matrix) const;
     std::map<KVRenderActionMovieClip*, std::unique_ptr<KVRendererSoundStream>> m_streams;
-    // The stream head of each sprite met so far (null: none).
-    std::map<const KVRenderSpriteDef*, const KVRenderSoundStreamHead*> m_heads;
+    // The stream head of each sprite met in one pass (null: none). Kept for that pass only: the
+    // clips on stage hold their sprites until it ends, while between passes a sprite may gain a
+    // head, or go and another be made at its address.
+    using StreamHeads = std::map<const KVRenderSpriteDef*, const KVRenderSoundStreamHead*>;
 
-    void VisitStreams(KVRenderActionMovieClip* clip, std::map<KVRenderActionMovieClip*, bool>& seen);
-    const KVRenderSoundStreamHead* FindStreamHead(const KVRenderSpriteDef* sprite);
+    void VisitStreams(KVRenderActionMovieClip* clip, std::map<KVRenderActionMovieClip*, bool>& seen,
+                      StreamHeads& heads);
+    static const KVRenderSoundStreamHead* FindStreamHead(const KVRenderSpriteDef* sprite, StreamHeads& heads);
 };

@@ -11,6 +11,7 @@
 #include "player/shape/KVRenderMorphDef.h"
 #include "player/shape/KVRenderShapeDef.h"
 #include "swf/tags/KVRenderTextDef.h"
+#include "swf/bitmap/KVRenderBitmapDef.h"
 #include "script/button/KVRenderActionButton.h"
 #include "script/value/KVActionConversions.h"
 #include "script/value/KVRenderActionVariable.h"
@@ -234,7 +235,11 @@ KVRect KVRenderActionDisplayObject::GetLocalBounds()
         morph->GetBoundsAt(m_ratio, bounds);
     else if (auto* shape = dynamic_cast<KVRenderShapeDef*>(m_definition))
         shape->GetShapeBounds(bounds); // the shape's own rectangle: strokes as the file gives them
-    else if (m_definition)
+    else if (auto* bitmap = dynamic_cast<KVRenderBitmapDef*>(m_definition)) {
+        // A picture's size is known once it is decoded (this object holds it, so it stays).
+        bitmap->GetBitmap();
+        bitmap->GetBounds(bounds);
+    } else if (m_definition)
         m_definition->GetBounds(bounds);
     return bounds;
 }
@@ -534,7 +539,8 @@ void KVRenderActionDisplayObject::Draw(KVRenderDrawPass& pass, const KVRenderMat
 {
     auto* shape = dynamic_cast<KVRenderShapeDef*>(m_definition);
     auto* text = shape ? nullptr : dynamic_cast<KVRenderTextDef*>(m_definition);
-    if ((!shape && !text) || !m_visible)
+    auto* bitmap = shape || text ? nullptr : dynamic_cast<KVRenderBitmapDef*>(m_definition);
+    if ((!shape && !text && !bitmap) || !m_visible)
         return;
     KVRenderColorTransform color = parentColor;
     color.Concat(m_colorTransform);
@@ -547,6 +553,8 @@ void KVRenderActionDisplayObject::Draw(KVRenderDrawPass& pass, const KVRenderMat
     params.ratio = m_ratio;
     if (text)
         pass.DrawText(*text, params);
+    else if (bitmap)
+        pass.DrawBitmap(*bitmap, params);
     else
         pass.DrawShape(*shape, params);
 }

@@ -9,7 +9,7 @@
 
 class KVRenderActionDisplayObject;
 class KVRenderer;
-class KVRenderMatrix;
+struct KVRenderMatrix;
 struct KVRenderDrawPass;
 
 class KVRenderDisplayList {

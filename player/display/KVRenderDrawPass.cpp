@@ -6,6 +6,7 @@
 
 #include "player/display/KVRenderActionDisplayObject.h"
 #include "player/filters/KVRenderCachedImage.h"
+#include "player/raster/KVBitmapRasterizer.h"
 #include "player/raster/KVRasterizer.h"
 #include "player/raster/KVTextRasterizer.h"
 #include "player/shape/KVRenderShapeDef.h"
@@ -58,6 +59,27 @@ KVRasterFillStyle* KVRenderDrawPass::NewMaskRecord(void* owner) const
         tail = tail->next;
     tail->next = record;
     return record;
+}
+
+bool KVRenderDrawPass::DrawBitmap(KVRenderBitmapDef& bitmap, KVShapeDrawParams params) const
+{
+    if (!target.rasterizer)
+        return false;
+    const KVRenderBitmap* surface = target.bitmapSurface ? target.bitmapSurface(&bitmap) : nullptr;
+    if (!maskHead) {
+        params.clip = clip;
+        return KVBitmapRasterizer::DrawBitmap(surface, target, params);
+    }
+    // Inside a mask the picture's rectangle is what masks.
+    KVRasterFillStyle* record = target.rasterizer->AllocateRasterStyles(1);
+    record->Reset();
+    record->owner = params.owner;
+    record->key = -1;
+    record->kind = KVRasterFillStyle::kKindMask;
+    params.maskMode = true;
+    params.clip = maskHead;
+    params.maskRecords = record;
+    return KVBitmapRasterizer::DrawBitmap(surface, target, params);
 }
 
 KVRasterFillStyle* KVRenderDrawPass::NewMaskHead() const

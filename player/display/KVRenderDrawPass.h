@@ -5,6 +5,7 @@
 #include "player/raster/KVShapeRasterizer.h"
 
 class KVRenderActionDisplayObject;
+class KVRenderBitmapDef;
 class KVRenderTextDef;
 struct KVRenderColorTransform;
 
@@ -26,6 +27,9 @@ struct KVRenderDrawPass {
     // A new mask inside the current one: its head record, for drawing the mask object with and for
     // clipping what it masks.
     KVRasterFillStyle* NewMaskHead() const;
+    // Draws a bitmap character's picture under the current mask, or its rectangle into the mask
+    // being drawn.
+    bool DrawBitmap(KVRenderBitmapDef& bitmap, KVShapeDrawParams params) const;
 
     // Draws an object of a display list: through its cached image when it has filters,
     // cacheAsBitmap or a blend mode (never inside a mask), else directly. Records the stage

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <climits>
 #include <system_error>
+#include <thread>
 
 #include <linux/futex.h>
 #include <sys/syscall.h>
@@ -13,6 +14,19 @@
 #include "player/raster/KVRasterizer.h"
 
 namespace {
+
+// One round of a spin wait: the processor's pause hint where it has one (it lets the other
+// hardware thread run and saves power), else a yield to the scheduler.
+inline void CpuRelax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__) || defined(__arm__)
+    __asm__ __volatile__("yield");
+#else
+    std::this_thread::yield();
+#endif
+}
 
 // Sleeps while the counter holds `value` (returns at once when it no longer does), and wakes
 // every sleeper on a counter. Plain futex calls: a library wait that yields the processor while it
@@ -135,7 +149,7 @@ uint32_t KVRasterWorkerPool::WaitForStart(uint32_t seen, Wait wait)
                 m_looking.fetch_sub(1, std::memory_order_seq_cst);
                 return now;
             }
-            __builtin_ia32_pause();
+            CpuRelax();
             if (i % 64 == 0) {
                 // While the last worker out does the serial step, the next phase is at most that
                 // step away: keep looking rather than sleep and be woken for it.
@@ -258,7 +272,7 @@ void KVRasterWorkerPool::TakePart(KVRasterWorker& self, uint32_t passes)
                 return;
             if (opensAnother(m_phaseState.load(std::memory_order_acquire)))
                 break;
-            __builtin_ia32_pause();
+            CpuRelax();
             if (i % 64 == 0 && std::chrono::steady_clock::now() - start > (last == Phase::kResolve ? kEndSpin : kStepSpin)) {
                 // Read before the checks: a ring after this read ends the sleep at once.
                 const uint32_t bell = m_bell.load(std::memory_order_seq_cst);
@@ -365,7 +379,7 @@ void KVRasterWorkerPool::Build(KVRasterizer& rasterizer)
         // Others are still making lists: look for them a while, then sleep until more are queued.
         // The worker stays in the phase: if it left, a preparer held up by the host would find
         // the lists queued after its own to step alone.
-        __builtin_ia32_pause();
+        CpuRelax();
         if (i == 1) {
             idle = std::chrono::steady_clock::now();
         } else if (i % 64 == 0 && std::chrono::steady_clock::now() - idle > kPhaseSpin) {

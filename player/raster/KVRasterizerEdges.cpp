@@ -305,7 +305,8 @@ void KVRasterizer::Defer(const KVRasterEdgeWide& edge, bool curved, bool whole, 
 {
     static_assert(kDeferredLimit * size_t(kWholeCurveWeight) < (size_t(1) << 32), "the weight before an item fits");
     const int64_t before = m_deferredWeight;
-    m_deferred.emplace_back(edge, curved, whole, split, static_cast<uint8_t>(depth), static_cast<uint32_t>(before));
+    m_deferred.push_back(
+        DeferredFill{edge, curved, whole, split, static_cast<uint8_t>(depth), static_cast<uint32_t>(before)});
     m_deferredWeight += weight;
     if (before < int64_t(kParallelPrepareMinimum) && m_deferredWeight >= int64_t(kParallelPrepareMinimum))
         GetPool().Call();

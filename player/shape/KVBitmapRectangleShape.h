@@ -5,10 +5,10 @@
 
 #include "core/undo/KVRef.h"
 
-class KVRect;
+struct KVRect;
 class KVRenderBitmapDef;
 class KVRenderDictionary;
-class KVRenderMatrix;
+struct KVRenderMatrix;
 class KVRenderShapeDef;
 
 // The bounds filled with the bitmap (its id and definition) under the fill matrix; the shape is

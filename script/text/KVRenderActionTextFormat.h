@@ -50,7 +50,7 @@ public:
     // Keeps the font this format uses when a movie is published.
     void MarkUsedFont(KVRenderDictionary* dictionary, KVRenderDictionary* target);
 
-    void Serialize(KVArchive& ar);
+    void Serialize(KVArchive& ar) override;
     // Serialize inside another value record.
     void SerializeAt(KVArchive& ar, KVActionValueWalk walk);
 

@@ -15,6 +15,8 @@ class KVRenderBitmapDef : public KVRenderDefinition {
     KV_DECLARE_SERIAL(KVRenderBitmapDef)
 public:
     static constexpr uint16_t kCachedBitmapKind = 1028;
+    // Pictures the program makes itself (imports, snapshots, strips) are stored as JPEG at this quality.
+    static constexpr int kMadeQuality = 100;
 
     KVRenderBitmapDef();
     // An empty bitmap (cached bitmaps); the option word is kept as the alpha offset.
@@ -44,20 +46,45 @@ public:
     // Whether the pixels may carry alpha (the kinds whose data has an alpha channel).
     bool MayHaveAlpha() const;
 
-    // The decoded pixels, decoded on first use and kept while the bitmap is placed; null when the
-    // bytes cannot be decoded.
+    // The decoded pixels while the bitmap has an instance use (null without one, so that a reader
+    // that never attaches cannot leave pixels behind), decoded on first use and kept until the last
+    // use goes; null when the bytes cannot be decoded. Decoding sets the bounds to the picture's
+    // size centred on the origin, as it is drawn.
     const KVRenderBitmap* GetBitmap();
     // The last instance going away frees the decoded pixels.
     void DetachInstance() override;
+    // Pixels given directly (a picture drawn by the program): width x height of the source from its
+    // top-left corner; the bounds centred on the origin, or from (0, 0) with topLeft. They are kept
+    // until the last instance use goes.
+    void SetPixels(const KVRenderBitmap& source, int32_t width, int32_t height, bool topLeft);
+
+    // The surface's colour as a JPEG (DefineBitsJPEG2) at the quality; with reverse rows the last
+    // row comes first. False, bytes unchanged, when nothing could be encoded.
+    bool EncodeJPEG(const KVRenderBitmap& surface, int quality, bool reverseRows);
+    // The same followed by the alpha lane deflated (DefineBitsJPEG3); a plain JPEG when deflating
+    // fails.
+    bool EncodeJPEGWithAlpha(const KVRenderBitmap& surface, int quality, bool reverseRows);
+
     // A one-frame sprite showing the picture as a filled rectangle centred on the origin, fitted
-    // into the target rectangle (twips) when larger than it or when forced; it and its shape
-    // enter the dictionary, the shape under the first free id above the sprite's.
+    // into the target rectangle (twips) when larger than it or when forced (cover: filling it);
+    // it and its shape enter the dictionary, the shape under the first free id above the
+    // sprite's. With downsample and a target, a picture larger than the pixels the target shows
+    // (the content rectangle's share of it, at most twice) is first replaced by a scaled copy,
+    // a new bitmap under the next free id, registered under the export name when one is given.
     KVRenderSpriteDef* CreateSprite(KVRenderDictionary* dictionary, int32_t id, const KVString& instanceName,
-                                    const KVRect& contentRect, const KVRect& targetRect, bool force) override;
+                                    const KVString& exportName, const KVRect& contentRect, const KVRect& targetRect,
+                                    bool force, bool cover, bool downsample) override;
 
 private:
     // Tables stream (when any) + image stream, kind 21.
     void JoinTables(const KVRenderDefinition* tables);
+    // The wrapper of CreateSprite, built while this bitmap is held.
+    KVRenderSpriteDef* WrapInSprite(KVRenderDictionary* dictionary, int32_t id, const KVString& instanceName,
+                                    const KVString& exportName, const KVRect& contentRect, const KVRect& targetRect,
+                                    bool force, bool cover, bool downsample);
+    // A copy of the pixels scaled to the target in the dictionary, or null when none is needed.
+    KVRenderBitmapDef* MakeDownsampledCopy(KVRenderDictionary* dictionary, int32_t spriteId, const KVString& exportName,
+                                           const KVRect& contentRect, const KVRect& targetRect, bool force, bool cover);
 
     // Forgets decoded pixels when the bytes change.
     void DropPixels();

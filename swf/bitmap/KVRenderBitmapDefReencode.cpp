@@ -1,4 +1,4 @@
-// A JPEG bitmap character compressed again at a lower quality (the upload's smaller movie).
+// JPEG bitmap characters encoded from pixels, and compressed again smaller for the upload.
 #include <vector>
 
 #include "player/surface/KVRenderBitmap.h"
@@ -37,5 +37,34 @@ bool KVRenderBitmapDef::ReencodeJPEG(int quality)
     if (kind == kTagDefineBits)
         SetKind(kTagDefineBitsJPEG2);
     m_alphaOffset = newJPEGLength;
+    return true;
+}
+
+bool KVRenderBitmapDef::EncodeJPEG(const KVRenderBitmap& surface, int quality, bool reverseRows)
+{
+    std::vector<uint8_t> jpeg;
+    if (!KVJPEGEncoder::Encode(surface, quality, reverseRows, jpeg))
+        return false;
+    SetTagData(jpeg.data(), static_cast<uint32_t>(jpeg.size()));
+    SetKind(kTagDefineBitsJPEG2);
+    m_alphaOffset = GetTagLength();
+    DropPixels();
+    return true;
+}
+
+bool KVRenderBitmapDef::EncodeJPEGWithAlpha(const KVRenderBitmap& surface, int quality, bool reverseRows)
+{
+    std::vector<uint8_t> jpeg;
+    if (!KVJPEGEncoder::Encode(surface, quality, reverseRows, jpeg))
+        return false;
+    std::vector<uint8_t> alpha;
+    if (!KVJPEGEncoder::DeflateAlpha(surface, reverseRows, alpha))
+        return EncodeJPEG(surface, quality, reverseRows);
+    const auto jpegLength = static_cast<uint32_t>(jpeg.size());
+    jpeg.insert(jpeg.end(), alpha.begin(), alpha.end());
+    SetTagData(jpeg.data(), static_cast<uint32_t>(jpeg.size()));
+    SetKind(kTagDefineBitsJPEG3);
+    m_alphaOffset = jpegLength;
+    DropPixels();
     return true;
 }

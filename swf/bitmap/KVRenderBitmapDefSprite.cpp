@@ -1,10 +1,13 @@
 // A picture wrapped for placing: a rectangle shape filled with the bitmap, in a one-frame sprite.
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
+#include "core/pixels/KVMemoryDIB.h"
 #include "player/shape/KVBitmapRectangleShape.h"
 #include "player/shape/KVRenderShapeDef.h"
 #include "swf/bitmap/KVRenderBitmapDef.h"
+#include "swf/bitmap/KVRenderBitmapFromDIB.h"
 #include "swf/model/KVRenderDictionary.h"
 #include "swf/model/KVRenderFrame.h"
 #include "swf/model/KVRenderSpriteDef.h"
@@ -46,19 +49,107 @@ int32_t ShapeOfCopy(KVRenderDictionary* dictionary, int32_t id)
     return shape && (shape->GetOwnerTag() & KVRenderDefinition::kOwnerVariant) ? placement->m_characterId : -1;
 }
 
+// A rectangle with a size in both directions (twips).
+bool HasArea(const KVRect& rect)
+{
+    return !rect.IsEmpty() && rect.Width() > 0 && rect.Height() > 0;
+}
+
+// The ratio that fits a size into a limit (cover: that fills the limit).
+double FitRatio(double limitWidth, double limitHeight, double width, double height, bool cover)
+{
+    const double x = limitWidth / width;
+    const double y = limitHeight / height;
+    return cover ? std::max(x, y) : std::min(x, y);
+}
+
 } // namespace
 
 KVRenderSpriteDef* KVRenderBitmapDef::CreateSprite(KVRenderDictionary* dictionary, int32_t id,
-                                                   const KVString& instanceName, const KVRect&,
-                                                   const KVRect& targetRect, bool force)
+                                                   const KVString& instanceName, const KVString& exportName,
+                                                   const KVRect& contentRect, const KVRect& targetRect, bool force,
+                                                   bool cover, bool downsample)
 {
     if (!dictionary)
         return nullptr;
+    // Held for the whole call. A bitmap that nothing else holds is deleted by the last detach, so
+    // nothing may touch it after that.
     AttachInstance();
+    KVRenderSpriteDef* sprite =
+        WrapInSprite(dictionary, id, instanceName, exportName, contentRect, targetRect, force, cover, downsample);
+    DetachInstance();
+    return sprite;
+}
+
+KVRenderBitmapDef* KVRenderBitmapDef::MakeDownsampledCopy(KVRenderDictionary* dictionary, int32_t spriteId,
+                                                          const KVString& exportName, const KVRect& contentRect,
+                                                          const KVRect& targetRect, bool force, bool cover)
+{
+    const KVRenderBitmap* pixels = GetBitmap();
+    if (!pixels || !pixels->GetPixels() || !HasArea(targetRect))
+        return nullptr;
+    const int32_t width = pixels->GetWidth();
+    const int32_t height = pixels->GetHeight();
+    // A content rectangle larger than the target is shown zoomed out: up to twice the target's
+    // pixels are worth keeping.
+    double factor = 1.0;
+    if (HasArea(contentRect))
+        factor = std::max(std::clamp(double(contentRect.Width()) / targetRect.Width(), 1.0, 2.0),
+                          std::clamp(double(contentRect.Height()) / targetRect.Height(), 1.0, 2.0));
+    const auto budgetWidth = static_cast<int32_t>(targetRect.Width() * factor / kTwips);
+    const auto budgetHeight = static_cast<int32_t>(targetRect.Height() * factor / kTwips);
+    if (budgetWidth <= 0 || budgetHeight <= 0)
+        return nullptr;
+    // Only ever smaller: a picture enlarged into a copy would add bytes and no detail.
+    const double ratio = FitRatio(budgetWidth, budgetHeight, width, height, cover);
+    const bool larger = width > budgetWidth && height > budgetHeight;
+    if (ratio >= 1.0 || !(larger || force))
+        return nullptr;
+    const auto copyWidth = std::max<int32_t>(1, static_cast<int32_t>(std::lround(width * ratio)));
+    const auto copyHeight = std::max<int32_t>(1, static_cast<int32_t>(std::lround(height * ratio)));
+    KVMemoryDIB full;
+    if (!full.CreateFromSpans(pixels->GetPixels(), width, height, false, false))
+        return nullptr;
+    std::unique_ptr<KVMemoryDIB> scaled =
+        full.CreateScaledCopy(copyWidth, copyHeight, false, false, false, 0, KVMemoryDIB::kFilterTriangle);
+    if (!scaled)
+        return nullptr;
+    // Made again for the same name, the copy takes the place of the one before it.
+    int32_t copyId = -1;
+    if (!exportName.IsEmpty()) {
+        auto* previous = dynamic_cast<KVRenderBitmapDef*>(dictionary->LookupName(exportName));
+        if (previous && previous != this && (previous->GetOwnerTag() & kOwnerVariant))
+            copyId = previous->GetCharacterId();
+    }
+    if (copyId < 0)
+        copyId = dictionary->GetNextFreeId(spriteId);
+    if (copyId <= 0 || copyId > 0xFFFF || copyId == spriteId)
+        return nullptr;
+    KVRenderBitmapDef* copy = CreateBitmapDefinition(copyId, dictionary, *scaled, true);
+    if (!copy)
+        return nullptr;
+    copy->SetOwnerTag(GetOwnerTag() | kOwnerVariant);
+    copy->EnableUndo();
+    dictionary->SetAt(copyId, copy);
+    if (!exportName.IsEmpty())
+        dictionary->SetName(exportName, copyId);
+    return copy;
+}
+
+KVRenderSpriteDef* KVRenderBitmapDef::WrapInSprite(KVRenderDictionary* dictionary, int32_t id,
+                                                   const KVString& instanceName, const KVString& exportName,
+                                                   const KVRect& contentRect, const KVRect& targetRect, bool force,
+                                                   bool cover, bool downsample)
+{
+    if (downsample) {
+        if (KVRenderBitmapDef* copy =
+                MakeDownsampledCopy(dictionary, id, exportName, contentRect, targetRect, force, cover))
+            return copy->CreateSprite(dictionary, id, instanceName, KVString(), contentRect, targetRect, force, cover,
+                                      false);
+    }
     const KVRenderBitmap* pixels = GetBitmap();
     const int32_t width = pixels ? pixels->GetWidth() : 0;
     const int32_t height = pixels ? pixels->GetHeight() : 0;
-    DetachInstance();
     if (width <= 0 || height <= 0)
         return nullptr;
     // A copy made again under the same id takes its predecessor's shape slot: a new slot each
@@ -70,12 +161,12 @@ KVRenderSpriteDef* KVRenderBitmapDef::CreateSprite(KVRenderDictionary* dictionar
     if (shapeId < 0)
         return nullptr;
 
-    const bool targetSet = !targetRect.IsEmpty() && targetRect.Width() != 0 && targetRect.Height() != 0;
+    const bool targetSet = HasArea(targetRect);
     double s = 1.0;
     if (width > kLargestSide || height > kLargestSide) {
         const double limitWidth = targetSet ? targetRect.Width() / kTwips : kLargestSide;
         const double limitHeight = targetSet ? targetRect.Height() / kTwips : kLargestSide;
-        s = std::min(limitWidth / width, limitHeight / height);
+        s = FitRatio(limitWidth, limitHeight, width, height, cover);
     }
     const auto halfWidth = static_cast<int32_t>(10.0 * width * s);
     const auto halfHeight = static_cast<int32_t>(10.0 * height * s);
@@ -104,8 +195,7 @@ KVRenderSpriteDef* KVRenderBitmapDef::CreateSprite(KVRenderDictionary* dictionar
         const int32_t targetWidth = targetRect.Width() / kTwips;
         const int32_t targetHeight = targetRect.Height() / kTwips;
         if (force || shapeWidth > targetWidth || shapeHeight > targetHeight) {
-            const double scale = std::min(static_cast<double>(targetWidth) / shapeWidth,
-                                          static_cast<double>(targetHeight) / shapeHeight);
+            const double scale = FitRatio(targetWidth, targetHeight, shapeWidth, shapeHeight, cover);
             placement->m_matrix.SetScale(Fixed(scale), Fixed(scale));
         }
     }

@@ -92,8 +92,8 @@ void KVRenderDefinition::SetTagData(const uint8_t* bytes, uint32_t length)
     }
 }
 
-KVRenderSpriteDef* KVRenderDefinition::CreateSprite(KVRenderDictionary*, int32_t, const KVString&, const KVRect&,
-                                                    const KVRect&, bool)
+KVRenderSpriteDef* KVRenderDefinition::CreateSprite(KVRenderDictionary*, int32_t, const KVString&, const KVString&,
+                                                    const KVRect&, const KVRect&, bool, bool, bool)
 {
     return nullptr;
 }

@@ -70,9 +70,13 @@ public:
                       int32_t ratio);
     // Frees the stored bytes, then keeps a copy when bytes is non-null and length non-zero.
     virtual void SetTagData(const uint8_t* bytes, uint32_t length);
-    // A sprite showing this character fitted to the target rectangle, entered in the dictionary.
+    // A sprite showing this character fitted to the target rectangle (twips), entered in the
+    // dictionary. Fitting keeps the ratio and shrinks what is larger (force: always); cover fills
+    // the target instead of fitting inside it. Downsample lets a picture be replaced by a copy of
+    // the pixels it needs at that size, registered under the export name when one is given.
     virtual KVRenderSpriteDef* CreateSprite(KVRenderDictionary* dictionary, int32_t id, const KVString& instanceName,
-                                            const KVRect& contentRect, const KVRect& targetRect, bool force);
+                                            const KVString& exportName, const KVRect& contentRect,
+                                            const KVRect& targetRect, bool force, bool cover, bool downsample);
     virtual bool RebuildTagData() { return true; }
     // A new, undo-disabled copy (CopyFrom plus the class's own fields).
     virtual KVRenderDefinition* Clone() const = 0;

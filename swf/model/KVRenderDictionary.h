@@ -52,9 +52,10 @@ public:
     bool HasEmbeddedSWF() const;
     KVRenderFontDef* FindFont(const KVString& name, bool bold, bool italic) const;
     // A sprite showing the picture at one pixel a texel, its top-left corner at the origin: a
-    // lossless bitmap, a rectangle filled with it and the sprite placing that rectangle, each
-    // under a free id, the sprite exported under the name. Null (nothing added) for a picture
-    // without pixels or when the dictionary has no three free ids.
+    // JPEG bitmap (alpha beside it when the picture has any), a rectangle filled with it and the
+    // sprite placing that rectangle, under free ids of the high range, the sprite exported with
+    // the first frame under the name; then the change 10200 with the name. Null (nothing added)
+    // for a picture without pixels or when the range has no three free ids.
     KVRenderSpriteDef* AddImageSprite(const KVMemoryDIB& image, const KVString& name);
 
     // Changes.

@@ -86,7 +86,8 @@ public:
     void CollectDependencies(KVRenderDefinitionList& list, const KVRenderNameMap* nameFilter) override;
     void RemoveOwnerReferences(int32_t ownerTag) override;
     KVRenderSpriteDef* CreateSprite(KVRenderDictionary* dictionary, int32_t id, const KVString& instanceName,
-                                    const KVRect& contentRect, const KVRect& targetRect, bool force) override;
+                                    const KVString& exportName, const KVRect& contentRect, const KVRect& targetRect,
+                                    bool force, bool cover, bool downsample) override;
 
     // Writing the movie: the root timeline with every definition it needs, ending with End.
     void WriteRootTimeline(KVArchive& ar);

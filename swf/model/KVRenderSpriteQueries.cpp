@@ -154,8 +154,9 @@ bool KVRenderSpriteDef::FitToRect(const KVRect& content, const KVRect& target)
 }
 
 KVRenderSpriteDef* KVRenderSpriteDef::CreateSprite(KVRenderDictionary* dictionary, int32_t id,
-                                                   const KVString& instanceName, const KVRect& contentRect,
-                                                   const KVRect& targetRect, bool force)
+                                                   const KVString& instanceName, const KVString&,
+                                                   const KVRect& contentRect, const KVRect& targetRect, bool force,
+                                                   bool, bool)
 {
     if (!dictionary)
         return nullptr;

@@ -110,8 +110,9 @@ void KVRenderVideoStreamDef::AddFrame(KVRenderVideoFrame* frame, int32_t frameNu
 }
 
 KVRenderSpriteDef* KVRenderVideoStreamDef::CreateSprite(KVRenderDictionary* dictionary, int32_t id,
-                                                        const KVString& instanceName, const KVRect&,
-                                                        const KVRect& targetRect, bool force)
+                                                        const KVString& instanceName, const KVString&,
+                                                        const KVRect&, const KVRect& targetRect, bool force, bool,
+                                                        bool)
 {
     auto* sprite = new KVRenderSpriteDef(id, GetFrameCount(), dictionary);
     sprite->EnableUndo();

@@ -21,7 +21,8 @@ public:
     KVRenderDefinition* Clone() const override;
     // A sprite that plays the stream frame by frame, scaled down to the target when larger.
     KVRenderSpriteDef* CreateSprite(KVRenderDictionary* dictionary, int32_t id, const KVString& instanceName,
-                                    const KVRect& contentRect, const KVRect& targetRect, bool force) override;
+                                    const KVString& exportName, const KVRect& contentRect, const KVRect& targetRect,
+                                    bool force, bool cover, bool downsample) override;
 
     // Puts the tag into the table at the number, growing the table when needed.
     void StoreFrame(KVRenderVideoFrame* frame, int32_t frameNumber);

@@ -439,7 +439,7 @@ TEST_F(UploadCommandTest, TheUploadedMoviesPhotosAreCompressedAgainAndTheThemeKe
             uint8_t* p = picture.GetScanLine(y) + 4 * x;
             p[0] = uint8_t(2 * (x + y)), p[1] = uint8_t(5 * y), p[2] = uint8_t(4 * x), p[3] = 255;
         }
-    const int32_t bitmapId = theme->FindFreeId();
+    const int32_t bitmapId = theme->FindFreeHighId();
     ASSERT_NE(theme->AddImageSprite(picture, u"__Packages.test.Photo"), nullptr);
     auto* photo = dynamic_cast<KVRenderBitmapDef*>(theme->Lookup(bitmapId));
     ASSERT_NE(photo, nullptr);
@@ -472,9 +472,12 @@ TEST_F(UploadCommandTest, TheUploadedMoviesPhotosAreCompressedAgainAndTheThemeKe
             return;
         ++jpegs;
         EXPECT_EQ(QuantizationTables(bitmap->GetTagData(), bitmap->GetJPEGLength()), tables80) << id;
+        bitmap->AttachInstance();
         EXPECT_NE(bitmap->GetBitmap(), nullptr) << id;
+        bitmap->DetachInstance();
     });
-    EXPECT_EQ(jpegs, 1) << "the photo is in the movie";
+    // The photo and the stops' snapshots, which the program made as JPEG too.
+    EXPECT_GT(jpegs, 1) << "the photo and the snapshots are in the movie";
     EXPECT_EQ(std::vector<uint8_t>(photo->GetTagData(), photo->GetTagData() + photo->GetTagLength()), best)
         << "the theme's own photo is not touched";
 }

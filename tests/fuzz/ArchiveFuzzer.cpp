@@ -4,11 +4,30 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/collections/KVObArray.h"
+#include "core/collections/KVObList.h"
 #include "core/file/KVArchive.h"
 #include "core/file/KVFile.h"
 #include "core/object/KVException.h"
 
 namespace {
+
+// Lists and arrays own nothing: whoever reads one frees what it holds, as an owner of one does.
+struct ReadObjectDeleter {
+    void operator()(KVObject* object) const
+    {
+        if (auto* list = dynamic_cast<KVObList*>(object)) {
+            while (!list->IsEmpty())
+                (*this)(list->RemoveHead());
+        } else if (auto* array = dynamic_cast<KVObArray*>(object)) {
+            for (int i = 0; i < array->GetSize(); ++i)
+                (*this)(array->GetAt(i));
+            array->RemoveAll();
+        }
+        delete object;
+    }
+};
+using ReadObjectPtr = std::unique_ptr<KVObject, ReadObjectDeleter>;
 
 // Reads children, strings and bit fields as a real Serialize would.
 class FuzzNode : public KVObject {
@@ -20,7 +39,7 @@ public:
             return;
         uint8_t count = ar.ReadByte() & 7;
         for (uint8_t i = 0; i < count; ++i)
-            std::unique_ptr<KVObject> child(ar.ReadObject());
+            ReadObjectPtr child(ar.ReadObject());
         ar.ReadString();
         char text[32];
         ar.ReadCString(text, sizeof text);
@@ -68,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int step = 0; step < 256; ++step) {
             switch (ar.ReadByte() % 9) {
             case 0: {
-                std::unique_ptr<KVObject> object(ar.ReadObject());
+                ReadObjectPtr object(ar.ReadObject());
                 break;
             }
             case 1:

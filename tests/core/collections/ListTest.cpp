@@ -102,4 +102,39 @@ TEST(KVStringList, RoundTripAndExactFind)
     EXPECT_EQ(loaded.GetTail(), u"beta");
 }
 
+// Counts its live instances; its stored form is one 32-bit value.
+class CountedNode : public KVObject {
+    KV_DECLARE_SERIAL(CountedNode)
+public:
+    CountedNode() { ++s_live; }
+    ~CountedNode() override { --s_live; }
+    void Serialize(KVArchive& ar) override
+    {
+        if (!ar.IsStoring())
+            ar.ReadDWord();
+    }
+    static inline int s_live = 0;
+};
+
+KV_IMPLEMENT_SERIAL(CountedNode, KVObject, 0x7E200001, 0x80000001)
+
+// A list or array read as a tagged object whose second element ends before its value does (the
+// fuzzer's find): the reader frees the list, and the list the element it had read.
+TEST(KVObList, CollectionsThatFailPartWayFreeWhatTheyRead)
+{
+    RegisterCollectionClasses();
+    RegisterRuntimeClass(KV_RUNTIME_CLASS(CountedNode));
+    for (const int collectionClass : {2006 /* KVObList */, 2005 /* KVObArray */}) {
+        const auto bytes = MakeBytes({collectionClass & 0xFF, collectionClass >> 8, 0, 0, 30, 0, 0, 0,
+                                      2, 0,
+                                      0x01, 0x00, 0x20, 0x7E, 4, 0, 0, 0, 7, 0, 0, 0,
+                                      0x01, 0x00, 0x20, 0x7E, 4, 0, 0, 0, 7, 0});
+        const int cause = kvtest::ArchiveCause([&] {
+            kvtest::LoadBytes(bytes, [](KVArchive& ar) { std::unique_ptr<KVObject> read(ar.ReadObject()); });
+        });
+        EXPECT_NE(cause, -1) << collectionClass << ": the cut element fails the read";
+        EXPECT_EQ(CountedNode::s_live, 0) << collectionClass;
+    }
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -109,6 +110,13 @@ struct VideoCase {
     int audioCodec;  // 0 MP3, 1 ADPCM
     int soundQuality;
 };
+
+// Shown in test listings and failures by its container and codecs.
+void PrintTo(const VideoCase& c, std::ostream* out)
+{
+    *out << c.name << " (" << c.recipe.container << ", " << c.recipe.videoCodec << ", "
+         << (c.recipe.audioCodec.empty() ? "no sound" : c.recipe.audioCodec) << ")";
+}
 
 class VideoImport : public MediaImport, public testing::WithParamInterface<VideoCase> {};
 
@@ -409,6 +417,66 @@ TEST_F(MediaImport, BadFilesFailAndLeaveNothingBehind)
     video.SetTarget(dictionary.get(), 0, 0, 0);
     EXPECT_FALSE(video.Convert());
     EXPECT_EQ(dictionary->GetMaxId(), 0);
+}
+
+// Only regular files reach the decoders: opening a FIFO would wait for a writer for good, and the
+// window waits for the converter's first report. A link to a file is followed.
+TEST_F(MediaImport, PathsThatAreNoRegularFilesAreRefusedAtOnce)
+{
+    const std::string good = Make("good.avi", Recipe("avi", "mpeg4", 32, 32, "pcm_s16le", 1));
+    const fs::path fifo = m_dir / "pipe.avi";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path folder = m_dir / "folder.avi";
+    fs::create_directory(folder);
+    const fs::path link = m_dir / "link.avi";
+    fs::create_symlink(good, link);
+    struct Case {
+        std::string path;
+        bool importable;
+    } cases[] = {{fifo.string(), false}, {folder.string(), false}, {"/dev/zero", false}, {link.string(), true}};
+    for (const Case& c : cases) {
+        KVRef<KVRenderDictionary> dictionary = kvtest::NewMovieDictionary();
+        KVRenderCodecVideoConverter video;
+        int reports = 0;
+        video.SetProgressCallback([](uintptr_t r, int) { return ++*reinterpret_cast<int*>(r), 1; },
+                                  reinterpret_cast<uintptr_t>(&reports));
+        EXPECT_EQ(video.ProbeFile(Path(c.path)) != 0, c.importable) << c.path;
+        video.SetSource(Path(c.path), 0, 2, 1, 2);
+        video.SetTarget(dictionary.get(), 0, 0, 0);
+        EXPECT_EQ(video.Convert(), c.importable) << c.path;
+        if (!c.importable) {
+            EXPECT_EQ(reports, 1) << c.path;  // the closing report only
+            EXPECT_EQ(dictionary->GetMaxId(), 0) << c.path;
+        }
+        KVRenderCodecAudioConverter audio;
+        EXPECT_EQ(audio.ProbeFile(Path(c.path)) != 0, c.importable) << c.path;
+        audio.SetSource(Path(c.path), 1, 2);
+        audio.SetTarget(dictionary.get(), 0, 0);
+        EXPECT_EQ(audio.Convert(), c.importable) << c.path;
+    }
+}
+
+// A stream and its sprite count frames in 16 bits: a longer video is refused, not cut short.
+TEST_F(MediaImport, VideoOfMoreThan65535FramesIsRefusedWhole)
+{
+    // Raw pictures of 2 x 2 pixels keep the long file quick to make and to count.
+    MediaFileRecipe recipe = Recipe("avi", "rawvideo", 2, 2, "", 1);
+    recipe.frames = 65536;
+    recipe.frameRate = 25;
+    const std::string path = Make("long.avi", recipe);
+    KVRef<KVRenderDictionary> dictionary = kvtest::NewMovieDictionary();
+    KVRenderCodecVideoConverter video;
+    int reports = 0;
+    video.SetProgressCallback([](uintptr_t r, int) { return ++*reinterpret_cast<int*>(r), 1; },
+                              reinterpret_cast<uintptr_t>(&reports));
+    video.SetSource(Path(path), 0, 2, 1, 2);
+    video.SetTarget(dictionary.get(), 0, 0, 0);
+    EXPECT_FALSE(video.Convert());
+    EXPECT_TRUE(video.IsTooLong());
+    EXPECT_EQ(video.GetFrameCount(), 65536u);
+    EXPECT_EQ(video.GetSprite(), nullptr);
+    EXPECT_EQ(dictionary->GetMaxId(), 0);
+    EXPECT_EQ(reports, 1);
 }
 
 // MP3 has no 5512 Hz and no more than two channels: the converters fall back to ADPCM then.

@@ -129,7 +129,35 @@ TEST_P(StreamPaceTest, AStreamSlowerThanItsClipHoldsTheClipBack)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sound, StreamPaceTest, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Sound, StreamPaceTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Muted" : "Heard"; });
+
+// An import fills a clip's sprite with its streamed sound after the clip is already shown (the
+// preview plays what is made so far): the stream starts once the head is there.
+TEST_F(SoundPlayerTest, AStreamGivenToAClipAlreadyShownStartsPlaying)
+{
+    constexpr int32_t kPerFrame = 1830;
+    KVRenderSpriteDef* clip = movie.NewSprite(50, 16);
+    TestMovie::Place(movie.root, 0, 50, 1, "c");
+    Start();
+    rp.Frames(2);
+    EXPECT_EQ(mixer->GetPlayingCount(), 0);
+
+    auto* head = new KVRenderSoundStreamHead();
+    head->EnableUndo();
+    head->m_streamFormat = kToneFormat;
+    head->m_playbackFormat = kToneFormat & 0x0F;
+    head->m_streamSampleCount = kPerFrame;
+    clip->GetFrame(0)->AddTag(head);
+    std::vector<uint8_t> bytes = BytesOf(std::vector<int16_t>(kPerFrame, 1000));
+    for (int32_t f = 0; f < 16; ++f) {
+        auto* block = new KVRenderSoundStreamBlock();
+        block->SetData(bytes.data(), static_cast<uint16_t>(bytes.size()));
+        clip->GetFrame(f)->SetSoundStreamBlock(block);
+    }
+    rp.Frames(2);
+    EXPECT_EQ(mixer->GetPlayingCount(), 1);
+}
 
 TEST_F(SoundPlayerTest, SeekingPastAStartSoundFrameStartsNothing)
 {

@@ -192,6 +192,7 @@ TEST_F(BitmapReencodeTest, EachJPEGKindBecomesASmallerValidPictureAndTheRestStay
 TEST_F(BitmapReencodeTest, PixelsDecodedBeforeFollowTheNewBytes)
 {
     KVRenderBitmapDef* jpeg = Bitmap(*m_dictionary, kJPEG2);
+    jpeg->AttachInstance();
     ASSERT_NE(jpeg->GetBitmap(), nullptr);
     ASSERT_EQ(m_dictionary->ReencodeBitmaps(80), 3);
     const KVRenderBitmap* shown = jpeg->GetBitmap();
@@ -199,6 +200,7 @@ TEST_F(BitmapReencodeTest, PixelsDecodedBeforeFollowTheNewBytes)
     KVRenderBitmap fresh;
     ASSERT_EQ(KVBitmapDecoder::Decode(*jpeg, fresh), KVBitmapDecodeStatus::ok);
     EXPECT_TRUE(std::equal(fresh.GetPixels(), fresh.GetPixels() + fresh.GetPixelCount(), shown->GetPixels()));
+    jpeg->DetachInstance();
 }
 
 } // namespace

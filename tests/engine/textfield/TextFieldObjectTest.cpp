@@ -2,6 +2,7 @@
 // definition's settings, the variable binding and removal.
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/interpreter/KVRenderActionContext.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
+#include "script/text/KVRenderActionTextFormat.h"
 #include "swf/tags/KVRenderFontSideTags.h"
 #include "swf/tags/KVRenderTextFieldDef.h"
 #include "tests/engine/textfield/TextFieldTestSupport.h"
@@ -201,19 +203,37 @@ TEST_F(TextFieldTest, ReadOnlyPropertiesIgnoreWrites)
     }
 }
 
+// Properties that change what the records are made of rebuild them from the text, so a format
+// set on part of it goes; those that only change the layout keep every record's format.
 TEST_F(TextFieldTest, RebuildingPropertiesDropFormatsAndLayoutOnlyOnesKeepRecords)
 {
-    TF& field = Make("txt");
-    SetText(field, "abc");
-    for (TF::Property property : {TF::kWordWrap, TF::kPassword, TF::kMaxChars, TF::kHtml, TF::kEmbedFonts}) {
-        const KVRenderCharacterRecord* first = &field.GetRecords().GetHead()->record;
-        Set(field, property, KVRenderActionObject(false));
-        EXPECT_NE(&field.GetRecords().GetHead()->record, first) << property;
-    }
-    for (TF::Property property : {TF::kMultiline, TF::kCondenseWhite}) {
-        const KVRenderCharacterRecord* first = &field.GetRecords().GetHead()->record;
-        Set(field, property, KVRenderActionObject(true));
-        EXPECT_EQ(&field.GetRecords().GetHead()->record, first) << property;
+    const struct Case {
+        TF::Property property;
+        bool value;
+        bool rebuilds;
+    } cases[] = {
+        {TF::kWordWrap, false, true},  {TF::kPassword, false, true},  {TF::kMaxChars, false, true},
+        {TF::kHtml, false, true},      {TF::kEmbedFonts, false, true}, {TF::kMultiline, true, false},
+        {TF::kCondenseWhite, true, false},
+    };
+    using P = KVRenderActionTextFormat::Property;
+    KVRef<KVRenderActionTextFormat> bold = host.player.GetRuntime().Create<KVRenderActionTextFormat>();
+    bold->Set(P::kBold, KVRenderActionObject(true));
+    auto isBold = [](TF& field, int32_t index) {
+        KVActionRef format = field.GetTextFormat(index, index + 1);
+        return static_cast<KVRenderActionTextFormat*>(format.get())->Get(P::kBold).Dereference()->ToBoolean(8);
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        TF& field = Make(("txt" + std::to_string(n++)).c_str());
+        SetText(field, "abc");
+        field.SetTextFormat(bold.get(), 1, 2);
+        ASSERT_TRUE(isBold(field, 1)) << c.property;
+        Set(field, c.property, KVRenderActionObject(c.value));
+        EXPECT_EQ(isBold(field, 1), !c.rebuilds) << c.property;
+        EXPECT_FALSE(isBold(field, 0)) << c.property;
+        EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString(u"abc")) << c.property;
+        EXPECT_EQ(field.GetRecords().GetCount(), 4) << c.property;  // three characters and the end marker
     }
 }
 

@@ -113,7 +113,8 @@ KVRef<KVRenderDictionary> VideoMovie(uint8_t codecId, const std::vector<kvtest::
         frame->EnableUndo();
         stream->StoreFrame(frame, int32_t(n));
     }
-    stream->CreateSprite(dictionary.get(), kSpriteId, KVString(u"video"), KVRect(), KVRect(), false);
+    stream->CreateSprite(dictionary.get(), kSpriteId, KVString(u"video"), KVString(), KVRect(), KVRect(), false, false,
+                         false);
     PlaceOnRoot(root, kSpriteId);
     return dictionary;
 }

@@ -148,14 +148,18 @@ TEST_F(SourcesTest, UpdatingAChangedPictureKeepsTheIdsAndRebuildsItsCopies)
     auto* main = dynamic_cast<KVRenderBitmapDef*>(dictionary->LookupName(u"pic.png"));
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->GetCharacterId(), mainId);
+    main->AttachInstance();
     ASSERT_NE(main->GetBitmap(), nullptr);
     EXPECT_EQ(main->GetBitmap()->GetWidth(), 128);
+    main->DetachInstance();
     auto* rebuilt = dynamic_cast<KVRenderBitmapDef*>(dictionary->LookupName(u"__pic.png__small__"));
     ASSERT_NE(rebuilt, nullptr);
     EXPECT_NE(rebuilt, copy);
     EXPECT_EQ(rebuilt->GetCharacterId(), copyId);
+    rebuilt->AttachInstance();
     ASSERT_NE(rebuilt->GetBitmap(), nullptr);
     EXPECT_EQ(rebuilt->GetBitmap()->GetWidth(), 16) << "each copy keeps its own size";
+    rebuilt->DetachInstance();
     EXPECT_TRUE(rebuilt->HasDefinitionFlag(KVRenderDefinition::kExported));
     EXPECT_EQ(image->GetDetails(), u"Width: \t\t\t\t128\nHeight:\t\t\t\t64\nBits Per Pixel:\t\t32");
 }
@@ -189,8 +193,10 @@ TEST_F(SourcesTest, PicturesHandedInByNameBecomeImagesAndReplaceTheirEarlierPict
     EXPECT_EQ(m_theme->ImportImage(larger, u"Photo1"), asset) << "the same name replaces the picture";
     auto* bitmap = dynamic_cast<KVRenderBitmapDef*>(m_theme->GetDictionary()->LookupName(u"Photo1"));
     ASSERT_NE(bitmap, nullptr);
+    bitmap->AttachInstance();
     ASSERT_NE(bitmap->GetBitmap(), nullptr);
     EXPECT_EQ(bitmap->GetBitmap()->GetWidth(), 80);
+    bitmap->DetachInstance();
     EXPECT_EQ(m_set->GetSourceFolder()->GetChildren().GetCount(), 1);
 
     // Without the presentation asset the theme imports into its own source folder again.

@@ -54,6 +54,7 @@ TEST(MovieBuilderTest, ImagesReadBackAsPremultipliedPixelsUnderTheirNames)
     ASSERT_TRUE(movie.ok);
     auto* bitmap = dynamic_cast<KVRenderBitmapDef*>(movie.dictionary->LookupName(KVString(u"Picture")));
     ASSERT_NE(bitmap, nullptr);
+    bitmap->AttachInstance();   // pixels are decoded for a holder only
     const KVRenderBitmap* pixels = bitmap->GetBitmap();
     ASSERT_NE(pixels, nullptr);
     ASSERT_EQ(pixels->GetWidth(), 3);
@@ -65,6 +66,7 @@ TEST(MovieBuilderTest, ImagesReadBackAsPremultipliedPixelsUnderTheirNames)
         EXPECT_EQ(p.B(), cases[x].b) << x;
         EXPECT_EQ(p.A(), cases[x].a) << x;
     }
+    bitmap->DetachInstance();
     EXPECT_NE(dynamic_cast<KVRenderSpriteDef*>(movie.dictionary->LookupName(KVString(u"PictureClip"))), nullptr);
     EXPECT_NE(dynamic_cast<KVRenderSpriteDef*>(movie.dictionary->LookupName(KVString(u"Button"))), nullptr);
 }

@@ -2,6 +2,8 @@
 // lookup by name.
 #include <cmath>
 #include <limits>
+#include <ostream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,12 @@ struct EasingCase {
     double t, b, c, d, a, p;
     double expected;
 };
+
+// Shown in test listings and failures by its equation and time.
+void PrintTo(const EasingCase& c, std::ostream* out)
+{
+    *out << c.name << " at t=" << c.t;
+}
 
 // One point in each half of every equation (b 10, c 90 and b -5, c 40 over d 1000), without a or p.
 const EasingCase kHalves[] = {
@@ -116,8 +124,14 @@ TEST_P(EasingValues, GiveTheExactDouble)
         << c.name << "(" << c.t << ", " << c.b << ", " << c.c << ", " << c.d << ")";
 }
 
-INSTANTIATE_TEST_SUITE_P(Halves, EasingValues, testing::ValuesIn(kHalves));
-INSTANTIATE_TEST_SUITE_P(SpecialPoints, EasingValues, testing::ValuesIn(kSpecialPoints));
+// Each equation appears more than once: its name and the point's number name a case.
+std::string EasingCaseName(const testing::TestParamInfo<EasingCase>& info)
+{
+    return std::string(info.param.name) + "_" + std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Halves, EasingValues, testing::ValuesIn(kHalves), EasingCaseName);
+INSTANTIATE_TEST_SUITE_P(SpecialPoints, EasingValues, testing::ValuesIn(kSpecialPoints), EasingCaseName);
 
 struct NamedEquation {
     const char* equation;
