@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <QPointer>
+
 #include "app/KVAppInterfaceFonts.h"
 #include "core/string/KVString.h"
 #include "editor/KVStageFrame.h"
@@ -160,6 +162,8 @@ private:
     int m_activeCategory = -1;
     int m_ribbonMode = -1;
     int m_workspace = -1;
+    // The tour frame the "Authoring" workspace last showed: a tour that replaced it is shown anew.
+    QPointer<QWidget> m_authoringFrame;
     int m_nextContextID = 50000;
     int m_nextCommandID = 51000;
     int m_progressValue = -1;
