@@ -766,6 +766,10 @@ class Run:
                              capture_output=True, text=True, timeout=120)
         if out.returncode != 0:
             raise AssertionError(f"swfplay could not play {self.published['swf']}: {out.stderr.strip()}")
+        if "KVAddSound" not in out.stdout:
+            # The movie waits for a click at each stop; the sound lies on a later stop.
+            raise StepSkipped("the published movie does not reach the stop holding the sound without a click "
+                              "(publish_tests checks a sound placed on the first stop)")
         peak = wave_peak(heard)
         if peak < AUDIBLE_PEAK:
             raise AssertionError(f"the published movie is silent (loudest sample {peak}); see {heard}")
