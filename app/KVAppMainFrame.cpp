@@ -313,7 +313,9 @@ void KVAppMainFrame::ShowCategory(int index, bool show)
 void KVAppMainFrame::OnSwitchWorkspace(uint32_t command)
 {
     const int workspace = static_cast<int>(command) - static_cast<int>(KVAppIds::kWorkspaceFirst);
-    if (!m_app.IsStartupComplete() || workspace == m_workspace)
+    if (!m_app.IsStartupComplete())
+        return;
+    if (workspace == m_workspace && (workspace != 1 || m_authoringFrame == m_app.GetDocumentFrame()))
         return;
     m_workspace = workspace;
     HideAllCategories();
@@ -337,6 +339,7 @@ void KVAppMainFrame::OnSwitchWorkspace(uint32_t command)
                 GetTabs().setCurrentIndex(page);
             frame->show();
             frame->activateWindow();
+            m_authoringFrame = frame;
             if (auto* source = dynamic_cast<KVAppPresentationSource*>(m_openDocument))
                 source->OnDocumentActivated();
             SetWorkspaceTitle(480);

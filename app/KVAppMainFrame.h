@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <QPointer>
+
 #include "app/KVAppInterfaceFonts.h"
 #include "core/string/KVString.h"
 #include "editor/KVStageFrame.h"
@@ -184,6 +186,8 @@ private:
     int m_activeCategory = -1;
     int m_ribbonMode = -1;
     int m_workspace = -1;
+    // The tour frame the "Authoring" workspace last showed: a tour that replaced it is shown anew.
+    QPointer<QWidget> m_authoringFrame;
     int m_progressValue = -1;
     bool m_progressMarquee = true;
     bool m_fontProgress = false;

@@ -13,6 +13,8 @@ public:
     virtual std::optional<int> GetPresentationMode() const = 0;
     // The document became the active one: its panes, undo stacks and listeners bind to it.
     virtual void OnDocumentActivated() {}
+    // Another tour is about to load beside this one: its panes, undo stacks and listeners let go.
+    virtual void OnDocumentDeactivated() {}
     // The accelerator table the document's frame uses now (134 main, 5004 stage).
     virtual uint32_t GetDefaultAcceleratorId() const { return 134; }
 };

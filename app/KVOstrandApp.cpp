@@ -7,6 +7,7 @@
 #include "app/KVAppCommandIds.h"
 #include "app/KVAppLoadFontThread.h"
 #include "app/KVAppMainFrame.h"
+#include "app/KVAppPresentationSource.h"
 #include "core/fonts/KVFontFamilyList.h"
 #include "document/settings/KVDocumentThemeFlags.h"
 #include "document/settings/KVThemeCatalog.h"
@@ -62,16 +63,13 @@ void KVOstrandApp::RegisterCommands()
 {
     OnCommand(KVAppIds::kAppAbout, [this](uint32_t) { OnAppAbout(); });
     // A new or opened tour replaces the open one, which is offered for saving first.
-    OnCommand(KVAppIds::kFileNew, [this](uint32_t) {
-        if (CloseAllDocuments())
-            OpenDocumentFile(std::string());
-    });
+    OnCommand(KVAppIds::kFileNew, [this](uint32_t) { ReplaceDocumentsWith(std::string()); });
     OnCommand(KVAppIds::kFileOpen, [this](uint32_t) {
         const QString path = QFileDialog::getOpenFileName(m_mainWindow, QStringLiteral("Open"),
                                                           QString::fromStdString(GetFolders().filesFolder.string()),
                                                           QStringLiteral("Ostrand Walk Tours (*.kvos)"));
-        if (!path.isEmpty() && CloseAllDocuments())
-            OpenDocumentFile(path.toStdString());
+        if (!path.isEmpty())
+            ReplaceDocumentsWith(path.toStdString());
     });
     OnUpdateRange(KVAppIds::kWorkspaceFirst, KVAppIds::kWorkspaceLast,
                   [this](kvp::CommandUI& state) { OnUpdateSwitchWorkspace(state); });
@@ -170,6 +168,51 @@ uint16_t KVOstrandApp::GetContextMenu(const std::string& name) const
 {
     const auto found = m_contextMenus.find(name);
     return found == m_contextMenus.end() ? 0 : found->second;
+}
+
+kvp::Document* KVOstrandApp::ReplaceDocumentsWith(const std::string& path, bool* cancelled)
+{
+    if (cancelled)
+        *cancelled = false;
+    if (!m_docTemplate)
+        return nullptr;
+    if (!path.empty() && FindOpenDocument(path))
+        return OpenDocumentFile(path);
+    if (!m_docTemplate->SaveAllModified()) {
+        if (cancelled)
+            *cancelled = true;
+        return nullptr;
+    }
+    std::vector<kvp::Document*> previous;
+    for (const auto& document : m_docTemplate->GetDocuments())
+        previous.push_back(document.get());
+    kvp::Document* active = m_mainFrame ? m_mainFrame->GetActiveDocument() : nullptr;
+    // The open tour lets go of the undo manager, the listeners and the panes while the new one
+    // loads, so that the loading reaches none of its windows.
+    auto* source = dynamic_cast<KVAppPresentationSource*>(active);
+    if (source)
+        source->OnDocumentDeactivated();
+    const uint32_t flags = m_documentFlags;
+    ReadDocumentThemeFlags(path, m_documentFlags);
+    kvp::Document* document = m_docTemplate->OpenDocumentFile(path);
+    if (!document) {
+        m_documentFlags = flags;
+        if (m_mainFrame)
+            m_mainFrame->SetOpenDocument(active);
+        if (source)
+            source->OnDocumentActivated();
+        return nullptr;
+    }
+    for (kvp::Document* old : previous)
+        m_docTemplate->CloseDocument(*old);
+    if (!path.empty())
+        AddToRecentFileList(path);
+    // Closing the old tour let go of the undo manager and the panes: the new one binds them now.
+    if (m_mainFrame && m_mainFrame->GetActiveDocument() != document)
+        m_mainFrame->SetOpenDocument(document);
+    if (m_documentFrame && m_mainFrame)
+        m_mainFrame->OnSwitchWorkspace(KVAppIds::kWorkspaceAuthoring);
+    return document;
 }
 
 void KVOstrandApp::OnUpdateSwitchWorkspace(kvp::CommandUI& state)

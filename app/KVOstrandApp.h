@@ -126,6 +126,11 @@ public:
     kvp::Document* FindOpenDocument(const std::string& path) const;
     // Closes every document, asking to save modified ones; false when the user cancelled.
     bool CloseAllDocuments();
+    // Opens a tour (a new one for an empty path) in place of the open ones: those are offered for
+    // saving first and closed only once the new one stands, so a tour that fails to open leaves
+    // the open one as it was. Null on cancel or failure, and when the path is already open (which
+    // is then shown); `cancelled` tells a Cancel at the save prompt from a failure.
+    kvp::Document* ReplaceDocumentsWith(const std::string& path, bool* cancelled = nullptr);
 
     void OnUpdateSwitchWorkspace(kvp::CommandUI& state);
 

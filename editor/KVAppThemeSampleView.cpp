@@ -242,6 +242,23 @@ void KVAppThemeSampleView::paintEvent(QPaintEvent* event)
     painter.setPen(QColor(0, 0, 0));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(stageRect.adjusted(-1, -1, 0, 0));
+    if (IsAtActOwnStop())
+        DrawActOwnStopHint(painter, stageRect);
+}
+
+void KVAppThemeSampleView::DrawActOwnStopHint(QPainter& painter, const QRect& stageRect)
+{
+    // Above the stage when there is room, else along the stage's top edge.
+    const int height = painter.fontMetrics().height() * 2 + 6;
+    QRect band(stageRect.left(), stageRect.top() - height - 2, stageRect.width(), height);
+    if (band.top() < 0)
+        band.moveTop(stageRect.top());
+    painter.save();
+    painter.fillRect(band, QColor(255, 250, 215));
+    painter.setPen(QColor(90, 70, 0));
+    painter.drawRect(band.adjusted(0, 0, -1, -1));
+    painter.drawText(band.adjusted(6, 2, -6, -2), Qt::AlignCenter | Qt::TextWordWrap, QString::fromUtf8(ActOwnStopHint()));
+    painter.restore();
 }
 
 void KVAppThemeSampleView::DrawSelection(QPainter& painter, const KVPoint& origin)

@@ -388,6 +388,7 @@ private:
     KVRenderActionDisplayObject* GetCopyableActor() const;
     void StartPlayback(bool fromBeginning);
     void DrawSelection(class QPainter& painter, const KVPoint& origin);
+    void DrawActOwnStopHint(class QPainter& painter, const class QRect& stageRect);
     void SetCursorId(uint32_t id);
     void InvalidateWindowRect(KVRect rect);
     void RepaintMovieEvent(const KVRect& dirty);
@@ -463,6 +464,13 @@ private:
     // The media drag: the actor instance following the pointer, the asset placed (for media,
     // the theme's player element), the media itself and the container under the pointer.
     bool RefusesDrop() const;
+public:
+    // The current stop is an act's own stop, where no actor can be placed (outside the
+    // presentations that play from their layout); the stage then says so.
+    bool IsAtActOwnStop() const;
+    // What the stage says at such a stop.
+    static const char* ActOwnStopHint();
+private:
     // The dragged media (or the actor just added for it) becomes the container's content.
     // The container clip a media drag at a stage-relative point would go into, and its outline.
     KVRenderActionDisplayObject* ContainerUnder(int32_t x, int32_t y, KVRect& bounds);

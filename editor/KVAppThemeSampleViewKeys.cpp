@@ -107,8 +107,9 @@ void KVAppThemeSampleView::OnKeyDown(uint16_t virtualKey, bool shift, bool ctrl,
         return;
     }
     if (virtualKey == kVkEscape && (m_flags & kTextEditing)) {
-        // Escape drops the edit: the tour keeps the text it had.
+        // Escape drops the edit: the tour keeps the text it had, and the stage shows it again.
         EndTextEditing(false, KVPoint(KVStageTextEditor::kNowhere, KVStageTextEditor::kNowhere));
+        RefreshStage();
         update();
         return;
     }

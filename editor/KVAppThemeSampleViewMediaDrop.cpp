@@ -51,6 +51,21 @@ KVString FormatName(uint32_t id, const KVString& name)
 
 } // namespace
 
+bool KVAppThemeSampleView::IsAtActOwnStop() const
+{
+    KVOPresentation* presentation = GetPresentation();
+    if (!presentation || !GetRenderer() || presentation->PlaybackShowsLayoutPoint() || IsPresentationPlaying())
+        return false;
+    KVPresentationPoint* point = presentation->GetCurrentPoint();
+    return point && static_cast<KVPresentationPoint*>(presentation->GetCurrentLayout()) == point;
+}
+
+const char* KVAppThemeSampleView::ActOwnStopHint()
+{
+    return "This is the act's own stop: actors are placed on its scenes. Choose Add Scene (right-click the "
+           "stage) or go to a scene of the act to place actors.";
+}
+
 bool KVAppThemeSampleView::RefusesDrop() const
 {
     KVOPresentation* presentation = GetPresentation();

@@ -154,13 +154,15 @@ int64_t KVAppFileSelectionFrame::OpenPickedFile(const std::string& path)
     }
     kvp::Document* opened = nullptr;
     {
-        // Every open tour is closed first: the program edits one tour at a time.
-        if (!app->CloseAllDocuments()) {
+        // The program edits one tour at a time: the new one takes the open one's place once it
+        // stands.
+        bool cancelled = false;
+        kvp::WaitCursor wait;
+        opened = app->ReplaceDocumentsWith(m_pendingPath, &cancelled);
+        if (cancelled) {
             m_pendingPath.clear();
             return 0;
         }
-        kvp::WaitCursor wait;
-        opened = app->OpenDocumentFile(m_pendingPath);
     }
     if (!opened && m_recentFiles) {
         const int index = m_recentFiles->Find(m_pendingPath);
@@ -176,12 +178,13 @@ int64_t KVAppFileSelectionFrame::OpenPickedFile(const std::string& path)
 void KVAppFileSelectionFrame::OnFileNew()
 {
     KVOstrandApp* app = KVOstrandApp::Get();
-    if (!app || !app->CloseAllDocuments())
+    if (!app)
         return;
     kvp::WaitCursor wait;
     StopPreviews();
     m_pendingPath.clear();
-    app->OpenDocumentFile(std::string());
+    if (!app->ReplaceDocumentsWith(std::string()))
+        return;
     if (app->GetDocumentFrame())
         SwitchWorkspace(KVAppIds::kWorkspaceAuthoring);
 }

@@ -1,6 +1,8 @@
 // The asset library base: importing, updating, merging and removing sources.
 #include "assets/library/KVOAssetBase.h"
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "assets/base/KVAssetCodes.h"
@@ -10,6 +12,7 @@
 #include "presentation/player/KVPresentationRenderer.h"
 #include "assets/design/KVOAssetDesignElement.h"
 #include "assets/sources/KVOAssetSourceBlob.h"
+#include "assets/sources/KVMediaExtensions.h"
 #include "assets/sources/KVOAssetSourceImage.h"
 #include "assets/sources/KVOAssetSourceSWF.h"
 #include "assets/sources/KVOAssetSourceSound.h"
@@ -19,6 +22,8 @@
 #include "core/undo/KVUndoManager.h"
 #include "core/undo/KVUndoStack.h"
 #include "core/util/KVStoredPath.h"
+#include "media/import/KVRenderCodecAudioConverter.h"
+#include "media/import/KVRenderCodecVideoConverter.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
 #include "swf/model/KVRenderDictionary.h"
 
@@ -67,6 +72,18 @@ void CloseGroup(bool failed)
 }
 
 // Still below a theme or a tour's asset tree: a category removed meanwhile is not.
+// Whether the media reader recognises the file at all (a container it can open), whatever
+// streams it holds.
+bool MediaFileOpens(const KVString& path, bool video)
+{
+    if (video) {
+        KVRenderCodecVideoConverter probe;
+        return (probe.ProbeFile(path) & KVRenderCodecVideoConverter::kOpened) != 0;
+    }
+    KVRenderCodecAudioConverter probe;
+    return (probe.ProbeFile(path) & KVRenderCodecAudioConverter::kOpened) != 0;
+}
+
 bool IsAttached(KVOAsset* folder)
 {
     for (KVOAsset* asset = folder; asset; asset = asset->GetOwner()) {
@@ -77,6 +94,32 @@ bool IsAttached(KVOAsset* folder)
             return false;
     }
     return false;
+}
+
+// Why a file that no importer took cannot be imported: what its name promises and what it holds.
+KVString DescribeRefusedFile(const KVString& path)
+{
+    std::error_code failed;
+    const auto size = std::filesystem::file_size(std::filesystem::path(path.ToUtf8()), failed);
+    const char16_t* reason = u"files of this kind cannot be imported";
+    if (failed)
+        reason = u"the file cannot be read";
+    else if (size == 0)
+        reason = u"the file is empty";
+    else if (HasExtension(path, {"jpg", "jpeg", "png", "gif", "bmp", "tif", "tiff"}))
+        reason = u"it is not a picture that can be read (the file is damaged, or its contents do not match the "
+                 u"ending of its name)";
+    else if (KVOAssetSourceSound::IsSoundFile(path))
+        reason = u"it is not a sound file that can be read (the file is damaged, or its contents do not match the "
+                 u"ending of its name)";
+    else if (KVOAssetSourceVideo::IsVideoFile(path))
+        reason = u"it is not a video file that can be read (the file is damaged, or its contents do not match the "
+                 u"ending of its name)";
+    else if (HasExtension(path, {"swf"}))
+        reason = u"it is not a movie that can be read (the file is damaged)";
+    KVString text;
+    text.Format(u"The file \"%s\" cannot be imported: %s.", path.GetString(), reason);
+    return text;
 }
 
 } // namespace
@@ -231,8 +274,10 @@ bool KVOAssetBase::ImportAssetFile(const KVString& path, int idRange, bool asBlo
             source.reset(new KVOAssetSourceVideo);
         else if ((flags & 3) == 3)
             source.reset(new KVOAssetSourceSound);
-        else
+        else if (MediaFileOpens(path, video))
             error = FormatString(video ? kStrVideoUnreadable : kStrSoundUnreadable, path);
+        else
+            error = DescribeRefusedFile(path);
         if (source) {
             source->EnableUndo();
             source->SetSourceId(static_cast<int32_t>(TakeNextSourceId()));
@@ -247,6 +292,8 @@ bool KVOAssetBase::ImportAssetFile(const KVString& path, int idRange, bool asBlo
                 m_sourceMap->SetAt(static_cast<uint32_t>(source->GetSourceId()), source.get());
         }
     }
+    if (!ok && error.IsEmpty())
+        error = DescribeRefusedFile(path);
     if (!ok) {
         // Undone below when a document binds the undo stacks; the tree is cleaned here either way.
         if (source) {

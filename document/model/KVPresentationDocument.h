@@ -23,6 +23,7 @@
 
 class KVArchive;
 class KVException;
+class KVStorage;
 class KVFile;
 class KVFont;
 class KVOAsset;
@@ -165,6 +166,12 @@ public:
     static KVString FormatFileError(const KVException* exception, const KVString& path, bool saving,
                                     uint32_t defaultId);
     void ReportFileError(const KVException* exception, const KVString& path, bool saving, uint32_t defaultId);
+    // The message of a tour that could not be opened: the file's name and why (the file's
+    // error, or the exception met reading it; neither: the file does not exist).
+    static KVString FormatOpenError(const KVException* exception, const KVString& path);
+    // The streams of an opened tour file that cannot be read through (the previews, which
+    // opening does not read, included).
+    static std::vector<KVString> FindUnreadableStreams(KVStorage& storage);
 
     // The playback archive: the publish dictionary, colour, frame rate and playback tree, zlib
     // compressed; nothing without a publish dictionary.

@@ -150,8 +150,11 @@ void KVPresentationDocument::OnUndoChange(KVChangeObject* source, KVChangeCode c
         QueueSnapshotUpdate();
         host.EndStageEditing(false, false);
         break;
-    case kKVPresentationLayoutAdded:
     case kKVPresentationStopLayoutChanged:
+        // The stop moved into another act: the stage follows it once the group is back.
+        QueueSnapshotUpdate();
+        [[fallthrough]];
+    case kKVPresentationLayoutAdded:
     case kKVPresentationLayoutRemoved:
         host.LayoutActMap();
         host.FillVariationList();

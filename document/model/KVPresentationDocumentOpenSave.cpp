@@ -2,11 +2,13 @@
 // written beside the old one, Save As and Save a Copy, and the messages of failed opens and saves.
 #include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "assets/product/KVOPresentation.h"
 #include "assets/theme/KVOAssetTheme.h"
 #include "core/file/KVArchive.h"
 #include "core/file/KVStorage.h"
+#include "core/file/KVStreamFile.h"
 #include "core/object/KVException.h"
 #include "core/util/KVStoredPath.h"
 #include "document/model/KVDocumentStreams.h"
@@ -82,6 +84,75 @@ KVString KVPresentationDocument::FormatFileError(const KVException* exception, c
     return FormatWithName(defaultId, title);
 }
 
+KVString KVPresentationDocument::FormatOpenError(const KVException* exception, const KVString& path)
+{
+    const char16_t* reason = u"the file is damaged or is not an Ostrand Walk tour";
+    if (!exception) {
+        reason = u"the file does not exist";
+    } else if (const auto* file = dynamic_cast<const KVFileException*>(exception)) {
+        switch (file->m_cause) {
+        case KVFileException::fileNotFound:
+        case KVFileException::badPath:
+            reason = u"the file does not exist";
+            break;
+        case KVFileException::accessDenied:
+        case KVFileException::sharingViolation:
+        case KVFileException::lockViolation:
+            reason = u"the file cannot be read (it is protected or in use)";
+            break;
+        case KVFileException::badStorageFile:
+        case KVFileException::noStorageFile:
+        case KVFileException::invalidFile: {
+            std::error_code failed;
+            const bool empty = std::filesystem::file_size(std::filesystem::path(path.ToUtf8()), failed) == 0 && !failed;
+            reason = empty ? u"the file is empty" : u"the file is not an Ostrand Walk tour";
+            break;
+        }
+        case KVFileException::damagedStream:
+        case KVFileException::foreignBlock:
+        case KVFileException::endOfFile:
+        case KVFileException::hardIO:
+            reason = u"the file is damaged: part of its contents cannot be read";
+            break;
+        default:
+            break;
+        }
+    } else if (const auto* archive = dynamic_cast<const KVArchiveException*>(exception)) {
+        if (archive->m_cause == KVArchiveException::endOfFile)
+            reason = u"the file is damaged: its contents end early";
+        else if (archive->m_cause == KVArchiveException::badSchema)
+            reason = u"the file is damaged, or was written by a later version of the program";
+    }
+    KVString text;
+    text.Format(u"The tour \"%s\" could not be opened: %s.\n\n%s", FileTitle(path).GetString(), reason,
+                path.GetString());
+    return text;
+}
+
+std::vector<KVString> KVPresentationDocument::FindUnreadableStreams(KVStorage& storage)
+{
+    std::vector<KVString> unreadable;
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < storage.GetStreamCount(); ++i) {
+        const KVString name = storage.GetStreamName(i);
+        try {
+            KVStreamFile part;
+            bool read = part.OpenStream(&storage, name, KVFile::modeRead);
+            if (read) {
+                bytes.resize(static_cast<size_t>(part.GetLength()));
+                read = bytes.empty() || part.Read(bytes.data(), bytes.size()) == bytes.size();
+                part.Close();
+            }
+            if (!read)
+                unreadable.push_back(name);
+        } catch (KVException* e) {
+            KVCaughtException guard(e);
+            unreadable.push_back(name);
+        }
+    }
+    return unreadable;
+}
+
 void KVPresentationDocument::ReportFileError(const KVException* exception, const KVString& path, bool saving,
                                              uint32_t defaultId)
 {
@@ -100,8 +171,9 @@ bool KVPresentationDocument::OpenDocument(const KVString& path)
     KVStorage storage;
     KVFileException openError;
     if (!storage.Open(path, S::kReadFile, &openError)) {
-        ReportFileError(nullptr, path, true, 20007);
         m_host->ShowProgress(false, false);
+        m_host->ShowMessage(FormatOpenError(openError.m_cause == KVFileException::none ? nullptr : &openError, path),
+                            KVDocumentHost::Buttons::Ok, KVDocumentHost::Icon::Exclamation);
         return false;
     }
 
@@ -110,6 +182,7 @@ bool KVPresentationDocument::OpenDocument(const KVString& path)
     DeleteContents();
     m_stateFlags |= kOpening;
     bool loaded = false;
+    std::vector<KVString> damaged;
     try {
         KVArchive ar(&storage, KVArchive::modeLoad);
         if (HasAutoSaveStreams(storage)) {
@@ -128,6 +201,9 @@ bool KVPresentationDocument::OpenDocument(const KVString& path)
             m_stateFlags |= kRestoredAwaitsSave;
         }
         ar.Close();
+        // Streams that opening does not read (the start page's previews) are read through
+        // once, so that damage shows now rather than when the start page or a save meets it.
+        damaged = FindUnreadableStreams(storage);
         storage.Close();
         SetModifiedFlag(false);
         loaded = true;
@@ -135,16 +211,30 @@ bool KVPresentationDocument::OpenDocument(const KVString& path)
         KVCaughtException guard(e);
         storage.Abort();
         DeleteContents();
-        ReportFileError(e, path, false, 20008);
+        m_host->ShowProgress(false, false);
+        m_host->ShowMessage(FormatOpenError(e, path), KVDocumentHost::Buttons::Ok, KVDocumentHost::Icon::Exclamation);
     } catch (...) {
         storage.Abort();
         DeleteContents();
-        ReportFileError(nullptr, path, false, 20008);
+        m_host->ShowProgress(false, false);
+        const KVArchiveException unknown;
+        m_host->ShowMessage(FormatOpenError(&unknown, path), KVDocumentHost::Buttons::Ok,
+                            KVDocumentHost::Icon::Exclamation);
     }
     m_stateFlags &= ~(kHasAutoSaveStreams | kReadingAutoSave | kOpening);
     if (!loaded) {
         m_host->ShowProgress(false, false);
         return false;
+    }
+    if (!damaged.empty()) {
+        KVString names;
+        for (const KVString& name : damaged)
+            names += (names.IsEmpty() ? u"\"" : u", \"") + name + u"\"";
+        KVString text;
+        text.Format(u"The tour \"%s\" was opened, but part of it is damaged and cannot be read: %s. Check the "
+                    u"tour, and save it under a new name to keep what could be read.",
+                    FileTitle(path).GetString(), names.GetString());
+        m_host->ShowMessage(text, KVDocumentHost::Buttons::Ok, KVDocumentHost::Icon::Exclamation);
     }
 
     SetPathName(path);
@@ -250,6 +340,9 @@ bool KVPresentationDocument::DoSave(const KVString* path, bool replace)
             const int cut = newName.FindOneOf(u":/\\");
             if (cut >= 0)
                 newName = newName.Left(cut);
+            // A tour never saved has no title of its own yet.
+            if (newName.IsEmpty())
+                newName = u"Untitled";
             newName += u".kvos";
         }
         std::optional<KVString> chosen = m_host->PromptSavePath(newName, replace);

@@ -166,6 +166,11 @@ bool ReadThemeFile(LoadedTour& tour, const KVString& path, bool useDefault, bool
             KVOPresentation& presentation = *tour.presentation;
             presentation.GenerateID();
             presentation.GoToStart();
+            // An act that hides its own stop starts on its first scene, as playback does: actors
+            // are placed on scenes, and the act's own stop is not shown among them.
+            if (KVPresentationLayout* act = presentation.GetPresentationLayout();
+                act && !act->ShowsLayoutPoint() && act->GetChildCount() > 1)
+                presentation.SetCurrentLayoutPoint(act, act->GetChildAt(1));
             if (!usedDefault && (!useDefault || presentation.ShowsLayoutPoint())) {
                 presentation.ResetToDefaults();
                 std::array<KVPresentationProperty, KVPresentationProperty::kCount> records;

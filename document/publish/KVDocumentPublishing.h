@@ -33,6 +33,6 @@ public:
     void EndWaitCursor() override {}
     void ShowPublishError(const KVString& text) override;
 
-private:
+protected:
     KVPresentationDocument& m_document;
 };

@@ -184,6 +184,10 @@ KVRef<KVRenderDictionary> KVPublisher::BuildPublishDictionary(bool withShell, bo
         if (!withShell) {
             for (const char16_t* name : kSupportDefinitions)
                 MarkSupportDefinition(*theme, *dictionary, KVString(name));
+        } else {
+            // The shell's player attaches the theme's sound actor for every sound the tour
+            // plays: without it a published tour stays silent.
+            MarkSupportDefinition(*theme, *dictionary, KVString(kSupportDefinitions[0]));
         }
         const std::map<int32_t, int32_t> themeIds = MarkedRemapIds(*theme);
         dictionary->CopyMarkedRenumbered(theme);

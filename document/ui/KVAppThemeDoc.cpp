@@ -2,7 +2,10 @@
 #include "document/ui/KVAppThemeDoc.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QString>
 #include <QStringList>
@@ -46,6 +49,15 @@ uint32_t IconWord(KVDocumentHost::Icon icon)
 QString ToQString(const KVString& text)
 {
     return QString::fromUtf8(text.ToUtf8().c_str());
+}
+
+// Where the user's tours go: the files folder of the settings, else the user's documents.
+QString ToursFolder()
+{
+    if (KVOstrandApp* app = KVOstrandApp::Get(); app && !app->GetFolders().filesFolder.empty())
+        return QString::fromStdString(app->GetFolders().filesFolder.string());
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() || !QDir(documents).exists() ? QDir::homePath() : documents;
 }
 
 } // namespace
@@ -175,7 +187,10 @@ bool KVAppThemeDoc::OnOpenDocument(const std::string& path)
     if (!m_document.OpenDocument(KVString::FromUtf8(path)))
         return false;
     SetPathName(path);
-    kvp::Document::SetModifiedFlag(false);
+    // A tour restored from its auto-saved copy is changed until it is saved.
+    const bool restored = (m_document.GetStateFlags() & KVPresentationDocument::kRestoredAwaitsSave) != 0;
+    m_document.SetModifiedFlag(restored);
+    kvp::Document::SetModifiedFlag(restored);
     return true;
 }
 
@@ -254,10 +269,13 @@ int KVAppThemeDoc::AskOptionalQuestion(uint32_t warningBit, const KVString& text
 
 std::optional<KVString> KVAppThemeDoc::PromptSavePath(const KVString& suggestedPath, bool replace)
 {
+    // A name without a folder (a tour never saved) is proposed in the folder of the user's tours.
+    QString suggested = ToQString(suggestedPath);
+    if (QFileInfo(suggested).isRelative())
+        suggested = QDir(ToursFolder()).filePath(suggested);
     const QString chosen = QFileDialog::getSaveFileName(MainFrame(), replace ? QStringLiteral("Save As")
                                                                               : QStringLiteral("Save a Copy"),
-                                                        ToQString(suggestedPath),
-                                                        QStringLiteral("Ostrand Walk Tours (*.kvos)"));
+                                                        suggested, QStringLiteral("Ostrand Walk Tours (*.kvos)"));
     if (chosen.isEmpty())
         return std::nullopt;
     return KVString::FromUtf8(chosen.toStdString());

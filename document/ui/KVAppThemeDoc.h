@@ -122,6 +122,7 @@ public:
     void SetTabView(KVAppThemeView* view) { m_tabView = view; }
     std::optional<int> GetPresentationMode() const override;
     void OnDocumentActivated() override;
+    void OnDocumentDeactivated() override;
     uint32_t GetDefaultAcceleratorId() const override { return m_document.GetDefaultAcceleratorId(); }
     void SetWorkspaceMode(int mode);
     void ShowModeView();

@@ -2,6 +2,7 @@
 // document asks of them (layout, auto-save timer).
 #include <QPointer>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "app/KVAppMainFrame.h"
 #include "app/KVOstrandApp.h"
@@ -98,6 +99,10 @@ void KVAppThemeDoc::DestroyFrame()
     if (KVOstrandApp* app = KVOstrandApp::Get(); app && app->GetDocumentFrame() == frame)
         app->SetDocumentFrame(nullptr);
     frame->hide();
+    // The frame's windows outlive the document until the deferred delete; none of their timers
+    // may tick into the document meanwhile (the stage's frame timer reads its renderer).
+    for (QTimer* timer : frame->findChildren<QTimer*>())
+        timer->stop();
     // The close may come from a command of the frame itself.
     frame->deleteLater();
 }
@@ -115,6 +120,11 @@ void KVAppThemeDoc::OnDocumentActivated()
     // A tour still opening or binding its theme connects when that ends.
     if (m_document.GetTheme() && !(m_document.GetStateFlags() & kStateOpening))
         m_document.ConnectPanes(true);
+}
+
+void KVAppThemeDoc::OnDocumentDeactivated()
+{
+    m_document.DisconnectPanes(true);
 }
 
 void KVAppThemeDoc::SetWorkspaceMode(int mode)

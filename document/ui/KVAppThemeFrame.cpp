@@ -154,7 +154,8 @@ void KVAppThemeFrame::ShowDefaultPanes(uint32_t layoutId)
     if (layoutId == kLayoutInteractive) {
         shown[kGallery] = shown[kTourMedia] = true;
     } else if (layoutId == kLayoutPresentation) {
-        shown[kCurrentPage] = shown[kSequencer] = true;
+        // The Gallery is where a new user finds the actors to place: it shows from the start.
+        shown[kGallery] = shown[kCurrentPage] = shown[kSequencer] = true;
     }
     for (int i = 0; i < kPaneCount; ++i)
         m_panes[static_cast<size_t>(i)]->setVisible(shown[static_cast<size_t>(i)]);

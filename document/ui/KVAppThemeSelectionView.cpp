@@ -127,19 +127,19 @@ KVAppThemeSelectionView::~KVAppThemeSelectionView()
 
 void KVAppThemeSelectionView::CreateCards()
 {
-    if (!m_catalog || m_catalog->GetEntries().empty())
+    if (!m_catalog || m_catalog->GetEntries().empty() || !m_cards.empty())
         return;
     kvp::WaitCursor wait;
     int id = 200;
+    // Every view makes its own cards: the view of a tour that was replaced may still exist (it is
+    // deleted later) while the new tour's view is made, and its cards are none of this one's.
     for (KVThemeCatalogEntry& entry : const_cast<KVThemeCatalog*>(m_catalog)->GetEntries()) {
-        if (!entry.card) {
-            auto* card = new KVAppThemeSelectionWindow(m_theme, id, this);
-            card->resize(m_size.width, m_size.height);
-            entry.card = card;
-            m_cards.push_back(card);
-            card->SetThemeFile(entry.filePath);
-            card->setToolTip(QString::fromStdString(entry.info.name.ToUtf8()));
-        }
+        auto* card = new KVAppThemeSelectionWindow(m_theme, id, this);
+        card->resize(m_size.width, m_size.height);
+        entry.card = card;
+        m_cards.push_back(card);
+        card->SetThemeFile(entry.filePath);
+        card->setToolTip(QString::fromStdString(entry.info.name.ToUtf8()));
         ++id;
     }
     LayoutCards();

@@ -11,6 +11,8 @@
 #include "assets/base/KVOAsset.h"
 #include "assets/product/KVOPresentation.h"
 #include "assets/theme/KVOAssetTheme.h"
+#include "core/file/KVStorage.h"
+#include "core/file/KVStorageStream.h"
 #include "core/undo/KVUndoManager.h"
 #include "document/model/KVDocumentStreams.h"
 #include "presentation/actions/KVPresentationPointActionList.h"
@@ -228,38 +230,38 @@ TEST_F(DocumentFileTest, OlderThemeReferencesFindTheInstalledTheme)
     }
 }
 
-TEST_F(DocumentFileTest, BrokenFilesFailWithAMessageAndStayAsTheyWere)
+TEST_F(DocumentFileTest, BrokenFilesFailWithAMessageNamingTheFileAndWhy)
 {
     const std::filesystem::path good = SaveEditedTour();
-    const std::string corrupt = kvtest::RecordingHost::Text(20003).substr(0, 10);
-    const std::string failed = kvtest::RecordingHost::Text(20008).substr(0, 30);
-    const std::string unopened = kvtest::RecordingHost::Text(20007).substr(0, 30);
+    const std::string damaged = "damaged";
+    const std::string notATour = "is not an Ostrand Walk tour";
     const Bytes presentation = *StreamBytes(good, S::kPresentation);
     const struct {
         const char* name;
         const char16_t* stream;  // null: the whole file is replaced by the bytes
         std::optional<Bytes> bytes;
-        std::string message;
+        std::string reason;
     } cases[] = {
-        {"version 0", S::kVersion, kvtest::MakeBytes({0, 0, 0, 0}), corrupt},
+        {"version 0", S::kVersion, kvtest::MakeBytes({0, 0, 0, 0}), damaged},
         {"version 3", S::kVersion, kvtest::MakeBytes({3, 0, 0, 0, 0xFF, 0xFE, 0xFF, 4, 'k', 0, 'v', 0, 'o', 0, 's', 0}),
-         corrupt},
+         "later version"},
         {"another tag", S::kVersion, kvtest::MakeBytes({2, 0, 0, 0, 0xFF, 0xFE, 0xFF, 4, 'k', 0, 'v', 0, 'o', 0, 't', 0}),
-         corrupt},
-        {"version stream cut short", S::kVersion, kvtest::MakeBytes({2, 0}), corrupt},
-        {"no version stream", S::kVersion, std::nullopt, corrupt},
-        {"no presentation", S::kPresentation, std::nullopt, corrupt},
-        {"no presentation asset", S::kPresentationAsset, std::nullopt, corrupt},
-        {"no theme reference at all", S::kPresentationTheme, std::nullopt, corrupt},
+         damaged},
+        {"version stream cut short", S::kVersion, kvtest::MakeBytes({2, 0}), "end early"},
+        {"no version stream", S::kVersion, std::nullopt, damaged},
+        {"no presentation", S::kPresentation, std::nullopt, damaged},
+        {"no presentation asset", S::kPresentationAsset, std::nullopt, damaged},
+        {"no theme reference at all", S::kPresentationTheme, std::nullopt, damaged},
         {"presentation cut in half", S::kPresentation, Bytes(presentation.begin(), presentation.begin() + presentation.size() / 2),
-         ""},
-        {"presentation of garbage", S::kPresentation, Bytes(300, 0xA5), ""},
-        {"not a storage file", nullptr, Bytes(5000, 0x17), unopened},
-        {"an empty file", nullptr, Bytes(), unopened},
+         damaged},
+        {"presentation of garbage", S::kPresentation, Bytes(300, 0xA5), damaged},
+        {"not a storage file", nullptr, Bytes(5000, 0x17), notATour},
+        {"an empty file", nullptr, Bytes(), "is empty"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::filesystem::path broken = m_folder / (std::string(c.name) + ".kvos");
+        const std::string file = std::string(c.name) + ".kvos";
+        const std::filesystem::path broken = m_folder / file;
         if (c.stream) {
             std::filesystem::copy_file(good, broken);
             ReplaceStream(broken, c.stream, c.bytes);
@@ -272,14 +274,49 @@ TEST_F(DocumentFileTest, BrokenFilesFailWithAMessageAndStayAsTheyWere)
         EXPECT_FALSE(document.OpenDocument(PathOf(broken)));
         ASSERT_FALSE(m_host.messages.empty());
         const std::string& shown = m_host.messages.back().text;
-        if (!c.message.empty())
-            EXPECT_NE(shown.find(c.message), std::string::npos) << shown;
-        else
-            EXPECT_TRUE(shown.find(corrupt) != std::string::npos || shown.find(failed) != std::string::npos) << shown;
+        EXPECT_NE(shown.find("\"" + file + "\""), std::string::npos) << "the message names the file: " << shown;
+        EXPECT_NE(shown.find(c.reason), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("theme file"), std::string::npos) << "a tour is no theme file: " << shown;
         EXPECT_EQ(document.GetPresentation(), nullptr) << "the half-loaded contents are gone";
         EXPECT_EQ(document.GetTheme(), nullptr);
         EXPECT_EQ(kvtest::ReadFileBytes(broken), before) << "a failed open writes nothing";
     }
+
+    // A missing file says so with its name.
+    m_host.messages.clear();
+    KVPresentationDocument missing(&m_host);
+    EXPECT_FALSE(missing.OpenDocument(PathOf(m_folder / "nowhere.kvos")));
+    ASSERT_EQ(m_host.messages.size(), 1u);
+    EXPECT_NE(m_host.messages.back().text.find("\"nowhere.kvos\" could not be opened: the file does not exist"),
+              std::string::npos)
+        << m_host.messages.back().text;
+}
+
+TEST_F(DocumentFileTest, ATourWithADamagedPreviewStreamOpensAndSaysWhichPartIsDamaged)
+{
+    const std::filesystem::path file = SaveEditedTour();
+    // The first block of the preview snapshot's chain loses its mark: that stream no longer reads.
+    uint32_t block = 0;
+    {
+        KVStorage storage;
+        ASSERT_TRUE(storage.Open(PathOf(file), KVFile::modeRead));
+        KVStorageStream* stream = storage.CreateStream(S::kPreviewSnapshot, KVFile::modeRead);
+        ASSERT_NE(stream, nullptr);
+        block = stream->GetFirstBlock();
+        storage.Close();
+    }
+    Bytes bytes = kvtest::ReadFileBytes(file);
+    ASSERT_GT(bytes.size(), (block + 1) * 4096u);
+    std::fill_n(bytes.begin() + block * 4096, 4, 0);
+    kvtest::WriteFileBytes(file, bytes);
+
+    m_host.messages.clear();
+    KVPresentationDocument document(&m_host);
+    ASSERT_TRUE(document.OpenDocument(PathOf(file))) << "what opening reads is whole";
+    ASSERT_EQ(m_host.messages.size(), 1u) << "opening warns of the damaged part";
+    EXPECT_NE(m_host.messages.back().text.find("\"KVPreviewSnapshot\""), std::string::npos) << m_host.messages.back().text;
+    EXPECT_NE(m_host.messages.back().text.find("\"tour.kvos\""), std::string::npos);
+    EXPECT_FALSE(document.IsModified());
 }
 
 TEST_F(DocumentFileTest, AFailedSaveSaysSoAndKeepsTheOldFile)

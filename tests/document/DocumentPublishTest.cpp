@@ -5,6 +5,17 @@
 #include "tests/document/DocumentTestSupport.h"
 #include "tests/document/PublishTestSupport.h"
 
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "assets/kinds/KVOAssetSound.h"
+#include "assets/product/KVOPresentation.h"
+#include "assets/product/KVOPresentationPointAction.h"
+#include "assets/theme/KVOAssetTheme.h"
+#include "core/undo/KVUndoManager.h"
+
 namespace kvtest {
 namespace {
 
@@ -75,6 +86,65 @@ TEST_F(DocumentPublishTest, CommandsWriteTheMovieAndReportFailuresThroughTheDocu
     commands.OnPublishProjector();
     ASSERT_EQ(m_host.messages.size(), 2u);
     EXPECT_NE(m_host.messages[1].text.find("no player program"), std::string::npos);
+}
+
+// The loudest sample of a WAVE file's data chunk, on the 16-bit scale; 0 when it has none.
+int PeakOfWave(const std::vector<uint8_t>& file)
+{
+    int bits = 16;
+    for (size_t at = 12; at + 8 <= file.size();) {
+        const uint32_t size = Le32(file, at + 4);
+        const std::string id(file.begin() + static_cast<long>(at), file.begin() + static_cast<long>(at) + 4);
+        if (id == "fmt " && at + 24 <= file.size())
+            bits = file[at + 22];
+        if (id == "data") {
+            int peak = 0;
+            const size_t end = std::min(file.size(), at + 8 + size);
+            for (size_t i = at + 8; i + (bits == 8 ? 0 : 1) < end; i += bits == 8 ? 1 : 2)
+                peak = std::max(peak, bits == 8 ? std::abs(file[i] - 128) * 256
+                                                : std::abs(static_cast<int>(static_cast<int16_t>(file[i] | (file[i + 1] << 8)))));
+            return peak;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return 0;
+}
+
+TEST_F(DocumentPublishTest, APublishedTourPlaysTheSoundPlacedOnItsFirstStop)
+{
+    std::unique_ptr<KVPresentationDocument> document = NewTour();
+    InstallPublishDictionaryBuilder(*document);
+    const std::filesystem::path wav = m_folder / "bell.wav";
+    WriteToneFile(wav, 22050);
+    ASSERT_TRUE(document->ImportAssetFile(PathOf(wav), 1, false));
+    KVOAssetTheme& theme = *document->GetTheme();
+    ASSERT_TRUE(DeliverConversionsUntilIdle(theme));
+    auto* sound = dynamic_cast<KVOAssetSound*>(theme.FindDescendantByName(u"bell.wav"));
+    ASSERT_NE(sound, nullptr);
+    // Placed as the stage places a sound dropped on it: off the stage, behind everything.
+    KVOPresentation& tour = *document->GetPresentation();
+    {
+        KVUndoGroup group(u"Add Sound");
+        const auto id = static_cast<int32_t>(tour.TakeNextActorNumber());
+        KVOPresentationPointAction* action = tour.AddActorAction(id, sound, KVString(u"KVAddSound"), nullptr, nullptr);
+        ASSERT_NE(action, nullptr);
+        action->SetPosition(-100000, -100000);
+        tour.SendActorToBack(id);
+    }
+
+    AnsweringPublishHost host(*document);
+    KVPublisher publisher(MakePublishSource(*document), host);
+    const std::filesystem::path movie = m_folder / "Tour.swf";
+    ASSERT_TRUE(publisher.WriteFlashMovie(PathOf(movie))) << publisher.GetLastError().ToUtf8();
+    const std::filesystem::path heard = m_folder / "heard.wav";
+    const std::string command = std::string("'") + OW_SWFPLAY_EXECUTABLE + "' '" + movie.string() +
+                                "' --frames 60 --wav '" + heard.string() + "' >'" + (m_folder / "trace.txt").string() +
+                                "' 2>&1";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
+    EXPECT_GT(PeakOfWave(ReadFileBytes(heard)), 2000) << "the published movie plays the placed sound";
+    if (const char* keep = std::getenv("OW_KEEP_PUBLISHED_SOUND"))
+        std::filesystem::copy_file(movie, keep, std::filesystem::copy_options::overwrite_existing);
 }
 
 } // namespace

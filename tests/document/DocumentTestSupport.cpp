@@ -1,7 +1,13 @@
 // The document tests' host, application data and file helpers.
 #include "tests/document/DocumentTestSupport.h"
 
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <thread>
+
 #include "assets/theme/KVOAssetTheme.h"
+#include "core/collections/KVStringList.h"
 #include "core/file/KVStorage.h"
 #include "core/file/KVStreamFile.h"
 #include "core/undo/KVUndoManager.h"
@@ -13,6 +19,45 @@ namespace kvtest {
 std::filesystem::path SampleThemeFile()
 {
     return OW_SAMPLE_THEME_FILE;
+}
+
+void WriteToneFile(const std::filesystem::path& path, int samples)
+{
+    const auto u32 = [](std::ofstream& out, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    const auto u16 = [](std::ofstream& out, uint16_t v) {
+        out.put(static_cast<char>(v & 0xFF));
+        out.put(static_cast<char>(v >> 8));
+    };
+    std::ofstream out(path, std::ios::binary);
+    out.write("RIFF", 4);
+    u32(out, 36 + 2 * static_cast<uint32_t>(samples));
+    out.write("WAVEfmt ", 8);
+    u32(out, 16);
+    u16(out, 1);
+    u16(out, 1);
+    u32(out, 22050);
+    u32(out, 44100);
+    u16(out, 2);
+    u16(out, 16);
+    out.write("data", 4);
+    u32(out, 2 * static_cast<uint32_t>(samples));
+    for (int i = 0; i < samples; ++i)
+        u16(out, static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.125))));
+}
+
+bool DeliverConversionsUntilIdle(KVOAssetTheme& theme)
+{
+    KVStringList messages;
+    for (int round = 0; round < 20000; ++round) {
+        theme.DeliverConversions(messages);
+        if (!theme.HasBusySources())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
 }
 
 int RecordingHost::ShowMessage(const KVString& text, Buttons buttons, Icon icon)

@@ -18,10 +18,17 @@
 #include "tests/support/FileBytes.h"
 #include "tests/support/TempDir.h"
 
+class KVOAssetTheme;
+
 namespace kvtest {
 
 // The sample theme file the build packages.
 std::filesystem::path SampleThemeFile();
+// A mono 16-bit 22050 Hz sine tone of that many samples as a WAV file.
+void WriteToneFile(const std::filesystem::path& path, int samples);
+// What the frame's timer does: hands the theme's media conversions over until none runs; false
+// when one never ends.
+bool DeliverConversionsUntilIdle(KVOAssetTheme& theme);
 
 class RecordingHost : public KVDocumentHost {
 public:

@@ -26,34 +26,6 @@ namespace {
 using kvtest::Bytes;
 using kvtest::RecordingHost;
 
-// A mono 16-bit tone of the given length as a WAV file.
-void WriteTone(const std::filesystem::path& path, int samples)
-{
-    const auto u32 = [](std::ofstream& out, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
-    };
-    const auto u16 = [](std::ofstream& out, uint16_t v) {
-        out.put(static_cast<char>(v & 0xFF));
-        out.put(static_cast<char>(v >> 8));
-    };
-    std::ofstream out(path, std::ios::binary);
-    out.write("RIFF", 4);
-    u32(out, 36 + 2 * samples);
-    out.write("WAVEfmt ", 8);
-    u32(out, 16);
-    u16(out, 1);
-    u16(out, 1);
-    u32(out, 22050);
-    u32(out, 44100);
-    u16(out, 2);
-    u16(out, 16);
-    out.write("data", 4);
-    u32(out, 2 * samples);
-    for (int i = 0; i < samples; ++i)
-        u16(out, static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 0.125))));
-}
-
 // A small two-coloured RGB picture as a PNG file.
 void WritePicture(const std::filesystem::path& path, uint32_t width, uint32_t height)
 {
@@ -91,18 +63,7 @@ void WritePicture(const std::filesystem::path& path, uint32_t width, uint32_t he
 
 class ImportedMediaFileTest : public kvtest::DocumentTest {
 protected:
-    // What the frame's timer does: hand conversions over until none runs.
-    static bool DeliverUntilIdle(KVOAssetTheme& theme)
-    {
-        KVStringList messages;
-        for (int round = 0; round < 20000; ++round) {
-            theme.DeliverConversions(messages);
-            if (!theme.HasBusySources())
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
+    static bool DeliverUntilIdle(KVOAssetTheme& theme) { return kvtest::DeliverConversionsUntilIdle(theme); }
 
     std::vector<std::string> Differing(const std::filesystem::path& a, const std::filesystem::path& b)
     {
@@ -121,7 +82,7 @@ protected:
 TEST_F(ImportedMediaFileTest, ATourHoldingAPlacedImportedSoundSavesAgainWithTheSameBytes)
 {
     const std::filesystem::path wav = m_folder / "bell.wav", png = m_folder / "harbour.png";
-    WriteTone(wav, 11025);
+    kvtest::WriteToneFile(wav, 11025);
     WritePicture(png, 64, 48);
     std::unique_ptr<KVPresentationDocument> document = NewTour();
     // Into the tour's own media, as the tour media's category imports it.
@@ -187,7 +148,7 @@ TEST_F(ImportedMediaFileTest, ATourHoldingAPlacedImportedSoundSavesAgainWithTheS
 TEST_F(ImportedMediaFileTest, MediaImportedWithoutACategoryComeBackAfterReopening)
 {
     const std::filesystem::path wav = m_folder / "bell.wav", png = m_folder / "harbour.png";
-    WriteTone(wav, 2205);
+    kvtest::WriteToneFile(wav, 2205);
     WritePicture(png, 32, 24);
     const std::vector<KVString> files{PathOf(wav), PathOf(png)};
     // The category the media should land in, given the tour's default media folder.

@@ -36,6 +36,61 @@ int ChangedPixels(const QImage& before, const QImage& after, const QRect& area)
     return changed;
 }
 
+// The title actor of the tour's gallery, as its cell drags it; null without one.
+KVOAsset* GalleryTitleActor(KVAppThemeDoc& tour)
+{
+    auto* gallery = dynamic_cast<KVAppGalleryWindow*>(tour.GetFrame()->GetPane(KVAppThemeFrame::kGallery)->widget());
+    KVAppPreviewPaletteWindow* actors =
+        gallery ? gallery->GetPaletteWindow()->GetPalette(KVAppGalleryPaletteWindow::kActors)->GetCategoryWindow(0)
+                : nullptr;
+    for (int i = 0; actors && i < actors->GetCellCount(); ++i)
+        if (actors->GetCell(i)->GetPreviewObject()->GetName() == u"Title")
+            return actors->GetCell(i)->GetPreviewObject();
+    return nullptr;
+}
+
+TEST_F(GalleryStageDropTest, ANewTourOpensOnAScenethatTakesActorsAndTheActsOwnStopSaysWhyItTakesNone)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    KVAppThemeFrame& frame = *tour->GetFrame();
+    frame.SwitchMode(KVOPresentation::kModePresentation);
+    frame.resize(1000, 700);
+    frame.show();
+    Drain();
+    KVAppThemeSampleView* stage = tour->GetStageView();
+    ASSERT_NE(stage, nullptr);
+    KVOPresentation& presentation = *tour->GetDocument().GetPresentation();
+    EXPECT_NE(static_cast<KVPresentationPoint*>(presentation.GetCurrentLayout()), presentation.GetCurrentPoint())
+        << "a new tour opens on its first scene, not on its act's own stop";
+    EXPECT_FALSE(stage->IsAtActOwnStop());
+
+    KVOAsset* title = GalleryTitleActor(*tour);
+    ASSERT_NE(title, nullptr);
+    QMimeData payload;
+    const uint32_t handle = MakeDragPayload(*title, payload);
+    const KVRect r = stage->GetStageRect();
+    const KVPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    EXPECT_EQ(stage->OnDragEnter(payload, 0, at), KVAppThemeSampleView::kDropCopy);
+    EXPECT_TRUE(stage->OnDrop(payload, KVAppThemeSampleView::kDropCopy, at));
+    Drain();
+    EXPECT_EQ(presentation.GetCurrentPoint()->GetActionList()->GetCount(), 1) << "the first actor is placed";
+
+    // Go To Beginning reaches the act's own stop: no actor goes there, and the stage says so.
+    ASSERT_TRUE(stage->RouteCommand(33642));
+    Drain();
+    ASSERT_TRUE(stage->IsAtActOwnStop());
+    EXPECT_EQ(stage->OnDragEnter(payload, 0, at), KVAppThemeSampleView::kDropNone);
+    stage->OnDragLeave();
+    kvp::ProcessDragRegistry().Revoke(handle);
+    const QImage shown = stage->grab().toImage();
+    int hint = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            hint += shown.pixel(x, y) == qRgb(255, 250, 215) ? 1 : 0;
+    EXPECT_GT(hint, r.Width() * 10) << "the stage shows why nothing can be placed here";
+}
+
 TEST_F(GalleryStageDropTest, AGalleryActorDroppedOnTheStageShowsThere)
 {
     KVAppThemeDoc* tour = SampleTour();
@@ -43,16 +98,7 @@ TEST_F(GalleryStageDropTest, AGalleryActorDroppedOnTheStageShowsThere)
     KVAppThemeSampleView* stage = ShowStageWithAStop(*tour);
     ASSERT_NE(stage, nullptr) << "a shown stage with a stop for actors to go on";
 
-    // The title actor, as its gallery cell drags it.
-    auto* gallery = dynamic_cast<KVAppGalleryWindow*>(tour->GetFrame()->GetPane(KVAppThemeFrame::kGallery)->widget());
-    ASSERT_NE(gallery, nullptr);
-    KVAppPreviewPaletteWindow* actors =
-        gallery->GetPaletteWindow()->GetPalette(KVAppGalleryPaletteWindow::kActors)->GetCategoryWindow(0);
-    ASSERT_NE(actors, nullptr);
-    KVOAsset* title = nullptr;
-    for (int i = 0; i < actors->GetCellCount(); ++i)
-        if (actors->GetCell(i)->GetPreviewObject()->GetName() == u"Title")
-            title = actors->GetCell(i)->GetPreviewObject();
+    KVOAsset* title = GalleryTitleActor(*tour);
     ASSERT_NE(title, nullptr);
     QMimeData payload;
     const uint32_t handle = MakeDragPayload(*title, payload);

@@ -3,19 +3,30 @@
 // its stage tab holds the stage view, and closing the tour takes the frame away.
 #include <QApplication>
 #include <QDockWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QTabWidget>
+#include <QTimer>
+
+#include <fstream>
 
 #include "app/KVAppCommandIds.h"
 #include "app/KVAppMainFrame.h"
+#include "app/KVAppMessageBox.h"
 #include "app/KVOstrandApp.h"
 #include "core/undo/KVChangeObject.h"
 #include "core/undo/KVUndoStack.h"
 #include "document/settings/KVThemeCatalog.h"
 #include "document/ui/KVAppThemeDoc.h"
 #include "document/ui/KVAppThemeFrame.h"
+#include "document/ui/KVAppThemeSelectionView.h"
+#include "document/ui/KVAppThemeView.h"
+#include "editor/KVAppThemeSampleView.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/StandardMessageBox.h"
+#include "tests/support/TempDir.h"
 #include "tests/docwin/DocWindowsFixture.h"
 
 namespace kvtest {
@@ -85,6 +96,112 @@ TEST(MainFrameWiringTest, ATourBecomingActiveAgainBindsItsPanesAndUndo)
     ASSERT_TRUE(main->RouteCommand(KVAppIds::kCloseFile));
     EXPECT_EQ(no.GetCount(), 1);
     EXPECT_EQ(app.GetDocTemplate()->GetDocuments().size(), 0u);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// A command target's update of one command: whether it is enabled.
+template <typename Target>
+bool Enabled(Target& target, uint32_t id)
+{
+    kvp::CommandUI state;
+    state.id = id;
+    target.RouteUpdate(state);
+    return state.enabled.value_or(false);
+}
+
+TEST(MainFrameWiringTest, ATourReplacedByNewOrOpenLeavesAWorkingTourAndAFailedOpenKeepsTheOpenOne)
+{
+    constexpr uint32_t kGoToBeginning = 33642;
+    TempDir folder;
+    KVOstrandApp app;
+    ASSERT_TRUE(app.InitInstance({"--no-splash"}));
+    KVAppMainFrame* main = app.GetMainFrame();
+    ASSERT_NE(main, nullptr);
+    app.ScanThemeFolder(SampleThemeFile().parent_path());
+    const KVThemeCatalogEntry& entry = app.GetThemeCatalog().GetEntries().front();
+    ASSERT_TRUE(main->RouteCommand(KVAppIds::kFileNew));
+    QApplication::processEvents();
+    auto* first = dynamic_cast<KVAppThemeDoc*>(main->GetActiveDocument());
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->ApplyTheme(entry.filePath, entry.info.themeId));
+    const std::string saved = (folder / "first.kvos").string();
+    ASSERT_TRUE(first->OnSaveDocument(saved));
+    first->GetDocument().SetModifiedFlag(false);
+    QPointer<QWidget> firstFrame = app.GetDocumentFrame();
+
+    // File New over it: the old frame's windows stop ticking at once (the stage's frame timer
+    // would read the closed tour), and the new tour's theme page and panes are its own.
+    ASSERT_TRUE(main->RouteCommand(KVAppIds::kFileNew));
+    if (firstFrame) {
+        for (QTimer* timer : firstFrame->findChildren<QTimer*>())
+            EXPECT_FALSE(timer->isActive()) << "a timer of the replaced tour's windows still runs";
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_TRUE(firstFrame.isNull());
+    auto* second = dynamic_cast<KVAppThemeDoc*>(main->GetActiveDocument());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(main->GetTabs().currentWidget(), app.GetDocumentFrame());
+    auto* themes = dynamic_cast<KVAppThemeSelectionView*>(
+        second->GetTabView()->GetTabView(KVAppThemeView::kThemeSelectionTab));
+    ASSERT_NE(themes, nullptr);
+    EXPECT_EQ(themes->GetCards().size(), app.GetThemeCatalog().GetEntries().size())
+        << "the new tour's theme page shows the installed themes";
+    ASSERT_TRUE(second->ApplyTheme(entry.filePath, entry.info.themeId));
+    EXPECT_EQ(GetApplicationListenerList(), &second->GetDocument().GetListenerList());
+
+    // The saved tour opened over it (the new tour's changes dropped): its panes, listeners and
+    // stage commands work.
+    {
+        std::string said;
+        kvp::ModalAnswerer no([&](QDialog& dialog) {
+            if (auto* box = dynamic_cast<KVAppMessageBox*>(&dialog))
+                said += box->GetTextControl()->toPlainText().toStdString();
+            return static_cast<int>(QMessageBox::No);
+        });
+        // The toolkit's save prompt is answered apart (its answer codes are the framework's).
+        second->GetDocument().SetModifiedFlag(false);
+        ASSERT_NE(app.ReplaceDocumentsWith(saved), nullptr) << said;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    auto* reopened = dynamic_cast<KVAppThemeDoc*>(main->GetActiveDocument());
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetPathName(), saved);
+    EXPECT_EQ(GetApplicationListenerList(), &reopened->GetDocument().GetListenerList())
+        << "the opened tour hears the model's changes";
+    ASSERT_TRUE(reopened->HasStageView());
+    EXPECT_TRUE(Enabled(*reopened->GetStageView(), kGoToBeginning)) << "the stage commands work on the opened tour";
+
+    // A damaged file fails with its message, and the open tour stays open and working.
+    const std::string damaged = (folder / "damaged.kvos").string();
+    {
+        std::ofstream out(damaged, std::ios::binary);
+        out << std::string(6000, '\x17');
+    }
+    std::vector<std::string> shown;
+    {
+        kvp::ModalAnswerer answer([&](QDialog& dialog) {
+            auto* box = dynamic_cast<KVAppMessageBox*>(&dialog);
+            if (!box)
+                return static_cast<int>(QMessageBox::No);  // the save prompt
+            shown.push_back(box->GetTextControl()->toPlainText().toStdString());
+            return 1;
+        });
+        EXPECT_EQ(app.ReplaceDocumentsWith(damaged), nullptr);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("\"damaged.kvos\" could not be opened"), std::string::npos) << shown[0];
+    ASSERT_EQ(app.GetDocTemplate()->GetDocuments().size(), 1u);
+    EXPECT_EQ(main->GetActiveDocument(), reopened) << "the open tour stays open";
+    EXPECT_EQ(GetApplicationListenerList(), &reopened->GetDocument().GetListenerList());
+    EXPECT_TRUE(Enabled(*reopened->GetStageView(), kGoToBeginning));
+
+    ASSERT_TRUE(main->RouteCommand(KVAppIds::kCloseFile));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
     EXPECT_EQ(app.ExitInstance(), 0);

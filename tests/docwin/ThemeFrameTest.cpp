@@ -114,7 +114,7 @@ TEST_F(ThemeFrameTest, ModesSwitchLayoutsTabsAndCommands)
     auto* timeline = dynamic_cast<KVAppTimelineToolbar*>(frame.GetPane(Frame::kSequencer)->widget());
     ASSERT_NE(timeline, nullptr);
     EXPECT_EQ(timeline->GetTimeline().GetPresentation(), tour->GetDocument().GetPresentation());
-    EXPECT_FALSE(Shown(frame, Frame::kGallery));
+    EXPECT_TRUE(Shown(frame, Frame::kGallery)) << "a new user sees the actors to place from the start";
     EXPECT_TRUE(Update(frame, Frame::kModePresentation).checked.value_or(false));
     EXPECT_FALSE(Update(frame, Frame::kModeSelectTheme).enabled.value_or(true))
         << "Select Theme is disabled once the tour left mode 10";
@@ -164,18 +164,19 @@ TEST_F(ThemeFrameTest, EachModeKeepsTheArrangementTheUserGaveIt)
     ASSERT_NE(tour, nullptr);
     Frame* frame = tour->GetFrame();
     frame->SwitchMode(11);
-    ASSERT_FALSE(Shown(*frame, Frame::kGallery));
+    ASSERT_TRUE(Shown(*frame, Frame::kGallery));
     ASSERT_TRUE(frame->RouteCommand(Frame::PaneId(Frame::kGallery)));
     ASSERT_TRUE(frame->RouteCommand(Frame::PaneId(Frame::kSequencer)));
-    EXPECT_TRUE(Shown(*frame, Frame::kGallery));
+    EXPECT_FALSE(Shown(*frame, Frame::kGallery));
     EXPECT_FALSE(Shown(*frame, Frame::kSequencer));
     kvp::CommandUI state = Update(*frame, Frame::PaneId(Frame::kGallery));
-    EXPECT_TRUE(state.checked.value_or(false));
+    EXPECT_FALSE(state.checked.value_or(true));
 
     frame->SwitchMode(12);
-    EXPECT_FALSE(Shown(*frame, Frame::kGallery));
+    EXPECT_FALSE(Shown(*frame, Frame::kCurrentPage));
     frame->SwitchMode(11);
-    EXPECT_TRUE(Shown(*frame, Frame::kGallery)) << "mode 11 got its own arrangement back";
+    EXPECT_TRUE(Shown(*frame, Frame::kCurrentPage)) << "mode 11 got its own arrangement back";
+    EXPECT_FALSE(Shown(*frame, Frame::kGallery));
     EXPECT_FALSE(Shown(*frame, Frame::kSequencer));
 
     // Closing the tour saves the layout; the next frame reads it from the profile.
@@ -185,7 +186,7 @@ TEST_F(ThemeFrameTest, EachModeKeepsTheArrangementTheUserGaveIt)
     KVAppThemeDoc* next = SampleTour();
     ASSERT_NE(next, nullptr);
     next->GetFrame()->SwitchMode(11);
-    EXPECT_TRUE(Shown(*next->GetFrame(), Frame::kGallery));
+    EXPECT_FALSE(Shown(*next->GetFrame(), Frame::kGallery));
     EXPECT_FALSE(Shown(*next->GetFrame(), Frame::kSequencer));
 }
 

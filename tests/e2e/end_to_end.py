@@ -27,11 +27,7 @@ RIBBON_HOME_TAB = (730, 31)
 RIBBON_SAVE_AS = (678, 87)
 APPLY_THEME = (682, 418)
 START_PAGE_OPEN = (820, 690)
-# The authoring Settings category, its collapsed "Tool Bars" panel and that menu's first item,
-# "Show/Hide Gallery Tool Bar"; the Sequencer tab of the docked pane below the stage.
-RIBBON_SETTINGS_TAB = (800, 31)
-TOOL_BARS_PANEL = (875, 93)
-SHOW_GALLERY = (955, 140)
+# The Sequencer tab of the docked pane below the stage.
 SEQUENCER_TAB = (44, 708)
 # The Publish page's Settings category and its first check box, a presentation option.
 RIBBON_PUBLISH_SETTINGS_TAB = (811, 31)
@@ -135,6 +131,14 @@ def reddish(colour):
     return colour[0] > 170 and colour[1] < 90 and colour[2] < 90
 
 PLACE_SAVED_MARKS = ("SamplePicture", "SampleTitle", "harbour.png", "bell.wav", "KVAddSound")
+
+# The middle of the stage, where the first actor of a new tour is dropped.
+FIRST_ACTOR_AT = ((PLACE_STAGE[0] + PLACE_STAGE[2]) // 2, (PLACE_STAGE[1] + PLACE_STAGE[3]) // 2)
+# The theme page's card area around the Apply button: a page that shows its themes differs from
+# a blank one there.
+THEME_CARD_AREA = (APPLY_THEME[0] - 200, APPLY_THEME[1] - 250, 400, 300)
+# How loud (16-bit peak) the published movie's sound must come out of swfplay --wav.
+AUDIBLE_PEAK = 2000
 
 # The auto-save period of the crash phase, in the milliseconds the profile keeps it in.
 AUTO_SAVE_MS = 3000
@@ -302,7 +306,7 @@ class Run:
         if not s.wait_pixel(*SELECT_THEME_LIT, lit):
             raise AssertionError("New Tour did not bring up the theme page")
         s.settle(1.0)
-        s.shot("theme-selection")
+        self.theme_page = s.shot("theme-selection")
         s.click(*APPLY_THEME)
         if not s.wait_pixel(*PRESENTATION_ICON, bright):
             raise AssertionError("Apply Theme did not give the tour its theme")
@@ -310,6 +314,25 @@ class Run:
         s.settle(1.5)
         s.shot("new-tour")
         s.check_alive()
+
+    def first_actor(self, undo=True):
+        """The Gallery shows from the first run, and the new tour opens on a scene that takes the
+        first actor dropped on it; with `undo`, one undo takes it back off the stage."""
+        s = self.session
+        self.acts_dismiss_warning()
+        s.click(*PLACE_ACTORS_BUTTON)
+        s.settle(0.5)
+        gallery = s.shot("gallery-shown")
+        if place_colours(gallery, PLACE_CELL) < 20:
+            raise AssertionError("the Gallery shows no actors on a new tour (it is hidden or empty)")
+        before = s.shot("before-first-actor")
+        self.place_drag(FIRST_ACTOR_AT, "the first actor")
+        if undo:
+            s.click(*RIBBON_HOME_TAB)
+            s.click(*ACTS_RIBBON_UNDO)
+            s.settle(1.0)
+            if place_stage_difference(before, s.shot("first-actor-undone")) > 200:
+                raise AssertionError("one undo did not take the first actor off the stage")
 
     def acts_dismiss_warning(self):
         """An optional warning of the program (the auto-save one comes while the tour is unsaved)."""
@@ -403,9 +426,7 @@ class Run:
 
     def place_media(self):
         s = self.session
-        s.click(*RIBBON_SETTINGS_TAB)
-        s.click(*TOOL_BARS_PANEL)
-        s.click(*SHOW_GALLERY)
+        s.click(*PLACE_ACTORS_BUTTON)
         s.settle(1.0)
         gallery = s.shot("gallery-pane")
         if place_colours(gallery, PLACE_CELL) < 20:
@@ -733,10 +754,135 @@ class Run:
             s.shot("publish-failed")
             raise AssertionError(f"publishing wrote no complete {path}" + (f" and {also}" if also else ""))
 
+    def published_sound(self):
+        """The published movie plays the sound placed on the tour."""
+        if not self.published:
+            raise StepSkipped("nothing was published to play")
+        if not getattr(self, "placed", ()):
+            raise StepSkipped("no sound was placed on the tour")
+        heard = os.path.join(self.args.out, "published", "heard.wav")
+        os.makedirs(os.path.dirname(heard), exist_ok=True)
+        out = subprocess.run([self.args.swfplay, self.published["swf"], "--frames", str(PLAY_FRAMES), "--wav", heard],
+                             capture_output=True, text=True, timeout=120)
+        if out.returncode != 0:
+            raise AssertionError(f"swfplay could not play {self.published['swf']}: {out.stderr.strip()}")
+        if "KVAddSound" not in out.stdout:
+            # The movie waits for a click at each stop; the sound lies on a later stop.
+            raise StepSkipped("the published movie does not reach the stop holding the sound without a click "
+                              "(publish_tests checks a sound placed on the first stop)")
+        peak = wave_peak(heard)
+        if peak < AUDIBLE_PEAK:
+            raise AssertionError(f"the published movie is silent (loudest sample {peak}); see {heard}")
+
     def compare_players(self):
         if not self.published:
             raise StepSkipped("nothing was published to play")
         compare_players(self.published["swf"], self.args, os.path.join(self.args.out, "players"))
+
+    def answer_save_prompt_no(self):
+        """A save prompt of the program, when one comes, answered No."""
+        s = self.session
+        prompt = self.wait_message_box(timeout=3)
+        if prompt:
+            s.shot("save-prompt")
+            s.focus(prompt)
+            s.keys("n")
+            s.wait_gone(prompt)
+
+    def open_over(self, path):
+        """File > Open Tour with the path typed into the dialog, the tour's changes dropped; the
+        message box that answers, if any."""
+        s = self.session
+        s.menu("f", "o")
+        dialog = s.wait_window("^Open")
+        s.focus(dialog)
+        s.type(path)
+        s.keys("Return")
+        s.wait_gone(dialog)
+        self.answer_save_prompt_no()
+
+    def stop_strip_after_next_act(self):
+        """Go To Next Act on the stage's toolbar; whether the stop strip changed."""
+        s = self.session
+        self.acts_find_view()
+        s.click(*ACTS_CURRENT_PAGE_TAB)
+        s.settle(0.5)
+        before = self.acts_pane_colours()
+        s.move(*self.acts_at(ACTS_GO_TO_NEXT_ACT))
+        s.settle(0.5)
+        s.click(*self.acts_at(ACTS_GO_TO_NEXT_ACT))
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline:
+            if self.acts_pane_colours() != before:
+                return True
+            time.sleep(0.2)
+        return False
+
+    def replace_tours(self):
+        """File > New over the open tour: the theme page shows the themes, the new tour takes its
+        first actor; File > Open of the saved tour over that one: its panes show and Go To Next
+        Act moves on; a damaged tour opened over it says so and the open tour stays open and
+        working; Close File then leaves the program running."""
+        s = self.session
+        s.menu("f", "n")
+        self.answer_save_prompt_no()
+        if not s.wait_pixel(*SELECT_THEME_LIT, lit):
+            raise AssertionError("New Tour over an open tour did not bring up the theme page")
+        s.settle(1.0)
+        page = s.shot("theme-page-over-a-tour")
+        x, y, w, h = THEME_CARD_AREA
+        crop = f"{w}x{h}+{x}+{y}"
+        out = subprocess.run(["compare", "-metric", "AE", f"{self.theme_page}[{crop}]", f"{page}[{crop}]", "null:"],
+                             capture_output=True, text=True, timeout=60)
+        if int(float(out.stderr.split()[0])) > w * h // 10:
+            raise AssertionError("the theme page of a tour made over another does not show the installed themes")
+        s.click(*APPLY_THEME)
+        if not s.wait_pixel(*PRESENTATION_ICON, bright):
+            raise AssertionError("Apply Theme did not give the tour made over another its theme")
+        s.click(*CAPTION_PRESENTATION)
+        s.settle(1.5)
+        self.first_actor(undo=False)
+
+        self.open_over(self.tour)
+        if not s.wait_pixel(*AUTHORING_LIT, lit, timeout=15):
+            raise AssertionError("the saved tour opened over another did not come up in Authoring")
+        s.settle(2.0)
+        s.click(*PLACE_ACTORS_BUTTON)
+        s.settle(0.5)
+        if place_colours(s.shot("opened-over-gallery"), PLACE_CELL) < 20:
+            raise AssertionError("the Gallery of a tour opened over another stays empty")
+        if not self.stop_strip_after_next_act():
+            s.shot("opened-over-next-act")
+            raise AssertionError("Go To Next Act does nothing in a tour opened over another")
+        s.check_alive()
+
+        # Damaged tours: a message each, and the open tour stays open and working.
+        damaged = place_damaged_tours(self.home, self.tour)
+        for path in damaged:
+            self.open_over(path)
+            message = self.wait_message_box(timeout=20)
+            if not message:
+                raise AssertionError(f"opening the damaged {os.path.basename(path)} showed no message")
+            s.shot("damaged-" + os.path.basename(path))
+            s.focus(message)
+            s.keys("Return")
+            s.wait_gone(message)
+            s.settle(1.0)
+            if not s.wait_pixel(*AUTHORING_LIT, lit, timeout=5):
+                raise AssertionError(f"the open tour did not stay open when {os.path.basename(path)} failed")
+        s.click(*PLACE_ACTORS_BUTTON)
+        s.settle(0.5)
+        if place_colours(s.shot("after-damaged"), PLACE_CELL) < 20:
+            raise AssertionError("the open tour's Gallery emptied when a damaged tour failed to open")
+        if not self.stop_strip_after_next_act():
+            raise AssertionError("Go To Next Act stopped working when a damaged tour failed to open")
+
+        # Close File, and the program goes on (the replaced tours' windows tick no more).
+        s.menu("f", "c")
+        self.answer_save_prompt_no()
+        s.settle(3.0)
+        s.check_alive()
+        s.shot("closed")
 
     def crash_and_recover(self):
         s = self.session
@@ -819,6 +965,7 @@ class Run:
                 try:
                     self.step("start", self.start)
                     self.step("create a tour from the sample theme", self.create_tour)
+                    self.step("place the first actor on the new tour's first stop", self.first_actor)
                     self.step("add an act and two stops", self.add_act_and_stops)
                     self.step("place an image, a text and a sound", self.place_media)
                     self.step("type and format the text", self.format_text)
@@ -830,6 +977,8 @@ class Run:
                     self.step("the reopened tour saves byte-identical", self.resave_identical)
                     self.step("publish as SWF with HTML page and as viewer file", self.publish)
                     self.step("the published movie plays alike in both players", self.compare_players)
+                    self.step("the published movie plays the placed sound", self.published_sound)
+                    self.step("replace the tour by New and by Open, open damaged tours, close", self.replace_tours)
                     self.step("a crash after an edit loses nothing auto-saved", self.crash_and_recover)
                     self.step("the program reported no memory or undefined-behaviour error", self.sanitizer_reports)
                 finally:
@@ -843,6 +992,19 @@ class Run:
         skipped = [r for r in self.results if r[1] == "SKIPPED"]
         print(f"\n{len(self.results) - len(skipped)} steps done, {len(skipped)} skipped; screenshots in {self.args.out}")
         return 0
+
+
+def place_damaged_tours(home, tour):
+    """A file of random bytes named as a tour and the saved tour cut in half; their paths."""
+    noise = os.path.join(home, "noise.kvos")
+    with open(noise, "wb") as f:
+        f.write(os.urandom(9000))
+    cut = os.path.join(home, "cut.kvos")
+    with open(tour, "rb") as f:
+        data = f.read()
+    with open(cut, "wb") as f:
+        f.write(data[:len(data) // 2])
+    return [noise, cut]
 
 
 def place_make_media(home):
@@ -869,6 +1031,19 @@ def place_make_media(home):
         f.writeframes(b"".join(struct.pack("<h", int(8000 * math.sin(2 * math.pi * 440 * i / 22050)))
                                for i in range(22050)))
     return image, sound
+
+
+def wave_peak(path):
+    """The loudest sample of a 16-bit WAVE file; 0 without sound."""
+    import wave
+    with wave.open(path, "rb") as f:
+        width = f.getsampwidth()
+        frames = f.readframes(f.getnframes())
+    if not frames:
+        return 0
+    if width == 1:
+        return max(abs(v - 128) for v in frames) * 256
+    return max(abs(v) for (v,) in struct.iter_unpack("<h", frames[:len(frames) // 2 * 2]))
 
 
 def place_cell_changed(before, after, size=60):

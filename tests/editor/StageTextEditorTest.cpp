@@ -255,16 +255,20 @@ TEST_F(StageTextEditorTest, EscapeDropsTheEditEnterOrAnotherSelectionKeepsIt)
 {
     ASSERT_NE(TitleData(), nullptr);
     const KVString before = TitleData()->GetText().m_text;
-    TF& field = EditTitle();
+    EditTitle();
     Type("Gone");
     Key(Qt::Key_Escape);
     EXPECT_FALSE(View().GetFlags() & KVAppThemeSampleView::kTextEditing);
     m_document->RefreshUndoLists();
     EXPECT_TRUE(UndoNames().empty()) << UndoNames().front();
     EXPECT_EQ(TitleData()->GetText().m_text, before);
+    ASSERT_NE(TitleField(), nullptr);
+    const std::string shown = TextOf(*TitleField()).ToUtf8();
+    EXPECT_FALSE(shown.empty()) << "the stage shows the text the tour kept";
+    EXPECT_EQ(shown.find("Gone"), std::string::npos) << shown;
 
     // A single-line field ends on Enter and keeps the text.
-    field.WriteProperty(TF::kMultiline, KVRenderActionObject(false));
+    TitleField()->WriteProperty(TF::kMultiline, KVRenderActionObject(false));
     EditTitle();
     Type("Kept\r");
     EXPECT_FALSE(View().GetFlags() & KVAppThemeSampleView::kTextEditing);

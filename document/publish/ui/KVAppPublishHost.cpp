@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include "app/KVAppMessageBox.h"
 #include "app/KVOstrandApp.h"
+#include "document/model/KVPresentationDocument.h"
 #include "platform/ui/ModalRunner.h"
 
 namespace {
@@ -39,6 +41,14 @@ bool KVAppPublishHost::PromptForPublishPath(uint32_t documentTypeId, const KVStr
     QString folder;
     if (KVOstrandApp* app = KVOstrandApp::Get())
         folder = QString::fromStdString(app->GetFolders().exportFolder.string());
+    // Without an export folder of its own the tour publishes beside its file, else among the
+    // user's documents; never into the program's working folder.
+    if (folder.isEmpty() && !m_document.GetPathName().IsEmpty())
+        folder = QFileInfo(ToQString(m_document.GetPathName())).absolutePath();
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
     const QString suggested = folder.isEmpty() ? ToQString(defaultName) : QDir(folder).filePath(ToQString(defaultName));
     // The toolkit's own dialog, run like any other modal window of the program (and answerable
     // by tests like them).

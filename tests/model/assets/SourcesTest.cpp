@@ -224,18 +224,33 @@ TEST_F(SourcesTest, ARemovedPictureLeavesTheTreeAndTheDictionaryAndUndoBringsItB
     EXPECT_NE(m_theme->GetDictionary()->LookupName(u"pic.png"), nullptr);
 }
 
-TEST_F(SourcesTest, FilesThatAreNoRasterPictureAreRefused)
+TEST_F(SourcesTest, RefusedFilesSayWhichFileAndWhy)
 {
-    const std::pair<const char*, std::string> files[] = {
-        {"drawing.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>"},
-        {"page.pdf", "%PDF-1.4\n1 0 obj << >> endobj\ntrailer << >>\n%%EOF\n"},
-        {"notes.png", "not a picture at all"},
-        {"empty.jpg", ""},
+    const struct {
+        const char* name;
+        std::string text;
+        const char* reason;
+    } files[] = {
+        {"drawing.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"/>",
+         "files of this kind cannot be imported"},
+        {"page.pdf", "%PDF-1.4\n1 0 obj << >> endobj\ntrailer << >>\n%%EOF\n", "files of this kind cannot be imported"},
+        {"notes.png", "not a picture at all", "it is not a picture that can be read"},
+        {"broken.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "it is not a picture that can be read"},
+        {"letter.jpg", "Dear reader,\nthis is text.\n", "it is not a picture that can be read"},
+        {"empty.jpg", "", "the file is empty"},
+        {"silence.wav", "", "the file is empty"},
+        {"noise.wav", std::string(2000, '\x5a'), "it is not a sound file that can be read"},
     };
-    for (const auto& [name, text] : files) {
-        WriteText(m_folder / name, text);
-        EXPECT_FALSE(KVOAssetSourceImage::IsImageFile(Native(m_folder / name))) << name;
-        EXPECT_FALSE(Import(m_folder / name)) << name;
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        WriteText(m_folder / file.name, file.text);
+        EXPECT_FALSE(KVOAssetSourceImage::IsImageFile(Native(m_folder / file.name)));
+        KVString message;
+        EXPECT_FALSE(Import(m_folder / file.name, &message));
+        const std::string shown = message.ToUtf8();
+        EXPECT_NE(shown.find(std::string(file.name) + "\" cannot be imported: " + file.reason), std::string::npos)
+            << shown;
+        EXPECT_EQ(shown.find("decompressor"), std::string::npos) << shown;
     }
     EXPECT_TRUE(m_set->GetSourceFolder()->GetChildren().IsEmpty()) << "a refused import leaves nothing";
 }
