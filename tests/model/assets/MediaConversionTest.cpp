@@ -333,7 +333,9 @@ TEST_F(MediaConversionTest, UnreadableMediaFilesAreRefusedWithTheirMessage)
         const char* name;
         const char16_t* expected;
     };
-    const Case cases[] = {{"noise.wav", u"valid audio file"}, {"noise.avi", u"valid video file"}};
+    // Bytes that are no media at all say so, not that a decompressor is missing.
+    const Case cases[] = {{"noise.wav", u"noise.wav\" cannot be imported: it is not a sound file that can be read"},
+                          {"noise.avi", u"noise.avi\" cannot be imported: it is not a video file that can be read"}};
     for (const Case& c : cases) {
         std::ofstream(m_folder / c.name, std::ios::binary) << "not media at all";
         KVString message;
