@@ -127,7 +127,8 @@ def build_map(as2c, fixtures):
 
     unknown = []
     with tempfile.TemporaryDirectory(prefix="coverage-") as work:
-        jobs = [(probe, version) for probe, versions in recordings(fixtures).items() for version in versions]
+        recorded = recordings(fixtures)
+        jobs = [(probe, version) for probe, versions in recorded.items() for version in versions]
 
         def scan(job):
             probe, version = job
@@ -137,7 +138,7 @@ def build_map(as2c, fixtures):
 
         with concurrent.futures.ThreadPoolExecutor(3) as pool:
             scanned = dict(zip(jobs, pool.map(scan, jobs)))
-        for probe, versions in recordings(fixtures).items():
+        for probe, versions in recorded.items():
             declared = probegen.declared(probe)
             if os.path.exists(os.path.join(fixtures, probe + ".tl")):
                 declared = declared + declared_timeline(os.path.join(fixtures, probe + ".tl"))
