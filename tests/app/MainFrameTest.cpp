@@ -97,8 +97,9 @@ TEST_F(StartedApp, WorkspaceCommandsSwitchOnceAndTheUpdateRuleFollowsTheDocument
     app.SetDocumentFrame(&documentFrame);
     frame->SetOpenDocument(&document);
     EXPECT_TRUE(update(KVAppIds::kWorkspaceAuthoring).enabled.value());
-    frame->OnSwitchWorkspace(KVAppIds::kWorkspaceAuthoring);  // the current one: nothing
-    EXPECT_FALSE(frame->IsCategoryShown(1));
+    // The current workspace, but a tour frame it has not shown yet: shown now.
+    frame->OnSwitchWorkspace(KVAppIds::kWorkspaceAuthoring);
+    EXPECT_TRUE(frame->IsCategoryShown(1));
     frame->OnSwitchWorkspace(KVAppIds::kWorkspacePublish);
     frame->OnSwitchWorkspace(KVAppIds::kWorkspaceAuthoring);
     EXPECT_TRUE(frame->IsCategoryShown(1) && frame->IsCategoryShown(2) && frame->IsCategoryShown(4));

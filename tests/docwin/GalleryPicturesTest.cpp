@@ -89,7 +89,11 @@ TEST_F(GalleryPicturesTest, AnImportedPictureShowsInTheTourMedia)
     ASSERT_EQ(page->GetCellCount(), 1) << media->tabText(media->currentIndex()).toStdString();
     const QImage& shown = page->GetCell(0)->GetPicture();
     ASSERT_FALSE(shown.isNull()) << "the cell shows a picture of the import";
-    EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2).rgb(), QColor(20, 160, 60).rgb());
+    // The picture is kept as JPEG: its colour may move by a step.
+    const QColor centre = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    EXPECT_NEAR(centre.red(), 20, 2);
+    EXPECT_NEAR(centre.green(), 160, 2);
+    EXPECT_NEAR(centre.blue(), 60, 2);
 }
 
 TEST_F(GalleryPicturesTest, AnImportedSoundJoinsItsCategoryOnceConverted)

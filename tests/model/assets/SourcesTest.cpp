@@ -115,7 +115,7 @@ TEST_F(SourcesTest, AnImportedPictureBecomesASourceAndAnImageAsset)
     EXPECT_EQ(source->GetFileStatus().GetSize(), static_cast<int32_t>(std::filesystem::file_size(m_folder / "harbour.png")));
     auto* image = dynamic_cast<KVOAssetImage*>(m_theme->FindDescendantByName(u"harbour.png"));
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->GetDetails(), u"Width: \t\t\t\t640\nHeight:\t\t\t\t480\nBits Per Pixel:\t\t32");
+    EXPECT_EQ(image->GetDetails(), u"Width: \t\t\t\t640\nHeight:\t\t\t\t480\nBits Per Pixel:\t\t24");
     EXPECT_EQ(image->GetBounds(), KVRect(-6400, -4800, 6400, 4800));
     EXPECT_EQ(image->GetSourceId(), source->GetSourceId());
     EXPECT_EQ(image->GetUseCount(), 1u);
@@ -161,7 +161,7 @@ TEST_F(SourcesTest, UpdatingAChangedPictureKeepsTheIdsAndRebuildsItsCopies)
     EXPECT_EQ(rebuilt->GetBitmap()->GetWidth(), 16) << "each copy keeps its own size";
     rebuilt->DetachInstance();
     EXPECT_TRUE(rebuilt->HasDefinitionFlag(KVRenderDefinition::kExported));
-    EXPECT_EQ(image->GetDetails(), u"Width: \t\t\t\t128\nHeight:\t\t\t\t64\nBits Per Pixel:\t\t32");
+    EXPECT_EQ(image->GetDetails(), u"Width: \t\t\t\t128\nHeight:\t\t\t\t64\nBits Per Pixel:\t\t24");
 }
 
 TEST_F(SourcesTest, MovingTheDocumentKeepsTheSourcesPointingAtTheirFiles)

@@ -65,7 +65,7 @@ TEST_F(ThemeLoadTest, DefinitionsBecomeAssetsOfTheirKinds)
     EXPECT_NE(Find<KVOAssetMovieClip>(kvtest::kSpinner), nullptr) << "a clip without the actor actions";
     auto* logo = Find<KVOAssetImage>(kvtest::kLogo);
     ASSERT_NE(logo, nullptr);
-    EXPECT_EQ(logo->GetDetails(), u"Width: \t\t\t\t64\nHeight:\t\t\t\t48\nBits Per Pixel:\t\t32");
+    EXPECT_EQ(logo->GetDetails(), u"Width: \t\t\t\t64\nHeight:\t\t\t\t48\nBits Per Pixel:\t\t24");
     EXPECT_EQ(logo->GetBounds(), KVRect(-640, -480, 640, 480));
     EXPECT_EQ(Find<KVOAsset>(u"PhotoContent")->GetKind(), kKindMovieClip);
     KVUndoObject* named = nullptr;
