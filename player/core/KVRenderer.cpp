@@ -517,8 +517,6 @@ void KVRenderer::ReleaseUnusedMovies()
         std::erase_if(m_initActionsDone,
                       [movie](const auto& entry) { return entry.first->GetDictionary() == movie; });
         m_movieBytes.erase(movie);
-        if (m_sound)
-            m_sound->ForgetMovie(movie);
         it = m_movies.erase(it);
     }
 }

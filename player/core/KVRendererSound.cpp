@@ -215,11 +215,6 @@ bool KVRendererSound::GetStreamPace(const KVRenderActionMovieClip* clip, int32_t
     return found != m_streams.end() && found->second && found->second->GetPlayedFrame(frame);
 }
 
-void KVRendererSound::ForgetMovie(const KVRenderDictionary* movie)
-{
-    std::erase_if(m_heads, [movie](const auto& entry) { return entry.first->GetDictionary() == movie; });
-}
-
 void KVRendererSound::StopStream(const KVRenderActionMovieClip* clip)
 {
     auto found = m_streams.find(const_cast<KVRenderActionMovieClip*>(clip));

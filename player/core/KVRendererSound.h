@@ -60,8 +60,6 @@ public:
     // The frame a clip's streamed sound has played up to, which paces the clip's timeline; false
     // when no stream paces it (none runs, or the mixer is muted).
     bool GetStreamPace(const KVRenderActionMovieClip* clip, int32_t& frame) const;
-    // A movie the player lets go: what is kept of its sprites goes first.
-    void ForgetMovie(const KVRenderDictionary* movie);
     // A goto made by a script: the clip's stream of the old position stops (a new one starts at
     // the frame reached when it has a block) and no longer paces the clip.
     void StopStream(const KVRenderActionMovieClip* clip);
