@@ -1,6 +1,5 @@
 // The interpreter context: calling script and native functions, and constructing objects.
 #include <algorithm>
-#include <utility>
 
 #include "script/builtins/KVRenderActionArray.h"
 #include "script/interpreter/KVActionClip.h"
@@ -203,10 +202,6 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
     scope->DeferActivation();
 
     State saved = std::move(m_state); // every field is set again below
-    // A target set by the caller (tellTarget) is not the body's: its names resolve along its own
-    // scope chain, and the caller's target comes back when it returns.
-    KVActionRef savedTarget = std::move(m_target);
-    const bool savedUnresolved = std::exchange(m_targetUnresolved, false);
     KVRenderActionObject* home = methodHome.home.get();
     m_constructors.push_back(std::move(methodHome));
     // The function, kept for the call, holds its code and pool.
@@ -249,8 +244,6 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
     m_stack.TruncateTo(stackBase);
     scope->ResetWithStack();
     m_state = std::move(saved);
-    m_target = std::move(savedTarget);
-    m_targetUnresolved = savedUnresolved;
     m_constructors.pop_back();
     LeaveCall();
 }
@@ -317,9 +310,10 @@ void KVRenderActionContext::BindArguments(KVRenderActionFunction& function, KVRe
         preloadReference(root);
     }
     if (flags & KVRenderActionFunction::kPreloadParent) {
-        // The parent a name lookup of _parent finds: that of the function's timeline, whatever
-        // this is. Without a parent no register is taken: _global moves up into it.
-        KVActionClip* clip = timelineClip;
+        KVActionClip* clip = thisObject ? thisObject->Dereference()->AsClip() : nullptr;
+        if (!clip)
+            clip = timelineClip;
+        // Without a parent no register is taken: _global moves up into it.
         if (KVRenderActionObject* parent = clip ? clip->GetParentClip() : nullptr)
             preloadReference(parent);
     }
