@@ -139,11 +139,15 @@ kvp::Document* KVOstrandApp::OpenDocumentFile(const std::string& path)
         AddToRecentFileList(path);
     if (m_documentFrame && m_mainFrame)
         m_mainFrame->OnSwitchWorkspace(KVAppIds::kWorkspaceAuthoring);
-    // The tour's saved variation is the current one.
+    MakeSavedVariationCurrent(document);
+    return document;
+}
+
+void KVOstrandApp::MakeSavedVariationCurrent(kvp::Document* document)
+{
     if (auto* tour = dynamic_cast<KVAppThemeDoc*>(document))
         if (const int index = tour->GetPresentationLayoutIndex(); index >= 0)
             tour->SetCurrentVariation(index);
-    return document;
 }
 
 bool KVOstrandApp::CloseAllDocuments()
@@ -212,6 +216,7 @@ kvp::Document* KVOstrandApp::ReplaceDocumentsWith(const std::string& path, bool*
         m_mainFrame->SetOpenDocument(document);
     if (m_documentFrame && m_mainFrame)
         m_mainFrame->OnSwitchWorkspace(KVAppIds::kWorkspaceAuthoring);
+    MakeSavedVariationCurrent(document);
     return document;
 }
 

@@ -141,6 +141,8 @@ public:
     void OnAppAbout();
 
 private:
+    // The variation a tour was saved with becomes the one edited and played.
+    static void MakeSavedVariationCurrent(kvp::Document* document);
     // A new tour on the theme of a theme file; the open tour is offered for saving and closed
     // first, and stays as it was when the theme cannot be read or the user cancels.
     kvp::Document* OpenThemeFile(const std::string& path);

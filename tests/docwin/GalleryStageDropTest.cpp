@@ -1,7 +1,10 @@
 // An actor of a sample tour's gallery dropped on the stage of its frame: the stop gets the actor
 // in one undo step, and the stage shows it (the theme may give the actor a display name of its
-// own, which names no symbol the stage could attach).
+// own, which names no symbol the stage could attach); saved and opened again, the tour keeps the
+// stop's picture and saves to the same bytes.
 #include <QDockWidget>
+#include <fstream>
+#include <iterator>
 #include <QImage>
 #include <QMimeData>
 
@@ -16,6 +19,7 @@
 #include "panes/KVAppPreviewWindow.h"
 #include "platform/transfer/DragRegistry.h"
 #include "platform/ui/ClipboardFormats.h"
+#include "presentation/model/KVPresentationLayout.h"
 #include "presentation/model/KVPresentationPoint.h"
 #include "presentation/model/KVPresentationPlayState.h"
 #include "presentation/player/KVPresentationRenderer.h"
@@ -129,6 +133,50 @@ TEST_F(GalleryStageDropTest, AGalleryActorDroppedOnTheStageShowsThere)
     Drain();
     EXPECT_EQ(actions.GetCount(), 0);
     EXPECT_EQ(ChangedPixels(before, stage->grab().toImage(), area), 0);
+}
+
+std::string FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(GalleryStageDropTest, AReopenedTourKeepsItsStopPicturesAndSavesTheSameBytes)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    KVAppThemeSampleView* stage = ShowStageWithAStop(*tour);
+    ASSERT_NE(stage, nullptr);
+    KVOAsset* title = GalleryTitleActor(*tour);
+    ASSERT_NE(title, nullptr);
+    QMimeData payload;
+    const uint32_t handle = MakeDragPayload(*title, payload);
+    const KVRect r = stage->GetStageRect();
+    const KVPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    stage->OnDragEnter(payload, 0, at);
+    stage->OnDragOver(payload, 0, at);
+    ASSERT_TRUE(stage->OnDrop(payload, KVAppThemeSampleView::kDropCopy, at));
+    kvp::ProcessDragRegistry().Revoke(handle);
+    Drain();
+
+    const std::filesystem::path file = m_folder / "kept.kvos";
+    const KVString path = KVString::FromUtf8(file.string());
+    ASSERT_TRUE(tour->GetDocument().DoSave(&path, true));
+    const std::string saved = FileBytes(file);
+    const std::filesystem::path copy = m_folder / "copy.kvos";
+    std::filesystem::copy_file(file, copy);
+
+    // Opened over the tour as the start page and File > Open do.
+    auto* reopened = dynamic_cast<KVAppThemeDoc*>(m_app->ReplaceDocumentsWith(copy.string()));
+    ASSERT_NE(reopened, nullptr);
+    Drain();
+    KVPresentationLayout* act = reopened->GetDocument().GetPresentation()->GetCurrentLayout();
+    ASSERT_NE(act, nullptr);
+    KVMemoryDIB* picture = act->GetPointSnapshot(act->GetChildCount() >= 2 ? 1 : 0);
+    EXPECT_TRUE(picture && picture->IsValid()) << "the stop's picture is there again";
+    EXPECT_FALSE(reopened->IsModified());
+    ASSERT_TRUE(reopened->RouteCommand(KVAppThemeDoc::kFileSave));
+    EXPECT_TRUE(FileBytes(copy) == saved) << "the tour saves to the bytes it was opened from";
 }
 
 } // namespace

@@ -61,19 +61,19 @@ PLACE_MEDIA_TAB = (29, 449)
 PLACE_IMPORT_ITEM = (65, 11)
 # The stage as (left, top, right, bottom) on the screen, and where things are dropped on it: the
 # picture card and the title banner (the theme's text actor). The cells are, in order, "Picture",
-# "Point" and "Title". The theme then shows the card at the top of the stage, its picture
-# round PLACE_CARD_PICTURE (a box of PLACE_CARD_BOX either side), where the imported picture is
-# dropped; the sound is dropped on an empty part of the stage.
+# "Point" and "Title". A dropped actor lands centred on the drop point: the card at the top of
+# the stage, its picture round PLACE_CARD_PICTURE (a box of PLACE_CARD_BOX either side), where the
+# imported picture is dropped; the sound is dropped on an empty part of the stage.
 PLACE_STAGE = (442, 213, 860, 527)
-PLACE_PICTURE_AT = (549, 437)
-PLACE_TITLE_AT = (736, 483)
+PLACE_PICTURE_AT = (662, 295)
+PLACE_TITLE_AT = (770, 336)
 PLACE_CARD_PICTURE = (662, 280)
 PLACE_CARD_BOX = (60, 35)
 PLACE_SOUND_AT = (520, 470)
 # The tour media's "Sounds" tab, and how long the imported sound may take to convert.
 PLACE_SOUNDS_TAB = (93, 449)
 PLACE_CONVERT_SECONDS = 30
-# Where the theme then shows the banner's title text (it keeps the banner inside the stage).
+# Where the banner's title text then shows.
 PLACE_TITLE_TEXT = (726, 321)
 # The media the run imports, made in the home folder, and the actors the saved tour then holds.
 PLACE_IMAGE_FILE = "harbour.png"
