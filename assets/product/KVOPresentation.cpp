@@ -476,6 +476,10 @@ void KVOPresentation::SetCurrentPlaybackPoint(KVPresentationPlaybackPoint* stop)
 
 void KVOPresentation::SetPresentationLayout(KVPresentationLayout* layout)
 {
+    // Making the current variation current again (as opening a tour does) keeps the stop the
+    // Publish page remembered.
+    if (layout == GetPresentationLayout())
+        return;
     RememberStop(nullptr);
     KVPresentation::SetPresentationLayout(layout);
 }

@@ -159,6 +159,9 @@ TEST_F(GalleryStageDropTest, AReopenedTourKeepsItsStopPicturesAndSavesTheSameByt
     kvp::ProcessDragRegistry().Revoke(handle);
     Drain();
 
+    // Saved from the Publish page, which plays from the beginning and remembers the stop edited.
+    tour->GetFrame()->SwitchMode(KVOPresentation::kModePublish);
+    Drain();
     const std::filesystem::path file = m_folder / "kept.kvos";
     const KVString path = KVString::FromUtf8(file.string());
     ASSERT_TRUE(tour->GetDocument().DoSave(&path, true));

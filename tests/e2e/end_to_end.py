@@ -87,6 +87,7 @@ ACTS_EDIT_MODE_LIT = (710, 545)
 ACTS_GO_TO_BEGINNING = (376, 556)
 ACTS_PLAY_BUTTON = (502, 556)
 ACTS_PLAY_LIT = (487, 545)
+ACTS_GO_TO_PREVIOUS_ACT = (417, 556)
 ACTS_GO_TO_NEXT_ACT = (583, 556)
 ACTS_ROOT_NEXT_ZONE = (720, 386)
 ACTS_NEW_ACT = (778, 386)
@@ -801,16 +802,16 @@ class Run:
         s.wait_gone(dialog)
         self.answer_save_prompt_no()
 
-    def stop_strip_after_next_act(self):
-        """Go To Next Act on the stage's toolbar; whether the stop strip changed."""
+    def stop_strip_after_act_change(self, button):
+        """Go To Previous or Next Act on the stage's toolbar; whether the stop strip changed."""
         s = self.session
         self.acts_find_view()
         s.click(*ACTS_CURRENT_PAGE_TAB)
         s.settle(0.5)
         before = self.acts_pane_colours()
-        s.move(*self.acts_at(ACTS_GO_TO_NEXT_ACT))
+        s.move(*self.acts_at(button))
         s.settle(0.5)
-        s.click(*self.acts_at(ACTS_GO_TO_NEXT_ACT))
+        s.click(*self.acts_at(button))
         deadline = time.monotonic() + 5
         while time.monotonic() < deadline:
             if self.acts_pane_colours() != before:
@@ -820,8 +821,8 @@ class Run:
 
     def replace_tours(self):
         """File > New over the open tour: the theme page shows the themes, the new tour takes its
-        first actor; File > Open of the saved tour over that one: its panes show and Go To Next
-        Act moves on; a damaged tour opened over it says so and the open tour stays open and
+        first actor; File > Open of the saved tour over that one: its panes show and the act
+        buttons move between acts; a damaged tour opened over it says so and the open tour stays open and
         working; Close File then leaves the program running."""
         s = self.session
         s.menu("f", "n")
@@ -851,9 +852,10 @@ class Run:
         s.settle(0.5)
         if place_colours(s.shot("opened-over-gallery"), PLACE_CELL) < 20:
             raise AssertionError("the Gallery of a tour opened over another stays empty")
-        if not self.stop_strip_after_next_act():
-            s.shot("opened-over-next-act")
-            raise AssertionError("Go To Next Act does nothing in a tour opened over another")
+        # The tour was saved on its added act, the last: it opens there, so the way is back.
+        if not self.stop_strip_after_act_change(ACTS_GO_TO_PREVIOUS_ACT):
+            s.shot("opened-over-previous-act")
+            raise AssertionError("Go To Previous Act does nothing in a tour opened over another")
         s.check_alive()
 
         # Damaged tours: a message each, and the open tour stays open and working.
@@ -874,7 +876,7 @@ class Run:
         s.settle(0.5)
         if place_colours(s.shot("after-damaged"), PLACE_CELL) < 20:
             raise AssertionError("the open tour's Gallery emptied when a damaged tour failed to open")
-        if not self.stop_strip_after_next_act():
+        if not self.stop_strip_after_act_change(ACTS_GO_TO_NEXT_ACT):
             raise AssertionError("Go To Next Act stopped working when a damaged tour failed to open")
 
         # Close File, and the program goes on (the replaced tours' windows tick no more).
