@@ -86,7 +86,8 @@ std::optional<KVAppMenuResource> KVAppMenuResource::Load(uint16_t id)
     return Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-std::unique_ptr<QMenu> KVAppMenuResource::Build(kvp::CommandActions& commands, size_t popup, QWidget* parent) const
+std::unique_ptr<QMenu> KVAppMenuResource::MakeMenu(size_t popup, QWidget* parent,
+                                                   const std::function<void(QMenu&, QAction&, uint32_t)>& connect) const
 {
     if (popup >= m_popups.size())
         return nullptr;
@@ -96,37 +97,35 @@ std::unique_ptr<QMenu> KVAppMenuResource::Build(kvp::CommandActions& commands, s
             menu->addSeparator();
             continue;
         }
-        // An item of its own (menus name one command differently); the command's shared action
-        // runs it.
         QString text = QString::fromStdString(item.label);
         if (!item.shortcut.empty())
             text += u'\t' + QString::fromStdString(item.shortcut);
         QAction* action = menu->addAction(text);
         action->setData(item.id);
-        QAction* shared = commands.Action(item.id);
-        QObject::connect(action, &QAction::triggered, shared, &QAction::trigger);
+        connect(*menu, *action, item.id);
     }
-    commands.WatchMenu(*menu);
+    return menu;
+}
+
+std::unique_ptr<QMenu> KVAppMenuResource::Build(kvp::CommandActions& commands, size_t popup, QWidget* parent) const
+{
+    // Items of their own (menus name one command differently); the command's shared action
+    // runs each.
+    auto menu = MakeMenu(popup, parent, [&commands](QMenu&, QAction& action, uint32_t id) {
+        QObject::connect(&action, &QAction::triggered, commands.Action(id), &QAction::trigger);
+    });
+    if (menu)
+        commands.WatchMenu(*menu);
     return menu;
 }
 
 std::unique_ptr<QMenu> KVAppMenuResource::BuildFor(kvp::CommandTarget& target, size_t popup, QWidget* parent) const
 {
-    if (popup >= m_popups.size())
+    auto menu = MakeMenu(popup, parent, [&target](QMenu& owner, QAction& action, uint32_t id) {
+        QObject::connect(&action, &QAction::triggered, &owner, [&target, id] { target.RouteCommand(id); });
+    });
+    if (!menu)
         return nullptr;
-    auto menu = std::make_unique<QMenu>(QString::fromStdString(m_popups[popup].title), parent);
-    for (const Item& item : m_popups[popup].items) {
-        if (item.id == 0) {
-            menu->addSeparator();
-            continue;
-        }
-        QString text = QString::fromStdString(item.label);
-        if (!item.shortcut.empty())
-            text += u'\t' + QString::fromStdString(item.shortcut);
-        QAction* action = menu->addAction(text);
-        action->setData(item.id);
-        QObject::connect(action, &QAction::triggered, menu.get(), [&target, id = item.id] { target.RouteCommand(id); });
-    }
     QMenu* shown = menu.get();
     QObject::connect(shown, &QMenu::aboutToShow, shown, [shown, &target] {
         for (QAction* action : shown->actions()) {

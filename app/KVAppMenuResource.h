@@ -6,6 +6,7 @@
 
 #include <QMenu>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,5 +45,9 @@ public:
     std::unique_ptr<QMenu> BuildFor(kvp::CommandTarget& target, size_t popup = 0, QWidget* parent = nullptr) const;
 
 private:
+    // The popup's items added to a new menu, each handed to `connect`; null for a popup it lacks.
+    std::unique_ptr<QMenu> MakeMenu(size_t popup, QWidget* parent,
+                                    const std::function<void(QMenu&, QAction&, uint32_t)>& connect) const;
+
     std::vector<Popup> m_popups;
 };

@@ -3,29 +3,10 @@
 
 #include <memory>
 
-#include "core/collections/KVObList.h"
+#include "core/collections/FreeReadObject.h"
 #include "core/file/KVArchive.h"
 
 KV_IMPLEMENT_SERIAL(KVObArray, KVObject, 2005, 0)
-
-namespace {
-
-// What a failed load read is freed whole: a list or an array read inside it owns nothing, so
-// its elements are freed with it.
-void FreeRead(KVObject* object)
-{
-    if (auto* list = dynamic_cast<KVObList*>(object)) {
-        while (!list->IsEmpty())
-            FreeRead(list->RemoveHead());
-    } else if (auto* array = dynamic_cast<KVObArray*>(object)) {
-        for (int i = 0; i < array->GetSize(); ++i)
-            FreeRead(array->GetAt(i));
-        array->RemoveAll();
-    }
-    delete object;
-}
-
-} // namespace
 
 void KVObArray::Serialize(KVArchive& ar)
 {
@@ -47,7 +28,7 @@ void KVObArray::Serialize(KVArchive& ar)
             // The objects read so far are known to nobody else yet: an array that fails part way
             // frees them, as the reader frees an object that fails.
             for (int i = 0; i < GetSize(); ++i)
-                FreeRead(GetAt(i));
+                FreeReadObject(GetAt(i));
             RemoveAll();
             throw;
         }

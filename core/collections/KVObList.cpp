@@ -3,29 +3,10 @@
 
 #include <memory>
 
-#include "core/collections/KVObArray.h"
+#include "core/collections/FreeReadObject.h"
 #include "core/file/KVArchive.h"
 
 KV_IMPLEMENT_SERIAL(KVObList, KVObject, 2006, 0)
-
-namespace {
-
-// What a failed load read is freed whole: a list or an array read inside it owns nothing, so
-// its elements are freed with it.
-void FreeRead(KVObject* object)
-{
-    if (auto* list = dynamic_cast<KVObList*>(object)) {
-        while (!list->IsEmpty())
-            FreeRead(list->RemoveHead());
-    } else if (auto* array = dynamic_cast<KVObArray*>(object)) {
-        for (int i = 0; i < array->GetSize(); ++i)
-            FreeRead(array->GetAt(i));
-        array->RemoveAll();
-    }
-    delete object;
-}
-
-} // namespace
 
 void KVObList::Serialize(KVArchive& ar)
 {
@@ -46,7 +27,7 @@ void KVObList::Serialize(KVArchive& ar)
             // The objects read so far are known to nobody else yet: a list that fails part way
             // frees them, as the reader frees an object that fails.
             while (GetCount() > kept)
-                FreeRead(RemoveTail());
+                FreeReadObject(RemoveTail());
             throw;
         }
     }

@@ -28,7 +28,24 @@
 namespace kvtest {
 namespace {
 
-class GalleryStageDropTest : public DocWindowsTest {};
+class GalleryStageDropTest : public DocWindowsTest {
+protected:
+    // A gallery actor dragged to the middle of the stage and dropped there; whether the stage
+    // took the drag as a copy and the drop.
+    static bool DropOnStageCentre(KVAppThemeSampleView& stage, KVOAsset& actor)
+    {
+        QMimeData payload;
+        const uint32_t handle = MakeDragPayload(actor, payload);
+        const KVRect r = stage.GetStageRect();
+        const KVPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        const bool entered = stage.OnDragEnter(payload, 0, at) == KVAppThemeSampleView::kDropCopy;
+        const bool over = stage.OnDragOver(payload, 0, at) == KVAppThemeSampleView::kDropCopy;
+        const bool dropped = stage.OnDrop(payload, KVAppThemeSampleView::kDropCopy, at);
+        kvp::ProcessDragRegistry().Revoke(handle);
+        Drain();
+        return entered && over && dropped;
+    }
+};
 
 // Pixels of the stage area that differ between two pictures of the view.
 int ChangedPixels(const QImage& before, const QImage& after, const QRect& area)
@@ -104,18 +121,10 @@ TEST_F(GalleryStageDropTest, AGalleryActorDroppedOnTheStageShowsThere)
 
     KVOAsset* title = GalleryTitleActor(*tour);
     ASSERT_NE(title, nullptr);
-    QMimeData payload;
-    const uint32_t handle = MakeDragPayload(*title, payload);
-
     const KVRect r = stage->GetStageRect();
     const QRect area(r.left, r.top, r.Width(), r.Height());
     const QImage before = stage->grab().toImage();
-    const KVPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    EXPECT_EQ(stage->OnDragEnter(payload, 0, at), KVAppThemeSampleView::kDropCopy);
-    EXPECT_EQ(stage->OnDragOver(payload, 0, at), KVAppThemeSampleView::kDropCopy);
-    EXPECT_TRUE(stage->OnDrop(payload, KVAppThemeSampleView::kDropCopy, at));
-    kvp::ProcessDragRegistry().Revoke(handle);
-    Drain();
+    EXPECT_TRUE(DropOnStageCentre(*stage, *title)) << "the stage takes the drag and the drop";
 
     KVOPresentation& presentation = *tour->GetDocument().GetPresentation();
     KVPresentationPointActionList& actions = *presentation.GetCurrentPoint()->GetActionList();
@@ -149,15 +158,7 @@ TEST_F(GalleryStageDropTest, AReopenedTourKeepsItsStopPicturesAndSavesTheSameByt
     ASSERT_NE(stage, nullptr);
     KVOAsset* title = GalleryTitleActor(*tour);
     ASSERT_NE(title, nullptr);
-    QMimeData payload;
-    const uint32_t handle = MakeDragPayload(*title, payload);
-    const KVRect r = stage->GetStageRect();
-    const KVPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    stage->OnDragEnter(payload, 0, at);
-    stage->OnDragOver(payload, 0, at);
-    ASSERT_TRUE(stage->OnDrop(payload, KVAppThemeSampleView::kDropCopy, at));
-    kvp::ProcessDragRegistry().Revoke(handle);
-    Drain();
+    ASSERT_TRUE(DropOnStageCentre(*stage, *title));
 
     // Saved from the Publish page, which plays from the beginning and remembers the stop edited.
     tour->GetFrame()->SwitchMode(KVOPresentation::kModePublish);
