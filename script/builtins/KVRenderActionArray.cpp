@@ -423,6 +423,16 @@ bool KVRenderActionArray::DeleteMember(const KVString& name)
     return KVRenderActionObject::DeleteMember(name);
 }
 
+bool KVRenderActionArray::HasElement(int64_t index) const
+{
+    return index >= 0 && index < GetCount() && m_elements[static_cast<size_t>(index)].present;
+}
+
+bool KVRenderActionArray::IsElementListed(int64_t index) const
+{
+    return HasElement(index) && !(m_elements[static_cast<size_t>(index)].flags & kMemberHidden);
+}
+
 bool KVRenderActionArray::ChangeOwnMemberFlags(const KVString& name, uint16_t clear, uint16_t set)
 {
     const int64_t index = IndexOfText(name);

@@ -18,6 +18,11 @@ public:
     int32_t GetCount() const { return static_cast<int32_t>(m_elements.size()); }
     // The element at an index, null outside the array or for a hole.
     KVRenderActionObject* GetAt(int32_t index);
+    // The element index a key names (a text of digits or a whole number), -1 when none.
+    static int64_t IndexOf(const KVRenderActionObject& key, int version);
+    // Whether an element is there at the index, and whether for-in lists it.
+    bool HasElement(int64_t index) const;
+    bool IsElementListed(int64_t index) const;
     void SetLength(int32_t count);
     // Stores a copy at a non-negative index, growing the array; null for a bad index.
     KVRenderActionObject* SetAtGrow(int32_t index, const KVRenderActionObject& value);
@@ -59,7 +64,6 @@ public:
 
 private:
     // An index when the key is a whole non-negative number (or its text); -1 otherwise.
-    static int64_t IndexOf(const KVRenderActionObject& key, int version);
     static int64_t IndexOfText(const KVString& text);
 
     // Gives the element its place at the end of the key order and makes it present.

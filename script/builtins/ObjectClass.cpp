@@ -2,6 +2,7 @@
 #include "script/builtins/KVActionBuiltins.h"
 #include "script/builtins/KVActionClassTable.h"
 #include "script/builtins/KVActionNativeTable.h"
+#include "script/builtins/KVRenderActionArray.h"
 #include "script/builtins/KVRenderActionNumber.h"
 #include "script/interpreter/KVActionOperators.h"
 #include "script/interpreter/KVActionRuntime.h"
@@ -196,6 +197,20 @@ void ObjectUnwatch(KVRenderActionContext& context, int argumentCount)
     context.GetStack().PushBoolean(self->Unwatch(context.ToString(name)));
 }
 
+// An array's elements are its own members, listed unless hidden; what it inherits is not. Its
+// length is its own too.
+bool HasElement(KVRenderActionContext& context, KVRenderActionObject& self, const KVRenderActionObject& key,
+                bool listed)
+{
+    if (self.GetType() != kActionArray)
+        return false;
+    auto& array = static_cast<KVRenderActionArray&>(self);
+    const int64_t index = KVRenderActionArray::IndexOf(key, context.GetVersion());
+    if (index < 0)
+        return !listed && context.ToString(key) == KVString(u"length");
+    return listed ? array.IsElementListed(index) : array.HasElement(index);
+}
+
 // Object.prototype.hasOwnProperty(name)
 void ObjectHasOwnProperty(KVRenderActionContext& context, int argumentCount)
 {
@@ -204,10 +219,8 @@ void ObjectHasOwnProperty(KVRenderActionContext& context, int argumentCount)
     context.PopArguments(argumentCount);
     if (!self)
         return;
-    KVRenderActionObject ignored;
     KVString text = context.ToString(name);
-    bool own = self->FindMember(text) != nullptr ||
-               (self->GetType() == kActionArray && self->GetMemberByKey(name, context.GetVersion(), ignored));
+    bool own = self->FindMember(text) != nullptr || HasElement(context, *self, name, false);
     context.GetStack().PushBoolean(own);
 }
 
@@ -220,7 +233,7 @@ void ObjectIsPropertyEnumerable(KVRenderActionContext& context, int argumentCoun
     if (!self)
         return;
     KVRenderActionVariable* node = self->FindMember(context.ToString(name));
-    context.GetStack().PushBoolean(node && !node->IsHidden());
+    context.GetStack().PushBoolean(node ? !node->IsHidden() : HasElement(context, *self, name, true));
 }
 
 // Object.prototype.isPrototypeOf(object)

@@ -245,7 +245,12 @@ void CallFrame(KVActionStep& step)
     if (frame.IsString()) {
         KVString text = frame.GetStringPayload();
         KVRenderActionObject resolved;
-        int split = text.FindOneOf(u":");
+        // "path:frame" or "path.frame": the path ends at the last colon or dot after any slash
+        // ("a/3" alone is a label of the current clip).
+        int split = -1;
+        for (int i = text.GetLength() - 1; i >= 0 && split < 0 && text[i] != u'/'; --i)
+            if (text[i] == u':' || text[i] == u'.')
+                split = i;
         if (split >= 0) {
             KVString path = text.Left(split);
             text = text.Mid(split + 1);

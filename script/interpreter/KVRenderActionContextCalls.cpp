@@ -1,5 +1,6 @@
 // The interpreter context: calling script and native functions, and constructing objects.
 #include <algorithm>
+#include <utility>
 
 #include "script/builtins/KVRenderActionArray.h"
 #include "script/interpreter/KVActionClip.h"
@@ -202,6 +203,10 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
     scope->DeferActivation();
 
     State saved = std::move(m_state); // every field is set again below
+    // A target set by the caller (tellTarget) is not the body's: its names resolve along its own
+    // scope chain, and the caller's target comes back when it returns.
+    KVActionRef savedTarget = std::move(m_target);
+    const bool savedUnresolved = std::exchange(m_targetUnresolved, false);
     KVRenderActionObject* home = methodHome.home.get();
     m_constructors.push_back(std::move(methodHome));
     // The function, kept for the call, holds its code and pool.
@@ -244,6 +249,8 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
     m_stack.TruncateTo(stackBase);
     scope->ResetWithStack();
     m_state = std::move(saved);
+    m_target = std::move(savedTarget);
+    m_targetUnresolved = savedUnresolved;
     m_constructors.pop_back();
     LeaveCall();
 }
@@ -310,10 +317,9 @@ void KVRenderActionContext::BindArguments(KVRenderActionFunction& function, KVRe
         preloadReference(root);
     }
     if (flags & KVRenderActionFunction::kPreloadParent) {
-        KVActionClip* clip = thisObject ? thisObject->Dereference()->AsClip() : nullptr;
-        if (!clip)
-            clip = timelineClip;
-        // Without a parent no register is taken: _global moves up into it.
+        // The parent a name lookup of _parent finds: that of the function's timeline, whatever
+        // this is. Without a parent no register is taken: _global moves up into it.
+        KVActionClip* clip = timelineClip;
         if (KVRenderActionObject* parent = clip ? clip->GetParentClip() : nullptr)
             preloadReference(parent);
     }

@@ -75,7 +75,11 @@ def run_probe(args, probe, version, work):
     frames = 1
     description = os.path.join(args.fixtures, probe + ".tl")
     if os.path.exists(description):
-        # A movie over several frames, assembled around scripts compiled by as2c.
+        # A movie over several frames, assembled around scripts compiled by as2c, in its own
+        # folder with the files it loads.
+        folder = os.path.join(work, f"{probe}-v{version}")
+        os.makedirs(folder, exist_ok=True)
+        movie = os.path.join(folder, "movie.swf")
         try:
             frames = timelinemovie.build(args.as2c, version, description, movie)
         except timelinemovie.DescriptionError as e:
@@ -92,7 +96,9 @@ def run_probe(args, probe, version, work):
                                 capture_output=True, timeout=args.timeout)
     except subprocess.TimeoutExpired:
         return None, "swfplay timed out"
-    if played.returncode != 0 or b"was stopped" in played.stderr:
+    # A script stopped for its time is the run's fault; one stopped by a rule (calls nested too
+    # deeply, say) is the engine's answer and its lines are compared.
+    if played.returncode != 0 or b"ran too long" in played.stderr:
         return None, f"swfplay exit {played.returncode}: " + played.stderr.decode("utf-8", "replace")[-300:]
     return played.stdout.decode("utf-8", "replace"), ""
 

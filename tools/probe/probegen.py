@@ -10,6 +10,8 @@ line by line. The sources are compiled by as2c once per SWF version (5 to 8).
 import os
 import sys
 
+import memberprobes
+
 # The value matrix: (label, expression). Expressions may use the helpers of PRELUDE.
 VALUES = [
     ("undefined", "undefined"), ("null", "null"), ("true", "true"), ("false", "false"),
@@ -78,13 +80,15 @@ function pzLine(label, r) { trace(label + " => " + pzShow(r)); }
 
 
 def prelude():
-    lines = [PRELUDE]
+    # pzMakeValues makes the matrix afresh, for probes whose calls may change its objects.
+    lines = [PRELUDE, "function pzMakeValues() {", "pzLabels = new Array();", "pzValues = new Array();"]
     for label, expr in VALUES:
         lines.append(f'pzAdd("{esc(label)}", {expr});')
-    lines.append("var pzPairLabels = new Array();\nvar pzPairValues = new Array();")
+    lines.append("pzPairLabels = new Array();\npzPairValues = new Array();")
     index = {label: i for i, (label, _) in enumerate(VALUES)}
     for label in PAIR_LABELS:
         lines.append(f'pzPairLabels.push("{esc(label)}"); pzPairValues.push(pzValues[{index[label]}]);')
+    lines.append("}\nvar pzPairLabels;\nvar pzPairValues;\npzMakeValues();")
     return "\n".join(lines) + "\n"
 
 
@@ -699,6 +703,9 @@ def group_textfields():
         ("html add", '(function() { _root.createTextField("pzTfA", 6109, 0, 0, 10, 10); var t = _root.pzTfA; t.html = true; t.htmlText = "one"; t.htmlText += "two"; return t.text; })()'),
     ]:
         out.append(f'pzLine("{esc(label)}", {body});\n')
+    return "".join(out)
+
+
 FORMAT_PROPERTIES = ["align", "blockIndent", "bold", "bullet", "color", "font", "indent", "italic", "kerning",
                      "leading", "leftMargin", "letterSpacing", "rightMargin", "size", "tabStops", "target",
                      "underline", "url"]
@@ -804,6 +811,69 @@ def group_textformats():
     return "".join(out)
 
 
+def group_scenes_proto():
+    """Prototype chains with delete, hasOwnProperty, ASSetPropFlags and addProperty on the
+    built-in prototypes; AsBroadcaster.initialize on any object."""
+    out = [r"""
+function pzOwn(o, n) { return o.hasOwnProperty(n) + "," + (o[n] !== undefined) + "," + typeof o[n]; }
+"""]
+    protos = ["Object", "Array", "String", "Number", "Boolean", "Function", "Date", "MovieClip", "TextField",
+              "Sound", "Color", "TextFormat"]
+    makers = {"Object": "new Object()", "Array": "[1, 2]", "String": '"str"', "Number": "5", "Boolean": "true",
+              "Function": "function() {}", "Date": "new Date(0)", "MovieClip": "pzClip()",
+              "TextField": '_root.createTextField("pzProtoTf", 7900, 0, 0, 10, 10)',
+              "Sound": "new Sound()", "Color": "new Color(pzClip())", "TextFormat": "new TextFormat()"}
+    for cls in protos:
+        make = makers[cls]
+        if cls == "TextField":
+            make = '(function() { _root.createTextField("pzProtoTf", 7900, 0, 0, 10, 10); return _root.pzProtoTf; })()'
+        out.append(f'(function() {{ var P = {cls}.prototype; var x = {make};\n'
+                   f'  P.pzAdded = "added"; pzLine("{cls} proto added", x.pzAdded + " " + pzOwn(x, "pzAdded") + " " + pzOwn(P, "pzAdded"));\n'
+                   f'  pzLine("{cls} proto delete added", (delete P.pzAdded) + " " + x.pzAdded);\n'
+                   f'  pzLine("{cls} proto own toString", pzOwn(P, "toString") + " " + pzOwn(x, "toString"));\n'
+                   f'  var saved = P.toString; pzLine("{cls} proto delete toString", (delete P.toString) + " " + typeof x.toString + " " + String(x).substr(0, 20));\n'
+                   f'  P.toString = saved; ASSetPropFlags(P, "toString", 1, 0);\n'
+                   f'  pzLine("{cls} proto flags hide", (function() {{ var s = 0; for (var k in P) s++; ASSetPropFlags(P, null, 0, 1); var t = 0; for (var k in P) t++; ASSetPropFlags(P, null, 1, 0); return (t >= s); }})());\n'
+                   f'  ASSetPropFlags(P, "toString", 4, 0); P.toString = function() {{ return "replaced"; }};\n'
+                   f'  pzLine("{cls} proto read-only toString", String(x).substr(0, 20) + " " + (P.toString == saved));\n'
+                   f'  ASSetPropFlags(P, "toString", 0, 4); P.toString = saved;\n'
+                   f'  pzLine("{cls} proto restored toString", String(x).substr(0, 20));\n'
+                   f'  var got = 0; P.addProperty("pzProp", function() {{ got++; return "got" + got; }}, function(v) {{ this.pzSetTo = v; }});\n'
+                   f'  pzLine("{cls} proto addProperty get", x.pzProp + " " + pzOwn(x, "pzProp"));\n'
+                   f'  x.pzProp = 9; pzLine("{cls} proto addProperty set", x.pzSetTo + " " + P.pzSetTo + " " + x.pzProp);\n'
+                   f'  pzLine("{cls} proto delete property", (delete P.pzProp) + " " + x.pzProp);\n'
+                   f'  var caster = AsBroadcaster.initialize(x); var heard = ""; var l = {{pzEv: function(a) {{ heard += "l" + a; }}}};\n'
+                   f'  var added = x.addListener(l); var sent = x.broadcastMessage("pzEv", 1);\n'
+                   f'  pzLine("{cls} AsBroadcaster.initialize", typeof caster + " " + typeof x.addListener + " " + added + " " + sent + " " + heard + " " + typeof x._listeners + " " + x._listeners.length + " " + pzOwn(x, "_listeners"));\n'
+                   f'}})();\n')
+    for label, body in [
+        ("initialize returns", 'typeof AsBroadcaster.initialize({})'),
+        ("initialize twice keeps listeners", '(function() { var o = {}; AsBroadcaster.initialize(o); o.addListener({}); AsBroadcaster.initialize(o); return o._listeners.length; })()'),
+        ("initialize null", 'AsBroadcaster.initialize(null)'),
+        ("initialize nothing", 'AsBroadcaster.initialize()'),
+        ("listeners hidden", '(function() { var o = {}; AsBroadcaster.initialize(o); var s = ""; for (var k in o) s += k + ";"; return s; })()'),
+        ("broadcast removes during", '(function() { var o = {}; AsBroadcaster.initialize(o); var s = ""; var a = {e: function() { s += "a"; o.removeListener(a); }}; var b = {e: function() { s += "b"; }}; o.addListener(a); o.addListener(b); o.broadcastMessage("e"); o.broadcastMessage("e"); return s; })()'),
+        ("broadcast this and args", '(function() { var o = {}; AsBroadcaster.initialize(o); var s = ""; var a = {n: "A", e: function() { s += this.n + arguments.length + arguments[1]; }}; o.addListener(a); o.broadcastMessage("e", 1, 2); return s; })()'),
+        ("broadcast no listener method", '(function() { var o = {}; AsBroadcaster.initialize(o); o.addListener({}); return o.broadcastMessage("none"); })()'),
+        ("broadcast empty", '(function() { var o = {}; AsBroadcaster.initialize(o); return o.broadcastMessage("none"); })()'),
+        ("listeners replaced", '(function() { var o = {}; AsBroadcaster.initialize(o); o._listeners = "x"; return o.addListener({}) + " " + o.broadcastMessage("e"); })()'),
+        ("chain delete own", '(function() { var A = function() {}; A.prototype.v = "proto"; var a = new A(); a.v = "own"; var s = a.v; delete a.v; s += " " + a.v; delete a.v; return s + " " + a.v + " " + a.hasOwnProperty("v"); })()'),
+        ("chain __proto__ change", '(function() { var a = {}; var p = {v: 1}; a.__proto__ = p; var s = a.v; a.__proto__ = null; return s + " " + a.v + " " + typeof a.toString; })()'),
+        ("chain deep", '(function() { var o = {d: 0}; for (var i = 1; i < 300; i++) { var n = {}; n.__proto__ = o; o = n; } return o.d + " " + o.hasOwnProperty("d"); })()'),
+        ("hasOwnProperty builtins", 'Object.prototype.hasOwnProperty("toString") + " " + Array.prototype.hasOwnProperty("length") + " " + _global.hasOwnProperty("Math") + " " + Math.hasOwnProperty("PI")'),
+        ("ASSetPropFlags list text", '(function() { var o = {a: 1, b: 2, c: 3}; ASSetPropFlags(o, "a,c", 1); var s = ""; for (var k in o) s += k; return s; })()'),
+        ("ASSetPropFlags array", '(function() { var o = {a: 1, b: 2, c: 3}; ASSetPropFlags(o, ["b"], 1); var s = ""; for (var k in o) s += k; return s; })()'),
+        ("ASSetPropFlags delete guard", '(function() { var o = {a: 1}; ASSetPropFlags(o, "a", 2); return (delete o.a) + " " + o.a; })()'),
+        ("ASSetPropFlags write guard", '(function() { var o = {a: 1}; ASSetPropFlags(o, "a", 4); o.a = 2; return o.a; })()'),
+        ("ASSetPropFlags version bits", '(function() { var o = {a: 1, b: 2}; ASSetPropFlags(o, "a", 128); ASSetPropFlags(o, "b", 1280); return typeof o.a + " " + typeof o.b; })()'),
+        ("ASSetPropFlags clear", '(function() { var o = {a: 1}; ASSetPropFlags(o, "a", 7); ASSetPropFlags(o, "a", 0, 7); o.a = 3; var s = ""; for (var k in o) s += k; return s + o.a + (delete o.a); })()'),
+        ("addProperty on Object.prototype", '(function() { Object.prototype.addProperty("pzEvery", function() { return typeof this; }, null); var s = ({}).pzEvery + " " + [].pzEvery + " " + "s".pzEvery + " " + (5).pzEvery; delete Object.prototype.pzEvery; return s + " " + ({}).pzEvery; })()'),
+        ("addProperty bad arguments", '(function() { var o = {}; return o.addProperty("p") + " " + o.addProperty("", function() {}, null) + " " + o.addProperty("q", null, null) + " " + o.addProperty("r", function() { return 1; }, 5) + " " + o.r; })()'),
+    ]:
+        out.append(f'pzLine("{esc(label)}", {body});\n')
+    return "".join(out)
+
+
 GROUPS = {
     "conversions": group_conversions,
     "operators": group_operators,
@@ -822,11 +892,30 @@ GROUPS = {
     "trycatch": group_trycatch,
     "textfields": group_textfields,
     "textformats": group_textformats,
+    "scenes_proto": group_scenes_proto,
 }
 
-# SWF versions each probe is recorded for: try and throw need version 7.
-VERSIONS = {name: (5, 6, 7, 8) for name in GROUPS}
-VERSIONS["trycatch"] = (7, 8)
+for _probe in memberprobes.PROBES:
+    GROUPS[_probe] = (lambda probe: lambda: memberprobes.probe_source(probe))(_probe)
+
+# SWF versions each probe is recorded for (9 stands for every later header of a script movie):
+# try and throw need version 7.
+ALL_VERSIONS = (5, 6, 7, 8, 9)
+VERSIONS = {name: ALL_VERSIONS for name in GROUPS}
+VERSIONS["trycatch"] = (7, 8, 9)
+
+# What a family exercises that the bytes of its movies do not show: the values its actions are
+# given when they run, and the built-in members it puts through the value matrix.
+DECLARED = {
+    "flow": ["action With/object", "action With/primitive", "action With/null", "action With/clip",
+             "action Enumerate/object", "action Enumerate/primitive", "action Enumerate/clip"],
+    "conversions": ["action Enumerate2/object", "action Enumerate2/primitive", "action Enumerate2/clip"],
+}
+
+
+def declared(probe):
+    """The coverage-map entries a probe declares."""
+    return DECLARED.get(probe, []) + memberprobes.covers(probe)
 
 
 def write_sources(out_dir, names):

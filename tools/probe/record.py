@@ -19,7 +19,10 @@ sys.path.insert(0, HERE)
 import probegen  # noqa: E402
 import timelinemovie  # noqa: E402
 
-TIMELINE_VERSIONS = (5, 6, 7, 8)
+TIMELINE_VERSIONS = probegen.ALL_VERSIONS
+# Families of timeline descriptions (NAME.tl, FAMILY_NAME.tl); other descriptions are movies the
+# probes load.
+TIMELINE_FAMILIES = ("timeline", "forms", "scenes")
 
 
 def read_overrides(path):
@@ -44,13 +47,17 @@ def main():
     parser.add_argument("--peer", required=True)
     parser.add_argument("--fixtures", required=True)
     parser.add_argument("--jobs", type=int, default=4)
+    parser.add_argument("--versions", help="comma-separated SWF versions to record (all by default)")
     parser.add_argument("groups", nargs="*")
     args = parser.parse_args()
-    groups = args.groups or list(probegen.GROUPS) + ["timeline"]
-    # The timeline family: one movie over several frames for each NAME.tl.
+    groups = args.groups or list(probegen.GROUPS) + list(TIMELINE_FAMILIES)
+    # The timeline families: one movie over several frames for each NAME.tl.
     timeline = sorted(f[:-3] for f in os.listdir(args.fixtures)
-                      if f.endswith(".tl") and (f[:-3] in groups or f.split("_")[0] in groups))
-    groups = [g for g in groups if g != "timeline" and g not in timeline]
+                      if f.endswith(".tl") and f.split("_")[0] in TIMELINE_FAMILIES
+                      and (f[:-3] in groups or f.split("_")[0] in groups))
+    # A family's name stands for its probes (members for members_string, ...).
+    groups = [p for g in groups for p in probegen.GROUPS if p == g or p.startswith(g + "_")]
+    chosen = set(int(v) for v in args.versions.split(",")) if args.versions else None
     probegen.write_sources(args.fixtures, groups)
     overrides = read_overrides(os.path.join(args.fixtures, "peer-differences.txt"))
 
@@ -58,23 +65,39 @@ def main():
     jobs = []
     for group in groups:
         for version in probegen.VERSIONS[group]:
+            if chosen and version not in chosen:
+                continue
             movie = os.path.join(work, f"{group}-v{version}.swf")
             subprocess.run([args.as2c, os.path.join(args.fixtures, group + ".as"), "-o", movie,
                             "--swf-version", str(version)], check=True)
             jobs.append((group, version, movie, os.path.join(work, f"{group}-v{version}.txt"), 1))
     for name in timeline:
         for version in TIMELINE_VERSIONS:
-            movie = os.path.join(work, f"{name}-v{version}.swf")
+            if chosen and version not in chosen:
+                continue
+            # Each in its own folder, with the files it loads beside it.
+            os.makedirs(os.path.join(work, f"{name}-v{version}"), exist_ok=True)
+            movie = os.path.join(work, f"{name}-v{version}", "movie.swf")
             frames = timelinemovie.build(args.as2c, version, os.path.join(args.fixtures, name + ".tl"), movie)
             jobs.append((name, version, movie, os.path.join(work, f"{name}-v{version}.txt"), frames))
     table = os.path.join(work, "jobs.tsv")
     with open(table, "w") as f:
         for _, _, movie, out, frames in jobs:
             f.write(f"{movie}\t{frames}\t{out}\n")
-    subprocess.run(["node", args.peer, "--batch", table, "--jobs", str(args.jobs)], check=True)
+    done = subprocess.run(["node", args.peer, "--batch", table, "--jobs", str(args.jobs)],
+                          capture_output=True, text=True)
+    # One status line a job: a movie the peer could not play keeps its old recording.
+    failed = set()
+    for line in done.stdout.splitlines():
+        fields = line.split("\t")
+        if len(fields) >= 2 and fields[0] != "ok":
+            failed.add(os.path.abspath(fields[1]))
+            print("peer failed: " + line, file=sys.stderr)
 
-    for group, version, _, out, _ in jobs:
+    for group, version, movie, out, _ in jobs:
         name = f"{group}-v{version}"
+        if os.path.abspath(movie) in failed or not os.path.exists(out):
+            continue
         with open(out, encoding="utf-8") as f:
             lines = f.read().split("\n")
         for i, line in enumerate(lines):

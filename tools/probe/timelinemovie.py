@@ -15,9 +15,12 @@ The description, one statement a line ('#' starts a comment line):
     move DEPTH x=X                 moves what is at the depth
     replace DEPTH SPRITE           changes the character at the depth
     remove DEPTH                   removes what is at the depth
+    file NAME TEXT                 a file beside the movie (\\n in TEXT ends a line)
+    companion NAME.swf OTHER.tl version=N   a movie beside this one, built from OTHER.tl
     script / init SPRITE / on EVENT...   a frame script, a sprite's init actions, or a clip
                                    event handler of the last place; the lines up to "end"
-                                   are ActionScript
+                                   are ActionScript, or action records (actionasm.py) when
+                                   the first of them is "@asm"
 
     timelinemovie.py --as2c AS2C --version N DESCRIPTION.tl -o OUT.swf   (prints the play count)
 """
@@ -27,6 +30,8 @@ import struct
 import subprocess
 import sys
 import tempfile
+
+import actionasm
 
 EVENT_BITS = {"load": 0x1, "enterFrame": 0x2, "unload": 0x4, "mouseMove": 0x8, "mouseDown": 0x10,
               "mouseUp": 0x20, "keyDown": 0x40, "keyUp": 0x80, "data": 0x100, "initialize": 0x200,
@@ -64,6 +69,12 @@ class ScriptCompiler:
         self.as2c, self.version, self.work, self.count = as2c, version, work, 0
 
     def actions(self, text):
+        if text.lstrip().startswith("@asm"):
+            # Action records written out by hand, for forms the compiler never writes.
+            try:
+                return actionasm.assemble(text.lstrip()[len("@asm"):])
+            except (actionasm.AsmError, ValueError, KeyError, IndexError) as e:
+                raise DescriptionError(f"asm: {e}\n{text}")
         self.count += 1
         source = os.path.join(self.work, f"s{self.count}.as")
         movie = os.path.join(self.work, f"s{self.count}.swf")
@@ -155,7 +166,10 @@ def matrix(x):
     return bytes(int(stream[i:i + 8], 2) for i in range(0, len(stream), 8))
 
 
-def assemble(text, compiler, version):
+def assemble(text, compiler, version, files=None):
+    """The movie's bytes and play count; files gets the side files the movie loads, as
+    (name, bytes) or (name, (description, version))."""
+    files = [] if files is None else files
     lines = text.split("\n")
     ids = {}
     sprites = []  # (id, name, Timeline)
@@ -234,6 +248,12 @@ def assemble(text, compiler, version):
             current.add(frame, tag(26, body))
         elif head == "remove":
             current.add(frame, tag(28, struct.pack("<H", int(words[1]))))
+        elif head == "file":
+            body = raw.split(None, 2)[2] if len(words) > 2 else ""
+            files.append((words[1], body.replace("\\n", "\n").encode("utf-8")))
+        elif head == "companion":
+            found = options(words[3:])
+            files.append((words[1], (words[2], int(found.get("version", version)))))
         else:
             raise DescriptionError(f"unknown statement: {raw}")
     flush()
@@ -268,10 +288,20 @@ def build(as2c, version, description, out):
     """Writes the movie; returns how many frames a run plays."""
     with open(description, encoding="utf-8") as f:
         text = f.read()
+    files = []
     with tempfile.TemporaryDirectory(prefix="timeline-") as work:
-        data, play = assemble(text, ScriptCompiler(as2c, version, work), version)
+        data, play = assemble(text, ScriptCompiler(as2c, version, work), version, files)
     with open(out, "wb") as f:
         f.write(data)
+    folder = os.path.dirname(os.path.abspath(out))
+    for name, content in files:
+        if isinstance(content, tuple):
+            source, other = content
+            build(as2c, other, os.path.join(os.path.dirname(os.path.abspath(description)), source),
+                  os.path.join(folder, name))
+        else:
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(content)
     return play
 
 
