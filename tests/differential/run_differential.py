@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Compares the engine's trace lines for the differential probe movies with the recorded ones.
 
-Each probe source (FIXTURES/NAME.as) is compiled with as2c for every SWF version that has a
-recording (FIXTURES/NAME-vN.txt), played with swfplay, and compared line by line by label (the
+Each probe source (FIXTURES/NAME.as, or a timeline description NAME.tl) is compiled with as2c for
+every SWF version that has a recording (FIXTURES/NAME-vN.txt), all in one as2c run, played with
+swfplay, and compared line by line by label (the
 text before " => "). Lines listed in known-differences.txt ("NAME-vN<TAB>label<TAB>reason") must
 differ; the run fails when an unlisted line differs or a listed one matches.
 
@@ -69,26 +70,42 @@ def read_known(path):
     return known
 
 
-def run_probe(args, probe, version, work):
-    source = os.path.join(args.fixtures, probe + ".as")
-    movie = os.path.join(work, f"{probe}-v{version}.swf")
-    frames = 1
-    description = os.path.join(args.fixtures, probe + ".tl")
-    if os.path.exists(description):
-        # A movie over several frames, assembled around scripts compiled by as2c, in its own
-        # folder with the files it loads.
-        folder = os.path.join(work, f"{probe}-v{version}")
-        os.makedirs(folder, exist_ok=True)
-        movie = os.path.join(folder, "movie.swf")
+def build_movies(args, recordings, work):
+    """Builds the movie of every recording (PROBE-vN) with one as2c run for the script probes and
+    one for the timeline probes; returns {recording: (movie, frames, error)}."""
+    built = {}
+    scripts, timelines = [], []
+    for recording in recordings:
+        probe, version = recording.rsplit("-v", 1)
+        description = os.path.join(args.fixtures, probe + ".tl")
+        if os.path.exists(description):
+            # A movie over several frames, assembled around scripts compiled by as2c, in its own
+            # folder with the files it loads.
+            folder = os.path.join(work, recording)
+            os.makedirs(folder, exist_ok=True)
+            timelines.append((recording, (int(version), description, os.path.join(folder, "movie.swf"))))
+        else:
+            movie = os.path.join(work, recording + ".swf")
+            if os.path.exists(movie):
+                os.remove(movie)
+            scripts.append((recording, os.path.join(args.fixtures, probe + ".as"), movie, version))
+    if scripts:
+        lines = ["\t".join([source, "-o", movie, "--swf-version", version]) for _, source, movie, version in scripts]
+        errors = timelinemovie.compile_batch(args.as2c, lines, work)
+        for recording, source, movie, _ in scripts:
+            built[recording] = (movie, 1, "as2c: " + errors[source] if source in errors else "")
+    if timelines:
         try:
-            frames = timelinemovie.build(args.as2c, version, description, movie)
+            plays = timelinemovie.build_many(args.as2c, [job for _, job in timelines])
+            for (recording, job), play in zip(timelines, plays):
+                built[recording] = (job[2], play, "")
         except timelinemovie.DescriptionError as e:
-            return None, f"timelinemovie: {e}"
-    else:
-        compiled = subprocess.run([args.as2c, source, "-o", movie, "--swf-version", str(version)],
-                                  capture_output=True)
-        if compiled.returncode != 0:
-            return None, "as2c: " + compiled.stderr.decode("utf-8", "replace").strip()
+            for recording, job in timelines:
+                built[recording] = (job[2], 0, f"timelinemovie: {e}")
+    return built
+
+
+def play_movie(args, movie, frames):
     try:
         # The probes run thousands of lines in one frame; a sanitizer build is slow, so the
         # frame's script time limit is lifted to the run's own timeout.
@@ -139,13 +156,18 @@ def main():
     work = args.work or tempfile.mkdtemp(prefix="differential-")
     os.makedirs(work, exist_ok=True)
 
+    built = build_movies(args, recordings, work)
+
     def one(recording):
-        probe, version = recording.rsplit("-v", 1)
+        probe = recording.rsplit("-v", 1)[0]
         ordered = os.path.exists(os.path.join(args.fixtures, probe + ".tl"))
         arrange = in_order if ordered else (lambda text: text)
         with open(os.path.join(args.fixtures, recording + ".txt"), encoding="utf-8") as f:
             expected = parse_lines(arrange(f.read()))
-        output, error = run_probe(args, probe, int(version), work)
+        movie, frames, error = built[recording]
+        if error:
+            return recording, expected, None, error
+        output, error = play_movie(args, movie, frames)
         if output is None:
             return recording, expected, None, error
         return recording, expected, parse_lines(arrange(output)), ""
