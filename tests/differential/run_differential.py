@@ -14,6 +14,7 @@ import argparse
 import collections
 import concurrent.futures
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -120,13 +121,29 @@ def play_movie(args, movie, frames):
     return played.stdout.decode("utf-8", "replace"), ""
 
 
+# Where each player loaded the probe movie from: the peer serves it over http from a port of its
+# own, swfplay reads the file. A result naming it is compared with the place replaced.
+PEER_MOVIE = re.compile(r"http://127\.0\.0\.1:\d+/\S*?\.swf")
+OWN_MOVIE = re.compile(r"file://\S*?\.swf")
+
+
+def own_label(label):
+    """A version-5 movie's texts are read in the ANSI code page by the peer, so the label it traced
+    for a text beyond ASCII is the compiled UTF-8 read as that code page; read back, it names the
+    same probe as the engine's label (the result is still compared as traced)."""
+    try:
+        return label.encode("cp1252").decode("utf-8")
+    except UnicodeError:
+        return label
+
+
 def compare(expected, actual):
     """Yields (label, expected, actual) for every result that differs."""
     for label, values in expected.items():
         got = actual.get(label, [])
         for i, value in enumerate(values):
             mine = got[i] if i < len(got) else "<missing>"
-            if mine != value:
+            if OWN_MOVIE.sub("MOVIE", mine) != PEER_MOVIE.sub("MOVIE", value):
                 yield label if i == 0 else f"{label} #{i + 1}", value, mine
 
 
@@ -164,6 +181,8 @@ def main():
         arrange = in_order if ordered else (lambda text: text)
         with open(os.path.join(args.fixtures, recording + ".txt"), encoding="utf-8") as f:
             expected = parse_lines(arrange(f.read()))
+        if recording.endswith("-v5"):
+            expected = collections.OrderedDict((own_label(k), v) for k, v in expected.items())
         movie, frames, error = built[recording]
         if error:
             return recording, expected, None, error
@@ -187,22 +206,42 @@ def main():
             print(f"{recording}: {count - len(differing)}/{count} lines agree")
             for label, want, got in differing:
                 found[(recording, label)] = (want, got)
-                if (recording, label) not in known:
-                    failures.append(f"{recording}: {label}: expected {want!r}, got {got!r}")
-                elif args.summary:
-                    print(f"  known {label}: expected {want!r}, got {got!r}")
+
+    def listed(key):
+        """The listed reason for a difference. A movie whose header says 9 or more runs the rules
+        of version 8, so a difference listed for version 8 stands for it when both players give
+        the same lines there as in version 8."""
+        return known.get(key) or as_version_8(key)
+
+    def as_version_8(key):
+        probe, version = key[0].rsplit("-v", 1)
+        same = (f"{probe}-v8", key[1])
+        if int(version) >= 9 and same in known and found.get(same) == found[key]:
+            return known[same]
+        return None
+
+    for key in sorted(found):
+        want, got = found[key]
+        if listed(key) is None:
+            failures.append(f"{key[0]}: {key[1]}: expected {want!r}, got {got!r}")
+        elif args.summary:
+            print(f"  known {key[0]}: {key[1]}: expected {want!r}, got {got!r}")
     for key, reason in known.items():
         if key[0] in recordings and key not in found:
             failures.append(f"{key[0]}: {key[1]}: listed as a known difference ({reason}) but agrees now")
     print(f"total: {totals[1]}/{totals[0]} lines agree")
 
     if args.write_known:
+        kept = {key: reason for key, reason in known.items() if key[0] not in recordings}
+        for key in found:
+            if as_version_8(key) is not None:
+                continue  # stands by its version-8 line
+            kept[key] = known.get(key, "not yet explained")
         with open(known_path, "w", encoding="utf-8") as f:
             f.write("# Probe results where the engine still differs from the recording: probe, label, reason.\n")
-            for key in sorted(found):
-                reason = known.get(key, "not yet explained")
-                f.write(f"{key[0]}\t{key[1]}\t{reason}\n")
-        print(f"wrote {len(found)} known differences")
+            for key in sorted(kept):
+                f.write(f"{key[0]}\t{key[1]}\t{kept[key]}\n")
+        print(f"wrote {len(kept)} known differences")
         return 0
     limit = len(failures) if args.summary else 200
     for line in failures[:limit]:
