@@ -142,11 +142,12 @@ def build_map(as2c, fixtures):
         movies = compile_probes(as2c, fixtures, jobs, work)
         scanned = {job: actionscan.scan_movie(movies[job], names) for job in jobs}
         for probe, versions in recorded.items():
-            declared = probegen.declared(probe)
+            timeline = []
             if os.path.exists(os.path.join(fixtures, probe + ".tl")):
-                declared = declared + declared_timeline(os.path.join(fixtures, probe + ".tl"))
+                timeline = declared_timeline(os.path.join(fixtures, probe + ".tl"))
             for version in versions:
                 group = version_group(version)
+                declared = probegen.declared(probe, version, fixtures) + timeline
                 for entry in scanned[(probe, version)]:
                     key = f"action {entry}"
                     if key in rows:

@@ -913,9 +913,11 @@ DECLARED = {
 }
 
 
-def declared(probe):
-    """The coverage-map entries a probe declares."""
-    return DECLARED.get(probe, []) + memberprobes.covers(probe)
+def declared(probe, version, fixtures=None):
+    """The coverage-map entries a probe declares for a version (a member whose probes the
+    recordings in FIXTURES all leave out there is not among them)."""
+    left = memberprobes.read_left_out(fixtures) if fixtures else {}
+    return DECLARED.get(probe, []) + memberprobes.covers(probe, version, left)
 
 
 def write_sources(out_dir, names):
