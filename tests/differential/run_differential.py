@@ -163,6 +163,7 @@ def main():
 
     recordings = sorted(f[:-4] for f in os.listdir(args.fixtures)
                         if f.endswith(".txt") and "-v" in f and f[:-4].rsplit("-v", 1)[1].isdigit())
+    every = set(recordings)
     if args.only:
         # A family is a probe's name up to the first "_" (timeline_goto belongs to timeline).
         recordings = [r for r in recordings if r in args.only or r.rsplit("-v", 1)[0] in args.only
@@ -232,7 +233,8 @@ def main():
     print(f"total: {totals[1]}/{totals[0]} lines agree")
 
     if args.write_known:
-        kept = {key: reason for key, reason in known.items() if key[0] not in recordings}
+        # Entries of recordings not run are kept; those of recordings that are gone are not.
+        kept = {key: reason for key, reason in known.items() if key[0] not in recordings and key[0] in every}
         for key in found:
             if as_version_8(key) is not None:
                 continue  # stands by its version-8 line
