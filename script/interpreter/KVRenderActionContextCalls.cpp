@@ -198,7 +198,20 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
     KVRenderActionObject* timeline = current ? current->GetTimeline() : nullptr;
     if (function.GetBaseClip() && function.GetCode()->GetSWFVersion() >= 6)
         timeline = GetLiveClip(function.GetBaseClip(), callThis);
-    KVScopeRef newScope = m_runtime.NewScope(timeline, nullptr, function.GetDefiningScope());
+    KVVariableScope* enclosing = function.GetDefiningScope();
+    KVScopeRef clipScope;
+    if (function.GetCode()->GetSWFVersion() < 6) {
+        // Before version 6 a function keeps no scope of its own: it sees the variables of the
+        // clip it is called on, or else of the timeline that calls it.
+        KVActionClip* clip = callThis ? callThis->AsClip() : nullptr;
+        if (clip && !clip->IsClipGone())
+            timeline = callThis;
+        if (timeline) {
+            clipScope = m_runtime.NewScope(timeline, timeline, m_runtime.GetGlobalScope());
+            enclosing = clipScope.get();
+        }
+    }
+    KVScopeRef newScope = m_runtime.NewScope(timeline, nullptr, enclosing);
     KVVariableScope* scope = newScope.get(); // held by the state until the call ends
     scope->DeferActivation();
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Compares the engine's trace lines for the differential probe movies with the recorded ones.
 
-Each probe source (FIXTURES/NAME.as) is compiled with as2c for every SWF version that has a
-recording (FIXTURES/NAME-vN.txt), played with swfplay, and compared line by line by label (the
+Each probe source (FIXTURES/NAME.as, or a timeline description NAME.tl) is compiled with as2c for
+every SWF version that has a recording (FIXTURES/NAME-vN.txt), all in one as2c run, played with
+swfplay, and compared line by line by label (the
 text before " => "). Lines listed in known-differences.txt ("NAME-vN<TAB>label<TAB>reason") must
 differ; the run fails when an unlisted line differs or a listed one matches.
 
@@ -13,6 +14,7 @@ import argparse
 import collections
 import concurrent.futures
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -69,26 +71,42 @@ def read_known(path):
     return known
 
 
-def run_probe(args, probe, version, work):
-    source = os.path.join(args.fixtures, probe + ".as")
-    movie = os.path.join(work, f"{probe}-v{version}.swf")
-    frames = 1
-    description = os.path.join(args.fixtures, probe + ".tl")
-    if os.path.exists(description):
-        # A movie over several frames, assembled around scripts compiled by as2c, in its own
-        # folder with the files it loads.
-        folder = os.path.join(work, f"{probe}-v{version}")
-        os.makedirs(folder, exist_ok=True)
-        movie = os.path.join(folder, "movie.swf")
+def build_movies(args, recordings, work):
+    """Builds the movie of every recording (PROBE-vN) with one as2c run for the script probes and
+    one for the timeline probes; returns {recording: (movie, frames, error)}."""
+    built = {}
+    scripts, timelines = [], []
+    for recording in recordings:
+        probe, version = recording.rsplit("-v", 1)
+        description = os.path.join(args.fixtures, probe + ".tl")
+        if os.path.exists(description):
+            # A movie over several frames, assembled around scripts compiled by as2c, in its own
+            # folder with the files it loads.
+            folder = os.path.join(work, recording)
+            os.makedirs(folder, exist_ok=True)
+            timelines.append((recording, (int(version), description, os.path.join(folder, "movie.swf"))))
+        else:
+            movie = os.path.join(work, recording + ".swf")
+            if os.path.exists(movie):
+                os.remove(movie)
+            scripts.append((recording, os.path.join(args.fixtures, probe + ".as"), movie, version))
+    if scripts:
+        lines = ["\t".join([source, "-o", movie, "--swf-version", version]) for _, source, movie, version in scripts]
+        errors = timelinemovie.compile_batch(args.as2c, lines, work)
+        for recording, source, movie, _ in scripts:
+            built[recording] = (movie, 1, "as2c: " + errors[source] if source in errors else "")
+    if timelines:
         try:
-            frames = timelinemovie.build(args.as2c, version, description, movie)
+            plays = timelinemovie.build_many(args.as2c, [job for _, job in timelines])
+            for (recording, job), play in zip(timelines, plays):
+                built[recording] = (job[2], play, "")
         except timelinemovie.DescriptionError as e:
-            return None, f"timelinemovie: {e}"
-    else:
-        compiled = subprocess.run([args.as2c, source, "-o", movie, "--swf-version", str(version)],
-                                  capture_output=True)
-        if compiled.returncode != 0:
-            return None, "as2c: " + compiled.stderr.decode("utf-8", "replace").strip()
+            for recording, job in timelines:
+                built[recording] = (job[2], 0, f"timelinemovie: {e}")
+    return built
+
+
+def play_movie(args, movie, frames):
     try:
         # The probes run thousands of lines in one frame; a sanitizer build is slow, so the
         # frame's script time limit is lifted to the run's own timeout.
@@ -103,13 +121,29 @@ def run_probe(args, probe, version, work):
     return played.stdout.decode("utf-8", "replace"), ""
 
 
+# Where each player loaded the probe movie from: the peer serves it over http from a port of its
+# own, swfplay reads the file. A result naming it is compared with the place replaced.
+PEER_MOVIE = re.compile(r"http://127\.0\.0\.1:\d+/\S*?\.swf")
+OWN_MOVIE = re.compile(r"file://\S*?\.swf")
+
+
+def own_label(label):
+    """A version-5 movie's texts are read in the ANSI code page by the peer, so the label it traced
+    for a text beyond ASCII is the compiled UTF-8 read as that code page; read back, it names the
+    same probe as the engine's label (the result is still compared as traced)."""
+    try:
+        return label.encode("cp1252").decode("utf-8")
+    except UnicodeError:
+        return label
+
+
 def compare(expected, actual):
     """Yields (label, expected, actual) for every result that differs."""
     for label, values in expected.items():
         got = actual.get(label, [])
         for i, value in enumerate(values):
             mine = got[i] if i < len(got) else "<missing>"
-            if mine != value:
+            if OWN_MOVIE.sub("MOVIE", mine) != PEER_MOVIE.sub("MOVIE", value):
                 yield label if i == 0 else f"{label} #{i + 1}", value, mine
 
 
@@ -129,6 +163,7 @@ def main():
 
     recordings = sorted(f[:-4] for f in os.listdir(args.fixtures)
                         if f.endswith(".txt") and "-v" in f and f[:-4].rsplit("-v", 1)[1].isdigit())
+    every = set(recordings)
     if args.only:
         # A family is a probe's name up to the first "_" (timeline_goto belongs to timeline).
         recordings = [r for r in recordings if r in args.only or r.rsplit("-v", 1)[0] in args.only
@@ -139,13 +174,20 @@ def main():
     work = args.work or tempfile.mkdtemp(prefix="differential-")
     os.makedirs(work, exist_ok=True)
 
+    built = build_movies(args, recordings, work)
+
     def one(recording):
-        probe, version = recording.rsplit("-v", 1)
+        probe = recording.rsplit("-v", 1)[0]
         ordered = os.path.exists(os.path.join(args.fixtures, probe + ".tl"))
         arrange = in_order if ordered else (lambda text: text)
         with open(os.path.join(args.fixtures, recording + ".txt"), encoding="utf-8") as f:
             expected = parse_lines(arrange(f.read()))
-        output, error = run_probe(args, probe, int(version), work)
+        if recording.endswith("-v5"):
+            expected = collections.OrderedDict((own_label(k), v) for k, v in expected.items())
+        movie, frames, error = built[recording]
+        if error:
+            return recording, expected, None, error
+        output, error = play_movie(args, movie, frames)
         if output is None:
             return recording, expected, None, error
         return recording, expected, parse_lines(arrange(output)), ""
@@ -165,22 +207,43 @@ def main():
             print(f"{recording}: {count - len(differing)}/{count} lines agree")
             for label, want, got in differing:
                 found[(recording, label)] = (want, got)
-                if (recording, label) not in known:
-                    failures.append(f"{recording}: {label}: expected {want!r}, got {got!r}")
-                elif args.summary:
-                    print(f"  known {label}: expected {want!r}, got {got!r}")
+
+    def listed(key):
+        """The listed reason for a difference. A movie whose header says 9 or more runs the rules
+        of version 8, so a difference listed for version 8 stands for it when both players give
+        the same lines there as in version 8."""
+        return known.get(key) or as_version_8(key)
+
+    def as_version_8(key):
+        probe, version = key[0].rsplit("-v", 1)
+        same = (f"{probe}-v8", key[1])
+        if int(version) >= 9 and same in known and found.get(same) == found[key]:
+            return known[same]
+        return None
+
+    for key in sorted(found):
+        want, got = found[key]
+        if listed(key) is None:
+            failures.append(f"{key[0]}: {key[1]}: expected {want!r}, got {got!r}")
+        elif args.summary:
+            print(f"  known {key[0]}: {key[1]}: expected {want!r}, got {got!r}")
     for key, reason in known.items():
         if key[0] in recordings and key not in found:
             failures.append(f"{key[0]}: {key[1]}: listed as a known difference ({reason}) but agrees now")
     print(f"total: {totals[1]}/{totals[0]} lines agree")
 
     if args.write_known:
+        # Entries of recordings not run are kept; those of recordings that are gone are not.
+        kept = {key: reason for key, reason in known.items() if key[0] not in recordings and key[0] in every}
+        for key in found:
+            if as_version_8(key) is not None:
+                continue  # stands by its version-8 line
+            kept[key] = known.get(key, "not yet explained")
         with open(known_path, "w", encoding="utf-8") as f:
             f.write("# Probe results where the engine still differs from the recording: probe, label, reason.\n")
-            for key in sorted(found):
-                reason = known.get(key, "not yet explained")
-                f.write(f"{key[0]}\t{key[1]}\t{reason}\n")
-        print(f"wrote {len(found)} known differences")
+            for key in sorted(kept):
+                f.write(f"{key[0]}\t{key[1]}\t{kept[key]}\n")
+        print(f"wrote {len(kept)} known differences")
         return 0
     limit = len(failures) if args.summary else 200
     for line in failures[:limit]:

@@ -13,10 +13,8 @@ decides, from the family's declaration); members from the families' declarations
 what the code and the probes give now (a new action form or member, a family gone).
 """
 import argparse
-import concurrent.futures
 import os
 import re
-import subprocess
 import sys
 import tempfile
 
@@ -91,15 +89,26 @@ def family(probe):
     return head if head in FAMILIES else probe
 
 
-def compile_probe(as2c, fixtures, probe, version, work):
-    movie = os.path.join(work, "movie.swf")
-    description = os.path.join(fixtures, probe + ".tl")
-    if os.path.exists(description):
-        timelinemovie.build(as2c, version, description, movie)
-    else:
-        subprocess.run([as2c, os.path.join(fixtures, probe + ".as"), "-o", movie, "--swf-version", str(version)],
-                       check=True, capture_output=True)
-    return movie
+def compile_probes(as2c, fixtures, jobs, work):
+    """Compiles every (probe, version) with one as2c run per kind of probe; {job: movie}."""
+    movies, scripts, timelines = {}, [], []
+    for probe, version in jobs:
+        folder = os.path.join(work, f"{probe}-v{version}")
+        os.makedirs(folder)
+        movies[(probe, version)] = os.path.join(folder, "movie.swf")
+        description = os.path.join(fixtures, probe + ".tl")
+        if os.path.exists(description):
+            timelines.append((version, description, movies[(probe, version)]))
+        else:
+            scripts.append("\t".join([os.path.join(fixtures, probe + ".as"), "-o", movies[(probe, version)],
+                                      "--swf-version", str(version)]))
+    if timelines:
+        timelinemovie.build_many(as2c, timelines)
+    if scripts:
+        errors = timelinemovie.compile_batch(as2c, scripts, work)
+        if errors:
+            raise SystemExit("as2c: " + "\n".join(errors.values()))
+    return movies
 
 
 def build_map(as2c, fixtures):
@@ -130,20 +139,15 @@ def build_map(as2c, fixtures):
         recorded = recordings(fixtures)
         jobs = [(probe, version) for probe, versions in recorded.items() for version in versions]
 
-        def scan(job):
-            probe, version = job
-            folder = os.path.join(work, f"{probe}-v{version}")
-            os.makedirs(folder)
-            return actionscan.scan_movie(compile_probe(as2c, fixtures, probe, version, folder), names)
-
-        with concurrent.futures.ThreadPoolExecutor(3) as pool:
-            scanned = dict(zip(jobs, pool.map(scan, jobs)))
+        movies = compile_probes(as2c, fixtures, jobs, work)
+        scanned = {job: actionscan.scan_movie(movies[job], names) for job in jobs}
         for probe, versions in recorded.items():
-            declared = probegen.declared(probe)
+            timeline = []
             if os.path.exists(os.path.join(fixtures, probe + ".tl")):
-                declared = declared + declared_timeline(os.path.join(fixtures, probe + ".tl"))
+                timeline = declared_timeline(os.path.join(fixtures, probe + ".tl"))
             for version in versions:
                 group = version_group(version)
+                declared = probegen.declared(probe, version, fixtures) + timeline
                 for entry in scanned[(probe, version)]:
                     key = f"action {entry}"
                     if key in rows:

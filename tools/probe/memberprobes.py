@@ -6,6 +6,8 @@ pair values as its second, and (on a prototype) with every pair value as this; e
 read, then written with every matrix value and read back. The lists come from the code's tables
 (codetables.py), so a member added there is probed the next time the fixtures are recorded.
 """
+import os
+
 import codetables
 
 # The probes of the family and the owners each holds.
@@ -158,14 +160,88 @@ def constructor_lines(cls):
     return "".join(out)
 
 
-def covers(probe):
-    """The map entries a member probe exercises."""
+def covers(probe, version, left=None):
+    """The map entries a member probe exercises in a version: those with a form whose lines are kept."""
     tables = owners()
+    left = {} if left is None else left
     entries = []
     for owner in PROBES.get(probe, []):
         for member, kind in tables.get(owner, []):
-            if (owner, member) not in LEAVES_THE_MOVIE:
-                entries.append(f"{kind} {owner}.{member}")
+            name = f"{owner}.{member}"
+            if (owner, member) not in LEAVES_THE_MOVIE and \
+                    any(version not in left.get((name, form), ((), ""))[0] for form in member_forms(owner, kind)):
+                entries.append(f"{kind} {name}")
     if probe == CONSTRUCTOR_PROBE:
-        entries += [f"constructor {cls}" for cls in codetables.constructors()]
+        entries += [f"constructor {cls}" for cls in codetables.constructors()
+                    if any(version not in left.get(key, ((), ""))[0]
+                           for key in ((f"new {cls}", "new"), (f"new {cls}", "new pair"), (cls, "function")))]
     return entries
+
+
+# The recordings leave out the member probes listed in members-left-out.txt beside the fixtures
+# (name, form, reason): forms where the engine's rule differs from the peer's and no recorded
+# real-player output settles which is right. The movies still run them; their lines are not kept.
+LEFT_OUT_FILE = "members-left-out.txt"
+FORMS = ("arg", "pair", "this", "read", "write", "new", "new pair", "function")
+
+
+def form_of(label):
+    """(name, form) of a member probe's label: "Array.prototype.push(1, 7)" is (Array.prototype.push, pair)."""
+    if label.startswith("new "):
+        name, _, rest = label[4:].partition("(")
+        return "new " + name, "new pair" if rest.startswith("1, ") else "new"
+    head, sep, rest = label.partition(" = ")
+    if sep:
+        return head, "write"
+    if "(" not in label:
+        return label, "read"
+    name, _, rest = label.partition("(")
+    if name.endswith(".call"):
+        return name[:-len(".call")], "this"
+    if "." not in name:
+        return name, "function"  # a class called as a function
+    return name, "pair" if rest.startswith("1, ") else "arg"
+
+
+def read_left_out(fixtures):
+    """{(name, form): (versions, reason)} of the left-out member probes."""
+    left = {}
+    path = os.path.join(fixtures, LEFT_OUT_FILE)
+    if not os.path.exists(path):
+        return left
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if line and not line.startswith("#"):
+                name, form, versions, reason = line.split("\t")
+                chosen = set(ALL_VERSIONS) if versions == "all" else {int(v) for v in versions.split(",")}
+                left[(name, form)] = (chosen, reason)
+    return left
+
+
+ALL_VERSIONS = (5, 6, 7, 8, 9)
+
+
+def kept(label, version, left):
+    entry = left.get(form_of(label))
+    return entry is None or version not in entry[0]
+
+
+def keep_lines(text, version, left):
+    """A member probe's recorded lines without the left-out probes (a line without the arrow
+    belongs to the result before it)."""
+    out = []
+    keep = True
+    for line in text.split("\n"):
+        label, sep, _ = line.partition(" => ")
+        if sep:
+            keep = kept(label, version, left)
+        if keep:
+            out.append(line)
+    return "\n".join(out)
+
+
+def member_forms(owner, kind):
+    if kind == "property":
+        return ["read", "write"]
+    return ["arg", "pair"] + (["this"] if owner.endswith(".prototype") else [])

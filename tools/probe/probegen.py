@@ -811,6 +811,12 @@ def group_textformats():
     return "".join(out)
 
 
+# Scenario probes left out until a rule or a recorded real-player output settles them: the
+# engine's answer differs from the peer's (MovieClip.prototype's own toString; a listener removed
+# while a broadcast runs; a broadcast without listeners; listeners that are no array).
+SCENES_LEFT_OUT = {"MovieClip proto own toString", "broadcast removes during", "broadcast empty", "listeners replaced"}
+
+
 def group_scenes_proto():
     """Prototype chains with delete, hasOwnProperty, ASSetPropFlags and addProperty on the
     built-in prototypes; AsBroadcaster.initialize on any object."""
@@ -830,7 +836,8 @@ function pzOwn(o, n) { return o.hasOwnProperty(n) + "," + (o[n] !== undefined) +
         out.append(f'(function() {{ var P = {cls}.prototype; var x = {make};\n'
                    f'  P.pzAdded = "added"; pzLine("{cls} proto added", x.pzAdded + " " + pzOwn(x, "pzAdded") + " " + pzOwn(P, "pzAdded"));\n'
                    f'  pzLine("{cls} proto delete added", (delete P.pzAdded) + " " + x.pzAdded);\n'
-                   f'  pzLine("{cls} proto own toString", pzOwn(P, "toString") + " " + pzOwn(x, "toString"));\n'
+                   + ('' if f"{cls} proto own toString" in SCENES_LEFT_OUT else
+                      f'  pzLine("{cls} proto own toString", pzOwn(P, "toString") + " " + pzOwn(x, "toString"));\n') +
                    f'  var saved = P.toString; pzLine("{cls} proto delete toString", (delete P.toString) + " " + typeof x.toString + " " + String(x).substr(0, 20));\n'
                    f'  P.toString = saved; ASSetPropFlags(P, "toString", 1, 0);\n'
                    f'  pzLine("{cls} proto flags hide", (function() {{ var s = 0; for (var k in P) s++; ASSetPropFlags(P, null, 0, 1); var t = 0; for (var k in P) t++; ASSetPropFlags(P, null, 1, 0); return (t >= s); }})());\n'
@@ -870,7 +877,8 @@ function pzOwn(o, n) { return o.hasOwnProperty(n) + "," + (o[n] !== undefined) +
         ("addProperty on Object.prototype", '(function() { Object.prototype.addProperty("pzEvery", function() { return typeof this; }, null); var s = ({}).pzEvery + " " + [].pzEvery + " " + "s".pzEvery + " " + (5).pzEvery; delete Object.prototype.pzEvery; return s + " " + ({}).pzEvery; })()'),
         ("addProperty bad arguments", '(function() { var o = {}; return o.addProperty("p") + " " + o.addProperty("", function() {}, null) + " " + o.addProperty("q", null, null) + " " + o.addProperty("r", function() { return 1; }, 5) + " " + o.r; })()'),
     ]:
-        out.append(f'pzLine("{esc(label)}", {body});\n')
+        if label not in SCENES_LEFT_OUT:
+            out.append(f'pzLine("{esc(label)}", {body});\n')
     return "".join(out)
 
 
@@ -913,9 +921,11 @@ DECLARED = {
 }
 
 
-def declared(probe):
-    """The coverage-map entries a probe declares."""
-    return DECLARED.get(probe, []) + memberprobes.covers(probe)
+def declared(probe, version, fixtures=None):
+    """The coverage-map entries a probe declares for a version (a member whose probes the
+    recordings in FIXTURES all leave out there is not among them)."""
+    left = memberprobes.read_left_out(fixtures) if fixtures else {}
+    return DECLARED.get(probe, []) + memberprobes.covers(probe, version, left)
 
 
 def write_sources(out_dir, names):

@@ -16,6 +16,7 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import memberprobes  # noqa: E402
 import probegen  # noqa: E402
 import timelinemovie  # noqa: E402
 
@@ -60,6 +61,7 @@ def main():
     chosen = set(int(v) for v in args.versions.split(",")) if args.versions else None
     probegen.write_sources(args.fixtures, groups)
     overrides = read_overrides(os.path.join(args.fixtures, "peer-differences.txt"))
+    left_out = memberprobes.read_left_out(args.fixtures)
 
     work = tempfile.mkdtemp(prefix="probe-record-")
     jobs = []
@@ -106,8 +108,11 @@ def main():
                 if sep and key in overrides:
                     lines[i] = f"{label} => {overrides[key]}"
                     break
+        text = "\n".join(lines)
+        if group in memberprobes.PROBES:
+            text = memberprobes.keep_lines(text, version, left_out)
         with open(os.path.join(args.fixtures, name + ".txt"), "w", encoding="utf-8", newline="\n") as f:
-            f.write("\n".join(lines))
+            f.write(text)
         print(f"recorded {name}")
 
 

@@ -63,35 +63,78 @@ def read_tags(data, pos, end):
 
 
 class ScriptCompiler:
-    """Compiles snippets with as2c and keeps the frame script's action bytes."""
+    """Compiles snippets with as2c and keeps the frame script's action bytes.
 
-    def __init__(self, as2c, version, work):
-        self.as2c, self.version, self.work, self.count = as2c, version, work, 0
+    Starting as2c costs far more than compiling a snippet, so a movie is assembled twice: the
+    first pass only collects the snippets (each answered with an empty action list), one as2c
+    run compiles them all, and the second pass finds every snippet compiled."""
 
-    def actions(self, text):
+    def __init__(self, as2c, work):
+        self.as2c, self.work = as2c, work
+        self.compiled = {}  # (version, text) -> action bytes
+        self.pending = []  # (version, text) not compiled yet
+
+    def actions(self, text, version):
         if text.lstrip().startswith("@asm"):
             # Action records written out by hand, for forms the compiler never writes.
             try:
                 return actionasm.assemble(text.lstrip()[len("@asm"):])
             except (actionasm.AsmError, ValueError, KeyError, IndexError) as e:
                 raise DescriptionError(f"asm: {e}\n{text}")
-        self.count += 1
-        source = os.path.join(self.work, f"s{self.count}.as")
-        movie = os.path.join(self.work, f"s{self.count}.swf")
-        with open(source, "w", encoding="utf-8") as f:
-            f.write(text)
-        done = subprocess.run([self.as2c, source, "-o", movie, "--swf-version", str(self.version)],
-                              capture_output=True)
-        if done.returncode != 0:
-            raise DescriptionError("as2c: " + done.stderr.decode("utf-8", "replace").strip() + "\n" + text)
-        with open(movie, "rb") as f:
-            data = f.read()
-        bits = data[8] >> 3
-        pos = 8 + (5 + 4 * bits + 7) // 8 + 4
-        for code, body in read_tags(data, pos, len(data)):
-            if code == 12:
-                return body
+        key = (version, text)
+        if key in self.compiled:
+            return self.compiled[key]
+        if key not in self.pending:
+            self.pending.append(key)
         return b"\0"
+
+    def compile_pending(self):
+        if not self.pending:
+            return
+        lines = []
+        jobs = []
+        for number, (version, text) in enumerate(self.pending, len(self.compiled) + 1):
+            source = os.path.join(self.work, f"s{number}.as")
+            movie = os.path.join(self.work, f"s{number}.swf")
+            with open(source, "w", encoding="utf-8") as f:
+                f.write(text)
+            lines.append("\t".join([source, "-o", movie, "--swf-version", str(version)]))
+            jobs.append(((version, text), source, movie))
+        errors = compile_batch(self.as2c, lines, self.work)
+        for key, source, movie in jobs:
+            if source in errors:
+                raise DescriptionError("as2c: " + errors[source] + "\n" + key[1])
+            self.compiled[key] = frame_actions(movie)
+        self.pending = []
+
+
+def compile_batch(as2c, lines, work):
+    """Runs one as2c over the compile lines; returns {source: error} of those that failed."""
+    listing = os.path.join(work, f"batch{len(os.listdir(work))}.txt")
+    with open(listing, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+    done = subprocess.run([as2c, "--batch", listing], capture_output=True)
+    errors = {}
+    if done.returncode != 0:
+        message = done.stderr.decode("utf-8", "replace").strip()
+        for line in lines:
+            source = line.split("\t")[0]
+            movie = line.split("\t")[2]
+            if not os.path.exists(movie):
+                errors[source] = "\n".join(m for m in message.split("\n") if source in m) or message
+    return errors
+
+
+def frame_actions(movie):
+    """The DoAction bytes of a movie as2c wrote."""
+    with open(movie, "rb") as f:
+        data = f.read()
+    bits = data[8] >> 3
+    pos = 8 + (5 + 4 * bits + 7) // 8 + 4
+    for code, body in read_tags(data, pos, len(data)):
+        if code == 12:
+            return body
+    return b"\0"
 
 
 class Timeline:
@@ -201,7 +244,7 @@ def assemble(text, compiler, version, files=None):
                 body.append(lines[i])
                 i += 1
             i += 1
-            actions = compiler.actions("\n".join(body) + "\n")
+            actions = compiler.actions("\n".join(body) + "\n", version)
             if head == "script":
                 flush()
                 current.add(frame, tag(12, actions))
@@ -286,23 +329,41 @@ def rect(xmin, xmax, ymin, ymax):
 
 def build(as2c, version, description, out):
     """Writes the movie; returns how many frames a run plays."""
-    with open(description, encoding="utf-8") as f:
-        text = f.read()
-    files = []
+    return build_many(as2c, [(version, description, out)])[0]
+
+
+def build_many(as2c, jobs):
+    """Writes the movie of each (version, description, out), with the files each loads, compiling
+    every script of them in one as2c run; returns the play count of each."""
     with tempfile.TemporaryDirectory(prefix="timeline-") as work:
-        data, play = assemble(text, ScriptCompiler(as2c, version, work), version, files)
-    with open(out, "wb") as f:
-        f.write(data)
-    folder = os.path.dirname(os.path.abspath(out))
-    for name, content in files:
-        if isinstance(content, tuple):
-            source, other = content
-            build(as2c, other, os.path.join(os.path.dirname(os.path.abspath(description)), source),
-                  os.path.join(folder, name))
-        else:
-            with open(os.path.join(folder, name), "wb") as f:
-                f.write(content)
-    return play
+        compiler = ScriptCompiler(as2c, work)
+        for collecting in (True, False):
+            plays = []
+            queue = list(jobs)
+            while queue:
+                version, description, out = queue.pop(0)
+                with open(description, encoding="utf-8") as f:
+                    text = f.read()
+                files = []
+                data, play = assemble(text, compiler, version, files)
+                if len(plays) < len(jobs):
+                    plays.append(play)
+                folder = os.path.dirname(os.path.abspath(out))
+                for name, content in files:
+                    if isinstance(content, tuple):
+                        # A movie beside this one, built from its own description.
+                        source, other = content
+                        queue.append((other, os.path.join(os.path.dirname(os.path.abspath(description)), source),
+                                      os.path.join(folder, name)))
+                    elif not collecting:
+                        with open(os.path.join(folder, name), "wb") as f:
+                            f.write(content)
+                if not collecting:
+                    with open(out, "wb") as f:
+                        f.write(data)
+            if collecting:
+                compiler.compile_pending()
+    return plays
 
 
 def play_count(description):
