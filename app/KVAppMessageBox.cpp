@@ -50,7 +50,6 @@ std::vector<ButtonEntry> ButtonsOf(uint32_t templateId)
 KVAppMessageBox::KVAppMessageBox(uint32_t templateId, QWidget* parent, const std::string& text,
                                  const std::string& caption, uint32_t iconWord, bool offerCheckBox)
     : QDialog(parent),
-      m_template(templateId),
       m_textValue(text + "\r\n\r\n"),
       m_iconWord(iconWord),
       m_offerCheckBox(offerCheckBox),

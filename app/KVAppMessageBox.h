@@ -54,7 +54,6 @@ public:
 private:
     void Initialise();
 
-    uint32_t m_template;
     std::string m_textValue;
     uint32_t m_iconWord;
     bool m_offerCheckBox;

@@ -48,6 +48,7 @@ bool KVAppMovieWindow::LoadMovie(uint16_t resourceId)
     if (m_transparent)
         m_player->SetBackgroundColor(m_transparentColor, true);
     m_player->Tick(GetCurrentFileTime(true), true);
+    FollowHandCursor();
     SetSurface(&m_player->GetRasterizer().GetOutput());
     return read;
 }
@@ -71,6 +72,7 @@ void KVAppMovieWindow::SetViewSize(const QSize& size)
     m_player->SetViewRect(KVRect(0, 0, size.width(), size.height()));
     m_player->InvalidateAll();
     ShowRect(m_player->Tick(GetCurrentFileTime(true), true));
+    FollowHandCursor();
     SetSurface(&m_player->GetRasterizer().GetOutput());
 }
 
@@ -89,7 +91,15 @@ KVRect KVAppMovieWindow::Step()
 {
     const KVRect rect = m_player->Tick(GetCurrentFileTime(true), true);
     ShowRect(rect);
+    FollowHandCursor();
     return rect;
+}
+
+void KVAppMovieWindow::FollowHandCursor()
+{
+    const QCursor wanted = kvp::CursorForPointerKind(m_player->GetHandCursor() ? 1 : 0);
+    if (cursor().shape() != wanted.shape())
+        setCursor(wanted);
 }
 
 void KVAppMovieWindow::ShowRect(const KVRect& rect)
@@ -102,9 +112,9 @@ void KVAppMovieWindow::ShowRect(const KVRect& rect)
 void KVAppMovieWindow::PointerEvent(const QPointF& position, int kind)
 {
     const QPoint point = position.toPoint();
-    const bool hand = m_player->MouseEvent(point.x(), point.y(), kind);
-    setCursor(kvp::CursorForPointerKind(hand ? 1 : 0));
+    m_player->MouseEvent(point.x(), point.y(), kind);
     ShowRect(m_player->Tick(GetCurrentFileTime(true), true));
+    FollowHandCursor();
 }
 
 bool KVAppMovieWindow::event(QEvent* event)
@@ -153,6 +163,7 @@ void KVAppMovieWindow::KeyEvent(QKeyEvent* event, int kind)
     }
     m_player->KeyEvent(code, character, kind);
     ShowRect(m_player->Tick(GetCurrentFileTime(true), true));
+    FollowHandCursor();
 }
 
 void KVAppMovieWindow::keyPressEvent(QKeyEvent* event)

@@ -57,6 +57,9 @@ private:
     void PointerEvent(const QPointF& position, int kind);
     void KeyEvent(QKeyEvent* event, int kind);
     void ShowRect(const KVRect& rect);
+    // After every step: the pointing hand while the player has a button under the pointer, also
+    // when the content moved there under a still pointer.
+    void FollowHandCursor();
 
     std::unique_ptr<KVRenderer> m_player;
     kvp::WindowTimers m_timers;

@@ -261,9 +261,18 @@ void KVAppRecentFileWindow::PointerEvent(const QPoint& point, int kind, bool lef
     (void)leftDown;
     if (!m_movie)
         return;
-    const bool hand = m_movie->MouseEvent(point.x(), point.y(), kind);
+    m_movie->MouseEvent(point.x(), point.y(), kind);
     Repaint(m_movie->Tick(PreviewHostTime(), true), false);
-    setCursor(kvp::CursorForPointerKind(hand ? 1 : 0));
+    FollowHandCursor();
+}
+
+void KVAppRecentFileWindow::FollowHandCursor()
+{
+    if (!m_movie || !m_cursorShown)
+        return;
+    const QCursor wanted = kvp::CursorForPointerKind(m_movie->GetHandCursor() ? 1 : 0);
+    if (cursor().shape() != wanted.shape())
+        setCursor(wanted);
 }
 
 void KVAppRecentFileWindow::OnMouseMove(const QPoint& point, bool leftDown)
@@ -491,6 +500,7 @@ void KVAppRecentFileWindow::OnTimer()
     PreviewState& preview = Preview();
     const uint64_t now = PreviewHostTime();
     KVRect dirty = m_movie->Tick(now, true);
+    FollowHandCursor();
     if (preview.active == this && preview.player) {
         const KVRect frame = preview.player->Tick(now, true);
         if (!frame.IsUnset()) {

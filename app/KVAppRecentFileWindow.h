@@ -93,6 +93,9 @@ private:
     void PreparePreviewRenderer();
     void StartPreview(const QPoint& point);
     void OnTimer();
+    // After every step of the card's movie: the pointing hand while a button lies under the
+    // pointer, also when it moved there under a still pointer; a cursor the movie hid stays hidden.
+    void FollowHandCursor();
     void KeyEvent(QKeyEvent* event, int kind);
     static bool ShowCursorCallback(void* host, bool show);
 

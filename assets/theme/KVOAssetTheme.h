@@ -62,9 +62,10 @@ public:
     int32_t GetDefaultContainerHeight() const { return m_defaultContainerSize[1]; }
     const KVString& GetDefaultMediaPrefix() const { return m_defaultMediaPrefix; }
     uint32_t GetPreviewState() const { return m_previewState; }
-    // The asset preview pane's size: word 0 its width, word 1 its height (-1 unknown).
-    int32_t GetPreviewSize(int word) const { return m_previewSize[word != 0 ? 1 : 0]; }
-    void SetPreviewSize(int word, int32_t value) { m_previewSize[word != 0 ? 1 : 0] = value; }
+    // The asset preview pane's size: word 0 its width, word 1 its height (-1 unknown). Named apart
+    // from the preview interface's SetPreviewSize (cx, cy), which a theme's thumbnail still follows.
+    int32_t GetPreviewPaneSize(int word) const { return m_previewSize[word != 0 ? 1 : 0]; }
+    void SetPreviewPaneSize(int word, int32_t value) { m_previewSize[word != 0 ? 1 : 0] = value; }
     void SetPreviewState(uint32_t state) { m_previewState = state; }
     bool IsBuiltFromThemeStream() const { return (m_previewState & kFromThemeStream) != 0; }
     int32_t GetOperatingMode() const { return m_operatingMode; }

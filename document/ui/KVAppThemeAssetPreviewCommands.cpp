@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int kScriptVersion = 8;
-
 // The actions the toolbar previews by their script names.
 struct ActionCommand {
     uint32_t id;

@@ -110,5 +110,5 @@ void KVAppThemeAssetWindow::resizeEvent(QResizeEvent* event)
     m_preview->setGeometry(0, kToolBarHeight, cx, std::max(cy - kToolBarHeight, 0));
     // The theme remembers the pane's size for the next time it is shown.
     if (KVOAssetTheme* theme = m_preview->GetTheme())
-        theme->SetPreviewSize(m_reportsWidth ? 0 : 1, m_reportsWidth ? cx : cy);
+        theme->SetPreviewPaneSize(m_reportsWidth ? 0 : 1, m_reportsWidth ? cx : cy);
 }

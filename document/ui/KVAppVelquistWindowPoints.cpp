@@ -33,7 +33,9 @@ void KVAppVelquistWindow::BuildPointObjects()
     };
     make(m_playbackTree.get());
     // The links once every stop has its object.
-    for (auto& [point, object] : m_pointObjects) {
+    for (auto& entry : m_pointObjects) {
+        KVPresentationPlaybackPoint* const point = entry.first;
+        KVActionRef& object = entry.second;
         const auto link = [&](const char16_t* name, KVPresentationPlaybackPoint* other) {
             const auto found = other ? m_pointObjects.find(other) : m_pointObjects.end();
             object->SetMember(KVString(name),

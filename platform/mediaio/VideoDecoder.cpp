@@ -72,6 +72,7 @@ bool VideoDecoder::Open(VideoCodec codec, int width, int height, bool strict)
         context->height = height;
     }
     context->thread_count = 1;
+    context->max_pixels = kMaxPicturePixels;
     // H.263 pictures are rebuilt with the same inverse transform as our encoder's reconstruction.
     if (codec == VideoCodec::SorensonH263)
         context->idct_algo = SorensonIdctAlgorithm();

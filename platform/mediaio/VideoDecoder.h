@@ -25,6 +25,10 @@ public:
 
     // The shortest packet each codec can start to parse; shorter ones are refused unseen.
     static size_t MinimumPacketSize(VideoCodec codec);
+    // The largest picture decoded, in pixels: 4096 x 4096, past the largest VP6 picture (255 x 255
+    // blocks of 16). A Sorenson header may claim up to 65535 x 65535; a larger claim is refused
+    // before the library allocates and decodes a picture of that size.
+    static constexpr int64_t kMaxPicturePixels = int64_t{4096} * 4096;
 
     VideoDecoder() = default;
     VideoDecoder(const VideoDecoder&) = delete;

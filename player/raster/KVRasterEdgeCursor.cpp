@@ -14,6 +14,14 @@
 
 #include "player/raster/KVRasterWideBuild.h"
 
+// Forced inlining of a lambda's call: g++ takes the standard spelling after the parameters, clang
+// only the GNU one there.
+#if defined(__clang__)
+#define KV_INLINE_LAMBDA __attribute__((always_inline))
+#else
+#define KV_INLINE_LAMBDA [[gnu::always_inline]]
+#endif
+
 namespace {
 
 // Where an edge's crossing on sub-row `row` is read from: rowXs[base], with base = offset - row.
@@ -284,7 +292,7 @@ template <bool kDrops, bool kLook, bool kAhead, bool kWide>
 #endif
     // Steps the edge whose entry is at `a`, after one whose key was `last`; returns the last key
     // after it.
-    const auto step = [&](KVRasterActiveEdge* a, int64_t last) [[gnu::always_inline]] {
+    const auto step = [&](KVRasterActiveEdge* a, int64_t last) KV_INLINE_LAMBDA {
         const int32_t base = a->base;
         const int32_t x = rowXs[base];
         // Each edge's crossings lie one after another, often written by another worker's core:

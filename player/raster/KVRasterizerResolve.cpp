@@ -162,16 +162,6 @@ uint32_t StoredPacked(uint64_t packed)
 
 using OutWord = uint32_t __attribute__((may_alias, aligned(1)));
 
-// Four output pixels of one value.
-[[gnu::always_inline]] inline void Store4Words(OutWord* p, uint32_t v)
-{
-#if defined(__SSE2__)
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_set1_epi32(static_cast<int>(v)));
-#else
-    p[0] = p[1] = p[2] = p[3] = v;
-#endif
-}
-
 #if defined(__SSE2__) && defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
 // Long stretches (most of a surface is cleared or filled in runs of hundreds of pixels): 32-byte
 // stores where the processor has them. n >= 8.

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kVersion = 8;
-
 // Every member name the emitted action object carries.
 constexpr const char16_t* kActionMembers[] = {
     u"__KVPresentationPointAction", u"mActionList", u"mActionDuration", u"mActionID", u"mActionStartTime",

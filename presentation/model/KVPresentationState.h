@@ -34,6 +34,7 @@ class KVPresentationElementState : public KVObject {
 public:
     KVPresentationElementState() = default;
     KVPresentationElementState(const KVPresentationElementState& other) = default;
+    KVPresentationElementState& operator=(const KVPresentationElementState& other) = default;
     void Copy(const KVPresentationElementState& other) { *this = other; }
 
     int32_t GetActorID() const { return m_actor; }

@@ -2,7 +2,11 @@
 // and the shell's small windows.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QThread>
 #include <QToolButton>
 
 #include "app/KVAboutDlg.h"
@@ -14,6 +18,7 @@
 #include "app/KVAppVisualManager.h"
 #include "platform/ui/ModalRunner.h"
 #include "player/core/KVRenderer.h"
+#include "tests/engine/player/PlayerTestSupport.h"
 
 namespace {
 
@@ -79,6 +84,48 @@ TEST(MovieWindowTest, ABuiltInMovieTakesItsFrameSize)
     EXPECT_EQ(window.GetMovieSize(), QSize(40, 40));
     window.SetViewSize(QSize(40, 30));
     EXPECT_EQ(window.GetPlayer().GetViewRect().Width(), 40);
+}
+
+// A 10 px button clip starts 200 px to the right and jumps under the still pointer at (5, 5) on
+// the movie's second frame (2 frames a second): the window's cursor becomes the pointing hand
+// without the pointer moving again.
+TEST(MovieWindowTest, TheHandFollowsAButtonThatMovesUnderAStillPointer)
+{
+    using kvtest::ActionAssembler;
+    using kvtest::Int;
+    using kvtest::Str;
+    kvtest::TestMovie movie(1);
+    movie.root->SetFrameRate(2 << 8);
+    movie.NewSquare(1, 200);
+    KVRenderSpriteDef* pad = movie.NewSprite(2, 1);
+    kvtest::TestMovie::Place(pad, 0, 1, 1, "");
+    kvtest::TestMovie::Place(movie.root, 0, 2, 1, "pad", 4000, 0);
+    ActionAssembler moveUnder;
+    moveUnder.Push({Str("pad")}).Op("GetVariable").Push({Str("_x"), Int(0)}).Op("SetMember");
+    ActionAssembler script;
+    script.Push({Str("pad")}).Op("GetVariable").Push({Str("onRelease")}).DefineFunction("", {}, ActionAssembler())
+        .Op("SetMember")
+        .Push({Str("onEnterFrame")}).DefineFunction("", {}, moveUnder).Op("SetVariable");
+    kvtest::TestMovie::Script(movie.root, 0, script);
+
+    KVAppMovieWindow window;
+    KVRenderer& player = window.GetPlayer();
+    player.SetFrameRect(KVRect(0, 0, 8000, 6000));
+    player.LoadDictionary(movie.GetDictionary(), 0);
+    window.resize(400, 300);
+    window.SetViewSize(QSize(400, 300));
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &move);
+    EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
+
+    QElapsedTimer waited;
+    waited.start();
+    while (!player.GetHandCursor() && waited.elapsed() < 3000) {
+        QThread::msleep(20);
+        window.Step();
+    }
+    ASSERT_TRUE(player.GetHandCursor());
+    EXPECT_EQ(window.cursor().shape(), Qt::PointingHandCursor);
 }
 
 TEST(AboutBoxTest, TheOkButtonSpansTheMovieBelowIt)

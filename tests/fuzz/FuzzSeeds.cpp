@@ -317,7 +317,13 @@ void TextSeeds()
 KVThemeInfoRecord ThemeRecord()
 {
     KVThemeInfoRecord record;
-    record.themeId.Generate();
+    // Fixed ids, so that the seeds come out the same on every run.
+    uint8_t id[KVUniqueID::kSize];
+    for (size_t i = 0; i < sizeof id; ++i)
+        id[i] = uint8_t(0x40 + i);
+    record.themeId.SetBytes(id, sizeof id);
+    id[0] = 0x80;
+    record.secondId.SetBytes(id, sizeof id);
     record.versionMajor = 2;
     record.versionMinor = 1;
     record.build = 17;

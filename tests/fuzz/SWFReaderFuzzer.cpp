@@ -1,5 +1,6 @@
 // libFuzzer target of the SWF reader: any bytes load as a movie, or fail cleanly.
-// Seeds: the fixture movies the build writes into <build>/fixtures/swf.
+// Seeds: corpus/fuzz_swf (written by fuzz_seeds); the fixture movies the test build writes into
+// <build>/fixtures/swf make good further seeds.
 #include <cstddef>
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // libFuzzer target of the sound decoders: any bytes, under any format byte, decode (or skip) to
 // at most the frames asked for, without reading past the data.
-// Seeds: tests/engine/media/fixtures (prefix each file with a format byte: 0x1A ADPCM, 0x2A MP3,
-// 0x6A Nellymoser).
+// Seeds: corpus/fuzz_sound_decoders, the fixtures of tests/engine/media/fixtures behind a format
+// byte (0x1A ADPCM, 0x2A MP3, 0x6A Nellymoser) and a skip byte, written by fuzz_seeds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -88,6 +88,12 @@ inline std::string CaseName(const testing::TestParamInfo<ScriptCase>& info)
     return info.param.name;
 }
 
+// Shown in test listings and failures by its name.
+inline void PrintTo(const ScriptCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 // A trace host that also offers the player's services, with what they were asked.
 class ServicesHost : public TraceHost, public KVActionPlayerServices {
 public:

@@ -40,6 +40,12 @@ const RadixCase kRadixCases[] = {
     {"NegativeMaxValue", Literal(-1.7976931348623157e308), 0, "-1.79769313486231e+308"},
 };
 
+// Shown in test listings and failures by its name.
+void PrintTo(const RadixCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class NumberText : public testing::TestWithParam<RadixCase> {};
 
 TEST_P(NumberText, MatchesThePlayer)

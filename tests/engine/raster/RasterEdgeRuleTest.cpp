@@ -35,6 +35,12 @@ constexpr RasterPixel kClear{0, 0, 0, 0};
 constexpr RasterPixel kRed{0, 0, 255, 255};
 constexpr RasterPixel kWhite{255, 255, 255, 255};
 
+// Shown in test listings and failures by its name.
+void PrintTo(const EdgeRuleCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class RasterEdgeRuleTest : public ::testing::TestWithParam<EdgeRuleCase> {};
 
 TEST_P(RasterEdgeRuleTest, ResolvesToExactColours)

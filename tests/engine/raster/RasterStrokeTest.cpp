@@ -127,6 +127,12 @@ const StrokeCase kCases[] = {
     {"RunOutToTheCoordinateLimitAndBack", 4, Polyline({10, 20, 8191.95, 30, 8191.95, 44, 12, 50}, false)},
 };
 
+// Shown in test listings and failures by its name.
+void PrintTo(const StrokeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class RasterStrokeTest : public ::testing::TestWithParam<StrokeCase> {};
 
 // Each pixel's coverage (16 samples, on sub-rows and between sub-columns) is compared with the

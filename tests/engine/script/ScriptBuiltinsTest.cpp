@@ -306,6 +306,12 @@ const BuiltinCase kCases[] = {
      }, {"true", "second:7", "first:7", "false"}},
 };
 
+// Shown in test listings and failures by its name.
+void PrintTo(const BuiltinCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ScriptBuiltinsTest : public testing::TestWithParam<BuiltinCase> {};
 
 TEST_P(ScriptBuiltinsTest, TracesMatch)

@@ -42,6 +42,12 @@ const CallThisCase kCases[] = {
     {"GlobalReadsAsItsType", 7, "trace(_global); trace(String(_global));", {"[type Object]", "[type Object]"}},
 };
 
+// Shown in test listings and failures by its name.
+void PrintTo(const CallThisCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ScriptCallThis : public testing::TestWithParam<CallThisCase> {};
 
 TEST_P(ScriptCallThis, TracesAsExpected)
@@ -121,6 +127,12 @@ const AssembledCase kAssembledCases[] = {
          a.Push({Int(0), Str("w")}).Op("GetVariable").Push({Str("")}).Op("CallMethod").Op("Pop");
      }, {"undefined"}},
 };
+
+// Shown in test listings and failures by its name.
+void PrintTo(const AssembledCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ScriptCallThisAssembled : public testing::TestWithParam<AssembledCase> {};
 

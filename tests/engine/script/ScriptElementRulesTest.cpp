@@ -128,6 +128,12 @@ const RuleCase kCases[] = {
      {"400 abab", "400 401", "qqqqqqqqqqqqqqqq", "01234567891011", "a>ab", "ab!>ab!c", "ab!c!", "r", "mn", "012 012x", "ab!"}},
 };
 
+// Shown in test listings and failures by its name.
+void PrintTo(const RuleCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ScriptElementRules : public testing::TestWithParam<RuleCase> {};
 
 TEST_P(ScriptElementRules, TracesAsExpected)

@@ -25,6 +25,12 @@ const WaitCase kCases[] = {
     {"WrapsBelowZero", Num(2147483649.0), true},
 };
 
+// Shown in test listings and failures by its name.
+void PrintTo(const WaitCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class FrameLoading : public testing::TestWithParam<WaitCase> {};
 
 // The wait guards a Push and a Trace; the trace after them always runs.

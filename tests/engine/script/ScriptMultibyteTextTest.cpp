@@ -44,6 +44,12 @@ const TextActionCase kCases[] = {
     {"PlainExtractNegativeCountIn5", 5, {Str("hello"), Int(2), Int(-1)}, "StringExtract", "ello"},
 };
 
+// Shown in test listings and failures by its name.
+void PrintTo(const TextActionCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class TextActions : public testing::TestWithParam<TextActionCase> {};
 
 TEST_P(TextActions, PushesTheRecordedResult)

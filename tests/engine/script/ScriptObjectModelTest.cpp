@@ -227,6 +227,12 @@ const ModelCase kCases[] = {
      {"19,lower", "true", "3", "5"}},
 };
 
+// Shown in test listings and failures by its name.
+void PrintTo(const ModelCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ScriptObjectModel : public testing::TestWithParam<ModelCase> {};
 
 TEST_P(ScriptObjectModel, TracesAsExpected)

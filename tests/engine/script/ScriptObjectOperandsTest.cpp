@@ -84,6 +84,12 @@ const OperandCase kCases[] = {
      }, {"key.toString", "5", "key.toString", "5"}},
 };
 
+// Shown in test listings and failures by its name.
+void PrintTo(const OperandCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ObjectOperands : public testing::TestWithParam<OperandCase> {};
 
 TEST_P(ObjectOperands, TracesMatch)

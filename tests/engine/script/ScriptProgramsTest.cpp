@@ -216,6 +216,12 @@ const ProgramCase kPrograms[] = {
      }, {"a", "b"}},
 };
 
+// Shown in test listings and failures by its name.
+void PrintTo(const ProgramCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ScriptProgramsTest : public testing::TestWithParam<ProgramCase> {};
 
 TEST_P(ScriptProgramsTest, TracesMatch)

@@ -147,6 +147,12 @@ const ScopeCase kScopeCases[] = {
      }, {"x", "undefined", "undefined", "undefined"}},
 };
 
+// Shown in test listings and failures by its name.
+void PrintTo(const ScopeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ScopeProgramTest : public ::testing::TestWithParam<ScopeCase> {};
 
 TEST_P(ScopeProgramTest, TracesAsExpected)

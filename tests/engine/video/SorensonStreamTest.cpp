@@ -25,6 +25,12 @@ struct ClipCase {
     int frames;
 };
 
+// Shown in test listings and failures by its name.
+void PrintTo(const ClipCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class SorensonStreamTest : public testing::TestWithParam<ClipCase> {};
 
 // Every picture of a moving clip decodes without error and equals what the encoder predicted from.

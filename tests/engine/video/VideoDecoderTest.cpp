@@ -87,12 +87,16 @@ TEST(VideoDecoder, RefusedAndDamagedFramesLeaveTheSurface)
     const uint8_t garbage[] = {0x00, 0x00, 0x84, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0, 0x11, 0x22, 0x33};
     // A header that claims a 60000 x 60000 picture.
     const uint8_t huge[] = {0x00, 0x00, 0x84, 0x00, 0x7F, 0x30, 0x7F, 0x30, 0x00, 0x20, 0x00};
+    // One that claims 20224 x 8192 (found by fuzzing): small enough for the library, which took
+    // seconds and hundreds of megabytes to make the picture before refusing the frame.
+    const uint8_t large[] = {0x00, 0x00, 0x84, 0x00, 0xA7, 0x80, 0x10, 0x00, 0x0C, 0x04, 0x1E, 0xA3};
     std::vector<std::unique_ptr<KVRenderVideoFrame>> bad;
     bad.push_back(std::make_unique<KVRenderVideoFrame>(nullptr, 0, 1, 0));
     bad.push_back(std::make_unique<KVRenderVideoFrame>(good.GetData(), 3, 1, 0));
     bad.push_back(std::make_unique<KVRenderVideoFrame>(good.GetData(), good.GetFrameByteCount() / 2, 1, 0));
     bad.push_back(std::make_unique<KVRenderVideoFrame>(garbage, uint32_t(sizeof garbage), 1, 0));
     bad.push_back(std::make_unique<KVRenderVideoFrame>(huge, uint32_t(sizeof huge), 1, 0));
+    bad.push_back(std::make_unique<KVRenderVideoFrame>(large, uint32_t(sizeof large), 1, 0));
     for (size_t i = 0; i < bad.size(); ++i) {
         KVRenderBitmap surface;
         surface.SetSize(64, 48);

@@ -72,4 +72,15 @@ TEST_F(ThemeAspectTest, WithoutADefaultAspectTheSizeStaysAsGiven)
     EXPECT_FALSE(bare->RefitPreviewRenderer());
 }
 
+TEST_F(ThemeAspectTest, ThePreviewInterfaceSizesTheThumbnailNotThePaneWords)
+{
+    m_theme->SetPreviewPaneSize(1, 310);
+    KVPreviewObject& preview = *m_theme;
+    preview.RequestPreviewSize(64, 48);
+    EXPECT_EQ(preview.GetPreviewWidth(), 64);
+    EXPECT_EQ(preview.GetPreviewHeight(), 48);
+    EXPECT_EQ(m_theme->GetPreviewPaneSize(0), -1);
+    EXPECT_EQ(m_theme->GetPreviewPaneSize(1), 310);
+}
+
 } // namespace

@@ -279,6 +279,12 @@ const CodeCase kCodeCases[] = {
     },
 };
 
+// Shown in test listings and failures by its name.
+void PrintTo(const CodeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class As2CodeGeneration : public ::testing::TestWithParam<CodeCase> {};
 
 TEST_P(As2CodeGeneration, GivesTheExpectedActionBytes)

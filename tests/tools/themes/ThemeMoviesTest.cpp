@@ -124,6 +124,12 @@ struct PlayCase {
     int frames;
 };
 
+// Shown in test listings and failures by its name.
+void PrintTo(const PlayCase& c, std::ostream* out)
+{
+    *out << c.fixture;
+}
+
 class ThemeMovies : public testing::TestWithParam<PlayCase> {};
 
 TEST_P(ThemeMovies, PlayAsRecorded)
