@@ -40,9 +40,9 @@ void KVAppMainFrame::RegisterFrameCommands()
     OnCommand(kSaveAndCloseFile, [this, documentOpen](uint32_t) {
         if (!documentOpen() || !m_app.GetDocTemplate())
             return;
-        // The document closes whatever the save answered.
-        m_openDocument->DoFileSave();
-        m_app.GetDocTemplate()->CloseDocument(*m_openDocument);
+        // A save that was cancelled or failed keeps the tour open: closing it would lose the work.
+        if (m_openDocument->DoFileSave())
+            m_app.GetDocTemplate()->CloseDocument(*m_openDocument);
     });
     OnCommand(kCustomizeKeyboard, [this](uint32_t) { OnCustomizeKeyboard(); });
     OnUpdate(kCloseFile, [documentOpen](kvp::CommandUI& state) { state.Enable(documentOpen()); });

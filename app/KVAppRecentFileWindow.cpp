@@ -424,7 +424,10 @@ void KVAppRecentFileWindow::PreparePreviewRenderer()
         const KVPresentationAspect* aspect = layout ? layout->GetAspect() : presentation->GetOwnAspect();
         const int32_t stageWidth = aspect ? aspect->GetWidth() : 0;
         const int32_t stageHeight = aspect ? aspect->GetHeight() : 0;
-        auto player = std::make_unique<KVPresentationRenderer>(PreviewHostTime());
+        // The presentation player counts its stops' time from the start it was made with: its
+        // clock restarts at that same time, so the two clocks agree and the movie's frames run.
+        const uint64_t start = PreviewHostTime();
+        auto player = std::make_unique<KVPresentationRenderer>(start);
         KVAppRecentFileWindow* host = preview.active;
         player->SetBackgroundColor(host ? host->m_previewBackground : 0, true);
         player->SetFrameRect(KVRect(0, 0, std::max(stageWidth - 1, 0), std::max(stageHeight - 1, 0)));
@@ -435,9 +438,10 @@ void KVAppRecentFileWindow::PreparePreviewRenderer()
         callbacks.keyState = &PreviewKeyState;
         callbacks.cursorVisibility = &KVAppRecentFileWindow::ShowCursorCallback;
         player->Pause();
-        player->ResetClock(0);
-        player->LoadThemeMovie(0, dictionary, host ? host->m_previewFrameRate : 0x0C00, true);
-        player->Tick(0, true);
+        player->ResetClock(start);
+        // The stored root keeps the theme's class definitions in their order: loaded as it is.
+        player->LoadThemeMovie(0, dictionary, host ? host->m_previewFrameRate : 0x0C00, false);
+        player->Tick(start, true);
         player->Pause();
         player->SetSoundMuted(true);
         player->SetPresentation(presentation);

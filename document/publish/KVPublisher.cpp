@@ -152,6 +152,13 @@ KVRef<KVRenderDictionary> KVPublisher::BuildPublishDictionary(bool withShell, bo
             return {};
         }
         presentation->GenerateSceneScript(dictionary.get());
+    } else {
+        // The theme's class definitions move into the root's first frame: without one they would
+        // be left behind, and the tour's actors would play as empty clips. The root runs at the
+        // theme's rate, or their motions never step.
+        root->SetFrameCount(1);
+        if (m_source.theme)
+            root->SetFrameRate(m_source.theme->GetFrameRate());
     }
 
     KVRenderDictionary* theme = m_source.theme ? m_source.theme->GetDictionary() : nullptr;

@@ -273,9 +273,16 @@ std::optional<KVString> KVAppThemeDoc::PromptSavePath(const KVString& suggestedP
     QString suggested = ToQString(suggestedPath);
     if (QFileInfo(suggested).isRelative())
         suggested = QDir(ToursFolder()).filePath(suggested);
-    const QString chosen = QFileDialog::getSaveFileName(MainFrame(), replace ? QStringLiteral("Save As")
-                                                                              : QStringLiteral("Save a Copy"),
-                                                        suggested, QStringLiteral("Ostrand Walk Tours (*.kvos)"));
+    // The toolkit's own dialog, run like every modal window of the program.
+    QFileDialog dialog(MainFrame(), replace ? QStringLiteral("Save As") : QStringLiteral("Save a Copy"), suggested,
+                       QStringLiteral("Ostrand Walk Tours (*.kvos)"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("kvos"));
+    if (kvp::RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString chosen = dialog.selectedFiles().front();
     if (chosen.isEmpty())
         return std::nullopt;
     return KVString::FromUtf8(chosen.toStdString());

@@ -148,8 +148,10 @@ void KVAppVelquistWindow::LoadLayoutMovie()
         };
         m_renderer->Pause();
         m_renderer->LoadDictionary(m_layoutMovie.get(), 0);
-        m_renderer->Tick(0, false);
-        m_renderer->Tick(0, false);
+        // Every tick carries the host's time: one before the player's start would put its frame
+        // timer out of reach and the layout would stop stepping.
+        m_renderer->Tick(PreviewHostTime(), false);
+        m_renderer->Tick(PreviewHostTime(), false);
         m_renderer->Play();
     } else {
         m_renderer->LoadDictionary(m_layoutMovie.get(), 0);
@@ -353,7 +355,7 @@ void KVAppVelquistWindow::resizeEvent(QResizeEvent* event)
     if (!m_renderer || width() <= 0 || height() <= 0)
         return;
     m_renderer->SetViewRect(KVRect(0, 0, width(), height()));
-    m_renderer->Tick(0, true);
+    m_renderer->Tick(PreviewHostTime(), true);
     update();
 }
 
@@ -365,7 +367,7 @@ void KVAppVelquistWindow::Mouse(QMouseEvent* event, int kind)
     const bool hand = m_renderer->MouseEvent(at.x(), at.y(), kind);
     if (m_cursorShown)
         setCursor(hand ? kvp::CursorById(324) : QCursor(Qt::ArrowCursor));
-    ShowDirty(m_renderer->Tick(0, true));
+    ShowDirty(m_renderer->Tick(PreviewHostTime(), true));
 }
 
 void KVAppVelquistWindow::mouseMoveEvent(QMouseEvent* event)
@@ -395,7 +397,7 @@ void KVAppVelquistWindow::OnKeyDown(uint16_t key, uint16_t character)
 {
     if (m_renderer && !(m_flags & kRunning)) {
         m_renderer->KeyEvent(key, character, 6);
-        ShowDirty(m_renderer->Tick(0, true));
+        ShowDirty(m_renderer->Tick(PreviewHostTime(), true));
     }
 }
 
@@ -412,7 +414,7 @@ void KVAppVelquistWindow::keyReleaseEvent(QKeyEvent* event)
         const QString text = event->text();
         const uint16_t character = text.isEmpty() ? 0 : text.at(0).unicode();
         m_renderer->KeyEvent(static_cast<uint16_t>(event->nativeVirtualKey()), character, 7);
-        ShowDirty(m_renderer->Tick(0, true));
+        ShowDirty(m_renderer->Tick(PreviewHostTime(), true));
     }
     QWidget::keyReleaseEvent(event);
 }

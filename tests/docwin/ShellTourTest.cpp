@@ -1,8 +1,9 @@
 // The running program around an open tour: the variation tabs above the stage, the Undo and Redo
-// history lists, the titles that name the tour, the save prompt of Close File, a theme file
-// dropped on the frame, the text tools' background and colour entries, and closing while a print
-// preview is open.
+// history lists, the titles that name the tour, the save prompt of Close File, Save And Close
+// cancelled, a theme file dropped on the frame, the text tools' background and colour entries, and
+// closing while a print preview is open.
 #include <QApplication>
+#include <QDialog>
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
@@ -165,6 +166,22 @@ TEST_F(ShellTourTest, CloseFileAsksFirstAndCancelKeepsTheTour)
     EXPECT_EQ(no.GetCount(), 1);
     EXPECT_EQ(m_app.GetDocTemplate()->GetDocuments().size(), 0u);
     EXPECT_EQ(m_main->windowTitle(), QStringLiteral("Ostrand Walk"));
+}
+
+TEST_F(ShellTourTest, SaveAndCloseKeepsTheTourWhenTheSaveIsCancelled)
+{
+    // An unsaved tour asks for a file; cancelling that must not close the tour with its work.
+    ASSERT_TRUE(m_main->RouteCommand(kAddAct));
+    ASSERT_TRUE(m_tour->IsModified());
+    {
+        kvp::ModalAnswerer cancel([](QDialog&) { return int(QDialog::Rejected); });
+        ASSERT_TRUE(m_main->RouteCommand(KVAppIds::kSaveAndCloseFile));
+        EXPECT_EQ(cancel.GetCount(), 1) << "the save asked for a file";
+    }
+    Drain();
+    EXPECT_EQ(m_main->GetActiveDocument(), m_tour) << "nothing was closed";
+    EXPECT_TRUE(m_tour->IsModified());
+    EXPECT_NE(m_app.GetDocumentFrame(), nullptr);
 }
 
 TEST_F(ShellTourTest, AThemeFileDroppedOnTheFrameMakesANewTourOnThatTheme)

@@ -1,6 +1,7 @@
 // The self-running layout preview: the layout movie's buttons page through the stops, and a
 // movie's natives reach the window that plays it, never another one or one that is gone.
 #include <QApplication>
+#include <QMouseEvent>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -178,6 +179,27 @@ TEST_F(VelquistWindowTest, NotesStayWithTheirStopAndThePayloadCarriesThem)
     KVArchive ar(&empty, 0x80000002, false, 4096);
     EXPECT_FALSE(window.WritePayload(ar)) << "no layout movie, no payload";
     ar.Close();
+}
+
+} // namespace
+} // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+TEST_F(VelquistWindowTest, ItsPlayerClockKeepsRunningForwardThroughResizesAndClicks)
+{
+    // A tick at a time before the player's start would send its frame timer far into the future:
+    // the layout would stop stepping and the tour never appear in it.
+    KVAppVelquistWindow window;
+    ASSERT_TRUE(SetUpWindow(window));
+    window.show();
+    window.resize(640, 480);
+    QApplication::processEvents();
+    EXPECT_LT(window.GetRenderer()->GetElapsed(), 60'000u);
+    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), QPointF(10, 10), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &move);
+    EXPECT_LT(window.GetRenderer()->GetElapsed(), 60'000u);
 }
 
 } // namespace

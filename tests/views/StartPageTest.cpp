@@ -2,8 +2,11 @@
 // buttons' grid, the removal of unreadable files and the tooltip's folder text.
 #include <QApplication>
 #include <QFontMetrics>
+#include <QMimeData>
 #include <array>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "app/KVAppRecentFileButton.h"
 #include "app/KVAppRecentFileView.h"
@@ -12,6 +15,13 @@
 #include "panes/KVAppRecentFileList.h"
 #include "player/core/KVRenderer.h"
 #include "presentation/player/KVPresentationRenderer.h"
+#include "assets/base/KVOAsset.h"
+#include "assets/product/KVOPresentation.h"
+#include "assets/theme/KVOAssetTheme.h"
+#include "document/ui/KVAppThemeDoc.h"
+#include "document/ui/KVAppThemeFrame.h"
+#include "editor/KVAppThemeSampleView.h"
+#include "platform/transfer/DragRegistry.h"
 #include "tests/docwin/DocWindowsFixture.h"
 #include "tests/views/TourFileBuilder.h"
 
@@ -131,6 +141,57 @@ TEST_F(StartPageTest, PlayPreviewsInPlaceAndOneWindowPlaysAtATime)
     // A click elsewhere on the card is no movie button.
     Click(first, QPoint(5, 5));
     EXPECT_FALSE(first.GetFlags() & KVAppRecentFileWindow::kFlagMovieButton);
+}
+
+TEST_F(StartPageTest, PlayShowsTheTourFadingInNotABlackStage)
+{
+    // A tour with a picture card on its first stop, saved.
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    KVAppThemeFrame& frame = *tour->GetFrame();
+    frame.SwitchMode(KVOPresentation::kModePresentation);
+    frame.resize(1000, 700);
+    frame.show();
+    Drain();
+    KVAppThemeSampleView* stage = tour->GetStageView();
+    ASSERT_NE(stage, nullptr);
+    KVOAsset* picture = tour->GetDocument().GetTheme()->FindDescendantByName(KVString(u"SamplePicture"));
+    ASSERT_NE(picture, nullptr);
+    QMimeData payload;
+    const uint32_t handle = MakeDragPayload(*picture, payload);
+    const KVRect r = stage->GetStageRect();
+    const KVPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    ASSERT_NE(stage->OnDragEnter(payload, 0, at), KVAppThemeSampleView::kDropNone);
+    ASSERT_TRUE(stage->OnDrop(payload, KVAppThemeSampleView::kDropCopy, at));
+    kvp::ProcessDragRegistry().Revoke(handle);
+    Drain();
+    const std::filesystem::path path = m_folder / "Card.kvos";
+    ASSERT_TRUE(tour->OnSaveDocument(path.string()));
+
+    KVAppRecentFileWindow window;
+    window.resize(380, 294);
+    window.show();
+    ASSERT_TRUE(window.LoadFileInfo(PathOf(path), true));
+    Click(window, kTogglePoint);
+    KVPresentationRenderer* player = KVAppRecentFileWindow::GetPreviewPlayer();
+    ASSERT_NE(player, nullptr);
+    // The card fades in within a second of play: the movie's picture then shows it, light on
+    // the stage's colour, where the stage alone (or a black picture) shows little that is light.
+    const QRect movie(13, 40, 354, 200);
+    int light = 0;
+    for (int step = 0; step < 40 && light < 3000; ++step) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        QCoreApplication::processEvents();
+        const QImage shown = window.grab().toImage();
+        light = 0;
+        for (int y = movie.top(); y <= movie.bottom(); ++y)
+            for (int x = movie.left(); x <= movie.right(); ++x) {
+                const QRgb c = shown.pixel(x, y);
+                light += qRed(c) > 180 && qGreen(c) > 180 && qBlue(c) > 150 ? 1 : 0;
+            }
+    }
+    EXPECT_GE(light, 3000) << "the preview shows no tour";
+    KVAppRecentFileWindow::StopActivePreview(false);
 }
 
 TEST_F(StartPageTest, ATourWithoutAStoredPreviewKeepsShowingItsSnapshot)
