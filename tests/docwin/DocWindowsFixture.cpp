@@ -91,6 +91,20 @@ uint32_t DocWindowsTest::MakeDragPayload(KVOAsset& asset, QMimeData& payload)
     return handle;
 }
 
+bool DocWindowsTest::DropOnStageCentre(KVAppThemeSampleView& stage, KVOAsset& actor)
+{
+    QMimeData payload;
+    const uint32_t handle = MakeDragPayload(actor, payload);
+    const KVRect r = stage.GetStageRect();
+    const KVPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    const bool entered = stage.OnDragEnter(payload, 0, at) == KVAppThemeSampleView::kDropCopy;
+    const bool over = stage.OnDragOver(payload, 0, at) == KVAppThemeSampleView::kDropCopy;
+    const bool dropped = stage.OnDrop(payload, KVAppThemeSampleView::kDropCopy, at);
+    kvp::ProcessDragRegistry().Revoke(handle);
+    Drain();
+    return entered && over && dropped;
+}
+
 void DocWindowsTest::Drain()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -49,6 +49,9 @@ protected:
     // The payload a gallery cell drags: a handle of this process's drag registry holding the
     // asset. The caller revokes the handle.
     static uint32_t MakeDragPayload(KVOAsset& asset, QMimeData& payload);
+    // A gallery actor dragged to the middle of the stage and dropped there; whether the stage
+    // took the drag as a copy and the drop.
+    static bool DropOnStageCentre(KVAppThemeSampleView& stage, KVOAsset& actor);
     // Runs the toolkit's pending events (deferred deletes included).
     static void Drain();
 

@@ -28,24 +28,7 @@
 namespace kvtest {
 namespace {
 
-class GalleryStageDropTest : public DocWindowsTest {
-protected:
-    // A gallery actor dragged to the middle of the stage and dropped there; whether the stage
-    // took the drag as a copy and the drop.
-    static bool DropOnStageCentre(KVAppThemeSampleView& stage, KVOAsset& actor)
-    {
-        QMimeData payload;
-        const uint32_t handle = MakeDragPayload(actor, payload);
-        const KVRect r = stage.GetStageRect();
-        const KVPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        const bool entered = stage.OnDragEnter(payload, 0, at) == KVAppThemeSampleView::kDropCopy;
-        const bool over = stage.OnDragOver(payload, 0, at) == KVAppThemeSampleView::kDropCopy;
-        const bool dropped = stage.OnDrop(payload, KVAppThemeSampleView::kDropCopy, at);
-        kvp::ProcessDragRegistry().Revoke(handle);
-        Drain();
-        return entered && over && dropped;
-    }
-};
+class GalleryStageDropTest : public DocWindowsTest {};
 
 // Pixels of the stage area that differ between two pictures of the view.
 int ChangedPixels(const QImage& before, const QImage& after, const QRect& area)

@@ -2,7 +2,6 @@
 // buttons' grid, the removal of unreadable files and the tooltip's folder text.
 #include <QApplication>
 #include <QFontMetrics>
-#include <QMimeData>
 #include <array>
 #include <chrono>
 #include <fstream>
@@ -21,7 +20,6 @@
 #include "document/ui/KVAppThemeDoc.h"
 #include "document/ui/KVAppThemeFrame.h"
 #include "editor/KVAppThemeSampleView.h"
-#include "platform/transfer/DragRegistry.h"
 #include "tests/docwin/DocWindowsFixture.h"
 #include "tests/views/TourFileBuilder.h"
 
@@ -157,14 +155,7 @@ TEST_F(StartPageTest, PlayShowsTheTourFadingInNotABlackStage)
     ASSERT_NE(stage, nullptr);
     KVOAsset* picture = tour->GetDocument().GetTheme()->FindDescendantByName(KVString(u"SamplePicture"));
     ASSERT_NE(picture, nullptr);
-    QMimeData payload;
-    const uint32_t handle = MakeDragPayload(*picture, payload);
-    const KVRect r = stage->GetStageRect();
-    const KVPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    ASSERT_NE(stage->OnDragEnter(payload, 0, at), KVAppThemeSampleView::kDropNone);
-    ASSERT_TRUE(stage->OnDrop(payload, KVAppThemeSampleView::kDropCopy, at));
-    kvp::ProcessDragRegistry().Revoke(handle);
-    Drain();
+    ASSERT_TRUE(DropOnStageCentre(*stage, *picture));
     const std::filesystem::path path = m_folder / "Card.kvos";
     ASSERT_TRUE(tour->OnSaveDocument(path.string()));
 
