@@ -147,8 +147,20 @@ void KVAppRendererWindow::FitViewToClient()
 
 void KVAppRendererWindow::OnTimer()
 {
-    if (m_renderer)
-        Repaint(m_renderer->Tick(PreviewHostTime(), true), true);
+    if (!m_renderer)
+        return;
+    Repaint(m_renderer->Tick(PreviewHostTime(), true), true);
+    FollowHandCursor();
+}
+
+void KVAppRendererWindow::FollowHandCursor()
+{
+    // A cursor the movie hid stays hidden.
+    if (!m_renderer || !m_cursorShown)
+        return;
+    const QCursor wanted = kvp::CursorForPointerKind(m_renderer->GetHandCursor() ? 1 : 0);
+    if (cursor().shape() != wanted.shape())
+        setCursor(wanted);
 }
 
 void KVAppRendererWindow::Repaint(const KVRect& rect, bool grow)

@@ -59,6 +59,8 @@ private:
     void CreateEmptyMovie();
     void DropRenderer();
     void OnTimer();
+    // The pointing hand while a button lies under the pointer, also when the content moved there.
+    void FollowHandCursor();
     void PointerEvent(const QPoint& point, int kind);
     void Repaint(const KVRect& rect, bool grow);
     static bool ShowCursorCallback(void* host, bool show);
