@@ -67,16 +67,21 @@ void DocWindowsTest::TearDown()
     m_app.reset();
 }
 
-KVAppThemeSampleView* DocWindowsTest::ShowStageWithAStop(KVAppThemeDoc& tour)
+KVAppThemeSampleView* DocWindowsTest::ShowStage(KVAppThemeDoc& tour)
 {
     KVAppThemeFrame& frame = *tour.GetFrame();
     frame.SwitchMode(KVOPresentation::kModePresentation);
     frame.resize(1000, 700);
     frame.show();
     Drain();
-    KVAppThemeSampleView* stage = tour.GetStageView();
+    return tour.GetStageView();
+}
+
+KVAppThemeSampleView* DocWindowsTest::ShowStageWithAStop(KVAppThemeDoc& tour)
+{
+    KVAppThemeSampleView* stage = ShowStage(tour);
     constexpr uint32_t kAddPoint = 33217;
-    if (!stage || !frame.RouteCommand(kAddPoint))
+    if (!stage || !tour.GetFrame()->RouteCommand(kAddPoint))
         return nullptr;
     Drain();
     return stage;

@@ -43,6 +43,8 @@ protected:
     // A new tour with the sample theme applied through its card.
     KVAppThemeDoc* SampleTour();
     kvp::Profile& Profile() { return m_app->GetData().GetSettings()->GetProfile(); }
+    // The tour's stage shown in the authoring mode; null when the frame has none.
+    KVAppThemeSampleView* ShowStage(KVAppThemeDoc& tour);
     // The tour's stage shown in the authoring mode with a stop added for actors to go on; null
     // when the stage or the stop could not be made.
     KVAppThemeSampleView* ShowStageWithAStop(KVAppThemeDoc& tour);

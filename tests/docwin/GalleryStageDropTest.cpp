@@ -57,12 +57,7 @@ TEST_F(GalleryStageDropTest, ANewTourOpensOnAScenethatTakesActorsAndTheActsOwnSt
 {
     KVAppThemeDoc* tour = SampleTour();
     ASSERT_NE(tour, nullptr);
-    KVAppThemeFrame& frame = *tour->GetFrame();
-    frame.SwitchMode(KVOPresentation::kModePresentation);
-    frame.resize(1000, 700);
-    frame.show();
-    Drain();
-    KVAppThemeSampleView* stage = tour->GetStageView();
+    KVAppThemeSampleView* stage = ShowStage(*tour);
     ASSERT_NE(stage, nullptr);
     KVOPresentation& presentation = *tour->GetDocument().GetPresentation();
     EXPECT_NE(static_cast<KVPresentationPoint*>(presentation.GetCurrentLayout()), presentation.GetCurrentPoint())

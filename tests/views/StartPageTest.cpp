@@ -146,12 +146,7 @@ TEST_F(StartPageTest, PlayShowsTheTourFadingInNotABlackStage)
     // A tour with a picture card on its first stop, saved.
     KVAppThemeDoc* tour = SampleTour();
     ASSERT_NE(tour, nullptr);
-    KVAppThemeFrame& frame = *tour->GetFrame();
-    frame.SwitchMode(KVOPresentation::kModePresentation);
-    frame.resize(1000, 700);
-    frame.show();
-    Drain();
-    KVAppThemeSampleView* stage = tour->GetStageView();
+    KVAppThemeSampleView* stage = ShowStage(*tour);
     ASSERT_NE(stage, nullptr);
     KVOAsset* picture = tour->GetDocument().GetTheme()->FindDescendantByName(KVString(u"SamplePicture"));
     ASSERT_NE(picture, nullptr);
