@@ -71,6 +71,13 @@ constexpr MenuItem kEditItems[] = {
     {"&Paste\tCtrl+V", kEditPaste},
 };
 
+// The character styles' keys while a text is edited: the Bold, Italic and Underline commands.
+struct StyleKey {
+    uint16_t virtualKey;
+    uint32_t command;
+};
+constexpr StyleKey kStyleKeys[] = {{'B', 32786}, {'I', 32793}, {'U', 32799}};
+
 bool IsArrow(uint16_t key)
 {
     return key == kVkLeft || key == kVkUp || key == kVkRight || key == kVkDown;
@@ -105,6 +112,19 @@ void KVAppThemeSampleView::OnKeyDown(uint16_t virtualKey, bool shift, bool ctrl,
         else
             DeleteSelectedActor();
         return;
+    }
+    if (ctrl && !shift && (m_flags & kTextEditing)) {
+        // As the ribbon's buttons do, and only when they are enabled (a face the font lacks).
+        for (const StyleKey& style : kStyleKeys) {
+            if (style.virtualKey != virtualKey)
+                continue;
+            kvp::CommandUI state;
+            state.id = style.command;
+            RouteUpdate(state);
+            if (state.enabled.value_or(true))
+                RouteCommand(style.command);
+            return;
+        }
     }
     if (virtualKey == kVkEscape && (m_flags & kTextEditing)) {
         // Escape drops the edit: the tour keeps the text it had, and the stage shows it again.

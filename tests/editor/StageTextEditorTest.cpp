@@ -286,6 +286,94 @@ TEST_F(StageTextEditorTest, EscapeDropsTheEditEnterOrAnotherSelectionKeepsIt)
     EXPECT_EQ(SelectedActorId(), m_picture);
 }
 
+TEST_F(StageTextEditorTest, APointsTextStaysShownWhileItIsEdited)
+{
+    // A point's text container and its field share one name, which the theme hears when
+    // editing begins.
+    const int32_t point = AddActor(u"SamplePoint", 400, 500);
+    ASSERT_NE(point, -1);
+    View().RefreshStage(false);
+    KVRenderActionMovieClip* actor = ActorClip(point) ? ActorClip(point)->AsMovieClip() : nullptr;
+    ASSERT_NE(actor, nullptr);
+    KVRenderActionDisplayObject* container = actor->FindChildByName(KVString(u"mText"));
+    ASSERT_TRUE(container && container->AsMovieClip());
+    auto* text = dynamic_cast<TF*>(container->AsMovieClip()->FindChildByName(KVString(u"mText")));
+    ASSERT_NE(text, nullptr);
+    TF& field = EditField(text);
+    EXPECT_TRUE(field.IsVisible());
+    Type("Quay");
+    // Dark letters on the field's white.
+    const KVRect box = m_document->GetRenderer()->StageRectToWindow(field.GetWorldBounds());
+    const QImage stage = StagePixels();
+    int dark = 0;
+    for (int y = std::max(box.top, 0); y < std::min<int>(box.bottom, stage.height()); ++y)
+        for (int x = std::max(box.left, 0); x < std::min<int>(box.right, stage.width()); ++x)
+            dark += qGray(stage.pixel(x, y)) < 96;
+    EXPECT_GT(dark, 20) << "the typed text is drawn";
+    Click(QPoint(2, 2));
+    EXPECT_TRUE(field.IsVisible());
+}
+
+TEST_F(StageTextEditorTest, StyleKeysFormatTheSelectionOrTheTextTypedNext)
+{
+    using P = KVRenderActionTextFormat::Property;
+    // The keys as the toolkit delivers them: with the control character the key makes (Ctrl+I is
+    // a tab).
+    struct Case {
+        const char* name;
+        int key;
+        char16_t typed;
+        P property;
+    };
+    const Case cases[] = {
+        {"Ctrl+B", Qt::Key_B, 0x02, P::kBold},
+        {"Ctrl+I", Qt::Key_I, 0x09, P::kItalic},
+        {"Ctrl+U", Qt::Key_U, 0x15, P::kUnderline},
+    };
+    // 1 on, 0 off, -1 mixed over the characters.
+    const auto style = [](TF& field, int32_t begin, int32_t end, P property) {
+        KVActionRef format = field.GetTextFormat(begin, end);
+        const KVRenderActionObject* value = static_cast<KVRenderActionTextFormat*>(format.get())->Get(property).Dereference();
+        return value->IsUndefinedOrNull() ? -1 : value->ToBoolean(8) ? 1 : 0;
+    };
+    const auto press = [this](const Case& c) {
+        QKeyEvent down(QEvent::KeyPress, c.key, Qt::ControlModifier, QString(QChar(c.typed)));
+        QApplication::sendEvent(&View(), &down);
+        QKeyEvent up(QEvent::KeyRelease, c.key, Qt::ControlModifier, QString(QChar(c.typed)));
+        QApplication::sendEvent(&View(), &up);
+    };
+    for (const Case& c : cases) {
+        TF& field = EditTitle();
+        Type("Harbour");
+        const int was = style(field, 0, 7, c.property);
+        ASSERT_NE(was, -1) << c.name;
+        // The selected characters change, the others keep theirs, and nothing is typed.
+        field.SetSelection(0, 3);
+        View().GetTextFormatState().UpdateCurrentTextFormat();
+        press(c);
+        EXPECT_EQ(TextOf(field).ToUtf8(), "Harbour") << c.name;
+        EXPECT_EQ(style(field, 0, 3, c.property), 1 - was) << c.name;
+        EXPECT_EQ(style(field, 3, 7, c.property), was) << c.name;
+        // Again: back as it was.
+        press(c);
+        EXPECT_EQ(style(field, 0, 3, c.property), was) << c.name;
+        // At the caret the style is the one of the text typed next.
+        field.SetSelection(7, 7);
+        View().GetTextFormatState().UpdateCurrentTextFormat();
+        press(c);
+        Type("X");
+        EXPECT_EQ(TextOf(field).ToUtf8(), "HarbourX") << c.name;
+        EXPECT_EQ(style(field, 7, 8, c.property), 1 - was) << c.name;
+        EXPECT_EQ(style(field, 0, 7, c.property), was) << c.name;
+        EXPECT_TRUE(UndoNames().empty()) << c.name;
+        Key(Qt::Key_Escape);
+    }
+    // Not editing, the keys change no text of the stage.
+    Click(TitleOnlyPoint());
+    press(cases[0]);
+    EXPECT_TRUE(UndoNames().empty());
+}
+
 TEST_F(StageTextEditorTest, TheBlockBackgroundChosenWhileEditingIsKept)
 {
     struct Case {

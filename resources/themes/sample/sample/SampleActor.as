@@ -389,11 +389,15 @@ dynamic class sample.SampleActor extends __KVActor
 
     // ---- Notifications from the editor ----
 
+    // The editor edits the field in place: it stays shown, at full strength even when it showed
+    // the faint placeholder of an empty container.
     function KVNotifyBeginTextEditing(aName:String, aFlag:Boolean):Void
     {
         var field:TextField = ContainerField(aName);
-        if (field != undefined)
-            field._visible = false; // the editor's own field shows the text while it is edited
+        if (field == undefined)
+            return;
+        field._visible = true;
+        field._alpha = 100;
     }
 
     function KVNotifyEndTextEditing(aName:String, aFlag:Boolean):Void
