@@ -157,6 +157,10 @@ void KVAppThemeSampleView::OnKeyDown(uint16_t virtualKey, bool shift, bool ctrl,
     if (KVPresentationRenderer* renderer = GetRenderer()) {
         renderer->KeyEvent(virtualKey, character, 6);
         RepaintMovieEvent(renderer->DrawInvalid());
+        // A selection made with Shift and the arrows: the field tells of the caret's move before
+        // the selection grows, and the tools must show (and change) the selected characters.
+        if (m_flags & kTextEditing)
+            m_textFormat.UpdateCurrentTextFormat();
     }
 }
 

@@ -266,7 +266,14 @@ void KVStageTextFormatState::ApplyFontFromCombo(KVRenderActionTextFormat* format
         m_boldFace = m_italicFace = true;
         if (!apply)
             return;
-        format->DetachFontDef(false);
+        // The player's face of the styles: text typed next is measured and drawn with it.
+        KVRenderFontDef* device = m_field ? m_field->FindFont(m_controls.fontName, BoolOf(*format, P::kBold),
+                                                              BoolOf(*format, P::kItalic))
+                                          : nullptr;
+        if (device)
+            format->SetFontDef(device);
+        else
+            format->DetachFontDef(false);
         format->Set(P::kFont, KVRenderActionObject(m_controls.fontName));
         ApplyCurrentTextFormat();
         UpdateBoldState();

@@ -365,9 +365,41 @@ TEST_F(StageTextEditorTest, StyleKeysFormatTheSelectionOrTheTextTypedNext)
         EXPECT_EQ(TextOf(field).ToUtf8(), "HarbourX") << c.name;
         EXPECT_EQ(style(field, 7, 8, c.property), 1 - was) << c.name;
         EXPECT_EQ(style(field, 0, 7, c.property), was) << c.name;
+        // And it is drawn: the letter has its glyph.
+        const KVRenderCharacterRecord* typed = nullptr;
+        int32_t index = 0;
+        for (const auto* node = field.GetRecords().GetHead(); node; node = node->next) {
+            if (node->record.m_flags & 0x1000)
+                continue;
+            if (index++ == 7)
+                typed = &node->record;
+        }
+        ASSERT_NE(typed, nullptr) << c.name;
+        EXPECT_NE(typed->m_glyph, nullptr) << c.name;
+        EXPECT_GT(typed->m_advance, 0) << c.name;
         EXPECT_TRUE(UndoNames().empty()) << c.name;
         Key(Qt::Key_Escape);
     }
+    // A selection made with Shift and Home: Bold leaves the italic of its runs as it was.
+    TF& field = EditTitle();
+    Type("Quay");
+    press(cases[1]);
+    Type("side");
+    {
+        QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+        QApplication::sendEvent(&View(), &shift);
+        Key(Qt::Key_Home, Qt::ShiftModifier);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+        QApplication::sendEvent(&View(), &up);
+    }
+    ASSERT_EQ(field.GetSelectionEnd() - field.GetSelectionStart(), 8);
+    const int bold = style(field, 0, 8, P::kBold);
+    press(cases[0]);
+    EXPECT_EQ(style(field, 0, 8, P::kBold), 1 - bold);
+    EXPECT_EQ(style(field, 0, 4, P::kItalic), 0);
+    EXPECT_EQ(style(field, 4, 8, P::kItalic), 1);
+    Key(Qt::Key_Escape);
+
     // Not editing, the keys change no text of the stage.
     Click(TitleOnlyPoint());
     press(cases[0]);
