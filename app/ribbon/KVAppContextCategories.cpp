@@ -145,11 +145,13 @@ void KVAppContextCategories::FillFontPanel(KVAppRibbonPanel& panel, bool sharedL
     if (m_fonts)
         font->SetFonts(*m_fonts);
     font->SelectItem(10);
+    font->SetDropDownHeight(350);
     panel.Add(std::move(font));
     auto size = std::make_unique<KVAppRibbonComboBox>(32791, true, 30, QString());
     for (const QString& text : FontSizes())
         size->AddItem(text);
     size->SelectItem(3);
+    size->SetDropDownHeight(200);
     panel.Add(std::move(size));
     for (const Tool& tool : kFontTools) {
         if (tool.id == 0) {

@@ -1,13 +1,39 @@
 // Ribbon combo boxes: the hosted combo window, its items and selection.
 #include "app/ribbon/KVAppRibbonComboBox.h"
 
+#include <algorithm>
+
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyle>
 
 #include "app/KVAppRibbonFontComboBox.h"
 #include "app/ribbon/KVAppRibbonBar.h"
+
+namespace {
+
+// The combo window opens its list at least as wide as the widest item, scroll bar included.
+class RibbonComboWindow : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override
+    {
+        int widest = 0;
+        const QFontMetrics metrics(view()->font());
+        for (int i = 0; i < count(); ++i)
+            widest = std::max(widest, metrics.horizontalAdvance(itemText(i)));
+        const int extras = style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 12;
+        view()->setMinimumWidth(widest + extras);
+        QComboBox::showPopup();
+    }
+};
+
+} // namespace
 
 KVAppRibbonComboBox::KVAppRibbonComboBox(uint32_t commandId, bool hasEdit, int width, const QString& label, Kind kind)
     : KVAppRibbonElement(kind, commandId, label), m_hasEdit(hasEdit), m_width(width)
@@ -68,14 +94,35 @@ QString KVAppRibbonComboBox::GetEditText() const
 QSize KVAppRibbonComboBox::GetSize(Form, const QFontMetrics& font, const KVAppRibbonMetrics& metrics) const
 {
     const int label = m_text.isEmpty() ? 0 : font.horizontalAdvance(m_text) + 6;
-    return {label + m_width + 4, std::max(metrics.RowHeight(), font.height() + 6)};
+    return {label + m_width + ButtonWidth() + 4, std::max(metrics.RowHeight(), font.height() + 6)};
+}
+
+int KVAppRibbonComboBox::ButtonWidth()
+{
+    const QStyle* style = QApplication::style();
+    return style->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * style->pixelMetric(QStyle::PM_ComboBoxFrameWidth) + 4;
+}
+
+void KVAppRibbonComboBox::SetDropDownHeight(int height)
+{
+    m_dropDownHeight = std::max(height, 0);
+    ApplyDropDownHeight();
+}
+
+void KVAppRibbonComboBox::ApplyDropDownHeight()
+{
+    if (!m_combo || m_dropDownHeight <= 0)
+        return;
+    const int row = std::max(m_combo->view()->sizeHintForRow(0), QFontMetrics(m_combo->view()->font()).height());
+    m_combo->setMaxVisibleItems(std::max(1, m_dropDownHeight / std::max(row, 1)));
 }
 
 QRect KVAppRibbonComboBox::ComboRect() const
 {
     if (m_rect.isEmpty())
         return {};
-    return QRect(m_rect.right() - m_width - 1, m_rect.top() + 1, m_width, m_rect.height() - 2);
+    const int width = m_width + ButtonWidth();
+    return QRect(m_rect.right() - width - 1, m_rect.top() + 1, width, m_rect.height() - 2);
 }
 
 void KVAppRibbonComboBox::SetRect(const QRect& rect)
@@ -95,7 +142,7 @@ void KVAppRibbonComboBox::CreateWindows(QWidget& bar)
 {
     if (m_combo)
         return;
-    auto* combo = new QComboBox(&bar);
+    auto* combo = new RibbonComboWindow(&bar);
     combo->setObjectName(QStringLiteral("RibbonCombo%1").arg(m_commandId));
     combo->setEditable(m_hasEdit);
     combo->addItems(m_items);
@@ -109,6 +156,7 @@ void KVAppRibbonComboBox::CreateWindows(QWidget& bar)
     if (m_hasEdit && combo->lineEdit())
         QObject::connect(combo->lineEdit(), &QLineEdit::returnPressed, combo, [this] { SendCommand(); });
     m_combo = combo;
+    ApplyDropDownHeight();
     SetRect(m_rect);
 }
 

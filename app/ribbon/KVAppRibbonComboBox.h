@@ -1,5 +1,6 @@
 // A ribbon combo box, with or without an edit box, and the font box filled from the font list
-// the font-list thread prepared. Choosing an item sends the command.
+// the font-list thread prepared. Choosing an item sends the command. Its width is the width of
+// its text; the drop-down button comes on top, and the list opens as wide as its widest item.
 #pragma once
 
 #include <QPointer>
@@ -26,6 +27,9 @@ public:
     int GetCurSel() const { return m_selection; }
     QString GetEditText() const;
     QComboBox* GetComboWindow() const;
+    // The height of the opened list in pixels (0: the toolkit's own).
+    void SetDropDownHeight(int height);
+    int GetDropDownHeight() const { return m_dropDownHeight; }
 
     QSize GetSize(Form form, const QFontMetrics& font, const KVAppRibbonMetrics& metrics) const override;
     void SetRect(const QRect& rect) override;
@@ -36,9 +40,13 @@ public:
 
 private:
     QRect ComboRect() const;
+    // The drop-down button and the frame around the text.
+    static int ButtonWidth();
+    void ApplyDropDownHeight();
 
     bool m_hasEdit;
     int m_width;
+    int m_dropDownHeight = 0;
     QStringList m_items;
     int m_selection = -1;
     bool m_setting = false;

@@ -288,3 +288,43 @@ TEST(ContextCategories, ACollapsedFontPanelOffersItsSizesAndPalette)
 }
 
 } // namespace
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScrollBar>
+
+namespace {
+
+TEST(ContextCategories, TheSizeBoxShowsWholeSizesAndOpensAListThatCanBeRead)
+{
+    RibbonFixture ribbon;
+    KVAppContextCategories contexts(ribbon.bar);
+    ribbon.bar.show();
+    contexts.ShowContextCategory(KVAppContextCategories::kTextTools, true);
+    ribbon.bar.BindCommands(ribbon.frame.GetCommands());
+    ribbon.bar.resize(1000, ribbon.bar.CalcHeight());
+    ribbon.bar.RecalcLayout();
+    QApplication::processEvents();
+    auto* box = ribbon.bar.FindElement<KVAppRibbonComboBox>(32791, Kind::ComboBox);
+    ASSERT_NE(box, nullptr);
+    QComboBox* window = box->GetComboWindow();
+    ASSERT_TRUE(window && window->isVisible() && window->lineEdit());
+    // The edit holds the widest size, its button beside it.
+    const int widest = QFontMetrics(window->lineEdit()->font()).horizontalAdvance(QStringLiteral("128"));
+    EXPECT_GE(window->lineEdit()->width(), widest + 4);
+    EXPECT_LE(window->lineEdit()->geometry().right(), window->width());
+
+    // The list opens wide enough for its sizes beside its scroll bar, about 200 pixels high.
+    QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
+    window->showPopup();
+    QAbstractItemView* list = window->view();
+    ASSERT_TRUE(list->window()->isVisible());
+    const int widestItem = QFontMetrics(list->font()).horizontalAdvance(QStringLiteral("128"));
+    EXPECT_GE(list->viewport()->width(), widestItem + 8);
+    EXPECT_LE(list->window()->height(), 240);
+    EXPECT_GE(list->window()->height(), 120);
+    window->hidePopup();
+}
+
+} // namespace
