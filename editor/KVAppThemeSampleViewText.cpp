@@ -173,6 +173,13 @@ void KVAppThemeSampleView::RegisterTextCommands()
             PullTextControl(id);
             (text.*run)();
             PushTextControls();
+            // A font or size chosen in its box: typing goes on in the text, once the box's list
+            // has closed.
+            if ((id == kFontCombo || id == kSizeCombo) && text.IsEditing())
+                QMetaObject::invokeMethod(this, [this] {
+                    if (m_textFormat.IsEditing())
+                        setFocus();
+                }, Qt::QueuedConnection);
         });
     OnCommand(kBackgroundButton, [this, &text](uint32_t id) {
         PullTextControl(id);

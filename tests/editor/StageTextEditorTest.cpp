@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 #include "assets/base/KVOAsset.h"
 #include "assets/design/KVOAssetDesignElement.h"
@@ -456,6 +457,18 @@ TEST_F(StageTextEditorTest, MiniToolbarOverASelectionAndTheRibbonFollowsTheForma
     View().RouteCommand(32791);
     EXPECT_EQ(ribbon.elements[32791].text, KVString(u"48"));
     EXPECT_EQ(m_frame.warnings.back(), 22061u);
+
+    // Chosen in its box, a size leaves the keys to the edited text.
+    QLineEdit box(&View());
+    box.show();
+    box.setFocus();
+    ASSERT_EQ(View().focusWidget(), &box);
+    ribbon.elements[32791].text = KVString(u"40");
+    View().RouteCommand(32791);
+    QApplication::processEvents();
+    EXPECT_EQ(View().focusWidget(), &View());
+    Type("Z");
+    EXPECT_EQ(TextOf(field).ToUtf8().back(), 'Z');
 
     // Dragging across the text selects and the release shows the mini toolbar.
     const QPoint from = FieldPoint(field);
