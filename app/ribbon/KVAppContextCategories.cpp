@@ -139,7 +139,8 @@ void KVAppContextCategories::HideContextCategory(uint32_t id, const std::functio
 void KVAppContextCategories::FillFontPanel(KVAppRibbonPanel& panel, bool sharedList)
 {
     panel.SetJustifyColumns(true);
-    auto font = std::make_unique<KVAppRibbonComboBox>(32790, false, 200, QString(), Kind::FontComboBox);
+    // With an edit part: a font the list lacks (a device font) still shows its name.
+    auto font = std::make_unique<KVAppRibbonComboBox>(32790, true, 200, QString(), Kind::FontComboBox);
     // Both the shared box and a property's copy show the font list the font-list thread built.
     (void)sharedList;
     if (m_fonts)

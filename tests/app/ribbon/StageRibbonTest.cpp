@@ -55,6 +55,9 @@ TEST(StageRibbon, TextToolsAreReadAndFilledByCommandId)
     EXPECT_EQ(stage.GetListItems(32791).size(), 67u);
     stage.SetText(32790, KVString(u"beta"));
     EXPECT_EQ(stage.GetText(32790).ToUtf8(), "Beta");
+    // A font the list lacks, a device font, still shows its name.
+    stage.SetText(32790, KVString(u"_sans"));
+    EXPECT_EQ(stage.GetText(32790).ToUtf8(), "_sans");
     stage.SetColor(32789, 0x00332211);
     EXPECT_EQ(stage.GetColor(32789), 0x00332211u);
 
