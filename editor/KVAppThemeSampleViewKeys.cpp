@@ -155,6 +155,9 @@ void KVAppThemeSampleView::OnKeyDown(uint16_t virtualKey, bool shift, bool ctrl,
         return;
     }
     if (KVPresentationRenderer* renderer = GetRenderer()) {
+        // Typing goes on in the text: the floating mini toolbar over it goes away.
+        if (m_flags & kTextEditing)
+            m_ribbon->HideMiniToolbar();
         renderer->KeyEvent(virtualKey, character, 6);
         RepaintMovieEvent(renderer->DrawInvalid());
         // A selection made with Shift and the arrows: the field tells of the caret's move before

@@ -76,6 +76,7 @@ public:
     }
     void SetSliderPosition(uint32_t id, int32_t position) override { elements[id].position = position; }
     void ShowMiniToolbar(const std::vector<uint32_t>& commands, const KVPoint&) override { miniToolbar = commands; }
+    void HideMiniToolbar() override { miniToolbar.clear(); }
 
     std::map<uint32_t, Element> elements;
     std::vector<uint32_t> miniToolbar;
@@ -482,6 +483,10 @@ TEST_F(StageTextEditorTest, MiniToolbarOverASelectionAndTheRibbonFollowsTheForma
     EXPECT_EQ(ribbon.miniToolbar.front(), 32790u);
     EXPECT_EQ(ribbon.miniToolbar[5], 32784u);
     EXPECT_EQ(ribbon.miniToolbar.back(), 32918u);
+    EXPECT_TRUE(View().GetFlags() & KVAppThemeSampleView::kTextEditing);
+    // Typing over the selection puts the mini toolbar away and goes on editing.
+    Type("Q");
+    EXPECT_TRUE(ribbon.miniToolbar.empty());
     EXPECT_TRUE(View().GetFlags() & KVAppThemeSampleView::kTextEditing);
 }
 
