@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QListWidget>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -18,6 +19,7 @@
 #include "app/ribbon/KVAppRibbonBar.h"
 #include "app/ribbon/KVAppRibbonCaption.h"
 #include "app/ribbon/KVAppRibbonColorButton.h"
+#include "app/ribbon/KVAppRibbonComboBox.h"
 #include "app/ribbon/KVAppRibbonUndoButton.h"
 #include "assets/product/KVOPresentation.h"
 #include "core/undo/KVUndoStack.h"
@@ -287,6 +289,69 @@ TEST_F(ShellTourTest, TheTextToolsBackgroundBorderAndColourEntries)
                   .Dereference()
                   ->ToNumber(8));
     view->GetTextFormatState().ClearTextEditState();
+}
+
+// The region a widget painted since it was last cleared.
+class PaintedRegion : public QObject {
+public:
+    explicit PaintedRegion(QWidget& widget) : m_widget(widget) { widget.installEventFilter(this); }
+    ~PaintedRegion() override { m_widget.removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_widget && event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+    QRegion region;
+
+private:
+    QWidget& m_widget;
+};
+
+TEST_F(ShellTourTest, TheSettingsTabShowsTheTourAspectAndFollowsItsBackgroundColour)
+{
+    m_tour->GetFrame()->SwitchMode(11);
+    Drain();
+    KVAppRibbonBar& bar = *m_main->GetRibbonBar();
+    using Kind = KVAppRibbonElement::Kind;
+    auto* aspects = bar.FindElement<KVAppRibbonComboBox>(33386, Kind::ComboBox);
+    auto* swatch = bar.FindElement<KVAppRibbonColorButton>(33389, Kind::ColorButton);
+    ASSERT_TRUE(aspects && swatch);
+    const KVPresentationLayout* layout = Tour().GetPresentationLayout();
+    ASSERT_TRUE(layout && layout->GetAspect());
+    ASSERT_GT(aspects->GetCount(), 0) << "the theme's aspects are listed";
+    ASSERT_GE(aspects->GetCurSel(), 0);
+    EXPECT_EQ(aspects->GetItem(aspects->GetCurSel()).toStdString(), layout->GetAspect()->GetName().ToUtf8());
+
+    // Model 0xRRGGBBAA, button 0x00BBGGRR.
+    auto shown = [&] {
+        const uint32_t word = Tour().GetPresentationLayout()->GetBackgroundColor();
+        return ((word >> 8) & 0xFF) << 16 | ((word >> 16) & 0xFF) << 8 | word >> 24;
+    };
+    EXPECT_EQ(swatch->GetColor(), shown()) << "the swatch shows the tour's colour";
+    const uint32_t before = swatch->GetColor();
+    const struct {
+        uint32_t chosen;  // 0x00BBGGRR
+        uint32_t model;   // 0xRRGGBBAA
+    } cases[] = {{0x1814FF, 0xFF1418FF}, {0x7D491F, 0x1F497DFF}};
+    // The Settings tab is open, as a person sees the swatch.
+    ASSERT_TRUE(bar.SetActiveCategory(bar.GetCategory(2)));
+    Drain();
+    ASSERT_FALSE(swatch->GetRect().isEmpty());
+    PaintedRegion painted(bar);
+    for (const auto& c : cases) {
+        Drain();
+        painted.region = QRegion();
+        swatch->ChooseColor(c.chosen);
+        Drain();
+        EXPECT_EQ(Tour().GetPresentationLayout()->GetBackgroundColor(), c.model);
+        EXPECT_EQ(swatch->GetColor(), c.chosen);
+        EXPECT_TRUE(painted.region.contains(swatch->GetRect())) << "the chosen colour is drawn at once";
+    }
+    ASSERT_TRUE(m_main->RouteCommand(KVAppIds::kEditUndo));
+    EXPECT_EQ(swatch->GetColor(), cases[0].chosen) << "undo brings the swatch back with the colour";
+    ASSERT_TRUE(m_main->RouteCommand(KVAppIds::kEditUndo));
+    EXPECT_EQ(swatch->GetColor(), before);
 }
 
 class OnePage : public KVAppPrintSource {
