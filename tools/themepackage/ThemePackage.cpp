@@ -240,6 +240,11 @@ bool WriteThemePackage(const ThemePackageInput& input, const std::filesystem::pa
             theme->SetPresentationAsset(asset.get());
 
             presentation->SetAspect(*theme->GetDefaultAspect());
+            // Each act of the starting tour gets a name of its own, as acts added in a tour do.
+            KVString actName;
+            if (!actName.LoadString(26001))
+                actName = u"Act %d";
+            presentation->SetActNameText(actName);
             presentation->AddAct();
             presentation->AddAct();
 
