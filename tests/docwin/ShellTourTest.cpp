@@ -8,7 +8,9 @@
 #include <QMenu>
 #include <QDockWidget>
 #include <QRadioButton>
+#include <QFontMetrics>
 #include <QPaintEvent>
+#include <QPushButton>
 #include <QPainter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -28,6 +30,9 @@
 #include "document/settings/KVThemeCatalog.h"
 #include "document/ui/KVAppThemeDoc.h"
 #include "document/ui/KVAppThemeFrame.h"
+#include "document/ui/KVAppThemeSelectionView.h"
+#include "document/ui/KVAppThemeSelectionWindow.h"
+#include "document/ui/KVAppThemeView.h"
 #include "editor/KVAppThemeSampleView.h"
 #include "panes/KVAppGalleryPaletteWindow.h"
 #include "panes/KVAppGalleryTabbedPalette.h"
@@ -321,6 +326,33 @@ TEST_F(ShellTourTest, TheGalleryShowsItsButtonsAndAWholeActorAtTheProgramsFirstS
     const QRect cell = page->GetCell(0)->geometry();
     EXPECT_TRUE(page->rect().contains(cell)) << "the first actor shows whole: cell " << cell.width() << "x"
                                              << cell.height() << " in " << page->width() << "x" << page->height();
+}
+
+TEST_F(ShellTourTest, TheThemeCardsTextsAreWholeInTheirFonts)
+{
+    m_main->show();
+    m_tour->GetFrame()->SwitchMode(10);
+    Drain();
+    auto* view = dynamic_cast<KVAppThemeSelectionView*>(
+        m_tour->GetTabView()->GetTabView(KVAppThemeView::kThemeSelectionTab));
+    ASSERT_NE(view, nullptr);
+    // The catalogue was filled after this tour's view made its cards: a card of its own.
+    auto* card = new KVAppThemeSelectionWindow(*m_tour, 200, view);
+    card->SetThemeFile(m_app.GetThemeCatalog().GetEntries().front().filePath);
+    card->show();
+    const int interfacePixels = m_main->GetInterfaceFonts().GetFont(0).pixelSize();
+    // Cards as the view lays them out: as wide as it allows, at most 900, and 250 high.
+    for (const int width : {900, 600, 420}) {
+        card->resize(width, 250);
+        Drain();
+        for (QPushButton* button : {card->GetTypeButton(), card->GetApplyButton()}) {
+            SCOPED_TRACE(button->text().toStdString() + " on a card " + std::to_string(width) + " wide");
+            EXPECT_TRUE(button->font().bold());
+            EXPECT_TRUE(button->font().italic());
+            EXPECT_EQ(button->font().pixelSize(), interfacePixels + 3);
+            EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(button->text()), button->width() - 4) << "cut";
+        }
+    }
 }
 
 // The region a widget painted since it was last cleared.
