@@ -305,7 +305,9 @@ void KVAppPresentationPointWindow::SendToStage(uint32_t message)
 
 void KVAppPresentationPointWindow::OnChange(KVChangeObject* source, KVChangeCode code, KVChangeArg)
 {
-    if (source == m_layout && code == kKVPointSnapshotStored)
+    // The layout stores a stop's snapshot and announces it on the stop itself.
+    if (code == kKVPointSnapshotStored && source &&
+        (source == static_cast<KVChangeObject*>(m_layout) || source == static_cast<KVChangeObject*>(m_point)))
         RebuildThumbnail();
 }
 

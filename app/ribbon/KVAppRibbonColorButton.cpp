@@ -14,6 +14,8 @@
 
 #include "app/KVAppGradients.h"
 #include "app/ribbon/KVAppRibbonBar.h"
+#include "app/ribbon/KVAppRibbonCategory.h"
+#include "app/ribbon/KVAppRibbonPanel.h"
 #include "app/ribbon/KVAppRibbonColors.h"
 #include "platform/ui/CommandActions.h"
 
@@ -34,6 +36,9 @@ QSize KVAppRibbonColorButton::GetImageSize(bool large) const
 void KVAppRibbonColorButton::ChooseColor(uint32_t color)
 {
     m_color = color == kAutomatic && m_automatic != kAutomatic ? m_automatic : color;
+    // The swatch shows the choice at once; the command's owner may be deaf to its own change.
+    if (const KVAppRibbonPanel* panel = GetParentPanel(); panel && !m_rect.isEmpty())
+        panel->GetCategory()->GetBar().update(m_rect);
     SendCommand();
 }
 

@@ -279,6 +279,7 @@ public:
     // The ribbon's sharing title and description edits show the tour's texts.
     void ShowSharingTexts();
     void RefreshRibbonControls() override;
+    void ResetRibbonControls() override;
     void OnUploadForSharing();
     void OnCancelOperation();
     // The windows the exports and the sharing workspace work through, with the workspace's state.

@@ -7,6 +7,7 @@
 #include "app/ribbon/KVAppRibbonBar.h"
 #include "app/ribbon/KVAppRibbonCheckBox.h"
 #include "app/ribbon/KVAppRibbonColorButton.h"
+#include "app/ribbon/KVAppRibbonComboBox.h"
 #include "app/ribbon/KVAppRibbonEdit.h"
 #include "assets/product/KVOPresentation.h"
 #include "assets/theme/KVOAssetTheme.h"
@@ -318,6 +319,22 @@ void KVAppThemeDoc::UpdateBackgroundColorButton()
         if (KVAppRibbonBar* ribbon = Ribbon())
             ribbon->update();
     }
+}
+
+void KVAppThemeDoc::ResetRibbonControls()
+{
+    // With no tour behind them the colour buttons show white and the aspect lists are empty.
+    for (const uint32_t id : {kCanvasColor, kBackgroundColor})
+        if (auto* button = RibbonElement<KVAppRibbonColorButton>(id, Kind::ColorButton))
+            button->SetColor(0xFFFFFF);
+    for (const uint32_t id : {33376u, 33381u, 33385u})
+        if (auto* list = RibbonElement<KVAppRibbonComboBox>(id, Kind::ComboBox))
+            list->RemoveAllItems();
+    for (const uint32_t id : {33267u, 33268u, 33382u, 33383u})
+        if (auto* edit = RibbonElement<KVAppRibbonEdit>(id, Kind::Edit))
+            edit->SetEditText(QString());
+    if (KVAppRibbonBar* ribbon = Ribbon())
+        ribbon->update();
 }
 
 void KVAppThemeDoc::UpdateCanvasColorButton()

@@ -271,6 +271,15 @@ void KVAppThemeDoc::ShowSharingTexts()
 
 void KVAppThemeDoc::RefreshRibbonControls()
 {
-    ShowSharingTexts();
+    // Every control that shows the tour follows the tour that became active.
+    FillVariationList();
+    FillAspectLists();
+    UpdateCanvasColorButton();
+    UpdateActIndicator();
+    FillDisplayAspectList();
+    UpdateBackgroundColorButton();
+    UpdatePrintLayoutGallery();
+    SyncVelquistGallery();
     ShowAutoSaveInterval();
+    ShowSharingTexts();
 }

@@ -30,11 +30,12 @@ QString Q(const KVString& text)
     return QString::fromStdString(text.ToUtf8());
 }
 
-QFont InterfaceFont(int index, const QFont& fallback)
+// The frame's interface fonts are numbered from 1 (1 is the interface font itself).
+QFont InterfaceFont(int number, const QFont& fallback)
 {
     KVOstrandApp* app = KVOstrandApp::Get();
     KVAppMainFrame* frame = app ? app->GetMainFrame() : nullptr;
-    return frame ? frame->GetInterfaceFonts().GetFont(index) : fallback;
+    return frame ? frame->GetInterfaceFonts().GetFont(number - 1) : fallback;
 }
 
 } // namespace

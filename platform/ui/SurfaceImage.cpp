@@ -38,7 +38,13 @@ void PaintSurface(QPainter& painter, const KVMemoryDIB& surface, const QRect& ar
 QImage CopySurface(const KVMemoryDIB& surface)
 {
     const QImage image = WrapSurface(surface);
-    return image.isNull() ? QImage() : image.mirrored(false, true).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return QImage();
+    QImage copy = image.mirrored(false, true).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // A single row mirrors to itself without a copy: the result must not live on the surface.
+    if (copy.constBits() == surface.GetBits())
+        copy = copy.copy();
+    return copy;
 }
 
 } // namespace kvp

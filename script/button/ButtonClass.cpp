@@ -3,18 +3,20 @@
 #include "script/builtins/KVActionClassTable.h"
 #include "script/button/KVRenderActionButton.h"
 #include "script/interpreter/KVActionRuntime.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
 
 namespace {
 
 constexpr uint16_t kMethodFlags = kMemberHidden;
 
-// Button.prototype.getDepth
+// Button.prototype.getDepth: the depth of any display object it is applied to (clips and text
+// fields too), as MovieClip's getDepth answers.
 void ButtonGetDepth(KVRenderActionContext& context, int count)
 {
     context.PopArguments(count);
-    auto* button = dynamic_cast<KVRenderActionButton*>(context.GetThis() ? context.GetThis()->Dereference() : nullptr);
-    if (button)
-        context.GetStack().PushInteger(button->GetDepth());
+    auto* object = dynamic_cast<KVRenderActionDisplayObject*>(context.GetThis() ? context.GetThis()->Dereference() : nullptr);
+    if (object)
+        context.GetStack().PushInteger(KVRenderActionMovieClip::ScriptDepthOf(*object));
     else
         context.GetStack().Push();
 }

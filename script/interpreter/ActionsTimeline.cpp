@@ -334,8 +334,9 @@ void SetProperty(KVActionStep& step)
 // CloneSprite (duplicateMovieClip)
 void CloneSprite(KVActionStep& step)
 {
-    // Depth, name, then the source, in the order the values were popped.
-    const int32_t depth = TruncateToInt32(step.context.ToNumber(PopValue(step)));
+    // Depth, name, then the source, in the order the values were popped. The depth wraps to 32
+    // bits as duplicateMovieClip's does (NaN and undefined give 0).
+    const int32_t depth = WrapToInt32(step.context.ToNumber(PopValue(step)));
     const KVString name = step.context.ToString(PopValue(step));
     if (KVActionClip* clip = PopTargetClip(step))
         clip->Duplicate(name, WrapToInt32(int64_t{depth} - 16384));

@@ -93,27 +93,53 @@ void KVRenderActionListenerObject::Clear()
     KVRenderActionObject::Clear();
 }
 
-// addListener(object)
+namespace {
+
+// The last listener equal (==) to the given one, or -1: scripts add and remove listeners as they
+// do on any broadcaster.
+int32_t FindEqualListener(KVRenderActionContext& context, KVRenderActionArray& listeners,
+                          const KVRenderActionObject& listener)
+{
+    for (int32_t i = listeners.GetCount(); i-- > 0;) {
+        KVRenderActionObject* element = listeners.GetAt(i);
+        if (LooseEquals(context, element ? *element : KVRenderActionObject(), listener))
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+// addListener(object): an equal listener already there goes, the new one is added last.
 void KVRenderActionListenerObject::AddListenerNative(KVRenderActionContext& context, int argumentCount)
 {
-    bool given = argumentCount > 0;
     KVRenderActionObject listener = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
     KVRenderActionObject* self = context.GetThis() ? context.GetThis()->Dereference() : nullptr;
     auto* owner = dynamic_cast<KVRenderActionListenerObject*>(self);
     if (!owner)
         return;
-    if (given)
-        owner->AddListener(listener);
+    if (KVRenderActionArray* listeners = owner->Listeners()) {
+        const int32_t index = FindEqualListener(context, *listeners, listener);
+        if (index >= 0)
+            listeners->Splice(index, 1, {});
+        listeners->Append(listener);
+    }
     context.GetStack().PushBoolean(true);
 }
 
-// removeListener(object)
+// removeListener(object): the last listener equal to it goes; false when none is.
 void KVRenderActionListenerObject::RemoveListenerNative(KVRenderActionContext& context, int argumentCount)
 {
     KVRenderActionObject listener = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
     KVRenderActionObject* self = context.GetThis() ? context.GetThis()->Dereference() : nullptr;
-    if (auto* owner = dynamic_cast<KVRenderActionListenerObject*>(self))
-        context.GetStack().PushBoolean(owner->RemoveListener(listener));
+    auto* owner = dynamic_cast<KVRenderActionListenerObject*>(self);
+    if (!owner)
+        return;
+    auto* listeners = static_cast<KVRenderActionArray*>(owner->m_listeners.get());
+    const int32_t index = listeners ? FindEqualListener(context, *listeners, listener) : -1;
+    if (index >= 0)
+        listeners->Splice(index, 1, {});
+    context.GetStack().PushBoolean(index >= 0);
 }

@@ -89,6 +89,12 @@ public:
     // removeMovieClip on any display object (clips, buttons, text fields): only the script depth
     // range can be removed.
     static void RemoveByScript(KVRenderActionDisplayObject& object);
+    // The depth scripts see (getDepth of clips, buttons and text fields alike): the stored depth,
+    // and for a level root its level number less 16384.
+    static int32_t ScriptDepthOf(const KVRenderActionDisplayObject& object)
+    {
+        return object.GetParent() ? object.GetDepth() : object.GetDepth() - 16384;
+    }
     void StartDrag(bool lockCenter, int32_t left, int32_t top, int32_t right, int32_t bottom) override;
     // While the clip is dragged: "_droptarget" becomes the slash path of the clip under the pointer
     // (the nearest clip at or above the object), undefined over nothing.

@@ -302,8 +302,10 @@ void KVRenderActionMovieClip::Remove()
 
 void KVRenderActionMovieClip::RemoveByScript(KVRenderActionDisplayObject& object)
 {
-    // Timeline objects (negative depths) and objects moved above the script range stay.
-    if (object.GetDepth() < 0 || object.GetDepth() > kMaxRemovableDepth || object.IsRemoved())
+    // Timeline objects and level roots (negative script depths) and objects moved above the
+    // script range stay.
+    const int32_t depth = ScriptDepthOf(object);
+    if (depth < 0 || depth > kMaxRemovableDepth || object.IsRemoved())
         return;
     KVRenderActionMovieClip* parent = object.GetParent() ? object.GetParent()->AsMovieClip() : nullptr;
     if (KVRenderActionMovieClip* clip = object.AsMovieClip()) {

@@ -223,9 +223,8 @@ void GetDepth(KVRenderActionContext& context, int count)
 {
     context.PopArguments(count);
     auto* object = dynamic_cast<KVRenderActionDisplayObject*>(context.GetThis() ? context.GetThis()->Dereference() : nullptr);
-    // A level root stands at its level number as a SWF depth, which scripts see 16384 lower.
     if (object)
-        context.GetStack().PushInteger(object->GetParent() ? object->GetDepth() : object->GetDepth() - 16384);
+        context.GetStack().PushInteger(KVRenderActionMovieClip::ScriptDepthOf(*object));
 }
 
 // MovieClip.prototype.getNextHighestDepth

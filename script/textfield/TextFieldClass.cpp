@@ -175,12 +175,14 @@ void RemoveTextField(KVRenderActionContext& context, int count)
         KVRenderActionMovieClip::RemoveByScript(*field);
 }
 
-// TextField.prototype.getDepth
+// TextField.prototype.getDepth: the depth of any display object it is applied to, as
+// MovieClip's getDepth answers.
 void GetDepth(KVRenderActionContext& context, int count)
 {
     context.PopArguments(count);
-    if (KVRenderActionTextField* field = ThisField(context))
-        context.GetStack().PushInteger(field->GetDepth());
+    auto* object = dynamic_cast<KVRenderActionDisplayObject*>(context.GetThis() ? context.GetThis()->Dereference() : nullptr);
+    if (object)
+        context.GetStack().PushInteger(KVRenderActionMovieClip::ScriptDepthOf(*object));
 }
 
 constexpr KVActionMethodEntry kMethods[] = {

@@ -6,6 +6,9 @@
 #include <QDialog>
 #include <QListWidget>
 #include <QMenu>
+#include <QFontMetrics>
+#include <QPaintEvent>
+#include <QPushButton>
 #include <QPainter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -18,12 +21,16 @@
 #include "app/ribbon/KVAppRibbonBar.h"
 #include "app/ribbon/KVAppRibbonCaption.h"
 #include "app/ribbon/KVAppRibbonColorButton.h"
+#include "app/ribbon/KVAppRibbonComboBox.h"
 #include "app/ribbon/KVAppRibbonUndoButton.h"
 #include "assets/product/KVOPresentation.h"
 #include "core/undo/KVUndoStack.h"
 #include "document/settings/KVThemeCatalog.h"
 #include "document/ui/KVAppThemeDoc.h"
 #include "document/ui/KVAppThemeFrame.h"
+#include "document/ui/KVAppThemeSelectionView.h"
+#include "document/ui/KVAppThemeSelectionWindow.h"
+#include "document/ui/KVAppThemeView.h"
 #include "editor/KVAppThemeSampleView.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/ModalRunner.h"
@@ -287,6 +294,96 @@ TEST_F(ShellTourTest, TheTextToolsBackgroundBorderAndColourEntries)
                   .Dereference()
                   ->ToNumber(8));
     view->GetTextFormatState().ClearTextEditState();
+}
+
+TEST_F(ShellTourTest, TheThemeCardsTextsAreWholeInTheirFonts)
+{
+    m_main->show();
+    m_tour->GetFrame()->SwitchMode(10);
+    Drain();
+    auto* view = dynamic_cast<KVAppThemeSelectionView*>(
+        m_tour->GetTabView()->GetTabView(KVAppThemeView::kThemeSelectionTab));
+    ASSERT_NE(view, nullptr);
+    // The catalogue was filled after this tour's view made its cards: a card of its own.
+    auto* card = new KVAppThemeSelectionWindow(*m_tour, 200, view);
+    card->SetThemeFile(m_app.GetThemeCatalog().GetEntries().front().filePath);
+    card->show();
+    const int interfacePixels = m_main->GetInterfaceFonts().GetFont(0).pixelSize();
+    // Cards as the view lays them out: as wide as it allows, at most 900, and 250 high.
+    for (const int width : {900, 600, 420}) {
+        card->resize(width, 250);
+        Drain();
+        for (QPushButton* button : {card->GetTypeButton(), card->GetApplyButton()}) {
+            SCOPED_TRACE(button->text().toStdString() + " on a card " + std::to_string(width) + " wide");
+            EXPECT_TRUE(button->font().bold());
+            EXPECT_TRUE(button->font().italic());
+            EXPECT_EQ(button->font().pixelSize(), interfacePixels + 3);
+            EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(button->text()), button->width() - 4) << "cut";
+        }
+    }
+}
+
+// The region a widget painted since it was last cleared.
+class PaintedRegion : public QObject {
+public:
+    explicit PaintedRegion(QWidget& widget) : m_widget(widget) { widget.installEventFilter(this); }
+    ~PaintedRegion() override { m_widget.removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &m_widget && event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+    QRegion region;
+
+private:
+    QWidget& m_widget;
+};
+
+TEST_F(ShellTourTest, TheSettingsTabShowsTheTourAspectAndFollowsItsBackgroundColour)
+{
+    m_tour->GetFrame()->SwitchMode(11);
+    Drain();
+    KVAppRibbonBar& bar = *m_main->GetRibbonBar();
+    using Kind = KVAppRibbonElement::Kind;
+    auto* aspects = bar.FindElement<KVAppRibbonComboBox>(33386, Kind::ComboBox);
+    auto* swatch = bar.FindElement<KVAppRibbonColorButton>(33389, Kind::ColorButton);
+    ASSERT_TRUE(aspects && swatch);
+    const KVPresentationLayout* layout = Tour().GetPresentationLayout();
+    ASSERT_TRUE(layout && layout->GetAspect());
+    ASSERT_GT(aspects->GetCount(), 0) << "the theme's aspects are listed";
+    ASSERT_GE(aspects->GetCurSel(), 0);
+    EXPECT_EQ(aspects->GetItem(aspects->GetCurSel()).toStdString(), layout->GetAspect()->GetName().ToUtf8());
+
+    // Model 0xRRGGBBAA, button 0x00BBGGRR.
+    auto shown = [&] {
+        const uint32_t word = Tour().GetPresentationLayout()->GetBackgroundColor();
+        return ((word >> 8) & 0xFF) << 16 | ((word >> 16) & 0xFF) << 8 | word >> 24;
+    };
+    EXPECT_EQ(swatch->GetColor(), shown()) << "the swatch shows the tour's colour";
+    const uint32_t before = swatch->GetColor();
+    const struct {
+        uint32_t chosen;  // 0x00BBGGRR
+        uint32_t model;   // 0xRRGGBBAA
+    } cases[] = {{0x1814FF, 0xFF1418FF}, {0x7D491F, 0x1F497DFF}};
+    // The Settings tab is open, as a person sees the swatch.
+    ASSERT_TRUE(bar.SetActiveCategory(bar.GetCategory(2)));
+    Drain();
+    ASSERT_FALSE(swatch->GetRect().isEmpty());
+    PaintedRegion painted(bar);
+    for (const auto& c : cases) {
+        Drain();
+        painted.region = QRegion();
+        swatch->ChooseColor(c.chosen);
+        Drain();
+        EXPECT_EQ(Tour().GetPresentationLayout()->GetBackgroundColor(), c.model);
+        EXPECT_EQ(swatch->GetColor(), c.chosen);
+        EXPECT_TRUE(painted.region.contains(swatch->GetRect())) << "the chosen colour is drawn at once";
+    }
+    ASSERT_TRUE(m_main->RouteCommand(KVAppIds::kEditUndo));
+    EXPECT_EQ(swatch->GetColor(), cases[0].chosen) << "undo brings the swatch back with the colour";
+    ASSERT_TRUE(m_main->RouteCommand(KVAppIds::kEditUndo));
+    EXPECT_EQ(swatch->GetColor(), before);
 }
 
 class OnePage : public KVAppPrintSource {

@@ -1,13 +1,19 @@
 // A sample tour's stage in its frame: what the stage asks of the frame reaches the docked
 // timeline, and the frame's edit-mode command shows the act map over the stage and back.
 #include <QDockWidget>
+#include <set>
+#include <string>
 
 #include "document/ui/KVAppThemeFrame.h"
 #include "editor/KVAppActMap.h"
 #include "editor/KVAppThemeSampleView.h"
 #include "editor/KVAppTimeline.h"
 #include "editor/KVAppTimelineToolbar.h"
+#include "panes/KVAppPresentationSectionPreviewWindow.h"
+#include "panes/KVAppPresentationSectionToolbar.h"
+#include "panes/KVAppPresentationSectionWindow.h"
 #include "panes/KVAppStageFrameLink.h"
+#include "presentation/model/KVPresentationSection.h"
 #include "tests/docwin/DocWindowsFixture.h"
 
 namespace kvtest {
@@ -49,6 +55,24 @@ TEST_F(StagePanesTest, TheStageReachesTheDockedTimelineAndTheActMap)
     ASSERT_FALSE(stage->IsPointEditing());
     tour->SetWorkspaceMode(12);
     EXPECT_TRUE(stage->IsPointEditing());
+}
+
+TEST_F(StagePanesTest, TheActsPaneNamesEachActOfTheSampleTourApart)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    Frame& frame = *tour->GetFrame();
+    frame.SwitchMode(11);
+    auto* pane = dynamic_cast<KVAppPresentationSectionToolbar*>(frame.GetPane(Frame::kPresentationActs)->widget());
+    ASSERT_NE(pane, nullptr);
+    KVAppPresentationSectionPreviewWindow& strip = *pane->GetStrip();
+    ASSERT_GE(strip.GetActCount(), 2) << "the sample tour has an act for each variation";
+    std::set<std::u16string> names;
+    for (int i = 0; i < strip.GetActCount(); ++i) {
+        ASSERT_NE(strip.GetPane(i)->GetSection(), nullptr);
+        names.insert(strip.GetPane(i)->GetSection()->GetName().GetString());
+    }
+    EXPECT_EQ(names.size(), static_cast<size_t>(strip.GetActCount())) << "a person tells the acts apart by name";
 }
 
 } // namespace

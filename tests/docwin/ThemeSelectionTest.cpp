@@ -104,7 +104,16 @@ TEST_F(ThemeSelectionTest, TheCardPicturesTheDefaultPresentationOrNamesTheFile)
     card.show();
     card.SetThemeFile(entry.filePath);
     EXPECT_EQ(card.GetPreview()->GetPath(), entry.filePath);
-    EXPECT_TRUE(card.GetPreview()->GetSnapshot().isNull()) << "a theme file keeps no snapshot";
+    // The theme file keeps a picture of its actors on its stage colour.
+    const QImage& themePicture = card.GetPreview()->GetSnapshot();
+    ASSERT_FALSE(themePicture.isNull()) << "the card shows the theme, not an empty box";
+    const uint32_t stage = card.GetPreview()->GetBackgroundColor();
+    const QRgb stageRgb = qRgb(stage >> 24, (stage >> 16) & 0xFF, (stage >> 8) & 0xFF);
+    int drawn = 0;
+    for (int y = 0; y < themePicture.height(); ++y)
+        for (int x = 0; x < themePicture.width(); ++x)
+            drawn += (themePicture.pixel(x, y) & 0xFFFFFF) != (stageRgb & 0xFFFFFF) ? 1 : 0;
+    EXPECT_GT(drawn, themePicture.width() * themePicture.height() / 10) << "the actors show on the stage";
     EXPECT_EQ(card.GetPreview()->GetTitle(), KVAppThemeCardPreview::TitleOf(entry.filePath));
     EXPECT_EQ(card.GetPreview()->geometry(), card.GetPreviewRect());
 

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "assets/product/KVOPresentation.h"
+#include "core/pixels/KVMemoryDIB.h"
 #include "core/undo/KVUndoManager.h"
 #include "panes/KVAppPresentationPointPreviewWindow.h"
 #include "panes/KVAppIntegratedToolBar.h"
@@ -209,6 +210,26 @@ TEST_F(StopStripTest, ScenesAddedAndDeletedOnTheStageShowAtOnce)
         Tour()->RemovePointFromCurrentLayout(added);
     }
     EXPECT_EQ(m_strip->GetShownStopCount(), stops);
+}
+
+TEST_F(StopStripTest, AStoredSnapshotShowsOnItsStopsPaneAtOnce)
+{
+    // The stage stores a stop's picture after every change of its actors.
+    const KVPoint size = Tour()->GetThumbnailSize();
+    const struct {
+        int point;
+        uint32_t color;  // 0xAARRGGBB
+    } stores[] = {{0, 0xFFC0504D}, {1, 0xFF4F81BD}, {0, 0xFF9BBB59}};
+    for (const auto& c : stores) {
+        KVMemoryDIB frame;
+        ASSERT_TRUE(frame.Create(size.x, size.y, 32));
+        frame.Fill(c.color);
+        KVPresentationPoint* stop = Layout()->GetChildAt(c.point + 1);
+        ASSERT_TRUE(Layout()->StoreSnapshot(stop, frame));
+        const QImage& thumbnail = PaneOfPoint(c.point)->GetThumbnail();
+        ASSERT_FALSE(thumbnail.isNull()) << c.point;
+        EXPECT_EQ(thumbnail.pixelColor(thumbnail.rect().center()).rgb() & 0xFFFFFF, c.color & 0xFFFFFF) << c.point;
+    }
 }
 
 TEST_F(StopStripTest, APanesMenuCarriesItsSceneCommands)

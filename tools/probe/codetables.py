@@ -57,6 +57,11 @@ OWNERS = {
 # Tables of names that are no script members (value lists, not members).
 MEMBER_TABLE_TYPES = ("KVActionMethodEntry", "KVActionPropertyEntry")
 
+# Rows of the member tables that are no member a script is given: "allocator" is the hook that
+# object creation calls to make an instance of the class (hidden, read-only); scripts construct
+# with new, and no other player has such a member, so it is neither probed nor counted.
+CONSTRUCTION_HOOKS = {"allocator"}
+
 
 def read(path):
     with open(os.path.join(ROOT, path), encoding="utf-8") as f:
@@ -109,6 +114,8 @@ def member_tables():
                 rows = found.setdefault(owner, [])
                 names = NAME_LIST if declared.split()[1] == "const" else ENTRY_NAME
                 for member in names.findall(body):
+                    if member in CONSTRUCTION_HOOKS:
+                        continue
                     if (member, kind) not in rows:
                         rows.append((member, kind))
     return found

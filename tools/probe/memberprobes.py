@@ -60,11 +60,16 @@ LEAVES_THE_MOVIE = {("MovieClip.prototype", "getURL"), ("MovieClip.prototype", "
                     ("MovieClip.prototype", "loadVariables"), ("Sound.prototype", "loadSound"),
                     ("_global", "fscommand")}
 
-# Results that are no rule of the player: a random number, the player's version, and sizes taken
-# from the fonts of the machine. Their lines show what kind of value came back.
+# Results that are no rule of the player: a random number, the player's version, sizes taken
+# from the fonts of the machine, the capabilities that describe the player and the machine it
+# runs on, and the pointer's visibility as the host reports it. Their lines show what kind of
+# value came back.
 READ_AS_KIND = {("Math", "random"), ("_global", "getVersion"), ("TextFormat.prototype", "getTextExtent"),
                 ("TextField.prototype", "textWidth"), ("TextField.prototype", "textHeight"),
-                ("TextField.prototype", "maxhscroll")}
+                ("TextField.prototype", "maxhscroll")} | \
+               {("System.capabilities", name) for name in ("os", "version", "manufacturer", "hasAudio", "hasMP3",
+                                                           "screenDPI", "screenColor", "screenResolution")} | \
+               {("Mouse", "show"), ("Mouse", "hide")}
 
 PRELUDE = r'''
 function pzDateShow(o) {

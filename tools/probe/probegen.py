@@ -882,6 +882,106 @@ function pzOwn(o, n) { return o.hasOwnProperty(n) + "," + (o[n] !== undefined) +
     return "".join(out)
 
 
+def group_scenes_members():
+    """The main paths of members the value matrix cannot reach: sortOn with field names and its
+    option flags, and Object.registerClass with its argument forms."""
+    out = [r"""
+function pzPeople() {
+    return [{n: "bob", a: 30, s: "B"}, {n: "Al", a: 4, s: "a"}, {n: "cy", a: 100, s: "b"}, {n: "al", a: 31, s: "A"},
+            {n: "Dee", a: -2, s: "c"}];
+}
+function pzNames(r) {
+    if (typeof r != "object") return typeof r;
+    var s = "";
+    for (var i = 0; i < r.length; i++) s += (i ? "," : "") + (typeof r[i] == "object" ? r[i].n + "/" + r[i].a : r[i]);
+    return s;
+}
+function pzSortOn(fields, options) {
+    var p = pzPeople();
+    var r = arguments.length > 1 ? p.sortOn(fields, options) : p.sortOn(fields);
+    return pzNames(r) + " | " + pzNames(p) + " | " + (r == p);
+}
+"""]
+    for label, call in [
+        ("sortOn name", 'pzSortOn("n")'), ("sortOn age", 'pzSortOn("a")'), ("sortOn age numeric", 'pzSortOn("a", 16)'),
+        ("sortOn name case-insensitive", 'pzSortOn("n", 1)'), ("sortOn name descending", 'pzSortOn("n", 2)'),
+        ("sortOn age numeric descending", 'pzSortOn("a", 18)'), ("sortOn indexes", 'pzSortOn("n", 8)'),
+        ("sortOn indexes numeric", 'pzSortOn("a", 24)'), ("sortOn unique", 'pzSortOn("a", 4)'),
+        ("sortOn unique numeric", 'pzSortOn("a", 20)'), ("sortOn unique names", 'pzSortOn("n", 5)'),
+        ("sortOn unique with ties", '(function() { var p = [{n: "x", a: 2}, {n: "y", a: 1}, {n: "z", a: 2}]; var r = p.sortOn("a", 4); return r + " " + pzNames(p) + " " + pzNames(p.sortOn("a", 20)); })()'),
+        ("sortOn ties in order", '(function() { var p = [{n: "x", a: 2}, {n: "y", a: 1}, {n: "z", a: 2}]; return pzNames(p.sortOn("a")); })()'),
+        ("sortOn two fields", 'pzSortOn(["a", "n"])'), ("sortOn two fields numeric", 'pzSortOn(["a", "s"], 16)'),
+        ("sortOn field missing in some", '(function() { var p = pzPeople(); p[2].z = 5; p[0].z = 1; p.sortOn("z", 16); return pzNames(p); })()'),
+        ("sortOn numbers in texts", '(function() { var p = [{n: "10"}, {n: "9"}, {n: "100"}]; p.sortOn("n"); var s = pzNames(p); p.sortOn("n", 16); return s + " " + pzNames(p); })()'),
+        ("sortOn empty array", '(function() { var p = []; return pzNames(p.sortOn("n")); })()'),
+        ("Object.registerClass", 'Object.registerClass("pzSymbol", function() {})'),
+        ("Object.registerClass again", 'Object.registerClass("pzSymbol", function() {})'),
+        ("Object.registerClass unregister", 'Object.registerClass("pzSymbol", null)'),
+        ("Object.registerClass one argument", 'Object.registerClass("pzSymbol")'),
+        ("Object.registerClass none", 'Object.registerClass()'),
+        ("Object.registerClass three", 'Object.registerClass("pzSymbol", function() {}, 3)'),
+        ("Object.registerClass number name", 'Object.registerClass(5, function() {})'),
+        ("Object.registerClass object class", 'Object.registerClass("pzSymbol", {})'),
+    ]:
+        out.append(f'pzLine("{esc(label)}", {call});\n')
+    return "".join(out)
+
+
+def group_scenes_fields():
+    """createTextField with a name, a depth and a size: what it answers and the field it makes,
+    from version 6, where movie clips have the method."""
+    out = [r"""
+function pzField(name, depth) {
+    var r = _root.createTextField(name, depth, 5, 6, 70, 20);
+    var f = _root[name];
+    return typeof r + " " + typeof f + " " + f._name + " " + f.getDepth() + " " + f._x + "," + f._y + " " + f._width + "x" + f._height + " " + (r == f);
+}
+"""]
+    for label, call in [
+        ("createTextField", 'pzField("pzTf1", 7001)'),
+        ("createTextField same depth", 'pzField("pzTf2", 7001) + " " + typeof _root.pzTf1'),
+        ("createTextField same name", 'pzField("pzTf2", 7002)'),
+        ("createTextField negative size", '(function() { var r = _root.createTextField("pzTf3", 7003, 1, 2, -5, -6); var f = _root.pzTf3; return typeof r + " " + f._width + "x" + f._height; })()'),
+        ("createTextField text", '(function() { _root.createTextField("pzTf5", 7005, 0, 0, 50, 20); var f = _root.pzTf5; f.text = "hi"; return f.text + " " + f.type + " " + f.html + " " + f.border + " " + f.multiline; })()'),
+    ]:
+        out.append(f'pzLine("{esc(label)}", {call});\n')
+    # Left out until a recording settles it: createTextField at fractional coordinates and sizes
+    # keeps the fractions here (the field is placed in twips, x * 20); the peer rounds each to a
+    # whole pixel.
+    return "".join(out)
+
+
+def group_scenes_sound():
+    """Sound objects of fresh clips: each method's answer and what the object reads back after it,
+    one object a line, so no line depends on another's settings."""
+    out = [r"""
+var pzSoundClips = 0;
+function pzSound() {
+    pzSoundClips++;
+    return new Sound(_root.createEmptyMovieClip("pzSoundClip" + pzSoundClips, 7400 + pzSoundClips));
+}
+function pzTransform(t) { return typeof t == "object" ? t.ll + "," + t.lr + "," + t.rr + "," + t.rl : typeof t; }
+"""]
+    for label, call in [
+        ("setVolume", '(function() { var s = pzSound(); return s.setVolume(50) + " " + s.getVolume(); })()'),
+        ("setVolume fraction", '(function() { var s = pzSound(); return s.setVolume(33.7) + " " + s.getVolume(); })()'),
+        ("setVolume above 100", '(function() { var s = pzSound(); return s.setVolume(250) + " " + s.getVolume(); })()'),
+        ("setPan", '(function() { var s = pzSound(); return s.setPan(-30) + " " + s.getPan(); })()'),
+        ("setTransform", '(function() { var s = pzSound(); return s.setTransform({ll: 80, lr: 10, rr: 70, rl: 20}) + " " + pzTransform(s.getTransform()); })()'),
+        ("setVolume then transform", '(function() { var s = pzSound(); s.setVolume(40); s.setPan(0); return pzTransform(s.getTransform()); })()'),
+        ("start without a sound", '(function() { var s = pzSound(); return s.start() + " " + s.start(1, 2); })()'),
+        ("stop without a sound", '(function() { var s = pzSound(); return s.stop() + " " + s.stop("pzNoSuchSound"); })()'),
+        ("attachSound missing", '(function() { var s = pzSound(); return s.attachSound("pzNoSuchSound") + " " + typeof s.duration + " " + typeof s.position; })()'),
+        ("duration and position methods", '(function() { var s = pzSound(); return typeof s.getDuration + " " + typeof s.setDuration + " " + typeof s.getPosition + " " + typeof s.setPosition; })()'),
+        ("getDuration", '(function() { var s = pzSound(); return typeof s.getDuration() + " " + typeof s.getPosition(); })()'),
+        ("setDuration", '(function() { var s = pzSound(); return typeof s.setDuration(5) + " " + typeof s.setPosition(5); })()'),
+    ]:
+        out.append(f'pzLine("{esc(label)}", {call});\n')
+    # Left out: getVolume after setTransform. A version-5 movie's Sound objects share one volume in
+    # the peer, so there it reads what another line's object was given.
+    return "".join(out)
+
+
 GROUPS = {
     "conversions": group_conversions,
     "operators": group_operators,
@@ -901,20 +1001,30 @@ GROUPS = {
     "textfields": group_textfields,
     "textformats": group_textformats,
     "scenes_proto": group_scenes_proto,
+    "scenes_members": group_scenes_members,
+    "scenes_fields": group_scenes_fields,
+    "scenes_sound": group_scenes_sound,
 }
 
 for _probe in memberprobes.PROBES:
     GROUPS[_probe] = (lambda probe: lambda: memberprobes.probe_source(probe))(_probe)
 
 # SWF versions each probe is recorded for (9 stands for every later header of a script movie):
-# try and throw need version 7.
+# try and throw need version 7, createTextField version 6.
 ALL_VERSIONS = (5, 6, 7, 8, 9)
 VERSIONS = {name: ALL_VERSIONS for name in GROUPS}
 VERSIONS["trycatch"] = (7, 8, 9)
+VERSIONS["scenes_fields"] = (6, 7, 8, 9)
 
 # What a family exercises that the bytes of its movies do not show: the values its actions are
 # given when they run, and the built-in members it puts through the value matrix.
 DECLARED = {
+    "scenes_members": ["method Array.prototype.sortOn", "method Object.prototype.registerClass"],
+    "scenes_fields": ["method MovieClip.prototype.createTextField"],
+    "scenes_sound": ["method Sound.prototype." + m for m in ("setVolume", "getVolume", "setPan", "getPan", "setTransform",
+                                                              "getTransform", "start", "stop", "attachSound", "getDuration",
+                                                              "setDuration", "getPosition", "setPosition")],
+    "scenes_proto": ["method broadcaster.broadcastMessage"],
     "flow": ["action With/object", "action With/primitive", "action With/null", "action With/clip",
              "action Enumerate/object", "action Enumerate/primitive", "action Enumerate/clip"],
     "conversions": ["action Enumerate2/object", "action Enumerate2/primitive", "action Enumerate2/clip"],

@@ -1,15 +1,18 @@
 // Packs a theme's design movie and stage aspects into an installable theme file.
 #include "tools/themepackage/ThemePackage.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
 
 #include "assets/base/KVOAssetList.h"
+#include "assets/design/KVAssetStage.h"
 #include "assets/design/KVOAssetDesignElement.h"
 #include "assets/product/KVOPresentation.h"
 #include "assets/theme/KVOAssetPresentation.h"
@@ -18,10 +21,13 @@
 #include "core/file/KVFile.h"
 #include "core/file/KVStorage.h"
 #include "core/object/KVException.h"
+#include "core/pixels/KVMemoryDIB.h"
 #include "core/undo/KVUndoManager.h"
 #include "core/undo/KVUndoStack.h"
 #include "core/util/KVModule.h"
 #include "document/settings/KVThemeInfoRecord.h"
+#include "presentation/model/KVPresentationAspect.h"
+#include "presentation/player/KVPresentationRenderer.h"
 #include "resources/OstrandWalkResources.h"
 #include "swf/io/KVRenderSWFFilter.h"
 #include "swf/model/KVRenderDictionary.h"
@@ -127,6 +133,57 @@ KVThemeInfoRecord CatalogueRecord(KVOAssetTheme& theme)
 }
 
 // Writes the four streams; raises the core library's exceptions or a runtime error.
+void CollectDesignElements(KVOAsset& asset, std::vector<KVOAsset*>& out)
+{
+    KVOAssetList& children = asset.GetChildren();
+    for (KVPOSITION pos = children.GetHeadPosition(); pos;) {
+        KVOAsset* child = children.GetNextAsset(pos);
+        if (!child)
+            continue;
+        if (dynamic_cast<KVOAssetDesignElement*>(child))
+            out.push_back(child);
+        else
+            CollectDesignElements(*child, out);
+    }
+}
+
+// The theme's actors on its stage, at the size of a tour's stop pictures: stored as a tour stores
+// the picture of its first stop, so that a theme file shows what it looks like. An empty picture
+// when nothing can be drawn.
+void PictureOfActors(KVOAssetTheme& theme, KVPoint size, KVMemoryDIB& picture)
+{
+    const KVPresentationAspect* aspect = theme.GetDefaultAspect();
+    if (!aspect || size.x <= 0 || size.y <= 0)
+        return;
+    std::unique_ptr<KVPresentationRenderer> renderer = MakeAssetPlayer();
+    KVPresentationRenderer& player = *renderer;
+    player.SetFrameRect(KVRect(0, 0, aspect->GetWidth(), aspect->GetHeight()));
+    player.SetViewRect(KVRect(0, 0, size.x, size.y));
+    player.SetSoundMuted(true);
+    player.SetBackgroundColor(theme.GetBackgroundColor(), true);
+    player.RedrawAll();
+    if (!LoadAssetMovie(player, theme.GetDictionary()))
+        return;
+    // Actors as they are edited, not as they play.
+    player.SetPlayingFlag(false);
+    std::vector<KVOAsset*> actors;
+    CollectDesignElements(theme, actors);
+    const KVPoint stage = aspect->GetSizeInPixels();
+    // A grid of cells, one actor centred in each, smaller as the grid grows.
+    const int count = static_cast<int>(actors.size());
+    int columns = 1;
+    while (columns * columns < count)
+        ++columns;
+    const int rows = count > 0 ? (count + columns - 1) / columns : 1;
+    const double scale = std::min(100.0, 120.0 / std::max(columns, rows));
+    for (int i = 0; i < count; ++i) {
+        const KVPoint at((2 * (i % columns) + 1) * stage.x / (2 * columns), (2 * (i / columns) + 1) * stage.y / (2 * rows));
+        PlaceAt(player, actors[static_cast<size_t>(i)]->GetLinkageName(), &at, scale, scale);
+    }
+    StepFrame(player, true);
+    picture.CopyFrom(player.GetRasterizer().GetOutput());
+}
+
 void WriteStreams(KVStorage& storage, KVOAssetTheme& theme, KVOPresentation& presentation)
 {
     KVArchive ar(&storage, KVArchive::modeStore);
@@ -145,6 +202,12 @@ void WriteStreams(KVStorage& storage, KVOAssetTheme& theme, KVOPresentation& pre
     theme.GetDictionary()->StoreContents(ar);
     open(u"PR");
     ar.WriteObject(&presentation);
+    // After the theme's own streams: placing actors for the picture changes nothing stored.
+    open(u"KVPreviewSnapshot");
+    KVMemoryDIB picture;
+    PictureOfActors(theme, presentation.GetThumbnailSize(), picture);
+    picture.Serialize(ar);
+    ar.WriteDWord(theme.GetBackgroundColor());
     ar.CloseStream();
     ar.Close();
 }
@@ -240,6 +303,11 @@ bool WriteThemePackage(const ThemePackageInput& input, const std::filesystem::pa
             theme->SetPresentationAsset(asset.get());
 
             presentation->SetAspect(*theme->GetDefaultAspect());
+            // Each act of the starting tour gets a name of its own, as acts added in a tour do.
+            KVString actName;
+            if (!actName.LoadString(26001))
+                actName = u"Act %d";
+            presentation->SetActNameText(actName);
             presentation->AddAct();
             presentation->AddAct();
 
