@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -62,13 +63,33 @@ bool KVAppMainFrame::Create()
     ApplyFaceColor();
     // The titles follow the open tour at every idle update, as command states do.
     GetCommands().SetIdleHook([this] { UpdateDocumentTitles(); });
-    // A web frame chosen by its tab is activated as its workspace would be.
+    // A web frame brought up is activated as its workspace would be.
     QObject::connect(&GetTabs(), &QTabWidget::currentChanged, this, [this] {
         if (m_app.IsStartupComplete())
             ActivateWebFrame(dynamic_cast<KVAppWebBrowserFrame*>(GetActiveView()));
     });
+    // A page the user chooses by its tab brings up its workspace, ribbon included, as its
+    // command would.
+    QObject::connect(GetTabs().tabBar(), &QTabBar::tabBarClicked, this, [this](int index) { OnTabChosen(index); });
     GetCommands().UpdateAll();
     return true;
+}
+
+void KVAppMainFrame::OnTabChosen(int index)
+{
+    if (!m_app.IsStartupComplete())
+        return;
+    QWidget* page = GetTabs().widget(index);
+    if (!page)
+        return;
+    if (page == m_app.GetFileSelectionFrame())
+        OnSwitchWorkspace(KVAppIds::kWorkspacePresentations);
+    else if (page == m_app.GetDocumentFrame())
+        OnSwitchWorkspace(KVAppIds::kWorkspaceAuthoring);
+    else if (page == m_app.GetWebResourcesFrame())
+        OnSwitchWorkspace(KVAppIds::kWorkspaceResources);
+    else if (page == m_app.GetWebHelpFrame())
+        OnSwitchWorkspace(KVAppIds::kWorkspaceHelp);
 }
 
 void KVAppMainFrame::ActivateWebFrame(QWidget* frame)
@@ -259,6 +280,16 @@ void KVAppMainFrame::SyncRibbon()
         m_ribbon->SetActiveCategory(nullptr);
 }
 
+void KVAppMainFrame::HideCategories(std::initializer_list<int> indices)
+{
+    for (int index : indices) {
+        ShowCategory(index, false);
+        if (index == m_activeCategory)
+            m_activeCategory = -1;
+    }
+    SyncRibbon();
+}
+
 void KVAppMainFrame::ActivateCategory(int index)
 {
     m_activeCategory = index;
@@ -279,6 +310,8 @@ void KVAppMainFrame::ApplyFaceColor()
     GetTabs().setPalette(colours);
     GetTabs().setAutoFillBackground(true);
     update();
+    if (m_statusBar)
+        m_statusBar->FollowLook();
 }
 
 void KVAppMainFrame::changeEvent(QEvent* event)
@@ -340,8 +373,12 @@ void KVAppMainFrame::OnSwitchWorkspace(uint32_t command)
             frame->show();
             frame->activateWindow();
             m_authoringFrame = frame;
-            if (auto* source = dynamic_cast<KVAppPresentationSource*>(m_openDocument))
+            if (auto* source = dynamic_cast<KVAppPresentationSource*>(m_openDocument)) {
                 source->OnDocumentActivated();
+                // The tour's operating mode chooses its panes' layout and the ribbon (publishing
+                // has its own categories).
+                source->UpdateWorkspaceLayout();
+            }
             SetWorkspaceTitle(480);
         }
         break;

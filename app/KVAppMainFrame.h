@@ -53,6 +53,8 @@ public:
     void SetRibbonMode(int mode);
     int GetRibbonMode() const { return m_ribbonMode; }
     void ShowAuthoringCategories();
+    // Hides main categories while a publishing step's own category stands in for them.
+    void HideCategories(std::initializer_list<int> indices);
     bool IsCategoryShown(int index) const { return m_categoryShown[static_cast<size_t>(index)]; }
     int GetActiveCategory() const { return m_activeCategory; }
     void SetWorkspaceTitle(uint32_t stringId);
@@ -81,6 +83,8 @@ public:
     void ShowSceneIndicators(bool show);
     void SetSceneIndicator(uint32_t scene, const char16_t* text);
     void SetActIndicator(const char16_t* text, const KVString& actName);
+    // Empties the act and scene panes: no tour is shown.
+    void ClearSceneIndicators();
     int GetProgressValue() const { return m_progressValue; }
     KVAppStatusBar& GetStatusBar() { return *m_statusBar; }
     // The font list is being built at start-up: a marquee in the status bar until it is ready.
@@ -168,6 +172,8 @@ private:
     void RedrawStatusBar();
     // Shows the web frame (null: none) and lets the other web frame go.
     void ActivateWebFrame(QWidget* frame);
+    // A page chosen by its tab: the workspace it belongs to.
+    void OnTabChosen(int index);
 
     KVOstrandApp& m_app;
     CKVAppMenuBar* m_menuBar = nullptr;

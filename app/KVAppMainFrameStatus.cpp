@@ -125,6 +125,16 @@ void KVAppMainFrame::SetActIndicator(const char16_t* text, const KVString& actNa
     RedrawStatusBar();
 }
 
+void KVAppMainFrame::ClearSceneIndicators()
+{
+    if (!m_statusBar)
+        return;
+    for (uint32_t id : {KVAppIds::kActPane, KVAppIds::kScenePane})
+        if (QLabel* pane = m_statusBar->FindPane(id))
+            pane->clear();
+    RedrawStatusBar();
+}
+
 void KVAppMainFrame::ShowFontProgress(bool show)
 {
     if (show == m_fontProgress)

@@ -15,6 +15,8 @@ public:
     virtual void OnDocumentActivated() {}
     // Another tour is about to load beside this one: its panes, undo stacks and listeners let go.
     virtual void OnDocumentDeactivated() {}
+    // Its frame takes the docking layout and the ribbon of the presentation's operating mode.
+    virtual void UpdateWorkspaceLayout() {}
     // The accelerator table the document's frame uses now (134 main, 5004 stage).
     virtual uint32_t GetDefaultAcceleratorId() const { return 134; }
 };

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "app/KVAppBarText.h"
 #include "app/KVAppCommandIds.h"
 #include "app/KVAppProgressBar.h"
 #include "app/KVAppVisualManager.h"
@@ -96,6 +97,17 @@ void KVAppStatusBar::RecalcAndRedraw()
     if (layout())
         layout()->activate();
     repaint();
+}
+
+void KVAppStatusBar::FollowLook()
+{
+    const QColor text = ReadableBarTextColor(m_looks.Get(), *this, rect());
+    QPalette colours = palette();
+    if (colours.color(QPalette::WindowText) == text)
+        return;
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        colours.setColor(role, text);
+    setPalette(colours);
 }
 
 void KVAppStatusBar::paintEvent(QPaintEvent* event)

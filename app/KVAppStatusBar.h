@@ -34,6 +34,8 @@ public:
 
     // Recalculates the layout and repaints at once.
     void RecalcAndRedraw();
+    // Its texts take a colour that reads on the current look's bar background.
+    void FollowLook();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

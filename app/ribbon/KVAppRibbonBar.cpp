@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/KVAppBarText.h"
 #include "app/KVAppGradients.h"
 #include "app/KVAppMovieWindow.h"
 #include "app/KVAppVisualManager.h"
@@ -277,7 +278,9 @@ KVAppRibbonCategory* KVAppRibbonBar::AddPrintPreviewCategory()
         int small;
         int large;
     };
-    KVAppRibbonCategory* category = AddCategory(QStringLiteral("Print Preview"), KVAppRibbonCategory::Images{});
+    // Its pictures are numbered apart from every other category's.
+    static constexpr KVAppRibbonCategory::Images kPreviewImages{17095, 17096, 16, 32};
+    KVAppRibbonCategory* category = AddCategory(QStringLiteral("Print Preview"), kPreviewImages);
     if (m_active == category)
         m_active = nullptr;
     category->SetVisible(false);
@@ -951,12 +954,28 @@ bool KVAppRibbonBar::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+QColor KVAppRibbonBar::TabTextColor() const
+{
+    if (!m_looks)
+        return TextColor();
+    QRect row;
+    for (const auto& category : m_categories)
+        row |= category->GetTabRect();
+    row = row.isEmpty() ? QRect(0, 0, width(), 22) : QRect(0, row.top(), width(), row.height());
+    // The background under the row changes with the look and the bar's size only.
+    const kvp::VisualManager* look = &m_looks->Get();
+    if (look != m_tabTextLook || row != m_tabTextRow || !m_tabText.isValid()) {
+        m_tabTextLook = look;
+        m_tabTextRow = row;
+        m_tabText = ReadableBarTextColor(*look, *this, row);
+    }
+    return m_tabText;
+}
+
 void KVAppRibbonBar::DrawTabs(QPainter& painter) const
 {
-    // Tabs not shown lie on the bar's own face: light text on a dark face, dark text on a light one.
-    QColor tabText = TextColor();
-    if (const KVAppVisualManager* look = AppLook(m_looks); look && ColorFromRef(look->GetFaceColor()).lightness() < 128)
-        tabText = Qt::white;
+    // Tabs not shown lie on the bar's own background: light text on a dark one, dark on a light one.
+    const QColor tabText = TabTextColor();
     for (const auto& category : m_categories) {
         const QRect tab = category->GetTabRect();
         if (tab.isEmpty())

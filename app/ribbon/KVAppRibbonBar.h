@@ -19,6 +19,7 @@ class KVAppRibbonButton;
 class QMenu;
 namespace kvp {
 class CommandActions;
+class VisualManager;
 class VisualManagerHolder;
 } // namespace kvp
 
@@ -128,6 +129,8 @@ public:
     const QImage& GetPicture(uint32_t resource) const;
     QColor TextColor() const;
     QColor DisabledTextColor() const;
+    // The text of the tabs not shown, readable on the bar's background under the current look.
+    QColor TabTextColor() const;
     QColor HighlightColor() const;
     QColor PressedColor() const;
     QColor FrameColor() const;
@@ -169,6 +172,9 @@ private:
     void DrawKeyTip(QPainter& painter, const QString& tip, const QPoint& at) const;
 
     const kvp::VisualManagerHolder* m_looks;
+    mutable const kvp::VisualManager* m_tabTextLook = nullptr;
+    mutable QRect m_tabTextRow;
+    mutable QColor m_tabText;
     std::vector<std::unique_ptr<KVAppRibbonCategory>> m_categories;
     std::map<uint32_t, std::pair<QString, int>> m_contextCaptions;
     std::vector<std::unique_ptr<KVAppRibbonButton>> m_tabButtons;

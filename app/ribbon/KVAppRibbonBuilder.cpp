@@ -204,6 +204,8 @@ void KVAppRibbonBuilder::BuildPublish(KVAppRibbonCategory& category, uint32_t pd
     Button(publish, 33341, CommandLabel(33341, "Publish to Adobe® Flash®"), 0, 0);
     Button(publish, 33332, CommandLabel(33332, "Publish to Viewer"), 1, 1);
     Button(publish, 33334, CommandLabel(33334, "Publish to Projector"), 2, 2);
+    // The self-running program is published from its own options, which this button opens.
+    Button(publish, 33660, CommandLabel(33660, "Preview and Publish eVelquist™"), 8, 8);
     Button(publish, 33773, QStringLiteral("Publish to Adobe® Acrobat® PDF"), 17, 17);
     Slider(publish, 33775, 100, 0, 100, static_cast<int>(std::min<uint32_t>(pdfQuality, 100)));
     Separator(publish);
@@ -295,7 +297,7 @@ void KVAppRibbonBuilder::BuildContextCategories(const Options& options)
                               QStringLiteral("Notes on Left"), QStringLiteral("Notes on Right")});
     layoutPanel.Add(std::move(gallery));
     Separator(layoutPanel);
-    Button(layoutPanel, 33661, CommandLabel(33661, "Layout Options"), 8, 8);
+    Button(layoutPanel, 33661, CommandLabel(33661, "Publish eVelquist™"), 8, 8);
     Button(*layout.AddPanel(QStringLiteral("Done")), 33663, QStringLiteral("Done"), 9, 9);
 
     KVAppRibbonCategory& online = *context("Online Tours", "Online Tours", 201, 0, kPublishImages);

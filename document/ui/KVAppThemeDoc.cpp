@@ -162,7 +162,7 @@ void KVAppThemeDoc::OnPublish(uint32_t command)
 {
     TourPublishHost host(m_document, MainFrame(), m_velquistWindow.data());
     KVPublisher publisher(MakePublishSource(m_document), host);
-    KVPublishCommands commands(publisher, host, m_document.GetTitle());
+    KVPublishCommands commands(publisher, host, GetPromptTitle());
     switch (command) {
     case kPublishViewer: commands.OnPublishViewer(); break;
     case kPublishProjector: commands.OnPublishProjector(); break;
@@ -170,6 +170,13 @@ void KVAppThemeDoc::OnPublish(uint32_t command)
     case kPublishVelquist: commands.OnPublishVelquist(); break;
     default: break;
     }
+}
+
+KVString KVAppThemeDoc::GetPromptTitle() const
+{
+    // A tour never saved is called what its tab calls it.
+    const KVString& title = m_document.GetTitle();
+    return title.IsEmpty() ? KVString(u"Untitled") : title;
 }
 
 // ---- framework document ----

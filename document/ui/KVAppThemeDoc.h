@@ -123,6 +123,7 @@ public:
     std::optional<int> GetPresentationMode() const override;
     void OnDocumentActivated() override;
     void OnDocumentDeactivated() override;
+    void UpdateWorkspaceLayout() override;
     uint32_t GetDefaultAcceleratorId() const override { return m_document.GetDefaultAcceleratorId(); }
     void SetWorkspaceMode(int mode);
     void ShowModeView();
@@ -292,6 +293,8 @@ private:
     bool PromptExportPath(uint32_t documentType, const KVString& suffix, KVString& path);
     // The publish commands: prompt, write, report a failure.
     void OnPublish(uint32_t command);
+    // The title the publish prompts name their files after.
+    KVString GetPromptTitle() const;
     void RegisterVelquistCommands();
     void RegisterPrintCommands();
     void RegisterAspectCommands();

@@ -136,7 +136,7 @@ bool KVAppThemeDoc::PromptExportPath(uint32_t documentType, const KVString& suff
 {
     KVAppPublishHost prompt(m_document, MainFrame());
     kvp::WaitCursor wait;
-    return prompt.PromptForPublishPath(documentType, MakePublishFileName(m_document.GetTitle(), suffix), path);
+    return prompt.PromptForPublishPath(documentType, MakePublishFileName(GetPromptTitle(), suffix), path);
 }
 
 void KVAppThemeDoc::OnPublishPDF()

@@ -61,6 +61,9 @@ void KVAppThemeDoc::OnPreviewVelquist()
     KVAppMainFrame* frame = Main();
     if (!m_tabView || !frame)
         return;
+    // The options stand in for the publishing categories until Done.
+    if (KVAppRibbonBar* ribbon = frame->GetRibbonBar(); ribbon && !ribbon->isHidden())
+        frame->HideCategories({5, 6, 7});
     frame->ShowContextCategory(kVelquistContext, true);
     if (KVAppRibbonCaption* caption = frame->GetRibbonCaption())
         caption->DisableCategoryButtons();

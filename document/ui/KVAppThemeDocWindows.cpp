@@ -127,6 +127,11 @@ void KVAppThemeDoc::OnDocumentDeactivated()
     m_document.DisconnectPanes(true);
 }
 
+void KVAppThemeDoc::UpdateWorkspaceLayout()
+{
+    UpdateFrameWorkspace();
+}
+
 void KVAppThemeDoc::SetWorkspaceMode(int mode)
 {
     KVOPresentation* presentation = m_document.GetPresentation();
@@ -297,4 +302,7 @@ void KVAppThemeDoc::DisconnectPanes()
 {
     if (m_panes)
         m_panes->Disconnect();
+    // The status bar shows the act and scene of the tour that is connected, and of no other.
+    if (KVAppMainFrame* main = MainFrame())
+        main->ClearSceneIndicators();
 }

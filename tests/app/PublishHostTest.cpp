@@ -18,6 +18,8 @@ TEST(PublishHostTest, DocumentTypesGiveTheFilterAndExtensionOfTheirPrompt)
         const char* filter;
         const char* extension;
     } cases[] = {
+        {139, "Ostrand Document (*.pdf)", ".pdf"},
+        {140, "Ostrand Snapshot (*.png)", ".png"},
         {141, "Ostrand Viewer Files (*.kvov)", ".kvov"},
         {142, "Ostrand Projector Files (*.exe)", ".exe"},
         {143, "Adobe Flash Player Files (*.swf)", ".swf"},

@@ -4,13 +4,17 @@
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
+#include <cstdlib>
 
 #include "app/KVAppGradients.h"
 #include "app/KVAppLooks.h"
+#include "app/KVAppStatusBar.h"
 #include "app/KVAppVisualManager.h"
 #include "app/KVAppVisualManagerAqua.h"
 #include "app/KVAppVisualManagerBlack.h"
 #include "app/KVAppVisualManagerSilver.h"
+#include "app/ribbon/KVAppRibbonBar.h"
+#include "platform/ui/VisualManager.h"
 
 namespace {
 
@@ -131,6 +135,41 @@ TEST(VisualManagerTest, TheLooksWithPictureShowBitmap452BehindWindowsAndBars)
         withPicture.FillBarBackground(painter, corner.rect(), frame);
     }
     EXPECT_EQ(painted == corner, picture.copy(30, 40, 50, 50) == picture.copy(0, 0, 50, 50));
+}
+
+TEST(VisualManagerTest, StatusBarAndRibbonTabTextsReadOnEveryLooksBackground)
+{
+    auto meanLightness = [](const QImage& image) {
+        long long total = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                total += QColor::fromRgb(image.pixel(x, y)).lightness();
+        return static_cast<int>(total / (static_cast<long long>(image.width()) * image.height()));
+    };
+    for (uint32_t lookId : {9109u, 9110u, 9111u, 9112u, 9113u, 9114u, 9100u}) {
+        bool picture = true;
+        kvp::VisualManagerHolder looks;
+        looks.Install(CreateLookManager(lookId, picture));
+
+        QWidget frame;
+        frame.resize(900, 300);
+        auto* status = new KVAppStatusBar(looks, {}, &frame);
+        status->setGeometry(0, 270, 900, 26);
+        status->FollowLook();
+        const int statusBackground = meanLightness(status->grab().toImage());
+        const int statusText = status->palette().color(QPalette::WindowText).lightness();
+        EXPECT_GE(std::abs(statusText - statusBackground), 100)
+            << "look " << lookId << ": status text " << statusText << " on " << statusBackground;
+
+        auto* ribbon = new KVAppRibbonBar(&frame, &looks);
+        ribbon->setGeometry(0, 0, 900, 140);
+        const QImage bar = ribbon->grab().toImage();
+        // The tab row lies along the top of the bar.
+        const int tabBackground = meanLightness(bar.copy(0, 0, bar.width(), 22));
+        const int tabText = ribbon->TabTextColor().lightness();
+        EXPECT_GE(std::abs(tabText - tabBackground), 100)
+            << "look " << lookId << ": tab text " << tabText << " on " << tabBackground;
+    }
 }
 
 } // namespace

@@ -1,27 +1,39 @@
 // The running program around an open tour: the variation tabs above the stage, the Undo and Redo
 // history lists, the titles that name the tour, the save prompt of Close File, Save And Close
-// cancelled, a theme file dropped on the frame, the text tools' background and colour entries, and
-// closing while a print preview is open.
+// cancelled, a recovered tour's changed mark, the status bar after a close, the self-running
+// options reached from the Publish category, a theme file dropped on the frame, the text tools'
+// background and colour entries, and closing while a print preview is open.
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QFontMetrics>
+#include <QMouseEvent>
 #include <QPaintEvent>
-#include <QPushButton>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 #include "app/KVAppCommandIds.h"
 #include "app/KVAppMainFrame.h"
+#include "app/KVAppMessageBox.h"
 #include "app/KVAppPrintPreviewView.h"
+#include "app/KVAppStatusBar.h"
 #include "app/KVOstrandApp.h"
 #include "app/ribbon/KVAppRibbonBar.h"
 #include "app/ribbon/KVAppRibbonCaption.h"
+#include "app/ribbon/KVAppRibbonCategory.h"
 #include "app/ribbon/KVAppRibbonColorButton.h"
 #include "app/ribbon/KVAppRibbonComboBox.h"
+#include "app/ribbon/KVAppRibbonPanel.h"
 #include "app/ribbon/KVAppRibbonUndoButton.h"
 #include "assets/product/KVOPresentation.h"
 #include "core/undo/KVUndoStack.h"
@@ -31,6 +43,7 @@
 #include "document/ui/KVAppThemeSelectionView.h"
 #include "document/ui/KVAppThemeSelectionWindow.h"
 #include "document/ui/KVAppThemeView.h"
+#include "document/ui/KVAppVelquistWindow.h"
 #include "editor/KVAppThemeSampleView.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/ModalRunner.h"
@@ -189,6 +202,218 @@ TEST_F(ShellTourTest, SaveAndCloseKeepsTheTourWhenTheSaveIsCancelled)
     EXPECT_EQ(m_main->GetActiveDocument(), m_tour) << "nothing was closed";
     EXPECT_TRUE(m_tour->IsModified());
     EXPECT_NE(m_app.GetDocumentFrame(), nullptr);
+}
+
+TEST_F(ShellTourTest, ATourRecoveredFromItsAutoSavedCopyIsAChangeThatNewAsksAbout)
+{
+    // A saved tour with an edit auto-saved, then left as a crash leaves it.
+    TempDir folder;
+    const std::string file = (folder / "walk.kvos").string();
+    const KVString path = KVString::FromUtf8(file);
+    ASSERT_TRUE(m_tour->GetDocument().DoSave(&path, true));
+    ASSERT_TRUE(m_main->RouteCommand(kAddAct));
+    ASSERT_TRUE(m_tour->GetDocument().AutoSave());
+    const std::string crashed = (folder / "crashed.kvos").string();
+    std::filesystem::copy_file(file, crashed);
+    m_tour->GetDocument().SetModifiedFlag(false);
+
+    std::vector<std::string> said;
+    KVAppThemeDoc* recovered = nullptr;
+    {
+        kvp::ModalAnswerer recover([&](QDialog& dialog) {
+            auto* box = dynamic_cast<KVAppMessageBox*>(&dialog);
+            if (!box)
+                return kvp::kIdCancel;
+            said.push_back(box->GetTextControl()->toPlainText().toStdString());
+            return said.size() == 1 ? kvp::kIdYes : kvp::kIdOk;
+        });
+        recovered = dynamic_cast<KVAppThemeDoc*>(m_app.ReplaceDocumentsWith(crashed));
+    }
+    Drain();
+    ASSERT_NE(recovered, nullptr);
+    m_tour = recovered;
+    ASSERT_EQ(said.size(), 2u) << "the offer and the word that the copy was restored";
+    EXPECT_NE(said[1].find("successfully restored"), std::string::npos) << said[1];
+    EXPECT_EQ(m_main->GetActiveDocument(), recovered);
+    EXPECT_TRUE(recovered->IsModified()) << "the restored tour differs from its file until it is saved";
+    m_main->GetCommands().UpdateAll();
+    const int page = m_main->GetTabs().indexOf(m_app.GetDocumentFrame());
+    EXPECT_EQ(m_main->GetTabs().tabText(page), QStringLiteral("crashed.kvos*"));
+
+    // File > New asks before the restored tour goes; Cancel keeps it.
+    {
+        kvp::ModalAnswerer cancel([](QDialog&) { return kvp::kIdCancel; });
+        ASSERT_TRUE(m_main->RouteCommand(KVAppIds::kFileNew));
+        EXPECT_EQ(cancel.GetCount(), 1) << "the save prompt";
+    }
+    Drain();
+    EXPECT_EQ(m_main->GetActiveDocument(), recovered) << "nothing was replaced";
+    EXPECT_TRUE(recovered->IsModified());
+}
+
+TEST_F(ShellTourTest, ClosingTheTourEmptiesTheActAndSceneIndicators)
+{
+    QLabel* act = m_main->GetStatusBar().FindPane(KVAppIds::kActPane);
+    QLabel* scene = m_main->GetStatusBar().FindPane(KVAppIds::kScenePane);
+    ASSERT_TRUE(act && scene);
+    ASSERT_TRUE(m_main->RouteCommand(kAddAct));
+    EXPECT_TRUE(act->text().startsWith(QStringLiteral("Act: "))) << act->text().toStdString();
+    EXPECT_FALSE(scene->text().trimmed().isEmpty());
+
+    const struct {
+        const char* how;
+        uint32_t command;
+    } closes[] = {{"Close File", KVAppIds::kCloseFile}, {"the tour's Close", KVAppThemeFrame::kCloseTour}};
+    for (const auto& c : closes) {
+        if (!m_tour) {
+            ASSERT_TRUE(m_main->RouteCommand(KVAppIds::kFileNew));
+            Drain();
+            m_tour = dynamic_cast<KVAppThemeDoc*>(m_main->GetActiveDocument());
+            ASSERT_NE(m_tour, nullptr);
+            ASSERT_TRUE(m_tour->ApplyTheme(m_app.GetThemeCatalog().GetEntries().front().filePath,
+                                           m_app.GetThemeCatalog().GetEntries().front().info.themeId));
+            ASSERT_TRUE(m_main->RouteCommand(kAddAct));
+            ASSERT_FALSE(act->text().isEmpty()) << c.how;
+        }
+        kvp::ModalAnswerer no([](QDialog&) { return kvp::kIdNo; });
+        m_tour = nullptr;
+        ASSERT_TRUE(m_main->RouteCommand(c.command)) << c.how;
+        Drain();
+        ASSERT_EQ(m_main->GetActiveDocument(), nullptr) << c.how;
+        EXPECT_TRUE(act->text().trimmed().isEmpty()) << c.how << ": " << act->text().toStdString();
+        EXPECT_TRUE(scene->text().trimmed().isEmpty()) << c.how << ": " << scene->text().toStdString();
+    }
+}
+
+TEST_F(ShellTourTest, ThePublishCategoryOpensTheSelfRunningOptionsAndDoneLeavesThem)
+{
+    m_tour->GetFrame()->SwitchMode(12);
+    Drain();
+    ASSERT_EQ(m_main->GetRibbonMode(), 5);
+    m_main->GetCommands().UpdateAll();
+    KVAppRibbonElement* preview = m_main->GetRibbonBar()->FindElement(33660);
+    ASSERT_NE(preview, nullptr) << "the options are reached from the ribbon";
+    const KVAppRibbonCategory* publish = preview->GetParentPanel()->GetCategory();
+    EXPECT_TRUE(publish->IsVisible());
+    EXPECT_EQ(publish->GetName(), QStringLiteral("Publish"));
+    EXPECT_EQ(preview->GetText(), QStringLiteral("Preview and Publish eVelquist™"));
+    ASSERT_TRUE(preview->IsEnabled());
+
+    preview->OnClick(QPoint());
+    Drain();
+    const KVAppRibbonCategory* active = m_main->GetRibbonBar()->GetActiveCategory();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->GetContextId(), 198u) << "the options' own category";
+    for (int index : {5, 6, 7})
+        EXPECT_FALSE(m_main->IsCategoryShown(index)) << index;
+    EXPECT_EQ(m_tour->GetTabView()->GetActiveTab(), KVAppThemeView::kPublishTab);
+    ASSERT_NE(m_tour->GetVelquistWindow(), nullptr);
+    EXPECT_NE(m_tour->GetVelquistWindow()->GetRootClip(), nullptr) << "the layout plays the tour";
+    const KVAppRibbonElement* publishIt = m_main->GetRibbonBar()->FindElement(33661);
+    ASSERT_NE(publishIt, nullptr);
+    EXPECT_EQ(publishIt->GetParentPanel()->GetCategory(), active);
+    EXPECT_EQ(publishIt->GetText(), QStringLiteral("Publish eVelquist™"));
+
+    ASSERT_TRUE(m_main->RouteCommand(33663));
+    Drain();
+    EXPECT_EQ(m_main->GetRibbonMode(), 5);
+    EXPECT_TRUE(m_main->IsCategoryShown(5));
+    EXPECT_TRUE(m_main->IsCategoryShown(7));
+    ASSERT_NE(m_main->GetRibbonBar()->GetActiveCategory(), nullptr);
+    EXPECT_NE(m_main->GetRibbonBar()->GetActiveCategory()->GetContextId(), 198u);
+    EXPECT_EQ(m_tour->GetTabView()->GetActiveTab(), KVAppThemeView::kStageTab);
+}
+
+TEST_F(ShellTourTest, ComingBackFromResourcesBringsBackTheTourModesRibbon)
+{
+    QWidget* resources = m_app.GetWebResourcesFrame();
+    QWidget* tour = m_app.GetDocumentFrame();
+    ASSERT_TRUE(resources && tour);
+    // The web pages wait for the terms of use, declined here: no page is loaded.
+    kvp::ModalAnswerer decline([](QDialog&) { return int(QDialog::Rejected); });
+    QTabWidget& tabs = m_main->GetTabs();
+    // A click on a page's tab, as the user chooses it.
+    auto click = [&](QWidget* page) {
+        QTabBar* bar = tabs.tabBar();
+        const QPoint at = bar->tabRect(tabs.indexOf(page)).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(bar, &press);
+        QApplication::sendEvent(bar, &release);
+        Drain();
+    };
+    const struct {
+        const char* how;
+        int mode;
+        bool byTab;
+        std::vector<int> shown;
+        int active;
+    } cases[] = {
+        {"editing, by the tour's tab", 11, true, {1, 2, 4}, 1},
+        {"editing, by Authoring", 11, false, {1, 2, 4}, 1},
+        {"publishing, by the tour's tab", 12, true, {5, 7}, 5},
+        {"publishing, by Authoring", 12, false, {5, 7}, 5},
+    };
+    for (const auto& c : cases) {
+        m_tour->GetFrame()->SwitchMode(c.mode);
+        Drain();
+        click(resources);
+        ASSERT_EQ(m_main->GetWorkspace(), 3) << c.how << ": the Resources tab chose its workspace";
+        EXPECT_TRUE(m_main->IsCategoryShown(8)) << c.how;
+        if (c.byTab)
+            click(tour);
+        else
+            ASSERT_TRUE(m_main->RouteCommand(KVAppIds::kWorkspaceAuthoring));
+        Drain();
+        EXPECT_EQ(m_main->GetWorkspace(), 1) << c.how;
+        EXPECT_EQ(tabs.currentWidget(), tour) << c.how;
+        for (int index = 0; index < 9; ++index) {
+            const bool wanted = std::find(c.shown.begin(), c.shown.end(), index) != c.shown.end();
+            EXPECT_EQ(m_main->IsCategoryShown(index), wanted) << c.how << ", category " << index;
+        }
+        EXPECT_EQ(m_main->GetActiveCategory(), c.active) << c.how;
+    }
+    // The start page's tab is the Presentations workspace: no category.
+    click(m_app.GetFileSelectionFrame());
+    EXPECT_EQ(m_main->GetWorkspace(), 0);
+    EXPECT_EQ(m_main->GetActiveCategory(), -1);
+    EXPECT_EQ(m_main->GetRibbonBar()->GetActiveCategory(), nullptr);
+}
+
+TEST_F(ShellTourTest, PublishPromptsOfAnUnsavedTourProposeItsNameAndTheirOwnFileType)
+{
+    m_tour->GetFrame()->SwitchMode(12);
+    Drain();
+    const struct {
+        uint32_t command;
+        const char* name;
+        const char* filter;
+    } prompts[] = {
+        {33341, "Untitled.swf", "Adobe Flash Player Files (*.swf)"},
+        {33332, "Untitled.kvov", "Ostrand Viewer Files (*.kvov)"},
+        {33773, "Untitled.pdf", "Ostrand Document (*.pdf)"},
+        {33734, "Untitled.png", "Ostrand Snapshot (*.png)"},
+    };
+    for (const auto& p : prompts) {
+        std::string proposed;
+        QStringList filters;
+        {
+            kvp::ModalAnswerer look([&](QDialog& dialog) {
+                if (auto* files = dynamic_cast<QFileDialog*>(&dialog)) {
+                    const QStringList chosen = files->selectedFiles();
+                    proposed = chosen.isEmpty() ? std::string() : QFileInfo(chosen.front()).fileName().toStdString();
+                    filters = files->nameFilters();
+                }
+                return int(QDialog::Rejected);
+            });
+            ASSERT_TRUE(m_main->RouteCommand(p.command)) << p.command;
+            EXPECT_EQ(look.GetCount(), 1) << p.command;
+        }
+        EXPECT_EQ(proposed, p.name) << p.command;
+        EXPECT_EQ(filters, QStringList{QString::fromUtf8(p.filter)}) << p.command;
+    }
 }
 
 TEST_F(ShellTourTest, AThemeFileDroppedOnTheFrameMakesANewTourOnThatTheme)

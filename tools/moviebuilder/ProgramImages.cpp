@@ -250,6 +250,8 @@ MovieImage PublishIconsSmall() { return PaintRibbonIcons(RibbonIconSet::publish,
 MovieImage PublishIconsLarge() { return PaintRibbonIcons(RibbonIconSet::publish, 38); }
 MovieImage TextIconsSmall() { return PaintRibbonIcons(RibbonIconSet::textTools, 16); }
 MovieImage TextIconsLarge() { return PaintRibbonIcons(RibbonIconSet::textTools, 32); }
+MovieImage PreviewIconsSmall() { return PaintRibbonIcons(RibbonIconSet::printPreviewSmall, 16); }
+MovieImage PreviewIconsLarge() { return PaintRibbonIcons(RibbonIconSet::printPreviewLarge, 32); }
 
 const std::vector<ProgramImage> kImages = {
     {324, "pointing hand cursor", true, 10, 2, HandCursor},
@@ -271,6 +273,8 @@ const std::vector<ProgramImage> kImages = {
     {538, "drop copy cursor", true, 1, 1, CopyCursor},
     {539, "drop move cursor", true, 1, 1, MoveCursor},
     {543, "no drop cursor", true, 16, 16, NoDropCursor},
+    {17095, "print preview icons, small", false, 0, 0, PreviewIconsSmall},
+    {17096, "print preview icons, large", false, 0, 0, PreviewIconsLarge},
     {33297, "media button picture", false, 0, 0, MediaPicture},
     {33299, "actors button picture", false, 0, 0, ActorsPicture},
     {57600, "new tour picture", false, 0, 0, NewTourPicture},

@@ -197,6 +197,28 @@ void Draw(Glyph& g, const std::string& name)
         g.Page(2.5, 1, 13.5, 15);
         g.Box(1, 8, 11, 13, 1, kRed);
         g.Line(3, 10.5, 9, 10.5, 1.2, kPaper);
+    } else if (name == "zoomIn" || name == "zoomOut") {
+        g.Ring(6.5, 6.5, 4.8, 1.8, kInk);
+        g.Line(10, 10, 14.5, 14.5, 2.4, kInk);
+        g.Line(4, 6.5, 9, 6.5, 1.5, kAccent);
+        if (name == "zoomIn")
+            g.Line(6.5, 4, 6.5, 9, 1.5, kAccent);
+    } else if (name == "onePage") {
+        g.Page(3.5, 1, 12.5, 15);
+        for (double y : {5.0, 8.0, 11.0})
+            g.Line(5.5, y, 10.5, y, 1, kAccent);
+    } else if (name == "twoPage") {
+        g.Page(0.5, 2, 7.3, 14);
+        g.Page(8.7, 2, 15.5, 14);
+        for (double y : {6.0, 9.5})
+            for (double x : {2.2, 10.4})
+                g.Line(x, y, x + 3.4, y, 1, kAccent);
+    } else if (name == "nextPage" || name == "prevPage") {
+        g.Page(1.5, 1, 11.5, 15);
+        if (name == "nextPage")
+            g.Poly({15.5, 8, 10.5, 3.5, 10.5, 6.5, 6, 6.5, 6, 9.5, 10.5, 9.5, 10.5, 12.5}, kAccent);
+        else
+            g.Poly({0.5, 8, 5.5, 3.5, 5.5, 6.5, 10, 6.5, 10, 9.5, 5.5, 9.5, 5.5, 12.5}, kAccent);
     } else if (name == "printOrder") {
         g.Poly({1, 5, 8, 2, 15, 5, 15, 12, 8, 15, 1, 12}, kWarm);
         g.Line(8, 8, 8, 15, 1, 0xFFC0781F);
@@ -251,7 +273,18 @@ const std::vector<std::string>& Names(RibbonIconSet set)
         return names;
     }();
     static const std::vector<std::string> textTools = {"paste", "cut", "copy", "panel", "textBlock"};
-    return set == RibbonIconSet::main ? main : set == RibbonIconSet::publish ? publish : textTools;
+    // Print preview numbers its small and its large pictures apart.
+    static const std::vector<std::string> previewSmall = {"onePage", "twoPage", "nextPage", "prevPage",
+                                                          "print",   "close",   "zoomIn",   "zoomOut"};
+    static const std::vector<std::string> previewLarge = {"print", "zoomIn", "zoomOut", "close", "twoPage", "onePage"};
+    switch (set) {
+    case RibbonIconSet::main: return main;
+    case RibbonIconSet::publish: return publish;
+    case RibbonIconSet::textTools: return textTools;
+    case RibbonIconSet::printPreviewSmall: return previewSmall;
+    case RibbonIconSet::printPreviewLarge: return previewLarge;
+    }
+    return main;
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 
 namespace kvtools {
 
-enum class RibbonIconSet { main, publish, textTools };
+enum class RibbonIconSet { main, publish, textTools, printPreviewSmall, printPreviewLarge };
 
 // The strip of a set with cells of the given side (16 or 32; 19 or 38 for the publish set).
 MovieImage PaintRibbonIcons(RibbonIconSet set, int32_t side);

@@ -411,6 +411,44 @@ TEST(RibbonBar, PrintPreviewCategoryIsHiddenUntilShown)
     EXPECT_EQ(preview->GetPanel(2)->GetElement(2)->GetKind(), Kind::Separator);
 }
 
+TEST(RibbonBar, PrintPreviewButtonsShowPicturesOfTheirOwn)
+{
+    RibbonFixture ribbon;
+    KVAppRibbonCategory* preview = ribbon.bar.AddPrintPreviewCategory();
+    auto opaque = [](const QImage& image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 128)
+                    return true;
+        return false;
+    };
+    // Every button has a picture, and no two commands share one (Zoom In is no pair of scissors).
+    std::vector<std::pair<uint32_t, QImage>> smalls;
+    std::vector<std::pair<uint32_t, QImage>> larges;
+    for (uint32_t id : {0xE304u, 0xE305u, 0xE306u, 0xE301u, 0xE302u, 0xE303u, 0xE300u}) {
+        const KVAppRibbonElement* button = preview->FindByCommand(id);
+        ASSERT_NE(button, nullptr) << id;
+        const QImage small =
+            ribbon.bar.GetImage(preview->GetSmallImagesId(), button->GetSmallImage(), preview->GetSmallSize());
+        EXPECT_TRUE(opaque(small)) << "small picture of " << id;
+        smalls.emplace_back(id, small);
+        if (button->GetLargeImage() >= 0) {
+            const QImage large =
+                ribbon.bar.GetImage(preview->GetLargeImagesId(), button->GetLargeImage(), preview->GetLargeSize());
+            EXPECT_TRUE(opaque(large)) << "large picture of " << id;
+            larges.emplace_back(id, large);
+        }
+    }
+    for (const auto* set : {&smalls, &larges})
+        for (size_t i = 0; i < set->size(); ++i)
+            for (size_t j = i + 1; j < set->size(); ++j)
+                EXPECT_NE((*set)[i].second, (*set)[j].second) << (*set)[i].first << " and " << (*set)[j].first;
+    const KVAppRibbonElement* zoomIn = preview->FindByCommand(0xE305);
+    EXPECT_NE(ribbon.bar.GetImage(preview->GetLargeImagesId(), zoomIn->GetLargeImage(), preview->GetLargeSize()),
+              ribbon.bar.GetImage(517, 1, 32))
+        << "Home's Cut";
+}
+
 } // namespace
 
 namespace {
