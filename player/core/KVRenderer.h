@@ -313,7 +313,8 @@ public:
     void CancelInterval(int32_t id) override { CancelIntervalById(id); }
     void UpdateAfterEvent() override { RequestRedraw(); }
 
-    // URL requests the player cannot serve itself (getURL to a window, loadVariables) as they reached it.
+    // URL requests the player cannot serve itself (getURL to a window, variables for no clip or level)
+    // as they reached it.
     struct Request {
         KVString url;
         KVString target;
