@@ -439,8 +439,8 @@ void KVAppRecentFileWindow::PreparePreviewRenderer()
         callbacks.cursorVisibility = &KVAppRecentFileWindow::ShowCursorCallback;
         player->Pause();
         player->ResetClock(start);
-        // The stored root keeps the theme's class definitions in their order: loaded as it is.
-        player->LoadThemeMovie(0, dictionary, host ? host->m_previewFrameRate : 0x0C00, false);
+        // The stored root's class definitions run; its own frame scripts do not.
+        player->LoadThemeMovie(0, dictionary, host ? host->m_previewFrameRate : 0x0C00, true);
         player->Tick(start, true);
         player->Pause();
         player->SetSoundMuted(true);

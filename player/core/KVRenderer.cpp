@@ -1,10 +1,15 @@
 // KVRenderer: construction and teardown, the script host, levels and movie loading.
 #include "player/core/KVRenderer.h"
 #include "player/core/KVRendererSound.h"
+#include "player/core/KVUrlVariables.h"
 
+#include <algorithm>
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <set>
 
+#include "platform/codepage/AnsiCodePage.h"
 #include "script/button/KVRenderActionButton.h"
 #include "script/library/KVRenderActionKey.h"
 #include "script/library/KVRenderActionMouse.h"
@@ -153,29 +158,29 @@ void KVRenderer::GetURL(const KVString& url, const KVString& target, KVRenderAct
 {
     const bool intoTarget = (flags & 0x40) != 0;
     const bool variables = (flags & 0x80) != 0;
-    if (!variables) {
-        // loadMovie into a clip, or into a level named "_levelN".
-        if (intoTarget && clip) {
-            if (auto* target = dynamic_cast<KVRenderActionMovieClip*>(clip->Dereference())) {
-                m_pendingLoads.push_back(PendingLoad{url, KVActionRef(target), 0});
-                target->Invalidate();
-                target->SetDisplayFlag(KVRenderActionDisplayObject::kHiddenWhileLoading, true);
-                return;
-            }
+    // loadMovie or loadVariables into a clip, or into a level named "_levelN".
+    auto* targetClip = intoTarget && clip ? dynamic_cast<KVRenderActionMovieClip*>(clip->Dereference()) : nullptr;
+    int32_t level = -1;
+    if (!targetClip && target.GetLength() > 6 && target.Left(6) == KVString(u"_level")) {
+        level = 0;
+        for (int i = 6; i < target.GetLength() && level >= 0; ++i) {
+            char16_t c = target[i];
+            level = c >= u'0' && c <= u'9' && level < 100000 ? level * 10 + (c - u'0') : -1;
         }
-        if (target.GetLength() > 6 && target.Left(6) == KVString(u"_level")) {
-            int32_t level = 0;
-            bool digits = true;
-            for (int i = 6; i < target.GetLength() && digits; ++i) {
-                char16_t c = target[i];
-                digits = c >= u'0' && c <= u'9' && level < 100000;
-                level = level * 10 + (c - u'0');
-            }
-            if (digits) {
-                GetURLIntoLevel(url, level);
-                return;
-            }
-        }
+    }
+    if (variables && (targetClip || level >= 0)) {
+        m_pendingLoads.push_back(PendingLoad{url, KVActionRef(targetClip), std::max(level, 0), true});
+        return;
+    }
+    if (!variables && targetClip) {
+        m_pendingLoads.push_back(PendingLoad{url, KVActionRef(targetClip), 0});
+        targetClip->Invalidate();
+        targetClip->SetDisplayFlag(KVRenderActionDisplayObject::kHiddenWhileLoading, true);
+        return;
+    }
+    if (!variables && level >= 0) {
+        GetURLIntoLevel(url, level);
+        return;
     }
     // Everything else belongs to the host: a page to open, variables to fetch. What no callback
     // takes waits for the host to ask, the latest requests only (a movie may ask every frame).
@@ -322,6 +327,9 @@ void KVRenderer::ForgetDisplayObject(KVRenderActionDisplayObject* object)
     // A removed clip hears no more keys, pointer events, resizes or focus changes.
     if (object->AsMovieClip())
         RemoveFromListeners(object);
+    if (m_runtime)
+        if (KVRenderActionSelection* selection = KVRenderActionSelection::Find(*m_runtime))
+            selection->DropFocus(object);
     SetFlag(kListChanged, true);
     m_releaseMovies = true;
     AddRemovedObject(object);
@@ -673,7 +681,7 @@ void KVRenderer::GetURLIntoLevel(const KVString& url, int32_t level)
 
 void KVRenderer::LoadMovieNum(const KVString& url, int32_t level)
 {
-    if (!m_callbacks.loadDictionary && !IsPlainRelativePath(url))
+    if (!m_callbacks.loadDictionary && !IsPlainRelativePath(KVUrlWithoutQuery(url)))
         return;
     UnloadLevel(level);
     KVRenderDictionary* movie = ReadRequestedMovie(url, level, nullptr);
@@ -693,6 +701,7 @@ void KVRenderer::LoadMovieNum(const KVString& url, int32_t level)
     if (!root)
         return;
     if (read) {
+        SetQueryVariables(*root, url);
         const KVString path = m_baseURL.IsEmpty() ? url : m_baseURL + KVString(u"/") + url;
         root->SetUrl(&path);
     }
@@ -711,7 +720,7 @@ KVRenderDictionary* KVRenderer::ReadRequestedMovie(const KVString& url, int32_t 
         return movie;
     }
     // Without a host loader only files inside the base folder are read.
-    if (!IsPlainRelativePath(url)) {
+    if (!IsPlainRelativePath(KVUrlWithoutQuery(url))) {
         if (error)
             *error = KVString(u"refused to load ") + url;
         return nullptr;
@@ -719,7 +728,8 @@ KVRenderDictionary* KVRenderer::ReadRequestedMovie(const KVString& url, int32_t 
     KVRenderSpriteDef* root = nullptr;
     KVRef<KVRenderDictionary> movie = CreateMovieDictionary(&root);
     KVRenderSWFFilter filter;
-    KVString path = m_baseURL.IsEmpty() ? url : m_baseURL + KVString(u"/") + url;
+    const KVString file = KVUrlWithoutQuery(url);
+    KVString path = m_baseURL.IsEmpty() ? file : m_baseURL + KVString(u"/") + file;
     if (!filter.LoadFile(path, level, this, movie.get(), root, false) || !filter.GetSuccess())
         return nullptr;
     root->SetFrameRate(filter.GetFrameRate() ? filter.GetFrameRate() : kDefaultFrameRate);
@@ -728,11 +738,58 @@ KVRenderDictionary* KVRenderer::ReadRequestedMovie(const KVString& url, int32_t 
     return movie.get();
 }
 
+bool KVRenderer::ReadRequestedVariables(const KVString& url, std::string& bytes)
+{
+    if (m_callbacks.loadVariables && m_callbacks.context)
+        return m_callbacks.loadVariables(m_callbacks.context, url, bytes);
+    // Without a host reader only files inside the base folder are read.
+    const KVString file = KVUrlWithoutQuery(url);
+    if (!IsPlainRelativePath(file))
+        return false;
+    const KVString path = m_baseURL.IsEmpty() ? file : m_baseURL + KVString(u"/") + file;
+    std::ifstream in(path.ToUtf8(), std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+void KVRenderer::SetUrlVariables(KVRenderActionMovieClip& clip, std::string_view encoded)
+{
+    for (const auto& [name, value] : KVDecodeUrlVariables(encoded, m_movieVersion <= 5))
+        clip.SetMember(name, KVRenderActionObject(value), 0);
+}
+
+void KVRenderer::SetQueryVariables(KVRenderActionMovieClip& clip, const KVString& url)
+{
+    const KVString query = KVUrlQuery(url);
+    if (query.IsEmpty())
+        return;
+    SetUrlVariables(clip, m_movieVersion <= 5 ? kvp::Utf16ToAnsi(query.View()) : query.ToUtf8());
+}
+
+void KVRenderer::LoadVariables(const PendingLoad& request)
+{
+    auto* clip = request.clip ? dynamic_cast<KVRenderActionMovieClip*>(request.clip.get()) : GetLevelClip(request.level);
+    if (!clip || clip->IsRemoved())
+        return;
+    // A file that cannot be read changes nothing.
+    std::string bytes;
+    if (!ReadRequestedVariables(request.url, bytes))
+        return;
+    SetUrlVariables(*clip, bytes);
+    clip->QueueClipEvent(KVRenderActionMovieClip::kEventData);
+}
+
 void KVRenderer::ProcessPendingRequests()
 {
     std::vector<PendingLoad> requests;
     requests.swap(m_pendingLoads);
     for (PendingLoad& request : requests) {
+        if (request.variables) {
+            LoadVariables(request);
+            continue;
+        }
         auto* clip = dynamic_cast<KVRenderActionMovieClip*>(request.clip.get());
         if (clip) {
             if (clip->IsRemoved())
@@ -752,6 +809,7 @@ void KVRenderer::ProcessPendingRequests()
             clip->SetDictionary(movie);
             clip->SetDisplayFlag(KVRenderActionDisplayObject::kLoadPending, true);
             clip->SetDefinition(movie->Lookup(KVRenderDictionary::kRootId));
+            SetQueryVariables(*clip, request.url);
             const KVString path = m_baseURL.IsEmpty() ? request.url : m_baseURL + KVString(u"/") + request.url;
             clip->SetUrl(&path);
             clip->Play();

@@ -7,6 +7,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -63,8 +65,12 @@ struct KVRendererHostCallbacks {
     void (*levelLoaded)(void* context, int32_t level) = nullptr;
     bool (*cursorVisibility)(void* context, bool show) = nullptr;
     bool (*keyState)(uint16_t key, uint8_t* down, uint8_t* toggled) = nullptr;
-    // Loads a movie for a URL (after the base URL); null when refused or missing.
+    // Loads a movie for a URL (after the base URL); null when refused or missing. A query in the URL
+    // ("movie.swf?a=1") is the player's: it becomes the loaded movie's variables.
     KVRenderDictionary* (*loadDictionary)(void* context, const KVString& url) = nullptr;
+    // Reads a variables file for a URL (loadVariables, loadVariablesNum): its bytes, URL-encoded
+    // pairs; false when refused or missing.
+    bool (*loadVariables)(void* context, const KVString& url, std::string& bytes) = nullptr;
     void (*dictionaryLoaded)(void* context, KVRenderDictionary* dictionary) = nullptr;
     // trace(): without it the text is dropped.
     void (*trace)(void* context, const KVString& text) = nullptr;
@@ -307,7 +313,8 @@ public:
     void CancelInterval(int32_t id) override { CancelIntervalById(id); }
     void UpdateAfterEvent() override { RequestRedraw(); }
 
-    // URL requests the player cannot serve itself (getURL to a window, loadVariables) as they reached it.
+    // URL requests the player cannot serve itself (getURL to a window, variables for no clip or level)
+    // as they reached it.
     struct Request {
         KVString url;
         KVString target;
@@ -441,8 +448,15 @@ private:
         KVString url;
         KVActionRef clip;   // a clip target, or null for a level
         int32_t level = 0;
+        bool variables = false;
     };
     void ProcessPendingRequests();
+    // Variables requests: the file's pairs become members of the target, whose onData follows.
+    void LoadVariables(const PendingLoad& request);
+    bool ReadRequestedVariables(const KVString& url, std::string& bytes);
+    // The pairs of URL-encoded bytes set as text members of a clip.
+    void SetUrlVariables(KVRenderActionMovieClip& clip, std::string_view encoded);
+    void SetQueryVariables(KVRenderActionMovieClip& clip, const KVString& url);
 
     std::vector<PendingLoad> m_pendingLoads;
     std::vector<Request> m_requests;

@@ -18,6 +18,12 @@ public:
     // new one, onSetFocus(old, new) on every listener. Always true.
     bool SetFocus(KVRenderActionObject* object);
     KVRenderActionObject* GetFocus() const { return m_focus.get(); }
+    // An object taken off the stage: when it has the focus, nothing has it any more (no events).
+    void DropFocus(const KVRenderActionObject* object)
+    {
+        if (m_focus && object && m_focus->Dereference() == object->Dereference())
+            m_focus = nullptr;
+    }
     // A key event (6 down, 7 up) for the focused button, movie clip or text field.
     void DispatchKey(int eventKind);
     // Flips the caret blink state; answers whether the focused object's look changed.

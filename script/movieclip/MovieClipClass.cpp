@@ -557,20 +557,32 @@ void GetBytes(KVRenderActionContext& context, int count)
     context.GetStack().PushInteger(static_cast<int32_t>(std::min<uint32_t>(bytes, INT32_MAX)));
 }
 
-// MovieClip.prototype.getURL and loadVariables: not served for clips.
+// MovieClip.prototype.getURL: not served for clips.
 void IgnoreRequest(KVRenderActionContext& context, int count)
 {
     context.PopArguments(count);
 }
 
-// MovieClip.prototype.loadMovie
-void LoadMovie(KVRenderActionContext& context, int count)
+// A load request for the clip: a movie, or with 0x80 variables.
+void RequestIntoClip(KVRenderActionContext& context, int count, uint32_t flags)
 {
     KV_THIS_CLIP(context, count);
     KVRenderActionObject url = context.PopArgument(count);
     context.PopArguments(count);
     if (url.IsString() && clip->GetPlayer())
-        clip->GetPlayer()->GetURL(url.GetStringPayload(), KVString(), clip, 0x40);
+        clip->GetPlayer()->GetURL(url.GetStringPayload(), KVString(), clip, flags);
+}
+
+// MovieClip.prototype.loadMovie
+void LoadMovie(KVRenderActionContext& context, int count)
+{
+    RequestIntoClip(context, count, 0x40);
+}
+
+// MovieClip.prototype.loadVariables
+void LoadVariables(KVRenderActionContext& context, int count)
+{
+    RequestIntoClip(context, count, 0xC0);
 }
 
 // MovieClip.prototype.unloadMovie
@@ -638,7 +650,7 @@ constexpr KVActionMethodEntry kMethods[] = {
     {u"gotoAndStop", GotoAndStop, kMethodFlags},
     {u"hitTest", HitTest, kMethodFlags},
     {u"loadMovie", LoadMovie, kMethodFlags},
-    {u"loadVariables", IgnoreRequest, kMethodFlags},
+    {u"loadVariables", LoadVariables, kMethodFlags},
     {u"localToGlobal", LocalToGlobal, kMethodFlags},
     {u"nextFrame", NextFrame, kMethodFlags},
     {u"play", PlayClip, kMethodFlags},

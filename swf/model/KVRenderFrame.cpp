@@ -36,7 +36,9 @@ void KVRenderFrame::SetSoundStreamBlock(KVObject* block)
 
 void KVRenderFrame::InsertInitAction(KVRenderDoInitAction* tag)
 {
-    KVPOSITION pos = m_tags->GetHeadPosition();
+    // An init action that defines no class is nothing another one waits for: it keeps its place
+    // at the end, after the classes it may register.
+    KVPOSITION pos = tag->GetDefinedClassName().IsEmpty() ? nullptr : m_tags->GetHeadPosition();
     while (pos) {
         KVPOSITION at = pos;
         auto* other = dynamic_cast<KVRenderDoInitAction*>(m_tags->GetNext(pos));

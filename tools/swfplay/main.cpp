@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -33,6 +35,7 @@ constexpr const char* kUsage =
     "--draw draws the stage's changed region after every frame, as a window does, so that a run times\n"
     "whole frames (scripts, timeline and drawing).\n"
     "MOVIE.swf may be res:ID, the program's built-in movie of that id.\n"
+    "Movies and variables files that the movie loads are read from its own folder only.\n"
     "--script-timeout sets how long one frame's scripts may run before the running one is stopped\n"
     "(default 15 seconds, or what the movie's ScriptLimits record says); stopped scripts are reported\n"
     "on stderr and the movie goes on.\n";
@@ -162,15 +165,16 @@ void OpenURL(void*, const KVString& url, const KVString& target)
         std::cerr << "swfplay: refused the request for " << text << "\n";
 }
 
-// A relative file inside the movie's folder, read as a movie; anything else is refused.
-KVRenderDictionary* LoadDictionary(void* context, const KVString& url)
+// A relative file inside the movie's folder, without the URL's query (the player's); nothing,
+// with the reason told, for anything else.
+std::optional<std::filesystem::path> FileInsideFolder(const Host& host, const KVString& url)
 {
-    Host& host = *static_cast<Host*>(context);
     std::string text = url.ToUtf8();
     if (IsWebAddress(text)) {
         std::cerr << "swfplay: " << text << " is not fetched (no network in swfplay)\n";
-        return nullptr;
+        return std::nullopt;
     }
+    text = text.substr(0, text.find('?'));
     std::error_code error;
     std::filesystem::path candidate = std::filesystem::weakly_canonical(host.folder / text, error);
     std::filesystem::path folder = std::filesystem::weakly_canonical(host.folder, error);
@@ -178,20 +182,44 @@ KVRenderDictionary* LoadDictionary(void* context, const KVString& url)
     if (error || text.empty() || std::filesystem::path(text).is_absolute() || text.find(':') != std::string::npos ||
         relative.empty() || *relative.begin() == "..") {
         std::cerr << "swfplay: refused to load " << text << " (outside the movie's folder)\n";
-        return nullptr;
+        return std::nullopt;
     }
+    return candidate;
+}
+
+KVRenderDictionary* LoadDictionary(void* context, const KVString& url)
+{
+    Host& host = *static_cast<Host*>(context);
+    const std::optional<std::filesystem::path> file = FileInsideFolder(host, url);
+    if (!file)
+        return nullptr;
     KVRenderSpriteDef* root = nullptr;
     KVRef<KVRenderDictionary> held = CreateMovieDictionary(&root);
     KVRenderDictionary* dictionary = held.get();
     KVRenderSWFFilter filter;
-    if (!filter.LoadFile(KVString::FromUtf8(candidate.string()), -1, nullptr, dictionary, root, false) ||
+    if (!filter.LoadFile(KVString::FromUtf8(file->string()), -1, nullptr, dictionary, root, false) ||
         !filter.GetSuccess()) {
-        std::cerr << "swfplay: cannot read the movie " << text << "\n";
+        std::cerr << "swfplay: cannot read the movie " << url.ToUtf8() << "\n";
         return nullptr;
     }
     root->SetFrameRate(filter.GetFrameRate());
     host.loaded.push_back(held);
     return dictionary;
+}
+
+// A variables file inside the movie's folder, read whole.
+bool LoadVariables(void* context, const KVString& url, std::string& bytes)
+{
+    const std::optional<std::filesystem::path> file = FileInsideFolder(*static_cast<Host*>(context), url);
+    if (!file)
+        return false;
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) {
+        std::cerr << "swfplay: cannot read the variables " << url.ToUtf8() << "\n";
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
 }
 
 int Run(const Arguments& arguments)
@@ -210,6 +238,7 @@ int Run(const Arguments& arguments)
     callbacks.trace = TraceLine;
     callbacks.openURL = OpenURL;
     callbacks.loadDictionary = LoadDictionary;
+    callbacks.loadVariables = LoadVariables;
     // Headless: sound is mixed in memory, as fast as the frames run.
     KVRenderOfflineSoundMixer& mixer = player.GetSound().UseOfflineMixer(kWaveFormat);
 

@@ -1,6 +1,9 @@
 // The definition and control-tag bases, and RemoveObject, StartSound and DoInitAction.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 #include "core/file/KVArchive.h"
 #include "swf/model/KVRenderDictionary.h"
 #include "swf/model/KVRenderDoInitAction.h"
@@ -188,4 +191,60 @@ TEST(ControlTags, DoInitActionKeepsClassNamesOnlyInTheOwnFormat)
     EXPECT_EQ(read->GetDefinedClassName(), KVString(u"Widget"));
     EXPECT_EQ(read->GetDependencyName(), KVString(u"Base"));
     EXPECT_EQ(read->GetLength(), 2u);
+}
+
+// Init actions moved into a timeline's first frame: a class's init action goes before the first one
+// that waits for it; one that defines no class keeps its turn, so registrations follow their classes.
+TEST(ControlTags, InitActionsGoBeforeOnlyTheClassesThatWaitForThem)
+{
+    struct Init {
+        const char16_t* defines;
+        const char16_t* dependsOn;
+    };
+    struct Case {
+        std::vector<Init> moved;
+        std::vector<Init> present;
+        std::vector<int> order; // the moved ones by index, the present ones by 100 + index
+    };
+    const Case cases[] = {
+        // In order already: nothing moves ahead.
+        {{{u"Base", u""}, {u"Widget", u"Base"}, {u"", u""}}, {}, {0, 1, 2}},
+        // Registrations without a class stay after the classes they register.
+        {{{u"", u""}, {u"", u""}}, {{u"Base", u""}, {u"Widget", u""}}, {100, 101, 0, 1}},
+        // A superclass arriving late goes before its subclass, not before everything.
+        {{{u"Base", u""}}, {{u"", u""}, {u"Widget", u"Base"}, {u"Other", u"Base"}}, {100, 0, 101, 102}},
+        // No one waits for the class: it goes last.
+        {{{u"Lone", u""}}, {{u"Widget", u"Base"}, {u"", u""}}, {100, 101, 0}},
+    };
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        SCOPED_TRACE(c);
+        const Case& test = cases[c];
+        KVRef<KVRenderDictionary> dictionary = kvtest::NewMovieDictionary();
+        auto sprite = [&]() {
+            auto* made = new KVRenderSpriteDef(-1, 1, dictionary.get());
+            made->EnableUndo();
+            return KVRef<KVRenderSpriteDef>(made);
+        };
+        KVRef<KVRenderSpriteDef> from = sprite();
+        KVRef<KVRenderSpriteDef> into = sprite();
+        std::map<KVRenderDoInitAction*, int> index;
+        auto add = [&](KVRenderSpriteDef& sprite, const Init& init, int number) {
+            auto* tag = new KVRenderDoInitAction(number);
+            tag->EnableUndo();
+            tag->SetDefinedClassName(init.defines);
+            tag->SetDependencyName(init.dependsOn);
+            sprite.GetFrame(0)->AddTag(tag);
+            index[tag] = number;
+        };
+        for (size_t i = 0; i < test.present.size(); ++i)
+            add(*into, test.present[i], 100 + static_cast<int>(i));
+        for (size_t i = 0; i < test.moved.size(); ++i)
+            add(*from, test.moved[i], static_cast<int>(i));
+        ASSERT_TRUE(into->TakeInitActions(from.get(), dictionary.get(), true, false));
+        std::vector<int> order;
+        for (int i = 0; KVRenderControlTag* tag = into->GetFrame(0)->GetTagAt(i); ++i)
+            order.push_back(index[static_cast<KVRenderDoInitAction*>(tag)]);
+        EXPECT_EQ(order, test.order);
+        EXPECT_EQ(from->GetFrame(0)->GetTagAt(0), nullptr);
+    }
 }

@@ -202,8 +202,9 @@ TEST_F(TextFieldInputTest, KeysForAFieldTakenOffTheStageDoNoHarm)
     host.player.KeyEvent(8, 8, 6);
     host.player.KeyEvent(37, 0, 6);
     host.player.Tick(1000, true);
-    // The focus selected everything: "a" replaced it and backspace took it away.
-    EXPECT_EQ(Text(field), u"");
+    // The field left the stage with the focus: nothing has it, and the keys reach no one.
+    EXPECT_EQ(Selection().GetFocus(), nullptr);
+    EXPECT_EQ(Text(field), u"abc");
 }
 
 TEST_F(TextFieldInputTest, ShiftSelectsAndAPlainMoveCollapses)
