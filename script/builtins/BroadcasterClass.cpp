@@ -1,6 +1,7 @@
 // ASBroadcaster: initialize() turns an object into an event source with a listener list.
 #include "script/builtins/KVActionBuiltins.h"
 #include "script/builtins/KVActionClassTable.h"
+#include "script/builtins/KVListenerSearch.h"
 #include "script/builtins/KVRenderActionArray.h"
 #include "script/interpreter/KVActionOperators.h"
 #include "script/interpreter/KVActionRuntime.h"
@@ -32,18 +33,6 @@ KVRenderActionArray* Listeners(KVRenderActionContext& context)
     return dynamic_cast<KVRenderActionArray*>(list.Dereference());
 }
 
-// The last listener equal (==) to the given one, or -1.
-int32_t FindListener(KVRenderActionContext& context, KVRenderActionArray& listeners,
-                     const KVRenderActionObject& listener)
-{
-    for (int32_t i = listeners.GetCount(); i-- > 0;) {
-        KVRenderActionObject* element = listeners.GetAt(i);
-        if (LooseEquals(context, element ? *element : KVRenderActionObject(), listener))
-            return i;
-    }
-    return -1;
-}
-
 // ASBroadcaster.initialize(object)
 void BroadcasterInitialize(KVRenderActionContext& context, int argumentCount)
 {
@@ -64,7 +53,7 @@ void BroadcasterAddListener(KVRenderActionContext& context, int argumentCount)
     context.PopArguments(argumentCount);
     KVRenderActionArray* listeners = Listeners(context);
     if (listeners) {
-        int32_t index = FindListener(context, *listeners, listener);
+        int32_t index = FindEqualListener(context, *listeners, listener);
         if (index >= 0)
             listeners->Splice(index, 1, {});
         listeners->Append(listener);
@@ -78,7 +67,7 @@ void BroadcasterRemoveListener(KVRenderActionContext& context, int argumentCount
     KVRenderActionObject listener = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
     KVRenderActionArray* listeners = Listeners(context);
-    int32_t index = listeners ? FindListener(context, *listeners, listener) : -1;
+    int32_t index = listeners ? FindEqualListener(context, *listeners, listener) : -1;
     if (index >= 0)
         listeners->Splice(index, 1, {});
     context.GetStack().PushBoolean(index >= 0);

@@ -1,6 +1,7 @@
 // Listener lists of the built-in objects: add, remove, clear and broadcast.
 #include "script/library/KVRenderActionListenerObject.h"
 
+#include "script/builtins/KVListenerSearch.h"
 #include "script/builtins/KVRenderActionArray.h"
 #include "script/interpreter/KVActionOperators.h"
 #include "script/interpreter/KVActionRuntime.h"
@@ -92,23 +93,6 @@ void KVRenderActionListenerObject::Clear()
     m_listeners = nullptr;
     KVRenderActionObject::Clear();
 }
-
-namespace {
-
-// The last listener equal (==) to the given one, or -1: scripts add and remove listeners as they
-// do on any broadcaster.
-int32_t FindEqualListener(KVRenderActionContext& context, KVRenderActionArray& listeners,
-                          const KVRenderActionObject& listener)
-{
-    for (int32_t i = listeners.GetCount(); i-- > 0;) {
-        KVRenderActionObject* element = listeners.GetAt(i);
-        if (LooseEquals(context, element ? *element : KVRenderActionObject(), listener))
-            return i;
-    }
-    return -1;
-}
-
-} // namespace
 
 // addListener(object): an equal listener already there goes, the new one is added last.
 void KVRenderActionListenerObject::AddListenerNative(KVRenderActionContext& context, int argumentCount)

@@ -43,8 +43,8 @@ AUTHORING_LIT = (85, 56)
 # The shell's own points: the start page's first recent tour (its title strip under the movie,
 # away from the movie's play button), and the Publish panel's movie and viewer-file buttons.
 SHELL_RECENT_TOUR = (345, 388)
-SHELL_PUBLISH_FLASH = (791, 76)
-SHELL_PUBLISH_VIEWER = (943, 76)
+SHELL_PUBLISH_FLASH = (730, 76)
+SHELL_PUBLISH_VIEWER = (880, 76)
 # How long a publish may take to write its files.
 SHELL_PUBLISH_SECONDS = 60
 # The Publish page's Settings tab, reached by key tips: its tab shares the built-in tip "h" with
