@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/util/KVHexDigit.h"
 #include "listing/rets/RetsException.h"
 
 namespace kvrets {
@@ -21,17 +22,6 @@ bool SplitFields(const std::string& text, char delimiter, std::vector<std::strin
         start = end + 1;
     }
     return true;
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // A short, printable excerpt of server text for a report.
@@ -103,8 +93,8 @@ char ReadDelimiter(const XmlReply& xml, const std::string& where)
     if (index < 0)
         return '\t';
     const std::string value = xml.Elements()[static_cast<std::size_t>(index)].Attribute("value");
-    const int high = value.size() == 2 ? HexDigit(value[0]) : -1;
-    const int low = value.size() == 2 ? HexDigit(value[1]) : -1;
+    const int high = value.size() == 2 ? HexDigitValue(value[0]) : -1;
+    const int low = value.size() == 2 ? HexDigitValue(value[1]) : -1;
     const int code = high * 16 + low;
     if (high < 0 || low < 0 || code == 0 || code >= 0x80)
         throw RetsException(RetsException::Kind::Parse, where, "The reply's DELIMITER is not valid.",

@@ -3,20 +3,10 @@
 
 #include <string>
 
+#include "core/util/KVHexDigit.h"
 #include "platform/codepage/AnsiCodePage.h"
 
 namespace {
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 KVString Unescape(std::string_view part, bool ansi)
 {
@@ -26,8 +16,8 @@ KVString Unescape(std::string_view part, bool ansi)
         const char c = part[i];
         if (c == '+') {
             bytes.push_back(' ');
-        } else if (c == '%' && i + 2 < part.size() && HexDigit(part[i + 1]) >= 0 && HexDigit(part[i + 2]) >= 0) {
-            bytes.push_back(static_cast<char>(HexDigit(part[i + 1]) * 16 + HexDigit(part[i + 2])));
+        } else if (c == '%' && i + 2 < part.size() && HexDigitValue(part[i + 1]) >= 0 && HexDigitValue(part[i + 2]) >= 0) {
+            bytes.push_back(static_cast<char>(HexDigitValue(part[i + 1]) * 16 + HexDigitValue(part[i + 2])));
             i += 2;
         } else {
             bytes.push_back(c);

@@ -3,6 +3,8 @@
 
 #include "tools/as2c/As2SourceReader.h"
 
+#include "core/util/KVHexDigit.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -35,17 +37,6 @@ bool IsNameStart(unsigned char c)
 bool IsNamePart(unsigned char c)
 {
     return IsNameStart(c) || (c >= '0' && c <= '9');
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 void AppendUtf8(std::string& out, uint32_t code)
@@ -223,8 +214,8 @@ void As2Lexer::ReadNumber(As2Token& token)
         Advance(2);
         double value = 0;
         int count = 0;
-        while (HexValue(At()) >= 0) {
-            value = value * 16 + HexValue(At());
+        while (HexDigitValue(At()) >= 0) {
+            value = value * 16 + HexDigitValue(At());
             Advance();
             ++count;
         }
@@ -304,7 +295,7 @@ void As2Lexer::ReadString(As2Token& token, char quote)
         case 'u': {
             int count = e == 'x' ? 2 : 4;
             for (int i = 1; i <= count; ++i) {
-                int digit = HexValue(At(static_cast<size_t>(i)));
+                int digit = HexDigitValue(At(static_cast<size_t>(i)));
                 if (digit < 0)
                     Fail(escapeAt, std::string("bad \\") + e + " escape");
                 code = code * 16 + static_cast<uint32_t>(digit);
