@@ -87,8 +87,9 @@ TEST(MovieWindowTest, ABuiltInMovieTakesItsFrameSize)
 }
 
 // A 10 px button clip starts 200 px to the right and jumps under the still pointer at (5, 5) on
-// the movie's second frame (2 frames a second): the window's cursor becomes the pointing hand
-// without the pointer moving again.
+// the frame after the one that saw the pointer arrive: the window's cursor becomes the pointing
+// hand without the pointer moving again. The jump waits for the pointer, not for a time: the
+// window plays by the wall clock, and a loaded machine can reach any frame before the pointer.
 TEST(MovieWindowTest, TheHandFollowsAButtonThatMovesUnderAStillPointer)
 {
     using kvtest::ActionAssembler;
@@ -101,7 +102,10 @@ TEST(MovieWindowTest, TheHandFollowsAButtonThatMovesUnderAStillPointer)
     kvtest::TestMovie::Place(pad, 0, 1, 1, "");
     kvtest::TestMovie::Place(movie.root, 0, 2, 1, "pad", 4000, 0);
     ActionAssembler moveUnder;
-    moveUnder.Push({Str("pad")}).Op("GetVariable").Push({Str("_x"), Int(0)}).Op("SetMember");
+    moveUnder.Push({Str("seen")}).Op("GetVariable").Op("Not").Branch("If", "look")
+        .Push({Str("pad")}).Op("GetVariable").Push({Str("_x"), Int(0)}).Op("SetMember")
+        .Label("look")
+        .Push({Str("seen"), Str("_xmouse")}).Op("GetVariable").Push({Int(0)}).Op("Greater").Op("SetVariable");
     ActionAssembler script;
     script.Push({Str("pad")}).Op("GetVariable").Push({Str("onRelease")}).DefineFunction("", {}, ActionAssembler())
         .Op("SetMember")
