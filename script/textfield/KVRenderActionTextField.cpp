@@ -499,6 +499,17 @@ void KVRenderActionTextField::ReadProperty(Property property, KVRenderActionObje
         result.SetNull();
 }
 
+namespace {
+
+// The HTML a field writes back is empty or opens with an upper-case tag (P, LI or TEXTFORMAT);
+// markup that does not is read without writing the field's own HTML to compare.
+bool MayBeGeneratedHtml(const KVString& html)
+{
+    return html.IsEmpty() || (html.GetLength() > 1 && html[0] == u'<' && html[1] >= u'A' && html[1] <= u'Z');
+}
+
+} // namespace
+
 void KVRenderActionTextField::WriteProperty(Property property, const KVRenderActionObject& given)
 {
     const int version = Version();
@@ -536,9 +547,13 @@ void KVRenderActionTextField::WriteProperty(Property property, const KVRenderAct
             WriteProperty(kText, given);
             return;
         }
-        // Read again even when unchanged: the records may have changed since, and the field's
-        // switches (multiline, condenseWhite) shape what the same markup gives.
-        m_values[kHtmlText].SetString(ScriptText(given));
+        // Markup that reads back as the field's own HTML changes nothing, as the same text does.
+        // Other markup is read again even when it was written before: the records may have
+        // changed since, and the field's switches (multiline, condenseWhite) shape what it gives.
+        const KVString html = ScriptText(given);
+        if (!m_records.IsEmpty() && MayBeGeneratedHtml(html) && html == GenerateHtmlText())
+            return;
+        m_values[kHtmlText].SetString(html);
         Refresh(kChangeHtml);
         return;
     }

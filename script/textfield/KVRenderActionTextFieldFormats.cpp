@@ -25,6 +25,25 @@ const KVString* FontName(const KVRenderActionTextFormat& format)
     return font->IsString() ? &font->GetStringPayload() : nullptr;
 }
 
+// True when a format's font is the empty text: such a format names no font, and applied by a
+// script it leaves every character's font as it was (markup naming an empty face still sets it).
+bool NamesEmptyFont(const KVRenderActionTextFormat& format)
+{
+    const KVString* name = FontName(format);
+    return name && name->IsEmpty();
+}
+
+// The format a script's format applies: itself, or a copy without its empty font name.
+const KVRenderActionTextFormat& AppliedValues(KVActionRuntime* owner, const KVRenderActionTextFormat& format,
+                                              KVRef<KVRenderActionTextFormat>& unnamed)
+{
+    if (!NamesEmptyFont(format) || !(unnamed = NewFormat(owner, &format)))
+        return format;
+    unnamed->DetachFontDef(false);
+    unnamed->SetRaw(F::kFont, KVRenderActionObject());
+    return *unnamed;
+}
+
 } // namespace
 
 void KVRenderActionTextField::RebuildFromText()
@@ -100,7 +119,8 @@ void KVRenderActionTextField::SetNewTextFormat(KVRenderActionTextFormat* format,
         // What the given format leaves undefined stays as new text had it.
         KVRef<KVRenderActionTextFormat> made = NewFormat(GetOwner(), old ? old : &m_defaultFormat);
         if (made) {
-            made->ApplyDefined(*format);
+            KVRef<KVRenderActionTextFormat> unnamed;
+            made->ApplyDefined(AppliedValues(GetOwner(), *format, unnamed));
             m_newFormat = made.Detach();
         } else {
             RetainTextFormat(format);
@@ -184,7 +204,7 @@ void KVRenderActionTextField::SetTextFormat(KVRenderActionTextFormat* format, in
     if (!format)
         return;
     // A format that names no font leaves every character's own font alone.
-    if (!format->GetFontDef()) {
+    if (!format->GetFontDef() && !NamesEmptyFont(*format)) {
         if (const KVString* name = FontName(*format))
             ResolveFont(*format, KVString(*name));
     }
@@ -194,7 +214,8 @@ void KVRenderActionTextField::SetTextFormat(KVRenderActionTextFormat* format, in
         end = CharacterCount(m_records);
     if (CharacterCount(m_records) > 0 && begin < end) {
         int32_t index = 0;
-        ApplyToRecords(*this, *format, m_records.GetHead(), nullptr, [&](Node*) {
+        KVRef<KVRenderActionTextFormat> unnamed;
+        ApplyToRecords(*this, AppliedValues(GetOwner(), *format, unnamed), m_records.GetHead(), nullptr, [&](Node*) {
             const bool inside = index >= begin && index < end;
             ++index;
             return inside;

@@ -79,10 +79,26 @@ int32_t IndexArgument(KVRenderActionContext& context, const KVRenderActionObject
     return WrapToInt32(context.ToNumber(value));
 }
 
-// The end of the range a single index names: the character at the index.
+// The end of the range a single index names: the character at the index (wrapping at 32 bits, so
+// the highest index names a range like any other outside the text).
 int32_t EndAfter(int32_t index)
 {
-    return index == INT32_MAX ? index : index + 1;
+    return static_cast<int32_t>(static_cast<uint32_t>(index) + 1u);
+}
+
+// The characters getTextFormat reads. Two equal indexes name no character (every value reads
+// null); otherwise a begin outside the text counts as 0 and an end outside it as the text's end,
+// and a range left without characters reads the character at its begin.
+void ReadRange(int32_t length, int32_t first, int32_t last, int32_t& begin, int32_t& end)
+{
+    if (first == last) {
+        begin = end = 0;
+        return;
+    }
+    begin = first >= 0 && first < length ? first : 0;
+    end = last >= 0 && last <= length ? last : length;
+    if (end <= begin)
+        end = begin + 1;
 }
 
 // The characters setTextFormat changes. A begin outside the text counts as 0 and an end outside it
@@ -113,8 +129,9 @@ void GetTextFormat(KVRenderActionContext& context, int count)
         return;
     int32_t begin = -1, end = -1;
     if (given >= 1) {
-        begin = IndexArgument(context, first);
-        end = given >= 2 ? IndexArgument(context, second) : EndAfter(begin);
+        const int32_t from = IndexArgument(context, first);
+        ReadRange(kvtextfield::CharacterCount(field->GetRecords()), from,
+                  given >= 2 ? IndexArgument(context, second) : EndAfter(from), begin, end);
     }
     KVActionRef format = field->GetTextFormat(begin, end);
     if (format)
