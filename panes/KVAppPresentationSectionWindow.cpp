@@ -96,7 +96,8 @@ void KVAppPresentationSectionWindow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QColor face = palette().color(QPalette::Button);
     painter.fillRect(rect(), face);
-    if (!m_act || m_picture.isNull())
+    // An act whose thumbnail is not drawn yet still shows its name.
+    if (!m_act)
         return;
     if (m_selected || m_hover) {
         painter.fillRect(rect(), m_selected ? palette().color(QPalette::Highlight) : palette().color(QPalette::Midlight));
@@ -110,6 +111,8 @@ void KVAppPresentationSectionWindow::paintEvent(QPaintEvent*)
     const KVString name = m_act->GetName();
     painter.drawText(QRect(4, 2, width() - 6, 13), Qt::AlignLeft | Qt::AlignVCenter,
                      QString::fromStdU16String(std::u16string(name.View())));
+    if (m_picture.isNull())
+        return;
     const bool playback = m_presentation && (m_presentation->GetStateFlags() &
                                              (KVPresentation::kStateAutoMode | KVPresentation::kStatePlaying));
     if (playback) {
