@@ -157,6 +157,17 @@ void KVAppGalleryWindow::OnAssetSelected(KVOAsset* asset)
         preview->RebuildPreview(asset);
 }
 
+QSize KVAppGalleryWindow::sizeHint() const
+{
+    // A palette cell's column is 134 pixels; two of them, the scroll bar and the tab frame.
+    constexpr int kTwoColumns = 2 * 134 + 32;
+    int width = kTwoColumns;
+    for (const QRadioButton* button : m_buttons)
+        if (button)
+            width = std::max(width, button->sizeHint().width() + 10);
+    return {width, 450};
+}
+
 void KVAppGalleryWindow::resizeEvent(QResizeEvent*)
 {
     // A hysteresis of a tenth keeps the layout from flipping back and forth near a square.

@@ -47,6 +47,10 @@ public:
     KVAppThemeAssetWindow* GetAssetWindow() const { return m_assets; }
     QRadioButton* GetButton(int palette) const { return m_buttons[static_cast<size_t>(palette)]; }
 
+    // Wide enough for the longest button and two columns of palette cells, so that a docked
+    // gallery first shows its labels and whole cells.
+    QSize sizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -2,6 +2,13 @@
 #include "panes/KVAppIntegratedToolBar.h"
 
 #include <QAction>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+
+#include <algorithm>
+
+#include "core/util/KVModule.h"
 
 namespace {
 
@@ -61,6 +68,25 @@ QAction* KVAppIntegratedToolBar::FindCommand(uint32_t id) const
 {
     const auto it = m_actions.find(id);
     return it == m_actions.end() ? nullptr : it->second;
+}
+
+bool KVAppIntegratedToolBar::SetButtonPictures(uint32_t resource, int side)
+{
+    const auto bytes = LoadResourceData(FindResourceHandle(resource, u"PNG"), u"PNG", resource);
+    QImage strip;
+    if (bytes.empty() || !strip.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "PNG") || side <= 0)
+        return false;
+    int index = 0;
+    for (QAction* action : actions()) {
+        if (action->isSeparator() || !action->data().isValid())
+            continue;
+        if ((index + 1) * side <= strip.width())
+            action->setIcon(QIcon(QPixmap::fromImage(strip.copy(index * side, 0, side, std::min(side, strip.height())))));
+        ++index;
+    }
+    setIconSize(QSize(side, side));
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+    return true;
 }
 
 void KVAppIntegratedToolBar::UpdateCommandUI(bool disableWithoutHandler)

@@ -30,6 +30,10 @@ public:
     // A button for the command; the text is "description\nlabel" like the string table's prompts.
     QAction* AddCommand(uint32_t id, const KVString& prompt);
     QAction* FindCommand(uint32_t id) const;
+    // The buttons' pictures from a strip resource of square cells, one a button in the order the
+    // buttons were added (separators take none); the buttons then show their pictures only, their
+    // labels as tooltips. False, and the labels kept, when the program has no such strip.
+    bool SetButtonPictures(uint32_t resource, int side);
     // The command-update pass: every button takes the owner's state; without a handler it is
     // disabled only when `disableWithoutHandler` is set.
     void UpdateCommandUI(bool disableWithoutHandler);

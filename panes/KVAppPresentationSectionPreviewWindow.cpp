@@ -116,7 +116,14 @@ void KVAppPresentationSectionPreviewWindow::CalcCellSize()
     const int side = std::max(1, width() - m_scrollBar->sizeHint().width() - 18);
     QSize thumbnail(side, side);
     if (m_presentation) {
-        const KVPoint size = m_presentation->GetActThumbnailSize();
+        KVPoint size = m_presentation->GetActThumbnailSize();
+        if (size.x <= 0 || size.y <= 0) {
+            // Not computed yet (the act map computes it first): the size the tour will take, its
+            // stage thumbnail scaled.
+            const KVPoint stage = m_presentation->GetThumbnailSize();
+            const double scale = m_presentation->GetScaleFactor();
+            size = KVPoint(static_cast<int32_t>(stage.x * scale), static_cast<int32_t>(stage.y * scale));
+        }
         if (size.x > 0 && size.y > 0)
             thumbnail = QSize(size.x, size.y);
     }

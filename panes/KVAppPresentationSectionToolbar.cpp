@@ -3,6 +3,8 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
+
 #include "panes/KVAppIntegratedToolBar.h"
 #include "panes/KVAppPresentationSectionPreviewWindow.h"
 
@@ -12,9 +14,10 @@ KVAppPresentationSectionToolbar::KVAppPresentationSectionToolbar(QWidget* parent
 {
     using Strip = KVAppPresentationSectionPreviewWindow;
     m_toolBar->AddCommand(Strip::kCmdDeleteAct, KVString(u"Delete the currently selected presentation Act.\nDelete Current Act"));
+    m_toolBar->SetButtonPictures(kButtonPictures, 24);
+    // The edit sits in the toolbar beside the button, laid out with the pane.
+    m_edit->setParent(m_toolBar);
     m_edit->setToolTip(QStringLiteral("Act Name"));
-    m_edit->setFixedWidth(200);
-    m_toolBar->addWidget(m_edit);
     m_toolBar->SetOwner(
         [this](uint32_t id, KVAppIntegratedToolBar::CommandState& state) {
             state.enabled = m_strip->IsCommandEnabled(id);
@@ -30,8 +33,11 @@ KVAppPresentationSectionToolbar::KVAppPresentationSectionToolbar(QWidget* parent
 
 void KVAppPresentationSectionToolbar::resizeEvent(QResizeEvent*)
 {
-    const int barHeight = m_toolBar->sizeHint().height();
-    m_toolBar->setGeometry(0, 0, width(), barHeight);
-    m_strip->setGeometry(1, barHeight + 1, std::max(1, width() - 2), std::max(1, height() - barHeight - 2));
+    m_toolBar->setGeometry(-7, 0, width() + 7, kBarHeight);
+    // The edit starts 5 pixels right of the button and ends 10 pixels before the pane's edge.
+    const QWidget* button = m_toolBar->widgetForAction(m_toolBar->FindCommand(KVAppPresentationSectionPreviewWindow::kCmdDeleteAct));
+    const int left = (button ? button->geometry().right() + 1 : 31) + 5;
+    m_edit->setGeometry(left, 5, std::max(1, width() + 7 - 10 - left), 20);
+    m_strip->setGeometry(0, kBarHeight, std::max(1, width()), std::max(1, height() - kBarHeight));
     m_toolBar->UpdateCommandUI(true);
 }

@@ -17,6 +17,9 @@ public:
     // Room for the name edit and a column of act thumbnails when the frame first docks the pane.
     QSize sizeHint() const override { return {250, 400}; }
 
+    static constexpr uint32_t kButtonPictures = 376;
+    static constexpr int kBarHeight = 32;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

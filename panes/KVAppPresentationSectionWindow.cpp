@@ -3,7 +3,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 
 #include <cstdlib>
 
@@ -11,7 +10,6 @@
 #include "assets/product/KVOPresentationSection.h"
 #include "core/pixels/KVMemoryDIB.h"
 #include "panes/KVAppPresentationSectionPreviewWindow.h"
-#include "panes/KVAppPreviewRenderer.h"
 #include "platform/ui/DragSource.h"
 #include "platform/ui/SurfaceImage.h"
 #include "presentation/model/KVPresentation.h"
@@ -61,7 +59,6 @@ void KVAppPresentationSectionWindow::SetSection(KVPresentationSection* act)
         m_act->RemoveListener(this);
     m_act = KVRef<KVPresentationSection>(act);
     m_picture = QImage();
-    ++m_serial;
     if (m_act) {
         m_act->AddListener(this);
         RequestPicture();
@@ -79,24 +76,10 @@ void KVAppPresentationSectionWindow::SetSelected(bool selected)
 
 void KVAppPresentationSectionWindow::RequestPicture()
 {
+    // The act's thumbnail is shown at its own size; the pane cuts off what lies beyond it.
     auto* act = dynamic_cast<KVOPresentationSection*>(m_act.get());
     KVMemoryDIB* surface = act ? act->GetPreviewSurface() : nullptr;
-    if (!surface)
-        return;
-    QImage source = kvp::CopySurface(*surface);
-    if (source.isNull())
-        return;
-    const uint64_t serial = ++m_serial;
-    const QSize room(std::max(1, width() - 8), std::max(1, height() - 25));
-    QPointer<KVAppPresentationSectionWindow> self(this);
-    KVAppPreviewRenderer::Shared().Submit(
-        this, [source = std::move(source), room] { return source.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation); },
-        [self, serial](const QImage& picture) {
-            if (self && serial == self->m_serial) {
-                self->m_picture = picture;
-                self->update();
-            }
-        });
+    m_picture = surface ? kvp::CopySurface(*surface) : QImage();
 }
 
 void KVAppPresentationSectionWindow::OnChange(KVChangeObject* source, KVChangeCode code, KVChangeArg)
@@ -113,6 +96,7 @@ void KVAppPresentationSectionWindow::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QColor face = palette().color(QPalette::Button);
     painter.fillRect(rect(), face);
+    // An act whose thumbnail is not drawn yet still shows its name.
     if (!m_act)
         return;
     if (m_selected || m_hover) {
@@ -125,7 +109,7 @@ void KVAppPresentationSectionWindow::paintEvent(QPaintEvent*)
     painter.setFont(font);
     painter.setPen(m_selected ? palette().color(QPalette::HighlightedText) : palette().color(QPalette::ButtonText));
     const KVString name = m_act->GetName();
-    painter.drawText(QRect(2, 2, width() - 4, 15), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRect(4, 2, width() - 6, 13), Qt::AlignLeft | Qt::AlignVCenter,
                      QString::fromStdU16String(std::u16string(name.View())));
     if (m_picture.isNull())
         return;

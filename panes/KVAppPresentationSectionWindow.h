@@ -48,7 +48,6 @@ private:
     KVRef<KVPresentation> m_presentation;
     KVRef<KVPresentationSection> m_act;
     QImage m_picture;
-    uint64_t m_serial = 0;
     bool m_selected = false;
     bool m_hover = false;
     bool m_pressed = false;

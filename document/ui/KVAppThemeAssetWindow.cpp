@@ -66,6 +66,7 @@ KVAppThemeAssetWindow::KVAppThemeAssetWindow(QWidget* parent, bool reportsWidth)
         else
             m_toolBar->AddCommand(id, KVString(Prompt(id)));
     }
+    m_toolBar->SetButtonPictures(kButtonPictures, 16);
     // The toolbar's buttons are the preview's commands.
     m_toolBar->SetOwner(
         [this](uint32_t id, KVAppIntegratedToolBar::CommandState& state) {

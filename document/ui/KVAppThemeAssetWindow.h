@@ -16,6 +16,8 @@ public:
     static constexpr int kToolBarHeight = 32;
     // Leading buttons a tour that starts at its layout point does without (the actor actions).
     static constexpr int kLayoutPointButtons = 7;
+    // The strip of the toolbar's button pictures, in the order of its buttons.
+    static constexpr uint32_t kButtonPictures = 461;
 
     // `reportsWidth`: the pane keeps its width (not its height) as the theme's preview size.
     explicit KVAppThemeAssetWindow(QWidget* parent = nullptr, bool reportsWidth = false);

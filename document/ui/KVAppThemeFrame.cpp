@@ -321,6 +321,11 @@ void KVAppThemeFrame::FitSqueezedPanes()
         } else if ((area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) && dock->width() < kSqueezed) {
             columns << dock;
             widths << std::min(client.width() / 3, kPanes[i].id == 33289 ? 250 : 410);
+        } else if ((area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) && dock->widget() &&
+                   dock->width() < std::min(client.width() / 3, dock->widget()->sizeHint().width())) {
+            // The stage takes what it asks for; a pane narrower than its own wish gets it back.
+            columns << dock;
+            widths << std::min(client.width() / 3, dock->widget()->sizeHint().width());
         }
     }
     if (!rows.isEmpty())

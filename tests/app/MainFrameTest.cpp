@@ -2,7 +2,12 @@
 // help addresses, dropped files and forwarded messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
@@ -223,6 +228,29 @@ TEST_F(StartedApp, TheLookCommandInstallsTheManagerAndKeepsTheChoice)
     EXPECT_TRUE(state.radio.value());
     frame->RouteCommand(9150);  // inside the range: stored as it is
     EXPECT_EQ(app.GetSettingsInt("ApplicationLook", 0), 9150u);
+}
+
+TEST_F(StartedApp, TheWorkspaceTitleReadsOnEveryLook)
+{
+    for (const uint32_t look : {9109u, 9110u, 9111u, 9112u, 9113u, 9114u}) {
+        frame->RouteCommand(look);
+        QApplication::processEvents();
+        const QImage picture = frame->GetTitleMovie()->grab().toImage();
+        ASSERT_FALSE(picture.isNull());
+        // Over the text's band the commonest lightness is the ground; the letters lie far from it.
+        std::map<int, int> counts;
+        for (int y = 4; y < picture.height() - 4; ++y)
+            for (int x = 12; x < picture.width() / 2; ++x)
+                ++counts[qGray(picture.pixel(x, y))];
+        ASSERT_FALSE(counts.empty());
+        const int ground = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                               return a.second < b.second;
+                           })->first;
+        int farthest = 0;
+        for (const auto& [lightness, count] : counts)
+            farthest = std::max(farthest, std::abs(lightness - ground));
+        EXPECT_GT(farthest, 120) << "look " << look << ": ground " << ground;
+    }
 }
 
 TEST(HelpAddressTest, TopicFollowsThePresentationModeAndTheAddressUsesForwardSlashes)

@@ -227,6 +227,26 @@ TEST_F(AssetPreviewTest, ATourAtItsLayoutPointDoesWithoutTheActorButtons)
     m_app->SetDocumentFlags(m_app->GetDocumentFlags() & ~1u);
 }
 
+TEST_F(AssetPreviewTest, EveryToolbarButtonShowsAPictureOfItsOwnAndItsLabelAsTooltip)
+{
+    KVAppThemeAssetWindow pane;
+    KVAppIntegratedToolBar* bar = pane.GetToolBar();
+    EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    std::vector<QImage> pictures;
+    for (const uint32_t id : KVAppThemeAssetWindow::ToolBarCommands()) {
+        if (id == 0)
+            continue;
+        QAction* action = bar->FindCommand(id);
+        ASSERT_NE(action, nullptr) << id;
+        const QImage picture = action->icon().pixmap(16, 16).toImage();
+        ASSERT_FALSE(picture.isNull()) << id << " has no picture";
+        for (const QImage& other : pictures)
+            EXPECT_NE(picture, other) << id << " shares a picture";
+        pictures.push_back(picture);
+        EXPECT_EQ(action->toolTip().toStdString(), bar->GetTooltip(id).ToUtf8()) << id;
+    }
+}
+
 TEST_F(AssetPreviewTest, ProgressFromTheWorkerReachesTheWindowOnTheUiThread)
 {
     KVAppThemeDoc* tour = SampleTour();

@@ -11,7 +11,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QDockWidget>
 #include <QMouseEvent>
+#include <QRadioButton>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -45,6 +47,11 @@
 #include "document/ui/KVAppThemeView.h"
 #include "document/ui/KVAppVelquistWindow.h"
 #include "editor/KVAppThemeSampleView.h"
+#include "panes/KVAppGalleryPaletteWindow.h"
+#include "panes/KVAppGalleryTabbedPalette.h"
+#include "panes/KVAppGalleryWindow.h"
+#include "panes/KVAppPreviewPaletteWindow.h"
+#include "panes/KVAppPreviewWindow.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/StandardMessageBox.h"
@@ -546,6 +553,31 @@ TEST_F(ShellTourTest, TheThemeCardsTextsAreWholeInTheirFonts)
             EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(button->text()), button->width() - 4) << "cut";
         }
     }
+}
+
+TEST_F(ShellTourTest, TheGalleryShowsItsButtonsAndAWholeActorAtTheProgramsFirstSize)
+{
+    ASSERT_EQ(m_main->size(), QSize(1100, 750));
+    m_main->show();
+    m_tour->GetFrame()->SwitchMode(11);
+    for (int i = 0; i < 3; ++i)
+        Drain();
+    QDockWidget* dock = m_tour->GetFrame()->GetPane(KVAppThemeFrame::kGallery);
+    ASSERT_TRUE(dock && dock->isVisible());
+    auto* gallery = dynamic_cast<KVAppGalleryWindow*>(dock->widget());
+    ASSERT_NE(gallery, nullptr);
+    for (int palette = 0; palette < 3; ++palette) {
+        const QRadioButton* button = gallery->GetButton(palette);
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString() << " is cut";
+        EXPECT_LE(button->geometry().right(), gallery->width()) << button->text().toStdString();
+    }
+    KVAppGalleryTabbedPalette* actors = gallery->GetPaletteWindow()->GetPalette(KVAppGalleryPaletteWindow::kActors);
+    ASSERT_TRUE(actors->isVisible());
+    KVAppPreviewPaletteWindow* page = actors->GetCategoryWindow(0);
+    ASSERT_GT(page->GetCellCount(), 0);
+    const QRect cell = page->GetCell(0)->geometry();
+    EXPECT_TRUE(page->rect().contains(cell)) << "the first actor shows whole: cell " << cell.width() << "x"
+                                             << cell.height() << " in " << page->width() << "x" << page->height();
 }
 
 // The region a widget painted since it was last cleared.

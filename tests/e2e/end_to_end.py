@@ -51,37 +51,40 @@ SHELL_PUBLISH_SECONDS = 60
 # the Publish tab, which keeps it, so it answers to "s".
 SHELL_PUBLISH_SETTINGS_TAB = (811, 31)
 # Placing media: the gallery's palette buttons, its first visible thumbnail cell and the down
-# arrow of the palette's scroll bar (one click scrolls one row of cells), the tour media's
+# arrow of the palette's scroll bar (one click scrolls one row of two cells), the tour media's
 # "Media" tab and, from a right-click, the context menu's "Import Asset" item.
 PLACE_ACTORS_BUTTON = (12, 217)
 PLACE_TOUR_MEDIA_BUTTON = (12, 273)
 PLACE_CELL = (89, 525)
-PLACE_SCROLL_DOWN = (187, 572)
+PLACE_SCROLL_DOWN = (291, 572)
 PLACE_MEDIA_TAB = (29, 449)
 PLACE_IMPORT_ITEM = (65, 11)
-# The stage as (left, top, right, bottom) on the screen, and where things are dropped on it: the
-# picture card and the title banner (the theme's text actor). The cells are, in order, "Picture",
-# "Point" and "Title". A dropped actor lands centred on the drop point: the card at the top of
-# the stage, its picture round PLACE_CARD_PICTURE (a box of PLACE_CARD_BOX either side), where the
-# imported picture is dropped; the sound is dropped on an empty part of the stage.
-PLACE_STAGE = (442, 213, 860, 527)
-PLACE_PICTURE_AT = (662, 295)
-PLACE_TITLE_AT = (770, 336)
-PLACE_CARD_PICTURE = (662, 280)
+# Points of the stage view are given as the view lays them out with no pane left of it; the run
+# moves them by the view's shift, found from the stage toolbar (see acts_find_view).
+# The stage as (left, top, right, bottom), and where things are dropped on it: the picture card
+# and the title banner (the theme's text actor). The cells are, in order, "Picture", "Point" and
+# "Title". A dropped actor lands centred on the drop point: the card at the top of the stage, its
+# picture round PLACE_CARD_PICTURE (a box of PLACE_CARD_BOX either side), where the imported
+# picture is dropped; the sound is dropped on an empty part of the stage.
+PLACE_STAGE = (341, 213, 759, 527)
+PLACE_PICTURE_AT = (561, 295)
+PLACE_TITLE_AT = (669, 336)
+PLACE_CARD_PICTURE = (561, 280)
 PLACE_CARD_BOX = (60, 35)
-PLACE_SOUND_AT = (520, 470)
+PLACE_SOUND_AT = (419, 470)
 # The tour media's "Sounds" tab, and how long the imported sound may take to convert.
 PLACE_SOUNDS_TAB = (93, 449)
 PLACE_CONVERT_SECONDS = 30
-# Where the banner's title text then shows.
-PLACE_TITLE_TEXT = (726, 321)
+# Where the banner's title text then shows (a stage view point).
+PLACE_TITLE_TEXT = (625, 321)
 # The media the run imports, made in the home folder, and the actors the saved tour then holds.
 PLACE_IMAGE_FILE = "harbour.png"
 PLACE_SOUND_FILE = "bell.wav"
 # The act map and the stop strip, in the frame laid out for a new tour (the stop strip docked
 # below the stage): the stage toolbar's buttons, the add-next-act zone right of the root act and
 # the act added there, a spot of the view beside the stage, the centres of the first three stop
-# panes, a point of the view's background that playback washes over.
+# panes, a point of the view's background that playback washes over. All but the stop panes and
+# the Current Page tab are stage view points.
 ACTS_EDIT_MODE_BUTTON = (722, 556)
 ACTS_EDIT_MODE_LIT = (710, 545)
 ACTS_GO_TO_BEGINNING = (376, 556)
@@ -91,15 +94,14 @@ ACTS_GO_TO_PREVIOUS_ACT = (417, 556)
 ACTS_GO_TO_NEXT_ACT = (583, 556)
 ACTS_ROOT_NEXT_ZONE = (720, 386)
 ACTS_NEW_ACT = (778, 386)
-ACTS_BESIDE_STAGE = (150, 300)
+ACTS_BESIDE_STAGE = (300, 300)
 ACTS_STOP_PANES = ((48, 646), (138, 646), (228, 646))
-ACTS_VIEW_BACKGROUND = (120, 450)
+ACTS_VIEW_BACKGROUND = (290, 450)
 ACTS_CURRENT_PAGE_TAB = (139, 708)
-# The stage toolbar's left edge on the row of ACTS_PLAY_LIT with no pane left of the stage; a
-# pane docked there (the Gallery) moves the view and every point above with it.
-ACTS_TOOLBAR_LEFT = 349
-# The docked Gallery pane ends left of this column, so the view starts right of it.
-ACTS_VIEW_LEFTMOST = 200
+# The stage toolbar's right edge on the row of ACTS_PLAY_LIT with no pane left of the stage; a
+# pane docked there (the Gallery) moves the view and every stage view point with it. Right of the
+# toolbar only the view's background lies, whatever the panes left of it show.
+ACTS_TOOLBAR_RIGHT = 749
 # The sample theme brings three acts; the one added is named after its place.
 ACTS_NEW_ACT_NAME = "Act 4"
 # The Sequencer's rows below its ruler, where action bars are looked for, and how far a retiming
@@ -121,7 +123,7 @@ TEXT_FONT_COLOR = (726, 344)
 TEXT_PALETTE_RED = (758, 537)
 TEXT_UNDO = ACTS_RIBBON_UNDO
 TEXT_REDO = ACTS_RIBBON_REDO
-TEXT_STAGE_EMPTY = (460, 510)
+TEXT_STAGE_EMPTY = (359, 510)
 TEXT_TYPED = "Harbour Walk"
 # Half the width and height of the screen box around the text that the step looks at.
 TEXT_BOX = (180, 45)
@@ -133,7 +135,7 @@ def reddish(colour):
 
 PLACE_SAVED_MARKS = ("SamplePicture", "SampleTitle", "harbour.png", "bell.wav", "KVAddSound")
 
-# The middle of the stage, where the first actor of a new tour is dropped.
+# The middle of the stage, where the first actor of a new tour is dropped (a stage view point).
 FIRST_ACTOR_AT = ((PLACE_STAGE[0] + PLACE_STAGE[2]) // 2, (PLACE_STAGE[1] + PLACE_STAGE[3]) // 2)
 # The theme page's card area around the Apply button: a page that shows its themes differs from
 # a blank one there.
@@ -323,16 +325,17 @@ class Run:
         self.acts_dismiss_warning()
         s.click(*PLACE_ACTORS_BUTTON)
         s.settle(0.5)
+        self.acts_find_view()
         gallery = s.shot("gallery-shown")
         if place_colours(gallery, PLACE_CELL) < 20:
             raise AssertionError("the Gallery shows no actors on a new tour (it is hidden or empty)")
         before = s.shot("before-first-actor")
-        self.place_drag(FIRST_ACTOR_AT, "the first actor")
+        self.place_drag(self.acts_at(FIRST_ACTOR_AT), "the first actor")
         if undo:
             s.click(*RIBBON_HOME_TAB)
             s.click(*ACTS_RIBBON_UNDO)
             s.settle(1.0)
-            if place_stage_difference(before, s.shot("first-actor-undone")) > 200:
+            if place_stage_difference(before, s.shot("first-actor-undone"), self.stage()) > 200:
                 raise AssertionError("one undo did not take the first actor off the stage")
 
     def acts_dismiss_warning(self):
@@ -350,20 +353,27 @@ class Run:
         return point[0] + self.acts_shift, point[1]
 
     def acts_find_view(self):
-        """Where the stage view lies now: the stage toolbar's left edge, found on its row."""
+        """Where the stage view lies now: the stage toolbar's right edge, the last of its dark
+        pixels on its row (left of it the panes may show dark pictures of their own)."""
         s = self.session
         y = ACTS_PLAY_LIT[1]
         out = subprocess.run(["import", "-display", s.display.name, "-window", "root", "-crop", f"1100x1+0+{y}",
                               "-depth", "8", "txt:-"], env=s.env, capture_output=True, text=True, timeout=30).stdout
+        right = None
         for line in out.splitlines()[1:]:
             where, colour = line.split(":", 1)
             r, g, b = (int(float(v)) for v in colour.split("(", 1)[1].split(")", 1)[0].split(",")[:3])
-            # Left of the stage view only panes lie (a dark actor thumbnail of the Gallery among them).
-            if int(where.split(",")[0]) >= ACTS_VIEW_LEFTMOST and r < 80 and b < 100 and b > r:
-                self.acts_shift = int(where.split(",")[0]) - ACTS_TOOLBAR_LEFT
-                return
-        s.shot("no-stage-toolbar")
-        raise AssertionError("the stage toolbar is not where the stage view shows it")
+            if r < 80 and b < 100 and b > r:
+                right = int(where.split(",")[0])
+        if right is None:
+            s.shot("no-stage-toolbar")
+            raise AssertionError("the stage toolbar is not where the stage view shows it")
+        self.acts_shift = right - ACTS_TOOLBAR_RIGHT
+
+    def stage(self):
+        """The stage's (left, top, right, bottom) on the screen."""
+        x0, y0, x1, y1 = PLACE_STAGE
+        return x0 + self.acts_shift, y0, x1 + self.acts_shift, y1
 
     def acts_stage_menu(self, from_end):
         """The stage's menu of an empty spot, its item `from_end` places from the bottom chosen."""
@@ -429,6 +439,8 @@ class Run:
         s = self.session
         s.click(*PLACE_ACTORS_BUTTON)
         s.settle(1.0)
+        self.acts_find_view()
+        at = self.acts_at
         gallery = s.shot("gallery-pane")
         if place_colours(gallery, PLACE_CELL) < 20:
             raise AssertionError("the gallery's first actor cell shows no picture")
@@ -446,19 +458,18 @@ class Run:
                               "the run added none (the stage refuses drops on the act itself)")
         # Actors from the gallery: the picture card (first cell) and the title banner (third).
         s.click(*PLACE_ACTORS_BUTTON)
-        self.place_drag(PLACE_PICTURE_AT, "the picture card")
+        self.place_drag(at(PLACE_PICTURE_AT), "the picture card")
         s.click(*PLACE_SCROLL_DOWN)
-        s.click(*PLACE_SCROLL_DOWN)
-        self.place_drag(PLACE_TITLE_AT, "the title banner")
-        self.text_point = PLACE_TITLE_TEXT
+        self.place_drag(at(PLACE_TITLE_AT), "the title banner")
+        self.text_point = at(PLACE_TITLE_TEXT)
         # The imported picture dropped on the card's picture goes into it.
         s.click(*PLACE_TOUR_MEDIA_BUTTON)
         s.click(*PLACE_MEDIA_TAB)
-        before = place_checker_share(s.shot("before-picture-drop"))
-        s.drag(PLACE_CELL, PLACE_CARD_PICTURE)
+        before = place_checker_share(s.shot("before-picture-drop"), at(PLACE_CARD_PICTURE))
+        s.drag(PLACE_CELL, at(PLACE_CARD_PICTURE))
         s.settle(1.0)
         s.check_alive()
-        after = place_checker_share(s.shot("picture-in-card"))
+        after = place_checker_share(s.shot("picture-in-card"), at(PLACE_CARD_PICTURE))
         if after < 0.5 or after < before + 0.3:
             raise AssertionError(f"the picture dropped on the card's picture does not show in it (its share of "
                                  f"the card's picture {before:.2f} before, {after:.2f} after)")
@@ -472,14 +483,14 @@ class Run:
             if time.monotonic() > deadline:
                 raise AssertionError("the imported sound shows no cell in the tour media")
             s.settle(1.0)
-        s.drag(PLACE_CELL, PLACE_SOUND_AT)
+        s.drag(PLACE_CELL, at(PLACE_SOUND_AT))
         s.settle(1.0)
         s.check_alive()
         s.shot("placed-sound")
         # The save step looks for these in the saved tour's streams.
         self.placed = PLACE_SAVED_MARKS
         # The title banner selected again, as placing it left it for the text step.
-        s.click(*PLACE_TITLE_TEXT)
+        s.click(*self.text_point)
         s.settle(0.5)
 
     def place_import(self, tab, path):
@@ -505,7 +516,7 @@ class Run:
         s.check_alive()
         after = s.shot("placed-" + what.split()[-1])
         x0, y0, x1, y1 = PLACE_STAGE
-        if place_stage_difference(before, after) < (x1 - x0) * (y1 - y0) // 50:
+        if place_stage_difference(before, after, self.stage()) < (x1 - x0) * (y1 - y0) // 50:
             raise AssertionError(f"{what} dropped on the stage does not show there")
 
     def place_check_saved(self, path):
@@ -550,7 +561,7 @@ class Run:
         s.shot("text-palette")
         s.click(*TEXT_PALETTE_RED)
         s.shot("text-formatted")
-        s.click(*TEXT_STAGE_EMPTY)
+        s.click(*self.acts_at(TEXT_STAGE_EMPTY))
         s.settle(1.0)
         edited = self.text_box("text-edited")
         if edited == before:
@@ -780,6 +791,17 @@ class Run:
             raise StepSkipped("nothing was published to play")
         compare_players(self.published["swf"], self.args, os.path.join(self.args.out, "players"))
 
+    def gallery_cell_drawn(self, name, timeout=10):
+        """Whether the gallery's first cell shows a picture; the cells are drawn in the background,
+        so a tour just opened may take a moment."""
+        deadline = time.monotonic() + timeout
+        while True:
+            self.session.settle(0.5)
+            if place_colours(self.session.shot(name), PLACE_CELL) >= 20:
+                return True
+            if time.monotonic() > deadline:
+                return False
+
     def answer_save_prompt_no(self):
         """A save prompt of the program, when one comes, answered No."""
         s = self.session
@@ -849,8 +871,7 @@ class Run:
             raise AssertionError("the saved tour opened over another did not come up in Authoring")
         s.settle(2.0)
         s.click(*PLACE_ACTORS_BUTTON)
-        s.settle(0.5)
-        if place_colours(s.shot("opened-over-gallery"), PLACE_CELL) < 20:
+        if not self.gallery_cell_drawn("opened-over-gallery"):
             raise AssertionError("the Gallery of a tour opened over another stays empty")
         # The tour was saved on its added act, the last: it opens there, so the way is back.
         if not self.stop_strip_after_act_change(ACTS_GO_TO_PREVIOUS_ACT):
@@ -873,8 +894,7 @@ class Run:
             if not s.wait_pixel(*AUTHORING_LIT, lit, timeout=5):
                 raise AssertionError(f"the open tour did not stay open when {os.path.basename(path)} failed")
         s.click(*PLACE_ACTORS_BUTTON)
-        s.settle(0.5)
-        if place_colours(s.shot("after-damaged"), PLACE_CELL) < 20:
+        if not self.gallery_cell_drawn("after-damaged"):
             raise AssertionError("the open tour's Gallery emptied when a damaged tour failed to open")
         if not self.stop_strip_after_act_change(ACTS_GO_TO_NEXT_ACT):
             raise AssertionError("Go To Next Act stopped working when a damaged tour failed to open")
@@ -1059,9 +1079,10 @@ def place_cell_changed(before, after, size=60):
         raise AssertionError(f"the cell pictures could not be compared: {out.stderr.strip()}") from None
 
 
-def place_checker_share(shot):
-    """The share of the card's picture box showing the imported picture's two colours."""
-    x, y = PLACE_CARD_PICTURE
+def place_checker_share(shot, picture):
+    """The share of the card's picture box round the screen point `picture` showing the imported
+    picture's two colours."""
+    x, y = picture
     w, h = PLACE_CARD_BOX
     out = subprocess.run(["convert", f"{shot}[{2 * w}x{2 * h}+{x - w}+{y - h}]", "-depth", "8", "rgb:-"],
                          capture_output=True, timeout=30).stdout
@@ -1078,9 +1099,10 @@ def place_colours(shot, point, size=60):
     return int(out.stdout.strip() or 0)
 
 
-def place_stage_difference(before, after):
-    """The number of pixels of the stage area that differ between two screenshots."""
-    x0, y0, x1, y1 = PLACE_STAGE
+def place_stage_difference(before, after, stage):
+    """The number of pixels of the stage area (left, top, right, bottom on the screen) that differ
+    between two screenshots."""
+    x0, y0, x1, y1 = stage
     crop = f"{x1 - x0}x{y1 - y0}+{x0}+{y0}"
     out = subprocess.run(["compare", "-metric", "AE", f"{before}[{crop}]", f"{after}[{crop}]", "null:"],
                          capture_output=True, text=True, timeout=60)

@@ -1,8 +1,15 @@
 // Content containers of an actor on the stage: selecting one fills its tools, its link is set in
-// one named step, and the clear commands follow what the container holds.
+// one named step, the clear commands follow what the container holds, and a click brings a
+// container's tools only on the container itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "assets/product/KVOPresentation.h"
+#include "editor/KVAppThemeSampleView.h"
+#include "player/display/KVRenderActionDisplayObject.h"
+#include "presentation/player/KVPresentationRenderer.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
 #include "core/undo/KVUndoManager.h"
 #include "presentation/actions/KVActionData.h"
 #include "presentation/actions/KVPresentationPointAction.h"
@@ -73,6 +80,51 @@ TEST_F(StageContainerTest, SoundContainerIgnoresLinksAndShowsSoundTools)
     EXPECT_EQ(sound->GetSoundVolume(), 100);
     EXPECT_EQ(UndoNames().front(), "Clear Container Sound Contents");
     EXPECT_EQ(View().GetSelectedContainerData(), nullptr);
+}
+
+TEST_F(StageContainerTest, AClickBringsASoundContainersToolsOnlyOnTheContainer)
+{
+    // The sample picture card takes a sound on its picture, its content container; dropped from
+    // the gallery, as a person places it.
+    const KVPoint origin = View().GetStageOrigin();
+    const int32_t placed = DropFromGallery(u"SamplePicture", QPoint(origin.x + 560, origin.y + 120));
+    ASSERT_NE(placed, -1);
+    KVRenderActionDisplayObject* card = ActorClip(placed);
+    ASSERT_TRUE(card && card->AsMovieClip());
+    KVRenderActionDisplayObject* picture = card->AsMovieClip()->FindChildByName(KVString(u"mPicture"));
+    ASSERT_NE(picture, nullptr);
+    auto box = [&](KVRenderActionDisplayObject* clip) {
+        const KVRect r = m_document->GetRenderer()->StageRectToWindow(clip->GetWorldBounds());
+        return QRect(QPoint(r.left + origin.x, r.top + origin.y), QPoint(r.right + origin.x - 1, r.bottom + origin.y - 1));
+    };
+    const QRect cardBox = box(card);
+    const QRect pictureBox = box(picture);
+    // The caption strip of the card, below its picture.
+    const QPoint onFrame(cardBox.center().x(), (pictureBox.bottom() + cardBox.bottom()) / 2);
+    ASSERT_FALSE(pictureBox.contains(onFrame));
+    auto soundTools = [&] {
+        return std::count(m_frame.shown.begin(), m_frame.shown.end(), KVStageFrame::kSoundTools);
+    };
+
+    // Each click on the card while it is not selected (a press on the selected card moves it).
+    View().SelectActor(nullptr, false, true, true);
+    m_frame.shown.clear();
+    Click(onFrame);
+    EXPECT_EQ(SelectedActorId(), placed);
+    EXPECT_EQ(soundTools(), 0) << "the card's frame is no container";
+    View().SelectActor(nullptr, false, true, true);
+    Click(pictureBox.center());
+    EXPECT_EQ(SelectedActorId(), placed);
+    ASSERT_FALSE(m_frame.shown.empty());
+    EXPECT_EQ(m_frame.shown.back(), KVStageFrame::kSoundTools);
+
+    // The card was added on this stop: Delete (Remove Actor) only says so and leaves the tools be.
+    const size_t shown = m_frame.shown.size();
+    m_frame.warnings.clear();
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(m_frame.warnings, std::vector<uint32_t>{22021});
+    EXPECT_EQ(m_frame.shown.size(), shown);
+    EXPECT_NE(ActorClip(placed), nullptr);
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 // The act strip on a sample tour: its panes follow the acts, a click selects one, the name edit
-// renames the selected act and "Delete Current Act" deletes it unless a layout still uses it.
+// renames the selected act and "Delete Current Act" deletes it unless a layout still uses it; the
+// panes take the act thumbnail size and show the act's picture at its own size.
 #include <QLineEdit>
 #include <QTest>
 
 #include "assets/product/KVOPresentation.h"
+#include "core/pixels/KVMemoryDIB.h"
 #include "core/undo/KVUndoManager.h"
+#include "panes/KVAppIntegratedToolBar.h"
 #include "panes/KVAppPresentationSectionPreviewWindow.h"
+#include "panes/KVAppPresentationSectionToolbar.h"
 #include "panes/KVAppPresentationSectionWindow.h"
 #include "presentation/model/KVPresentationLayout.h"
 #include "presentation/model/KVPresentationLists.h"
@@ -105,6 +109,60 @@ TEST_F(ActStripTest, DeletingAnActInUseIsRefusedAndAnUnusedOneGoes)
     EXPECT_EQ(m_strip.GetCurrentAct(), Tour()->GetCurrentLayout()->GetSection());
     m_document->OnEditUndo();
     EXPECT_EQ(m_strip.GetActCount(), acts + 1);
+}
+
+TEST_F(ActStripTest, PanesTakeTheActThumbnailSizeAndShowThePictureUncut)
+{
+    // Until the tour computes its act thumbnail size, the size it will compute; the strip's width
+    // does not enter into it.
+    const KVPoint stage = Tour()->GetThumbnailSize();
+    const double scale = Tour()->GetScaleFactor();
+    const QSize thumbnail(static_cast<int>(stage.x * scale), static_cast<int>(stage.y * scale));
+    ASSERT_GT(thumbnail.width(), 0);
+    const QSize cell = thumbnail + QSize(6, 25);
+    for (const int width : {220, 400}) {
+        m_strip.resize(width, 600);
+        EXPECT_EQ(m_strip.GetCellSize(), cell) << width;
+        EXPECT_EQ(m_strip.GetPane(0)->size(), cell) << width;
+    }
+    Tour()->UpdateActThumbnailSize();
+    m_strip.resize(300, 600);
+    EXPECT_EQ(m_strip.GetCellSize(), cell);
+
+    // The act's thumbnail (its first stops side by side, wider than the pane) is drawn at its own
+    // size below the name, cut off by the pane rather than shrunk into it.
+    KVMemoryDIB picture;
+    ASSERT_TRUE(picture.Create(3 * cell.width(), cell.height(), 32));
+    picture.Fill(0xFFC81414);
+    KVAppPresentationSectionWindow* pane = m_strip.GetPane(0);
+    pane->GetSection()->SetThumbnail(picture);
+    EXPECT_EQ(pane->GetPicture().size(), QSize(picture.GetWidth(), picture.GetHeight()));
+    const QImage shown = pane->grab().toImage();
+    for (const QPoint at : {QPoint(6, 23), QPoint(cell.width() - 2, cell.height() - 2)}) {
+        const QColor colour = shown.pixelColor(at);
+        EXPECT_TRUE(colour.red() > 150 && colour.green() < 60 && colour.blue() < 60)
+            << "(" << at.x() << ", " << at.y() << ") is " << colour.name().toStdString();
+    }
+}
+
+TEST_F(ActStripTest, TheNameEditRunsFromTheButtonToNearThePanesEdge)
+{
+    KVAppPresentationSectionToolbar pane;
+    pane.resize(300, 500);
+    pane.show();
+    QAction* remove = pane.GetToolBar()->FindCommand(KVAppPresentationSectionPreviewWindow::kCmdDeleteAct);
+    ASSERT_NE(remove, nullptr);
+    EXPECT_FALSE(remove->icon().isNull()) << "the button shows its picture";
+    for (const int width : {300, 420}) {
+        pane.resize(width, 500);
+        QLineEdit* edit = pane.GetNameEdit();
+        ASSERT_TRUE(edit->isVisible()) << width;
+        const QRect inPane(edit->mapTo(&pane, QPoint(0, 0)), edit->size());
+        EXPECT_EQ(inPane.x() + inPane.width(), width - 10) << width;
+        const QWidget* button = pane.GetToolBar()->widgetForAction(remove);
+        EXPECT_GT(inPane.x(), button->mapTo(&pane, QPoint(button->width(), 0)).x()) << "beside the button";
+        EXPECT_EQ(pane.GetStrip()->geometry().top(), KVAppPresentationSectionToolbar::kBarHeight);
+    }
 }
 
 } // namespace

@@ -45,4 +45,13 @@ TEST(IntegratedToolBarTest, ButtonsFollowTheOwnerAndTooltipsChangeAtRunTime)
     EXPECT_EQ(bar.GetTooltip(KVAppIntegratedToolBar::kPreviewNextCustomAction), u"Preview");
 }
 
+TEST(IntegratedToolBarTest, WithoutItsPictureStripAToolbarKeepsItsLabels)
+{
+    KVAppIntegratedToolBar bar;
+    bar.AddCommand(1, KVString(u"Do the first thing.\nFirst"));
+    EXPECT_FALSE(bar.SetButtonPictures(1, 16)) << "the program has no picture 1";
+    EXPECT_EQ(bar.FindCommand(1)->text().toStdString(), "First");
+    EXPECT_TRUE(bar.FindCommand(1)->icon().isNull());
+}
+
 } // namespace

@@ -219,6 +219,44 @@ void Draw(Glyph& g, const std::string& name)
             g.Poly({15.5, 8, 10.5, 3.5, 10.5, 6.5, 6, 6.5, 6, 9.5, 10.5, 9.5, 10.5, 12.5}, kAccent);
         else
             g.Poly({0.5, 8, 5.5, 3.5, 5.5, 6.5, 10, 6.5, 10, 9.5, 5.5, 9.5, 5.5, 12.5}, kAccent);
+    } else if (name == "addActor" || name == "removeActor") {
+        // A figure with a plus or a minus badge.
+        g.Disc(6.5, 4.5, 3, kInk);
+        g.Poly({1, 15, 1.8, 10, 4, 8.3, 9, 8.3, 11.2, 10, 12, 15}, kInk);
+        g.Disc(12, 11.5, 3.8, name == "addActor" ? kAccent : kRed);
+        g.Line(10, 11.5, 14, 11.5, 1.4, kPaper);
+        if (name == "addActor")
+            g.Line(12, 9.5, 12, 13.5, 1.4, kPaper);
+    } else if (name == "exchange") {
+        // Two pictures trading places.
+        g.Box(1, 1.5, 8, 7.5, 1, kAccent);
+        g.Box(8, 8.5, 15, 14.5, 1, kWarm);
+        g.Arc(8, 8, 5.5, 1.4, 200, 250, kInk);
+        g.Poly({2, 9, 5, 9, 3.5, 11.8}, kInk);
+        g.Arc(8, 8, 5.5, 1.4, 20, 70, kInk);
+        g.Poly({14, 7, 11, 7, 12.5, 4.2}, kInk);
+    } else if (name == "addContent") {
+        // A frame taking a picture.
+        g.Box(1, 3, 13, 14, 1.2, kInk);
+        g.Box(2.3, 4.3, 11.7, 12.7, 0.5, kPaper);
+        g.Poly({2.3, 12.7, 5.5, 8, 8, 11, 9.5, 9.5, 11.7, 12.7}, kAccent);
+        g.Disc(12.5, 3.5, 3, kWarm);
+        g.Line(11, 3.5, 14, 3.5, 1.2, kPaper);
+        g.Line(12.5, 2, 12.5, 5, 1.2, kPaper);
+    } else if (name == "customAction") {
+        // A star: the design's own action, and the arrow to the next one.
+        g.Poly({6.5, 1, 8.1, 5, 12.3, 5.2, 9, 7.9, 10.1, 12, 6.5, 9.7, 2.9, 12, 4, 7.9, 0.7, 5.2, 4.9, 5}, kWarm);
+        g.Poly({15.5, 12, 11.5, 8.8, 11.5, 10.8, 8, 10.8, 8, 13.2, 11.5, 13.2, 11.5, 15.2}, kAccent);
+    } else if (name == "clearPreview") {
+        // An empty frame with a cross.
+        g.Box(1, 2, 15, 14, 1.2, kInk);
+        g.Box(2.3, 3.3, 13.7, 12.7, 0.5, kPaper);
+        g.Line(5, 5.5, 11, 10.5, 1.6, kRed);
+        g.Line(11, 5.5, 5, 10.5, 1.6, kRed);
+    } else if (name == "import") {
+        // A folder with an arrow going in.
+        g.Poly({1, 4, 6, 4, 7.5, 5.5, 15, 5.5, 15, 14, 1, 14}, kWarm);
+        g.Poly({8, 12.5, 4.5, 8.5, 6.8, 8.5, 6.8, 1.5, 9.2, 1.5, 9.2, 8.5, 11.5, 8.5}, kAccent);
     } else if (name == "printOrder") {
         g.Poly({1, 5, 8, 2, 15, 5, 15, 12, 8, 15, 1, 12}, kWarm);
         g.Line(8, 8, 8, 15, 1, 0xFFC0781F);
@@ -277,12 +315,18 @@ const std::vector<std::string>& Names(RibbonIconSet set)
     static const std::vector<std::string> previewSmall = {"onePage", "twoPage", "nextPage", "prevPage",
                                                           "print",   "close",   "zoomIn",   "zoomOut"};
     static const std::vector<std::string> previewLarge = {"print", "zoomIn", "zoomOut", "close", "twoPage", "onePage"};
+    // The asset preview's pane toolbar, in the order of its buttons.
+    static const std::vector<std::string> assetPreview = {"addActor",     "removeActor", "exchange", "addContent",
+                                                          "customAction", "sound",       "clearPreview", "import"};
+    static const std::vector<std::string> actStrip = {"delete"};
     switch (set) {
     case RibbonIconSet::main: return main;
     case RibbonIconSet::publish: return publish;
     case RibbonIconSet::textTools: return textTools;
     case RibbonIconSet::printPreviewSmall: return previewSmall;
     case RibbonIconSet::printPreviewLarge: return previewLarge;
+    case RibbonIconSet::assetPreview: return assetPreview;
+    case RibbonIconSet::actStrip: return actStrip;
     }
     return main;
 }

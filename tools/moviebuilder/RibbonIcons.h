@@ -7,9 +7,11 @@
 
 namespace kvtools {
 
-enum class RibbonIconSet { main, publish, textTools, printPreviewSmall, printPreviewLarge };
+// The last two are the pictures of pane toolbars: the asset preview's and the act strip's.
+enum class RibbonIconSet { main, publish, textTools, printPreviewSmall, printPreviewLarge, assetPreview, actStrip };
 
-// The strip of a set with cells of the given side (16 or 32; 19 or 38 for the publish set).
+// The strip of a set with cells of the given side (16 or 32; 19 or 38 for the publish set; 24 for
+// the act strip).
 MovieImage PaintRibbonIcons(RibbonIconSet set, int32_t side);
 
 } // namespace kvtools

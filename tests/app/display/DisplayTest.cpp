@@ -82,11 +82,10 @@ TEST(DisplayTest, TheMainFrameComesUpOnTheScreenAndClosesFromTheCloseButtonAndTh
     EXPECT_EQ(caption->size(), caption->GetMovieSize());
     EXPECT_GE(caption->parentWidget()->height(), caption->height());
     EXPECT_TRUE(frameRect.contains(caption->mapToGlobal(QPoint(caption->width() - 1, caption->height() - 1))));
-    // The title movie is not installed: the engine's empty movie plays in its place, its stage
-    // in the colour the strip starts with.
+    // The title movie shows on the screen as it draws itself (on its own plate).
     KVAppMovieWindow* title = frame->GetTitleMovie();
     const QPoint titleCentre = title->mapToGlobal(title->rect().center());
-    EXPECT_TRUE(Near(screen.pixel(titleCentre), ColorFromRef(manager->GetFaceColor()).rgb(), 3));
+    EXPECT_TRUE(Near(screen.pixel(titleCentre), title->grab().toImage().pixel(title->rect().center()), 3));
     // The status bar lies along the frame's bottom.
     const QPoint status = frame->GetStatusBar().mapToGlobal(QPoint(frame->GetStatusBar().width() / 2, 2));
     EXPECT_TRUE(frameRect.contains(status));
