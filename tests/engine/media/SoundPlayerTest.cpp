@@ -453,11 +453,39 @@ const ScriptCase kSoundCases[] = {
          Call(a, "setVolume", {});
          TraceCall(a, "getVolume");
      }, {"100", "42", "0"}},
-    {"PanIsStoredUnclamped", [](ActionAssembler& a) {
+    {"PanTurnsAChannelDownUnclampedAndReadsBackByMagnitude", [](ActionAssembler& a) {
+         // A pan past 100 turns a channel below silence; that channel reads back by its size.
          TraceCall(a, "getPan");
-         Call(a, "setPan", {Int(-150)});
+         for (int32_t pan : {-30, 30, -150, 150, 250}) {
+             Call(a, "setPan", {Int(pan)});
+             TraceCall(a, "getPan");
+         }
+         a.Push({Str("t")});
+         CallOnVar(a, "s", "getTransform", {});
+         a.Op("SetVariable");
+         TraceMember(a, "t", "ll");
+         TraceMember(a, "t", "rr");
+     }, {"0", "-30", "30", "-50", "50", "-50", "-150", "100"}},
+    {"SoundsWithoutATargetShareTheGlobalSettings", [](ActionAssembler& a) {
+         // Undefined and null make global Sounds too; any other value a Sound that controls
+         // nothing.
+         Call(a, "setVolume", {Int(40)});
+         Call(a, "setPan", {Int(20)});
+         NewInto(a, "g", "Sound", {});
+         NewInto(a, "u", "Sound", {Undef()});
+         NewInto(a, "n", "Sound", {Null()});
+         NewInto(a, "x", "Sound", {Int(7)});
+         for (const char* name : {"g", "u", "n", "x"}) {
+             CallOnVar(a, name, "getVolume", {});
+             a.Op("Trace");
+         }
+         CallOnVar(a, "n", "setVolume", {Int(60)});
+         a.Op("Pop");
+         CallOnVar(a, "x", "setVolume", {Int(10)});
+         a.Op("Pop");
+         TraceCall(a, "getVolume");
          TraceCall(a, "getPan");
-     }, {"0", "-150"}},
+     }, {"40", "40", "40", "undefined", "60", "20"}},
     {"SetTransformKeepsMissingMembers", [](ActionAssembler& a) {
          a.Push({Str("ll"), Int(50), Str("rl"), Num(20.7), Int(2)}).Op("InitObject");
          a.Push({Int(1), Str("s")}).Op("GetVariable").Push({Str("setTransform")}).Op("CallMethod").Op("Pop");
