@@ -71,6 +71,8 @@ void KVRendererSound::UpdateGlobalRecord()
         ReleaseGlobalRecord();
         return;
     }
+    // A mixer made now links the record itself as it is installed.
+    GetMixer();
     const KVClipSoundSettings& s = m_globalSettings;
     if (m_globalRecord) {
         m_globalRecord->SetVolume(s.volume);
