@@ -228,6 +228,33 @@ TEST_F(SoundPlayerTest, GlobalSetVolumeReachesTheRootTimelinesOwnSounds)
         EXPECT_NEAR(out[2 * (start + static_cast<size_t>(i))], ToneSample(i) / 2, 2) << i;
 }
 
+TEST_F(SoundPlayerTest, GlobalSettingsOutliveStopAllSoundsAndAreSharedByEveryGlobalSound)
+{
+    // One Sound sets the volume, all sounds stop, another Sound reads it back: a later sound
+    // still plays at half, through one settings record.
+    ActionAssembler a;
+    NewInto(a, "g", "Sound", {});
+    CallOnVar(a, "g", "setVolume", {Int(50)});
+    a.Op("Pop").Op("StopSounds");
+    NewInto(a, "h", "Sound", {});
+    CallOnVar(a, "h", "getVolume", {});
+    a.Op("Trace");
+    TestMovie::Script(movie.root, 0, a);
+    AddStartSound(movie.root, 1, kToneId);
+    Start();
+    rp.Frames(2);
+    EXPECT_EQ(rp.Take(), std::vector<std::string>{"50"});
+    EXPECT_EQ(mixer->GetPlayingCount(), 2);
+    rp.Frames(6);
+    std::vector<int16_t> out = Output();
+    size_t start = 0;
+    while (2 * start < out.size() && out[2 * start] == 0)
+        ++start;
+    ASSERT_LT(2 * (start + kToneFrames), out.size() + 2);
+    for (int32_t i = 0; i < kToneFrames; i += 97)
+        EXPECT_NEAR(out[2 * (start + static_cast<size_t>(i))], ToneSample(i) / 2, 2) << i;
+}
+
 TEST_F(SoundPlayerTest, ClipSettingsScaleTheClipsAndItsDescendantsSounds)
 {
     // c holds n, whose timeline plays the tone; a Sound made on c halves it and pans it right.
