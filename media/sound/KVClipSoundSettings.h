@@ -20,6 +20,11 @@ struct KVClipSoundSettings {
         lr = 0;
         rl = 0;
     }
-    // The pan a transform reads as: the left channel's cut first, else the right one's.
-    int32_t GetPan() const { return ll != 100 ? 100 - ll : rr - 100; }
+    // The pan a transform reads as: the left channel's cut first, else the right one's, each
+    // taken by its magnitude (a channel turned past silence reads as turned back up).
+    int32_t GetPan() const
+    {
+        auto magnitude = [](int32_t v) { return v < 0 ? -static_cast<int64_t>(v) : static_cast<int64_t>(v); };
+        return static_cast<int32_t>(ll != 100 ? 100 - magnitude(ll) : magnitude(rr) - 100);
+    }
 };

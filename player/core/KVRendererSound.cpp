@@ -2,6 +2,7 @@
 #include "player/core/KVRendererSound.h"
 
 #include <string_view>
+#include <utility>
 
 #include "media/sound/KVRenderNativeSoundMixer.h"
 #include "media/sound/KVRenderOfflineSoundMixer.h"
@@ -33,6 +34,8 @@ void KVRendererSound::InstallMixer(std::unique_ptr<KVRenderSoundMixer> mixer)
     m_mixer->SetOwnerSettings([this](KVRenderActionObject* owner, KVRenderSoundTransform& matrix) {
         return OwnerSettings(owner, matrix);
     });
+    // A new mixer (the offline one) keeps the global settings.
+    UpdateGlobalRecord();
 }
 
 KVClipSoundSettings KVRendererSound::GetClipSoundSettings(KVRenderActionObject* clip) const
@@ -51,6 +54,53 @@ void KVRendererSound::SetClipSoundSettings(KVRenderActionObject* clip, const KVC
         m_clipSettings[clip] = ClipSettings{KVActionRef(clip), settings};
     if (m_mixer)
         m_mixer->RefreshOwnerSettings(clip);
+}
+
+void KVRendererSound::SetGlobalSoundSettings(const KVClipSoundSettings& settings)
+{
+    m_globalSettings = settings;
+    UpdateGlobalRecord();
+}
+
+void KVRendererSound::UpdateGlobalRecord()
+{
+    // Stopping every sound also stops the silent record; the settings stay, so it comes back.
+    if (m_globalRecord && (!m_globalRecord->IsLinked() || m_globalRecord->IsStopped()))
+        ReleaseGlobalRecord();
+    if (m_globalSettings.IsDefault()) {
+        ReleaseGlobalRecord();
+        return;
+    }
+    // A mixer made now links the record itself as it is installed.
+    GetMixer();
+    const KVClipSoundSettings& s = m_globalSettings;
+    if (m_globalRecord) {
+        m_globalRecord->SetVolume(s.volume);
+        m_globalRecord->SetTransform(s.ll, s.lr, s.rr, s.rl);
+        return;
+    }
+    // Without a definition and an owner a record plays nothing and scales every other sound.
+    auto* record = new KVRenderSoundInstance();
+    record->AddRef();
+    record->m_soundInfo.SetFlags(KVRenderStartSound::kHasLoops);
+    record->m_soundInfo.SetLoopCount(0);
+    record->SetVolume(s.volume);
+    record->SetPan(0);
+    record->SetTransform(s.ll, s.lr, s.rr, s.rl);
+    if (!StartSound(record)) {
+        record->Release();
+        return;
+    }
+    m_globalRecord = record;
+}
+
+void KVRendererSound::ReleaseGlobalRecord()
+{
+    KVRenderSoundInstance* record = std::exchange(m_globalRecord, nullptr);
+    if (!record)
+        return;
+    record->Stop();
+    record->Release();
 }
 
 bool KVRendererSound::OwnerSettings(KVRenderActionObject* owner, KVRenderSoundTransform& matrix) const
@@ -89,6 +139,8 @@ void KVRendererSound::StopSounds(KVRenderActionObject* owner, int32_t soundId)
 {
     if (m_mixer)
         m_mixer->StopSounds(owner, soundId);
+    if (!owner && soundId < 0)
+        UpdateGlobalRecord();
 }
 
 void KVRendererSound::ApplySoundTransform(KVRenderActionObject* owner, int32_t volume)
@@ -238,10 +290,12 @@ void KVRendererSound::Shutdown()
     m_streams.clear();
     CloseMixer();
     m_clipSettings.clear();
+    m_globalSettings = KVClipSoundSettings();
 }
 
 void KVRendererSound::CloseMixer()
 {
+    ReleaseGlobalRecord();
     // The streams stay (a stream may be starting the mixer); their records go with the mixer.
     for (auto& entry : m_streams)
         entry.second->Stop();

@@ -44,6 +44,10 @@ public:
     // changes the clip's playing sounds and its descendants'.
     KVClipSoundSettings GetClipSoundSettings(KVRenderActionObject* clip) const;
     void SetClipSoundSettings(KVRenderActionObject* clip, const KVClipSoundSettings& settings);
+    // The player's own settings, which Sounds without a target read and write: they scale every
+    // sound of the player through one silent record, linked while they are not the defaults.
+    const KVClipSoundSettings& GetGlobalSoundSettings() const { return m_globalSettings; }
+    void SetGlobalSoundSettings(const KVClipSoundSettings& settings);
 
     // A StartSound tag of the clip's timeline; false when nothing started.
     bool PlayStartSound(KVRenderActionMovieClip* clip, const KVRenderStartSound& tag);
@@ -86,6 +90,11 @@ private:
         KVClipSoundSettings settings;
     };
     std::map<const KVRenderActionObject*, ClipSettings> m_clipSettings;
+    KVClipSoundSettings m_globalSettings;
+    KVRenderSoundInstance* m_globalRecord = nullptr; // one reference while set
+    // Links, updates or lets go of the silent record so that it carries the global settings.
+    void UpdateGlobalRecord();
+    void ReleaseGlobalRecord();
     bool OwnerSettings(KVRenderActionObject* owner, KVRenderSoundTransform& matrix) const;
     std::map<KVRenderActionMovieClip*, std::unique_ptr<KVRendererSoundStream>> m_streams;
     // The stream head of each sprite met in one pass (null: none). Kept for that pass only: the

@@ -21,8 +21,6 @@ constexpr const char16_t* kTargetNames[KVSoundTweenRecord::kChannelCount] = {
     u"KVSoundTransformLR", u"KVSoundTransformRR", u"KVSoundTransformRL",
 };
 
-constexpr const char16_t* kTransformNames[] = {u"ll", u"lr", u"rr", u"rl"};
-
 KVRenderActionSoundEx* ThisSound(KVRenderActionContext& context)
 {
     return dynamic_cast<KVRenderActionSoundEx*>(context.GetThisOfType(kActionSound));
@@ -216,27 +214,12 @@ void KVRenderActionSoundEx::StopTween(KVRenderActionContext& context)
 
 Channels KVRenderActionSoundEx::ReadChannels(KVRenderActionContext& context)
 {
-    Channels values{};
-    if (HasTarget()) {
-        // A Sound on a clip reads the clip's settings, as getVolume and getTransform do.
-        KVRenderer* player = GetPlayer();
-        KVRenderActionObject* target = ResolveTarget(context);
-        KVClipSoundSettings settings = player && target ? player->GetSound().GetClipSoundSettings(target)
-                                                        : KVClipSoundSettings();
-        values = {double(settings.volume), double(settings.GetPan()), double(settings.ll),
-                  double(settings.lr),     double(settings.rr),       double(settings.rl)};
-        return values;
-    }
-    values[KVSoundTweenRecord::kVolume] = GetVolume();
-    values[KVSoundTweenRecord::kPan] = GetPan();
-    if (KVRenderActionObject* transform = GetTransformObject()) {
-        for (int i = 0; i < 4; ++i) {
-            KVRenderActionObject member;
-            if (transform->GetMember(KVString(kTransformNames[i]), member))
-                values[KVSoundTweenRecord::kLL + i] = context.ToNumber(member);
-        }
-    }
-    return values;
+    // The settings getVolume and getTransform read: the clip's, or the player's global ones.
+    if (HasTarget())
+        ResolveTarget(context);
+    KVClipSoundSettings settings = GetSettings();
+    return {double(settings.volume), double(settings.GetPan()), double(settings.ll),
+            double(settings.lr),     double(settings.rr),       double(settings.rl)};
 }
 
 void KVRenderActionSoundEx::ApplyChannels(KVRenderActionContext& context, const Channels& values)

@@ -8,6 +8,7 @@
 #include "script/builtins/KVActionClassTable.h"
 #include "script/builtins/KVRenderActionArray.h"
 #include "script/interpreter/KVActionRuntime.h"
+#include "script/library/KVActionCaseMap.h"
 #include "script/library/KVRenderActionString.h"
 #include "script/value/KVActionConversions.h"
 #include "script/value/KVRenderActionVariable.h"
@@ -379,27 +380,6 @@ void StringSubstring(KVRenderActionContext& context, int argumentCount)
     context.GetStack().PushString(start == end ? KVString() : Mid(*call.text, start, end - start));
 }
 
-// Letters of Latin-1, Greek and Cyrillic have one-to-one case pairs at fixed distances.
-char16_t ToLower(char16_t c)
-{
-    if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3AB && c != 0x3A2) ||
-        (c >= 0x410 && c <= 0x42F))
-        return static_cast<char16_t>(c + 0x20);
-    if (c >= 0x400 && c <= 0x40F)
-        return static_cast<char16_t>(c + 0x50);
-    return c;
-}
-
-char16_t ToUpper(char16_t c)
-{
-    if ((c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7) || (c >= 0x3B1 && c <= 0x3CB && c != 0x3C2) ||
-        (c >= 0x430 && c <= 0x44F))
-        return static_cast<char16_t>(c - 0x20);
-    if (c >= 0x450 && c <= 0x45F)
-        return static_cast<char16_t>(c - 0x50);
-    return c;
-}
-
 void PushMapped(KVRenderActionContext& context, int argumentCount, char16_t (*map)(char16_t))
 {
     context.PopArguments(argumentCount);
@@ -415,13 +395,13 @@ void PushMapped(KVRenderActionContext& context, int argumentCount, char16_t (*ma
 // String.prototype.toLowerCase
 void StringToLowerCase(KVRenderActionContext& context, int argumentCount)
 {
-    PushMapped(context, argumentCount, ToLower);
+    PushMapped(context, argumentCount, ScriptLowerCase);
 }
 
 // String.prototype.toUpperCase
 void StringToUpperCase(KVRenderActionContext& context, int argumentCount)
 {
-    PushMapped(context, argumentCount, ToUpper);
+    PushMapped(context, argumentCount, ScriptUpperCase);
 }
 
 // String.prototype.toString and valueOf

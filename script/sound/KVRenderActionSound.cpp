@@ -22,16 +22,6 @@ double Milliseconds(int64_t samples, const KVRenderSoundDef& definition)
     return static_cast<double>(samples * 1000 / kvsound::Rate(definition.m_format));
 }
 
-int32_t MemberInt(KVRenderActionObject& object, const char16_t* name, int32_t missing)
-{
-    KVRenderActionObject value;
-    if (!object.GetMember(KVString(name), value) || value.IsUndefined())
-        return missing;
-    KVActionRuntime* runtime = object.GetOwner();
-    double number = runtime ? runtime->GetContext().ToNumber(value) : 0;
-    return TruncateToInt32(number);
-}
-
 } // namespace
 
 KVRenderActionSound::KVRenderActionSound()
@@ -60,6 +50,11 @@ void KVRenderActionSound::SetSoundTargetPath(const KVString& path)
     m_targetPath = path;
 }
 
+void KVRenderActionSound::SetUnresolvableTarget()
+{
+    SetSoundTargetPath(KVString());
+}
+
 KVRenderActionObject* KVRenderActionSound::ResolveTarget(KVRenderActionContext& context)
 {
     if (!m_hasTarget || m_targetPath.IsEmpty())
@@ -86,29 +81,6 @@ void KVRenderActionSound::AttachSound(KVRenderSoundDef* definition)
     m_attached = definition;
     m_duration = KVRenderActionObject(Milliseconds(definition->m_sampleCount, *definition));
     m_position = KVRenderActionObject(0);
-}
-
-void KVRenderActionSound::GetTransform(int32_t& ll, int32_t& lr, int32_t& rr, int32_t& rl)
-{
-    ll = 100, lr = 0, rr = 100, rl = 0;
-    if (!m_transform)
-        return;
-    ll = MemberInt(*m_transform, u"ll", 100);
-    lr = MemberInt(*m_transform, u"lr", 0);
-    rr = MemberInt(*m_transform, u"rr", 100);
-    rl = MemberInt(*m_transform, u"rl", 0);
-}
-
-void KVRenderActionSound::ApplySettings(KVRenderSoundInstance& record)
-{
-    // A targeted Sound's settings are its target's, which reach the record through its owner.
-    if (m_hasTarget)
-        return;
-    int32_t ll = 100, lr = 0, rr = 100, rl = 0;
-    GetTransform(ll, lr, rr, rl);
-    record.SetVolume(m_volume);
-    record.SetPan(m_pan);
-    record.SetTransform(ll, lr, rr, rl);
 }
 
 void KVRenderActionSound::ReleasePlaying()
@@ -146,8 +118,8 @@ void KVRenderActionSound::Start(double offsetSeconds, int32_t loops)
         record->m_soundInfo.SetInPoint(static_cast<uint32_t>(std::min<uint64_t>(inShifted, 0xFFFFFFFFu)));
         record->m_soundInfo.SetOutPoint(static_cast<uint32_t>(std::min<uint64_t>(outShifted, 0xFFFFFFFFu)));
     }
+    // The settings reach the record through its owner, or through the global record.
     record->SetOwner(m_target.get());
-    ApplySettings(*record);
     KVRendererSound& sound = m_player->GetSound();
     if (!sound.StartSound(record)) {
         record->Release();
@@ -198,81 +170,49 @@ void KVRenderActionSound::StopSounds(const KVRenderSoundDef* definition)
     m_player->GetSound().StopSounds(m_target.get(), definition ? definition->GetCharacterId() : -1);
 }
 
-void KVRenderActionSound::UpdateGlobalSettingsRecord()
+KVClipSoundSettings KVRenderActionSound::GetSettings() const
 {
-    if (m_hasTarget || m_target || !m_player)
+    if (!m_player)
+        return m_unplayedSettings;
+    KVRendererSound& sound = m_player->GetSound();
+    if (m_hasTarget)
+        return m_target ? sound.GetClipSoundSettings(m_target.get()) : KVClipSoundSettings();
+    return sound.GetGlobalSoundSettings();
+}
+
+void KVRenderActionSound::StoreSettings(const KVClipSoundSettings& settings)
+{
+    if (!m_player) {
+        m_unplayedSettings = settings;
         return;
-    int32_t ll = 100, lr = 0, rr = 100, rl = 0;
-    GetTransform(ll, lr, rr, rl);
-    bool defaults = m_volume == 100 && m_pan == 0 && ll == 100 && lr == 0 && rr == 100 && rl == 0;
-    bool linked = m_playing && !m_playing->GetSoundDef() && m_playing->IsLinked() && !m_playing->IsStopped();
-    if (defaults && m_playing && !m_playing->GetSoundDef()) {
-        ReleasePlaying();
-    } else if (!defaults && !linked && (!m_playing || !m_playing->GetSoundDef())) {
-        KVRenderSoundDef* attached = std::exchange(m_attached, nullptr);
-        Start(0, 0);
-        m_attached = attached;
     }
+    KVRendererSound& sound = m_player->GetSound();
+    if (!m_hasTarget)
+        sound.SetGlobalSoundSettings(settings);
+    else if (m_target)
+        sound.SetClipSoundSettings(m_target.get(), settings);
 }
 
 void KVRenderActionSound::SetPan(int32_t pan)
 {
-    m_pan = pan;
-    if (m_hasTarget) {
-        if (m_player && m_target) {
-            KVClipSoundSettings settings = m_player->GetSound().GetClipSoundSettings(m_target.get());
-            settings.SetPan(pan);
-            m_player->GetSound().SetClipSoundSettings(m_target.get(), settings);
-        }
-        return;
-    }
-    if (!m_player)
-        return;
-    if (m_playing)
-        m_playing->SetPan(pan);
-    UpdateGlobalSettingsRecord();
+    KVClipSoundSettings settings = GetSettings();
+    settings.SetPan(pan);
+    StoreSettings(settings);
 }
 
 void KVRenderActionSound::SetTransform(int32_t ll, int32_t lr, int32_t rr, int32_t rl)
 {
-    if (m_transform) {
-        m_transform->SetMember(KVString(u"ll"), KVRenderActionObject(ll));
-        m_transform->SetMember(KVString(u"lr"), KVRenderActionObject(lr));
-        m_transform->SetMember(KVString(u"rr"), KVRenderActionObject(rr));
-        m_transform->SetMember(KVString(u"rl"), KVRenderActionObject(rl));
-    }
-    if (m_hasTarget) {
-        if (m_player && m_target) {
-            KVClipSoundSettings settings = m_player->GetSound().GetClipSoundSettings(m_target.get());
-            settings.ll = ll, settings.lr = lr, settings.rr = rr, settings.rl = rl;
-            m_player->GetSound().SetClipSoundSettings(m_target.get(), settings);
-        }
-        return;
-    }
-    if (!m_player)
-        return;
-    if (m_playing)
-        m_playing->SetTransform(ll, lr, rr, rl);
-    UpdateGlobalSettingsRecord();
+    KVClipSoundSettings settings = GetSettings();
+    settings.ll = ll, settings.lr = lr, settings.rr = rr, settings.rl = rl;
+    StoreSettings(settings);
 }
 
 void KVRenderActionSound::SetVolume(int32_t volume)
 {
-    m_volume = volume;
-    if (m_hasTarget) {
-        // The target's volume scales its sounds and its descendants'.
-        if (m_player && m_target) {
-            KVClipSoundSettings settings = m_player->GetSound().GetClipSoundSettings(m_target.get());
-            settings.volume = volume;
-            m_player->GetSound().SetClipSoundSettings(m_target.get(), settings);
-        }
-        return;
-    }
-    if (!m_player)
-        return;
-    if (m_playing)
-        m_playing->SetVolume(volume);
-    UpdateGlobalSettingsRecord();
+    // A target's volume scales its sounds and its descendants'.
+    KVClipSoundSettings settings = GetSettings();
+    settings.volume = volume;
+    StoreSettings(settings);
 }
 
 void KVRenderActionSound::SetPosition(int32_t milliseconds)
@@ -308,20 +248,9 @@ KVRenderActionObject KVRenderActionSound::GetPosition()
     return m_position;
 }
 
-void KVRenderActionSound::SetTransformObject(KVActionRef transform)
-{
-    m_transform = std::move(transform);
-}
-
 void KVRenderActionSound::InitializeNew(KVActionRuntime& runtime)
 {
     SetPlayer(dynamic_cast<KVRenderer*>(&runtime.GetHost()));
-    KVActionRef transform = runtime.NewObject();
-    transform->SetMember(KVString(u"ll"), KVRenderActionObject(100));
-    transform->SetMember(KVString(u"lr"), KVRenderActionObject(0));
-    transform->SetMember(KVString(u"rr"), KVRenderActionObject(100));
-    transform->SetMember(KVString(u"rl"), KVRenderActionObject(0));
-    SetTransformObject(transform);
 }
 
 void KVRenderActionSound::Clear()
@@ -332,7 +261,6 @@ void KVRenderActionSound::Clear()
     m_target = nullptr;
     m_hasTarget = false;
     m_targetPath = KVString();
-    m_transform = nullptr;
     m_duration = KVRenderActionObject();
     m_position = KVRenderActionObject();
     KVRenderActionObject::Clear();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "media/sound/KVClipSoundSettings.h"
 #include "script/value/KVRenderActionObject.h"
 
 class KVActionRuntime;
@@ -25,6 +26,8 @@ public:
     // A target named by a path, looked up again at every call (relative to the calling script),
     // so that it need not exist yet and follows renaming.
     void SetSoundTargetPath(const KVString& path);
+    // Made on a value that is neither a clip, a button, a path nor empty: it controls nothing.
+    void SetUnresolvableTarget();
     // A Sound made on a target: its volume, pan and transform are the target's.
     bool HasTarget() const { return m_hasTarget; }
     // The clip or button the target designates now (also kept as the sound target); null when
@@ -39,16 +42,15 @@ public:
     // Every sound of the target (of the player without one), or only those of the definition.
     void StopSounds(const KVRenderSoundDef* definition);
 
+    // The settings the Sound controls: its target's (as last resolved), or for a Sound without
+    // a target the player's global ones, which every such Sound shares.
+    KVClipSoundSettings GetSettings() const;
     void SetPan(int32_t pan);
     void SetTransform(int32_t ll, int32_t lr, int32_t rr, int32_t rl);
     void SetVolume(int32_t volume);
-    int32_t GetPan() const { return m_pan; }
-    int32_t GetVolume() const { return m_volume; }
-    // The transform object's members as integers (defaults for missing ones).
-    void GetTransform(int32_t& ll, int32_t& lr, int32_t& rr, int32_t& rl);
-    KVRenderActionObject* GetTransformObject() const { return m_transform.get(); }
-    void SetTransformObject(KVActionRef transform);
-    // A new Sound of the running player: its player, and the identity transform object.
+    int32_t GetPan() const { return GetSettings().GetPan(); }
+    int32_t GetVolume() const { return GetSettings().volume; }
+    // A new Sound of the running player.
     void InitializeNew(KVActionRuntime& runtime);
 
     // Milliseconds; undefined until a sound is attached.
@@ -68,10 +70,7 @@ public:
 private:
     static void OnSoundComplete(KVRenderSoundInstance* record, uintptr_t argument);
     void Complete(KVRenderSoundInstance* record);
-    // A global Sound's settings reach every other sound through a silent record linked while the
-    // settings are not the defaults; it goes with the Sound.
-    void UpdateGlobalSettingsRecord();
-    void ApplySettings(KVRenderSoundInstance& record);
+    void StoreSettings(const KVClipSoundSettings& settings);
     void ReleasePlaying();
 
     KVRenderer* m_player = nullptr;
@@ -81,8 +80,6 @@ private:
     bool m_hasTarget = false;
     KVString m_targetPath; // empty for a button target, which is kept by reference
     KVRenderActionObject m_duration;
-    int32_t m_pan = 0;
     KVRenderActionObject m_position;
-    KVActionRef m_transform;
-    int32_t m_volume = 100;
+    KVClipSoundSettings m_unplayedSettings; // for a Sound that has no player
 };

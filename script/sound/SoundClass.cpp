@@ -18,10 +18,10 @@ KVRenderActionSound* ThisSound(KVRenderActionContext& context)
     return dynamic_cast<KVRenderActionSound*>(context.GetThisOfType(kActionSound));
 }
 
-// An integer argument, 0 when absent.
-int32_t IntegerArgument(KVRenderActionContext& context, const KVRenderActionObject& value)
+// An integer argument, 0 when absent (an undefined one converts as the version gives it).
+int32_t IntegerArgument(KVRenderActionContext& context, bool given, const KVRenderActionObject& value)
 {
-    return value.IsUndefined() ? 0 : TruncateToInt32(context.ToNumber(value));
+    return given ? TruncateToInt32(context.ToNumber(value)) : 0;
 }
 
 // The linkage name's sound definition: in the target's movie, or the calling script's movie.
@@ -50,23 +50,23 @@ void SoundAllocate(KVRenderActionContext& context, int argumentCount)
     context.GetStack().PushReference(sound.get());
 }
 
-// Sound(target): a clip or button becomes the target; no argument makes a global Sound.
+// Sound(target): a clip or button becomes the target; no argument, undefined or null makes a
+// global Sound; any other value a Sound that controls nothing.
 void SoundConstruct(KVRenderActionContext& context, int argumentCount)
 {
-    bool given = argumentCount > 0;
     KVRenderActionObject argument = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
     KVRenderActionSound* self = ThisSound(context);
-    if (!self || !given)
+    KVRenderActionObject* target = argument.Dereference();
+    if (!self || target->IsUndefinedOrNull())
         return;
     // A path is kept as text and looked up at each call: its clip may come later or be renamed.
-    if (argument.GetType() == kActionString) {
+    if (argument.GetType() == kActionString)
         self->SetSoundTargetPath(context.ToString(argument));
-        return;
-    }
-    KVRenderActionObject* target = argument.Dereference();
-    if (target->GetType() == kActionMovieClip || target->GetType() == kActionButton)
+    else if (target->GetType() == kActionMovieClip || target->GetType() == kActionButton)
         self->SetSoundTarget(target);
+    else
+        self->SetUnresolvableTarget();
 }
 
 // The Sound of a native and, for a Sound made on a target, whether the target designates a clip
@@ -77,12 +77,6 @@ KVRenderActionSound* ThisSoundWithTarget(KVRenderActionContext& context)
     if (self && self->HasTarget() && !self->ResolveTarget(context))
         return nullptr;
     return self;
-}
-
-KVClipSoundSettings TargetSettings(KVRenderActionSound& sound)
-{
-    KVRenderer* player = sound.GetPlayer();
-    return player ? player->GetSound().GetClipSoundSettings(sound.GetSoundTarget()) : KVClipSoundSettings();
 }
 
 void SoundAttach(KVRenderActionContext& context, int argumentCount)
@@ -102,14 +96,14 @@ void SoundGetPan(KVRenderActionContext& context, int argumentCount)
 {
     context.PopArguments(argumentCount);
     if (KVRenderActionSound* self = ThisSoundWithTarget(context))
-        context.GetStack().PushInteger(self->HasTarget() ? TargetSettings(*self).GetPan() : self->GetPan());
+        context.GetStack().PushInteger(self->GetPan());
 }
 
 void SoundGetVolume(KVRenderActionContext& context, int argumentCount)
 {
     context.PopArguments(argumentCount);
     if (KVRenderActionSound* self = ThisSoundWithTarget(context))
-        context.GetStack().PushInteger(self->HasTarget() ? TargetSettings(*self).volume : self->GetVolume());
+        context.GetStack().PushInteger(self->GetVolume());
 }
 
 void SoundGetTransform(KVRenderActionContext& context, int argumentCount)
@@ -119,36 +113,30 @@ void SoundGetTransform(KVRenderActionContext& context, int argumentCount)
     if (!self)
         return;
     KVActionRef copy = context.GetRuntime().NewObject();
-    if (self->HasTarget()) {
-        KVClipSoundSettings settings = TargetSettings(*self);
-        copy->SetMember(KVString(u"ll"), KVRenderActionObject(settings.ll));
-        copy->SetMember(KVString(u"lr"), KVRenderActionObject(settings.lr));
-        copy->SetMember(KVString(u"rr"), KVRenderActionObject(settings.rr));
-        copy->SetMember(KVString(u"rl"), KVRenderActionObject(settings.rl));
-    } else if (KVRenderActionObject* transform = self->GetTransformObject()) {
-        for (const char16_t* name : {u"ll", u"lr", u"rr", u"rl"}) {
-            KVRenderActionObject value;
-            if (transform->GetMember(KVString(name), value))
-                copy->SetMember(KVString(name), value);
-        }
-    }
+    KVClipSoundSettings settings = self->GetSettings();
+    copy->SetMember(KVString(u"ll"), KVRenderActionObject(settings.ll));
+    copy->SetMember(KVString(u"lr"), KVRenderActionObject(settings.lr));
+    copy->SetMember(KVString(u"rr"), KVRenderActionObject(settings.rr));
+    copy->SetMember(KVString(u"rl"), KVRenderActionObject(settings.rl));
     context.GetStack().PushReference(copy.get());
 }
 
 void SoundSetPan(KVRenderActionContext& context, int argumentCount)
 {
+    bool given = argumentCount > 0;
     KVRenderActionObject value = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
     if (KVRenderActionSound* self = ThisSoundWithTarget(context))
-        self->SetPan(IntegerArgument(context, value));
+        self->SetPan(IntegerArgument(context, given, value));
 }
 
 void SoundSetVolume(KVRenderActionContext& context, int argumentCount)
 {
+    bool given = argumentCount > 0;
     KVRenderActionObject value = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
     if (KVRenderActionSound* self = ThisSoundWithTarget(context))
-        self->SetVolume(IntegerArgument(context, value));
+        self->SetVolume(IntegerArgument(context, given, value));
 }
 
 void SoundSetTransform(KVRenderActionContext& context, int argumentCount)
@@ -160,18 +148,17 @@ void SoundSetTransform(KVRenderActionContext& context, int argumentCount)
     if (!self || !object->IsScriptObject())
         return;
     // The members given replace the current ones as 32-bit integers; the others stay.
-    int32_t ll = 0, lr = 0, rr = 0, rl = 0;
-    self->GetTransform(ll, lr, rr, rl);
+    KVClipSoundSettings settings = self->GetSettings();
     auto member = [&](const char16_t* name, int32_t& field) {
         KVRenderActionObject given;
         if (object->GetMember(KVString(name), given))
             field = WrapToInt32(context.ToNumber(given));
     };
-    member(u"ll", ll);
-    member(u"lr", lr);
-    member(u"rr", rr);
-    member(u"rl", rl);
-    self->SetTransform(ll, lr, rr, rl);
+    member(u"ll", settings.ll);
+    member(u"lr", settings.lr);
+    member(u"rr", settings.rr);
+    member(u"rl", settings.rl);
+    self->SetTransform(settings.ll, settings.lr, settings.rr, settings.rl);
 }
 
 void SoundStart(KVRenderActionContext& context, int argumentCount)
@@ -185,7 +172,7 @@ void SoundStart(KVRenderActionContext& context, int argumentCount)
         return;
     self->ResolveTarget(context);
     double seconds = offset.IsUndefined() ? 0 : context.ToNumber(offset);
-    self->Start(seconds, hasLoops ? IntegerArgument(context, loops) : 1);
+    self->Start(seconds, hasLoops ? IntegerArgument(context, !loops.IsUndefined(), loops) : 1);
 }
 
 void SoundStop(KVRenderActionContext& context, int argumentCount)
@@ -240,7 +227,7 @@ void SoundSetDuration(KVRenderActionContext& context, int argumentCount)
     KVRenderActionObject value = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
     if (KVRenderActionSound* self = ThisSound(context); self && given)
-        self->SetDuration(IntegerArgument(context, value));
+        self->SetDuration(IntegerArgument(context, !value.IsUndefined(), value));
 }
 
 // setPosition(milliseconds): a playing sound goes on from there; otherwise the position is kept.
@@ -253,7 +240,7 @@ void SoundSetPosition(KVRenderActionContext& context, int argumentCount)
     if (!self || !given)
         return;
     self->ResolveTarget(context);
-    self->SetPosition(IntegerArgument(context, value));
+    self->SetPosition(IntegerArgument(context, !value.IsUndefined(), value));
 }
 
 constexpr uint16_t kMethodFlags = kMemberHidden | kMemberPermanent;

@@ -112,7 +112,12 @@ const ScriptCase kCases[] = {
     {"CaseMapping", [](ActionAssembler& a) {
          Traced(a, Str("Hello \xC3\xA9\xC3\x9F \xD0\x96"), "toUpperCase", {});
          Traced(a, Str("HeLLo \xC3\x89 \xD0\x96"), "toLowerCase", {});
-     }, {"HELLO \xC3\x89\xC3\x9F \xD0\x96", "hello \xC3\xA9 \xD0\xB6"}},
+         // Pairs at odd distances (ÿ and Ÿ, dotless ı to I, İ to i, full-width letters); the micro
+         // sign and letters the table does not know (Glagolitic) keep their case.
+         Traced(a, Str("\xC3\xBF\xC4\xB1\xC2\xB5\xEF\xBD\x81"), "toUpperCase", {});
+         Traced(a, Str("\xC4\xB0\xC5\xB8\xEF\xBC\xA1\xE2\xB0\x80"), "toLowerCase", {});
+     }, {"HELLO \xC3\x89\xC3\x9F \xD0\x96", "hello \xC3\xA9 \xD0\xB6", "\xC5\xB8I\xC2\xB5\xEF\xBC\xA1",
+         "i\xC3\xBF\xEF\xBD\x81\xE2\xB0\x80"}},
     {"LengthOfValuesAndObjects", [](ActionAssembler& a) {
          a.Push({Str("abc"), Str("length")}).Op("GetMember").Op("Trace");
          NewInto(a, "s", "String", {Str("xyz")});

@@ -228,6 +228,33 @@ TEST_F(SoundPlayerTest, GlobalSetVolumeReachesTheRootTimelinesOwnSounds)
         EXPECT_NEAR(out[2 * (start + static_cast<size_t>(i))], ToneSample(i) / 2, 2) << i;
 }
 
+TEST_F(SoundPlayerTest, GlobalSettingsOutliveStopAllSoundsAndAreSharedByEveryGlobalSound)
+{
+    // One Sound sets the volume, all sounds stop, another Sound reads it back: a later sound
+    // still plays at half, through one settings record.
+    ActionAssembler a;
+    NewInto(a, "g", "Sound", {});
+    CallOnVar(a, "g", "setVolume", {Int(50)});
+    a.Op("Pop").Op("StopSounds");
+    NewInto(a, "h", "Sound", {});
+    CallOnVar(a, "h", "getVolume", {});
+    a.Op("Trace");
+    TestMovie::Script(movie.root, 0, a);
+    AddStartSound(movie.root, 1, kToneId);
+    Start();
+    rp.Frames(2);
+    EXPECT_EQ(rp.Take(), std::vector<std::string>{"50"});
+    EXPECT_EQ(mixer->GetPlayingCount(), 2);
+    rp.Frames(6);
+    std::vector<int16_t> out = Output();
+    size_t start = 0;
+    while (2 * start < out.size() && out[2 * start] == 0)
+        ++start;
+    ASSERT_LT(2 * (start + kToneFrames), out.size() + 2);
+    for (int32_t i = 0; i < kToneFrames; i += 97)
+        EXPECT_NEAR(out[2 * (start + static_cast<size_t>(i))], ToneSample(i) / 2, 2) << i;
+}
+
 TEST_F(SoundPlayerTest, ClipSettingsScaleTheClipsAndItsDescendantsSounds)
 {
     // c holds n, whose timeline plays the tone; a Sound made on c halves it and pans it right.
@@ -453,11 +480,39 @@ const ScriptCase kSoundCases[] = {
          Call(a, "setVolume", {});
          TraceCall(a, "getVolume");
      }, {"100", "42", "0"}},
-    {"PanIsStoredUnclamped", [](ActionAssembler& a) {
+    {"PanTurnsAChannelDownUnclampedAndReadsBackByMagnitude", [](ActionAssembler& a) {
+         // A pan past 100 turns a channel below silence; that channel reads back by its size.
          TraceCall(a, "getPan");
-         Call(a, "setPan", {Int(-150)});
+         for (int32_t pan : {-30, 30, -150, 150, 250}) {
+             Call(a, "setPan", {Int(pan)});
+             TraceCall(a, "getPan");
+         }
+         a.Push({Str("t")});
+         CallOnVar(a, "s", "getTransform", {});
+         a.Op("SetVariable");
+         TraceMember(a, "t", "ll");
+         TraceMember(a, "t", "rr");
+     }, {"0", "-30", "30", "-50", "50", "-50", "-150", "100"}},
+    {"SoundsWithoutATargetShareTheGlobalSettings", [](ActionAssembler& a) {
+         // Undefined and null make global Sounds too; any other value a Sound that controls
+         // nothing.
+         Call(a, "setVolume", {Int(40)});
+         Call(a, "setPan", {Int(20)});
+         NewInto(a, "g", "Sound", {});
+         NewInto(a, "u", "Sound", {Undef()});
+         NewInto(a, "n", "Sound", {Null()});
+         NewInto(a, "x", "Sound", {Int(7)});
+         for (const char* name : {"g", "u", "n", "x"}) {
+             CallOnVar(a, name, "getVolume", {});
+             a.Op("Trace");
+         }
+         CallOnVar(a, "n", "setVolume", {Int(60)});
+         a.Op("Pop");
+         CallOnVar(a, "x", "setVolume", {Int(10)});
+         a.Op("Pop");
+         TraceCall(a, "getVolume");
          TraceCall(a, "getPan");
-     }, {"0", "-150"}},
+     }, {"40", "40", "40", "undefined", "60", "20"}},
     {"SetTransformKeepsMissingMembers", [](ActionAssembler& a) {
          a.Push({Str("ll"), Int(50), Str("rl"), Num(20.7), Int(2)}).Op("InitObject");
          a.Push({Int(1), Str("s")}).Op("GetVariable").Push({Str("setTransform")}).Op("CallMethod").Op("Pop");

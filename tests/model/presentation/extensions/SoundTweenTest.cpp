@@ -48,8 +48,9 @@ TEST(SoundTween, PanAndOneTransformChannelSetTheWholeTransform)
                                         "s.KVTween(_global.targets, 'mix', 'Linear', 'In', 1);");
     runner.TickAt(500);
     runner.TickAt(1500);
-    EXPECT_EQ(runner.Take(), (std::vector<std::string>{"start mix 100", "step mix 100 25 50,0,100,0",
-                                                       "stop mix 100 50 0,0,100,0 true"}));
+    // The pan is a form of the transform: the channel set after it is what the pan reads back.
+    EXPECT_EQ(runner.Take(), (std::vector<std::string>{"start mix 100", "step mix 100 50 50,0,100,0",
+                                                       "stop mix 100 100 0,0,100,0 true"}));
 }
 
 // Nothing changes: no start, the stop at once. With finish: the end values at once, only the stop.
@@ -76,7 +77,7 @@ TEST(SoundTween, ANewTweenFinishesTheRunningOneFirst)
     runner.Call("again");
     EXPECT_EQ(runner.Take(), (std::vector<std::string>{"stop fade 0 0 100,0,100,0 true", "start pan 0"}));
     runner.TickAt(1500);
-    EXPECT_EQ(runner.Take(), std::vector<std::string>{"step pan 0 -50 100,0,100,0"});
+    EXPECT_EQ(runner.Take(), std::vector<std::string>{"step pan 0 -50 100,0,50,0"});
     EXPECT_EQ(runner.player.GetIntervalCount(), 1u);
 }
 
