@@ -195,21 +195,31 @@ void KVRenderer::GetURL(const KVString& url, const KVString& target, KVRenderAct
 
 bool KVRenderer::RegisterClass(const KVString& symbol, KVRenderActionObject* constructor)
 {
-    KVRenderDictionary* movie = GetMovie(0);
-    if (!movie || !movie->LookupName(symbol))
+    return RegisterClassIn(symbol, constructor, nullptr);
+}
+
+bool KVRenderer::RegisterClassIn(const KVString& symbol, KVRenderActionObject* constructor,
+                                 KVRenderActionObject* runningClip)
+{
+    // The symbol is looked up in the library of the movie whose code registers it: a loaded
+    // movie binds its own symbols, never the main movie's of the same name.
+    auto* clip = dynamic_cast<KVRenderActionDisplayObject*>(runningClip ? runningClip->Dereference() : nullptr);
+    KVRenderDictionary* movie = clip && clip->GetDictionary() ? clip->GetDictionary() : GetMovie(0);
+    const KVRenderDefinition* definition = movie ? movie->LookupName(symbol) : nullptr;
+    if (!definition)
         return false;
     if (constructor)
-        m_registeredClasses[symbol] = KVActionRef(constructor);
+        m_registeredClasses[definition] = KVActionRef(constructor);
     else
-        m_registeredClasses.erase(symbol);
+        m_registeredClasses.erase(definition);
     return true;
 }
 
-KVRenderActionObject* KVRenderer::GetRegisteredClass(const KVString& symbol)
+KVRenderActionObject* KVRenderer::GetRegisteredClass(const KVRenderDefinition* definition)
 {
-    if (symbol.IsEmpty())
+    if (!definition)
         return nullptr;
-    auto found = m_registeredClasses.find(symbol);
+    auto found = m_registeredClasses.find(definition);
     return found == m_registeredClasses.end() ? nullptr : found->second.get();
 }
 

@@ -202,8 +202,8 @@ public:
     // Keeps an object taken off the stage alive until the end of the tick.
     void AddRemovedObject(KVRenderActionDisplayObject* object);
     void ForgetDisplayObject(KVRenderActionDisplayObject* object);
-    // A placed clip's class (registerClass) by its symbol's export name, or null.
-    KVRenderActionObject* GetRegisteredClass(const KVString& symbol);
+    // A placed clip's class (registerClass) by its symbol's definition, or null.
+    KVRenderActionObject* GetRegisteredClass(const KVRenderDefinition* definition);
     // The number of the next "instanceN" default name.
     uint32_t NextInstanceNumber() { return ++m_instanceCount; }
     KVRef<KVRenderActionMovieClip> CreateMovieClip(KVRenderActionDisplayObject* parent, const KVRenderPlaceObject* placement,
@@ -295,6 +295,8 @@ public:
     void GetURL(const KVString& url, const KVString& target, KVRenderActionObject* clip, uint32_t flags) override;
     void StopAllSounds() override;
     bool RegisterClass(const KVString& symbol, KVRenderActionObject* constructor) override;
+    bool RegisterClassIn(const KVString& symbol, KVRenderActionObject* constructor,
+                         KVRenderActionObject* runningClip) override;
     void StopDrag() override;
     void ReportScriptError(const KVString& message) override;
     // Extends: the subclass's init action waits for the superclass's (both exported as
@@ -401,7 +403,8 @@ private:
     std::deque<QueueEntry> m_queue;
     // The sprites whose init actions ran, with the dictionary each belonged to then.
     std::map<const KVRenderSpriteDef*, const KVRenderDictionary*> m_initActionsDone;
-    std::map<KVString, KVActionRef> m_registeredClasses;
+    // Each movie's symbols have their own classes: the key is the symbol's definition.
+    std::map<const KVRenderDefinition*, KVActionRef> m_registeredClasses;
 
     uint64_t m_startTime = 0;
     uint64_t m_elapsed = 0;

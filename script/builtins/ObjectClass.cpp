@@ -139,7 +139,8 @@ void ObjectRegisterClass(KVRenderActionContext& context, int argumentCount)
     KVRenderActionObject* target = constructor.Dereference();
     const bool accepted = target->IsFunction() || target->IsUndefinedOrNull();
     if (accepted)
-        context.GetRuntime().GetHost().RegisterClass(context.ToString(name), target->IsFunction() ? target : nullptr);
+        context.GetRuntime().GetHost().RegisterClassIn(context.ToString(name), target->IsFunction() ? target : nullptr,
+                                                       context.GetTargetClip());
     context.GetStack().PushBoolean(accepted);
 }
 

@@ -194,7 +194,7 @@ KVRenderActionDisplayObject* KVRenderActionButton::PlaceRecord(const KVRenderBut
     clip->SetName(name);
     clip->SetDisplayFlag(kLoadPending, true);
     clip->SetDefinition(definition);
-    KVRenderActionObject* registered = m_player->GetRegisteredClass(definition->GetExportName());
+    KVRenderActionObject* registered = m_player->GetRegisteredClass(definition);
     if (registered) {
         KVRenderActionObject prototype;
         if (registered->GetMember(KVString(u"prototype"), prototype))

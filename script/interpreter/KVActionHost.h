@@ -23,6 +23,12 @@ public:
     virtual void StopAllSounds() {}
     // Object.registerClass: binds an exported symbol to a class (null unbinds); false when unknown.
     virtual bool RegisterClass(const KVString& symbol, KVRenderActionObject* constructor) { return false; }
+    // The same from the code of a clip (null for none): the symbol belongs to that clip's movie.
+    virtual bool RegisterClassIn(const KVString& symbol, KVRenderActionObject* constructor,
+                                 KVRenderActionObject* runningClip)
+    {
+        return RegisterClass(symbol, constructor);
+    }
     // The dragged clip lets go (EndDrag).
     virtual void StopDrag() {}
     // A script was stopped: its action budget ran out, its calls nested too deep or its bytes were broken.

@@ -346,7 +346,7 @@ void KVRenderActionMovieClip::RunRegisteredConstructor()
 
 KVRenderActionObject* KVRenderActionMovieClip::GetRegisteredClass() const
 {
-    return m_definition && m_player ? m_player->GetRegisteredClass(m_definition->GetExportName()) : nullptr;
+    return m_definition && m_player ? m_player->GetRegisteredClass(m_definition) : nullptr;
 }
 
 void KVRenderActionMovieClip::BroadcastClipEvent(int event)

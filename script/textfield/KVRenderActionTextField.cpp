@@ -350,7 +350,7 @@ void KVRenderActionTextField::ApplyDefinition()
         RebuildFromText();
     }
     Relayout(false);
-    SetCurrentRecord(m_records.GetHead());
+    PlaceCaretAtStart();
     m_changes |= kChangeText;
     Relayout(false);
 }
@@ -366,7 +366,7 @@ void KVRenderActionTextField::ResetFont()
     m_values[kText].SetString(KVString());
     RebuildFromText();
     Relayout(false);
-    SetCurrentRecord(m_records.GetHead());
+    PlaceCaretAtStart();
     m_values[kVariable].SetUndefined();
     m_changes |= kChangeText;
     Relayout(false);

@@ -293,6 +293,9 @@ public:
     // The blink: answers whether the caret's visibility was set.
     bool ShowCaret(bool show);
     void SetCurrentRecord(Node* record);
+    // The caret on the first record when the field is built: the format for new text stays the
+    // one the field was built with, whatever format its first character has.
+    void PlaceCaretAtStart();
     const KVRect& GetCaretRect() const { return m_caretRect; }
     bool IsCaretVisible() const { return m_caretVisible; }
 

@@ -194,3 +194,11 @@ void KVRenderActionTextField::SetCurrentRecord(Node* record)
     NotifyHost();
     UpdateCaret();
 }
+
+void KVRenderActionTextField::PlaceCaretAtStart()
+{
+    m_current = m_records.GetHead();
+    if (m_current)
+        ScrollIntoView(m_current);
+    UpdateCaret();
+}

@@ -116,6 +116,46 @@ TEST(PlayerScriptTargetsTest, RegisterClassAnswersWhetherTheClassIsAFunctionOrNu
               (Lines{"false", "false", "true", "true", "true", "false", "false", "true"}));
 }
 
+TEST(PlayerScriptTargetsTest, ALoadedMovieRegistersClassesForItsOwnSymbols)
+{
+    struct LoadingPlayer : RecordingPlayer {
+        TestMovie* child = nullptr;
+    };
+    // Both movies export a symbol of the same name; only the child's code registers a class.
+    TestMovie child(1);
+    child.NewSprite(1, 1)->SetExportName(u"Symbol");
+    child.GetDictionary()->SetName(u"Symbol", 1);
+    ActionAssembler childProgram;
+    childProgram.DefineFunction("Cls", {}, ActionAssembler().Trace(Str("child class")));
+    childProgram.Push({Str("Cls")}).Op("GetVariable").Push({Str("Symbol"), Int(2), Str("Object")}).Op("GetVariable");
+    childProgram.Push({Str("registerClass")}).Op("CallMethod").Op("Pop");
+    childProgram.Push({Int(1), Str("a"), Str("Symbol"), Int(3), Str("this")}).Op("GetVariable");
+    childProgram.Push({Str("attachMovie")}).Op("CallMethod").Op("Pop");
+    TestMovie::Script(child.root, 0, childProgram);
+
+    TestMovie movie(3);
+    movie.NewSprite(1, 1)->SetExportName(u"Symbol");
+    movie.GetDictionary()->SetName(u"Symbol", 1);
+    movie.NewSprite(2, 1);
+    TestMovie::Place(movie.root, 0, 1, 2, "holder");
+    ActionAssembler load;
+    load.Push({Str("child.swf"), Str("holder")}).Op("GetVariable").Raw("GetURL2", {0x40});
+    TestMovie::Script(movie.root, 0, load);
+    ActionAssembler attach;
+    attach.Push({Int(5), Str("b"), Str("Symbol"), Int(3), Str("_root")}).Op("GetVariable");
+    attach.Push({Str("attachMovie")}).Op("CallMethod").Op("Pop").Trace(Str("main attached"));
+    TestMovie::Script(movie.root, 2, attach);
+
+    LoadingPlayer host;
+    host.child = &child;
+    host.player.GetHostCallbacks().loadDictionary = [](void* self, const KVString&) {
+        return static_cast<LoadingPlayer*>(static_cast<RecordingPlayer*>(self))->child->GetDictionary();
+    };
+    host.Load(movie);
+    host.Frames(3);
+    EXPECT_EQ(host.Take(), (Lines{"child class", "main attached"}));
+}
+
 TEST(PlayerScriptTargetsTest, ShapeHitTestFollowsTheFillWindingFlag)
 {
     // Two squares drawn the same way round: the inner one is a hole under even-odd only.

@@ -420,6 +420,27 @@ TEST_F(PlacedFieldTest, HtmlParagraphsTakeTheirAlignByVersion)
     EXPECT_EQ(static_cast<KVRenderActionTextFormat*>(format.get())->Get(P::kAlign).ToString(8).ToUtf8(), "left");
 }
 
+TEST_F(PlacedFieldTest, AnHtmlDefinitionsTagsFormatItsTextNotTheFormatForNewText)
+{
+    using P = KVRenderActionTextFormat::Property;
+    host.player.GetRuntime().SetSWFVersion(8);
+    TF& field = Place(KVRenderTextFieldDef::kHasText | KVRenderTextFieldDef::kHasLayout | KVRenderTextFieldDef::kHTML,
+                      "<p><font size=\"30\" kerning=\"1\"><b>ab</b></font></p>");
+    KVActionRef text = field.GetTextFormat(0, 1);
+    KVActionRef next = field.CreateTextFormat();
+    auto* first = static_cast<KVRenderActionTextFormat*>(text.get());
+    auto* fresh = static_cast<KVRenderActionTextFormat*>(next.get());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(first->Get(P::kSize).ToNumber(8), 30);
+    EXPECT_TRUE(first->Get(P::kKerning).ToBoolean(8));
+    EXPECT_TRUE(first->Get(P::kBold).ToBoolean(8));
+    // The caret on the first character leaves the definition's format for typed text.
+    EXPECT_EQ(fresh->Get(P::kSize).ToNumber(8), 12);
+    EXPECT_FALSE(fresh->Get(P::kKerning).ToBoolean(8));
+    EXPECT_FALSE(fresh->Get(P::kBold).ToBoolean(8));
+}
+
 TEST_F(PlacedFieldTest, ThePlacedDefinitionGivesTheFieldItsSettings)
 {
     using D = KVRenderTextFieldDef;
