@@ -46,6 +46,7 @@ void KVRenderActionTextField::ReplaceSelection(const KVString& text)
     // Laid out at once: the caret, hit tests and scrolling read the lines.
     Refresh(kChangeLayout);
     Relayout(true);
+    WriteVariableFromRecords();
 }
 
 void KVRenderActionTextField::InsertTextBefore(Node* before, const KVString& text)
@@ -91,6 +92,7 @@ void KVRenderActionTextField::ReplaceText(int32_t begin, int32_t end, const KVSt
     UpdateTextFromRecords();
     Refresh(kChangeLayout);
     Relayout(true);
+    WriteVariableFromRecords();
 }
 
 void KVRenderActionTextField::DeleteSelection()
@@ -102,6 +104,7 @@ void KVRenderActionTextField::DeleteSelection()
     // Laid out at once: the caret, hit tests and scrolling read the lines.
     Refresh(kChangeLayout);
     Relayout(true);
+    WriteVariableFromRecords();
 }
 
 void KVRenderActionTextField::NotifyHost()
