@@ -92,7 +92,6 @@ void KVRenderActionTextField::ReplaceText(int32_t begin, int32_t end, const KVSt
     UpdateTextFromRecords();
     Refresh(kChangeLayout);
     Relayout(true);
-    WriteVariableFromRecords();
 }
 
 void KVRenderActionTextField::DeleteSelection()
