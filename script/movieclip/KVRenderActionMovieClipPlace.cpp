@@ -181,9 +181,10 @@ KVRenderActionDisplayObject* KVRenderActionMovieClip::PlaceCharacter(const KVRen
     if (!clip) {
         object->SetDefinition(definition);
         object->SetName(name);
-        // A field bound to a variable shows its value from the start, before any script runs.
+        // A field bound to a variable shows its value from the start, before any script runs
+        // (or gives it its own text).
         if (auto* field = dynamic_cast<KVRenderActionTextField*>(object.get()))
-            field->SyncWithVariable(false);
+            field->BindPlacedVariable();
         return object.get();
     }
     object->SetName(name);

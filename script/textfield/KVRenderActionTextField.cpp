@@ -466,7 +466,7 @@ void KVRenderActionTextField::ReadProperty(Property property, KVRenderActionObje
 {
     // A script that has just set the bound variable reads its value back, not last frame's.
     if (property == kText || property == kLength || property == kHtmlText)
-        SyncWithVariable(false);
+        SyncWithVariable();
     if (property == kText || property == kLength)
         UpdateTextFromRecords();
     if (property == kFilters) {
@@ -535,16 +535,24 @@ void KVRenderActionTextField::WriteProperty(Property property, const KVRenderAct
         UpdateTextFromRecords();
         KVRenderActionObject text;
         text.SetString(ScriptText(given));
-        if (m_values[kText].IsString() && m_values[kText].GetStringPayload() == text.GetStringPayload())
-            return;
-        m_values[kText] = text;
-        Refresh(kChangeText);
+        if (!(m_values[kText].IsString() && m_values[kText].GetStringPayload() == text.GetStringPayload())) {
+            m_values[kText] = text;
+            Refresh(kChangeText);
+        }
+        // The variable takes the text as written, also when the field already showed it.
+        WriteVariable(VariableTextOf(text.GetStringPayload()));
         return;
     }
     case kHtmlText: {
         // A field that is not HTML takes the markup as plain text.
         if (!m_values[kHtml].ToBoolean(version)) {
-            WriteProperty(kText, given);
+            // Not as the text, though: a bound variable keeps its value.
+            UpdateTextFromRecords();
+            const KVString text = ScriptText(given);
+            if (!(m_values[kText].IsString() && m_values[kText].GetStringPayload() == text)) {
+                m_values[kText].SetString(text);
+                Refresh(kChangeText);
+            }
             return;
         }
         // Markup that reads back as the field's own HTML changes nothing, as the same text does.
@@ -573,7 +581,7 @@ void KVRenderActionTextField::WriteProperty(Property property, const KVRenderAct
             m_values[kVariable].SetNull();
         else
             m_values[kVariable].SetString(ScriptText(given));
-        SyncWithVariable(true);
+        BindVariable();
         Refresh(0);
         return;
     case kMaxChars: {
@@ -797,7 +805,7 @@ void KVRenderActionTextField::SetPropertyByIndex(int32_t index, const KVRenderAc
 
 void KVRenderActionTextField::AdvanceFrame()
 {
-    SyncWithVariable(false);
+    SyncWithVariable();
 }
 
 KVString KVRenderActionTextField::ScriptText(const KVRenderActionObject& value)
@@ -813,48 +821,6 @@ double KVRenderActionTextField::ScriptNumber(const KVRenderActionObject& value)
     if (KVActionRuntime* runtime = GetOwner())
         return runtime->GetContext().ToNumber(value);
     return value.Dereference()->AsNumber(Version());
-}
-
-void KVRenderActionTextField::SyncWithVariable(bool takeUndefined)
-{
-    const KVRenderActionObject& variable = m_values[kVariable];
-    if (!variable.IsString() || variable.GetStringPayload().IsEmpty() || !m_parent || !GetOwner() ||
-        (m_state & kStateSyncing))
-        return;
-    KVRenderActionMovieClip* clip = m_parent->AsMovieClip();
-    if (!clip)
-        return;
-    KVActionRuntime& runtime = *GetOwner();
-    KVRenderActionContext& context = runtime.GetContext();
-    KVRenderActionContext::State saved = context.GetState();
-    KVRenderActionContext::State& state = context.GetState();
-    state.scope = runtime.NewClipScope(clip);
-    state.thisObject = KVActionRef(clip);
-    state.version = Version();
-    KVRenderActionObject found;
-    KVActionRef keep(this); // the variable's toString may remove the field
-    m_state |= kStateSyncing;
-    const bool ok = context.ResolveName(variable, found, nullptr);
-    const bool take = ok && (takeUndefined || !found.Dereference()->IsUndefined());
-    // An object shows its own toString, run in the field's timeline.
-    const KVString text = take ? context.ToString(found) : KVString();
-    m_state &= ~kStateSyncing;
-    context.GetState() = saved;
-    if (!take)
-        return;
-    if (m_values[kHtml].GetType() == kActionBoolean && m_values[kHtml].GetBooleanPayload()) {
-        // An HTML field reads its variable as HTML.
-        if (m_values[kHtmlText].IsString() && m_values[kHtmlText].GetStringPayload() == text)
-            return;
-        m_values[kHtmlText].SetString(text);
-        Refresh(kChangeHtml);
-        return;
-    }
-    UpdateTextFromRecords();
-    if (m_values[kText].IsString() && m_values[kText].GetStringPayload() == text)
-        return;
-    m_values[kText].SetString(text);
-    Refresh(kChangeText);
 }
 
 void KVRenderActionTextField::RemoveFromStage(bool seeking, bool fireUnload)
@@ -912,6 +878,8 @@ bool KVRenderActionTextField::SetCaretVisible(bool visible)
 
 bool KVRenderActionTextField::GetTextSelection(int32_t& begin, int32_t& end, int32_t& caret)
 {
+    // Indexes into the text a script sees: a bound variable it has just set counts.
+    SyncWithVariable();
     begin = GetSelectionStart();
     end = GetSelectionEnd();
     caret = kvtextfield::CharacterIndexOf(m_records, m_current);
@@ -920,6 +888,7 @@ bool KVRenderActionTextField::GetTextSelection(int32_t& begin, int32_t& end, int
 
 void KVRenderActionTextField::SetTextSelection(int32_t begin, int32_t end)
 {
+    SyncWithVariable();
     SetSelection(begin, end);
 }
 

@@ -269,8 +269,18 @@ public:
     void DeleteSelection();
     // The restrict ranges from the "restrict" value.
     void ParseRestrict();
-    // Shows the bound variable's value; an undefined one only when asked (a new binding).
-    void SyncWithVariable(bool takeUndefined);
+    // The variable binding (both ways). Each frame and before the text is read: shows the
+    // variable's value when it changed since the field last took or gave it.
+    void SyncWithVariable();
+    // After "variable" is written: the variable's value, or an empty text without such a variable.
+    void BindVariable();
+    // A field placed from its definition: shows its variable's value, or gives the variable its text.
+    void BindPlacedVariable();
+    // The field's text changed: the bound variable takes the text (VariableTextOf: an HTML
+    // field's is its HTML).
+    void WriteVariable(const KVString& text);
+    KVString VariableTextOf(const KVString& plainText);
+    void WriteVariableFromRecords();
     // A script value as text or number, running the value's own toString or valueOf.
     KVString ScriptText(const KVRenderActionObject& value);
     double ScriptNumber(const KVRenderActionObject& value);
@@ -347,6 +357,12 @@ public:
 
 private:
     void InitDefaultFormat();
+    // The clip whose timeline a bound variable lives in; null when the field is not bound (or is
+    // syncing now).
+    KVRenderActionMovieClip* BindingClip() const;
+    // The bound variable's value as text; false when no such variable is found.
+    bool ReadVariable(KVString& text);
+    void ShowVariableText(const KVString& text);
     void SetOwnMember(const KVString& name, const KVRenderActionObject& value);
     // "left", "right", "center" or "none" for a value written to autoSize.
     const char16_t* AutoSizeName(const KVRenderActionObject& value);
@@ -426,6 +442,10 @@ private:
 
     // The blank definition made for a field without one (kStateOwnsDefinition).
     KVRef<KVRenderTextFieldDef> m_ownDefinition;
+
+    // The bound variable's text as the field last took it or gave it.
+    KVString m_boundText;
+    bool m_hasBoundText = false;
 };
 
 // Installs the "TextField" class: its constructor and the prototype the fields inherit.

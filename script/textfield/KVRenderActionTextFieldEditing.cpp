@@ -46,6 +46,7 @@ void KVRenderActionTextField::ReplaceSelection(const KVString& text)
     // Laid out at once: the caret, hit tests and scrolling read the lines.
     Refresh(kChangeLayout);
     Relayout(true);
+    WriteVariableFromRecords();
 }
 
 void KVRenderActionTextField::InsertTextBefore(Node* before, const KVString& text)
@@ -102,6 +103,7 @@ void KVRenderActionTextField::DeleteSelection()
     // Laid out at once: the caret, hit tests and scrolling read the lines.
     Refresh(kChangeLayout);
     Relayout(true);
+    WriteVariableFromRecords();
 }
 
 void KVRenderActionTextField::NotifyHost()

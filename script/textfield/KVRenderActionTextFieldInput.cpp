@@ -206,6 +206,7 @@ void KVRenderActionTextField::InsertChar(uint16_t character)
     }
     MeasureRecord(node->record, true);
     Relayout(true);
+    WriteVariableFromRecords();
     UpdateTextFromRecords();
     SendChanged();
 }
@@ -237,6 +238,7 @@ void KVRenderActionTextField::DeleteChar(bool backward)
     Relayout(true);
     NotifyHost();
     if (deleted) {
+        WriteVariableFromRecords();
         UpdateTextFromRecords();
         SendChanged();
     }

@@ -115,14 +115,18 @@ KVRenderFontDef* KVRenderActionTextField::GlyphFont(const KVRenderActionTextForm
     const int version = Version();
     const bool bold = format.Get(F::kBold).ToBoolean(version);
     const bool italic = format.Get(F::kItalic).ToBoolean(version);
-    if (font && font->GetGlyphCount() > 0)
+    // Only a font with glyphs can draw: one without outlines (or not in use, so not parsed) hands
+    // on to the device font of its name, then to the serif device font.
+    auto canDraw = [](KVRenderFontDef* candidate) { return candidate && candidate->GetGlyphCount() > 0; };
+    if (canDraw(font))
         return font;
     KVString name = font ? font->GetFontName() : KVString();
     if (name.IsEmpty() && format.Get(F::kFont).IsString())
         name = format.Get(F::kFont).GetStringPayload();
-    if (KVRenderFontDef* device = KVRenderGlobalFonts::FindFont(name, bold, italic))
+    if (KVRenderFontDef* device = KVRenderGlobalFonts::FindFont(name, bold, italic); canDraw(device))
         return device;
-    return KVRenderGlobalFonts::FindFont(KVString(u"_serif"), bold, italic);
+    KVRenderFontDef* serif = KVRenderGlobalFonts::FindFont(KVString(u"_serif"), bold, italic);
+    return canDraw(serif) ? serif : nullptr;
 }
 
 int32_t KVRenderActionTextField::SizeTwips(const KVRenderActionTextFormat& format) const

@@ -1,9 +1,12 @@
 // KVRenderGlobalFonts: the shared device-font dictionary, read from memory or the resources.
 #include "script/textfield/KVRenderGlobalFonts.h"
 
+#include <vector>
+
 #include "core/undo/KVRef.h"
 #include "swf/io/KVRenderSWFFilter.h"
 #include "swf/model/KVRenderDictionary.h"
+#include "swf/tags/KVRenderFontDef.h"
 
 namespace {
 
@@ -14,6 +17,9 @@ constexpr char16_t kMovieType[] = u"_______";
 // formats of live fields may still hold its fonts while static objects are destroyed.
 struct GlobalFonts {
     KVRef<KVRenderDictionary> dictionary;
+    // Every font of the dictionary, kept in use: a font parses its glyphs only while something
+    // uses it, and the fonts found here draw text whose format holds no font of its own.
+    std::vector<KVRenderFontDef*> fontsInUse;
     bool triedBuiltIn = false;
 };
 
@@ -30,6 +36,22 @@ KVRef<KVRenderDictionary> NewDictionary()
     return KVRef<KVRenderDictionary>(dictionary);
 }
 
+void Adopt(GlobalFonts& globals, KVRef<KVRenderDictionary> dictionary)
+{
+    for (KVRenderFontDef* font : globals.fontsInUse)
+        font->DetachInstance();
+    globals.fontsInUse.clear();
+    globals.dictionary = std::move(dictionary);
+    if (!globals.dictionary)
+        return;
+    globals.dictionary->ForEachDefinition([&](int32_t, KVRenderDefinition* definition) {
+        if (auto* font = dynamic_cast<KVRenderFontDef*>(definition)) {
+            font->AttachInstance();
+            globals.fontsInUse.push_back(font);
+        }
+    });
+}
+
 } // namespace
 
 bool KVRenderGlobalFonts::Load(const uint8_t* bytes, size_t length)
@@ -40,7 +62,7 @@ bool KVRenderGlobalFonts::Load(const uint8_t* bytes, size_t length)
     KVRenderSWFFilter filter;
     if (!filter.LoadMemory(bytes, length, -1, nullptr, dictionary.get(), nullptr, false))
         return false;
-    Globals().dictionary = dictionary;
+    Adopt(Globals(), dictionary);
     return true;
 }
 
@@ -56,7 +78,7 @@ bool KVRenderGlobalFonts::LoadBuiltIn()
     KVRenderSWFFilter filter;
     if (!filter.LoadResource(kFontMovieId, KVString(kMovieType), -1, nullptr, dictionary.get(), nullptr, false))
         return false;
-    globals.dictionary = dictionary;
+    Adopt(globals, dictionary);
     return true;
 }
 
@@ -75,6 +97,6 @@ KVRenderFontDef* KVRenderGlobalFonts::FindFont(const KVString& name, bool bold, 
 void KVRenderGlobalFonts::Release()
 {
     GlobalFonts& globals = Globals();
-    globals.dictionary = nullptr;
+    Adopt(globals, nullptr);
     globals.triedBuiltIn = false;
 }

@@ -163,8 +163,11 @@ void ReplaceSel(KVRenderActionContext& context, int count)
     KVRenderActionObject text = count > 0 ? context.PopArgument(count) : KVRenderActionObject();
     context.PopArguments(count);
     KVRenderActionTextField* field = ThisField(context);
-    if (field && text.Dereference()->IsString())
+    if (field && text.Dereference()->IsString()) {
+        // The text a script sees: a bound variable it has just set counts.
+        field->SyncWithVariable();
         field->ReplaceSelection(text.Dereference()->GetStringPayload());
+    }
 }
 
 // TextField.prototype.replaceText(begin, end, text): any value is taken as text, its own
@@ -180,7 +183,9 @@ void ReplaceText(KVRenderActionContext& context, int count)
         return;
     const int32_t begin = IndexArgument(context, arguments[0]);
     const int32_t end = IndexArgument(context, arguments[1]);
-    field->ReplaceText(begin, end, context.ToString(arguments[2]));
+    const KVString text = context.ToString(arguments[2]);
+    field->SyncWithVariable();
+    field->ReplaceText(begin, end, text);
 }
 
 // TextField.prototype.removeTextField

@@ -9,6 +9,11 @@ The description, one statement a line ('#' starts a comment line):
 
     movie frames=N play=M          root frames, and how many frames a run plays
     sprite NAME frames=N           a sprite definition (exported as NAME) until "endsprite"
+    edittext NAME [width=W] [height=H] [var=V] [font=F size=S] [color=RRGGBB] [max=N]
+             [align=A] [flags=F1,F2...] [text=TEXT]   a text field (DefineEditText) to place
+                                   by NAME; TEXT runs to the end of the line; F names a
+                                   device font (a font without outlines); the flags are
+                                   EDIT_FLAGS' names
     frame N                        the frame (from 1) the following tags go to
     label TEXT                     a frame label
     place DEPTH SPRITE [name=N] [x=X]   a new sprite at a depth (1 and up)
@@ -36,6 +41,11 @@ import actionasm
 EVENT_BITS = {"load": 0x1, "enterFrame": 0x2, "unload": 0x4, "mouseMove": 0x8, "mouseDown": 0x10,
               "mouseUp": 0x20, "keyDown": 0x40, "keyUp": 0x80, "data": 0x100, "initialize": 0x200,
               "construct": 0x40000}
+
+
+EDIT_FLAGS = {"readonly": 0x0008, "password": 0x0010, "multiline": 0x0020, "wordwrap": 0x0040,
+              "outlines": 0x0100, "html": 0x0200, "border": 0x0800, "noselect": 0x1000, "autosize": 0x4000}
+ALIGNS = {"left": 0, "right": 1, "center": 2, "justify": 3}
 
 
 class DescriptionError(Exception):
@@ -197,6 +207,41 @@ def place_tag(depth, character, name, x, events, version):
     return tag(26, body)
 
 
+def edit_text_tag(ident, found, text, font_id):
+    """A DefineEditText of the settings in found (the edittext statement's options)."""
+    width, height = int(float(found.get("width", "100")) * 20), int(float(found.get("height", "20")) * 20)
+    flags = 0
+    for name in filter(None, found.get("flags", "").split(",")):
+        if name not in EDIT_FLAGS:
+            raise DescriptionError(f"unknown edittext flag {name}")
+        flags |= EDIT_FLAGS[name]
+    body = b""
+    if font_id is not None:
+        flags |= 0x0001
+        body += struct.pack("<HH", font_id, int(float(found.get("size", "12")) * 20))
+    if "color" in found:
+        flags |= 0x0004
+        body += bytes.fromhex(found["color"]) + b"\xff"
+    if "max" in found:
+        flags |= 0x0002
+        body += struct.pack("<H", int(found["max"]))
+    if "align" in found:
+        flags |= 0x2000
+        body += struct.pack("<BHHHh", ALIGNS[found["align"]], 0, 0, 0, 0)
+    body += found.get("var", "").encode("utf-8") + b"\0"
+    if text is not None:
+        flags |= 0x0080
+        body += text.encode("utf-8") + b"\0"
+    return tag(37, struct.pack("<H", ident) + rect(0, width, 0, height) + struct.pack("<H", flags) + body)
+
+
+def device_font_tag(ident, name):
+    """A DefineFont2 without glyphs: text in it is drawn with the player's font of that name."""
+    encoded = name.encode("utf-8")
+    # Wide codes (as from version 6 on), no glyphs, the code table right after its own offset.
+    return tag(48, struct.pack("<HBBB", ident, 0x04, 1, len(encoded)) + encoded + struct.pack("<HH", 0, 2))
+
+
 def matrix(x):
     """A matrix that only translates, by x pixels."""
     twips = int(x) * 20
@@ -216,6 +261,8 @@ def assemble(text, compiler, version, files=None):
     lines = text.split("\n")
     ids = {}
     sprites = []  # (id, name, Timeline)
+    fields = []  # DefineEditText and the fonts they name, before the sprites that place them
+    fonts = {}  # font name -> id
     root = None
     play = 1
     current = None
@@ -272,6 +319,18 @@ def assemble(text, compiler, version, files=None):
             sprite = Timeline(int(found.get("frames", "1")))
             sprites.append((ids[words[1]], words[1], sprite))
             current, frame = sprite, 1
+        elif head == "edittext":
+            settings, _, text = raw.partition(" text=")
+            found = options(settings.split()[2:])
+            font_id = None
+            if "font" in found:
+                if found["font"] not in fonts:
+                    fonts[found["font"]] = len(ids) + 1
+                    ids["font " + found["font"]] = fonts[found["font"]]
+                    fields.append(device_font_tag(fonts[found["font"]], found["font"]))
+                font_id = fonts[found["font"]]
+            ids[words[1]] = len(ids) + 1
+            fields.append(edit_text_tag(ids[words[1]], found, text if _ else None, font_id))
         elif head == "endsprite":
             current, frame = root, 1
         elif head == "frame":
@@ -310,7 +369,7 @@ def assemble(text, compiler, version, files=None):
     for ident, name, sprite in sprites:
         definitions += tag(39, struct.pack("<HH", ident, len(sprite.frames)) + sprite.tags())
         exports += struct.pack("<H", ident) + name.encode("utf-8") + b"\0"
-    head_tags = tag(9, b"\xff\xff\xff") + definitions
+    head_tags = tag(9, b"\xff\xff\xff") + b"".join(fields) + definitions
     if sprites:
         head_tags += tag(56, struct.pack("<H", len(sprites)) + exports)
     body = head_tags + root.tags()

@@ -288,6 +288,53 @@ TEST_F(TextFieldInputTest, ReplaceSelAndSetSelection)
     EXPECT_EQ(Caret(field), 3);
 }
 
+KVRenderActionObject* g_variableHolder = nullptr;
+KVString g_variableInOnChanged;
+
+// A native "onChanged" handler that notes the bound variable's value.
+void NoteVariable(KVRenderActionContext& context, int argumentCount)
+{
+    context.PopArguments(argumentCount);
+    g_variableInOnChanged = g_variableHolder->GetMemberValue(KVString(u"answer")).ToString(8);
+}
+
+// What is typed into a bound field becomes the variable's value before onChanged runs, so the
+// frames that follow keep it; a later change of the variable shows in the field again.
+TEST_F(TextFieldInputTest, TypingIntoABoundFieldWritesItsVariableAcrossFrames)
+{
+    const KVString name(u"answer");
+    Root().SetMember(name, KVRenderActionObject(u"ab"));
+    TF& field = Input("");
+    Set(field, TF::kVariable, KVRenderActionObject(u"answer"));
+    ASSERT_EQ(Text(field), u"ab");
+    auto variable = [&] { return std::u16string(Root().GetMemberValue(name).ToString(8).View()); };
+    g_variableHolder = &Root();
+    KVRenderActionObject handler;
+    handler.SetNative(NoteVariable);
+    Set(field, TF::kOnChanged, handler);
+    field.SetCurrentRecord(field.GetRecords().GetTail());
+    Type(field, u"cd");
+    EXPECT_EQ(variable(), u"abcd");
+    EXPECT_EQ(g_variableInOnChanged, KVString(u"abcd"));
+    host.Frames(2);
+    EXPECT_EQ(Text(field), u"abcd");
+    Press(field, 8);
+    EXPECT_EQ(variable(), u"abc");
+    field.SetSelection(0, 1);
+    field.ReplaceSelection(KVString(u"X"));
+    EXPECT_EQ(variable(), u"Xbc");
+    host.Frames(1);
+    EXPECT_EQ(Text(field), u"Xbc");
+    Root().SetMember(name, KVRenderActionObject(u"from script"));
+    host.Frames(1);
+    EXPECT_EQ(Text(field), u"from script");
+    // A path to a missing clip stores nothing; typing still works.
+    Set(field, TF::kVariable, KVRenderActionObject(u"nowhere.inner.v"));
+    Type(field, u"z");
+    EXPECT_EQ(Text(field), u"z");
+    EXPECT_FALSE(Root().HasMember(KVString(u"nowhere")));
+}
+
 TEST_F(TextFieldInputTest, PointerSelectsByDragAndDoubleClick)
 {
     host.player.SetFrameRect(KVRect(0, 0, 8000, 6000));

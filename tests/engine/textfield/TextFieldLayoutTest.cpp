@@ -140,6 +140,29 @@ TEST_F(TextLayoutTest, MeasuresFromTheFontMissingGlyphsAndPasswords)
     EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString(u"A\u4E00B"));
 }
 
+// A format that names a device font without holding it measures with that device font, also
+// after every format that held the font let it go (a font parses its glyphs only while in use).
+TEST_F(TextLayoutTest, AFormatWithoutItsOwnFontMeasuresWithTheDeviceFontOfItsName)
+{
+    KVRenderFontDef* device = KVRenderGlobalFonts::FindFont(KVString(u"_typewriter"), true, true);
+    ASSERT_NE(device, nullptr);
+    device->AttachInstance();
+    device->DetachInstance();
+    TF& field = Make("txt", 200, 40);
+    SetText(field, "m");
+    KVRef<KVRenderActionTextFormat> format = NewFormat();
+    format->Set(P::kFont, KVRenderActionObject(u"_typewriter"));
+    format->Set(P::kBold, KVRenderActionObject(true));
+    format->Set(P::kItalic, KVRenderActionObject(true));
+    format->Set(P::kSize, KVRenderActionObject(12));
+    KVRenderCharacterRecord& record = field.GetRecords().GetHead()->record;
+    record.SetTextFormat(format.get());
+    field.MeasureRecord(record, false);
+    EXPECT_NE(record.m_glyph, nullptr);
+    EXPECT_GT(record.m_advance, 0);
+    EXPECT_EQ(record.m_advance, Advance(*device, u'm', kSize));
+}
+
 // A run made bold or italic after its text was set measures and draws in that style of its font,
 // as text typed in that style from the start does; a style the font lacks keeps the font.
 TEST_F(TextLayoutTest, BoldAndItalicRunsTakeTheirStyleOfTheFont)

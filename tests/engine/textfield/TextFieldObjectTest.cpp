@@ -309,16 +309,48 @@ TEST_F(TextFieldTest, ANewBindingShowsTheVariableAtOnce)
     EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString(u"7"));
 }
 
-TEST_F(TextFieldTest, TheVariableBindingCopiesTheTimelineValue)
+TEST_F(TextFieldTest, TheVariableBindingRunsBothWays)
 {
     TF& field = Make("txt");
+    const KVString name(u"greeting");
     Set(field, TF::kVariable, KVRenderActionObject(u"greeting"));
-    Root().SetMember(KVString(u"greeting"), KVRenderActionObject(u"hello"));
+    Root().SetMember(name, KVRenderActionObject(u"hello"));
     field.AdvanceFrame();
     EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString(u"hello"));
-    // Only from the variable to the field.
-    SetText(field, "typed");
-    EXPECT_EQ(Root().GetMemberValue(KVString(u"greeting")).GetStringPayload(), KVString(u"hello"));
+    // Text written to the field is the variable's new value, as written (a line feed stays one),
+    // and the next frame keeps it.
+    SetText(field, "typed\nline");
+    EXPECT_EQ(Root().GetMemberValue(name).GetStringPayload(), KVString(u"typed\nline"));
+    field.AdvanceFrame();
+    EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString(u"typed\rline"));
+    // HTML written to the field leaves the variable; the field keeps it until the variable changes.
+    Set(field, TF::kHtmlText, KVRenderActionObject(u"<b>bold</b>"));
+    field.AdvanceFrame();
+    EXPECT_EQ(Root().GetMemberValue(name).GetStringPayload(), KVString(u"typed\nline"));
+    EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString(u"<b>bold</b>"));
+    Root().SetMember(name, KVRenderActionObject(u"again"));
+    field.AdvanceFrame();
+    EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString(u"again"));
+}
+
+// Binding shows the variable's value, or an empty text while there is no such variable; unbinding
+// empties the field and leaves the variable.
+TEST_F(TextFieldTest, BindingAndUnbindingSetTheText)
+{
+    TF& field = Make("txt");
+    SetText(field, "before");
+    Set(field, TF::kVariable, KVRenderActionObject(u"missing"));
+    EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString());
+    EXPECT_FALSE(Root().HasMember(KVString(u"missing")));
+    Root().SetMember(KVString(u"shown"), KVRenderActionObject(u"value"));
+    Set(field, TF::kVariable, KVRenderActionObject(u"shown"));
+    EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString(u"value"));
+    for (const KVRenderActionObject& none : {KVRenderActionObject(), KVRenderActionObject(u"")}) {
+        Set(field, TF::kVariable, KVRenderActionObject(u"shown"));
+        Set(field, TF::kVariable, none);
+        EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString());
+        EXPECT_EQ(Root().GetMemberValue(KVString(u"shown")).GetStringPayload(), KVString(u"value"));
+    }
 }
 
 // A DefineEditText with the given settings in the movie, placed on the root at depth 1.
@@ -515,8 +547,10 @@ TEST_F(PlacedFieldTest, APlacedFieldShowsItsVariableAtOnce)
     EXPECT_EQ(Get(html, TF::kText).GetStringPayload(), KVString(u"Test"));
     TF& plain = Place(D::kHasText, "initial", "v");
     EXPECT_EQ(Get(plain, TF::kText).GetStringPayload(), KVString(u"<p align=\"center\">Test</p>"));
+    // A variable without a value takes the field's text.
     TF& unbound = Place(D::kHasText, "initial", "nothing");
     EXPECT_EQ(Get(unbound, TF::kText).GetStringPayload(), KVString(u"initial"));
+    EXPECT_EQ(Root().GetMemberValue(KVString(u"nothing")).GetStringPayload(), KVString(u"initial"));
 }
 
 } // namespace
