@@ -535,7 +535,10 @@ void KVRenderer::ReleaseUnusedMovies()
 int KVRenderer::GetMovieVersion(const KVRenderDictionary* movie) const
 {
     auto found = movie ? m_movieVersions.find(movie) : m_movieVersions.end();
-    return found == m_movieVersions.end() ? m_movieVersion : found->second;
+    if (found != m_movieVersions.end())
+        return found->second;
+    // A movie of unknown version runs by the script world's rules.
+    return m_runtime ? m_runtime->GetSWFVersion() : m_movieVersion;
 }
 
 uint32_t KVRenderer::GetMovieBytes(const KVRenderDictionary* movie) const
