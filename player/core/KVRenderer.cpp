@@ -397,6 +397,7 @@ bool KVRenderer::LoadMovieFile(const KVString& path, int32_t level, KVString* er
     }
     root->SetFrameRate(filter.GetFrameRate() ? filter.GetFrameRate() : kDefaultFrameRate);
     m_movieBytes[movie.get()] = MovieLength(filter);
+    m_movieVersions[movie.get()] = filter.GetVersion();
     KVRenderActionMovieClip* clip = LoadDictionary(movie.get(), level);
     if (clip)
         clip->SetUrl(&path);
@@ -422,6 +423,7 @@ bool KVRenderer::LoadMovieMemory(const uint8_t* bytes, size_t length, int32_t le
     }
     root->SetFrameRate(filter.GetFrameRate() ? filter.GetFrameRate() : kDefaultFrameRate);
     m_movieBytes[movie.get()] = MovieLength(filter);
+    m_movieVersions[movie.get()] = filter.GetVersion();
     return LoadDictionary(movie.get(), level) != nullptr;
 }
 
@@ -535,8 +537,18 @@ void KVRenderer::ReleaseUnusedMovies()
         std::erase_if(m_initActionsDone,
                       [movie](const auto& entry) { return entry.first->GetDictionary() == movie; });
         m_movieBytes.erase(movie);
+        m_movieVersions.erase(movie);
         it = m_movies.erase(it);
     }
+}
+
+int KVRenderer::GetMovieVersion(const KVRenderDictionary* movie) const
+{
+    auto found = movie ? m_movieVersions.find(movie) : m_movieVersions.end();
+    if (found != m_movieVersions.end())
+        return found->second;
+    // A movie of unknown version runs by the script world's rules.
+    return m_runtime ? m_runtime->GetSWFVersion() : m_movieVersion;
 }
 
 uint32_t KVRenderer::GetMovieBytes(const KVRenderDictionary* movie) const
@@ -635,6 +647,7 @@ KVRect& KVRenderer::LoadMovieFromResource(KVRect& frame, uint16_t resourceId, co
         }
         root->SetFrameRate(filter.GetFrameRate());
         m_movieBytes[movie.get()] = MovieLength(filter);
+        m_movieVersions[movie.get()] = filter.GetVersion();
     }
     // A movie that cannot be read still leaves an empty root at the level.
     KVRenderActionMovieClip* placed = PlaceLevelRoot(movie.get(), level);
@@ -745,6 +758,7 @@ KVRenderDictionary* KVRenderer::ReadRequestedMovie(const KVString& url, int32_t 
     root->SetFrameRate(filter.GetFrameRate() ? filter.GetFrameRate() : kDefaultFrameRate);
     KeepMovie(movie.get());
     m_movieBytes[movie.get()] = MovieLength(filter);
+    m_movieVersions[movie.get()] = filter.GetVersion();
     return movie.get();
 }
 
@@ -766,7 +780,8 @@ bool KVRenderer::ReadRequestedVariables(const KVString& url, std::string& bytes)
 
 void KVRenderer::SetUrlVariables(KVRenderActionMovieClip& clip, std::string_view encoded)
 {
-    for (const auto& [name, value] : KVDecodeUrlVariables(encoded, m_movieVersion <= 5))
+    // The variables are read as the movie that receives them reads its texts.
+    for (const auto& [name, value] : KVDecodeUrlVariables(encoded, GetMovieVersion(clip.GetDictionary()) <= 5))
         clip.SetMember(name, KVRenderActionObject(value), 0);
 }
 
@@ -775,7 +790,7 @@ void KVRenderer::SetQueryVariables(KVRenderActionMovieClip& clip, const KVString
     const KVString query = KVUrlQuery(url);
     if (query.IsEmpty())
         return;
-    SetUrlVariables(clip, m_movieVersion <= 5 ? kvp::Utf16ToAnsi(query.View()) : query.ToUtf8());
+    SetUrlVariables(clip, GetMovieVersion(clip.GetDictionary()) <= 5 ? kvp::Utf16ToAnsi(query.View()) : query.ToUtf8());
 }
 
 void KVRenderer::LoadVariables(const PendingLoad& request)

@@ -130,7 +130,17 @@ public:
     // Places the symbol a movie exports under the name at level 0; null when it has none.
     virtual KVRenderActionMovieClip* PlaceRootCharacter(KVRenderDictionary* dictionary, const KVString& exportName);
     KVRenderDictionary* GetMovie(int32_t level);
+    // The main movie's SWF version.
     int GetMovieVersion() const { return m_movieVersion; }
+    // The version of the movie a display object or script comes from; movies the player did not
+    // read itself (a host's) run by the main movie's.
+    int GetMovieVersion(const KVRenderDictionary* movie) const;
+    // A host that reads a movie itself gives its version here.
+    void SetMovieVersion(const KVRenderDictionary* movie, int version)
+    {
+        if (movie)
+            m_movieVersions[movie] = version;
+    }
     uint32_t GetFrameRate() const { return m_frameRate; }
     const KVRect& GetFrameRect() const { return m_frameRect; }
     // The movie's frame (twips): the view follows it and the whole frame is drawn again.
@@ -186,8 +196,10 @@ public:
     // Drops the clip's pending entries (a removed clip).
     void DropQueuedFor(KVRenderActionMovieClip* clip);
     size_t GetQueueLength() const { return m_queue.size(); }
-    // Runs a block on a clip now.
-    void ExecuteActions(KVRenderActionMovieClip* clip, const KVRenderDoAction& block);
+    // Runs a block on a clip now, by the rules of the version of the movie that holds the block
+    // (the clip's own movie unless given).
+    void ExecuteActions(KVRenderActionMovieClip* clip, const KVRenderDoAction& block,
+                        const KVRenderDictionary* movie = nullptr);
     // Runs a sprite's init actions once per player.
     bool IsInitActionDone(const KVRenderSpriteDef* sprite) const;
     void MarkInitActionDone(const KVRenderSpriteDef* sprite);
@@ -384,6 +396,8 @@ private:
     std::map<int32_t, KVRenderDictionary*> m_levelMovies;
     // The SWF length each movie read from a file or memory declared.
     std::map<const KVRenderDictionary*, uint32_t> m_movieBytes;
+    // The SWF version of each movie read from a file, memory or a resource.
+    std::map<const KVRenderDictionary*, int> m_movieVersions;
     bool m_releaseMovies = false;
     // _global's members before the first movie ran: what the player installed.
     struct GlobalMember {

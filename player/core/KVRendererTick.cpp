@@ -211,9 +211,12 @@ void KVRenderer::DropQueuedFor(KVRenderActionMovieClip* clip)
                   m_queue.end());
 }
 
-void KVRenderer::ExecuteActions(KVRenderActionMovieClip* clip, const KVRenderDoAction& block)
+void KVRenderer::ExecuteActions(KVRenderActionMovieClip* clip, const KVRenderDoAction& block,
+                                const KVRenderDictionary* movie)
 {
-    m_runtime->ExecuteOnClip(block, clip, m_movieVersion);
+    if (!movie && clip)
+        movie = clip->GetDictionary();
+    m_runtime->ExecuteOnClip(block, clip, GetMovieVersion(movie));
 }
 
 void KVRenderer::RunActionQueue()

@@ -232,7 +232,7 @@ void KVRenderActionButton::RemoveFromStage(bool seeking, bool fireUnload)
 
 bool KVRenderActionButton::IsScriptless() const
 {
-    return m_player && m_parent && m_player->GetMovieVersion() <= 5;
+    return m_player && m_parent && m_player->GetMovieVersion(GetDictionary()) <= 5;
 }
 
 KVString KVRenderActionButton::ToString(int version) const

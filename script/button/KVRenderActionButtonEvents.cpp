@@ -108,7 +108,7 @@ void KVRenderActionButton::FireButtonCondition(uint16_t condition)
     // Button actions run in the parent's timeline.
     if (KVRenderActionMovieClip* parent = m_parent ? m_parent->AsMovieClip() : nullptr; parent && block.HasActions()) {
         RedrawIfPaused(*m_player);
-        m_player->ExecuteActions(parent, block);
+        m_player->ExecuteActions(parent, block, GetDictionary());
     }
     if (!IsRemoved() && IsFunctionValue(handler)) {
         RedrawIfPaused(*m_player);

@@ -19,6 +19,8 @@ public:
     virtual KVVariableScope* GetClipScope() = 0;
     // Dot-separated path from its level ("_level0.a.b").
     virtual KVString GetTargetPath() = 0;
+    // The SWF version of the movie the clip comes from; 0 when unknown.
+    virtual int GetMovieVersion() const { return 0; }
     // The path a script reference to the clip keeps from when it was made: the reference finds the
     // clip through it again once the clip is gone.
     virtual KVString GetReferencePath() { return GetTargetPath(); }

@@ -38,8 +38,12 @@ public:
 
     KVActionHost& GetHost() { return m_host ? *m_host : m_quietHost; }
     void SetHost(KVActionHost* host) { m_host = host; }
-    // The root movie's version: member names are case-sensitive from version 7.
-    int GetSWFVersion() const { return m_swfVersion; }
+    // The version of the code running, whose rules hold (member names are case-sensitive from
+    // version 7); the root movie's while no script runs.
+    int GetSWFVersion() const
+    {
+        return m_context && m_context->GetNestingDepth() > 0 ? m_context->GetVersion() : m_swfVersion;
+    }
     void SetSWFVersion(int version) { m_swfVersion = version; }
     bool IsCaseSensitive() const { return m_swfVersion >= 7; }
 

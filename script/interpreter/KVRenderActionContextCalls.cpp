@@ -200,7 +200,15 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
         timeline = GetLiveClip(function.GetBaseClip(), callThis);
     KVVariableScope* enclosing = function.GetDefiningScope();
     KVScopeRef clipScope;
-    if (function.GetCode()->GetSWFVersion() < 6) {
+    // A function of a version-5 movie runs by the rules of the version of the clip it is called
+    // on, or else of the code that calls it: called from a later movie it keeps its scope.
+    int version = function.GetCode()->GetSWFVersion();
+    if (version < 6) {
+        KVActionClip* clip = callThis ? callThis->AsClip() : nullptr;
+        const int thisVersion = clip ? clip->GetMovieVersion() : 0;
+        version = thisVersion > 0 ? thisVersion : std::max(m_runtime.GetSWFVersion(), version);
+    }
+    if (version < 6) {
         // Before version 6 a function keeps no scope of its own: it sees the variables of the
         // clip it is called on, or else of the timeline that calls it.
         KVActionClip* clip = callThis ? callThis->AsClip() : nullptr;
@@ -230,7 +238,7 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
     m_state.function = &function;
     m_state.superRegister = -1;
     // Defined functions are a version 5 construct: their bodies never run with version 4 rules.
-    m_state.version = std::max(function.GetCode()->GetSWFVersion(), 5);
+    m_state.version = std::max(version, 5);
 
     KVActionRef argumentsArray;
     bool wantArguments = !function.IsFunction2() ||

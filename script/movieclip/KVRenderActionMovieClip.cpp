@@ -299,6 +299,11 @@ bool KVRenderActionMovieClip::GetHandler(int event, KVRenderActionObject& functi
     return true;
 }
 
+int KVRenderActionMovieClip::GetMovieVersion() const
+{
+    return m_player ? m_player->GetMovieVersion(GetDictionary()) : 0;
+}
+
 void KVRenderActionMovieClip::QueueClipEvent(int event)
 {
     if (m_player)
@@ -312,15 +317,17 @@ void KVRenderActionMovieClip::RunClipEventNow(int event)
     KVActionRef keep(this);
     // The clip actions run before the handler function, as published movies expect.
     if (HasClipActions(event))
-        m_player->ExecuteActions(this, m_placement->GetClipActions().GetSlot(event));
+        // The placement, and so its actions, belong to the parent's movie.
+        m_player->ExecuteActions(this, m_placement->GetClipActions().GetSlot(event),
+                                 m_parent ? m_parent->GetDictionary() : nullptr);
     KVRenderActionObject handler;
     if (event == kEventConstruct) {
         RunRegisteredConstructor();
         return;
     }
-    // Event methods (onLoad, onEnterFrame, ...) are called in movies of version 6 and later only;
-    // a version-5 movie has its clip actions.
-    const bool methods = m_player->GetRuntime().GetSWFVersion() >= 6;
+    // Event methods (onLoad, onEnterFrame, ...) are called on clips of movies of version 6 and
+    // later only; a version-5 movie has its clip actions.
+    const bool methods = m_player->GetMovieVersion(GetDictionary()) >= 6;
     if (methods && (!IsRemoved() || event == kEventUnload)) {
         if (GetHandler(event, handler))
             m_player->GetRuntime().CallFunction(handler, this, {}, nullptr);
@@ -407,7 +414,7 @@ void KVRenderActionMovieClip::Unload()
         if (HasClipActions(kEventUnload))
             m_player->QueueActions(this, &m_placement->GetClipActions().GetSlot(kEventUnload));
         KVRenderActionObject handler;
-        if (m_player->GetRuntime().GetSWFVersion() >= 6 && GetHandler(kEventUnload, handler))
+        if (m_player->GetMovieVersion(GetDictionary()) >= 6 && GetHandler(kEventUnload, handler))
             m_player->QueueFunction(this, handler);
     }
     ClearContent();

@@ -70,6 +70,7 @@ public:
     void OnRenamed() override { ForgetReferencePaths(); }
     bool IsClipRemoved() override { return IsRemoved(); }
     bool IsClipGone() override { return IsRemoved() && !HasDisplayFlag(kUnloadQueued); }
+    int GetMovieVersion() const override;
     KVRenderActionObject* GetChildByName(const KVString& name) override { return FindChildByName(name); }
     int32_t GetCurrentFrame() override { return m_frame; }
     // A frame past the last shows the last frame without running its scripts.

@@ -618,8 +618,12 @@ void SetMask(KVRenderActionContext& context, int count)
 // MovieClip.prototype.getSWFVersion
 void GetSWFVersion(KVRenderActionContext& context, int count)
 {
+    KV_THIS_CLIP(context, count);
     context.PopArguments(count);
-    context.GetStack().PushInteger(context.GetRuntime().GetSWFVersion());
+    // A clip answers the version of the movie it comes from.
+    const int version = clip->GetPlayer() ? clip->GetPlayer()->GetMovieVersion(clip->GetDictionary())
+                                          : context.GetRuntime().GetSWFVersion();
+    context.GetStack().PushInteger(version);
 }
 
 // MovieClip.prototype.toString (a clip converted by String() gives its path instead)

@@ -139,6 +139,8 @@ struct Host {
     std::filesystem::path folder;
     // The movies handed to the player; it takes its own references.
     std::vector<KVRef<KVRenderDictionary>> loaded;
+    // Told each movie's version: a loaded movie's scripts run by its own.
+    KVRenderer* player = nullptr;
 };
 
 bool IsWebAddress(const std::string& url)
@@ -203,6 +205,8 @@ KVRenderDictionary* LoadDictionary(void* context, const KVString& url)
         return nullptr;
     }
     root->SetFrameRate(filter.GetFrameRate());
+    if (host.player)
+        host.player->SetMovieVersion(dictionary, filter.GetVersion());
     host.loaded.push_back(held);
     return dictionary;
 }
@@ -235,6 +239,7 @@ int Run(const Arguments& arguments)
     KVRenderer player(0);
     KVRendererHostCallbacks& callbacks = player.GetHostCallbacks();
     callbacks.context = &host;
+    host.player = &player;
     callbacks.trace = TraceLine;
     callbacks.openURL = OpenURL;
     callbacks.loadDictionary = LoadDictionary;
