@@ -32,6 +32,19 @@ protected:
     // Left and right of each output frame.
     std::vector<int16_t> Output() const { return Samples16(mixer->GetOutput()); }
 
+    // The tone played once at half its volume: it starts with its frame, and every tone sample is
+    // non-zero.
+    void ExpectToneAtHalfVolume() const
+    {
+        const std::vector<int16_t> out = Output();
+        size_t start = 0;
+        while (2 * start < out.size() && out[2 * start] == 0)
+            ++start;
+        ASSERT_LT(2 * (start + kToneFrames), out.size() + 2);
+        for (int32_t i = 0; i < kToneFrames; i += 97)
+            EXPECT_NEAR(out[2 * (start + static_cast<size_t>(i))], ToneSample(i) / 2, 2) << i;
+    }
+
     TestMovie movie;
     RecordingPlayer rp;
     KVRenderOfflineSoundMixer* mixer = nullptr;
@@ -218,14 +231,7 @@ TEST_F(SoundPlayerTest, GlobalSetVolumeReachesTheRootTimelinesOwnSounds)
     AddStartSound(movie.root, 1, kToneId);
     Start();
     rp.Frames(8);
-    std::vector<int16_t> out = Output();
-    // The tone starts with its frame; every tone sample is non-zero.
-    size_t start = 0;
-    while (2 * start < out.size() && out[2 * start] == 0)
-        ++start;
-    ASSERT_LT(2 * (start + kToneFrames), out.size() + 2);
-    for (int32_t i = 0; i < kToneFrames; i += 97)
-        EXPECT_NEAR(out[2 * (start + static_cast<size_t>(i))], ToneSample(i) / 2, 2) << i;
+    ExpectToneAtHalfVolume();
 }
 
 TEST_F(SoundPlayerTest, GlobalSettingsOutliveStopAllSoundsAndAreSharedByEveryGlobalSound)
@@ -246,13 +252,7 @@ TEST_F(SoundPlayerTest, GlobalSettingsOutliveStopAllSoundsAndAreSharedByEveryGlo
     EXPECT_EQ(rp.Take(), std::vector<std::string>{"50"});
     EXPECT_EQ(mixer->GetPlayingCount(), 2);
     rp.Frames(6);
-    std::vector<int16_t> out = Output();
-    size_t start = 0;
-    while (2 * start < out.size() && out[2 * start] == 0)
-        ++start;
-    ASSERT_LT(2 * (start + kToneFrames), out.size() + 2);
-    for (int32_t i = 0; i < kToneFrames; i += 97)
-        EXPECT_NEAR(out[2 * (start + static_cast<size_t>(i))], ToneSample(i) / 2, 2) << i;
+    ExpectToneAtHalfVolume();
 }
 
 TEST_F(SoundPlayerTest, ClipSettingsScaleTheClipsAndItsDescendantsSounds)

@@ -5,30 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/player/PlayerTestSupport.h"
-#include "tests/engine/script/CompiledScriptRun.h"
-#include "tools/as2c/As2MovieWriter.h"
+#include "tests/engine/player/CompiledMovieRun.h"
 
 namespace kvtest {
 namespace {
 
 using Lines = std::vector<std::string>;
-
-// The source compiled into a movie of that version, played for one frame.
-Lines RunSource(const std::string& source, int version)
-{
-    const kvtools::As2CompiledScript script = CompileScriptSource(version, source);
-    std::string error;
-    kvtools::As2MovieOptions movieOptions;
-    movieOptions.swfVersion = version;
-    std::vector<uint8_t> movie;
-    EXPECT_TRUE(kvtools::As2WriteMovie(script, movieOptions, movie, error)) << error;
-    RecordingPlayer host;
-    KVString loadError;
-    EXPECT_TRUE(host.player.LoadMovieMemory(movie.data(), movie.size(), 0, &loadError)) << loadError.ToUtf8();
-    host.Frames(1);
-    return host.Take();
-}
 
 struct ScriptCase {
     const char* what;
@@ -47,7 +29,7 @@ std::string Joined(const Lines& lines)
 void RunCases(const ScriptCase* begin, const ScriptCase* end, int version)
 {
     for (const ScriptCase* c = begin; c != end; ++c)
-        EXPECT_EQ(Joined(RunSource(c->source, version)), c->traced) << c->what << " (version " << version << ")";
+        EXPECT_EQ(Joined(RunCompiledMovie(c->source, version)), c->traced) << c->what << " (version " << version << ")";
 }
 
 TEST(PlayerClipReferencesTest, AReferenceFindsTheClipNowAtThePathItWasMadeWith)
@@ -124,7 +106,7 @@ TEST(PlayerClipReferencesTest, GotoTakesWholeFramesAndPlainNumberTexts)
     for (const GotoCase& c : cases) {
         const std::string source =
             std::string("var c = createEmptyMovieClip('c', 1); c.gotoAndStop(") + c.frame + "); trace(c._currentframe);";
-        EXPECT_EQ(Joined(RunSource(source, 8)), c.current) << c.frame;
+        EXPECT_EQ(Joined(RunCompiledMovie(source, 8)), c.current) << c.frame;
     }
 }
 
@@ -174,9 +156,9 @@ TEST(PlayerClipReferencesTest, PropertyAndArgumentRulesOfScriptClips)
 
 TEST(PlayerClipReferencesTest, UndefinedNamesAClipByItsTextInEachVersion)
 {
-    EXPECT_EQ(Joined(RunSource("var c = createEmptyMovieClip('c', 1); c._name = undefined; trace('[' + c._name + ']');", 6)),
+    EXPECT_EQ(Joined(RunCompiledMovie("var c = createEmptyMovieClip('c', 1); c._name = undefined; trace('[' + c._name + ']');", 6)),
               "[]");
-    EXPECT_EQ(Joined(RunSource("var c = createEmptyMovieClip('c', 1); c._name = undefined; trace(c._name);"
+    EXPECT_EQ(Joined(RunCompiledMovie("var c = createEmptyMovieClip('c', 1); c._name = undefined; trace(c._name);"
                                "c._name = null; trace(c._name);",
                                7)),
               "undefined|null");

@@ -5,30 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/player/PlayerTestSupport.h"
-#include "tests/engine/script/CompiledScriptRun.h"
-#include "tools/as2c/As2MovieWriter.h"
+#include "tests/engine/player/CompiledMovieRun.h"
 
 namespace kvtest {
 namespace {
 
 using Lines = std::vector<std::string>;
-
-// The source compiled into a movie of that version, played for one frame.
-Lines RunSource(const std::string& source, int version)
-{
-    const kvtools::As2CompiledScript script = CompileScriptSource(version, source);
-    std::string error;
-    kvtools::As2MovieOptions movieOptions;
-    movieOptions.swfVersion = version;
-    std::vector<uint8_t> movie;
-    EXPECT_TRUE(kvtools::As2WriteMovie(script, movieOptions, movie, error)) << error;
-    RecordingPlayer host;
-    KVString loadError;
-    EXPECT_TRUE(host.player.LoadMovieMemory(movie.data(), movie.size(), 0, &loadError)) << loadError.ToUtf8();
-    host.Frames(1);
-    return host.Take();
-}
 
 // pick(args) pictures the characters of "abcdef" that getTextFormat(args) reads: for each position
 // a field where only that character is larger; X the range is that character alone, ? it holds the
@@ -94,7 +76,7 @@ TEST(TextFieldScriptFormatsTest, GetTextFormatReadsTheCharactersOfItsRange)
     std::string source = kPicture;
     for (const Case& c : cases)
         source += std::string("trace(pick([") + c.args + "]));\n";
-    const Lines traced = RunSource(source, 8);
+    const Lines traced = RunCompiledMovie(source, 8);
     ASSERT_EQ(traced.size(), std::size(cases));
     for (size_t i = 0; i < traced.size(); ++i)
         EXPECT_EQ(traced[i], cases[i].picture) << "getTextFormat(" << cases[i].args << ")";
@@ -102,7 +84,7 @@ TEST(TextFieldScriptFormatsTest, GetTextFormatReadsTheCharactersOfItsRange)
 
 TEST(TextFieldScriptFormatsTest, AnEmptyFontNameFromAScriptNamesNoFont)
 {
-    const Lines traced = RunSource(R"(
+    const Lines traced = RunCompiledMovie(R"(
 _root.createTextField("t", 1, 0, 0, 100, 20);
 var t = _root.t;
 t.text = "abc";
@@ -153,7 +135,7 @@ t.htmlText = "<p>x</p>";
 trace(escape(t.text));
 )";
     for (int version : {6, 8})
-        EXPECT_EQ(RunSource(source, version), (Lines{"bold%20plain true", "bold%20plain%0D", "x%0D"}))
+        EXPECT_EQ(RunCompiledMovie(source, version), (Lines{"bold%20plain true", "bold%20plain%0D", "x%0D"}))
             << "version " << version;
 }
 
