@@ -45,7 +45,7 @@ public:
         return m_context && m_context->GetNestingDepth() > 0 ? m_context->GetVersion() : m_swfVersion;
     }
     void SetSWFVersion(int version) { m_swfVersion = version; }
-    bool IsCaseSensitive() const { return m_swfVersion >= 7; }
+    bool IsCaseSensitive() const { return GetSWFVersion() >= 7; }
 
     // A new counted object owned by this runtime (class prototypes not set).
     template <class T, class... Args>
