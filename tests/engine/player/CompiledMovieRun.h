@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "swf/tags/KVRenderDoAction.h"
 #include "tests/engine/player/PlayerTestSupport.h"
 #include "tests/engine/script/CompiledScriptRun.h"
 #include "tools/as2c/As2MovieWriter.h"
@@ -27,6 +28,16 @@ inline std::vector<std::string> RunCompiledMovie(const std::string& source, int 
     EXPECT_TRUE(host.player.LoadMovieMemory(movie.data(), movie.size(), 0, &loadError)) << loadError.ToUtf8();
     host.Frames(1);
     return host.Take();
+}
+
+// Appends a frame script compiled for version 8 from source to the sprite's frame.
+inline void AddSource(KVRenderSpriteDef* sprite, int32_t frame, const std::string& source)
+{
+    const kvtools::As2CompiledScript script = CompileScriptSource(8, source);
+    auto* block = new KVRenderDoAction();
+    block->EnableUndo();
+    block->SetActionBytes(script.frameActions.data(), static_cast<uint32_t>(script.frameActions.size()));
+    sprite->GetFrame(frame)->AddTag(block);
 }
 
 } // namespace kvtest

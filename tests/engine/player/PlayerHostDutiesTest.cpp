@@ -12,6 +12,7 @@
 #include "script/library/KVRenderActionListenerObject.h"
 #include "script/library/KVRenderActionStage.h"
 #include "swf/model/KVRenderDoInitAction.h"
+#include "tests/engine/player/CompiledMovieRun.h"
 #include "tests/engine/player/PlayerTestSupport.h"
 #include "tests/engine/script/CompiledScriptRun.h"
 
@@ -19,16 +20,6 @@ namespace kvtest {
 namespace {
 
 using Lines = std::vector<std::string>;
-
-// Appends a frame script compiled from source.
-void AddSource(KVRenderSpriteDef* sprite, int32_t frame, const std::string& source)
-{
-    const kvtools::As2CompiledScript script = CompileScriptSource(8, source);
-    auto* block = new KVRenderDoAction();
-    block->EnableUndo();
-    block->SetActionBytes(script.frameActions.data(), static_cast<uint32_t>(script.frameActions.size()));
-    sprite->GetFrame(frame)->AddTag(block);
-}
 
 TEST(PlayerHostDutiesTest, ARemovedClipHearsNoMoreOfKeyMouseStageOrSelection)
 {

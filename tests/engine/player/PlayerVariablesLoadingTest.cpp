@@ -10,6 +10,7 @@
 
 #include "player/core/KVUrlVariables.h"
 #include "swf/io/KVRenderSWFFilter.h"
+#include "tests/engine/player/CompiledMovieRun.h"
 #include "tests/engine/player/PlayerTestSupport.h"
 #include "tests/engine/script/CompiledScriptRun.h"
 
@@ -50,16 +51,6 @@ TEST(UrlVariablesTest, PairsDecodeInOrderAsUtf8OrAnsiText)
     EXPECT_EQ(KVUrlQuery(KVString(u"m.swf?q=1&n=2")), KVString(u"q=1&n=2"));
     EXPECT_EQ(KVUrlWithoutQuery(KVString(u"m.swf?q=1?x")), KVString(u"m.swf"));
     EXPECT_EQ(KVUrlQuery(KVString(u"m.swf")), KVString());
-}
-
-// Appends a frame script compiled from source.
-void AddSource(KVRenderSpriteDef* sprite, int32_t frame, const std::string& source)
-{
-    const kvtools::As2CompiledScript script = CompileScriptSource(8, source);
-    auto* block = new KVRenderDoAction();
-    block->EnableUndo();
-    block->SetActionBytes(script.frameActions.data(), static_cast<uint32_t>(script.frameActions.size()));
-    sprite->GetFrame(frame)->AddTag(block);
 }
 
 class PlayerVariablesLoadingTest : public ::testing::Test {
