@@ -72,7 +72,7 @@ TEST_F(StartedApp, StartUpShowsTheFrameInThePresentationsWorkspace)
     EXPECT_EQ(app.GetMainWindow(), frame);
     EXPECT_EQ(app.GetClipboardFormatIds().themeAsset, 0xC000);
     EXPECT_EQ(app.GetClipboardFormatIds().elementLifetime, 0xC006);
-    // The title and caption movies are not installed: empty movies stand in for them.
+    // The title movie plays from start-up.
     ASSERT_TRUE(frame->GetTitleMovie());
     EXPECT_TRUE(frame->GetTitleMovie()->IsPlaying());
 }
