@@ -25,6 +25,13 @@ int32_t PlayerInteger(double n)
     return n >= -2147483648.0 && n < 2147483648.0 ? static_cast<int32_t>(n) : INT32_MIN;
 }
 
+// A rectangle's width or height in twips; bounds that span more than half the twip range still
+// measure.
+double Extent(const KVRect& rect, bool horizontal)
+{
+    return horizontal ? static_cast<double>(rect.right) - rect.left : static_cast<double>(rect.bottom) - rect.top;
+}
+
 } // namespace
 
 int32_t KVRenderActionDisplayObject::FindPropertyIndex(const KVString& name)
@@ -183,7 +190,7 @@ bool KVRenderActionDisplayObject::GetPropertyByIndex(int32_t index, KVRenderActi
     case 8:
     case 9: {
         KVRect bounds = GetBoundsThrough(m_matrix);
-        double size = bounds.left == kKVRectUnset ? 0 : (index == 8 ? bounds.Width() : bounds.Height()) / 20.0;
+        double size = bounds.left == kKVRectUnset ? 0 : Extent(bounds, index == 8) / 20.0;
         result.SetNumber(size);
         return true;
     }
@@ -334,7 +341,7 @@ void KVRenderActionDisplayObject::SetPropertyByIndex(int32_t index, const KVRend
         if (IsActionNaN(n) || n < 0)
             return;
         KVRect local = GetLocalBounds();
-        double extent = local.left == kKVRectUnset ? 0 : index == 8 ? local.Width() : local.Height();
+        double extent = local.left == kKVRectUnset ? 0 : Extent(local, index == 8);
         if (extent <= 1e-10) {
             // Nothing to stretch along that axis: the object keeps a zero size in both, so that
             // what it shows later (children attached, drawing) stays invisible.

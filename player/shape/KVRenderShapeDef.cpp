@@ -218,7 +218,11 @@ void KVRenderShapeDef::GrowDrawnBounds(const KVPoint& point)
     int32_t half = 0;
     if (m_currentLine >= 0 && m_currentLine < m_lineStyles.GetSize())
         half = static_cast<int32_t>(std::min<uint32_t>(m_lineStyles[m_currentLine]->GetMaxWidth(), 0xFFFF) / 2);
-    const KVRect widened(point.x - half, point.y - half, point.x + half, point.y + half);
+    // Widened within the twip range: a point at its end stays there.
+    auto moved = [](int32_t v, int32_t by) {
+        return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(v) + by, -INT32_MAX, INT32_MAX));
+    };
+    const KVRect widened(moved(point.x, -half), moved(point.y, -half), moved(point.x, half), moved(point.y, half));
     if (m_drawnBounds.IsUnset())
         m_drawnBounds = widened;
     else

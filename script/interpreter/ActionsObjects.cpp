@@ -208,7 +208,8 @@ void ImplementsOp(KVActionStep& step)
 void Extends(KVActionStep& step)
 {
     KVRenderActionContext& context = step.context;
-    KVRenderActionObject superClass = PopValue(step);
+    // A clip gone from the stage stands for what is at its path now, nothing when nothing is.
+    KVRenderActionObject superClass = LiveValue(context, PopValue(step));
     KVRenderActionObject subClass = PopValue(step);
     KVRenderActionObject* sub = subClass.Dereference();
     KVRenderActionObject* base = superClass.Dereference();

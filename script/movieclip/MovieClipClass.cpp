@@ -411,10 +411,13 @@ KVRect OutlineBounds(KVRenderActionDisplayObject& object)
 void PushExtent(KVRenderActionContext& context, int count, bool strokes)
 {
     KV_THIS_CLIP(context, count);
+    // Only a call without arguments measures in the clip's own space; a target given, undefined
+    // too, must name a clip.
+    const bool targetGiven = count > 0;
     KVRenderActionObject target = context.PopArgument(count);
     context.PopArguments(count);
     KVRenderActionDisplayObject* space = clip;
-    if (!target.IsUndefined()) {
+    if (targetGiven) {
         space = ResolveClip(context, target);
         if (!space)
             return;

@@ -19,11 +19,15 @@ KVRenderActionMovieClip* ThisClip(KVRenderActionContext& context)
     return self ? dynamic_cast<KVRenderActionMovieClip*>(self) : nullptr;
 }
 
-// Pixels to twips, truncated; out-of-range values become 0.
+// Pixels to twips, truncated; NaN is 0 and a value beyond the 32-bit twip range stops at its end
+// (one short of the lowest, which marks bounds that are not set).
 int32_t Twips(KVRenderActionContext& context, const KVRenderActionObject& value)
 {
-    double twips = std::trunc(context.ToNumber(value) * 20);
-    return twips > -2147483648.0 && twips < 2147483647.0 ? static_cast<int32_t>(twips) : 0;
+    const double pixels = context.ToNumber(value);
+    if (IsActionNaN(pixels))
+        return 0;
+    const double twips = std::trunc(pixels * 20);
+    return static_cast<int32_t>(std::clamp(twips, -2147483647.0, 2147483647.0));
 }
 
 // A script colour and an alpha percentage (100 when missing) as a colour word 0xRRGGBBAA.

@@ -289,7 +289,10 @@ KVRenderActionObject* KVRenderActionObject::GetProto() const
     if (!node)
         return nullptr;
     KVRenderActionObject* proto = node->m_value.GetTarget();
-    return proto ? proto->Dereference() : nullptr;
+    proto = proto ? proto->Dereference() : nullptr;
+    // A movie clip is no prototype: a chain that reaches one ends there, for reads, writes and
+    // instanceof alike.
+    return proto && !proto->AsClip() ? proto : nullptr;
 }
 
 bool KVRenderActionObject::ReadMember(KVRenderActionVariable& node, KVRenderActionObject& self,

@@ -59,6 +59,12 @@ TEST(PlayerClipMethodsTest, DrawnBoundsHoldHalfEachStrokeAndTheCurvesTrueExtent)
          "30 30 60 60"},
         {"clear starts over at the origin", "c.lineStyle(4); c.lineTo(10, 0); c.clear(); c.lineTo(20, 20);",
          "0 0 20 20"},
+        // One short of the lowest twip value, which marks bounds that are not set.
+        {"coordinates beyond the twip range stop at its ends", "c.moveTo(-Infinity, 1e12); c.lineTo(2147483648, 0);",
+         "-107374182.35 0 107374182.35 107374182.35"},
+        {"a stroke at the end of the range widens no further",
+         "c.lineStyle(1); c.moveTo(Infinity, 0); c.lineTo(0, 0); c.curveTo(-1e10, 0, 0, 10);",
+         "-53687091.65 -0.5 107374182.35 10.5"},
     };
     for (const DrawnCase& c : cases) {
         const std::string source = std::string(kShowBounds) + "c = _root.createEmptyMovieClip('c', 1);" + c.drawing +
@@ -67,10 +73,11 @@ TEST(PlayerClipMethodsTest, DrawnBoundsHoldHalfEachStrokeAndTheCurvesTrueExtent)
         ASSERT_EQ(traces.size(), 2u) << c.what;
         EXPECT_EQ(traces[0], c.bounds) << c.what;
     }
-    // _width and _height measure the same extent.
+    // _width and _height measure the same extent, across the whole twip range too.
     EXPECT_EQ(RunSource("var c = _root.createEmptyMovieClip('c', 1); c.lineStyle(1.5); c.lineTo(10, 0);"
-                        "trace(c._width + ' ' + c._height);"),
-              (Lines{"11.5 1.5"}));
+                        "trace(c._width + ' ' + c._height);"
+                        "c.clear(); c.moveTo(-1e10, 0); c.lineTo(1e10, 5); trace(c._width + ' ' + c._height);"),
+              (Lines{"11.5 1.5", "214748364.7 5"}));
 }
 
 TEST(PlayerClipMethodsTest, PointsConvertInTwipsBeyondTheFixedPointRange)

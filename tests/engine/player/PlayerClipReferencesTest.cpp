@@ -138,6 +138,11 @@ TEST(PlayerClipReferencesTest, PropertyAndArgumentRulesOfScriptClips)
          "trace(show(c.getRect(h))); trace(show(c.getBounds(h))); trace(show(c.getRect()));"
          "h.removeMovieClip(); trace(c.getRect(h));",
          "2 -3 37 37|0 -5 42 42|0 0 35 40|undefined"},
+        {"only a call without arguments measures in the clip's own space; a target given must name a clip",
+         "var c = createEmptyMovieClip('c', 1); c.lineStyle(2); c.lineTo(10, 10); var u;"
+         "trace(c.getBounds().xMax + ' ' + c.getRect().xMax + ' ' + c.getBounds('c').xMax);"
+         "trace(typeof c.getBounds(u) + ' ' + typeof c.getRect(undefined) + ' ' + typeof c.getBounds(null));",
+         "11 10 11|undefined undefined undefined"},
         {"an empty text names no mask",
          "var c = createEmptyMovieClip('c', 1); trace(c.setMask('')); trace(c.setMask(null));", "false|true"},
         {"a slash path read as a value leads only to a clip on the stage",
@@ -150,6 +155,25 @@ TEST(PlayerClipReferencesTest, PropertyAndArgumentRulesOfScriptClips)
          "var c = createEmptyMovieClip('ci', 1); c.v = 5; trace(eval('ci.')); trace(eval('_level0.'));"
          "trace(eval('.ci')); trace(eval('ci:')); trace(eval('ci..v')); trace(eval('ci:v'));",
          "undefined|undefined|undefined|undefined|5|5"},
+    };
+    RunCases(std::begin(cases), std::end(cases), 8);
+}
+
+TEST(PlayerClipReferencesTest, AClipEndsAPrototypeChainAndAGoneOneIsNoSuperclass)
+{
+    const ScriptCase cases[] = {
+        {"nothing is found through a clip, its own members included, nor past it",
+         "var c = createEmptyMovieClip('c', 1); c.v = 5; var o = {}; o.__proto__ = c;"
+         "trace(o.v + ' ' + typeof o.toString + ' ' + (o.__proto__ == c) + ' ' + c.isPrototypeOf(o));"
+         "var p = {w: 2}; p.__proto__ = c; var q = {}; q.__proto__ = p; trace(q.w + ' ' + q.v);"
+         "o.v = 9; trace(o.v + ' ' + c.v); function F() {} F.prototype = c; trace(new F().v);",
+         "undefined undefined true false|2 undefined|9 5|undefined"},
+        {"a superclass gone from the stage stands for the clip at its path, a plain object without one",
+         "function sub(s) { var C = function() {}; var p = s; @PCode {\nPush \"C\"\nGetVariable\nPush \"p\"\n"
+         "GetVariable\nExtends\n}\n var k = C.prototype.__constructor__; return typeof k + ' ' + (k == s); }"
+         "var g = createEmptyMovieClip('g', 1); trace(sub(g)); g.removeMovieClip(); trace(sub(g));"
+         "var h = createEmptyMovieClip('g', 2); trace(sub(g));",
+         "movieclip true|object false|movieclip true"},
     };
     RunCases(std::begin(cases), std::end(cases), 8);
 }
