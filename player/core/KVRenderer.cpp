@@ -445,6 +445,38 @@ void KVRenderer::UnloadLevel(int32_t level)
     m_releaseMovies = true;
 }
 
+KVRenderDictionary* KVRenderer::CreateEmptyMovieOfVersion(int version)
+{
+    KVRenderSpriteDef* root = nullptr;
+    KVRef<KVRenderDictionary> empty = CreateMovieDictionary(&root);
+    root->SetFrameRate(m_frameRate ? m_frameRate : kDefaultFrameRate);
+    KeepMovie(empty.get());
+    m_movieVersions[empty.get()] = version;
+    m_movieBytes[empty.get()] = 0;
+    return empty.get();
+}
+
+void KVRenderer::UnloadIntoEmptyMovie(KVRenderActionMovieClip& clip)
+{
+    KVActionRef keep(&clip);
+    KVRenderDictionary* empty = CreateEmptyMovieOfVersion(GetMovieVersion(clip.GetDictionary()));
+    clip.Unload();
+    clip.SetDictionary(empty);
+    clip.SetDefinition(empty->Lookup(KVRenderDictionary::kRootId));
+    const bool levelRoot = !clip.GetParent() && !clip.IsRemoved() && m_levels.FindDepth(clip.GetDepth()) == &clip;
+    if (levelRoot) {
+        clip.SetUrlText(KVString());
+        m_levelMovies[clip.GetDepth()] = empty;
+    } else if (KVRenderActionDisplayObject* parent = clip.GetParent()) {
+        const KVString* url = parent->GetUrlText();
+        if (url)
+            clip.SetUrlText(*url);
+        else
+            clip.SetUrl(nullptr);
+    }
+    m_releaseMovies = true;
+}
+
 KVRenderActionMovieClip* KVRenderer::LoadDictionary(KVRenderDictionary* dictionary, int32_t level)
 {
     if (!dictionary)
@@ -821,8 +853,7 @@ void KVRenderer::ProcessPendingRequests()
                 continue;
             clip->SetDisplayFlag(KVRenderActionDisplayObject::kHiddenWhileLoading, false);
             if (request.url.IsEmpty()) {
-                clip->Unload();
-                m_releaseMovies = true;
+                UnloadIntoEmptyMovie(*clip);
                 continue;
             }
             KVRenderDictionary* movie = ReadRequestedMovie(request.url, -1, nullptr);
@@ -843,7 +874,17 @@ void KVRenderer::ProcessPendingRequests()
             continue;
         }
         if (request.url.IsEmpty()) {
-            UnloadLevel(request.level);
+            // A level above 0 keeps its root, now empty, or gets an empty one; level 0 takes the
+            // whole stage with it.
+            if (request.level <= 0) {
+                UnloadLevel(request.level);
+            } else if (KVRenderActionMovieClip* root = GetLevelClip(request.level)) {
+                UnloadIntoEmptyMovie(*root);
+            } else if (KVRenderActionMovieClip* placed =
+                           PlaceLevelRoot(CreateEmptyMovieOfVersion(GetMovieVersion(nullptr)), request.level)) {
+                placed->SetUrlText(KVString());
+                placed->Play();
+            }
             continue;
         }
         LoadMovieNum(request.url, request.level);

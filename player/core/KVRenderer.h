@@ -151,6 +151,12 @@ public:
     void SetBaseURL(const KVString& url) { m_baseURL = url; }
     // Unloads a level root.
     void UnloadLevel(int32_t level);
+    // Unloads the movie a clip or level root shows (unloadMovie, an empty URL): the object stays,
+    // its content and handlers go, and it shows an empty movie of no frames that keeps the unloaded
+    // movie's version. A level root's _url reads empty, a clip's its parent's.
+    void UnloadIntoEmptyMovie(KVRenderActionMovieClip& clip);
+    // A new movie of no frames that reads as a movie of that version, kept by the player.
+    KVRenderDictionary* CreateEmptyMovieOfVersion(int version);
     // Queues a movie for a level, carried out at the end of the next tick that reaches a frame; the
     // root already there hides until then.
     void GetURLIntoLevel(const KVString& url, int32_t level);

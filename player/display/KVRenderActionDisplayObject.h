@@ -142,6 +142,13 @@ public:
     // "_url": "file:///" and the path with ":" as "|", " " as "%20", "\" as "/" and "-" as "%2D";
     // null makes it undefined. A new object takes its parent's.
     void SetUrl(const KVString* path);
+    // "_url" exactly as it is to read, and what it reads (null while undefined).
+    void SetUrlText(const KVString& text)
+    {
+        m_url = text;
+        m_hasUrl = true;
+    }
+    const KVString* GetUrlText() const { return m_hasUrl ? &m_url : nullptr; }
     // Dot-separated path from the level ("_level0.a.b").
     KVString GetPath() const;
     // The level root above this object (itself for a root).

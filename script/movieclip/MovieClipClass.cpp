@@ -593,7 +593,10 @@ void UnloadMovie(KVRenderActionContext& context, int count)
 {
     KV_THIS_CLIP(context, count);
     context.PopArguments(count);
-    clip->Unload();
+    if (KVRenderer* player = clip->GetPlayer())
+        player->UnloadIntoEmptyMovie(*clip);
+    else
+        clip->Unload();
 }
 
 // MovieClip.prototype.setMask(mask): a display object masks the clip, null or undefined clears the

@@ -142,5 +142,54 @@ TEST_F(PlayerLevelLoadingTest, BytesLoadedAndTotalAreTheLengthOfTheClipsMovie)
     EXPECT_EQ(host.player.GetMovieBytes(host.player.GetMovie(0)), 1u);
 }
 
+// An empty URL unloads: the level root or clip stays, shows no frame, keeps its own members and
+// the unloaded movie's version; an empty level gets such a root too.
+TEST_F(PlayerLevelLoadingTest, UnloadingLeavesAnEmptyRootOfTheUnloadedMoviesVersion)
+{
+    KVRenderer& player = host.player;
+    const int olderVersion = player.GetMovieVersion() == 5 ? 6 : 5;
+    KVRenderActionMovieClip* mainRoot = player.GetLevelClip(0);
+    ASSERT_NE(mainRoot, nullptr);
+    KVRef<KVRenderActionMovieClip> clip = player.CreateMovieClip(mainRoot, nullptr, player.GetMovie(0));
+    clip->SetDepth(9);
+    mainRoot->GetChildren().Insert(clip.get());
+    player.LoadMovieNum(KVString(u"a.swf"), 2);
+    player.GetURL(KVString(u"a.swf"), KVString(), clip.get(), 0x40);
+    host.Frames(1);
+    KVRenderActionMovieClip* level = player.GetLevelClip(2);
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(clip->GetFrameCount(), 1);
+    for (KVRenderActionMovieClip* loaded : {level, clip.get()}) {
+        player.SetMovieVersion(loaded->GetDictionary(), olderVersion);
+        loaded->SetMember(KVString(u"mine"), KVRenderActionObject(KVString(u"kept")), 0);
+    }
+
+    player.GetURLIntoLevel(KVString(), 2);
+    player.GetURL(KVString(), KVString(), clip.get(), 0x40);
+    player.GetURLIntoLevel(KVString(), 7);
+    host.Frames(2);
+    ASSERT_EQ(player.GetLevelClip(2), level);
+    for (KVRenderActionMovieClip* unloaded : {level, clip.get()}) {
+        EXPECT_EQ(unloaded->GetFrameCount(), 0);
+        EXPECT_EQ(unloaded->GetChildren().GetCount(), 0);
+        EXPECT_EQ(player.GetMovieVersion(unloaded->GetDictionary()), olderVersion);
+        EXPECT_EQ(player.GetMovieBytes(unloaded->GetDictionary()), 0u);
+        KVRenderActionObject value;
+        ASSERT_TRUE(unloaded->GetMember(KVString(u"mine"), value));
+        EXPECT_EQ(value.ToString(8).ToUtf8(), "kept");
+    }
+    KVRenderActionObject url, mainUrl;
+    ASSERT_TRUE(level->GetMember(KVString(u"_url"), url));
+    EXPECT_EQ(url.ToString(8).ToUtf8(), "");
+    ASSERT_TRUE(clip->GetMember(KVString(u"_url"), url));
+    ASSERT_TRUE(mainRoot->GetMember(KVString(u"_url"), mainUrl));
+    EXPECT_EQ(url.ToString(8).ToUtf8(), mainUrl.ToString(8).ToUtf8());
+
+    KVRenderActionMovieClip* placed = player.GetLevelClip(7);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->GetFrameCount(), 0);
+    EXPECT_EQ(player.GetMovieVersion(placed->GetDictionary()), player.GetMovieVersion());
+}
+
 } // namespace
 } // namespace kvtest
