@@ -83,8 +83,8 @@ void InitializeBroadcaster(KVActionRuntime& runtime, KVRenderActionObject& objec
 }
 
 // broadcastMessage(event, ...): calls the event's method on every listener, in the order added.
-// Without an event nothing is sent; an empty event name calls each listener itself. The answer is
-// true once there were listeners to send to.
+// Without an event nothing is sent and the answer is undefined; with one the answer is true,
+// whether or not anyone listens. An empty event name calls each listener itself.
 void AsBroadcasterBroadcastMessage(KVRenderActionContext& context, int argumentCount)
 {
     if (argumentCount <= 0)
@@ -93,32 +93,32 @@ void AsBroadcasterBroadcastMessage(KVRenderActionContext& context, int argumentC
     std::vector<KVRenderActionObject> arguments;
     while (argumentCount > 0)
         arguments.push_back(context.PopArgument(argumentCount));
-    KVRenderActionArray* listeners = Listeners(context);
-    if (!listeners)
-        return;
-    KVString name = context.ToString(eventName);
-    // A listener may add or remove listeners while it runs: the call goes to those present now.
-    std::vector<KVRenderActionObject> snapshot;
-    for (int32_t i = 0; i < listeners->GetCount(); ++i) {
-        if (KVRenderActionObject* element = listeners->GetAt(i))
-            snapshot.push_back(*element);
+    if (KVRenderActionArray* listeners = Listeners(context)) {
+        // The list is read as the calls go: a listener removed by an earlier one is not called
+        // (and the one after a listener that removes itself moves into its place and is
+        // skipped); listeners added while it runs wait for the next message. The list stays
+        // alive even when a listener replaces _listeners.
+        const KVRenderActionObject held = KVRenderActionObject::Reference(listeners);
+        const KVString name = context.ToString(eventName);
+        const int32_t count = listeners->GetCount();
+        for (int32_t i = 0; i < count && !context.IsUnwinding(); ++i) {
+            KVRenderActionObject* element = listeners->GetAt(i);
+            if (!element)
+                continue;
+            KVRenderActionObject listener = *element;
+            KVRenderActionObject* object = listener.Dereference();
+            KVRenderActionObject method;
+            if (name.IsEmpty())
+                method = listener;
+            else if (!object->IsHeap() || !object->GetMember(name, method))
+                continue;
+            if (!method.Dereference()->IsFunction())
+                continue;
+            KVRenderActionObject ignored;
+            context.CallWithArguments(method, object, arguments, ignored);
+        }
     }
-    for (KVRenderActionObject& listener : snapshot) {
-        if (context.IsUnwinding())
-            break;
-        KVRenderActionObject* object = listener.Dereference();
-        KVRenderActionObject method;
-        if (name.IsEmpty())
-            method = listener;
-        else if (!object->IsHeap() || !object->GetMember(name, method))
-            continue;
-        if (!method.Dereference()->IsFunction())
-            continue;
-        KVRenderActionObject ignored;
-        context.CallWithArguments(method, object, arguments, ignored);
-    }
-    if (!snapshot.empty())
-        context.GetStack().PushBoolean(true);
+    context.GetStack().PushBoolean(true);
 }
 
 void InstallBroadcasterClass(KVActionRuntime& runtime)

@@ -69,11 +69,11 @@ uint16_t KeyCodeArgument(KVRenderActionContext& context, int& argumentCount)
     return static_cast<uint16_t>(wrapped);
 }
 
-// Pushes what the query answers for the key code argument.
+// Pushes what the query answers for the key code argument (a missing one reads as key 0).
 void PushKeyState(KVRenderActionContext& context, int argumentCount, bool (KVRenderActionKey::*query)(uint16_t))
 {
     KVRenderActionKey* key = ThisKey(context);
-    if (!key || argumentCount == 0) {
+    if (!key) {
         context.PopArguments(argumentCount);
         return;
     }

@@ -104,8 +104,8 @@ int32_t Converted(KVRenderActionContext& context, const KVRenderActionObject& va
     return WrapToInt32(context.ToNumber(value));
 }
 
-// Version 5 movies see older String methods: no result without arguments, an undefined argument
-// counting as a missing one, and split's older separator and limit rules.
+// Version 5 movies see older String methods: charCodeAt past the end reads the terminating zero,
+// and split has older separator and limit rules.
 bool IsVersion5(const KVRenderActionContext& context)
 {
     return context.GetVersion() < 6;
@@ -132,16 +132,11 @@ KVString FromView(std::u16string_view view)
 }
 
 // The text indexOf and lastIndexOf look for; false when there is nothing to search in, or nothing
-// to search for (answered with -1).
+// to search for (no answer then).
 bool TakeSearchText(KVRenderActionContext& context, const TwoArguments& call, KVString& needle)
 {
-    if (!call.text)
+    if (!call.text || !call.hasFirst)
         return false;
-    if (!call.hasFirst) {
-        if (!IsVersion5(context))
-            context.GetStack().PushInteger(-1);
-        return false;
-    }
     needle = context.ToString(call.first);
     return true;
 }
@@ -205,7 +200,8 @@ void StringCharCodeAt(KVRenderActionContext& context, int argumentCount)
     if (!text)
         return;
     bool version5 = IsVersion5(context);
-    int32_t i = given ? Converted(context, index) : (version5 ? 0 : -1);
+    // Without an index it reads the first character.
+    int32_t i = given ? Converted(context, index) : 0;
     if (i >= 0 && i < text->GetLength())
         context.GetStack().PushInteger(text->GetAt(i));
     else if (version5 && i >= 0)
@@ -279,11 +275,11 @@ void StringLastIndexOf(KVRenderActionContext& context, int argumentCount)
     PushIndex(context, call.text->View().rfind(needle.View(), from));
 }
 
-// String.prototype.slice
+// String.prototype.slice: no answer without arguments
 void StringSlice(KVRenderActionContext& context, int argumentCount)
 {
     TwoArguments call(context, argumentCount);
-    if (!call.text || (!call.hasFirst && IsVersion5(context)))
+    if (!call.text || !call.hasFirst)
         return;
     int32_t n = call.text->GetLength();
     int32_t start = Given(context, call.hasFirst, call.first) ? Converted(context, call.first) : 0;
@@ -345,11 +341,11 @@ void StringSplit(KVRenderActionContext& context, int argumentCount)
     context.GetStack().PushReference(array.get());
 }
 
-// String.prototype.substr
+// String.prototype.substr: no answer without arguments
 void StringSubstr(KVRenderActionContext& context, int argumentCount)
 {
     TwoArguments call(context, argumentCount);
-    if (!call.text || (!call.hasFirst && IsVersion5(context)))
+    if (!call.text || !call.hasFirst)
         return;
     int64_t n = call.text->GetLength();
     int64_t start = Given(context, call.hasFirst, call.first) ? Converted(context, call.first) : 0;
@@ -365,11 +361,11 @@ void StringSubstr(KVRenderActionContext& context, int argumentCount)
     context.GetStack().PushString(length > 0 ? Mid(*call.text, start, length) : KVString());
 }
 
-// String.prototype.substring
+// String.prototype.substring: no answer without arguments
 void StringSubstring(KVRenderActionContext& context, int argumentCount)
 {
     TwoArguments call(context, argumentCount);
-    if (!call.text || (!call.hasFirst && IsVersion5(context)))
+    if (!call.text || !call.hasFirst)
         return;
     int64_t start = std::max(Given(context, call.hasFirst, call.first) ? Converted(context, call.first) : 0, 0);
     int64_t end = std::max(Given(context, call.hasSecond, call.second) ? Converted(context, call.second)

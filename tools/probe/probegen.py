@@ -429,6 +429,8 @@ def group_globals():
         ("parseFloat()", "parseFloat()"), ("Number()", "Number()"), ("String()", "String()"),
         ("Boolean()", "Boolean()"), ("typeof NaN", "typeof NaN"), ("Infinity", "Infinity"),
         ("-Infinity", "-Infinity"), ("NaN", "NaN"), ("typeof getVersion", "typeof getVersion"),
+        ("getVersion() type", "typeof getVersion()"), ("_global.toString()", "_global.toString()"),
+        ("System.capabilities.screenColor", "typeof System.capabilities.screenColor"),
         ("getTimer type", "typeof getTimer()"), ("typeof setInterval", "typeof setInterval"),
         ("typeof clearInterval", "typeof clearInterval"), ("typeof ASnative", "typeof ASnative"),
         ("typeof updateAfterEvent", "typeof updateAfterEvent"), ("typeof trace", "typeof trace"),
@@ -811,10 +813,9 @@ def group_textformats():
     return "".join(out)
 
 
-# Scenario probes left out until a rule or a recorded real-player output settles them: the
-# engine's answer differs from the peer's (MovieClip.prototype's own toString; a listener removed
-# while a broadcast runs; a broadcast without listeners; listeners that are no array).
-SCENES_LEFT_OUT = {"MovieClip proto own toString", "broadcast removes during", "broadcast empty", "listeners replaced"}
+# Scenario probes left out until a rule or a recorded real-player output settles them (their
+# labels; none at present).
+SCENES_LEFT_OUT = set()
 
 
 def group_scenes_proto():
@@ -884,7 +885,8 @@ function pzOwn(o, n) { return o.hasOwnProperty(n) + "," + (o[n] !== undefined) +
 
 def group_scenes_members():
     """The main paths of members the value matrix cannot reach: sortOn with field names and its
-    option flags, and Object.registerClass with its argument forms."""
+    option flags, Object.registerClass with its argument forms, and fromCharCode reached through a
+    text."""
     out = [r"""
 function pzPeople() {
     return [{n: "bob", a: 30, s: "B"}, {n: "Al", a: 4, s: "a"}, {n: "cy", a: 100, s: "b"}, {n: "al", a: 31, s: "A"},
@@ -922,6 +924,7 @@ function pzSortOn(fields, options) {
         ("Object.registerClass three", 'Object.registerClass("pzSymbol", function() {}, 3)'),
         ("Object.registerClass number name", 'Object.registerClass(5, function() {})'),
         ("Object.registerClass object class", 'Object.registerClass("pzSymbol", {})'),
+        ("fromCharCode on a text", 'typeof "abc".fromCharCode + " " + "abc".fromCharCode(72, 105)'),
     ]:
         out.append(f'pzLine("{esc(label)}", {call});\n')
     return "".join(out)
@@ -975,6 +978,7 @@ function pzTransform(t) { return typeof t == "object" ? t.ll + "," + t.lr + "," 
         ("duration and position methods", '(function() { var s = pzSound(); return typeof s.getDuration + " " + typeof s.setDuration + " " + typeof s.getPosition + " " + typeof s.setPosition; })()'),
         ("getDuration", '(function() { var s = pzSound(); return typeof s.getDuration() + " " + typeof s.getPosition(); })()'),
         ("setDuration", '(function() { var s = pzSound(); return typeof s.setDuration(5) + " " + typeof s.setPosition(5); })()'),
+        ("getBytesLoaded and getBytesTotal", '(function() { var s = pzSound(); var g = new Sound(); return s.getBytesLoaded() + " " + s.getBytesTotal() + " " + g.getBytesLoaded(1) + " " + g.getBytesTotal(1); })()'),
     ]:
         out.append(f'pzLine("{esc(label)}", {call});\n')
     # Left out: getVolume after setTransform. A version-5 movie's Sound objects share one volume in
@@ -1019,11 +1023,14 @@ VERSIONS["scenes_fields"] = (6, 7, 8, 9)
 # What a family exercises that the bytes of its movies do not show: the values its actions are
 # given when they run, and the built-in members it puts through the value matrix.
 DECLARED = {
-    "scenes_members": ["method Array.prototype.sortOn", "method Object.prototype.registerClass"],
+    "scenes_members": ["method Array.prototype.sortOn", "method Object.prototype.registerClass",
+                       "method String.prototype.fromCharCode"],
     "scenes_fields": ["method MovieClip.prototype.createTextField"],
     "scenes_sound": ["method Sound.prototype." + m for m in ("setVolume", "getVolume", "setPan", "getPan", "setTransform",
                                                               "getTransform", "start", "stop", "attachSound", "getDuration",
-                                                              "setDuration", "getPosition", "setPosition")],
+                                                              "setDuration", "getPosition", "setPosition", "getBytesLoaded",
+                                                              "getBytesTotal")],
+    "globals": ["method _global.getVersion", "method _global.toString", "property System.capabilities.screenColor"],
     "scenes_proto": ["method broadcaster.broadcastMessage"],
     "flow": ["action With/object", "action With/primitive", "action With/null", "action With/clip",
              "action Enumerate/object", "action Enumerate/primitive", "action Enumerate/clip"],

@@ -99,9 +99,10 @@ TEST(KeyObject, CodesStateAndListeners)
         a.Push({Str(method)}).Op("CallMethod").Op("Trace");
     }
     ASSERT_TRUE(runner.Run(a));
-    EXPECT_EQ(runner.Traces(), (std::vector<std::string>{"true", "false", "undefined", "true", "false", "0", "13",
+    EXPECT_EQ(runner.Traces(), (std::vector<std::string>{"true", "false", "false", "true", "false", "0", "13",
                                                          "46", "true", "true", "true", "false"}));
-    EXPECT_EQ(runner.services.askedKeys, (std::vector<uint16_t>{14, 65, 45, 20}));
+    // Without a code the key asked for is 0.
+    EXPECT_EQ(runner.services.askedKeys, (std::vector<uint16_t>{14, 65, 0, 45, 20}));
 
     KVRenderActionKey* key = KVRenderActionKey::Find(runner.runtime);
     ASSERT_NE(key, nullptr);

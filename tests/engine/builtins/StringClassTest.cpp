@@ -38,7 +38,7 @@ const ScriptCase kCases[] = {
          Traced(a, Str("abc"), "charCodeAt", {Int(10)});
          Traced(a, Str("abc"), "charCodeAt", {});
          Traced(a, Str("\xC3\xA9"), "charCodeAt", {Int(0)});
-     }, {"97", "NaN", "NaN", "233"}},
+     }, {"97", "NaN", "97", "233"}},
     {"ConcatAndFromCharCode", [](ActionAssembler& a) {
          Traced(a, Str("a"), "concat", {Int(1), Bool(true), Null()});
          CallOnVar(a, "String", "fromCharCode", {Int(65), Int(0), Int(66)});
@@ -55,7 +55,7 @@ const ScriptCase kCases[] = {
          Traced(a, Str("hello"), "indexOf", {Str("h"), Int(-4)});
          Traced(a, Str("hello"), "indexOf", {});
          Traced(a, Str("hello"), "indexOf", {Str("L")});
-     }, {"2", "3", "0", "3", "-1", "0", "-1", "-1"}},
+     }, {"2", "3", "0", "3", "-1", "0", "undefined", "-1"}},
     {"LastIndexOf", [](ActionAssembler& a) {
          Traced(a, Str("hello"), "lastIndexOf", {Str("l")});
          Traced(a, Str("hello"), "lastIndexOf", {Str("")});
@@ -63,7 +63,7 @@ const ScriptCase kCases[] = {
          Traced(a, Str("aXa"), "lastIndexOf", {Str("a"), Int(0)});
          Traced(a, Str("hello"), "lastIndexOf", {Str("l"), Int(-1)});
          Traced(a, Str("hello"), "lastIndexOf", {});
-     }, {"3", "5", "2", "0", "-1", "-1"}},
+     }, {"3", "5", "2", "0", "-1", "undefined"}},
     {"SliceSubstrSubstring", [](ActionAssembler& a) {
          Traced(a, Str("hello"), "slice", {Int(1), Int(-1)});
          Traced(a, Str("hello"), "slice", {Int(-10), Int(2)});
@@ -146,8 +146,8 @@ TEST_P(StringClassTest, TracesMatch)
 
 INSTANTIATE_TEST_SUITE_P(Builtins, StringClassTest, testing::ValuesIn(kCases), CaseName);
 
-// Version 5 movies: no result without arguments, undefined counting as a missing argument,
-// the end of the text reading as code 0, and split's older separator and limit rules.
+// Version 5 movies: undefined counting as a missing argument, the end of the text reading as
+// code 0, and split's older separator and limit rules (no result without arguments, as later).
 TEST(StringClassVersion5, OlderArgumentRules)
 {
     ServicesRunner runner;

@@ -213,6 +213,16 @@ const ModelCase kCases[] = {
      "trace(b._listeners.length); trace(b._listeners[0]); trace(b.broadcastMessage());"
      "trace(b.removeListener(undefined)); trace(b.removeListener(undefined));",
      {"1", "null", "undefined", "true", "false"}},
+    // A message is answered true with or without listeners. The list is read as the calls go: a
+    // listener that removes itself makes the next one be skipped, one removed before its turn is
+    // not called, one added waits for the next message.
+    {"BroadcastReadsListLive", 8, {},
+     "var b = {}; AsBroadcaster.initialize(b); trace(b.broadcastMessage('e')); var s = '';"
+     "var x = {e: function () { s += 'x'; b.removeListener(x); }}; var y = {e: function () { s += 'y'; b.removeListener(z); }};"
+     "var z = {e: function () { s += 'z'; }}; var w = {e: function () { s += 'w'; b.addListener(x); }};"
+     "b.addListener(x); b.addListener(w); b.addListener(y); b.addListener(z); b.broadcastMessage('e'); trace(s);"
+     "s = ''; b.broadcastMessage('e'); trace(s); b._listeners = 'none'; trace(b.broadcastMessage('e'));",
+     {"true", "xy", "wy", "true"}},
     // Long member lists are searched by hash: names differing only in case stay apart from version
     // 7 (the first of equal names wins), deleted members are gone and come back when set again.
     {"LongMemberListCaseSensitive", 8, {},
