@@ -101,8 +101,10 @@ bool FindGlobalPath(KVRenderActionObject& global, const KVRenderActionObject* ta
 KVRenderer::KVRenderer(uint64_t startTime) : m_startTime(startTime)
 {
     m_runtime = std::make_unique<KVActionRuntime>(this, 8);
-    InstallMovieClipClass(*this);
-    InstallButtonClass(*this);
+    m_runtime->ForEachRealm([this] {
+        InstallMovieClipClass(*this);
+        InstallButtonClass(*this);
+    });
     m_rasterizer.SetSupersampling(kSupersampling);
     UpdateViewMatrix();
 }
@@ -118,12 +120,12 @@ KVRenderer::~KVRenderer()
     m_dragTarget = nullptr;
     m_dragSource = nullptr;
     m_overlay = nullptr;
-    m_registeredClasses.clear();
     m_executionList.clear();
     for (auto& root : m_levels.TakeAll())
         root->RemoveFromStage(true, false);
     m_removed.clear();
-    m_builtInGlobals.clear();
+    for (auto& builtIns : m_builtInGlobals)
+        builtIns.clear();
     m_runtime.reset();
     m_timers.clear();
 }
@@ -193,34 +195,12 @@ void KVRenderer::GetURL(const KVString& url, const KVString& target, KVRenderAct
     m_requests.push_back(Request{url, target, flags});
 }
 
-bool KVRenderer::RegisterClass(const KVString& symbol, KVRenderActionObject* constructor)
-{
-    return RegisterClassIn(symbol, constructor, nullptr);
-}
-
-bool KVRenderer::RegisterClassIn(const KVString& symbol, KVRenderActionObject* constructor,
-                                 KVRenderActionObject* runningClip)
-{
-    // The symbol is looked up in the library of the movie whose code registers it: a loaded
-    // movie binds its own symbols, never the main movie's of the same name.
-    auto* clip = dynamic_cast<KVRenderActionDisplayObject*>(runningClip ? runningClip->Dereference() : nullptr);
-    KVRenderDictionary* movie = clip && clip->GetDictionary() ? clip->GetDictionary() : GetMovie(0);
-    const KVRenderDefinition* definition = movie ? movie->LookupName(symbol) : nullptr;
-    if (!definition)
-        return false;
-    if (constructor)
-        m_registeredClasses[definition] = KVActionRef(constructor);
-    else
-        m_registeredClasses.erase(definition);
-    return true;
-}
-
 KVRenderActionObject* KVRenderer::GetRegisteredClass(const KVRenderDefinition* definition)
 {
-    if (!definition)
+    // Classes are registered by symbol name, in the group of the movie that exports the symbol.
+    if (!definition || definition->GetExportName().IsEmpty())
         return nullptr;
-    auto found = m_registeredClasses.find(definition);
-    return found == m_registeredClasses.end() ? nullptr : found->second.get();
+    return m_runtime->GetRegisteredClass(definition->GetExportName(), GetMovieVersion(definition->GetDictionary()));
 }
 
 void KVRenderer::StopDrag()
@@ -436,7 +416,7 @@ void KVRenderer::UnloadLevel(int32_t level)
         for (auto& object : m_levels.InDepthOrder())
             object->RemoveFromStage(false, false);
         m_initActionsDone.clear();
-        m_registeredClasses.clear();
+        m_runtime->ResetRegistrations();
     } else if (root) {
         root->RemoveFromStage(false, true);
     }
@@ -492,21 +472,31 @@ void KVRenderer::ResetForNewMovie()
     if (!m_builtInGlobalsTaken) {
         // Nothing ran yet: all _global holds is the player's.
         m_builtInGlobalsTaken = true;
-        for (KVRenderActionVariable* member = m_runtime->GetGlobal()->GetFirstMember(); member;
-             member = member->GetNext())
-            m_builtInGlobals.push_back(GlobalMember{member->GetName(), member->GetValue(), member->GetMemberFlags()});
+        m_runtime->ForEachRealm([this] {
+            auto& builtIn = m_builtInGlobals[static_cast<size_t>(m_runtime->GetRealm())];
+            for (KVRenderActionVariable* member = m_runtime->GetGlobal()->GetFirstMember(); member;
+                 member = member->GetNext())
+                builtIn.push_back(GlobalMember{member->GetName(), member->GetValue(), member->GetMemberFlags()});
+        });
         return;
     }
     EmptyRemovedObjects();
     StopAllSounds();
-    for (KVRenderActionListenerObject* owner : ListenerOwners(*m_runtime))
-        if (owner)
-            owner->ClearListeners();
+    m_runtime->ForEachRealm([this] {
+        for (KVRenderActionListenerObject* owner : ListenerOwners(*m_runtime))
+            if (owner)
+                owner->ClearListeners();
+        RestoreBuiltInGlobals(m_builtInGlobals[static_cast<size_t>(m_runtime->GetRealm())]);
+    });
+}
+
+void KVRenderer::RestoreBuiltInGlobals(const std::vector<GlobalMember>& builtIns)
+{
     // The old movie's objects leave _global (values that are no objects stay); what the player
     // installed there comes back as it was.
     KVRenderActionObject* global = m_runtime->GetGlobal();
     auto builtIn = [&](const KVString& name, const KVRenderActionObject* target) {
-        return std::any_of(m_builtInGlobals.begin(), m_builtInGlobals.end(), [&](const GlobalMember& m) {
+        return std::any_of(builtIns.begin(), builtIns.end(), [&](const GlobalMember& m) {
             return m.name == name && m.value.Dereference() == target;
         });
     };
@@ -518,7 +508,7 @@ void KVRenderer::ResetForNewMovie()
     }
     for (const KVString& name : dropped)
         global->RemoveMember(name);
-    for (const GlobalMember& member : m_builtInGlobals) {
+    for (const GlobalMember& member : builtIns) {
         const KVRenderActionVariable* now = global->FindMember(member.name);
         if (!now || now->GetValue().Dereference() != member.value.Dereference())
             global->SetMember(member.name, member.value, static_cast<uint16_t>(member.flags | kMemberForce));
@@ -863,6 +853,7 @@ void KVRenderer::ProcessPendingRequests()
             clip->Unload();
             m_releaseMovies = true;
             clip->SetDictionary(movie);
+            clip->AdoptMovieGroup();
             clip->SetDisplayFlag(KVRenderActionDisplayObject::kLoadPending, true);
             clip->SetDefinition(movie->Lookup(KVRenderDictionary::kRootId));
             SetQueryVariables(*clip, request.url);

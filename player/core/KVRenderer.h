@@ -2,6 +2,7 @@
 // queue, input and the view transform, and drawing through the rasterizer.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -312,9 +313,6 @@ public:
     KVRenderActionObject* GetLevel(int32_t level) override;
     void GetURL(const KVString& url, const KVString& target, KVRenderActionObject* clip, uint32_t flags) override;
     void StopAllSounds() override;
-    bool RegisterClass(const KVString& symbol, KVRenderActionObject* constructor) override;
-    bool RegisterClassIn(const KVString& symbol, KVRenderActionObject* constructor,
-                         KVRenderActionObject* runningClip) override;
     void StopDrag() override;
     void ReportScriptError(const KVString& message) override;
     // Extends: the subclass's init action waits for the superclass's (both exported as
@@ -411,7 +409,8 @@ private:
         KVRenderActionObject value;
         uint16_t flags = 0;
     };
-    std::vector<GlobalMember> m_builtInGlobals;
+    std::array<std::vector<GlobalMember>, KVActionRuntime::kRealmCount> m_builtInGlobals; // by group
+    void RestoreBuiltInGlobals(const std::vector<GlobalMember>& builtIns);
     bool m_builtInGlobalsTaken = false;
     std::unique_ptr<KVActionRuntime> m_runtime;
     KVRendererHostCallbacks m_callbacks;
@@ -423,8 +422,6 @@ private:
     std::deque<QueueEntry> m_queue;
     // The sprites whose init actions ran, with the dictionary each belonged to then.
     std::map<const KVRenderSpriteDef*, const KVRenderDictionary*> m_initActionsDone;
-    // Each movie's symbols have their own classes: the key is the symbol's definition.
-    std::map<const KVRenderDefinition*, KVActionRef> m_registeredClasses;
 
     uint64_t m_startTime = 0;
     uint64_t m_elapsed = 0;

@@ -52,17 +52,20 @@ void ForgetScriptObjects(KVPresentation& presentation)
 
 void KVPresentationRenderer::InstallExtensions()
 {
+    // Theme movies of either version group see the extensions.
     KVActionRuntime& runtime = GetRuntime();
-    InstallScriptExtensions(runtime);
-    if (KVRenderActionObject* movieClip = runtime.GetClassPrototype(KVString(u"MovieClip"))) {
-        KVActorNatives::RegisterActorMethods(*movieClip);
-        KVActorNatives::RegisterPresentationMethods(*movieClip);
-    }
-    KVActorNatives::DefineActorClasses(runtime);
-    DefineExtensionClasses(runtime);
-    // The stops' script objects inherit this prototype while a presentation plays.
-    KVActionRef stopPrototype = NewClassPrototype(runtime);
-    DefineGlobalClass(runtime, u"__KVPresentationPoint", nullptr, *stopPrototype);
+    runtime.ForEachRealm([&runtime] {
+        InstallScriptExtensions(runtime);
+        if (KVRenderActionObject* movieClip = runtime.GetClassPrototype(KVString(u"MovieClip"))) {
+            KVActorNatives::RegisterActorMethods(*movieClip);
+            KVActorNatives::RegisterPresentationMethods(*movieClip);
+        }
+        KVActorNatives::DefineActorClasses(runtime);
+        DefineExtensionClasses(runtime);
+        // The stops' script objects inherit this prototype while a presentation plays.
+        KVActionRef stopPrototype = NewClassPrototype(runtime);
+        DefineGlobalClass(runtime, u"__KVPresentationPoint", nullptr, *stopPrototype);
+    });
 }
 
 void KVPresentationRenderer::SetSoundMuted(bool muted)

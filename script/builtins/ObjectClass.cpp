@@ -123,7 +123,7 @@ void ObjectAddProperty(KVRenderActionContext& context, int argumentCount)
     context.GetStack().PushBoolean(true);
 }
 
-// Object.registerClass(symbol, class): the player binds library symbols to classes.
+// Object.registerClass(symbol, class): clips of the symbol get the class.
 void ObjectRegisterClass(KVRenderActionContext& context, int argumentCount)
 {
     // Extra arguments are ignored; the answer says whether the class was a function, or null or
@@ -138,9 +138,9 @@ void ObjectRegisterClass(KVRenderActionContext& context, int argumentCount)
     context.PopArguments(argumentCount);
     KVRenderActionObject* target = constructor.Dereference();
     const bool accepted = target->IsFunction() || target->IsUndefinedOrNull();
+    // The name binds whatever movie exports it, now or later.
     if (accepted)
-        context.GetRuntime().GetHost().RegisterClassIn(context.ToString(name), target->IsFunction() ? target : nullptr,
-                                                       context.GetTargetClip());
+        context.GetRuntime().RegisterClass(context.ToString(name), target->IsFunction() ? target : nullptr);
     context.GetStack().PushBoolean(accepted);
 }
 

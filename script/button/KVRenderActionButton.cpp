@@ -77,7 +77,8 @@ KVRenderActionButton::KVRenderActionButton(KVRenderer* player, KVRenderActionDis
     if (!player)
         return;
     // Added directly: nobody holds a reference yet, so the setter's keep-alive would free us.
-    if (KVRenderActionObject* prototype = player->GetRuntime().GetTypePrototype(kActionButton))
+    if (KVRenderActionObject* prototype =
+            player->GetRuntime().GetTypePrototypeFor(kActionButton, player->GetMovieVersion(dictionary)))
         AddMember(KVString(u"__proto__"), Reference(prototype), kMemberHidden);
 }
 

@@ -21,14 +21,6 @@ public:
     // method flags of the action (bit 0-1: 0 none, 1 GET, 2 POST; 0x40 load into a target; 0x80 variables).
     virtual void GetURL(const KVString& url, const KVString& target, KVRenderActionObject* clip, uint32_t flags) {}
     virtual void StopAllSounds() {}
-    // Object.registerClass: binds an exported symbol to a class (null unbinds); false when unknown.
-    virtual bool RegisterClass(const KVString& symbol, KVRenderActionObject* constructor) { return false; }
-    // The same from the code of a clip (null for none): the symbol belongs to that clip's movie.
-    virtual bool RegisterClassIn(const KVString& symbol, KVRenderActionObject* constructor,
-                                 KVRenderActionObject* runningClip)
-    {
-        return RegisterClass(symbol, constructor);
-    }
     // The dragged clip lets go (EndDrag).
     virtual void StopDrag() {}
     // A script was stopped: its action budget ran out, its calls nested too deep or its bytes were broken.

@@ -26,7 +26,7 @@ KVRenderActionObject CallConversion(KVRenderActionContext& context, const KVRend
     KVRenderActionObject method;
     KVRenderActionObject result;
     if (object->GetMember(KVString(name), method) && method.Dereference()->IsFunction())
-        context.CallWithArguments(method, object, {}, result);
+        context.CallSpecial(method, object, {}, result);
     return result;
 }
 

@@ -20,11 +20,31 @@ KVActionRuntime::KVActionRuntime(KVActionHost* host, int swfVersion) : m_host(ho
     m_context = std::make_unique<KVRenderActionContext>(*this);
     for (KVRenderActionObject& value : m_registers)
         value.SetOwner(this);
-    m_global = Create<KVRenderActionObject>();
-    m_global->SetObject();
-    m_globalScope = NewScope(nullptr, m_global.get(), nullptr);
-    m_globalScope->UseSharedRegisters(m_registers.data(), KVVariableScope::kSharedRegisterCount);
-    InstallActionBuiltins(*this);
+    for (Realm& realm : m_realms) {
+        realm.global = Create<KVRenderActionObject>();
+        realm.global->SetObject();
+        realm.globalScope = NewScope(nullptr, realm.global.get(), nullptr);
+        realm.globalScope->UseSharedRegisters(m_registers.data(), KVVariableScope::kSharedRegisterCount);
+    }
+    ForEachRealm([this] { InstallActionBuiltins(*this); });
+    // The objects the player's events and input state go through are one for every movie: the
+    // listeners of both groups hear the same keys, pointer, resizes and focus changes.
+    for (const char16_t* name : {u"Key", u"Mouse", u"Stage", u"Selection"}) {
+        KVRenderActionVariable* shared = m_realms[0].global->FindMember(KVString(name));
+        if (shared)
+            m_realms[1].global->SetMember(KVString(name), shared->GetValue(),
+                                          static_cast<uint16_t>(shared->GetMemberFlags() | kMemberForce));
+    }
+}
+
+void KVActionRuntime::ForEachRealm(const std::function<void()>& install)
+{
+    const int outer = m_installingRealm;
+    for (int realm = 0; realm < kRealmCount; ++realm) {
+        m_installingRealm = realm;
+        install();
+    }
+    m_installingRealm = outer;
 }
 
 void KVActionRuntime::SetClock(Clock clock)
@@ -59,10 +79,13 @@ KVActionRuntime::~KVActionRuntime()
         object->AddRef();
     for (KVDynamicObject* object : objects)
         object->Clear();
-    for (KVActionRef& prototype : m_typePrototypes)
-        prototype = nullptr;
-    m_global = nullptr;
-    m_globalScope = nullptr;
+    for (Realm& realm : m_realms) {
+        for (KVActionRef& prototype : realm.typePrototypes)
+            prototype = nullptr;
+        realm.registeredClasses.clear();
+        realm.global = nullptr;
+        realm.globalScope = nullptr;
+    }
     m_tearingDown = true;
     m_objects.clear();
     for (KVDynamicObject* object : objects)
@@ -139,31 +162,76 @@ void KVActionRuntime::RecycleScope(KVVariableScope* scope)
 
 KVScopeRef KVActionRuntime::NewClipScope(KVRenderActionObject* clip)
 {
-    KVScopeRef scope = NewScope(clip, clip, m_globalScope.get());
+    KVScopeRef scope = NewScope(clip, clip, GetGlobalScope());
     scope->UseSharedRegisters(m_registers.data(), KVVariableScope::kSharedRegisterCount);
     return scope;
 }
 
-KVRenderActionObject* KVActionRuntime::GetTypePrototype(uint32_t type) const
+KVScopeRef KVActionRuntime::NewClipScope(KVRenderActionObject* clip, int version)
 {
-    return type < kActionTypeCount ? m_typePrototypes[type].get() : m_typePrototypes[kActionObject].get();
+    KVScopeRef scope = NewScope(clip, clip, GetGlobalScopeFor(version));
+    scope->UseSharedRegisters(m_registers.data(), KVVariableScope::kSharedRegisterCount);
+    return scope;
+}
+
+KVRenderActionObject* KVActionRuntime::GetTypePrototypeOf(uint32_t type, int realm) const
+{
+    const auto& prototypes = m_realms[static_cast<size_t>(realm)].typePrototypes;
+    return type < kActionTypeCount ? prototypes[type].get() : prototypes[kActionObject].get();
 }
 
 void KVActionRuntime::SetTypePrototype(uint32_t type, KVRenderActionObject* prototype)
 {
     if (type < kActionTypeCount)
-        m_typePrototypes[type] = KVActionRef(prototype);
+        m_realms[static_cast<size_t>(GetRealm())].typePrototypes[type] = KVActionRef(prototype);
+}
+
+void KVActionRuntime::RegisterClass(const KVString& symbol, KVRenderActionObject* constructor)
+{
+    const int realm = GetRealm();
+    auto& classes = m_realms[static_cast<size_t>(realm)].registeredClasses;
+    KVString key = symbol;
+    if (realm == 0)
+        key.MakeLower();
+    auto found = std::find_if(classes.begin(), classes.end(), [&](const auto& entry) { return entry.first == key; });
+    if (!constructor) {
+        if (found != classes.end())
+            classes.erase(found);
+    } else if (found != classes.end()) {
+        found->second = KVActionRef(constructor);
+    } else {
+        classes.emplace_back(key, KVActionRef(constructor));
+    }
+}
+
+KVRenderActionObject* KVActionRuntime::GetRegisteredClass(const KVString& symbol, int version) const
+{
+    const int realm = RealmOf(version);
+    KVString key = symbol;
+    if (realm == 0)
+        key.MakeLower();
+    for (const auto& [name, constructor] : m_realms[static_cast<size_t>(realm)].registeredClasses)
+        if (name == key)
+            return constructor.get();
+    return nullptr;
+}
+
+void KVActionRuntime::ResetRegistrations()
+{
+    for (Realm& realm : m_realms)
+        realm.registeredClasses.clear();
 }
 
 KVRenderActionObject* KVActionRuntime::GetClass(const KVString& name)
 {
     KVRenderActionObject value;
-    if (!m_global)
+    KVRenderActionObject* global = GetGlobal();
+    if (!global)
         return nullptr;
-    if (!m_global->GetMember(name, value)) {
+    if (!global->GetMember(name, value)) {
         // A class the movie's version does not see (Function before version 6) still serves
         // the built-ins.
-        KVRenderActionVariable* node = m_global->FindMember(name);
+        KVRenderActionVariable* node = global->FindMember(name);
         if (!node)
             return nullptr;
         value = node->GetValue();
@@ -243,7 +311,7 @@ bool KVActionRuntime::Execute(const KVActionCodePtr& code, KVRenderActionObject*
 bool KVActionRuntime::ExecuteOnClip(const KVRenderDoAction& block, KVRenderActionObject* clip, int swfVersion)
 {
     KVActionClip* timeline = clip ? clip->AsClip() : nullptr;
-    KVVariableScope* scope = timeline ? timeline->GetClipScope() : m_globalScope.get();
+    KVVariableScope* scope = timeline ? timeline->GetClipScope() : GetGlobalScopeFor(swfVersion);
     // A removed clip that let go of its scope runs nothing more.
     if (!scope)
         return true;
@@ -288,7 +356,7 @@ void KVActionRuntime::CallAccessor(KVRenderActionObject* function, KVRenderActio
     std::vector<KVRenderActionObject> arguments;
     if (argument)
         arguments.push_back(*argument);
-    m_context->CallWithArguments(KVRenderActionObject::Reference(function), &self, arguments, result);
+    m_context->CallSpecial(KVRenderActionObject::Reference(function), &self, arguments, result);
 }
 
 bool KVActionRuntime::CallWatchCallback(KVRenderActionObject& self, const KVRenderActionObject& callback,
@@ -298,6 +366,6 @@ bool KVActionRuntime::CallWatchCallback(KVRenderActionObject& self, const KVRend
 {
     if (!callback.Dereference()->IsFunction())
         return false;
-    m_context->CallWithArguments(callback, &self, {KVRenderActionObject(name), oldValue, newValue, userData}, stored);
+    m_context->CallSpecial(callback, &self, {KVRenderActionObject(name), oldValue, newValue, userData}, stored);
     return true;
 }

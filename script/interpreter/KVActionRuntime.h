@@ -47,6 +47,16 @@ public:
     void SetSWFVersion(int version) { m_swfVersion = version; }
     bool IsCaseSensitive() const { return GetSWFVersion() >= 7; }
 
+    // Movies of version 7 and later get built-ins of their own, apart from those of earlier
+    // movies: each group has its global object and scope, its prototypes and its class
+    // registrations. The code that runs picks its group by its version.
+    static constexpr int kRealmCount = 2;
+    static int RealmOf(int version) { return version >= 7 ? 1 : 0; }
+    int GetRealm() const { return m_installingRealm >= 0 ? m_installingRealm : RealmOf(GetSWFVersion()); }
+    // Runs install once for each group, with that group's built-ins current: what a host adds to
+    // the built-ins, every group gets.
+    void ForEachRealm(const std::function<void()>& install);
+
     // A new counted object owned by this runtime (class prototypes not set).
     template <class T, class... Args>
     KVRef<T> Create(Args&&... args)
@@ -66,6 +76,8 @@ public:
     KVScopeRef NewScope(KVRenderActionObject* timeline, KVRenderActionObject* activation, KVVariableScope* parent);
     // The scope of a clip's frame scripts: variables on the clip, the global scope outside.
     KVScopeRef NewClipScope(KVRenderActionObject* clip);
+    // The same for a clip of a movie of the given version.
+    KVScopeRef NewClipScope(KVRenderActionObject* clip, int version);
     // Takes a scope whose last reference went: cleared and kept for reuse, or deleted.
     void RecycleScope(KVVariableScope* scope);
 
@@ -102,10 +114,25 @@ public:
     // that the cost stays in proportion to the objects made.
     size_t CollectCyclesIfGrown();
 
-    KVRenderActionObject* GetTypePrototype(uint32_t type) const;
+    KVRenderActionObject* GetTypePrototype(uint32_t type) const { return GetTypePrototypeOf(type, GetRealm()); }
+    // The prototype a new object of the type gets in the group of a movie of the given version.
+    KVRenderActionObject* GetTypePrototypeFor(uint32_t type, int version) const
+    {
+        return GetTypePrototypeOf(type, RealmOf(version));
+    }
     void SetTypePrototype(uint32_t type, KVRenderActionObject* prototype);
-    KVRenderActionObject* GetGlobal() const { return m_global.get(); }
-    KVVariableScope* GetGlobalScope() const { return m_globalScope.get(); }
+    KVRenderActionObject* GetGlobal() const { return m_realms[GetRealm()].global.get(); }
+    KVVariableScope* GetGlobalScope() const { return m_realms[GetRealm()].globalScope.get(); }
+    KVRenderActionObject* GetGlobalFor(int version) const { return m_realms[RealmOf(version)].global.get(); }
+    KVVariableScope* GetGlobalScopeFor(int version) const { return m_realms[RealmOf(version)].globalScope.get(); }
+
+    // Object.registerClass: classes by symbol name, in the group of the code that registers them
+    // (names compared without regard to case before version 7); null unbinds. A clip finds the class
+    // of its symbol in the group of its own movie.
+    void RegisterClass(const KVString& symbol, KVRenderActionObject* constructor);
+    KVRenderActionObject* GetRegisteredClass(const KVString& symbol, int version) const;
+    // A new main movie starts with no registrations.
+    void ResetRegistrations();
     KVRenderActionObject* GetSharedRegisters() { return m_registers.data(); }
     KVRenderActionContext& GetContext() { return *m_context; }
     // A class by its global name ("Array"), dereferenced; null when absent.
@@ -168,6 +195,14 @@ private:
         return index < m_objects.size() && m_objects[index] == object;
     }
     bool RunTopLevel(const KVActionCodePtr& code, uint32_t start, uint32_t end);
+    KVRenderActionObject* GetTypePrototypeOf(uint32_t type, int realm) const;
+
+    struct Realm {
+        KVActionRef global;
+        KVScopeRef globalScope;
+        std::array<KVActionRef, kActionTypeCount> typePrototypes;
+        std::vector<std::pair<KVString, KVActionRef>> registeredClasses;
+    };
 
     KVActionHost* m_host;
     KVActionHost m_quietHost;
@@ -176,9 +211,8 @@ private:
     size_t m_survivors = 0;
     std::vector<KVDynamicObject*> m_objects;
     std::vector<KVVariableScope*> m_spareScopes; // cleared, unlisted, owned here
-    std::array<KVActionRef, kActionTypeCount> m_typePrototypes;
-    KVActionRef m_global;
-    KVScopeRef m_globalScope;
+    std::array<Realm, kRealmCount> m_realms;
+    int m_installingRealm = -1;
     std::array<KVRenderActionObject, KVVariableScope::kSharedRegisterCount> m_registers;
     std::unique_ptr<KVRenderActionContext> m_context;
     std::unordered_map<const KVRenderDoAction*, KVActionCodePtr> m_codeCache;

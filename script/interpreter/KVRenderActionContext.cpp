@@ -58,7 +58,7 @@ KVString KVRenderActionContext::ToString(const KVRenderActionObject& value)
     KVRenderActionObject method;
     if (self->GetMember(KVString(u"toString"), method) && method.Dereference()->IsFunction()) {
         KVRenderActionObject result;
-        CallWithArguments(method, self, {}, result);
+        CallSpecial(method, self, {}, result);
         const KVRenderActionObject* primitive = result.Dereference();
         // A toString that answers anything but a text leaves the object reading as its type.
         if (primitive->IsString())
@@ -86,7 +86,7 @@ KVRenderActionObject KVRenderActionContext::ToPrimitive(const KVRenderActionObje
     KVRenderActionObject method;
     if (self->GetMember(KVString(u"valueOf"), method) && method.Dereference()->IsFunction()) {
         KVRenderActionObject result;
-        CallWithArguments(method, self, {}, result);
+        CallSpecial(method, self, {}, result);
         return result;
     }
     return KVRenderActionObject::Reference(self);

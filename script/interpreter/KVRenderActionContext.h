@@ -128,13 +128,18 @@ public:
     // writes the result. Anything but a function gives undefined.
     void CallValue(const KVRenderActionObject& callee, KVRenderActionObject* thisObject, int argumentCount,
                    KVRenderActionObject& result);
+    // special: the player calls, not code (conversions, accessors, watchers).
     void CallScript(KVRenderActionFunction& function, KVRenderActionObject* thisObject, int argumentCount,
-                    KVRenderActionObject& result);
+                    KVRenderActionObject& result, bool special = false);
     void CallNative(KVActionNative handler, KVRenderActionObject* thisObject, int argumentCount,
                     KVRenderActionObject& result);
     // Calls with arguments given in order (pushed here).
     void CallWithArguments(const KVRenderActionObject& callee, KVRenderActionObject* thisObject,
                            const std::vector<KVRenderActionObject>& arguments, KVRenderActionObject& result);
+    // The same for a call the player makes of its own (toString and valueOf of a conversion, an
+    // accessor, a watcher): a function runs as a closure whoever's code caused it.
+    void CallSpecial(const KVRenderActionObject& callee, KVRenderActionObject* thisObject,
+                     const std::vector<KVRenderActionObject>& arguments, KVRenderActionObject& result);
     bool CallMethod(KVRenderActionObject& object, const KVString& name, int argumentCount,
                     KVRenderActionObject& result);
     // new: the object made by the class's allocator (or a plain one) after its constructor ran;
@@ -205,6 +210,7 @@ private:
     State m_state;
     KVActionRef m_target;
     bool m_targetUnresolved = false;
+    bool m_specialCall = false; // the next call is one the player makes
     KVActionRef m_pendingSuper;
     std::vector<MethodHome> m_constructors;
     KVRenderActionObject m_returnValue;

@@ -90,8 +90,9 @@ void KVRenderActionContext::CallValue(const KVRenderActionObject& callee, KVRend
                                       int argumentCount, KVRenderActionObject& result)
 {
     KVRenderActionObject* function = const_cast<KVRenderActionObject*>(callee.Dereference());
+    const bool special = std::exchange(m_specialCall, false);
     if (KVRenderActionFunction* script = AsScriptFunction(function)) {
-        CallScript(*script, thisObject, argumentCount, result);
+        CallScript(*script, thisObject, argumentCount, result, special);
         return;
     }
     if (KVActionNative native = function->GetNative()) {
@@ -110,6 +111,14 @@ void KVRenderActionContext::CallWithArguments(const KVRenderActionObject& callee
     for (size_t i = arguments.size(); i-- > 0;)
         m_stack.PushValue(arguments[i]);
     CallValue(callee, thisObject, static_cast<int>(arguments.size()), result);
+}
+
+void KVRenderActionContext::CallSpecial(const KVRenderActionObject& callee, KVRenderActionObject* thisObject,
+                                        const std::vector<KVRenderActionObject>& arguments, KVRenderActionObject& result)
+{
+    m_specialCall = true;
+    CallWithArguments(callee, thisObject, arguments, result);
+    m_specialCall = false;
 }
 
 bool KVRenderActionContext::CallMethod(KVRenderActionObject& object, const KVString& name, int argumentCount,
@@ -154,7 +163,7 @@ void KVRenderActionContext::CallNative(KVActionNative handler, KVRenderActionObj
 }
 
 void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRenderActionObject* thisObject,
-                                       int argumentCount, KVRenderActionObject& result)
+                                       int argumentCount, KVRenderActionObject& result, bool special)
 {
     argumentCount = std::max(0, std::min(argumentCount, m_stack.GetCount()));
     result.SetUndefined();
@@ -194,27 +203,30 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
         methodHome.function = &function;
     }
 
+    // The caller decides how the function binds. Code of version 6 and later, and the player's own
+    // calls (conversions, accessors, watchers), run it as a closure: in the scope it was defined in,
+    // on the timeline it was defined on, by its own movie's version. Earlier code runs it as those
+    // movies' functions always ran: on the clip it is called on, or else on the caller's timeline,
+    // in that clip's scope and by that clip's movie's version.
     KVVariableScope* current = GetScope();
     KVRenderActionObject* timeline = current ? current->GetTimeline() : nullptr;
-    if (function.GetBaseClip() && function.GetCode()->GetSWFVersion() >= 6)
-        timeline = GetLiveClip(function.GetBaseClip(), callThis);
+    KVActionClip* thisClip = callThis ? callThis->AsClip() : nullptr;
+    int callerVersion = m_state.version;
+    if (m_nestingDepth == 0)
+        callerVersion = thisClip && thisClip->GetMovieVersion() > 0 ? thisClip->GetMovieVersion() : m_runtime.GetSWFVersion();
     KVVariableScope* enclosing = function.GetDefiningScope();
     KVScopeRef clipScope;
-    // A function of a version-5 movie runs by the rules of the version of the clip it is called
-    // on, or else of the code that calls it: called from a later movie it keeps its scope.
     int version = function.GetCode()->GetSWFVersion();
-    if (version < 6) {
-        KVActionClip* clip = callThis ? callThis->AsClip() : nullptr;
-        const int thisVersion = clip ? clip->GetMovieVersion() : 0;
-        version = thisVersion > 0 ? thisVersion : std::max(m_runtime.GetSWFVersion(), version);
-    }
-    if (version < 6) {
-        // Before version 6 a function keeps no scope of its own: it sees the variables of the
-        // clip it is called on, or else of the timeline that calls it.
-        KVActionClip* clip = callThis ? callThis->AsClip() : nullptr;
-        if (clip && !clip->IsClipGone())
+    if (callerVersion >= 6 || special) {
+        if (function.GetBaseClip())
+            timeline = GetLiveClip(function.GetBaseClip(), callThis);
+    } else {
+        if (thisClip && !thisClip->IsClipGone())
             timeline = callThis;
+        KVActionClip* base = timeline ? timeline->AsClip() : nullptr;
+        version = base && base->GetMovieVersion() > 0 ? base->GetMovieVersion() : callerVersion;
         if (timeline) {
+            // Names the clip lacks are the caller's globals.
             clipScope = m_runtime.NewScope(timeline, timeline, m_runtime.GetGlobalScope());
             enclosing = clipScope.get();
         }

@@ -36,9 +36,16 @@ KVRenderActionMovieClip::KVRenderActionMovieClip(KVRenderer* player, KVRenderAct
     SetType(kActionMovieClip);
     if (!player)
         return;
-    KVActionRuntime& runtime = player->GetRuntime();
-    m_scope = runtime.NewClipScope(this);
-    if (KVRenderActionObject* prototype = runtime.GetTypePrototype(kActionMovieClip))
+    AdoptMovieGroup();
+}
+
+void KVRenderActionMovieClip::AdoptMovieGroup()
+{
+    // A clip belongs to the built-ins of its own movie's group, whoever's code made it.
+    KVActionRuntime& runtime = m_player->GetRuntime();
+    const int version = m_player->GetMovieVersion(GetDictionary());
+    m_scope = runtime.NewClipScope(this, version);
+    if (KVRenderActionObject* prototype = runtime.GetTypePrototypeFor(kActionMovieClip, version))
         KVRenderActionObject::SetMember(KVString(u"__proto__"), Reference(prototype), kMemberHidden);
 }
 

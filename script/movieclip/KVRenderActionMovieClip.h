@@ -71,6 +71,8 @@ public:
     bool IsClipRemoved() override { return IsRemoved(); }
     bool IsClipGone() override { return IsRemoved() && !HasDisplayFlag(kUnloadQueued); }
     int GetMovieVersion() const override;
+    // Takes the prototype and global scope of its movie's group (again, once a movie is loaded into it).
+    void AdoptMovieGroup();
     KVRenderActionObject* GetChildByName(const KVString& name) override { return FindChildByName(name); }
     int32_t GetCurrentFrame() override { return m_frame; }
     // A frame past the last shows the last frame without running its scripts.

@@ -104,11 +104,14 @@ void KVRenderActionTextField::Init(bool reset)
 {
     SetType(kActionTextField);
     if (GetOwner()) {
+        // The field belongs to the built-ins of its own movie's group.
         KVActionRuntime& runtime = *GetOwner();
-        if (KVRenderActionObject* prototype = runtime.GetTypePrototype(kActionTextField))
+        const int version = GetPlayer() ? GetPlayer()->GetMovieVersion(GetDictionary()) : runtime.GetSWFVersion();
+        if (KVRenderActionObject* prototype = runtime.GetTypePrototypeFor(kActionTextField, version))
             SetOwnMember(KVString(u"__proto__"), Reference(prototype));
-        if (KVRenderActionObject* constructor = runtime.GetClass(KVString(u"TextField")))
-            SetOwnMember(KVString(u"constructor"), Reference(constructor));
+        KVRenderActionVariable* constructor = runtime.GetGlobalFor(version)->FindMember(KVString(u"TextField"));
+        if (constructor && constructor->GetValue().IsReference())
+            SetOwnMember(KVString(u"constructor"), constructor->GetValue());
     }
     if (reset) {
         ReleaseTextFormat(m_newFormat);

@@ -116,44 +116,53 @@ TEST(PlayerScriptTargetsTest, RegisterClassAnswersWhetherTheClassIsAFunctionOrNu
               (Lines{"false", "false", "true", "true", "true", "false", "false", "true"}));
 }
 
-TEST(PlayerScriptTargetsTest, ALoadedMovieRegistersClassesForItsOwnSymbols)
+TEST(PlayerScriptTargetsTest, ALoadedMovieRegistersClassesByNameForTheMoviesOfItsVersionGroup)
 {
     struct LoadingPlayer : RecordingPlayer {
         TestMovie* child = nullptr;
     };
-    // Both movies export a symbol of the same name; only the child's code registers a class.
-    TestMovie child(1);
-    child.NewSprite(1, 1)->SetExportName(u"Symbol");
-    child.GetDictionary()->SetName(u"Symbol", 1);
-    ActionAssembler childProgram;
-    childProgram.DefineFunction("Cls", {}, ActionAssembler().Trace(Str("child class")));
-    childProgram.Push({Str("Cls")}).Op("GetVariable").Push({Str("Symbol"), Int(2), Str("Object")}).Op("GetVariable");
-    childProgram.Push({Str("registerClass")}).Op("CallMethod").Op("Pop");
-    childProgram.Push({Int(1), Str("a"), Str("Symbol"), Int(3), Str("this")}).Op("GetVariable");
-    childProgram.Push({Str("attachMovie")}).Op("CallMethod").Op("Pop");
-    TestMovie::Script(child.root, 0, childProgram);
+    // Both movies export a symbol of the same name; only the child's code registers a class. The
+    // main movie's symbol gets it when both movies are of one version group (before 7, or 7 on).
+    const struct {
+        int childVersion;
+        Lines expected;
+    } cases[] = {{8, {"child class", "child class", "main attached"}}, {6, {"child class", "main attached"}}};
+    for (const auto& c : cases) {
+        TestMovie child(1);
+        child.NewSprite(1, 1)->SetExportName(u"Symbol");
+        child.GetDictionary()->SetName(u"Symbol", 1);
+        ActionAssembler childProgram;
+        childProgram.DefineFunction("Cls", {}, ActionAssembler().Trace(Str("child class")));
+        childProgram.Push({Str("Cls")}).Op("GetVariable").Push({Str("Symbol"), Int(2), Str("Object")}).Op("GetVariable");
+        childProgram.Push({Str("registerClass")}).Op("CallMethod").Op("Pop");
+        childProgram.Push({Int(1), Str("a"), Str("Symbol"), Int(3), Str("this")}).Op("GetVariable");
+        childProgram.Push({Str("attachMovie")}).Op("CallMethod").Op("Pop");
+        TestMovie::Script(child.root, 0, childProgram);
 
-    TestMovie movie(3);
-    movie.NewSprite(1, 1)->SetExportName(u"Symbol");
-    movie.GetDictionary()->SetName(u"Symbol", 1);
-    movie.NewSprite(2, 1);
-    TestMovie::Place(movie.root, 0, 1, 2, "holder");
-    ActionAssembler load;
-    load.Push({Str("child.swf"), Str("holder")}).Op("GetVariable").Raw("GetURL2", {0x40});
-    TestMovie::Script(movie.root, 0, load);
-    ActionAssembler attach;
-    attach.Push({Int(5), Str("b"), Str("Symbol"), Int(3), Str("_root")}).Op("GetVariable");
-    attach.Push({Str("attachMovie")}).Op("CallMethod").Op("Pop").Trace(Str("main attached"));
-    TestMovie::Script(movie.root, 2, attach);
+        TestMovie movie(3);
+        movie.NewSprite(1, 1)->SetExportName(u"Symbol");
+        movie.GetDictionary()->SetName(u"Symbol", 1);
+        movie.NewSprite(2, 1);
+        TestMovie::Place(movie.root, 0, 1, 2, "holder");
+        ActionAssembler load;
+        load.Push({Str("child.swf"), Str("holder")}).Op("GetVariable").Raw("GetURL2", {0x40});
+        TestMovie::Script(movie.root, 0, load);
+        ActionAssembler attach;
+        attach.Push({Int(5), Str("b"), Str("Symbol"), Int(3), Str("_root")}).Op("GetVariable");
+        attach.Push({Str("attachMovie")}).Op("CallMethod").Op("Pop").Trace(Str("main attached"));
+        TestMovie::Script(movie.root, 2, attach);
 
-    LoadingPlayer host;
-    host.child = &child;
-    host.player.GetHostCallbacks().loadDictionary = [](void* self, const KVString&) {
-        return static_cast<LoadingPlayer*>(static_cast<RecordingPlayer*>(self))->child->GetDictionary();
-    };
-    host.Load(movie);
-    host.Frames(3);
-    EXPECT_EQ(host.Take(), (Lines{"child class", "main attached"}));
+        LoadingPlayer host;
+        host.child = &child;
+        host.player.SetMovieVersion(child.GetDictionary(), c.childVersion);
+        host.player.GetHostCallbacks().loadDictionary = [](void* self, const KVString&) {
+            return static_cast<LoadingPlayer*>(static_cast<RecordingPlayer*>(self))->child->GetDictionary();
+        };
+        host.player.SetMovieVersion(movie.GetDictionary(), 8);
+        host.Load(movie);
+        host.Frames(3);
+        EXPECT_EQ(host.Take(), c.expected) << "child version " << c.childVersion;
+    }
 }
 
 TEST(PlayerScriptTargetsTest, ShapeHitTestFollowsTheFillWindingFlag)

@@ -1,0 +1,109 @@
+// Movies of version 7 and later run with built-ins of their own, apart from earlier movies': a
+// movie loaded into a level sees its group's global object and prototypes, clips take their own
+// movie's group whoever's code makes them, and registerClass binds names within a group.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/engine/player/CompiledMovieRun.h"
+
+namespace kvtest {
+namespace {
+
+std::vector<uint8_t> CompiledMovie(const std::string& source, int version)
+{
+    const kvtools::As2CompiledScript script = CompileScriptSource(version, source);
+    kvtools::As2MovieOptions options;
+    options.swfVersion = version;
+    std::vector<uint8_t> movie;
+    std::string error;
+    EXPECT_TRUE(kvtools::As2WriteMovie(script, options, movie, error)) << error;
+    return movie;
+}
+
+// The loaded movie keeps what its own code sees and marks its own MovieClip prototype.
+constexpr char kLoaded[] = R"(
+var global = _global;
+var objectProto = Object.prototype;
+var key = Key;
+function makeObject() { return {}; }
+function makeClip(parent) { return parent.createEmptyMovieClip("made", 7); }
+MovieClip.prototype.loadedMark = true;
+ready = true;
+)";
+
+// The main movie compares, once the level is there: each letter is one question answered.
+constexpr char kMain[] = R"(
+MovieClip.prototype.mainMark = true;
+function yn(b) { return b ? "y" : "n"; }
+onEnterFrame = function() {
+  if (!_level1.ready) return;
+  delete onEnterFrame;
+  var made = _level1.makeClip(_root);
+  var inLevel = _level1.createEmptyMovieClip("fromMain", 8);
+  trace(yn(_level1.global === _global) + yn(_level1.objectProto === Object.prototype)
+    + yn(_level1.__proto__ === MovieClip.prototype) + yn(_level1.makeObject().__proto__ === Object.prototype)
+    + yn(_level1.mainMark == true) + yn(made.loadedMark == true)
+    + " " + yn(made.__proto__ === MovieClip.prototype) + yn(inLevel.loadedMark == true) + yn(_level1.key === Key));
+};
+)";
+
+TEST(PlayerVersionGroupsTest, MoviesOfOneGroupShareBuiltInsAndTheOtherGroupHasItsOwn)
+{
+    struct Case {
+        int mainVersion;
+        int loadedVersion;
+        const char* expected;
+    };
+    // The clips each movie's code makes elsewhere belong to the movie they are made in; the
+    // objects the player's events go through are one for every movie.
+    const Case cases[] = {
+        {6, 6, "yyyyyy yyy"}, {6, 7, "nnnnnn yyy"}, {6, 8, "nnnnnn yyy"}, {6, 10, "nnnnnn yyy"},
+        {7, 6, "nnnnnn yyy"}, {7, 8, "yyyyyy yyy"}, {8, 6, "nnnnnn yyy"}, {8, 8, "yyyyyy yyy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("main " + std::to_string(c.mainVersion) + ", loaded " + std::to_string(c.loadedVersion));
+        const std::vector<uint8_t> main = CompiledMovie(kMain, c.mainVersion);
+        const std::vector<uint8_t> loaded = CompiledMovie(kLoaded, c.loadedVersion);
+        RecordingPlayer host;
+        ASSERT_TRUE(host.player.LoadMovieMemory(main.data(), main.size(), 0));
+        ASSERT_TRUE(host.player.LoadMovieMemory(loaded.data(), loaded.size(), 1));
+        host.Frames(3);
+        EXPECT_EQ(host.Take(), std::vector<std::string>{c.expected});
+    }
+}
+
+TEST(PlayerVersionGroupsTest, ClassesAreRegisteredByNameWithinAGroup)
+{
+    KVActionRuntime runtime(nullptr, 6);
+    KVActionRef early = runtime.NewObject();
+    KVActionRef late = runtime.NewObject();
+    runtime.RegisterClass(KVString(u"Symbol"), early.get());
+    runtime.SetSWFVersion(8);
+    runtime.RegisterClass(KVString(u"symbol"), late.get());
+    struct Case {
+        const char16_t* name;
+        int version;
+        KVRenderActionObject* expected;
+    };
+    // Before version 7 names match whatever their letter case; from 7 exactly.
+    const Case cases[] = {
+        {u"SYMBOL", 5, early.get()}, {u"symbol", 6, early.get()}, {u"symbol", 7, late.get()},
+        {u"Symbol", 8, nullptr},     {u"symbol", 10, late.get()}, {u"other", 6, nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(runtime.GetRegisteredClass(KVString(c.name), c.version), c.expected)
+            << KVString(c.name).ToUtf8() << " " << c.version;
+
+    // null unbinds, in the group of the code that asks only; a new main movie starts with none.
+    runtime.SetSWFVersion(6);
+    runtime.RegisterClass(KVString(u"SYMBOL"), nullptr);
+    EXPECT_EQ(runtime.GetRegisteredClass(KVString(u"Symbol"), 6), nullptr);
+    EXPECT_EQ(runtime.GetRegisteredClass(KVString(u"symbol"), 8), late.get());
+    runtime.ResetRegistrations();
+    EXPECT_EQ(runtime.GetRegisteredClass(KVString(u"symbol"), 8), nullptr);
+}
+
+} // namespace
+} // namespace kvtest
