@@ -200,7 +200,7 @@ public:
     void QueueFunction(KVRenderActionMovieClip* clip, const KVRenderActionObject& function);
     // A clip event: its handler (looked up when it runs), then its clip actions.
     void QueueEvent(KVRenderActionMovieClip* clip, int event);
-    // Drops the clip's pending entries (a removed clip).
+    // Drops the clip's pending entries but its unload events (a removed clip).
     void DropQueuedFor(KVRenderActionMovieClip* clip);
     size_t GetQueueLength() const { return m_queue.size(); }
     // Runs a block on a clip now, by the rules of the version of the movie that holds the block
@@ -419,6 +419,8 @@ private:
     KVRenderDisplayList m_levels;
     std::vector<KVActionRef> m_executionList; // newest first
     std::vector<KVActionRef> m_removed;
+    // Where a clip event goes in the queue: ahead of every entry of a lower rank.
+    static int QueueRank(int event);
     std::deque<QueueEntry> m_queue;
     // The sprites whose init actions ran, with the dictionary each belonged to then.
     std::map<const KVRenderSpriteDef*, const KVRenderDictionary*> m_initActionsDone;

@@ -192,22 +192,32 @@ void KVRenderer::QueueEvent(KVRenderActionMovieClip* clip, int event)
     QueueEntry entry;
     entry.clip = KVActionRef(clip);
     entry.event = event;
-    if (event == KVRenderActionMovieClip::kEventConstruct) {
-        // Construction of timeline clips runs before every frame script and event already queued,
-        // in the order the clips were placed.
-        auto at = std::find_if(m_queue.begin(), m_queue.end(), [](const QueueEntry& e) {
-            return e.event != KVRenderActionMovieClip::kEventConstruct;
-        });
+    // Timeline clips are set up ahead of every frame script and event already queued: first their
+    // initialize clip actions, then their construction, each in the order the clips were placed.
+    const int rank = QueueRank(event);
+    if (rank > 0) {
+        auto at = std::find_if(m_queue.begin(), m_queue.end(),
+                               [rank](const QueueEntry& e) { return QueueRank(e.event) < rank; });
         m_queue.insert(at, std::move(entry));
         return;
     }
     m_queue.push_back(std::move(entry));
 }
 
+int KVRenderer::QueueRank(int event)
+{
+    if (event == KVRenderActionMovieClip::kEventInitialize)
+        return 2;
+    return event == KVRenderActionMovieClip::kEventConstruct ? 1 : 0;
+}
+
 void KVRenderer::DropQueuedFor(KVRenderActionMovieClip* clip)
 {
+    // Unload events stay: each removal of the clip has its own.
     m_queue.erase(std::remove_if(m_queue.begin(), m_queue.end(),
-                                 [clip](const QueueEntry& e) { return e.clip.get() == clip; }),
+                                 [clip](const QueueEntry& e) {
+                                     return e.clip.get() == clip && e.event != KVRenderActionMovieClip::kEventUnload;
+                                 }),
                   m_queue.end());
 }
 

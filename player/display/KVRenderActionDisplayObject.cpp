@@ -213,7 +213,8 @@ void KVRenderActionDisplayObject::ApplyPlacement(const KVRenderPlaceObject& plac
         SetCacheAsBitmap(cache);
         changed = true;
     }
-    if (placement.HasFlag(KVRenderPlaceObject::kHasCharacter))
+    // A new character at the depth keeps the object's clip actions unless the record brings its own.
+    if (placement.HasFlag(KVRenderPlaceObject::kHasCharacter) && placement.HasFlag(KVRenderPlaceObject::kHasClipActions))
         m_placement->CopyClipActions(placement);
     if (changed) {
         SyncPropertiesFromMatrix();

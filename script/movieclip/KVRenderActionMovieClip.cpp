@@ -184,11 +184,25 @@ void KVRenderActionMovieClip::SeekFrame(int32_t target, bool wrap, bool targetSc
     if (!m_advancing && m_player)
         m_player->GetSound().StopStream(this);
     const bool wasSeeking = m_seeking;
-    if (target > m_frame) {
-        for (int32_t frame = m_frame + 1; frame <= target && !IsRemoved(); ++frame) {
+    // The frames passed over place nothing one by one: what each depth ends up with is placed
+    // once, before the target frame runs, so a character placed and removed on the way never
+    // exists and one moved on the way starts where it ends.
+    std::vector<GotoPlacement> gathered;
+    std::vector<GotoPlacement>* outerGathered = m_gathered;
+    auto runFrames = [&](int32_t first) {
+        m_gathered = &gathered;
+        for (int32_t frame = first; frame <= target && !IsRemoved(); ++frame) {
             m_seeking = frame != target;
+            if (frame == target) {
+                m_gathered = nullptr;
+                PlaceGathered(gathered, target);
+            }
             RunFrameTags(frame, frame == target && targetScripts);
         }
+        m_gathered = outerGathered;
+    };
+    if (target > m_frame) {
+        runFrames(m_frame + 1);
         EndSeek(wasSeeking);
         return;
     }
@@ -198,10 +212,7 @@ void KVRenderActionMovieClip::SeekFrame(int32_t target, bool wrap, bool targetSc
         old.Insert(child.get());
     m_rebuildOld = &old;
     m_frame = -1;
-    for (int32_t frame = 0; frame <= target && !IsRemoved(); ++frame) {
-        m_seeking = frame != target;
-        RunFrameTags(frame, frame == target && targetScripts);
-    }
+    runFrames(0);
     m_rebuildOld = nullptr;
     EndRebuild(old);
     EndSeek(wasSeeking);
@@ -246,12 +257,20 @@ void KVRenderActionMovieClip::RunFrameTags(int32_t frame, bool isTarget)
 
 void KVRenderActionMovieClip::EndRebuild(KVRenderDisplayList& old)
 {
-    // What the rebuild did not take back: script objects stay, timeline objects are gone.
+    // What the rebuild did not take back: script objects stay, timeline objects go (a clip with
+    // unload handlers by way of its parked place, as a removal tag does).
     for (auto& child : old.TakeAll()) {
-        if (child->GetDepth() >= 0 && !m_children.FindDepth(child->GetDepth()))
+        const int32_t depth = child->GetDepth();
+        KVRenderActionMovieClip* clip = child->AsMovieClip();
+        if (depth >= 0 && !m_children.FindDepth(depth)) {
             m_children.Insert(child.get());
-        else
+        } else if (clip && !clip->IsRemoved() && clip->HasUnloadHandlers() && !m_children.FindDepth(depth) &&
+                   !m_children.FindDepth(ParkedDepth(depth))) {
+            m_children.Insert(clip);
+            ParkForUnload(*clip);
+        } else {
             child->RemoveFromStage(false, true);
+        }
     }
 }
 

@@ -179,6 +179,8 @@ public:
     // Moves a child with unload handlers below the timeline's depths until they have run; false
     // when it has none (or cannot move), and the caller removes it at once.
     bool ParkForUnload(KVRenderActionMovieClip& clip);
+    // The depth a child at a depth waits at for its unload event (and back again).
+    static int32_t ParkedDepth(int32_t depth);
     // Whether the clip or a clip inside it has something to run on unload.
     bool HasUnloadHandlers();
     void BeginUnload();
@@ -226,6 +228,15 @@ private:
     void RunFrameTags(int32_t frame, bool isTarget);
     void ForgetReferencePaths();
     void EndRebuild(KVRenderDisplayList& old);
+    // A goto over frames it does not stop at: their placements gather by depth and take effect
+    // together before the target frame (see SeekFrame).
+    struct GotoPlacement {
+        int32_t depth;
+        std::unique_ptr<KVRenderPlaceObject> placement;
+    };
+    bool GatherPlacement(const KVRenderPlaceObject& placement);
+    void DropGatheredPlacement(int32_t depth);
+    void PlaceGathered(std::vector<GotoPlacement>& gathered, int32_t targetFrame);
 
     KVRenderSpriteDef* m_sprite = nullptr;
     int32_t m_frame = -1;
@@ -239,6 +250,7 @@ private:
     bool m_unloadRan = false;
     // The children set aside by a backward goto, taken back by the placements that rebuild them.
     KVRenderDisplayList* m_rebuildOld = nullptr;
+    std::vector<GotoPlacement>* m_gathered = nullptr;
     KVRenderTimer* m_timer = nullptr;
     KVScopeRef m_scope;
     KVRenderDisplayList m_children;

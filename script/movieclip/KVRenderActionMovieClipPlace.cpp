@@ -8,14 +8,83 @@
 #include "script/video/KVRenderActionVideoStream.h"
 #include "swf/model/KVRenderDictionary.h"
 #include "swf/model/KVRenderDoInitAction.h"
+#include "swf/model/KVRenderFrame.h"
+#include "swf/model/KVRenderRemoveObject.h"
 #include "swf/model/KVRenderSpriteDef.h"
 #include "swf/tags/KVRenderButtonDef.h"
 #include "swf/tags/KVRenderPlaceObject.h"
 #include "swf/tags/KVRenderTextFieldDef.h"
 #include "swf/tags/KVRenderVideoStreamDef.h"
 
+bool KVRenderActionMovieClip::GatherPlacement(const KVRenderPlaceObject& placement)
+{
+    const int32_t depth = FromPlacementDepth(placement.m_depth);
+    auto found = std::find_if(m_gathered->begin(), m_gathered->end(),
+                              [depth](const GotoPlacement& g) { return g.depth == depth; });
+    const bool hasCharacter = placement.HasFlag(KVRenderPlaceObject::kHasCharacter);
+    if (hasCharacter && !placement.HasFlag(KVRenderPlaceObject::kMove)) {
+        if (found != m_gathered->end())
+            m_gathered->erase(found);
+        m_gathered->push_back({depth, std::make_unique<KVRenderPlaceObject>(placement)});
+        return true;
+    }
+    if (found == m_gathered->end())
+        return false;
+    // A later record at the depth updates the gathered one, its character included.
+    KVRenderPlaceObject& into = *found->placement;
+    if (hasCharacter)
+        into.m_characterId = placement.m_characterId;
+    if (placement.HasFlag(KVRenderPlaceObject::kHasMatrix))
+        into.m_matrix = placement.m_matrix;
+    if (placement.HasFlag(KVRenderPlaceObject::kHasColorTransform))
+        into.m_colorTransform = placement.m_colorTransform;
+    if (placement.HasFlag(KVRenderPlaceObject::kHasRatio))
+        into.m_ratio = placement.m_ratio;
+    if (placement.HasFlag(KVRenderPlaceObject::kHasName))
+        into.m_instanceName = placement.m_instanceName;
+    if (placement.HasFlag(KVRenderPlaceObject::kHasClipDepth))
+        into.m_clipDepth = placement.m_clipDepth;
+    if (placement.HasFlag(KVRenderPlaceObject::kHasFilterList))
+        into.CopyFilters(placement);
+    if (placement.HasFlag(KVRenderPlaceObject::kHasBlendMode))
+        into.m_blendMode = placement.m_blendMode;
+    into.m_flags |= placement.m_flags &
+                    (KVRenderPlaceObject::kHasMatrix | KVRenderPlaceObject::kHasColorTransform |
+                     KVRenderPlaceObject::kHasRatio | KVRenderPlaceObject::kHasName |
+                     KVRenderPlaceObject::kHasClipDepth | KVRenderPlaceObject::kHasFilterList |
+                     KVRenderPlaceObject::kHasBlendMode);
+    return true;
+}
+
+void KVRenderActionMovieClip::DropGatheredPlacement(int32_t depth)
+{
+    std::erase_if(*m_gathered, [depth](const GotoPlacement& g) { return g.depth == depth; });
+}
+
+void KVRenderActionMovieClip::PlaceGathered(std::vector<GotoPlacement>& gathered, int32_t targetFrame)
+{
+    if (gathered.empty())
+        return;
+    // What the target frame removes is not placed first.
+    if (KVRenderFrame* record = m_sprite->GetFrame(targetFrame))
+        for (int i = 0; i < record->GetTagCount(); ++i)
+            if (auto* removal = dynamic_cast<KVRenderRemoveObject*>(record->GetTagAt(i)))
+                std::erase_if(gathered, [depth = FromPlacementDepth(removal->GetDepth())](const GotoPlacement& g) {
+                    return g.depth == depth;
+                });
+    const bool wasSeeking = m_seeking;
+    m_seeking = true;
+    for (GotoPlacement& g : gathered)
+        if (!IsRemoved())
+            ExecutePlaceObject(*g.placement, true);
+    m_seeking = wasSeeking;
+    gathered.clear();
+}
+
 void KVRenderActionMovieClip::ExecutePlaceObject(const KVRenderPlaceObject& placement, bool)
 {
+    if (m_gathered && m_seeking && GatherPlacement(placement))
+        return;
     const int32_t depth = FromPlacementDepth(placement.m_depth);
     KVRenderActionDisplayObject* existing = m_children.FindDepth(depth);
     const bool hasCharacter = placement.HasFlag(KVRenderPlaceObject::kHasCharacter);
@@ -37,11 +106,27 @@ void KVRenderActionMovieClip::ExecutePlaceObject(const KVRenderPlaceObject& plac
     if (m_rebuildOld) {
         // Rebuilding after a backward goto: the same character at the same depth is kept as it is.
         KVRenderActionDisplayObject* kept = m_rebuildOld->FindDepth(depth);
-        if (kept && !kept->HasDisplayFlag(kCreatedByScript) &&
-            kept->GetPlacement().m_characterId == placement.m_characterId && kept->GetRatio() == placement.m_ratio &&
-            kept->GetPlacement().m_clipDepth == placement.m_clipDepth) {
+        // A clip that left this depth for its unload event moves back to it as the goto passes,
+        // its handlers due again.
+        auto sameCharacter = [&placement](KVRenderActionDisplayObject* object) {
+            return object && !object->HasDisplayFlag(kCreatedByScript) &&
+                   object->GetPlacement().m_characterId == placement.m_characterId &&
+                   object->GetRatio() == placement.m_ratio &&
+                   object->GetPlacement().m_clipDepth == placement.m_clipDepth;
+        };
+        KVRenderActionMovieClip* parked =
+            kept ? nullptr : dynamic_cast<KVRenderActionMovieClip*>(m_rebuildOld->FindDepth(ParkedDepth(depth)));
+        if (parked && (!parked->m_unloadPending || parked->IsRemoved() || !sameCharacter(parked)))
+            parked = nullptr;
+        if (parked)
+            kept = parked;
+        if (sameCharacter(kept)) {
             KVRef<KVRenderActionDisplayObject> hold(kept);
             m_rebuildOld->Remove(kept);
+            if (parked) {
+                parked->SetDepth(depth);
+                parked->BeginUnload();
+            }
             m_children.Insert(kept);
             kept->ApplyPlacement(placement, nullptr);
             if (!placement.m_instanceName.IsEmpty() || kept->GetName().IsEmpty())
@@ -55,6 +140,8 @@ void KVRenderActionMovieClip::ExecutePlaceObject(const KVRenderPlaceObject& plac
 void KVRenderActionMovieClip::ExecuteRemoveObject(int32_t swfDepth, bool seeking)
 {
     const int32_t depth = FromPlacementDepth(swfDepth);
+    if (m_gathered && m_seeking)
+        DropGatheredPlacement(depth);
     KVRenderActionMovieClip* clip = m_children.FindDepth(depth) ? m_children.FindDepth(depth)->AsMovieClip() : nullptr;
     if (!seeking && clip && ParkForUnload(*clip))
         return;
@@ -64,18 +151,23 @@ void KVRenderActionMovieClip::ExecuteRemoveObject(int32_t swfDepth, bool seeking
 
 bool KVRenderActionMovieClip::ParkForUnload(KVRenderActionMovieClip& clip)
 {
-    if (clip.IsRemoved() || clip.m_unloadPending || m_children.FindDepth(clip.GetDepth()) != &clip ||
-        !clip.HasUnloadHandlers())
+    if (clip.IsRemoved() || m_children.FindDepth(clip.GetDepth()) != &clip || !clip.HasUnloadHandlers())
         return false;
     // A clip with unload handlers (its own or its children's) stays, out of the timeline's way
-    // below it, until they have run.
-    const int32_t parked = static_cast<int32_t>(uint32_t{0xFFFF7FFFu} - static_cast<uint32_t>(clip.GetDepth()));
+    // below it, until they have run. Removed again meanwhile, it moves back up by the same rule
+    // and its handlers run again.
+    const int32_t parked = ParkedDepth(clip.GetDepth());
     if (m_children.FindDepth(parked))
         return false;
     KVActionRef keep(&clip);
     m_children.SwapDepths(&clip, parked);
     clip.BeginUnload();
     return true;
+}
+
+int32_t KVRenderActionMovieClip::ParkedDepth(int32_t depth)
+{
+    return static_cast<int32_t>(uint32_t{0xFFFF7FFFu} - static_cast<uint32_t>(depth));
 }
 
 bool KVRenderActionMovieClip::HasUnloadHandlers()
@@ -95,17 +187,19 @@ void KVRenderActionMovieClip::BeginUnload()
     // while the whole tree can still be reached. It leaves the stage after its own.
     KVActionRef keep(this);
     m_unloadPending = true;
+    m_unloadRan = false;
     if (m_player)
         m_player->DropQueuedFor(this);
     for (auto& child : m_children.InDepthOrder())
-        if (KVRenderActionMovieClip* clip = child->AsMovieClip(); clip && !clip->IsRemoved() && !clip->m_unloadPending)
+        if (KVRenderActionMovieClip* clip = child->AsMovieClip(); clip && !clip->IsRemoved())
             clip->BeginUnload();
     QueueClipEvent(kEventUnload);
 }
 
 void KVRenderActionMovieClip::QueueFrameActions(const KVRenderDoAction& block)
 {
-    if (m_player && block.HasActions())
+    // A clip waiting for its unload event runs no more frame scripts, whatever frame it reaches.
+    if (m_player && block.HasActions() && !m_unloadPending)
         m_player->QueueActions(this, &block);
 }
 
@@ -203,9 +297,9 @@ KVRenderActionDisplayObject* KVRenderActionMovieClip::PlaceCharacter(const KVRen
     }
     m_player->AddToExecutionList(clip);
     if (!byScript) {
-        // A timeline clip initializes at once; its construction (clip actions, then the registered
-        // class) waits for the action queue, ahead of the frame scripts, in placement order.
-        clip->RunClipEventNow(kEventInitialize);
+        // A timeline clip's initialize clip actions and then its construction (clip actions, then
+        // the registered class) run from the action queue, ahead of the frame scripts.
+        clip->QueueClipEvent(kEventInitialize);
         clip->QueueClipEvent(kEventConstruct);
     }
     // The first frame is reached at once: onLoad and frame 0's scripts are queued, its children placed.
@@ -254,9 +348,8 @@ void KVRenderActionMovieClip::RemoveFromStage(bool seeking, bool fireUnload)
 {
     if (IsRemoved())
         return;
-    // A clip parked for its unload event gets that event once, whatever removes it.
     if (m_unloadPending)
-        fireUnload = fireUnload && !m_unloadRan && !seeking;
+        fireUnload = fireUnload && !seeking;
     KVActionRef keep(this);
     for (auto& child : m_children.InDepthOrder())
         child->RemoveFromStage(seeking, fireUnload);

@@ -157,7 +157,7 @@ TEST(PlayerClipLifecycleTest, ARemovedClipWithUnloadHandlersStaysBelowTheTimelin
     EXPECT_EQ(host.Take(), (Lines{"unload", "-16386", "undefined", "undefined"}));
 }
 
-TEST(PlayerClipLifecycleTest, AParkedClipGetsItsUnloadEventOnceWhateverRemovesIt)
+TEST(PlayerClipLifecycleTest, AParkedClipPassedByABackwardGotoGetsItsUnloadEventAgain)
 {
     TestMovie movie(2);
     movie.NewSprite(1, 1);
@@ -165,14 +165,15 @@ TEST(PlayerClipLifecycleTest, AParkedClipGetsItsUnloadEventOnceWhateverRemovesIt
     ActionAssembler unload;
     SetClipAction(place, KVRenderActionMovieClip::kEventUnload, unload.Trace(Str("unload")));
     TestMovie::Remove(movie.root, 1, 1);
-    // Back to the first frame right after the unload ran: the rebuild drops the parked clip.
+    // Back to the first frame right after the unload ran: the rebuild takes the parked clip back
+    // to its depth and it is due to leave again.
     ActionAssembler back;
     back.Raw("GotoFrame", {0, 0}).Trace(Str("back"));
     TestMovie::Script(movie.root, 1, back);
     RecordingPlayer host;
     host.Load(movie);
     host.Frames(2);
-    EXPECT_EQ(host.Take(), (Lines{"unload", "back"}));
+    EXPECT_EQ(host.Take(), (Lines{"unload", "back", "unload"}));
 }
 
 TEST(PlayerClipLifecycleTest, ScriptDepthsWrapAndStayInTheirRange)
