@@ -79,10 +79,13 @@ bool KVRenderActionMovieClip::GetMember(const KVString& name, KVRenderActionObje
     }
     if (childEntry) {
         if (KVRenderActionDisplayObject* child = FindChildByName(name)) {
-            // A named shape is no script object: its name stands for the clip that holds it.
-            const bool plain = child->GetType() == kActionDisplayObject &&
+            // A named shape is no script object: its name stands for the clip that holds it. Nor
+            // is a text field before version 6, when text fields had no script class.
+            const bool shape = child->GetType() == kActionDisplayObject &&
                                !dynamic_cast<KVRenderTextFieldDef*>(child->GetDefinition()) &&
                                !dynamic_cast<KVRenderButtonDef*>(child->GetDefinition());
+            const bool plain = shape || (child->GetType() == kActionTextField && m_player &&
+                                         m_player->GetRuntime().GetSWFVersion() < 6);
             result.SetReference(plain ? static_cast<KVRenderActionObject*>(this) : child);
             return true;
         }

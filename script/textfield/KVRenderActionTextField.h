@@ -18,6 +18,7 @@
 #include "swf/text/KVRenderCharacterLine.h"
 #include "swf/text/KVRenderCharacterRecordList.h"
 
+class KVRenderActionContext;
 class KVRenderActionMovieClip;
 class KVRenderActionTextFormatBlockList;
 class KVRenderFontDef;
@@ -311,6 +312,9 @@ public:
 
     // ---- scrolling and events ----
     void SetScroll(int32_t line);
+    // bottomScroll from the scroll position now: the last line from the scroll line on whose
+    // bottom is still inside the visible rectangle; the line before it when not even it is.
+    void UpdateBottomScroll();
     void SetHScroll(int32_t value);
     void ScrollIntoView(Node* record);
     // "onChanged" to the field and its listeners.
@@ -363,6 +367,8 @@ private:
     // The bound variable's value as text; false when no such variable is found.
     bool ReadVariable(KVString& text);
     void ShowVariableText(const KVString& text);
+    // Keeps the value a bound getter/setter pair's setter was last handed.
+    void RememberAccessorValue(KVRenderActionContext& context, KVRenderActionMovieClip& clip);
     void SetOwnMember(const KVString& name, const KVRenderActionObject& value);
     // "left", "right", "center" or "none" for a value written to autoSize.
     const char16_t* AutoSizeName(const KVRenderActionObject& value);
@@ -446,6 +452,10 @@ private:
     // The bound variable's text as the field last took it or gave it.
     KVString m_boundText;
     bool m_hasBoundText = false;
+    // For a variable that is a getter/setter pair: the value its setter was last handed when the
+    // field last took or gave its text.
+    KVRenderActionObject m_accessorValue;
+    bool m_hasAccessorValue = false;
 };
 
 // Installs the "TextField" class: its constructor and the prototype the fields inherit.

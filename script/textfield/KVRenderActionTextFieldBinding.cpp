@@ -3,9 +3,11 @@
 // script), so neither side overwrites the other's last change.
 #include "script/textfield/KVRenderActionTextField.h"
 
+#include "script/interpreter/KVActionOperators.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/interpreter/KVRenderActionContext.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
+#include "script/value/KVRenderActionVariable.h"
 
 namespace {
 
@@ -32,6 +34,36 @@ private:
     KVRenderActionContext::State m_saved;
 };
 
+// The getter/setter pair (addProperty) a variable path names, or null when it names none: the
+// member of the path's holder (the clip for a plain name), its own or inherited.
+KVRenderActionVariable* FindAccessor(KVRenderActionContext& context, KVRenderActionMovieClip& clip,
+                                     const KVString& path)
+{
+    KVRenderActionObject holderValue;
+    KVRenderActionObject* holder = &clip;
+    KVString member = path;
+    if (path.FindOneOf(u"/:.") >= 0) {
+        if (!context.ResolvePathHolder(path, holderValue, member) || member.IsEmpty())
+            return nullptr;
+        holder = holderValue.Dereference();
+        if (!holder->IsHeap())
+            return nullptr;
+    }
+    constexpr int kMaxChain = 256;
+    for (int depth = 0; holder && depth < kMaxChain; ++depth, holder = holder->GetProto()) {
+        if (KVRenderActionVariable* node = holder->FindMember(member))
+            return node->GetValue().GetType() == kActionScriptProperty ? node : nullptr;
+    }
+    return nullptr;
+}
+
+bool SameValue(const KVRenderActionObject& a, const KVRenderActionObject& b)
+{
+    const KVRenderActionObject* x = a.Dereference();
+    const KVRenderActionObject* y = b.Dereference();
+    return StrictEquals(*x, *y) || (x->IsNaN() && y->IsNaN());
+}
+
 } // namespace
 
 KVRenderActionMovieClip* KVRenderActionTextField::BindingClip() const
@@ -51,13 +83,42 @@ bool KVRenderActionTextField::ReadVariable(KVString& text)
     KVActionRef keep(this); // the variable's toString may remove the field
     ClipScope scope(*GetOwner(), *clip, Version());
     m_state |= kStateSyncing;
-    KVRenderActionObject found;
-    const bool ok = scope.Context().ResolveName(m_values[kVariable], found, nullptr);
-    // An object shows its own toString, run in the field's timeline.
-    if (ok)
-        text = scope.Context().ToString(found);
+    const KVString path = m_values[kVariable].GetStringPayload();
+    bool ok = false;
+    if (KVRenderActionVariable* accessor = m_hasBoundText ? FindAccessor(scope.Context(), *clip, path) : nullptr) {
+        // A getter/setter pair is read through its getter only when the field binds; afterwards
+        // the field follows what its setter is handed.
+        const KVRenderActionObject* plain = accessor->GetPlainValue();
+        if (plain && !(m_hasAccessorValue && SameValue(*plain, m_accessorValue))) {
+            m_accessorValue = *plain;
+            m_hasAccessorValue = true;
+            text = scope.Context().ToString(m_accessorValue);
+            ok = true;
+        }
+    } else {
+        KVRenderActionObject found;
+        ok = scope.Context().ResolveName(m_values[kVariable], found, nullptr);
+        // An object shows its own toString, run in the field's timeline.
+        if (ok)
+            text = scope.Context().ToString(found);
+        RememberAccessorValue(scope.Context(), *clip);
+    }
     m_state &= ~kStateSyncing;
     return ok;
+}
+
+void KVRenderActionTextField::RememberAccessorValue(KVRenderActionContext& context, KVRenderActionMovieClip& clip)
+{
+    // What the setter was last handed, so that only a later write counts as a change.
+    m_hasAccessorValue = false;
+    m_accessorValue.SetUndefined();
+    if (!m_values[kVariable].IsString())
+        return;
+    KVRenderActionVariable* accessor = FindAccessor(context, clip, m_values[kVariable].GetStringPayload());
+    if (const KVRenderActionObject* plain = accessor ? accessor->GetPlainValue() : nullptr) {
+        m_accessorValue = *plain;
+        m_hasAccessorValue = true;
+    }
 }
 
 void KVRenderActionTextField::ShowVariableText(const KVString& text)
@@ -141,6 +202,7 @@ void KVRenderActionTextField::WriteVariable(const KVString& text)
     KVRenderActionObject value;
     value.SetString(text);
     scope.Context().SetVariable(m_values[kVariable], value);
+    RememberAccessorValue(scope.Context(), *clip);
     m_state &= ~kStateSyncing;
 }
 

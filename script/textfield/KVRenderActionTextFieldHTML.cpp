@@ -140,7 +140,9 @@ void TagParagraph(Field& field, const KVHTMLAttributes* attributes)
     field.SetHtmlParagraphOpen();
     KVHTMLElementAttribute holder;
     if (const KVHTMLElementAttribute* align = Find(attributes, u"align", holder)) {
-        const KVString& value = align->GetValue();
+        // Any case: the HTML a field gives back writes the value in capitals.
+        KVString value = align->GetValue();
+        value.MakeLower();
         if (value == KVString(u"left") || value == KVString(u"right") || value == KVString(u"center") ||
             value == KVString(u"justify"))
             SetValue(field, F::kAlign, KVRenderActionObject(value));

@@ -709,6 +709,10 @@ void KVRenderActionTextField::UpdateScrollLimits()
             widest = std::max(widest, Sum({line->m_right, -int64_t{m_textExtents.left}}));
         const int32_t visibleWidth = m_visibleRect.left == kKVRectUnset ? 0 : Sum({m_visibleRect.right, -int64_t{m_visibleRect.left}});
         int64_t w = int64_t{std::max(widest, Saturate(int64_t{m_textExtents.right} - m_textExtents.left))} - visibleWidth;
+        // An input field may scroll a quarter of its width past its text, less what the text
+        // falls short of the width.
+        if (w <= 0)
+            w = int64_t{widest} - visibleWidth;
         if (IsInputField())
             w += visibleWidth / 4;
         maxHScroll = w > 20 ? Saturate(w / 20) : 0;
@@ -726,13 +730,7 @@ void KVRenderActionTextField::UpdateScrollLimits()
         m_values[kScroll].SetInteger(scroll);
         m_scrollChanged = true;
     }
-    // The last line shown whole from the scroll line on; the line before it when none is.
-    int32_t bottomScroll = scroll - 1;
-    const int32_t originY = GetScrollOrigin().y;
-    const int32_t visibleBottom = m_visibleRect.bottom == kKVRectUnset ? 0 : m_visibleRect.bottom;
-    while (bottomScroll < lineCount && int64_t{m_lines[size_t(bottomScroll)]->m_bottom} + originY <= visibleBottom)
-        ++bottomScroll;
-    m_values[kBottomScroll].SetInteger(std::max(1, bottomScroll));
+    UpdateBottomScroll();
     m_values[kHScroll].SetInteger(-m_scrollOffset.x / 20);
 }
 

@@ -40,14 +40,20 @@ void KVRenderActionTextField::SetScroll(int32_t line)
     m_scrollOffset.y = line <= lineCount ? m_visibleRect.top - m_lines[line - 1]->m_top : 0;
     if (lineCount == 0)
         m_scrollOffset.y = 0;
-    // bottomScroll: the last line from the scroll line on whose bottom is still inside the visible
-    // rectangle; the line before the scroll line when not even that one is.
-    const int32_t originY = GetScrollOrigin().y;
-    int32_t bottom = line - 1;
-    for (int32_t i = line - 1; i < lineCount && m_lines[i]->m_bottom + originY <= m_visibleRect.bottom; ++i)
-        bottom = i + 1;
-    m_values[kBottomScroll].SetInteger(std::max(1, bottom));
+    UpdateBottomScroll();
     Invalidate();
+}
+
+void KVRenderActionTextField::UpdateBottomScroll()
+{
+    const int32_t lineCount = static_cast<int32_t>(m_lines.size());
+    const int32_t scroll = std::max(1, IntegerOf(m_values[kScroll]));
+    const int64_t originY = GetScrollOrigin().y;
+    const int64_t visibleBottom = m_visibleRect.bottom == kKVRectUnset ? 0 : m_visibleRect.bottom;
+    int32_t bottom = scroll - 1;
+    while (bottom < lineCount && m_lines[size_t(bottom)]->m_bottom + originY <= visibleBottom)
+        ++bottom;
+    m_values[kBottomScroll].SetInteger(std::max(1, bottom));
 }
 
 void KVRenderActionTextField::SetHScroll(int32_t value)
@@ -68,7 +74,9 @@ void KVRenderActionTextField::ScrollIntoView(Node* record)
     const KVRenderCharacterLine& line = *m_lines[std::min<int32_t>(record->record.m_lineIndex, lineCount - 1)];
     if (m_values[kMultiline].Dereference()->ToBoolean(8)) {
         const int32_t originY = GetScrollOrigin().y;
-        if (line.m_top + originY < m_visibleRect.top)
+        // A line taller than the visible rectangle shows its top.
+        const bool tall = line.m_bottom - line.m_top > m_visibleRect.bottom - m_visibleRect.top;
+        if (line.m_top + originY < m_visibleRect.top || tall)
             m_scrollOffset.y += m_visibleRect.top - (line.m_top + originY);
         else if (line.m_bottom + originY > m_visibleRect.bottom)
             m_scrollOffset.y -= line.m_bottom + originY - m_visibleRect.bottom;
@@ -81,6 +89,7 @@ void KVRenderActionTextField::ScrollIntoView(Node* record)
             }
         if (StoreInteger(m_values[kScroll], std::min(first, lineCount)))
             m_scrollChanged = true;
+        UpdateBottomScroll();
     }
     // Wide: huge margins place records near the limits of 32 bits.
     const int64_t x = int64_t{record->record.m_x} + GetScrollOrigin().x;

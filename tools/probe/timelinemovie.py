@@ -14,6 +14,10 @@ The description, one statement a line ('#' starts a comment line):
                                    by NAME; TEXT runs to the end of the line; F names a
                                    device font (a font without outlines); the flags are
                                    EDIT_FLAGS' names
+    font NAME [ascent=A] [descent=D] [leading=L]   an embedded font (DefineFont2) for the
+                                   printable ASCII characters: box glyphs of varied advances
+                                   (the space blank), metrics in units of a 1024 em; an
+                                   edittext or a TextFormat naming it draws with its glyphs
     frame N                        the frame (from 1) the following tags go to
     label TEXT                     a frame label
     place DEPTH SPRITE [name=N] [x=X]   a new sprite at a depth (1 and up)
@@ -242,6 +246,75 @@ def device_font_tag(ident, name):
     return tag(48, struct.pack("<HBBB", ident, 0x04, 1, len(encoded)) + encoded + struct.pack("<HH", 0, 2))
 
 
+class BitWriter:
+    def __init__(self):
+        self.bits = []
+
+    def unsigned(self, value, count):
+        self.bits += [(value >> (count - 1 - i)) & 1 for i in range(count)]
+
+    def signed(self, value, count):
+        self.unsigned(value & ((1 << count) - 1), count)
+
+    def data(self):
+        bits = self.bits + [0] * (-len(self.bits) % 8)
+        return bytes(int("".join(map(str, bits[i:i + 8])), 2) for i in range(0, len(bits), 8))
+
+
+def signed_bits(*values):
+    return max(max(abs(v) for v in values).bit_length() + 1, 2)
+
+
+def glyph_advance(code):
+    """Advances vary by character so that metrics depend on the text, not only its length."""
+    return 256 if code == 32 else 320 + (code * 7 % 8) * 64
+
+
+def glyph_shape(code):
+    """A glyph's SHAPE: a box over the baseline, drawn clockwise; the space has no outline."""
+    out = BitWriter()
+    out.unsigned(1, 4)  # fill bits
+    out.unsigned(0, 4)  # line bits
+    if code != 32:
+        left, right, top = 32, glyph_advance(code) - 32, -640
+        out.unsigned(0b000101, 6)  # style change: fill style 1, move to
+        bits = signed_bits(left, top)
+        out.unsigned(bits, 5)
+        out.signed(left, bits)
+        out.signed(top, bits)
+        out.unsigned(1, 1)
+        for vertical, delta in ((0, right - left), (1, -top), (0, left - right), (1, top)):
+            bits = signed_bits(delta)
+            out.unsigned(0b11, 2)
+            out.unsigned(bits - 2, 4)
+            out.unsigned(0, 1)  # not a general line
+            out.unsigned(vertical, 1)
+            out.signed(delta, bits)
+    out.unsigned(0, 6)  # end of shape
+    return out.data()
+
+
+def embedded_font_tag(ident, name, found):
+    """A DefineFont2 with glyphs for the printable ASCII characters and its layout table."""
+    codes = list(range(32, 127))
+    shapes = [glyph_shape(code) for code in codes]
+    offsets = []
+    at = 2 * len(codes) + 2
+    for shape in shapes:
+        offsets.append(at)
+        at += len(shape)
+    encoded = name.encode("utf-8")
+    body = struct.pack("<HBBB", ident, 0x80 | 0x04, 1, len(encoded)) + encoded + struct.pack("<H", len(codes))
+    body += b"".join(struct.pack("<H", o) for o in offsets) + struct.pack("<H", at) + b"".join(shapes)
+    body += b"".join(struct.pack("<H", code) for code in codes)
+    body += struct.pack("<HHh", int(found.get("ascent", 800)), int(found.get("descent", 224)),
+                        int(found.get("leading", 0)))
+    body += b"".join(struct.pack("<h", glyph_advance(code)) for code in codes)
+    body += b"".join(rect(32, max(glyph_advance(code) - 32, 32), -640, 0) if code != 32 else rect(0, 0, 0, 0)
+                     for code in codes)
+    return tag(48, body + struct.pack("<H", 0))
+
+
 def matrix(x):
     """A matrix that only translates, by x pixels."""
     twips = int(x) * 20
@@ -324,13 +397,20 @@ def assemble(text, compiler, version, files=None):
             found = options(settings.split()[2:])
             font_id = None
             if "font" in found:
-                if found["font"] not in fonts:
+                if found["font"] not in fonts:  # a font no font statement embedded: a device font
                     fonts[found["font"]] = len(ids) + 1
                     ids["font " + found["font"]] = fonts[found["font"]]
                     fields.append(device_font_tag(fonts[found["font"]], found["font"]))
                 font_id = fonts[found["font"]]
             ids[words[1]] = len(ids) + 1
             fields.append(edit_text_tag(ids[words[1]], found, text if _ else None, font_id))
+        elif head == "font":
+            found = options(words[2:])
+            if words[1] in fonts:
+                raise DescriptionError(f"font {words[1]} given twice")
+            fonts[words[1]] = len(ids) + 1
+            ids["font " + words[1]] = fonts[words[1]]
+            fields.append(embedded_font_tag(fonts[words[1]], words[1], found))
         elif head == "endsprite":
             current, frame = root, 1
         elif head == "frame":
@@ -381,7 +461,8 @@ def assemble(text, compiler, version, files=None):
 
 def rect(xmin, xmax, ymin, ymax):
     bits = max(v.bit_length() for v in (xmin, xmax, ymin, ymax)) + 1
-    stream = format(bits, "05b") + "".join(format(v, f"0{bits}b") for v in (xmin, xmax, ymin, ymax))
+    stream = format(bits, "05b") + "".join(format(v & ((1 << bits) - 1), f"0{bits}b")
+                                           for v in (xmin, xmax, ymin, ymax))
     stream += "0" * (-len(stream) % 8)
     return bytes(int(stream[i:i + 8], 2) for i in range(0, len(stream), 8))
 

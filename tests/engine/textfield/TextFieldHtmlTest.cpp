@@ -210,14 +210,16 @@ TEST_F(TextFieldHtmlTest, ParagraphAndTextFormatAttributes)
                    u"<textformat leftmargin=\"3\" indent=\"4\" leading=\"5\" tabstops=\"10,20\">c</textformat>");
     EXPECT_EQ(Text(field), u"a\rb\rc");
     EXPECT_EQ(FormatAt(field, 0).Get(P::kAlign).Dereference()->GetStringPayload(), KVString(u"center"));
-    // The end tag brought the text's first format back; values other than the exact three are
-    // ignored.
-    EXPECT_EQ(FormatAt(field, 2).Get(P::kAlign).Dereference()->GetStringPayload(), KVString(u"left"));
+    // In capitals, as the HTML a field gives back spells it.
+    EXPECT_EQ(FormatAt(field, 2).Get(P::kAlign).Dereference()->GetStringPayload(), KVString(u"right"));
     KVRenderActionTextFormat& c = FormatAt(field, 4);
     EXPECT_EQ(c.Get(P::kLeftMargin).AsInteger(8), 3);
     EXPECT_EQ(c.Get(P::kIndent).AsInteger(8), 4);
     EXPECT_EQ(c.Get(P::kLeading).AsInteger(8), 5);
     EXPECT_EQ(c.GetTabStopTwips(), (std::vector<int32_t>{200, 400}));
+    // Other values are ignored: the end tag brought the text's first format back.
+    SetHtml(field, u"<p align=\"center\">a</p><p align=\"middle\">b</p>");
+    EXPECT_EQ(FormatAt(field, 2).Get(P::kAlign).Dereference()->GetStringPayload(), KVString(u"left"));
 }
 
 TEST_F(TextFieldHtmlTest, HtmlTextIsWrittenBackFromTheRecords)

@@ -114,6 +114,9 @@ TEST_F(TextLayoutTest, WithoutWordWrapALongLineScrollsHorizontally)
     Set(field, TF::kType, KVRenderActionObject(u"input"));
     SetText(field, "a line that is much wider than one hundred pixels.");
     EXPECT_EQ(GetInt(field, TF::kMaxHScroll), (overflow() + field.GetVisibleRect().Width() / 4) / 20);
+    // Less what a short text falls short of the width: nothing for a text far narrower.
+    SetText(field, "a");
+    EXPECT_EQ(GetInt(field, TF::kMaxHScroll), 0);
 }
 
 TEST_F(TextLayoutTest, MeasuresFromTheFontMissingGlyphsAndPasswords)
@@ -388,6 +391,31 @@ TEST_F(TextLayoutTest, ScrollLimitsAndTheBottomLineWhenNoLineFits)
         EXPECT_EQ(GetInt(field, TF::kMaxScroll), c.maxScroll);
         Set(field, TF::kScroll, KVRenderActionObject(c.scrollTo));
         EXPECT_EQ(GetInt(field, TF::kScroll), c.scrollTo);
+        EXPECT_EQ(GetInt(field, TF::kBottomScroll), c.bottomScroll);
+    }
+}
+
+TEST_F(TextLayoutTest, ResizingAScrolledFieldKeepsScrollAndBottomLineTogether)
+{
+    const struct {
+        int32_t scrollTo;
+        double height;
+        int32_t scroll;       // after the height changed
+        int32_t bottomScroll;
+    } cases[] = {
+        {3, 200, 1, 5},  // taller than the text: everything shows from the top
+        {1, 10, 1, 1},   // lower than one line: the first line keeps its top in view
+        {3, 10, 1, 1},
+    };
+    int32_t depth = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.scrollTo) + " to " + std::to_string(c.height));
+        TF& field = Make("txt", 100, 40, 0, 0, depth++);
+        Set(field, TF::kMultiline, KVRenderActionObject(true));
+        SetText(field, "a\nb\nc\nd\ne");
+        Set(field, TF::kScroll, KVRenderActionObject(c.scrollTo));
+        field.SetFieldHeight(c.height);
+        EXPECT_EQ(GetInt(field, TF::kScroll), c.scroll);
         EXPECT_EQ(GetInt(field, TF::kBottomScroll), c.bottomScroll);
     }
 }

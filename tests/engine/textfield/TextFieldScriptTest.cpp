@@ -86,6 +86,30 @@ TEST(TextFieldScriptTest, ReadsShowTheBoundVariableJustSet)
     EXPECT_EQ(RunScript(a, 7), (Lines{"updated", "7", "updated", "updated!"}));
 }
 
+TEST(TextFieldScriptTest, AGetterBoundToAFieldIsReadOnceThenTheSetterFeedsIt)
+{
+    ActionAssembler getter; // n = n + 1; return "g" + n
+    getter.Push({Str("n"), Str("n")}).Op("GetVariable").Push({Int(1)}).Op("Add2").Op("SetVariable");
+    getter.Push({Str("g"), Str("n")}).Op("GetVariable").Op("Add2").Op("Return");
+    ActionAssembler setter;
+    ActionAssembler a;
+    a.Push({Str("n"), Int(0)}).Op("SetVariable");
+    a.DefineFunction("getG", {}, getter).DefineFunction("setG", {"v"}, setter);
+    a.Push({Str("setG")}).Op("GetVariable").Push({Str("getG")}).Op("GetVariable");
+    a.Push({Str("gv"), Int(3), Str("_root")}).Op("GetVariable").Push({Str("addProperty")}).Op("CallMethod").Op("Pop");
+    CreateField(a);
+    SetFieldMember(a, "variable", Str("gv"));
+    TraceFieldMember(a, "text");
+    TraceFieldMember(a, "text");
+    // What the setter is handed reaches the field; the getter is not asked again.
+    a.Push({Str("gv"), Str("assigned")}).Op("SetVariable");
+    TraceFieldMember(a, "text");
+    SetFieldMember(a, "text", Str("typed"));
+    TraceFieldMember(a, "text");
+    a.Push({Str("n")}).Op("GetVariable").Op("Trace");
+    EXPECT_EQ(RunScript(a, 7), (Lines{"g1", "g1", "assigned", "typed", "1"}));
+}
+
 TEST(TextFieldScriptTest, ReplaceTextClampsItsRangeToTheText)
 {
     struct Case {
