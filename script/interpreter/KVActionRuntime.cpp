@@ -186,13 +186,22 @@ void KVActionRuntime::SetTypePrototype(uint32_t type, KVRenderActionObject* prot
         m_realms[static_cast<size_t>(GetRealm())].typePrototypes[type] = KVActionRef(prototype);
 }
 
+namespace {
+// Symbol names of the earlier group are compared without regard to case.
+KVString RegistryKey(const KVString& symbol, int realm)
+{
+    KVString key = symbol;
+    if (realm == 0)
+        key.MakeLower();
+    return key;
+}
+} // namespace
+
 void KVActionRuntime::RegisterClass(const KVString& symbol, KVRenderActionObject* constructor)
 {
     const int realm = GetRealm();
     auto& classes = m_realms[static_cast<size_t>(realm)].registeredClasses;
-    KVString key = symbol;
-    if (realm == 0)
-        key.MakeLower();
+    const KVString key = RegistryKey(symbol, realm);
     auto found = std::find_if(classes.begin(), classes.end(), [&](const auto& entry) { return entry.first == key; });
     if (!constructor) {
         if (found != classes.end())
@@ -207,9 +216,7 @@ void KVActionRuntime::RegisterClass(const KVString& symbol, KVRenderActionObject
 KVRenderActionObject* KVActionRuntime::GetRegisteredClass(const KVString& symbol, int version) const
 {
     const int realm = RealmOf(version);
-    KVString key = symbol;
-    if (realm == 0)
-        key.MakeLower();
+    const KVString key = RegistryKey(symbol, realm);
     for (const auto& [name, constructor] : m_realms[static_cast<size_t>(realm)].registeredClasses)
         if (name == key)
             return constructor.get();
