@@ -28,6 +28,9 @@ namespace {
 // A movie without a frame rate plays at 12 frames a second.
 constexpr uint32_t kDefaultFrameRate = 12 << 8;
 
+// The index of _visible among the display properties.
+constexpr int32_t kVisibleProperty = 7;
+
 // A relative path without parent steps, schemes or absolute roots: a file inside the base folder.
 bool IsPlainRelativePath(const KVString& url)
 {
@@ -407,9 +410,10 @@ bool KVRenderer::LoadMovieMemory(const uint8_t* bytes, size_t length, int32_t le
     return LoadDictionary(movie.get(), level) != nullptr;
 }
 
-void KVRenderer::UnloadLevel(int32_t level)
+void KVRenderer::UnloadLevel(int32_t level, bool keepRoot)
 {
     KVRenderActionDisplayObject* root = m_levels.FindDepth(level);
+    KVRenderActionMovieClip* kept = level > 0 && keepRoot && root && !root->IsRemoved() ? root->AsMovieClip() : nullptr;
     if (level == 0) {
         m_queue.clear();
         RemoveAllIntervals();
@@ -417,12 +421,35 @@ void KVRenderer::UnloadLevel(int32_t level)
             object->RemoveFromStage(false, false);
         m_initActionsDone.clear();
         m_runtime->ResetRegistrations();
+    } else if (kept) {
+        ShowNothing(*kept);
     } else if (root) {
         root->RemoveFromStage(false, true);
     }
-    m_levels.Remove(root);
+    if (!kept)
+        m_levels.Remove(root);
     m_levelMovies.erase(level);
     m_releaseMovies = true;
+}
+
+void KVRenderer::ShowNothing(KVRenderActionMovieClip& clip)
+{
+    KVActionRef keep(&clip);
+    clip.Unload();
+    clip.RemoveAllMembers();
+}
+
+void KVRenderer::ShowMovie(KVRenderActionMovieClip& clip, KVRenderDictionary* movie)
+{
+    m_releaseMovies = true;
+    clip.SetDictionary(movie);
+    clip.AdoptMovieGroup();
+    clip.SetDisplayFlag(KVRenderActionDisplayObject::kHiddenWhileLoading, false);
+    // A clip hidden by script is shown again with its new movie.
+    clip.SetPropertyByIndex(kVisibleProperty, KVRenderActionObject(true));
+    clip.SetDisplayFlag(KVRenderActionDisplayObject::kLoadPending, true);
+    clip.SetDefinition(movie->Lookup(KVRenderDictionary::kRootId));
+    clip.Invalidate();
 }
 
 KVRenderDictionary* KVRenderer::CreateEmptyMovieOfVersion(int version)
@@ -441,6 +468,7 @@ void KVRenderer::UnloadIntoEmptyMovie(KVRenderActionMovieClip& clip)
     KVActionRef keep(&clip);
     KVRenderDictionary* empty = CreateEmptyMovieOfVersion(GetMovieVersion(clip.GetDictionary()));
     clip.Unload();
+    clip.SetPropertyByIndex(kVisibleProperty, KVRenderActionObject(true));
     clip.SetDictionary(empty);
     clip.SetDefinition(empty->Lookup(KVRenderDictionary::kRootId));
     const bool levelRoot = !clip.GetParent() && !clip.IsRemoved() && m_levels.FindDepth(clip.GetDepth()) == &clip;
@@ -585,14 +613,14 @@ uint32_t KVRenderer::GetMovieBytes(const KVRenderDictionary* movie) const
                : 0;
 }
 
-KVRenderActionMovieClip* KVRenderer::PlaceLevelRoot(KVRenderDictionary* dictionary, int32_t level)
+KVRenderActionMovieClip* KVRenderer::PlaceLevelRoot(KVRenderDictionary* dictionary, int32_t level, bool reuseRoot)
 {
     if (!dictionary)
         return nullptr;
     KVRef<KVRenderDictionary> keep(dictionary);
     if (!m_builtInGlobalsTaken)
         ResetForNewMovie();
-    UnloadLevel(level);
+    UnloadLevel(level, reuseRoot);
     auto* root = dynamic_cast<KVRenderSpriteDef*>(dictionary->Lookup(KVRenderDictionary::kRootId));
     if (!root) {
         root = new KVRenderSpriteDef(KVRenderDictionary::kRootId, 0, dictionary);
@@ -608,14 +636,19 @@ KVRenderActionMovieClip* KVRenderer::PlaceLevelRoot(KVRenderDictionary* dictiona
     KeepMovie(dictionary);
     m_levelMovies[level] = dictionary;
 
-    KVRenderPlaceObject placement(KVRenderDictionary::kRootId, KVRenderActionDisplayObject::ToPlacementDepth(level),
-                                  KVRenderMatrix());
-    KVRef<KVRenderActionMovieClip> clip = CreateMovieClip(nullptr, &placement, dictionary);
-    clip->SetDepth(level);
-    m_levels.Insert(clip.get());
-    AddToExecutionList(clip.get());
-    clip->SetDisplayFlag(KVRenderActionDisplayObject::kLoadPending, true);
-    clip->SetDefinition(root);
+    KVRef<KVRenderActionMovieClip> clip(reuseRoot ? GetLevelClip(level) : nullptr);
+    if (clip && !clip->IsRemoved()) {
+        ShowMovie(*clip, dictionary);
+    } else {
+        KVRenderPlaceObject placement(KVRenderDictionary::kRootId,
+                                      KVRenderActionDisplayObject::ToPlacementDepth(level), KVRenderMatrix());
+        clip = CreateMovieClip(nullptr, &placement, dictionary);
+        clip->SetDepth(level);
+        m_levels.Insert(clip.get());
+        AddToExecutionList(clip.get());
+        clip->SetDisplayFlag(KVRenderActionDisplayObject::kLoadPending, true);
+        clip->SetDefinition(root);
+    }
     clip->KVRenderActionObject::SetMember(KVString(u"$version"), KVRenderActionObject(KVString(u"WIN 8,00,00,00")), 0);
     SetFlag(kListChanged, true);
     InvalidateAll();
@@ -728,7 +761,9 @@ void KVRenderer::LoadMovieNum(const KVString& url, int32_t level)
 {
     if (!m_callbacks.loadDictionary && !IsPlainRelativePath(KVUrlWithoutQuery(url)))
         return;
-    UnloadLevel(level);
+    // A level above 0 keeps its root for the new movie; level 0 starts the stage afresh.
+    const bool reuseRoot = level > 0;
+    UnloadLevel(level, reuseRoot);
     KVRenderDictionary* movie = ReadRequestedMovie(url, level, nullptr);
     const bool read = movie != nullptr;
     if (!movie) {
@@ -742,13 +777,15 @@ void KVRenderer::LoadMovieNum(const KVString& url, int32_t level)
     } else if (m_callbacks.dictionaryLoaded && m_callbacks.context) {
         m_callbacks.dictionaryLoaded(m_callbacks.context, movie);
     }
-    KVRenderActionMovieClip* root = PlaceLevelRoot(movie, level);
+    KVRenderActionMovieClip* root = PlaceLevelRoot(movie, level, reuseRoot);
     if (!root)
         return;
     if (read) {
         SetQueryVariables(*root, url);
         const KVString path = m_baseURL.IsEmpty() ? url : m_baseURL + KVString(u"/") + url;
         root->SetUrl(&path);
+    } else {
+        root->SetUrlText(KVString());
     }
     root->Play();
     // A timer this load has just started would fire at once: the new level's first frame waits
@@ -850,12 +887,8 @@ void KVRenderer::ProcessPendingRequests()
             if (!movie)
                 continue;
             // The old content's unload runs first; the clip then shows the loaded movie's root.
-            clip->Unload();
-            m_releaseMovies = true;
-            clip->SetDictionary(movie);
-            clip->AdoptMovieGroup();
-            clip->SetDisplayFlag(KVRenderActionDisplayObject::kLoadPending, true);
-            clip->SetDefinition(movie->Lookup(KVRenderDictionary::kRootId));
+            ShowNothing(*clip);
+            ShowMovie(*clip, movie);
             SetQueryVariables(*clip, request.url);
             const KVString path = m_baseURL.IsEmpty() ? request.url : m_baseURL + KVString(u"/") + request.url;
             clip->SetUrl(&path);

@@ -150,11 +150,13 @@ public:
     void SetBackgroundColor(uint32_t color, bool force);
     // Base URL prefixed to relative movie requests.
     void SetBaseURL(const KVString& url) { m_baseURL = url; }
-    // Unloads a level root.
-    void UnloadLevel(int32_t level);
+    // Unloads a level root. With keepRoot a movie clip standing at a level above 0 stays there,
+    // emptied (ShowNothing), to show the movie loaded next.
+    void UnloadLevel(int32_t level, bool keepRoot = false);
     // Unloads the movie a clip or level root shows (unloadMovie, an empty URL): the object stays,
-    // its content and handlers go, and it shows an empty movie of no frames that keeps the unloaded
-    // movie's version. A level root's _url reads empty, a clip's its parent's.
+    // its content and handlers go, it is shown again when a script hid it, and it shows an empty
+    // movie of no frames that keeps the unloaded movie's version. A level root's _url reads empty,
+    // a clip's its parent's.
     void UnloadIntoEmptyMovie(KVRenderActionMovieClip& clip);
     // A new movie of no frames that reads as a movie of that version, kept by the player.
     KVRenderDictionary* CreateEmptyMovieOfVersion(int version);
@@ -162,8 +164,9 @@ public:
     // root already there hides until then.
     void GetURLIntoLevel(const KVString& url, int32_t level);
     // Loads a movie into a level now: the level is cleared first (level 0 also loses its
-    // intervals); a movie that cannot be read leaves an empty root there. A URL that leaves the
-    // base folder (without a host loader) is refused and changes nothing.
+    // intervals); a root already at a level above 0 stays, keeping the place and properties
+    // scripts gave it, and shows the new movie; a movie that cannot be read leaves it (or a new root) empty. A URL that
+    // leaves the base folder (without a host loader) is refused and changes nothing.
     void LoadMovieNum(const KVString& url, int32_t level);
     // The two placeholder shapes (0 content, 1 sound) from the built-in placeholder movies, shared
     // by every player; 1 when the movie held a shape.
@@ -368,9 +371,14 @@ private:
         int event = -1;
     };
 
-    // Places a movie's root at a level (what stands there is unloaded first); LoadDictionary resets
-    // the player before it for level 0.
-    KVRenderActionMovieClip* PlaceLevelRoot(KVRenderDictionary* dictionary, int32_t level);
+    // Places a movie's root at a level (what stands there is unloaded first, or with reuseRoot
+    // emptied and kept as the new root); LoadDictionary resets the player before it for level 0.
+    KVRenderActionMovieClip* PlaceLevelRoot(KVRenderDictionary* dictionary, int32_t level, bool reuseRoot = false);
+    // A clip or level root about to show another movie: the old movie's content, script members and
+    // event functions go (its onUnload is queued); the clip keeps its place and display properties.
+    static void ShowNothing(KVRenderActionMovieClip& clip);
+    // The emptied clip takes the movie's root sprite as its content and runs its load event next.
+    void ShowMovie(KVRenderActionMovieClip& clip, KVRenderDictionary* movie);
     // A level-0 reset: sounds, the listeners of Key, Mouse, Stage and Selection and what the old
     // movie left in _global go.
     void ResetForNewMovie();

@@ -1,5 +1,6 @@
 // Movies loaded into levels: queued requests hide the level until they are carried out, a movie
-// that cannot be read leaves an empty level, and a refused path changes nothing.
+// loaded again keeps the root or clip it goes into, a movie that cannot be read leaves an empty
+// level, and a refused path changes nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -44,28 +45,78 @@ protected:
     RecordingPlayer host;
 };
 
-TEST_F(PlayerLevelLoadingTest, QueuedLevelHidesUntilTheMovieArrives)
+// What a script gave a display object, as it reads back.
+std::string Shown(KVRenderActionDisplayObject& object)
+{
+    std::string text;
+    for (const char16_t* name : {u"_x", u"_alpha", u"_visible", u"_rotation", u"own", u"onEnterFrame"}) {
+        KVRenderActionObject value;
+        text += (object.GetMember(KVString(name), value) ? value.ToString(8).ToUtf8() : "none") + " ";
+    }
+    return text;
+}
+
+void GiveProperties(KVRenderActionDisplayObject& object)
+{
+    object.SetPropertyByIndex(0, KVRenderActionObject(30));
+    object.SetPropertyByIndex(6, KVRenderActionObject(50));
+    object.SetPropertyByIndex(7, KVRenderActionObject(false));
+    object.SetPropertyByIndex(10, KVRenderActionObject(45));
+    object.SetMember(KVString(u"own"), KVRenderActionObject(KVString(u"mine")), 0);
+    object.SetMember(KVString(u"onEnterFrame"), KVRenderActionObject(KVString(u"handler")), 0);
+}
+
+// A movie loaded again into a level or a clip: the same object shows it, where the script put it
+// (shown again), without the old movie's members; level 0 starts afresh.
+TEST_F(PlayerLevelLoadingTest, LoadingAgainKeepsTheRootOrClipAndItsPlace)
 {
     KVRenderer& player = host.player;
+    KVRenderActionMovieClip* mainRoot = player.GetLevelClip(0);
+    KVRef<KVRenderActionMovieClip> clip = player.CreateMovieClip(mainRoot, nullptr, player.GetMovie(0));
+    clip->SetDepth(9);
+    mainRoot->GetChildren().Insert(clip.get());
+    player.AddToExecutionList(clip.get());
     player.LoadMovieNum(KVString(u"a.swf"), 2);
-    auto* old = dynamic_cast<KVRenderActionDisplayObject*>(player.GetLevel(2));
-    ASSERT_NE(old, nullptr);
-    KVActionRef keepOld(old);
-
-    player.GetURLIntoLevel(KVString(u"a.swf"), 2);
-    EXPECT_TRUE(old->HasDisplayFlag(KVRenderActionDisplayObject::kHiddenWhileLoading));
-    host.Frames(1);
-    auto* fresh = dynamic_cast<KVRenderActionDisplayObject*>(player.GetLevel(2));
-    ASSERT_NE(fresh, nullptr);
-    EXPECT_NE(fresh, old);
-    EXPECT_FALSE(fresh->HasDisplayFlag(KVRenderActionDisplayObject::kHiddenWhileLoading));
-    EXPECT_TRUE(old->IsRemoved());
-    KVRenderActionObject url;
-    ASSERT_TRUE(fresh->GetMember(KVString(u"_url"), url));
-    EXPECT_NE(url.ToString(8).ToUtf8().find("a.swf"), std::string::npos);
-    host.Frames(1);
+    player.GetURL(KVString(u"a.swf"), KVString(), clip.get(), 0x40);
+    host.Frames(2);
     // Each load of the movie ran its first frame once.
     EXPECT_EQ(host.Take(), (Lines{"loaded", "loaded"}));
+    KVActionRef level(player.GetLevelClip(2));
+    ASSERT_NE(level.get(), nullptr);
+    for (KVRenderActionMovieClip* loaded : {player.GetLevelClip(2), clip.get()}) {
+        GiveProperties(*loaded);
+        EXPECT_EQ(Shown(*loaded), "30 50 false 45 mine handler ");
+    }
+
+    player.GetURLIntoLevel(KVString(u"a.swf"), 2);
+    player.GetURL(KVString(u"a.swf"), KVString(), clip.get(), 0x40);
+    EXPECT_TRUE(player.GetLevelClip(2)->HasDisplayFlag(KVRenderActionDisplayObject::kHiddenWhileLoading));
+    host.Frames(1);
+    ASSERT_EQ(player.GetLevelClip(2), level.get());
+    for (KVRenderActionMovieClip* reloaded : {player.GetLevelClip(2), clip.get()}) {
+        EXPECT_FALSE(reloaded->IsRemoved());
+        EXPECT_FALSE(reloaded->HasDisplayFlag(KVRenderActionDisplayObject::kHiddenWhileLoading));
+        EXPECT_EQ(Shown(*reloaded), "30 50 true 45 none none ");
+        KVRenderActionObject url;
+        ASSERT_TRUE(reloaded->GetMember(KVString(u"_url"), url));
+        EXPECT_NE(url.ToString(8).ToUtf8().find("a.swf"), std::string::npos);
+    }
+    host.Frames(1);
+    EXPECT_EQ(host.Take(), (Lines{"loaded", "loaded"}));
+
+    // A movie that cannot be read leaves the same root empty.
+    GiveProperties(*player.GetLevelClip(2));
+    player.LoadMovieNum(KVString(u"missing.swf"), 2);
+    ASSERT_EQ(player.GetLevelClip(2), level.get());
+    EXPECT_EQ(player.GetLevelClip(2)->GetFrameCount(), 1);
+    EXPECT_EQ(Shown(*player.GetLevelClip(2)), "30 50 true 45 none none ");
+
+    GiveProperties(*mainRoot);
+    KVActionRef oldMain(mainRoot);
+    player.LoadMovieNum(KVString(u"a.swf"), 0);
+    ASSERT_NE(player.GetLevelClip(0), oldMain.get());
+    EXPECT_TRUE(static_cast<KVRenderActionMovieClip*>(oldMain.get())->IsRemoved());
+    EXPECT_EQ(Shown(*player.GetLevelClip(0)), "0 100 true 0 none none ");
 }
 
 TEST_F(PlayerLevelLoadingTest, UnreadableMovieLeavesAnEmptyLevelAndRefusedPathsChangeNothing)
@@ -80,12 +131,12 @@ TEST_F(PlayerLevelLoadingTest, UnreadableMovieLeavesAnEmptyLevelAndRefusedPathsC
     host.Frames(1);
     EXPECT_EQ(player.GetLevel(3), loaded);
     EXPECT_FALSE(player.GetLevelClip(3)->HasDisplayFlag(KVRenderActionDisplayObject::kHiddenWhileLoading));
+    EXPECT_EQ(player.GetLevelClip(3)->GetFrameCount(), 1);
 
-    // A file that is not there: the old movie goes, an empty one stands at the level.
-    player.LoadMovieNum(KVString(u"missing.swf"), 3);
-    KVRenderActionMovieClip* empty = player.GetLevelClip(3);
+    // A file that is not there into an empty level: an empty root stands there.
+    player.LoadMovieNum(KVString(u"missing.swf"), 4);
+    KVRenderActionMovieClip* empty = player.GetLevelClip(4);
     ASSERT_NE(empty, nullptr);
-    EXPECT_NE(static_cast<KVRenderActionObject*>(empty), loaded);
     EXPECT_EQ(empty->GetFrameCount(), 1);
     EXPECT_EQ(empty->GetChildren().GetCount(), 0);
 }
@@ -142,8 +193,8 @@ TEST_F(PlayerLevelLoadingTest, BytesLoadedAndTotalAreTheLengthOfTheClipsMovie)
     EXPECT_EQ(host.player.GetMovieBytes(host.player.GetMovie(0)), 1u);
 }
 
-// An empty URL unloads: the level root or clip stays, shows no frame, keeps its own members and
-// the unloaded movie's version; an empty level gets such a root too.
+// An empty URL unloads: the level root or clip stays, shows no frame, is shown again, keeps its
+// own members and the unloaded movie's version; an empty level gets such a root too.
 TEST_F(PlayerLevelLoadingTest, UnloadingLeavesAnEmptyRootOfTheUnloadedMoviesVersion)
 {
     KVRenderer& player = host.player;
@@ -162,6 +213,7 @@ TEST_F(PlayerLevelLoadingTest, UnloadingLeavesAnEmptyRootOfTheUnloadedMoviesVers
     for (KVRenderActionMovieClip* loaded : {level, clip.get()}) {
         player.SetMovieVersion(loaded->GetDictionary(), olderVersion);
         loaded->SetMember(KVString(u"mine"), KVRenderActionObject(KVString(u"kept")), 0);
+        loaded->SetPropertyByIndex(7, KVRenderActionObject(false));
     }
 
     player.GetURLIntoLevel(KVString(), 2);
@@ -177,6 +229,7 @@ TEST_F(PlayerLevelLoadingTest, UnloadingLeavesAnEmptyRootOfTheUnloadedMoviesVers
         KVRenderActionObject value;
         ASSERT_TRUE(unloaded->GetMember(KVString(u"mine"), value));
         EXPECT_EQ(value.ToString(8).ToUtf8(), "kept");
+        EXPECT_TRUE(unloaded->IsVisible());
     }
     KVRenderActionObject url, mainUrl;
     ASSERT_TRUE(level->GetMember(KVString(u"_url"), url));
