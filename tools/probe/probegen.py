@@ -569,7 +569,11 @@ def group_flow():
     out.append(each_stmt("InstanceOf", 'var o = a; @PCode {\nPush "r", "o"\nGetVariable\nPush "Object"\nGetVariable\nInstanceOf\nSetVariable\n}'))
     out.append(each_stmt("Extends", 'var C = function() {}; var p = a; @PCode {\nPush "C"\nGetVariable\nPush "p"\nGetVariable\nExtends\n}\n r = typeof C.prototype + " " + (C.prototype.__proto__ == a.prototype) + " " + typeof C.prototype.__constructor__;'))
     out.append(each_stmt("ImplementsOp", 'var C = function() {}; @PCode {\nPush "a"\nGetVariable\nPush 1\nPush "C"\nGetVariable\nImplementsOp\n}\n r = new C() instanceof C;'))
-    out.append(each_stmt("Enumerate", 'pzEnumTarget = a; r = ""; @PCode {\nPush "pzEnumTarget"\nEnumerate\n}\n'))
+    # Enumerate leaves a null marker and the names on the stack: each is taken off in turn, up to
+    # and with the marker, so nothing is left for the lines that follow.
+    out.append(each_stmt("Enumerate", 'pzEnumTarget = a; r = ""; @PCode {\nPush "pzEnumTarget"\nEnumerate\n}\n'
+                         ' do { @PCode {\nPush "pzEnumName"\nStackSwap\nSetVariable\n}\n'
+                         ' if (pzEnumName != null) r += pzEnumName + ";"; } while (pzEnumName != null);'))
     out.append(each_stmt("RandomNumber", 'r = random(a); r = r >= 0;'))
     out.append(each_stmt("GetTime", '@PCode {\nPush "r"\nGetTime\nSetVariable\n}\n r = typeof r;'))
     out.append(each_stmt("with", 'r = "none"; with (a) { r = typeof toString; }'))
