@@ -198,7 +198,7 @@ public:
     void UpdateActionVariableControls();
     void UpdateCustomPropertyControls(const KVString& path);
     // The category the theme built for the action's sequence action, filled from its variables.
-    void ShowCustomPropertyTools(KVPresentationPointAction* action);
+    void ShowCustomPropertyTools(KVPresentationPointAction* action, bool activate = true);
 
     // ---- actor commands ----
     void DeleteSelectedActor();
@@ -400,6 +400,10 @@ private:
     void SendMovieEvent(const KVPoint& stagePoint, int kind);
     void DrawOnce();
     KVPresentationPointAction* FindActorAction(int32_t actorId, const char16_t* sequence) const;
+    // The "KVActor" object around a clip, else its "KVSoundActor" object.
+    static KVRenderActionDisplayObject* ActorOrSoundActorOf(KVRenderActionDisplayObject* clip, bool outermost);
+    // The context id of the category of the actor's design element (0: none).
+    uint32_t ActorCategoryOf(KVRenderActionDisplayObject* actor) const;
     void ShowActionTools(KVPresentationPointAction* action, bool activate);
     void OnLayoutTabChanged(int index);
     void OnLayoutPointButtonDown(uint32_t keyFlags, const KVPoint& point);

@@ -73,14 +73,14 @@ bool IsDate(const KVRenderActionObject& value)
 
 } // namespace
 
-void KVAppThemeSampleView::ShowCustomPropertyTools(KVPresentationPointAction* action)
+void KVAppThemeSampleView::ShowCustomPropertyTools(KVPresentationPointAction* action, bool activate)
 {
     auto* productAction = dynamic_cast<KVOPresentationPointAction*>(action);
     KVOAsset* sequence = productAction ? productAction->GetSequenceActionAsset() : nullptr;
-    // The theme's category for the sequence action is built when its design is read.
-    if (!sequence || !sequence->GetDesignMarker())
+    // The sequence action's context id names its category; none below 1.
+    if (!sequence || sequence->GetDesignValue() <= 0)
         return;
-    m_frame->ShowContextCategory(static_cast<uint32_t>(sequence->GetDesignValue()), true);
+    m_frame->ShowContextCategory(static_cast<uint32_t>(sequence->GetDesignValue()), activate);
     m_flags |= kCategoryShown;
     UpdateActionVariableControls();
 }

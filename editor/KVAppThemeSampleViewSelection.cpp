@@ -1,6 +1,9 @@
 // The stage view's selection: the selected clip by its target path, the selected action and the
 // tools of its kind, leaving the edit states, and the selection's handle geometry.
+#include "assets/base/KVOAsset.h"
 #include "assets/product/KVOPresentation.h"
+#include "assets/product/KVOPresentationPoint.h"
+#include "assets/product/KVOPresentationPointAction.h"
 #include "editor/KVAppThemeSampleView.h"
 #include "player/display/KVRenderActionDisplayObject.h"
 #include "presentation/actions/KVActionTransformData.h"
@@ -10,12 +13,14 @@
 
 namespace {
 
-// Kinds of point actions by their sequence action.
-enum class ActionKind { Other, Transform, AddSound, SoundVolume, SoundPan };
+// What selecting a point action shows, by its sequence action.
+enum class ActionKind { None, Category, Transform, AddSound, SoundVolume, SoundPan };
 
 ActionKind KindOf(const KVPresentationPointAction* action)
 {
     const KVString& name = action->GetSequenceActionName();
+    if (name.IsEmpty() || name == u"KVRemoveSound" || name == u"KVSoundTransform")
+        return ActionKind::None;
     if (name == u"KVTransformActor")
         return ActionKind::Transform;
     if (name == u"KVAddSound")
@@ -24,7 +29,21 @@ ActionKind KindOf(const KVPresentationPointAction* action)
         return ActionKind::SoundVolume;
     if (name == u"KVSoundPan")
         return ActionKind::SoundPan;
-    return ActionKind::Other;
+    // The actor actions and the design's own sequence actions show the sequence action's category.
+    return ActionKind::Category;
+}
+
+// The context id of an asset's contextual category; 0 when it has none.
+uint32_t CategoryOf(KVOAsset* asset)
+{
+    const int32_t id = asset ? asset->GetDesignValue() : -1;
+    return id > 0 ? static_cast<uint32_t>(id) : 0;
+}
+
+KVOAsset* SequenceAssetOf(KVPresentationPointAction* action)
+{
+    auto* product = dynamic_cast<KVOPresentationPointAction*>(action);
+    return product ? product->GetSequenceActionAsset() : nullptr;
 }
 
 } // namespace
@@ -103,6 +122,20 @@ KVPresentationPointAction* KVAppThemeSampleView::FindActorAction(int32_t actorId
 
 // ---- selecting ----
 
+KVRenderActionDisplayObject* KVAppThemeSampleView::ActorOrSoundActorOf(KVRenderActionDisplayObject* clip, bool outermost)
+{
+    if (!clip)
+        return nullptr;
+    if (KVRenderActionDisplayObject* actor = ActorOf(clip, outermost))
+        return actor;
+    return clip->FindAncestorWithMember(KVString(u"KVSoundActor"), true, outermost);
+}
+
+uint32_t KVAppThemeSampleView::ActorCategoryOf(KVRenderActionDisplayObject* actor) const
+{
+    return actor ? CategoryOf(GetActorAsset(actor)) : 0;
+}
+
 void KVAppThemeSampleView::SelectActor(KVRenderActionDisplayObject* clip, bool selectAction, bool endEditWhenCleared,
                                        bool outermost)
 {
@@ -112,6 +145,7 @@ void KVAppThemeSampleView::SelectActor(KVRenderActionDisplayObject* clip, bool s
         EndTextEditing(true, KVPoint(KVStageTextEditor::kNowhere, KVStageTextEditor::kNowhere));
         current = GetSelectedClip();
     }
+    KVRenderActionDisplayObject* actor = ActorOrSoundActorOf(clip, outermost);
     if (clip != current) {
         EndEditing(true, false);
         if (!m_selectedContainerName.IsEmpty()) {
@@ -119,30 +153,45 @@ void KVAppThemeSampleView::SelectActor(KVRenderActionDisplayObject* clip, bool s
             m_selectedContainerName.Empty();
             m_selectedContainerData = nullptr;
         }
+        // A selection dropped with no action selected takes its actor's category with it.
+        if (!clip && !m_selectedAction && current)
+            if (const uint32_t category = ActorCategoryOf(ActorOrSoundActorOf(current, outermost)))
+                m_frame->HideContextCategory(category);
         m_selectedActorPath = clip ? TargetPathOf(clip) : KVString();
         if (!clip)
             EndTransformEdit();
-        m_frame->TimelineSelectActor(clip ? InstanceIdOf(ActorOf(clip, true)) : -1);
+        KVRenderActionDisplayObject* selected = GetSelectedClip();
+        if (selected && selected == actor)
+            if (const uint32_t category = ActorCategoryOf(actor))
+                m_frame->ShowContextCategory(category, true);
+        m_frame->TimelineSelectActor(InstanceIdOf(actor));
+    } else if (clip && clip == actor) {
+        if (const uint32_t category = ActorCategoryOf(actor))
+            m_frame->ShowContextCategory(category, true);
     } else if (!clip && m_selectedAction && endEditWhenCleared) {
         EndEditing(false, false);
     }
     if (!selectAction)
         return;
-    KVRenderActionDisplayObject* actor = clip ? ActorOf(clip, outermost) : nullptr;
-    if (!actor)
-        actor = SoundActorOf(clip);
-    const int32_t id = InstanceIdOf(actor);
-    if (!clip || id == -1) {
+    KVRenderActionDisplayObject* selected = GetSelectedClip();
+    const int32_t id = selected ? InstanceIdOf(ActorOrSoundActorOf(selected, outermost)) : -1;
+    if (id == -1) {
         EndEditing(false, false);
         return;
     }
     KVPresentationPointAction* candidate = nullptr;
     if (m_selectedAction && m_selectedAction->GetActorInstanceID() == id)
         candidate = m_selectedAction;
-    if (!candidate)
-        candidate = FindActorAction(id, u"KVAddActor");
+    if (!candidate) {
+        auto* placing = dynamic_cast<KVOPresentationPointAction*>(FindActorAction(id, u"KVAddActor"));
+        if (placing && CategoryOf(placing->GetDesignElement()))
+            candidate = placing;
+    }
     if (!candidate)
         candidate = FindActorAction(id, u"KVAddSound");
+    if (!candidate && GetPresentation())
+        if (auto* point = dynamic_cast<KVOPresentationPoint*>(GetPresentation()->GetCurrentPoint()))
+            candidate = point->FindActionWithProperties(id);
     if (candidate)
         SetSelectedAction(candidate, false, false, true);
     else
@@ -154,13 +203,15 @@ void KVAppThemeSampleView::SelectActorByInstanceID(int32_t actorId, bool endEdit
     KVPresentationRenderer* renderer = GetRenderer();
     if (!renderer)
         return;
-    // The edited text is kept before the snapshots rebuild the stage.
-    if (m_flags & kTextEditing)
-        EndTextEditing(true, KVPoint(KVStageTextEditor::kNowhere, KVStageTextEditor::kNowhere));
     KVRenderActionDisplayObject* clip = renderer->FindClipByInstanceID(actorId);
-    if (clip && clip != GetSelectedClip() && !PlaybackShowsLayoutPoint()) {
-        UpdateActorSnapshots(-1);
-        update();
+    if (clip && clip != GetSelectedClip() && (m_flags & kTextEditing)) {
+        // The edited text is kept, and the snapshots it changed are taken before the stage
+        // is used again.
+        EndTextEditing(true, KVPoint(KVStageTextEditor::kNowhere, KVStageTextEditor::kNowhere));
+        if (!PlaybackShowsLayoutPoint()) {
+            UpdateActorSnapshots(-1);
+            repaint();
+        }
         clip = renderer->FindClipByInstanceID(actorId);
     }
     SelectActor(clip, true, endEdit, outermost);
@@ -204,8 +255,6 @@ void KVAppThemeSampleView::SetSelectedAction(KVPresentationPointAction* action, 
 
 void KVAppThemeSampleView::ShowActionTools(KVPresentationPointAction* action, bool activate)
 {
-    // The sound categories come up activated whatever the caller asks.
-    (void)activate;
     switch (KindOf(action)) {
     case ActionKind::Transform:
         ShowTransformTools();
@@ -219,8 +268,10 @@ void KVAppThemeSampleView::ShowActionTools(KVPresentationPointAction* action, bo
     case ActionKind::SoundPan:
         ShowSoundBalanceTools();
         break;
-    case ActionKind::Other:
-        ShowCustomPropertyTools(action);
+    case ActionKind::Category:
+        ShowCustomPropertyTools(action, activate);
+        break;
+    case ActionKind::None:
         break;
     }
 }
@@ -229,8 +280,19 @@ void KVAppThemeSampleView::EndEditing(bool resetRibbon, bool force)
 {
     const bool anyTools = (m_flags & (kSoundTools | kTransformEditing | kCategoryShown)) != 0;
     if (anyTools || !m_selectedContainerName.IsEmpty()) {
-        if (m_selectedAction && resetRibbon && (!PlaybackShowsLayoutPoint() || force))
-            m_frame->ShowContextCategory(0, false);
+        if (m_selectedAction) {
+            KVOAsset* sequence = SequenceAssetOf(m_selectedAction);
+            // A ribbon edit of the category that loses the focus commits its text first.
+            if ((m_flags & kCategoryShown) && !force)
+                setFocus(Qt::OtherFocusReason);
+            const uint32_t category = CategoryOf(sequence);
+            if (category && (!PlaybackShowsLayoutPoint() || force)) {
+                if (resetRibbon)
+                    m_frame->ShowContextCategory(0, false);
+                else if (!PlaybackShowsLayoutPoint())
+                    m_frame->HideContextCategory(category);
+            }
+        }
         m_frame->TimelineSelectAction(nullptr);
         const bool clearCategory = force || (GetPresentation() && !PlaybackShowsLayoutPoint());
         if (m_flags & kSoundTools) {

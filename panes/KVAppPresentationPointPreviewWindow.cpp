@@ -128,7 +128,8 @@ void KVAppPresentationPointPreviewWindow::RebuildPanes()
     CalcThumbnailSize();
     const int needed = m_layout ? m_layout->GetChildCount() : 0;
     while (GetPaneCount() < needed) {
-        auto pane = std::make_unique<KVAppPresentationPointWindow>(this, m_presentation.get());
+        // Stop 0 is the layout's own stop, whose toolbar differs.
+        auto pane = std::make_unique<KVAppPresentationPointWindow>(this, m_presentation.get(), GetPaneCount() == 0);
         pane->setGeometry(QRect(QPoint(-m_thumbnail.width(), -m_thumbnail.height()), m_thumbnail));
         m_panes.push_back(std::move(pane));
     }

@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <span>
 
 #include "core/pixels/KVMemoryDIB.h"
 #include "panes/KVAppIntegratedToolBar.h"
@@ -41,22 +42,49 @@ private:
     KVAppPresentationPointWindow& m_pane;
 };
 
+// The scene commands' prompts: "description\nlabel".
+const char16_t* PromptOf(uint32_t id)
+{
+    using Pane = KVAppPresentationPointWindow;
+    switch (id) {
+    case Pane::kCmdAddScene:
+        return u"Add a new scene after the current scene.\nAdd Scene";
+    case Pane::kCmdDeleteScene:
+        return u"Delete the current scene.\nDelete Scene";
+    case Pane::kCmdPrintScene:
+        return u"Include this scene when printing this presentation.\nPrint Scene";
+    case Pane::kCmdAutoPlay:
+        return u"Set the current scene's timing to auto play after the actions in the scene finish.\nAuto-Play Timing";
+    case Pane::kCmdStop:
+        return u"Set the current scene's timing to stop when the actions in the scene finish.\nStop Timing";
+    case Pane::kCmdPause:
+        return u"Set the current scene's timing to pause for a specified period after the actions in the scene "
+               u"finish.\nPause Timing";
+    default:
+        return u"";
+    }
+}
+
 } // namespace
 
-KVAppPresentationPointWindow::KVAppPresentationPointWindow(QWidget* strip, KVPresentation* presentation)
+KVAppPresentationPointWindow::KVAppPresentationPointWindow(QWidget* strip, KVPresentation* presentation, bool layoutStop)
     : QWidget(strip), m_presentation(presentation)
 {
     m_toolBar = new KVAppIntegratedToolBar(this);
-    const std::pair<uint32_t, const char16_t*> commands[] = {
-        {kCmdAddScene, u"Add a new scene after the current scene.\nAdd Scene"},
-        {kCmdDeleteScene, u"Delete the current scene.\nDelete Scene"},
-        {kCmdPrintScene, u"Include this scene when printing this presentation.\nPrint Scene"},
-        {kCmdAutoPlay, u"Set the current scene's timing to auto play after the actions in the scene finish.\nAuto-Play Timing"},
-        {kCmdStop, u"Set the current scene's timing to stop when the actions in the scene finish.\nStop Timing"},
-        {kCmdPause, u"Set the current scene's timing to pause for a specified period after the actions in the scene finish.\nPause Timing"},
-    };
-    for (const auto& [id, prompt] : commands)
-        m_toolBar->AddCommand(id, KVString(prompt));
+    // The buttons of the two toolbars, in order; 0 is a separator. The layout's own stop can
+    // neither be deleted nor be given a stop or pause timing.
+    constexpr uint32_t kLayoutStopButtons[] = {kCmdAddScene, 0, kCmdPrintScene};
+    constexpr uint32_t kStopButtons[] = {kCmdAddScene, kCmdDeleteScene, 0, kCmdPrintScene, 0,
+                                         kCmdAutoPlay, kCmdStop,        kCmdPause};
+    const std::span<const uint32_t> buttons =
+        layoutStop ? std::span<const uint32_t>(kLayoutStopButtons) : std::span<const uint32_t>(kStopButtons);
+    for (uint32_t id : buttons) {
+        if (id == 0)
+            m_toolBar->addSeparator();
+        else
+            m_toolBar->AddCommand(id, KVString(PromptOf(id)));
+    }
+    m_toolBar->SetButtonPictures(layoutStop ? kLayoutStopPictures : kStopPictures, 16);
     m_toolBar->SetOwner(
         [this](uint32_t id, KVAppIntegratedToolBar::CommandState& state) {
             state.enabled = IsCommandEnabled(id);
@@ -90,9 +118,6 @@ void KVAppPresentationPointWindow::SetPoint(KVPresentationLayout* layout, KVPres
     if (m_layout && m_point) {
         RebuildThumbnail();
         UpdatePauseEdit();
-        // The layout's own stop has no delete and no stop or pause timing.
-        for (uint32_t id : {kCmdDeleteScene, kCmdStop, kCmdPause})
-            m_toolBar->FindCommand(id)->setVisible(!IsStopZero());
         m_toolBar->UpdateCommandUI(true);
         m_point->AddListener(this);
         if (m_layout != m_point)

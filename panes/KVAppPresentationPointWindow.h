@@ -35,7 +35,12 @@ public:
     static constexpr uint32_t kCmdStop = 33304;
     static constexpr uint32_t kCmdPause = 33305;
 
-    KVAppPresentationPointWindow(QWidget* strip, KVPresentation* presentation);
+    // The button pictures of the toolbars of the layout's own stop and of the other stops.
+    static constexpr uint32_t kLayoutStopPictures = 462;
+    static constexpr uint32_t kStopPictures = 373;
+
+    // The pane of a layout's own stop (stop 0) has a toolbar of its own.
+    KVAppPresentationPointWindow(QWidget* strip, KVPresentation* presentation, bool layoutStop = false);
     ~KVAppPresentationPointWindow() override;
 
     void SetPoint(KVPresentationLayout* layout, KVPresentationPoint* point);

@@ -725,11 +725,15 @@ class Run:
         self.publish_file(SHELL_PUBLISH_VIEWER, viewer)
         check_published(swf, html, viewer)
         self.published = {"swf": swf, "html": html, "viewer": viewer}
-        # A person can look at what was published beside the screenshots.
+        # A person can look at what was published beside the screenshots: the page plays the
+        # movie with the web player folder beside it, so that goes along (the run's home, where
+        # the program wrote them, is removed at the end).
         folder = os.path.join(self.args.out, "published")
         os.makedirs(folder, exist_ok=True)
         for path in (swf, html, viewer):
             shutil.copy(path, folder)
+        player = os.path.join(os.path.dirname(html), "webplayer")
+        shutil.copytree(player, os.path.join(folder, "webplayer"), dirs_exist_ok=True)
         s.shot("published")
         # Each tab of the page answers to a key tip of its own: Alt, "s" opens Settings, Alt, "h"
         # goes back to Publish (Escape twice leaves the tips of the tab's controls).

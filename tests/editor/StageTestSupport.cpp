@@ -7,9 +7,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <functional>
+
 #include "assets/product/KVOPresentation.h"
 #include "assets/product/KVOPresentationPointAction.h"
 #include "assets/base/KVAssetCodes.h"
+#include "assets/base/KVOAssetList.h"
+#include "assets/design/KVOAssetDesignElement.h"
 #include "assets/theme/KVOAssetTheme.h"
 #include "core/undo/KVUndoManager.h"
 #include "document/settings/KVThemeCatalog.h"
@@ -67,8 +71,8 @@ void StageHost::DeselectIfActor(int32_t actorId)
 
 void RecordingFrame::ShowContextCategory(uint32_t id, bool activate)
 {
-    (void)activate;
     shown.push_back(id);
+    activated.push_back(activate);
 }
 
 bool RecordingRibbon::GetShownSlider(uint32_t id, int32_t& value, bool& held)
@@ -109,6 +113,18 @@ void StageTest::SetUp()
     const KVThemeCatalogEntry& entry = m_app->GetThemeCatalog().GetEntries().front();
     ASSERT_TRUE(m_document->LoadThemeFile(entry.filePath, entry.info.themeId, false, true));
     ASSERT_NE(m_document->GetRenderer(), nullptr);
+    {
+        // As the main frame does, every design element keeps a context id for its categories.
+        int32_t next = 50000;
+        std::function<void(KVOAsset&)> giveIds = [&](KVOAsset& asset) {
+            if (dynamic_cast<KVOAssetDesignElement*>(&asset) && asset.GetDesignValue() < 0)
+                asset.SetDesignValue(next++);
+            for (KVPOSITION pos = asset.GetChildren().GetHeadPosition(); pos;)
+                if (KVOAsset* child = asset.GetChildren().GetNextAsset(pos))
+                    giveIds(*child);
+        };
+        giveIds(*m_document->GetTheme());
+    }
     KVOPresentation& tour = Tour();
     tour.SetWorkspaceMode(KVOPresentation::kModePresentation);
     {

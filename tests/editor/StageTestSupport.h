@@ -51,6 +51,7 @@ public:
     void Beep() override { ++beeps; }
 
     std::vector<uint32_t> shown;
+    std::vector<bool> activated;  // with each shown id
     std::vector<uint32_t> hidden;
     std::vector<uint32_t> warnings;
     int layoutEditRequests = 0;

@@ -579,6 +579,8 @@ TEST_F(StageTextEditorTest, ATextPanelEditsARealTextFormatVariable)
     ASSERT_NE(sequence, nullptr);
     // As if the frame had built the sequence action's category.
     sequence->SetDesignMarker(&ribbon);
+    const int32_t contextId = sequence->GetDesignValue();
+    sequence->SetDesignValue(50001);
     KVActionRuntime& runtime = m_document->GetRenderer()->GetRuntime();
     KVRef<KVRenderActionTextFormat> format = runtime.Create<KVRenderActionTextFormat>();
     format->SetMember(KVString(u"__proto__"), KVRenderActionObject::Reference(runtime.GetClassPrototype(KVString(u"TextFormat"))),
@@ -650,6 +652,7 @@ TEST_F(StageTextEditorTest, ATextPanelEditsARealTextFormatVariable)
     m_document->OnEditUndo();
     EXPECT_EQ(format->Get(P::kSize).Dereference()->ToNumber(8), 20);
     sequence->SetDesignMarker(nullptr);
+    sequence->SetDesignValue(contextId);
 }
 
 TEST_F(StageTextEditorTest, TextOfAnActorWithoutAnActionHereAddsAnExchangeAction)

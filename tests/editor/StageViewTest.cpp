@@ -6,6 +6,7 @@
 #include <QTabBar>
 
 #include <algorithm>
+#include <optional>
 
 #include "assets/product/KVOPresentation.h"
 #include "assets/product/KVOPresentationPointAction.h"
@@ -232,6 +233,83 @@ TEST_F(StageViewTest, ClicksSelectTheOutermostActorAndCtrlClicksWalkDown)
         Click(overlap, Qt::ControlModifier);
         EXPECT_EQ(SelectedActorId(), expected);
     }
+}
+
+// The context ids the frame gives a design element and its "KVAddActor" sequence action for
+// their categories, taken back when the test ends.
+class DesignCategories {
+public:
+    DesignCategories(KVOAsset* element, KVOAsset* sequence, int32_t elementId, int32_t sequenceId)
+        : m_element(element), m_sequence(sequence), m_elementId(element->GetDesignValue()),
+          m_sequenceId(sequence->GetDesignValue())
+    {
+        element->SetDesignValue(elementId);
+        sequence->SetDesignValue(sequenceId);
+    }
+    ~DesignCategories()
+    {
+        m_element->SetDesignValue(m_elementId);
+        m_sequence->SetDesignValue(m_sequenceId);
+    }
+
+private:
+    KVOAsset* m_element;
+    KVOAsset* m_sequence;
+    int32_t m_elementId;
+    int32_t m_sequenceId;
+};
+
+TEST_F(StageViewTest, SelectingAnActorShowsTheCategoriesOfItsDesign)
+{
+    auto* placing = dynamic_cast<KVOPresentationPointAction*>(Tour().FindPointAction(m_title, KVString(u"KVAddActor"), false));
+    ASSERT_NE(placing, nullptr);
+    ASSERT_NE(placing->GetSequenceActionAsset(), nullptr);
+    constexpr uint32_t kElement = 50100, kSequence = 50101;
+    DesignCategories categories(placing->GetDesignElement(), placing->GetSequenceActionAsset(), kElement, kSequence);
+    const auto shownAs = [this](uint32_t id) -> std::optional<bool> {
+        const auto at = std::find(m_frame.shown.begin(), m_frame.shown.end(), id);
+        if (at == m_frame.shown.end())
+            return std::nullopt;
+        return m_frame.activated[static_cast<size_t>(at - m_frame.shown.begin())];
+    };
+
+    View().SelectActor(ActorClip(m_title), true, false, true);
+    EXPECT_EQ(shownAs(kElement), true) << "the design element's category comes up activated";
+    EXPECT_EQ(View().GetSelectedAction(), placing) << "the actor's placing action, its design having a category";
+    EXPECT_EQ(shownAs(kSequence), true) << "and the category of its sequence action";
+    EXPECT_TRUE(View().GetFlags() & KVAppThemeSampleView::kCategoryShown);
+
+    // Selecting the same actor again shows the element's category again.
+    m_frame.shown.clear();
+    m_frame.activated.clear();
+    View().SelectActor(ActorClip(m_title), true, false, true);
+    EXPECT_EQ(shownAs(kElement), true);
+
+    // Clearing leaves editing with the ribbon reset, then hides the old actor's category.
+    m_frame.shown.clear();
+    View().SelectActor(nullptr, false, true, true);
+    EXPECT_EQ(m_frame.shown, std::vector<uint32_t>{0}) << "every contextual category goes";
+    EXPECT_NE(std::find(m_frame.hidden.begin(), m_frame.hidden.end(), kElement), m_frame.hidden.end());
+    EXPECT_EQ(View().GetSelectedAction(), nullptr);
+    EXPECT_FALSE(View().GetFlags() & KVAppThemeSampleView::kCategoryShown);
+}
+
+TEST_F(StageViewTest, AnActorWhoseDesignHasNoCategorySelectsNoPlacingAction)
+{
+    auto* placing = dynamic_cast<KVOPresentationPointAction*>(Tour().FindPointAction(m_title, KVString(u"KVAddActor"), false));
+    ASSERT_NE(placing, nullptr);
+    DesignCategories none(placing->GetDesignElement(), placing->GetSequenceActionAsset(), -1, -1);
+    View().SelectActor(ActorClip(m_title), true, false, true);
+    EXPECT_EQ(SelectedActorId(), m_title);
+    EXPECT_EQ(View().GetSelectedAction(), nullptr) << "no category, no sound, no action with properties";
+    EXPECT_TRUE(m_frame.shown.empty());
+
+    // With only the sequence action's category, the action with properties is the one chosen.
+    DesignCategories sequenceOnly(placing->GetDesignElement(), placing->GetSequenceActionAsset(), -1, 50102);
+    View().SelectActor(nullptr, false, true, true);
+    View().SelectActor(ActorClip(m_title), true, false, true);
+    EXPECT_EQ(View().GetSelectedAction(), placing);
+    EXPECT_EQ(m_frame.shown, std::vector<uint32_t>{50102});
 }
 
 TEST_F(StageViewTest, SelectingASoundActorSelectsItsSoundActionAndTools)

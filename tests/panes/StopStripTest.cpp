@@ -130,7 +130,7 @@ TEST_F(StopStripTest, AClickSendsTheStageToTheStop)
 
 TEST_F(StopStripTest, SceneCommandStatesOnStopZeroAndOthers)
 {
-    Pane zero(nullptr, Tour());
+    Pane zero(nullptr, Tour(), true);
     zero.SetPoint(Layout(), Layout());
     Pane* other = PaneOfPoint(0);
     struct Case {
@@ -148,9 +148,19 @@ TEST_F(StopStripTest, SceneCommandStatesOnStopZeroAndOthers)
     }
     Pane empty(nullptr, Tour());
     EXPECT_FALSE(empty.IsCommandEnabled(Pane::kCmdAddScene));
-    // The pane's toolbar shows the same states; the layout's own stop has no delete button.
-    EXPECT_FALSE(zero.GetToolBar()->FindCommand(Pane::kCmdDeleteScene)->isVisible());
-    EXPECT_TRUE(other->GetToolBar()->FindCommand(Pane::kCmdDeleteScene)->isVisible());
+    // The layout's own stop has a toolbar of its own: add and print only. Every button shows
+    // its picture.
+    for (uint32_t id : {Pane::kCmdDeleteScene, Pane::kCmdAutoPlay, Pane::kCmdStop, Pane::kCmdPause})
+        EXPECT_EQ(zero.GetToolBar()->FindCommand(id), nullptr) << id;
+    for (const Case& c : cases) {
+        for (Pane* pane : {&zero, other}) {
+            QAction* button = pane->GetToolBar()->FindCommand(c.id);
+            if (button)
+                EXPECT_FALSE(button->icon().isNull()) << c.id;
+            else
+                EXPECT_EQ(pane, &zero) << c.id;
+        }
+    }
     other->GetToolBar()->UpdateCommandUI(true);
     EXPECT_TRUE(other->GetToolBar()->FindCommand(Pane::kCmdStop)->isEnabled());
 }
@@ -246,7 +256,7 @@ TEST_F(StopStripTest, APanesMenuCarriesItsSceneCommands)
     EXPECT_EQ(m_stage->points.back(), Layout()->GetChildAt(1));
 
     // The layout's own stop offers only what applies to it; a pane without a stop has no menu.
-    Pane zero(nullptr, Tour());
+    Pane zero(nullptr, Tour(), true);
     zero.SetPoint(Layout(), Layout());
     menu.reset(zero.PrepareContextMenu());
     ASSERT_NE(menu, nullptr);

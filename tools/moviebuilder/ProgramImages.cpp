@@ -254,6 +254,8 @@ MovieImage PreviewIconsSmall() { return PaintRibbonIcons(RibbonIconSet::printPre
 MovieImage PreviewIconsLarge() { return PaintRibbonIcons(RibbonIconSet::printPreviewLarge, 32); }
 MovieImage AssetPreviewButtons() { return PaintRibbonIcons(RibbonIconSet::assetPreview, 16); }
 MovieImage ActStripButtons() { return PaintRibbonIcons(RibbonIconSet::actStrip, 24); }
+MovieImage LayoutStopButtons() { return PaintRibbonIcons(RibbonIconSet::layoutStop, 16); }
+MovieImage StopButtons() { return PaintRibbonIcons(RibbonIconSet::stop, 16); }
 
 const std::vector<ProgramImage> kImages = {
     {324, "pointing hand cursor", true, 10, 2, HandCursor},
@@ -262,10 +264,12 @@ const std::vector<ProgramImage> kImages = {
     {339, "text cursor", true, 16, 16, TextCursor},
     {358, "text tools icons, large", false, 0, 0, TextIconsLarge},
     {359, "text tools icons, small", false, 0, 0, TextIconsSmall},
+    {373, "stop pane toolbar buttons", false, 0, 0, StopButtons},
     {376, "act strip toolbar buttons", false, 0, 0, ActStripButtons},
     {446, "bar background strip", false, 0, 0, BarShade},
     {452, "window background picture", false, 0, 0, BackgroundPicture},
     {461, "asset preview toolbar buttons", false, 0, 0, AssetPreviewButtons},
+    {462, "layout stop pane toolbar buttons", false, 0, 0, LayoutStopButtons},
     {465, "publishing icons, large", false, 0, 0, PublishIconsLarge},
     {466, "publishing icons, small", false, 0, 0, PublishIconsSmall},
     {467, "print layout gallery", false, 0, 0, PrintLayoutGallery},

@@ -257,6 +257,26 @@ void Draw(Glyph& g, const std::string& name)
         // A folder with an arrow going in.
         g.Poly({1, 4, 6, 4, 7.5, 5.5, 15, 5.5, 15, 14, 1, 14}, kWarm);
         g.Poly({8, 12.5, 4.5, 8.5, 6.8, 8.5, 6.8, 1.5, 9.2, 1.5, 9.2, 8.5, 11.5, 8.5}, kAccent);
+    } else if (name == "addScene" || name == "deleteScene") {
+        // A stop's picture with a plus or a minus badge.
+        g.Box(0.5, 1.5, 12.5, 11.5, 1, kInk);
+        g.Box(1.7, 2.7, 11.3, 10.3, 0.5, kPaper);
+        g.Poly({1.7, 10.3, 4.5, 6.5, 6.8, 8.8, 8.3, 7.3, 11.3, 10.3}, kAccent);
+        const bool add = name == "addScene";
+        g.Disc(12, 12, 3.8, add ? kAccent : kRed);
+        g.Line(10, 12, 14, 12, 1.4, kPaper);
+        if (add)
+            g.Line(12, 10, 12, 14, 1.4, kPaper);
+    } else if (name == "autoPlay") {
+        g.Disc(8, 8, 7, kAccent);
+        g.Poly({6, 4.3, 11.8, 8, 6, 11.7}, kPaper);
+    } else if (name == "stopTiming") {
+        g.Disc(8, 8, 7, kInk);
+        g.Box(5, 5, 11, 11, 0.8, kPaper);
+    } else if (name == "pauseTiming") {
+        g.Disc(8, 8, 7, kWarm);
+        g.Box(4.8, 4.5, 7, 11.5, 0.5, kPaper);
+        g.Box(9, 4.5, 11.2, 11.5, 0.5, kPaper);
     } else if (name == "printOrder") {
         g.Poly({1, 5, 8, 2, 15, 5, 15, 12, 8, 15, 1, 12}, kWarm);
         g.Line(8, 8, 8, 15, 1, 0xFFC0781F);
@@ -319,6 +339,10 @@ const std::vector<std::string>& Names(RibbonIconSet set)
     static const std::vector<std::string> assetPreview = {"addActor",     "removeActor", "exchange", "addContent",
                                                           "customAction", "sound",       "clearPreview", "import"};
     static const std::vector<std::string> actStrip = {"delete"};
+    // The stop panes' toolbars: the layout's own stop, and every other stop.
+    static const std::vector<std::string> layoutStop = {"addScene", "print"};
+    static const std::vector<std::string> stop = {"addScene", "deleteScene", "print",
+                                                  "autoPlay", "stopTiming",  "pauseTiming"};
     switch (set) {
     case RibbonIconSet::main: return main;
     case RibbonIconSet::publish: return publish;
@@ -327,6 +351,8 @@ const std::vector<std::string>& Names(RibbonIconSet set)
     case RibbonIconSet::printPreviewLarge: return previewLarge;
     case RibbonIconSet::assetPreview: return assetPreview;
     case RibbonIconSet::actStrip: return actStrip;
+    case RibbonIconSet::layoutStop: return layoutStop;
+    case RibbonIconSet::stop: return stop;
     }
     return main;
 }

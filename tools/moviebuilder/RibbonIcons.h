@@ -7,8 +7,19 @@
 
 namespace kvtools {
 
-// The last two are the pictures of pane toolbars: the asset preview's and the act strip's.
-enum class RibbonIconSet { main, publish, textTools, printPreviewSmall, printPreviewLarge, assetPreview, actStrip };
+// The last four are the pictures of pane toolbars: the asset preview's, the act strip's and the
+// stop panes' (the layout's own stop, and the other stops).
+enum class RibbonIconSet {
+    main,
+    publish,
+    textTools,
+    printPreviewSmall,
+    printPreviewLarge,
+    assetPreview,
+    actStrip,
+    layoutStop,
+    stop
+};
 
 // The strip of a set with cells of the given side (16 or 32; 19 or 38 for the publish set; 24 for
 // the act strip).

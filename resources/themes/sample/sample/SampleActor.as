@@ -473,11 +473,14 @@ dynamic class sample.SampleActor extends __KVActor
         var accent:Color = new Color();
         accent.KVInitialColor = 0xE76F51FF;
         proto.KVAddActor.KVMenuPrompt = "Add the actor with its entrance";
-        proto.KVAddActor.KVProperties = {KVPanels: [[
+        // A panel is an Array of entries that carries its name as a member.
+        var appearance:Array = [
             {KVTitle: "Entrance", KVDescriptionTitle: "Entrance", KVVariableName: "mEntrance", KVCommandID: 1,
              KVValue: kEntranceNames, KVInitialValue: 1, KVAffectsVisuals: false},
             {KVTitle: "Accent colour", KVDescriptionTitle: "Accent colour", KVVariableName: "mAccentColor",
-             KVCommandID: 2, KVValue: accent, KVAffectsVisuals: true}]]};
+             KVCommandID: 2, KVValue: accent, KVAffectsVisuals: true}];
+        appearance.KVPanelName = "Appearance";
+        proto.KVAddActor.KVProperties = {KVCategoryName: "Actor", KVPanels: [appearance]};
         proto.KVRemoveActor.KVMenuPrompt = "Remove the actor";
         proto.KVPreview.KVMenuPrompt = "Preview";
         proto.KVExchange.KVMenuPrompt = "Exchange the content";
