@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -206,6 +207,25 @@ public:
     // Drops the clip's pending entries but its unload events (a removed clip).
     void DropQueuedFor(KVRenderActionMovieClip* clip);
     size_t GetQueueLength() const { return m_queue.size(); }
+    // Where the queue stands now. While an earlier mark is given to QueueAhead, what is queued
+    // goes in ahead of everything queued since that mark (but the set-up entries of clips, which
+    // keep their rank), in the order it comes: what a backward goto takes off the stage hears its
+    // unload event before the scripts of the frame the goto reached.
+    uint64_t MarkQueue() const { return m_queueSerial; }
+    class QueueAhead {
+    public:
+        QueueAhead(KVRenderer& player, uint64_t mark) : m_player(player), m_saved(player.m_aheadOf)
+        {
+            m_player.m_aheadOf = mark;
+        }
+        ~QueueAhead() { m_player.m_aheadOf = m_saved; }
+        QueueAhead(const QueueAhead&) = delete;
+        QueueAhead& operator=(const QueueAhead&) = delete;
+
+    private:
+        KVRenderer& m_player;
+        std::optional<uint64_t> m_saved;
+    };
     // Runs a block on a clip now, by the rules of the version of the movie that holds the block
     // (the clip's own movie unless given).
     void ExecuteActions(KVRenderActionMovieClip* clip, const KVRenderDoAction& block,
@@ -369,7 +389,9 @@ private:
         const KVRenderDoAction* block = nullptr;
         KVRenderActionObject function;
         int event = -1;
+        uint64_t serial = 0;
     };
+    void Enqueue(QueueEntry&& entry);
 
     // Places a movie's root at a level (what stands there is unloaded first, or with reuseRoot
     // emptied and kept as the new root); LoadDictionary resets the player before it for level 0.
@@ -430,6 +452,9 @@ private:
     // Where a clip event goes in the queue: ahead of every entry of a lower rank.
     static int QueueRank(int event);
     std::deque<QueueEntry> m_queue;
+    // Each entry's place in the order of queueing (see MarkQueue).
+    uint64_t m_queueSerial = 1;
+    std::optional<uint64_t> m_aheadOf;
     // The sprites whose init actions ran, with the dictionary each belonged to then.
     std::map<const KVRenderSpriteDef*, const KVRenderDictionary*> m_initActionsDone;
 

@@ -176,7 +176,7 @@ void KVRenderer::QueueActions(KVRenderActionMovieClip* clip, const KVRenderDoAct
     QueueEntry entry;
     entry.clip = KVActionRef(clip);
     entry.block = block;
-    m_queue.push_back(std::move(entry));
+    Enqueue(std::move(entry));
 }
 
 void KVRenderer::QueueFunction(KVRenderActionMovieClip* clip, const KVRenderActionObject& function)
@@ -184,7 +184,7 @@ void KVRenderer::QueueFunction(KVRenderActionMovieClip* clip, const KVRenderActi
     QueueEntry entry;
     entry.clip = KVActionRef(clip);
     entry.function = function;
-    m_queue.push_back(std::move(entry));
+    Enqueue(std::move(entry));
 }
 
 void KVRenderer::QueueEvent(KVRenderActionMovieClip* clip, int event)
@@ -192,12 +192,28 @@ void KVRenderer::QueueEvent(KVRenderActionMovieClip* clip, int event)
     QueueEntry entry;
     entry.clip = KVActionRef(clip);
     entry.event = event;
+    Enqueue(std::move(entry));
+}
+
+void KVRenderer::Enqueue(QueueEntry&& entry)
+{
+    entry.serial = m_queueSerial++;
     // Timeline clips are set up ahead of every frame script and event already queued: first their
     // initialize clip actions, then their construction, each in the order the clips were placed.
-    const int rank = QueueRank(event);
+    const int rank = QueueRank(entry.event);
     if (rank > 0) {
         auto at = std::find_if(m_queue.begin(), m_queue.end(),
                                [rank](const QueueEntry& e) { return QueueRank(e.event) < rank; });
+        m_queue.insert(at, std::move(entry));
+        return;
+    }
+    if (m_aheadOf) {
+        // Ahead of what came since the mark; what went ahead before keeps its turn.
+        const uint64_t mark = *m_aheadOf;
+        entry.serial = mark - 1;
+        auto at = std::find_if(m_queue.begin(), m_queue.end(), [mark](const QueueEntry& e) {
+            return QueueRank(e.event) == 0 && e.serial >= mark;
+        });
         m_queue.insert(at, std::move(entry));
         return;
     }

@@ -212,9 +212,17 @@ void KVRenderActionMovieClip::SeekFrame(int32_t target, bool wrap, bool targetSc
         old.Insert(child.get());
     m_rebuildOld = &old;
     m_frame = -1;
+    // What the goto takes off the stage goes as it starts: its unload events come before
+    // whatever the frames it runs queue.
+    const uint64_t mark = m_player ? m_player->MarkQueue() : 0;
     runFrames(0);
     m_rebuildOld = nullptr;
-    EndRebuild(old);
+    {
+        std::optional<KVRenderer::QueueAhead> ahead;
+        if (m_player)
+            ahead.emplace(*m_player, mark);
+        EndRebuild(old);
+    }
     EndSeek(wasSeeking);
     Invalidate();
 }

@@ -128,7 +128,10 @@ void KVRenderActionMovieClip::ExecutePlaceObject(const KVRenderPlaceObject& plac
                 parked->BeginUnload();
             }
             m_children.Insert(kept);
-            kept->ApplyPlacement(placement, nullptr);
+            // Its clip actions stay its own: the record's belong to the object it would have made.
+            KVRenderPlaceObject fields(placement);
+            fields.m_flags &= ~KVRenderPlaceObject::kHasClipActions;
+            kept->ApplyPlacement(fields, nullptr);
             if (!placement.m_instanceName.IsEmpty() || kept->GetName().IsEmpty())
                 kept->SetName(kept->GetName());
             return;

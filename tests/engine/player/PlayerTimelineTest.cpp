@@ -164,17 +164,51 @@ TEST(PlayerTimelineTest, LoopingBackKeepsChildrenThatStayAndUnloadsThoseThatGo)
     ActionAssembler check;
     check.Push({Str("keeper")}).Op("GetVariable").Push({Str("mark")}).Op("GetMember").Op("Trace");
     TestMovie::Script(movie.root, 2, check);
+    TestMovie::Trace(movie.root, 0, "root f1");
     RecordingPlayer host;
     host.Load(movie);
     host.Frames(3);
-    EXPECT_EQ(host.Take(), Lines{"kept"});
+    EXPECT_EQ(host.Take(), (Lines{"root f1", "kept"}));
     KVRenderActionMovieClip* root = host.player.GetLevelClip(0);
     KVRenderActionDisplayObject* keeper = root->GetChildren().FindDepth(1 - 16384);
     host.Frames(1); // back to frame 1: a rebuild
     EXPECT_EQ(root->GetCurrentFrame(), 0);
     EXPECT_EQ(root->GetChildren().FindDepth(1 - 16384), keeper);
     EXPECT_EQ(root->GetChildren().FindDepth(2 - 16384), nullptr);
-    EXPECT_EQ(host.Take(), Lines{"visitor unloaded"});
+    // The clip that goes hears its unload event before the frame the loop reaches runs its script.
+    EXPECT_EQ(host.Take(), (Lines{"visitor unloaded", "root f1"}));
+}
+
+TEST(PlayerTimelineTest, ABackwardGotoQueuesUnloadEventsAfterEarlierWorkAndBeforeTheTargetsScripts)
+{
+    TestMovie movie(3);
+    movie.NewSprite(1, 1);
+    movie.NewSprite(2, 1);
+    TestMovie::Place(movie.root, 0, 1, 1, "keeper");
+    TestMovie::Place(movie.root, 1, 2, 2, "visitor");
+    TestMovie::Trace(movie.root, 0, "root f1");
+    // Frame 2 gives the visitor an onUnload handler and the keeper an onEnterFrame handler.
+    ActionAssembler unload;
+    unload.Trace(Str("visitor unloaded"));
+    ActionAssembler enter;
+    enter.Trace(Str("keeper enterFrame"));
+    ActionAssembler arm;
+    arm.Push({Str("visitor")}).Op("GetVariable").Push({Str("onUnload")}).DefineFunction("", {}, unload).Op("SetMember");
+    arm.Push({Str("keeper")}).Op("GetVariable").Push({Str("onEnterFrame")}).DefineFunction("", {}, enter).Op("SetMember");
+    TestMovie::Script(movie.root, 1, arm);
+    // Frame 3 goes back to frame 1 after the keeper's handler was queued.
+    ActionAssembler back;
+    back.Push({Int(1), Int(1), Str("_root")}).Op("GetVariable").Push({Str("gotoAndStop")}).Op("CallMethod").Op("Pop");
+    back.Trace(Str("after goto"));
+    TestMovie::Script(movie.root, 2, back);
+    RecordingPlayer host;
+    host.Load(movie);
+    host.Frames(2);
+    EXPECT_EQ(host.Take(), Lines{"root f1"});
+    host.Frames(1);
+    EXPECT_EQ(host.Take(), (Lines{"keeper enterFrame", "after goto", "visitor unloaded", "root f1"}));
+    host.Frames(1);
+    EXPECT_EQ(host.Take(), Lines{"keeper enterFrame"});
 }
 
 TEST(PlayerTimelineTest, ScriptCreatedClipsSurviveARebuildAndDepthsFollowTheScript)
