@@ -510,7 +510,8 @@ void KVRenderer::ResetForNewMovie()
     }
     EmptyRemovedObjects();
     StopAllSounds();
-    m_runtime->ForEachRealm([this] {
+    // A group made later takes its snapshot when it is made, with nothing of a movie in it.
+    m_runtime->ForEachBuiltRealm([this] {
         for (KVRenderActionListenerObject* owner : ListenerOwners(*m_runtime))
             if (owner)
                 owner->ClearListeners();

@@ -14,35 +14,100 @@
 
 #include <chrono>
 
-KVActionRuntime::KVActionRuntime(KVActionHost* host, int swfVersion) : m_host(host), m_swfVersion(swfVersion)
+KVActionRuntime::KVActionRuntime(KVActionHost* host, int swfVersion)
+    : m_host(host), m_swfVersion(swfVersion), m_builtInsVersion(swfVersion)
 {
     SetClock(nullptr);
     m_context = std::make_unique<KVRenderActionContext>(*this);
     for (KVRenderActionObject& value : m_registers)
         value.SetOwner(this);
-    for (Realm& realm : m_realms) {
-        realm.global = Create<KVRenderActionObject>();
-        realm.global->SetObject();
-        realm.globalScope = NewScope(nullptr, realm.global.get(), nullptr);
-        realm.globalScope->UseSharedRegisters(m_registers.data(), KVVariableScope::kSharedRegisterCount);
-    }
-    ForEachRealm([this] { InstallActionBuiltins(*this); });
-    // The objects the player's events and input state go through are one for every movie: the
-    // listeners of both groups hear the same keys, pointer, resizes and focus changes.
-    for (const char16_t* name : {u"Key", u"Mouse", u"Stage", u"Selection"}) {
-        KVRenderActionVariable* shared = m_realms[0].global->FindMember(KVString(name));
-        if (shared)
-            m_realms[1].global->SetMember(KVString(name), shared->GetValue(),
-                                          static_cast<uint16_t>(shared->GetMemberFlags() | kMemberForce));
+}
+
+void KVActionRuntime::BuildRealm(int realm)
+{
+    if (m_closing)
+        return;
+    Realm& made = m_realms[static_cast<size_t>(realm)];
+    made.global = Create<KVRenderActionObject>();
+    made.global->SetObject();
+    made.globalScope = NewScope(nullptr, made.global.get(), nullptr);
+    made.globalScope->UseSharedRegisters(m_registers.data(), KVVariableScope::kSharedRegisterCount);
+    RunInstall(realm, m_builtInsVersion, [this] { InstallActionBuiltins(*this); });
+    ShareEventObjects(realm);
+    // An install added while these run has already run here by itself.
+    const size_t count = m_installs.size();
+    for (size_t i = 0; i < count; ++i) {
+        const Install install = m_installs[i];
+        RunInstall(realm, install.version, install.run);
     }
 }
 
-void KVActionRuntime::ForEachRealm(const std::function<void()>& install)
+void KVActionRuntime::RunInstall(int realm, int version, const std::function<void()>& install)
+{
+    // Member rules depend on the version (letter case, members hidden from early movies): a group
+    // made while other code runs is built by the rules the first group was built by.
+    const int outerRealm = m_installingRealm;
+    const int outerVersion = m_swfVersion;
+    const int outerCodeVersion = m_context->GetState().version;
+    m_installingRealm = realm;
+    m_swfVersion = version;
+    m_context->GetState().version = version;
+    install();
+    m_context->GetState().version = outerCodeVersion;
+    m_swfVersion = outerVersion;
+    m_installingRealm = outerRealm;
+}
+
+void KVActionRuntime::ShareEventObjects(int realm)
+{
+    // The objects the player's events and input state go through are one for every movie: the
+    // listeners of both groups hear the same keys, pointer, resizes and focus changes. The group
+    // made first keeps its own; a later one takes them.
+    for (int other = 0; other < kRealmCount; ++other) {
+        if (other == realm || !IsRealmBuilt(other))
+            continue;
+        KVRenderActionObject* from = m_realms[static_cast<size_t>(other)].global.get();
+        KVRenderActionObject* to = m_realms[static_cast<size_t>(realm)].global.get();
+        for (const char16_t* name : {u"Key", u"Mouse", u"Stage", u"Selection"}) {
+            KVRenderActionVariable* shared = from->FindMember(KVString(name));
+            if (shared)
+                to->SetMember(KVString(name), shared->GetValue(),
+                              static_cast<uint16_t>(shared->GetMemberFlags() | kMemberForce));
+        }
+        return;
+    }
+}
+
+KVRenderActionVariable* KVActionRuntime::FindSharedGlobal(const KVString& name)
+{
+    static_assert(kRealmCount == 2);
+    const int running = GetRealm();
+    for (int realm : {running, 1 - running})
+        if (IsRealmBuilt(realm))
+            return m_realms[static_cast<size_t>(realm)].global->FindMember(name);
+    return nullptr;
+}
+
+void KVActionRuntime::ForEachRealm(std::function<void()> install)
+{
+    const int version = GetSWFVersion();
+    std::array<bool, kRealmCount> built{};
+    for (int realm = 0; realm < kRealmCount; ++realm)
+        built[static_cast<size_t>(realm)] = IsRealmBuilt(realm);
+    m_installs.push_back(Install{install, version});
+    for (int realm = 0; realm < kRealmCount; ++realm)
+        if (built[static_cast<size_t>(realm)])
+            RunInstall(realm, version, install);
+}
+
+void KVActionRuntime::ForEachBuiltRealm(const std::function<void()>& visit)
 {
     const int outer = m_installingRealm;
     for (int realm = 0; realm < kRealmCount; ++realm) {
+        if (!IsRealmBuilt(realm))
+            continue;
         m_installingRealm = realm;
-        install();
+        visit();
     }
     m_installingRealm = outer;
 }
@@ -74,6 +139,8 @@ KVActionRuntime::~KVActionRuntime()
     for (KVRenderActionObject& value : m_registers)
         value.SetUndefined();
     m_codeCache.clear();
+    m_closing = true;
+    m_installs.clear();
     std::vector<KVDynamicObject*> objects = m_objects;
     for (KVDynamicObject* object : objects)
         object->AddRef();
@@ -174,16 +241,16 @@ KVScopeRef KVActionRuntime::NewClipScope(KVRenderActionObject* clip, int version
     return scope;
 }
 
-KVRenderActionObject* KVActionRuntime::GetTypePrototypeOf(uint32_t type, int realm) const
+KVRenderActionObject* KVActionRuntime::GetTypePrototypeOf(uint32_t type, int realm)
 {
-    const auto& prototypes = m_realms[static_cast<size_t>(realm)].typePrototypes;
+    const auto& prototypes = RealmAt(realm).typePrototypes;
     return type < kActionTypeCount ? prototypes[type].get() : prototypes[kActionObject].get();
 }
 
 void KVActionRuntime::SetTypePrototype(uint32_t type, KVRenderActionObject* prototype)
 {
     if (type < kActionTypeCount)
-        m_realms[static_cast<size_t>(GetRealm())].typePrototypes[type] = KVActionRef(prototype);
+        RealmAt(GetRealm()).typePrototypes[type] = KVActionRef(prototype);
 }
 
 namespace {

@@ -49,13 +49,23 @@ public:
 
     // Movies of version 7 and later get built-ins of their own, apart from those of earlier
     // movies: each group has its global object and scope, its prototypes and its class
-    // registrations. The code that runs picks its group by its version.
+    // registrations. The code that runs picks its group by its version. A group's built-ins are
+    // made the first time something of that group needs them: most players only ever run one.
     static constexpr int kRealmCount = 2;
     static int RealmOf(int version) { return version >= 7 ? 1 : 0; }
     int GetRealm() const { return m_installingRealm >= 0 ? m_installingRealm : RealmOf(GetSWFVersion()); }
-    // Runs install once for each group, with that group's built-ins current: what a host adds to
-    // the built-ins, every group gets.
-    void ForEachRealm(const std::function<void()>& install);
+    // Runs install once for each group made so far, with that group's built-ins current, and
+    // keeps it to run in every group made later, after the same installs in the same order:
+    // what a host adds to the built-ins, every group gets.
+    void ForEachRealm(std::function<void()> install);
+    // Runs visit once for each group made so far, with that group's built-ins current; groups
+    // made later do not see it.
+    void ForEachBuiltRealm(const std::function<void()>& visit);
+    bool IsRealmBuilt(int realm) const { return m_realms[static_cast<size_t>(realm)].global != nullptr; }
+    // The member of the running group's global object that holds one of the objects all groups
+    // share (Key, Mouse, Stage, Selection); while that group is not made, another's, whose objects
+    // it will share. Null when no group is made yet (nobody has listened). Makes no group.
+    KVRenderActionVariable* FindSharedGlobal(const KVString& name);
 
     // A new counted object owned by this runtime (class prototypes not set).
     template <class T, class... Args>
@@ -114,17 +124,17 @@ public:
     // that the cost stays in proportion to the objects made.
     size_t CollectCyclesIfGrown();
 
-    KVRenderActionObject* GetTypePrototype(uint32_t type) const { return GetTypePrototypeOf(type, GetRealm()); }
+    KVRenderActionObject* GetTypePrototype(uint32_t type) { return GetTypePrototypeOf(type, GetRealm()); }
     // The prototype a new object of the type gets in the group of a movie of the given version.
-    KVRenderActionObject* GetTypePrototypeFor(uint32_t type, int version) const
+    KVRenderActionObject* GetTypePrototypeFor(uint32_t type, int version)
     {
         return GetTypePrototypeOf(type, RealmOf(version));
     }
     void SetTypePrototype(uint32_t type, KVRenderActionObject* prototype);
-    KVRenderActionObject* GetGlobal() const { return m_realms[GetRealm()].global.get(); }
-    KVVariableScope* GetGlobalScope() const { return m_realms[GetRealm()].globalScope.get(); }
-    KVRenderActionObject* GetGlobalFor(int version) const { return m_realms[RealmOf(version)].global.get(); }
-    KVVariableScope* GetGlobalScopeFor(int version) const { return m_realms[RealmOf(version)].globalScope.get(); }
+    KVRenderActionObject* GetGlobal() { return RealmAt(GetRealm()).global.get(); }
+    KVVariableScope* GetGlobalScope() { return RealmAt(GetRealm()).globalScope.get(); }
+    KVRenderActionObject* GetGlobalFor(int version) { return RealmAt(RealmOf(version)).global.get(); }
+    KVVariableScope* GetGlobalScopeFor(int version) { return RealmAt(RealmOf(version)).globalScope.get(); }
 
     // Object.registerClass: classes by symbol name, in the group of the code that registers them
     // (names compared without regard to case before version 7); null unbinds. A clip finds the class
@@ -195,14 +205,29 @@ private:
         return index < m_objects.size() && m_objects[index] == object;
     }
     bool RunTopLevel(const KVActionCodePtr& code, uint32_t start, uint32_t end);
-    KVRenderActionObject* GetTypePrototypeOf(uint32_t type, int realm) const;
+    KVRenderActionObject* GetTypePrototypeOf(uint32_t type, int realm);
 
     struct Realm {
-        KVActionRef global;
+        KVActionRef global; // null until the group is made
         KVScopeRef globalScope;
         std::array<KVActionRef, kActionTypeCount> typePrototypes;
         std::vector<std::pair<KVString, KVActionRef>> registeredClasses;
     };
+    // A host's install, with the version whose rules held when it first ran.
+    struct Install {
+        std::function<void()> run;
+        int version;
+    };
+    Realm& RealmAt(int realm)
+    {
+        Realm& found = m_realms[static_cast<size_t>(realm)];
+        if (!found.global) [[unlikely]]
+            BuildRealm(realm);
+        return found;
+    }
+    void BuildRealm(int realm);
+    void RunInstall(int realm, int version, const std::function<void()>& install);
+    void ShareEventObjects(int realm);
 
     KVActionHost* m_host;
     KVActionHost m_quietHost;
@@ -213,6 +238,9 @@ private:
     std::vector<KVVariableScope*> m_spareScopes; // cleared, unlisted, owned here
     std::array<Realm, kRealmCount> m_realms;
     int m_installingRealm = -1;
+    const int m_builtInsVersion; // the version whose rules held while the built-ins were installed
+    std::vector<Install> m_installs;
+    bool m_closing = false; // no group is made any more
     std::array<KVRenderActionObject, KVVariableScope::kSharedRegisterCount> m_registers;
     std::unique_ptr<KVRenderActionContext> m_context;
     std::unordered_map<const KVRenderDoAction*, KVActionCodePtr> m_codeCache;

@@ -98,7 +98,7 @@ void KeyIsToggled(KVRenderActionContext& context, int argumentCount)
 
 KVRenderActionKey* KVRenderActionKey::Find(KVActionRuntime& runtime)
 {
-    KVRenderActionVariable* member = runtime.GetGlobal()->FindMember(KVString(u"Key"));
+    KVRenderActionVariable* member = runtime.FindSharedGlobal(KVString(u"Key"));
     return member ? dynamic_cast<KVRenderActionKey*>(member->GetValue().Dereference()) : nullptr;
 }
 

@@ -47,7 +47,7 @@ void MouseShow(KVRenderActionContext& context, int argumentCount)
 
 KVRenderActionMouse* KVRenderActionMouse::Find(KVActionRuntime& runtime)
 {
-    KVRenderActionVariable* member = runtime.GetGlobal()->FindMember(KVString(u"Mouse"));
+    KVRenderActionVariable* member = runtime.FindSharedGlobal(KVString(u"Mouse"));
     return member ? dynamic_cast<KVRenderActionMouse*>(member->GetValue().Dereference()) : nullptr;
 }
 

@@ -170,7 +170,7 @@ void SelectionSetSelection(KVRenderActionContext& context, int argumentCount)
 
 KVRenderActionSelection* KVRenderActionSelection::Find(KVActionRuntime& runtime)
 {
-    KVRenderActionVariable* member = runtime.GetGlobal()->FindMember(KVString(u"Selection"));
+    KVRenderActionVariable* member = runtime.FindSharedGlobal(KVString(u"Selection"));
     return member ? dynamic_cast<KVRenderActionSelection*>(member->GetValue().Dereference()) : nullptr;
 }
 

@@ -143,7 +143,7 @@ KVRenderActionStage::KVRenderActionStage() : KVRenderActionListenerObject(kActio
 
 KVRenderActionStage* KVRenderActionStage::Find(KVActionRuntime& runtime)
 {
-    KVRenderActionVariable* member = runtime.GetGlobal()->FindMember(KVString(u"Stage"));
+    KVRenderActionVariable* member = runtime.FindSharedGlobal(KVString(u"Stage"));
     return member ? dynamic_cast<KVRenderActionStage*>(member->GetValue().Dereference()) : nullptr;
 }
 

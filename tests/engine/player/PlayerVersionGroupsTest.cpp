@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "script/value/KVRenderActionVariable.h"
 #include "tests/engine/player/CompiledMovieRun.h"
 
 namespace kvtest {
@@ -103,6 +104,84 @@ TEST(PlayerVersionGroupsTest, ClassesAreRegisteredByNameWithinAGroup)
     EXPECT_EQ(runtime.GetRegisteredClass(KVString(u"symbol"), 8), late.get());
     runtime.ResetRegistrations();
     EXPECT_EQ(runtime.GetRegisteredClass(KVString(u"symbol"), 8), nullptr);
+}
+
+// A player makes a group's built-ins only once something of that group needs them: a movie of
+// the group, loaded or placed.
+TEST(PlayerVersionGroupsTest, AGroupIsMadeOnlyWhenAMovieOfItComes)
+{
+    for (int version : {5, 6, 7, 8, 10}) {
+        SCOPED_TRACE("version " + std::to_string(version));
+        const int group = KVActionRuntime::RealmOf(version);
+        const std::vector<uint8_t> movie = CompiledMovie("Object.prototype.mark = 'm'; trace(Key.mark);", version);
+        const std::vector<uint8_t> other = CompiledMovie("var x = 1;", version >= 7 ? 6 : 8);
+        RecordingPlayer host;
+        KVActionRuntime& runtime = host.player.GetRuntime();
+        EXPECT_FALSE(runtime.IsRealmBuilt(0));
+        EXPECT_FALSE(runtime.IsRealmBuilt(1));
+        ASSERT_TRUE(host.player.LoadMovieMemory(movie.data(), movie.size(), 0));
+        host.Frames(2);
+        EXPECT_TRUE(runtime.IsRealmBuilt(group));
+        EXPECT_FALSE(runtime.IsRealmBuilt(1 - group));
+        // The objects every group shares come from the group made first, so a movie alone sees
+        // them inherit its own Object.prototype.
+        EXPECT_EQ(host.Take(), std::vector<std::string>{"m"});
+        ASSERT_TRUE(host.player.LoadMovieMemory(other.data(), other.size(), 1));
+        host.Frames(1);
+        EXPECT_TRUE(runtime.IsRealmBuilt(1 - group));
+    }
+}
+
+// What a host installs in every group reaches a group made later, in the order installed and by
+// the member rules of the version that held when it first ran, whatever code runs at the time.
+TEST(PlayerVersionGroupsTest, InstallsReachAGroupMadeLaterByTheRulesTheyFirstRanBy)
+{
+    KVActionRuntime runtime(nullptr, 8);
+    std::vector<int> ranIn;
+    runtime.ForEachRealm([&] {
+        ranIn.push_back(runtime.GetRealm());
+        runtime.GetGlobal()->SetMember(KVString(u"Mark"), KVRenderActionObject(1), 0);
+    });
+    EXPECT_TRUE(ranIn.empty());
+    runtime.ForEachRealm([&] { runtime.GetGlobal()->SetMember(KVString(u"mark"), KVRenderActionObject(2), 0); });
+    // A group made while version 6 rules hold (names without regard to case) still gets both.
+    runtime.SetSWFVersion(6);
+    KVRenderActionObject* early = runtime.GetGlobal();
+    EXPECT_EQ(ranIn, std::vector<int>{0});
+    runtime.SetSWFVersion(8);
+    KVRenderActionObject* late = runtime.GetGlobal();
+    EXPECT_EQ(ranIn, (std::vector<int>{0, 1}));
+    for (KVRenderActionObject* global : {early, late}) {
+        std::vector<std::string> marks;
+        for (KVRenderActionVariable* member = global->GetFirstMember(); member; member = member->GetNext())
+            if (member->GetName().ToUtf8() == "Mark" || member->GetName().ToUtf8() == "mark")
+                marks.push_back(member->GetName().ToUtf8() + "=" + member->GetValue().ToString(8).ToUtf8());
+        EXPECT_EQ(marks, (std::vector<std::string>{"Mark=1", "mark=2"}));
+    }
+    // Installed once both groups are there: it runs in each at once.
+    ranIn.clear();
+    runtime.ForEachRealm([&] { ranIn.push_back(runtime.GetRealm()); });
+    EXPECT_EQ(ranIn, (std::vector<int>{0, 1}));
+}
+
+// A group made after the first movie still has its built-ins put back for the next main movie:
+// the old movie's objects leave its _global, the player's stay.
+TEST(PlayerVersionGroupsTest, ANewMainMovieRestoresTheBuiltInsOfAGroupMadeLate)
+{
+    const std::vector<uint8_t> main = CompiledMovie("var x = 1;", 8);
+    const std::vector<uint8_t> loaded = CompiledMovie("_global.leftover = {}; _global.count = 5;", 6);
+    const std::vector<uint8_t> next = CompiledMovie(
+        "trace(typeof _global.leftover + ' ' + _global.count + ' ' + typeof Array + ' ' + typeof MovieClip"
+        " + ' ' + typeof MovieClip.prototype.gotoAndStop);",
+        6);
+    RecordingPlayer host;
+    ASSERT_TRUE(host.player.LoadMovieMemory(main.data(), main.size(), 0));
+    ASSERT_TRUE(host.player.LoadMovieMemory(loaded.data(), loaded.size(), 1));
+    host.Frames(2);
+    ASSERT_TRUE(host.player.GetRuntime().IsRealmBuilt(0));
+    ASSERT_TRUE(host.player.LoadMovieMemory(next.data(), next.size(), 0));
+    host.Frames(1);
+    EXPECT_EQ(host.Take(), std::vector<std::string>{"undefined 5 function function function"});
 }
 
 } // namespace
