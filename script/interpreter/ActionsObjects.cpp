@@ -66,7 +66,7 @@ KVActionRef Boxed(KVRenderActionContext& context, const KVRenderActionObject& va
 }
 
 // instanceof: the class's own "prototype" member, read as stored (a getter is not run), somewhere
-// on the object's chain. A primitive class or prototype is boxed first, so a prototype that is
+// on the object's chain, or from version 7 the class among the interfaces a prototype declares. A primitive class or prototype is boxed first, so a prototype that is
 // no object is on no chain; the chain ends at a display object; a clip gone from the stage with
 // nothing at its path has no members and no chain.
 bool IsInstanceOf(KVRenderActionContext& context, const KVRenderActionObject& objectValue,
@@ -99,9 +99,11 @@ bool IsInstanceOf(KVRenderActionContext& context, const KVRenderActionObject& ob
     KVRenderActionObject* object = liveObject.Dereference();
     if (!object->IsHeap())
         return false;
+    // Declared interfaces count from version 7, the version that brought them.
+    bool withInterfaces = context.GetVersion() >= 7;
     KVRenderActionObject* link = object->GetProto();
     for (int depth = 0; link && depth < kMaxProtoDepth && !link->AsClip(); ++depth) {
-        if (link == prototype || ImplementsClass(link, constructor, 0))
+        if (link == prototype || (withInterfaces && ImplementsClass(link, constructor, 0)))
             return true;
         KVRenderActionObject* next = link->GetProto();
         if (next == link)

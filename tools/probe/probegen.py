@@ -569,6 +569,7 @@ def group_flow():
     out.append(each_stmt("InstanceOf", 'var o = a; @PCode {\nPush "r", "o"\nGetVariable\nPush "Object"\nGetVariable\nInstanceOf\nSetVariable\n}'))
     out.append(each_stmt("Extends", 'var C = function() {}; var p = a; @PCode {\nPush "C"\nGetVariable\nPush "p"\nGetVariable\nExtends\n}\n r = typeof C.prototype + " " + (C.prototype.__proto__ == a.prototype) + " " + typeof C.prototype.__constructor__;'))
     out.append(each_stmt("ImplementsOp", 'var C = function() {}; @PCode {\nPush "a"\nGetVariable\nPush 1\nPush "C"\nGetVariable\nImplementsOp\n}\n r = new C() instanceof C;'))
+    out.append(each_stmt("ImplementsOpInstance", 'var C = function() {}; var I = a; @PCode {\nPush "I"\nGetVariable\nPush 1\nPush "C"\nGetVariable\nImplementsOp\n}\n var o = new C(); var n; @PCode {\nPush "n", "I"\nGetVariable\nPush "o"\nGetVariable\nCastOp\nSetVariable\n}\n r = (o instanceof I) + " " + (n == o);'))
     # Enumerate leaves a null marker and the names on the stack: each is taken off in turn, up to
     # and with the marker, so nothing is left for the lines that follow.
     out.append(each_stmt("Enumerate", 'pzEnumTarget = a; r = ""; @PCode {\nPush "pzEnumTarget"\nEnumerate\n}\n'
