@@ -2,6 +2,7 @@
 // display-object operations a text field answers differently from its base.
 #include "script/textfield/KVRenderActionTextField.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <span>
@@ -252,6 +253,15 @@ void KVRenderActionTextField::SetDefinitionBounds(const KVRect& bounds)
 {
     m_definitionBounds = bounds;
     ResetGeometryToDefinition();
+}
+
+KVRect KVRenderActionTextField::HomeVisibleRect() const
+{
+    if (m_definitionBounds.left == kKVRectUnset)
+        return m_visibleRect;
+    KVRect home = m_definitionBounds;
+    home.DeflateRect(kGutter, kGutter);
+    return home;
 }
 
 void KVRenderActionTextField::ResetGeometryToDefinition()
@@ -721,10 +731,16 @@ void KVRenderActionTextField::Refresh(uint32_t changes)
         m_scrollBase = KVPoint();
         m_scrollOffset = KVPoint();
     }
-    if (GetAutoSizeMode() < 0 && !(m_changes & kChangeAutoSize))
+    const bool autoSized = GetAutoSizeMode() >= 0;
+    if (!autoSized && !(m_changes & kChangeAutoSize)) {
         UpdateParentGeometry();
-    else
+    } else if (autoSized && !(changes & ~(kChangeAutoSize | kChangeBackground | kChangeBorder))) {
+        // A new auto size mode (or a setting that moves no text) fits the field when it is next
+        // read, drawn or changed.
+        m_fitPending = true;
+    } else {
         Relayout(false);
+    }
     Invalidate();
 }
 
@@ -735,24 +751,37 @@ void KVRenderActionTextField::UpdateParentGeometry()
 
 void KVRenderActionTextField::SetFieldWidth(double pixels)
 {
-    if (m_definitionBounds.left == kKVRectUnset)
-        m_definitionBounds = KVRect(0, 0, 0, 0);
-    Invalidate();
-    m_definitionBounds.right = m_definitionBounds.left + PixelsToTwips(pixels);
-    ResetGeometryToDefinition();
-    Relayout(false);
-    Invalidate();
+    ResizeField(true, pixels);
 }
 
 void KVRenderActionTextField::SetFieldHeight(double pixels)
 {
+    ResizeField(false, pixels);
+}
+
+void KVRenderActionTextField::ResizeField(bool width, double pixels)
+{
     if (m_definitionBounds.left == kKVRectUnset)
         m_definitionBounds = KVRect(0, 0, 0, 0);
     Invalidate();
-    m_definitionBounds.bottom = m_definitionBounds.top + PixelsToTwips(pixels);
+    if (width)
+        m_definitionBounds.right = m_definitionBounds.left + PixelsToTwips(pixels);
+    else
+        m_definitionBounds.bottom = m_definitionBounds.top + PixelsToTwips(pixels);
     ResetGeometryToDefinition();
-    Relayout(false);
+    if (GetAutoSizeMode() >= 0) {
+        m_fitPending = true;
+        m_changes |= kChangeLayout;
+    } else {
+        Relayout(false);
+    }
     Invalidate();
+}
+
+void KVRenderActionTextField::FitIfPending()
+{
+    if (m_fitPending)
+        Relayout(false);
 }
 
 // ---- display object ----
@@ -785,8 +814,27 @@ KVRect KVRenderActionTextField::GetLocalBounds()
     return m_fieldBounds;
 }
 
+int32_t KVRenderActionTextField::CornerOffset(bool horizontal) const
+{
+    const int32_t corner = horizontal ? m_fieldBounds.left : m_fieldBounds.top;
+    if (corner == kKVRectUnset)
+        return 0;
+    // Whole twips, toward zero; the scale as script sees it, whatever the rotation.
+    const double scaled = std::trunc(corner * (horizontal ? m_xscale : m_yscale) / 100);
+    return std::isnan(scaled) ? 0 : static_cast<int32_t>(std::clamp(scaled, -2147483648.0, 2147483647.0));
+}
+
 bool KVRenderActionTextField::GetPropertyByIndex(int32_t index, KVRenderActionObject& result)
 {
+    // Script reads the field's place and size after any pending fit.
+    if (index == 0 || index == 1 || index == 8 || index == 9)
+        FitIfPending();
+    // _x and _y are where the field's rectangle starts, not its translation.
+    if (index == 0 || index == 1) {
+        const int32_t translation = index == 0 ? m_matrix.tx : m_matrix.ty;
+        result.SetNumber((int64_t{translation} + CornerOffset(index == 0)) / 20.0);
+        return true;
+    }
     return KVRenderActionDisplayObject::GetPropertyByIndex(index, result);
 }
 
@@ -803,11 +851,34 @@ void KVRenderActionTextField::SetPropertyByIndex(int32_t index, const KVRenderAc
             SetFieldHeight(pixels);
         return;
     }
+    if (index == 0 || index == 1)
+        FitIfPending();
+    if ((index == 0 || index == 1) && CornerOffset(index == 0) != 0) {
+        // The translation that puts the rectangle's corner at the place given.
+        const KVRenderActionObject* v = value.Dereference();
+        if (v->IsUndefinedOrNull())
+            return;
+        const double n = ScriptNumber(*v);
+        if (IsActionNaN(n))
+            return;
+        const double scaled = std::trunc(n * 20);
+        const int64_t twips = std::isinf(n) ? INT32_MIN : int64_t(std::clamp(scaled, -2147483648.0, 2147483647.0));
+        const int32_t translation = static_cast<int32_t>(std::clamp<int64_t>(twips - CornerOffset(index == 0), INT32_MIN, INT32_MAX));
+        int32_t& field = index == 0 ? m_matrix.tx : m_matrix.ty;
+        if (field == translation)
+            return;
+        Invalidate();
+        field = translation;
+        m_displayFlags |= kScriptMoved;
+        Invalidate();
+        return;
+    }
     KVRenderActionDisplayObject::SetPropertyByIndex(index, value);
 }
 
 void KVRenderActionTextField::AdvanceFrame()
 {
+    FitIfPending();
     SyncWithVariable();
 }
 

@@ -395,6 +395,14 @@ private:
     Node* FirstNode() const { return m_records.GetHead(); }
     // Brings geometry back to the definition bounds (visible rectangle deflated by the gutter).
     void ResetGeometryToDefinition();
+    // The visible rectangle of the definition bounds, where the lines are laid out.
+    KVRect HomeVisibleRect() const;
+    // What _x (or _y) adds to the field's translation: the corner of its rectangle, scaled.
+    int32_t CornerOffset(bool horizontal) const;
+    // The width or height written: the field's rectangle ends there (pixels from its left or top).
+    void ResizeField(bool width, double pixels);
+    // Fits an auto-sized field whose new width or height waits.
+    void FitIfPending();
     void UpdateParentGeometry();
 
     // Text and layout.
@@ -426,6 +434,9 @@ private:
     uint32_t m_state = 0;
     uint32_t m_changes = 0;
     bool m_scrollChanged = false;
+    // A new width or height of an auto-sized field waits for the next layout: the text is fitted
+    // again when the field's place or size is read, when it is drawn, or on a change of its own.
+    bool m_fitPending = false;
     bool m_caretVisible = false;
     uint32_t m_backgroundWord = 0xFFFFFFFF;
     uint32_t m_borderWord = 0x000000FF;

@@ -232,7 +232,10 @@ void KVRenderActionTextField::LayoutLines()
     const int version = Version();
     const int mode = GetAutoSizeMode();
     const bool wordWrap = m_values[kWordWrap].ToBoolean(version);
-    const int32_t visibleWidth = m_visibleRect.left == kKVRectUnset ? 0 : Sum({m_visibleRect.right, -int64_t{m_visibleRect.left}});
+    // Lines are laid out in the defined rectangle; auto size then places the fitted rectangle
+    // against it (FitToText).
+    const KVRect home = HomeVisibleRect();
+    const int32_t visibleWidth = home.left == kKVRectUnset ? 0 : Sum({home.right, -int64_t{home.left}});
     // Lines fill the visible width, in whole pixels.
     const int32_t usable = visibleWidth >= 0 ? visibleWidth - visibleWidth % 20 : visibleWidth;
 
@@ -445,14 +448,11 @@ void KVRenderActionTextField::LayoutLines()
     int32_t widest = 0;
     for (const auto& each : m_lines)
         widest = std::max(widest, each->m_width);
-    m_textExtents = m_visibleRect;
+    m_textExtents = home;
     if (m_textExtents.left == kKVRectUnset)
         m_textExtents = KVRect(0, 0, 0, 0);
-    if (mode >= 0 && !wordWrap) {
-        // Auto size fits the rectangle to the widest line from its left edge; the right and center
-        // modes keep their edge or middle in place by moving the field itself (FitToText).
+    if (mode >= 0 && !wordWrap)
         m_textExtents.right = Sum({m_textExtents.left, widest});
-    }
 
     if (!m_lines.empty())
         m_lines.back()->m_lastOfParagraph = 1;
@@ -612,48 +612,36 @@ void KVRenderActionTextField::LayoutHeights()
 
 void KVRenderActionTextField::FitToText(int mode)
 {
-    const KVRect before = m_fieldBounds;
     if (!(m_textExtents == m_visibleRect))
         Invalidate();
     m_visibleRect = m_textExtents;
     m_fieldBounds = m_textExtents;
     m_fieldBounds.InflateRect(kGutter, kGutter);
-    m_scrollBase = KVPoint();
-    if (m_autoSizeForced && m_definitionBounds.left != kKVRectUnset) {
-        // Sized for host editing only: the rectangle moves within the field, which stays where it
-        // is, so that the field is in its place again when editing ends.
-        int64_t baseX = 0;
+    // The fitted rectangle keeps the field rectangle's left edge, right edge or middle (a half
+    // twip dropped toward zero), in the field's own space: the field itself stays where it is.
+    int64_t baseX = 0;
+    if (m_definitionBounds.left != kKVRectUnset && !m_values[kWordWrap].ToBoolean(Version())) {
+        const int64_t width = int64_t{m_fieldBounds.right} - m_fieldBounds.left;
+        int64_t left = m_definitionBounds.left;
         if (mode == 1)
-            baseX = int64_t{m_definitionBounds.right} - m_fieldBounds.right;
+            left = m_definitionBounds.right - width;
         else if (mode == 2)
-            baseX = (int64_t{m_definitionBounds.right} + m_definitionBounds.left) / 2 -
-                    (int64_t{m_fieldBounds.right} + m_fieldBounds.left) / 2;
-        m_scrollBase = KVPoint(Saturate(baseX), 0);
-        m_fieldBounds.OffsetRect(m_scrollBase.x, 0);
-        m_visibleRect.OffsetRect(m_scrollBase.x, 0);
-        UpdateParentGeometry();
-        return;
+            left = (int64_t{m_definitionBounds.left} + m_definitionBounds.right - width) / 2;
+        baseX = left - m_fieldBounds.left;
     }
-    // Right and center auto size keep the old right edge or middle where it was by moving the
-    // field (its _x), the rectangle keeping its left edge.
-    int64_t shift = 0;
-    if (before.left != kKVRectUnset) {
-        if (mode == 1)
-            shift = int64_t{before.right} - m_fieldBounds.right;
-        else if (mode == 2)
-            shift = (int64_t{before.left} + before.right) / 2 - (int64_t{m_fieldBounds.left} + m_fieldBounds.right) / 2;
-    }
-    if (shift != 0) {
-        KVRenderMatrix matrix = GetMatrix();
-        matrix.tx = Saturate(int64_t{matrix.tx} + ((int64_t{matrix.a} * shift) >> 16));
-        matrix.ty = Saturate(int64_t{matrix.ty} + ((int64_t{matrix.b} * shift) >> 16));
-        SetMatrix(matrix);
-    }
+    m_scrollBase = KVPoint(Saturate(baseX), 0);
+    m_fieldBounds.OffsetRect(m_scrollBase.x, 0);
+    m_visibleRect.OffsetRect(m_scrollBase.x, 0);
+    // The fit becomes the field's rectangle, which the next fit starts from; a field sized only
+    // for host editing keeps its own, to be in its place again when editing ends.
+    if (!m_autoSizeForced && m_definitionBounds.left != kKVRectUnset)
+        m_definitionBounds = m_fieldBounds;
     UpdateParentGeometry();
 }
 
 void KVRenderActionTextField::Relayout(bool redrawChanged)
 {
+    m_fitPending = false;
     LayoutLines();
     LayoutHeights();
     const int mode = GetAutoSizeMode();

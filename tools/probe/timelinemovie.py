@@ -9,9 +9,10 @@ The description, one statement a line ('#' starts a comment line):
 
     movie frames=N play=M          root frames, and how many frames a run plays
     sprite NAME frames=N           a sprite definition (exported as NAME) until "endsprite"
-    edittext NAME [width=W] [height=H] [var=V] [font=F size=S] [color=RRGGBB] [max=N]
-             [align=A] [flags=F1,F2...] [text=TEXT]   a text field (DefineEditText) to place
-                                   by NAME; TEXT runs to the end of the line; F names a
+    edittext NAME [width=W] [height=H] [left=X] [top=Y] [var=V] [font=F size=S] [color=RRGGBB]
+             [max=N] [align=A] [flags=F1,F2...] [text=TEXT]   a text field (DefineEditText) to
+                                   place by NAME, its rectangle's corner at (X, Y) (0, 0 unless
+                                   given); TEXT runs to the end of the line; F names a
                                    device font (a font without outlines); the flags are
                                    EDIT_FLAGS' names
     font NAME [ascent=A] [descent=D] [leading=L]   an embedded font (DefineFont2) for the
@@ -214,6 +215,7 @@ def place_tag(depth, character, name, x, events, version):
 def edit_text_tag(ident, found, text, font_id):
     """A DefineEditText of the settings in found (the edittext statement's options)."""
     width, height = int(float(found.get("width", "100")) * 20), int(float(found.get("height", "20")) * 20)
+    left, top = int(float(found.get("left", "0")) * 20), int(float(found.get("top", "0")) * 20)
     flags = 0
     for name in filter(None, found.get("flags", "").split(",")):
         if name not in EDIT_FLAGS:
@@ -236,7 +238,7 @@ def edit_text_tag(ident, found, text, font_id):
     if text is not None:
         flags |= 0x0080
         body += text.encode("utf-8") + b"\0"
-    return tag(37, struct.pack("<H", ident) + rect(0, width, 0, height) + struct.pack("<H", flags) + body)
+    return tag(37, struct.pack("<H", ident) + rect(left, left + width, top, top + height) + struct.pack("<H", flags) + body)
 
 
 def device_font_tag(ident, name):

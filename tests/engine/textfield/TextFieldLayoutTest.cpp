@@ -301,34 +301,100 @@ TEST_F(TextLayoutTest, AutoSizeFitsTheFieldToItsText)
     EXPECT_EQ(field.GetVisibleRect().Width(), width);
     EXPECT_EQ(field.GetFieldBounds().Width(), width + 2 * TF::kGutter);
     EXPECT_EQ(field.GetFieldBounds().Height(), field.GetLines()[0]->m_height + 2 * TF::kGutter);
-    // Back to the defined rectangle without auto size.
-    Set(field, TF::kAutoSize, KVRenderActionObject(u"none"));
-    EXPECT_EQ(field.GetFieldBounds(), KVRect(0, 0, 6000, 2000));
 }
 
-TEST_F(TextLayoutTest, RightAndCenterAutoSizeMoveTheFieldNotItsRectangle)
+TEST_F(TextLayoutTest, AutoSizeFitsAgainstTheFieldRectangleInItsOwnSpace)
 {
+    // A 100-pixel field at (50, 40). Each fit keeps the left edge, right edge or middle of the
+    // field's rectangle (the last fit, or the width written since), the field staying in place;
+    // _x reports where the rectangle starts.
+    const int32_t abc = WordWidth("abc") + 2 * TF::kGutter;
+    const int32_t ab = WordWidth("ab") + 2 * TF::kGutter;
+    const int32_t c1 = (2000 - abc) / 2;          // half a twip dropped toward zero
+    const int32_t c2 = (2 * c1 + abc - ab) / 2;   // from the last fit, not the first rectangle
     const struct {
         const char16_t* mode;
-        int32_t right;  // of a 100-pixel field the right edge moves by (new width - 2000) times this
-        int32_t halves; // halves of that (center)
-    } cases[] = {{u"left", 0, 0}, {u"right", 1, 0}, {u"center", 0, 1}};
+        int32_t abcLeft, abLeft; // after "abc", then "ab"
+        int32_t widthLeft;       // after _width = 150
+    } cases[] = {
+        {u"left", 0, 0, 0},
+        {u"right", 2000 - abc, 2000 - ab, 2000 - ab + 3000 - ab},
+        {u"center", c1, c2, (2 * c2 + 3000 - ab) / 2},
+    };
     int32_t depth = 1;
+    auto readX = [](TF& field) {
+        KVRenderActionObject x;
+        EXPECT_TRUE(field.GetPropertyByIndex(0, x));
+        return x.ToNumber(8);
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(KVString(c.mode).ToUtf8());
         TF& field = Make("txt", 100, 30, 50, 40, depth++);
         SetText(field, "abc");
-        const int32_t width = WordWidth("abc") + 2 * TF::kGutter;
-        const int32_t shift = c.right * (2000 - width) + c.halves * (1000 - width / 2);
+        // The new mode fits the text when the field is next read.
         Set(field, TF::kAutoSize, KVRenderActionObject(c.mode));
-        EXPECT_EQ(field.GetFieldBounds().left, 0);
-        EXPECT_EQ(field.GetFieldBounds().Width(), width);
-        EXPECT_EQ(field.GetMatrix().tx, 1000 + shift);
-        EXPECT_EQ(field.GetMatrix().ty, 800);
-        // A second layout of the same text leaves the field where it is.
-        SetText(field, "abc");
-        EXPECT_EQ(field.GetMatrix().tx, 1000 + shift);
+        EXPECT_EQ(field.GetFieldBounds().Width(), 2000);
+        EXPECT_EQ(readX(field), (1000 + c.abcLeft) / 20.0);
+        EXPECT_EQ(field.GetFieldBounds(), KVRect(c.abcLeft, 0, c.abcLeft + abc, field.GetFieldBounds().bottom));
+        EXPECT_EQ(field.GetMatrix().tx, 1000);
+        SetText(field, "ab");
+        EXPECT_EQ(field.GetFieldBounds().left, c.abLeft);
+        // A new height waits for the next read and leaves the fit where it was.
+        field.SetPropertyByIndex(9, KVRenderActionObject(50));
+        EXPECT_EQ(field.GetFieldBounds().Height(), 1000);
+        EXPECT_EQ(readX(field), (1000 + c.abLeft) / 20.0);
+        // A new width moves the right edge from the rectangle's left.
+        field.SetPropertyByIndex(8, KVRenderActionObject(150));
+        EXPECT_EQ(field.GetFieldBounds().Width(), 3000);
+        EXPECT_EQ(readX(field), (1000 + c.widthLeft) / 20.0);
+        EXPECT_EQ(field.GetFieldBounds().Width(), ab);
+        EXPECT_EQ(field.GetMatrix().tx, 1000);
+        // The glyphs are drawn where the rectangle is; nothing is scrolled.
+        EXPECT_EQ(field.GetLines()[0]->GetRecords()[0]->m_x + field.GetScrollOrigin().x, c.widthLeft + TF::kGutter);
+        EXPECT_EQ(GetInt(field, TF::kHScroll), 0);
+        // Without auto size the field keeps the rectangle of its last fit.
+        const KVRect fitted = field.GetFieldBounds();
+        Set(field, TF::kAutoSize, KVRenderActionObject(u"none"));
+        EXPECT_EQ(field.GetFieldBounds(), fitted);
     }
+}
+
+TEST_F(TextLayoutTest, XAndYReportTheRectangleCornerScaled)
+{
+    TF& field = Make("txt", 100, 30, 50, 40);
+    field.SetDefinitionBounds(KVRect(-47, -63, 1953, 537));
+    const struct {
+        double scale;
+        double x, y; // read back after _x = 10, _y = 10
+        int32_t tx;
+    } cases[] = {
+        {100, 10, 10, 247},
+        {0, 10, 10, 200},
+        {33.3, 10, 10, 215},   // the corner scaled: -15.65 and -20.98 twips, toward zero
+        {-50, 10, 10, 177},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        field.SetPropertyByIndex(2, KVRenderActionObject(c.scale));
+        field.SetPropertyByIndex(3, KVRenderActionObject(c.scale));
+        field.SetPropertyByIndex(0, KVRenderActionObject(10));
+        field.SetPropertyByIndex(1, KVRenderActionObject(10));
+        KVRenderActionObject x, y;
+        field.GetPropertyByIndex(0, x);
+        field.GetPropertyByIndex(1, y);
+        EXPECT_EQ(x.ToNumber(8), c.x);
+        EXPECT_EQ(y.ToNumber(8), c.y);
+        EXPECT_EQ(field.GetMatrix().tx, c.tx);
+    }
+    // Values that move nothing leave the field where it is.
+    for (const KVRenderActionObject& bad : {KVRenderActionObject(), KVRenderActionObject(u"abc")}) {
+        field.SetPropertyByIndex(0, bad);
+        EXPECT_EQ(field.GetMatrix().tx, 177);
+    }
+    field.SetPropertyByIndex(2, KVRenderActionObject(100));
+    KVRenderActionObject x;
+    field.GetPropertyByIndex(0, x);
+    EXPECT_EQ(x.ToNumber(8), (177 - 47) / 20.0);
 }
 
 TEST_F(TextLayoutTest, TextHeightCountsLeadingBelowAllButTheLastOfSeveralLines)
@@ -364,6 +430,8 @@ TEST_F(TextLayoutTest, TextHeightCountsLeadingBelowAllButTheLastOfSeveralLines)
         SetText(field, c.text);
         EXPECT_EQ(GetInt(field, TF::kTextHeight), c.twips / 20);
         Set(field, TF::kAutoSize, KVRenderActionObject(u"left"));
+        KVRenderActionObject height;
+        field.GetPropertyByIndex(9, height);
         EXPECT_EQ(field.GetFieldBounds().Height(), c.twips + 2 * TF::kGutter);
     }
 }

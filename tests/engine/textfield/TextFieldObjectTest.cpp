@@ -507,10 +507,15 @@ TEST_F(PlacedFieldTest, HostEditingSizesACentredFieldInPlaceWhereScriptsMoveIt)
     field.EndEditing();
     EXPECT_EQ(field.GetMatrix().tx, 0);
     EXPECT_EQ(field.GetFieldBounds(), KVRect(-40, -40, 2040, 440));
-    // A script's centred auto size keeps the middle by moving the field.
+    // A script's centred auto size keeps the middle by moving the rectangle, not the field.
     Set(field, TF::kAutoSize, KVRenderActionObject(u"center"));
-    EXPECT_NE(field.GetMatrix().tx, 0);
-    EXPECT_EQ(field.GetMatrix().tx, (-40 + 2040) / 2 - (field.GetFieldBounds().left + field.GetFieldBounds().right) / 2);
+    KVRenderActionObject x;
+    field.GetPropertyByIndex(0, x);
+    EXPECT_EQ(field.GetMatrix().tx, 0);
+    const KVRect fitted = field.GetFieldBounds();
+    EXPECT_GT(fitted.Width(), 2080);
+    EXPECT_EQ(fitted.left, (-40 + 2040 - fitted.Width()) / 2);
+    EXPECT_EQ(x.ToNumber(8), fitted.left / 20.0);
 }
 
 TEST_F(PlacedFieldTest, OnlyChangesOfTheFieldsSettingsReapplyTheDefinition)
