@@ -38,7 +38,7 @@ void Describe(KVRenderActionObject& object, const std::string& path, int depth,
               std::vector<std::pair<const KVRenderActionObject*, std::string>>& seen, std::vector<std::string>& out)
 {
     for (KVRenderActionVariable* member = object.GetFirstMember(); member; member = member->GetNext()) {
-        const KVRenderActionObject& value = member->GetValue();
+        KVRenderActionObject& value = member->GetValue();
         std::string line = path + "." + member->GetName().ToUtf8() + " flags " +
                            std::to_string(member->GetMemberFlags()) + " type " +
                            std::to_string(value.Dereference()->GetType());
