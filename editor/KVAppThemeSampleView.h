@@ -136,7 +136,7 @@ public:
     static KVString TargetPathOf(KVRenderActionDisplayObject* object);
     // The "KVActor" (or "KVSoundActor") object around a clip: the nearest or the outermost.
     static KVRenderActionDisplayObject* ActorOf(KVRenderActionDisplayObject* clip, bool outermost);
-    static KVRenderActionDisplayObject* SoundActorOf(KVRenderActionDisplayObject* clip);
+    static KVRenderActionDisplayObject* SoundActorOf(KVRenderActionDisplayObject* clip, bool outermost = true);
     static int32_t InstanceIdOf(KVRenderActionDisplayObject* actor);
     bool IsActorLocked(KVRenderActionDisplayObject* clip) const;
 

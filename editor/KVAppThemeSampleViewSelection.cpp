@@ -88,9 +88,9 @@ KVRenderActionDisplayObject* KVAppThemeSampleView::ActorOf(KVRenderActionDisplay
     return clip ? clip->FindAncestorWithMember(KVString(u"KVActor"), true, outermost) : nullptr;
 }
 
-KVRenderActionDisplayObject* KVAppThemeSampleView::SoundActorOf(KVRenderActionDisplayObject* clip)
+KVRenderActionDisplayObject* KVAppThemeSampleView::SoundActorOf(KVRenderActionDisplayObject* clip, bool outermost)
 {
-    return clip ? clip->FindAncestorWithMember(KVString(u"KVSoundActor"), true, true) : nullptr;
+    return clip ? clip->FindAncestorWithMember(KVString(u"KVSoundActor"), true, outermost) : nullptr;
 }
 
 int32_t KVAppThemeSampleView::InstanceIdOf(KVRenderActionDisplayObject* actor)
@@ -128,7 +128,7 @@ KVRenderActionDisplayObject* KVAppThemeSampleView::ActorOrSoundActorOf(KVRenderA
         return nullptr;
     if (KVRenderActionDisplayObject* actor = ActorOf(clip, outermost))
         return actor;
-    return clip->FindAncestorWithMember(KVString(u"KVSoundActor"), true, outermost);
+    return SoundActorOf(clip, outermost);
 }
 
 uint32_t KVAppThemeSampleView::ActorCategoryOf(KVRenderActionDisplayObject* actor) const
