@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "core/collections/FreeReadObject.h"
 #include "core/file/KVArchive.h"
 #include "core/object/KVException.h"
 #include "core/undo/KVUndoObject.h"
@@ -39,8 +40,11 @@ bool KVUndoCollectionIO::Read(KVArchive& ar, KVUndoObject*& object)
     if (!read)
         return true;
     auto* undoable = dynamic_cast<KVUndoObject*>(read.get());
-    if (!undoable)
+    if (!undoable) {
+        // A list or array read in its place owns nothing: what it holds goes with it.
+        FreeReadObject(read.release());
         return false;
+    }
     read.release();
     undoable->EnableUndo();
     object = undoable;

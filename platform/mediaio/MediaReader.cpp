@@ -13,6 +13,7 @@ extern "C" {
 }
 
 #include "platform/mediaio/MediaLibrary.h"
+#include "platform/mediaio/PackedRows.h"
 
 namespace kvp {
 
@@ -166,9 +167,8 @@ bool MediaReader::TakeVideoFrame()
     if (!m_scaler)
         return false;
     m_picture.assign(size_t(m_width) * size_t(m_height) * 3, 0);
-    uint8_t* planes[4] = {m_picture.data(), nullptr, nullptr, nullptr};
-    int strides[4] = {m_width * 3, 0, 0, 0};
-    if (sws_scale(m_scaler, m_frame->data, m_frame->linesize, 0, m_frame->height, planes, strides) != m_height)
+    if (!ScaleToPackedRows(m_scaler, m_frame->data, m_frame->linesize, m_frame->height, m_width, m_height, 3,
+                           m_scaled, m_picture.data()))
         return false;
     const AVStream* stream = m_format->streams[m_videoIndex];
     if (m_frame->best_effort_timestamp != AV_NOPTS_VALUE)

@@ -93,6 +93,7 @@ private:
     double m_position = 0;
     double m_duration = 0;
     std::vector<uint8_t> m_picture;
+    std::vector<uint8_t> m_scaled;
     std::vector<int16_t> m_sound;
 };
 

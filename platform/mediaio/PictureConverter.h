@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 struct SwsContext;
 
@@ -25,6 +26,7 @@ public:
 
 private:
     SwsContext* m_context = nullptr;
+    std::vector<uint8_t> m_scratch;
 };
 
 } // namespace kvp

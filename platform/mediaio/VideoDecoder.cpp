@@ -6,6 +6,7 @@
 
 #include "platform/mediaio/InverseTransform.h"
 #include "platform/mediaio/MediaLibrary.h"
+#include "platform/mediaio/PackedRows.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -153,9 +154,8 @@ bool VideoDecoder::ConvertPicture()
     if (!m_scaler)
         return false;
     m_bgra.resize(size_t(width) * size_t(height) * 4);
-    uint8_t* out[4] = {m_bgra.data(), nullptr, nullptr, nullptr};
-    const int outStride[4] = {width * 4, 0, 0, 0};
-    if (sws_scale(m_scaler, m_frame->data, m_frame->linesize, 0, height, out, outStride) != height)
+    if (!ScaleToPackedRows(m_scaler, m_frame->data, m_frame->linesize, height, width, height, 4, m_scaled,
+                           m_bgra.data()))
         return false;
     m_width = width;
     m_height = height;

@@ -69,6 +69,7 @@ private:
     SwsContext* m_scaler = nullptr;
     std::vector<uint8_t> m_input;
     std::vector<uint8_t> m_bgra;
+    std::vector<uint8_t> m_scaled;
     int m_width = 0;
     int m_height = 0;
     bool m_hasAlpha = false;

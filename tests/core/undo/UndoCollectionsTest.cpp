@@ -1,7 +1,10 @@
 // Undoable collections: sorted names, list undo by position, the four maps and the text list.
 #include <gtest/gtest.h>
 
+#include "core/collections/KVObArray.h"
+#include "core/collections/KVObList.h"
 #include "core/undo/KVNamedUndoObjectList.h"
+#include "core/undo/KVUndoCollectionIO.h"
 #include "core/undo/KVStringUndoList.h"
 #include "core/undo/KVUndoMapDWORDToDWORD.h"
 #include "core/undo/KVUndoMapDWORDToUndoObject.h"
@@ -412,6 +415,56 @@ TEST_F(UndoCollections, TextListRecordsCopiesAndUndoesByPosition)
     kvtest::LoadBytes(bytes, [&](KVArchive& ar) { loaded.Serialize(ar); });
     EXPECT_EQ(loaded.GetCount(), 3);
     list.RemoveListener(&watcher);
+}
+
+// A damaged file may hold a list or array where an undoable object belongs: the reader skips it,
+// frees it with everything it holds (the leak checker at exit sees the rest), and reads on.
+TEST_F(UndoCollections, AStoredListWhereAnObjectBelongsIsSkippedAndFreedWithItsElements)
+{
+    kvtest::RegisterUndoTestClasses();
+    auto shape = MakeShape(u"kept", 7);
+    KVObList inner;
+    KVObArray middle;
+    middle.Add(&inner);
+    KVObList outer;
+    outer.AddTail(&middle);
+    outer.AddTail(new KVObList);  // read back as a second, distinct element
+    const auto list = kvtest::StoreBytes([&](KVArchive& ar) {
+        KVUndoCollectionIO::WriteHeader(ar, 2);
+        ar.WriteObject(&outer);
+        KVUndoCollectionIO::Write(ar, shape.get());
+    });
+    KVUndoObjectUndoList loadedList;
+    kvtest::LoadBytes(list, [&](KVArchive& ar) { loadedList.Serialize(ar); });
+    EXPECT_EQ(Names(loadedList), Names({u"kept"}));
+
+    const auto byNumber = kvtest::StoreBytes([&](KVArchive& ar) {
+        KVUndoCollectionIO::WriteHeader(ar, 2);
+        KVUndoCollectionIO::Write(ar, uint32_t{1});
+        ar.WriteObject(&outer);
+        KVUndoCollectionIO::Write(ar, uint32_t{2});
+        KVUndoCollectionIO::Write(ar, shape.get());
+    });
+    KVUndoMapDWORDToUndoObject loadedById;
+    kvtest::LoadBytes(byNumber, [&](KVArchive& ar) { loadedById.Serialize(ar); });
+    KVUndoObject* found = nullptr;
+    EXPECT_FALSE(loadedById.Lookup(1, found));
+    ASSERT_TRUE(loadedById.Lookup(2, found));
+    EXPECT_EQ(static_cast<TestShape*>(found)->GetWidth(), 7u);
+
+    const auto byName = kvtest::StoreBytes([&](KVArchive& ar) {
+        KVUndoCollectionIO::WriteHeader(ar, 2);
+        KVUndoCollectionIO::Write(ar, KVString(u"list"));
+        ar.WriteObject(&outer);
+        KVUndoCollectionIO::Write(ar, KVString(u"shape"));
+        KVUndoCollectionIO::Write(ar, shape.get());
+    });
+    KVUndoMapStringToUndoObject loadedByName;
+    kvtest::LoadBytes(byName, [&](KVArchive& ar) { loadedByName.Serialize(ar); });
+    EXPECT_FALSE(loadedByName.Lookup(KVString(u"list"), found));
+    EXPECT_TRUE(loadedByName.Lookup(KVString(u"shape"), found));
+
+    delete outer.RemoveTail();
 }
 
 } // namespace
