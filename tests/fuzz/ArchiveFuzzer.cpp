@@ -4,8 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/collections/KVObArray.h"
-#include "core/collections/KVObList.h"
+#include "core/collections/FreeReadObject.h"
 #include "core/file/KVArchive.h"
 #include "core/file/KVFile.h"
 #include "core/object/KVException.h"
@@ -14,18 +13,7 @@ namespace {
 
 // Lists and arrays own nothing: whoever reads one frees what it holds, as an owner of one does.
 struct ReadObjectDeleter {
-    void operator()(KVObject* object) const
-    {
-        if (auto* list = dynamic_cast<KVObList*>(object)) {
-            while (!list->IsEmpty())
-                (*this)(list->RemoveHead());
-        } else if (auto* array = dynamic_cast<KVObArray*>(object)) {
-            for (int i = 0; i < array->GetSize(); ++i)
-                (*this)(array->GetAt(i));
-            array->RemoveAll();
-        }
-        delete object;
-    }
+    void operator()(KVObject* object) const { FreeReadObject(object); }
 };
 using ReadObjectPtr = std::unique_ptr<KVObject, ReadObjectDeleter>;
 

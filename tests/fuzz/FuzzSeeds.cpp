@@ -1,12 +1,13 @@
 // Writes the seed corpus of every fuzz target (tests/fuzz/corpus/<target>/) from the same makers the
 // tests use: pictures and sounds encoded by the engine, movies and files written by its writers.
-//   fuzz_seeds <corpus folder> <media fixtures folder>
+//   fuzz_seeds <corpus folder> <media fixtures folder> [a tour the program saved]
 #include <cstdio>
 #include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,12 @@
 #include "core/collections/KVStringList.h"
 #include "core/pixels/KVMemoryDIB.h"
 #include "document/model/KVDocumentStreams.h"
+#include "document/model/KVTourPreview.h"
 #include "document/settings/KVThemeInfoRecord.h"
 #include "media/video/KVRenderCodecSorensonEncoder.h"
+#include "media/video/KVRenderCodecVP6.h"
+#include "player/surface/KVRenderBitmap.h"
+#include "swf/tags/KVRenderVideoFrame.h"
 #include "swf/RegisterEngineClasses.h"
 #include "swf/bitmap/KVJPEGEncoder.h"
 #include "swf/bitmap/KVRenderBitmapDef.h"
@@ -253,6 +258,69 @@ void SoundSeeds(const fs::path& fixtures)
     Seed("fuzz_sound_decoders", "pcm16-mono", Join({{0x3A, 0}, pcm}));
 }
 
+// A VP6 frame of 2 x 2 macroblocks: the header (key or inter frame, quantiser, version 6 with the
+// loop filter signalled, macroblock rows and columns stored and shown) and range-coded bytes.
+Bytes VP6Frame(bool key, uint32_t noise)
+{
+    Bytes frame = key ? Bytes{0x28, 0x36, 2, 2, 2, 2} : Bytes{0xA8};
+    for (int i = 0; i < 96; ++i) {
+        noise = noise * 1103515245u + 12345u;
+        frame.push_back(uint8_t(noise >> 16));
+    }
+    return frame;
+}
+
+// Whether the frames decode into a picture on a 32 x 32 surface, frame by frame.
+bool DecodesVP6(const std::vector<Bytes>& frames, bool alpha)
+{
+    KVRenderCodecVP6 codec;
+    if (alpha)
+        codec.SetFlags(KVRenderCodecVideo::kFlagAlpha);
+    KVRenderBitmap surface;
+    surface.SetSize(32, 32);
+    codec.SetTarget(&surface);
+    codec.Open();
+    bool pictures = true;
+    for (size_t n = 0; n < frames.size() && pictures; ++n) {
+        KVRenderVideoFrame tag(frames[n].data(), uint32_t(frames[n].size()), 1, int32_t(n));
+        KVRect changed;
+        pictures = codec.Decode(changed, &tag, int32_t(n)) != KVRect::Unset();
+    }
+    codec.Close();
+    return pictures;
+}
+
+// VP6 seeds without a VP6 encoder: a key frame and an inter frame whose range-coded bytes decode
+// into pictures, picked from a fixed series of candidates so that the seeds come out the same on
+// every run. The alpha form is the picture frame behind its 24-bit length, then the alpha frame.
+void VP6Seeds()
+{
+    for (bool alpha : {false, true}) {
+        bool written = false;
+        for (uint32_t candidate = 1; candidate < 200 && !written; ++candidate) {
+            std::vector<Bytes> frames;
+            for (bool key : {true, false}) {
+                Bytes picture = VP6Frame(key, candidate * 2 + (key ? 0 : 1));
+                if (alpha) {
+                    const Bytes mask = VP6Frame(key, candidate * 7 + (key ? 0 : 1));
+                    const uint32_t length = uint32_t(picture.size());
+                    picture = Join({{uint8_t(length >> 16), uint8_t(length >> 8), uint8_t(length)}, picture, mask});
+                }
+                frames.push_back(picture);
+            }
+            if (!DecodesVP6(frames, alpha))
+                continue;
+            Bytes seed = {uint8_t(alpha ? 2 : 1), 32, 32};
+            for (const Bytes& frame : frames)
+                seed = Join({seed, Le16(uint32_t(frame.size())), frame});
+            Seed("fuzz_video_decoders", alpha ? "vp6-alpha-2-frames" : "vp6-2-frames", seed);
+            written = true;
+        }
+        if (!written)
+            std::fprintf(stderr, "fuzz_seeds: no VP6%s candidate decodes\n", alpha ? " alpha" : "");
+    }
+}
+
 void VideoSeeds()
 {
     // Byte 0 the codec (0 Sorenson), the surface's width and height, then frames (16-bit length, bytes).
@@ -277,6 +345,7 @@ void VideoSeeds()
         encoder.Close();
     }
     Seed("fuzz_video_decoders", "sorenson-4-frames", seed);
+    VP6Seeds();
 }
 
 void TextSeeds()
@@ -410,12 +479,88 @@ void FileSeeds()
          Join({{1}, StorageFile(scratch, {{S::kVersion, version}, {S::kPresentationTheme, theme}})}));
 }
 
+// The bytes of a stream of a storage file; nothing when it is missing.
+std::optional<Bytes> StreamOf(const fs::path& file, const char16_t* name)
+{
+    KVStorage storage;
+    if (!storage.Open(KVString::FromUtf8(file.string()), KVDocumentStreams::kReadFile))
+        return std::nullopt;
+    KVStreamFile stream;
+    if (!stream.OpenStream(&storage, KVString(name), KVDocumentStreams::kReadStream))
+        return std::nullopt;
+    Bytes bytes(static_cast<size_t>(stream.GetLength()));
+    if (!bytes.empty() && stream.Read(bytes.data(), bytes.size()) != bytes.size())
+        return std::nullopt;
+    return bytes;
+}
+
+// The input form of the tour fuzzers: an even first byte, then each stream behind its 16-bit
+// length (0xFFFF for a stream left out). Nothing when a stream does not fit a 16-bit length.
+std::optional<Bytes> StreamsInput(const std::vector<std::optional<Bytes>>& streams)
+{
+    Bytes input = {0};
+    for (const std::optional<Bytes>& stream : streams) {
+        if (!stream) {
+            input = Join({input, Le16(0xFFFF)});
+            continue;
+        }
+        if (stream->size() >= 0xFFFF)
+            return std::nullopt;
+        input = Join({input, Le16(uint32_t(stream->size())), *stream});
+    }
+    return input;
+}
+
+// Seeds from a tour the program saved: the document fuzzer gets its streams and the whole file,
+// so that it reads a real tour (theme summary, presentation and its media); the tour-file fuzzer
+// gets the snapshot, the theme reference and the preview presentation, and the preview again
+// stored without compression, which reaches the presentation reader without zlib.
+void SavedTourSeeds(const fs::path& tour)
+{
+    namespace S = KVDocumentStreams;
+    const auto stream = [&](const char16_t* name) { return StreamOf(tour, name); };
+    const std::optional<Bytes> presentation = stream(S::kPresentation);
+    const std::optional<Bytes> preview = stream(S::kPreviewPresentation);
+    if (!presentation || !preview) {
+        std::fprintf(stderr, "fuzz_seeds: %s is not a saved tour\n", tour.string().c_str());
+        return;
+    }
+    const Bytes file = ReadFile(tour);
+    Seed("fuzz_document", "saved-tour-file", Join({{1}, file}));
+    if (const auto streams = StreamsInput({stream(S::kVersion), stream(S::kPresentationTheme),
+                                          stream(S::kPresentationAsset), presentation, std::nullopt, std::nullopt,
+                                          std::nullopt}))
+        Seed("fuzz_document", "saved-tour-streams", *streams);
+    else
+        std::fprintf(stderr, "fuzz_seeds: a stream of %s is too long for the streams seed\n", tour.string().c_str());
+
+    Seed("fuzz_tour_file", "saved-tour-file", Join({{1}, file}));
+    const auto tourFileStreams = [&](const Bytes& previewRecord) {
+        return StreamsInput({stream(S::kPreviewSnapshot), stream(S::kPresentationTheme), std::nullopt, previewRecord});
+    };
+    if (const auto streams = tourFileStreams(*preview))
+        Seed("fuzz_tour_file", "saved-tour-preview", *streams);
+    const Bytes payload = KVTourPreview::ReadPayload(preview->data(), preview->size());
+    if (payload.empty()) {
+        std::fprintf(stderr, "fuzz_seeds: the preview of %s does not read\n", tour.string().c_str());
+        return;
+    }
+    const auto le32 = [](uint32_t value) { return Join({Le16(value & 0xFFFF), Le16(value >> 16)}); };
+    const Bytes stored = Join({le32(1), le32(uint32_t(payload.size())), le32(uint32_t(payload.size())), payload});
+    if (const auto streams = tourFileStreams(stored))
+        Seed("fuzz_tour_file", "saved-tour-preview-uncompressed", *streams);
+    else
+        Seed("fuzz_tour_file", "saved-tour-preview-uncompressed",
+             Join({{1}, StorageFile(fs::temp_directory_path() / "ow-fuzz-seed.kvos",
+                                    {{S::kPreviewPresentation, stored}})}));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: fuzz_seeds <corpus folder> <media fixtures folder>\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: fuzz_seeds <corpus folder> <media fixtures folder> [saved tour]\n");
         return 2;
     }
     RegisterCoreClasses();
@@ -429,5 +574,7 @@ int main(int argc, char** argv)
     TextSeeds();
     ArchiveSeeds(g_corpus);
     FileSeeds();
+    if (argc == 4)
+        SavedTourSeeds(argv[3]);
     return 0;
 }

@@ -44,15 +44,8 @@ bool WriteStreams(const std::string& path, const uint8_t* data, size_t size,
 
 const std::string& FuzzTempPath(const char* name)
 {
-    static const std::string path = [name] {
-        std::string pattern = std::string("/tmp/ow-fuzz-") + name + "-XXXXXX";
-        const int fd = mkstemp(pattern.data());
-        if (fd < 0)
-            std::abort();
-        close(fd);
-        return pattern;
-    }();
-    return path;
+    static const FuzzTempFile file(name);
+    return file.GetPath();
 }
 
 bool WriteFuzzTourFile(const std::string& path, const uint8_t* data, size_t size,

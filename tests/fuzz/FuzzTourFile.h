@@ -6,7 +6,10 @@
 #include <initializer_list>
 #include <string>
 
-// A temporary file of this process for the fuzzer's inputs, named after the fuzzer.
+#include "tests/fuzz/FuzzTempFile.h"
+
+// A temporary file of this process for the fuzzer's inputs, named after the fuzzer; removed when
+// the process ends normally (a crash leaves it, beside the input that caused it).
 const std::string& FuzzTempPath(const char* name);
 
 // With an odd first byte the rest of the input is the whole file. Otherwise the rest becomes the

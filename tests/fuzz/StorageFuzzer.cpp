@@ -11,20 +11,14 @@
 #include "core/file/KVStorage.h"
 #include "core/file/KVStreamFile.h"
 #include "core/object/KVException.h"
+#include "tests/fuzz/FuzzTempFile.h"
 
 namespace {
 
 const std::string& TempPath()
 {
-    static const std::string path = [] {
-        std::string pattern = "/tmp/ow-fuzz-storage-XXXXXX";
-        int fd = mkstemp(pattern.data());
-        if (fd < 0)
-            std::abort();
-        close(fd);
-        return pattern;
-    }();
-    return path;
+    static const FuzzTempFile file("storage");
+    return file.GetPath();
 }
 
 void ReadEveryStream(KVStorage& storage)
