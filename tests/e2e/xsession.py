@@ -49,6 +49,11 @@ class Session:
 
     # Leaks the toolkit's X11 platform and the browser engine keep until exit: not the program's.
     LEAK_SUPPRESSIONS = "leak:libdbus-1.so\nleak:libfontconfig.so\nleak:libQt6WebEngineCore.so\nleak:libudev.so\n"
+    # The suppression by library name needs the engine in the allocation's stack: the unwinder that
+    # reads unwind tables finds it, the default one (frame pointers, which the engine and the
+    # graphics libraries do not keep) names a stray library instead on some machines
+    # (tests/support/WebEngineSanitizer.h).
+    SANITIZER_OPTIONS = "fast_unwind_on_malloc=0"
 
     def __init__(self, display, program, home, shots):
         self.display = display
@@ -69,6 +74,7 @@ class Session:
             "DISPLAY": display.name, "HOME": home, "XDG_CONFIG_HOME": os.path.join(home, ".config"),
             "XDG_RUNTIME_DIR": runtime, "QT_QPA_PLATFORM": "xcb", "SDL_AUDIODRIVER": "dummy",
             "LSAN_OPTIONS": f"suppressions={suppressions}:print_suppressions=0",
+            "ASAN_OPTIONS": ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), self.SANITIZER_OPTIONS])),
         })
         self.env.pop("SESSION_MANAGER", None)
 

@@ -7,18 +7,18 @@
 
 #include "core/object/KVObject.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/WebEngineSanitizer.h"
 
-// The browser engine frees some objects through a base of another size, and keeps a few for the
-// life of the process; neither is ours.
+// The browser engine's sanitizer settings (tests/support/WebEngineSanitizer.h).
 extern "C" const char* __asan_default_options();
 extern "C" const char* __asan_default_options()
 {
-    return "new_delete_type_mismatch=0";
+    return kvtest::kWebEngineSanitizerOptions;
 }
 extern "C" const char* __lsan_default_suppressions();
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libQt6WebEngineCore.so\nleak:libdbus-1.so\nleak:libfontconfig.so\n";
+    return kvtest::kWebEngineLeakSuppressions;
 }
 
 int main(int argc, char** argv)
