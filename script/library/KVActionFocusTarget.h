@@ -22,5 +22,6 @@ public:
 
     // Text fields answer their selection; other objects keep these defaults.
     virtual bool GetTextSelection(int32_t& begin, int32_t& end, int32_t& caret) { return false; }
-    virtual void SetTextSelection(int32_t begin, int32_t end) {}
+    // Selects from anchor to caret (either order), the caret at its own end.
+    virtual void SetTextSelection(int32_t anchor, int32_t caret) {}
 };

@@ -15,15 +15,13 @@ public:
     static KVRenderActionSelection* Find(KVActionRuntime& runtime);
 
     // Moves the focus (null for none): onKillFocus(new) on the old object, onSetFocus(old) on the
-    // new one, onSetFocus(old, new) on every listener. Always true.
+    // new one, onSetFocus(old, new) on every listener; an object already off the stage gets no
+    // handler call of its own. Always true.
     bool SetFocus(KVRenderActionObject* object);
     KVRenderActionObject* GetFocus() const { return m_focus.get(); }
-    // An object taken off the stage: when it has the focus, nothing has it any more (no events).
-    void DropFocus(const KVRenderActionObject* object)
-    {
-        if (m_focus && object && m_focus->Dereference() == object->Dereference())
-            m_focus = nullptr;
-    }
+    // An object being taken off the stage: when it has the focus, the focus moves to nothing,
+    // with the notifications (its own onKillFocus included).
+    void DropFocus(const KVRenderActionObject* object);
     // A key event (6 down, 7 up) for the focused button, movie clip or text field.
     void DispatchKey(int eventKind);
     // Flips the caret blink state; answers whether the focused object's look changed.

@@ -1,4 +1,8 @@
 // The Selection object: focus moves with their notifications, focus queries and text selection.
+#include <algorithm>
+#include <climits>
+#include <string_view>
+
 #include "player/core/KVRenderer.h"
 #include "player/display/KVRenderActionDisplayObject.h"
 #include "script/builtins/KVActionBuiltins.h"
@@ -71,6 +75,22 @@ bool ClipTakesFocus(KVRenderActionContext& context, KVRenderActionObject* object
     return clip && clip->HasButtonHandlers();
 }
 
+// Before version 6 a text field's name reads as the clip that holds it, yet a target path still
+// reaches the field: the path's last name, when it names a text field of that clip.
+KVRenderActionObject* FieldAtPathEnd(KVRenderActionContext& context, KVRenderActionObject* resolved,
+                                     const KVString& path)
+{
+    auto* clip = dynamic_cast<KVRenderActionMovieClip*>(resolved);
+    if (context.GetVersion() >= 6 || !clip)
+        return resolved;
+    const std::u16string_view text = path.View();
+    const size_t cut = text.find_last_of(u"./:");
+    const std::u16string_view last = cut == std::u16string_view::npos ? text : text.substr(cut + 1);
+    KVRenderActionDisplayObject* child =
+        clip->FindChildByName(KVString(last.data(), static_cast<int>(last.size())));
+    return child && child->GetType() == kActionTextField ? child : resolved;
+}
+
 // Selection.setFocus(target): an object or a target path; nothing when it does not resolve, false
 // (focus unchanged) for a clip that cannot take the focus.
 void SelectionSetFocus(KVRenderActionContext& context, int argumentCount)
@@ -79,8 +99,12 @@ void SelectionSetFocus(KVRenderActionContext& context, int argumentCount)
     KVRenderActionObject target = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
     KVRenderActionSelection* self = ThisSelection(context);
-    if (!self || !given)
+    if (!self)
         return;
+    if (!given) {
+        context.GetStack().PushBoolean(false);
+        return;
+    }
     KVRenderActionObject resolved;
     if (target.IsNull() || target.IsUndefined()) {
         resolved.SetNull();
@@ -91,6 +115,8 @@ void SelectionSetFocus(KVRenderActionContext& context, int argumentCount)
         return;
     }
     KVRenderActionObject* object = resolved.Dereference();
+    if (target.Dereference()->IsString())
+        object = FieldAtPathEnd(context, object, target.Dereference()->GetStringPayload());
     if (!ClipTakesFocus(context, object->IsHeap() ? object : nullptr)) {
         context.GetStack().PushBoolean(false);
         return;
@@ -154,16 +180,20 @@ void SelectionGetCaretIndex(KVRenderActionContext& context, int argumentCount)
     PushSelectionPart(context, argumentCount, 2);
 }
 
-// Selection.setSelection(begin, end)
+// Selection.setSelection(begin, end): indexes wrap to 32 bits and stop at 0; without an end the
+// selection runs to the end of the text, where the caret goes.
 void SelectionSetSelection(KVRenderActionContext& context, int argumentCount)
 {
-    bool complete = argumentCount >= 2;
+    const int given = argumentCount;
     KVRenderActionObject begin = context.PopArgument(argumentCount);
     KVRenderActionObject end = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
     KVActionFocusTarget* field = FocusedTextField(context);
-    if (complete && field)
-        field->SetTextSelection(TruncateToInt32(context.ToNumber(begin)), TruncateToInt32(context.ToNumber(end)));
+    if (given == 0 || !field)
+        return;
+    const int32_t from = std::max(WrapToInt32(context.ToNumber(begin)), 0);
+    const int32_t to = given >= 2 ? std::max(WrapToInt32(context.ToNumber(end)), 0) : INT32_MAX;
+    field->SetTextSelection(from, to);
 }
 
 } // namespace
@@ -185,6 +215,22 @@ KVActionFocusTarget* KVRenderActionSelection::AsFocusTarget(KVRenderActionObject
     return IsFocusable(object) ? dynamic_cast<KVActionFocusTarget*>(object) : nullptr;
 }
 
+namespace {
+
+bool IsOffStage(KVRenderActionObject* object)
+{
+    auto* display = dynamic_cast<KVRenderActionDisplayObject*>(object);
+    return display && display->IsRemoved();
+}
+
+} // namespace
+
+void KVRenderActionSelection::DropFocus(const KVRenderActionObject* object)
+{
+    if (m_focus && object && m_focus->Dereference() == object->Dereference())
+        SetFocus(nullptr);
+}
+
 bool KVRenderActionSelection::SetFocus(KVRenderActionObject* object)
 {
     KVActionRef keep(this);
@@ -202,13 +248,15 @@ bool KVRenderActionSelection::SetFocus(KVRenderActionObject* object)
     if (IsFocusable(oldFocus.get())) {
         if (KVActionFocusTarget* target = AsFocusTarget(oldFocus.get()))
             target->OnKillFocus();
-        CallMember(*oldFocus, KVString(u"onKillFocus"), {newValue});
+        if (!IsOffStage(oldFocus.get()))
+            CallMember(*oldFocus, KVString(u"onKillFocus"), {newValue});
     }
     m_focus = newFocus;
     if (IsFocusable(newFocus.get())) {
         if (KVActionFocusTarget* target = AsFocusTarget(newFocus.get()))
             target->OnSetFocus();
-        CallMember(*newFocus, KVString(u"onSetFocus"), {oldValue});
+        if (!IsOffStage(newFocus.get()))
+            CallMember(*newFocus, KVString(u"onSetFocus"), {oldValue});
     }
     Broadcast(KVString(u"onSetFocus"), {oldValue, newValue});
     return true;

@@ -1,4 +1,6 @@
 // The Stage object: alignment and scale-mode texts, the stage size and the resize listeners.
+#include <string_view>
+
 #include "script/builtins/KVActionBuiltins.h"
 #include "script/builtins/KVActionClassTable.h"
 #include "script/interpreter/KVActionRuntime.h"
@@ -62,22 +64,18 @@ void StageAlignGet(KVRenderActionObject& self, KVRenderActionObject& result)
         result.SetString(stage->GetAlignText());
 }
 
-// Stage.align = text: "L" or "R", then "T" or "B", tested in that order, either case.
+// Stage.align = text: each of L, T, R and B the text holds, in either case, kept in that order.
 bool StageAlignSet(KVRenderActionObject& self, const KVRenderActionObject& value)
 {
     KVRenderActionStage* stage = AsStage(self);
     if (!stage)
         return false;
     KVString text = TextOf(self, value);
+    text.MakeUpper();
     KVString align;
-    if (text.FindOneOf(u"Ll") >= 0)
-        align += u'L';
-    else if (text.FindOneOf(u"Rr") >= 0)
-        align += u'R';
-    if (text.FindOneOf(u"Tt") >= 0)
-        align += u'T';
-    else if (text.FindOneOf(u"Bb") >= 0)
-        align += u'B';
+    for (char16_t letter : std::u16string_view(u"LTRB"))
+        if (text.Find(letter) >= 0)
+            align += letter;
     stage->SetAlignText(align);
     stage->RefreshView();
     return true;
@@ -90,14 +88,18 @@ void StageScaleModeGet(KVRenderActionObject& self, KVRenderActionObject& result)
         result.SetString(stage->GetScaleModeText());
 }
 
-// Stage.scaleMode = text: kept as given; unknown texts act as showAll.
+// Stage.scaleMode = text: one of the four modes, in any case; any other text means showAll.
 bool StageScaleModeSet(KVRenderActionObject& self, const KVRenderActionObject& value)
 {
     KVRenderActionStage* stage = AsStage(self);
     if (!stage)
         return false;
-    stage->SetScaleModeText(TextOf(self, value));
-    stage->RefreshView();
+    const KVString text = TextOf(self, value);
+    int chosen = 0;
+    for (int mode = 0; mode < 4; ++mode)
+        if (EqualsIgnoringCase(text, kScaleModeNames[mode]))
+            chosen = mode;
+    stage->SetScaleMode(chosen);
     return true;
 }
 

@@ -644,7 +644,7 @@ constexpr uint16_t kMethodFlags = kMemberHidden | kMemberPermanent;
 constexpr KVActionMethodEntry kMethods[] = {
     {u"attachMovie", AttachMovie, kMethodFlags},
     {u"createEmptyMovieClip", CreateEmptyMovieClip, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
-    {u"createTextField", CreateTextField, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
+    {u"createTextField", CreateTextField, kMethodFlags},
     {u"duplicateMovieClip", DuplicateMovieClip, kMethodFlags},
     {u"getBounds", GetBounds, kMethodFlags},
     {u"getRect", GetRect, static_cast<uint16_t>(kMethodFlags | kMemberVersion8)},

@@ -92,6 +92,14 @@ void SoundNothing(KVRenderActionContext& context, int argumentCount)
     context.PopArguments(argumentCount);
 }
 
+// getBytesLoaded and getBytesTotal: this player fetches no sound, so no count is ever under way;
+// both answer 1, whatever the object.
+void SoundByteCount(KVRenderActionContext& context, int argumentCount)
+{
+    context.PopArguments(argumentCount);
+    context.GetStack().PushInteger(1);
+}
+
 void SoundGetPan(KVRenderActionContext& context, int argumentCount)
 {
     context.PopArguments(argumentCount);
@@ -248,8 +256,8 @@ constexpr uint16_t kMethodFlags = kMemberHidden | kMemberPermanent;
 constexpr KVActionMethodEntry kMethods[] = {
     {u"allocator", SoundAllocate, kMemberBuiltIn},
     {u"attachSound", SoundAttach, kMethodFlags},
-    {u"getBytesLoaded", SoundNothing, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
-    {u"getBytesTotal", SoundNothing, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
+    {u"getBytesLoaded", SoundByteCount, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
+    {u"getBytesTotal", SoundByteCount, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
     {u"loadSound", SoundNothing, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
     {u"getPan", SoundGetPan, kMethodFlags},
     {u"getTransform", SoundGetTransform, kMethodFlags},

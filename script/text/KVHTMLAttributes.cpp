@@ -38,15 +38,6 @@ uint32_t LeadingDigits(std::u16string_view text)
     return value;
 }
 
-std::u16string_view Trimmed(std::u16string_view text)
-{
-    while (!text.empty() && IsHTMLSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsHTMLSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 } // namespace
 
 int KVHTMLElementAttribute::ParseFromString(std::u16string_view text)
@@ -96,17 +87,12 @@ int KVHTMLElementAttribute::ParseFromString(std::u16string_view text)
 
 void KVHTMLElementAttribute::SetValue(const KVString& text)
 {
+    // The value is kept as written, white space included: readers of numbers and names decide.
     m_startsWithSpace = !text.IsEmpty() && IsHTMLSpace(text[0]);
-    std::u16string cleaned;
-    for (char16_t c : Trimmed(text.View())) {
-        if (c == u'\n')
-            continue;
-        cleaned.push_back(c == u'\r' || c == u'\t' ? u' ' : c);
-    }
     // Entities are resolved in one pass, so a long value full of them costs linear time.
     std::u16string out;
-    out.reserve(cleaned.size());
-    std::u16string_view view(cleaned);
+    out.reserve(static_cast<size_t>(text.GetLength()));
+    std::u16string_view view = text.View();
     for (size_t i = 0; i < view.size();) {
         char16_t character = 0;
         int taken = view[i] == u'&' ? KVHTMLEntityResolver::ResolveEntity(view.substr(i), character) : 0;

@@ -19,7 +19,7 @@ public:
     const KVString& GetName() const { return m_name; }
     const KVString& GetValue() const { return m_value; }
     void SetName(const KVString& name) { m_name = name; }
-    // Trims, drops line feeds, turns carriage returns and tabs into spaces, resolves entities.
+    // Keeps the text as written, white space included, with its entities resolved.
     void SetValue(const KVString& text);
     // Whether the value as written began with white space (a font colour written so is ignored).
     bool StartsWithSpace() const { return m_startsWithSpace; }

@@ -235,6 +235,12 @@ void KVRenderActionTextFormat::SetLeading(int32_t leading)
     m_values[kLeading].SetInteger(leading);
 }
 
+void KVRenderActionTextFormat::SetLeadingValue(double leading)
+{
+    m_leadingFactor.SetUndefined();
+    m_values[kLeading].SetNumber(leading);
+}
+
 void KVRenderActionTextFormat::SetLeadingFactor(double factor)
 {
     if (IsDefined(m_leadingFactor) && m_leadingFactor.ToNumber(kVersion) != 0.0)

@@ -45,6 +45,8 @@ public:
     void DetachFontDef(bool clearName);
     KVRenderFontDef* GetFontDef() const { return m_fontDef; }
     void SetLeading(int32_t leading);
+    // The same from a number that may be fractional or not finite (read from HTML).
+    void SetLeadingValue(double leading);
     void SetLeadingFactor(double factor);
     void UpdateTabStops();
     // Keeps the font this format uses when a movie is published.

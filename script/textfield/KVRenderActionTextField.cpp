@@ -154,7 +154,7 @@ void KVRenderActionTextField::Init(bool reset)
     // A field made by script starts single-line and selectable, as players make it.
     m_values[kMultiline].SetBoolean(false);
     m_values[kPassword].SetBoolean(false);
-    m_values[kRestrict].SetUndefined();
+    m_values[kRestrict].SetNull();
     m_values[kScroll].SetInteger(0);
     m_values[kSelectable].SetBoolean(true);
     m_values[kText].SetString(KVString());
@@ -162,7 +162,7 @@ void KVRenderActionTextField::Init(bool reset)
     m_values[kTextHeight].SetInteger(0);
     m_values[kTextWidth].SetInteger(0);
     m_values[kType].SetString(KVString(u"dynamic"));
-    m_values[kVariable].SetUndefined();
+    m_values[kVariable].SetNull();
     m_values[kWordWrap].SetBoolean(false);
     m_values[kOnChanged].SetUndefined();
     m_values[kOnKillFocus].SetUndefined();
@@ -341,7 +341,7 @@ void KVRenderActionTextField::ApplyDefinition()
     if (def->GetLetterSpacing() != 0)
         f.Set(F::kLetterSpacing, KVRenderActionObject(def->GetLetterSpacing()));
     if (def->GetVariableName().IsEmpty())
-        m_values[kVariable].SetUndefined();
+        m_values[kVariable].SetNull();
     else
         m_values[kVariable].SetString(def->GetVariableName());
     m_values[kWordWrap].SetBoolean(def->HasEditFlag(KVRenderTextFieldDef::kWordWrap));
@@ -380,7 +380,7 @@ void KVRenderActionTextField::ResetFont()
     RebuildFromText();
     Relayout(false);
     PlaceCaretAtStart();
-    m_values[kVariable].SetUndefined();
+    m_values[kVariable].SetNull();
     m_changes |= kChangeText;
     Relayout(false);
 }
@@ -916,8 +916,8 @@ bool KVRenderActionTextField::CanTakeFocus() const
 void KVRenderActionTextField::OnKillFocus()
 {
     SetDisplayFlag(kFocused, false);
-    if (m_selectionEnd - m_selectionStart > 0)
-        m_current = kvtextfield::NodeAtCharacter(m_records, m_selectionStart);
+    // A field without the focus has no selection; a script's replaceSel then writes at the start.
+    m_current = m_records.GetHead();
     m_state &= ~(kStatePointerSelecting | kStateKeySelecting);
     m_selectionStart = m_selectionEnd = m_anchor = -1;
     UpdateSelectionMarks();
@@ -931,9 +931,10 @@ void KVRenderActionTextField::OnKillFocus()
 
 void KVRenderActionTextField::OnSetFocus()
 {
+    // Focused by a script or a key: all of the text is selected, the caret at its end.
     if (!(m_state & kStatePointerSelecting)) {
         SelectAll();
-        m_current = m_records.GetHead();
+        m_current = m_records.GetTail();
     }
     // No onScroller here: every first layout marks the scroll limits changed, and focusing a
     // field does not scroll it.
@@ -960,10 +961,19 @@ bool KVRenderActionTextField::GetTextSelection(int32_t& begin, int32_t& end, int
     return true;
 }
 
-void KVRenderActionTextField::SetTextSelection(int32_t begin, int32_t end)
+void KVRenderActionTextField::SetTextSelection(int32_t anchor, int32_t caret)
 {
     SyncWithVariable();
-    SetSelection(begin, end);
+    const int32_t count = std::max(kvtextfield::CharacterCount(m_records), 0);
+    anchor = std::clamp(anchor, 0, count);
+    caret = std::clamp(caret, 0, count);
+    SetSelection(std::min(anchor, caret), std::max(anchor, caret));
+    // The caret stays where the selection was drawn to, at either end.
+    if (Node* node = kvtextfield::NodeAtCharacter(m_records, caret)) {
+        m_current = node;
+        ScrollIntoView(node);
+        UpdateCaret();
+    }
 }
 
 // ---- listeners ----

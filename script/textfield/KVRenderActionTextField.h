@@ -56,6 +56,8 @@ public:
     static constexpr uint16_t kRecordBlankGlyph = 0x0004;
     static constexpr uint16_t kRecordParagraphEnd = 0x0010;
     static constexpr uint16_t kRecordTab = 0x0020;
+    // A paragraph end written as a line feed: the text reads it back as written.
+    static constexpr uint16_t kRecordWrittenLineFeed = 0x0040;
     static constexpr uint16_t kRecordSoftBreak = 0x1000;
     static constexpr uint16_t kRecordBullet = 0x2000;
     static constexpr uint16_t kRecordEndMarker = 0x4000;
@@ -199,7 +201,7 @@ public:
     bool SetCaretVisible(bool visible) override;
     KVString GetFocusTargetPath() override { return GetPath(); }
     bool GetTextSelection(int32_t& begin, int32_t& end, int32_t& caret) override;
-    void SetTextSelection(int32_t begin, int32_t end) override;
+    void SetTextSelection(int32_t anchor, int32_t caret) override;
 
     // ---- listeners ----
     // The field broadcasts its events to the objects of its "_listeners" array, itself first.
@@ -434,6 +436,18 @@ private:
     uint32_t m_state = 0;
     uint32_t m_changes = 0;
     bool m_scrollChanged = false;
+    // onScroller tells of scrolling the user caused (typing, keys, the pointer); scroll changes a
+    // script makes send none. Counts the user events being handled.
+    int m_userInput = 0;
+    struct UserInputScope {
+        explicit UserInputScope(KVRenderActionTextField& field) : field(field) { ++field.m_userInput; }
+        ~UserInputScope() { --field.m_userInput; }
+        UserInputScope(const UserInputScope&) = delete;
+        UserInputScope& operator=(const UserInputScope&) = delete;
+        KVRenderActionTextField& field;
+    };
+    // Sends onScroller for a scroll change the user caused; forgets one a script caused.
+    void SendScrollerForUserChange();
     // A new width or height of an auto-sized field waits for the next layout: the text is fitted
     // again when the field's place or size is read, when it is drawn, or on a change of its own.
     bool m_fitPending = false;

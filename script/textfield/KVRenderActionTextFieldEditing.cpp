@@ -53,7 +53,7 @@ void KVRenderActionTextField::InsertTextBefore(Node* before, const KVString& tex
 {
     for (int i = 0; i < text.GetLength(); ++i) {
         Node* node = before ? m_records.InsertBefore(before) : m_records.InsertAfter(nullptr);
-        node->record.m_code = text[i] == u'\n' ? 13 : text[i];
+        SetWrittenCharacter(node, text[i]);
         MeasureRecord(node->record, true);
     }
 }

@@ -51,9 +51,11 @@ void KVRenderActionTextField::RebuildFromText()
     KVRenderActionObject& text = m_values[kText];
     if (!text.IsString())
         text.SetString(text.Dereference()->ToString(Version()));
-    // Scripts that set the text keep the caret where it was (a real player does the same), so the
+    // Scripts that set the text keep the caret and the selection where they were, so the
     // position survives "text = ..." between two replaceSel calls.
     const int32_t caret = CharacterIndexOf(m_records, m_current);
+    const int32_t selectionStart = m_selectionStart;
+    const int32_t selectionEnd = m_selectionEnd;
 
     if (m_newFormat && m_newFormat != &m_defaultFormat)
         m_defaultFormat.ApplyDefined(*m_newFormat);
@@ -68,7 +70,7 @@ void KVRenderActionTextField::RebuildFromText()
     const KVString value = text.GetStringPayload();
     for (int i = 0; i < value.GetLength(); ++i) {
         Node* node = m_records.Append();
-        node->record.m_code = value[i] == u'\n' ? 13 : value[i];
+        SetWrittenCharacter(node, value[i]);
         MeasureRecord(node->record, true);
     }
     Node* end = m_records.Append();
@@ -77,6 +79,11 @@ void KVRenderActionTextField::RebuildFromText()
     end->record.SetTextFormat(nullptr);
 
     m_current = caret > 0 ? NodeAtCharacter(m_records, caret) : m_records.GetHead();
+    if (HasDisplayFlag(kFocused) && selectionEnd - selectionStart > 0) {
+        m_selectionStart = selectionStart;
+        m_selectionEnd = selectionEnd;
+        UpdateSelectionMarks();
+    }
 }
 
 void KVRenderActionTextField::UpdateTextFromRecords()
@@ -85,7 +92,7 @@ void KVRenderActionTextField::UpdateTextFromRecords()
     for (const Node* node = m_records.GetHead(); node; node = node->next) {
         if (IsSoftBreak(node) || IsEndMarker(node))
             continue;
-        text.push_back(IsParagraphEnd(node) ? u'\r' : static_cast<char16_t>(node->record.m_code));
+        text.push_back(TextCharacterOf(node));
     }
     m_values[kText].SetString(KVString(text.c_str(), static_cast<int>(text.size())));
     m_values[kLength].SetInteger(static_cast<int32_t>(text.size()));

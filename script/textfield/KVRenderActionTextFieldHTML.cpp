@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,26 +33,56 @@ int32_t LeadingInteger(std::u16string_view text)
     return static_cast<int32_t>(value);
 }
 
-// The leading integer with an optional sign.
-int32_t LeadingSignedInteger(std::u16string_view text)
+bool IsDigit(char16_t c)
 {
-    if (!text.empty() && text[0] == u'-')
-        return -LeadingInteger(text.substr(1));
-    return LeadingInteger(!text.empty() && text[0] == u'+' ? text.substr(1) : text);
+    return c >= u'0' && c <= u'9';
 }
 
-// A decimal number at the start of a text (0 without one).
-double LeadingNumber(std::u16string_view text)
+// A value that is wholly a decimal number: a sign, digits with a point and an exponent, an
+// infinity written "inf" or "NaN"; nothing else, not even white space. Empty when it is not.
+std::optional<double> WholeNumber(std::u16string_view text)
 {
-    std::string narrow;
-    // Decimal notation only: no hexadecimal, no infinities.
-    for (char16_t c : text.substr(0, 64)) {
-        if (!((c >= u'0' && c <= u'9') || c == u'.' || c == u'-' || c == u'+' || c == u'e' || c == u'E'))
-            break;
-        narrow.push_back(static_cast<char>(c));
+    if (text == std::u16string_view(u"NaN"))
+        return std::numeric_limits<double>::quiet_NaN();
+    std::u16string_view body = text;
+    const bool negative = !body.empty() && body[0] == u'-';
+    if (!body.empty() && (body[0] == u'+' || body[0] == u'-'))
+        body.remove_prefix(1);
+    if (body == std::u16string_view(u"inf"))
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    size_t i = 0, digits = 0;
+    while (i < body.size() && IsDigit(body[i]))
+        ++i, ++digits;
+    if (i < body.size() && body[i] == u'.')
+        for (++i; i < body.size() && IsDigit(body[i]); ++i)
+            ++digits;
+    if (digits == 0)
+        return std::nullopt;
+    if (i < body.size() && (body[i] == u'e' || body[i] == u'E')) {
+        ++i;
+        if (i < body.size() && (body[i] == u'+' || body[i] == u'-'))
+            ++i;
+        const size_t exponentStart = i;
+        while (i < body.size() && IsDigit(body[i]))
+            ++i;
+        if (i == exponentStart)
+            return std::nullopt;
     }
-    const double value = std::strtod(narrow.c_str(), nullptr);
-    return std::isfinite(value) ? value : 0;
+    if (i != body.size())
+        return std::nullopt;
+    const std::string narrow(text.begin(), text.end());
+    return std::strtod(narrow.c_str(), nullptr);
+}
+
+// The same white space a tab stop list may hold around its entries.
+std::u16string_view TrimmedEntry(std::u16string_view text)
+{
+    auto white = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
+    while (!text.empty() && white(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && white(text.back()))
+        text.remove_suffix(1);
+    return text;
 }
 
 // "#" followed (after white space) by hexadecimal digits: the low 24 bits of the leading digits, as
@@ -207,15 +239,14 @@ void TagFont(Field& field, const KVHTMLAttributes* attributes)
         if (value >= 0)
             SetValue(field, F::kColor, KVRenderActionObject(static_cast<int32_t>(value)));
     }
-    if (const KVHTMLElementAttribute* spacing = Find(attributes, u"letterSpacing", holder)) {
-        // Kept in twips, as every format holds it.
-        const double twips = std::trunc(LeadingNumber(spacing->GetValue().View()) * 20);
-        SetValue(field, F::kLetterSpacing,
-                KVRenderActionObject(static_cast<int32_t>(std::clamp(twips, -1e9, 1e9))));
-    }
-    // Kerning is read from HTML from version 8.
+    // A spacing that is no number leaves the spacing alone; one is kept in twips, as every
+    // format holds it.
+    if (const KVHTMLElementAttribute* spacing = Find(attributes, u"letterSpacing", holder))
+        if (const std::optional<double> pixels = WholeNumber(spacing->GetValue().View()))
+            SetValue(field, F::kLetterSpacing, KVRenderActionObject(*pixels * 20));
+    // Kerning is read from HTML from version 8; only the value 1 turns it on.
     if (const KVHTMLElementAttribute* kerning = field.GetVersion() >= 8 ? Find(attributes, u"kerning", holder) : nullptr)
-        SetValue(field, F::kKerning, KVRenderActionObject(LeadingInteger(kerning->GetValue().View()) != 0));
+        SetValue(field, F::kKerning, KVRenderActionObject(kerning->GetValue().View() == std::u16string_view(u"1")));
 }
 
 void TagBold(Field& field, const KVHTMLAttributes*)
@@ -242,10 +273,10 @@ void TagListItem(Field& field, const KVHTMLAttributes*)
     SetNewOnly(field, F::kBullet, true);
 }
 
-void AppendTabStops(KVRenderActionTextFormat& format, const std::vector<int32_t>& stops)
+void AppendTabStops(KVRenderActionTextFormat& format, const std::vector<double>& stops)
 {
     std::vector<KVRenderActionObject> values = format.GetTabStopValues();
-    for (int32_t stop : stops)
+    for (double stop : stops)
         values.emplace_back(stop);
     format.SetTabStopValues(values);
     format.UpdateTabStops();
@@ -253,32 +284,31 @@ void AppendTabStops(KVRenderActionTextFormat& format, const std::vector<int32_t>
 
 void TagTextFormat(Field& field, const KVHTMLAttributes* attributes)
 {
-    static constexpr std::pair<const char16_t*, F> kIntegers[] = {
+    // Each value is taken when it is wholly a number (fractions too) and ignored otherwise.
+    static constexpr std::pair<const char16_t*, F> kNumbers[] = {
         {u"leftmargin", F::kLeftMargin}, {u"rightmargin", F::kRightMargin},
         {u"indent", F::kIndent}, {u"blockindent", F::kBlockIndent},
     };
     KVHTMLElementAttribute holder;
-    for (const auto& [name, property] : kIntegers)
+    for (const auto& [name, property] : kNumbers)
         if (const KVHTMLElementAttribute* value = Find(attributes, name, holder))
-            SetValue(field, property, KVRenderActionObject(LeadingSignedInteger(value->GetValue().View())));
-    if (const KVHTMLElementAttribute* leading = Find(attributes, u"leading", holder)) {
-        const int32_t value = LeadingSignedInteger(leading->GetValue().View());
-        if (KVRenderActionTextFormat* format = field.GetNewTextFormat())
-            format->SetLeading(value);
-    }
+            if (const std::optional<double> number = WholeNumber(value->GetValue().View()))
+                SetValue(field, property, KVRenderActionObject(*number));
+    if (const KVHTMLElementAttribute* leading = Find(attributes, u"leading", holder))
+        if (const std::optional<double> number = WholeNumber(leading->GetValue().View()))
+            if (KVRenderActionTextFormat* format = field.GetNewTextFormat())
+                format->SetLeadingValue(*number);
     if (const KVHTMLElementAttribute* tabs = Find(attributes, u"tabstops", holder)) {
-        std::vector<int32_t> stops;
+        // Entries between commas, white space around them allowed; one that is no number is dropped.
+        std::vector<double> stops;
         std::u16string_view text = tabs->GetValue().View();
         size_t from = 0;
         while (from <= text.size()) {
             size_t comma = text.find(u',', from);
             if (comma == std::u16string_view::npos)
                 comma = text.size();
-            // An entry without digits is no tab stop.
-            const std::u16string_view entry = text.substr(from, comma - from);
-            const size_t digits = !entry.empty() && (entry[0] == u'-' || entry[0] == u'+') ? 1 : 0;
-            if (entry.size() > digits && entry[digits] >= u'0' && entry[digits] <= u'9')
-                stops.push_back(LeadingSignedInteger(entry));
+            if (const std::optional<double> stop = WholeNumber(TrimmedEntry(text.substr(from, comma - from))))
+                stops.push_back(*stop);
             from = comma + 1;
         }
         if (KVRenderActionTextFormat* format = field.GetNewTextFormat())

@@ -98,6 +98,7 @@ bool KVRenderActionTextField::IsCharacterAllowed(uint16_t character) const
 
 void KVRenderActionTextField::OnKeyDown(int eventKind)
 {
+    UserInputScope input(*this);
     if (eventKind != 6 || !IsInputField())
         return;
     KVRenderActionKey* key = KeyObject(*this);

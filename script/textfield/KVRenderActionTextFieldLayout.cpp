@@ -662,8 +662,7 @@ void KVRenderActionTextField::Relayout(bool redrawChanged)
     if (m_current)
         ScrollIntoView(m_current);
     UpdateCaret();
-    if (m_scrollChanged && HasDisplayFlag(kFocused))
-        SendScroller();
+    SendScrollerForUserChange();
     m_changes &= ~(kChangeText | kChangeFormat | kChangeLayout | kChangeAutoSize);
 }
 

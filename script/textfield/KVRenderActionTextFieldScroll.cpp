@@ -106,8 +106,7 @@ void KVRenderActionTextField::ScrollIntoView(Node* record)
         m_scrollChanged = true;
     if (!(before == m_scrollOffset))
         Invalidate();
-    if (m_scrollChanged && HasDisplayFlag(kFocused))
-        SendScroller();
+    SendScrollerForUserChange();
 }
 
 namespace {
@@ -143,6 +142,16 @@ void SendEvent(KVRenderActionTextField& field, const KVRenderActionObject& handl
 void KVRenderActionTextField::SendChanged()
 {
     SendEvent(*this, m_values[kOnChanged], u"onChanged");
+}
+
+void KVRenderActionTextField::SendScrollerForUserChange()
+{
+    if (!m_scrollChanged)
+        return;
+    if (m_userInput > 0 && HasDisplayFlag(kFocused))
+        SendScroller();
+    else
+        m_scrollChanged = false;
 }
 
 void KVRenderActionTextField::SendScroller()

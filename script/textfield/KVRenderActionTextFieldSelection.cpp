@@ -40,7 +40,7 @@ void KVRenderActionTextField::SelectAll()
     if (m_state & kStatePointerSelecting)
         return;
     m_selectionStart = 0;
-    m_selectionEnd = m_records.GetCount();
+    m_selectionEnd = CharacterCount(m_records);
     m_current = m_records.GetHead();
     UpdateSelectionMarks();
 }
@@ -159,6 +159,7 @@ void KVRenderActionTextField::GetSelectedText(KVString& text) const
 
 void KVRenderActionTextField::OnButtonState(uint32_t transition)
 {
+    UserInputScope input(*this);
     switch (transition) {
     case 1:
     case 8:
@@ -210,6 +211,7 @@ bool HasFocus(KVRenderActionTextField& field)
 
 void KVRenderActionTextField::OnPointerPress()
 {
+    UserInputScope input(*this);
     if ((!IsSelectable() && !IsInputField()) || !HasFocus(*this))
         return;
     m_anchor = m_pointer = -1;
@@ -228,6 +230,7 @@ void KVRenderActionTextField::OnPointerPress()
 
 bool KVRenderActionTextField::OnPointerEvent(uint8_t a, uint8_t b)
 {
+    UserInputScope input(*this);
     if (m_state & kStatePointerSelecting) {
         if (a) {
             DragSelect();

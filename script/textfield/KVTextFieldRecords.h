@@ -16,10 +16,28 @@ using Node = KVRenderCharacterRecordNode;
 constexpr uint16_t kSoftBreak = 0x1000;
 constexpr uint16_t kEndMarker = 0x4000;
 constexpr uint16_t kParagraphEnd = 0x0010;
+constexpr uint16_t kWrittenLineFeed = 0x0040;
 
 inline bool IsSoftBreak(const Node* node) { return node && (node->record.m_flags & kSoftBreak) != 0; }
 inline bool IsEndMarker(const Node* node) { return node && (node->record.m_flags & kEndMarker) != 0; }
 inline bool IsParagraphEnd(const Node* node) { return node && (node->record.m_flags & kParagraphEnd) != 0; }
+
+// A written character as a record: a line feed ends a paragraph as a carriage return does,
+// marked so that the text gives it back as it was written.
+inline void SetWrittenCharacter(Node* node, char16_t c)
+{
+    node->record.m_code = c == u'\n' ? 13 : c;
+    if (c == u'\n')
+        node->record.m_flags |= kWrittenLineFeed;
+}
+
+// The character a record stands for in the field's text.
+inline char16_t TextCharacterOf(const Node* node)
+{
+    if (!IsParagraphEnd(node))
+        return static_cast<char16_t>(node->record.m_code);
+    return (node->record.m_flags & kWrittenLineFeed) ? u'\n' : u'\r';
+}
 
 inline KVRenderActionTextFormat* RecordFormat(const Node* node)
 {

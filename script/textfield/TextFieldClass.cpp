@@ -163,11 +163,13 @@ void ReplaceSel(KVRenderActionContext& context, int count)
     KVRenderActionObject text = count > 0 ? context.PopArgument(count) : KVRenderActionObject();
     context.PopArguments(count);
     KVRenderActionTextField* field = ThisField(context);
-    if (field && text.Dereference()->IsString()) {
-        // The text a script sees: a bound variable it has just set counts.
-        field->SyncWithVariable();
-        field->ReplaceSelection(text.Dereference()->GetStringPayload());
-    }
+    if (!field)
+        return;
+    // Any value is taken as its text, as the movie's version converts it.
+    const KVString replacement = context.ToString(text);
+    // The text a script sees: a bound variable it has just set counts.
+    field->SyncWithVariable();
+    field->ReplaceSelection(replacement);
 }
 
 // TextField.prototype.replaceText(begin, end, text): any value is taken as text, its own

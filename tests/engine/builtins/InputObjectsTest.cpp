@@ -41,7 +41,7 @@ TEST(StageObject, AlignAndScaleModeTexts)
     TraceMember(a, "Stage", "showMenu");
     a.Push({Str("Stage")}).Op("GetVariable").Op("TypeOf").Op("Trace");
     ASSERT_TRUE(runner.Run(a));
-    EXPECT_EQ(runner.Traces(), (std::vector<std::string>{"LT", "T", "", "RB", "L", "NOSCALE", "800", "600", "550",
+    EXPECT_EQ(runner.Traces(), (std::vector<std::string>{"LT", "TB", "", "RB", "LR", "noScale", "800", "600", "550",
                                                          "550", "false", "object"}));
     EXPECT_EQ(runner.services.refreshes, 7);
     KVRenderActionStage* stage = KVRenderActionStage::Find(runner.runtime);

@@ -44,7 +44,8 @@ TEST_F(TextFieldFormatsTest, PlainTextMakesOneRecordPerCharacter)
     EXPECT_EQ(field.GetRecords().GetNodeAt(1)->record.m_code, 13);
     EXPECT_NE(field.GetRecords().GetNodeAt(1)->record.m_flags & TF::kRecordParagraphEnd, 0);
     EXPECT_EQ(field.GetRecords().GetTail()->record.GetTextFormat(), nullptr);
-    EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString(u"a\rb"));
+    // The paragraph end reads back as the line feed written.
+    EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString(u"a\nb"));
     EXPECT_EQ(GetInt(field, TF::kLength), 3);
 }
 
@@ -215,7 +216,7 @@ TEST_F(TextFieldFormatsTest, ParagraphFormatsAndRunsReplacingTheSelection)
     runs.GetRuns().front().GetFormat().Set(P::kBold, KVRenderActionObject(true));
     field.SetSelection(8, 11);
     field.ReplaceSelectionWithRuns(runs);
-    EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString(u"one\rtwo\rtwo"));
+    EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString(u"one\ntwo\ntwo"));
     EXPECT_FALSE(Bold(field, 7));
     EXPECT_TRUE(Bold(field, 8));
     EXPECT_TRUE(Bold(field, 10));

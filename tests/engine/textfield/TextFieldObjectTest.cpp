@@ -182,11 +182,11 @@ TEST_F(TextFieldTest, TextRoundTripsThroughRecordsAndSameTextKeepsTheLayout)
     SetText(field, "a\nb");
     // a, paragraph end, b, end marker.
     EXPECT_EQ(field.GetRecords().GetCount(), 4);
-    // Paragraph ends read back as carriage returns.
-    EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString(u"a\rb"));
+    // Paragraph ends read back as they were written.
+    EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString(u"a\nb"));
     EXPECT_EQ(GetInt(field, TF::kLength), 3);
     const KVRenderCharacterLine* first = field.GetLines().front().get();
-    SetText(field, "a\rb");
+    SetText(field, "a\nb");
     EXPECT_EQ(field.GetLines().front().get(), first);
     SetText(field, "a\nc");
     EXPECT_EQ(field.GetLines().size(), 2u);
@@ -322,7 +322,7 @@ TEST_F(TextFieldTest, TheVariableBindingRunsBothWays)
     SetText(field, "typed\nline");
     EXPECT_EQ(Root().GetMemberValue(name).GetStringPayload(), KVString(u"typed\nline"));
     field.AdvanceFrame();
-    EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString(u"typed\rline"));
+    EXPECT_EQ(Get(field, TF::kText).GetStringPayload(), KVString(u"typed\nline"));
     // HTML written to the field leaves the variable; the field keeps it until the variable changes.
     Set(field, TF::kHtmlText, KVRenderActionObject(u"<b>bold</b>"));
     field.AdvanceFrame();

@@ -196,8 +196,9 @@ TEST(HTMLAttribute, TypedReaders)
     EXPECT_EQ(attribute(u"42px").GetInt(), 42);
     EXPECT_EQ(attribute(u"x").GetInt(), 0);
 
-    EXPECT_EQ(attribute(u"  a\tb\r\nc &lt;d&gt; &amp;amp; ").GetValue(), KVString(u"a b c <d> &amp;"));
-    // The trimmed value remembers leading white space (a font colour written so is ignored).
+    // Values keep their white space as written; entities are resolved once.
+    EXPECT_EQ(attribute(u"  a\tb\r\nc &lt;d&gt; &amp;amp; ").GetValue(), KVString(u"  a\tb\r\nc <d> &amp; "));
+    // The value remembers leading white space (a font colour written so is ignored).
     EXPECT_TRUE(attribute(u" #234567").StartsWithSpace());
     EXPECT_TRUE(attribute(u"\t#234567").StartsWithSpace());
     EXPECT_FALSE(attribute(u"#234567 ").StartsWithSpace());
