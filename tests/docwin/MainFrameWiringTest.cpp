@@ -9,12 +9,15 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <filesystem>
 #include <fstream>
 
 #include "app/KVAppCommandIds.h"
 #include "app/KVAppMainFrame.h"
 #include "app/KVAppMessageBox.h"
 #include "app/KVOstrandApp.h"
+#include "core/file/KVStorage.h"
+#include "core/file/KVStreamFile.h"
 #include "core/undo/KVChangeObject.h"
 #include "core/undo/KVUndoStack.h"
 #include "document/settings/KVThemeCatalog.h"
@@ -175,31 +178,65 @@ TEST(MainFrameWiringTest, ATourReplacedByNewOrOpenLeavesAWorkingTourAndAFailedOp
     ASSERT_TRUE(reopened->HasStageView());
     EXPECT_TRUE(Enabled(*reopened->GetStageView(), kGoToBeginning)) << "the stage commands work on the opened tour";
 
-    // A damaged file fails with its message, and the open tour stays open and working.
+    // Damaged files fail with their message, and the open tour stays open and working: one that
+    // is no tour at all is refused before the open tour's changes are asked about; one whose
+    // contents fail to load is told once the open tour shows again.
     const std::string damaged = (folder / "damaged.kvos").string();
     {
         std::ofstream out(damaged, std::ios::binary);
         out << std::string(6000, '\x17');
     }
-    std::vector<std::string> shown;
+    const std::string garbled = (folder / "garbled.kvos").string();
+    std::filesystem::copy_file(saved, garbled);
     {
-        kvp::ModalAnswerer answer([&](QDialog& dialog) {
-            auto* box = dynamic_cast<KVAppMessageBox*>(&dialog);
-            if (!box)
-                return static_cast<int>(QMessageBox::No);  // the save prompt
-            shown.push_back(box->GetTextControl()->toPlainText().toStdString());
-            return 1;
-        });
-        EXPECT_EQ(app.ReplaceDocumentsWith(damaged), nullptr);
+        KVStorage storage;
+        ASSERT_TRUE(storage.Open(KVString::FromUtf8(garbled), KVFile::modeReadWrite | KVFile::modeNoTruncate));
+        ASSERT_TRUE(storage.DeleteStream(KVString(u"KVPresentation")));
+        KVStreamFile part;
+        ASSERT_TRUE(part.OpenStream(&storage, KVString(u"KVPresentation"), KVFile::modeCreate | KVFile::modeReadWrite));
+        const std::string noise(700, '\x17');
+        part.Write(noise.data(), noise.size());
+        part.Close();
+        storage.Close();
     }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_NE(shown[0].find("\"damaged.kvos\" could not be opened"), std::string::npos) << shown[0];
-    ASSERT_EQ(app.GetDocTemplate()->GetDocuments().size(), 1u);
-    EXPECT_EQ(main->GetActiveDocument(), reopened) << "the open tour stays open";
-    EXPECT_EQ(GetApplicationListenerList(), &reopened->GetDocument().GetListenerList());
-    EXPECT_TRUE(Enabled(*reopened->GetStageView(), kGoToBeginning));
+    const struct {
+        const std::string& path;
+        const char* name;
+        int savePrompts;
+    } cases[] = {{damaged, "damaged.kvos", 0}, {garbled, "garbled.kvos", 1}};
+    for (const auto& tour : cases) {
+        SCOPED_TRACE(tour.name);
+        reopened->SetModifiedFlag(true);
+        std::vector<std::string> shown;
+        int savePrompts = 0;
+        bool tourShownBehindMessage = true;
+        {
+            kvp::ModalAnswerer answer([&](QDialog& dialog) {
+                auto* box = dynamic_cast<KVAppMessageBox*>(&dialog);
+                if (!box) {
+                    ++savePrompts;
+                    return static_cast<int>(QMessageBox::No);
+                }
+                shown.push_back(box->GetTextControl()->toPlainText().toStdString());
+                tourShownBehindMessage = tourShownBehindMessage && main->GetActiveDocument() == reopened &&
+                                         GetApplicationListenerList() == &reopened->GetDocument().GetListenerList() &&
+                                         !main->windowTitle().contains(QStringLiteral("Untitled"));
+                return 1;
+            });
+            EXPECT_EQ(app.ReplaceDocumentsWith(tour.path), nullptr);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        EXPECT_EQ(savePrompts, tour.savePrompts);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NE(shown[0].find("\"" + std::string(tour.name) + "\" could not be opened"), std::string::npos) << shown[0];
+        EXPECT_TRUE(tourShownBehindMessage) << "the frame showed another tour while the message was up";
+        ASSERT_EQ(app.GetDocTemplate()->GetDocuments().size(), 1u);
+        EXPECT_EQ(main->GetActiveDocument(), reopened) << "the open tour stays open";
+        EXPECT_EQ(GetApplicationListenerList(), &reopened->GetDocument().GetListenerList());
+        EXPECT_TRUE(Enabled(*reopened->GetStageView(), kGoToBeginning));
+    }
+    reopened->SetModifiedFlag(false);
 
     ASSERT_TRUE(main->RouteCommand(KVAppIds::kCloseFile));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

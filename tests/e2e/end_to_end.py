@@ -672,6 +672,66 @@ class Run:
         if not reached:
             raise AssertionError(f"Go To Next Act did not bring the added act's stops ({self.acts_pane_colours()})")
 
+    def play_shows_edits(self):
+        """With media imported and an act added, Play on the stop holding the edits shows them
+        (the imported picture in its card), and Play from the beginning shows a stage, not black."""
+        if not getattr(self, "placed", ()):
+            raise StepSkipped("no media were placed to play")
+        s = self.session
+        self.acts_dismiss_warning()
+        self.acts_find_view()
+        at = self.acts_at
+
+        def play(name):
+            s.move(*at(ACTS_PLAY_BUTTON))
+            s.settle(0.5)
+            s.click(*at(ACTS_PLAY_BUTTON))
+            if not s.wait_pixel(*at(ACTS_PLAY_LIT), lit, timeout=5):
+                raise AssertionError(f"Play did not start the tour ({name})")
+            s.settle(4.0)
+            shot = s.shot(name)
+            s.click(*at(ACTS_PLAY_BUTTON))
+            if not s.wait_pixel(*at(ACTS_PLAY_LIT), lambda c: not lit(c), timeout=5):
+                raise AssertionError(f"the play button did not stop the tour ({name})")
+            s.settle(0.5)
+            return shot
+
+        shown = place_checker_share(play("play-edited-stop"), at(PLACE_CARD_PICTURE))
+        if shown < 0.5:
+            raise AssertionError(f"playing the stop holding the edits does not show the imported picture in its card "
+                                 f"(its share of the card's picture {shown:.2f})")
+        s.move(*at(ACTS_GO_TO_BEGINNING))
+        s.settle(0.5)
+        s.click(*at(ACTS_GO_TO_BEGINNING))
+        s.settle(1.0)
+        x0, y0, x1, y1 = self.stage()
+        colours = place_colours(play("play-from-beginning"), ((x0 + x1) // 2, (y0 + y1) // 2), size=(y1 - y0) - 20)
+        if colours < 20:
+            raise AssertionError("the stage stays blank while the tour plays from the beginning")
+
+    def reopened_stop_as_drawn(self):
+        """The reopened tour's stage shows its stop as going to another stop and back draws it:
+        no actor of another stop stays on it."""
+        s = self.session
+        self.acts_dismiss_warning()
+        self.acts_find_view()
+        s.click(*ACTS_CURRENT_PAGE_TAB)
+        s.settle(1.0)
+        colours = self.acts_pane_colours()
+        current = next((i for i, c in enumerate(colours) if c[2] > c[0] + 20), None)
+        if current is None:
+            raise StepSkipped(f"the stop strip shows no current stop to come back to (pane colours {colours})")
+        opened = s.shot("reopened-stop")
+        s.click(*ACTS_STOP_PANES[1 if current != 1 else 0])
+        s.settle(1.5)
+        s.click(*ACTS_STOP_PANES[current])
+        s.settle(1.5)
+        again = s.shot("reopened-stop-again")
+        differing = place_stage_difference(opened, again, self.stage())
+        if differing > 400:
+            raise AssertionError(f"the reopened tour's stop looked otherwise before going to another stop and back "
+                                 f"({differing} pixels differ); see reopened-stop.png and reopened-stop-again.png")
+
     def save(self):
         self.tour = os.path.join(self.home, "Harbour Tour.kvos")
         self.save_as(self.tour)
@@ -789,6 +849,50 @@ class Run:
         peak = wave_peak(heard)
         if peak < AUDIBLE_PEAK:
             raise AssertionError(f"the published movie is silent (loudest sample {peak}); see {heard}")
+
+    def served_page_plays(self):
+        """The published page served over http plays the tour by itself in headless Chromium with
+        the browser's own autoplay policy, and its texts keep the weight the tour gave them."""
+        if not self.published:
+            raise StepSkipped("nothing was published to serve")
+        folder = os.path.join(self.args.out, "published")
+        own_png = os.path.join(folder, "page-own.png")
+        own = subprocess.run([self.args.swfplay, self.published["swf"], "--frames", str(PLAY_FRAMES), "--png", own_png],
+                             capture_output=True, text=True, timeout=120)
+        if own.returncode != 0:
+            raise AssertionError(f"swfplay could not play {self.published['swf']}: {own.stderr.strip()}")
+        with open(own_png, "rb") as f:
+            width, height = struct.unpack(">II", f.read(24)[16:24])
+        server = subprocess.Popen([sys.executable, "-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
+                                   "--directory", folder], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                                  env={k: v for k, v in os.environ.items() if "proxy" not in k.lower()})
+        try:
+            port = int(server.stdout.readline().split(" port ")[1].split()[0])
+            page = f"http://127.0.0.1:{port}/" + os.path.basename(self.published["html"]).replace(" ", "%20")
+            page_png = os.path.join(folder, "page-browser.png")
+            shot = subprocess.run([sys.executable, SERVED_PAGE_SHOT, page, page_png, "--size", f"{width}x{height}",
+                                   "--timeout", "90", "--renderer", "canvas"], capture_output=True, text=True, timeout=180)
+        finally:
+            server.kill()
+            server.wait()
+        if shot.returncode == SKIPPED:
+            raise StepSkipped(f"the served page: {shot.stderr.strip()}")
+        if shot.returncode != 0:
+            raise AssertionError(f"the served page did not play the tour without a click: {shot.stderr.strip()[-500:]}")
+        metric = subprocess.run(["compare", "-metric", "RMSE", own_png, page_png, os.path.join(folder, "page-difference.png")],
+                                capture_output=True, text=True, timeout=60)
+        try:
+            difference = float(metric.stderr.split("(")[1].split(")")[0])
+        except (IndexError, ValueError):
+            raise AssertionError(f"the page's picture could not be compared: {metric.stderr.strip()}") from None
+        if difference > PICTURE_TOLERANCE:
+            raise AssertionError(f"the served page's picture differs from swfplay's by {difference:.3f}; see {folder}")
+        # Where the stop shows the title made bold and red, a page that loses the bold shows far
+        # fewer red pixels.
+        own_red, page_red = red_pixels(own_png), red_pixels(page_png)
+        if own_red and not 0.8 < page_red / own_red < 1.25:
+            raise AssertionError(f"the page draws the bold red title with {page_red} red pixels where swfplay draws "
+                                 f"{own_red}: its text lost its weight; see {folder}")
 
     def compare_players(self):
         if not self.published:
@@ -996,14 +1100,17 @@ class Run:
                     self.step("place an image, a text and a sound", self.place_media)
                     self.step("type and format the text", self.format_text)
                     self.step("retime an action on the timeline", self.retime_action)
+                    self.step("play shows the edits, from the beginning too", self.play_shows_edits)
                     self.step("preview", self.preview)
                     self.step("save", self.save)
                     self.step("quit and start again", self.quit_and_restart)
                     self.step("reopen the tour", self.reopen)
                     self.step("the reopened tour saves byte-identical", self.resave_identical)
+                    self.step("the reopened stop shows only its own actors", self.reopened_stop_as_drawn)
                     self.step("publish as SWF with HTML page and as viewer file", self.publish)
                     self.step("the published movie plays alike in both players", self.compare_players)
                     self.step("the published movie plays the placed sound", self.published_sound)
+                    self.step("the served page plays by itself with bold texts", self.served_page_plays)
                     self.step("replace the tour by New and by Open, open damaged tours, close", self.replace_tours)
                     self.step("a crash after an edit loses nothing auto-saved", self.crash_and_recover)
                     self.step("the program reported no memory or undefined-behaviour error", self.sanitizer_reports)
@@ -1018,6 +1125,16 @@ class Run:
         skipped = [r for r in self.results if r[1] == "SKIPPED"]
         print(f"\n{len(self.results) - len(skipped)} steps done, {len(skipped)} skipped; screenshots in {self.args.out}")
         return 0
+
+
+# The browser tool of the page tests: it waits for the web player to play and hold still.
+SERVED_PAGE_SHOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "document", "web_page_shot.py")
+
+
+def red_pixels(png):
+    """The number of pixels of a picture in the Font Color button's red."""
+    out = subprocess.run(["convert", png, "-depth", "8", "rgb:-"], capture_output=True, timeout=30).stdout
+    return sum(1 for i in range(0, len(out) - 2, 3) if reddish(out[i:i + 3]))
 
 
 def place_damaged_tours(home, tour):
