@@ -184,7 +184,10 @@ TEST_F(WebPagePublishTest, PageLoadsThePlayerBesideItAndStandsWithoutIt)
     fs::create_directories(site);
     ASSERT_TRUE(KVPublisher(source, host).WriteHTMLPage(KVString::FromUtf8((site / "Tour.swf").string())));
     EXPECT_EQ(FileNames(site), (std::set<std::string>{"Tour.html", "webplayer"}));
-    EXPECT_EQ(FileNames(site / kWebPlayerFolderName), FileNames(dir / "installed"));
+    // The player's files, and the program's device faces for the page's texts.
+    std::set<std::string> published = FileNames(dir / "installed");
+    published.insert(kWebPlayerFontsName);
+    EXPECT_EQ(FileNames(site / kWebPlayerFolderName), published);
     EXPECT_NE(ReadText(site / "Tour.html").find("<script type=\"text/javascript\" src=\"./webplayer/ruffle.js\"></script>"),
               std::string::npos);
 

@@ -34,8 +34,14 @@ PLAYER_STATE = """(() => {
     const player = document.querySelector("ruffle-embed, ruffle-object, ruffle-player");
     if (!player) return null;
     const box = player.getBoundingClientRect();
+    // The unmute control lies over the whole movie while the browser holds sound back: it is
+    // noted, then set aside so that the picture shows the movie itself.
+    const overlay = player.shadowRoot && player.shadowRoot.getElementById("unmute-overlay");
+    const muted = !!overlay && getComputedStyle(overlay).display !== "none";
+    if (overlay)
+        overlay.style.visibility = "hidden";
     return {ready: player.readyState === 2 || !!player.metadata,
-            playing: !!player.isPlaying,
+            playing: !!player.isPlaying, muted: muted,
             x: box.x, y: box.y, width: box.width, height: box.height};
 })()"""
 
