@@ -158,6 +158,8 @@ protected:
 
 private:
     void BuildMenus();
+    // Each command item of the menu shows the first key that runs it in the main table.
+    void ShowMenuKeys(class QMenu& menu) const;
     void BuildCaptionStrip();
     bool CreateRibbon();
     // Shows the ribbon categories of the current set and the active one.

@@ -1,4 +1,5 @@
 // The main frame's menus and commands: files, workspaces, help and web pages, application looks.
+#include <QKeySequence>
 #include <QMenu>
 #include <QWidget>
 #include <optional>
@@ -16,6 +17,24 @@
 #include "platform/ui/Document.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/ShellOpen.h"
+
+void KVAppMainFrame::ShowMenuKeys(QMenu& menu) const
+{
+    for (QAction* action : menu.actions()) {
+        if (!action->data().isValid() || action->menu())
+            continue;
+        if (!action->property("kvLabel").isValid())
+            action->setProperty("kvLabel", action->text());
+        QString text = action->property("kvLabel").toString();
+        if (m_accelerators) {
+            const auto keys = m_accelerators->KeysOf(KVAppAccelerators::kMainTable, action->data().toUInt());
+            if (!keys.empty())
+                text += u'\t' + QKeySequence(QKeyCombination(keys.front().modifiers, static_cast<Qt::Key>(keys.front().key)))
+                                     .toString(QKeySequence::NativeText);
+        }
+        action->setText(text);
+    }
+}
 
 void KVAppMainFrame::RegisterFrameCommands()
 {
@@ -64,6 +83,8 @@ void KVAppMainFrame::BuildMenus()
                        "Save and close the current file\nSave And Close File");
     file->addSeparator();
     commands.AddToMenu(*file, kAppExit, "E&xit", "Quit the application\nExit");
+    // Its items show the keys that run them, the user's own keys included.
+    QObject::connect(file, &QMenu::aboutToShow, this, [this, file] { ShowMenuKeys(*file); });
 
     QMenu* view = m_menuBar->addMenu(QStringLiteral("&View"));
     const char* workspaces[] = {"&Presentations", "&Authoring", "P&ublish", "&Resources", "&Help"};

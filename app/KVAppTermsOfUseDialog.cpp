@@ -142,13 +142,23 @@ KVAppTermsOfUseDialog::KVAppTermsOfUseDialog(QWidget* parent)
     QObject::connect(m_yes, &QPushButton::clicked, this, [this] { done(6); });
     QObject::connect(m_no, &QPushButton::clicked, this, [this] { done(7); });
 
-    // A missing terms resource leaves the text empty; the question is asked all the same.
+    // Without the terms' text the box says why and what to do; the question is asked all the same.
     const auto bytes = LoadResourceData(GetInstanceHandle(), KVAppIds::kMovieType, KVAppIds::kTermsOfUse);
-    if (!bytes.empty()) {
-        const std::string rtf(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        m_terms->setPlainText(QString::fromStdString(RtfToPlainText(rtf)));
-    }
+    const std::string terms =
+        bytes.empty() ? std::string()
+                      : RtfToPlainText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    m_terms->setPlainText(terms.find_first_not_of(" \t\r\n") != std::string::npos ? QString::fromStdString(terms)
+                                                                                  : MissingTermsText());
     m_yes->setFocus();
+}
+
+QString KVAppTermsOfUseDialog::MissingTermsText()
+{
+    return QStringLiteral(
+        "The terms of use cannot be shown: this copy of Ostrand Walk does not carry their text, and it is "
+        "not fetched from the network.\n\n"
+        "Read the terms on the Korvent web site before you accept them (Resources > Support, or ask Korvent's "
+        "support for a copy). Choose No until you have read them.");
 }
 
 QString KVAppTermsOfUseDialog::GetTermsText() const

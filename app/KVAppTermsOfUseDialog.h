@@ -16,6 +16,8 @@ public:
     QPushButton* GetYesButton() const { return m_yes; }
     QPushButton* GetNoButton() const { return m_no; }
     QString GetTermsText() const;
+    // What the terms box says when the program carries no terms text.
+    static QString MissingTermsText();
 
     void reject() override { done(7); }
 

@@ -7,8 +7,10 @@
 #include "app/KVAppCommandIds.h"
 #include "app/KVAppLoadFontThread.h"
 #include "app/KVAppMainFrame.h"
+#include "app/KVAppMessageBox.h"
 #include "app/KVAppPresentationSource.h"
 #include "core/fonts/KVFontFamilyList.h"
+#include "document/model/KVPresentationDocument.h"
 #include "document/settings/KVDocumentThemeFlags.h"
 #include "document/settings/KVThemeCatalog.h"
 #include "document/ui/KVAppThemeDoc.h"
@@ -18,6 +20,14 @@
 #include "platform/ui/StandardMessageBox.h"
 
 namespace {
+
+std::string MessageCaption()
+{
+    KVString caption;
+    caption.LoadString(128);
+    return caption.ToUtf8();
+}
+
 // The framework's application pointer: the object that runs the program.
 KVOstrandApp* g_application = nullptr;
 } // namespace
@@ -182,6 +192,14 @@ kvp::Document* KVOstrandApp::ReplaceDocumentsWith(const std::string& path, bool*
         return nullptr;
     if (!path.empty() && FindOpenDocument(path))
         return OpenDocumentFile(path);
+    // A file that cannot be a tour is told at once: nothing is asked or closed for it.
+    if (!path.empty())
+        if (const std::optional<KVString> problem = KVPresentationDocument::CheckTourFile(KVString::FromUtf8(path))) {
+            KVAppMessageBox box(KVAppMessageBox::kOk, m_mainWindow, problem->ToUtf8(), MessageCaption(),
+                                KVAppMessageBox::kIconExclamation, false);
+            box.DoModal();
+            return nullptr;
+        }
     if (!m_docTemplate->SaveAllModified()) {
         if (cancelled)
             *cancelled = true;
@@ -198,13 +216,25 @@ kvp::Document* KVOstrandApp::ReplaceDocumentsWith(const std::string& path, bool*
         source->OnDocumentDeactivated();
     const uint32_t flags = m_documentFlags;
     ReadDocumentThemeFlags(path, m_documentFlags);
+    m_deferredOpenMessages.emplace();
     kvp::Document* document = m_docTemplate->OpenDocumentFile(path);
+    std::vector<DeferredMessage> messages = std::move(*m_deferredOpenMessages);
+    m_deferredOpenMessages.reset();
+    // The messages come once the frame shows the tour it now holds.
+    auto showMessages = [&] {
+        for (const DeferredMessage& message : messages) {
+            KVAppMessageBox box(KVAppMessageBox::kOk, m_mainWindow, message.text, MessageCaption(), message.iconWord,
+                                false);
+            box.DoModal();
+        }
+    };
     if (!document) {
         m_documentFlags = flags;
         if (m_mainFrame)
             m_mainFrame->SetOpenDocument(active);
         if (source)
             source->OnDocumentActivated();
+        showMessages();
         return nullptr;
     }
     for (kvp::Document* old : previous)
@@ -217,7 +247,16 @@ kvp::Document* KVOstrandApp::ReplaceDocumentsWith(const std::string& path, bool*
     if (m_documentFrame && m_mainFrame)
         m_mainFrame->OnSwitchWorkspace(KVAppIds::kWorkspaceAuthoring);
     MakeSavedVariationCurrent(document);
+    showMessages();
     return document;
+}
+
+bool KVOstrandApp::DeferOpenMessage(const std::string& text, uint32_t iconWord)
+{
+    if (!m_deferredOpenMessages)
+        return false;
+    m_deferredOpenMessages->push_back({text, iconWord});
+    return true;
 }
 
 void KVOstrandApp::OnUpdateSwitchWorkspace(kvp::CommandUI& state)

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -131,6 +132,9 @@ public:
     // the open one as it was. Null on cancel or failure, and when the path is already open (which
     // is then shown); `cancelled` tells a Cancel at the save prompt from a failure.
     kvp::Document* ReplaceDocumentsWith(const std::string& path, bool* cancelled = nullptr);
+    // While a tour loads in place of the open one, its failure messages wait until the open tour
+    // is shown again; true when the message was kept for then.
+    bool DeferOpenMessage(const std::string& text, uint32_t iconWord);
 
     void OnUpdateSwitchWorkspace(kvp::CommandUI& state);
 
@@ -158,6 +162,12 @@ private:
     uint32_t m_warningFlags = 0xFFFFFFFF;
     uint32_t m_warningAnswerFlags = 0;
     uint32_t m_documentFlags = 0;
+    struct DeferredMessage {
+        std::string text;
+        uint32_t iconWord = 0;
+    };
+    // Set while a replacing tour loads; the messages it kept.
+    std::optional<std::vector<DeferredMessage>> m_deferredOpenMessages;
     uint8_t m_insertKeyState = 0;
     bool m_startupComplete = false;
     bool m_warningFlagsRead = false;

@@ -248,8 +248,11 @@ void KVAppThemeSampleView::paintEvent(QPaintEvent* event)
 
 void KVAppThemeSampleView::DrawActOwnStopHint(QPainter& painter, const QRect& stageRect)
 {
-    // Above the stage when there is room, else along the stage's top edge.
-    const int height = painter.fontMetrics().height() * 2 + 6;
+    // As tall as the wrapped text needs; above the stage when there is room, else along the
+    // stage's top edge.
+    const QString hint = QString::fromUtf8(ActOwnStopHint());
+    const QRect textArea(0, 0, stageRect.width() - 12, 10000);
+    const int height = painter.fontMetrics().boundingRect(textArea, Qt::AlignCenter | Qt::TextWordWrap, hint).height() + 8;
     QRect band(stageRect.left(), stageRect.top() - height - 2, stageRect.width(), height);
     if (band.top() < 0)
         band.moveTop(stageRect.top());
@@ -257,7 +260,7 @@ void KVAppThemeSampleView::DrawActOwnStopHint(QPainter& painter, const QRect& st
     painter.fillRect(band, QColor(255, 250, 215));
     painter.setPen(QColor(90, 70, 0));
     painter.drawRect(band.adjusted(0, 0, -1, -1));
-    painter.drawText(band.adjusted(6, 2, -6, -2), Qt::AlignCenter | Qt::TextWordWrap, QString::fromUtf8(ActOwnStopHint()));
+    painter.drawText(band.adjusted(6, 4, -6, -4), Qt::AlignCenter | Qt::TextWordWrap, hint);
     painter.restore();
 }
 

@@ -62,7 +62,7 @@ bool KVAppThemeSampleView::IsAtActOwnStop() const
 
 const char* KVAppThemeSampleView::ActOwnStopHint()
 {
-    return "This is the act's own stop: actors are placed on its scenes. Choose Add Scene (right-click the "
+    return "This is the act's own stop: actors are placed on its scenes. Choose Add Point (right-click the "
            "stage) or go to a scene of the act to place actors.";
 }
 

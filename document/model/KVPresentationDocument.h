@@ -150,6 +150,10 @@ public:
 
     // ---- the file ----
     bool OpenDocument(const KVString& path);
+    // Why `path` cannot be opened as a tour at all (not a storage file, its version or
+    // presentation stream missing or unreadable), asked before anything is closed or asked for
+    // it; nothing when it may open (loading it can still fail on what this does not read).
+    static std::optional<KVString> CheckTourFile(const KVString& path);
     // Writes the whole file beside the old one and renames it over it.
     bool SaveDocument(const KVString& path);
     // Save (path given, replace), Save As (no path, replace: a new tour id) and Save a Copy

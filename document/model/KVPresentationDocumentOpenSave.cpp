@@ -1,5 +1,6 @@
 // Opening and saving a tour file: recovery of auto-saved streams on open, saving through a file
 // written beside the old one, Save As and Save a Copy, and the messages of failed opens and saves.
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -161,6 +162,28 @@ void KVPresentationDocument::ReportFileError(const KVException* exception, const
 }
 
 // ---- open ----
+
+std::optional<KVString> KVPresentationDocument::CheckTourFile(const KVString& path)
+{
+    KVStorage storage;
+    KVFileException openError;
+    if (!storage.Open(path, S::kReadFile, &openError))
+        return FormatOpenError(openError.m_cause == KVFileException::none ? nullptr : &openError, path);
+    std::optional<KVString> problem;
+    const std::vector<KVString> unreadable = FindUnreadableStreams(storage);
+    for (const char16_t* needed : {S::kVersion, S::kPresentation}) {
+        const KVString name(needed);
+        const bool missing = !storage.HasStream(name);
+        if (missing || std::find(unreadable.begin(), unreadable.end(), name) != unreadable.end()) {
+            const KVFileException damaged(missing ? KVFileException::invalidFile : KVFileException::damagedStream,
+                                          -1, path);
+            problem = FormatOpenError(&damaged, path);
+            break;
+        }
+    }
+    storage.Abort();
+    return problem;
+}
 
 bool KVPresentationDocument::OpenDocument(const KVString& path)
 {

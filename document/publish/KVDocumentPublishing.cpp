@@ -73,3 +73,8 @@ void KVDocumentPublishHost::ShowPublishError(const KVString& text)
 {
     m_document.GetHost().ShowMessage(text, KVDocumentHost::Buttons::Ok, KVDocumentHost::Icon::Exclamation);
 }
+
+void KVDocumentPublishHost::ShowPublishDone(const KVString& text)
+{
+    m_document.GetHost().ShowMessage(text, KVDocumentHost::Buttons::Ok, KVDocumentHost::Icon::Information);
+}

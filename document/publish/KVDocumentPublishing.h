@@ -32,6 +32,7 @@ public:
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
     void ShowPublishError(const KVString& text) override;
+    void ShowPublishDone(const KVString& text) override;
 
 protected:
     KVPresentationDocument& m_document;

@@ -135,6 +135,32 @@ function KVGenerateObj(objAttrs, params, embedAttrs)
 	document.write(str);
 }
 
+function KVPlaysOnlyWhenServed()
+{
+	// The web player stands in as a plug-in of its own name; it cannot read a movie from a file.
+	if (window.location.protocol != "file:")
+		return false;
+	var plugin = navigator.plugins ? navigator.plugins["Shockwave Flash"] : null;
+	return !plugin || plugin.filename == "ruffle.js";
+}
+
+function KVShowServeHint(page, movie)
+{
+	var esc = function (value) {
+		return String(value).replace(/&/g, "&amp;").replace(/"/g, "&quot;").replace(/'/g, "&#39;")
+			.replace(/</g, "&lt;").replace(/>/g, "&gt;");
+	};
+	var address = "http://localhost:8000/" + encodeURIComponent(page + ".html");
+	document.write("<div id=\"kv-serve-hint\" style=\"font-family: sans-serif; max-width: 40em; margin: 3em auto; " +
+		"padding: 1em 2em; background: #ffffff; color: #222222; border-radius: 6px;\">" +
+		"<h2>This tour plays when its page comes from a web server</h2>" +
+		"<p>Browsers do not let the player read the movie of a page opened from a file on this computer.</p>" +
+		"<p>To watch it here, serve this folder: open a terminal in it, run <code>python3 -m http.server 8000</code> " +
+		"and open <a href=\"" + esc(address) + "\">" + esc(address) + "</a>.</p>" +
+		"<p>To share it, put the page &ldquo;" + esc(page) + ".html&rdquo;, the movie &ldquo;" + esc(movie) +
+		"&rdquo; and the &ldquo;webplayer&rdquo; folder together on a web site.</p></div>");
+}
+
 function KVFLRunContent()
 {
 	var ret = KVGetArguments(arguments, ".swf", "movie", "clsid:d27cdb6e-ae6d-11cf-96b8-444553540000",
@@ -322,6 +348,19 @@ std::string BuildHTMLPage(const KVString& pageName, const KVString& movieFileNam
     out += "<title>" + EscapeHTML(page, false) + "</title>" + crlf;
     // The open web player beside the page takes the embedded movie over where no plug-in plays
     // it; where its files are missing the page stays as it is.
+    // It starts the tour at once, muted with its unmute control where the browser holds sound back
+    // until a click, and draws device text with the program's own faces, bold and italic included.
+    const std::string fonts = "./" + std::string(kWebPlayerFolderName) + "/" + std::string(kWebPlayerFontsName);
+    out += "<script type=\"text/javascript\">" + crlf;
+    out += "window.RufflePlayer = window.RufflePlayer || {};" + crlf;
+    out += "(function (config) {" + crlf;
+    out += "\tconfig.autoplay = \"on\";" + crlf;
+    out += "\tconfig.unmuteOverlay = \"visible\";" + crlf;
+    out += "\tconfig.splashScreen = false;" + crlf;
+    out += "\tconfig.fontSources = [\"" + fonts + "\"];" + crlf;
+    out += "\tconfig.defaultFonts = {sans: [\"_sans\"], serif: [\"_serif\"], typewriter: [\"_typewriter\"]};" + crlf;
+    out += "})(window.RufflePlayer.config = window.RufflePlayer.config || {});" + crlf;
+    out += "</script>" + crlf;
     out += "<script type=\"text/javascript\" src=\"./" + std::string(kWebPlayerFolderName) + "/" +
            std::string(kWebPlayerScriptName) + "\"></script>" + crlf;
     out += "</head>" + crlf;
@@ -332,6 +371,10 @@ std::string BuildHTMLPage(const KVString& pageName, const KVString& movieFileNam
     out += "<script language=\"javascript\">" + crlf;
     out += crlf;
     out += WithCRLF(kRunContentScript) + crlf;
+    // Opened from a file, no web player can read the movie: the page says how to watch it.
+    out += "if (KVPlaysOnlyWhenServed())" + crlf;
+    out += tabs + "KVShowServeHint('" + scriptPage + "', '" + EscapeScriptString(movie) + "');" + crlf;
+    out += "else" + crlf;
     out += "KVFLRunContent(" + crlf;
     out += pair("codebase", std::string(kCodebase), false);
     out += pair("width", "100%", false);

@@ -1,8 +1,12 @@
 // The publish commands of the document: prompt for the target, write it, report a failure.
 #include "document/publish/KVPublishCommands.h"
 
+#include <filesystem>
+
+#include "document/publish/KVHTMLPage.h"
 #include "document/publish/KVPublishHost.h"
 #include "document/publish/KVPublisher.h"
+#include "document/publish/KVWebPlayer.h"
 
 namespace {
 
@@ -95,6 +99,38 @@ void KVPublishCommands::Run(uint32_t documentType, const KVString& suffix, Write
         break;
     }
     m_host.EndWaitCursor();
-    if (!ok)
+    if (!ok) {
         m_host.ShowPublishError(m_publisher.GetLastError());
+        return;
+    }
+    m_host.ShowPublishDone(DescribePublished(path, writer));
+}
+
+KVString KVPublishCommands::DescribePublished(const KVString& path, Writer writer)
+{
+    KVString text;
+    switch (writer) {
+    case Writer::flash: {
+        const KVHTMLPageNames page = GetHTMLPageNames(path);
+        const std::filesystem::path folder = std::filesystem::path(page.pagePath.ToUtf8()).parent_path();
+        const bool withPlayer = HasWebPlayer(folder / kWebPlayerFolderName);
+        text.Format(u"The movie \"%s\" and its web page \"%s\" were written%s.\n\nThe page plays the tour when "
+                    u"a web server serves it: put %s together on a web site. Opened as a file on this computer, "
+                    u"the page says how to watch it.",
+                    path.GetString(), page.pagePath.GetString(),
+                    withPlayer ? u", with the web player in the folder \"webplayer\" beside them" : u"",
+                    withPlayer ? u"the page, the movie and the folder" : u"the page and the movie");
+        break;
+    }
+    case Writer::viewer:
+        text.Format(u"The viewer file \"%s\" was written.", path.GetString());
+        break;
+    case Writer::projector:
+        text.Format(u"The projector \"%s\" was written.", path.GetString());
+        break;
+    case Writer::velquist:
+        text.Format(u"The self-running program \"%s\" was written.", path.GetString());
+        break;
+    }
+    return text;
 }

@@ -35,6 +35,8 @@ private:
     void Run(uint32_t documentType, const KVString& suffix, Writer writer);
     // Ends the command with a message when the player program it needs is absent.
     bool RequirePlayer(uint32_t messageId);
+    // The report of a publish that worked: what was written where.
+    static KVString DescribePublished(const KVString& path, Writer writer);
 
     KVPublisher& m_publisher;
     KVPublishHost& m_host;

@@ -31,4 +31,6 @@ public:
 
     // Tells the user that a publish failed (caption "Error", one OK button).
     virtual void ShowPublishError(const KVString& text) = 0;
+    // Tells the user what a publish wrote where (one OK button).
+    virtual void ShowPublishDone(const KVString& text) = 0;
 };

@@ -12,6 +12,7 @@
 #include "core/file/KVFile.h"
 #include "core/object/KVException.h"
 #include "core/undo/KVUndoManager.h"
+#include "core/util/KVModule.h"
 #include "core/undo/KVUndoObjectUndoList.h"
 #include "document/model/KVThemeInitOrder.h"
 #include "document/publish/KVHTMLPage.h"
@@ -23,6 +24,7 @@
 #include "presentation/player/KVPresentationRenderer.h"
 #include "swf/io/KVRenderSWFFilter.h"
 #include "presentation/script/KVUsedDefinitions.h"
+#include "script/textfield/KVRenderGlobalFonts.h"
 #include "swf/model/KVRenderDictionary.h"
 #include "swf/model/KVRenderDoInitAction.h"
 #include "swf/model/KVRenderFrame.h"
@@ -265,7 +267,8 @@ bool KVPublisher::WriteHTMLPage(const KVString& swfPath)
     if (!HasWebPlayer(m_source.webPlayer))
         return true;
     const std::filesystem::path pageFolder = std::filesystem::path(names.pagePath.ToUtf8()).parent_path();
-    if (!PublishWebPlayer(m_source.webPlayer, pageFolder, reason)) {
+    const std::span<const uint8_t> deviceFonts = LoadResourceData(GetInstanceHandle(), kMovieResourceType, KVRenderGlobalFonts::kFontMovieId);
+    if (!PublishWebPlayer(m_source.webPlayer, pageFolder, reason, deviceFonts)) {
         KVString text;
         const KVString folder = KVString::FromUtf8((pageFolder / kWebPlayerFolderName).string());
         text.Format(KVString::FromTable(kCannotWritePlayerMessage), folder.GetString(), reason.GetString());

@@ -75,7 +75,8 @@ bool HasWebPlayer(const fs::path& source)
     return !source.empty() && fs::is_regular_file(source / kWebPlayerScriptName, error);
 }
 
-bool PublishWebPlayer(const fs::path& source, const fs::path& pageFolder, KVString& reason)
+bool PublishWebPlayer(const fs::path& source, const fs::path& pageFolder, KVString& reason,
+                      std::span<const uint8_t> deviceFonts)
 {
     const fs::path folder = pageFolder.empty() ? fs::path(".") : pageFolder;
     const fs::path target = folder / kWebPlayerFolderName;
@@ -102,6 +103,16 @@ bool PublishWebPlayer(const fs::path& source, const fs::path& pageFolder, KVStri
     if (error) {
         reason = KVString::FromUtf8(error.message());
         return false;
+    }
+    if (!deviceFonts.empty()) {
+        const fs::path fonts = fresh.Path() / kWebPlayerFontsName;
+        std::FILE* file = std::fopen(fonts.c_str(), "wb");
+        const bool written = file && std::fwrite(deviceFonts.data(), 1, deviceFonts.size(), file) == deviceFonts.size();
+        const int code = errno;
+        if ((file && std::fclose(file) != 0) || !written) {
+            reason = ErrorText(written ? errno : code);
+            return false;
+        }
     }
 
     const std::string from = fresh.Path().string();

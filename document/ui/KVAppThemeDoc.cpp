@@ -246,6 +246,10 @@ bool KVAppThemeDoc::DoSaveAs(bool replace)
 
 int KVAppThemeDoc::ShowMessage(const KVString& text, Buttons buttons, Icon icon)
 {
+    // Loading in place of the open tour: the message waits until that tour shows again.
+    if (buttons == Buttons::Ok)
+        if (KVOstrandApp* app = KVOstrandApp::Get(); app && app->DeferOpenMessage(text.ToUtf8(), IconWord(icon)))
+            return kIdOk;
     KVString caption;
     caption.LoadString(128);
     KVAppMessageBox box(buttons == Buttons::YesNo ? KVAppMessageBox::kYesNo : KVAppMessageBox::kOk, MainFrame(),

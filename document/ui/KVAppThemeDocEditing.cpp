@@ -234,9 +234,13 @@ void KVAppThemeDoc::UpdateActIndicator()
     const KVOPresentation* presentation = m_document.GetPresentation();
     KVString actName;
     if (presentation)
-        if (KVPresentationPoint* point = presentation->GetCurrentPoint())
+        if (KVPresentationPoint* point = presentation->GetCurrentPoint()) {
             if (KVPresentationSection* act = point->GetOwner())
                 actName = act->GetName();
+            // An act's own stop is the act itself: it belongs to no section.
+            else if (point == static_cast<KVPresentationPoint*>(presentation->GetCurrentLayout()))
+                actName = point->GetName();
+        }
     if (presentation && presentation->ShowsLayoutPoint()) {
         KVPresentationLayout* layout = presentation->GetCurrentLayout();
         const KVString text = layout ? layout->GetName() : actName;

@@ -126,11 +126,15 @@ TEST_F(WarningFixture, TheTermsOfUseComeAgainAfterNoAndStopAfterYes)
 {
     uint32_t flags = 0xFFFFFFFF;
     {
-        kvp::ModalAnswerer answer([](QDialog& dialog) {
+        // The question never stands over an empty box: the terms, or why they are missing.
+        QString terms;
+        kvp::ModalAnswerer answer([&](QDialog& dialog) {
+            terms = static_cast<KVAppTermsOfUseDialog&>(dialog).GetTermsText();
             static_cast<KVAppTermsOfUseDialog&>(dialog).GetNoButton()->click();
             return 0;
         });
         EXPECT_EQ(ShowWarningMessage(0x8000, &flags, "", 22003, 9675, 0x40), 7);
+        EXPECT_FALSE(terms.trimmed().isEmpty());
     }
     EXPECT_EQ(flags & 0x8000, 0x8000u);
     {

@@ -72,20 +72,25 @@ TEST_F(DocumentPublishTest, CommandsWriteTheMovieAndReportFailuresThroughTheDocu
     KVPublisher publisher(MakePublishSource(*document), host);
     KVPublishCommands commands(publisher, host, document->GetTitle());
 
+    // A publish that worked says what it wrote where; the page, that it plays when served.
     host.answer = PathOf(m_folder / "Tour.swf");
     commands.OnPublishFlash();
-    EXPECT_TRUE(m_host.messages.empty());
     EXPECT_TRUE(std::filesystem::exists(m_folder / "Tour.swf"));
     EXPECT_TRUE(std::filesystem::exists(m_folder / "Tour.html"));
+    ASSERT_EQ(m_host.messages.size(), 1u);
+    for (const std::string& said : {PathOf(m_folder / "Tour.swf").ToUtf8(), PathOf(m_folder / "Tour.html").ToUtf8(),
+                                    std::string("web server")})
+        EXPECT_NE(m_host.messages[0].text.find(said), std::string::npos) << m_host.messages[0].text;
 
     host.answer = PathOf(m_folder / "gone" / "Tour.kvov");
     commands.OnPublishViewer();
-    ASSERT_EQ(m_host.messages.size(), 1u);
-    EXPECT_NE(m_host.messages[0].text.find("Tour.kvov"), std::string::npos) << m_host.messages[0].text;
+    ASSERT_EQ(m_host.messages.size(), 2u);
+    EXPECT_NE(m_host.messages[1].text.find("Tour.kvov"), std::string::npos) << m_host.messages[1].text;
+    EXPECT_EQ(m_host.messages[1].text.find("was written"), std::string::npos) << "a failure reported as success";
 
     commands.OnPublishProjector();
-    ASSERT_EQ(m_host.messages.size(), 2u);
-    EXPECT_NE(m_host.messages[1].text.find("no player program"), std::string::npos);
+    ASSERT_EQ(m_host.messages.size(), 3u);
+    EXPECT_NE(m_host.messages[2].text.find("no player program"), std::string::npos);
 }
 
 // The loudest sample of a WAVE file's data chunk, on the 16-bit scale; 0 when it has none.

@@ -316,17 +316,21 @@ TEST_F(ExecutablePublishTest, CommandsPromptWriteAndReportEveryFailure)
     EXPECT_EQ(host.prompts, (std::vector<std::string>{"143|Harbour.swf"}));
     EXPECT_TRUE(host.errors.empty());
 
+    EXPECT_TRUE(host.reports.empty());
+
     host.answer = (dir / "Harbour.kvov").string();
     commands.OnPublishViewer();
     EXPECT_EQ(host.prompts.back(), "141|Harbour.kvov");
     EXPECT_TRUE(host.errors.empty());
     EXPECT_TRUE(std::filesystem::exists(dir / "Harbour.kvov"));
+    EXPECT_EQ(host.reports, (std::vector<std::string>{"The viewer file \"" + host.answer + "\" was written."}));
 
     // A target that cannot be written reaches the user.
     host.answer = (dir / "missing" / "Harbour.swf").string();
     commands.OnPublishFlash();
     ASSERT_EQ(host.errors.size(), 1u);
     EXPECT_NE(host.errors[0].find(host.answer), std::string::npos) << host.errors[0];
+    EXPECT_EQ(host.reports.size(), 1u) << "a failure reported as success";
     EXPECT_EQ(host.waitCursors, 0);
 }
 

@@ -7,6 +7,7 @@
 #include "tests/document/PublishTestSupport.h"
 #include "tests/support/TempDir.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -174,9 +175,18 @@ TEST(HTMLPage, PageIsTheTemplateLineByLine)
     ASSERT_GE(lines.size(), 40u);
     EXPECT_EQ(lines[2], "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />\r");
     EXPECT_EQ(lines[3], "<title>Tour</title>\r");
-    // The web player beside the page, loaded by one script element before the plug-in markup.
-    EXPECT_EQ(lines[4], "<script type=\"text/javascript\" src=\"./webplayer/ruffle.js\"></script>\r");
-    EXPECT_EQ(lines[6], "<body bgcolor=\"#336699\">\r");
+    // The web player beside the page, loaded by one script element before the plug-in markup,
+    // set up first to start the tour by itself (muted where the browser holds sound back) and to
+    // draw device text with the program's faces.
+    EXPECT_EQ(lines[4], "<script type=\"text/javascript\">\r");
+    for (const char* setting : {"\tconfig.autoplay = \"on\";\r", "\tconfig.unmuteOverlay = \"visible\";\r",
+                                "\tconfig.splashScreen = false;\r", "\tconfig.fontSources = [\"./webplayer/devicefonts.swf\"];\r"})
+        EXPECT_NE(std::find(lines.begin() + 5, lines.begin() + 13, setting), lines.begin() + 13) << setting;
+    EXPECT_EQ(lines[14], "<script type=\"text/javascript\" src=\"./webplayer/ruffle.js\"></script>\r");
+    EXPECT_EQ(lines[16], "<body bgcolor=\"#336699\">\r");
+    // Opened as a file the page says how to watch it, in place of the player.
+    EXPECT_NE(page.find("if (KVPlaysOnlyWhenServed())\r\n\t\t\tKVShowServeHint('Tour', 'Tour.swf');\r\nelse\r\nKVFLRunContent("),
+              std::string::npos);
     EXPECT_NE(page.find("\t\t\t'src', './Tour',\r\n"), std::string::npos);
     EXPECT_NE(page.find("\t\t\t'movie', 'Tour',\r\n"), std::string::npos);
     EXPECT_NE(page.find("\t\t\t'salign', ''\r\n\t\t\t); //end AC code\r\n</script>\r\n"), std::string::npos);
@@ -195,6 +205,9 @@ TEST(HTMLPage, EveryNameIsEscapedForWhereItLands)
     EXPECT_NE(page.find(title), std::string::npos);
     // Script strings: hex escapes; the address part percent-escaped first.
     EXPECT_NE(page.find("'id', 'a\\x22b\\x27c\\x3Cd\\x3E\\x26e#f%g?h Läufer\\u2028',"), std::string::npos);
+    EXPECT_NE(page.find("KVShowServeHint('a\\x22b\\x27c\\x3Cd\\x3E\\x26e#f%g?h Läufer\\u2028', "
+                        "'a\\x22b\\x27c\\x3Cd\\x3E\\x26e#f%g?h Läufer\\u2028.swf');"),
+              std::string::npos);
     EXPECT_NE(page.find("'src', './a\\x22b\\x27c\\x3Cd\\x3E\\x26e%23f%25g%3Fh%20Läufer\\u2028',"), std::string::npos);
     // Attributes: entities.
     EXPECT_NE(page.find("id=\"a&quot;b&#39;c&lt;d&gt;&amp;e#f%g?h Läufer\xE2\x80\xA8\""), std::string::npos);

@@ -30,12 +30,14 @@ public:
     void BeginWaitCursor() override { ++waitCursors; }
     void EndWaitCursor() override { --waitCursors; }
     void ShowPublishError(const KVString& text) override { errors.push_back(text.ToUtf8()); }
+    void ShowPublishDone(const KVString& text) override { reports.push_back(text.ToUtf8()); }
 
     // The answer of the next prompt: a path, or empty for Cancel.
     std::string answer;
     std::vector<std::string> prompts;  // "type|default name"
     std::vector<std::string> progress;
     std::vector<std::string> errors;
+    std::vector<std::string> reports;
     int pendingEdits = 0;
     int stageRefreshes = 0;
     int waitCursors = 0;

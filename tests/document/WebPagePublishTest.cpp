@@ -95,6 +95,24 @@ double DifferingShare(const Cells& a, const Cells& b)
     return static_cast<double>(differing) / static_cast<double>(a.size());
 }
 
+// The number of pixels far from the colour `background` (0xRRGGBBAA): text strokes, pictures.
+int InkPixels(const KVMemoryDIB& picture, uint32_t background)
+{
+    const int bytes = picture.GetBitCount() / 8;
+    const int want[3] = {int(background >> 24) & 0xFF, int(background >> 16) & 0xFF, int(background >> 8) & 0xFF};
+    int ink = 0;
+    for (int32_t y = 0; y < picture.GetHeight(); ++y) {
+        const uint8_t* row = picture.GetScanLine(y);
+        for (int32_t x = 0; x < picture.GetWidth(); ++x) {
+            int most = 0;
+            for (int c = 0; c < 3; ++c)
+                most = std::max(most, std::abs(row[x * bytes + 2 - c] - want[c]));
+            ink += most > 96 ? 1 : 0;
+        }
+    }
+    return ink;
+}
+
 Cells FlatCells(uint8_t red, uint8_t green, uint8_t blue)
 {
     return Cells(kColumns * kRows, {double(red), double(green), double(blue)});
@@ -166,7 +184,10 @@ TEST_F(WebPagePublishTest, PageLoadsThePlayerBesideItAndStandsWithoutIt)
     fs::create_directories(site);
     ASSERT_TRUE(KVPublisher(source, host).WriteHTMLPage(KVString::FromUtf8((site / "Tour.swf").string())));
     EXPECT_EQ(FileNames(site), (std::set<std::string>{"Tour.html", "webplayer"}));
-    EXPECT_EQ(FileNames(site / kWebPlayerFolderName), FileNames(dir / "installed"));
+    // The player's files, and the program's device faces for the page's texts.
+    std::set<std::string> published = FileNames(dir / "installed");
+    published.insert(kWebPlayerFontsName);
+    EXPECT_EQ(FileNames(site / kWebPlayerFolderName), published);
     EXPECT_NE(ReadText(site / "Tour.html").find("<script type=\"text/javascript\" src=\"./webplayer/ruffle.js\"></script>"),
               std::string::npos);
 
@@ -259,6 +280,39 @@ TEST_F(WebPagePublishTest, PublishedPagePlaysTheTourInABrowser)
     const double share = DifferingShare(CellColours(browser), ownCells);
     EXPECT_LT(share, 0.05) << "the browser's picture differs from this program's in " << share * 100
                            << "% of its cells (a blank stage would in " << againstBlank * 100 << "%)";
+    // The stop's texts are bold: drawn in a regular face they would leave a good part of their
+    // strokes out.
+    const double ink = double(InkPixels(browser, background)) / std::max(InkPixels(own, background), 1);
+    EXPECT_GT(ink, 0.92) << "the browser draws " << ink * 100 << "% of this program's text and picture strokes";
+    EXPECT_LT(ink, 1.08) << "the browser draws " << ink * 100 << "% of this program's text and picture strokes";
+}
+
+TEST_F(WebPagePublishTest, PageOpenedAsAFileSaysHowToWatchIt)
+{
+    // A person double-clicks the page: no web player can read the movie from a file, and the page
+    // says so in its own words, naming its files.
+    TempDir dir;
+    KVPublishSource source = Source();
+    source.webPlayer = OW_WEB_PLAYER_DIR;
+    KVPublisher publisher(source, host);
+    ASSERT_TRUE(HasWebPlayer(source.webPlayer)) << "the build places the web player in " << OW_WEB_PLAYER_DIR;
+    const fs::path movie = dir / "Harbour walk.swf";
+    ASSERT_TRUE(publisher.WriteFlashMovie(KVString::FromUtf8(movie.string()))) << publisher.GetLastError().ToUtf8();
+    EXPECT_TRUE(fs::is_regular_file(dir / kWebPlayerFolderName / kWebPlayerFontsName))
+        << "the page hands the web player the program's device faces";
+
+    const fs::path words = dir / "page.txt";
+    const fs::path log = dir / "browser.txt";
+    const std::string url = "file://" + (dir / "Harbour%20walk.html").string();
+    const int status = RunCommand(Quoted(OW_PYTHON) + " " + Quoted(OW_WEB_PAGE_SHOT) + " " + Quoted(url) + " " +
+                                  Quoted(words.string()) + " --text --timeout 30 >" + Quoted(log.string()) + " 2>&1");
+    if (status == 77)
+        GTEST_SKIP() << ReadText(log);
+    ASSERT_EQ(status, 0) << ReadText(log);
+    const std::string text = ReadText(words);
+    for (const char* said : {"web server", "python3 -m http.server 8000", "http://localhost:8000/Harbour%20walk.html",
+                             "Harbour walk.swf", "webplayer"})
+        EXPECT_NE(text.find(said), std::string::npos) << said << " in: " << text;
 }
 
 } // namespace

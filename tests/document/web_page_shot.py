@@ -3,12 +3,17 @@
 its movie and saves that picture (the player's box only) as PNG.
 
     web_page_shot.py URL OUT.png [--size WxH] [--timeout SEC] [--renderer NAME] [--chromium PATH]
+    web_page_shot.py URL OUT.txt --text [--timeout SEC] [--chromium PATH]
+
+The browser keeps its default autoplay policy, as a person has it: sound waits for a click, so a
+page that plays by itself must start the movie muted. The player's state line (with --verbose)
+tells whether the movie plays. With --text the page's words are saved instead, once it is loaded.
 
 Chromium is driven over its DevTools pipe (file descriptors 3 and 4), so nothing but Python's
 standard library is needed. --renderer sets the player's preferred renderer before the page's
 scripts run (a machine without a GPU draws WebGL in software, which costs the player seconds to
-set up; "canvas" draws the same picture at once). Exit status: 0 picture saved, 1 the page never showed a still
-movie (the reason on stderr, the last picture saved anyway when there was one), 2 usage,
+set up; "canvas" draws the same picture at once). Exit status: 0 picture saved, 1 the page never showed a still,
+playing movie (the reason on stderr, the last picture saved anyway when there was one), 2 usage,
 77 Chromium cannot start here.
 """
 
@@ -29,7 +34,14 @@ PLAYER_STATE = """(() => {
     const player = document.querySelector("ruffle-embed, ruffle-object, ruffle-player");
     if (!player) return null;
     const box = player.getBoundingClientRect();
+    // The unmute control lies over the whole movie while the browser holds sound back: it is
+    // noted, then set aside so that the picture shows the movie itself.
+    const overlay = player.shadowRoot && player.shadowRoot.getElementById("unmute-overlay");
+    const muted = !!overlay && getComputedStyle(overlay).display !== "none";
+    if (overlay)
+        overlay.style.visibility = "hidden";
     return {ready: player.readyState === 2 || !!player.metadata,
+            playing: !!player.isPlaying, muted: muted,
             x: box.x, y: box.y, width: box.width, height: box.height};
 })()"""
 
@@ -54,7 +66,7 @@ class Chromium:
             [executable, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
              "--disable-background-networking", "--disable-component-update", "--disable-sync",
              "--user-data-dir=" + self.profile, "--no-proxy-server", "--remote-debugging-pipe",
-             "--autoplay-policy=no-user-gesture-required", "--hide-scrollbars", "--enable-unsafe-swiftshader",
+             "--hide-scrollbars", "--enable-unsafe-swiftshader",
              "--window-size=%d,%d" % (width, height), "about:blank"],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=self.log,
             pass_fds=(3, 4), preexec_fn=wire_pipe)
@@ -117,6 +129,7 @@ def main():
     parser.add_argument("--renderer", default=None)
     parser.add_argument("--chromium", default=None)
     parser.add_argument("--verbose", action="store_true", help="report each step on stderr")
+    parser.add_argument("--text", action="store_true", help="save the page's words, not the player's picture")
     args = parser.parse_args()
     try:
         width, height = (int(v) for v in args.size.split("x"))
@@ -157,13 +170,29 @@ def main():
                          % json.dumps({"preferredRenderer": args.renderer})})
         browser.send("Page.navigate", {"url": args.url})
         report("page opened")
-        return capture(browser, args)
+        return page_text(browser, args) if args.text else capture(browser, args)
     except (ChromiumGone, RuntimeError) as error:
         print("the browser failed: %s %s" % (error, browser.error_text()), file=sys.stderr)
         return 1
     finally:
         browser.close()
         report("browser closed")
+
+
+def page_text(browser, args):
+    """Waits for the page to load and saves the words it shows."""
+    deadline = time.monotonic() + args.timeout
+    while time.monotonic() < deadline:
+        time.sleep(0.25)
+        result = browser.send("Runtime.evaluate", {"expression": "document.readyState == 'complete' ? "
+                                                   "document.body.innerText : null", "returnByValue": True})
+        text = result.get("result", {}).get("value")
+        if text is not None:
+            with open(args.out, "w", encoding="utf-8") as out:
+                out.write(text)
+            return 0
+    print("the page did not load within %g s" % args.timeout, file=sys.stderr)
+    return 1
 
 
 def capture(browser, args):
@@ -179,7 +208,8 @@ def capture(browser, args):
         state = result.get("result", {}).get("value")
         if args.verbose:
             print("%.2f s: %s" % (time.monotonic() - start, state), file=sys.stderr)
-        if not state or not state["ready"] or state["width"] < 1 or state["height"] < 1:
+        # A movie held at the player's play button has not started: it is no picture of the tour.
+        if not state or not state["ready"] or not state["playing"] or state["width"] < 1 or state["height"] < 1:
             continue
         clip = {"x": state["x"], "y": state["y"], "width": state["width"], "height": state["height"], "scale": 1}
         shot = base64.b64decode(browser.send("Page.captureScreenshot", {"format": "png", "clip": clip})["data"])

@@ -175,31 +175,52 @@ TEST(MainFrameWiringTest, ATourReplacedByNewOrOpenLeavesAWorkingTourAndAFailedOp
     ASSERT_TRUE(reopened->HasStageView());
     EXPECT_TRUE(Enabled(*reopened->GetStageView(), kGoToBeginning)) << "the stage commands work on the opened tour";
 
-    // A damaged file fails with its message, and the open tour stays open and working.
+    // A damaged file fails with its message, and the open tour stays open and working: a file that
+    // is no tour at all is refused before the open tour's changes are asked about, and the frame
+    // shows the open tour while the message is up.
     const std::string damaged = (folder / "damaged.kvos").string();
     {
         std::ofstream out(damaged, std::ios::binary);
         out << std::string(6000, '\x17');
     }
-    std::vector<std::string> shown;
-    {
-        kvp::ModalAnswerer answer([&](QDialog& dialog) {
-            auto* box = dynamic_cast<KVAppMessageBox*>(&dialog);
-            if (!box)
-                return static_cast<int>(QMessageBox::No);  // the save prompt
-            shown.push_back(box->GetTextControl()->toPlainText().toStdString());
-            return 1;
-        });
-        EXPECT_EQ(app.ReplaceDocumentsWith(damaged), nullptr);
+    const struct {
+        const std::string& path;
+        const char* name;
+        int savePrompts;
+    } cases[] = {{damaged, "damaged.kvos", 0}};
+    for (const auto& tour : cases) {
+        SCOPED_TRACE(tour.name);
+        reopened->SetModifiedFlag(true);
+        std::vector<std::string> shown;
+        int savePrompts = 0;
+        bool tourShownBehindMessage = true;
+        {
+            kvp::ModalAnswerer answer([&](QDialog& dialog) {
+                auto* box = dynamic_cast<KVAppMessageBox*>(&dialog);
+                if (!box) {
+                    ++savePrompts;
+                    return static_cast<int>(QMessageBox::No);
+                }
+                shown.push_back(box->GetTextControl()->toPlainText().toStdString());
+                tourShownBehindMessage = tourShownBehindMessage && main->GetActiveDocument() == reopened &&
+                                         GetApplicationListenerList() == &reopened->GetDocument().GetListenerList() &&
+                                         !main->windowTitle().contains(QStringLiteral("Untitled"));
+                return 1;
+            });
+            EXPECT_EQ(app.ReplaceDocumentsWith(tour.path), nullptr);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        EXPECT_EQ(savePrompts, tour.savePrompts) << (shown.empty() ? std::string() : shown[0]);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NE(shown[0].find("\"" + std::string(tour.name) + "\" could not be opened"), std::string::npos) << shown[0];
+        EXPECT_TRUE(tourShownBehindMessage) << "the frame showed another tour while the message was up";
+        ASSERT_EQ(app.GetDocTemplate()->GetDocuments().size(), 1u);
+        EXPECT_EQ(main->GetActiveDocument(), reopened) << "the open tour stays open";
+        EXPECT_EQ(GetApplicationListenerList(), &reopened->GetDocument().GetListenerList());
+        EXPECT_TRUE(Enabled(*reopened->GetStageView(), kGoToBeginning));
     }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_NE(shown[0].find("\"damaged.kvos\" could not be opened"), std::string::npos) << shown[0];
-    ASSERT_EQ(app.GetDocTemplate()->GetDocuments().size(), 1u);
-    EXPECT_EQ(main->GetActiveDocument(), reopened) << "the open tour stays open";
-    EXPECT_EQ(GetApplicationListenerList(), &reopened->GetDocument().GetListenerList());
-    EXPECT_TRUE(Enabled(*reopened->GetStageView(), kGoToBeginning));
+    reopened->SetModifiedFlag(false);
 
     ASSERT_TRUE(main->RouteCommand(KVAppIds::kCloseFile));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -790,6 +790,50 @@ class Run:
         if peak < AUDIBLE_PEAK:
             raise AssertionError(f"the published movie is silent (loudest sample {peak}); see {heard}")
 
+    def served_page_plays(self):
+        """The published page served over http plays the tour by itself in headless Chromium with
+        the browser's own autoplay policy, and its texts keep the weight the tour gave them."""
+        if not self.published:
+            raise StepSkipped("nothing was published to serve")
+        folder = os.path.join(self.args.out, "published")
+        own_png = os.path.join(folder, "page-own.png")
+        own = subprocess.run([self.args.swfplay, self.published["swf"], "--frames", str(PLAY_FRAMES), "--png", own_png],
+                             capture_output=True, text=True, timeout=120)
+        if own.returncode != 0:
+            raise AssertionError(f"swfplay could not play {self.published['swf']}: {own.stderr.strip()}")
+        with open(own_png, "rb") as f:
+            width, height = struct.unpack(">II", f.read(24)[16:24])
+        server = subprocess.Popen([sys.executable, "-u", "-m", "http.server", "0", "--bind", "127.0.0.1",
+                                   "--directory", folder], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                                  env={k: v for k, v in os.environ.items() if "proxy" not in k.lower()})
+        try:
+            port = int(server.stdout.readline().split(" port ")[1].split()[0])
+            page = f"http://127.0.0.1:{port}/" + os.path.basename(self.published["html"]).replace(" ", "%20")
+            page_png = os.path.join(folder, "page-browser.png")
+            shot = subprocess.run([sys.executable, SERVED_PAGE_SHOT, page, page_png, "--size", f"{width}x{height}",
+                                   "--timeout", "90", "--renderer", "canvas"], capture_output=True, text=True, timeout=180)
+        finally:
+            server.kill()
+            server.wait()
+        if shot.returncode == SKIPPED:
+            raise StepSkipped(f"the served page: {shot.stderr.strip()}")
+        if shot.returncode != 0:
+            raise AssertionError(f"the served page did not play the tour without a click: {shot.stderr.strip()[-500:]}")
+        metric = subprocess.run(["compare", "-metric", "RMSE", own_png, page_png, os.path.join(folder, "page-difference.png")],
+                                capture_output=True, text=True, timeout=60)
+        try:
+            difference = float(metric.stderr.split("(")[1].split(")")[0])
+        except (IndexError, ValueError):
+            raise AssertionError(f"the page's picture could not be compared: {metric.stderr.strip()}") from None
+        if difference > PICTURE_TOLERANCE:
+            raise AssertionError(f"the served page's picture differs from swfplay's by {difference:.3f}; see {folder}")
+        # Where the stop shows the title made bold and red, a page that loses the bold shows far
+        # fewer red pixels.
+        own_red, page_red = red_pixels(own_png), red_pixels(page_png)
+        if own_red and not 0.8 < page_red / own_red < 1.25:
+            raise AssertionError(f"the page draws the bold red title with {page_red} red pixels where swfplay draws "
+                                 f"{own_red}: its text lost its weight; see {folder}")
+
     def compare_players(self):
         if not self.published:
             raise StepSkipped("nothing was published to play")
@@ -1004,6 +1048,7 @@ class Run:
                     self.step("publish as SWF with HTML page and as viewer file", self.publish)
                     self.step("the published movie plays alike in both players", self.compare_players)
                     self.step("the published movie plays the placed sound", self.published_sound)
+                    self.step("the served page plays by itself with bold texts", self.served_page_plays)
                     self.step("replace the tour by New and by Open, open damaged tours, close", self.replace_tours)
                     self.step("a crash after an edit loses nothing auto-saved", self.crash_and_recover)
                     self.step("the program reported no memory or undefined-behaviour error", self.sanitizer_reports)
@@ -1018,6 +1063,16 @@ class Run:
         skipped = [r for r in self.results if r[1] == "SKIPPED"]
         print(f"\n{len(self.results) - len(skipped)} steps done, {len(skipped)} skipped; screenshots in {self.args.out}")
         return 0
+
+
+# The browser tool of the page tests: it waits for the web player to play and hold still.
+SERVED_PAGE_SHOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "document", "web_page_shot.py")
+
+
+def red_pixels(png):
+    """The number of pixels of a picture in the Font Color button's red."""
+    out = subprocess.run(["convert", png, "-depth", "8", "rgb:-"], capture_output=True, timeout=30).stdout
+    return sum(1 for i in range(0, len(out) - 2, 3) if reddish(out[i:i + 3]))
 
 
 def place_damaged_tours(home, tour):
