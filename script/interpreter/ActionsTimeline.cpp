@@ -297,7 +297,7 @@ KVRenderActionObject* PopTargetObject(KVActionStep& step)
 void GetProperty(KVActionStep& step)
 {
     // The index is converted before the target is resolved.
-    const int32_t number = WrapToInt32(step.context.ToNumber(PopValue(step)));
+    const int32_t number = TruncateToInt32(step.context.ToNumber(PopValue(step)));
     KVRenderActionObject* object = PopTargetObject(step);
     KVRenderActionObject result;
     if (object) {
@@ -316,7 +316,7 @@ void SetProperty(KVActionStep& step)
     // The index, then the target, then an object value as the property takes it (a text for the
     // name and quality, a number for the numeric ones; _focusrect judges objects itself and the
     // read-only texts take nothing), found or not.
-    const int32_t number = WrapToInt32(step.context.ToNumber(PopValue(step)));
+    const int32_t number = TruncateToInt32(step.context.ToNumber(PopValue(step)));
     KVRenderActionObject* object = PopTargetObject(step);
     if (value.Dereference()->IsHeap()) {
         if (number == 13 || number == 19)

@@ -214,7 +214,8 @@ bool KVRenderActionContext::VisitScopeObjects(Visit&& visit)
                 return true;
         }
         KVRenderActionObject* activation = scope->PeekActivation();
-        if (!activation)
+        // Version 4 scripts do not see the global object's members (NaN, Infinity...).
+        if (!activation || (GetVersion() < 5 && activation == GetGlobal()))
             continue;
         // A clip's scope stands for the SetTarget target while one is set.
         if (activation == scope->GetTimeline())

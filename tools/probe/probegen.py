@@ -1026,8 +1026,7 @@ ALL_VERSIONS = (5, 6, 7, 8, 9)
 VERSIONS = {name: ALL_VERSIONS for name in GROUPS}
 VERSIONS["trycatch"] = (7, 8, 9)
 VERSIONS["scenes_fields"] = (6, 7, 8, 9)
-VERSIONS["integers"] = (4,) + ALL_VERSIONS + (10,)  # the unsigned shift differs from version 10 on
-VERSIONS["numbertexts"] = (4,) + ALL_VERSIONS
+VERSIONS["integers"] = ALL_VERSIONS + (10,)  # the unsigned shift differs from version 10 on
 
 # What a family exercises that the bytes of its movies do not show: the values its actions are
 # given when they run, and the built-in members it puts through the value matrix.
