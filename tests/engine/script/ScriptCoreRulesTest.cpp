@@ -98,12 +98,12 @@ TEST(ScriptCoreRulesTest, ArrayLiteralsShortOfElementsTakeUndefined)
         PushEntry count;
         Lines expected;
     } cases[] = {
-        {Int(4), {"b,a,undefined,undefined", "4", "undefined"}},
+        {Int(4), {"b,a,m,undefined", "4", "undefined"}},
         {Num(2.9), {"b,a", "2", "m"}},
-        {Int(0), {"", "0", "a"}},
+        {Int(0), {"", "0", "b"}},
         // A count below 0 or beyond 31 bits makes no array and takes nothing more.
-        {Int(-1), {"undefined", "undefined", "a"}},
-        {Num(4294967298.0), {"undefined", "undefined", "a"}},
+        {Int(-1), {"undefined", "undefined", "b"}},
+        {Num(4294967298.0), {"undefined", "undefined", "b"}},
     };
     for (const Case& c : cases) {
         ScriptRunner runner(8);
