@@ -254,21 +254,17 @@ void CharToAscii(KVActionStep& step)
     step.context.GetStack().PushInteger(text.IsEmpty() ? 0 : text[0]);
 }
 
-// AsciiToChar
+// AsciiToChar: the character of the number's 16-bit code in every version.
 void AsciiToChar(KVActionStep& step)
 {
-    if (step.context.GetVersion() >= 6)
-        return MBAsciiToChar(step);
-    KVRenderActionObject a = PopValue(step);
-    auto code = static_cast<char16_t>(WrapToInt32(step.context.ToNumber(a)) & 0xFF);
-    step.context.GetStack().PushString(code == 0 ? KVString() : KVString(code));
+    MBAsciiToChar(step);
 }
 
 // RandomNumber: 0 .. max-1.
 void RandomNumber(KVActionStep& step)
 {
     KVRenderActionObject maxValue = PopValue(step);
-    int32_t max = TruncateToInt32(step.context.ToNumber(maxValue));
+    int32_t max = WrapToInt32(step.context.ToNumber(maxValue));
     g_randomState = g_randomState * 1812433253u + 12345u;
     uint32_t value = g_randomState & 0x7FFFFFFF;
     step.context.GetStack().PushInteger(max < 1 ? 0 : static_cast<int32_t>(value % static_cast<uint32_t>(max)));
@@ -494,17 +490,18 @@ void BitRShift(KVActionStep& step)
     step.context.GetStack().PushInteger(b >> (a & 31));
 }
 
-// BitURShift: zeros come in. Movies before version 8 get the unsigned 32-bit number; from
-// version 8 the 32 bits read back as a signed integer.
+// BitURShift: zeros come in. Movies of versions 8 and 9 read the 32 bits back as a signed integer;
+// the others get the unsigned 32-bit number.
 void BitURShift(KVActionStep& step)
 {
     int32_t a, b;
     PopIntegers(step, a, b);
     uint32_t shifted = static_cast<uint32_t>(b) >> (a & 31);
-    if (step.context.GetVersion() < 8)
-        step.context.GetStack().PushNumber(static_cast<double>(shifted));
-    else
+    const int version = step.context.GetVersion();
+    if (version == 8 || version == 9)
         step.context.GetStack().PushInteger(static_cast<int32_t>(shifted));
+    else
+        step.context.GetStack().PushNumber(static_cast<double>(shifted));
 }
 
 // TypeOf

@@ -3,6 +3,7 @@
 
 #include "script/interpreter/KVActionHandlers.h"
 #include "script/interpreter/KVActionRuntime.h"
+#include "script/interpreter/KVActionText.h"
 #include "script/interpreter/KVRenderActionSuper.h"
 
 namespace kvaction {
@@ -51,14 +52,14 @@ namespace {
 
 // Push entries read with a bounded reader: any entry type, and an entry cut short by the record's
 // end (which pushes what was there and ends the record).
-void PushEntries(KVRenderActionContext& context, KVActionReader& reader)
+void PushEntries(KVRenderActionContext& context, const KVActionCode& code, KVActionReader& reader)
 {
     KVRenderActionStack& stack = context.GetStack();
     while (!reader.IsAtEnd() && !reader.IsFailed()) {
         uint8_t type = reader.ReadU8();
         switch (type) {
         case 0:
-            stack.PushString(KVString::FromUtf8(reader.ReadString()));
+            stack.PushString(DecodeActionText(reader.ReadString(), code.GetSWFVersion()));
             break;
         case 1:
             stack.PushNumber(static_cast<double>(reader.ReadFloat()));
@@ -156,7 +157,7 @@ void Push(KVActionStep& step)
             p += 9;
         } else {
             KVActionReader rest(p, static_cast<uint32_t>(end - p));
-            PushEntries(context, rest);
+            PushEntries(context, step.code, rest);
             return;
         }
     }
@@ -247,7 +248,7 @@ void Try(KVActionStep& step)
     if (catchInRegister)
         catchRegister = reader.ReadU8();
     else
-        catchName = KVString::FromUtf8(reader.ReadString());
+        catchName = DecodeActionText(reader.ReadString(), step.code.GetSWFVersion());
     if (reader.IsFailed()) {
         context.Abort(KVString(u"A script holds a broken try record; it was stopped."));
         return;

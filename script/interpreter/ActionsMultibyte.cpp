@@ -37,7 +37,8 @@ void MBStringExtract(KVActionStep& step)
 }
 
 // MBCharToAscii: the code of the first character. A character outside the 16-bit range (a
-// surrogate pair) has no 16-bit code and reads as the replacement character.
+// surrogate pair) has no 16-bit code and reads as the replacement character. Movies before
+// version 6 get the code's low byte.
 void MBCharToAscii(KVActionStep& step)
 {
     KVRenderActionObject a = PopValue(step);
@@ -45,6 +46,8 @@ void MBCharToAscii(KVActionStep& step)
     int32_t code = 0;
     if (!text.IsEmpty())
         code = (text[0] >= 0xD800 && text[0] <= 0xDFFF) ? 0xFFFD : text[0];
+    if (step.context.GetVersion() < 6)
+        code &= 0xFF;
     step.context.GetStack().PushInteger(code);
 }
 

@@ -1,5 +1,6 @@
 // Object literals, for-in enumeration and the class actions.
 #include <algorithm>
+#include <cmath>
 
 #include "script/builtins/KVRenderActionArray.h"
 #include "script/interpreter/KVActionHandlers.h"
@@ -115,27 +116,60 @@ bool IsInstanceOf(KVRenderActionContext& context, const KVRenderActionObject& ob
 
 } // namespace
 
-// InitArray: count, then the elements, the first on top.
+namespace {
+
+// The element or pair count of InitArray and InitObject, truncated; false for a count below 0 or
+// beyond 31 bits, which makes no object at all (undefined is pushed and nothing more popped).
+bool PopInitCount(KVActionStep& step, int64_t& count)
+{
+    KVRenderActionObject countValue = PopValue(step);
+    const double number = step.context.ToNumber(countValue);
+    if (IsActionNaN(number) || std::isnan(number)) {
+        count = 0;
+        return true;
+    }
+    if (!(number >= 0 && number < 2147483648.0))
+        return false;
+    count = static_cast<int64_t>(number);
+    return true;
+}
+
+} // namespace
+
+// InitArray: count, then the elements, the first on top. Elements the stack runs short of are
+// undefined.
 void InitArray(KVActionStep& step)
 {
     KVRenderActionContext& context = step.context;
-    KVRenderActionObject countValue = PopValue(step);
-    int32_t count = std::max(0, std::min(TruncateToInt32(context.ToNumber(countValue)), context.GetStack().GetCount()));
+    int64_t count = 0;
+    if (!PopInitCount(step, count)) {
+        context.GetStack().Push();
+        return;
+    }
+    count = std::min<int64_t>(count, KVRenderActionArray::kMaxLength);
     KVActionRef array = context.GetRuntime().NewArray();
     auto* elements = static_cast<KVRenderActionArray*>(array.get());
-    for (int32_t i = 0; i < count; ++i)
+    const int64_t popped = std::min<int64_t>(count, context.GetStack().GetCount());
+    for (int64_t i = 0; i < popped; ++i)
         elements->Append(PopRaw(step));
+    for (int64_t i = popped; i < count; ++i)
+        elements->Append(KVRenderActionObject());
     context.GetStack().PushReference(array.get());
 }
 
-// InitObject: count, then (value, name) pairs.
+// InitObject: count, then (value, name) pairs; pairs the stack runs short of are undefined.
 void InitObject(KVActionStep& step)
 {
     KVRenderActionContext& context = step.context;
-    KVRenderActionObject countValue = PopValue(step);
-    int32_t count = std::max(0, std::min(TruncateToInt32(context.ToNumber(countValue)), context.GetStack().GetCount() / 2));
+    int64_t count = 0;
+    if (!PopInitCount(step, count)) {
+        context.GetStack().Push();
+        return;
+    }
+    // Once the stack is empty every further pair is the same undefined one: one of them is enough.
+    count = std::min<int64_t>(count, (context.GetStack().GetCount() + 1) / 2 + 1);
     KVActionRef object = context.GetRuntime().NewObject();
-    for (int32_t i = 0; i < count; ++i) {
+    for (int64_t i = 0; i < count; ++i) {
         KVRenderActionObject value = PopRaw(step);
         KVRenderActionObject name = PopValue(step);
         object->SetMember(context.ToString(name), value, 0);

@@ -5,6 +5,7 @@
 #include "script/interpreter/KVActionFrameNumber.h"
 #include "script/interpreter/KVActionHandlers.h"
 #include "script/interpreter/KVActionRuntime.h"
+#include "script/interpreter/KVActionText.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
 #include "script/value/KVActionConversions.h"
 
@@ -78,7 +79,7 @@ void GotoFrameValue(KVActionStep& step, const KVRenderActionObject& frame, bool 
         double number = step.context.ToNumber(*value);
         if (IsWholeFrameNumber(number)) {
             if (clip)
-                clip->GotoFrame(WrapToInt32(int64_t{TruncateToInt32(number)} - 1 + bias), play);
+                clip->GotoFrame(WrapToInt32(int64_t{WrapToInt32(number)} - 1 + bias), play);
             return;
         }
         // Other numbers are taken by their text: a label, never a path.
@@ -100,7 +101,7 @@ void GotoFrameValue(KVActionStep& step, const KVRenderActionObject& frame, bool 
     if (!clip)
         return;
     if (const std::optional<double> number = ParseFrameNumberText(text))
-        clip->GotoFrame(WrapToInt32(int64_t{TruncateToInt32(*number)} - 1 + bias), play);
+        clip->GotoFrame(WrapToInt32(int64_t{WrapToInt32(*number)} - 1 + bias), play);
     else
         clip->GotoLabel(text, play);
 }
@@ -170,8 +171,8 @@ void GotoFrame(KVActionStep& step)
 // GetURL
 void GetURL(KVActionStep& step)
 {
-    KVString url = KVString::FromUtf8(step.payload.ReadString());
-    KVString target = KVString::FromUtf8(step.payload.ReadString());
+    KVString url = DecodeActionText(step.payload.ReadString(), step.code.GetSWFVersion());
+    KVString target = DecodeActionText(step.payload.ReadString(), step.code.GetSWFVersion());
     step.context.GetRuntime().GetHost().GetURL(url, target, step.context.GetTargetClip(), 0);
 }
 
@@ -218,7 +219,7 @@ void SetTargetByName(KVActionStep& step, const KVString& name)
 // SetTarget
 void SetTarget(KVActionStep& step)
 {
-    SetTargetByName(step, KVString::FromUtf8(step.payload.ReadString()));
+    SetTargetByName(step, DecodeActionText(step.payload.ReadString(), step.code.GetSWFVersion()));
 }
 
 // SetTarget2: any value names its target by its text (a clip by its path, an object through its
@@ -232,7 +233,7 @@ void SetTarget2(KVActionStep& step)
 // GoToLabel
 void GoToLabel(KVActionStep& step)
 {
-    KVString label = KVString::FromUtf8(step.payload.ReadString());
+    KVString label = DecodeActionText(step.payload.ReadString(), step.code.GetSWFVersion());
     if (KVActionClip* clip = TargetClip(step); clip && !label.IsEmpty())
         clip->GotoLabel(label, false);
 }
@@ -262,13 +263,13 @@ void CallFrame(KVActionStep& step)
             return;
         double number = ParseActionNumber(text, 7);
         if (!IsActionNaN(number))
-            clip->CallFrame(WrapToInt32(int64_t{TruncateToInt32(number)} - 1));
+            clip->CallFrame(WrapToInt32(int64_t{WrapToInt32(number)} - 1));
         else
             clip->CallFrameByLabel(text);
         return;
     }
     if (clip)
-        clip->CallFrame(WrapToInt32(int64_t{TruncateToInt32(step.context.ToNumber(frame))} - 1));
+        clip->CallFrame(WrapToInt32(int64_t{WrapToInt32(step.context.ToNumber(frame))} - 1));
 }
 
 // GotoFrame2: flag 1 plays, flag 2 adds the scene bias that follows.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "script/interpreter/KVActionReader.h"
+#include "script/interpreter/KVActionText.h"
 
 KVActionCode::KVActionCode(const uint8_t* bytes, uint32_t length, int swfVersion)
     : m_bytes(bytes, bytes + length), m_swfVersion(swfVersion)
@@ -28,7 +29,7 @@ const std::shared_ptr<const KVActionConstantPool>& KVActionCode::GetPool(uint32_
         std::string_view text = reader.ReadString();
         if (reader.IsFailed())
             break;
-        pool->push_back(KVString::FromUtf8(text));
+        pool->push_back(DecodeActionText(text, m_swfVersion));
     }
     return m_pools.emplace(offset, pool).first->second;
 }

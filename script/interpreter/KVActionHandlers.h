@@ -20,7 +20,7 @@ inline KVRenderActionObject PopRaw(KVActionStep& step)
     return value ? KVRenderActionObject(*value) : KVRenderActionObject();
 }
 
-// Versions before 5 had no boolean type: results are the numbers 1 and 0.
+// Comparisons push booleans in every version (version 4 prints them as 1 and 0).
 // A value's truth; a plain boolean (what comparisons push) is read straight from its payload.
 inline bool IsTrue(const KVRenderActionObject& value, int version)
 {
@@ -31,10 +31,7 @@ inline bool IsTrue(const KVRenderActionObject& value, int version)
 
 inline void PushTruth(KVActionStep& step, bool value)
 {
-    if (step.context.GetVersion() < 5)
-        step.context.GetStack().PushNumber(value ? 1 : 0);
-    else
-        step.context.GetStack().PushBoolean(value);
+    step.context.GetStack().PushBoolean(value);
 }
 
 // The movie clip a value designates, or null.

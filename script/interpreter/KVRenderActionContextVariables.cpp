@@ -83,6 +83,25 @@ bool IsPlainVariableName(const KVString& name)
     return !(length == 4 && EqualsIgnoringCase(name, u"this")) && !(length == 5 && EqualsIgnoringCase(name, u"super"));
 }
 
+// "this", in the case the version compares names with.
+bool IsThisName(const KVString& name, int version)
+{
+    if (name.GetLength() != 4)
+        return false;
+    return version >= 7 ? name.View() == std::u16string_view(u"this") : EqualsIgnoringCase(name, u"this");
+}
+
+// The variables object of the running function's call (made when asked to), null outside
+// functions.
+KVRenderActionObject* FunctionActivation(KVRenderActionContext& context, bool make)
+{
+    KVVariableScope* scope = context.GetRunningFunction() ? context.GetScope() : nullptr;
+    if (!scope)
+        return nullptr;
+    KVRenderActionObject* activation = make ? scope->GetActivation() : scope->PeekActivation();
+    return activation != scope->GetTimeline() ? activation : nullptr;
+}
+
 } // namespace
 
 bool KVRenderActionContext::HasVariable(KVRenderActionObject& object, const KVString& name, bool deep)
@@ -185,9 +204,11 @@ bool KVRenderActionContext::ResolveGlobalName(const KVString& name, KVRenderActi
 template <class Visit>
 bool KVRenderActionContext::VisitScopeObjects(Visit&& visit)
 {
-    // A target that was not found leaves variables where they were.
+    // A target that was not found leaves variables where they were. Only the running code's own
+    // with blocks count: a function called inside a caller's with block does not see them (those
+    // around its definition are links of its captured chain).
     for (KVVariableScope* scope = GetScope(); scope; scope = scope->GetParent()) {
-        for (int i = scope->GetWithCount() - 1; i >= 0; --i) {
+        for (int i = scope == GetScope() ? scope->GetWithCount() - 1 : -1; i >= 0; --i) {
             KVRenderActionObject* object = scope->GetWithObject(i);
             if (object && visit(*object, *scope))
                 return true;
@@ -405,9 +426,21 @@ bool KVRenderActionContext::ResolveName(const KVRenderActionObject& name, KVRend
         return false;
     }
     // The text now holds the segment the walk stopped at; it is tried as a plain name. A variable a
-    // script stored under a level's name hides the level.
+    // script stored under a level's name, or under "this", hides the level or the this object.
     bool levelName = text.View().substr(0, 6) == u"_level";
-    if ((levelName && LookupVariable(text, result, foundIn)) || ResolveSpecialIdentifier(text, result) ||
+    if (levelName && LookupVariable(text, result, foundIn))
+        return true;
+    if (IsThisName(text, GetVersion())) {
+        // A function's "this" is a variable of its call, which a script may overwrite; outside
+        // functions a variable of that name anywhere on the scope chain hides the this object.
+        if (KVRenderActionObject* activation = FunctionActivation(*this, false)) {
+            if (activation->GetMember(text, result))
+                return true;
+        } else if (!GetRunningFunction() && LookupVariable(text, result, foundIn)) {
+            return true;
+        }
+    }
+    if (ResolveSpecialIdentifier(text, result) ||
         LookupVariable(text, result, foundIn))
         return true;
     return ResolveGlobalName(text, result);
@@ -474,6 +507,13 @@ void KVRenderActionContext::SetVariable(const KVRenderActionObject& nameValue, c
             slash = i;
         else if (c == u':' || c == u'.')
             colonOrDot = i;
+    }
+    // "this" stored in a function is the call's own variable.
+    if (slash < 0 && colonOrDot < 0 && IsThisName(name, GetVersion())) {
+        if (KVRenderActionObject* activation = FunctionActivation(*this, true)) {
+            activation->SetMember(name, value, 0);
+            return;
+        }
     }
     bool slashOnly = slash >= 0 && colonOrDot < slash;
     if (!slashOnly && (slash >= 0 || colonOrDot >= 0)) {

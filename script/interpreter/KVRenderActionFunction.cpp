@@ -2,6 +2,7 @@
 #include "script/interpreter/KVRenderActionFunction.h"
 
 #include "script/interpreter/KVActionReader.h"
+#include "script/interpreter/KVActionText.h"
 
 KVRenderActionFunction::KVRenderActionFunction()
 {
@@ -14,7 +15,7 @@ bool KVRenderActionFunction::Define(const KVActionCodePtr& code, uint32_t payloa
     m_code = code;
     m_isFunction2 = isFunction2;
     KVActionReader reader(code->GetBytes() + payloadStart, payloadLength);
-    m_name = KVString::FromUtf8(reader.ReadString());
+    m_name = DecodeActionText(reader.ReadString(), code->GetSWFVersion());
     uint16_t count = reader.ReadU16();
     if (isFunction2) {
         m_registerCount = reader.ReadU8();
@@ -24,7 +25,7 @@ bool KVRenderActionFunction::Define(const KVActionCodePtr& code, uint32_t payloa
         Parameter parameter;
         if (isFunction2)
             parameter.registerNumber = reader.ReadU8();
-        parameter.name = KVString::FromUtf8(reader.ReadString());
+        parameter.name = DecodeActionText(reader.ReadString(), code->GetSWFVersion());
         m_parameters.push_back(std::move(parameter));
     }
     uint16_t codeSize = reader.ReadU16();

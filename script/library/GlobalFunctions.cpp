@@ -236,7 +236,7 @@ void GlobalEscape(KVRenderActionContext& context, int argumentCount)
     KVRenderActionObject value = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
     if (given)
-        context.GetStack().PushString(EscapeActionText(context.ToString(value), context.GetVersion()));
+        context.GetStack().PushString(EscapeActionText(context.ToString(value)));
 }
 
 void GlobalUnescape(KVRenderActionContext& context, int argumentCount)
@@ -245,7 +245,7 @@ void GlobalUnescape(KVRenderActionContext& context, int argumentCount)
     KVRenderActionObject value = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
     if (given)
-        context.GetStack().PushString(UnescapeActionText(context.ToString(value), context.GetVersion()));
+        context.GetStack().PushString(UnescapeActionText(context.ToString(value)));
 }
 
 // isNaN

@@ -5,3 +5,12 @@
 
 char16_t ScriptUpperCase(char16_t c);
 char16_t ScriptLowerCase(char16_t c);
+
+// The fold of names compared without regard to case (before version 7): the lower case, letters
+// beyond A-Z included.
+inline char16_t FoldNameCase(char16_t c)
+{
+    if (c < 0x80)
+        return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
+    return ScriptLowerCase(c);
+}

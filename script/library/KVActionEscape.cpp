@@ -16,14 +16,11 @@ int HexValue(char16_t c)
     return -1;
 }
 
-// The bytes of one character: UTF-8 from version 6, the low byte before.
-void AppendBytes(std::string& bytes, const KVString& text, int& i, int version)
+// The UTF-8 bytes of one character, in every version: a version-5 movie's texts are already read
+// from its code page.
+void AppendBytes(std::string& bytes, const KVString& text, int& i)
 {
     char16_t c = text[i];
-    if (version < 6) {
-        bytes += static_cast<char>(c & 0xFF);
-        return;
-    }
     uint32_t code = c;
     if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.GetLength() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
         code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
@@ -57,8 +54,8 @@ void AppendCode(std::u16string& out, uint32_t code)
     }
 }
 
-// UTF-8 from version 6 (a byte that starts no valid sequence stands for itself); bytes before.
-KVString DecodeBytes(const std::string& bytes, int version)
+// UTF-8 (a byte that starts no valid sequence stands for itself).
+KVString DecodeBytes(const std::string& bytes)
 {
     std::u16string out;
     size_t i = 0;
@@ -66,7 +63,7 @@ KVString DecodeBytes(const std::string& bytes, int version)
         auto lead = static_cast<uint8_t>(bytes[i]);
         size_t extra = 0;
         uint32_t code = lead;
-        if (version >= 6) {
+        {
             if (lead >= 0xF0 && lead < 0xF5) {
                 extra = 3;
                 code = lead & 0x07;
@@ -97,7 +94,7 @@ KVString DecodeBytes(const std::string& bytes, int version)
 
 } // namespace
 
-KVString EscapeActionText(const KVString& text, int version)
+KVString EscapeActionText(const KVString& text)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::u16string out;
@@ -108,7 +105,7 @@ KVString EscapeActionText(const KVString& text, int version)
             continue;
         }
         std::string bytes;
-        AppendBytes(bytes, text, i, version);
+        AppendBytes(bytes, text, i);
         for (char b : bytes) {
             auto byte = static_cast<uint8_t>(b);
             out += u'%';
@@ -119,7 +116,7 @@ KVString EscapeActionText(const KVString& text, int version)
     return KVString(out.c_str(), static_cast<int>(out.size()));
 }
 
-KVString UnescapeActionText(const KVString& text, int version)
+KVString UnescapeActionText(const KVString& text)
 {
     std::string bytes;
     int length = text.GetLength();
@@ -130,7 +127,7 @@ KVString UnescapeActionText(const KVString& text, int version)
             continue;
         }
         if (c != u'%') {
-            AppendBytes(bytes, text, i, version);
+            AppendBytes(bytes, text, i);
             continue;
         }
         // A broken sequence loses the '%' and what it read: "%z" and "%4z" vanish whole.
@@ -148,5 +145,5 @@ KVString UnescapeActionText(const KVString& text, int version)
         bytes += static_cast<char>(high * 16 + low);
         i += 2;
     }
-    return DecodeBytes(bytes, version);
+    return DecodeBytes(bytes);
 }

@@ -3,7 +3,7 @@
 
 #include "core/string/KVString.h"
 
-// Every character but ASCII letters and digits as %XX of its bytes (UTF-8 from version 6).
-KVString EscapeActionText(const KVString& text, int version);
+// Every character but ASCII letters and digits as %XX of its UTF-8 bytes, in every version.
+KVString EscapeActionText(const KVString& text);
 // %XX sequences and '+' (a space) back to text; broken sequences are dropped as the player drops them.
-KVString UnescapeActionText(const KVString& text, int version);
+KVString UnescapeActionText(const KVString& text);

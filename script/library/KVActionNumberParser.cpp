@@ -15,6 +15,16 @@ size_t SkipBlanks(std::u16string_view text, size_t i = 0)
     return i;
 }
 
+// A text that is wholly an octal integer with its leading zero: an optional sign, "0", then
+// octal digits only to the end ("010", "-017"). Any blank or other character makes it decimal.
+bool IsWholeOctalText(std::u16string_view text)
+{
+    size_t i = (!text.empty() && (text[0] == u'+' || text[0] == u'-')) ? 1 : 0;
+    if (i >= text.size() || text[i] != u'0')
+        return false;
+    return text.substr(i + 1).find_first_not_of(u"01234567") == std::u16string_view::npos;
+}
+
 } // namespace
 
 double ParseFloatPrefix(std::u16string_view text, size_t& used)
@@ -99,7 +109,7 @@ double ParseIntPrefix(std::u16string_view text, int radix, size_t& used)
     if (signedAtStart && i + 1 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X'))
         return 0;
     if (radix == 0)
-        radix = (i < text.size() && text[i] == u'0') ? 8 : 10;
+        radix = IsWholeOctalText(text) ? 8 : 10;
     double value = 0;
     size_t digits = 0;
     while (i < text.size() && ActionDigitValue(text[i]) < radix) {

@@ -11,7 +11,7 @@
 double ParseFloatPrefix(std::u16string_view text, size_t& used);
 
 // The integer at the start of the text in a radix 2..36, or 0 to choose by prefix ("0x" 16,
-// "0" 8, else 10); radix 16 also skips a "0x" (after a sign it reads nothing). Any size; used is 0 when no
+// 8 for a text that is wholly a signed octal integer with its leading "0", else 10); radix 16 also skips a "0x" (after a sign it reads nothing). Any size; used is 0 when no
 // digit was read or the radix is invalid.
 double ParseIntPrefix(std::u16string_view text, int radix, size_t& used);
 

@@ -284,12 +284,14 @@ void StringSlice(KVRenderActionContext& context, int argumentCount)
     int32_t n = call.text->GetLength();
     int32_t start = Given(context, call.hasFirst, call.first) ? Converted(context, call.first) : 0;
     int32_t end = Given(context, call.hasSecond, call.second) ? Converted(context, call.second) : n;
-    if (start < 0)
-        start = static_cast<int32_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(n));
-    if (end < 0)
-        end = static_cast<int32_t>(static_cast<uint32_t>(end) + static_cast<uint32_t>(n));
-    auto count = static_cast<int32_t>(static_cast<uint32_t>(end) - static_cast<uint32_t>(start));
-    context.GetStack().PushString(count > 0 ? Mid(*call.text, start, count) : KVString());
+    // A negative position counts from the end; either way it stays within the text.
+    auto position = [n](int32_t given) {
+        const int64_t at = given < 0 ? int64_t{given} + n : int64_t{given};
+        return static_cast<int32_t>(std::clamp<int64_t>(at, 0, n));
+    };
+    start = position(start);
+    end = position(end);
+    context.GetStack().PushString(end > start ? Mid(*call.text, start, end - start) : KVString());
 }
 
 // String.prototype.split
@@ -306,10 +308,14 @@ void StringSplit(KVRenderActionContext& context, int argumentCount)
     int32_t limit = hasLimit ? Converted(context, call.second) : 0;
     std::u16string_view view = whole.View();
     bool hasSeparator = call.hasFirst && !call.first.IsUndefined();
-    if (hasLimit && limit < 1) {
-        // an explicit limit below 1 asks for no elements
-    } else if (!hasSeparator && !version5) {
+    // Without a separator (version 5: with an empty one) the text is the one element, whatever the limit.
+    bool wholeText = !hasSeparator && !version5;
+    if (hasSeparator && version5 && call.first.IsString() && call.first.GetStringPayload().IsEmpty())
+        wholeText = true;
+    if (wholeText) {
         elements->Append(KVRenderActionObject(whole));
+    } else if (hasLimit && limit < 1) {
+        // an explicit limit below 1 asks for no elements
     } else {
         // Version 5 splits at commas when no separator is given, and keeps the whole text for an
         // empty one.
@@ -358,6 +364,9 @@ void StringSubstr(KVRenderActionContext& context, int argumentCount)
         if (start + length >= n)
             length = 0;
     }
+    // The part's end is counted in 32 bits: one past that range gives no part at all.
+    if (start + length > INT32_MAX)
+        length = 0;
     context.GetStack().PushString(length > 0 ? Mid(*call.text, start, length) : KVString());
 }
 

@@ -2,6 +2,7 @@
 // "_levelN" names, its children by instance name, and what for..in lists.
 #include "player/core/KVRenderer.h"
 #include "script/interpreter/KVActionRuntime.h"
+#include "script/library/KVActionCaseMap.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
 #include "script/value/KVRenderActionVariable.h"
 #include "swf/tags/KVRenderButtonDef.h"
@@ -13,9 +14,8 @@ bool KVRenderActionMovieClip::IsChildNamed(const KVRenderActionDisplayObject& ch
     if (name.IsEmpty() || child.GetParent() != this || own.GetLength() != name.GetLength())
         return false;
     const bool folded = m_player && m_player->GetRuntime().GetSWFVersion() < 7;
-    auto fold = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; };
     for (int i = 0; i < own.GetLength(); ++i)
-        if (folded ? fold(own[i]) != fold(name[i]) : own[i] != name[i])
+        if (folded ? FoldNameCase(own[i]) != FoldNameCase(name[i]) : own[i] != name[i])
             return false;
     return true;
 }

@@ -100,20 +100,22 @@ double ParseActionNumber(const KVString& text, int version)
         bool negative = view[0] == u'-';
         std::u16string_view body = (view[0] == u'-' || view[0] == u'+') ? view.substr(1) : view;
         if (body.size() > 2 && body[0] == u'0' && (body[1] == u'x' || body[1] == u'X')) {
-            // Hexadecimal text reads as a 32-bit integer; a sign before it makes it no number.
-            if (body.size() != view.size())
+            // Hexadecimal text reads as a 32-bit integer; a sign or blanks before it make it no number.
+            if (body.size() != view.size() || start != 0)
                 return kActionNaN;
             double value = 0;
             if (!ParseWrappedDigits(body.substr(2), 16, value))
                 return kActionNaN;
             return negative ? -value : value;
         }
-        // Octal likewise, but only with nothing before it: " 010" is ten.
-        if (start == 0 && body.size() > 1 && body[0] == u'0' &&
+        // Octal likewise, but only with nothing before it: " 010" is ten. The sign applies to the
+        // integer, so "-0" and "-00" read as 0, not -0.
+        if (start == 0 && !body.empty() && body[0] == u'0' &&
             body.find_first_not_of(u"01234567") == std::u16string_view::npos) {
             double value = 0;
-            ParseWrappedDigits(body.substr(1), 8, value);
-            return negative ? -value : value;
+            if (body.size() > 1)
+                ParseWrappedDigits(body.substr(1), 8, value);
+            return negative ? 0.0 - value : value;
         }
     }
     std::string ascii;

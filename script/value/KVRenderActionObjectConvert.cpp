@@ -89,6 +89,9 @@ KVString KVRenderActionObject::FormatString(int version, int radix) const
     case kActionString:
         return m_string;
     case kActionBoolean:
+        // Version 4 writes booleans as the digits it once pushed for them.
+        if (version < 5)
+            return KVString(m_payload.boolean ? u"1" : u"0");
         return KVString(m_payload.boolean ? u"true" : u"false");
     case kActionByte:
     case kActionShort:

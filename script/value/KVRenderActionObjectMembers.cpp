@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "script/interpreter/KVActionRuntime.h"
+#include "script/library/KVActionCaseMap.h"
 #include "script/value/KVRenderActionObject.h"
 #include "script/value/KVRenderActionVariable.h"
 
@@ -16,18 +17,13 @@ constexpr int kMaxProtoDepth = 256;
 // A getter or setter may run inside itself this many times before the plain value is used.
 constexpr uint8_t kMaxAccessorDepth = 65;
 
-char16_t FoldAscii(char16_t c)
-{
-    return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
-}
-
 bool EqualsFolded(const KVString& a, const KVString& b)
 {
     int length = a.GetLength();
     if (length != b.GetLength())
         return false;
     for (int i = 0; i < length; ++i) {
-        if (FoldAscii(a[i]) != FoldAscii(b[i]))
+        if (FoldNameCase(a[i]) != FoldNameCase(b[i]))
             return false;
     }
     return true;
@@ -41,7 +37,7 @@ uint32_t FoldedHash(const KVString& name)
     uint32_t hash = 2166136261u;
     const int length = name.GetLength();
     for (int i = 0; i < length; ++i)
-        hash = (hash ^ FoldAscii(name[i])) * 16777619u;
+        hash = (hash ^ FoldNameCase(name[i])) * 16777619u;
     return hash;
 }
 
@@ -198,7 +194,7 @@ KVRenderActionVariable* KVRenderActionObject::FindMember(const KVString& name) c
         if (node->m_nameLength != length)
             continue;
         // Most names of one length already differ in their first character.
-        if (length > 0 && FoldAscii(other[0]) != FoldAscii(text[0]))
+        if (length > 0 && FoldNameCase(other[0]) != FoldNameCase(text[0]))
             continue;
         if (exact ? other.View() == name.View() : EqualsFolded(other, name)) {
             match = node;

@@ -127,16 +127,6 @@ PEER_MOVIE = re.compile(r"http://127\.0\.0\.1:\d+/\S*?\.swf")
 OWN_MOVIE = re.compile(r"file://\S*?\.swf")
 
 
-def own_label(label):
-    """A version-5 movie's texts are read in the ANSI code page by the peer, so the label it traced
-    for a text beyond ASCII is the compiled UTF-8 read as that code page; read back, it names the
-    same probe as the engine's label (the result is still compared as traced)."""
-    try:
-        return label.encode("cp1252").decode("utf-8")
-    except UnicodeError:
-        return label
-
-
 def compare(expected, actual):
     """Yields (label, expected, actual) for every result that differs."""
     for label, values in expected.items():
@@ -182,8 +172,6 @@ def main():
         arrange = in_order if ordered else (lambda text: text)
         with open(os.path.join(args.fixtures, recording + ".txt"), encoding="utf-8") as f:
             expected = parse_lines(arrange(f.read()))
-        if recording.endswith("-v5"):
-            expected = collections.OrderedDict((own_label(k), v) for k, v in expected.items())
         movie, frames, error = built[recording]
         if error:
             return recording, expected, None, error

@@ -146,6 +146,8 @@ def build_map(as2c, fixtures):
             if os.path.exists(os.path.join(fixtures, probe + ".tl")):
                 timeline = declared_timeline(os.path.join(fixtures, probe + ".tl"))
             for version in versions:
+                if version < 5:
+                    continue  # the map's groups start at version 5
                 group = version_group(version)
                 declared = probegen.declared(probe, version, fixtures) + timeline
                 for entry in scanned[(probe, version)]:

@@ -10,6 +10,7 @@ line by line. The sources are compiled by as2c once per SWF version (5 to 8).
 import os
 import sys
 
+import coreprobes
 import memberprobes
 
 # The value matrix: (label, expression). Expressions may use the helpers of PRELUDE.
@@ -1017,6 +1018,7 @@ GROUPS = {
 
 for _probe in memberprobes.PROBES:
     GROUPS[_probe] = (lambda probe: lambda: memberprobes.probe_source(probe))(_probe)
+GROUPS.update(coreprobes.GROUPS)
 
 # SWF versions each probe is recorded for (9 stands for every later header of a script movie):
 # try and throw need version 7, createTextField version 6.
@@ -1024,6 +1026,7 @@ ALL_VERSIONS = (5, 6, 7, 8, 9)
 VERSIONS = {name: ALL_VERSIONS for name in GROUPS}
 VERSIONS["trycatch"] = (7, 8, 9)
 VERSIONS["scenes_fields"] = (6, 7, 8, 9)
+VERSIONS["integers"] = ALL_VERSIONS + (10,)  # the unsigned shift differs from version 10 on
 
 # What a family exercises that the bytes of its movies do not show: the values its actions are
 # given when they run, and the built-in members it puts through the value matrix.

@@ -21,6 +21,8 @@ import probegen  # noqa: E402
 import timelinemovie  # noqa: E402
 
 TIMELINE_VERSIONS = probegen.ALL_VERSIONS
+# Descriptions of the untyped actions are recorded for version-4 movies too.
+EXTRA_TIMELINE_VERSIONS = {"forms_untyped": (4,)}
 # Families of timeline descriptions (NAME.tl, FAMILY_NAME.tl); other descriptions are movies the
 # probes load.
 TIMELINE_FAMILIES = ("timeline", "forms", "scenes")
@@ -74,7 +76,7 @@ def main():
                             "--swf-version", str(version)], check=True)
             jobs.append((group, version, movie, os.path.join(work, f"{group}-v{version}.txt"), 1))
     for name in timeline:
-        for version in TIMELINE_VERSIONS:
+        for version in EXTRA_TIMELINE_VERSIONS.get(name, ()) + TIMELINE_VERSIONS:
             if chosen and version not in chosen:
                 continue
             # Each in its own folder, with the files it loads beside it.

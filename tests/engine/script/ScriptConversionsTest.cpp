@@ -44,6 +44,8 @@ TEST(ScriptConversionsTest, TextToNumberByVersion)
         // Hexadecimal and octal keep the low 32 bits exactly; a blank before octal makes it decimal.
         {"0x1999999981ffffff", 8, -2113929217}, {"037777777777", 6, -1}, {"-037777777777", 7, 1},
         {" 010", 6, 10}, {"-010", 6, -8},
+        // Hexadecimal after blanks is no number; "-0" from version 6 is the integer 0.
+        {" 0x10", 6, kActionNaN}, {"\t0x10", 8, kActionNaN}, {" 0x10", 5, kActionNaN}, {"-0", 6, 0}, {"-00", 8, 0},
     };
     for (const Case& c : cases) {
         double parsed = ParseActionNumber(KVString::FromUtf8(c.text), c.version);

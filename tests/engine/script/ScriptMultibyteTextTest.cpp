@@ -36,9 +36,9 @@ const TextActionCase kCases[] = {
     {"ChrNegativeWraps", 6, {Int(-65456)}, "MBAsciiToChar", "P"},
     {"ChrLarge", 6, {Num(2880154539.0)}, "MBAsciiToChar", "\xEA\xAE\xAB"},
     {"ChrZeroIsEmpty", 6, {Null()}, "MBAsciiToChar", ""},
-    // From SWF 6 the plain actions are the wide ones; before it they keep their byte forms.
+    // The plain chr makes the character of the 16-bit code in every version.
     {"PlainChrWideIn6", 6, {Int(12345)}, "AsciiToChar", "\xE3\x80\xB9"},
-    {"PlainChrByteIn5", 5, {Int(12345)}, "AsciiToChar", "9"},
+    {"PlainChrWideIn5", 5, {Int(12345)}, "AsciiToChar", "\xE3\x80\xB9"},
     {"PlainOrdPairIn6", 6, {Str("\xF0\x9F\x98\x8B")}, "CharToAscii", "65533"},
     {"PlainExtractNegativeCountIn6", 6, {Str("hello"), Int(2), Int(-1)}, "StringExtract", "ello"},
     {"PlainExtractNegativeCountIn5", 5, {Str("hello"), Int(2), Int(-1)}, "StringExtract", "ello"},
