@@ -38,7 +38,6 @@ constexpr KVActionMethodEntry kMethods[] = {
     {u"charAt", StringCharAt, kMemberBuiltIn},
     {u"charCodeAt", StringCharCodeAt, kMemberBuiltIn},
     {u"concat", StringConcat, kMemberBuiltIn},
-    {u"fromCharCode", StringFromCharCode, kMemberBuiltIn},
     {u"indexOf", StringIndexOf, kMemberBuiltIn},
     {u"lastIndexOf", StringLastIndexOf, kMemberBuiltIn},
     {u"slice", StringSlice, kMemberHidden},
@@ -52,7 +51,7 @@ constexpr KVActionMethodEntry kMethods[] = {
     {u"valueOf", StringToString, kMemberBuiltIn},
 };
 
-// fromCharCode is also reached as String.fromCharCode.
+// fromCharCode is a member of String alone: texts do not reach it.
 constexpr KVActionMethodEntry kStaticMethods[] = {
     {u"fromCharCode", StringFromCharCode, kMemberBuiltIn},
 };
@@ -281,15 +280,13 @@ void StringSlice(KVRenderActionContext& context, int argumentCount)
     TwoArguments call(context, argumentCount);
     if (!call.text || !call.hasFirst)
         return;
-    int32_t n = call.text->GetLength();
-    int32_t start = Given(context, call.hasFirst, call.first) ? Converted(context, call.first) : 0;
-    int32_t end = Given(context, call.hasSecond, call.second) ? Converted(context, call.second) : n;
-    if (start < 0)
-        start = static_cast<int32_t>(static_cast<uint32_t>(start) + static_cast<uint32_t>(n));
-    if (end < 0)
-        end = static_cast<int32_t>(static_cast<uint32_t>(end) + static_cast<uint32_t>(n));
-    auto count = static_cast<int32_t>(static_cast<uint32_t>(end) - static_cast<uint32_t>(start));
-    context.GetStack().PushString(count > 0 ? Mid(*call.text, start, count) : KVString());
+    const int64_t n = call.text->GetLength();
+    // Counted from the end when negative, then kept within the text.
+    auto position = [n](int64_t given) { return std::clamp(given < 0 ? given + n : given, int64_t{0}, n); };
+    const int64_t start = position(Given(context, call.hasFirst, call.first) ? Converted(context, call.first) : 0);
+    const int64_t end = position(Given(context, call.hasSecond, call.second) ? Converted(context, call.second) : n);
+    context.GetStack().PushString(end > start ? Mid(*call.text, static_cast<int32_t>(start), static_cast<int32_t>(end - start))
+                                              : KVString());
 }
 
 // String.prototype.split
