@@ -282,8 +282,8 @@ void ArrayConcat(KVRenderActionContext& context, int argumentCount)
         return;
     KVActionRef result = context.GetRuntime().NewArray();
     auto* target = static_cast<KVRenderActionArray*>(result.get());
-    // A primitive this is one value of the result; an object lends its elements.
-    if (self.IsBorrowed() && !self.Self()->IsHeap())
+    // A primitive this (a text included) is one value of the result; an object lends its elements.
+    if (self.IsBorrowed() && (!self.Self()->IsHeap() || self.Self()->IsString()))
         target->Append(*self.Self());
     else
         AppendSpread(*target, KVRenderActionObject::Reference(&self.Elements()));
