@@ -755,6 +755,11 @@ void KVRenderer::GetURLIntoLevel(const KVString& url, int32_t level)
     if (KVRenderActionDisplayObject* root = m_levels.FindDepth(level)) {
         root->Invalidate();
         root->SetDisplayFlag(KVRenderActionDisplayObject::kHiddenWhileLoading, true);
+    } else if (level > 0 && !url.IsEmpty() &&
+               (m_callbacks.loadDictionary || IsPlainRelativePath(KVUrlWithoutQuery(url)))) {
+        // A level asked for a movie exists at once, empty until the movie comes at the end of the frame.
+        if (KVRenderActionMovieClip* placed = PlaceLevelRoot(CreateEmptyMovieOfVersion(GetMovieVersion(nullptr)), level))
+            placed->SetUrlText(KVString());
     }
 }
 
@@ -884,9 +889,12 @@ void KVRenderer::ProcessPendingRequests()
                 UnloadIntoEmptyMovie(*clip);
                 continue;
             }
+            // A movie that cannot be read still takes the old content away.
             KVRenderDictionary* movie = ReadRequestedMovie(request.url, -1, nullptr);
-            if (!movie)
+            if (!movie) {
+                UnloadIntoEmptyMovie(*clip);
                 continue;
+            }
             // The old content's unload runs first; the clip then shows the loaded movie's root.
             ShowNothing(*clip);
             ShowMovie(*clip, movie);

@@ -51,6 +51,7 @@ struct KVRenderInterval {
     KVRenderActionObject function;
     KVActionRef thisObject;
     KVActionRef heldObject;
+    KVString methodName; // the object form: the held object's method of this name at each call
     std::vector<KVRenderActionObject> arguments;
     int32_t period = 0;
     uint64_t due = 0;

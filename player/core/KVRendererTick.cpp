@@ -99,6 +99,7 @@ int32_t KVRenderer::NewInterval(KVActionIntervalRequest&& request)
     interval->function = request.function;
     interval->thisObject = request.thisObject;
     interval->heldObject = request.heldObject;
+    interval->methodName = request.methodName;
     interval->arguments = std::move(request.arguments);
     interval->period = std::max(request.period, 0);
     interval->due = m_elapsed + static_cast<uint64_t>(interval->period);
@@ -161,7 +162,11 @@ void KVRenderer::RunInterval(KVRenderInterval& interval)
     KVRenderActionObject function = interval.function;
     KVActionRef self = interval.thisObject;
     std::vector<KVRenderActionObject> arguments = interval.arguments;
-    m_runtime->CallFunction(function, self.get(), arguments, nullptr);
+    // The object form calls what the object holds under the name now; nothing when it holds no function.
+    if (interval.heldObject && !interval.heldObject->GetMember(interval.methodName, function))
+        function = KVRenderActionObject();
+    if (function.Dereference()->IsFunction())
+        m_runtime->CallFunction(function, self.get(), arguments, nullptr);
     // The function may have cleared (and so removed) its own interval.
     auto found = m_intervals.find(id);
     if (found == m_intervals.end())

@@ -1,6 +1,7 @@
 // The Array class: its methods and "length" on Array.prototype, its allocator and constructor.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "script/builtins/KVActionBuiltins.h"
 #include "script/builtins/KVActionClassTable.h"
@@ -57,15 +58,87 @@ constexpr int32_t kUniqueSort = 4;
 constexpr int32_t kReturnIndexedArray = 8;
 constexpr int32_t kNumeric = 16;
 
-KVRenderActionArray* ThisArray(KVRenderActionContext& context, int argumentCount)
-{
-    auto* self = static_cast<KVRenderActionArray*>(context.GetThisOfType(kActionArray));
-    if (!self || !dynamic_cast<KVRenderActionArray*>(self)) {
-        context.PopArguments(argumentCount);
-        return nullptr;
+// The longest run of indexes read from an object that is not an Array: its "length" is a value a
+// script gives, so a huge one must not stall the player.
+constexpr int32_t kMostBorrowedElements = 1 << 20;
+
+// The this of an Array method. An Array is worked on directly; any other object (a text too) lends
+// its "length" and its indexed members to a working Array, and a method that changes the elements
+// hands them back with Return().
+class ArrayThis {
+public:
+    ArrayThis(KVRenderActionContext& context, int argumentCount) : m_context(context)
+    {
+        KVRenderActionObject* self = context.GetThis() ? context.GetThis()->Dereference() : nullptr;
+        if (!self) {
+            context.PopArguments(argumentCount);
+            return;
+        }
+        m_object = self;
+        m_array = dynamic_cast<KVRenderActionArray*>(self);
+        if (m_array)
+            return;
+        m_working = context.GetRuntime().NewArray();
+        m_array = static_cast<KVRenderActionArray*>(m_working.get());
+        m_borrowed = BorrowedLength();
+        for (int32_t i = 0; i < m_borrowed; ++i) {
+            KVRenderActionObject element;
+            if (self->IsHeap() && self->GetMemberByKey(KVRenderActionObject(i), context.GetVersion(), element))
+                m_array->Append(element);
+            else
+                m_array->AppendHole();
+        }
     }
-    return self;
-}
+
+    KVRenderActionArray* operator->() const { return m_array; }
+    explicit operator bool() const { return m_array != nullptr; }
+    KVRenderActionArray& Elements() const { return *m_array; }
+    // What a method that answers its this pushes: the object it was called on.
+    KVRenderActionObject* Self() const { return m_object; }
+    // True when the this is no Array and only lent its elements.
+    bool IsBorrowed() const { return m_working != nullptr; }
+
+    // What a method hands back to an object that lent its elements: push and splice store the new
+    // length, the others leave "length" as it was; indexes past the new end are deleted, but shift
+    // and unshift leave them.
+    enum class Handback { kElements, kElementsAndLength, kKeepPastEnd };
+
+    // Writes a working Array's elements back to the object it was borrowed from.
+    void Return(Handback handback = Handback::kElements)
+    {
+        if (!m_working || !m_object->IsHeap())
+            return;
+        const int version = m_context.GetVersion();
+        const int32_t count = m_array->GetCount();
+        const int32_t end = handback == Handback::kKeepPastEnd ? count : std::max(count, m_borrowed);
+        for (int32_t i = 0; i < end; ++i) {
+            KVRenderActionObject* element = i < count ? m_array->GetAt(i) : nullptr;
+            if (element)
+                m_object->SetMemberByKey(KVRenderActionObject(i), version, *element);
+            else
+                m_object->DeleteMember(KVString(std::to_string(i).c_str()));
+        }
+        if (handback == Handback::kElementsAndLength)
+            m_object->SetMember(KVString(u"length"), KVRenderActionObject(count), 0);
+    }
+
+private:
+    int32_t BorrowedLength() const
+    {
+        KVRenderActionObject length;
+        if (m_object->IsString())
+            return std::min(m_object->GetStringPayload().GetLength(), kMostBorrowedElements);
+        if (!m_object->IsHeap() || !m_object->GetMember(KVString(u"length"), length))
+            return 0;
+        return std::clamp(WrapToInt32(m_context.ToNumber(length)), 0, kMostBorrowedElements);
+    }
+
+    KVRenderActionContext& m_context;
+    KVRenderActionObject* m_object = nullptr;
+    KVRenderActionArray* m_array = nullptr;
+    KVActionRef m_working;
+    int32_t m_borrowed = 0;
+};
 
 std::vector<KVRenderActionObject> PopAll(KVRenderActionContext& context, int argumentCount)
 {
@@ -131,48 +204,54 @@ void ArrayConstruct(KVRenderActionContext& context, int argumentCount)
 // Array.prototype.push
 void ArrayPush(KVRenderActionContext& context, int argumentCount)
 {
-    KVRenderActionArray* self = ThisArray(context, argumentCount);
+    ArrayThis self(context, argumentCount);
     if (!self)
         return;
     for (const KVRenderActionObject& value : PopAll(context, argumentCount))
         self->Append(value);
+    self.Return(ArrayThis::Handback::kElementsAndLength);
     context.GetStack().PushInteger(self->GetCount());
 }
 
 // Array.prototype.pop
 void ArrayPop(KVRenderActionContext& context, int argumentCount)
 {
-    KVRenderActionArray* self = ThisArray(context, argumentCount);
+    ArrayThis self(context, argumentCount);
     if (!self)
         return;
     context.PopArguments(argumentCount);
-    context.GetStack().PushValue(self->RemoveLast());
+    KVRenderActionObject last = self->RemoveLast();
+    self.Return();
+    context.GetStack().PushValue(last);
 }
 
 // Array.prototype.shift
 void ArrayShift(KVRenderActionContext& context, int argumentCount)
 {
-    KVRenderActionArray* self = ThisArray(context, argumentCount);
+    ArrayThis self(context, argumentCount);
     if (!self)
         return;
     context.PopArguments(argumentCount);
-    context.GetStack().PushValue(self->RemoveFirst());
+    KVRenderActionObject first = self->RemoveFirst();
+    self.Return(ArrayThis::Handback::kKeepPastEnd);
+    context.GetStack().PushValue(first);
 }
 
 // Array.prototype.unshift
 void ArrayUnshift(KVRenderActionContext& context, int argumentCount)
 {
-    KVRenderActionArray* self = ThisArray(context, argumentCount);
+    ArrayThis self(context, argumentCount);
     if (!self)
         return;
     self->Prepend(PopAll(context, argumentCount));
+    self.Return(ArrayThis::Handback::kKeepPastEnd);
     context.GetStack().PushInteger(self->GetCount());
 }
 
 // Array.prototype.join
 void ArrayJoin(KVRenderActionContext& context, int argumentCount)
 {
-    KVRenderActionArray* self = ThisArray(context, argumentCount);
+    ArrayThis self(context, argumentCount);
     if (!self)
         return;
     KVString separator(u",");
@@ -188,7 +267,7 @@ void ArrayJoin(KVRenderActionContext& context, int argumentCount)
 // Array.prototype.toString
 void ArrayToString(KVRenderActionContext& context, int argumentCount)
 {
-    KVRenderActionArray* self = ThisArray(context, argumentCount);
+    ArrayThis self(context, argumentCount);
     if (!self)
         return;
     context.PopArguments(argumentCount);
@@ -198,12 +277,16 @@ void ArrayToString(KVRenderActionContext& context, int argumentCount)
 // Array.prototype.concat
 void ArrayConcat(KVRenderActionContext& context, int argumentCount)
 {
-    KVRenderActionArray* self = ThisArray(context, argumentCount);
+    ArrayThis self(context, argumentCount);
     if (!self)
         return;
     KVActionRef result = context.GetRuntime().NewArray();
     auto* target = static_cast<KVRenderActionArray*>(result.get());
-    AppendSpread(*target, KVRenderActionObject::Reference(self));
+    // A primitive this (a text included) is one value of the result; an object lends its elements.
+    if (self.IsBorrowed() && (!self.Self()->IsHeap() || self.Self()->IsString()))
+        target->Append(*self.Self());
+    else
+        AppendSpread(*target, KVRenderActionObject::Reference(&self.Elements()));
     for (const KVRenderActionObject& value : PopAll(context, argumentCount))
         AppendSpread(*target, value);
     context.GetStack().PushReference(result.get());
@@ -223,7 +306,7 @@ int32_t IndexArgument(KVRenderActionContext& context, int& argumentCount, int32_
 // Array.prototype.slice: negative positions count from the end.
 void ArraySlice(KVRenderActionContext& context, int argumentCount)
 {
-    KVRenderActionArray* self = ThisArray(context, argumentCount);
+    ArrayThis self(context, argumentCount);
     if (!self)
         return;
     int64_t count = self->GetCount();
@@ -250,7 +333,7 @@ void ArraySlice(KVRenderActionContext& context, int argumentCount)
 // Array.prototype.splice: answers the removed elements.
 void ArraySplice(KVRenderActionContext& context, int argumentCount)
 {
-    KVRenderActionArray* self = ThisArray(context, argumentCount);
+    ArrayThis self(context, argumentCount);
     if (!self)
         return;
     // Without arguments, or with a start or a count given as undefined, nothing is spliced.
@@ -284,18 +367,20 @@ void ArraySplice(KVRenderActionContext& context, int argumentCount)
             target->AppendHole();
     }
     self->Splice(static_cast<int32_t>(start), static_cast<int32_t>(remove), inserted);
+    self.Return(ArrayThis::Handback::kElementsAndLength);
     context.GetStack().PushReference(removed.get());
 }
 
 // Array.prototype.reverse
 void ArrayReverse(KVRenderActionContext& context, int argumentCount)
 {
-    KVRenderActionArray* self = ThisArray(context, argumentCount);
+    ArrayThis self(context, argumentCount);
     if (!self)
         return;
     context.PopArguments(argumentCount);
     self->Reverse();
-    context.GetStack().PushReference(self);
+    self.Return();
+    context.GetStack().PushReference(self.Self());
 }
 
 // The ascending order of two elements (a hole reads as undefined); DESCENDING reverses the sorted
@@ -485,8 +570,9 @@ bool SortWithoutScript(std::vector<size_t>& slots, const std::vector<SortOrder::
 
 // Sorts the array's elements, or with UNIQUESORT answers 0 and leaves them when two compare
 // equal, or with RETURNINDEXEDARRAY answers the sorted order as indexes and leaves them.
-void SortElements(KVRenderActionArray& array, SortOrder& order)
+void SortElements(ArrayThis& self, SortOrder& order)
 {
+    KVRenderActionArray& array = self.Elements();
     KVActionRef keep(&array);
     KVRenderActionContext& context = order.context;
     // Sort a copy: a compare function may change the array while the sort runs.
@@ -506,7 +592,8 @@ void SortElements(KVRenderActionArray& array, SortOrder& order)
     if (!SortWithoutScript(sorted, keys, order))
         QuickSort(sorted, compare);
     if (context.IsUnwinding()) {
-        context.GetStack().PushReference(&array);
+        self.Return();
+        context.GetStack().PushReference(self.Self());
         return;
     }
     if (order.options & kUniqueSort) {
@@ -531,7 +618,8 @@ void SortElements(KVRenderActionArray& array, SortOrder& order)
     array.SetLength(static_cast<int32_t>(elements.size()));
     for (size_t i = 0; i < sorted.size(); ++i)
         array.AssignAt(static_cast<int32_t>(i), elements[sorted[i]]);
-    context.GetStack().PushReference(&array);
+    self.Return();
+        context.GetStack().PushReference(self.Self());
 }
 
 // Sort options are read from numbers only; any other value means none.
@@ -545,7 +633,7 @@ int32_t SortOptions(KVRenderActionContext& context, const KVRenderActionObject& 
 // sorts nothing: an object answers the array, any other value undefined.
 void ArraySort(KVRenderActionContext& context, int argumentCount)
 {
-    KVRenderActionArray* self = ThisArray(context, argumentCount);
+    ArrayThis self(context, argumentCount);
     if (!self)
         return;
     SortOrder order{context, {}, {}, 0, {}};
@@ -558,25 +646,25 @@ void ArraySort(KVRenderActionContext& context, int argumentCount)
             order.compare = first;
         } else if (!target->IsNumeric()) {
             if (!target->IsPrimitive())
-                context.GetStack().PushReference(self);
+                context.GetStack().PushReference(self.Self());
             return;
         }
         order.options = SortOptions(context, second.Dereference()->IsNumeric() ? second : first);
     }
-    SortElements(*self, order);
+    SortElements(self, order);
 }
 
 // Array.prototype.sortOn(field, options): the field a name or an array of names.
 void ArraySortOn(KVRenderActionContext& context, int argumentCount)
 {
-    KVRenderActionArray* self = ThisArray(context, argumentCount);
+    ArrayThis self(context, argumentCount);
     if (!self)
         return;
     KVRenderActionObject field = context.PopArgument(argumentCount);
     KVRenderActionObject options = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
     if (field.IsUndefined()) {
-        context.GetStack().PushReference(self);
+        context.GetStack().PushReference(self.Self());
         return;
     }
     SortOrder order{context, {}, {}, SortOptions(context, options), {}};
@@ -592,10 +680,10 @@ void ArraySortOn(KVRenderActionContext& context, int argumentCount)
         order.fields.push_back(context.ToString(field));
     }
     if (order.fields.empty()) {
-        context.GetStack().PushReference(self);
+        context.GetStack().PushReference(self.Self());
         return;
     }
-    SortElements(*self, order);
+    SortElements(self, order);
 }
 
 void GetLength(KVRenderActionObject& self, KVRenderActionObject& result)

@@ -121,10 +121,18 @@ void AsBroadcasterBroadcastMessage(KVRenderActionContext& context, int argumentC
     context.GetStack().PushBoolean(true);
 }
 
+// new AsBroadcaster() makes a plain object; called as a function it answers nothing.
+void BroadcasterConstruct(KVRenderActionContext& context, int argumentCount)
+{
+    context.PopArguments(argumentCount);
+}
+
 void InstallBroadcasterClass(KVActionRuntime& runtime)
 {
-    KVActionRef broadcaster = runtime.NewObject();
+    // A function object, as typeof and the prototype chain of its instances show.
+    KVActionRef prototype = NewClassPrototype(runtime);
+    KVRenderActionObject* broadcaster = DefineGlobalClass(runtime, u"AsBroadcaster", BroadcasterConstruct, *prototype);
     InstallMethods(*broadcaster, kMethods);
-    runtime.GetGlobal()->SetMember(KVString(u"AsBroadcaster"), KVRenderActionObject::Reference(broadcaster.get()),
-                                   kMemberHidden | kMemberForce);
+    // The methods initialize hands out are the broadcaster's own as well (the same functions).
+    InstallMethods(*broadcaster, kBroadcasterMethods);
 }

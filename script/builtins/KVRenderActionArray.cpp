@@ -350,9 +350,18 @@ int64_t KVRenderActionArray::IndexOf(const KVRenderActionObject& key, int versio
     return static_cast<int64_t>(number);
 }
 
+bool KVRenderActionArray::HasIndexProperty(const KVString& name)
+{
+    KVRenderActionVariable* member = m_hasIndexProperties ? FindMember(name) : nullptr;
+    return member && member->GetValue().IsProperty();
+}
+
 bool KVRenderActionArray::GetMember(const KVString& name, KVRenderActionObject& result)
 {
     int64_t index = IndexOfText(name);
+    // A property added under an index's name is read through its getter, whatever the element holds.
+    if (index >= 0 && HasIndexProperty(name))
+        return KVRenderActionObject::GetMember(name, result);
     if (index >= 0) {
         KVRenderActionObject* element = index < GetCount() ? GetAt(static_cast<int32_t>(index)) : nullptr;
         if (element) {
@@ -389,6 +398,8 @@ bool KVRenderActionArray::SetMember(const KVString& name, const KVRenderActionOb
 bool KVRenderActionArray::GetMemberByKey(const KVRenderActionObject& key, int version, KVRenderActionObject& result)
 {
     int64_t index = IndexOf(key, version);
+    if (index >= 0 && index <= INT32_MAX && HasIndexProperty(IndexName(static_cast<int32_t>(index))))
+        return KVRenderActionObject::GetMember(IndexName(static_cast<int32_t>(index)), result);
     if (index >= 0) {
         KVRenderActionObject* element = index < GetCount() ? GetAt(static_cast<int32_t>(index)) : nullptr;
         if (element) {

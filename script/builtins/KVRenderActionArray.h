@@ -38,6 +38,8 @@ public:
     bool IsHole(int32_t index) const;
     // The elements as text joined by the separator (scripts' toString runs for objects).
     KVString Join(KVRenderActionContext& context, const KVString& separator);
+    // addProperty under an index's name: reads of that index go through the property from now on.
+    void NoteIndexProperty(const KVString& name) { m_hasIndexProperties |= IndexOfText(name) >= 0; }
 
     void Clear() override;
     void CollectHeldObjects(std::vector<KVDynamicObject*>& out) const override;
@@ -94,6 +96,8 @@ private:
     uint32_t m_nextOrder = 1;
     std::vector<std::pair<KVString, uint32_t>> m_memberOrder;
     bool m_keptElements = false;
+    bool m_hasIndexProperties = false; // a property was added under an index's name
+    bool HasIndexProperty(const KVString& name);
     // Stores a value assigned to "length" whose number is given.
     void StoreLength(const KVRenderActionObject& value, double number);
     void ClearLengthOverride();

@@ -120,6 +120,8 @@ void ObjectAddProperty(KVRenderActionContext& context, int argumentCount)
     }
     else
         self->AddMember(text, property, 0);
+    if (auto* array = dynamic_cast<KVRenderActionArray*>(self))
+        array->NoteIndexProperty(text);
     context.GetStack().PushBoolean(true);
 }
 
@@ -277,6 +279,7 @@ void InstallObjectClass(KVActionRuntime& runtime)
     for (uint32_t type = 0; type < kActionTypeCount; ++type)
         runtime.SetTypePrototype(type, prototype.get());
     DefineGlobalClass(runtime, u"Object", ObjectConstruct, *prototype);
-    runtime.GetGlobal()->SetMember(KVString(u"__proto__"), KVRenderActionObject::Reference(prototype.get()),
-                                   kMemberHidden);
+    // The global object stays bare: it inherits nothing, not even Object.prototype's members.
+    KVRenderActionObject* global = runtime.GetGlobal();
+    global->SetFlags(static_cast<uint16_t>(global->GetFlags() | kValueBare));
 }

@@ -97,10 +97,25 @@ void Delete2(KVActionStep& step)
     KVRenderActionObject nameValue = PopValue(step);
     KVString name = step.context.ToString(nameValue);
     bool deleted = false;
-    for (KVVariableScope* scope = step.context.GetScope(); scope && !deleted; scope = scope->GetParent()) {
-        KVRenderActionObject* activation = scope->PeekActivation();
-        if (activation && activation->FindMember(name)) {
-            deleted = activation->DeleteMember(name);
+    KVRenderActionObject holder;
+    KVString member;
+    if (name.FindOneOf(u"/:.") >= 0) {
+        // A path names the member of the object it leads to.
+        if (step.context.ResolvePathHolder(name, holder, member) && holder.Dereference()->IsHeap())
+            deleted = holder.Dereference()->DeleteMember(member);
+        step.context.GetStack().PushBoolean(deleted);
+        return;
+    }
+    // The first object along the scope chain that has the variable loses it: with objects first.
+    for (KVVariableScope* scope = step.context.GetScope(); scope; scope = scope->GetParent()) {
+        KVRenderActionObject* found = nullptr;
+        for (int i = scope->GetWithCount() - 1; i >= 0 && !found; --i)
+            if (KVRenderActionObject* object = scope->GetWithObject(i); object && object->FindMember(name))
+                found = object;
+        if (KVRenderActionObject* activation = scope->PeekActivation(); !found && activation && activation->FindMember(name))
+            found = activation;
+        if (found) {
+            deleted = found->DeleteMember(name);
             break;
         }
     }

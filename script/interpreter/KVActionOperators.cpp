@@ -41,6 +41,17 @@ bool NumbersEqual(const KVRenderActionObject& a, const KVRenderActionObject& b, 
     return x == y;
 }
 
+// Movie clips compare by the path they are found at now: two clips that share a parent and an
+// instance name are equal, as a reference to a clip stands for its path.
+bool SameClipPath(const KVRenderActionObject* a, const KVRenderActionObject* b)
+{
+    if (a->GetType() != kActionMovieClip || b->GetType() != kActionMovieClip)
+        return false;
+    KVActionClip* first = const_cast<KVRenderActionObject*>(a)->AsClip();
+    KVActionClip* second = const_cast<KVRenderActionObject*>(b)->AsClip();
+    return first && second && first->GetTargetPath() == second->GetTargetPath();
+}
+
 } // namespace
 
 int CompareTexts(const KVString& a, const KVString& b)
@@ -93,6 +104,8 @@ bool LooseEquals(KVRenderActionContext& context, const KVRenderActionObject& lef
     bool aObject = a->IsHeap();
     bool bObject = b->IsHeap();
     if (aObject && bObject) {
+        if (SameClipPath(a, b))
+            return true;
         if (version > 5)
             return false;
         // Before version 6 two objects compare by their primitive values when both have one.

@@ -1,4 +1,7 @@
 // The interpreter context: special identifiers, variable lookup and assignment, target paths.
+#include <algorithm>
+#include <vector>
+
 #include "script/interpreter/KVActionClip.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/interpreter/KVRenderActionContext.h"
@@ -242,6 +245,36 @@ bool KVRenderActionContext::LookupVariable(const KVString& name, KVRenderActionO
     });
 }
 
+namespace {
+
+// An empty segment ("a//b", ":a", "a::b" as a target) names nothing. A target may end in its
+// separator ("a/", "a."), and the variable named after a target may follow such an end ("a::v").
+bool HasEmptySegment(const KVString& text, char16_t separator, bool variableLast)
+{
+    std::u16string_view rest = text.View();
+    if (!rest.empty() && rest.front() == u'/')
+        rest.remove_prefix(1);
+    if (rest.empty())
+        return false;
+    std::vector<bool> empty;
+    for (size_t start = 0;;) {
+        size_t end = rest.find(separator, start);
+        empty.push_back((end == std::u16string_view::npos ? rest.size() : end) == start);
+        if (end == std::u16string_view::npos)
+            break;
+        start = end + 1;
+    }
+    const size_t count = empty.size();
+    for (size_t i = 0; i < count; ++i) {
+        const bool allowed = i > 0 && (i + 1 == count || (variableLast && i + 2 == count));
+        if (empty[i] && !allowed)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool KVRenderActionContext::WalkPath(KVRenderActionObject current, KVString text, char16_t separator,
                                      KVString& path, KVRenderActionObject& result, KVActionRef* foundIn,
                                      bool childLast)
@@ -302,6 +335,20 @@ bool KVRenderActionContext::ResolveTargetPath(KVString& path, KVRenderActionObje
     // A target ending in a doubled colon names nothing.
     if (path.FindOneOf(u"/:.") < 0 || path.View().ends_with(u"::"))
         return false;
+    // Colons before a target's first name are passed over (":a" targets a).
+    if (childLast && path[0] == u':') {
+        int first = 0;
+        while (first < path.GetLength() && path[first] == u':')
+            ++first;
+        KVString rest = path.Mid(first);
+        if (rest.IsEmpty())
+            return false;
+        if (rest.FindOneOf(u"/:.") < 0) {
+            path = rest;
+            return ResolveSpecialIdentifier(rest, result) || LookupVariable(rest, result, foundIn);
+        }
+        path = rest;
+    }
     char16_t separator = u'.';
     KVString text = path;
     KVString slashed;
@@ -323,6 +370,12 @@ bool KVRenderActionContext::ResolveTargetPath(KVString& path, KVRenderActionObje
         tail.Replace(u':', u'/');
         text = dotted ? slashed + tail : tail;
     }
+    // Runs of colons are passed over as the player reads them ("a::b", ":::a"): only slashes and
+    // dots make empty segments.
+    KVString withoutColons = path;
+    withoutColons.Remove(u':');
+    if (HasEmptySegment(withoutColons, separator, !childLast && path.FindOneOf(u":.") >= 0))
+        return false;
     KVRenderActionObject start;
     if (text[0] == u'/') {
         KVRenderActionObject* base = GetBaseClip();
@@ -409,7 +462,20 @@ bool KVRenderActionContext::ResolveName(const KVRenderActionObject& name, KVRend
     const char16_t last = text.IsEmpty() ? u'\0' : text[text.GetLength() - 1];
     if (slash < 0 && !text.IsEmpty() && (text[0] == u'.' || last == u'.' || last == u':'))
         return false;
-    // A slash path alone may be the name of a variable stored under it.
+    // A slash path alone is a target first ("_level0/a" the clip a of level 0), and only then the
+    // name of a variable stored under it.
+    if (slash >= 0 && text.Find(u"..") < 0) {
+        KVString target = text;
+        KVRenderActionObject found;
+        if (ResolveTargetPath(target, found, foundIn)) {
+            const KVRenderActionObject* object = found.Dereference();
+            KVActionClip* clip = const_cast<KVRenderActionObject*>(object)->AsClip();
+            if (IsDisplayObjectType(object->GetType()) && !(clip && clip->IsClipGone())) {
+                result = found;
+                return true;
+            }
+        }
+    }
     if (slash >= 0 && LookupVariable(text, result, foundIn))
         return true;
     // Read as a value, a slash path does not step back up through "..".

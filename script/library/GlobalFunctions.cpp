@@ -23,35 +23,34 @@ void GlobalASSetNative(KVRenderActionContext& context, int argumentCount);
 void GlobalASSetPropFlags(KVRenderActionContext& context, int argumentCount);
 void GlobalClearInterval(KVRenderActionContext& context, int argumentCount);
 void GlobalEscape(KVRenderActionContext& context, int argumentCount);
-void GlobalFscommand(KVRenderActionContext& context, int argumentCount);
-void GlobalGetVersion(KVRenderActionContext& context, int argumentCount);
 void GlobalIsFinite(KVRenderActionContext& context, int argumentCount);
 void GlobalIsNaN(KVRenderActionContext& context, int argumentCount);
 void GlobalParseFloat(KVRenderActionContext& context, int argumentCount);
 void GlobalParseInt(KVRenderActionContext& context, int argumentCount);
 void GlobalSetInterval(KVRenderActionContext& context, int argumentCount);
-void GlobalToString(KVRenderActionContext& context, int argumentCount);
+void GlobalTrace(KVRenderActionContext& context, int argumentCount);
 void GlobalUnescape(KVRenderActionContext& context, int argumentCount);
 void GlobalUpdateAfterEvent(KVRenderActionContext& context, int argumentCount);
 
 // "Boolean" and "Date" are the classes of the same names, which also convert when called as
 // functions; they are installed by their classes.
+// The global object's own members are not enumerated, but a script may delete them.
+constexpr uint16_t kGlobalFlags = kMemberHidden;
+
 constexpr KVActionMethodEntry kMethods[] = {
-    {u"ASnative", GlobalASnative, kMemberBuiltIn},
-    {u"ASSetNative", GlobalASSetNative, kMemberBuiltIn},
-    {u"ASSetPropFlags", GlobalASSetPropFlags, kMemberBuiltIn},
-    {u"clearInterval", GlobalClearInterval, kMemberBuiltIn},
-    {u"escape", GlobalEscape, kMemberBuiltIn},
-    {u"fscommand", GlobalFscommand, kMemberBuiltIn},
-    {u"getVersion", GlobalGetVersion, kMemberBuiltIn},
-    {u"isFinite", GlobalIsFinite, kMemberBuiltIn},
-    {u"isNaN", GlobalIsNaN, kMemberBuiltIn},
-    {u"parseFloat", GlobalParseFloat, kMemberBuiltIn},
-    {u"parseInt", GlobalParseInt, kMemberBuiltIn},
-    {u"setInterval", GlobalSetInterval, kMemberBuiltIn},
-    {u"toString", GlobalToString, kMemberBuiltIn},
-    {u"unescape", GlobalUnescape, kMemberBuiltIn},
-    {u"updateAfterEvent", GlobalUpdateAfterEvent, kMemberBuiltIn},
+    {u"ASnative", GlobalASnative, kGlobalFlags},
+    {u"ASSetNative", GlobalASSetNative, kGlobalFlags},
+    {u"ASSetPropFlags", GlobalASSetPropFlags, kGlobalFlags},
+    {u"clearInterval", GlobalClearInterval, kGlobalFlags},
+    {u"escape", GlobalEscape, kGlobalFlags},
+    {u"isFinite", GlobalIsFinite, kGlobalFlags},
+    {u"isNaN", GlobalIsNaN, kGlobalFlags},
+    {u"parseFloat", GlobalParseFloat, kGlobalFlags},
+    {u"parseInt", GlobalParseInt, kGlobalFlags},
+    {u"setInterval", GlobalSetInterval, kGlobalFlags},
+    {u"trace", GlobalTrace, kGlobalFlags},
+    {u"unescape", GlobalUnescape, kGlobalFlags},
+    {u"updateAfterEvent", GlobalUpdateAfterEvent, kGlobalFlags},
 };
 
 constexpr struct {
@@ -60,7 +59,6 @@ constexpr struct {
 } kConstants[] = {
     {u"NaN", kActionNaN},
     {u"Infinity", std::numeric_limits<double>::infinity()},
-    {u"-Infinity", -std::numeric_limits<double>::infinity()},
 };
 
 // Natives that need a this object do nothing else without one.
@@ -202,21 +200,6 @@ void GlobalClearInterval(KVRenderActionContext& context, int argumentCount)
     GetPlayerServices(context.GetRuntime()).CancelInterval(number);
 }
 
-// fscommand: nothing to send commands to.
-void GlobalFscommand(KVRenderActionContext& context, int argumentCount)
-{
-    context.PopArguments(argumentCount);
-}
-
-// getVersion
-void GlobalGetVersion(KVRenderActionContext& context, int argumentCount)
-{
-    if (!HasThis(context, argumentCount))
-        return;
-    context.PopArguments(argumentCount);
-    context.GetStack().PushString(KVString(kActionPlayerVersion));
-}
-
 // isFinite: true for numbers that are neither infinite nor NaN.
 void GlobalIsFinite(KVRenderActionContext& context, int argumentCount)
 {
@@ -312,40 +295,41 @@ void GlobalSetInterval(KVRenderActionContext& context, int argumentCount)
 {
     if (!HasThis(context, argumentCount))
         return;
-    if (argumentCount < 2) {
-        context.PopArguments(argumentCount);
-        return;
-    }
     KVActionIntervalRequest request;
     KVRenderActionObject first = context.PopArgument(argumentCount);
     KVRenderActionObject* firstObject = first.Dereference();
     request.callingClip = context.GetTargetClip();
-    // A function given alone runs without a this; a method named on an object runs on it.
+    // A function given alone runs without a this. Any other object names a method of its own,
+    // looked up each time the interval fires, whether or not it has it yet.
     if (firstObject->IsFunction()) {
         request.function = first;
-    } else {
-        KVRenderActionObject name = context.PopArgument(argumentCount);
-        KVRenderActionObject method;
-        if (!firstObject->IsHeap() || !name.IsString() || !firstObject->GetMember(name.GetStringPayload(), method)) {
-            context.PopArguments(argumentCount);
-            context.GetStack().PushInteger(-1);
-            return;
-        }
+    } else if (firstObject->IsHeap()) {
         request.heldObject = KVActionRef(firstObject);
         request.thisObject = KVActionRef(firstObject);
-        request.function = method;
+        request.methodName = context.ToString(context.PopArgument(argumentCount));
+    } else {
+        context.PopArguments(argumentCount);
+        return;
     }
-    request.period = TruncateToInt32(context.ToNumber(context.PopArgument(argumentCount)));
+    // Without a period (or with an undefined one) there is no interval; null reads as 0.
+    KVRenderActionObject period = context.PopArgument(argumentCount);
+    if (period.Dereference()->IsUndefined()) {
+        context.PopArguments(argumentCount);
+        return;
+    }
+    request.period = WrapToInt32(context.ToNumber(period));
     while (argumentCount > 0)
         request.arguments.push_back(context.PopArgument(argumentCount));
     context.GetStack().PushInteger(GetPlayerServices(context.GetRuntime()).NewInterval(std::move(request)));
 }
 
-// _global.toString
-void GlobalToString(KVRenderActionContext& context, int argumentCount)
+// trace(value) called as a function: the value's text as the movie's version gives it (undefined
+// reads as the empty text before version 7, where the Trace action writes "undefined").
+void GlobalTrace(KVRenderActionContext& context, int argumentCount)
 {
+    KVRenderActionObject value = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
-    context.GetStack().PushString(KVString());
+    context.GetRuntime().GetHost().Trace(context.ToString(value));
 }
 
 // updateAfterEvent
@@ -374,7 +358,7 @@ int32_t ActionInteger(const KVRenderActionObject& value, int version)
 void KVRenderActionGlobal::RegisterMethods(KVRenderActionObject& global)
 {
     for (const auto& constant : kConstants)
-        global.SetMember(KVString(constant.name), KVRenderActionObject(constant.value), kMemberBuiltIn | kMemberForce);
+        global.SetMember(KVString(constant.name), KVRenderActionObject(constant.value), kGlobalFlags | kMemberForce);
     InstallMethods(global, kMethods);
 }
 

@@ -16,6 +16,7 @@ struct KVActionIntervalRequest {
     KVRenderActionObject function;   // the function to call (script or native)
     KVActionRef thisObject;          // the this object of each call, or null
     KVActionRef heldObject;          // the object of the object form, kept alive while the timer runs
+    KVString methodName;             // the object form's method, looked up on it at each call
     std::vector<KVRenderActionObject> arguments;
     int32_t period = 0;              // milliseconds
     KVRenderActionObject* callingClip = nullptr; // the clip whose code asked (its frame timer may be shared)

@@ -38,7 +38,6 @@ constexpr KVActionMethodEntry kMethods[] = {
     {u"charAt", StringCharAt, kMemberBuiltIn},
     {u"charCodeAt", StringCharCodeAt, kMemberBuiltIn},
     {u"concat", StringConcat, kMemberBuiltIn},
-    {u"fromCharCode", StringFromCharCode, kMemberBuiltIn},
     {u"indexOf", StringIndexOf, kMemberBuiltIn},
     {u"lastIndexOf", StringLastIndexOf, kMemberBuiltIn},
     {u"slice", StringSlice, kMemberHidden},
@@ -52,7 +51,7 @@ constexpr KVActionMethodEntry kMethods[] = {
     {u"valueOf", StringToString, kMemberBuiltIn},
 };
 
-// fromCharCode is also reached as String.fromCharCode.
+// fromCharCode is a member of String alone: texts do not reach it.
 constexpr KVActionMethodEntry kStaticMethods[] = {
     {u"fromCharCode", StringFromCharCode, kMemberBuiltIn},
 };
@@ -281,17 +280,13 @@ void StringSlice(KVRenderActionContext& context, int argumentCount)
     TwoArguments call(context, argumentCount);
     if (!call.text || !call.hasFirst)
         return;
-    int32_t n = call.text->GetLength();
-    int32_t start = Given(context, call.hasFirst, call.first) ? Converted(context, call.first) : 0;
-    int32_t end = Given(context, call.hasSecond, call.second) ? Converted(context, call.second) : n;
-    // A negative position counts from the end; either way it stays within the text.
-    auto position = [n](int32_t given) {
-        const int64_t at = given < 0 ? int64_t{given} + n : int64_t{given};
-        return static_cast<int32_t>(std::clamp<int64_t>(at, 0, n));
-    };
-    start = position(start);
-    end = position(end);
-    context.GetStack().PushString(end > start ? Mid(*call.text, start, end - start) : KVString());
+    const int64_t n = call.text->GetLength();
+    // Counted from the end when negative, then kept within the text.
+    auto position = [n](int64_t given) { return std::clamp(given < 0 ? given + n : given, int64_t{0}, n); };
+    const int64_t start = position(Given(context, call.hasFirst, call.first) ? Converted(context, call.first) : 0);
+    const int64_t end = position(Given(context, call.hasSecond, call.second) ? Converted(context, call.second) : n);
+    context.GetStack().PushString(end > start ? Mid(*call.text, static_cast<int32_t>(start), static_cast<int32_t>(end - start))
+                                              : KVString());
 }
 
 // String.prototype.split

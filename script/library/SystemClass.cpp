@@ -32,7 +32,7 @@ constexpr struct {
     {u"manufacturer", CapabilityKind::kText, false, u"Korvent Ostrand Walk", 0},
     {u"os", CapabilityKind::kText, false, u"WIN", 0},
     {u"pixelAspectRatio", CapabilityKind::kInteger, false, nullptr, 1},
-    {u"screenColor", CapabilityKind::kUndefined, false, nullptr, 0},
+    {u"screenColor", CapabilityKind::kText, false, u"color", 0},
     {u"screenDPI", CapabilityKind::kInteger, false, nullptr, 96},
     {u"screenResolution", CapabilityKind::kResolution, false, nullptr, 0},
     {u"version", CapabilityKind::kText, false, kActionPlayerVersion, 0},

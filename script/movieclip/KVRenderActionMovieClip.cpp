@@ -310,6 +310,7 @@ void KVRenderActionMovieClip::StepFrame()
     }
     if (HasDisplayFlag(kLoadPending)) {
         SetDisplayFlag(kLoadPending, false);
+        RunMovieInitActions();
         QueueClipEvent(kEventLoad);
     } else {
         QueueClipEvent(kEventEnterFrame);

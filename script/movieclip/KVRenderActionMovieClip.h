@@ -156,6 +156,8 @@ public:
     void ExecuteRemoveObject(int32_t swfDepth, bool seeking);
     void QueueFrameActions(const KVRenderDoAction& block);
     void RunInitActions(const KVRenderDoInitAction& block);
+    // A movie that has loaded runs the init actions of all its frames before its first frame.
+    void RunMovieInitActions();
     // Places a character as a child; created by script when asked; null when the character
     // cannot be shown. An object at the depth is removed with its unload events first.
     KVRenderActionDisplayObject* PlaceCharacter(const KVRenderPlaceObject& placement, bool byScript,

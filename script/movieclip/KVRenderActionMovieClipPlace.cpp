@@ -217,6 +217,19 @@ void KVRenderActionMovieClip::RunInitActions(const KVRenderDoInitAction& block)
     m_player->ExecuteActions(this, block);
 }
 
+void KVRenderActionMovieClip::RunMovieInitActions()
+{
+    if (!m_sprite || !m_dictionary || m_sprite != m_dictionary->Lookup(KVRenderDictionary::kRootId))
+        return;
+    KVActionRef keep(this);
+    for (int32_t n = 0; n < m_sprite->GetFrameCount() && !IsRemoved(); ++n) {
+        const KVRenderFrame* frame = m_sprite->GetFrame(n);
+        for (int i = 0; frame && i < frame->GetTagCount() && !IsRemoved(); ++i)
+            if (const auto* block = dynamic_cast<const KVRenderDoInitAction*>(frame->GetTagAt(i)))
+                RunInitActions(*block);
+    }
+}
+
 KVRef<KVRenderActionDisplayObject> CreatePlacedObject(KVRenderer& player, KVRenderActionDisplayObject* parent,
                                                       const KVRenderPlaceObject& placement,
                                                       KVRenderDictionary* dictionary,

@@ -304,7 +304,19 @@ void Goto(KVRenderActionContext& context, int count, bool play)
     const bool byText = !IsNumericType(value->GetType());
     double number = byText ? 0 : context.ToNumber(frame);
     if (byText || !IsWholeFrameNumber(number)) {
-        const KVString text = context.ToString(frame);
+        KVString text = context.ToString(frame);
+        // "path:frame" (or "path.frame") sends another clip to the frame: the path is resolved as the
+        // calling script sees names, whatever clip the method was called on.
+        if (int split = std::max(text.ReverseFind(u':'), text.ReverseFind(u'.')); split >= 0) {
+            KVRenderActionObject resolved;
+            auto* named = context.ResolveName(KVRenderActionObject(text.Left(split)), resolved, nullptr)
+                              ? dynamic_cast<KVRenderActionMovieClip*>(resolved.Dereference())
+                              : nullptr;
+            if (!named || named->IsRemoved())
+                return;
+            clip = named;
+            text = text.Mid(split + 1);
+        }
         int32_t index = clip->GetSprite() ? clip->GetSprite()->FindFrameLabel(text) : -1;
         if (index >= 0) {
             clip->GotoFrameClamped(index, play);
@@ -576,10 +588,15 @@ void RequestIntoClip(KVRenderActionContext& context, int count, uint32_t flags)
         clip->GetPlayer()->GetURL(url.GetStringPayload(), KVString(), clip, flags);
 }
 
-// MovieClip.prototype.loadMovie
+// MovieClip.prototype.loadMovie: any value is a URL by its text (none reads as undefined), and a
+// movie that cannot be had leaves the clip empty.
 void LoadMovie(KVRenderActionContext& context, int count)
 {
-    RequestIntoClip(context, count, 0x40);
+    KV_THIS_CLIP(context, count);
+    KVRenderActionObject url = context.PopArgument(count);
+    context.PopArguments(count);
+    if (clip->GetPlayer())
+        clip->GetPlayer()->GetURL(context.ToString(url), KVString(), clip, 0x40);
 }
 
 // MovieClip.prototype.loadVariables
@@ -632,13 +649,6 @@ void GetSWFVersion(KVRenderActionContext& context, int count)
     context.GetStack().PushInteger(version);
 }
 
-// MovieClip.prototype.toString (a clip converted by String() gives its path instead)
-void ClipToString(KVRenderActionContext& context, int count)
-{
-    context.PopArguments(count);
-    context.GetStack().PushString(KVString(u"[object Object]"));
-}
-
 constexpr uint16_t kMethodFlags = kMemberHidden | kMemberPermanent;
 
 constexpr KVActionMethodEntry kMethods[] = {
@@ -671,7 +681,6 @@ constexpr KVActionMethodEntry kMethods[] = {
     {u"stop", StopClip, kMethodFlags},
     {u"stopDrag", StopDrag, kMethodFlags},
     {u"swapDepths", SwapDepths, kMethodFlags},
-    {u"toString", ClipToString, kMethodFlags},
     {u"unloadMovie", UnloadMovie, kMethodFlags},
 };
 

@@ -12,6 +12,7 @@ import sys
 
 import coreprobes
 import memberprobes
+import scenesobjects
 
 # The value matrix: (label, expression). Expressions may use the helpers of PRELUDE.
 VALUES = [
@@ -1016,6 +1017,8 @@ GROUPS = {
     "scenes_sound": group_scenes_sound,
 }
 
+GROUPS.update(scenesobjects.GROUPS)
+
 for _probe in memberprobes.PROBES:
     GROUPS[_probe] = (lambda probe: lambda: memberprobes.probe_source(probe))(_probe)
 GROUPS.update(coreprobes.GROUPS)
@@ -1027,18 +1030,19 @@ VERSIONS = {name: ALL_VERSIONS for name in GROUPS}
 VERSIONS["trycatch"] = (7, 8, 9)
 VERSIONS["scenes_fields"] = (6, 7, 8, 9)
 VERSIONS["integers"] = ALL_VERSIONS + (10,)  # the unsigned shift differs from version 10 on
+VERSIONS.update({name: (6, 7, 8, 9) for name in scenesobjects.GROUPS})
 
 # What a family exercises that the bytes of its movies do not show: the values its actions are
 # given when they run, and the built-in members it puts through the value matrix.
 DECLARED = {
     "scenes_members": ["method Array.prototype.sortOn", "method Object.prototype.registerClass",
-                       "method String.prototype.fromCharCode"],
+                       "method String.fromCharCode"],
     "scenes_fields": ["method MovieClip.prototype.createTextField"],
     "scenes_sound": ["method Sound.prototype." + m for m in ("setVolume", "getVolume", "setPan", "getPan", "setTransform",
                                                               "getTransform", "start", "stop", "attachSound", "getDuration",
                                                               "setDuration", "getPosition", "setPosition", "getBytesLoaded",
                                                               "getBytesTotal")],
-    "globals": ["method _global.getVersion", "method _global.toString", "property System.capabilities.screenColor"],
+    "globals": ["method _global.trace", "property System.capabilities.screenColor"],
     "scenes_proto": ["method broadcaster.broadcastMessage"],
     "flow": ["action With/object", "action With/primitive", "action With/null", "action With/clip",
              "action Enumerate/object", "action Enumerate/primitive", "action Enumerate/clip"],

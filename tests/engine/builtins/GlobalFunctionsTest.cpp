@@ -70,9 +70,10 @@ const ScriptCase kCases[] = {
          Traced(a, "isFinite", {});
          a.Push({Str("NaN")}).Op("GetVariable").Op("Trace");
          a.Push({Str("Infinity")}).Op("GetVariable").Op("Trace");
+         // The global object has no member for the negative infinity.
          a.Push({Str("_global")}).Op("GetVariable").Push({Str("-Infinity")}).Op("GetMember").Op("Trace");
      }, {"true", "true", "true", "false", "true", "true", "false", "false", "false", "NaN", "Infinity",
-         "-Infinity"}},
+         "undefined"}},
     {"ConversionsAndVersion", [](ActionAssembler& a) {
          Traced(a, "Boolean", {Int(0)});
          Traced(a, "Boolean", {Str("x")});
@@ -83,7 +84,10 @@ const ScriptCase kCases[] = {
          CallOnVar(a, "_global", "toString", {});
          a.Op("Trace");
          Traced(a, "fscommand", {Str("quit")});
-     }, {"false", "true", "undefined", "WIN 8,00,00,00", "string", "", "undefined"}},
+         // trace is a function as well as an action; it answers nothing.
+         CallGlobal(a, "trace", {Int(5)});
+         a.Op("Trace");
+     }, {"false", "true", "undefined", "undefined", "string", "undefined", "undefined", "5", "undefined"}},
     {"EscapeAndUnescape", [](ActionAssembler& a) {
          Traced(a, "escape", {Str("a b@\xC4\x80")});
          Traced(a, "escape", {});
@@ -142,7 +146,7 @@ TEST(GlobalFunctions, SetIntervalHandsRequestsToThePlayer)
     body.Push({Str("tick")}).Op("Trace");
     ActionAssembler a;
     a.DefineFunction("f", {}, body);
-    // A name is the object form, which needs an object.
+    // A first argument that is neither a function nor an object makes no interval.
     CallGlobal(a, "setInterval", {Str("f"), Int(100), Int(1), Int(2)});
     a.Op("Trace");
     a.Push({Int(2), Int(1), Int(100), Str("f")}).Op("GetVariable").Push({Int(4), Str("setInterval")});
@@ -160,8 +164,10 @@ TEST(GlobalFunctions, SetIntervalHandsRequestsToThePlayer)
     CallGlobal(a, "updateAfterEvent", {});
     a.Op("Pop");
     ASSERT_TRUE(runner.Run(a));
-    EXPECT_EQ(runner.Traces(), (std::vector<std::string>{"-1", "1", "2", "-1", "undefined"}));
-    ASSERT_EQ(runner.services.intervals.size(), 2u);
+    // A text is no object: no interval. An object's method is named, not looked up, so a missing
+    // one still makes an interval.
+    EXPECT_EQ(runner.Traces(), (std::vector<std::string>{"undefined", "1", "2", "3", "undefined"}));
+    ASSERT_EQ(runner.services.intervals.size(), 3u);
     const KVActionIntervalRequest& first = runner.services.intervals[0];
     EXPECT_EQ(first.period, 100);
     ASSERT_EQ(first.arguments.size(), 2u);
@@ -171,6 +177,8 @@ TEST(GlobalFunctions, SetIntervalHandsRequestsToThePlayer)
     const KVActionIntervalRequest& objectForm = runner.services.intervals[1];
     EXPECT_EQ(objectForm.period, 50);
     EXPECT_TRUE(objectForm.heldObject);
+    EXPECT_EQ(objectForm.methodName, KVString(u"m"));
+    EXPECT_EQ(runner.services.intervals[2].methodName, KVString(u"missing"));
     EXPECT_EQ(runner.services.cancelled, (std::vector<int32_t>{2, -1}));
     EXPECT_EQ(runner.services.updates, 1);
     // The player calls the function it was handed.

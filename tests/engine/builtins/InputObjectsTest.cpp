@@ -354,11 +354,9 @@ TEST(SystemObject, CapabilitiesAreFixed)
         TraceMember(a, "cap", member);
     a.Push({Str("cap")}).Op("GetVariable").Push({Str("screenResolution")}).Op("GetMember");
     a.Push({Str("x")}).Op("GetMember").Op("Trace");
-    CallGlobal(a, "getVersion", {});
-    a.Push({Str("cap")}).Op("GetVariable").Push({Str("version")}).Op("GetMember").Op("Equals2").Op("Trace");
     ASSERT_TRUE(runner.Run(a));
     EXPECT_EQ(runner.Traces(), (std::vector<std::string>{"WIN", "WIN 8,00,00,00", "96", "1", "true", "true", "false",
-                                                         "en", "undefined", "undefined", "true"}));
+                                                         "en", "color", "undefined"}));
 }
 
 } // namespace

@@ -77,7 +77,8 @@ const ScriptCase kCases[] = {
          Traced(a, Str("hello"), "substring", {Int(-3), Int(2)});
          Traced(a, Str("hello"), "substring", {Int(2), Int(2)});
          Traced(a, Str("hello"), "substring", {Int(2), Num(1e12)});
-     }, {"ell", "hello", "lo", "", "", "ll", "ello", "", "ell", "he", "", "he"}},
+     // slice counts a negative position from the end and keeps both within the text.
+     }, {"ell", "he", "lo", "", "hello", "ll", "ello", "", "ell", "he", "", "he"}},
     {"IndexesWrapAndNegativeLengthsCountBack", [](ActionAssembler& a) {
          Traced(a, Str("hello"), "charAt", {Num(4294967297.0)});
          Traced(a, Str("hello"), "indexOf", {Str("l"), Num(4294967299.0)});

@@ -269,7 +269,7 @@ TEST(PlayerTimelineTest, IntervalsRunByTimeAndCancelFromInside)
 }
 
 // A function given to setInterval alone runs without a this; a method named on an object runs
-// on that object, whatever kind it is.
+// on that object, whatever kind it is, as the object holds it at each call.
 TEST(PlayerTimelineTest, IntervalCallbacksGetTheirThis)
 {
     TestMovie movie(1);
@@ -285,12 +285,18 @@ TEST(PlayerTimelineTest, IntervalCallbacksGetTheirThis)
     setup.Push({Int(10), Str("f")}).Op("GetVariable").Push({Int(2), Str("setInterval")}).Op("CallFunction").Op("Pop");
     setup.Push({Int(10), Str("m"), Str("o")}).Op("GetVariable").Push({Int(3), Str("setInterval")});
     setup.Op("CallFunction").Op("Pop");
+    // The method is looked up when the interval fires: one defined later runs, a missing one is passed over.
+    setup.Push({Int(10), Str("later"), Str("o")}).Op("GetVariable").Push({Int(3), Str("setInterval")});
+    setup.Op("CallFunction").Op("Pop");
+    setup.Push({Int(10), Str("none"), Str("o")}).Op("GetVariable").Push({Int(3), Str("setInterval")});
+    setup.Op("CallFunction").Op("Pop");
+    setup.Push({Str("o")}).Op("GetVariable").Push({Str("later")}).DefineFunction("", {}, method).Op("SetMember");
     TestMovie::Script(movie.root, 0, setup);
     RecordingPlayer host;
     host.Load(movie);
     host.player.Tick(0, false);
     host.player.Tick(20, false);
-    EXPECT_EQ(host.Take(), (Lines{"undefined", "obj"}));
+    EXPECT_EQ(host.Take(), (Lines{"undefined", "obj", "obj"}));
 }
 
 TEST(PlayerTimelineTest, AHangingFrameScriptIsStoppedAndThePlayerGoesOn)
