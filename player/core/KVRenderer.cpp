@@ -871,6 +871,25 @@ void KVRenderer::LoadVariables(const PendingLoad& request)
     clip->QueueClipEvent(KVRenderActionMovieClip::kEventData);
 }
 
+void KVRenderer::LoadMovie(const KVString& url, KVRenderActionMovieClip& clip)
+{
+    // A movie that cannot be read still takes the old content away.
+    KVRenderDictionary* movie = ReadRequestedMovie(url, -1, nullptr);
+    if (!movie) {
+        UnloadIntoEmptyMovie(clip);
+        return;
+    }
+    // The old content's unload runs first; the clip then shows the loaded movie's root.
+    ShowNothing(clip);
+    ShowMovie(clip, movie);
+    SetQueryVariables(clip, url);
+    const KVString path = m_baseURL.IsEmpty() ? url : m_baseURL + KVString(u"/") + url;
+    clip.SetUrl(&path);
+    clip.Play();
+    if (m_callbacks.dictionaryLoaded && m_callbacks.context)
+        m_callbacks.dictionaryLoaded(m_callbacks.context, movie);
+}
+
 void KVRenderer::ProcessPendingRequests()
 {
     std::vector<PendingLoad> requests;
@@ -889,21 +908,7 @@ void KVRenderer::ProcessPendingRequests()
                 UnloadIntoEmptyMovie(*clip);
                 continue;
             }
-            // A movie that cannot be read still takes the old content away.
-            KVRenderDictionary* movie = ReadRequestedMovie(request.url, -1, nullptr);
-            if (!movie) {
-                UnloadIntoEmptyMovie(*clip);
-                continue;
-            }
-            // The old content's unload runs first; the clip then shows the loaded movie's root.
-            ShowNothing(*clip);
-            ShowMovie(*clip, movie);
-            SetQueryVariables(*clip, request.url);
-            const KVString path = m_baseURL.IsEmpty() ? request.url : m_baseURL + KVString(u"/") + request.url;
-            clip->SetUrl(&path);
-            clip->Play();
-            if (m_callbacks.dictionaryLoaded && m_callbacks.context)
-                m_callbacks.dictionaryLoaded(m_callbacks.context, movie);
+            LoadMovie(request.url, *clip);
             continue;
         }
         if (request.url.IsEmpty()) {

@@ -249,8 +249,10 @@ public:
     KVRenderActionObject* GetRegisteredClass(const KVRenderDefinition* definition);
     // The number of the next "instanceN" default name.
     uint32_t NextInstanceNumber() { return ++m_instanceCount; }
-    KVRef<KVRenderActionMovieClip> CreateMovieClip(KVRenderActionDisplayObject* parent, const KVRenderPlaceObject* placement,
-                                             KVRenderDictionary* dictionary);
+    // Every movie clip of the stage is made here; a player of its own kind may prepare its clips.
+    virtual KVRef<KVRenderActionMovieClip> CreateMovieClip(KVRenderActionDisplayObject* parent,
+                                                           const KVRenderPlaceObject* placement,
+                                                           KVRenderDictionary* dictionary);
 
     // ---- dirty region and drawing ----
     void InvalidateRect(const KVRect& stageRect);
@@ -310,6 +312,7 @@ public:
     KVRect DragTo(int32_t windowX, int32_t windowY);
     // Clips whose names begin with this text show no placeholder (empty: none excluded).
     void SetExcludedNamePrefix(const KVString& prefix) { m_excludedPrefix = prefix; }
+    const KVString& GetExcludedNamePrefix() const { return m_excludedPrefix; }
     bool HitTestObjectAtPoint(KVRenderActionDisplayObject* object, int32_t stageX, int32_t stageY);
     // The object under the pointer when a drag starts becomes its source, which keeps the pointer
     // until the drag ends.
@@ -381,6 +384,9 @@ public:
 protected:
     // Asks the host, else reads a file inside the base folder; null when refused or unreadable.
     virtual KVRenderDictionary* ReadRequestedMovie(const KVString& url, int32_t level, KVString* error);
+    // A queued loadMovie into a clip, carried out at the end of a tick with a frame step: the
+    // clip's old movie unloads and the one read for the url plays; unreadable, the clip stays.
+    virtual void LoadMovie(const KVString& url, KVRenderActionMovieClip& clip);
 
 private:
     // The movie's ScriptLimits record, where it has one, sets the script runtime's limits.

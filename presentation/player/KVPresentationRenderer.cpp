@@ -195,6 +195,16 @@ void KVPresentationRenderer::RecreatePresentationClip()
     KVRenderer::Tick(m_startTime + GetElapsed(), false);
 }
 
+KVRef<KVRenderActionMovieClip> KVPresentationRenderer::CreateMovieClip(KVRenderActionDisplayObject* parent,
+                                                                       const KVRenderPlaceObject* placement,
+                                                                       KVRenderDictionary* dictionary)
+{
+    KVRef<KVRenderActionMovieClip> clip = KVRenderer::CreateMovieClip(parent, placement, dictionary);
+    if (clip)
+        clip->SetByteCount(kClipByteCount);
+    return clip;
+}
+
 KVRenderActionMovieClip* KVPresentationRenderer::GetPresentationClip() const
 {
     auto* clip = static_cast<KVRenderActionMovieClip*>(m_presentationClip.get());

@@ -26,9 +26,9 @@ public:
     void SetPlayingFlag(bool playing) { m_playing = playing; }
     bool GetPlayingFlag() const { return m_playing; }
     // The media prefix of the variation shown: the theme's default one while playback shows the
-    // layout point, else empty.
-    void SetMediaPrefix(const KVString& prefix) { m_mediaPrefix = prefix; }
-    const KVString& GetMediaPrefix() const { return m_mediaPrefix; }
+    // layout point, else empty. Media containers named with it get no drop placeholder.
+    void SetMediaPrefix(const KVString& prefix) { SetExcludedNamePrefix(prefix); }
+    const KVString& GetMediaPrefix() const { return GetExcludedNamePrefix(); }
     // While muted, timeline and button sounds start nothing (players that only inspect movies).
     void SetSoundMuted(bool muted);
     bool IsSoundMuted() const { return m_suppressSoundStart; }
@@ -90,13 +90,17 @@ public:
     KVRenderActionDisplayObject* FitAndCentre(KVRenderActionDisplayObject* object, const KVPoint* point);
     // The movie placed as it is, the player's frame taking the movie's.
     KVRenderActionMovieClip* PlaceSWFAsFrame(KVRenderSWFDef* movie);
-    // A fresh instance of the embedded movie's dictionary plays in the clip.
+    // A fresh instance of the embedded movie's dictionary plays in the clip: its old movie unloads
+    // (onUnload runs, its handlers go) and both byte counts become the embedded movie's length.
     bool LoadSWFIntoClip(KVRenderSWFDef* movie, KVRenderActionMovieClip* clip);
+    // Every clip answers 100 from getBytesLoaded and getBytesTotal: a theme's preloader goes on.
+    KVRef<KVRenderActionMovieClip> CreateMovieClip(KVRenderActionDisplayObject* parent,
+                                                   const KVRenderPlaceObject* placement,
+                                                   KVRenderDictionary* dictionary) override;
+    static constexpr uint32_t kClipByteCount = 100;
     void PlaySoundDef(KVRenderDefinition* definition);
     // The font preview sheet "mFontDisplayMC" for a font definition; null for anything else.
     KVRenderActionMovieClip* ShowFontPreview(KVRenderDefinition* definition);
-    // loadMovie of a name the clip's dictionary holds as an embedded movie plays that movie.
-    void GetURL(const KVString& url, const KVString& target, KVRenderActionObject* clip, uint32_t flags) override;
     KVRenderActionMovieClip* FindClipByInstanceID(int32_t id);
     // "root.a.b": the first name must be the level-0 root clip's own; the rest is resolved below it.
     KVRenderActionMovieClip* FindClipByPath(const KVString& path);
@@ -135,6 +139,9 @@ public:
 protected:
     // A movie loaded for a script is no edit of the user's: undo records nothing meanwhile.
     KVRenderDictionary* ReadRequestedMovie(const KVString& url, int32_t level, KVString* error) override;
+    // A queued loadMovie of a name the clip's dictionary holds as an embedded movie plays that
+    // movie; any other url loads as the plain player loads it.
+    void LoadMovie(const KVString& url, KVRenderActionMovieClip& clip) override;
 
 private:
     KVRenderActionMovieClip* AttachPresentationClip(KVRenderActionMovieClip& rootClip, KVRenderDictionary& dictionary,
@@ -153,7 +160,6 @@ private:
     KVActionRef m_presentationClip;
     KVRef<KVPresentation> m_presentation;
     bool m_playing = false;
-    KVString m_mediaPrefix;
     uint64_t m_startTime = 0;
     KVActorTransforms m_transforms;
     SequenceObserver m_sequenceObserver;

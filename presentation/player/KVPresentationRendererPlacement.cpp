@@ -1,7 +1,6 @@
 // The presentation player puts things on its presentation clip for the editing windows: actors,
 // dictionary characters and embedded movies fitted into the stage and centred on a point.
 #include <algorithm>
-#include <optional>
 
 #include "core/undo/KVUndoManager.h"
 #include "media/sound/KVRenderSoundInstance.h"
@@ -194,33 +193,33 @@ bool KVPresentationRenderer::LoadSWFIntoClip(KVRenderSWFDef* movie, KVRenderActi
     KVRenderDictionary* instance = nested ? nested->CreateInstance() : nullptr;
     if (!instance)
         return false;
+    clip->SetDisplayFlag(KVRenderActionDisplayObject::kHiddenWhileLoading, false);
     KVRenderDefinition* root = instance->Lookup(KVRenderDictionary::kRootId);
     if (!root)
         return false;
-    clip->ClearContent();
+    KVActionRef hold(clip);
+    clip->SetByteCount(movie->GetTagLength());
+    // The old movie leaves as any loaded movie does: its onUnload is queued, its handlers go.
+    clip->Unload();
     clip->SetDictionary(instance);
     clip->SetDefinition(root);
     clip->SetUrl(&movie->GetExportName());
+    clip->SetDisplayFlag(KVRenderActionDisplayObject::kLoadPending, true);
     clip->Play();
     clip->Invalidate();
     return true;
 }
 
-void KVPresentationRenderer::GetURL(const KVString& url, const KVString& target, KVRenderActionObject* clip,
-                                    uint32_t flags)
+void KVPresentationRenderer::LoadMovie(const KVString& url, KVRenderActionMovieClip& clip)
 {
     // Loading a movie builds definitions and dictionaries: none of it is an edit of the user's.
-    std::optional<KVUndoSuppressor> quiet;
-    if (flags & 0x40)
-        quiet.emplace();
-    // loadMovie of an embedded movie the clip's own dictionary holds plays that movie.
-    auto* into = (flags & 0x40) && clip ? dynamic_cast<KVRenderActionMovieClip*>(clip->Dereference()) : nullptr;
-    KVRenderDictionary* dictionary = into ? into->GetDictionary() : nullptr;
+    KVUndoSuppressor quiet;
+    KVRenderDictionary* dictionary = clip.GetDictionary();
     if (auto* movie = dictionary ? dynamic_cast<KVRenderSWFDef*>(dictionary->LookupName(url)) : nullptr) {
-        LoadSWFIntoClip(movie, into);
+        LoadSWFIntoClip(movie, &clip);
         return;
     }
-    KVRenderer::GetURL(url, target, clip, flags);
+    KVRenderer::LoadMovie(url, clip);
 }
 
 KVRenderDictionary* KVPresentationRenderer::ReadRequestedMovie(const KVString& url, int32_t level, KVString* error)

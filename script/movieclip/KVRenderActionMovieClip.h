@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "player/display/KVRenderActionDisplayObject.h"
 #include "player/display/KVRenderDisplayList.h"
@@ -163,6 +164,10 @@ public:
     KVRenderActionDisplayObject* PlaceCharacter(const KVRenderPlaceObject& placement, bool byScript,
                                                 KVRenderActionObject* initObject);
     // ---- for the application ----
+    // getBytesLoaded and getBytesTotal answer the clip's own count once a player gave it one;
+    // until then they follow the movie the clip comes from.
+    void SetByteCount(uint32_t bytes) { m_byteCount = bytes; }
+    std::optional<uint32_t> GetByteCount() const { return m_byteCount; }
     // Calls the target's script method "attachMovie"; the new clip, or null when none was made.
     static KVRenderActionMovieClip* CallAttachMovie(KVRenderActionMovieClip& target, const KVString& linkage,
                                                     const KVString& name, int32_t depth,
@@ -242,6 +247,7 @@ private:
 
     KVRenderSpriteDef* m_sprite = nullptr;
     int32_t m_frame = -1;
+    std::optional<uint32_t> m_byteCount;
     KVRenderActionObject m_dropTarget{KVString()};
     bool m_stopped = false;
     bool m_advancing = false;

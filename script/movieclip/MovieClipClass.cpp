@@ -562,13 +562,16 @@ void StopDrag(KVRenderActionContext& context, int count)
 }
 
 // MovieClip.prototype.getBytesLoaded / getBytesTotal: a movie is read whole before it plays, so
-// both answer the length of the movie the clip comes from; a clip made by script has none.
+// both answer the length of the movie the clip comes from; a clip made by script has none. A
+// clip its player counted answers that count.
 void GetBytes(KVRenderActionContext& context, int count)
 {
     KV_THIS_CLIP(context, count);
     context.PopArguments(count);
     KVRenderer* player = clip->GetPlayer();
-    const uint32_t bytes = clip->GetSprite() && player ? player->GetMovieBytes(clip->GetDictionary()) : 0;
+    uint32_t bytes = clip->GetSprite() && player ? player->GetMovieBytes(clip->GetDictionary()) : 0;
+    if (const std::optional<uint32_t> counted = clip->GetByteCount())
+        bytes = *counted;
     context.GetStack().PushInteger(static_cast<int32_t>(std::min<uint32_t>(bytes, INT32_MAX)));
 }
 

@@ -6,12 +6,16 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QMimeData>
 
 #include "app/ribbon/KVAppDialogAddFont.h"
+#include "assets/base/KVAssetCodes.h"
+#include "assets/kinds/KVOAssetImage.h"
 #include "assets/product/KVOPresentation.h"
 #include "assets/theme/KVOAssetTheme.h"
 #include "core/fonts/KVFontFamilyList.h"
 #include "core/undo/KVUndoManager.h"
+#include "platform/transfer/DragRegistry.h"
 #include "platform/ui/ModalRunner.h"
 #include "presentation/model/KVPresentationAspect.h"
 #include "presentation/model/KVPresentationLayout.h"
@@ -22,6 +26,7 @@
 #include "document/ui/KVAppVelquistWindow.h"
 #include "editor/KVAppThemeSampleView.h"
 #include "presentation/player/KVPresentationRenderer.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
 #include "platform/ui/CommandUI.h"
 #include "tests/docwin/DocWindowsFixture.h"
 
@@ -238,31 +243,63 @@ TEST_F(AspectCommandsTest, VariationsAreAddedDeletedAndSwitched)
     EXPECT_EQ(tour->GetPresentationLayoutIndex(), 0) << "deleting switches to the first variation";
 }
 
-// Switching variations gives the stage player the theme's media prefix while playback shows the
-// layout point, and in the editing workspace selects the current point's first added actor.
+// Switching to a variation whose playback shows the layout point gives the stage player the
+// theme's media prefix: while media are dragged over the stage, the placeholder pass leaves out
+// the containers named with it. In the editing workspace the current point's first added actor is
+// selected.
 TEST_F(AspectCommandsTest, SwitchingVariationsSetsTheMediaPrefixAndSelectsTheAddedActor)
 {
     KVAppThemeDoc* tour = SampleTour();
     ASSERT_NE(tour, nullptr);
-    KVAppThemeSampleView* stage = ShowStageWithAStop(*tour);
+    KVAppThemeSampleView* stage = ShowStage(*tour);
     ASSERT_NE(stage, nullptr);
     KVPresentationDocument& document = tour->GetDocument();
     KVOPresentation& presentation = *document.GetPresentation();
+    KVOAssetTheme& theme = *document.GetTheme();
+    // The picture card dropped as an interactive element joins the layout, which playback shows.
+    KVOAsset* card = theme.FindDescendantByName(u"SamplePicture");
+    ASSERT_NE(card, nullptr);
+    const int32_t cardId = static_cast<int32_t>(presentation.GetNextActorNumber());
+    card->ModifyFlags(0, kvasset::kFlagInteractive);
+    const bool dropped = DropOnStageCentre(*stage, *card);
+    card->ModifyFlags(kvasset::kFlagInteractive, 0);
+    ASSERT_TRUE(dropped);
     {
         KVUndoSuppressor quiet;
-        document.GetTheme()->SetDefaultMediaPrefix(KVString(u"Photo"));
+        // The card's media clip is "mPicture.mContent".
+        theme.SetDefaultMediaPrefix(KVString(u"mCont"));
     }
     KVPresentationRenderer* renderer = document.GetRenderer();
     ASSERT_NE(renderer, nullptr);
     renderer->SetMediaPrefix(KVString(u"stale"));
+
     tour->SetCurrentVariation(0);
-    const bool layoutPoint = presentation.PlaybackShowsLayoutPoint();
-    EXPECT_EQ(renderer->GetMediaPrefix().ToUtf8(), layoutPoint ? "Photo" : "");
-    if (layoutPoint && presentation.GetWorkspaceMode() == 11) {
-        KVPresentationPointAction* first = presentation.FindPointAction(-1, KVString(u"KVAddActor"), true);
-        ASSERT_NE(first, nullptr);
-        EXPECT_TRUE(stage->IsSelectedAction(first));
-    }
+    ASSERT_EQ(presentation.GetWorkspaceMode(), KVOPresentation::kModePresentation);
+    ASSERT_TRUE(presentation.PlaybackShowsLayoutPoint());
+    EXPECT_EQ(renderer->GetMediaPrefix().ToUtf8(), "mCont");
+    KVPresentationPointAction* first = presentation.FindPointAction(-1, KVString(u"KVAddActor"), true);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(stage->IsSelectedAction(first));
+
+    // The layout plays from its beginning: the card comes on within a few frames.
+    for (int tick = 0; tick < 20 && !renderer->FindClipByInstanceID(cardId); ++tick)
+        stage->OnFrameTimer(renderer->GetStartTime() + renderer->GetElapsed() + 100);
+    ASSERT_NE(renderer->FindClipByInstanceID(cardId), nullptr);
+
+    // A picture dragged over the stage, away from the card.
+    KVRef<KVOAssetImage> picture(new KVOAssetImage);
+    picture->EnableUndo();
+    picture->SetName(u"green.png");
+    QMimeData payload;
+    const uint32_t handle = MakeDragPayload(*picture, payload);
+    const KVRect area = stage->GetStageRect();
+    stage->OnDragEnter(payload, 0, KVPoint(area.left + 2, area.top + 2));
+    ASSERT_TRUE(renderer->GetFlags() & KVRenderer::kPlaceholderPass);
+    // The placeholder pass leaves out the clips named with this prefix.
+    EXPECT_EQ(renderer->GetExcludedNamePrefix().ToUtf8(), "mCont");
+
+    stage->OnDragLeave();
+    kvp::ProcessDragRegistry().Revoke(handle);
 }
 
 } // namespace

@@ -232,6 +232,8 @@ TEST(PresentationPlacement, EmbeddedMoviesPlayInTheirOwnClip)
     h.player->GetRuntime().CallMethodByName(*target.Dereference(), KVString(u"loadMovie"),
                                             {KVRenderActionObject(u"Embedded.swf")}, &ignored);
     auto* loaded = static_cast<KVRenderActionMovieClip*>(target.Dereference());
+    EXPECT_EQ(loaded->GetDictionary(), h.theme.get()) << "the load waits for the end of the tick";
+    h.Run(100);
     EXPECT_NE(loaded->GetDictionary(), h.theme.get());
 }
 
