@@ -169,9 +169,12 @@ KVString KVAppRecentFileWindow::FormatFileTime(int64_t seconds)
 
 bool KVAppRecentFileWindow::IsListedTour(const KVTourFileInfo& info)
 {
-    // The tour's own copy of its theme record decides, whatever themes are installed: a tour made
-    // with another program's theme stays off this program's start page.
-    return info.IsListed();
+    if (info.IsListed())
+        return true;
+    // A tour's record marks real-estate themes with the listing bit; the tours of every other
+    // theme the program has installed are listed as well.
+    KVOstrandApp* app = KVOstrandApp::Get();
+    return info.GetThemeRecordVersion() != 0 && app && app->GetThemeCatalog().Find(info.GetTheme().themeId, 0, 0);
 }
 
 bool KVAppRecentFileWindow::LoadFileInfo(const KVString& path, bool listingCheck)

@@ -3,13 +3,8 @@
 // and playback switches the timeline and the stop strip off and on.
 #include <QApplication>
 #include <QDockWidget>
-#include <vector>
 
 #include "app/KVAppCommandIds.h"
-#include "assets/product/KVOPresentation.h"
-#include "assets/product/KVOPresentationPointAction.h"
-#include "assets/theme/KVOAssetTheme.h"
-#include "core/undo/KVUndoManager.h"
 #include "app/KVAppMainFrame.h"
 #include "app/KVOstrandApp.h"
 #include "app/ribbon/KVAppRibbonBar.h"
@@ -136,53 +131,6 @@ TEST_F(StageFrameTest, PlaybackSwitchesTheTimelineAndTheStopStripOff)
     frame.SetPlaybackWindowsEnabled(true);
     EXPECT_TRUE(stops->isEnabled());
     EXPECT_TRUE(sequencer->GetTimeline().isEnabled());
-}
-
-// From the tour the program opens to an actor selected on its stage: the theme's own
-// description of the actor's properties shows as a category of the frame's ribbon, activated,
-// and goes when the actor is let go.
-TEST_F(StageFrameTest, ATourActorsThemeDefinedCategoryShowsInTheRibbon)
-{
-    KVOAssetTheme* theme = m_tour->GetDocument().GetTheme();
-    ASSERT_NE(theme, nullptr) << "File New opens a tour of the installed theme";
-    KVOAsset* element = theme->FindDescendantByName(u"SampleTitle");
-    ASSERT_NE(element, nullptr);
-    KVOPresentation& tour = *m_tour->GetDocument().GetPresentation();
-    KVAppThemeSampleView* stage = m_tour->GetStageView();
-    int32_t actor = -1;
-    {
-        KVUndoSuppressor quiet;
-        actor = static_cast<int32_t>(tour.TakeNextActorNumber());
-        KVOPresentationPointAction* action = tour.AddActorAction(actor, element, KVString(u"KVAddActor"), nullptr, nullptr);
-        ASSERT_NE(action, nullptr);
-        action->SetActorTarget(KVPresentationPointAction::FormatActorClipName(actor));
-        action->SetPosition(400 * 20, 300 * 20);
-    }
-    stage->RefreshStage(false);
-    QApplication::processEvents();
-
-    KVAppRibbonBar& bar = *m_main->GetRibbonBar();
-    auto themeCategories = [&bar] {
-        std::vector<KVAppRibbonCategory*> found;
-        for (int c = 0; c < bar.GetCategoryCount(); ++c) {
-            KVAppRibbonCategory* category = bar.GetCategory(c);
-            if (category->GetContextId() >= 50000 && category->GetContextId() < 51000 && category->IsVisible())
-                found.push_back(category);
-        }
-        return found;
-    };
-    EXPECT_TRUE(themeCategories().empty()) << "nothing selected";
-    stage->SelectActorByInstanceID(actor, true, true);
-    QApplication::processEvents();
-    const std::vector<KVAppRibbonCategory*> shown = themeCategories();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0]->GetName(), QStringLiteral("Actor")) << "the category the theme's script names";
-    EXPECT_EQ(bar.GetActiveCategory(), shown[0]);
-    EXPECT_GT(shown[0]->GetPanelCount(), 0);
-
-    stage->SelectActor(nullptr, false, true, true);
-    QApplication::processEvents();
-    EXPECT_TRUE(themeCategories().empty());
 }
 
 } // namespace

@@ -10,7 +10,6 @@
 #include "app/KVAppRecentFileButton.h"
 #include "app/KVAppRecentFileView.h"
 #include "app/KVAppRecentFileWindow.h"
-#include "app/KVOstrandApp.h"
 #include "app/ribbon/KVAppButton.h"
 #include "panes/KVAppRecentFileList.h"
 #include "player/core/KVRenderer.h"
@@ -18,7 +17,6 @@
 #include "assets/base/KVOAsset.h"
 #include "assets/product/KVOPresentation.h"
 #include "assets/theme/KVOAssetTheme.h"
-#include "document/settings/KVThemeInfoRecord.h"
 #include "document/ui/KVAppThemeDoc.h"
 #include "document/ui/KVAppThemeFrame.h"
 #include "editor/KVAppThemeSampleView.h"
@@ -96,17 +94,8 @@ TEST_F(StartPageTest, AFileThatCannotBeReadFailsAndKeepsNothingOfTheFileBefore)
     WriteTourStreams(notListed, {{u"KVPreviewSnapshot", SnapshotStream(4, 4, 0xFF0000FF, 0xFFFFFFFF)},
                                  {u"KVPresentationTheme", ThemeStream(unlisted, 3)}});
 
-    // The sample theme is installed, but this tour's copy of its record lacks the listing bit.
     KVAppRecentFileWindow window;
-    ASSERT_TRUE(window.LoadFileInfo(PathOf(good), true));
-    KVThemeInfoRecord installedUnmarked = window.GetInfo().GetTheme();
-    ASSERT_NE(KVOstrandApp::Get()->GetThemeCatalog().Find(installedUnmarked.themeId, 0, 0), nullptr);
-    installedUnmarked.flags &= ~KVThemeInfoRecord::kFlagListed;
-    const std::filesystem::path unmarked = m_folder / "Unmarked.kvos";
-    WriteTourStreams(unmarked, {{u"KVPreviewSnapshot", SnapshotStream(4, 4, 0xFF0000FF, 0xFFFFFFFF)},
-                                {u"KVPresentationTheme", ThemeStream(installedUnmarked, 3)}});
-
-    for (const auto& bad : {text, damaged, notListed, unmarked}) {
+    for (const auto& bad : {text, damaged, notListed}) {
         ASSERT_TRUE(window.LoadFileInfo(PathOf(good), true));
         ASSERT_TRUE(KVAppRecentFileWindow::IsListedTour(window.GetInfo()));
         EXPECT_FALSE(window.LoadFileInfo(PathOf(bad), true)) << bad;
