@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/util/KVModule.h"
 #include "platform/ui/ModalRunner.h"
 
 namespace {
@@ -46,6 +48,16 @@ std::vector<ButtonEntry> ButtonsOf(uint32_t templateId)
 }
 
 } // namespace
+
+QPixmap KVAppMessageBox::OwnIcon(uint32_t resourceId, const QSize& size)
+{
+    // A picture the program does not carry leaves the icon place empty, as no icon was found.
+    const auto bytes = LoadResourceData(FindResourceHandle(resourceId, u"PNG"), u"PNG", resourceId);
+    QImage picture;
+    if (bytes.empty() || !picture.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "PNG"))
+        return QPixmap();
+    return QPixmap::fromImage(picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
 
 KVAppMessageBox::KVAppMessageBox(uint32_t templateId, QWidget* parent, const std::string& text,
                                  const std::string& caption, uint32_t iconWord, bool offerCheckBox)
@@ -113,7 +125,11 @@ void KVAppMessageBox::Initialise()
         case kIconExclamation: pixmap = QStyle::SP_MessageBoxWarning; m_sound = 0x30; break;
         default: m_sound = 0x40; break;  // asterisk, and the application's own icons
         }
-        m_icon->setPixmap(style()->standardIcon(pixmap).pixmap(m_icon->size()));
+        if (m_iconWord == kIconHand || m_iconWord == kIconQuestion || m_iconWord == kIconExclamation ||
+            m_iconWord == kIconAsterisk)
+            m_icon->setPixmap(style()->standardIcon(pixmap).pixmap(m_icon->size()));
+        else
+            m_icon->setPixmap(OwnIcon(m_iconWord & 0xFFFF, m_icon->size()));
         QApplication::beep();
     }
 

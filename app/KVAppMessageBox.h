@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPixmap>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -50,6 +51,8 @@ public:
     uint32_t GetSoundPlayed() const { return m_sound; }
 
     void reject() override { done(2); }
+    // One of the program's own pictures at icon size; null when the program has none of that id.
+    static QPixmap OwnIcon(uint32_t resourceId, const QSize& size);
 
 private:
     void Initialise();

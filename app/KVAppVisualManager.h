@@ -40,6 +40,8 @@ public:
     virtual uint32_t GetFaceColor() const { return m_palette.face; }
     virtual uint32_t GetTitleSecondColor() const { return m_palette.titleSecond; }
     int GetDefaultDarkening() const { return m_darkening; }
+    // The frame around the stage: its top and left lines, then its bottom and right lines.
+    std::array<uint32_t, 2> GetStageFrameColors() const { return {m_palette.paneAccents[1], m_palette.accents[1]}; }
     bool HasBackgroundPicture() const { return m_backgroundPicture; }
     static constexpr uint32_t kPictureResource = 452;
     static constexpr int kBackBufferWidth = 1920;
@@ -57,6 +59,14 @@ public:
     virtual void FillBandGradient(QPainter& painter, const QRect& rect) const;
 
     void FillBarBackground(QPainter& painter, const QRect& rect, const QWidget& bar) const override;
+    // Separators: a gradient of the three separator colours, light in the middle.
+    void DrawSeparator(QPainter& painter, const QRect& rect, bool vertical) const override;
+    // Ribbon button faces in the look's greys.
+    QColor DrawRibbonButtonFace(QPainter& painter, const QRect& rect, ButtonFace face) const override;
+    // The picture (or face) behind the divider, a gradient across it, the grip strip of bitmap 446
+    // and a line along each long edge.
+    void FillPaneDivider(QPainter& painter, const QRect& rect, bool vertical, const QWidget* window) const override;
+    static constexpr uint32_t kDividerStripResource = 446;
 
     // How a bar's gradient is laid over it: ribbon colour numbers (1 to 9) of the top colour, the
     // colour ending the first band, colour D and the bottom colour; the first band's percent; the
@@ -69,6 +79,11 @@ public:
     };
     virtual Overlay StatusBarOverlay() const { return {{4, 5, 5, 6}, 20, 128, false}; }
     virtual Overlay ToolBarOverlay() const;
+    virtual Overlay RibbonBarOverlay() const;
+    // The status bar is first lightened towards the bars' face colour (percent; 0 none).
+    virtual int StatusBarHighlight() const { return 20; }
+    // Toolbars take the overlay laid over their whole window (false: over the painted part only).
+    virtual bool OverlaysWholeToolBar() const { return true; }
     void DrawOverlay(QPainter& painter, const QRect& rect, const Overlay& overlay) const;
 
 protected:
@@ -81,6 +96,13 @@ protected:
     bool m_backgroundPicture;
     mutable QImage m_picture;
     mutable bool m_pictureLoaded = false;
+
+private:
+    // The divider's grip strip with its see-through colour cleared; null when the program has none.
+    const QImage& DividerStrip() const;
+
+    mutable QImage m_strip;
+    mutable bool m_stripLoaded = false;
 };
 
 // The status bar of the main frame: bar fills pick their overlay by it.

@@ -14,6 +14,15 @@ public:
     void FillAreaBackground(QPainter& painter, const QRect& rect, int darkenPercent, bool vertical) const override;
     void FillBandGradient(QPainter& painter, const QRect& rect) const override;
     void FillBarBackground(QPainter& painter, const QRect& rect, const QWidget& bar) const override;
+    // Separators and ribbon button faces as the toolkit's own look draws them.
+    void DrawSeparator(QPainter& painter, const QRect& rect, bool vertical) const override
+    {
+        kvp::VisualManager::DrawSeparator(painter, rect, vertical);
+    }
+    QColor DrawRibbonButtonFace(QPainter& painter, const QRect& rect, ButtonFace face) const override
+    {
+        return kvp::VisualManager::DrawRibbonButtonFace(painter, rect, face);
+    }
     void DrawProgressBar(QPainter& painter, const QRect& rect, int minimum, int maximum, int position) const override;
 };
 

@@ -13,6 +13,11 @@ KVAppVisualManagerBlack::KVAppVisualManagerBlack(bool backgroundPicture) : KVApp
     m_darkening = 0;
 }
 
+KVAppVisualManager::Overlay KVAppVisualManagerBlack::RibbonBarOverlay() const
+{
+    return {{5, 6, 6, 7}, 20, m_backgroundPicture ? 128 : 200, false};
+}
+
 KVAppVisualManager::Overlay KVAppVisualManagerBlack::ToolBarOverlay() const
 {
     return {{1, 2, 3, 4}, 45, m_backgroundPicture ? 128 : 255, true};

@@ -7,15 +7,18 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "core/undo/KVUndoManager.h"
+#include "core/util/KVModule.h"
 #include "document/model/KVPresentationDocument.h"
 #include "assets/product/KVOPresentation.h"
 #include "platform/ui/Cursors.h"
 #include "platform/ui/SurfaceImage.h"
+#include "platform/ui/VisualManager.h"
 #include "presentation/model/KVPresentation.h"
 #include "presentation/model/KVPresentationLayout.h"
 #include "presentation/model/KVPresentationLayoutList.h"
@@ -59,9 +62,30 @@ void Blend(QPainter& p, const KVRect& r, QColor colour, int alpha)
     p.fillRect(ToQ(r), colour);
 }
 
+QImage ProgramPicture(uint32_t id)
+{
+    const auto bytes = LoadResourceData(FindResourceHandle(id, u"PNG"), u"PNG", id);
+    QImage picture;
+    if (bytes.empty() || !picture.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "PNG"))
+        return QImage();
+    return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// The picture at the height, its width in proportion; null when either is missing.
+QImage ScaledToHeight(const QImage& picture, int height)
+{
+    if (picture.isNull() || height <= 0)
+        return QImage();
+    return picture.scaledToHeight(height, Qt::SmoothTransformation);
+}
+
 } // namespace
 
-KVAppActMap::KVAppActMap(KVPresentationDocument* document, QWidget* parent) : QWidget(parent), m_document(document)
+KVAppActMap::KVAppActMap(KVPresentationDocument* document, QWidget* parent)
+    : QWidget(parent),
+      m_document(document),
+      m_arrowPicture(ProgramPicture(kArrowPicture)),
+      m_stripPicture(ProgramPicture(kStripPicture))
 {
     setMouseTracking(true);
     setAcceptDrops(true);
@@ -131,6 +155,13 @@ void KVAppActMap::LayoutActMap(bool repaint, bool rebuildThumbnails)
     KVPoint maximum(INT32_MIN, INT32_MIN);
     tour->ArrangeActMap(minimum, maximum);
     m_limits = ComputePanLimits(width(), height(), maximum.x == INT32_MIN ? 0 : maximum.x);
+    // The arrow half the root act's height high, the markers' strip 120 % of it.
+    if (KVPresentationLayout* root = tour->GetPresentationLayout()) {
+        const KVRect r = root->GetPlacedRect();
+        const int h = r.bottom - r.top;
+        m_arrow = ScaledToHeight(m_arrowPicture, h / 2);
+        m_strip = ScaledToHeight(m_stripPicture, h * 120 / 100);
+    }
     // Rectangles move when the map is arranged again.
     if (m_selectedAct) {
         const KVRect frame = m_selectedAct->GetUnionRect();
@@ -500,18 +531,39 @@ void KVAppActMap::AfterStructureChange()
     LayoutActMap(true, true);
 }
 
-void KVAppActMap::DrawArrow(QPainter& p, int centreX, int centreY, int h)
+const kvp::VisualManager& KVAppActMap::Look() const
 {
-    // A chevron half the act's height high.
-    const int half = std::max(2, h / 4);
-    const int w = std::max(2, half / 2);
-    const QPoint points[] = {QPoint(centreX - w, centreY - half), QPoint(centreX + w, centreY),
-                             QPoint(centreX - w, centreY + half), QPoint(centreX - w / 3, centreY)};
+    static const kvp::VisualManager kDefaultLook;
+    const kvp::VisualManager* look = m_look ? m_look() : nullptr;
+    return look ? *look : kDefaultLook;
+}
+
+QRect KVAppActMap::ArrowRect(int centreX, int centreY) const
+{
+    return QRect(centreX - m_arrow.width() / 2, centreY - m_arrow.height() / 2, m_arrow.width(), m_arrow.height());
+}
+
+void KVAppActMap::DrawArrow(QPainter& p, int centreX, int centreY)
+{
+    if (!m_arrow.isNull())
+        p.drawImage(ArrowRect(centreX, centreY).topLeft(), m_arrow);
+}
+
+void KVAppActMap::DrawMarkerColumn(QPainter& p, int top, const QRect& arrow)
+{
+    if (m_strip.isNull())
+        return;
+    // Strips end to end from the act's middle until one reaches below the arrow's top; the
+    // arrow's own place stays clear, so the column ends at it.
     p.save();
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x60, 0x60, 0x60));
-    p.drawPolygon(points, 4);
+    p.setClipRegion(QRegion(rect()).subtracted(QRegion(arrow)), Qt::IntersectClip);
+    const int step = m_strip.height();
+    int y = top;
+    while (y + step < arrow.top()) {
+        p.drawImage(arrow.left(), y, m_strip);
+        y += step;
+    }
+    p.drawImage(arrow.left(), y, m_strip);
     p.restore();
 }
 
@@ -521,9 +573,9 @@ void KVAppActMap::DrawActTree(QPainter& p, KVPresentationLayout* act)
     const int h = r.bottom - r.top;
     const int midY = (r.top + r.bottom) / 2;
     if (!act->GetParentLayout())
-        DrawArrow(p, r.left - h / 4, midY, h);
+        DrawArrow(p, r.left - h / 4, midY);
     if (KVPresentationLayout* next = act->GetCascadeLayout()) {
-        DrawArrow(p, r.right + h / 4, midY, h);
+        DrawArrow(p, r.right + h / 4, midY);
         DrawActTree(p, next);
     }
     for (int i = 0; i < act->GetChildCount(); ++i) {
@@ -536,12 +588,8 @@ void KVAppActMap::DrawActTree(QPainter& p, KVPresentationLayout* act)
             const KVRect b = ActRect(branch);
             const int arrowX = b.left - h / 4;
             const int arrowY = b.top + h / 2;
-            // The column of markers from the act down to the branch's arrow.
-            p.save();
-            p.setPen(QPen(QColor(0x80, 0x80, 0x80), 2, Qt::DotLine));
-            p.drawLine(arrowX - h / 8, midY, arrowX - h / 8, arrowY - h / 4);
-            p.restore();
-            DrawArrow(p, arrowX, arrowY, h);
+            DrawArrow(p, arrowX, arrowY);
+            DrawMarkerColumn(p, midY, ArrowRect(arrowX, arrowY));
             DrawActTree(p, branch);
         }
     }
@@ -566,16 +614,14 @@ QImage KVAppActMap::RenderPicture()
     KVPresentation* tour = Tour();
     if (!tour || !tour->GetPresentationLayout())
         return picture;
-    auto frame = [&p](const KVRect& r, const KVPoint& origin, QColor colour) {
-        if (r.left == kKVRectUnset)
+    // The selected and the hovered act stand on ribbon-button faces of the look.
+    auto frame = [&](const KVRect& r, kvp::VisualManager::ButtonFace face) {
+        if (r.left == kKVRectUnset || r.IsEmpty())
             return;
-        const QRect q = ToQ(Moved(r, origin));
-        p.fillRect(q, colour.lighter(150));
-        p.setPen(colour);
-        p.drawRect(q);
+        Look().DrawRibbonButtonFace(p, ToQ(Moved(r, m_origin)), face);
     };
-    frame(m_selectionFrame, m_origin, QColor(0xE0, 0xA0, 0x40));
-    frame(m_hoverFrame, m_origin, QColor(0x60, 0x90, 0xD0));
+    frame(m_selectionFrame, kvp::VisualManager::ButtonFace::Pressed);
+    frame(m_hoverFrame, kvp::VisualManager::ButtonFace::Highlighted);
     DrawActTree(p, tour->GetPresentationLayout());
     // The drop target stop, or the hovered one (not the root's own stop).
     if (m_dropAct && m_dropStop) {
@@ -600,7 +646,9 @@ QImage KVAppActMap::RenderPicture()
         const int h = r.bottom - r.top;
         const KVRect zone = (m_flags & kNextActZone) ? NextActZone(r) : InsertBeforeZone(r);
         Blend(p, zone, kDarkShadow, 128);
-        DrawArrow(p, (zone.left + zone.right) / 2, (r.top + r.bottom) / 2, h);
+        // After the act the arrow stands in the zone's middle; before it, one arrow further left.
+        const int centreX = (m_flags & kNextActZone) ? r.right + h / 4 : r.left - h / 4 - m_arrow.width();
+        DrawArrow(p, centreX, (r.top + r.bottom) / 2);
     }
     if ((m_flags & kBesideZone) && m_dropAct) {
         const KVRect r = ActRect(m_dropAct);

@@ -2,6 +2,7 @@
 // branches hanging below their stops; panning, selecting, inserting, removing and dragging acts.
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
@@ -19,6 +20,9 @@ class KVPresentationLayout;
 class KVPresentationPoint;
 class KVPresentationSection;
 class QMimeData;
+namespace kvp {
+class VisualManager;
+}
 
 class KVAppActMap : public QWidget {
 public:
@@ -49,6 +53,11 @@ public:
     int GetZoomFramesDrawn() const { return m_zoomFrames; }
 
     void LayoutActMap(bool repaint, bool rebuildThumbnails);
+    // The look whose ribbon-button faces mark the selected and the hovered act; without one (or
+    // when it answers null) the toolkit's default look.
+    void SetLookSource(std::function<const kvp::VisualManager*()> look) { m_look = std::move(look); }
+    static constexpr uint32_t kArrowPicture = 411;
+    static constexpr uint32_t kStripPicture = 413;
     void HitTestActMap(QPoint point);
     bool IsCommandEnabled(uint32_t command) const;
     bool RunCommand(uint32_t command);
@@ -115,7 +124,12 @@ private:
                         bool ownAct);
     void HitTestDropTarget(QPoint point, KVPresentationSection* section, bool ownAct);
     void DrawActTree(class QPainter& p, KVPresentationLayout* act);
-    void DrawArrow(class QPainter& p, int centreX, int centreY, int h);
+    // The scaled arrow picture centred on the point.
+    void DrawArrow(class QPainter& p, int centreX, int centreY);
+    // The column of marker pictures from an act's middle down to a branch's arrow.
+    void DrawMarkerColumn(class QPainter& p, int top, const QRect& arrow);
+    QRect ArrowRect(int centreX, int centreY) const;
+    const kvp::VisualManager& Look() const;
     void ChangeScene(KVPresentationLayout* act, KVPresentationPoint* stop);
     void ClearSelection();
     void AfterStructureChange();
@@ -155,4 +169,10 @@ private:
     // A library asset dragged over the map, held while the drag lasts.
     std::shared_ptr<void> m_draggedAsset;
     std::function<void()> m_leave;
+    std::function<const kvp::VisualManager*()> m_look;
+    // The arrow and marker pictures as the program carries them, and scaled to the map's acts.
+    QImage m_arrowPicture;
+    QImage m_stripPicture;
+    QImage m_arrow;
+    QImage m_strip;
 };

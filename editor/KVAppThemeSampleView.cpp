@@ -22,6 +22,7 @@
 #include "presentation/player/KVPresentationRenderer.h"
 #include "platform/ui/Cursors.h"
 #include "platform/ui/SurfaceImage.h"
+#include "presentation/player/KVStageMovieState.h"
 
 namespace {
 
@@ -202,7 +203,8 @@ void KVAppThemeSampleView::paintEvent(QPaintEvent* event)
         painter.fillRect(part, background);
 
     KVPresentationRenderer* renderer = GetRenderer();
-    if (!renderer || (m_flags & kLayoutEditing))
+    // While its movie is rebuilt the stage keeps what it showed.
+    if (!renderer || (m_flags & kLayoutEditing) || !(renderer->GetFlags() & kMovieReadyFlag))
         return;
     const KVPoint origin(stage.left, stage.top);
     // The surface is painted straight from the engine's memory, only the part that needs it.
@@ -239,11 +241,23 @@ void KVAppThemeSampleView::paintEvent(QPaintEvent* event)
             painter.restore();
         }
     }
-    painter.setPen(QColor(0, 0, 0));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(stageRect.adjusted(-1, -1, 0, 0));
+    DrawStageFrame(painter, stageRect);
     if (IsAtActOwnStop())
         DrawActOwnStopHint(painter, stageRect);
+}
+
+void KVAppThemeSampleView::DrawStageFrame(QPainter& painter, const QRect& stageRect)
+{
+    // One pixel around the stage: sunk into the look's face, or plain black without the look.
+    const QRect frame = stageRect.adjusted(-1, -1, 1, 1);
+    uint32_t topLeft = 0, bottomRight = 0;
+    if (!m_frame->GetStageFrameColors(topLeft, bottomRight))
+        topLeft = bottomRight = 0;
+    auto colour = [](uint32_t ref) { return QColor(ref & 0xFF, (ref >> 8) & 0xFF, (ref >> 16) & 0xFF); };
+    painter.fillRect(QRect(frame.left(), frame.top(), frame.width() - 1, 1), colour(topLeft));
+    painter.fillRect(QRect(frame.left(), frame.top(), 1, frame.height() - 1), colour(topLeft));
+    painter.fillRect(QRect(frame.right(), frame.top(), 1, frame.height()), colour(bottomRight));
+    painter.fillRect(QRect(frame.left(), frame.bottom(), frame.width(), 1), colour(bottomRight));
 }
 
 void KVAppThemeSampleView::DrawActOwnStopHint(QPainter& painter, const QRect& stageRect)

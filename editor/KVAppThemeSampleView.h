@@ -389,6 +389,8 @@ private:
     void StartPlayback(bool fromBeginning);
     void DrawSelection(class QPainter& painter, const KVPoint& origin);
     void DrawActOwnStopHint(class QPainter& painter, const class QRect& stageRect);
+    // The frame around the stage in the look's colours.
+    void DrawStageFrame(class QPainter& painter, const class QRect& stageRect);
     void SetCursorId(uint32_t id);
     void InvalidateWindowRect(KVRect rect);
     void RepaintMovieEvent(const KVRect& dirty);
@@ -396,6 +398,10 @@ private:
     bool IsAcceptingKeyMode() const;
     bool ShowsLayoutPoint() const;
     bool PlaybackShowsLayoutPoint() const;
+    // Closes an open sound slider gesture's undo group.
+    void EndSoundGesture();
+    // After a sound setting changed: a container of the layout's stop takes it on the stage.
+    void ApplySoundChange(const KVActionData* data);
     KVPoint ToStagePoint(const KVPoint& windowPoint) const;
     void SendMovieEvent(const KVPoint& stagePoint, int kind);
     void DrawOnce();

@@ -17,6 +17,7 @@ void KVAppThemeSampleView::EnterLayoutEditMode()
         m_actMap = new KVAppActMap(&m_document, this);
         // A double click on the map, or a library asset taken to a stop, returns to the stage.
         m_actMap->SetLeaveHandler([this] { EnterPointEditMode(); });
+        m_actMap->SetLookSource([this] { return m_frame->GetLook(); });
     }
     m_actMap->setGeometry(ActMapArea());
     m_actMap->show();

@@ -278,6 +278,9 @@ void KVAppThemeSampleView::ShowActionTools(KVPresentationPointAction* action, bo
 
 void KVAppThemeSampleView::EndEditing(bool resetRibbon, bool force)
 {
+    // A slider still held when the selection goes makes its step now, not with a later edit.
+    if (m_flags & (kVolumeGesture | kBalanceGesture))
+        EndSoundGesture();
     const bool anyTools = (m_flags & (kSoundTools | kTransformEditing | kCategoryShown)) != 0;
     if (anyTools || !m_selectedContainerName.IsEmpty()) {
         if (m_selectedAction) {

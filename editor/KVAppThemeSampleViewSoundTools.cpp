@@ -63,9 +63,10 @@ void KVAppThemeSampleView::ShowSoundTools()
     m_frame->ShowContextCategory(KVStageFrame::kSoundTools, true);
     if (data && data != m_selectedContainerData)
         m_frame->ShowContextCategory(KVStageFrame::kSoundActorTools, true);
-    m_flags |= kSoundTools;
+    // The controls follow only a sound that is there: without one they stay disabled.
     if (!data)
         return;
+    m_flags |= kSoundTools;
     m_ribbon->SetEditTexts(kLoopCountControl, DecimalText(data->GetSoundLoops()));
     m_ribbon->SetSliderPositions(kInitialVolumeControl, data->GetSoundVolume());
     m_ribbon->SetSliderPositions(kInitialBalanceControl, data->GetSoundBalance());
@@ -157,8 +158,11 @@ void KVAppThemeSampleView::OnLoopInfinitely()
     KVActionData* data = nullptr;
     if (!GetSelectedSoundData(data))
         return;
-    KVUndoGroup group(SoundGroupName(kLoopsName, m_selectedAction));
-    data->SetSoundLoopFlag(data->GetSoundLoopFlag() ? 0 : 1);
+    {
+        KVUndoGroup group(SoundGroupName(kLoopsName, m_selectedAction));
+        data->SetSoundLoopFlag(data->GetSoundLoopFlag() ? 0 : 1);
+    }
+    ApplySoundChange(data);
 }
 
 bool KVAppThemeSampleView::OnLoopCount(const KVString& text, KVString& shown)
@@ -169,8 +173,11 @@ bool KVAppThemeSampleView::OnLoopCount(const KVString& text, KVString& shown)
     const int64_t count = KVStageTimeText::ReadWholeNumber(text);
     shown = DecimalText(count);
     if (count > 0 && count <= UINT32_MAX && static_cast<uint32_t>(count) != data->GetSoundLoops()) {
-        KVUndoGroup group(SoundGroupName(kLoopsName, m_selectedAction));
-        data->SetSoundLoops(static_cast<uint32_t>(count));
+        {
+            KVUndoGroup group(SoundGroupName(kLoopsName, m_selectedAction));
+            data->SetSoundLoops(static_cast<uint32_t>(count));
+        }
+        ApplySoundChange(data);
         return true;
     }
     m_frame->Beep();
@@ -228,10 +235,8 @@ void KVAppThemeSampleView::OnInitialSoundVolume(int32_t position, bool thumbHeld
         data->SetSoundVolume(position);
     if (!ended)
         return;
-    if (m_soundGroupOpen)
-        EndUndoGroup();
-    m_soundGroupOpen = false;
-    m_flags &= ~kVolumeGesture;
+    EndSoundGesture();
+    ApplySoundChange(data);
 }
 
 void KVAppThemeSampleView::OnInitialSoundBalance(int32_t position, bool thumbHeld)
@@ -248,8 +253,21 @@ void KVAppThemeSampleView::OnInitialSoundBalance(int32_t position, bool thumbHel
         data->SetSoundBalance(position);
     if (!ended)
         return;
+    EndSoundGesture();
+    ApplySoundChange(data);
+}
+
+void KVAppThemeSampleView::EndSoundGesture()
+{
     if (m_soundGroupOpen)
         EndUndoGroup();
     m_soundGroupOpen = false;
-    m_flags &= ~kBalanceGesture;
+    m_flags &= ~(kVolumeGesture | kBalanceGesture);
+}
+
+void KVAppThemeSampleView::ApplySoundChange(const KVActionData* data)
+{
+    // A container of the layout's own stop shows its sound on the stage at once.
+    if (data && data == m_selectedContainerData && ShowsLayoutPoint())
+        ApplyContainerChange();
 }

@@ -9,6 +9,9 @@
 #include "core/string/KVString.h"
 
 class KVPresentationPointAction;
+namespace kvp {
+class VisualManager;
+}
 
 class KVStageFrame {
 public:
@@ -39,4 +42,13 @@ public:
     virtual void SetPlaybackWindowsEnabled(bool enabled) { (void)enabled; }
     // The view has switched to the act map (the frame's command states follow).
     virtual void EnterLayoutEditMode() {}
+    // The look the stage's own drawings follow; null: the toolkit's default look.
+    virtual const kvp::VisualManager* GetLook() const { return nullptr; }
+    // The application look's two colours of the frame around the stage (COLORREF words: top and
+    // left, bottom and right); false without the application's own look.
+    virtual bool GetStageFrameColors(uint32_t& topLeft, uint32_t& bottomRight) const
+    {
+        (void)topLeft, (void)bottomRight;
+        return false;
+    }
 };

@@ -6,6 +6,7 @@
 
 #include "app/KVAppMainFrame.h"
 #include "app/KVAppMessageBox.h"
+#include "app/KVAppVisualManager.h"
 #include "app/KVAppWarnings.h"
 #include "app/KVOstrandApp.h"
 #include "document/ui/KVAppThemeFrame.h"
@@ -59,6 +60,23 @@ void KVAppStageFrameLink::ShowWarning(uint32_t textId, uint32_t warningBit)
 void KVAppStageFrameLink::Beep()
 {
     QApplication::beep();
+}
+
+const kvp::VisualManager* KVAppStageFrameLink::GetLook() const
+{
+    KVOstrandApp* app = KVOstrandApp::Get();
+    return app ? &app->GetLooks().Get() : nullptr;
+}
+
+bool KVAppStageFrameLink::GetStageFrameColors(uint32_t& topLeft, uint32_t& bottomRight) const
+{
+    KVOstrandApp* app = KVOstrandApp::Get();
+    const auto* look = app ? dynamic_cast<const KVAppVisualManager*>(&app->GetLooks().Get()) : nullptr;
+    if (!look)
+        return false;
+    topLeft = look->GetStageFrameColors()[0];
+    bottomRight = look->GetStageFrameColors()[1];
+    return true;
 }
 
 void KVAppStageFrameLink::SetPlaybackWindowsEnabled(bool enabled)

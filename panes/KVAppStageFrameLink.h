@@ -28,6 +28,8 @@ public:
     void ResetStageZoom() override;
     void SetPlaybackWindowsEnabled(bool enabled) override;
     void EnterLayoutEditMode() override;
+    bool GetStageFrameColors(uint32_t& topLeft, uint32_t& bottomRight) const override;
+    const kvp::VisualManager* GetLook() const override;
 
 private:
     KVStageFrame* Outer() const;

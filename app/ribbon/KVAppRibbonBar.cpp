@@ -615,25 +615,18 @@ QColor KVAppRibbonBar::DisabledTextColor() const
     return QColor(0x8D, 0x8D, 0x8D);
 }
 
-QColor KVAppRibbonBar::HighlightColor() const
-{
-    if (const KVAppVisualManager* look = AppLook(m_looks))
-        return ColorFromRef(look->GetPalette().comboButton[0]);
-    return palette().color(QPalette::Midlight);
-}
-
-QColor KVAppRibbonBar::PressedColor() const
-{
-    if (const KVAppVisualManager* look = AppLook(m_looks))
-        return ColorFromRef(look->GetPalette().comboButton[2]);
-    return palette().color(QPalette::Mid);
-}
-
 QColor KVAppRibbonBar::FrameColor() const
 {
     if (const KVAppVisualManager* look = AppLook(m_looks))
         return ColorFromRef(look->GetPalette().menuButtonFrame);
     return palette().color(QPalette::Dark);
+}
+
+const kvp::VisualManager& KVAppRibbonBar::GetLook() const
+{
+    // A bar without the application's looks draws as the toolkit's default look does.
+    static const kvp::VisualManager kDefaultLook;
+    return m_looks ? m_looks->Get() : kDefaultLook;
 }
 
 QColor KVAppRibbonBar::CategoryColor() const

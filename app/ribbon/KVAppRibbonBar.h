@@ -131,10 +131,10 @@ public:
     QColor DisabledTextColor() const;
     // The text of the tabs not shown, readable on the bar's background under the current look.
     QColor TabTextColor() const;
-    QColor HighlightColor() const;
-    QColor PressedColor() const;
     QColor FrameColor() const;
     QColor CategoryColor() const;
+    // The look the bar's elements draw their faces and separators with.
+    const kvp::VisualManager& GetLook() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -8,6 +8,7 @@
 #include "app/ribbon/KVAppRibbonBar.h"
 #include "app/ribbon/KVAppRibbonCategory.h"
 #include "app/ribbon/KVAppRibbonPanel.h"
+#include "platform/ui/VisualManager.h"
 
 KVAppRibbonElement::KVAppRibbonElement(Kind kind, uint32_t commandId, const QString& text)
     : m_kind(kind), m_commandId(commandId)
@@ -94,12 +95,9 @@ void KVAppRibbonElement::DrawFrame(QPainter& painter, const KVAppRibbonBar& bar,
 {
     if (!IsEnabled())
         return;
+    // The look draws the face of the state; a button in neither state shows the bar through.
     if (m_pressed || IsChecked())
-        painter.fillRect(rect, bar.PressedColor());
+        bar.GetLook().DrawRibbonButtonFace(painter, rect, kvp::VisualManager::ButtonFace::Pressed);
     else if (m_highlighted)
-        painter.fillRect(rect, bar.HighlightColor());
-    else
-        return;
-    painter.setPen(bar.FrameColor());
-    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+        bar.GetLook().DrawRibbonButtonFace(painter, rect, kvp::VisualManager::ButtonFace::Highlighted);
 }

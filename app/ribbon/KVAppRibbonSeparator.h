@@ -5,6 +5,7 @@
 
 #include "app/ribbon/KVAppRibbonBar.h"
 #include "app/ribbon/KVAppRibbonElement.h"
+#include "platform/ui/VisualManager.h"
 
 class KVAppRibbonSeparator : public KVAppRibbonElement {
 public:
@@ -17,9 +18,7 @@ public:
     {
         if (m_rect.isEmpty())
             return;
-        painter.setPen(bar.FrameColor().lighter(140));
-        const int x = m_rect.center().x();
-        painter.drawLine(x, m_rect.top() + 2, x, m_rect.bottom() - 2);
+        bar.GetLook().DrawSeparator(painter, m_rect.adjusted(0, 2, 0, -2), true);
     }
     void OnClick(const QPoint&) override {}
 };

@@ -16,6 +16,7 @@
 #include "presentation/model/KVPresentationSection.h"
 #include "presentation/player/KVPresentationPlayback.h"
 #include "presentation/player/KVPresentationRenderer.h"
+#include "presentation/player/KVStageMovieState.h"
 
 namespace {
 
@@ -363,6 +364,21 @@ void KVPresentationDocument::OnCommonChange(KVChangeObject* source, KVChangeCode
 
 void KVPresentationDocument::RebuildAfterSourceChange()
 {
+    // The progress shown on the way may let the stage paint: it keeps its picture until the
+    // scene is whole again.
+    struct MovieRebuild {
+        KVPresentationRenderer* renderer;
+        explicit MovieRebuild(KVPresentationRenderer* r) : renderer(r)
+        {
+            if (renderer)
+                renderer->SetFlag(kMovieReadyFlag, false);
+        }
+        ~MovieRebuild()
+        {
+            if (renderer)
+                renderer->SetFlag(kMovieReadyFlag, true);
+        }
+    } rebuild(m_renderer.get());
     if (m_renderer && GetThemeDictionary())
         m_renderer->LoadThemeMovie(GetThemeDictionary(), m_theme->GetFrameRate());
     KVString text;

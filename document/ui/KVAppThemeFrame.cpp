@@ -65,6 +65,8 @@ KVAppThemeFrame::KVAppThemeFrame(KVAppThemeDoc* document, KVAppThemeView* view, 
         GetTabs().tabBar()->hide();
     }
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks | QMainWindow::AllowTabbedDocks);
+    if (KVOstrandApp* app = KVOstrandApp::Get())
+        UsePaneDividerLooks(app->GetLooks());
     if (kvp::Profile* profile = SettingsProfile())
         m_currentLayout = static_cast<uint32_t>(profile->GetInt("", kVisualState, kLayoutTheme));
     else

@@ -1,6 +1,8 @@
 // The frame window: views, panes, layouts, commands, timers and drops.
 #include "platform/ui/FrameWindow.h"
 
+#include "platform/ui/PaneDividerStyle.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
@@ -96,6 +98,14 @@ void FrameWindow::AddPane(QDockWidget* pane, Qt::DockWidgetArea area)
 {
     if (pane)
         addDockWidget(area, pane);
+}
+
+void FrameWindow::UsePaneDividerLooks(const VisualManagerHolder& looks)
+{
+    // The frame draws its dividers with its own style; its children keep theirs.
+    auto* style = new PaneDividerStyle(looks);
+    style->setParent(this);
+    setStyle(style);
 }
 
 bool FrameWindow::SaveLayout(Profile& profile, const std::string& section) const

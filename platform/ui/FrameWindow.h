@@ -20,6 +20,7 @@ namespace kvp {
 
 class Profile;
 class View;
+class VisualManagerHolder;
 
 class FrameWindow : public QMainWindow, public CommandTarget, public MessageReceiver {
 public:
@@ -38,6 +39,8 @@ public:
     // ---- docking panes ----
     // The pane's object name identifies it in saved layouts; it must be set and unique.
     void AddPane(QDockWidget* pane, Qt::DockWidgetArea area);
+    // The dividers between the panes are drawn by the looks from now on; they must outlive the frame.
+    void UsePaneDividerLooks(const VisualManagerHolder& looks);
     // The layout of the panes under an entry of a profile section; false when nothing was saved
     // or the saved layout does not fit.
     bool SaveLayout(Profile& profile, const std::string& section) const;

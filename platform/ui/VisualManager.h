@@ -26,6 +26,16 @@ public:
 
     // The background of bars (status bar, toolbars, menu bar).
     virtual void FillBarBackground(QPainter& painter, const QRect& rect, const QWidget& bar) const;
+    // A separator line between the elements of a bar, drawn along the rectangle's long side
+    // (vertical: a line from top to bottom).
+    virtual void DrawSeparator(QPainter& painter, const QRect& rect, bool vertical) const;
+    // The face of a ribbon button (and of what looks like one) under the pointer or pressed; the
+    // colour of text on it. A button in neither state has no face of its own.
+    enum class ButtonFace { Highlighted, Pressed };
+    virtual QColor DrawRibbonButtonFace(QPainter& painter, const QRect& rect, ButtonFace face) const;
+    // The divider between docked panes (vertical: a divider between panes side by side); the
+    // window is the frame the panes are docked in.
+    virtual void FillPaneDivider(QPainter& painter, const QRect& rect, bool vertical, const QWidget* window) const;
     // A progress bar: position between minimum and maximum.
     virtual void DrawProgressBar(QPainter& painter, const QRect& rect, int minimum, int maximum, int position) const;
 };

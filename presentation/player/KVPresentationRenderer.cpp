@@ -10,6 +10,7 @@
 #include "presentation/player/KVActorNatives.h"
 #include "presentation/player/KVActorScript.h"
 #include "presentation/player/KVPresentationPlayback.h"
+#include "presentation/player/KVStageMovieState.h"
 #include "script/builtins/KVActionClassTable.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
 #include "script/text/KVRenderActionTextFormatBlock.h"
@@ -28,6 +29,7 @@ constexpr int32_t kPropertyAlpha = 6;
 KVPresentationRenderer::KVPresentationRenderer(uint64_t startTime) : KVRenderer(startTime), m_startTime(startTime)
 {
     InstallExtensions();
+    SetFlag(kMovieReadyFlag, true);
 }
 
 KVPresentationRenderer::~KVPresentationRenderer()

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -67,6 +68,35 @@ TEST(AppMessageBoxTest, IconWordChoosesIconAndSoundNoIconMirrorsTheTextMargin)
     const QRect text = none.GetTextControl()->geometry();
     EXPECT_EQ(text.x(), none.width() - (text.x() + text.width()));
     EXPECT_TRUE(none.GetCheckBox()->isHidden());
+}
+
+TEST(AppMessageBoxTest, EachIconWordShowsItsOwnPictureAndTheProgramsIconsShowThemselves)
+{
+    auto shown = [](uint32_t word) {
+        KVAppMessageBox box(9671, nullptr, "t", "c", word, false);
+        return box.GetIcon()->pixmap().toImage();
+    };
+    // The four system icons differ from each other.
+    const QImage hand = shown(0x20), question = shown(0x30), exclamation = shown(0x40), asterisk = shown(0x50);
+    for (const QImage* image : {&hand, &question, &exclamation, &asterisk})
+        EXPECT_FALSE(image->isNull());
+    EXPECT_NE(hand, question);
+    EXPECT_NE(question, exclamation);
+    EXPECT_NE(exclamation, asterisk);
+    EXPECT_NE(hand, asterisk);
+
+    // A word naming one of the program's pictures (the terms-of-use icon 531, here also through
+    // its high bits) shows that picture, not a system icon.
+    KVAppMessageBox box(9671, nullptr, "t", "c", 531, false);
+    const QImage own = KVAppMessageBox::OwnIcon(531, box.GetIcon()->size()).toImage();
+    ASSERT_FALSE(own.isNull()) << "the program carries picture 531";
+    for (uint32_t word : {531u, 0x10000u | 531u}) {
+        const QImage image = shown(word);
+        EXPECT_EQ(image, own) << word;
+        EXPECT_NE(image, asterisk) << word;
+    }
+    // A word the program has no picture for leaves the place empty.
+    EXPECT_TRUE(shown(9999).isNull());
 }
 
 // The application object with a main window, its settings in the test's private folder.

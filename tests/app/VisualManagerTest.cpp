@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QWidget>
 #include <cstdlib>
+#include <iterator>
+#include <string>
 
 #include "app/KVAppGradients.h"
 #include "app/KVAppLooks.h"
@@ -170,6 +172,123 @@ TEST(VisualManagerTest, StatusBarAndRibbonTabTextsReadOnEveryLooksBackground)
         EXPECT_GE(std::abs(tabText - tabBackground), 100)
             << "look " << lookId << ": tab text " << tabText << " on " << tabBackground;
     }
+}
+
+// The fill's colour at a pixel as the painter laid it: the bar's own pixels over white.
+QImage FillOf(const kvp::VisualManager& look, const QWidget& bar)
+{
+    QImage image(bar.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    look.FillBarBackground(painter, image.rect(), bar);
+    return image;
+}
+
+QRgb Mix(QRgb under, uint32_t overRef, int alpha)
+{
+    const QColor over = ColorFromRef(overRef);
+    auto channel = [&](int a, int b) { return (a * (255 - alpha) + b * alpha) / 255; };
+    return qRgb(channel(qRed(under), over.red()), channel(qGreen(under), over.green()),
+                channel(qBlue(under), over.blue()));
+}
+
+void ExpectNear(QRgb actual, QRgb expected, const std::string& what)
+{
+    // The gradient reaches its last colour only at its very end.
+    EXPECT_NEAR(qRed(actual), qRed(expected), 6) << what;
+    EXPECT_NEAR(qGreen(actual), qGreen(expected), 6) << what;
+    EXPECT_NEAR(qBlue(actual), qBlue(expected), 6) << what;
+}
+
+// The dark looks lay their own overlay on the ribbon bar, not the toolbars': the bottom row of
+// each bar shows its last overlay colour at the overlay's alpha over the face (picture off).
+TEST(VisualManagerTest, RibbonStatusAndToolBarsTakeTheirOwnOverlays)
+{
+    struct Case {
+        uint32_t look;
+        int ribbonColour, ribbonAlpha, statusColour, statusAlpha;
+        bool statusLightened;
+    };
+    const Case cases[] = {
+        {9109, 9, 160, 6, 128, true},
+        {9111, 7, 200, 7, 255, false},
+    };
+    for (const Case& c : cases) {
+        bool picture = true;
+        const auto look = CreateLookManager(c.look, picture);
+        const auto& manager = dynamic_cast<const KVAppVisualManager&>(*look);
+        ASSERT_FALSE(manager.HasBackgroundPicture());
+        const auto& gradient = manager.GetPalette().ribbonGradient;
+        const QRgb face = ColorFromRef(manager.GetFaceColor()).rgb();
+
+        QWidget frame;
+        frame.resize(400, 300);
+        auto* ribbon = new KVAppRibbonBar(&frame);
+        ribbon->setGeometry(0, 0, 400, 120);
+        auto* status = new QWidget(&frame);
+        status->setObjectName(QLatin1String(kStatusBarObjectName));
+        status->setGeometry(0, 270, 400, 30);
+        auto* toolbar = new QWidget(&frame);
+        toolbar->setGeometry(0, 130, 400, 120);
+
+        const QImage ribbonFill = FillOf(manager, *ribbon);
+        const QImage toolbarFill = FillOf(manager, *toolbar);
+        EXPECT_NE(ribbonFill, toolbarFill) << c.look;
+        const std::string name = "look " + std::to_string(c.look);
+        ExpectNear(ribbonFill.pixel(200, 119), Mix(face, gradient[c.ribbonColour - 1], c.ribbonAlpha), name + " ribbon");
+
+        const QRgb under = c.statusLightened ? Mix(face, RefFromColor(kvp::VisualManager::BarFaceColor()), 51) : face;
+        ExpectNear(FillOf(manager, *status).pixel(200, 29), Mix(under, gradient[c.statusColour - 1], c.statusAlpha),
+                   name + " status bar");
+    }
+}
+
+// Ribbon, status bar, toolbar, pane dividers, a separator and the two ribbon button faces of the
+// four dark looks (one row each) and of the aqua look, against the stored picture.
+TEST(VisualManagerTest, PictureOfTheBarsOfTheLooks)
+{
+    const uint32_t looks[] = {9109, 9110, 9111, 9112, 9113};
+    QImage sheet(560, 60 * static_cast<int>(std::size(looks)), QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    int row = 0;
+    for (uint32_t id : looks) {
+        bool picture = true;
+        const auto look = CreateLookManager(id, picture);
+        QWidget frame;
+        frame.resize(560, 60);
+        auto* ribbon = new KVAppRibbonBar(&frame);
+        ribbon->setGeometry(0, 0, 140, 60);
+        auto* status = new QWidget(&frame);
+        status->setObjectName(QLatin1String(kStatusBarObjectName));
+        status->setGeometry(140, 30, 120, 30);
+        auto* toolbar = new QWidget(&frame);
+        toolbar->setGeometry(140, 0, 120, 30);
+
+        QPainter painter(&sheet);
+        painter.translate(0, 60 * row);
+        for (QWidget* bar : {static_cast<QWidget*>(ribbon), status, toolbar}) {
+            painter.save();
+            painter.translate(bar->pos());
+            look->FillBarBackground(painter, QRect(QPoint(0, 0), bar->size()), *bar);
+            painter.restore();
+        }
+        look->FillPaneDivider(painter, QRect(262, 0, 8, 60), true, &frame);
+        look->FillPaneDivider(painter, QRect(272, 26, 60, 8), false, &frame);
+        painter.fillRect(QRect(334, 0, 226, 60), QColor(0xF0, 0xF0, 0xF0));
+        look->DrawSeparator(painter, QRect(340, 4, 6, 52), true);
+        look->DrawSeparator(painter, QRect(352, 27, 50, 6), false);
+        look->DrawRibbonButtonFace(painter, QRect(410, 8, 66, 44), kvp::VisualManager::ButtonFace::Highlighted);
+        look->DrawRibbonButtonFace(painter, QRect(484, 8, 66, 44), kvp::VisualManager::ButtonFace::Pressed);
+        ++row;
+    }
+    const QString path = QStringLiteral(OW_RIBBON_GOLDEN_DIR "/looks-bars.png");
+    if (std::getenv("OW_UPDATE_RIBBON_GOLDEN")) {
+        sheet.save(path);
+        GTEST_SKIP() << "wrote " << path.toStdString();
+    }
+    QImage golden(path);
+    ASSERT_FALSE(golden.isNull()) << path.toStdString();
+    EXPECT_EQ(sheet, golden.convertToFormat(QImage::Format_RGB32));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMimeData>
 
+#include <functional>
 #include <span>
 
 #include "assets/base/KVAssetCodes.h"
@@ -349,6 +350,65 @@ TEST_F(StageContainerDropTest, OnALiveLayoutAContainerChangeReachesTheActorOnThe
     EXPECT_EQ(actorMedia(), "(none)") << "the cleared container reached the actor";
     m_document->OnEditUndo();
     EXPECT_EQ(actorMedia(), designed);
+    View().OnStopPlayback();
+}
+
+// The sound controls of a container on a live layout reach its actor at once, as its other
+// contents do: the loop switch, the loop count, and the volume and balance when the slider is let go.
+TEST_F(StageContainerDropTest, OnALiveLayoutAContainersSoundSettingsReachTheActor)
+{
+    const int32_t id = DropInteractiveElement(
+        u"SamplePicture", KVPoint(View().GetStageOrigin().x + 60, View().GetStageOrigin().y + 60));
+    ASSERT_GE(id, 0);
+    KVRenderActionDisplayObject* clip = WaitForActorClip(id);
+    ASSERT_NE(clip, nullptr);
+    uint32_t menuId = 0;
+    const QPoint centre = ActorCentre(id);
+    std::unique_ptr<QMenu> menu(View().PrepareContextMenu(KVPoint(centre.x(), centre.y()), menuId));
+    ASSERT_EQ(View().GetSelectedContainerName(), kContainer);
+    ASSERT_TRUE(Tour().ShowsLayoutPoint());
+    KVActionData* data = View().GetSelectedContainerData();
+    ASSERT_TRUE(data && data->HasSoundOption());
+    {
+        KVUndoSuppressor quiet;
+        data->SetSoundName(KVString(u"ChimeSound"));
+    }
+    View().ApplyContainerChange();
+
+    // A sound member of the container as the actor holds it.
+    const auto actorSound = [&](const char16_t* name) -> std::string {
+        KVRenderActionObject variables;
+        if (!clip->GetMember(KVString(u"mSequenceActionVariables"), variables) || !variables.Dereference())
+            return "(no variables)";
+        KVRenderActionVariable* container = variables.Dereference()->FindMember(kContainer);
+        KVRenderActionVariable* member = container ? container->GetValue().FindMember(KVString(name)) : nullptr;
+        return member ? member->GetValue().ToString(8).ToUtf8() : "(none)";
+    };
+    ASSERT_EQ(actorSound(u"KVSoundVolume"), std::to_string(data->GetSoundVolume()));
+    ASSERT_NE(data->GetSoundLoopFlag(), 0u) << "a container's sound loops by default";
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        const char16_t* member;
+        std::string shown;
+    };
+    KVString typed;
+    const Case cases[] = {
+        {"loop switch off", [&] { View().OnLoopInfinitely(); }, u"KVSoundLoops", std::to_string(data->GetSoundLoops())},
+        {"loop count", [&] { View().OnLoopCount(KVString(u"3"), typed); }, u"KVSoundLoops", "3"},
+        {"volume let go", [&] { View().OnInitialSoundVolume(35, true); View().OnInitialSoundVolume(40, false); },
+         u"KVSoundVolume", "40"},
+        {"balance let go", [&] { View().OnInitialSoundBalance(-50, false); }, u"KVSoundPan", "-50"},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        EXPECT_EQ(actorSound(c.member), c.shown) << c.change;
+    }
+    // While the thumb is held the actor keeps what it had.
+    View().OnInitialSoundVolume(70, true);
+    EXPECT_EQ(actorSound(u"KVSoundVolume"), "40");
+    View().OnInitialSoundVolume(70, false);
+    EXPECT_EQ(actorSound(u"KVSoundVolume"), "70");
     View().OnStopPlayback();
 }
 

@@ -125,5 +125,55 @@ TEST_F(StageSoundToolsTest, DurationAndOneStepPerSliderGesture)
     EXPECT_EQ(sound->GetSoundVolume(), volume);
 }
 
+TEST_F(StageSoundToolsTest, ASoundActionWithoutSoundDataLeavesTheControlsOff)
+{
+    int32_t bare = -1;
+    {
+        KVUndoSuppressor quiet;
+        KVOAsset* asset = m_document->GetTheme()->FindDescendantByName(u"KVSoundActor");
+        bare = static_cast<int32_t>(Tour().TakeNextActorNumber());
+        KVOPresentationPointAction* action = Tour().AddActorAction(bare, asset, KVString(u"KVAddSound"), nullptr, nullptr);
+        ASSERT_NE(action, nullptr);
+        KVString target;
+        target.Format(u"KVSA%d", bare);
+        action->SetActorTarget(target);
+        ASSERT_EQ(action->FindActionData(KVString(u"KVSoundActor")), nullptr) << "the sample theme gives none";
+    }
+    View().RefreshStage(false);
+    ASSERT_NE(ActorClip(bare), nullptr);
+    View().SelectActorByInstanceID(bare, true, true);
+    EXPECT_EQ(m_frame.shown.back(), KVStageFrame::kSoundTools) << "the category still shows";
+    EXPECT_FALSE(View().GetFlags() & KVAppThemeSampleView::kSoundTools);
+    bool checked = false;
+    EXPECT_FALSE(View().OnUpdateLoopInfinitely(checked));
+    EXPECT_FALSE(View().OnUpdateLoopCount());
+}
+
+TEST_F(StageSoundToolsTest, ASliderStillHeldWhenEditingEndsMakesItsStepThen)
+{
+    View().SelectActorByInstanceID(m_sound, true, true);
+    KVActionData* data = SelectedSound();
+    ASSERT_NE(data, nullptr);
+    const int32_t volume = data->GetSoundVolume();
+    const size_t steps = UndoNames().size();
+    View().OnInitialSoundVolume(volume == 30 ? 35 : 30, true);
+    ASSERT_TRUE(View().GetFlags() & KVAppThemeSampleView::kVolumeGesture);
+    // The selection goes while the thumb is held: no release ever reaches the slider's handler.
+    View().SelectActor(nullptr, false, true, true);
+    EXPECT_FALSE(View().GetFlags() & (KVAppThemeSampleView::kVolumeGesture | KVAppThemeSampleView::kBalanceGesture));
+    EXPECT_EQ(GetUndoManager().groupDepth, 0u);
+    ASSERT_EQ(UndoNames().size(), steps + 1);
+    EXPECT_EQ(UndoNames().front(), "Modify Sound Volume: " + m_soundName);
+
+    // The next change is a step of its own, and undo takes back the gesture alone.
+    View().SelectActorByInstanceID(m_sound, true, true);
+    View().OnLoopInfinitely();
+    ASSERT_EQ(UndoNames().size(), steps + 2);
+    EXPECT_EQ(UndoNames().front(), "Modify Sound Loops: " + m_soundName);
+    m_document->OnEditUndo();
+    m_document->OnEditUndo();
+    EXPECT_EQ(data->GetSoundVolume(), volume);
+}
+
 } // namespace
 } // namespace kvtest

@@ -24,6 +24,7 @@
 #include "platform/transfer/DragRegistry.h"
 #include "platform/ui/ClipboardFormats.h"
 #include "platform/ui/SurfaceImage.h"
+#include "presentation/player/KVStageMovieState.h"
 
 namespace kvtest {
 
@@ -31,6 +32,13 @@ void StageHost::RefreshStage()
 {
     if (view)
         view->RefreshStage(false);
+}
+
+void StageHost::SetProgress(int percent, const KVString& text)
+{
+    RecordingHost::SetProgress(percent, text);
+    if (view && view->GetRenderer())
+        movieReadyAtProgress.push_back((view->GetRenderer()->GetFlags() & kMovieReadyFlag) != 0);
 }
 
 void StageHost::InvalidateStage()

@@ -9,6 +9,8 @@
 class QMimeData;
 
 #include <map>
+#include <optional>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +34,8 @@ public:
     void UpdateHandlePositions() override;
     void DeselectIfActor(int32_t actorId) override;
     bool IsStagePointEditing() const override { return true; }
+    // Progress also notes whether the stage's movie was whole at that moment.
+    void SetProgress(int percent, const KVString& text) override;
     void UpdateCustomPropertyControls(const KVString& variable) override
     {
         if (view)
@@ -39,6 +43,7 @@ public:
     }
 
     KVAppThemeSampleView* view = nullptr;
+    std::vector<bool> movieReadyAtProgress;
 };
 
 class RecordingFrame : public KVStageFrame {
@@ -49,6 +54,14 @@ public:
     void EnterLayoutEditMode() override { ++layoutEditRequests; }
     void TimelineSelectAction(KVPresentationPointAction* action) override { timelineActions.push_back(action); }
     void Beep() override { ++beeps; }
+    bool GetStageFrameColors(uint32_t& topLeft, uint32_t& bottomRight) const override
+    {
+        if (!stageFrameColors)
+            return false;
+        topLeft = stageFrameColors->first;
+        bottomRight = stageFrameColors->second;
+        return true;
+    }
 
     std::vector<uint32_t> shown;
     std::vector<bool> activated;  // with each shown id
@@ -56,6 +69,8 @@ public:
     std::vector<uint32_t> warnings;
     int layoutEditRequests = 0;
     int beeps = 0;
+    // The look's stage-frame colours; none: the view has no look of the application.
+    std::optional<std::pair<uint32_t, uint32_t>> stageFrameColors;
     std::vector<KVPresentationPointAction*> timelineActions;
 };
 

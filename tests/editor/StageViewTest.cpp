@@ -19,6 +19,7 @@
 #include "editor/KVStageCommandIds.h"
 #include "player/display/KVRenderActionDisplayObject.h"
 #include "presentation/player/KVPresentationRenderer.h"
+#include "presentation/player/KVStageMovieState.h"
 #include "tests/editor/StageTestSupport.h"
 
 namespace kvtest {
@@ -47,6 +48,62 @@ TEST_F(StageViewTest, PaintsTheEnginePictureAtTheStageOrigin)
     const QImage engine = StagePixels();
     ASSERT_EQ(painted.size(), engine.size());
     EXPECT_EQ(painted.convertToFormat(QImage::Format_RGB32), engine);
+}
+
+TEST_F(StageViewTest, TheStageFrameTakesTheLooksColoursOrBlack)
+{
+    const KVRect stage = View().GetStageRect();
+    ASSERT_GT(stage.Width(), 0);
+    struct Case {
+        std::optional<std::pair<uint32_t, uint32_t>> look;
+        QRgb topLeft, bottomRight;
+    };
+    const Case cases[] = {
+        {std::nullopt, qRgb(0, 0, 0), qRgb(0, 0, 0)},
+        {std::make_pair(0x503018u, 0xE7D1BFu), qRgb(0x18, 0x30, 0x50), qRgb(0xBF, 0xD1, 0xE7)},
+    };
+    for (const Case& c : cases) {
+        m_frame.stageFrameColors = c.look;
+        const QImage painted = Painted().convertToFormat(QImage::Format_RGB32);
+        // The line just outside each edge of the stage.
+        const int middleX = (stage.left + stage.right) / 2, middleY = (stage.top + stage.bottom) / 2;
+        EXPECT_EQ(painted.pixel(middleX, stage.top - 1), c.topLeft);
+        EXPECT_EQ(painted.pixel(stage.left - 1, middleY), c.topLeft);
+        EXPECT_EQ(painted.pixel(middleX, stage.bottom), c.bottomRight);
+        EXPECT_EQ(painted.pixel(stage.right, middleY), c.bottomRight);
+        EXPECT_EQ(painted.pixel(stage.right, stage.bottom), c.bottomRight);
+        EXPECT_EQ(painted.pixel(stage.left - 1, stage.top - 1), c.topLeft);
+    }
+}
+
+TEST_F(StageViewTest, WhileTheMovieIsRebuiltTheStageKeepsItsPicture)
+{
+    const KVRect stage = View().GetStageRect();
+    const QRect inside(stage.left + 4, stage.top + 4, stage.Width() - 8, stage.Height() - 8);
+    auto paintedOver = [&](QRgb marker) {
+        QImage image(View().size(), QImage::Format_RGB32);
+        image.fill(marker);
+        View().render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image.copy(inside);
+    };
+    QImage untouched(inside.size(), QImage::Format_RGB32);
+    untouched.fill(qRgb(255, 0, 255));
+    KVPresentationRenderer* renderer = m_document->GetRenderer();
+    ASSERT_TRUE(renderer->GetFlags() & kMovieReadyFlag);
+    EXPECT_NE(paintedOver(qRgb(255, 0, 255)), untouched) << "a whole movie is painted";
+    renderer->SetFlag(kMovieReadyFlag, false);
+    EXPECT_EQ(paintedOver(qRgb(255, 0, 255)), untouched) << "a movie being rebuilt is not";
+
+    // The document's rebuild after a source change holds the paint back on its way and lets
+    // it go at the end.
+    renderer->SetFlag(kMovieReadyFlag, true);
+    m_stageHost.movieReadyAtProgress.clear();
+    m_document->RebuildAfterSourceChange();
+    renderer = m_document->GetRenderer();
+    ASSERT_FALSE(m_stageHost.movieReadyAtProgress.empty());
+    EXPECT_EQ(std::count(m_stageHost.movieReadyAtProgress.begin(), m_stageHost.movieReadyAtProgress.end(), true), 0);
+    EXPECT_TRUE(renderer->GetFlags() & kMovieReadyFlag);
+    EXPECT_NE(paintedOver(qRgb(255, 0, 255)), untouched);
 }
 
 TEST_F(StageViewTest, LayoutTabsFollowTheToursLayouts)

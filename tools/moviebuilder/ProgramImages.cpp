@@ -234,6 +234,24 @@ MovieImage BarShade()
     return p.GetImage();
 }
 
+// The act map's arrow between acts: a tall chevron pointing right, scaled down to half an act's height.
+MovieImage ActMapArrow()
+{
+    MovieImagePainter p(296, 541);
+    p.Polygon({4, 4, 150, 4, 292, 270.5, 150, 537, 4, 537, 146, 270.5}, 0xFF707070);
+    p.Outline({4, 4, 150, 4, 292, 270.5, 150, 537, 4, 537, 146, 270.5}, 3, 0xFF505050);
+    return p.GetImage();
+}
+
+// The act map's column of round markers from an act down to a branch, tiled end to end.
+MovieImage ActMapMarkerStrip()
+{
+    MovieImagePainter p(60, 600);
+    for (int i = 0; i < 10; ++i)
+        p.Disc(30, 30 + 60 * i, 17, 0xFF808080);
+    return p.GetImage();
+}
+
 // The picture behind the application's windows, stretched to the window.
 MovieImage BackgroundPicture()
 {
@@ -266,6 +284,8 @@ const std::vector<ProgramImage> kImages = {
     {359, "text tools icons, small", false, 0, 0, TextIconsSmall},
     {373, "stop pane toolbar buttons", false, 0, 0, StopButtons},
     {376, "act strip toolbar buttons", false, 0, 0, ActStripButtons},
+    {411, "act map arrow", false, 0, 0, ActMapArrow},
+    {413, "act map marker strip", false, 0, 0, ActMapMarkerStrip},
     {446, "bar background strip", false, 0, 0, BarShade},
     {452, "window background picture", false, 0, 0, BackgroundPicture},
     {461, "asset preview toolbar buttons", false, 0, 0, AssetPreviewButtons},

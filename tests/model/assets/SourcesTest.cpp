@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 #include <fstream>
 #include <sys/time.h>
 
@@ -13,6 +15,7 @@
 #include "assets/design/KVOAssetDesignElement.h"
 #include "assets/kinds/KVOAssetImage.h"
 #include "assets/kinds/KVOAssetSequenceAction.h"
+#include "assets/library/KVOAssetBase.h"
 #include "assets/library/KVOAssetCommonMedia.h"
 #include "swf/bitmap/KVRenderBitmapFromDIB.h"
 #include "assets/sources/KVOAssetSource.h"
@@ -306,6 +309,62 @@ TEST_F(SourcesTest, AnImportedMovieBringsItsActorsAndSharedNamesKeepTheirSources
     ASSERT_TRUE(m_theme->RemoveSource(first, &message)) << "nothing depends on it any more";
     EXPECT_EQ(m_theme->FindDescendantByName(kvtest::kPictureActor), nullptr);
     EXPECT_EQ(m_theme->GetDictionary()->LookupName(kvtest::kPictureActor), nullptr);
+}
+
+// A movie that brings names the theme already has asks first; No refuses the import and leaves
+// the theme as it was, Yes shares the assets.
+TEST_F(SourcesTest, DuplicateNamesAskFirstAndNoRefusesTheImport)
+{
+    KVRef<KVRenderDictionary> movie = kvtest::BuildTestThemeMovie();
+    ASSERT_TRUE(movie);
+    KVRenderSWFFilter writer;
+    writer.SaveFile(Native(m_folder / "design.swf"), movie.get(), 0xFFFFFFFF, KVRect(0, 0, 16000, 12000),
+                    kvtest::kThemeFrameRate, true, false);
+    std::filesystem::copy_file(m_folder / "design.swf", m_folder / "again.swf");
+    KVString message;
+    ASSERT_TRUE(Import(m_folder / "design.swf", &message)) << message.ToUtf8();
+    KVOAsset* shared = m_theme->FindDescendantByName(kvtest::kPictureActor);
+    ASSERT_NE(shared, nullptr);
+    const size_t sources = m_set->GetSourceFolder()->GetChildren().GetCount();
+
+    struct Question {
+        uint32_t bit;
+        std::string text;
+    };
+    std::vector<Question> asked;
+    bool answer = false;
+    m_theme->SetImportQuestion([&](uint32_t bit, const KVString& text) {
+        asked.push_back({bit, text.ToUtf8()});
+        return answer;
+    });
+    const std::string again = (m_folder / "again.swf").string();
+
+    EXPECT_FALSE(Import(m_folder / "again.swf", &message));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].bit, KVOAssetBase::kWarningDuplicateNames);
+    EXPECT_EQ(asked[0].text.rfind("Duplicate asset names were encounted when attempting to load the asset file:  \"" +
+                                      again + "\".",
+                                  0),
+              0u)
+        << asked[0].text;
+    EXPECT_EQ(SourceNamed(u"again.swf"), nullptr) << "No refuses the import";
+    EXPECT_EQ(m_set->GetSourceFolder()->GetChildren().GetCount(), sources);
+    EXPECT_EQ(m_theme->FindDescendantByName(kvtest::kPictureActor), shared);
+    EXPECT_EQ(shared->GetUseCount(), 1u);
+    EXPECT_NE(m_theme->GetDictionary()->LookupName(kvtest::kPictureActor), nullptr);
+
+    asked.clear();
+    answer = true;
+    ASSERT_TRUE(Import(m_folder / "again.swf", &message)) << message.ToUtf8();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked[0].bit, KVOAssetBase::kWarningDuplicateNames);
+    // Resources the duplicates shared with other names come back only after a second question.
+    for (size_t i = 1; i < asked.size(); ++i) {
+        EXPECT_EQ(asked[i].bit, KVOAssetBase::kWarningSharedResources);
+        EXPECT_EQ(asked[i].text.rfind("While attempting to remove duplicate assets from the new asset file", 0), 0u);
+    }
+    EXPECT_NE(SourceNamed(u"again.swf"), nullptr);
+    EXPECT_EQ(shared->GetUseCount(), 2u);
 }
 
 TEST_F(SourcesTest, AChangedMovieIsMergedAgainAndItsActorsReadAgain)

@@ -21,7 +21,7 @@ struct Picture {
 // Gallery palettes hold five items of the gallery's item width; strips hold square images (the
 // ribbon's lists one a command picture up to the highest index the ribbon uses).
 const Picture kPictures[] = {
-    {324, 32, 32, true},    {326, 32, 32, true},   {338, 32, 32, true},   {339, 32, 32, true},
+    {324, 32, 32, true},    {326, 32, 32, true},   {411, 296, 541, false}, {413, 60, 600, false},   {338, 32, 32, true},   {339, 32, 32, true},
     {446, 3, 35, false},    {452, 256, 256, false}, {467, 250, 50, false}, {476, 525, 78, false},
     {519, 60, 20, false},   {531, 32, 32, false},  {538, 32, 32, true},   {539, 32, 32, true},
     {543, 32, 32, true},    {33297, 24, 24, false}, {33299, 24, 24, false}, {57600, 48, 48, false},
