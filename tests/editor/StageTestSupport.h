@@ -49,6 +49,7 @@ public:
     void EnterLayoutEditMode() override { ++layoutEditRequests; }
     void TimelineSelectAction(KVPresentationPointAction* action) override { timelineActions.push_back(action); }
     void Beep() override { ++beeps; }
+    void ShowStatusMessage(const KVString& text) override { statusMessages.push_back(text.ToUtf8()); }
 
     std::vector<uint32_t> shown;
     std::vector<bool> activated;  // with each shown id
@@ -56,6 +57,7 @@ public:
     std::vector<uint32_t> warnings;
     int layoutEditRequests = 0;
     int beeps = 0;
+    std::vector<std::string> statusMessages;
     std::vector<KVPresentationPointAction*> timelineActions;
 };
 
