@@ -68,6 +68,13 @@ protected:
         } else if (edit == "drag") {
             const QPoint at = TitleOnlyPoint();
             Drag(at, at + QPoint(30, 18));
+        } else if (edit == "add stop while pressed") {
+            // A command that comes while the pointer still holds an actor (a key, a timer) ends
+            // the gesture the press began.
+            const QPoint at = TitleOnlyPoint();
+            Press(at);
+            View().OnAddPoint();
+            Release(at);
         } else if (edit == "nudge") {
             Click(TitleOnlyPoint());
             Key(Qt::Key_Right);
@@ -123,6 +130,7 @@ const Sequence kSequences[] = {
      {"paste", "drag", "delete actor", "add stop", "delete stop"}},
     {"NudgeDragDelete", {}, {"nudge", "drag", "delete actor"}},
     {"TwoDrags", {}, {"drag", "drag"}},
+    {"AddStopWhilePressedThenMore", {}, {"add stop while pressed", "add stop", "delete stop", "drag"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sequences, StageUndoSequenceTest, ::testing::ValuesIn(kSequences),
