@@ -82,7 +82,7 @@ std::vector<KVOAsset*> KVAppPreviewPaletteWindow::GetShownAssets() const
 
 bool KVAppPreviewPaletteWindow::IsMediaPlayerElement(const KVOAsset& asset)
 {
-    return asset.GetName().View().starts_with(u"_KV");
+    return asset.GetLinkageName().View().starts_with(u"_KV");
 }
 
 void KVAppPreviewPaletteWindow::RecalcThumbnailSize()

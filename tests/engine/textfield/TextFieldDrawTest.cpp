@@ -136,10 +136,12 @@ TEST_F(TextFieldDrawTest, CharactersBeyondTheFontMovieAreDrawnFromInstalledFaces
         const KVFallbackGlyph* glyph = KVRenderGlobalFonts::FindFallbackGlyph(SerifFont(), c.code);
         ASSERT_NE(glyph, nullptr);
         EXPECT_GT(glyph->advance, 0) << "the character takes its room on the line";
-        if (c.installedEverywhere)
+        if (c.installedEverywhere) {
             EXPECT_FALSE(glyph->missing) << "DejaVu has it";
-        if (c.code == 0xFDD0)
+        }
+        if (c.code == 0xFDD0) {
             EXPECT_TRUE(glyph->missing) << "the box stands in";
+        }
     }
     // A font of a movie's own gets no help: its missing characters show nothing, as they always did.
     KVRenderFontDef own;
