@@ -56,13 +56,15 @@ SHELL_PUBLISH_SETTINGS_TAB = (811, 31)
 PLACE_ACTORS_BUTTON = (12, 217)
 PLACE_TOUR_MEDIA_BUTTON = (12, 273)
 PLACE_CELL = (89, 525)
+# The second visible cell (the Actors page lists "Point", then "Picture" and "Title").
+PLACE_SECOND_CELL = (211, 525)
 PLACE_SCROLL_DOWN = (291, 572)
 PLACE_MEDIA_TAB = (29, 449)
 PLACE_IMPORT_ITEM = (65, 11)
 # Points of the stage view are given as the view lays them out with no pane left of it; the run
 # moves them by the view's shift, found from the stage toolbar (see acts_find_view).
 # The stage as (left, top, right, bottom), and where things are dropped on it: the picture card
-# and the title banner (the theme's text actor). The cells are, in order, "Picture", "Point" and
+# and the title banner (the theme's text actor). The cells are, in order, "Point", "Picture" and
 # "Title". A dropped actor lands centred on the drop point: the card at the top of the stage, its
 # picture round PLACE_CARD_PICTURE (a box of PLACE_CARD_BOX either side), where the imported
 # picture is dropped; the sound is dropped on an empty part of the stage.
@@ -466,7 +468,7 @@ class Run:
                               "the run added none (the stage refuses drops on the act itself)")
         # Actors from the gallery: the picture card (first cell) and the title banner (third).
         s.click(*PLACE_ACTORS_BUTTON)
-        self.place_drag(at(PLACE_PICTURE_AT), "the picture card")
+        self.place_drag(at(PLACE_PICTURE_AT), "the picture card", PLACE_SECOND_CELL)
         s.click(*PLACE_SCROLL_DOWN)
         self.place_drag(at(PLACE_TITLE_AT), "the title banner")
         self.text_point = at(PLACE_TITLE_TEXT)
@@ -515,11 +517,11 @@ class Run:
         s.wait_gone(dialog)
         s.settle(1.0)
 
-    def place_drag(self, to, what):
-        """The first visible cell dragged onto the stage; the stage must show the drop."""
+    def place_drag(self, to, what, cell=PLACE_CELL):
+        """A visible cell (the first unless told) dragged onto the stage; the stage must show the drop."""
         s = self.session
         before = s.shot("before-drop")
-        s.drag(PLACE_CELL, to)
+        s.drag(cell, to)
         s.settle(1.0)
         s.check_alive()
         after = s.shot("placed-" + what.split()[-1])
