@@ -174,15 +174,24 @@ KVRenderFontDef* KVRenderGlobalFonts::FindFont(const KVString& name, bool bold, 
 const KVFallbackGlyph* KVRenderGlobalFonts::FindFallbackGlyph(const KVRenderFontDef& font, uint32_t code)
 {
     GlobalFonts& globals = Globals();
-    if (std::find(globals.fontsInUse.begin(), globals.fontsInUse.end(), &font) == globals.fontsInUse.end())
-        return nullptr;
+    const KVRenderFontDef* device = &font;
+    if (std::find(globals.fontsInUse.begin(), globals.fontsInUse.end(), device) == globals.fontsInUse.end()) {
+        // A copy of a device font (a movie's own reference to "_sans") stands for the device font;
+        // any other font is the movie's own and shows only what it holds.
+        const KVString& name = font.GetFontName();
+        if (name.IsEmpty() || name.GetAt(0) != u'_' || !globals.dictionary)
+            return nullptr;
+        device = globals.dictionary->FindFont(name, font.IsBold(), font.IsItalic());
+        if (!device || device->GetFontName().View() != name.View())
+            return nullptr;
+    }
     std::lock_guard<std::mutex> lock(globals.fallbackLock);
-    const auto key = std::make_pair(&font, code);
+    const auto key = std::make_pair(device, code);
     if (auto known = globals.fallbacks.find(key); known != globals.fallbacks.end())
         return &known->second;
     KVFallbackGlyph glyph;
     const std::optional<kvp::FontFileEntry> file =
-        kvp::FindFaceForCharacter(code, FamilyOf(font.GetFontName()), font.IsBold(), font.IsItalic());
+        kvp::FindFaceForCharacter(code, FamilyOf(device->GetFontName()), device->IsBold(), device->IsItalic());
     if (!file || !OutlineFromFace(*file, code, glyph))
         MissingBox(glyph);
     if (!glyph.shape)
