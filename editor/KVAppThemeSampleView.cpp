@@ -404,6 +404,7 @@ void KVAppThemeSampleView::OnPresentationChanged()
 {
     m_selectedActorPath.Empty();
     m_selectedAction = nullptr;
+    CloseHandleGroup();
     m_flags &= ~(kTransformEditing | kPlacementCopy | kSoundTools | kCategoryShown | kGestureMask | kGestureActive);
     m_transformData = nullptr;
     m_transformAction = nullptr;

@@ -153,6 +153,10 @@ public:
     void DragHandle(uint32_t keyFlags, const KVPoint& stagePoint);
     void ApplyRotation(double degrees);
     void EndHandleDrag();
+    // The undo group of a handle gesture: opened at the press, closed on every way the gesture ends.
+    void OpenHandleGroup();
+    void CloseHandleGroup();
+    bool IsHandleGroupOpen() const { return m_handleGroupOpen; }
     bool NudgeSelection(double dx, double dy, bool shift);
     int32_t GetActiveHandle() const { return m_activeHandle; }
     double GetRotationAngle() const { return m_rotationAngle; }
@@ -315,6 +319,9 @@ public:
     // The effect of a media drag at a stage-relative point.
     int GetMediaDropEffect(uint32_t keyState, int32_t x, int32_t y);
     KVRenderActionDisplayObject* GetDropTarget() const { return m_dropTarget; }
+    // Why the drag under way cannot be dropped where it is, in the person's words; empty when
+    // it can, or when the drag is none of this program's.
+    KVString GetDropRefusal() const;
     // The drop target's outline in stage-relative window pixels; unset without a target.
     const KVRect& GetDropHighlight() const { return m_dropHighlight; }
 
@@ -470,6 +477,7 @@ private:
     // Whether the open slider gestures' undo groups were opened.
     bool m_opacityGroupOpen = false;
     bool m_rotationGroupOpen = false;
+    bool m_handleGroupOpen = false;
     bool m_soundGroupOpen = false;
     // The media drag: the actor instance following the pointer, the asset placed (for media,
     // the theme's player element), the media itself and the container under the pointer.
@@ -495,6 +503,7 @@ private:
     KVOAsset* m_dragMedia = nullptr;
     KVRenderActionDisplayObject* m_dropTarget = nullptr;
     KVRect m_dropHighlight;  // window pixels; unset without a target
+    KVString m_dropRefusal;  // why the last answer of the drag was no
     // The ribbon outlives the text state, whose hooks show its values there.
     KVStageRibbon m_quietRibbon;
     KVStageRibbon* m_ribbon = &m_quietRibbon;

@@ -96,6 +96,7 @@ void KVAppThemeSampleView::EndTransformEdit()
     m_frame->HideContextCategory(KVStageFrame::kTransformTools);
     if (GetSelectedClip())
         EndEditing(false, false);
+    CloseHandleGroup();
     m_flags &= ~(kTransformEditing | kGestureMask | kPlacementCopy | kGestureActive);
     m_activeHandle = 0;
     m_transformData = nullptr;

@@ -74,12 +74,21 @@ void Answer(Event& event, int effect)
 
 void KVAppThemeSampleView::dragEnterEvent(QDragEnterEvent* event)
 {
-    Answer(*event, OnDragEnter(*event->mimeData(), KeyStateOf(event->modifiers()), PointOf(*event)));
+    const int effect = OnDragEnter(*event->mimeData(), KeyStateOf(event->modifiers()), PointOf(*event));
+    // A refused enter ends the drag over the view: the reason is given now.
+    if (effect == kDropNone)
+        if (const KVString reason = GetDropRefusal(); !reason.IsEmpty() && m_frame)
+            m_frame->ShowStatusMessage(reason);
+    Answer(*event, effect);
 }
 
 void KVAppThemeSampleView::dragMoveEvent(QDragMoveEvent* event)
 {
-    Answer(*event, OnDragOver(*event->mimeData(), KeyStateOf(event->modifiers()), PointOf(*event)));
+    const int effect = OnDragOver(*event->mimeData(), KeyStateOf(event->modifiers()), PointOf(*event));
+    if (effect == kDropNone && m_frame)
+        if (const KVString reason = GetDropRefusal(); !reason.IsEmpty())
+            m_frame->ShowStatusMessage(reason);
+    Answer(*event, effect);
 }
 
 void KVAppThemeSampleView::dragLeaveEvent(QDragLeaveEvent* event)
@@ -90,8 +99,13 @@ void KVAppThemeSampleView::dragLeaveEvent(QDragLeaveEvent* event)
 
 void KVAppThemeSampleView::dropEvent(QDropEvent* event)
 {
-    if (OnDrop(*event->mimeData(), EffectOf(event->dropAction()), PointOf(*event)))
+    // The reason is read before the drop ends the drag.
+    const KVString reason = GetDropRefusal();
+    if (OnDrop(*event->mimeData(), EffectOf(event->dropAction()), PointOf(*event))) {
         event->acceptProposedAction();
-    else
-        event->ignore();
+        return;
+    }
+    event->ignore();
+    if (!reason.IsEmpty() && m_frame)
+        m_frame->ShowStatusMessage(reason);
 }

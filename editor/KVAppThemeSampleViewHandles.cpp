@@ -113,8 +113,26 @@ bool KVAppThemeSampleView::BeginHandleDrag(const KVPoint& stagePoint)
     m_flags |= kGestureActive | G::GestureBit(code);
     m_activeHandle = code;
     m_handlePressPoint = stagePoint;
-    BeginUndoGroupById(kChangeActorTransformName);
+    OpenHandleGroup();
     return true;
+}
+
+void KVAppThemeSampleView::OpenHandleGroup()
+{
+    CloseHandleGroup();
+    // While undo is suppressed or applied the call opens nothing, and nothing is to be closed.
+    const KVUndoManager& undo = GetUndoManager();
+    const bool records = !undo.undoing && !undo.redoing && undo.suppressionCount == 0;
+    m_handleGroupOpen = BeginUndoGroupById(kChangeActorTransformName) && records;
+}
+
+void KVAppThemeSampleView::CloseHandleGroup()
+{
+    // A gesture's group left open would swallow every later edit into one step.
+    if (!m_handleGroupOpen)
+        return;
+    m_handleGroupOpen = false;
+    EndUndoGroup();
 }
 
 void KVAppThemeSampleView::DragHandle(uint32_t keyFlags, const KVPoint& stagePoint)
@@ -216,10 +234,9 @@ void KVAppThemeSampleView::ApplyRotation(double degrees)
 
 void KVAppThemeSampleView::EndHandleDrag()
 {
+    CloseHandleGroup();
     if (!(m_flags & kTransformEditing))
         return;
-    if (m_activeHandle != 0)
-        EndUndoGroup();
     const bool moved = (m_flags & kGestureMask) && m_handleMoved;
     m_activeHandle = 0;
     m_flags &= ~(kPressed | kGestureMask | kGestureActive);

@@ -131,6 +131,9 @@ void KVAppThemeSampleView::OnKeyDown(uint16_t virtualKey, bool shift, bool ctrl,
         EndTextEditing(false, KVPoint(KVStageTextEditor::kNowhere, KVStageTextEditor::kNowhere));
         RefreshStage();
         update();
+        // What was typed is gone and no undo brings it back: the person is told so.
+        m_frame->ShowStatusMessage(KVString(u"Text editing cancelled (Escape): the text keeps what it had before. "
+                                            u"Click outside the text to keep an edit."));
         return;
     }
     if (virtualKey == kVkReturn && (m_flags & kTextEditing) && GetRenderer()) {

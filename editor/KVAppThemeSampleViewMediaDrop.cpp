@@ -242,8 +242,47 @@ KVRenderActionDisplayObject* KVAppThemeSampleView::ContainerUnder(int32_t x, int
     return nullptr;
 }
 
+namespace {
+
+KVString MediaName(const KVOAsset* asset)
+{
+    return asset ? asset->GetName() : KVString();
+}
+
+KVString Quoted(const char16_t* format, const KVString& name)
+{
+    KVString text;
+    text.Format(format, name.GetString());
+    return text;
+}
+
+} // namespace
+
+KVString KVAppThemeSampleView::GetDropRefusal() const
+{
+    KVOPresentation* presentation = GetPresentation();
+    if (!presentation || !GetRenderer())
+        return KVString();
+    if (!presentation->PlaybackShowsLayoutPoint()) {
+        if (IsPresentationPlaying())
+            return KVString(u"Nothing can be dropped on the stage while the tour plays: stop it first.");
+        KVPresentationPoint* point = presentation->GetCurrentPoint();
+        if (!point || static_cast<KVPresentationPoint*>(presentation->GetCurrentLayout()) == point)
+            return KVString::FromUtf8(ActOwnStopHint());
+    }
+    if (!m_dragAsset)
+        return KVString();
+    if (!m_dragActor) {
+        const KVOAsset* media = m_dragMedia ? m_dragMedia : m_dragAsset;
+        return Quoted(u"\"%s\" cannot be placed: the tour's theme has no player for this kind of media.",
+                      MediaName(media));
+    }
+    return m_dropRefusal;
+}
+
 int KVAppThemeSampleView::GetMediaDropEffect(uint32_t keyState, int32_t x, int32_t y)
 {
+    m_dropRefusal.Empty();
     KVPresentationRenderer* renderer = GetRenderer();
     KVOPresentation* presentation = GetPresentation();
     if (!m_dragActor || !renderer || !presentation)
@@ -268,16 +307,21 @@ int KVAppThemeSampleView::GetMediaDropEffect(uint32_t keyState, int32_t x, int32
         if (m_dropTarget && IsActorLocked(m_dropTarget)) {
             m_dropTarget = nullptr;
             m_dropHighlight = KVRect::Unset();
+            m_dropRefusal = KVString(u"The actor under the pointer is locked: unlock it in the Sequencer to change it.");
             return kDropNone;
         }
     } else if (!m_dropTarget) {
+        m_dropRefusal = KVString(u"Here media go into a frame of an actor: drop it on one.");
         return kDropNone;
     }
     if (!m_dropTarget) {
         // Only what stands alone can land on empty stage: a design element, an image, a sound.
         if (!dynamic_cast<KVOAssetDesignElement*>(m_dragAsset) && !dynamic_cast<KVOAssetImage*>(m_dragAsset) &&
-            !dynamic_cast<KVOAssetSound*>(m_dragAsset))
+            !dynamic_cast<KVOAssetSound*>(m_dragAsset)) {
+            m_dropRefusal = Quoted(u"\"%s\" goes into a frame of an actor: drop it on one.",
+                                   MediaName(m_dragMedia ? m_dragMedia : m_dragAsset));
             return kDropNone;
+        }
     } else if (KVRenderActionDisplayObject* parent = m_dropTarget->GetParent()) {
         KVRenderActionObject scale;
         if (parent->GetMember(KVString(u"KVContainerScale"), scale)) {

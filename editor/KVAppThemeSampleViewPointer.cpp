@@ -406,9 +406,12 @@ void KVAppThemeSampleView::mouseMoveEvent(QMouseEvent* event)
 
 void KVAppThemeSampleView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         OnLButtonUp(KeyFlagsOf(*event), PointOf(*event));
-    else
+        // The release ends a handle gesture whichever way the handler took.
+        if (IsHandleGroupOpen())
+            EndHandleDrag();
+    } else
         kvp::View::mouseReleaseEvent(event);
 }
 

@@ -200,5 +200,7 @@ void KVAppThemeSampleView::OnDeleteScene(KVPresentationPoint* point)
         KVPresentationPlayback playback(*presentation, *renderer);
         playback.UpdateSnapshots(!(m_flags & kLayoutEditing), false);
         playback.UpdateSnapshotsAfterPointChange(true, nullptr);
+        // The snapshots are drawn by the stage's own player: the stop is drawn again after them.
+        RefreshStage(true);
     }
 }

@@ -35,6 +35,8 @@ public:
     virtual void TimelineSelectAction(KVPresentationPointAction* action) { (void)action; }
     // An optional warning of the string table with its warning bit.
     virtual void ShowWarning(uint32_t textId, uint32_t warningBit) { (void)textId, (void)warningBit; }
+    // A passing message in the status bar (why a drop was refused).
+    virtual void ShowStatusMessage(const KVString& text) { (void)text; }
     // The application's idle processing: command states and the ribbon.
     virtual void RunIdleUpdate() {}
     virtual void ResetStageZoom() {}

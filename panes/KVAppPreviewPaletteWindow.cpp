@@ -72,10 +72,17 @@ std::vector<KVOAsset*> KVAppPreviewPaletteWindow::GetShownAssets() const
         return assets;
     for (KVPOSITION pos = m_folder->GetChildren().GetHeadPosition(); pos;) {
         KVOAsset* asset = m_folder->GetChildren().GetNextAsset(pos);
-        if (asset && !IsAssetFolder(asset))
+        // The theme's media players ("_KVImageActor", "_KVMediaPlayer", "_KVSWFPlayer") are placed
+        // by the program when media are dropped; on their own they would show nothing.
+        if (asset && !IsAssetFolder(asset) && !IsMediaPlayerElement(*asset))
             assets.push_back(asset);
     }
     return assets;
+}
+
+bool KVAppPreviewPaletteWindow::IsMediaPlayerElement(const KVOAsset& asset)
+{
+    return asset.GetLinkageName().View().starts_with(u"_KV");
 }
 
 void KVAppPreviewPaletteWindow::RecalcThumbnailSize()

@@ -31,6 +31,8 @@ public:
     void SetAssetFolder(KVOAsset* folder);
     // A folder among a folder's children is a category of its own, never a cell.
     static bool IsAssetFolder(const KVOAsset* asset);
+    // The theme's players of media, which the gallery does not offer on their own.
+    static bool IsMediaPlayerElement(const KVOAsset& asset);
     // The folder's children that get cells, in list order.
     std::vector<KVOAsset*> GetShownAssets() const;
     KVOAsset* GetAssetFolder() const { return m_folder.get(); }

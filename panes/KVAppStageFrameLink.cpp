@@ -7,6 +7,7 @@
 #include "app/KVAppMainFrame.h"
 #include "app/KVAppMessageBox.h"
 #include "app/KVAppVisualManager.h"
+#include "app/KVAppStatusBar.h"
 #include "app/KVAppWarnings.h"
 #include "app/KVOstrandApp.h"
 #include "document/ui/KVAppThemeFrame.h"
@@ -55,6 +56,13 @@ void KVAppStageFrameLink::ShowWarning(uint32_t textId, uint32_t warningBit)
     if (KVOstrandApp* app = KVOstrandApp::Get())
         ShowWarningMessageById(textId, app->GetWarningFlags(), warningBit, 22003, KVAppMessageBox::kOk,
                                KVAppMessageBox::kIconAsterisk);
+}
+
+void KVAppStageFrameLink::ShowStatusMessage(const KVString& text)
+{
+    // Long enough to be read after the pointer is let go.
+    if (m_mainFrame)
+        m_mainFrame->GetStatusBar().showMessage(QString::fromStdString(text.ToUtf8()), 8000);
 }
 
 void KVAppStageFrameLink::Beep()

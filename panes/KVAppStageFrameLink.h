@@ -24,6 +24,7 @@ public:
     void TimelineSelectActor(int32_t actorId) override;
     void TimelineSelectAction(KVPresentationPointAction* action) override;
     void ShowWarning(uint32_t textId, uint32_t warningBit) override;
+    void ShowStatusMessage(const KVString& text) override;
     void RunIdleUpdate() override;
     void ResetStageZoom() override;
     void SetPlaybackWindowsEnabled(bool enabled) override;

@@ -304,10 +304,15 @@ std::vector<KVString> KVAppThemeDoc::PromptImportFiles()
     QString folder;
     if (KVOstrandApp* app = KVOstrandApp::Get())
         folder = QString::fromStdString(app->GetFolders().importFolder.string());
-    const QStringList chosen = QFileDialog::getOpenFileNames(
-        MainFrame(), QStringLiteral("Import"), folder,
-        QStringLiteral("All Supported Formats (*.swf *.jpg *.jpeg *.png *.gif *.bmp *.tif *.tiff *.avi *.wmv *.asf "
-                       "*.wav *.mp3);;All Files (*)"));
+    // The kinds the importers take, each also on its own.
+    const QString pictures = QStringLiteral("*.jpg *.jpeg *.png *.gif *.bmp *.tif *.tiff");
+    const QString videos = QStringLiteral("*.mp4 *.m4v *.mov *.qt *.avi *.wmv *.asf *.mpg *.mpeg *.mkv *.webm *.3gp");
+    const QString sounds = QStringLiteral("*.wav *.mp3 *.aif *.aiff *.aifc *.au *.snd *.wma *.ogg *.m4a *.flac");
+    const QString movies = QStringLiteral("*.swf");
+    const QString filter = QStringLiteral("All Supported Formats (%1 %2 %3 %4);;Pictures (%1);;Videos (%2);;"
+                                          "Sounds (%3);;Movies (%4);;All Files (*)")
+                               .arg(pictures, videos, sounds, movies);
+    const QStringList chosen = QFileDialog::getOpenFileNames(MainFrame(), QStringLiteral("Import"), folder, filter);
     std::vector<KVString> files;
     for (const QString& file : chosen)
         files.push_back(KVString::FromUtf8(file.toStdString()));

@@ -142,6 +142,8 @@ public:
     // Binds the theme file to the tour, its sample filling the tour; the tour keeps what it had
     // when the theme cannot be read.
     bool ApplyTheme(const KVString& path, const KVUniqueID& themeId);
+    // Asks before a tour with work in it is replaced by a theme's sample; true when it may be.
+    bool ConfirmReplacingTour(const KVString& themeName);
     // The document's state flag while it opens or binds a theme.
     static constexpr uint32_t kStateOpening = 0x8;
 

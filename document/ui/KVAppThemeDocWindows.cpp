@@ -250,6 +250,19 @@ void KVAppThemeDoc::MarkThemeCard()
         view->SelectTheme(theme->GetThemeID());
 }
 
+bool KVAppThemeDoc::ConfirmReplacingTour(const KVString& themeName)
+{
+    // The sample replaces everything the tour holds and the binding cannot be undone: a tour with
+    // work in it (saved, or changed since it was made) is only replaced when the person agrees.
+    if (!m_document.GetPresentation() || (m_document.GetPathName().IsEmpty() && !m_document.IsModified()))
+        return true;
+    KVString text;
+    text.Format(u"Applying the theme \"%s\" replaces the tour \"%s\" with the theme's sample: its acts, stops, "
+                u"actors and imported media are removed, and this cannot be undone.\n\nApply the theme?",
+                themeName.GetString(), m_document.GetTitle().GetString());
+    return ShowMessage(text, Buttons::YesNo, Icon::Warning) == kIdYes;
+}
+
 bool KVAppThemeDoc::ApplyTheme(const KVString& path, const KVUniqueID& themeId)
 {
     // Binding drops the tour's contents before it reads the theme; a theme that cannot be read
@@ -264,6 +277,8 @@ bool KVAppThemeDoc::ApplyTheme(const KVString& path, const KVUniqueID& themeId)
                 m_document.ConnectPanes(true);
             return false;
         }
+        if (!ConfirmReplacingTour(trial.GetTheme() ? trial.GetTheme()->GetName() : KVString()))
+            return false;
     }
     m_document.ModifyStateFlags(0, kStateOpening);
     const bool bound = m_document.LoadThemeFile(path, themeId, true, true);

@@ -14,6 +14,7 @@
 #include "app/KVAppTitleWindow.h"
 #include "app/KVAppVisualManager.h"
 #include "app/KVOstrandApp.h"
+#include "assets/theme/KVOAssetTheme.h"
 #include "document/settings/KVThemeCatalog.h"
 #include "document/ui/KVAppThemeDoc.h"
 #include "document/ui/KVAppThemeSelectionWindow.h"
@@ -143,6 +144,9 @@ void KVAppThemeSelectionView::CreateCards()
         ++id;
     }
     LayoutCards();
+    // The tour may have bound its theme before this view made its cards.
+    if (const KVOAssetTheme* theme = m_theme.GetDocument().GetTheme())
+        SelectTheme(theme->GetThemeID());
 }
 
 void KVAppThemeSelectionView::LayoutCards()

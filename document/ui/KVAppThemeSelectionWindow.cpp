@@ -232,3 +232,4 @@ bool KVAppThemeSelectionWindow::OnBindThemeWithSample()
     }
     return m_document.ApplyTheme(m_path, m_themeId);
 }
+

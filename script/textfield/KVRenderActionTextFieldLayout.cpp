@@ -173,22 +173,30 @@ void KVRenderActionTextField::MeasureRecord(KVRenderCharacterRecord& record, boo
     if (m_values[kPassword].ToBoolean(Version()))
         code = u'*';
     const int index = font->GetGlyphIndex(code);
-    // Glyph 0 stands for every code the font lacks: such a character shows nothing.
-    if (index < 0 || (index == 0 && font->GetCodeForGlyph(0) != code))
-        return;
-    KVRenderShapeDef* shape = font->GetGlyphShape(index);
+    // Glyph 0 stands for every code the font lacks: an embedded font shows nothing for it, a device
+    // font draws it from an installed face, as a player draws device text with the system's fonts.
+    const KVFallbackGlyph* fallback = nullptr;
+    if (index < 0 || (index == 0 && font->GetCodeForGlyph(0) != code)) {
+        fallback = KVRenderGlobalFonts::FindFallbackGlyph(*font, code);
+        if (!fallback)
+            return;
+    }
+    KVRenderShapeDef* shape = fallback ? fallback->shape : font->GetGlyphShape(index);
     const int32_t letterSpacing = IntegerOf(format.Get(F::kLetterSpacing), Version());
-    const int64_t advance = int64_t{font->GetAdvance(index)} * size / 1024 + letterSpacing;
+    const int32_t fontAdvance = fallback ? fallback->advance : font->GetAdvance(index);
+    const int64_t advance = int64_t{fontAdvance} * size / 1024 + letterSpacing;
     record.m_advance = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(advance) & 0xFFFF));
     record.m_width = record.m_advance;
     if (shape) {
-        const int64_t right = int64_t{font->GetGlyphBounds(index).right} * size / 1024;
+        const KVRect glyphBounds = fallback ? fallback->bounds : font->GetGlyphBounds(index);
+        const int64_t right = int64_t{glyphBounds.right} * size / 1024;
         record.m_width = std::max<int32_t>(record.m_advance, Saturate(right));
         if (shape->GetEdges().GetCount() == 0)
             record.m_flags |= kRecordBlankGlyph;
         record.m_glyph = shape;
-        // The font keeps its glyphs parsed while a format holds it.
-        shape->DetachInstance();
+        // The font keeps its glyphs parsed while a format holds it; a fallback glyph is kept whole.
+        if (!fallback)
+            shape->DetachInstance();
     }
 }
 

@@ -171,5 +171,46 @@ TEST_F(ThemeSelectionTest, AThemeThatCannotBeReadLeavesTheTourAsItWas)
     EXPECT_EQ(tour->GetDocument().GetTheme(), theme) << "and its theme";
 }
 
+TEST_F(ThemeSelectionTest, ATourWithWorkIsReplacedOnlyWhenThePersonAgrees)
+{
+    KVAppThemeDoc* made = SampleTour();
+    ASSERT_NE(made, nullptr);
+    const auto saved = m_folder / "Harbour Walk.kvos";
+    ASSERT_TRUE(made->GetDocument().SaveDocument(KVString::FromUtf8(saved.string())));
+    made->OnCloseDocument();
+    Drain();
+
+    // The opened tour's view makes its cards after the theme was bound: its card is marked.
+    auto* tour = dynamic_cast<KVAppThemeDoc*>(m_app->OpenDocumentFile(saved.string()));
+    ASSERT_NE(tour, nullptr);
+    KVAppThemeSelectionView* view = SelectionView(*tour);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->GetCards().size(), 1u);
+    KVAppThemeSelectionWindow* card = view->GetCards().front();
+    EXPECT_NE(card->GetState() & KVAppThemeSelectionWindow::kCurrent, 0u);
+    EXPECT_FALSE(card->GetApplyButton()->isEnabled()) << "the tour's own theme is not applied again";
+
+    const KVOPresentation* before = tour->GetDocument().GetPresentation();
+    ASSERT_NE(before, nullptr);
+    struct Case {
+        int answer;
+        bool replaced;
+    };
+    for (const Case& c : {Case{KVDocumentHost::kIdNo, false}, Case{KVDocumentHost::kIdYes, true}}) {
+        SCOPED_TRACE(c.answer);
+        std::string asked;
+        kvp::ModalAnswerer answer([&](QDialog& dialog) {
+            for (const QPlainTextEdit* text : dialog.findChildren<QPlainTextEdit*>())
+                asked += text->toPlainText().toStdString();
+            return c.answer;
+        });
+        EXPECT_EQ(card->OnBindThemeWithSample(), c.replaced);
+        EXPECT_EQ(answer.GetCount(), 1) << "asked once";
+        EXPECT_NE(asked.find("\"Harbour\""), std::string::npos) << asked;
+        EXPECT_NE(asked.find("\"Harbour Walk"), std::string::npos) << "names the tour: " << asked;
+        EXPECT_EQ(tour->GetDocument().GetPresentation() != before, c.replaced);
+    }
+}
+
 } // namespace
 } // namespace kvtest

@@ -56,13 +56,15 @@ SHELL_PUBLISH_SETTINGS_TAB = (811, 31)
 PLACE_ACTORS_BUTTON = (12, 217)
 PLACE_TOUR_MEDIA_BUTTON = (12, 273)
 PLACE_CELL = (89, 525)
+# The second visible cell (the Actors page lists "Point", then "Picture" and "Title").
+PLACE_SECOND_CELL = (211, 525)
 PLACE_SCROLL_DOWN = (291, 572)
 PLACE_MEDIA_TAB = (29, 449)
 PLACE_IMPORT_ITEM = (65, 11)
 # Points of the stage view are given as the view lays them out with no pane left of it; the run
 # moves them by the view's shift, found from the stage toolbar (see acts_find_view).
 # The stage as (left, top, right, bottom), and where things are dropped on it: the picture card
-# and the title banner (the theme's text actor). The cells are, in order, "Picture", "Point" and
+# and the title banner (the theme's text actor). The cells are, in order, "Point", "Picture" and
 # "Title". A dropped actor lands centred on the drop point: the card at the top of the stage, its
 # picture round PLACE_CARD_PICTURE (a box of PLACE_CARD_BOX either side), where the imported
 # picture is dropped; the sound is dropped on an empty part of the stage.
@@ -125,6 +127,14 @@ TEXT_UNDO = ACTS_RIBBON_UNDO
 TEXT_REDO = ACTS_RIBBON_REDO
 TEXT_STAGE_EMPTY = (359, 510)
 TEXT_TYPED = "Harbour Walk"
+# A video made by the run (uncompressed frames, a white square moving right), its tour media tab,
+# where it is dropped on the stage (a stage view point away from the other actors), and the text
+# beyond the 8-bit range typed after the title's text.
+EDIT_VIDEO_FILE = "harbour-video.avi"
+EDIT_VIDEOS_TAB = (159, 449)
+EDIT_VIDEO_AT = (700, 470)
+EDIT_VIDEO_BOX = 60
+EDIT_WIDE_TEXT = " \u2013 \u6771\u4eac"
 # Half the width and height of the screen box around the text that the step looks at.
 TEXT_BOX = (180, 45)
 
@@ -458,7 +468,7 @@ class Run:
                               "the run added none (the stage refuses drops on the act itself)")
         # Actors from the gallery: the picture card (first cell) and the title banner (third).
         s.click(*PLACE_ACTORS_BUTTON)
-        self.place_drag(at(PLACE_PICTURE_AT), "the picture card")
+        self.place_drag(at(PLACE_PICTURE_AT), "the picture card", PLACE_SECOND_CELL)
         s.click(*PLACE_SCROLL_DOWN)
         self.place_drag(at(PLACE_TITLE_AT), "the title banner")
         self.text_point = at(PLACE_TITLE_TEXT)
@@ -507,11 +517,11 @@ class Run:
         s.wait_gone(dialog)
         s.settle(1.0)
 
-    def place_drag(self, to, what):
-        """The first visible cell dragged onto the stage; the stage must show the drop."""
+    def place_drag(self, to, what, cell=PLACE_CELL):
+        """A visible cell (the first unless told) dragged onto the stage; the stage must show the drop."""
         s = self.session
         before = s.shot("before-drop")
-        s.drag(PLACE_CELL, to)
+        s.drag(cell, to)
         s.settle(1.0)
         s.check_alive()
         after = s.shot("placed-" + what.split()[-1])
@@ -588,6 +598,72 @@ class Run:
         if not any(reddish(p) for p in self.text_box("text-redone")):
             raise AssertionError("redo did not bring the text edit back on the stage")
 
+
+    def edit_video_placed_and_played(self):
+        """A video imported into the tour media and dropped on the stage plays with the tour; one
+        undo takes the actor off again."""
+        s = self.session
+        stops = [r for r in self.results if r[0] == "add an act and two stops"]
+        if not stops or stops[0][1] != "ok":
+            raise StepSkipped("no stop to place the video on (the run added none)")
+        self.acts_find_view()
+        at = self.acts_at
+        video = edit_make_video(self.home)
+        s.click(*PLACE_TOUR_MEDIA_BUTTON)
+        empty = s.shot("tour-videos")
+        self.place_import(EDIT_VIDEOS_TAB, video)
+        deadline = time.monotonic() + PLACE_CONVERT_SECONDS
+        while not place_cell_changed(empty, s.shot("imported-video")):
+            if time.monotonic() > deadline:
+                raise AssertionError("the imported video shows no cell in the tour media")
+            s.settle(1.0)
+        before = s.shot("before-video-drop")
+        s.drag(PLACE_CELL, at(EDIT_VIDEO_AT))
+        s.settle(1.5)
+        s.check_alive()
+        placed = s.shot("video-placed")
+        if place_stage_difference(before, placed, self.stage()) < 400:
+            raise AssertionError("the video dropped on the stage does not show there (refused)")
+        # Played, the video's frames change under the pointer's drop point.
+        s.click(*at(ACTS_PLAY_BUTTON))
+        if not s.wait_pixel(*at(ACTS_PLAY_LIT), lit, timeout=5):
+            raise AssertionError("the play button did not start the tour")
+        x, y = at(EDIT_VIDEO_AT)
+        box = (x - 4 * EDIT_VIDEO_BOX, y - 3 * EDIT_VIDEO_BOX, x + 4 * EDIT_VIDEO_BOX, y + 2 * EDIT_VIDEO_BOX)
+        s.settle(1.5)
+        first = s.shot("video-playing")
+        s.settle(0.8)
+        later = s.shot("video-playing-later")
+        s.click(*at(ACTS_PLAY_BUTTON))
+        s.wait_pixel(*at(ACTS_PLAY_LIT), lambda c: not lit(c), timeout=5)
+        if place_stage_difference(first, later, box) < 20:
+            raise AssertionError("the placed video does not play: its pictures stay the same")
+        s.click(*RIBBON_HOME_TAB)
+        s.click(*ACTS_RIBBON_UNDO)
+        s.settle(1.0)
+
+    def edit_text_beyond_latin1(self):
+        """A dash and two ideographs typed after the title's text are drawn on the stage (from the
+        installed fonts, or as visible boxes where none has them); one undo takes them back."""
+        if not getattr(self, "text_point", None):
+            raise StepSkipped("no text actor is on the stage (the placing step could not place one)")
+        s = self.session
+        x, y = self.text_point
+        before = self.text_box("wide-text-before")
+        s.move(x, y)
+        s.xdotool("click", "--repeat", "2", "--delay", "80", "1")
+        s.settle(1.0)
+        s.keys("ctrl+End")
+        s.type(EDIT_WIDE_TEXT)
+        s.click(*self.acts_at(TEXT_STAGE_EMPTY))
+        s.settle(1.0)
+        after = self.text_box("wide-text-typed")
+        changed = sum(1 for a, b in zip(before, after) if a != b)
+        if changed < 60:
+            raise AssertionError(f"the typed \"{EDIT_WIDE_TEXT.strip()}\" does not show on the stage ({changed} pixels changed)")
+        s.click(*RIBBON_HOME_TAB)
+        s.click(*TEXT_UNDO)
+        s.settle(1.0)
 
     def acts_action_bar(self, row=None):
         """The left end (x, y) of the first green (Add Actor) bar in the Sequencer's rows, or of
@@ -1039,6 +1115,8 @@ class Run:
                     self.step("add an act and two stops", self.add_act_and_stops)
                     self.step("place an image, a text and a sound", self.place_media)
                     self.step("type and format the text", self.format_text)
+                    self.step("type text beyond the 8-bit range", self.edit_text_beyond_latin1)
+                    self.step("place a video and play it", self.edit_video_placed_and_played)
                     self.step("retime an action on the timeline", self.retime_action)
                     self.step("preview", self.preview)
                     self.step("save", self.save)
@@ -1112,6 +1190,44 @@ def place_make_media(home):
         f.writeframes(b"".join(struct.pack("<h", int(8000 * math.sin(2 * math.pi * 440 * i / 22050)))
                                for i in range(22050)))
     return image, sound
+
+
+def edit_make_video(home):
+    """A small uncompressed AVI (a white square moving right over two colours); its path."""
+    width, height, frames, fps = 96, 64, 20, 10
+
+    def chunk(fourcc, data):
+        return fourcc + struct.pack("<I", len(data)) + data + (b"\0" if len(data) % 2 else b"")
+
+    def lst(kind, data):
+        return b"LIST" + struct.pack("<I", len(data) + 4) + kind + data
+    row = (width * 3 + 3) & ~3
+    size = row * height
+    pictures = []
+    for f in range(frames):
+        lines = []
+        for y in range(height):
+            line = bytearray()
+            for x in range(width):
+                inside = abs(x - (8 + f * 4)) < 8 and abs(y - height // 2) < 8
+                line += bytes((255, 255, 255)) if inside else bytes((30, 60, 200) if x < width // 2 else (200, 40, 40))
+            lines.append(bytes(line) + b"\0" * (row - width * 3))
+        pictures.append(b"".join(lines))
+    avih = struct.pack("<IIIIIIIIII4I", 1000000 // fps, size * fps, 0, 0x10, frames, 0, 1, size, width, height,
+                       0, 0, 0, 0)
+    strh = b"vids" + b"DIB " + struct.pack("<IHHIIIIIIIIhhhh", 0, 0, 0, 0, 1, fps, 0, frames, size, 0xFFFFFFFF, 0,
+                                           0, 0, width, height)
+    strf = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, size, 0, 0, 0, 0)
+    hdrl = lst(b"hdrl", chunk(b"avih", avih) + lst(b"strl", chunk(b"strh", strh) + chunk(b"strf", strf)))
+    movi, index = b"", b""
+    for picture in pictures:
+        index += b"00db" + struct.pack("<III", 0x10, 4 + len(movi), len(picture))
+        movi += chunk(b"00db", picture)
+    body = b"AVI " + hdrl + lst(b"movi", movi) + chunk(b"idx1", index)
+    path = os.path.join(home, EDIT_VIDEO_FILE)
+    with open(path, "wb") as f:
+        f.write(b"RIFF" + struct.pack("<I", len(body)) + body)
+    return path
 
 
 def wave_peak(path):

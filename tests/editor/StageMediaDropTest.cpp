@@ -7,7 +7,9 @@
 #include <QDropEvent>
 #include <QMimeData>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <optional>
 #include <vector>
 
@@ -18,7 +20,12 @@
 #include "platform/transfer/DragRegistry.h"
 #include "platform/ui/ClipboardFormats.h"
 #include "presentation/model/KVPresentationPoint.h"
+#include "assets/kinds/KVOAssetVideo.h"
+#include "core/collections/KVStringList.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
 #include "tests/editor/StageTestSupport.h"
+#include "tests/engine/import/MediaFileMaker.h"
+#include "tests/support/TempDir.h"
 
 namespace kvtest {
 namespace {
@@ -166,6 +173,89 @@ TEST_F(StageMediaDropTest, ActorsPlacedByDropsStoreTheSameBytesOnceReopened)
     const std::optional<Bytes> first = StreamBytes(placed, u"KVPresentation");
     ASSERT_TRUE(first.has_value());
     EXPECT_TRUE(first == StreamBytes(again, u"KVPresentation"));
+}
+
+// An imported video dragged from the gallery: placed by the theme's media player on empty stage
+// and playing with the tour; refused with its reason where it cannot go.
+class StageVideoDropTest : public StageTest {
+protected:
+    KVOAssetVideo* ImportVideo()
+    {
+        const std::filesystem::path file = m_media / "harbour.mp4";
+        MediaFileRecipe recipe;
+        recipe.container = "mp4";
+        recipe.videoCodec = "mpeg4";
+        recipe.frames = 8;
+        if (!MakeMediaFile(file.string(), recipe))
+            return nullptr;
+        KVOAssetTheme* theme = m_document->GetTheme();
+        KVString message;
+        if (!theme->ManageSources(KVString::FromUtf8(file.string()), 1, &message))
+            return nullptr;
+        KVStringList messages;
+        for (int round = 0; round < 20000 && theme->HasBusySources(); ++round) {
+            theme->DeliverConversions(messages);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return dynamic_cast<KVOAssetVideo*>(theme->FindDescendantByName(u"harbour.mp4"));
+    }
+    KVPoint EmptyStage() const { return KVPoint(m_view->GetStageOrigin().x + 60, m_view->GetStageOrigin().y + 60); }
+
+    TempDir m_media;
+};
+
+TEST_F(StageVideoDropTest, AVideoIsPlacedByTheThemesPlayerAndPlays)
+{
+    for (const char16_t* player : {u"_KVImageActor", u"_KVMediaPlayer", u"_KVSWFPlayer"})
+        EXPECT_NE(m_document->GetTheme()->FindDescendantByName(player), nullptr) << KVString(player).ToUtf8();
+    KVOAssetVideo* video = ImportVideo();
+    ASSERT_NE(video, nullptr);
+    QMimeData payload;
+    Payload(video, payload);
+
+    const auto id = static_cast<int32_t>(Tour().GetNextActorNumber());
+    ASSERT_EQ(View().OnDragEnter(payload, 0, EmptyStage()), KVAppThemeSampleView::kDropCopy);
+    EXPECT_EQ(View().OnDragOver(payload, 0, EmptyStage()), KVAppThemeSampleView::kDropCopy);
+    ASSERT_TRUE(View().OnDrop(payload, KVAppThemeSampleView::kDropCopy, EmptyStage()));
+    ASSERT_FALSE(UndoNames().empty());
+    EXPECT_EQ(UndoNames().front(), "Add Actor: Media");
+    EXPECT_NE(Tour().GetCurrentPoint()->FindActionBySequence(id, KVString(u"KVAddActor")), nullptr);
+
+    KVRenderActionDisplayObject* actor = WaitForActorClip(id);
+    ASSERT_NE(actor, nullptr);
+    KVRenderActionMovieClip* holder =
+        actor->AsMovieClip() ? dynamic_cast<KVRenderActionMovieClip*>(actor->AsMovieClip()->FindChildByName(KVString(u"mHolder")))
+                             : nullptr;
+    ASSERT_NE(holder, nullptr) << "the player holds the video";
+    auto* media = dynamic_cast<KVRenderActionMovieClip*>(holder->FindChildByName(KVString(u"mMedia")));
+    ASSERT_NE(media, nullptr);
+    EXPECT_GT(media->GetFrameCount(), 1);
+    KVRenderActionObject frame;
+    ASSERT_TRUE(media->GetMember(KVString(u"_currentframe"), frame));
+    EXPECT_EQ(frame.AsNumber(8), 1) << "while the tour is edited the video rests on its first frame";
+    EXPECT_NE(StagePixels(), QImage()) << "drawn";
+}
+
+TEST_F(StageVideoDropTest, ARefusedDropSaysWhyInTheStatusBar)
+{
+    KVOAssetVideo* video = ImportVideo();
+    ASSERT_NE(video, nullptr);
+    QMimeData payload;
+    Payload(video, payload);
+    // The act's own stop takes no actor.
+    {
+        KVUndoSuppressor quiet;
+        Tour().SetCurrentPoint(Tour().GetCurrentLayout());
+    }
+    View().RefreshStage(true);
+    const std::vector<std::string> steps = UndoNames();
+    const QPoint at(EmptyStage().x, EmptyStage().y);
+    QDragEnterEvent enter(at, Qt::CopyAction, &payload, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&View(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    ASSERT_EQ(m_frame.statusMessages.size(), 1u);
+    EXPECT_NE(m_frame.statusMessages.front().find("act's own stop"), std::string::npos) << m_frame.statusMessages.front();
+    EXPECT_EQ(UndoNames(), steps) << "nothing changed";
 }
 
 } // namespace

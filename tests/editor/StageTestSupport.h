@@ -62,6 +62,7 @@ public:
         bottomRight = stageFrameColors->second;
         return true;
     }
+    void ShowStatusMessage(const KVString& text) override { statusMessages.push_back(text.ToUtf8()); }
 
     std::vector<uint32_t> shown;
     std::vector<bool> activated;  // with each shown id
@@ -71,6 +72,7 @@ public:
     int beeps = 0;
     // The look's stage-frame colours; none: the view has no look of the application.
     std::optional<std::pair<uint32_t, uint32_t>> stageFrameColors;
+    std::vector<std::string> statusMessages;
     std::vector<KVPresentationPointAction*> timelineActions;
 };
 

@@ -268,6 +268,8 @@ TEST_F(StageTextEditorTest, EscapeDropsTheEditEnterOrAnotherSelectionKeepsIt)
     const std::string shown = TextOf(*TitleField()).ToUtf8();
     EXPECT_FALSE(shown.empty()) << "the stage shows the text the tour kept";
     EXPECT_EQ(shown.find("Gone"), std::string::npos) << shown;
+    ASSERT_EQ(m_frame.statusMessages.size(), 1u) << "the status bar says the typing was dropped";
+    EXPECT_NE(m_frame.statusMessages.front().find("cancelled"), std::string::npos) << m_frame.statusMessages.front();
 
     // A single-line field ends on Enter and keeps the text.
     TitleField()->WriteProperty(TF::kMultiline, KVRenderActionObject(false));

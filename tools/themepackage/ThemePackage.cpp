@@ -168,6 +168,8 @@ void PictureOfActors(KVOAssetTheme& theme, KVPoint size, KVMemoryDIB& picture)
     player.SetPlayingFlag(false);
     std::vector<KVOAsset*> actors;
     CollectDesignElements(theme, actors);
+    // The media players show nothing without media: the picture shows the actors a person places.
+    std::erase_if(actors, [](const KVOAsset* actor) { return actor->GetLinkageName().View().starts_with(u"_KV"); });
     const KVPoint stage = aspect->GetSizeInPixels();
     // A grid of cells, one actor centred in each, smaller as the grid grows.
     const int count = static_cast<int>(actors.size());

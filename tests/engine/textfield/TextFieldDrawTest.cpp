@@ -9,6 +9,9 @@
 
 #include "core/pixels/KVMemoryDIB.h"
 #include "script/interpreter/KVActionRuntime.h"
+#include "player/shape/KVRenderShapeDef.h"
+#include "script/textfield/KVRenderGlobalFonts.h"
+#include "swf/tags/KVRenderFontDef.h"
 #include "tests/engine/player/PlayerGolden.h"
 #include "tests/engine/textfield/TextFieldTestSupport.h"
 
@@ -105,6 +108,42 @@ TEST_F(TextFieldDrawTest, UniformScalingKeepsTheGlyphsProportions)
     const int uniform = Count(Render(), area, black);
     EXPECT_GT(stretched, plain * 3 / 2);
     EXPECT_NEAR(uniform, plain, plain / 5);
+}
+
+TEST_F(TextFieldDrawTest, CharactersBeyondTheFontMovieComeFromInstalledFacesOrAsABox)
+{
+    // The device font movie holds the 8-bit range; the rest comes from the installed faces (DejaVu
+    // has every character of the first four cases), and a character no face has shows as a box.
+    struct Case {
+        const char* text;
+        uint32_t code;
+        bool installedEverywhere;
+    };
+    const Case cases[] = {
+        {"\u2013", 0x2013, true},  // en dash
+        {"\u201C", 0x201C, true},  // left double quotation mark
+        {"\u0141", 0x0141, true},  // L with stroke
+        {"\u03A9", 0x03A9, true},  // Omega
+        {"\uFDD0", 0xFDD0, false}, // a noncharacter: no face maps it
+        {"\u6771", 0x6771, false}, // a CJK ideograph: drawn by whatever face has it, else a box
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const KVFallbackGlyph* glyph = KVRenderGlobalFonts::FindFallbackGlyph(SerifFont(), c.code);
+        ASSERT_NE(glyph, nullptr);
+        EXPECT_GT(glyph->advance, 0) << "the character takes its room on the line";
+        ASSERT_NE(glyph->shape, nullptr);
+        EXPECT_GT(glyph->shape->GetEdges().GetCount(), 0) << "the glyph has an outline to draw";
+        if (c.installedEverywhere) {
+            EXPECT_FALSE(glyph->missing) << "DejaVu has it";
+        }
+        if (c.code == 0xFDD0) {
+            EXPECT_TRUE(glyph->missing) << "the box stands in";
+        }
+    }
+    // A font of a movie's own gets no help: its missing characters show nothing, as they always did.
+    KVRenderFontDef own;
+    EXPECT_EQ(KVRenderGlobalFonts::FindFallbackGlyph(own, 0x2013), nullptr);
 }
 
 } // namespace
