@@ -6,8 +6,8 @@
 
 #include "app/KVAppMainFrame.h"
 #include "app/KVAppMessageBox.h"
-#include "app/KVAppVisualManager.h"
 #include "app/KVAppStatusBar.h"
+#include "app/KVAppVisualManager.h"
 #include "app/KVAppWarnings.h"
 #include "app/KVOstrandApp.h"
 #include "document/ui/KVAppThemeFrame.h"
