@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -37,12 +36,7 @@
 KVAppMainFrame::KVAppMainFrame(KVOstrandApp& app) : m_app(app)
 {
     setObjectName(QStringLiteral("KVAppMainFrame"));
-    // The frame's own size, but never larger than the screen it opens on (a small screen, or
-    // one scaled up, would put the frame's buttons out of reach).
-    QSize size(1100, 750);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size());
-    resize(size);
+    resize(1100, 750);
     // Every window hears when the application becomes active or inactive.
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         kvp::SendMessageToDescendants(this, {kMsgActivateApp, state == Qt::ApplicationActive ? 1u : 0u, {}});

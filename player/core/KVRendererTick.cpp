@@ -163,7 +163,9 @@ void KVRenderer::RunInterval(KVRenderInterval& interval)
     KVActionRef self = interval.thisObject;
     std::vector<KVRenderActionObject> arguments = interval.arguments;
     // The object form calls what the object holds under the name now; nothing when it holds no function.
-    if (interval.heldObject && !interval.heldObject->GetMember(interval.methodName, function))
+    // A host's interval (no method name) keeps the function it was given.
+    if (interval.heldObject && !interval.methodName.IsEmpty() &&
+        !interval.heldObject->GetMember(interval.methodName, function))
         function = KVRenderActionObject();
     if (function.Dereference()->IsFunction())
         m_runtime->CallFunction(function, self.get(), arguments, nullptr);

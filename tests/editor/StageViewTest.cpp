@@ -13,6 +13,7 @@
 #include "assets/theme/KVOAssetTheme.h"
 #include "core/undo/KVUndoManager.h"
 #include "core/undo/KVUndoMapDWORDToDWORD.h"
+#include "presentation/actions/KVActionSoundData.h"
 #include "presentation/model/KVPresentationLayout.h"
 #include "presentation/model/KVPresentationLayoutList.h"
 #include "presentation/model/KVPresentationPlaybackPoint.h"
@@ -382,6 +383,13 @@ TEST_F(StageViewTest, SelectingASoundActorSelectsItsSoundActionAndTools)
         KVString target;
         target.Format(u"KVSA%d", sound);
         action->SetActorTarget(target);
+        // The sound tools come with the sound data a sound asset gives the action.
+        if (!action->FindActionData(KVString(u"KVSoundActor"))) {
+            auto* data = new KVActionSoundData;
+            data->EnableUndo();
+            data->KVNamedUndoObject::SetName(u"KVSoundActor");
+            action->AddActionData(data);
+        }
     }
     View().RefreshStage(false);
     ASSERT_NE(ActorClip(sound), nullptr);

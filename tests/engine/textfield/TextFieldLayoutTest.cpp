@@ -128,8 +128,9 @@ TEST_F(TextLayoutTest, MeasuresFromTheFontMissingGlyphsAndPasswords)
     const KVRenderCharacterRecord& missing = records.GetNodeAt(1)->record;
     EXPECT_EQ(a.m_advance, Advance(SerifFont(), u'A', kSize));
     EXPECT_NE(a.m_glyph, nullptr);
-    EXPECT_EQ(missing.m_glyph, nullptr);
-    EXPECT_EQ(missing.m_advance, 0);
+    // A character the device font lacks is drawn from an installed face, or as a box.
+    EXPECT_NE(missing.m_glyph, nullptr);
+    EXPECT_GT(missing.m_advance, 0);
     // One 12-point line: ascent and descent of the font at 240 twips, in whole pixels.
     const int32_t height = SerifFont().GetAscent() * kSize / 1024 + SerifFont().GetDescent() * kSize / 1024;
     EXPECT_EQ(GetInt(field, TF::kTextHeight), height / 20);

@@ -193,12 +193,13 @@ TEST_F(EmbeddedMovieTest, LoadMovieFromTheHostWaitsForTheTick)
     Run(100);
     EXPECT_NE(target->GetDictionary(), theme.get());
     EXPECT_EQ(embedded->GetParsedDictionary()->GetInstanceCount(), 1);
-    // A url that names no embedded movie is the plain player's: an unreadable file changes nothing.
+    // A url that names no embedded movie is the plain player's: an unreadable file empties the clip.
     KVRenderDictionary* shown = target->GetDictionary();
     player.GetRuntime().CallMethodByName(*target, KVString(u"loadMovie"), {KVRenderActionObject(u"Missing.swf")},
                                          &ignored);
+    EXPECT_EQ(target->GetDictionary(), shown) << "nothing unloads inside the calling script";
     Run(100);
-    EXPECT_EQ(target->GetDictionary(), shown);
+    EXPECT_NE(target->GetDictionary(), shown);
 }
 
 // Every clip of the presentation player answers 100, whatever made it; a clip that plays an
