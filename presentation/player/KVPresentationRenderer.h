@@ -130,7 +130,8 @@ public:
     double GetTime() override;
     // The plain player's clock, for the presentation's own use.
     double GetPlayerTime() { return KVRenderer::GetTime(); }
-    uint64_t GetStartTime() const { return m_startTime; }
+    // One clock with the player: a reset of the player's clock moves the play engine's time too.
+    uint64_t GetStartTime() const { return GetClockStart(); }
 
 protected:
     // A movie loaded for a script is no edit of the user's: undo records nothing meanwhile.
@@ -154,7 +155,6 @@ private:
     KVRef<KVPresentation> m_presentation;
     bool m_playing = false;
     KVString m_mediaPrefix;
-    uint64_t m_startTime = 0;
     KVActorTransforms m_transforms;
     SequenceObserver m_sequenceObserver;
 };
