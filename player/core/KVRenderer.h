@@ -186,6 +186,8 @@ public:
     void Pause(bool stopSounds = false);
     void ResetClock(uint64_t start);
     uint64_t GetElapsed() const { return m_elapsed; }
+    // The host time the clock counts from (set by the constructor and ResetClock).
+    uint64_t GetClockStart() const { return m_startTime; }
     // Suggested host timer period: an eighth of a frame.
     uint32_t GetTickInterval() const { return m_tickInterval; }
     void SetTickInterval(uint32_t ms) { m_tickInterval = ms; }

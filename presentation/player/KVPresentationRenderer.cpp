@@ -26,7 +26,7 @@ constexpr int32_t kPropertyAlpha = 6;
 
 } // namespace
 
-KVPresentationRenderer::KVPresentationRenderer(uint64_t startTime) : KVRenderer(startTime), m_startTime(startTime)
+KVPresentationRenderer::KVPresentationRenderer(uint64_t startTime) : KVRenderer(startTime)
 {
     InstallExtensions();
     SetFlag(kMovieReadyFlag, true);
@@ -145,7 +145,7 @@ KVRenderActionMovieClip* KVPresentationRenderer::LoadThemeMovie(int32_t level, K
         m_presentationClip = KVActionRef(made);
     // The theme's first frames run; what they left on the presentation clip goes.
     RunActionQueue();
-    KVRenderer::Tick(m_startTime + GetElapsed(), false);
+    KVRenderer::Tick(GetStartTime() + GetElapsed(), false);
     if (KVRenderActionMovieClip* clip = GetPresentationClip())
         for (const auto& child : clip->GetChildren().InDepthOrder())
             clip->RemoveChildAtDepth(child->GetDepth(), false, false);
@@ -194,7 +194,7 @@ void KVPresentationRenderer::RecreatePresentationClip()
         return;
     m_presentationClip = KVActionRef(AttachPresentationClip(*rootClip, *dictionary, GetFrameRate()));
     RunActionQueue();
-    KVRenderer::Tick(m_startTime + GetElapsed(), false);
+    KVRenderer::Tick(GetStartTime() + GetElapsed(), false);
 }
 
 KVRef<KVRenderActionMovieClip> KVPresentationRenderer::CreateMovieClip(KVRenderActionDisplayObject* parent,
@@ -243,7 +243,7 @@ void KVPresentationRenderer::ResetStage()
     // The removed clips are gone after a step: the embedded movies they played let go of the
     // instances made for them.
     RunActionQueue();
-    KVRenderer::Tick(m_startTime + GetElapsed(), false);
+    KVRenderer::Tick(GetStartTime() + GetElapsed(), false);
     if (KVRenderDictionary* dictionary = clip->GetDictionary())
         dictionary->ReleaseInstances();
     InvalidateAll();
@@ -470,7 +470,7 @@ void KVPresentationRenderer::SimulateClick(int32_t x, int32_t y, bool clearFocus
 KVRect KVPresentationRenderer::Tick(uint64_t now, bool draw)
 {
     if (m_presentation && now != 0) {
-        KVPresentationPlayback(*m_presentation, *this).OnTick(now - m_startTime);
+        KVPresentationPlayback(*m_presentation, *this).OnTick(now - GetStartTime());
         RunActionQueue();
     }
     return KVRenderer::Tick(now, draw);

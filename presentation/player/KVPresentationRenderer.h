@@ -134,7 +134,8 @@ public:
     double GetTime() override;
     // The plain player's clock, for the presentation's own use.
     double GetPlayerTime() { return KVRenderer::GetTime(); }
-    uint64_t GetStartTime() const { return m_startTime; }
+    // One clock with the player: a reset of the player's clock moves the play engine's time too.
+    uint64_t GetStartTime() const { return GetClockStart(); }
 
 protected:
     // A movie loaded for a script is no edit of the user's: undo records nothing meanwhile.
@@ -160,7 +161,6 @@ private:
     KVActionRef m_presentationClip;
     KVRef<KVPresentation> m_presentation;
     bool m_playing = false;
-    uint64_t m_startTime = 0;
     KVActorTransforms m_transforms;
     SequenceObserver m_sequenceObserver;
 };

@@ -66,7 +66,7 @@ KVRenderActionMovieClip* KVPresentationRenderer::AddActor(const KVString& linkag
 void KVPresentationRenderer::DrawTick()
 {
     RunActionQueue();
-    KVRenderer::Tick(m_startTime + GetElapsed(), true);
+    KVRenderer::Tick(GetStartTime() + GetElapsed(), true);
 }
 
 KVPoint KVPresentationRenderer::GetViewCentre() const

@@ -748,6 +748,66 @@ class Run:
         if not reached:
             raise AssertionError(f"Go To Next Act did not bring the added act's stops ({self.acts_pane_colours()})")
 
+    def play_shows_edits(self):
+        """With media imported and an act added, Play on the stop holding the edits shows them
+        (the imported picture in its card), and Play from the beginning shows a stage, not black."""
+        if not getattr(self, "placed", ()):
+            raise StepSkipped("no media were placed to play")
+        s = self.session
+        self.acts_dismiss_warning()
+        self.acts_find_view()
+        at = self.acts_at
+
+        def play(name):
+            s.move(*at(ACTS_PLAY_BUTTON))
+            s.settle(0.5)
+            s.click(*at(ACTS_PLAY_BUTTON))
+            if not s.wait_pixel(*at(ACTS_PLAY_LIT), lit, timeout=5):
+                raise AssertionError(f"Play did not start the tour ({name})")
+            s.settle(4.0)
+            shot = s.shot(name)
+            s.click(*at(ACTS_PLAY_BUTTON))
+            if not s.wait_pixel(*at(ACTS_PLAY_LIT), lambda c: not lit(c), timeout=5):
+                raise AssertionError(f"the play button did not stop the tour ({name})")
+            s.settle(0.5)
+            return shot
+
+        shown = place_checker_share(play("play-edited-stop"), at(PLACE_CARD_PICTURE))
+        if shown < 0.5:
+            raise AssertionError(f"playing the stop holding the edits does not show the imported picture in its card "
+                                 f"(its share of the card's picture {shown:.2f})")
+        s.move(*at(ACTS_GO_TO_BEGINNING))
+        s.settle(0.5)
+        s.click(*at(ACTS_GO_TO_BEGINNING))
+        s.settle(1.0)
+        x0, y0, x1, y1 = self.stage()
+        colours = place_colours(play("play-from-beginning"), ((x0 + x1) // 2, (y0 + y1) // 2), size=(y1 - y0) - 20)
+        if colours < 20:
+            raise AssertionError("the stage stays blank while the tour plays from the beginning")
+
+    def reopened_stop_as_drawn(self):
+        """The reopened tour's stage shows its stop as going to another stop and back draws it:
+        no actor of another stop stays on it."""
+        s = self.session
+        self.acts_dismiss_warning()
+        self.acts_find_view()
+        s.click(*ACTS_CURRENT_PAGE_TAB)
+        s.settle(1.0)
+        colours = self.acts_pane_colours()
+        current = next((i for i, c in enumerate(colours) if c[2] > c[0] + 20), None)
+        if current is None:
+            raise StepSkipped(f"the stop strip shows no current stop to come back to (pane colours {colours})")
+        opened = s.shot("reopened-stop")
+        s.click(*ACTS_STOP_PANES[1 if current != 1 else 0])
+        s.settle(1.5)
+        s.click(*ACTS_STOP_PANES[current])
+        s.settle(1.5)
+        again = s.shot("reopened-stop-again")
+        differing = place_stage_difference(opened, again, self.stage())
+        if differing > 400:
+            raise AssertionError(f"the reopened tour's stop looked otherwise before going to another stop and back "
+                                 f"({differing} pixels differ); see reopened-stop.png and reopened-stop-again.png")
+
     def save(self):
         self.tour = os.path.join(self.home, "Harbour Tour.kvos")
         self.save_as(self.tour)
@@ -1118,11 +1178,13 @@ class Run:
                     self.step("type text beyond the 8-bit range", self.edit_text_beyond_latin1)
                     self.step("place a video and play it", self.edit_video_placed_and_played)
                     self.step("retime an action on the timeline", self.retime_action)
+                    self.step("play shows the edits, from the beginning too", self.play_shows_edits)
                     self.step("preview", self.preview)
                     self.step("save", self.save)
                     self.step("quit and start again", self.quit_and_restart)
                     self.step("reopen the tour", self.reopen)
                     self.step("the reopened tour saves byte-identical", self.resave_identical)
+                    self.step("the reopened stop shows only its own actors", self.reopened_stop_as_drawn)
                     self.step("publish as SWF with HTML page and as viewer file", self.publish)
                     self.step("the published movie plays alike in both players", self.compare_players)
                     self.step("the published movie plays the placed sound", self.published_sound)

@@ -15,10 +15,13 @@
 #include "assets/product/KVOPresentationPointAction.h"
 #include "core/undo/KVUndoManager.h"
 #include "document/model/KVPresentationDocument.h"
+#include "editor/KVStageCommandIds.h"
 #include "editor/KVStageTextColor.h"
 #include "presentation/actions/KVActionTextFieldData.h"
 #include "presentation/actions/KVPresentationPointAction.h"
+#include "presentation/model/KVPresentationLayout.h"
 #include "presentation/model/KVPresentationPoint.h"
+#include "presentation/model/KVPresentationSection.h"
 #include "presentation/player/KVPresentationRenderer.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
@@ -725,6 +728,61 @@ TEST_F(StageTextEditorTest, ATitlePlacedFromTheGalleryKeepsItsEditThroughUndoAnd
         const double colour =
             static_cast<KVRenderActionTextFormat*>(format.get())->Get(KVRenderActionTextFormat::kColor).Dereference()->ToNumber(8);
         EXPECT_EQ(colour == 0xFF0000, c.red) << c.step;
+    }
+}
+
+// Playing a stop of an added act shows it as edited: the typed title of an actor placed there,
+// whose entrance was moved later, when the tour plays from the stop and when the stop replays.
+TEST_F(StageTextEditorTest, PlayingShowsTheEditedTitle)
+{
+    {
+        KVUndoGroup group(u"Add Next Act");
+        KVPresentationLayout* act = Tour().GetPresentationLayout()->CreateCascadeLayout(Tour().CreateSection());
+        ASSERT_NE(act, nullptr);
+        Tour().RemoveActorsAtLayoutStart(act, true);
+        Tour().SetCurrentLayoutPoint(act, nullptr);
+        Tour().AddPoint();
+        KVPresentationPoint* last = Tour().AddPoint();
+        ASSERT_NE(last, nullptr);
+        Tour().SetCurrentPoint(last);
+    }
+    View().RefreshStage(true);
+    const KVPoint origin = View().GetStageOrigin();
+    const int32_t placed = DropFromGallery(u"SampleTitle", QPoint(origin.x + 200, origin.y + 420));
+    ASSERT_NE(placed, -1);
+    EditField(TitleFieldOf(placed));
+    Type("Harbour");
+    Click(QPoint(2, 2));
+    ASSERT_FALSE(View().GetFlags() & KVAppThemeSampleView::kTextEditing);
+    ASSERT_NE(TitleFieldOf(placed), nullptr);
+    ASSERT_EQ(TextOf(*TitleFieldOf(placed)).ToUtf8(), "Harbour");
+
+    {
+        KVPresentationPointAction* add = Tour().GetCurrentPoint()->FindActionBySequence(placed, KVString(u"KVAddActor"));
+        ASSERT_NE(add, nullptr);
+        KVUndoGroup group(u"Retime");
+        add->SetStartTime(1000);
+    }
+    KVPresentationRenderer* renderer = m_document->GetRenderer();
+    struct Case {
+        uint32_t play;
+        uint32_t stop;
+        bool touring;  // the tour plays on, not only this stop
+    };
+    const Case cases[] = {
+        {kvstage::kPlayFromCurrentScene, kvstage::kStopPlayback, true},
+        {kvstage::kPlayCurrentScene, kvstage::kPausePlayback, false},
+    };
+    for (const Case& c : cases) {
+        View().RouteCommand(c.play);
+        ASSERT_EQ(View().IsPresentationPlaying(), c.touring) << c.play;
+        for (int tick = 0; tick < 40; ++tick)
+            View().OnFrameTimer(renderer->GetStartTime() + renderer->GetElapsed() + 100);
+        TF* shown = TitleFieldOf(placed);
+        ASSERT_NE(shown, nullptr) << c.play;
+        EXPECT_EQ(TextOf(*shown).ToUtf8(), "Harbour") << c.play;
+        View().RouteCommand(c.stop);
+        ASSERT_FALSE(View().IsPresentationPlaying()) << c.play;
     }
 }
 

@@ -65,6 +65,24 @@ TEST(PresentationPlayer, AutoAdvanceThroughTheThreeActs)
     EXPECT_EQ(tour.point, 4);
 }
 
+// The host may start the player's clock again (the stage's player does when a tour is made or
+// opened): the play engine's own ticks keep to that clock, so the actors' entrances still run.
+TEST(PresentationPlayer, ARestartedClockStillPlaysTheTour)
+{
+    PlayerHarness h;
+    ASSERT_TRUE(h.loaded);
+    h.Run(500);
+    h.player->ResetClock(h.now);
+    SampleTour tour = MakeSampleTour(0);
+    KVPresentation& p = *tour.presentation;
+    h.player->SetPresentation(&p);
+    KVPresentationPlayback(p, *h.player).StartPlaying(true);
+    h.Run(8000);
+    EXPECT_EQ(StopIndex(p), 6) << "the tour played to its last stop";
+    EXPECT_FALSE(p.GetStateFlags() & KVPresentation::kStatePending);
+    EXPECT_EQ(tour.point, 4) << "the point's tween ended on its target";
+}
+
 // A member of a script value, dereferenced; undefined when absent.
 KVRenderActionObject MemberOf(const KVRenderActionObject& value, const char16_t* name)
 {
