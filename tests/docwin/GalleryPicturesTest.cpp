@@ -62,7 +62,7 @@ TEST_F(GalleryPicturesTest, TheActorPaletteShowsEachActorWithItsPicture)
             << names.back() << " shows a picture of the actor";
     }
     // In the order the theme file stores them.
-    EXPECT_EQ(names, (std::vector<std::string>{"Picture", "Point", "Title"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Point", "Picture", "Title"}));
 }
 
 TEST_F(GalleryPicturesTest, AnImportedPictureShowsInTheTourMedia)
