@@ -905,6 +905,14 @@ class Run:
         else:
             s.shot("publish-failed")
             raise AssertionError(f"publishing wrote no complete {path}" + (f" and {also}" if also else ""))
+        # A publish that worked says what it wrote where.
+        report = self.wait_message_box(timeout=SHELL_PUBLISH_SECONDS)
+        if not report:
+            raise AssertionError(f"publishing {path} said nothing of what it wrote")
+        s.shot("publish-report")
+        s.focus(report)
+        s.keys("Return")
+        s.wait_gone(report)
 
     def published_sound(self):
         """The published movie plays the sound placed on the tour."""
@@ -996,9 +1004,9 @@ class Run:
             s.keys("n")
             s.wait_gone(prompt)
 
-    def open_over(self, path):
-        """File > Open Tour with the path typed into the dialog, the tour's changes dropped; the
-        message box that answers, if any."""
+    def open_over(self, path, prompt=True):
+        """File > Open Tour with the path typed into the dialog, the tour's changes dropped (when
+        prompt: a file that cannot open is refused before any save question)."""
         s = self.session
         s.menu("f", "o")
         dialog = s.wait_window("^Open")
@@ -1006,7 +1014,8 @@ class Run:
         s.type(path)
         s.keys("Return")
         s.wait_gone(dialog)
-        self.answer_save_prompt_no()
+        if prompt:
+            self.answer_save_prompt_no()
 
     def stop_strip_after_act_change(self, button):
         """Go To Previous or Next Act on the stage's toolbar; whether the stop strip changed."""
@@ -1066,14 +1075,23 @@ class Run:
         # Damaged tours: a message each, and the open tour stays open and working.
         damaged = place_damaged_tours(self.home, self.tour)
         for path in damaged:
-            self.open_over(path)
+            self.open_over(path, prompt=False)
             message = self.wait_message_box(timeout=20)
             if not message:
                 raise AssertionError(f"opening the damaged {os.path.basename(path)} showed no message")
-            s.shot("damaged-" + os.path.basename(path))
-            s.focus(message)
-            s.keys("Return")
-            s.wait_gone(message)
+            # A file that passes the first check brings the save question (No), then its message.
+            answered = 0
+            while message and answered < 2:
+                s.shot("damaged-" + os.path.basename(path))
+                s.focus(message)
+                s.keys("n")
+                s.settle(0.5)
+                if message in [w for w, _ in s.windows("^Ostrand Walk$")]:
+                    s.focus(message)
+                    s.keys("Return")
+                s.wait_gone(message)
+                answered += 1
+                message = self.wait_message_box(timeout=3)
             s.settle(1.0)
             if not s.wait_pixel(*AUTHORING_LIT, lit, timeout=5):
                 raise AssertionError(f"the open tour did not stay open when {os.path.basename(path)} failed")
