@@ -194,8 +194,8 @@ kvp::Document* KVOstrandApp::ReplaceDocumentsWith(const std::string& path, bool*
         return OpenDocumentFile(path);
     // A file that cannot be a tour is told at once: nothing is asked or closed for it.
     if (!path.empty())
-        if (const std::optional<KVString> problem = KVPresentationDocument::CheckTourFile(KVString::FromUtf8(path))) {
-            KVAppMessageBox box(KVAppMessageBox::kOk, m_mainWindow, problem->ToUtf8(), MessageCaption(),
+        if (const std::optional<std::string> problem = m_docTemplate->CheckFile(path)) {
+            KVAppMessageBox box(KVAppMessageBox::kOk, m_mainWindow, *problem, MessageCaption(),
                                 KVAppMessageBox::kIconExclamation, false);
             box.DoModal();
             return nullptr;

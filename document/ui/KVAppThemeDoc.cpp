@@ -89,6 +89,11 @@ std::unique_ptr<kvp::DocTemplate> KVAppThemeDoc::MakeDocTemplate(std::array<TabV
         [tabViews](kvp::Document& document) -> kvp::View* {
             auto* tour = dynamic_cast<KVAppThemeDoc*>(&document);
             return tour ? CreateFrame(*tour, tabViews) : nullptr;
+        },
+        [](const std::string& path) -> std::optional<std::string> {
+            if (const std::optional<KVString> problem = KVPresentationDocument::CheckTourFile(KVString::FromUtf8(path)))
+                return problem->ToUtf8();
+            return std::nullopt;
         });
 }
 

@@ -8,9 +8,16 @@
 
 namespace kvp {
 
-DocTemplate::DocTemplate(DocumentFactory makeDocument, ViewFactory makeView)
-    : m_makeDocument(std::move(makeDocument)), m_makeView(std::move(makeView))
+DocTemplate::DocTemplate(DocumentFactory makeDocument, ViewFactory makeView, FileCheck checkFile)
+    : m_makeDocument(std::move(makeDocument)), m_makeView(std::move(makeView)), m_checkFile(std::move(checkFile))
 {
+}
+
+std::optional<std::string> DocTemplate::CheckFile(const std::string& path) const
+{
+    if (!m_checkFile)
+        return std::nullopt;
+    return m_checkFile(path);
 }
 
 DocTemplate::~DocTemplate()

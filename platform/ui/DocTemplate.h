@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,10 @@ public:
     // Makes the view of a new document; it goes wherever the frame puts views.
     using ViewFactory = std::function<View*(Document& document)>;
 
-    DocTemplate(DocumentFactory makeDocument, ViewFactory makeView);
+    // Says why a file cannot be one of this template's documents, before anything is closed for it.
+    using FileCheck = std::function<std::optional<std::string>(const std::string& path)>;
+
+    DocTemplate(DocumentFactory makeDocument, ViewFactory makeView, FileCheck checkFile = {});
     DocTemplate(const DocTemplate&) = delete;
     DocTemplate& operator=(const DocTemplate&) = delete;
     ~DocTemplate();
@@ -33,11 +37,14 @@ public:
     // Asks every modified document; false as soon as one says Cancel.
     bool SaveAllModified();
     void CloseAllDocuments();
+    // Why the file cannot open, or nothing when it may (always, without a check).
+    std::optional<std::string> CheckFile(const std::string& path) const;
     const std::vector<std::unique_ptr<Document>>& GetDocuments() const { return m_documents; }
 
 private:
     DocumentFactory m_makeDocument;
     ViewFactory m_makeView;
+    FileCheck m_checkFile;
     std::vector<std::unique_ptr<Document>> m_documents;
 };
 

@@ -3,11 +3,15 @@
 #pragma once
 
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
 
+#include "platform/ui/ModalRunner.h"
 #include "tests/support/TestMain.h"
 
 namespace kvtest {
@@ -26,6 +30,15 @@ inline int RunWindowTests(int argc, char** argv, const char* name,
     QApplication toolkit(argc, argv);
     if (prepare)
         prepare();
+    // Offscreen, nobody answers a dialog: one that no test expected fails that test at once
+    // instead of waiting forever.
+    const kvp::ModalAnswerer unexpected([](QDialog& dialog) {
+        QString text = dialog.windowTitle();
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            text += QStringLiteral(" | ") + label->text();
+        ADD_FAILURE() << "a dialog nobody expected: " << text.toStdString();
+        return int(QDialog::Rejected);
+    });
     const int result = RunAllTests(argc, argv, registrations);
     std::error_code ignored;
     std::filesystem::remove_all(runtime, ignored);
