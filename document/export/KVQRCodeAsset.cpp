@@ -3,16 +3,47 @@
 
 #include "assets/base/KVAssetCodes.h"
 #include "assets/base/KVOAsset.h"
-#include "assets/library/KVOAssetBase.h"
+#include "assets/library/KVImportCategoryScope.h"
+#include "assets/theme/KVOAssetPresentation.h"
+#include "assets/theme/KVOAssetTheme.h"
 #include "core/geometry/KVRect.h"
 #include "document/export/KVExportHost.h"
 #include "document/export/KVExportStrings.h"
 #include "document/export/KVQRCode.h"
 
-KVOAsset* ImportQRCodeAsset(KVOAssetBase& theme, const KVMemoryDIB& picture, const KVString& importName,
+namespace {
+
+// The picture's source goes with the tour's own sources for the length of the import.
+class SourceFolderScope {
+public:
+    SourceFolderScope(KVOAssetBase& theme, KVOAsset* folder)
+        : m_theme(theme), m_saved(theme.GetFolder(KVOAssetBase::kSourceFolder))
+    {
+        if (folder)
+            m_theme.SetFolder(KVOAssetBase::kSourceFolder, folder);
+    }
+    ~SourceFolderScope() { m_theme.SetFolder(KVOAssetBase::kSourceFolder, m_saved); }
+    SourceFolderScope(const SourceFolderScope&) = delete;
+    SourceFolderScope& operator=(const SourceFolderScope&) = delete;
+
+private:
+    KVOAssetBase& m_theme;
+    KVOAsset* m_saved;
+};
+
+} // namespace
+
+KVOAsset* ImportQRCodeAsset(KVOAssetTheme& theme, const KVMemoryDIB& picture, const KVString& importName,
                             const KVString& assetName, const KVString& dataKey)
 {
-    KVOAsset* asset = theme.ImportImage(picture, importName);
+    // Filed with the tour's media, the code is saved with the tour and shows in its Media tab.
+    KVOAssetPresentation* tourAssets = theme.GetPresentationAsset();
+    KVOAsset* asset = nullptr;
+    {
+        SourceFolderScope intoTourSources(theme, tourAssets ? tourAssets->GetSourceFolder() : nullptr);
+        KVImportCategoryScope intoTourMedia(theme, tourAssets ? tourAssets->GetDefaultAssets() : nullptr);
+        asset = theme.ImportImage(picture, importName);
+    }
     if (!asset)
         return nullptr;
     asset->SetName(assetName.GetString());
@@ -25,7 +56,7 @@ KVOAsset* ImportQRCodeAsset(KVOAssetBase& theme, const KVMemoryDIB& picture, con
     return asset;
 }
 
-KVOAsset* GenerateQRCodeAsset(KVOAssetBase& theme, const KVString& title, const KVString& text, KVExportHost& host)
+KVOAsset* GenerateQRCodeAsset(KVOAssetTheme& theme, const KVString& title, const KVString& text, KVExportHost& host)
 {
     if (title.IsEmpty() || text.IsEmpty())
         return nullptr;
@@ -36,7 +67,7 @@ KVOAsset* GenerateQRCodeAsset(KVOAssetBase& theme, const KVString& title, const 
     return asset;
 }
 
-KVOAsset* ImportTourQRCodeAsset(KVOAssetBase& theme, const KVString& tourAddress)
+KVOAsset* ImportTourQRCodeAsset(KVOAssetTheme& theme, const KVString& tourAddress)
 {
     KVMemoryDIB picture;
     if (!RenderQRCode(tourAddress, picture))

@@ -6,20 +6,20 @@
 
 class KVExportHost;
 class KVOAsset;
-class KVOAssetBase;
+class KVOAssetTheme;
 
-// Imports the picture under `importName` (replacing the picture of an asset of that name), names
-// the asset `assetName` and keys it with `dataKey`, both undoable; an image asset's definition
-// is copied under "__" + importName + "__" for the theme's scripts. The asset, or null when the
-// import failed.
-KVOAsset* ImportQRCodeAsset(KVOAssetBase& theme, const KVMemoryDIB& picture, const KVString& importName,
+// Imports the picture under `importName` (replacing the picture of an asset of that name) into
+// the tour's own media ("Media" of Tour Media, where the tour keeps it), names the asset
+// `assetName` and keys it with `dataKey`, both undoable; an image asset's definition is copied
+// under "__" + importName + "__" for the theme's scripts. The asset, or null when the import failed.
+KVOAsset* ImportQRCodeAsset(KVOAssetTheme& theme, const KVMemoryDIB& picture, const KVString& importName,
                             const KVString& assetName, const KVString& dataKey);
 
 // The generator command: renders the text's QR code and imports it under the title, keyed with the
 // text. Null, with nothing changed, when the title or the text is empty (no message: the command
 // is disabled then) or when no code could be made of the text (the user is told).
-KVOAsset* GenerateQRCodeAsset(KVOAssetBase& theme, const KVString& title, const KVString& text, KVExportHost& host);
+KVOAsset* GenerateQRCodeAsset(KVOAssetTheme& theme, const KVString& title, const KVString& text, KVExportHost& host);
 
 // The upload's code of the shared tour's address: imported as "KVQRCode", named and keyed
 // "Virtual Tour URL: \"<address>\""; null when none could be made.
-KVOAsset* ImportTourQRCodeAsset(KVOAssetBase& theme, const KVString& tourAddress);
+KVOAsset* ImportTourQRCodeAsset(KVOAssetTheme& theme, const KVString& tourAddress);

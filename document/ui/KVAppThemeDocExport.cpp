@@ -211,8 +211,15 @@ bool KVAppThemeDoc::GenerateQRCode(const KVString& title, const KVString& text)
     KVOAssetTheme* theme = m_document.GetTheme();
     if (!theme || !KVSharingWorkspace::CanGenerateQRCode(title, text))
         return false;
-    KVUndoGroup group(u"Generate QR Code");
-    return GenerateQRCodeAsset(*theme, title, text, GetSharing()) != nullptr;
+    bool made = false;
+    {
+        KVUndoGroup group(u"Generate QR Code");
+        made = GenerateQRCodeAsset(*theme, title, text, GetSharing()) != nullptr;
+    }
+    // The new picture shows in the gallery's Tour Media at once.
+    if (made)
+        m_document.RefreshGallery(false);
+    return made;
 }
 
 void KVAppThemeDoc::OnPublishForSharing()

@@ -79,8 +79,13 @@ public:
         KVOAssetTheme* theme = m_document.GetDocument().GetTheme();
         if (!theme)
             return;
-        KVUndoGroup group(u"Generate QR Code");
-        ImportTourQRCodeAsset(*theme, tourAddress);
+        bool made = false;
+        {
+            KVUndoGroup group(u"Generate QR Code");
+            made = ImportTourQRCodeAsset(*theme, tourAddress) != nullptr;
+        }
+        if (made)
+            m_document.GetDocument().RefreshGallery(false);
     }
 
     std::vector<uint8_t> BuildPrintPdf() override

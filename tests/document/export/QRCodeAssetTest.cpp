@@ -5,6 +5,7 @@
 
 #include "assets/base/KVAssetCodes.h"
 #include "assets/base/KVOAsset.h"
+#include "assets/sources/KVOAssetSource.h"
 #include "document/export/KVQRCodeAsset.h"
 #include "document/export/KVSharingWorkspace.h"
 #include "swf/model/KVRenderDictionary.h"
@@ -30,6 +31,12 @@ TEST(QRCodeAsset, TheCodeBecomesANamedImageAssetKeyedWithItsText)
     EXPECT_EQ(asset->GetName(), title);
     EXPECT_EQ(asset->GetDataKey(), text);
     ASSERT_NE(asset->GetDefinition(), nullptr);
+    // Filed with the tour's own media (its Media tab), its source among the tour's sources.
+    KVOAssetPresentation* tourAssets = theme.GetPresentationAsset();
+    ASSERT_NE(tourAssets, nullptr);
+    EXPECT_EQ(asset->GetOwner(), tourAssets->GetDefaultAssets());
+    ASSERT_NE(asset->GetSource(), nullptr);
+    EXPECT_EQ(asset->GetSource()->GetOwner(), tourAssets->GetSourceFolder());
     const int definitions = dictionary->GetCount();
 
     // Generating again under the title replaces the picture of the same asset.
@@ -47,6 +54,7 @@ TEST(QRCodeAsset, TheCodeBecomesANamedImageAssetKeyedWithItsText)
     EXPECT_NE(tourCode, asset);
     EXPECT_EQ(tourCode->GetName(), label);
     EXPECT_EQ(tourCode->GetDataKey(), label);
+    EXPECT_EQ(tourCode->GetOwner(), tourAssets->GetDefaultAssets());
     // The next upload replaces the code, though the asset was renamed.
     KVOAsset* nextCode = ImportTourQRCodeAsset(theme, u"https://tours.example.test/Tour.aspx?tour=NEXT");
     EXPECT_EQ(nextCode, tourCode);
