@@ -5,8 +5,8 @@
 # A file that cannot share a batch (a file-local name that another file of the target defines
 # too, a macro it leaves defined) is compiled on its own: list it in ow_unity_exclude(), or its
 # whole folder in ow_unity_exclude_folder() where every file follows one pattern of file-local
-# names (the script classes' method tables). -DOW_UNITY=OFF compiles every file on its own.
-# The test programs are not batched: their files share helper names by design.
+# names. -DOW_UNITY=OFF compiles every file on its own. cmake/UnityBatches.cmake names the batched
+# targets and the sources of each that compile on their own.
 option(OW_UNITY "Compile the large targets in batches of sources (unity build)" ON)
 set(OW_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 

@@ -32,7 +32,7 @@ using namespace kvactmap;
 namespace {
 
 const QColor kBackground(0xF0, 0xF0, 0xF0);
-const QColor kDarkShadow(0x69, 0x69, 0x69);
+const QColor kActMapDarkShadow(0x69, 0x69, 0x69);
 const QColor kCurrentStop(0x80, 0xC0, 0x80);
 const QColor kOwnStopCurrent(0x50, 0x50, 0x50);
 const QColor kOwnStopTint(0xE4, 0xA0, 0xA0);  // 0xA0A0E4 as a Windows colour value
@@ -625,9 +625,9 @@ QImage KVAppActMap::RenderPicture()
     DrawActTree(p, tour->GetPresentationLayout());
     // The drop target stop, or the hovered one (not the root's own stop).
     if (m_dropAct && m_dropStop) {
-        Blend(p, StopRect(m_dropAct, m_dropStopIndex), kDarkShadow, 128);
+        Blend(p, StopRect(m_dropAct, m_dropStopIndex), kActMapDarkShadow, 128);
     } else if (m_hoveredAct && m_hoveredStop && !(m_hoveredStopIndex == 0 && !m_hoveredAct->GetParentLayout())) {
-        Blend(p, StopRect(m_hoveredAct, m_hoveredStopIndex), kDarkShadow, 128);
+        Blend(p, StopRect(m_hoveredAct, m_hoveredStopIndex), kActMapDarkShadow, 128);
     }
     // The current stop.
     if (KVPresentationLayout* current = tour->GetCurrentLayout()) {
@@ -645,7 +645,7 @@ QImage KVAppActMap::RenderPicture()
         const KVRect r = ActRect(zoneAct);
         const int h = r.bottom - r.top;
         const KVRect zone = (m_flags & kNextActZone) ? NextActZone(r) : InsertBeforeZone(r);
-        Blend(p, zone, kDarkShadow, 128);
+        Blend(p, zone, kActMapDarkShadow, 128);
         // After the act the arrow stands in the zone's middle; before it, one arrow further left.
         const int centreX = (m_flags & kNextActZone) ? r.right + h / 4 : r.left - h / 4 - m_arrow.width();
         DrawArrow(p, centreX, (r.top + r.bottom) / 2);

@@ -16,7 +16,7 @@ KV_IMPLEMENT_RUNTIME_CLASS(KVStorage, KVFile)
 namespace {
 
 constexpr uint8_t kHeaderMagic[4] = {'H', 'S', 'V', 'K'};
-constexpr uint8_t kBlockMagic[4] = {'T', 'S', 'V', 'K'};
+constexpr uint8_t kBlockMagicBytes[4] = {'T', 'S', 'V', 'K'};
 constexpr size_t kNextStreamIdOffset = 16;
 constexpr size_t kDirectoryBlockOffset = 20;
 constexpr char16_t kDirectoryName[] = u"Contents";
@@ -240,7 +240,7 @@ bool KVStorage::CheckHeader()
         return false;
     uint8_t magic[4];
     Seek(static_cast<int64_t>(BlockOffset(directoryBlock)), begin);
-    return Read(magic, 4) == 4 && std::memcmp(magic, kBlockMagic, 4) == 0;
+    return Read(magic, 4) == 4 && std::memcmp(magic, kBlockMagicBytes, 4) == 0;
 }
 
 void KVStorage::LoadDirectory()

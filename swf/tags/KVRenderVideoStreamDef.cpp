@@ -13,7 +13,7 @@ KV_IMPLEMENT_SERIAL(KVRenderVideoStreamDef, KVRenderDefinition, kTagDefineVideoS
 namespace {
 
 constexpr int32_t kVideoDepth = 1;
-constexpr int32_t kUnflaggedClipDepth = -16385;
+constexpr int32_t kUnflaggedVideoClipDepth = -16385;
 constexpr int32_t kTwipsPerPixel = 20;
 
 // A placement that moves the object at the video's depth to a frame of the stream.
@@ -125,7 +125,7 @@ KVRenderSpriteDef* KVRenderVideoStreamDef::CreateSprite(KVRenderDictionary* dict
     placement->m_characterId = GetCharacterId();
     placement->m_depth = kVideoDepth;
     placement->m_instanceName = instanceName;
-    placement->m_clipDepth = kUnflaggedClipDepth;
+    placement->m_clipDepth = kUnflaggedVideoClipDepth;
     placement->UpdateUnnamedFlag();
     placement->EnableUndo();
 

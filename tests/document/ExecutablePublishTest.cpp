@@ -23,7 +23,7 @@ namespace {
 
 const std::filesystem::path kFixtures = std::filesystem::path(OW_FIXTURES_DIR) / "publish";
 
-std::vector<uint8_t> Bytes(std::string_view text)
+std::vector<uint8_t> TextBytes(std::string_view text)
 {
     return std::vector<uint8_t>(text.begin(), text.end());
 }
@@ -32,7 +32,7 @@ std::vector<uint8_t> Bytes(std::string_view text)
 // resource 415 by a module of its own beside the application's.
 class WithPlayer {
 public:
-    explicit WithPlayer(std::string script) : m_bytes(Bytes(script))
+    explicit WithPlayer(std::string script) : m_bytes(TextBytes(script))
     {
         m_data[0] = {"_________", 415, std::span<const unsigned char>(m_bytes.data(), m_bytes.size())};
         m_module = {"Player", {}, m_data};

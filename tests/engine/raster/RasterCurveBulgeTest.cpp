@@ -8,7 +8,7 @@
 
 namespace {
 
-KVRasterEdgeWide Curve(int64_t x0, int64_t y0, int64_t cx, int64_t cy, int64_t x1, int64_t y1)
+KVRasterEdgeWide WideCurve(int64_t x0, int64_t y0, int64_t cx, int64_t cy, int64_t x1, int64_t y1)
 {
     KVRasterEdgeWide e;
     e.x0 = x0;
@@ -31,7 +31,7 @@ TEST(RasterCurveBulgeTest, WholeNumberRootsAgreeWithHypotAtRandom)
         std::uniform_int_distribution<int64_t> at(-spread, spread);
         for (int i = 0; i < 200000; ++i) {
             const int64_t x0 = at(random), y0 = at(random), x1 = at(random), y1 = at(random);
-            const KVRasterEdgeWide e = Curve(x0, y0, (x0 + x1) / 2 + at(random) / 4, (y0 + y1) / 2 + at(random) / 4, x1, y1);
+            const KVRasterEdgeWide e = WideCurve(x0, y0, (x0 + x1) / 2 + at(random) / 4, (y0 + y1) / 2 + at(random) / 4, x1, y1);
             const bool expected = KVRasterBulgesTooFarByRoots(e);
             ASSERT_EQ(KVRasterBulgesTooFar(e), expected) << x0 << " " << y0 << " " << e.cx << " " << e.cy << " " << x1 << " " << y1;
             split += expected ? 1 : 0;
@@ -64,7 +64,7 @@ TEST(RasterCurveBulgeTest, LengthsAtAndBesideWholeNumbers)
                 continue;
             for (const int64_t at : {int64_t(0), int64_t(0x12345), int64_t(-0x3000000)}) {
                 const KVRasterEdgeWide e =
-                    Curve(at, -at, at + (c.x - b.x) / 2, -at + (c.y - b.y) / 2, at + c.x, -at + c.y);
+                    WideCurve(at, -at, at + (c.x - b.x) / 2, -at + (c.y - b.y) / 2, at + c.x, -at + c.y);
                 ASSERT_EQ(e.x0 + e.x1 - 2 * e.cx, b.x);
                 ASSERT_EQ(e.y0 + e.y1 - 2 * e.cy, b.y);
                 EXPECT_EQ(KVRasterBulgesTooFar(e), KVRasterBulgesTooFarByRoots(e))

@@ -1,0 +1,181 @@
+# The targets compiled in batches (cmake/Unity.cmake), and the sources of each that compile on their
+# own: each shares a file-local name (anonymous namespace or static) with another source of its
+# target, or leaves a macro defined. A new source that shares such a name joins its target's list
+# (or renames its helper). The plain-loop raster tests are not batched: their raster sources must
+# stay objects of their own.
+
+# Libraries.
+ow_unity(kvengine)
+ow_unity_exclude(kvengine
+  player/core/KVRenderer.cpp
+  player/raster/KVRasterBitmapSampling.cpp
+  player/raster/KVRasterEdgeCursor.cpp
+  player/raster/KVRasterizerEdges.cpp
+  player/raster/KVRasterizerResolve.cpp
+  player/raster/KVRasterizerWalk.cpp
+  script/builtins/ArrayClass.cpp
+  script/builtins/BroadcasterClass.cpp
+  script/builtins/FunctionClass.cpp
+  script/builtins/NumberClass.cpp
+  script/builtins/ObjectClass.cpp
+  script/button/ButtonClass.cpp
+  script/button/KVRenderActionButton.cpp
+  script/library/ColorClass.cpp
+  script/library/DateClass.cpp
+  script/library/GlobalFunctions.cpp
+  script/library/KeyClass.cpp
+  script/library/MathClass.cpp
+  script/library/MouseClass.cpp
+  script/library/SelectionClass.cpp
+  script/library/StageClass.cpp
+  script/library/StringClass.cpp
+  script/movieclip/MovieClipClass.cpp
+  script/sound/SoundClass.cpp
+  script/text/KVHTMLEntityResolver.cpp
+  script/text/TextFormatClass.cpp
+  script/textfield/KVRenderActionTextFieldLayout.cpp
+  script/textfield/TextFieldClass.cpp
+  script/value/KVRenderActionObjectMembers.cpp
+  swf/bitmap/KVJPEGDecoder.cpp
+  swf/bitmap/KVJPEGEncoder.cpp
+  swf/model/KVRenderDictionaryImageSprite.cpp
+  swf/model/KVRenderMatrix.cpp
+  swf/text/KVSystemFontDef.cpp)
+ow_unity(kvapp)
+ow_unity_exclude(kvapp
+  app/KVAppRecentFileView.cpp
+  app/KVAppStageRibbon.cpp
+  app/KVAppWebLinks.cpp
+  app/ribbon/KVAppDialogAddFont.cpp
+  document/publish/ui/KVAppPublishHost.cpp
+  document/ui/KVAppThemeAssetWindow.cpp
+  document/ui/KVAppThemeDoc.cpp
+  document/ui/KVAppThemeDocAspects.cpp
+  document/ui/KVAppThemeDocExport.cpp
+  document/ui/KVAppThemeDocPrint.cpp
+  document/ui/KVAppThemeDocSharing.cpp
+  document/ui/KVAppThemeDocUpload.cpp
+  document/ui/KVAppThemeSelectionWindow.cpp
+  document/ui/KVAppVelquistCmdUI.cpp
+  document/ui/KVAppVelquistWindow.cpp
+  panes/KVAppFlashToolBar.cpp
+  panes/KVAppGalleryTabbedPalette.cpp
+  panes/KVAppIntegratedToolBar.cpp)
+ow_unity(kvmodel)
+ow_unity_exclude(kvmodel
+  presentation/extensions/KVRenderActionColorEx.cpp
+  presentation/extensions/KVRenderActionDateEx.cpp
+  presentation/extensions/KVRenderActionMathEx.cpp
+  presentation/extensions/KVRenderActionSoundEx.cpp
+  presentation/extensions/KVRenderActionStringEx.cpp
+  presentation/player/KVPresentationPlaybackSnapshots.cpp)
+ow_unity(kveditor)
+ow_unity_exclude(kveditor
+  editor/KVAppThemeSampleViewDropTarget.cpp
+  editor/KVAppThemeSampleViewMediaDrop.cpp
+  editor/KVAppThemeSampleViewStageCommands.cpp
+  editor/KVAppThemeSampleViewTransformTools.cpp
+  editor/KVStageCustomProperty.cpp
+  editor/KVStageTextEditor.cpp
+  editor/KVStageTextFormatCommands.cpp
+  editor/KVStageTextFormatState.cpp)
+ow_unity(kvcore)
+ow_unity(kvplatform)
+ow_unity_exclude(kvplatform
+  platform/profile/Profile.cpp)
+ow_unity(kvui)
+ow_unity(kvrets)
+ow_unity(kvas2c)
+ow_unity_exclude(kvas2c
+  tools/as2c/As2MovieWriter.cpp)
+ow_unity(kvpublish)
+ow_unity_exclude(kvpublish
+  document/publish/KVPublishCommands.cpp
+  document/publish/KVPublisherVelquist.cpp
+  document/publish/KVPublisherViewer.cpp
+  document/publish/KVWebPlayer.cpp)
+ow_unity(kvdocument)
+ow_unity(kvexport)
+ow_unity(kvsettings)
+
+if(OW_TESTS)
+  ow_unity(app_display_tests)
+  ow_unity(app_tests)
+  ow_unity(core_tests)
+  ow_unity_exclude(core_tests
+    tests/core/fonts/TrueTypeFontTest.cpp)
+  ow_unity(document_tests)
+  ow_unity(docwin_tests)
+  ow_unity(editor_tests)
+  ow_unity_exclude(editor_tests
+    tests/editor/LayoutEditModeTest.cpp)
+  ow_unity(engine_tests)
+  ow_unity_exclude(engine_tests
+    tests/engine/builtins/GlobalFunctionsTest.cpp
+    tests/engine/builtins/InputObjectsTest.cpp
+    tests/engine/builtins/MathClassTest.cpp
+    tests/engine/builtins/StringClassTest.cpp
+    tests/engine/media/SoundMixerTest.cpp
+    tests/engine/player/PlayerButtonTest.cpp
+    tests/engine/player/PlayerClipLifecycleTest.cpp
+    tests/engine/player/PlayerContentPlaceholderTest.cpp
+    tests/engine/player/PlayerMaskTest.cpp
+    tests/engine/raster/BitmapDecodeTest.cpp
+    tests/engine/raster/RasterDegenerateTest.cpp
+    tests/engine/raster/RasterEdgeRuleTest.cpp
+    tests/engine/raster/RasterKeptOutlinesTest.cpp
+    tests/engine/raster/RasterKeptStatesTest.cpp
+    tests/engine/raster/RasterStrokeTest.cpp
+    tests/engine/raster/StageCachedImageTest.cpp
+    tests/engine/raster/SurfaceFilterTest.cpp
+    tests/engine/script/ScriptBuiltinsTest.cpp
+    tests/engine/script/ScriptCallThisTest.cpp
+    tests/engine/script/ScriptElementRulesTest.cpp
+    tests/engine/script/ScriptFrameLoadingTest.cpp
+    tests/engine/script/ScriptMultibyteTextTest.cpp
+    tests/engine/script/ScriptObjectModelTest.cpp
+    tests/engine/script/ScriptObjectOperandsTest.cpp
+    tests/engine/script/ScriptScopesTest.cpp
+    tests/engine/shape/FillStyleTest.cpp
+    tests/engine/shape/ShapeReadTest.cpp
+    tests/engine/shape/ShapeWriteTest.cpp
+    tests/engine/swf/BitmapReencodeTest.cpp
+    tests/engine/swf/ImageSpriteTest.cpp
+    tests/engine/tags/ButtonTest.cpp
+    tests/engine/tags/PlaceObjectTest.cpp
+    tests/engine/text/DeviceFontMovieTest.cpp
+    tests/engine/text/SystemFontDefTest.cpp
+    tests/engine/textfield/TextFieldDrawTest.cpp
+    tests/engine/textfield/TextFieldFormatsTest.cpp
+    tests/engine/textfield/TextFieldHtmlTest.cpp
+    tests/engine/textfield/TextFieldLayoutTest.cpp
+    tests/engine/textformat/TextFormatBlockTest.cpp
+    tests/engine/textformat/TextFormatFontTest.cpp
+    tests/engine/textformat/TextFormatTest.cpp
+    tests/engine/video/SorensonStreamTest.cpp
+    tests/engine/video/VideoPlaybackTest.cpp)
+  ow_unity(export_tests)
+  ow_unity(launcher_tests)
+  ow_unity(listing_tests)
+  ow_unity(listing_ui_tests)
+  ow_unity(model_tests)
+  ow_unity_exclude(model_tests
+    tests/model/assets/SourcesTest.cpp
+    tests/model/presentation/extensions/ColorExtensionTest.cpp
+    tests/model/presentation/extensions/DateExtensionTest.cpp
+    tests/model/presentation/extensions/MathExtensionTest.cpp
+    tests/model/presentation/extensions/StringExtensionTest.cpp
+    tests/model/presentation/player/PlayerSafetyTest.cpp)
+  ow_unity(panes_tests)
+  ow_unity(platform_tests)
+  ow_unity(publish_tests)
+  ow_unity_exclude(publish_tests
+    tests/document/FlashPublishTest.cpp)
+  ow_unity(settings_tests)
+  ow_unity(tools_tests)
+  ow_unity(ui_tests)
+  ow_unity(upload_tests)
+  ow_unity(views_tests)
+  ow_unity_exclude(views_tests
+    tests/views/TourFileReaderTest.cpp)
+endif()
