@@ -117,13 +117,6 @@ std::vector<KVPresentationPlaybackPoint*> PublishTest::Stops()
     return stops;
 }
 
-std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {};
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::vector<uint8_t> Inflate(const uint8_t* stored, size_t size, size_t rawSize)
 {

@@ -13,6 +13,7 @@
 #include "document/publish/KVPublisher.h"
 #include "presentation/player/KVPresentationRenderer.h"
 #include "tests/model/presentation/generator/SampleTour.h"
+#include "tests/support/FileBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -63,8 +64,6 @@ protected:
     RecordingPublishHost host;
 };
 
-// The bytes of a file; empty when it cannot be read.
-std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path);
 // zlib's inflate of a stored payload to exactly `rawSize` bytes; empty on any mismatch.
 std::vector<uint8_t> Inflate(const uint8_t* stored, size_t size, size_t rawSize);
 // Little-endian u32 at offset.
