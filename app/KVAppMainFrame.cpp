@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QCursor>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -36,7 +38,7 @@
 KVAppMainFrame::KVAppMainFrame(KVOstrandApp& app) : m_app(app)
 {
     setObjectName(QStringLiteral("KVAppMainFrame"));
-    resize(1100, 750);
+    FitToScreen(QSize(1100, 750));
     // Every window hears when the application becomes active or inactive.
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         kvp::SendMessageToDescendants(this, {kMsgActivateApp, state == Qt::ApplicationActive ? 1u : 0u, {}});
@@ -44,6 +46,20 @@ KVAppMainFrame::KVAppMainFrame(KVOstrandApp& app) : m_app(app)
 }
 
 KVAppMainFrame::~KVAppMainFrame() = default;
+
+void KVAppMainFrame::FitToScreen(QSize size)
+{
+    // A small screen, or one scaled up, would put the frame's buttons out of reach: the frame
+    // takes at most the room of the screen it opens on.
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        resize(size);
+        return;
+    }
+    resize(size.boundedTo(screen->availableGeometry().size()));
+}
 
 bool KVAppMainFrame::Create()
 {

@@ -44,6 +44,8 @@ public:
 
     // Creation: look, fonts, menus, caption strip and title movie, status bar; false on failure.
     bool Create();
+    // Takes the size, or less where the screen the frame opens on has less room.
+    void FitToScreen(QSize size);
     // The program's own title; the open tour's name follows it.
     void SetTitle(const std::string& title);
 

@@ -207,6 +207,10 @@ void KVAppThemeSampleView::paintEvent(QPaintEvent* event)
     if (!renderer || (m_flags & kLayoutEditing) || !(renderer->GetFlags() & kMovieReadyFlag))
         return;
     const KVPoint origin(stage.left, stage.top);
+    // A paused engine does not tick: what changed since its last drawing (a new stage size, a
+    // rebuilt stop) is drawn now, or a stale or never-drawn surface would show.
+    if (renderer->GetFlags() & KVRenderer::kPaused)
+        renderer->DrawInvalid();
     // The surface is painted straight from the engine's memory, only the part that needs it.
     const QRect area = clip.intersected(stageRect).translated(-origin.x, -origin.y);
     if (!area.isEmpty()) {

@@ -54,6 +54,9 @@ public:
     static constexpr uint16_t kRecordChanged = 0x0002;
     // The record's glyph has no outline (a space): a place where a line may break.
     static constexpr uint16_t kRecordBlankGlyph = 0x0004;
+    // The record's glyph comes from an installed face (its font lacks the character): its outline
+    // is in 1024 units an em, whatever the font's own glyphs use.
+    static constexpr uint16_t kRecordFallbackGlyph = 0x0008;
     static constexpr uint16_t kRecordParagraphEnd = 0x0010;
     static constexpr uint16_t kRecordTab = 0x0020;
     // A paragraph end written as a line feed: the text reads it back as written.

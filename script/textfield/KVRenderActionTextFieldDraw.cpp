@@ -174,7 +174,7 @@ void KVRenderActionTextField::DrawField(KVRenderDrawPass& pass, const KVRenderMa
         if (KVRenderShapeDef* shape = record.m_glyph) {
             const KVRenderFontDef* font = GlyphFont(format);
             int64_t scale = int64_t{record.m_size} * 64;
-            if (font && font->GetKind() == kTagDefineFont3)
+            if (font && font->GetKind() == kTagDefineFont3 && !(record.m_flags & kRecordFallbackGlyph))
                 scale /= 20;
             const int32_t s = Saturate(scale);
             int64_t shift = 0;

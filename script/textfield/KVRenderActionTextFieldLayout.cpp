@@ -145,7 +145,7 @@ void KVRenderActionTextField::MeasureRecord(KVRenderCharacterRecord& record, boo
     record.m_width = 0;
     if (!record.GetTextFormat() || takeFormat)
         record.SetTextFormat(m_newFormat);
-    record.m_flags = static_cast<uint16_t>((record.m_flags | kRecordChanged) & ~kRecordBlankGlyph);
+    record.m_flags = static_cast<uint16_t>((record.m_flags | kRecordChanged) & ~(kRecordBlankGlyph | kRecordFallbackGlyph));
     switch (record.m_code) {
     case kLineFeedCode:
         record.m_flags |= kRecordSoftBreak;
@@ -195,7 +195,9 @@ void KVRenderActionTextField::MeasureRecord(KVRenderCharacterRecord& record, boo
             record.m_flags |= kRecordBlankGlyph;
         record.m_glyph = shape;
         // The font keeps its glyphs parsed while a format holds it; a fallback glyph is kept whole.
-        if (!fallback)
+        if (fallback)
+            record.m_flags |= kRecordFallbackGlyph;
+        else
             shape->DetachInstance();
     }
 }

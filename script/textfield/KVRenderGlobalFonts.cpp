@@ -105,7 +105,7 @@ bool OutlineFromFace(const kvp::FontFileEntry& file, uint32_t code, KVFallbackGl
     // A character without contours (a space of another script) still advances.
     if (!native.empty() && outline.LoadNative(native.data(), static_cast<uint32_t>(native.size())) != 1)
         return false;
-    glyph.shape = ConvertGlyphOutline(outline, glyph.bounds, static_cast<int32_t>(em));
+    glyph.shape = ConvertGlyphOutline(outline, glyph.bounds, static_cast<int32_t>(em), true);
     glyph.advance = static_cast<int32_t>(int64_t{static_cast<uint16_t>(metrics.cellIncX)} * kEmUnits / em);
     return glyph.shape != nullptr;
 }
@@ -124,7 +124,7 @@ void MissingBox(KVFallbackGlyph& glyph)
     const std::vector<uint8_t> native = kvp::BuildNativeOutline(contours);
     KVGlyphOutline outline;
     outline.LoadNative(native.data(), static_cast<uint32_t>(native.size()));
-    glyph.shape = ConvertGlyphOutline(outline, glyph.bounds, kEmUnits);
+    glyph.shape = ConvertGlyphOutline(outline, glyph.bounds, kEmUnits, true);
     glyph.advance = 640;
     glyph.missing = true;
 }

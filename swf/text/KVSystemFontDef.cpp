@@ -29,7 +29,10 @@ bool IsAsciiPunctuation(char16_t c)
 
 class GlyphBuilder {
 public:
-    GlyphBuilder(KVRenderShapeDef& shape, int32_t emSize) : m_shape(shape), m_em(emSize) {}
+    GlyphBuilder(KVRenderShapeDef& shape, int32_t emSize, bool filled)
+        : m_shape(shape), m_em(emSize), m_filled(filled)
+    {
+    }
 
     KVPoint Map(const KVGlyphPoint& p) const { return KVPoint(Scale(p.x, m_em), -Scale(p.y, m_em)); }
 
@@ -92,13 +95,17 @@ private:
         if (m_hasPending)
             control = static_cast<uint32_t>(m_shape.AddPoint(m_pending));
         const int toIndex = m_shape.AddPoint(to);
-        m_shape.AddEdgeKeepStyles(KVRenderEdge(static_cast<uint32_t>(m_from), static_cast<uint32_t>(toIndex), control));
+        KVRenderEdge edge(static_cast<uint32_t>(m_from), static_cast<uint32_t>(toIndex), control);
+        if (m_filled)
+            edge.m_fill0 = 0;
+        m_shape.AddEdgeKeepStyles(edge);
         m_from = toIndex;
         m_fromPoint = to;
     }
 
     KVRenderShapeDef& m_shape;
     int32_t m_em;
+    bool m_filled;
     int m_from = 0;
     KVPoint m_fromPoint;
     KVPoint m_pending;
@@ -107,7 +114,7 @@ private:
 
 } // namespace
 
-KVRenderShapeDef* ConvertGlyphOutline(const KVGlyphOutline& outline, KVRect& bounds, int32_t emSize)
+KVRenderShapeDef* ConvertGlyphOutline(const KVGlyphOutline& outline, KVRect& bounds, int32_t emSize, bool filled)
 {
     if (emSize <= 0)
         emSize = 1024;
@@ -117,7 +124,7 @@ KVRenderShapeDef* ConvertGlyphOutline(const KVGlyphOutline& outline, KVRect& bou
     shape->EnableUndo();
     shape->SetHasStyles(false);
     shape->SetGlyphFlag(false);
-    GlyphBuilder builder(*shape, emSize);
+    GlyphBuilder builder(*shape, emSize, filled);
     for (const KVGlyphContour& contour : outline.GetContours())
         builder.AddContour(contour);
     shape->RefreshStyleState();

@@ -24,7 +24,10 @@ bool CreateFromSystemFont(KVRenderFontDef& fontDef, const KVFont& font, bool bui
 
 // A glyph shape from an outline in font units of an em square of `emSize`; `bounds` receives the
 // scaled box with y pointing down. The shape has no reference yet: the caller takes the first.
-KVRenderShapeDef* ConvertGlyphOutline(const KVGlyphOutline& outline, KVRect& bounds, int32_t emSize);
+// With `filled`, its edges carry fill 0 on their left, as a font's glyphs read from a movie do, so
+// that the shape draws as it is; else they carry no style (a font's body gives them theirs).
+KVRenderShapeDef* ConvertGlyphOutline(const KVGlyphOutline& outline, KVRect& bounds, int32_t emSize,
+                                      bool filled = false);
 
 // The font's face opened with one device unit per font unit (a character height of its em
 // square); `emSize` receives the em square. Null when the em square is 0 or above 65535 or the

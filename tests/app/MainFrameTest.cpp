@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
 #include "app/KVAppAssetImportTarget.h"
 #include "app/KVAppCommandIds.h"
@@ -75,6 +76,18 @@ TEST_F(StartedApp, StartUpShowsTheFrameInThePresentationsWorkspace)
     // The title movie plays from start-up.
     ASSERT_TRUE(frame->GetTitleMovie());
     EXPECT_TRUE(frame->GetTitleMovie()->IsPlaying());
+}
+
+TEST_F(StartedApp, TheFrameFitsTheScreenItOpensOn)
+{
+    // The offscreen screen is smaller than the frame's own size: the frame takes the screen's
+    // room, so none of its buttons lie beyond the screen; on a larger screen it keeps its size.
+    const QRect room = frame->screen()->availableGeometry();
+    ASSERT_LT(room.width(), 1100);
+    EXPECT_LE(frame->width(), room.width());
+    EXPECT_LE(frame->height(), room.height());
+    frame->FitToScreen(QSize(room.width() / 2, room.height() / 2));
+    EXPECT_EQ(frame->size(), QSize(room.width() / 2, room.height() / 2));
 }
 
 TEST_F(StartedApp, WorkspaceCommandsSwitchOnceAndTheUpdateRuleFollowsTheDocumentFrame)

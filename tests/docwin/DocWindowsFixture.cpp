@@ -30,6 +30,8 @@ void MainFrameTourTest::SetUp()
     ASSERT_TRUE(m_app.InitInstance({"--no-splash"}));
     m_main = m_app.GetMainFrame();
     ASSERT_NE(m_main, nullptr);
+    // The offscreen screen is smaller than the frame's own size, which the tests lay out in.
+    m_main->resize(1100, 750);
     ASSERT_TRUE(m_main->RouteCommand(KVAppIds::kFileNew));
     QApplication::processEvents();
     m_tour = dynamic_cast<KVAppThemeDoc*>(m_main->GetActiveDocument());

@@ -526,7 +526,8 @@ class Run:
         s.check_alive()
         after = s.shot("placed-" + what.split()[-1])
         x0, y0, x1, y1 = PLACE_STAGE
-        if place_stage_difference(before, after, self.stage()) < (x1 - x0) * (y1 - y0) // 50:
+        # The sample's cards are filled with its canvas colour: their outline, shadow and text show.
+        if place_stage_difference(before, after, self.stage()) < (x1 - x0) * (y1 - y0) // 100:
             raise AssertionError(f"{what} dropped on the stage does not show there")
 
     def place_check_saved(self, path):
@@ -664,6 +665,18 @@ class Run:
         s.click(*RIBBON_HOME_TAB)
         s.click(*TEXT_UNDO)
         s.settle(1.0)
+
+    def theme_sample_shown(self):
+        """The tour made from the theme's sample shows the theme's light canvas round its actors,
+        not a black stage."""
+        s = self.session
+        self.acts_dismiss_warning()
+        self.acts_find_view()
+        x0, y0, x1, y1 = self.stage()
+        s.shot("theme-canvas")
+        colours = [s.pixel(x, y) for x, y in ((x0 + 6, y0 + 6), (x1 - 6, y1 - 6))]
+        if any(max(c) < 120 for c in colours):
+            raise AssertionError(f"the stage's corners are dark {colours}: the sample's canvas does not show")
 
     def acts_action_bar(self, row=None):
         """The left end (x, y) of the first green (Add Actor) bar in the Sequencer's rows, or of
@@ -1193,6 +1206,8 @@ class Run:
                     self.step("add an act and two stops", self.add_act_and_stops)
                     self.step("place an image, a text and a sound", self.place_media)
                     self.step("type and format the text", self.format_text)
+                    self.step("characters beyond Latin-1 are drawn on the stage", self.edit_text_beyond_latin1)
+                    self.step("the tour shows the theme's canvas, not a black stage", self.theme_sample_shown)
                     self.step("place a video and play it", self.edit_video_placed_and_played)
                     self.step("retime an action on the timeline", self.retime_action)
                     self.step("preview", self.preview)

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QImage>
 #include <QMimeData>
 
 #include <chrono>
@@ -108,6 +109,18 @@ TEST_F(StageMediaDropTest, LeavingRemovesTheDragActor)
     // A drop after the drag left adds nothing.
     EXPECT_FALSE(View().OnDrop(m_payload, KVAppThemeSampleView::kDropCopy, EmptyStage()));
     EXPECT_TRUE(UndoNames().empty());
+}
+
+TEST_F(StageMediaDropTest, ADragThatEndsWithoutADropLeavesNoPictureBehind)
+{
+    const QImage before = Painted();
+    const KVPoint at = EmptyStage();
+    ASSERT_EQ(View().OnDragEnter(m_payload, 0, at), KVAppThemeSampleView::kDropCopy);
+    for (int step = 1; step <= 4; ++step)
+        View().OnDragOver(m_payload, 0, KVPoint(at.x + 30 * step, at.y + 20 * step));
+    EXPECT_NE(Painted(), before) << "the dragged actor shows while it is dragged";
+    View().OnDragLeave();
+    EXPECT_EQ(Painted(), before) << "nothing of the drag stays painted";
 }
 
 TEST_F(StageMediaDropTest, TheToolkitsDragEventsAreTheDrop)
@@ -256,6 +269,51 @@ TEST_F(StageVideoDropTest, ARefusedDropSaysWhyInTheStatusBar)
     ASSERT_EQ(m_frame.statusMessages.size(), 1u);
     EXPECT_NE(m_frame.statusMessages.front().find("act's own stop"), std::string::npos) << m_frame.statusMessages.front();
     EXPECT_EQ(UndoNames(), steps) << "nothing changed";
+}
+
+TEST_F(StageVideoDropTest, APictureDropsIntoAPictureFrameInANewAndInAReopenedTour)
+{
+    for (const bool reopened : {false, true}) {
+        SCOPED_TRACE(reopened ? "reopened tour" : "new tour");
+        if (reopened) {
+            const std::filesystem::path file = m_folder / "frames.kvos";
+            ASSERT_TRUE(m_document->SaveDocument(PathOf(file)));
+            m_stageHost.view = nullptr;
+            m_view.reset();
+            m_document = std::make_unique<KVPresentationDocument>(&m_stageHost);
+            ASSERT_TRUE(m_document->OpenDocument(PathOf(file)));
+            m_view = std::make_unique<KVAppThemeSampleView>(*m_document, &m_frame);
+            m_stageHost.view = m_view.get();
+            m_view->resize(1000, 800);
+            m_view->show();
+            m_view->RefreshStage(false);
+        }
+        ASSERT_NE(ActorClip(m_picture), nullptr) << "the picture card is on the stage";
+        const std::filesystem::path file = m_media / (reopened ? "quay.png" : "harbour.png");
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(QColor(200, 40, 40));
+        ASSERT_TRUE(picture.save(QString::fromStdString(file.string())));
+        KVOAssetTheme* theme = m_document->GetTheme();
+        KVString message;
+        ASSERT_TRUE(theme->ManageSources(KVString::FromUtf8(file.string()), 1, &message)) << message.ToUtf8();
+        KVStringList messages;
+        for (int round = 0; round < 20000 && theme->HasBusySources(); ++round) {
+            theme->DeliverConversions(messages);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        KVOAsset* image = theme->FindDescendantByName(KVString::FromUtf8(file.filename().string()).GetString());
+        ASSERT_NE(image, nullptr);
+        QMimeData payload;
+        Payload(image, payload);
+        const QPoint card = ActorCentre(m_picture);
+        const KVPoint at(card.x(), card.y() - 20);
+        const std::vector<std::string> before = UndoNames();
+        ASSERT_NE(View().OnDragEnter(payload, 0, at), KVAppThemeSampleView::kDropNone);
+        EXPECT_NE(View().OnDragOver(payload, 0, at), KVAppThemeSampleView::kDropNone)
+            << "the picture frame takes the picture: " << View().GetDropRefusal().ToUtf8();
+        EXPECT_TRUE(View().OnDrop(payload, KVAppThemeSampleView::kDropCopy, at));
+        EXPECT_NE(UndoNames(), before) << "the drop is a step of its own";
+    }
 }
 
 } // namespace

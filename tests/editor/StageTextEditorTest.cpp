@@ -786,5 +786,41 @@ TEST_F(StageTextEditorTest, PlayingShowsTheEditedTitle)
     }
 }
 
+TEST_F(StageTextEditorTest, CharactersBeyondTheFontMovieAreDrawnOnTheStage)
+{
+    // Typed text as a word processor gives it: dashes and ideographs beside Latin-1. Each kept
+    // title is drawn on the stage; the ink inside the title's box tells what was drawn.
+    auto inkOf = [&](const QString& typed) {
+        TF& field = EditTitle();
+        field.SetSelection(0, 0x7FFFFFFF);
+        Type(typed);
+        Click(QPoint(2, 2));
+        EXPECT_FALSE(View().GetFlags() & KVAppThemeSampleView::kTextEditing);
+        TF* shown = TitleField();
+        EXPECT_NE(shown, nullptr);
+        if (!shown)
+            return 0;
+        EXPECT_EQ(TextOf(*shown).ToUtf8(), typed.toStdString());
+        // The picture card lies over the title: out of the way.
+        if (KVRenderActionDisplayObject* picture = ActorClip(m_picture))
+            picture->SetMember(KVString(u"_visible"), KVRenderActionObject(false));
+        m_document->GetRenderer()->RedrawAll();
+        const QImage stage = StagePixels();
+        const KVRect box = m_document->GetRenderer()->StageRectToWindow(shown->GetWorldBounds());
+        const QRgb paper = stage.pixel(box.left + 1, box.top + 1);
+        int ink = 0;
+        for (int y = std::max(0, box.top); y < std::min(stage.height(), box.bottom); ++y)
+            for (int x = std::max(0, box.left); x < std::min(stage.width(), box.right); ++x)
+                if (std::abs(qGray(stage.pixel(x, y)) - qGray(paper)) > 60)
+                    ++ink;
+        return ink;
+    };
+    const int latin = inkOf(QStringLiteral("Z\u00FCrich  \u00D8rsted"));
+    const int wide = inkOf(QStringLiteral("Z\u00FCrich \u2013 \u00D8rsted \u2013 \u6771\u4EAC"));
+    ASSERT_GT(latin, 100) << "the Latin-1 text is drawn";
+    // Two dashes and two ideographs (or the boxes standing in for them) add ink of their own.
+    EXPECT_GT(wide - latin, 200) << "latin " << latin << ", with the dashes and ideographs " << wide;
+}
+
 } // namespace
 } // namespace kvtest

@@ -26,6 +26,9 @@ bool RunningProgramTest::StartProgram()
 {
     bool started = false;
     WithPrivateSettings([&] { started = m_app.InitInstance({"--no-splash"}); });
+    // The offscreen screen is smaller than the frame's own size, which the tests lay out in.
+    if (started && m_app.GetMainFrame())
+        m_app.GetMainFrame()->resize(1100, 750);
     if (started && m_app.GetThemeCatalog().GetCount() == 0)
         m_app.ScanThemeFolder(std::filesystem::path(OW_SAMPLE_THEME_FILE).parent_path());
     return started;

@@ -27,6 +27,8 @@
 #include "core/util/KVModule.h"
 #include "document/settings/KVThemeInfoRecord.h"
 #include "presentation/model/KVPresentationAspect.h"
+#include "presentation/model/KVPresentationLayout.h"
+#include "presentation/model/KVPresentationLayoutList.h"
 #include "presentation/player/KVPresentationRenderer.h"
 #include "resources/OstrandWalkResources.h"
 #include "swf/io/KVRenderSWFFilter.h"
@@ -312,6 +314,12 @@ bool WriteThemePackage(const ThemePackageInput& input, const std::filesystem::pa
             presentation->SetActNameText(actName);
             presentation->AddAct();
             presentation->AddAct();
+            // The starting tour shows the theme's canvas colour behind its actors, in every
+            // variation.
+            presentation->SetBackgroundColor(theme->GetBackgroundColor());
+            KVPresentationLayoutList* layouts = presentation->GetLayoutList();
+            for (KVPOSITION pos = layouts ? layouts->GetHeadPosition() : nullptr; pos;)
+                layouts->GetNextLayout(pos)->SetBackgroundColor(theme->GetBackgroundColor());
 
             if (!storage.Open(KVString::FromUtf8(temporary.string()), KVFile::modeCreate | KVFile::modeReadWrite)) {
                 error = "cannot create " + temporary.string();
