@@ -13,6 +13,7 @@
 #include "document/ui/KVAppThemeAssetWindow.h"
 #include "panes/KVAppGalleryPaletteWindow.h"
 #include "panes/KVAppGalleryTabbedPalette.h"
+#include "panes/KVAppIntegratedToolBar.h"
 #include "panes/KVAppPreviewPaletteWindow.h"
 
 namespace {
@@ -159,6 +160,8 @@ void KVAppGalleryWindow::ShowPaletteIndex(int index)
         } else {
             preview->SetImportTarget({});
         }
+        if (KVAppIntegratedToolBar* toolBar = m_assets->GetToolBar())
+            toolBar->UpdateCommandUI(true);
     }
 }
 

@@ -146,7 +146,6 @@ TEST_F(GalleryStageDropTest, ImportMediaAssetServesWhileTheTourMediaShow)
                  {KVAppGalleryPaletteWindow::kTourMedia, true}};
     for (const auto& c : cases) {
         gallery->GetButton(c.palette)->click();
-        assets.GetToolBar()->UpdateCommandUI(true);
         EXPECT_EQ(import->isEnabled(), c.enabled) << "palette " << c.palette;
     }
 }
