@@ -69,6 +69,14 @@ void KVAppKeyboardDialog::SelectCategory(int index)
     m_categories->setCurrentIndex(index);
 }
 
+QStringList KVAppKeyboardDialog::GetCommandNames() const
+{
+    QStringList names;
+    for (int i = 0; i < m_commands->count(); ++i)
+        names << m_commands->item(i)->text();
+    return names;
+}
+
 QStringList KVAppKeyboardDialog::GetCategoryNames() const
 {
     QStringList names;
@@ -80,7 +88,8 @@ QStringList KVAppKeyboardDialog::GetCategoryNames() const
 void KVAppKeyboardDialog::FillCommands()
 {
     m_commands->clear();
-    // Each command once, with the text of its first element.
+    // Each command once, named by its first element. A label of one or two characters is a symbol
+    // ("B", "A+", "<<"); the command's name is then the element's tooltip.
     std::set<uint32_t> listed;
     const int chosen = m_categories->currentIndex();
     for (int c = 0; c < m_ribbon.GetCategoryCount(); ++c) {
@@ -92,9 +101,12 @@ void KVAppKeyboardDialog::FillCommands()
             for (int e = 0; e < panel.GetCount(); ++e) {
                 const KVAppRibbonElement& element = *panel.GetElement(e);
                 const uint32_t id = element.GetCommandId();
-                if (id == 0 || element.GetText().isEmpty() || !listed.insert(id).second)
+                const QString& name =
+                    element.GetText().size() <= 2 && !element.GetToolTip().isEmpty() ? element.GetToolTip()
+                                                                                      : element.GetText();
+                if (id == 0 || name.isEmpty() || !listed.insert(id).second)
                     continue;
-                auto* item = new QListWidgetItem(element.GetText(), m_commands);
+                auto* item = new QListWidgetItem(name, m_commands);
                 item->setData(Qt::UserRole, id);
             }
         }

@@ -24,6 +24,8 @@ public:
     bool SelectCommand(uint32_t command);
     uint32_t GetSelectedCommand() const;
     QStringList GetCategoryNames() const;
+    // The commands listed for the shown category, as named there.
+    QStringList GetCommandNames() const;
     // The shown keys of the chosen command, as the user reads them ("Ctrl+S").
     QStringList GetCurrentKeys() const;
     // Gives the chosen command a key; the key leaves the command it ran before.

@@ -169,12 +169,7 @@ KVString KVAppRecentFileWindow::FormatFileTime(int64_t seconds)
 
 bool KVAppRecentFileWindow::IsListedTour(const KVTourFileInfo& info)
 {
-    if (info.IsListed())
-        return true;
-    // A tour's record marks real-estate themes with the listing bit; the tours of every other
-    // theme the program has installed are listed as well.
-    KVOstrandApp* app = KVOstrandApp::Get();
-    return info.GetThemeRecordVersion() != 0 && app && app->GetThemeCatalog().Find(info.GetTheme().themeId, 0, 0);
+    return info.IsListed();
 }
 
 bool KVAppRecentFileWindow::LoadFileInfo(const KVString& path, bool listingCheck)

@@ -437,6 +437,9 @@ private:
 
     uint32_t m_flags = 0;
     KVPoint m_pressPoint;
+    // When the view last had a left press; a double click counts as one only after a press here.
+    uint64_t m_lastPressTime = 0;
+    bool m_pressedHere = false;
     KVRect m_dirtyRect;
     uint8_t m_cursorControl = 1;
     uint32_t m_cursorId = 0;

@@ -1,5 +1,6 @@
 // The stage view's pointer handling: selecting actors (outermost, or innermost with Ctrl and
 // walking down stacked actors), handle gestures, plain drags, clicks on the theme's own movie.
+#include <QApplication>
 #include <QMouseEvent>
 
 #include <cstdlib>
@@ -393,8 +394,11 @@ void KVAppThemeSampleView::OnLButtonDblClk(uint32_t keyFlags, const KVPoint& poi
 
 void KVAppThemeSampleView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        m_pressedHere = true;
+        m_lastPressTime = event->timestamp();
         OnLButtonDown(KeyFlagsOf(*event), PointOf(*event));
+    }
     else
         kvp::View::mousePressEvent(event);
 }
@@ -417,6 +421,18 @@ void KVAppThemeSampleView::mouseReleaseEvent(QMouseEvent* event)
 
 void KVAppThemeSampleView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() != Qt::LeftButton)
+        return;
+    // The first click of a double click made elsewhere (a start-page card that opened this tour)
+    // leaves the second one a plain press here.
+    const bool firstClickHere =
+        m_pressedHere && event->timestamp() - m_lastPressTime <= static_cast<uint64_t>(QApplication::doubleClickInterval());
+    m_pressedHere = false;
+    if (firstClickHere) {
         OnLButtonDblClk(KeyFlagsOf(*event), PointOf(*event));
+        return;
+    }
+    m_pressedHere = true;
+    m_lastPressTime = event->timestamp();
+    OnLButtonDown(KeyFlagsOf(*event), PointOf(*event));
 }

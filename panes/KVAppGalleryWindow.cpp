@@ -1,6 +1,7 @@
 // The gallery: palette buttons, palettes and asset preview in a side-by-side or stacked layout.
 #include "panes/KVAppGalleryWindow.h"
 
+#include <QPointer>
 #include <QRadioButton>
 #include <QSplitter>
 
@@ -12,6 +13,7 @@
 #include "document/ui/KVAppThemeAssetWindow.h"
 #include "panes/KVAppGalleryPaletteWindow.h"
 #include "panes/KVAppGalleryTabbedPalette.h"
+#include "panes/KVAppIntegratedToolBar.h"
 #include "panes/KVAppPreviewPaletteWindow.h"
 
 namespace {
@@ -149,6 +151,18 @@ void KVAppGalleryWindow::ShowPaletteIndex(int index)
     m_palettes->ShowPalette(index);
     for (int i = 0; i < 3; ++i)
         m_buttons[static_cast<size_t>(i)]->setChecked(i == m_palettes->GetShownPalette());
+    // While the tour media show, the preview's Import Media Asset imports into their chosen category.
+    if (KVAppThemeAssetPreviewWindow* preview = m_assets->GetPreview()) {
+        if (m_palettes->GetShownPalette() == KVAppGalleryPaletteWindow::kTourMedia) {
+            QPointer<KVAppGalleryTabbedPalette> palette = m_palettes->GetPalette(KVAppGalleryPaletteWindow::kTourMedia);
+            preview->SetImportTarget(
+                [palette]() -> KVOAsset* { return palette ? palette->GetCategory(palette->currentIndex()) : nullptr; });
+        } else {
+            preview->SetImportTarget({});
+        }
+        if (KVAppIntegratedToolBar* toolBar = m_assets->GetToolBar())
+            toolBar->UpdateCommandUI(true);
+    }
 }
 
 void KVAppGalleryWindow::OnAssetSelected(KVOAsset* asset)

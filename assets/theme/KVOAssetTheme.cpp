@@ -441,7 +441,8 @@ void KVOAssetTheme::SerializeSummary(KVArchive& ar)
         ar.WriteString(m_designerCompany);
         ar.WriteString(m_designerContact);
         ar.WriteString(m_designerNotes);
-        m_summaryFlags = (HasChildMatching() ? 0x1u : 0u) | ((m_themeFlags & kRealEstateTheme) ? 0x2u : 0u);
+        const bool listed = (m_themeFlags & kRealEstateTheme) || (m_recordFlags & kSummaryListed);
+        m_summaryFlags = (HasChildMatching() ? 0x1u : 0u) | (listed ? kSummaryListed : 0u);
         ar.WriteDWord(m_summaryFlags);
         return;
     }
@@ -474,6 +475,8 @@ void KVOAssetTheme::SerializeSummary(KVArchive& ar)
         if (version == 3)
             m_summaryFlags = ar.ReadDWord();
     }
+    // A theme rebuilt from a tour's own summary keeps the tour listed when it is saved again.
+    m_recordFlags = m_summaryFlags & kSummaryListed;
     KVUndoSuppressor quiet;
     SetName(name);
 }

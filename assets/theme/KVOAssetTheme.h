@@ -20,6 +20,8 @@ class KVOAssetTheme : public KVOAssetBase {
 public:
     static constexpr uint32_t kVersion = 4;
     static constexpr uint32_t kSummaryVersion = 3;
+    // Summary flag: the start page lists tours of this theme (the catalogue's listing bit).
+    static constexpr uint32_t kSummaryListed = 0x2;
     static constexpr int kPropertyCount = 50;
     // The longer side of the preview player's view, in pixels.
     static constexpr int32_t kPreviewSide = 256;
@@ -56,6 +58,10 @@ public:
         major = m_versionMajor, minor = m_versionMinor, build = m_versionBuild;
     }
     uint32_t GetSummaryFlags() const { return m_summaryFlags; }
+    // The flags of the installed theme file's catalogue record; its listing bit goes into every
+    // summary written, so the start page lists the tours made with a listed theme.
+    uint32_t GetRecordFlags() const { return m_recordFlags; }
+    void SetRecordFlags(uint32_t flags) { m_recordFlags = flags; }
     const KVPresentationProperty& GetProperty(int index) const { return m_properties[static_cast<size_t>(index)]; }
     KVPresentationProperty& GetProperty(int index) { return m_properties[static_cast<size_t>(index)]; }
     int32_t GetDefaultContainerWidth() const { return m_defaultContainerSize[0]; }
@@ -143,6 +149,7 @@ private:
     uint32_t m_versionMinor = 0;
     uint32_t m_versionBuild = 1;
     uint32_t m_summaryFlags = 0;
+    uint32_t m_recordFlags = 0;
     std::array<KVPresentationProperty, kPropertyCount> m_properties;
     int32_t m_defaultContainerSize[2] = {-1, -1};
     KVString m_defaultMediaPrefix;

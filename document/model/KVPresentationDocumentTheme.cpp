@@ -19,6 +19,7 @@
 #include "document/model/KVPresentationDocument.h"
 #include "document/settings/KVAppData.h"
 #include "document/settings/KVSettingNames.h"
+#include "document/settings/KVThemeCatalog.h"
 #include "presentation/actions/KVPresentationPointActionList.h"
 #include "presentation/model/KVPresentationLayout.h"
 #include "presentation/model/KVPresentationLayoutList.h"
@@ -138,6 +139,16 @@ void ReadStartingPresentation(LoadedTour& tour, KVArchive& ar, bool realEstate)
     tour.presentation = ReadPresentationStream(ar, S::kThemePresentation, tour.theme.get());
 }
 
+// The flags of the theme file's catalogue record; 0 when it has none that can be read.
+uint32_t ReadRecordFlags(const KVString& path)
+{
+    uint32_t version = 0;
+    std::string reason;
+    const std::optional<KVThemeInfoRecord> record =
+        KVThemeCatalog::ReadThemeFile(std::filesystem::path(path.ToUtf8()), version, reason);
+    return record ? record->flags : 0;
+}
+
 // Reads the theme and, for a new tour, its presentation; false when anything is missing or damaged.
 bool ReadThemeFile(LoadedTour& tour, const KVString& path, bool useDefault, bool newDocument, bool& usedDefault)
 {
@@ -150,6 +161,7 @@ bool ReadThemeFile(LoadedTour& tour, const KVString& path, bool useDefault, bool
         KVArchive ar(&storage, KVArchive::modeLoad);
         tour.theme = KVRef<KVOAssetTheme>(ReadStreamObject<KVOAssetTheme>(ar, S::kThemeAssets));
         ar.CloseStream();
+        tour.theme->SetRecordFlags(ReadRecordFlags(path));
         if (newDocument) {
             const bool realEstate = (tour.theme->GetThemeFlags() & KVOAssetTheme::kRealEstateTheme) != 0;
             if (useDefault) {

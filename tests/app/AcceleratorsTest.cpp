@@ -9,6 +9,7 @@
 
 #include "app/KVAppAccelerators.h"
 #include "app/KVAppKeyboardDialog.h"
+#include "app/ribbon/KVAppContextCategories.h"
 #include "tests/app/ribbon/RibbonFixture.h"
 #include "platform/ui/FrameWindow.h"
 
@@ -138,6 +139,21 @@ TEST(Accelerators, TheUsersOwnKeysFromTheCustomisationDialog)
     dialog.ResetAll();
     EXPECT_TRUE(f.accelerators.GetUserKeys().empty());
     EXPECT_TRUE(f.Press(f.canvas, Qt::Key_S, Qt::ControlModifier));
+}
+
+TEST(Accelerators, TheCustomisationDialogNamesTheTextToolsByTheirCommands)
+{
+    RibbonFixture ribbon;
+    AcceleratorFixture f;
+    KVAppContextCategories contexts{ribbon.bar};
+    contexts.CreateTextToolsCategory();
+    KVAppKeyboardDialog dialog(ribbon.bar, f.accelerators, KVAppAccelerators::kMainTable);
+    const QStringList names = dialog.GetCommandNames();
+    for (const char* name : {"Bold", "Italic", "Underline", "Grow Font", "Shrink Font", "Change Case",
+                             "Decrease Indent", "Increase Indent"})
+        EXPECT_TRUE(names.contains(QString::fromUtf8(name))) << name;
+    for (const char* symbol : {"B", "I", "U", "A+", "A-", "Aa", "<<", ">>"})
+        EXPECT_FALSE(names.contains(QString::fromUtf8(symbol))) << symbol;
 }
 
 } // namespace

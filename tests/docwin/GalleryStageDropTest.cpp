@@ -6,12 +6,17 @@
 #include <fstream>
 #include <iterator>
 #include <QImage>
+#include <QAction>
 #include <QMimeData>
+#include <QRadioButton>
 
 #include "assets/base/KVOAsset.h"
 #include "assets/product/KVOPresentation.h"
 #include "document/ui/KVAppThemeFrame.h"
+#include "document/ui/KVAppThemeAssetPreviewWindow.h"
+#include "document/ui/KVAppThemeAssetWindow.h"
 #include "editor/KVAppThemeSampleView.h"
+#include "panes/KVAppIntegratedToolBar.h"
 #include "panes/KVAppGalleryPaletteWindow.h"
 #include "panes/KVAppGalleryTabbedPalette.h"
 #include "panes/KVAppGalleryWindow.h"
@@ -120,6 +125,29 @@ TEST_F(GalleryStageDropTest, AGalleryActorDroppedOnTheStageShowsThere)
     Drain();
     EXPECT_EQ(actions.GetCount(), 0);
     EXPECT_EQ(ChangedPixels(before, stage->grab().toImage(), area), 0);
+}
+
+TEST_F(GalleryStageDropTest, ImportMediaAssetServesWhileTheTourMediaShow)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    ASSERT_NE(ShowStage(*tour), nullptr);
+    auto* gallery = dynamic_cast<KVAppGalleryWindow*>(tour->GetFrame()->GetPane(KVAppThemeFrame::kGallery)->widget());
+    ASSERT_NE(gallery, nullptr);
+    KVAppThemeAssetWindow& assets = *gallery->GetAssetWindow();
+    QAction* import = assets.GetToolBar()->FindCommand(KVAppThemeAssetPreviewWindow::kImportMediaAsset);
+    ASSERT_NE(import, nullptr);
+    const struct {
+        int palette;
+        bool enabled;
+    } cases[] = {{KVAppGalleryPaletteWindow::kTourMedia, true},
+                 {KVAppGalleryPaletteWindow::kThemeMedia, false},
+                 {KVAppGalleryPaletteWindow::kActors, false},
+                 {KVAppGalleryPaletteWindow::kTourMedia, true}};
+    for (const auto& c : cases) {
+        gallery->GetButton(c.palette)->click();
+        EXPECT_EQ(import->isEnabled(), c.enabled) << "palette " << c.palette;
+    }
 }
 
 std::string FileBytes(const std::filesystem::path& path)

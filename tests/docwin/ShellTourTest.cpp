@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMimeData>
 #include <QListWidget>
 #include <QMenu>
 #include <QDockWidget>
@@ -52,11 +53,15 @@
 #include "panes/KVAppGalleryWindow.h"
 #include "panes/KVAppPreviewPaletteWindow.h"
 #include "panes/KVAppPreviewWindow.h"
+#include "platform/transfer/DragRegistry.h"
+#include "platform/ui/ClipboardFormats.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/StandardMessageBox.h"
 #include "presentation/model/KVPresentationLayout.h"
 #include "presentation/model/KVPresentationLayoutList.h"
+#include "presentation/model/KVPresentationPoint.h"
+#include "presentation/actions/KVPresentationPointActionList.h"
 #include "presentation/player/KVPresentationRenderer.h"
 #include "script/textfield/KVRenderActionTextField.h"
 #include "tests/docwin/DocWindowsFixture.h"
@@ -662,6 +667,76 @@ TEST_F(ShellTourTest, ClosingTheProgramWithAPreviewOpenClosesOnlyThePreview)
     EXPECT_EQ(KVAppPrintPreviewView::GetOpenCount(), 0);
     EXPECT_TRUE(m_main->isVisible());
     EXPECT_EQ(m_main->GetActiveDocument(), m_tour);
+}
+
+TEST_F(ShellTourTest, AnActorOfAnOpenedTourShowsItsThemesCategoryInTheRibbon)
+{
+    // A tour with the theme's title actor on its first scene, saved and opened again.
+    m_tour->GetFrame()->SwitchMode(KVOPresentation::kModePresentation);
+    m_main->show();
+    Drain();
+    KVAppThemeSampleView* stage = m_tour->GetStageView();
+    ASSERT_NE(stage, nullptr);
+    auto* gallery = dynamic_cast<KVAppGalleryWindow*>(m_tour->GetFrame()->GetPane(KVAppThemeFrame::kGallery)->widget());
+    ASSERT_NE(gallery, nullptr);
+    KVAppPreviewPaletteWindow* actors =
+        gallery->GetPaletteWindow()->GetPalette(KVAppGalleryPaletteWindow::kActors)->GetCategoryWindow(0);
+    KVOAsset* title = nullptr;
+    for (int i = 0; actors && i < actors->GetCellCount(); ++i)
+        if (actors->GetCell(i)->GetPreviewObject()->GetName() == u"Title")
+            title = actors->GetCell(i)->GetPreviewObject();
+    ASSERT_NE(title, nullptr);
+    title->AddRef();
+    const uint32_t handle = kvp::ProcessDragRegistry().Issue(
+        KVOAsset::kClipboardFormat, std::shared_ptr<void>(title, [](void* held) { static_cast<KVOAsset*>(held)->Release(); }));
+    QMimeData payload;
+    kvp::SetFormatData(payload, KVOAsset::kClipboardFormat, kvp::ProcessDragRegistry().MakePayload(handle));
+    const KVRect r = stage->GetStageRect();
+    const KVPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    ASSERT_EQ(stage->OnDragEnter(payload, 0, centre), KVAppThemeSampleView::kDropCopy);
+    ASSERT_TRUE(stage->OnDrop(payload, KVAppThemeSampleView::kDropCopy, centre));
+    kvp::ProcessDragRegistry().Revoke(handle);
+    Drain();
+    TempDir folder;
+    const std::filesystem::path file = folder / "Actor.kvos";
+    ASSERT_TRUE(m_tour->GetDocument().SaveDocument(KVString::FromUtf8(file.string())));
+
+    auto* opened = dynamic_cast<KVAppThemeDoc*>(m_app.ReplaceDocumentsWith(file.string()));
+    ASSERT_NE(opened, nullptr);
+    m_tour = opened;
+    opened->GetFrame()->SwitchMode(KVOPresentation::kModePresentation);
+    Drain();
+    KVAppRibbonBar& bar = *m_main->GetRibbonBar();
+    auto shownCategory = [&bar](const QString& name) -> const KVAppRibbonCategory* {
+        for (int i = 0; i < bar.GetCategoryCount(); ++i)
+            if (bar.GetCategory(i)->GetName() == name && bar.GetCategory(i)->IsVisible())
+                return bar.GetCategory(i);
+        return nullptr;
+    };
+    EXPECT_EQ(shownCategory(QStringLiteral("Actor")), nullptr) << "nothing is selected yet";
+
+    // A click on the actor on the stage shows the category the theme's script describes.
+    stage = opened->GetStageView();
+    ASSERT_NE(stage, nullptr);
+    KVOPresentation& tour = *opened->GetDocument().GetPresentation();
+    ASSERT_NE(tour.GetCurrentPoint(), nullptr);
+    ASSERT_EQ(tour.GetCurrentPoint()->GetActionList()->GetCount(), 1) << "the tour opens on the actor's scene";
+    const KVRect shown = stage->GetStageRect();
+    const QPointF at((shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, at, stage->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(stage, &click);
+    }
+    Drain();
+    ASSERT_FALSE(stage->GetSelectedActorPath().IsEmpty()) << "the click selects the actor";
+    const KVAppRibbonCategory* category = shownCategory(QStringLiteral("Actor"));
+    ASSERT_NE(category, nullptr);
+    EXPECT_GE(category->GetContextId(), 50000u);
+    EXPECT_LT(category->GetContextId(), 51000u);
+    ASSERT_GE(category->GetPanelCount(), 1);
+    EXPECT_EQ(category->GetPanel(0)->GetName(), QStringLiteral("Appearance"));
+    EXPECT_EQ(bar.GetActiveCategory(), category);
 }
 
 } // namespace

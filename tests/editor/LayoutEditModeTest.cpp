@@ -82,6 +82,26 @@ TEST_F(LayoutEditModeTest, ADoubleClickShowsTheActMapAndADoubleClickOnItReturns)
     EXPECT_TRUE(UndoNames().empty()) << "switching modes changes nothing in the tour";
 }
 
+TEST_F(LayoutEditModeTest, OnlyADoubleClickWhoseFirstClickWasOnTheStageCounts)
+{
+    // The start page's card takes the first click and opens the tour; the second arrives here.
+    const QPoint empty(View().GetStageOrigin().x + 5, View().GetStageOrigin().y + 5);
+    auto send = [this, &empty](QEvent::Type type, ulong time) {
+        QMouseEvent event(type, QPointF(empty), QPointF(View().mapToGlobal(empty)), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        event.setTimestamp(time);
+        QApplication::sendEvent(&View(), &event);
+    };
+    send(QEvent::MouseButtonDblClick, 1000);
+    send(QEvent::MouseButtonRelease, 1010);
+    EXPECT_FALSE(View().GetFlags() & KVAppThemeSampleView::kLayoutEditing) << "a lone second click is a click";
+
+    send(QEvent::MouseButtonPress, 5000);
+    send(QEvent::MouseButtonRelease, 5050);
+    send(QEvent::MouseButtonDblClick, 5100);
+    EXPECT_TRUE(View().GetFlags() & KVAppThemeSampleView::kLayoutEditing) << "a whole double click on the stage";
+}
+
 TEST_F(LayoutEditModeTest, TheMapLeavesTheStageToolbarInReach)
 {
     // The toolbar's edit-mode button is the way back to the stage.

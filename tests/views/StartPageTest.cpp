@@ -79,6 +79,8 @@ TEST_F(StartPageTest, TheDetailWindowReadsASavedTour)
     EXPECT_EQ(window.GetSnapshot().GetWidth(), KVAppRecentFileWindow::kSnapshotWidth);
     EXPECT_EQ(window.GetSnapshot().GetHeight(), KVAppRecentFileWindow::kSnapshotHeight);
     EXPECT_EQ(window.GetToolTipTitle(), KVString(u"File Name: Harbour Walk"));
+    // The sample theme is listed, and so is the tour's copy of its record.
+    EXPECT_TRUE(window.GetInfo().GetTheme().flags & KVThemeInfoRecord::kFlagListed);
 }
 
 TEST_F(StartPageTest, AFileThatCannotBeReadFailsAndKeepsNothingOfTheFileBefore)
@@ -93,9 +95,15 @@ TEST_F(StartPageTest, AFileThatCannotBeReadFailsAndKeepsNothingOfTheFileBefore)
     const std::filesystem::path notListed = m_folder / "Unlisted.kvos";
     WriteTourStreams(notListed, {{u"KVPreviewSnapshot", SnapshotStream(4, 4, 0xFF0000FF, 0xFFFFFFFF)},
                                  {u"KVPresentationTheme", ThemeStream(unlisted, 3)}});
+    // A record without the listing bit is not listed, even when its theme is installed.
+    KVThemeInfoRecord installed = unlisted;
+    installed.themeId = SampleTour()->GetDocument().GetTheme()->GetThemeID();
+    const std::filesystem::path installedUnlisted = m_folder / "InstalledUnlisted.kvos";
+    WriteTourStreams(installedUnlisted, {{u"KVPreviewSnapshot", SnapshotStream(4, 4, 0xFF0000FF, 0xFFFFFFFF)},
+                                         {u"KVPresentationTheme", ThemeStream(installed, 3)}});
 
     KVAppRecentFileWindow window;
-    for (const auto& bad : {text, damaged, notListed}) {
+    for (const auto& bad : {text, damaged, notListed, installedUnlisted}) {
         ASSERT_TRUE(window.LoadFileInfo(PathOf(good), true));
         ASSERT_TRUE(KVAppRecentFileWindow::IsListedTour(window.GetInfo()));
         EXPECT_FALSE(window.LoadFileInfo(PathOf(bad), true)) << bad;

@@ -187,11 +187,11 @@ TEST_F(ThemeStoredFormTest, TheSummaryBlockReadsEveryVersion)
         theme->GetVersion(major, minor, build);
         EXPECT_EQ(build, 17u);
         if (version == 3) {
-            // Storing recomputes the flags: no interactive element, and the real-estate bit is clear.
+            // Storing recomputes the flags: no interactive element; the listing bit read stays, so
+            // a tour kept without its installed theme is still listed once saved again.
             StoredBytes expected;
             expected.Append(summary(3));
             Bytes want = expected.Get();
-            want[want.size() - 4] = 0;
             EXPECT_EQ(kvtest::StoreBytes([&](KVArchive& ar) { theme->SerializeSummary(ar); }), want);
         }
     }
