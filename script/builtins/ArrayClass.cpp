@@ -282,8 +282,9 @@ void ArrayConcat(KVRenderActionContext& context, int argumentCount)
         return;
     KVActionRef result = context.GetRuntime().NewArray();
     auto* target = static_cast<KVRenderActionArray*>(result.get());
-    // A primitive this (a text included) is one value of the result; an object lends its elements.
-    if (self.IsBorrowed() && (!self.Self()->IsHeap() || self.Self()->IsString()))
+    // A primitive this, or a text, number or boolean boxed in its object, is one value of the
+    // result; any other object lends its elements.
+    if (self.IsBorrowed() && !self.Self()->IsScriptObject())
         target->Append(*self.Self());
     else
         AppendSpread(*target, KVRenderActionObject::Reference(&self.Elements()));

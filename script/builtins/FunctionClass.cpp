@@ -42,14 +42,11 @@ void FunctionConstruct(KVRenderActionContext& context, int argumentCount)
     context.GetStack().PushReference(bare.get());
 }
 
-// The this object of the inner call: null and undefined mean the global object; no argument at
-// all leaves the call without a this (an undefined value, not the caller's).
+// The this object of the inner call: null, undefined and no argument at all mean the global object.
 KVActionRef CallThis(KVRenderActionContext& context, KVRenderActionObject& value, bool given)
 {
-    if (!given)
-        return context.GetRuntime().Create<KVRenderActionObject>();
     KVRenderActionObject* self = value.Dereference();
-    if (self->IsUndefinedOrNull())
+    if (!given || self->IsUndefinedOrNull())
         return KVActionRef(context.GetRuntime().GetGlobal());
     // A primitive is a copy on this frame: the call gets it boxed, as a method call on it would.
     if (self == &value && self->GetType() <= kActionNumber) {

@@ -359,6 +359,8 @@ bool KVRenderActionArray::HasIndexProperty(const KVString& name)
 bool KVRenderActionArray::GetMember(const KVString& name, KVRenderActionObject& result)
 {
     int64_t index = IndexOfText(name);
+    if (index >= kMaxLength)
+        return KVRenderActionObject::GetMember(name, result);
     // A property added under an index's name is read through its getter, whatever the element holds.
     if (index >= 0 && HasIndexProperty(name))
         return KVRenderActionObject::GetMember(name, result);
@@ -377,11 +379,53 @@ bool KVRenderActionArray::GetMember(const KVString& name, KVRenderActionObject& 
     return KVRenderActionObject::GetMember(name, result);
 }
 
+bool KVRenderActionArray::StoreLooseIndex(const KVString& name, const KVRenderActionObject& value, uint16_t flags)
+{
+    const int length = name.GetLength();
+    int i = 0;
+    while (i < length && (name[i] == u' ' || name[i] == u'\t' || name[i] == u'\n' || name[i] == u'\r'))
+        ++i;
+    bool negative = false;
+    if (i < length && (name[i] == u'+' || name[i] == u'-'))
+        negative = name[i++] == u'-';
+    if (i == length)
+        return false;
+    uint32_t wrapped = 0;
+    for (; i < length; ++i) {
+        if (name[i] < u'0' || name[i] > u'9')
+            return false;
+        wrapped = wrapped * 10u + static_cast<uint32_t>(name[i] - u'0');
+    }
+    if (negative)
+        wrapped = 0u - wrapped;
+    if (!FindMember(name)) {
+        std::erase_if(m_memberOrder, [&](const auto& entry) { return NamesEqual(entry.first, name); });
+        m_memberOrder.emplace_back(name, m_nextOrder++);
+    }
+    KVRenderActionObject::SetMember(name, value, flags);
+    const auto index = static_cast<int32_t>(wrapped);
+    if (index < 0)
+        return true;
+    const double current = m_lengthOverridden ? m_lengthOverride.Dereference()->AsNumber(8) : GetCount();
+    if (!(static_cast<double>(index) + 1 > current))
+        return true;
+    if (index < kMaxLength) {
+        SetLength(index + 1);
+    } else {
+        // A length past the elements kept here reads back as the number it grew to.
+        m_lengthOverride.SetNumber(static_cast<double>(index) + 1);
+        m_lengthOverridden = true;
+    }
+    return true;
+}
+
 bool KVRenderActionArray::SetMember(const KVString& name, const KVRenderActionObject& value, uint16_t flags)
 {
     int64_t index = IndexOfText(name);
-    if (index >= 0)
-        return SetAtGrow(index < kMaxLength ? static_cast<int32_t>(index) : -1, value) != nullptr;
+    if (index >= 0 && index < kMaxLength)
+        return SetAtGrow(static_cast<int32_t>(index), value) != nullptr;
+    if (StoreLooseIndex(name, value, flags))
+        return true;
     if (name == u"length") {
         // Without a running script to call valueOf, an object counts as NaN here.
         StoreLength(value, value.Dereference()->AsNumber(8));
@@ -398,6 +442,8 @@ bool KVRenderActionArray::SetMember(const KVString& name, const KVRenderActionOb
 bool KVRenderActionArray::GetMemberByKey(const KVRenderActionObject& key, int version, KVRenderActionObject& result)
 {
     int64_t index = IndexOf(key, version);
+    if (index >= kMaxLength)
+        return KVRenderActionObject::GetMemberByKey(key, version, result);
     if (index >= 0 && index <= INT32_MAX && HasIndexProperty(IndexName(static_cast<int32_t>(index))))
         return KVRenderActionObject::GetMember(IndexName(static_cast<int32_t>(index)), result);
     if (index >= 0) {
@@ -415,9 +461,12 @@ bool KVRenderActionArray::GetMemberByKey(const KVRenderActionObject& key, int ve
 bool KVRenderActionArray::SetMemberByKey(const KVRenderActionObject& key, int version, const KVRenderActionObject& value)
 {
     int64_t index = IndexOf(key, version);
-    if (index >= 0)
-        return SetAtGrow(index < kMaxLength ? static_cast<int32_t>(index) : -1, value) != nullptr;
+    if (index >= 0 && index < kMaxLength)
+        return SetAtGrow(static_cast<int32_t>(index), value) != nullptr;
     const KVRenderActionObject* name = key.Dereference();
+    if ((name->IsString() || name->IsNumeric()) &&
+        StoreLooseIndex(name->IsString() ? name->GetStringPayload() : name->ToString(version), value, 0))
+        return true;
     if (name->IsString() && name->GetStringPayload() == KVString(u"length") && GetOwner()) {
         // A script's store: the value converts as the movie's version does, valueOf included.
         StoreLength(value, GetOwner()->GetContext().ToNumber(value));

@@ -67,6 +67,10 @@ public:
 private:
     // An index when the key is a whole non-negative number (or its text); -1 otherwise.
     static int64_t IndexOfText(const KVString& text);
+    // A key written as a number but not as an element's name (blanks before it, a sign, leading
+    // zeros, or past the elements kept here) is an ordinary member, yet the length still grows over
+    // its number wrapped to 32 bits. False when the key is no such number.
+    bool StoreLooseIndex(const KVString& name, const KVRenderActionObject& value, uint16_t flags);
 
     // Gives the element its place at the end of the key order and makes it present.
     void Restamp(Element& element)

@@ -352,6 +352,7 @@ bool KVActionRuntime::Execute(const KVActionCodePtr& code, KVRenderActionObject*
     context.m_state.pool = nullptr;
     context.m_state.scope = KVScopeRef(scope);
     context.m_state.thisObject = KVActionRef(thisObject);
+    context.m_state.thisVariable = KVActionRef();
     context.m_state.function = nullptr;
     context.m_state.superRegister = -1;
     context.m_state.version = code->GetSWFVersion();

@@ -27,6 +27,9 @@ public:
         const KVActionPoolPtr* pool = nullptr;
         KVScopeRef scope;
         KVActionRef thisObject;
+        // A frame script's own "this" once the script stores a variable of that name: it lasts for
+        // the script's run only and never becomes a member of the clip.
+        KVActionRef thisVariable;
         KVRenderActionFunction* function = nullptr;
         int superRegister = -1;
         int version = 8;

@@ -217,8 +217,7 @@ bool KVRenderActionContext::VisitScopeObjects(Visit&& visit)
                 return true;
         }
         KVRenderActionObject* activation = scope->PeekActivation();
-        // Version 4 scripts do not see the global object's members (NaN, Infinity...).
-        if (!activation || (GetVersion() < 5 && activation == GetGlobal()))
+        if (!activation)
             continue;
         // A clip's scope stands for the SetTarget target while one is set.
         if (activation == scope->GetTimeline())
@@ -231,7 +230,12 @@ bool KVRenderActionContext::VisitScopeObjects(Visit&& visit)
 
 bool KVRenderActionContext::LookupVariable(const KVString& name, KVRenderActionObject& result, KVActionRef* foundIn)
 {
+    // The number constants NaN and Infinity came with version 5: older scripts see every other
+    // member of the global object, but not those.
+    const bool hideConstants = GetVersion() < 5 && (name == KVString(u"NaN") || name == KVString(u"Infinity"));
     return VisitScopeObjects([&](KVRenderActionObject& object, KVVariableScope&) {
+        if (hideConstants && &object == GetGlobal())
+            return false;
         if (!object.GetMember(name, result)) {
             // A plain shape's name stands for the clip that holds it.
             KVRenderActionObject* holder = PathChild(object, name);
@@ -502,7 +506,7 @@ bool KVRenderActionContext::ResolveName(const KVRenderActionObject& name, KVRend
         if (KVRenderActionObject* activation = FunctionActivation(*this, false)) {
             if (activation->GetMember(text, result))
                 return true;
-        } else if (!GetRunningFunction() && LookupVariable(text, result, foundIn)) {
+        } else if (!GetRunningFunction() && m_state.thisVariable && m_state.thisVariable->GetMember(text, result)) {
             return true;
         }
     }
@@ -578,6 +582,12 @@ void KVRenderActionContext::SetVariable(const KVRenderActionObject& nameValue, c
     if (slash < 0 && colonOrDot < 0 && IsThisName(name, GetVersion())) {
         if (KVRenderActionObject* activation = FunctionActivation(*this, true)) {
             activation->SetMember(name, value, 0);
+            return;
+        }
+        if (!GetRunningFunction()) {
+            if (!m_state.thisVariable)
+                m_state.thisVariable = m_runtime.Create<KVRenderActionObject>();
+            m_state.thisVariable->SetMember(name, value, 0);
             return;
         }
     }

@@ -105,9 +105,11 @@ int32_t Converted(KVRenderActionContext& context, const KVRenderActionObject& va
 
 // Version 5 movies see older String methods: charCodeAt past the end reads the terminating zero,
 // and split has older separator and limit rules.
+// The version-5 rules of the text methods hold for that version alone: older movies follow the
+// later rules.
 bool IsVersion5(const KVRenderActionContext& context)
 {
-    return context.GetVersion() < 6;
+    return context.GetVersion() == 5;
 }
 
 // Whether an optional argument counts as given: an undefined one counts as missing.
@@ -198,13 +200,12 @@ void StringCharCodeAt(KVRenderActionContext& context, int argumentCount)
     context.PopArguments(argumentCount);
     if (!text)
         return;
-    bool version5 = IsVersion5(context);
     // Without an index it reads the first character.
     int32_t i = given ? Converted(context, index) : 0;
     if (i >= 0 && i < text->GetLength())
         context.GetStack().PushInteger(text->GetAt(i));
-    else if (version5 && i >= 0)
-        context.GetStack().PushInteger(0); // past the end reads the terminating zero
+    else if (context.GetVersion() == 5 && i >= 0)
+        context.GetStack().PushInteger(0); // past the end reads the terminating zero, in version 5 only
     else
         context.GetStack().PushNumber(kActionNaN);
 }

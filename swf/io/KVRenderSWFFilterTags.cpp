@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "swf/tags/KVTagStrings.h"
 #include "core/file/KVArchive.h"
 #include "swf/bitmap/KVRenderJPEGTableDef.h"
 #include "swf/io/KVRenderSWFFilter.h"
@@ -29,13 +30,13 @@ struct RootRecord {
     RecordHandler read;
 };
 
-// A zero-terminated UTF-8 text inside the current record.
+// A zero-terminated text inside the current record.
 KVString ReadRecordText(KVArchive& ar, uint32_t length)
 {
     // Sized by what the data holds, not by what the record claims.
     std::vector<char> buffer(static_cast<size_t>(std::min<uint64_t>(length, GetRecordBytesAvailable(ar))) + 1);
     ar.ReadCString(buffer.data(), buffer.size());
-    return KVString::FromUtf8(buffer.data());
+    return DecodeTagText(buffer.data(), ar.GetSWFVersion());
 }
 
 void ReadEnd(KVRenderSWFFilter& filter, KVArchive&, uint32_t)

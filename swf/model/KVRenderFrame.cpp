@@ -1,4 +1,5 @@
 // KVRenderFrame: tag list, label and sound-stream block of one frame, and how a frame is written.
+#include "swf/tags/KVTagStrings.h"
 #include "swf/model/KVRenderFrame.h"
 
 #include "core/file/KVArchive.h"
@@ -54,7 +55,7 @@ void KVRenderFrame::Write(KVArchive& ar)
 {
     if (!m_label.IsEmpty()) {
         ar.BeginTag(kTagFrameLabel);
-        ar.WriteCString(m_label.ToUtf8().c_str());
+        ar.WriteCString(EncodeTagText(m_label, ar.GetSWFVersion()).c_str());
         ar.EndTag();
     }
     KVPOSITION pos = m_tags->GetHeadPosition();

@@ -1,4 +1,5 @@
 // KVRenderSpriteDef: frames, the nested tag stream, and the definition operations of a sprite.
+#include "swf/tags/KVTagStrings.h"
 #include "swf/model/KVRenderSpriteDef.h"
 
 #include <algorithm>
@@ -121,7 +122,7 @@ void KVRenderSpriteDef::ReadFrameLabel(KVArchive& ar, uint32_t length)
     std::vector<char> buffer(static_cast<size_t>(std::min<uint64_t>(length, GetRecordBytesAvailable(ar))) + 1);
     ar.ReadCString(buffer.data(), buffer.size());
     if (KVRenderFrame* frame = GrowToBuildFrame())
-        frame->SetLabel(buffer.data());
+        frame->SetLabelText(DecodeTagText(buffer.data(), ar.GetSWFVersion()));
 }
 
 int32_t KVRenderSpriteDef::FindFrameLabel(const KVString& text) const

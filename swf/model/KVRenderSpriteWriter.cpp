@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "swf/tags/KVTagStrings.h"
 #include "core/file/KVArchive.h"
 #include "swf/model/KVRenderDictionary.h"
 #include "swf/model/KVRenderDoInitAction.h"
@@ -46,7 +47,7 @@ void WriteLabel(KVArchive& ar, const KVRenderFrame& frame)
     if (frame.GetLabel().IsEmpty())
         return;
     ar.BeginTag(kTagFrameLabel);
-    ar.WriteCString(frame.GetLabel().ToUtf8().c_str());
+    ar.WriteCString(EncodeTagText(frame.GetLabel(), ar.GetSWFVersion()).c_str());
     ar.EndTag();
 }
 
@@ -63,7 +64,7 @@ void KVRenderSpriteDef::WritePendingDefinitions(KVArchive& ar, KVRenderDefinitio
             ar.BeginTag(kTagExportAssets);
             ar.WriteWord(1);
             ar.WriteWord(static_cast<uint16_t>(definition->GetCharacterId()));
-            ar.WriteCString(definition->GetClassName().ToUtf8().c_str());
+            ar.WriteCString(EncodeTagText(definition->GetClassName(), ar.GetSWFVersion()).c_str());
             ar.EndTag();
         }
         definition->ModifyDefinitionFlags(0, kWritten);

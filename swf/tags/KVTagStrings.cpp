@@ -5,6 +5,19 @@
 
 #include "core/file/KVArchive.h"
 #include "core/object/KVException.h"
+#include "platform/codepage/AnsiCodePage.h"
+
+KVString DecodeTagText(const char* bytes, int swfVersion)
+{
+    if (swfVersion <= 5)
+        return KVString(kvp::AnsiToUtf16(bytes).c_str());
+    return KVString::FromUtf8(bytes);
+}
+
+std::string EncodeTagText(const KVString& text, int swfVersion)
+{
+    return swfVersion <= 5 ? kvp::Utf16ToAnsi(text.View()) : text.ToUtf8();
+}
 
 KVString ReadTagUtf8String(KVArchive& ar)
 {
@@ -20,13 +33,12 @@ KVString ReadTagUtf8String(KVArchive& ar)
             break;
         buffer.push_back(static_cast<char>(c));
     }
-    return KVString::FromUtf8(buffer);
+    return DecodeTagText(buffer.c_str(), ar.GetSWFVersion());
 }
 
 void WriteTagUtf8String(KVArchive& ar, const KVString& text)
 {
-    const std::string utf8 = text.ToUtf8();
-    ar.WriteCString(utf8.c_str());
+    ar.WriteCString(EncodeTagText(text, ar.GetSWFVersion()).c_str());
 }
 
 std::vector<uint8_t> ReadTagBytes(KVArchive& ar, uint64_t count)

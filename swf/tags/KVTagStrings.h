@@ -2,13 +2,18 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/string/KVString.h"
 
 class KVArchive;
 
-// A zero-terminated UTF-8 string, never read past the end of the current record.
+// Texts inside the records of a movie before version 6 are in the ANSI code page, later ones UTF-8.
+KVString DecodeTagText(const char* bytes, int swfVersion);
+std::string EncodeTagText(const KVString& text, int swfVersion);
+// A zero-terminated string in the archive's version's encoding, never read past the end of the
+// current record.
 KVString ReadTagUtf8String(KVArchive& ar);
 void WriteTagUtf8String(KVArchive& ar, const KVString& text);
 // Exactly count bytes of the current record; archive exception 3 when the record holds fewer.

@@ -149,10 +149,9 @@ INSTANTIATE_TEST_SUITE_P(Builtins, StringClassTest, testing::ValuesIn(kCases), C
 
 // Version 5 movies: undefined counting as a missing argument, the end of the text reading as
 // code 0, and split's older separator and limit rules (no result without arguments, as later).
-TEST(StringClassVersion5, OlderArgumentRules)
+// Version 4 movies follow the later rules, not version 5's.
+void OlderArgumentCalls(ActionAssembler& a)
 {
-    ServicesRunner runner;
-    ActionAssembler a;
     Traced(a, Str("foo"), "charCodeAt", {});
     Traced(a, Str("foo"), "charCodeAt", {Int(9)});
     Traced(a, Str("foo"), "charCodeAt", {Int(-1)});
@@ -168,9 +167,31 @@ TEST(StringClassVersion5, OlderArgumentRules)
         a.Push({Int(static_cast<int32_t>(arguments.size())), Str("a,b,c"), Str("split")}).Op("CallMethod");
         a.Push({Str("length")}).Op("GetMember").Op("Trace");
     }
+}
+
+TEST(StringClassVersion5, OlderArgumentRules)
+{
+    ServicesRunner runner;
+    ActionAssembler a;
+    OlderArgumentCalls(a);
     ASSERT_TRUE(runner.Run(a, 5));
     EXPECT_EQ(runner.Traces(), (std::vector<std::string>{"102", "0", "NaN", "undefined", "undefined", "hello", "lo",
                                                          "lo", "3", "1", "0", "3"}));
+}
+
+TEST(StringClassVersion5, Version4TakesTheLaterRules)
+{
+    std::vector<std::string> traces[2];
+    for (int i = 0; i < 2; ++i) {
+        ServicesRunner runner;
+        ActionAssembler a;
+        OlderArgumentCalls(a);
+        ASSERT_TRUE(runner.Run(a, i == 0 ? 4 : 6));
+        traces[i] = runner.Traces();
+    }
+    EXPECT_EQ(traces[0], traces[1]);
+    ASSERT_GT(traces[0].size(), 1u);
+    EXPECT_EQ(traces[0][1], "NaN"); // past the end
 }
 
 } // namespace

@@ -26,12 +26,20 @@ std::vector<std::string> RunCase(const CallThisCase& c)
 }
 
 const CallThisCase kCases[] = {
-    // undefined or null as this runs the function on the global object; no this at all leaves it
-    // undefined rather than the function or the caller.
+    // undefined, null or no this at all runs the function on the global object.
     {"ApplyAndCallWithoutAnObjectThis", 7,
      "function w(a) { trace(typeof this + ' ' + (this === _global) + ' ' + a); }"
      "w.apply(undefined, ['x']); w.call(null, 'y'); w.apply(); w.call();",
-     {"object true x", "object true y", "undefined false undefined", "undefined false undefined"}},
+     {"object true x", "object true y", "object true undefined", "object true undefined"}},
+    // A variable named this that frame code stores is the script's own: it never lands on the clip.
+    {"FrameCodeThisIsTheScripts", 6,
+     "var t = this; set('this', 5); trace(eval('this')); trace('[' + t['this'] + ']');"
+     "function f() { return eval('this') == t; } trace(f());",
+     {"5", "[]", "true"}},
+    // Version 4 sees the global object's members, but not the version-5 constants NaN and Infinity.
+    {"Version4SeesGlobalsButTheNumberConstants", 4,
+     "trace(typeof Math); trace(Math.max(2, 3)); trace(parseInt('12')); trace(typeof NaN); trace(typeof Infinity);",
+     {"object", "3", "12", "undefined", "undefined"}},
     // apply spreads any object with a length; texts and other primitives give no arguments, and a
     // huge length is bounded.
     {"ApplyTakesArrayLikeObjects", 7,

@@ -126,6 +126,16 @@ const RuleCase kCases[] = {
     // variable stays, and locals in registers and with blocks append as well.
     {"TextAppends", 8, kAppend.c_str(),
      {"400 abab", "400 401", "qqqqqqqqqqqqqqqq", "01234567891011", "a>ab", "ab!>ab!c", "ab!c!", "r", "mn", "012 012x", "ab!"}},
+    // A key written as a number but not as an element's name (blanks, a sign, leading zeros) stays
+    // a member of that name, yet grows the length over its number wrapped to 32 bits; so does an
+    // index too large to keep as an element.
+    {"LooseIndexKeysGrowTheLength", 8,
+     "var keys = [' 12', '\\t3', '+7', '-0', '0012', '-5', '12 ', '1e1', '0x10', '2147483646', '4294967297'];"
+     "for (var i = 0; i < keys.length; i++) {"
+     "  var a = []; a[keys[i]] = 'v'; trace(a.length + ' ' + a[keys[i]] + ' ' + a[Number(keys[i])]);"
+     "}",
+     {"13 v undefined", "4 v undefined", "8 v undefined", "1 v undefined", "13 v undefined", "0 v v",
+      "0 v undefined", "0 v undefined", "0 v undefined", "2147483647 v v", "2 v v"}},
 };
 
 // Shown in test listings and failures by its name.

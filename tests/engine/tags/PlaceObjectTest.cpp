@@ -1,4 +1,6 @@
 // Placements: the three layouts, clip actions, filter records, copies and dictionary hooks.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "core/file/KVArchive.h"
@@ -263,4 +265,26 @@ TEST(PlaceObject, OwnFormatKeepsFiltersAndShortEventFlags)
     EXPECT_EQ(copy->m_className, KVString(u"Thing"));
     EXPECT_EQ(ActionBytes(copy->GetClipActions().GetSlot(1)), kPlay);
     EXPECT_EQ(kvtest::StoreObject(*copy), stored);
+}
+
+// An instance name is in the ANSI code page for movies before version 6 and UTF-8 from then on,
+// both ways.
+TEST(PlaceObject, InstanceNameEncodingFollowsTheVersion)
+{
+    KVRenderPlaceObject named(5, 1, KVRenderMatrix());
+    named.m_instanceName = u"c\u00E9\u20AC";
+    named.m_flags |= KVRenderPlaceObject::kHasName;
+    const struct {
+        uint16_t version;
+        Bytes name;
+    } cases[] = {{5, {'c', 0xE9, 0x80, 0}}, {6, {'c', 0xC3, 0xA9, 0xE2, 0x82, 0xAC, 0}}};
+    for (const auto& c : cases) {
+        const Bytes bytes = WriteRecord(named, c.version);
+        ASSERT_GE(bytes.size(), c.name.size());
+        EXPECT_TRUE(std::equal(c.name.begin(), c.name.end(), bytes.end() - static_cast<long>(c.name.size())))
+            << c.version;
+        auto back = ReadRecordAs<KVRenderPlaceObject>(bytes, c.version);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->m_instanceName, named.m_instanceName) << c.version;
+    }
 }
