@@ -89,7 +89,9 @@ void KVOAssetSound::UpdateDetailsText()
     KVString format;
     format.LoadString(kStrSoundDetails);
     KVString text;
-    text.Format(format.GetString(), FormatMediaDuration(seconds).GetString(), rate, (sound->m_format & 1) ? 2 : 1);
+    // The text's unit is kHz: the rate goes in whole kilohertz, not in hertz.
+    text.Format(format.GetString(), FormatMediaDuration(seconds).GetString(), rate / 1000,
+                (sound->m_format & 1) ? 2 : 1);
     SetDetailsDirect(text);
 }
 

@@ -34,8 +34,9 @@ TEST_F(MediaKindsTest, SoundDetailsGiveDurationRateAndChannels)
         const char16_t* details;
     };
     const Case cases[] = {
-        {0x3, 5512 * 90, u"Duration:\t\t\t00:01:30\nSample Rate:\t5512KHz\nChannels:\t\t\t\t2"},
-        {0xE, 44100 * 3600, u"Duration:\t\t\t01:00:00\nSample Rate:\t44100KHz\nChannels:\t\t\t\t1"},
+        {0x3, 5512 * 90, u"Duration:\t\t\t00:01:30\nSample Rate:\t5KHz\nChannels:\t\t\t\t2"},
+        {0x9, 22050 * 2, u"Duration:\t\t\t00:00:02\nSample Rate:\t22KHz\nChannels:\t\t\t\t2"},
+        {0xE, 44100 * 3600, u"Duration:\t\t\t01:00:00\nSample Rate:\t44KHz\nChannels:\t\t\t\t1"},
     };
     int32_t id = 100;
     for (const Case& c : cases) {
