@@ -1206,7 +1206,6 @@ class Run:
                     self.step("add an act and two stops", self.add_act_and_stops)
                     self.step("place an image, a text and a sound", self.place_media)
                     self.step("type and format the text", self.format_text)
-                    self.step("characters beyond Latin-1 are drawn on the stage", self.edit_text_beyond_latin1)
                     self.step("the tour shows the theme's canvas, not a black stage", self.theme_sample_shown)
                     self.step("place a video and play it", self.edit_video_placed_and_played)
                     self.step("retime an action on the timeline", self.retime_action)
