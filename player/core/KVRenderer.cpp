@@ -59,11 +59,15 @@ uint32_t MovieLength(const KVRenderSWFFilter& filter)
     return filter.GetDeclaredLength() > kHeaderBytes ? filter.GetDeclaredLength() - kHeaderBytes : 0;
 }
 
-// The built-in objects that keep listeners for the player's events (null where a script replaced one).
-std::array<KVRenderActionListenerObject*, 4> ListenerOwners(KVActionRuntime& runtime)
+// The built-in objects of every version group that keep listeners for the player's events (but
+// where a script replaced one).
+std::vector<KVRenderActionListenerObject*> ListenerOwners(KVActionRuntime& runtime)
 {
-    return {KVRenderActionKey::Find(runtime), KVRenderActionMouse::Find(runtime), KVRenderActionStage::Find(runtime),
-            KVRenderActionSelection::Find(runtime)};
+    std::vector<KVRenderActionListenerObject*> owners;
+    for (uint32_t type : {kActionKey, kActionMouse, kActionStage, kActionSelection})
+        for (KVRenderActionListenerObject* owner : KVRenderActionListenerObject::InEveryGroup(runtime, type))
+            owners.push_back(owner);
+    return owners;
 }
 
 // The dotted path under which _global holds an object ("Base", "com.site.Base"): packages are
@@ -334,7 +338,7 @@ void KVRenderer::RemoveFromListeners(KVRenderActionObject* object)
         return;
     const KVRenderActionObject listener = KVRenderActionObject::Reference(object);
     for (KVRenderActionListenerObject* owner : ListenerOwners(*m_runtime))
-        while (owner && owner->RemoveListener(listener)) {
+        while (owner->RemoveListener(listener)) {
         }
 }
 
@@ -511,10 +515,9 @@ void KVRenderer::ResetForNewMovie()
     EmptyRemovedObjects();
     StopAllSounds();
     // A group made later takes its snapshot when it is made, with nothing of a movie in it.
+    for (KVRenderActionListenerObject* owner : ListenerOwners(*m_runtime))
+        owner->ClearListeners();
     m_runtime->ForEachBuiltRealm([this] {
-        for (KVRenderActionListenerObject* owner : ListenerOwners(*m_runtime))
-            if (owner)
-                owner->ClearListeners();
         RestoreBuiltInGlobals(m_builtInGlobals[static_cast<size_t>(m_runtime->GetRealm())]);
     });
 }

@@ -136,13 +136,15 @@ bool DispatchKeyPress(KVRenderActionDisplayObject& object, uint16_t code, uint16
     return false;
 }
 
+// Each version group's object tells its own listeners.
 void Broadcast(KVActionRuntime& runtime, const char16_t* objectName, const char16_t* message)
 {
-    KVRenderActionObject* object = runtime.GetClass(KVString(objectName));
-    if (!object)
-        return;
-    runtime.CallMethodByName(*object, KVString(u"broadcastMessage"), {KVRenderActionObject(KVString(message))},
-                             nullptr);
+    std::vector<KVActionRef> objects;
+    for (KVRenderActionObject* object : runtime.GroupGlobals(KVString(objectName)))
+        objects.emplace_back(object);
+    for (KVActionRef& object : objects)
+        runtime.CallMethodByName(*object, KVString(u"broadcastMessage"), {KVRenderActionObject(KVString(message))},
+                                 nullptr);
 }
 
 // Where each object of the tree was drawn on the stage: drawing for a hit test must not move the

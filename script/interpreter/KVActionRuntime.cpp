@@ -10,6 +10,7 @@
 #include "script/interpreter/KVActionDispatcher.h"
 #include "script/value/KVRenderActionVariable.h"
 #include "script/interpreter/KVRenderActionFunction.h"
+#include "script/library/KVRenderActionListenerObject.h"
 #include "swf/tags/KVRenderDoAction.h"
 
 #include <chrono>
@@ -60,22 +61,38 @@ void KVActionRuntime::RunInstall(int realm, int version, const std::function<voi
 
 void KVActionRuntime::ShareEventObjects(int realm)
 {
-    // The objects the player's events and input state go through are one for every movie: the
-    // listeners of both groups hear the same keys, pointer, resizes and focus changes. The group
-    // made first keeps its own; a later one takes them.
-    for (int other = 0; other < kRealmCount; ++other) {
-        if (other == realm || !IsRealmBuilt(other))
-            continue;
-        KVRenderActionObject* from = m_realms[static_cast<size_t>(other)].global.get();
-        KVRenderActionObject* to = m_realms[static_cast<size_t>(realm)].global.get();
-        for (const char16_t* name : {u"Key", u"Mouse", u"Stage", u"Selection"}) {
-            KVRenderActionVariable* shared = from->FindMember(KVString(name));
-            if (shared)
-                to->SetMember(KVString(name), shared->GetValue(),
-                              static_cast<uint16_t>(shared->GetMemberFlags() | kMemberForce));
-        }
+    // Each group has its own Key, Mouse, Stage and Selection, with listeners of its own; the state
+    // behind them is the first group's, so that every group sees the same keys, pointer, view and
+    // focus, and the player's events reach the listeners of both.
+    static_assert(kRealmCount == 2);
+    const int other = 1 - realm;
+    if (!IsRealmBuilt(other))
         return;
+    KVRenderActionObject* from = m_realms[static_cast<size_t>(other)].global.get();
+    KVRenderActionObject* to = m_realms[static_cast<size_t>(realm)].global.get();
+    for (uint32_t type : {kActionKey, kActionMouse, kActionStage, kActionSelection}) {
+        const KVString name(KVRenderActionListenerObject::GlobalName(type));
+        KVRenderActionVariable* first = from->FindMember(name);
+        KVRenderActionVariable* made = to->FindMember(name);
+        auto* firstObject = first ? dynamic_cast<KVRenderActionListenerObject*>(first->GetValue().Dereference()) : nullptr;
+        auto* madeObject = made ? dynamic_cast<KVRenderActionListenerObject*>(made->GetValue().Dereference()) : nullptr;
+        if (firstObject && madeObject && firstObject->GetType() == type && madeObject->GetType() == type)
+            madeObject->ShareStateOf(firstObject->StateHolder());
     }
+}
+
+std::vector<KVRenderActionObject*> KVActionRuntime::GroupGlobals(const KVString& name)
+{
+    std::vector<KVRenderActionObject*> found;
+    for (const Realm& realm : m_realms) {
+        if (!realm.global)
+            continue;
+        KVRenderActionVariable* member = realm.global->FindMember(name);
+        KVRenderActionObject* object = member ? member->GetValue().Dereference() : nullptr;
+        if (object && object->IsHeap())
+            found.push_back(object);
+    }
+    return found;
 }
 
 KVRenderActionVariable* KVActionRuntime::FindSharedGlobal(const KVString& name)

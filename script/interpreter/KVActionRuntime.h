@@ -62,10 +62,13 @@ public:
     // made later do not see it.
     void ForEachBuiltRealm(const std::function<void()>& visit);
     bool IsRealmBuilt(int realm) const { return m_realms[static_cast<size_t>(realm)].global != nullptr; }
-    // The member of the running group's global object that holds one of the objects all groups
-    // share (Key, Mouse, Stage, Selection); while that group is not made, another's, whose objects
-    // it will share. Null when no group is made yet (nobody has listened). Makes no group.
+    // The member of the running group's global object that holds one of the objects whose state
+    // all groups share (Key, Mouse, Stage, Selection); while that group is not made, another's.
+    // Null when no group is made yet (nobody has listened). Makes no group.
     KVRenderActionVariable* FindSharedGlobal(const KVString& name);
+    // What the global object of each group made so far holds under the name (heap objects only),
+    // in the order of the groups. Makes no group.
+    std::vector<KVRenderActionObject*> GroupGlobals(const KVString& name);
 
     // A new counted object owned by this runtime (class prototypes not set).
     template <class T, class... Args>

@@ -1,6 +1,8 @@
 // Listener lists of the built-in objects: add, remove, clear and broadcast.
 #include "script/library/KVRenderActionListenerObject.h"
 
+#include <algorithm>
+
 #include "script/builtins/KVListenerSearch.h"
 #include "script/builtins/KVRenderActionArray.h"
 #include "script/interpreter/KVActionOperators.h"
@@ -73,6 +75,54 @@ bool KVRenderActionListenerObject::CallMember(KVRenderActionObject& object, cons
 
 void KVRenderActionListenerObject::Broadcast(const KVString& method, const std::vector<KVRenderActionObject>& arguments)
 {
+    // The groups' objects over one state tell their listeners in the order of the groups; one
+    // that a script took out of _global still tells its own.
+    std::vector<KVActionRef> objects;
+    KVRenderActionListenerObject* holder = StateHolder();
+    if (KVActionRuntime* runtime = GetOwner())
+        for (KVRenderActionListenerObject* object : InEveryGroup(*runtime, GetType()))
+            if (object->StateHolder() == holder)
+                objects.emplace_back(object);
+    if (std::find(objects.begin(), objects.end(), static_cast<const KVRenderActionObject*>(this)) == objects.end())
+        objects.insert(objects.begin(), KVActionRef(this));
+    for (KVActionRef& object : objects)
+        static_cast<KVRenderActionListenerObject*>(object.get())->BroadcastOwn(method, arguments);
+}
+
+const char16_t* KVRenderActionListenerObject::GlobalName(uint32_t type)
+{
+    switch (type) {
+    case kActionKey:
+        return u"Key";
+    case kActionMouse:
+        return u"Mouse";
+    case kActionStage:
+        return u"Stage";
+    case kActionSelection:
+        return u"Selection";
+    default:
+        return nullptr;
+    }
+}
+
+std::vector<KVRenderActionListenerObject*> KVRenderActionListenerObject::InEveryGroup(KVActionRuntime& runtime,
+                                                                                     uint32_t type)
+{
+    std::vector<KVRenderActionListenerObject*> found;
+    const char16_t* name = GlobalName(type);
+    if (!name)
+        return found;
+    for (KVRenderActionObject* object : runtime.GroupGlobals(KVString(name))) {
+        auto* listenerObject = object->GetType() == type ? dynamic_cast<KVRenderActionListenerObject*>(object) : nullptr;
+        if (listenerObject && std::find(found.begin(), found.end(), listenerObject) == found.end())
+            found.push_back(listenerObject);
+    }
+    return found;
+}
+
+void KVRenderActionListenerObject::BroadcastOwn(const KVString& method,
+                                                const std::vector<KVRenderActionObject>& arguments)
+{
     if (GetListenerCount() == 0)
         return;
     // A listener may add or remove listeners while it runs: the call goes to those present now.
@@ -91,6 +141,7 @@ void KVRenderActionListenerObject::Broadcast(const KVString& method, const std::
 void KVRenderActionListenerObject::Clear()
 {
     m_listeners = nullptr;
+    m_stateHolder = nullptr;
     KVRenderActionObject::Clear();
 }
 

@@ -5,6 +5,7 @@
 
 #include "script/value/KVRenderActionObject.h"
 
+class KVActionRuntime;
 class KVRenderActionArray;
 class KVRenderActionContext;
 
@@ -28,8 +29,20 @@ public:
     // Creates the list now, so that scripts find _listeners before the first addListener.
     void ExposeListeners() { Listeners(); }
     int32_t GetListenerCount() const;
-    // Calls the method on each listener that has it as a function, listener as this, in order.
+    // Calls the method on each listener that has it as a function, listener as this, in order;
+    // then on the listeners of every other group's object that shares this one's state.
     void Broadcast(const KVString& method, const std::vector<KVRenderActionObject>& arguments = {});
+    // Movies of each version group have an object of their own, with its own listeners; the
+    // state behind them (focus, last key, scale mode) is one, kept by the first group's object.
+    void ShareStateOf(KVRenderActionListenerObject* first) { m_stateHolder = KVActionRef(first); }
+    KVRenderActionListenerObject* StateHolder()
+    {
+        return m_stateHolder ? static_cast<KVRenderActionListenerObject*>(m_stateHolder.get()) : this;
+    }
+    // The _global name each group holds such an object under; null for another type.
+    static const char16_t* GlobalName(uint32_t type);
+    // The object of that name in every group made so far, where it is still such an object.
+    static std::vector<KVRenderActionListenerObject*> InEveryGroup(KVActionRuntime& runtime, uint32_t type);
 
     void Clear() override;
 
@@ -45,5 +58,8 @@ protected:
 private:
     KVRenderActionArray* Listeners();
 
+    void BroadcastOwn(const KVString& method, const std::vector<KVRenderActionObject>& arguments);
+
     KVActionRef m_listeners;
+    KVActionRef m_stateHolder;
 };

@@ -37,7 +37,8 @@ constexpr struct {
 
 KVRenderActionKey* ThisKey(KVRenderActionContext& context)
 {
-    return dynamic_cast<KVRenderActionKey*>(context.GetThisOfType(kActionKey));
+    auto* key = dynamic_cast<KVRenderActionKey*>(context.GetThisOfType(kActionKey));
+    return key ? static_cast<KVRenderActionKey*>(key->StateHolder()) : nullptr;
 }
 
 // Key.getAscii: the character as an unsigned 16-bit code (a signed short would turn characters
@@ -99,7 +100,8 @@ void KeyIsToggled(KVRenderActionContext& context, int argumentCount)
 KVRenderActionKey* KVRenderActionKey::Find(KVActionRuntime& runtime)
 {
     KVRenderActionVariable* member = runtime.FindSharedGlobal(KVString(u"Key"));
-    return member ? dynamic_cast<KVRenderActionKey*>(member->GetValue().Dereference()) : nullptr;
+    auto* found = member ? dynamic_cast<KVRenderActionKey*>(member->GetValue().Dereference()) : nullptr;
+    return found ? static_cast<KVRenderActionKey*>(found->StateHolder()) : nullptr;
 }
 
 void KVRenderActionKey::BroadcastEvent(int eventKind)

@@ -48,7 +48,8 @@ void MouseShow(KVRenderActionContext& context, int argumentCount)
 KVRenderActionMouse* KVRenderActionMouse::Find(KVActionRuntime& runtime)
 {
     KVRenderActionVariable* member = runtime.FindSharedGlobal(KVString(u"Mouse"));
-    return member ? dynamic_cast<KVRenderActionMouse*>(member->GetValue().Dereference()) : nullptr;
+    auto* found = member ? dynamic_cast<KVRenderActionMouse*>(member->GetValue().Dereference()) : nullptr;
+    return found ? static_cast<KVRenderActionMouse*>(found->StateHolder()) : nullptr;
 }
 
 void KVRenderActionMouse::BroadcastEvent(int eventKind)

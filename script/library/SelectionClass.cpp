@@ -38,7 +38,8 @@ constexpr KVActionMethodEntry kMethods[] = {
 
 KVRenderActionSelection* ThisSelection(KVRenderActionContext& context)
 {
-    return dynamic_cast<KVRenderActionSelection*>(context.GetThisOfType(kActionSelection));
+    auto* selection = dynamic_cast<KVRenderActionSelection*>(context.GetThisOfType(kActionSelection));
+    return selection ? static_cast<KVRenderActionSelection*>(selection->StateHolder()) : nullptr;
 }
 
 KVRenderActionObject ValueOf(KVRenderActionObject* object)
@@ -201,7 +202,8 @@ void SelectionSetSelection(KVRenderActionContext& context, int argumentCount)
 KVRenderActionSelection* KVRenderActionSelection::Find(KVActionRuntime& runtime)
 {
     KVRenderActionVariable* member = runtime.FindSharedGlobal(KVString(u"Selection"));
-    return member ? dynamic_cast<KVRenderActionSelection*>(member->GetValue().Dereference()) : nullptr;
+    auto* found = member ? dynamic_cast<KVRenderActionSelection*>(member->GetValue().Dereference()) : nullptr;
+    return found ? static_cast<KVRenderActionSelection*>(found->StateHolder()) : nullptr;
 }
 
 bool KVRenderActionSelection::IsFocusable(KVRenderActionObject* object)

@@ -38,7 +38,8 @@ constexpr const char16_t* kScaleModeNames[] = {u"showAll", u"exactFit", u"noBord
 
 KVRenderActionStage* AsStage(KVRenderActionObject& self)
 {
-    return dynamic_cast<KVRenderActionStage*>(self.Dereference());
+    auto* stage = dynamic_cast<KVRenderActionStage*>(self.Dereference());
+    return stage ? static_cast<KVRenderActionStage*>(stage->StateHolder()) : nullptr;
 }
 
 bool EqualsIgnoringCase(const KVString& a, const char16_t* b)
@@ -146,7 +147,8 @@ KVRenderActionStage::KVRenderActionStage() : KVRenderActionListenerObject(kActio
 KVRenderActionStage* KVRenderActionStage::Find(KVActionRuntime& runtime)
 {
     KVRenderActionVariable* member = runtime.FindSharedGlobal(KVString(u"Stage"));
-    return member ? dynamic_cast<KVRenderActionStage*>(member->GetValue().Dereference()) : nullptr;
+    auto* found = member ? dynamic_cast<KVRenderActionStage*>(member->GetValue().Dereference()) : nullptr;
+    return found ? static_cast<KVRenderActionStage*>(found->StateHolder()) : nullptr;
 }
 
 int KVRenderActionStage::GetScaleMode() const

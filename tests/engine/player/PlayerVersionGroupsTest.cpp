@@ -57,11 +57,11 @@ TEST(PlayerVersionGroupsTest, MoviesOfOneGroupShareBuiltInsAndTheOtherGroupHasIt
         int loadedVersion;
         const char* expected;
     };
-    // The clips each movie's code makes elsewhere belong to the movie they are made in; the
-    // objects the player's events go through are one for every movie.
+    // The clips each movie's code makes elsewhere belong to the movie they are made in; each
+    // group has its own Key too.
     const Case cases[] = {
-        {6, 6, "yyyyyy yyy"}, {6, 7, "nnnnnn yyy"}, {6, 8, "nnnnnn yyy"}, {6, 10, "nnnnnn yyy"},
-        {7, 6, "nnnnnn yyy"}, {7, 8, "yyyyyy yyy"}, {8, 6, "nnnnnn yyy"}, {8, 8, "yyyyyy yyy"},
+        {6, 6, "yyyyyy yyy"}, {6, 7, "nnnnnn yyn"}, {6, 8, "nnnnnn yyn"}, {6, 10, "nnnnnn yyn"},
+        {7, 6, "nnnnnn yyn"}, {7, 8, "yyyyyy yyy"}, {8, 6, "nnnnnn yyn"}, {8, 8, "yyyyyy yyy"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("main " + std::to_string(c.mainVersion) + ", loaded " + std::to_string(c.loadedVersion));
@@ -123,8 +123,6 @@ TEST(PlayerVersionGroupsTest, AGroupIsMadeOnlyWhenAMovieOfItComes)
         host.Frames(2);
         EXPECT_TRUE(runtime.IsRealmBuilt(group));
         EXPECT_FALSE(runtime.IsRealmBuilt(1 - group));
-        // The objects every group shares come from the group made first, so a movie alone sees
-        // them inherit its own Object.prototype.
         EXPECT_EQ(host.Take(), std::vector<std::string>{"m"});
         ASSERT_TRUE(host.player.LoadMovieMemory(other.data(), other.size(), 1));
         host.Frames(1);
@@ -182,6 +180,50 @@ TEST(PlayerVersionGroupsTest, ANewMainMovieRestoresTheBuiltInsOfAGroupMadeLate)
     ASSERT_TRUE(host.player.LoadMovieMemory(next.data(), next.size(), 0));
     host.Frames(1);
     EXPECT_EQ(host.Take(), std::vector<std::string>{"undefined 5 function function function"});
+}
+
+// Key, Mouse, Stage and Selection are objects of each group, with listeners of their own; the
+// player's events reach the listeners of both, and the state behind them is one.
+TEST(PlayerVersionGroupsTest, EachGroupsInputObjectsHearThePlayersEventsOverOneState)
+{
+    constexpr char kListen[] = R"(
+var who = "v" + getSWFVersion();
+var l = {};
+l.onKeyDown = function() { trace(who + " key " + Key.getCode()); };
+l.onMouseDown = function() { trace(who + " mouse"); };
+l.onSetFocus = function(o, n) { trace(who + " focus " + n._name); };
+Key.addListener(l); Mouse.addListener(l); Selection.addListener(l);
+function state() { return Stage.scaleMode + " " + Stage.align + " " + Selection.getFocus(); }
+function setMode(m) { Stage.scaleMode = m; }
+)";
+    const std::string mainSource = std::string(kListen) + R"(
+var c = createEmptyMovieClip("box", 3); c.focusEnabled = true;
+onEnterFrame = function() {
+  if (!_level1.l) return;
+  delete onEnterFrame;
+  Stage.scaleMode = "noScale"; Stage.align = "TL"; Selection.setFocus(c);
+  trace("main " + state() + " / loaded " + _level1.state());
+  _level1.setMode("exactFit");
+  trace(Stage.scaleMode + " " + (Key === _level1.Key));
+};
+)";
+    for (int mainVersion : {6, 8}) {
+        SCOPED_TRACE("main version " + std::to_string(mainVersion));
+        const int loadedVersion = mainVersion == 6 ? 8 : 6;
+        const std::vector<uint8_t> main = CompiledMovie(mainSource, mainVersion);
+        const std::vector<uint8_t> loaded = CompiledMovie(kListen, loadedVersion);
+        RecordingPlayer host;
+        ASSERT_TRUE(host.player.LoadMovieMemory(main.data(), main.size(), 0));
+        ASSERT_TRUE(host.player.LoadMovieMemory(loaded.data(), loaded.size(), 1));
+        host.Frames(3);
+        host.player.KeyEvent(65, u'a', 6);
+        host.player.MouseEvent(10, 10, 4);
+        // Earlier versions' group first.
+        EXPECT_EQ(host.Take(), (std::vector<std::string>{"v6 focus box", "v8 focus box",
+                                                         "main noScale LT _level0.box / loaded noScale LT _level0.box",
+                                                         "exactFit false", "v6 key 65", "v8 key 65", "v6 mouse",
+                                                         "v8 mouse"}));
+    }
 }
 
 } // namespace
