@@ -268,9 +268,9 @@ TEST_F(EmbeddedMovieTest, RecreatingTheStageWhileAnEmbeddedClipsUnloadWaits)
     EXPECT_EQ(embedded->GetParsedDictionary()->GetInstanceCount(), 0) << "the instance is let go";
 }
 
-// A clip of the embedded movie replaced at its depth just before the rebuild (as an interval's
-// script may do between frames): its unload was queued, the rebuild drops the queue, and script
-// still reaches the clip through the kept member; its movie's instance must still be there.
+// A clip of the embedded movie replaced at its depth just before the rebuild: its unload was
+// queued, the rebuild drops the queue, and script still reaches the clip through the kept member;
+// its movie's instance must still be there.
 TEST_F(EmbeddedMovieTest, RecreatingTheStageRightAfterAnEmbeddedClipWasReplaced)
 {
     KVRenderActionMovieClip* movie = player.PlaceSWF(embedded, false, nullptr);
