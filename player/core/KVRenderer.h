@@ -389,6 +389,10 @@ protected:
     // A queued loadMovie into a clip, carried out at the end of a tick with a frame step: the
     // clip's old movie unloads and the one read for the url plays; unreadable, the clip stays.
     virtual void LoadMovie(const KVString& url, KVRenderActionMovieClip& clip);
+    // Takes a reference on a movie (once) so that it lives while anything shows it.
+    void KeepMovie(KVRenderDictionary* movie);
+    // The movies no level shows and no object comes from any more go at the end of the next tick.
+    void ReleaseUnusedMoviesLater() { m_releaseMovies = true; }
 
 private:
     // The movie's ScriptLimits record, where it has one, sets the script runtime's limits.
@@ -413,8 +417,6 @@ private:
     // A level-0 reset: sounds, the listeners of Key, Mouse, Stage and Selection and what the old
     // movie left in _global go.
     void ResetForNewMovie();
-    // Takes a reference on a movie (once) so that it lives while anything shows it.
-    void KeepMovie(KVRenderDictionary* movie);
     // Lets go of the movies no level shows and no object comes from any more.
     void ReleaseUnusedMovies();
     // A removed clip hears no more of Key, Mouse, Stage or Selection.

@@ -186,10 +186,12 @@ void KVPresentationRenderer::RecreatePresentationClip()
     KVRef<KVRenderDictionary> hold(dictionary);
     m_transforms.Clear();
     m_presentationClip = nullptr;
-    dictionary->ReleaseInstances();
     const uint32_t tickInterval = GetTickInterval();
     KVRenderActionMovieClip* rootClip = LoadDictionary(dictionary, 0);
     SetTickInterval(tickInterval);
+    // Only now that the old stage is unloaded: the embedded movies start afresh next time. A clip
+    // of theirs that script still holds keeps its instance alive through the player.
+    dictionary->ReleaseInstances();
     if (!rootClip)
         return;
     m_presentationClip = KVActionRef(AttachPresentationClip(*rootClip, *dictionary, GetFrameRate()));
@@ -243,6 +245,7 @@ void KVPresentationRenderer::ResetStage()
     // The removed clips are gone after a step: the embedded movies they played let go of the
     // instances made for them.
     RunActionQueue();
+    ReleaseUnusedMoviesLater();
     KVRenderer::Tick(GetStartTime() + GetElapsed(), false);
     if (KVRenderDictionary* dictionary = clip->GetDictionary())
         dictionary->ReleaseInstances();

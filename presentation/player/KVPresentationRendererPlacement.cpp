@@ -201,6 +201,10 @@ bool KVPresentationRenderer::LoadSWFIntoClip(KVRenderSWFDef* movie, KVRenderActi
     clip->SetByteCount(movie->GetTagLength());
     // The old movie leaves as any loaded movie does: its onUnload is queued, its handlers go.
     clip->Unload();
+    // Display objects point at their dictionary without holding it: the player keeps the instance
+    // while anything of it is left, whenever the embedded movie lets go of its instances.
+    KeepMovie(instance);
+    ReleaseUnusedMoviesLater();
     clip->SetDictionary(instance);
     clip->SetDefinition(root);
     clip->SetUrl(&movie->GetExportName());

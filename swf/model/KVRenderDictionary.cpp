@@ -65,6 +65,20 @@ void KVRenderDictionary::LoadContents(KVArchive& ar)
 {
     m_name = ar.ReadString();
     m_ids->Serialize(ar);
+    // A damaged file may store any kind of object, or none, under an id; everything here is taken
+    // for a definition, so such a dictionary is not read at all.
+    bool foreign = false;
+    for (KVPOSITION pos = m_ids->GetStartPosition(); pos && !foreign;) {
+        uint32_t id = 0;
+        KVUndoObject* value = nullptr;
+        m_ids->GetNextAssoc(pos, id, value);
+        foreign = !dynamic_cast<KVRenderDefinition*>(value);
+    }
+    if (foreign) {
+        KVUndoSuppressor quiet;
+        m_ids->RemoveAll();
+        ThrowArchiveException(KVArchiveException::badSchema);
+    }
     RegisterClassNames();
 }
 

@@ -3,8 +3,10 @@
 
 #include "core/file/KVArchive.h"
 #include "core/object/KVException.h"
+#include "core/undo/KVUndoMapDWORDToUndoObject.h"
 #include "swf/model/KVRenderDictionary.h"
 #include "swf/model/KVRenderSpriteDef.h"
+#include "swf/tags/KVRenderDoAction.h"
 #include "swf/tags/KVRenderFontDef.h"
 #include "swf/tags/KVRenderPlaceObject.h"
 #include "tests/engine/swf/SWFTestSupport.h"
@@ -129,6 +131,34 @@ TEST(Dictionary, LoadingAnotherVersionIsAnArchiveError)
             cause = archive->m_cause;
     }
     EXPECT_EQ(cause, KVArchiveException::badSchema);
+}
+
+// A damaged file can store any class, or nothing, under an id beside a sprite.
+TEST(Dictionary, AnEntryThatIsNoDefinitionIsAnArchiveError)
+{
+    for (const bool empty : {false, true}) {
+        SCOPED_TRACE(empty ? "no object" : "an action block");
+        kvtest::Bytes bytes = kvtest::StoreBytes([empty](KVArchive& ar) {
+            ar.WriteDWord(1);
+            ar.WriteString(KVString(u"movie"));
+            KVRef<KVUndoMapDWORDToUndoObject> ids(kvtest::Counted(new KVUndoMapDWORDToUndoObject(10)));
+            KVRef<KVRenderDictionary> owner = kvtest::NewMovieDictionary();
+            ids->SetAt(1, AddSprite(*owner, 1));
+            ids->SetAt(2, empty ? nullptr : kvtest::Counted(new KVRenderDoAction()));
+            ids->Serialize(ar);
+        });
+        KVRef<KVRenderDictionary> dictionary(kvtest::Counted(new KVRenderDictionary()));
+        int cause = -1;
+        try {
+            kvtest::LoadBytes(bytes, [&](KVArchive& ar) { dictionary->Serialize(ar); });
+        } catch (KVException* e) {
+            KVCaughtException guard(e);
+            if (auto* archive = dynamic_cast<KVArchiveException*>(e))
+                cause = archive->m_cause;
+        }
+        EXPECT_EQ(cause, KVArchiveException::badSchema);
+        EXPECT_EQ(dictionary->GetCount(), 0);
+    }
 }
 
 TEST(Dictionary, RemoveWithDependenciesKeepsTheRoot)

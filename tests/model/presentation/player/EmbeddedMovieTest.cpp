@@ -78,6 +78,7 @@ if (kept != undefined) {
     delete MovieClip.prototype.keptClip;
     var dot = kept.attachMovie("Dot", "dot", 5);
     _global.log.push("kept " + typeof dot);
+    kept = null;
 }
 )";
 
@@ -265,6 +266,41 @@ TEST_F(EmbeddedMovieTest, RecreatingTheStageWhileAnEmbeddedClipsUnloadWaits)
     EXPECT_EQ(Log(), std::vector<std::string>{"kept undefined"});
     EXPECT_NE(player.GetPresentationClip(), nullptr);
     EXPECT_EQ(embedded->GetParsedDictionary()->GetInstanceCount(), 0) << "the instance is let go";
+}
+
+// A clip of the embedded movie replaced at its depth just before the rebuild: its unload was
+// queued, the rebuild drops the queue, and script still reaches the clip through the kept member;
+// its movie's instance must still be there.
+TEST_F(EmbeddedMovieTest, RecreatingTheStageRightAfterAnEmbeddedClipWasReplaced)
+{
+    KVRenderActionMovieClip* movie = player.PlaceSWF(embedded, false, nullptr);
+    ASSERT_NE(movie, nullptr);
+    Run(100);
+    ASSERT_NE(movie->FindChildByName(KVString(u"inner")), nullptr);
+    player.GetRuntime().CallMethodByName(*movie, KVString(u"createEmptyMovieClip"),
+                                         {KVRenderActionObject(u"other"), KVRenderActionObject(1)}, nullptr);
+    player.RecreatePresentationClip();
+    EXPECT_EQ(embedded->GetParsedDictionary()->GetInstanceCount(), 0);
+    Run(100);
+    EXPECT_EQ(Log(), std::vector<std::string>{"kept undefined"});
+}
+
+// The player keeps an embedded movie's instance only while something of it is left: removed clips
+// stay with the player until its next frame, and a later reset finds none of them.
+TEST_F(EmbeddedMovieTest, AnInstanceGoesWithTheLastOfItsClips)
+{
+    KVRenderActionMovieClip* movie = player.PlaceSWF(embedded, false, nullptr);
+    ASSERT_NE(movie, nullptr);
+    Run(100);
+    KVRef<KVRenderDictionary> instance(movie->GetDictionary());
+    KVRenderActionObject clipClass, prototype;
+    ASSERT_TRUE(player.GetRuntime().GetGlobal()->GetMember(KVString(u"MovieClip"), clipClass));
+    ASSERT_TRUE(clipClass.Dereference()->GetMember(KVString(u"prototype"), prototype));
+    prototype.Dereference()->RemoveMember(KVString(u"keptClip"));
+    player.ResetStage();
+    Run(100);
+    player.ResetStage();
+    EXPECT_EQ(instance->GetRefCount(), 1u);
 }
 
 } // namespace
