@@ -1,13 +1,38 @@
 // Modal runs through QDialog::exec, or through the installed answerer.
 #include "platform/ui/ModalRunner.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDialog>
+#include <QPointer>
 
 namespace kvp {
 namespace {
 // Answerers are installed and used on the UI thread only.
 ModalAnswerer* g_answerer = nullptr;
+
+// The window and the control that had the keyboard before a dialog get it back when the dialog
+// closes: without a window manager that hands the focus back, keys would reach no window at all.
+class FocusReturn {
+public:
+    FocusReturn() : m_window(QApplication::activeWindow()), m_focus(QApplication::focusWidget()) {}
+    FocusReturn(const FocusReturn&) = delete;
+    FocusReturn& operator=(const FocusReturn&) = delete;
+
+    ~FocusReturn()
+    {
+        // Left alone when the window went, or it or another window has the keyboard already.
+        if (!m_window || !m_window->isVisible() || QApplication::activeWindow())
+            return;
+        if (m_focus && m_focus->window() == m_window && m_focus->isVisible() && m_focus->isEnabled())
+            m_focus->setFocus(Qt::ActiveWindowFocusReason);
+        m_window->activateWindow();
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_focus;
+};
+
 } // namespace
 
 ModalAnswerer::ModalAnswerer(Function answer) : m_answer(std::move(answer)), m_previous(g_answerer)
@@ -22,10 +47,11 @@ ModalAnswerer::~ModalAnswerer()
 
 int RunModal(QDialog& dialog)
 {
+    FocusReturn focusReturn;
     if (ModalAnswerer* answerer = g_answerer) {
         dialog.setModal(true);
         dialog.show();
-        QCoreApplication::processEvents();
+        QApplication::processEvents();
         ++answerer->m_count;
         int result = answerer->m_answer ? answerer->m_answer(dialog) : QDialog::Rejected;
         // A button the answerer clicked has already finished the dialog with its own code.

@@ -409,6 +409,11 @@ int KVPresentationPlaybackPoint::InvalidateSnapshots(int32_t actorId)
         if ((actorId == -1 || stop->m_state.HasElement(actorId)) && stop->m_layout &&
             stop->m_layout->InvalidateSnapshot(stop->m_point.get()))
             ++count;
+        // The act thumbnail shows its points' own actors, whichever stop is walked.
+        KVPresentationSection* act = stop->m_layout ? stop->m_layout->GetSection() : nullptr;
+        if (act && act->GetThumbnail().IsValid() &&
+            (actorId == -1 || act->FindActionBySequence(actorId, KVString(u"KVAddActor"))))
+            act->MarkThumbnailStale();
         return false;
     });
     return count;

@@ -268,6 +268,7 @@ void KVPresentationSection::ApplyUndo(KVUndoData& record)
 void KVPresentationSection::SetThumbnail(const KVMemoryDIB& picture)
 {
     m_thumbnail.CopyFrom(picture);
+    m_thumbnailStale = false;
     MakeFadedThumbnail();
     NotifyChange(kKVSectionThumbnail, 0);
 }

@@ -34,6 +34,10 @@ public:
     const KVMemoryDIB& GetFadedThumbnail() const { return m_fadedThumbnail; }
     // A new act thumbnail (and its faded copy); notifies 6407.
     void SetThumbnail(const KVMemoryDIB& picture);
+    // An actor the thumbnail shows has changed: the thumbnail is drawn again when the stage is
+    // next brought up to date, and shows the old picture until then.
+    void MarkThumbnailStale() { m_thumbnailStale = true; }
+    bool IsThumbnailStale() const { return m_thumbnailStale; }
 
     // A new point of the base class, appended.
     virtual KVPresentationPoint* AddPoint();
@@ -67,5 +71,6 @@ private:
     KVPresentation* m_owner = nullptr;
     KVMemoryDIB m_thumbnail;
     KVMemoryDIB m_fadedThumbnail;
+    bool m_thumbnailStale = false;
     KVUniqueID m_id;
 };

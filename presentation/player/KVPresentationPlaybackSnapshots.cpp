@@ -21,6 +21,25 @@ bool ShowsLayoutStop(const KVPresentationPlaybackPoint* stop)
     return stop && stop->GetLayout() && stop->GetPoint() == stop->GetLayout();
 }
 
+// An act thumbnail missing, or showing an actor as it was before a change.
+bool ThumbnailWanted(const KVPresentationSection& act)
+{
+    return !act.GetThumbnail().IsValid() || act.IsThumbnailStale();
+}
+
+bool AnyStaleThumbnail(const KVPresentationPlaybackPoint* from)
+{
+    for (const KVPresentationPlaybackPoint* stop = from; stop; stop = stop->GetNext()) {
+        if (ShowsLayoutStop(stop))
+            if (const KVPresentationSection* act = stop->GetLayout()->GetSection(); act && act->IsThumbnailStale())
+                return true;
+        for (const KVPresentationPlaybackPoint* child : stop->GetChildren().GetStops())
+            if (AnyStaleThumbnail(child))
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 template <class Work>
@@ -111,7 +130,7 @@ void KVPresentationPlayback::UpdateSectionThumbnails(KVPresentationPlaybackPoint
 {
     for (KVPresentationPlaybackPoint* stop = from; stop; stop = stop->GetNext()) {
         if (ShowsLayoutStop(stop))
-            if (KVPresentationSection* act = stop->GetLayout()->GetSection(); act && !act->GetThumbnail().IsValid())
+            if (KVPresentationSection* act = stop->GetLayout()->GetSection(); act && ThumbnailWanted(*act))
                 UpdateThumbnail(act, nullptr);
         for (KVPresentationPlaybackPoint* child : stop->GetChildren().GetStops())
             UpdateSectionThumbnails(child);
@@ -181,7 +200,7 @@ void KVPresentationPlayback::UpdateSnapshotsAfterPointChange(bool rebuildScene, 
     KVPresentationSection* act = current->GetLayout() ? current->GetLayout()->GetSection() : nullptr;
     if (!act || (point && act->GetPointIndex(point) > 2) || (point && act->GetPointIndex(point) < 0))
         return;
-    SnapshotRun(false, [&] { UpdateThumbnail(act, point); });
+    SnapshotRun(true, [&] { UpdateThumbnail(act, point); });
     if (rebuildScene)
         BuildScene(true);
 }
@@ -284,6 +303,12 @@ void KVPresentationPlayback::UpdateRenderer(bool regenerate, bool storeSnapshot)
         return;
     }
     TakeActionClock();
+    // An edit of an actor that an act thumbnail shows (a picture dropped into its card) draws
+    // that thumbnail again before the stage is built.
+    KVPresentationPlaybackPoint* root = m_presentation.GetPlaybackRoot();
+    if (regenerate && !m_presentation.PlaybackShowsLayoutPoint() && !(flags & KVPresentation::kStatePlaying) &&
+        AnyStaleThumbnail(root))
+        SnapshotRun(true, [&] { UpdateSectionThumbnails(root); });
     if (m_presentation.PlaybackShowsLayoutPoint() && !regenerate)
         Rewind(true);
     else

@@ -2,6 +2,7 @@
 // command is answered and enabled and the focused window does not claim the key.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QtTest/QTest>
@@ -9,9 +10,11 @@
 
 #include "app/KVAppAccelerators.h"
 #include "app/KVAppKeyboardDialog.h"
+#include "app/KVAppMessageBox.h"
 #include "app/ribbon/KVAppContextCategories.h"
 #include "tests/app/ribbon/RibbonFixture.h"
 #include "platform/ui/FrameWindow.h"
+#include "platform/ui/ModalRunner.h"
 
 namespace {
 
@@ -107,6 +110,33 @@ TEST(Accelerators, AKeyTypedInTheFrameReachesItsCommandOnce)
     f.edit->setFocus();
     QTest::keyClick(f.edit, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(f.routed, (std::vector<uint32_t>{57603}));
+}
+
+// A message box takes the keyboard while it shows; once answered, the frame and the control that
+// had it get it back, so Ctrl+Z undoes without a click on the stage first.
+TEST(Accelerators, AKeyAfterAMessageBoxReachesItsCommand)
+{
+    AcceleratorFixture f;
+    f.canvas->setFocusPolicy(Qt::StrongFocus);
+    f.frame.resize(300, 200);
+    f.frame.show();
+    f.frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.frame));
+    f.canvas->setFocus();
+    {
+        kvp::ModalAnswerer answer([](QDialog& box) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &box; }, 2000));
+            return 1;  // OK
+        });
+        KVAppMessageBox box(KVAppMessageBox::kOk, &f.frame, "The tour was published.", "Ostrand Walk",
+                            KVAppMessageBox::kIconAsterisk, false);
+        box.DoModal();
+        EXPECT_EQ(answer.GetCount(), 1);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &f.frame; }, 2000));
+    EXPECT_EQ(QApplication::focusWidget(), f.canvas);
+    QTest::keyClick(f.frame.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f.routed, (std::vector<uint32_t>{57643}));
 }
 
 TEST(Accelerators, TheUsersOwnKeysFromTheCustomisationDialog)

@@ -1,5 +1,6 @@
 // Stop snapshots, act thumbnails and the published stop pictures of the sample tour.
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <set>
 #include <string>
@@ -195,6 +196,58 @@ TEST_F(Snapshots, ActThumbnailOfTheFirstThreePoints)
     playback.UpdateThumbnailForActor(act, tour.picture);
     EXPECT_EQ(redrawn.count, 3);
     act->RemoveListener(&redrawn);
+}
+
+// An edit of an actor (a picture dropped into its card, a move) renews the thumbnail of each act
+// that adds it once the stage is brought up to date; an act without the actor keeps its picture,
+// and the stage shows the current stop again.
+TEST_F(Snapshots, AnEditedActorRenewsTheThumbnailOfItsAct)
+{
+    playback.UpdateSnapshots();
+    KVPresentationSection* act = tour.acts[0]->GetSection();
+    KVPresentationSection* other = tour.acts[2]->GetSection();
+    ASSERT_TRUE(act->GetThumbnail().IsValid());
+    ASSERT_TRUE(other->GetThumbnail().IsValid());
+    ASSERT_EQ(other->FindActionBySequence(tour.picture, KVString(u"KVAddActor")), nullptr);
+    KVMemoryDIB before;
+    before.CopyFrom(act->GetThumbnail());
+    const std::string actors = h.Actors();
+    ChangeCounter redrawn, otherRedrawn;
+    redrawn.watched = otherRedrawn.watched = kKVSectionThumbnail;
+    act->AddListener(&redrawn);
+    other->AddListener(&otherRedrawn);
+
+    KVPresentationPointAction* add = act->FindActionBySequence(tour.picture, KVString(u"KVAddActor"));
+    ASSERT_NE(add, nullptr);
+    add->SetPosition(add->GetPlacement().m_matrix.tx - 2400, add->GetPlacement().m_matrix.ty + 1600);
+    p.InvalidateSnapshots(tour.picture, true);
+    EXPECT_EQ(redrawn.count, 0) << "the old picture stays until the stage is brought up to date";
+    playback.UpdateRenderer(true, true);
+    EXPECT_EQ(redrawn.count, 1);
+    EXPECT_EQ(otherRedrawn.count, 0);
+    EXPECT_FALSE(act->IsThumbnailStale());
+    const KVMemoryDIB& after = act->GetThumbnail();
+    ASSERT_EQ(KVPoint(after.GetWidth(), after.GetHeight()), KVPoint(before.GetWidth(), before.GetHeight()));
+    int differing = 0;
+    for (int y = 0; y < after.GetHeight(); ++y)
+        differing += std::memcmp(after.GetScanLine(y), before.GetScanLine(y), 4 * after.GetWidth()) != 0;
+    EXPECT_GT(differing, 0) << "the thumbnail shows the moved picture";
+    EXPECT_EQ(h.Actors(), actors);
+    // Drawn with the actors' entrances run, as the act's full update draws it.
+    KVMemoryDIB renewed;
+    renewed.CopyFrom(after);
+    playback.UpdateActorSnapshots(tour.picture);
+    int unlike = 0;
+    for (int y = 0; y < after.GetHeight(); ++y)
+        unlike += std::memcmp(act->GetThumbnail().GetScanLine(y), renewed.GetScanLine(y), 4 * after.GetWidth()) != 0;
+    EXPECT_EQ(unlike, 0);
+    const int full = redrawn.count;
+
+    // Nothing stale: bringing the stage up to date draws no thumbnail.
+    playback.UpdateRenderer(true, true);
+    EXPECT_EQ(redrawn.count, full);
+    act->RemoveListener(&redrawn);
+    other->RemoveListener(&otherRedrawn);
 }
 
 // After a change of the current stop the document brings the stage up to date: snapshots taken,
