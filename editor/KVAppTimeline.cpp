@@ -891,6 +891,11 @@ void KVAppTimeline::paintEvent(QPaintEvent* event)
     const QImage picture = RenderPicture();
     QPainter painter(this);
     painter.drawImage(0, 0, picture);
+    // The picture leaves the scroll bars' strips; a hidden bar's strip is the widget's to paint,
+    // or the window keeps whatever was drawn there before (black, or another workspace's view).
+    const QRegion rest = QRegion(rect()) - QRegion(picture.rect());
+    for (const QRect& strip : rest)
+        painter.fillRect(strip, kFace);
 }
 
 QImage KVAppTimeline::RenderPicture()

@@ -100,6 +100,8 @@ ACTS_BESIDE_STAGE = (300, 300)
 ACTS_STOP_PANES = ((48, 646), (138, 646), (228, 646))
 ACTS_VIEW_BACKGROUND = (290, 450)
 ACTS_CURRENT_PAGE_TAB = (139, 708)
+# The strip between the bottom pane's content and its tabs (a horizontal scroll bar's place).
+SEQUENCER_BOTTOM_STRIP = (0, 684, 1090, 13)
 # The stage toolbar's right edge on the row of ACTS_PLAY_LIT with no pane left of the stage; a
 # pane docked there (the Gallery) moves the view and every stage view point with it. Right of the
 # toolbar only the view's background lies, whatever the panes left of it show.
@@ -723,6 +725,32 @@ class Run:
                 s.shot("retime-" + what.lower())
                 raise AssertionError(f"one {what} left the retimed bar at {now}, not at x {expected}")
 
+    def publish_view_leaves_no_ghost(self):
+        """Visiting the Publish workspace and coming back leaves nothing of its player bar (and no
+        black band) in the strip between the Sequencer and the bottom tabs."""
+        s = self.session
+        self.acts_dismiss_warning()
+        s.click(*CAPTION_PUBLISH)
+        s.settle(3.0)
+        s.shot("publish-view")
+        s.click(*CAPTION_PRESENTATION)
+        s.settle(2.0)
+        s.click(*SEQUENCER_TAB)
+        s.settle(1.0)
+        s.shot("back-from-publish")
+        left, top, width, height = SEQUENCER_BOTTOM_STRIP
+        out = subprocess.run(["import", "-display", s.display.name, "-window", "root", "-crop",
+                              f"{width}x{height}+{left}+{top}", "-depth", "8", "txt:-"],
+                             env=s.env, capture_output=True, text=True, timeout=30).stdout
+        dark = 0
+        for line in out.splitlines()[1:]:
+            colour = line.split(":", 1)[1]
+            if max(int(float(v)) for v in colour.split("(", 1)[1].split(")", 1)[0].split(",")[:3]) < 90:
+                dark += 1
+        # Row labels may put a few dark letters there; a ghost or a band is hundreds of pixels.
+        if dark > 200:
+            raise AssertionError(f"{dark} dark pixels above the bottom tabs after the Publish workspace")
+
     def preview(self):
         s = self.session
         self.acts_dismiss_warning()
@@ -1206,9 +1234,11 @@ class Run:
                     self.step("add an act and two stops", self.add_act_and_stops)
                     self.step("place an image, a text and a sound", self.place_media)
                     self.step("type and format the text", self.format_text)
+                    self.step("characters beyond Latin-1 are drawn on the stage", self.edit_text_beyond_latin1)
                     self.step("the tour shows the theme's canvas, not a black stage", self.theme_sample_shown)
                     self.step("place a video and play it", self.edit_video_placed_and_played)
                     self.step("retime an action on the timeline", self.retime_action)
+                    self.step("the Publish workspace leaves no ghost over the Sequencer", self.publish_view_leaves_no_ghost)
                     self.step("preview", self.preview)
                     self.step("save", self.save)
                     self.step("quit and start again", self.quit_and_restart)

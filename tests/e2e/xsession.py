@@ -1,5 +1,7 @@
 # A virtual X server, the program started on it, and the pointer and key events of a user
 # (xdotool through the XTest extension), with screenshots of the screen.
+import ctypes
+import ctypes.util
 import os
 import select
 import shutil
@@ -164,8 +166,56 @@ class Session:
             time.sleep(pause)
 
     def type(self, text):
+        self.bind_keysyms(text)
         self.xdotool("type", "--delay", "8", text)
         time.sleep(0.2)
+
+    def bind_keysyms(self, text):
+        """Gives the characters the keyboard map lacks keys of their own before they are typed.
+        xdotool maps such a character on a spare key for one keystroke and takes it back at once;
+        a program that reads the changed map after that sees a key with nothing on it."""
+        wanted = sorted({ord(c) for c in text if ord(c) > 0x7E})
+        if not wanted:
+            return
+        x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+        x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.POINTER(ctypes.c_int)]
+        x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                               ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+        x11.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x11.XFree.argtypes = [ctypes.c_void_p]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        display = x11.XOpenDisplay(self.display.name.encode())
+        if not display:
+            return
+        try:
+            low, high, per = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+            x11.XDisplayKeycodes(display, ctypes.byref(low), ctypes.byref(high))
+            count = high.value - low.value + 1
+            table = x11.XGetKeyboardMapping(display, low.value, count, ctypes.byref(per))
+            rows = [[table[k * per.value + i] for i in range(per.value)] for k in range(count)]
+            x11.XFree(table)
+            # Latin-1 keysyms are the code itself; the rest of Unicode is 0x1000000 above it.
+            keysyms = [c if c <= 0xFF else 0x1000000 + c for c in wanted]
+            mapped = {sym for row in rows for sym in row}
+            spare = [k for k, row in enumerate(rows) if not any(row)]
+            changed = False
+            for sym in keysyms:
+                if sym in mapped or not spare:
+                    continue
+                key = spare.pop()
+                row = (ctypes.c_ulong * per.value)(*([sym, sym] + [0] * (per.value - 2)))
+                x11.XChangeKeyboardMapping(display, low.value + key, per.value, row, 1)
+                changed = True
+            x11.XSync(display, 0)
+        finally:
+            x11.XCloseDisplay(display)
+        if changed:
+            # The program reads the new map when it hears of the change.
+            time.sleep(0.5)
 
     def move(self, x, y):
         # Not --sync: it waits for a motion that never comes when the pointer is already there.

@@ -153,24 +153,10 @@ TEST_F(StageMediaDropTest, ActorsPlacedByDropsStoreTheSameBytesOnceReopened)
 {
     // The fixture's payload lets go of its element before the document goes.
     kvp::ProcessDragRegistry().Revoke(m_handle);
-    auto reopen = [this](const std::filesystem::path& file, bool withStage) {
-        m_stageHost.view = nullptr;
-        m_view.reset();
-        m_document = std::make_unique<KVPresentationDocument>(&m_stageHost);
-        ASSERT_TRUE(m_document->OpenDocument(PathOf(file)));
-        if (!withStage)
-            return;
-        m_view = std::make_unique<KVAppThemeSampleView>(*m_document, &m_frame);
-        m_stageHost.view = m_view.get();
-        m_view->resize(1000, 800);
-        m_view->show();
-        m_view->RefreshStage(false);
-    };
     // The program's tours start from a stored presentation: this one is stored and opened once
     // on a stage before anything is placed.
     const std::filesystem::path made = m_folder / "made.kvos";
-    ASSERT_TRUE(m_document->SaveDocument(PathOf(made)));
-    reopen(made, true);
+    ASSERT_NO_FATAL_FAILURE(SaveAndReopen(made));
     ASSERT_NE(ActorClip(m_title), nullptr) << "the stop is on the stage";
 
     // Two actors of this session beside the two the stop holds: the tour's maps of actors then
@@ -181,7 +167,7 @@ TEST_F(StageMediaDropTest, ActorsPlacedByDropsStoreTheSameBytesOnceReopened)
     const std::filesystem::path placed = m_folder / "placed.kvos", again = m_folder / "again.kvos";
     ASSERT_TRUE(m_document->SaveDocument(PathOf(placed)));
     // Opened again and saved: the same presentation.
-    reopen(placed, false);
+    ASSERT_NO_FATAL_FAILURE(Reopen(placed, false));
     ASSERT_TRUE(m_document->SaveDocument(PathOf(again)));
     const std::optional<Bytes> first = StreamBytes(placed, u"KVPresentation");
     ASSERT_TRUE(first.has_value());
@@ -276,17 +262,7 @@ TEST_F(StageVideoDropTest, APictureDropsIntoAPictureFrameInANewAndInAReopenedTou
     for (const bool reopened : {false, true}) {
         SCOPED_TRACE(reopened ? "reopened tour" : "new tour");
         if (reopened) {
-            const std::filesystem::path file = m_folder / "frames.kvos";
-            ASSERT_TRUE(m_document->SaveDocument(PathOf(file)));
-            m_stageHost.view = nullptr;
-            m_view.reset();
-            m_document = std::make_unique<KVPresentationDocument>(&m_stageHost);
-            ASSERT_TRUE(m_document->OpenDocument(PathOf(file)));
-            m_view = std::make_unique<KVAppThemeSampleView>(*m_document, &m_frame);
-            m_stageHost.view = m_view.get();
-            m_view->resize(1000, 800);
-            m_view->show();
-            m_view->RefreshStage(false);
+            ASSERT_NO_FATAL_FAILURE(SaveAndReopen(m_folder / "frames.kvos"));
         }
         ASSERT_NE(ActorClip(m_picture), nullptr) << "the picture card is on the stage";
         const std::filesystem::path file = m_media / (reopened ? "quay.png" : "harbour.png");

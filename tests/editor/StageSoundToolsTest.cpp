@@ -18,27 +18,8 @@ protected:
     void SetUp() override
     {
         StageTest::SetUp();
-        {
-            KVUndoSuppressor quiet;
-            KVOAsset* asset = m_document->GetTheme()->FindDescendantByName(u"KVSoundActor");
-            ASSERT_NE(asset, nullptr);
-            m_sound = static_cast<int32_t>(Tour().TakeNextActorNumber());
-            KVOPresentationPointAction* action =
-                Tour().AddActorAction(m_sound, asset, KVString(u"KVAddSound"), nullptr, nullptr);
-            ASSERT_NE(action, nullptr);
-            KVString target;
-            target.Format(u"KVSA%d", m_sound);
-            action->SetActorTarget(target);
-            m_soundName = asset->GetName().ToUtf8();
-            // The sample theme's sound actor is a clip, which brings no sound data of its own;
-            // the action gets the data a sound asset gives it.
-            if (!action->FindActionData(KVString(u"KVSoundActor"))) {
-                auto* data = new KVActionSoundData;
-                data->EnableUndo();
-                data->KVNamedUndoObject::SetName(u"KVSoundActor");
-                action->AddActionData(data);
-            }
-        }
+        m_sound = AddSoundActor(&m_soundName);
+        ASSERT_NE(m_sound, -1);
         View().RefreshStage(false);
         ASSERT_NE(ActorClip(m_sound), nullptr);
         m_document->GetUndoStack().Destroy();

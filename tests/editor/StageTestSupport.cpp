@@ -22,6 +22,7 @@
 #include "presentation/player/KVPresentationPlayback.h"
 #include "presentation/player/KVPresentationRenderer.h"
 #include "platform/transfer/DragRegistry.h"
+#include "presentation/actions/KVActionSoundData.h"
 #include "platform/ui/ClipboardFormats.h"
 #include "platform/ui/SurfaceImage.h"
 #include "presentation/player/KVStageMovieState.h"
@@ -192,6 +193,57 @@ int32_t StageTest::AddActor(const char16_t* element, int32_t x, int32_t y)
     action->SetActorTarget(KVPresentationPointAction::FormatActorClipName(action->GetActorInstanceID()));
     action->SetPosition(x * 20, y * 20);
     return action->GetActorInstanceID();
+}
+
+int32_t StageTest::AddSoundActor(std::string* name)
+{
+    KVUndoSuppressor quiet;
+    KVOAsset* asset = m_document->GetTheme()->FindDescendantByName(u"KVSoundActor");
+    EXPECT_NE(asset, nullptr) << "the theme has the sound actor";
+    if (!asset)
+        return -1;
+    const auto sound = static_cast<int32_t>(Tour().TakeNextActorNumber());
+    KVOPresentationPointAction* action = Tour().AddActorAction(sound, asset, KVString(u"KVAddSound"), nullptr, nullptr);
+    EXPECT_NE(action, nullptr);
+    if (!action)
+        return -1;
+    KVString target;
+    target.Format(u"KVSA%d", sound);
+    action->SetActorTarget(target);
+    if (name)
+        *name = asset->GetName().ToUtf8();
+    // The sample theme's sound actor is a clip, which brings no sound data of its own.
+    if (!action->FindActionData(KVString(u"KVSoundActor"))) {
+        auto* data = new KVActionSoundData;
+        data->EnableUndo();
+        data->KVNamedUndoObject::SetName(u"KVSoundActor");
+        action->AddActionData(data);
+    }
+    return sound;
+}
+
+void StageTest::SaveAndReopen(const std::filesystem::path& file, bool withStage)
+{
+    ASSERT_TRUE(m_document->SaveDocument(PathOf(file)));
+    Reopen(file, withStage);
+}
+
+void StageTest::Reopen(const std::filesystem::path& file, bool withStage)
+{
+    if (m_view)
+        m_view->SetRibbon(nullptr);
+    m_stageHost.view = nullptr;
+    m_view.reset();
+    m_document = std::make_unique<KVPresentationDocument>(&m_stageHost);
+    ASSERT_TRUE(m_document->OpenDocument(PathOf(file)));
+    if (!withStage)
+        return;
+    m_view = std::make_unique<KVAppThemeSampleView>(*m_document, &m_frame);
+    m_view->SetRibbon(&m_ribbon);
+    m_stageHost.view = m_view.get();
+    m_view->resize(1000, 800);
+    m_view->show();
+    m_view->RefreshStage(false);
 }
 
 KVOAsset* StageTest::Element(const char16_t* symbol)

@@ -8,6 +8,7 @@
 
 class QMimeData;
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <utility>
@@ -103,6 +104,14 @@ protected:
     KVOPresentation& Tour() { return *m_document->GetPresentation(); }
     // Adds an actor of the theme's design element at a stage point of the current stop; its id.
     int32_t AddActor(const char16_t* element, int32_t x, int32_t y);
+    // Adds the theme's sound actor to the current stop with the sound data a sound asset gives
+    // its action, outside the undo history; its id, and the element's name in `name`.
+    int32_t AddSoundActor(std::string* name = nullptr);
+    // Saves the tour to the file, then opens it again as a person reopens a tour: the view goes
+    // first and, with `withStage`, a new one shows the reopened tour (with the standard ribbon).
+    void SaveAndReopen(const std::filesystem::path& file, bool withStage = true);
+    // The same without the save: the file holds a tour saved before.
+    void Reopen(const std::filesystem::path& file, bool withStage = true);
     // A design element of the theme dragged from the gallery and let go at a window point of the
     // stage, through the view's drop handling; the new actor's id, -1 when the drop was refused.
     int32_t DropFromGallery(const char16_t* element, QPoint at);

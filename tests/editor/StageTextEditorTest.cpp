@@ -218,16 +218,7 @@ TEST_F(StageTextEditorTest, AReopenedTourShowsItsTitleAndItsTextIsEdited)
     // Saved and opened again, the design element is known by its display name, which is not the
     // name of its symbol: the stage still shows the actor.
     const std::filesystem::path file = m_folder / "title.kvos";
-    ASSERT_TRUE(m_document->SaveDocument(PathOf(file)));
-    View().SetRibbon(nullptr);
-    m_stageHost.view = nullptr;
-    m_view.reset();
-    m_document = std::make_unique<KVPresentationDocument>(&m_stageHost);
-    ASSERT_TRUE(m_document->OpenDocument(PathOf(file)));
-    m_view = std::make_unique<KVAppThemeSampleView>(*m_document, &m_frame);
-    m_stageHost.view = m_view.get();
-    m_view->resize(1000, 800);
-    m_view->show();
+    ASSERT_NO_FATAL_FAILURE(SaveAndReopen(file));
     View().SetRibbon(&ribbon);
     View().RefreshStage(false);
     ASSERT_NE(ActorClip(m_title), nullptr);

@@ -13,7 +13,6 @@
 #include "assets/theme/KVOAssetTheme.h"
 #include "core/undo/KVUndoManager.h"
 #include "core/undo/KVUndoMapDWORDToDWORD.h"
-#include "presentation/actions/KVActionSoundData.h"
 #include "presentation/model/KVPresentationLayout.h"
 #include "presentation/model/KVPresentationLayoutList.h"
 #include "presentation/model/KVPresentationPlaybackPoint.h"
@@ -372,25 +371,8 @@ TEST_F(StageViewTest, AnActorWhoseDesignHasNoCategorySelectsNoPlacingAction)
 
 TEST_F(StageViewTest, SelectingASoundActorSelectsItsSoundActionAndTools)
 {
-    int32_t sound = -1;
-    {
-        KVUndoSuppressor quiet;
-        KVOAsset* asset = m_document->GetTheme()->FindDescendantByName(u"KVSoundActor");
-        ASSERT_NE(asset, nullptr);
-        sound = static_cast<int32_t>(Tour().TakeNextActorNumber());
-        KVOPresentationPointAction* action = Tour().AddActorAction(sound, asset, KVString(u"KVAddSound"), nullptr, nullptr);
-        ASSERT_NE(action, nullptr);
-        KVString target;
-        target.Format(u"KVSA%d", sound);
-        action->SetActorTarget(target);
-        // The sound tools come with the sound data a sound asset gives the action.
-        if (!action->FindActionData(KVString(u"KVSoundActor"))) {
-            auto* data = new KVActionSoundData;
-            data->EnableUndo();
-            data->KVNamedUndoObject::SetName(u"KVSoundActor");
-            action->AddActionData(data);
-        }
-    }
+    const int32_t sound = AddSoundActor();
+    ASSERT_NE(sound, -1);
     View().RefreshStage(false);
     ASSERT_NE(ActorClip(sound), nullptr);
     View().SelectActorByInstanceID(sound, true, true);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QStyle>
 
 #include <cstring>
 
@@ -273,6 +274,22 @@ TEST_F(TimelineTest, DeletingTheSelectedActionIsOneUndoStep)
     m_document->OnEditUndo();
     m_timeline->Rebuild();
     EXPECT_EQ(m_timeline->GetRowCount(), rows);
+}
+
+TEST_F(TimelineTest, TheStripsOfHiddenScrollBarsArePainted)
+{
+    // Wide enough for the whole stop: neither bar shows, and their strips are the timeline's.
+    m_timeline->resize(1400, 400);
+    m_timeline->Rebuild();
+    QApplication::processEvents();
+    const QColor stale(255, 0, 255);
+    QImage shown(m_timeline->size(), QImage::Format_RGB32);
+    shown.fill(stale);
+    m_timeline->render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+    const int s = m_timeline->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (const QPoint at : {QPoint(10, shown.height() - 2), QPoint(shown.width() / 2, shown.height() - s / 2),
+                            QPoint(shown.width() - 2, 10), QPoint(shown.width() - 2, shown.height() - 2)})
+        EXPECT_NE(shown.pixelColor(at), stale) << "at " << at.x() << "," << at.y();
 }
 
 TEST_F(TimelineTest, PictureOfASampleStop)
