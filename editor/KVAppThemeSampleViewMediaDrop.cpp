@@ -184,12 +184,15 @@ bool Holds(const KVRenderActionDisplayObject* outer, const KVRenderActionDisplay
 }
 
 // The content clip of a container that takes the drag, as the stage marks it with a placeholder:
-// a clip with a definition of its own inside a content-container sprite; a sound goes only into
-// sound containers.
-bool TakesMedia(KVRenderActionDisplayObject& clip, bool sound)
+// a clip with a definition of its own inside a content-container sprite, not named with the
+// player's excluded prefix (the theme's media, which the tour's media slots fill); a sound goes
+// only into sound containers.
+bool TakesMedia(KVRenderActionDisplayObject& clip, bool sound, const KVString& excluded)
 {
+    const KVString& name = clip.GetName();
     if (clip.HasDisplayFlag(KVRenderActionDisplayObject::kIsMask) || !clip.GetDefinition() ||
-        clip.GetName() == KVString(u"mContentBounds"))
+        name == KVString(u"mContentBounds") ||
+        (!excluded.IsEmpty() && name.GetLength() >= excluded.GetLength() && name.Left(excluded.GetLength()) == excluded))
         return false;
     KVRenderActionMovieClip* parent = clip.GetParent() ? clip.GetParent()->AsMovieClip() : nullptr;
     if (!parent || !parent->GetSprite() || !parent->GetSprite()->IsContentContainer())
@@ -201,16 +204,16 @@ bool TakesMedia(KVRenderActionDisplayObject& clip, bool sound)
 
 // The content clip that an object under the pointer stands for: the object itself, or, for a
 // container or what else it holds (a frame, a drop zone), the container's content clip.
-KVRenderActionDisplayObject* ContentClipAt(KVRenderActionDisplayObject& object, bool sound)
+KVRenderActionDisplayObject* ContentClipAt(KVRenderActionDisplayObject& object, bool sound, const KVString& excluded)
 {
-    if (TakesMedia(object, sound))
+    if (TakesMedia(object, sound, excluded))
         return &object;
     KVRenderActionMovieClip* container = object.AsMovieClip();
     if (!container || !container->GetSprite() || !container->GetSprite()->IsContentContainer())
         return nullptr;
     auto children = container->GetChildren().InDepthOrder();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (TakesMedia(**it, sound))
+        if (TakesMedia(**it, sound, excluded))
             return it->get();
     return nullptr;
 }
@@ -233,7 +236,7 @@ KVRenderActionDisplayObject* KVAppThemeSampleView::ContainerUnder(int32_t x, int
         if (Holds(m_dragActor, object))
             continue;
         for (KVRenderActionDisplayObject* up = object; up; up = up->GetParent())
-            if (KVRenderActionDisplayObject* content = ContentClipAt(*up, sound)) {
+            if (KVRenderActionDisplayObject* content = ContentClipAt(*up, sound, renderer->GetExcludedNamePrefix())) {
                 bounds = renderer->StageRectToWindow(content->GetWorldBounds());
                 return content;
             }

@@ -1,11 +1,15 @@
 // The tour's editing commands: option toggles mark the tour modified, adding an act is an
 // undo group, the theme's default presentation follows the tour's path, and aspects and
 // variations change the stage with the content kept centred, and print fields mark the tour modified.
+#include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include <QComboBox>
 #include <QDialog>
+#include <QImage>
 #include <QMimeData>
 
 #include "app/ribbon/KVAppDialogAddFont.h"
@@ -14,6 +18,8 @@
 #include "assets/product/KVOPresentation.h"
 #include "assets/theme/KVOAssetTheme.h"
 #include "core/fonts/KVFontFamilyList.h"
+#include "core/pixels/KVMemoryDIB.h"
+#include "core/util/KVModule.h"
 #include "core/undo/KVUndoManager.h"
 #include "platform/transfer/DragRegistry.h"
 #include "platform/ui/ModalRunner.h"
@@ -26,6 +32,7 @@
 #include "document/ui/KVAppVelquistWindow.h"
 #include "editor/KVAppThemeSampleView.h"
 #include "presentation/player/KVPresentationRenderer.h"
+#include "resources/OstrandWalkResources.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
 #include "platform/ui/CommandUI.h"
 #include "tests/docwin/DocWindowsFixture.h"
@@ -244,11 +251,29 @@ TEST_F(AspectCommandsTest, VariationsAreAddedDeletedAndSwitched)
 }
 
 // Switching to a variation whose playback shows the layout point gives the stage player the
-// theme's media prefix: while media are dragged over the stage, the placeholder pass leaves out
-// the containers named with it. In the editing workspace the current point's first added actor is
-// selected.
-TEST_F(AspectCommandsTest, SwitchingVariationsSetsTheMediaPrefixAndSelectsTheAddedActor)
+// theme's media prefix: while media are dragged over the stage, the containers named with it get
+// no placeholder and take no drop, the others do. In the editing workspace the current point's
+// first added actor is selected.
+TEST_F(AspectCommandsTest, SwitchingVariationsKeepsMediaOffTheContainersNamedWithTheMediaPrefix)
 {
+    // The placeholder shapes the program loads at start-up.
+    struct Placeholders {
+        Placeholders()
+        {
+            const KVInstanceHandle saved = GetInstanceHandle();
+            SetInstanceHandle(&OstrandWalkResources());
+            const uint32_t ids[2] = {376, 535};
+            for (int which = 0; which < 2; ++which) {
+                const std::span<const uint8_t> bytes =
+                    LoadResourceData(FindResourceHandle(ids[which], u"_______"), u"_______", ids[which]);
+                loaded += KVRenderer::LoadPlaceholderShape(bytes.data(), bytes.size(), which);
+            }
+            SetInstanceHandle(saved);
+        }
+        ~Placeholders() { KVRenderer::ReleasePlaceholderShapes(); }
+        int loaded = 0;
+    } placeholders;
+    ASSERT_EQ(placeholders.loaded, 2);
     KVAppThemeDoc* tour = SampleTour();
     ASSERT_NE(tour, nullptr);
     KVAppThemeSampleView* stage = ShowStage(*tour);
@@ -264,41 +289,86 @@ TEST_F(AspectCommandsTest, SwitchingVariationsSetsTheMediaPrefixAndSelectsTheAdd
     const bool dropped = DropOnStageCentre(*stage, *card);
     card->ModifyFlags(kvasset::kFlagInteractive, 0);
     ASSERT_TRUE(dropped);
-    {
-        KVUndoSuppressor quiet;
-        // The card's media clip is "mPicture.mContent".
-        theme.SetDefaultMediaPrefix(KVString(u"mCont"));
-    }
     KVPresentationRenderer* renderer = document.GetRenderer();
     ASSERT_NE(renderer, nullptr);
-    renderer->SetMediaPrefix(KVString(u"stale"));
 
-    tour->SetCurrentVariation(0);
-    ASSERT_EQ(presentation.GetWorkspaceMode(), KVOPresentation::kModePresentation);
-    ASSERT_TRUE(presentation.PlaybackShowsLayoutPoint());
-    EXPECT_EQ(renderer->GetMediaPrefix().ToUtf8(), "mCont");
-    KVPresentationPointAction* first = presentation.FindPointAction(-1, KVString(u"KVAddActor"), true);
-    ASSERT_NE(first, nullptr);
-    EXPECT_TRUE(stage->IsSelectedAction(first));
-
-    // The layout plays from its beginning: the card comes on within a few frames.
-    for (int tick = 0; tick < 20 && !renderer->FindClipByInstanceID(cardId); ++tick)
-        stage->OnFrameTimer(renderer->GetStartTime() + renderer->GetElapsed() + 100);
-    ASSERT_NE(renderer->FindClipByInstanceID(cardId), nullptr);
-
-    // A picture dragged over the stage, away from the card.
-    KVRef<KVOAssetImage> picture(new KVOAssetImage);
-    picture->EnableUndo();
-    picture->SetName(u"green.png");
+    // A picture of the tour's media.
+    QImage green(80, 60, QImage::Format_RGB32);
+    green.fill(QColor(20, 160, 60));
+    const std::filesystem::path file = m_folder / "green.png";
+    ASSERT_TRUE(green.save(QString::fromStdString(file.string())));
+    ASSERT_TRUE(document.ImportAssetFile(KVString::FromUtf8(file.string()), 1, false));
+    KVOAsset* picture = theme.FindDescendantByName(u"green.png");
+    ASSERT_NE(dynamic_cast<KVOAssetImage*>(picture), nullptr);
     QMimeData payload;
     const uint32_t handle = MakeDragPayload(*picture, payload);
-    const KVRect area = stage->GetStageRect();
-    stage->OnDragEnter(payload, 0, KVPoint(area.left + 2, area.top + 2));
-    ASSERT_TRUE(renderer->GetFlags() & KVRenderer::kPlaceholderPass);
-    // The placeholder pass leaves out the clips named with this prefix.
-    EXPECT_EQ(renderer->GetExcludedNamePrefix().ToUtf8(), "mCont");
+    const KVPoint origin = stage->GetStageOrigin();
 
-    stage->OnDragLeave();
+    struct Seen {
+        std::vector<uint32_t> card;  // the stage's pixels over the card
+        KVRenderActionDisplayObject* target = nullptr;  // what a drop on the card goes into
+        KVRenderActionDisplayObject* media = nullptr;
+    };
+    // The variation made current again with the theme's prefix; a picture dragged over the card,
+    // whose media clip is "mPicture.mContent".
+    auto dragOverCard = [&](const char16_t* prefix) {
+        Seen seen;
+        {
+            KVUndoSuppressor quiet;
+            theme.SetDefaultMediaPrefix(KVString(prefix));
+        }
+        renderer->SetMediaPrefix(KVString(u"stale"));
+        tour->SetCurrentVariation(0);
+        EXPECT_EQ(presentation.GetWorkspaceMode(), KVOPresentation::kModePresentation);
+        EXPECT_TRUE(presentation.PlaybackShowsLayoutPoint());
+        EXPECT_EQ(renderer->GetMediaPrefix().ToUtf8(), KVString(prefix).ToUtf8());
+        KVPresentationPointAction* first = presentation.FindPointAction(-1, KVString(u"KVAddActor"), true);
+        EXPECT_NE(first, nullptr);
+        EXPECT_TRUE(first && stage->IsSelectedAction(first));
+        // The layout plays from its beginning: the card comes on within a few frames.
+        for (int tick = 0; tick < 20 && !renderer->FindClipByInstanceID(cardId); ++tick)
+            stage->OnFrameTimer(renderer->GetStartTime() + renderer->GetElapsed() + 100);
+        KVRenderActionMovieClip* clip = renderer->FindClipByInstanceID(cardId);
+        if (!clip)
+            return seen;
+        const KVRect cardArea = renderer->StageRectToWindow(clip->GetWorldBounds());
+        for (const char16_t* name : {u"mPicture", u"mContent"}) {
+            KVRenderActionDisplayObject* child = clip ? clip->FindChildByName(KVString(name)) : nullptr;
+            seen.media = child;
+            clip = child ? child->AsMovieClip() : nullptr;
+        }
+        // The drag starts away from the card, at the stage's corner.
+        const KVRect area = stage->GetStageRect();
+        EXPECT_NE(stage->OnDragEnter(payload, 0, KVPoint(area.left + 2, area.top + 2)), KVAppThemeSampleView::kDropNone);
+        EXPECT_TRUE(renderer->GetFlags() & KVRenderer::kPlaceholderPass);
+        renderer->RedrawAll();
+        const KVMemoryDIB& output = renderer->GetRasterizer().GetOutput();
+        for (int32_t y = std::max(cardArea.top, 0); y < std::min(cardArea.bottom, output.GetHeight()); ++y)
+            for (int32_t x = std::max(cardArea.left, 0); x < std::min(cardArea.right, output.GetWidth()); ++x)
+                seen.card.push_back(*reinterpret_cast<const uint32_t*>(output.GetPixelPtr32(y << 16, x << 16)));
+        // The pointer over the picture's placeholder and what the picture shows, at five by five
+        // points of its frame.
+        KVRenderActionDisplayObject* frame = seen.media ? seen.media->GetParent() : nullptr;
+        const KVRect picture = frame ? renderer->StageRectToWindow(frame->GetWorldBounds()) : KVRect();
+        for (int32_t row = 0; row < 5 && !seen.target; ++row)
+            for (int32_t column = 0; column < 5 && !seen.target; ++column) {
+                const int32_t x = picture.left + 2 + (picture.Width() - 4) * column / 4;
+                const int32_t y = picture.top + 2 + (picture.Height() - 4) * row / 4;
+                stage->OnDragOver(payload, 0, KVPoint(origin.x + x, origin.y + y));
+                seen.target = stage->GetDropTarget();
+            }
+        stage->OnDragLeave();
+        return seen;
+    };
+
+    const Seen excluded = dragOverCard(u"mCont");
+    ASSERT_NE(excluded.media, nullptr);
+    EXPECT_EQ(excluded.target, nullptr) << "media dragged onto a container named with the prefix";
+    const Seen shown = dragOverCard(u"mVideo");
+    ASSERT_NE(shown.media, nullptr);
+    EXPECT_EQ(shown.target, shown.media) << "a container named otherwise takes the drop";
+    EXPECT_NE(shown.card, excluded.card) << "only the container named otherwise has a placeholder";
+
     kvp::ProcessDragRegistry().Revoke(handle);
 }
 
