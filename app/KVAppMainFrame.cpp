@@ -63,6 +63,8 @@ void KVAppMainFrame::FitToScreen(QSize size)
 
 bool KVAppMainFrame::Create()
 {
+    // The page tabs are drawn in the look's colours.
+    UseFrameLooks(m_app.GetLooks());
     OnApplicationLook(m_app.GetApplicationLook());
     m_fonts.Build(QApplication::font());
     RegisterFrameCommands();
@@ -328,6 +330,9 @@ void KVAppMainFrame::ApplyFaceColor()
     update();
     if (m_statusBar)
         m_statusBar->FollowLook();
+    if (m_menuBar)
+        m_menuBar->FollowLook();
+    FollowStageLook();
 }
 
 void KVAppMainFrame::changeEvent(QEvent* event)

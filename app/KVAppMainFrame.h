@@ -145,6 +145,8 @@ public:
     void ResetStageZoom() override;
     // The stage toolbar's colour in the current looks.
     QColor GetStageColor() const;
+    // The open tour's stage takes the colours of the look in use.
+    void FollowStageLook();
 
     int64_t OnPrivateMessage(const kvp::PrivateMessage& message) override;
     std::vector<kvp::CommandTarget*> RouteTargets() override;

@@ -71,7 +71,7 @@ void KVAppMainFrame::RegisterFrameCommands()
 void KVAppMainFrame::BuildMenus()
 {
     using namespace KVAppIds;
-    m_menuBar = new CKVAppMenuBar(this);
+    m_menuBar = new CKVAppMenuBar(this, &m_app.GetLooks());
     setMenuBar(m_menuBar);
     kvp::CommandActions& commands = GetCommands();
 

@@ -13,6 +13,7 @@
 #include "document/model/KVPresentationDocument.h"
 #include "document/ui/KVAppThemeDoc.h"
 #include "document/ui/KVAppThemeFrame.h"
+#include "editor/KVAppThemeSampleView.h"
 #include "editor/KVAppTimeline.h"
 #include "editor/KVAppTimelineToolbar.h"
 
@@ -45,6 +46,14 @@ void KVAppMainFrame::ResetStageZoom()
         return;
     tour->GetDocument().SetStageZoom(100);
     tour->RelayoutTabView();
+}
+
+void KVAppMainFrame::FollowStageLook()
+{
+    // The stage's toolbar strip keeps the colour it was given until it is told.
+    if (auto* tour = dynamic_cast<KVAppThemeDoc*>(m_openDocument))
+        if (KVAppThemeSampleView* stage = tour->GetStageView())
+            stage->UpdateToolbarColor();
 }
 
 QColor KVAppMainFrame::GetStageColor() const

@@ -1,6 +1,7 @@
 // The dark look and the shared background fills of the application's looks.
 #include "app/KVAppVisualManager.h"
 
+#include <QApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTransform>
@@ -223,6 +224,41 @@ void KVAppVisualManager::FillPaneDivider(QPainter& painter, const QRect& rect, b
         painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), line);
     }
     painter.restore();
+}
+
+bool KVAppVisualManager::DrawPaneCaption(QPainter& painter, const QRect& rect, const QRect& textRect,
+                                         const QString& title) const
+{
+    painter.save();
+    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), BarFaceColor());
+    painter.setPen(QApplication::palette().color(QPalette::Active, QPalette::HighlightedText));
+    const QString text = painter.fontMetrics().elidedText(title, Qt::ElideRight, textRect.width());
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextHideMnemonic | Qt::TextSingleLine, text);
+    painter.restore();
+    return true;
+}
+
+void KVAppVisualManager::FillRibbonCategory(QPainter& painter, const QRect& rect) const
+{
+    if (rect.isEmpty())
+        return;
+    // The bar's darker gradient colours from top to bottom, between lines in the bars' shadow
+    // colour (none along the top, where the active tab opens into the category).
+    const auto& g = m_palette.ribbonGradient;
+    FillVerticalGradient(g[2], g[1], painter, rect);
+    const QColor line = BarShadowColor();
+    painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), line);
+    painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), line);
+    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), line);
+}
+
+KVAppVisualManager::RibbonColors KVAppVisualManager::GetRibbonColors() const
+{
+    // The regular and the disabled of the button text colours; captions between the two.
+    const QColor text = ColorFromRef(m_palette.buttonText[1]);
+    const QColor disabled = ColorFromRef(m_palette.buttonText[0]);
+    return {ColorFromRef(m_palette.ribbonGradient[1]), text, disabled, ColorFromRef(m_palette.menuButtonFrame),
+            disabled.lighter(125), ColorFromRef(m_palette.separator[0])};
 }
 
 void KVAppVisualManager::FillCurrentWindowBackground(QPainter& painter, const QWidget& window)

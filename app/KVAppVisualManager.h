@@ -8,6 +8,7 @@
 
 #include <QImage>
 
+#include "app/KVAppGradients.h"
 #include "platform/ui/VisualManager.h"
 
 class KVAppVisualManager : public kvp::VisualManager {
@@ -67,6 +68,19 @@ public:
     // and a line along each long edge.
     void FillPaneDivider(QPainter& painter, const QRect& rect, bool vertical, const QWidget* window) const override;
     static constexpr uint32_t kDividerStripResource = 446;
+    // Pane captions: a line in the bars' face colour under the title, written in the caption text
+    // colour.
+    bool DrawPaneCaption(QPainter& painter, const QRect& rect, const QRect& textRect,
+                         const QString& title) const override;
+    QColor TabFaceColor() const override { return ColorFromRef(GetFaceColor()); }
+
+    // The active ribbon category below the tab row (its tab joins it), and the colours of what
+    // lies on it outside button faces.
+    struct RibbonColors {
+        QColor background, text, disabledText, frame, panelCaption, panelSeparator;
+    };
+    virtual void FillRibbonCategory(QPainter& painter, const QRect& rect) const;
+    virtual RibbonColors GetRibbonColors() const;
 
     // How a bar's gradient is laid over it: ribbon colour numbers (1 to 9) of the top colour, the
     // colour ending the first band, colour D and the bottom colour; the first band's percent; the

@@ -46,6 +46,19 @@ void KVAppVisualManagerAqua::FillBarBackground(QPainter& painter, const QRect& r
     kvp::VisualManager::FillBarBackground(painter, rect, bar);
 }
 
+void KVAppVisualManagerAqua::FillRibbonCategory(QPainter& painter, const QRect& rect) const
+{
+    painter.fillRect(rect, ColorFromRef(m_palette.fill));
+}
+
+KVAppVisualManager::RibbonColors KVAppVisualManagerAqua::GetRibbonColors() const
+{
+    const QColor disabled(0x8D, 0x8D, 0x8D);
+    const QColor frame = ColorFromRef(m_palette.menuButtonFrame);
+    return {ColorFromRef(m_palette.fill), QColor(0x20, 0x20, 0x20), disabled, frame, disabled.darker(130),
+            frame.lighter(140)};
+}
+
 void KVAppVisualManagerAqua::DrawProgressBar(QPainter& painter, const QRect& rect, int minimum, int maximum,
                                              int position) const
 {

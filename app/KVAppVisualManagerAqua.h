@@ -23,6 +23,11 @@ public:
     {
         return kvp::VisualManager::DrawRibbonButtonFace(painter, rect, face);
     }
+    // Captions and tabs as the toolkit draws them; the ribbon category in the light fill colour.
+    bool DrawPaneCaption(QPainter&, const QRect&, const QRect&, const QString&) const override { return false; }
+    QColor TabFaceColor() const override { return {}; }
+    void FillRibbonCategory(QPainter& painter, const QRect& rect) const override;
+    RibbonColors GetRibbonColors() const override;
     void DrawProgressBar(QPainter& painter, const QRect& rect, int minimum, int maximum, int position) const override;
 };
 

@@ -607,18 +607,22 @@ QImage KVAppRibbonBar::GetImage(uint32_t resource, int index, int size) const
 
 QColor KVAppRibbonBar::TextColor() const
 {
+    if (const KVAppVisualManager* look = AppLook(m_looks))
+        return look->GetRibbonColors().text;
     return QColor(0x20, 0x20, 0x20);
 }
 
 QColor KVAppRibbonBar::DisabledTextColor() const
 {
+    if (const KVAppVisualManager* look = AppLook(m_looks))
+        return look->GetRibbonColors().disabledText;
     return QColor(0x8D, 0x8D, 0x8D);
 }
 
 QColor KVAppRibbonBar::FrameColor() const
 {
     if (const KVAppVisualManager* look = AppLook(m_looks))
-        return ColorFromRef(look->GetPalette().menuButtonFrame);
+        return look->GetRibbonColors().frame;
     return palette().color(QPalette::Dark);
 }
 
@@ -632,8 +636,30 @@ const kvp::VisualManager& KVAppRibbonBar::GetLook() const
 QColor KVAppRibbonBar::CategoryColor() const
 {
     if (const KVAppVisualManager* look = AppLook(m_looks))
-        return ColorFromRef(look->GetPalette().fill);
+        return look->GetRibbonColors().background;
     return palette().color(QPalette::Base);
+}
+
+QColor KVAppRibbonBar::PanelCaptionColor() const
+{
+    if (const KVAppVisualManager* look = AppLook(m_looks))
+        return look->GetRibbonColors().panelCaption;
+    return DisabledTextColor().darker(130);
+}
+
+QColor KVAppRibbonBar::PanelSeparatorColor() const
+{
+    if (const KVAppVisualManager* look = AppLook(m_looks))
+        return look->GetRibbonColors().panelSeparator;
+    return FrameColor().lighter(140);
+}
+
+void KVAppRibbonBar::FillCategory(QPainter& painter, const QRect& rect) const
+{
+    if (const KVAppVisualManager* look = AppLook(m_looks))
+        look->FillRibbonCategory(painter, rect);
+    else
+        painter.fillRect(rect, CategoryColor());
 }
 
 // ---- painting ----
@@ -979,6 +1005,7 @@ void KVAppRibbonBar::DrawTabs(QPainter& painter) const
                 painter.fillRect(QRect(tab.left(), 0, tab.width(), 3), colour);
         }
         if (category.get() == m_active) {
+            // The active tab opens into its category, in the colour the category starts with.
             painter.setPen(FrameColor());
             painter.setBrush(CategoryColor());
             painter.drawRect(tab.adjusted(0, 0, -1, 2));
@@ -999,7 +1026,7 @@ void KVAppRibbonBar::DrawCategory(QPainter& painter, const KVAppRibbonCategory& 
     const QRect area = category.GetRect();
     if (area.isEmpty())
         return;
-    painter.fillRect(area.adjusted(0, 0, 0, -1), CategoryColor());
+    FillCategory(painter, area.adjusted(0, 0, 0, -1));
     painter.setPen(FrameColor());
     painter.drawLine(area.bottomLeft(), area.bottomRight());
     const QFontMetrics font(painter.font());
@@ -1012,13 +1039,13 @@ void KVAppRibbonBar::DrawCategory(QPainter& painter, const KVAppRibbonCategory& 
             for (int e = 0; e < panel.GetCount(); ++e)
                 panel.GetElement(e)->Draw(painter, *this);
             // The panel's name under its elements.
-            painter.setPen(DisabledTextColor().darker(130));
+            painter.setPen(PanelCaptionColor());
             painter.drawText(QRect(rect.left(), rect.bottom() + 1, rect.width(), KVAppRibbonCategory::CaptionHeight(font)),
                              Qt::AlignCenter | Qt::TextSingleLine, panel.GetName());
         }
         if (p + 1 < category.GetPanelCount()) {
             const int x = rect.right() + KVAppRibbonCategory::kPanelGap / 2;
-            painter.setPen(FrameColor().lighter(140));
+            painter.setPen(PanelSeparatorColor());
             painter.drawLine(x, rect.top() + 2, x, rect.bottom() + KVAppRibbonCategory::CaptionHeight(font));
         }
     }

@@ -133,6 +133,10 @@ public:
     QColor TabTextColor() const;
     QColor FrameColor() const;
     QColor CategoryColor() const;
+    QColor PanelCaptionColor() const;
+    QColor PanelSeparatorColor() const;
+    // The active category's background, as the look draws it.
+    void FillCategory(QPainter& painter, const QRect& rect) const;
     // The look the bar's elements draw their faces and separators with.
     const kvp::VisualManager& GetLook() const;
 

@@ -64,8 +64,8 @@ void KVAppRibbonButton::Draw(QPainter& painter, const KVAppRibbonBar& bar) const
 {
     if (m_rect.isEmpty())
         return;
-    DrawFrame(painter, bar, m_rect);
-    painter.setPen(IsEnabled() ? bar.TextColor() : bar.DisabledTextColor());
+    const QColor text = DrawFrame(painter, bar, m_rect);
+    painter.setPen(text);
     const QFontMetrics font(painter.font());
     if (m_icon) {
         painter.save();

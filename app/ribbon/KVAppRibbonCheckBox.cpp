@@ -20,7 +20,7 @@ void KVAppRibbonCheckBox::Draw(QPainter& painter, const KVAppRibbonBar& bar) con
 {
     if (m_rect.isEmpty())
         return;
-    DrawFrame(painter, bar, m_highlighted ? m_rect : QRect());
+    const QColor text = DrawFrame(painter, bar, m_highlighted ? m_rect : QRect());
     const QRect box(m_rect.left() + 3, m_rect.center().y() - kBoxSize / 2, kBoxSize, kBoxSize);
     painter.fillRect(box, IsEnabled() ? QColor(Qt::white) : bar.CategoryColor());
     painter.setPen(IsEnabled() ? bar.FrameColor() : bar.DisabledTextColor());
@@ -28,12 +28,13 @@ void KVAppRibbonCheckBox::Draw(QPainter& painter, const KVAppRibbonBar& bar) con
     if (IsChecked()) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(IsEnabled() ? bar.TextColor() : bar.DisabledTextColor(), 2));
+        // The mark lies in the white box, whatever the look writes with around it.
+        painter.setPen(QPen(IsEnabled() ? QColor(0x20, 0x20, 0x20) : bar.DisabledTextColor(), 2));
         const QPoint mark[3] = {box.topLeft() + QPoint(3, 6), box.topLeft() + QPoint(5, 9), box.topLeft() + QPoint(10, 3)};
         painter.drawPolyline(mark, 3);
         painter.restore();
     }
-    painter.setPen(IsEnabled() ? bar.TextColor() : bar.DisabledTextColor());
+    painter.setPen(text);
     painter.drawText(QRect(box.right() + 5, m_rect.top(), m_rect.right() - box.right() - 5, m_rect.height()),
                      Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, m_text);
 }

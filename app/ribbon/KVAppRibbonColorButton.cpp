@@ -68,7 +68,7 @@ void KVAppRibbonColorButton::Draw(QPainter& painter, const KVAppRibbonBar& bar) 
 {
     if (m_rect.isEmpty())
         return;
-    DrawFrame(painter, bar, m_rect);
+    const QColor text = DrawFrame(painter, bar, m_rect);
     const QRect swatch(m_rect.left() + 3, m_rect.center().y() - 7, 15, 15);
     QColor fill;
     if (!IsEnabled())
@@ -78,7 +78,7 @@ void KVAppRibbonColorButton::Draw(QPainter& painter, const KVAppRibbonBar& bar) 
     painter.fillRect(swatch, fill);
     painter.setPen(ColorFromRef(kBorder));
     painter.drawRect(swatch);
-    painter.setPen(IsEnabled() ? bar.TextColor() : bar.DisabledTextColor());
+    painter.setPen(text);
     painter.drawText(QRect(swatch.right() + 5, m_rect.top(), m_rect.width(), m_rect.height()),
                      Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, m_text);
     const QPoint tip(m_rect.right() - 6, m_rect.center().y() + 2);

@@ -91,13 +91,17 @@ void KVAppRibbonElement::DrawImage(QPainter& painter, const KVAppRibbonBar& bar,
     painter.restore();
 }
 
-void KVAppRibbonElement::DrawFrame(QPainter& painter, const KVAppRibbonBar& bar, const QRect& rect) const
+QColor KVAppRibbonElement::DrawFrame(QPainter& painter, const KVAppRibbonBar& bar, const QRect& rect) const
 {
     if (!IsEnabled())
-        return;
-    // The look draws the face of the state; a button in neither state shows the bar through.
+        return bar.DisabledTextColor();
+    // The look draws the face of the state; a button in neither state shows the bar through,
+    // and its text is the bar's.
+    if (rect.isEmpty())
+        return bar.TextColor();
     if (m_pressed || IsChecked())
-        bar.GetLook().DrawRibbonButtonFace(painter, rect, kvp::VisualManager::ButtonFace::Pressed);
-    else if (m_highlighted)
-        bar.GetLook().DrawRibbonButtonFace(painter, rect, kvp::VisualManager::ButtonFace::Highlighted);
+        return bar.GetLook().DrawRibbonButtonFace(painter, rect, kvp::VisualManager::ButtonFace::Pressed);
+    if (m_highlighted)
+        return bar.GetLook().DrawRibbonButtonFace(painter, rect, kvp::VisualManager::ButtonFace::Highlighted);
+    return bar.TextColor();
 }

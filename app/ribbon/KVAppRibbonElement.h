@@ -130,7 +130,8 @@ public:
 
 protected:
     void DrawImage(QPainter& painter, const KVAppRibbonBar& bar, int index, bool large, const QPoint& at) const;
-    void DrawFrame(QPainter& painter, const KVAppRibbonBar& bar, const QRect& rect) const;
+    // The face of the element's state, when it has one; the colour of text on it.
+    QColor DrawFrame(QPainter& painter, const KVAppRibbonBar& bar, const QRect& rect) const;
 
     Kind m_kind;
     uint32_t m_commandId;

@@ -59,7 +59,7 @@ void KVAppRibbonGallery::Draw(QPainter& painter, const KVAppRibbonBar& bar) cons
 {
     if (m_rect.isEmpty())
         return;
-    DrawFrame(painter, bar, m_rect);
+    const QColor textColor = DrawFrame(painter, bar, m_rect);
     const KVAppRibbonMetrics metrics = bar.GetMetrics();
     const QRect picture(m_rect.center().x() - metrics.largeImage * 3 / 4, m_rect.top() + 3, metrics.largeImage * 3 / 2,
                         metrics.largeImage);
@@ -74,7 +74,7 @@ void KVAppRibbonGallery::Draw(QPainter& painter, const KVAppRibbonBar& bar) cons
         painter.setPen(bar.FrameColor());
         painter.drawRect(picture.adjusted(0, 0, -1, -1));
     }
-    painter.setPen(IsEnabled() ? bar.TextColor() : bar.DisabledTextColor());
+    painter.setPen(textColor);
     const QRect text(m_rect.left(), picture.bottom() + 2, m_rect.width() - 8, painter.fontMetrics().height());
     painter.drawText(text, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, m_text);
     const QPoint tip(text.right() + 2, text.center().y() + 2);

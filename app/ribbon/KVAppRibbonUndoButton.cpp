@@ -87,11 +87,11 @@ void KVAppRibbonUndoButton::Draw(QPainter& painter, const KVAppRibbonBar& bar) c
 {
     if (m_rect.isEmpty())
         return;
-    DrawFrame(painter, bar, m_rect);
+    const QColor textColor = DrawFrame(painter, bar, m_rect);
     const QRect main = m_rect.adjusted(0, 0, -kSplitWidth, 0);
     const KVAppRibbonMetrics metrics = bar.GetMetrics();
     const QFontMetrics font(painter.font());
-    painter.setPen(IsEnabled() ? bar.TextColor() : bar.DisabledTextColor());
+    painter.setPen(textColor);
     if (IsLarge(m_form)) {
         DrawImage(painter, bar, m_largeImage, true, {main.center().x() - metrics.largeImage / 2 + 1, main.top() + 3});
         const QRect text(main.left(), main.top() + metrics.largeImage + 4, main.width(), font.height());

@@ -66,7 +66,7 @@ KVAppThemeFrame::KVAppThemeFrame(KVAppThemeDoc* document, KVAppThemeView* view, 
     }
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks | QMainWindow::AllowTabbedDocks);
     if (KVOstrandApp* app = KVOstrandApp::Get())
-        UsePaneDividerLooks(app->GetLooks());
+        UseFrameLooks(app->GetLooks());
     if (kvp::Profile* profile = SettingsProfile())
         m_currentLayout = static_cast<uint32_t>(profile->GetInt("", kVisualState, kLayoutTheme));
     else

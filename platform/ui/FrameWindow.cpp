@@ -1,14 +1,16 @@
 // The frame window: views, panes, layouts, commands, timers and drops.
 #include "platform/ui/FrameWindow.h"
 
-#include "platform/ui/PaneDividerStyle.h"
+#include "platform/ui/FrameLookStyle.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QUrl>
 
@@ -100,12 +102,29 @@ void FrameWindow::AddPane(QDockWidget* pane, Qt::DockWidgetArea area)
         addDockWidget(area, pane);
 }
 
-void FrameWindow::UsePaneDividerLooks(const VisualManagerHolder& looks)
+void FrameWindow::UseFrameLooks(const VisualManagerHolder& looks)
 {
-    // The frame draws its dividers with its own style; its children keep theirs.
-    auto* style = new PaneDividerStyle(looks);
+    // The frame draws its dividers with its own style; of its children only the panes (their
+    // captions) and the tab rows take it, what the panes hold keeps the application's style.
+    auto* style = new FrameLookStyle(looks);
     style->setParent(this);
+    m_lookStyle = style;
     setStyle(style);
+    m_tabs->tabBar()->setStyle(style);
+    for (QObject* child : children())
+        if (qobject_cast<QDockWidget*>(child) || qobject_cast<QTabBar*>(child))
+            static_cast<QWidget*>(child)->setStyle(style);
+}
+
+void FrameWindow::childEvent(QChildEvent* event)
+{
+    QMainWindow::childEvent(event);
+    // Panes docked later, and the tab rows the frame makes for panes grouped under tabs.
+    QObject* child = event->child();
+    if (m_lookStyle && event->type() == QEvent::ChildPolished &&
+        (qobject_cast<QDockWidget*>(child) || qobject_cast<QTabBar*>(child)) &&
+        static_cast<QWidget*>(child)->style() != m_lookStyle)
+        static_cast<QWidget*>(child)->setStyle(m_lookStyle);
 }
 
 bool FrameWindow::SaveLayout(Profile& profile, const std::string& section) const

@@ -14,6 +14,7 @@
 #include "platform/ui/WindowTimers.h"
 
 class QDockWidget;
+class QStyle;
 class QTabWidget;
 
 namespace kvp {
@@ -39,8 +40,9 @@ public:
     // ---- docking panes ----
     // The pane's object name identifies it in saved layouts; it must be set and unique.
     void AddPane(QDockWidget* pane, Qt::DockWidgetArea area);
-    // The dividers between the panes are drawn by the looks from now on; they must outlive the frame.
-    void UsePaneDividerLooks(const VisualManagerHolder& looks);
+    // The dividers between the panes, the panes' captions and the tabs of the pages and of panes
+    // grouped under tabs are drawn by the looks from now on; they must outlive the frame.
+    void UseFrameLooks(const VisualManagerHolder& looks);
     // The layout of the panes under an entry of a profile section; false when nothing was saved
     // or the saved layout does not fit.
     bool SaveLayout(Profile& profile, const std::string& section) const;
@@ -62,6 +64,7 @@ protected:
     virtual bool OnClose() { return true; }
 
     void closeEvent(QCloseEvent* event) override;
+    void childEvent(QChildEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -69,6 +72,7 @@ private:
     class IdleWatcher;
 
     QTabWidget* m_tabs;
+    QStyle* m_lookStyle = nullptr;
     std::unique_ptr<CommandActions> m_commands;
     WindowTimers m_timers;
     std::unique_ptr<IdleWatcher> m_idle;

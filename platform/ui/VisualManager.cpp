@@ -102,6 +102,11 @@ void VisualManager::DrawProgressBar(QPainter& painter, const QRect& rect, int mi
     painter.drawRect(rect.adjusted(0, 0, -1, -1));
 }
 
+bool VisualManager::DrawPaneCaption(QPainter&, const QRect&, const QRect&, const QString&) const
+{
+    return false;
+}
+
 VisualManagerHolder::VisualManagerHolder() : m_current(std::make_unique<VisualManager>()) {}
 
 VisualManagerHolder::~VisualManagerHolder() = default;

@@ -6,6 +6,8 @@
 #include <QRect>
 #include <memory>
 
+class QString;
+
 class QPainter;
 class QWidget;
 
@@ -38,6 +40,13 @@ public:
     virtual void FillPaneDivider(QPainter& painter, const QRect& rect, bool vertical, const QWidget* window) const;
     // A progress bar: position between minimum and maximum.
     virtual void DrawProgressBar(QPainter& painter, const QRect& rect, int minimum, int maximum, int position) const;
+    // A docked pane's caption: the rectangle of the whole caption and of its title text. False
+    // leaves it to the toolkit's style.
+    virtual bool DrawPaneCaption(QPainter& painter, const QRect& rect, const QRect& textRect,
+                                 const QString& title) const;
+    // The face of tabs (of the frame's pages and of panes grouped under tabs); invalid: the
+    // toolkit's own.
+    virtual QColor TabFaceColor() const { return {}; }
 };
 
 // The manager in use, kept by the running application.

@@ -1,13 +1,18 @@
 // The looks: which manager each look id installs, the palettes and the fills.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDockWidget>
 #include <QImage>
 #include <QPainter>
+#include <QTabBar>
 #include <QWidget>
 #include <cstdlib>
 #include <iterator>
 #include <string>
+#include <utility>
 
+#include "app/CKVAppMenuBar.h"
 #include "app/KVAppGradients.h"
 #include "app/KVAppLooks.h"
 #include "app/KVAppStatusBar.h"
@@ -16,6 +21,7 @@
 #include "app/KVAppVisualManagerBlack.h"
 #include "app/KVAppVisualManagerSilver.h"
 #include "app/ribbon/KVAppRibbonBar.h"
+#include "platform/ui/FrameWindow.h"
 #include "platform/ui/VisualManager.h"
 
 namespace {
@@ -139,7 +145,7 @@ TEST(VisualManagerTest, TheLooksWithPictureShowBitmap452BehindWindowsAndBars)
     EXPECT_EQ(painted == corner, picture.copy(30, 40, 50, 50) == picture.copy(0, 0, 50, 50));
 }
 
-TEST(VisualManagerTest, StatusBarAndRibbonTabTextsReadOnEveryLooksBackground)
+TEST(VisualManagerTest, StatusBarMenuBarAndRibbonTabTextsReadOnEveryLooksBackground)
 {
     auto meanLightness = [](const QImage& image) {
         long long total = 0;
@@ -163,6 +169,15 @@ TEST(VisualManagerTest, StatusBarAndRibbonTabTextsReadOnEveryLooksBackground)
         EXPECT_GE(std::abs(statusText - statusBackground), 100)
             << "look " << lookId << ": status text " << statusText << " on " << statusBackground;
 
+        auto* menus = new CKVAppMenuBar(&frame, &looks);
+        menus->addMenu(QStringLiteral("&File"));
+        menus->setGeometry(0, 240, 900, 24);
+        menus->FollowLook();
+        const int menuBackground = meanLightness(menus->grab().toImage());
+        const int menuText = menus->palette().color(QPalette::ButtonText).lightness();
+        EXPECT_GE(std::abs(menuText - menuBackground), 100)
+            << "look " << lookId << ": menu text " << menuText << " on " << menuBackground;
+
         auto* ribbon = new KVAppRibbonBar(&frame, &looks);
         ribbon->setGeometry(0, 0, 900, 140);
         const QImage bar = ribbon->grab().toImage();
@@ -171,6 +186,59 @@ TEST(VisualManagerTest, StatusBarAndRibbonTabTextsReadOnEveryLooksBackground)
         const int tabText = ribbon->TabTextColor().lightness();
         EXPECT_GE(std::abs(tabText - tabBackground), 100)
             << "look " << lookId << ": tab text " << tabText << " on " << tabBackground;
+    }
+}
+
+// Pane captions and the tabs of panes grouped under tabs follow the look: the dark look writes
+// its captions in the caption text colour and shades the tabs from its face; the aqua look leaves
+// both to the toolkit.
+TEST(VisualManagerTest, PaneCaptionsAndPaneTabsTakeTheLooksColours)
+{
+    for (const auto& [lookId, dark] : {std::pair{9109u, true}, std::pair{9113u, false}}) {
+        bool picture = true;
+        kvp::VisualManagerHolder looks;
+        looks.Install(CreateLookManager(lookId, picture));
+        kvp::FrameWindow frame;
+        frame.UseFrameLooks(looks);
+        frame.resize(600, 400);
+        // Panes docked after the frame took the looks.
+        QDockWidget* panes[2];
+        for (int i = 0; i < 2; ++i) {
+            panes[i] = new QDockWidget(i == 0 ? QStringLiteral("Gallery") : QStringLiteral("Sequencer"), &frame);
+            panes[i]->setObjectName(panes[i]->windowTitle());
+            panes[i]->setWidget(new QWidget);
+            frame.addDockWidget(Qt::LeftDockWidgetArea, panes[i]);
+        }
+        frame.tabifyDockWidget(panes[0], panes[1]);
+        frame.show();
+        QApplication::processEvents();
+
+        const QImage caption = panes[1]->grab(QRect(0, 0, panes[1]->width(), 18)).toImage();
+        int light = 0, darkText = 0;
+        for (int y = 0; y < caption.height(); ++y)
+            for (int x = 0; x < caption.width(); ++x) {
+                const int l = QColor::fromRgb(caption.pixel(x, y)).lightness();
+                light += l >= 250;
+                darkText += l < 80;
+            }
+        const QColor text = QApplication::palette().color(QPalette::Active, QPalette::HighlightedText);
+        EXPECT_EQ(light > 10, dark && text.lightness() >= 250) << "look " << lookId;
+        EXPECT_EQ(darkText > 10, !dark) << "look " << lookId;
+
+        QTabBar* tabs = nullptr;
+        for (QTabBar* each : frame.findChildren<QTabBar*>())
+            if (each->parentWidget() == &frame && each->isVisible())
+                tabs = each;
+        ASSERT_NE(tabs, nullptr) << "look " << lookId;
+        const QImage row = tabs->grab().toImage();
+        long long blue = 0, red = 0;
+        for (int y = 0; y < row.height(); ++y)
+            for (int x = 0; x < row.width(); ++x) {
+                blue += qBlue(row.pixel(x, y));
+                red += qRed(row.pixel(x, y));
+            }
+        // The dark look's face is a deep blue; the toolkit's tabs are grey.
+        EXPECT_EQ(blue > red + 30LL * row.width() * row.height(), dark) << "look " << lookId;
     }
 }
 

@@ -4,9 +4,12 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
+#include <iterator>
 #include <cstdlib>
 #include <set>
 
+#include "app/KVAppLooks.h"
 #include "app/ribbon/KVAppRibbonButton.h"
 #include "app/ribbon/KVAppRibbonCheckBox.h"
 #include "app/ribbon/KVAppRibbonLabel.h"
@@ -128,10 +131,10 @@ TEST_F(Layout, PanelsCollapseStepByStepAsTheBarNarrows)
     EXPECT_EQ(ribbon.bar.HitTest(home.GetPanel(1)->GetRect().center()), &home.GetPanel(1)->GetCollapseButton());
 }
 
-// The bar's picture against the stored one; OW_UPDATE_RIBBON_GOLDEN writes it anew.
-void ComparePicture(KVAppRibbonBar& bar, const char* name)
+// A picture against the stored one; OW_UPDATE_RIBBON_GOLDEN writes it anew.
+void ComparePicture(const QImage& drawn, const char* name)
 {
-    const QImage picture = bar.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage picture = drawn.convertToFormat(QImage::Format_ARGB32);
     const QString path = QStringLiteral(OW_RIBBON_GOLDEN_DIR "/") + QString::fromUtf8(name);
     if (std::getenv("OW_UPDATE_RIBBON_GOLDEN")) {
         picture.save(path);
@@ -148,6 +151,11 @@ void ComparePicture(KVAppRibbonBar& bar, const char* name)
     EXPECT_EQ(different, 0) << name;
 }
 
+void ComparePicture(KVAppRibbonBar& bar, const char* name)
+{
+    ComparePicture(bar.grab().toImage(), name);
+}
+
 TEST(RibbonPicture, HomeAtTwoWidths)
 {
     RibbonFixture ribbon;
@@ -161,6 +169,35 @@ TEST(RibbonPicture, HomeAtTwoWidths)
     ribbon.bar.resize(250, ribbon.bar.height());
     ribbon.bar.RecalcLayout();
     ComparePicture(ribbon.bar, "home-250.png");
+}
+
+// The tab row and the Home category in each of the application's looks, one above the other:
+// the dark and grey looks, with and without their picture, write light on their own dark
+// category; aqua and silver keep the light one.
+TEST(RibbonPicture, HomeInEveryLook)
+{
+    RibbonFixture ribbon;
+    ribbon.frame.OnCommand(57603, [](uint32_t) {});
+    ribbon.frame.OnUpdate(57644, [](kvp::CommandUI& state) { state.Enable(false); });
+    ribbon.frame.GetCommands().UpdateAll();
+    const uint32_t looks[] = {9109, 9110, 9111, 9112, 9113, 9114};
+    QImage sheet;
+    QPainter painter;
+    int row = 0;
+    for (uint32_t id : looks) {
+        bool picture = true;
+        ribbon.looks.Install(CreateLookManager(id, picture));
+        ribbon.ShowCategory(1, 520);
+        const QImage bar = ribbon.bar.grab().toImage();
+        if (sheet.isNull()) {
+            sheet = QImage(bar.width(), bar.height() * static_cast<int>(std::size(looks)), QImage::Format_ARGB32);
+            sheet.fill(Qt::white);
+            painter.begin(&sheet);
+        }
+        painter.drawImage(0, bar.height() * row++, bar);
+    }
+    painter.end();
+    ComparePicture(sheet, "home-looks.png");
 }
 
 } // namespace
