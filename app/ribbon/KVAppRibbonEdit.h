@@ -41,5 +41,4 @@ private:
     std::optional<std::pair<int, int>> m_range;
     QString m_value;
     QPointer<QLineEdit> m_edit;
-    int m_labelWidth = 0;
 };

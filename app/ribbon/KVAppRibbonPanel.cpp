@@ -21,7 +21,7 @@ constexpr int kUnlimited = 32767;
 } // namespace
 
 KVAppRibbonPanel::KVAppRibbonPanel(KVAppRibbonCategory& category, const QString& name, int icon)
-    : m_category(category), m_icon(icon)
+    : m_category(category)
 {
     KVAppRibbonElement::SplitKeyTip(name, m_name, m_keyTip);
     m_collapseButton = std::make_unique<KVAppRibbonButton>(0, m_name, icon > 0 ? icon : -1, -1,

@@ -80,7 +80,6 @@ private:
     KVAppRibbonCategory& m_category;
     QString m_name;
     QString m_keyTip;
-    int m_icon;
     std::vector<std::unique_ptr<KVAppRibbonElement>> m_elements;
     std::unique_ptr<KVAppRibbonButton> m_collapseButton;
     std::vector<int> m_widths;
