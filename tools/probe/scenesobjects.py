@@ -101,6 +101,19 @@ SetVariable
         ("clip references after a rename", '(function() { var f = _root.createEmptyMovieClip("pzEqF", 7606); var kept = f; f._name = "pzEqG"; return (kept == _root.pzEqG) + " " + kept._name; })()'),
         
     ]))
+    # A "this" stored inside a with block lasts until the block ends; one stored before it holds
+    # inside it too.
+    out.append(r"""
+function pzThisInWith() { var o = {name: "o"}; var r = ""; with (o) { set("this", o); r += this.name; with ({}) { r += " " + this.name; } } return r + " " + this.name; }
+function pzThisBeforeWith() { var o = {name: "o"}; set("this", o); var r = this.name; with ({}) { r += " " + this.name; } return r + " " + this.name; }
+var pzThisObj = {name: "frame"}; var pzThisR = "";
+with ({name: "w"}) { set("this", pzThisObj); pzThisR += this.name; }
+pzLine("frame this set in a with block", pzThisR + " " + this.name + " " + (this == _root));
+""")
+    out.append(lines([
+        ("this set in a with block", 'pzThisInWith.call({name: "c"})'),
+        ("this set before a with block", 'pzThisBeforeWith.call({name: "c"})'),
+    ]))
     return "".join(out)
 
 
