@@ -1,5 +1,6 @@
 // The Array class: its methods and "length" on Array.prototype, its allocator and constructor.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -148,6 +149,35 @@ std::vector<KVRenderActionObject> PopAll(KVRenderActionContext& context, int arg
     return values;
 }
 
+// An Array whose length a script set negative: push, unshift, pop, shift and splice count from that
+// length in 32 bits (wrapping), store what lands below index 0 as members of that name, and write
+// the length they reach.
+int32_t Wrapped(int64_t value)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(value));
+}
+
+void StoreIndex(KVRenderActionContext& context, KVRenderActionArray& array, int64_t index,
+                const KVRenderActionObject& value)
+{
+    array.SetMemberByKey(KVRenderActionObject(Wrapped(index)), context.GetVersion(), value);
+}
+
+KVRenderActionObject TakeIndex(KVRenderActionContext& context, KVRenderActionArray& array, int64_t index)
+{
+    KVRenderActionObject taken;
+    const KVRenderActionObject key(Wrapped(index));
+    if (!array.GetMemberByKey(key, context.GetVersion(), taken))
+        taken.SetUndefined();
+    array.DeleteMember(context.ToString(key));
+    return taken;
+}
+
+void StoreLength(KVRenderActionArray& array, int64_t length)
+{
+    array.SetMember(KVString(u"length"), KVRenderActionObject(Wrapped(length)), 0);
+}
+
 void AppendSpread(KVRenderActionArray& target, const KVRenderActionObject& value)
 {
     auto* source = dynamic_cast<KVRenderActionArray*>(const_cast<KVRenderActionObject*>(value.Dereference()));
@@ -207,6 +237,14 @@ void ArrayPush(KVRenderActionContext& context, int argumentCount)
     ArrayThis self(context, argumentCount);
     if (!self)
         return;
+    if (int32_t length = 0; !self.IsBorrowed() && self->GetNegativeLength(length)) {
+        const std::vector<KVRenderActionObject> values = PopAll(context, argumentCount);
+        for (size_t i = 0; i < values.size(); ++i)
+            StoreIndex(context, self.Elements(), int64_t{length} + static_cast<int64_t>(i), values[i]);
+        StoreLength(self.Elements(), int64_t{length} + static_cast<int64_t>(values.size()));
+        context.GetStack().PushInteger(Wrapped(int64_t{length} + static_cast<int64_t>(values.size())));
+        return;
+    }
     for (const KVRenderActionObject& value : PopAll(context, argumentCount))
         self->Append(value);
     self.Return(ArrayThis::Handback::kElementsAndLength);
@@ -220,6 +258,12 @@ void ArrayPop(KVRenderActionContext& context, int argumentCount)
     if (!self)
         return;
     context.PopArguments(argumentCount);
+    if (int32_t length = 0; !self.IsBorrowed() && self->GetNegativeLength(length)) {
+        KVRenderActionObject last = TakeIndex(context, self.Elements(), int64_t{length} - 1);
+        StoreLength(self.Elements(), int64_t{length} - 1);
+        context.GetStack().PushValue(last);
+        return;
+    }
     KVRenderActionObject last = self->RemoveLast();
     self.Return();
     context.GetStack().PushValue(last);
@@ -232,6 +276,12 @@ void ArrayShift(KVRenderActionContext& context, int argumentCount)
     if (!self)
         return;
     context.PopArguments(argumentCount);
+    if (int32_t length = 0; !self.IsBorrowed() && self->GetNegativeLength(length)) {
+        TakeIndex(context, self.Elements(), int64_t{length} - 1);
+        StoreLength(self.Elements(), int64_t{length} - 1);
+        context.GetStack().Push();
+        return;
+    }
     KVRenderActionObject first = self->RemoveFirst();
     self.Return(ArrayThis::Handback::kKeepPastEnd);
     context.GetStack().PushValue(first);
@@ -243,6 +293,14 @@ void ArrayUnshift(KVRenderActionContext& context, int argumentCount)
     ArrayThis self(context, argumentCount);
     if (!self)
         return;
+    if (int32_t length = 0; !self.IsBorrowed() && self->GetNegativeLength(length)) {
+        const std::vector<KVRenderActionObject> values = PopAll(context, argumentCount);
+        for (size_t i = 0; i < values.size(); ++i)
+            StoreIndex(context, self.Elements(), static_cast<int64_t>(i), values[i]);
+        StoreLength(self.Elements(), int64_t{length} + static_cast<int64_t>(values.size()));
+        context.GetStack().PushInteger(Wrapped(int64_t{length} + static_cast<int64_t>(values.size())));
+        return;
+    }
     self->Prepend(PopAll(context, argumentCount));
     self.Return(ArrayThis::Handback::kKeepPastEnd);
     context.GetStack().PushInteger(self->GetCount());
@@ -344,6 +402,35 @@ void ArraySplice(KVRenderActionContext& context, int argumentCount)
     if (argumentCount == 0 || undefinedGiven) {
         context.PopArguments(argumentCount);
         context.GetStack().Push();
+        return;
+    }
+    if (int32_t length = 0; !self.IsBorrowed() && self->GetNegativeLength(length)) {
+        // Positions and counts wrap to 32 bits too; no element is there, only members that
+        // earlier calls stored under index names.
+        int32_t start = IndexArgument(context, argumentCount, 0);
+        start = start < 0 ? std::max(Wrapped(int64_t{length} + start), 0) : std::min(start, length);
+        const int32_t remove = std::min(IndexArgument(context, argumentCount, Wrapped(int64_t{length} - start)),
+                                        Wrapped(int64_t{length} - start));
+        const std::vector<KVRenderActionObject> inserted = PopAll(context, argumentCount);
+        if (remove < 0) {
+            context.GetStack().Push();
+            return;
+        }
+        KVActionRef removed = context.GetRuntime().NewArray();
+        auto* target = static_cast<KVRenderActionArray*>(removed.get());
+        target->SetLength(remove);
+        for (KVRenderActionVariable* member = self->GetFirstMember(); member; member = member->GetNext()) {
+            char* end = nullptr;
+            const std::string name = member->GetName().ToUtf8();
+            const long long index = std::strtoll(name.c_str(), &end, 10);
+            const int64_t offset = Wrapped(index - start);
+            if (!name.empty() && *end == 0 && offset >= 0 && offset < target->GetCount())
+                target->SetAtGrow(static_cast<int32_t>(offset), member->GetValue());
+        }
+        for (size_t i = 0; i < inserted.size(); ++i)
+            StoreIndex(context, self.Elements(), int64_t{start} + static_cast<int64_t>(i), inserted[i]);
+        StoreLength(self.Elements(), int64_t{length} - remove + static_cast<int64_t>(inserted.size()));
+        context.GetStack().PushReference(removed.get());
         return;
     }
     int64_t count = self->GetCount();

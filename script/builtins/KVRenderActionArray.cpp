@@ -36,6 +36,14 @@ void KVRenderActionArray::SetLength(int32_t count)
     TakeBackKeptElements(before);
 }
 
+bool KVRenderActionArray::GetNegativeLength(int32_t& length) const
+{
+    if (!m_lengthOverridden)
+        return false;
+    length = WrapToInt32(m_lengthOverride.Dereference()->AsNumber(8));
+    return length < 0;
+}
+
 KVString KVRenderActionArray::IndexName(int32_t index)
 {
     return KVString::FromUtf8(std::to_string(index));
@@ -286,8 +294,10 @@ void KVRenderActionArray::StoreLength(const KVRenderActionObject& value, double 
         return;
     }
     // Anything else reads back as given; the elements follow its 32-bit wrap (none for NaN and
-    // negative values), growing with holes or cut.
-    SetLength(std::max(WrapToInt32(number), 0));
+    // negative values), growing with holes or cut. Holes past what is kept here are not made: they
+    // would only take memory.
+    const int32_t wrapped = std::max(WrapToInt32(number), 0);
+    SetLength(wrapped > kMaxLength ? GetCount() : wrapped);
     m_lengthOverride = *given;
     m_lengthOverridden = true;
 }

@@ -24,6 +24,9 @@ public:
     bool HasElement(int64_t index) const;
     bool IsElementListed(int64_t index) const;
     void SetLength(int32_t count);
+    // A length a script set whose 32-bit wrap is negative: true with that wrap. No element is
+    // there then, and the methods that change the length count from it.
+    bool GetNegativeLength(int32_t& length) const;
     // Stores a copy at a non-negative index, growing the array; null for a bad index.
     KVRenderActionObject* SetAtGrow(int32_t index, const KVRenderActionObject& value);
     void Append(const KVRenderActionObject& value);

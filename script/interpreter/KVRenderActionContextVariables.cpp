@@ -580,13 +580,18 @@ void KVRenderActionContext::SetVariable(const KVRenderActionObject& nameValue, c
     }
     // "this" stored in a function is the call's own variable.
     if (slash < 0 && colonOrDot < 0 && IsThisName(name, GetVersion())) {
+        // Inside a with block it lasts until the block ends.
         if (KVRenderActionObject* activation = FunctionActivation(*this, true)) {
+            if (KVVariableScope* scope = GetScope())
+                scope->NoteThisStore(*activation, name);
             activation->SetMember(name, value, 0);
             return;
         }
         if (!GetRunningFunction()) {
             if (!m_state.thisVariable)
                 m_state.thisVariable = m_runtime.Create<KVRenderActionObject>();
+            if (KVVariableScope* scope = GetScope())
+                scope->NoteThisStore(*m_state.thisVariable, name);
             m_state.thisVariable->SetMember(name, value, 0);
             return;
         }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "script/interpreter/KVActionRuntime.h"
+#include "script/value/KVRenderActionVariable.h"
 
 KVVariableScope::KVVariableScope(KVActionRuntime* owner, KVRenderActionObject* timeline,
                                  KVRenderActionObject* activation, KVVariableScope* parent)
@@ -30,8 +31,10 @@ KVVariableScope::~KVVariableScope()
         // The runtime destroys every object itself; nothing here may release another.
         m_activation.Detach();
         m_parent.Detach();
-        for (WithEntry& entry : m_with)
+        for (WithEntry& entry : m_with) {
             entry.object.Detach();
+            entry.thisHolder.Detach();
+        }
     }
 }
 
@@ -68,8 +71,10 @@ void KVVariableScope::Clear()
     if (m_owner && m_owner->IsTearingDown()) {
         m_activation.Detach();
         m_parent.Detach();
-        for (WithEntry& entry : m_with)
+        for (WithEntry& entry : m_with) {
             entry.object.Detach();
+            entry.thisHolder.Detach();
+        }
     } else {
         m_activation = nullptr;
         m_parent = nullptr;
@@ -102,9 +107,38 @@ void KVVariableScope::TrimWithStack(uint32_t position)
         WithEntry& top = m_with[static_cast<size_t>(m_withCount - 1)];
         if (position >= top.start && position < top.end)
             break;
-        top.object = nullptr;
+        CloseWith(top);
         --m_withCount;
     }
+}
+
+void KVVariableScope::NoteThisStore(KVRenderActionObject& holder, const KVString& name)
+{
+    if (m_withCount == 0)
+        return;
+    WithEntry& top = m_with[static_cast<size_t>(m_withCount - 1)];
+    if (top.thisHolder)
+        return;
+    top.thisHolder = KVActionRef(&holder);
+    top.thisName = name;
+    KVRenderActionVariable* before = holder.FindMember(name);
+    top.thisWasThere = before != nullptr;
+    if (before)
+        top.thisBefore = before->GetValue();
+}
+
+void KVVariableScope::CloseWith(WithEntry& entry)
+{
+    entry.object = nullptr;
+    if (!entry.thisHolder)
+        return;
+    KVActionRef holder = std::move(entry.thisHolder);
+    if (entry.thisWasThere)
+        holder->SetMember(entry.thisName, entry.thisBefore, 0);
+    else
+        holder->DeleteMember(entry.thisName);
+    entry.thisBefore.SetUndefined();
+    entry.thisWasThere = false;
 }
 
 void KVVariableScope::ClearInlineRegisters()

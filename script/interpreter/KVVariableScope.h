@@ -19,6 +19,11 @@ public:
         KVActionRef object;
         uint32_t start = 0;
         uint32_t end = 0;
+        // A "this" stored while the block runs lasts until it ends: where it went and what was there.
+        KVActionRef thisHolder;
+        KVString thisName;
+        KVRenderActionObject thisBefore;
+        bool thisWasThere = false;
     };
 
     KVVariableScope(KVActionRuntime* owner, KVRenderActionObject* timeline, KVRenderActionObject* activation,
@@ -72,8 +77,11 @@ public:
     void ResetWithStack()
     {
         while (m_withCount > 0)
-            m_with[static_cast<size_t>(--m_withCount)].object = nullptr;
+            CloseWith(m_with[static_cast<size_t>(--m_withCount)]);
     }
+    // Before "this" is stored in the holder under the name: the innermost open block notes what
+    // was there, to put it back when the block ends.
+    void NoteThisStore(KVRenderActionObject& holder, const KVString& name);
 
     // Registers: the shared array of the runtime, or an own array of a DefineFunction2 call.
     int GetRegisterCount() const { return m_registerCount; }
@@ -108,6 +116,7 @@ private:
     mutable KVActionRef m_activation;
     bool m_activationDeferred = false;
     KVRef<KVVariableScope> m_parent;
+    static void CloseWith(WithEntry& entry);
     std::array<WithEntry, kMaxWithEntries> m_with;
     int m_withCount = 0;
     KVRenderActionObject* m_registers = nullptr;

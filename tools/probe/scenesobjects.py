@@ -36,6 +36,26 @@ function pzLikeText(o) { var s = ""; for (var i = 0; i < 6; i++) s += (i ? "," :
         ("join on a clip", '(function() { var c = _root.createEmptyMovieClip("pzLikeClip", 7601); c.length = 2; c[0] = "c0"; return Array.prototype.join.call(c); })()'),
         ("method copied to an object", '(function() { var o = pzLike(); o.join = Array.prototype.join; return o.join("+"); })()'),
     ]))
+    # An Array given a length whose 32-bit wrap is negative: the methods that change the length
+    # count from it, and what lands below index 0 is a member of that name.
+    out.append(r"""
+function pzKeys(o) { var k = []; for (var n in o) k.push(n + "=" + o[n]); k.sort(); return "{" + k + "}"; }
+function pzNegative(len) {
+  var a = [1, 2, 3]; a.length = len; var r = "push " + a.push(7, 8, 9) + " " + a.length + " " + pzKeys(a);
+  r += " pop " + a.pop() + " " + a.pop() + " " + a.length;
+  var b = [1, 2]; b.length = len; r += " unshift " + b.unshift(5, 6, 7, 8) + " " + b.length + " " + pzKeys(b);
+  r += " shift " + b.shift() + " " + b.length;
+  var c = [1]; c.length = len; var s = c.splice(-1, 2, "x", "y", "z");
+  r += " splice " + typeof s + " " + s.length + " " + c.length + " " + pzKeys(c);
+  var d = [1]; d.length = len; r += " splice from 1 [" + d.splice(1) + "] " + d.length;
+  var e = [1]; e.length = len; r += " splice none " + typeof e.splice(0, -1) + " " + e.length;
+  var f = [1, 2]; f.length = len; r += " pop alone " + f.pop() + " " + f.length;
+  var g = [1, 2]; g.length = len; r += " shift alone " + g.shift() + " " + g.length;
+  return r;
+}
+""")
+    for length in ("-1", "-3", "-0.5", "2147483648", "-2147483648", "4294967295", '"-2"'):
+        out.append(f'pzLine("negative length {esc(length)}", pzNegative({length}));\n')
     return "".join(out)
 
 
@@ -80,6 +100,19 @@ SetVariable
         ("renamed clips compare by path", '(function() { var d = _root.createEmptyMovieClip("pzEqD", 7604); var e = _root.createEmptyMovieClip("pzEqE", 7605); var before = (d == e); e._name = "pzEqD"; return before + " " + (d == e) + " " + (d === e) + " " + (e != d); })()'),
         ("clip references after a rename", '(function() { var f = _root.createEmptyMovieClip("pzEqF", 7606); var kept = f; f._name = "pzEqG"; return (kept == _root.pzEqG) + " " + kept._name; })()'),
         
+    ]))
+    # A "this" stored inside a with block lasts until the block ends; one stored before it holds
+    # inside it too.
+    out.append(r"""
+function pzThisInWith() { var o = {name: "o"}; var r = ""; with (o) { set("this", o); r += this.name; with ({}) { r += " " + this.name; } } return r + " " + this.name; }
+function pzThisBeforeWith() { var o = {name: "o"}; set("this", o); var r = this.name; with ({}) { r += " " + this.name; } return r + " " + this.name; }
+var pzThisObj = {name: "frame"}; var pzThisR = "";
+with ({name: "w"}) { set("this", pzThisObj); pzThisR += this.name; }
+pzLine("frame this set in a with block", pzThisR + " " + this.name + " " + (this == _root));
+""")
+    out.append(lines([
+        ("this set in a with block", 'pzThisInWith.call({name: "c"})'),
+        ("this set before a with block", 'pzThisBeforeWith.call({name: "c"})'),
     ]))
     return "".join(out)
 

@@ -36,6 +36,16 @@ const CallThisCase kCases[] = {
      "var t = this; set('this', 5); trace(eval('this')); trace('[' + t['this'] + ']');"
      "function f() { return eval('this') == t; } trace(f());",
      {"5", "[]", "true"}},
+    // A this stored inside a with block lasts until the block ends, in frame code and in a call
+    // that keeps its variables by name; one stored before the block holds inside it.
+    {"ThisStoredInAWithBlockEndsWithIt", 6,
+     "var o = {name: 'o'}; var c = {name: 'c'};"
+     "with (o) { set('this', o); trace(this.name); with (c) { set('this', c); trace(this.name); } trace(this.name); }"
+     "trace(typeof this.name);"
+     "function f() { with (o) { set('this', o); } var r = this.name; set('this', o); with (c) { r += this.name; }"
+     " return r + this.name; }"
+     "trace(f.call(c));",
+     {"o", "c", "o", "undefined", "coo"}},
     // Version 4 sees the global object's members, but not the version-5 constants NaN and Infinity.
     {"Version4SeesGlobalsButTheNumberConstants", 4,
      "trace(typeof Math); trace(Math.max(2, 3)); trace(parseInt('12')); trace(typeof NaN); trace(typeof Infinity);",

@@ -136,6 +136,23 @@ const RuleCase kCases[] = {
      "}",
      {"13 v undefined", "4 v undefined", "8 v undefined", "1 v undefined", "13 v undefined", "0 v v",
       "0 v undefined", "0 v undefined", "0 v undefined", "2147483647 v v", "2 v v"}},
+    // A length whose 32-bit wrap is negative: push, unshift, pop, shift and splice count from it
+    // in 32 bits, and what lands below index 0 is a member of that name.
+    {"NegativeLengthsCountInThirtyTwoBits", 8,
+     "function keys(o) { var k = []; for (var n in o) k.push(n + '=' + o[n]); k.sort(); return k.join(','); }"
+     "var lengths = [-1, 4294967295, 2147483648];"
+     "for (var i = 0; i < lengths.length; i++) {"
+     "  var a = [1, 2, 3]; a.length = lengths[i]; var r = a.push(7, 8, 9) + ' ' + keys(a);"
+     "  r += ' ' + a.pop() + ' ' + a.length;"
+     "  var b = [1]; b.length = lengths[i]; r += ' ' + b.unshift(5) + ' ' + b.shift() + ' ' + b.length;"
+     "  var c = [1]; c.length = lengths[i]; var s = c.splice(-1, 2, 'x', 'y');"
+     "  r += ' ' + typeof s + ' ' + s.length + ' ' + c.length + ' ' + keys(c);"
+     "  trace(r);"
+     "}",
+     {"2 -1=7,0=8,1=9 9 1 0 undefined 0 undefined undefined -1 ",
+      "2 -1=7,0=8,1=9 9 1 0 undefined 0 undefined undefined 4294967295 ",
+      "-2147483645 -2147483646=9,-2147483647=8,-2147483648=7 9 -2147483646 -2147483647 undefined -2147483648 object 1 "
+      "-2147483647 -2147483648=y,2147483647=x"}},
 };
 
 // Shown in test listings and failures by its name.
