@@ -12,9 +12,18 @@ ModalAnswerer* g_answerer = nullptr;
 
 // The window and the control that had the keyboard before a dialog get it back when the dialog
 // closes: without a window manager that hands the focus back, keys would reach no window at all.
+// With no window active when the dialog opens (an earlier dialog already took the keyboard away),
+// the window the dialog belongs to gets it.
 class FocusReturn {
 public:
-    FocusReturn() : m_window(QApplication::activeWindow()), m_focus(QApplication::focusWidget()) {}
+    explicit FocusReturn(const QDialog& dialog)
+        : m_window(QApplication::activeWindow()), m_focus(QApplication::focusWidget())
+    {
+        if (!m_window && dialog.parentWidget()) {
+            m_window = dialog.parentWidget()->window();
+            m_focus = m_window->focusWidget();
+        }
+    }
     FocusReturn(const FocusReturn&) = delete;
     FocusReturn& operator=(const FocusReturn&) = delete;
 
@@ -47,7 +56,7 @@ ModalAnswerer::~ModalAnswerer()
 
 int RunModal(QDialog& dialog)
 {
-    FocusReturn focusReturn;
+    FocusReturn focusReturn(dialog);
     if (ModalAnswerer* answerer = g_answerer) {
         dialog.setModal(true);
         dialog.show();

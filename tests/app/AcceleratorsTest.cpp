@@ -137,6 +137,24 @@ TEST(Accelerators, AKeyAfterAMessageBoxReachesItsCommand)
     EXPECT_EQ(QApplication::focusWidget(), f.canvas);
     QTest::keyClick(f.frame.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(f.routed, (std::vector<uint32_t>{57643}));
+
+    // A box that opens while no window has the keyboard (a file dialog before it took it away)
+    // gives it to the window the box belongs to.
+    QWidget other;
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    other.hide();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == nullptr; }, 2000));
+    {
+        kvp::ModalAnswerer answer([](QDialog&) { return 1; });
+        KVAppMessageBox box(KVAppMessageBox::kOk, &f.frame, "The tour could not be opened.", "Ostrand Walk",
+                            KVAppMessageBox::kIconExclamation, false);
+        box.DoModal();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &f.frame; }, 2000));
+    EXPECT_EQ(QApplication::focusWidget(), f.canvas);
+    QTest::keyClick(f.frame.windowHandle(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(f.routed, (std::vector<uint32_t>{57643, 57643}));
 }
 
 TEST(Accelerators, TheUsersOwnKeysFromTheCustomisationDialog)

@@ -59,6 +59,7 @@ PLACE_CELL = (89, 525)
 # The second visible cell (the Actors page lists "Point", then "Picture" and "Title").
 PLACE_SECOND_CELL = (211, 525)
 PLACE_SCROLL_DOWN = (291, 572)
+PLACE_SCROLL_UP = (291, 467)
 PLACE_MEDIA_TAB = (29, 449)
 PLACE_IMPORT_ITEM = (65, 11)
 # Points of the stage view are given as the view lays them out with no pane left of it; the run
@@ -94,6 +95,8 @@ ACTS_PLAY_BUTTON = (502, 556)
 ACTS_PLAY_LIT = (487, 545)
 ACTS_GO_TO_PREVIOUS_ACT = (417, 556)
 ACTS_GO_TO_NEXT_ACT = (583, 556)
+ACTS_GO_TO_PREVIOUS_STOP = (459, 556)
+ACTS_GO_TO_NEXT_STOP = (544, 556)
 ACTS_ROOT_NEXT_ZONE = (720, 386)
 ACTS_NEW_ACT = (778, 386)
 ACTS_BESIDE_STAGE = (300, 300)
@@ -791,7 +794,9 @@ class Run:
 
     def play_shows_edits(self):
         """With media imported and an act added, Play on the stop holding the edits shows them
-        (the imported picture in its card), and Play from the beginning shows a stage, not black."""
+        (the imported picture in its card); the tour's first scene then takes the card with the
+        imported picture in it, and Go To Beginning and Play show that edit, not the card's stock
+        picture or a blank stage."""
         if not getattr(self, "placed", ()):
             raise StepSkipped("no media were placed to play")
         s = self.session
@@ -817,32 +822,65 @@ class Run:
         if shown < 0.5:
             raise AssertionError(f"playing the stop holding the edits does not show the imported picture in its card "
                                  f"(its share of the card's picture {shown:.2f})")
-        s.move(*at(ACTS_GO_TO_BEGINNING))
-        s.settle(0.5)
-        s.click(*at(ACTS_GO_TO_BEGINNING))
+        # The tour's first scene, after its act's own stop, takes the card and the picture.
+        self.acts_press(ACTS_GO_TO_BEGINNING)
+        self.acts_press(ACTS_GO_TO_NEXT_STOP)
+        s.click(*PLACE_ACTORS_BUTTON)
         s.settle(1.0)
-        x0, y0, x1, y1 = self.stage()
-        colours = place_colours(play("play-from-beginning"), ((x0 + x1) // 2, (y0 + y1) // 2), size=(y1 - y0) - 20)
-        if colours < 20:
-            raise AssertionError("the stage stays blank while the tour plays from the beginning")
+        s.click(*PLACE_SCROLL_UP)  # placing the title banner scrolled the actors down a row
+        self.acts_find_view()
+        self.place_drag(at(PLACE_PICTURE_AT), "the first scene's picture card", PLACE_SECOND_CELL)
+        s.click(*PLACE_TOUR_MEDIA_BUTTON)
+        s.click(*PLACE_MEDIA_TAB)
+        s.drag(PLACE_CELL, at(PLACE_CARD_PICTURE))
+        s.settle(1.0)
+        edited = place_checker_share(s.shot("first-scene-edited"), at(PLACE_CARD_PICTURE))
+        if edited < 0.5:
+            raise AssertionError(f"the picture dropped on the first scene's card does not show in it ({edited:.2f})")
+        self.acts_press(ACTS_GO_TO_BEGINNING)
+        shown = place_checker_share(play("play-from-beginning"), at(PLACE_CARD_PICTURE))
+        if shown < 0.5:
+            raise AssertionError(f"playing from the beginning does not show the imported picture in the first scene's "
+                                 f"card (its share of the card's picture {shown:.2f})")
+
+    def acts_press(self, button, settle=1.0):
+        """A button of the stage toolbar, a movie whose buttons answer once the pointer came over them."""
+        s = self.session
+        s.move(*self.acts_at(button))
+        s.settle(0.5)
+        s.click(*self.acts_at(button))
+        s.settle(settle)
+
+    def acts_button_enabled(self, button):
+        """Whether a stage toolbar button shows its white icon (a disabled one is grey)."""
+        x, y = self.acts_at(button)
+        return any(bright(self.session.pixel(x + dx, y)) for dx in range(-6, 7, 2))
+
+    def reopen_from_start_page(self):
+        """Started again without a file, the tour is opened through the start page's Open Tour
+        button (the Authoring workspace follows, by itself or by its button)."""
+        s = self.session
+        self.quit()
+        s.start()
+        s.settle(1.0)
+        self.open_tour(self.tour, button=START_PAGE_OPEN)
+        s.settle(2.0)
+        s.shot("reopened-from-start-page")
 
     def reopened_stop_as_drawn(self):
-        """The reopened tour's stage shows its stop as going to another stop and back draws it:
-        no actor of another stop stays on it."""
+        """The reopened tour's stage shows its stop as going to a neighbouring stop and back draws
+        it: no actor of another stop stays on it."""
         s = self.session
         self.acts_dismiss_warning()
         self.acts_find_view()
-        s.click(*ACTS_CURRENT_PAGE_TAB)
-        s.settle(1.0)
-        colours = self.acts_pane_colours()
-        current = next((i for i, c in enumerate(colours) if c[2] > c[0] + 20), None)
-        if current is None:
-            raise StepSkipped(f"the stop strip shows no current stop to come back to (pane colours {colours})")
+        there, back = ACTS_GO_TO_NEXT_STOP, ACTS_GO_TO_PREVIOUS_STOP
+        if not self.acts_button_enabled(there):
+            there, back = back, there
+        if not self.acts_button_enabled(there):
+            raise StepSkipped("the reopened tour has no stop to go to and come back from")
         opened = s.shot("reopened-stop")
-        s.click(*ACTS_STOP_PANES[1 if current != 1 else 0])
-        s.settle(1.5)
-        s.click(*ACTS_STOP_PANES[current])
-        s.settle(1.5)
+        self.acts_press(there, settle=1.5)
+        self.acts_press(back, settle=1.5)
         again = s.shot("reopened-stop-again")
         differing = place_stage_difference(opened, again, self.stage())
         if differing > 400:
@@ -1239,11 +1277,14 @@ class Run:
                     self.step("place a video and play it", self.edit_video_placed_and_played)
                     self.step("retime an action on the timeline", self.retime_action)
                     self.step("the Publish workspace leaves no ghost over the Sequencer", self.publish_view_leaves_no_ghost)
+                    self.step("play shows the edits, from the beginning too", self.play_shows_edits)
                     self.step("preview", self.preview)
                     self.step("save", self.save)
                     self.step("quit and start again", self.quit_and_restart)
                     self.step("reopen the tour", self.reopen)
                     self.step("the reopened tour saves byte-identical", self.resave_identical)
+                    self.step("open the tour through the start page's Open button", self.reopen_from_start_page)
+                    self.step("the reopened stop shows only its own actors", self.reopened_stop_as_drawn)
                     self.step("publish as SWF with HTML page and as viewer file", self.publish)
                     self.step("the published movie plays alike in both players", self.compare_players)
                     self.step("the published movie plays the placed sound", self.published_sound)
