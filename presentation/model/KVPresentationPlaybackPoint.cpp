@@ -409,10 +409,11 @@ int KVPresentationPlaybackPoint::InvalidateSnapshots(int32_t actorId)
         if ((actorId == -1 || stop->m_state.HasElement(actorId)) && stop->m_layout &&
             stop->m_layout->InvalidateSnapshot(stop->m_point.get()))
             ++count;
-        // The act thumbnail shows its points' own actors, whichever stop is walked.
+        // The act thumbnail shows its points' own actors, whichever stop is walked. Only an edit of
+        // one of them renews it: a redraw of every stop (a new mode, a save) leaves it as stored.
         KVPresentationSection* act = stop->m_layout ? stop->m_layout->GetSection() : nullptr;
-        if (act && act->GetThumbnail().IsValid() &&
-            (actorId == -1 || act->FindActionBySequence(actorId, KVString(u"KVAddActor"))))
+        if (act && actorId != -1 && act->GetThumbnail().IsValid() &&
+            act->FindActionBySequence(actorId, KVString(u"KVAddActor")))
             act->MarkThumbnailStale();
         return false;
     });
