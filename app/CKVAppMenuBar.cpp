@@ -26,13 +26,7 @@ void CKVAppMenuBar::FollowLook()
 {
     if (!m_looks)
         return;
-    const QColor text = ReadableBarTextColor(m_looks->Get(), *this, rect());
-    QPalette colours = palette();
-    if (colours.color(QPalette::ButtonText) == text)
-        return;
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        colours.setColor(role, text);
-    setPalette(colours);
+    FollowBarTextColor(m_looks->Get(), *this);
 }
 
 void CKVAppMenuBar::paintEvent(QPaintEvent* event)

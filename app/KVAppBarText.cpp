@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPalette>
 #include <QWidget>
 
 #include "platform/ui/VisualManager.h"
@@ -30,4 +31,15 @@ QColor ReadableBarTextColor(const kvp::VisualManager& look, const QWidget& bar, 
             ++count;
         }
     return count > 0 && total / count < 128 ? kLight : kDark;
+}
+
+void FollowBarTextColor(const kvp::VisualManager& look, QWidget& bar)
+{
+    const QColor text = ReadableBarTextColor(look, bar, bar.rect());
+    QPalette colours = bar.palette();
+    if (colours.color(QPalette::WindowText) == text && colours.color(QPalette::ButtonText) == text)
+        return;
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        colours.setColor(role, text);
+    bar.setPalette(colours);
 }

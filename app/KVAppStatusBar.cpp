@@ -101,13 +101,7 @@ void KVAppStatusBar::RecalcAndRedraw()
 
 void KVAppStatusBar::FollowLook()
 {
-    const QColor text = ReadableBarTextColor(m_looks.Get(), *this, rect());
-    QPalette colours = palette();
-    if (colours.color(QPalette::WindowText) == text)
-        return;
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        colours.setColor(role, text);
-    setPalette(colours);
+    FollowBarTextColor(m_looks.Get(), *this);
 }
 
 void KVAppStatusBar::paintEvent(QPaintEvent* event)

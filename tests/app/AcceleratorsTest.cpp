@@ -70,6 +70,19 @@ struct AcceleratorFixture {
         const QKeyEvent event(QEvent::KeyPress, key, modifiers);
         return accelerators.Translate(focus, event);
     }
+
+    // The frame shown and active, the keyboard on the canvas; false when the window never activates.
+    bool ShowWithTheCanvasFocused()
+    {
+        canvas->setFocusPolicy(Qt::StrongFocus);
+        frame.resize(300, 200);
+        frame.show();
+        frame.activateWindow();
+        if (!QTest::qWaitForWindowActive(&frame))
+            return false;
+        canvas->setFocus();
+        return true;
+    }
 };
 
 TEST(Accelerators, KeysRunAnsweredEnabledCommandsUnlessAnEditClaimsThem)
@@ -98,12 +111,7 @@ TEST(Accelerators, KeysRunAnsweredEnabledCommandsUnlessAnEditClaimsThem)
 TEST(Accelerators, AKeyTypedInTheFrameReachesItsCommandOnce)
 {
     AcceleratorFixture f;
-    f.canvas->setFocusPolicy(Qt::StrongFocus);
-    f.frame.resize(300, 200);
-    f.frame.show();
-    f.frame.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.frame));
-    f.canvas->setFocus();
+    ASSERT_TRUE(f.ShowWithTheCanvasFocused());
     QTest::keyClick(f.canvas, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(f.routed, (std::vector<uint32_t>{57603}));
     // In the edit, Ctrl+C stays the edit's own copy.
@@ -117,12 +125,7 @@ TEST(Accelerators, AKeyTypedInTheFrameReachesItsCommandOnce)
 TEST(Accelerators, AKeyAfterAMessageBoxReachesItsCommand)
 {
     AcceleratorFixture f;
-    f.canvas->setFocusPolicy(Qt::StrongFocus);
-    f.frame.resize(300, 200);
-    f.frame.show();
-    f.frame.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.frame));
-    f.canvas->setFocus();
+    ASSERT_TRUE(f.ShowWithTheCanvasFocused());
     {
         kvp::ModalAnswerer answer([](QDialog& box) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &box; }, 2000));

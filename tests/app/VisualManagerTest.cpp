@@ -154,6 +154,11 @@ TEST(VisualManagerTest, StatusBarMenuBarAndRibbonTabTextsReadOnEveryLooksBackgro
                 total += QColor::fromRgb(image.pixel(x, y)).lightness();
         return static_cast<int>(total / (static_cast<long long>(image.width()) * image.height()));
     };
+    auto expectReadable = [&](QWidget& bar, QPalette::ColorRole role, const char* what, uint32_t lookId) {
+        const int background = meanLightness(bar.grab().toImage());
+        const int text = bar.palette().color(role).lightness();
+        EXPECT_GE(std::abs(text - background), 100) << "look " << lookId << ": " << what << " text " << text << " on " << background;
+    };
     for (uint32_t lookId : {9109u, 9110u, 9111u, 9112u, 9113u, 9114u, 9100u}) {
         bool picture = true;
         kvp::VisualManagerHolder looks;
@@ -164,19 +169,13 @@ TEST(VisualManagerTest, StatusBarMenuBarAndRibbonTabTextsReadOnEveryLooksBackgro
         auto* status = new KVAppStatusBar(looks, {}, &frame);
         status->setGeometry(0, 270, 900, 26);
         status->FollowLook();
-        const int statusBackground = meanLightness(status->grab().toImage());
-        const int statusText = status->palette().color(QPalette::WindowText).lightness();
-        EXPECT_GE(std::abs(statusText - statusBackground), 100)
-            << "look " << lookId << ": status text " << statusText << " on " << statusBackground;
+        expectReadable(*status, QPalette::WindowText, "status", lookId);
 
         auto* menus = new CKVAppMenuBar(&frame, &looks);
         menus->addMenu(QStringLiteral("&File"));
         menus->setGeometry(0, 240, 900, 24);
         menus->FollowLook();
-        const int menuBackground = meanLightness(menus->grab().toImage());
-        const int menuText = menus->palette().color(QPalette::ButtonText).lightness();
-        EXPECT_GE(std::abs(menuText - menuBackground), 100)
-            << "look " << lookId << ": menu text " << menuText << " on " << menuBackground;
+        expectReadable(*menus, QPalette::ButtonText, "menu", lookId);
 
         auto* ribbon = new KVAppRibbonBar(&frame, &looks);
         ribbon->setGeometry(0, 0, 900, 140);

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <span>
 #include <vector>
 
 #include <QComboBox>
@@ -19,7 +18,6 @@
 #include "assets/theme/KVOAssetTheme.h"
 #include "core/fonts/KVFontFamilyList.h"
 #include "core/pixels/KVMemoryDIB.h"
-#include "core/util/KVModule.h"
 #include "core/undo/KVUndoManager.h"
 #include "platform/transfer/DragRegistry.h"
 #include "platform/ui/ModalRunner.h"
@@ -32,10 +30,10 @@
 #include "document/ui/KVAppVelquistWindow.h"
 #include "editor/KVAppThemeSampleView.h"
 #include "presentation/player/KVPresentationRenderer.h"
-#include "resources/OstrandWalkResources.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
 #include "platform/ui/CommandUI.h"
 #include "tests/docwin/DocWindowsFixture.h"
+#include "tests/support/PlaceholderShapes.h"
 
 namespace kvtest {
 namespace {
@@ -258,20 +256,8 @@ TEST_F(AspectCommandsTest, SwitchingVariationsKeepsMediaOffTheContainersNamedWit
 {
     // The placeholder shapes the program loads at start-up.
     struct Placeholders {
-        Placeholders()
-        {
-            const KVInstanceHandle saved = GetInstanceHandle();
-            SetInstanceHandle(&OstrandWalkResources());
-            const uint32_t ids[2] = {376, 535};
-            for (int which = 0; which < 2; ++which) {
-                const std::span<const uint8_t> bytes =
-                    LoadResourceData(FindResourceHandle(ids[which], u"_______"), u"_______", ids[which]);
-                loaded += KVRenderer::LoadPlaceholderShape(bytes.data(), bytes.size(), which);
-            }
-            SetInstanceHandle(saved);
-        }
         ~Placeholders() { KVRenderer::ReleasePlaceholderShapes(); }
-        int loaded = 0;
+        int loaded = kvtest::LoadProgramPlaceholderShapes();
     } placeholders;
     ASSERT_EQ(placeholders.loaded, 2);
     KVAppThemeDoc* tour = SampleTour();

@@ -13,7 +13,6 @@
 #include <QMimeData>
 
 #include <functional>
-#include <span>
 
 #include "assets/base/KVAssetCodes.h"
 #include "assets/design/KVOAssetDesignElement.h"
@@ -21,7 +20,6 @@
 #include "assets/kinds/KVOAssetSound.h"
 #include "assets/product/KVOPresentation.h"
 #include "assets/theme/KVOAssetTheme.h"
-#include "core/util/KVModule.h"
 #include "editor/KVStageCommandIds.h"
 #include "platform/transfer/DragRegistry.h"
 #include "platform/ui/ClipboardFormats.h"
@@ -31,10 +29,10 @@
 #include "presentation/model/KVPresentationLayout.h"
 #include "presentation/model/KVPresentationPoint.h"
 #include "presentation/player/KVPresentationRenderer.h"
-#include "resources/OstrandWalkResources.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
 #include "script/value/KVRenderActionVariable.h"
 #include "tests/editor/StageTestSupport.h"
+#include "tests/support/PlaceholderShapes.h"
 
 namespace kvtest {
 namespace {
@@ -46,15 +44,7 @@ protected:
     void SetUp() override
     {
         // The program's placeholder shapes mark where media can be dropped.
-        const KVInstanceHandle saved = GetInstanceHandle();
-        SetInstanceHandle(&OstrandWalkResources());
-        const uint32_t ids[2] = {376, 535};
-        for (int which = 0; which < 2; ++which) {
-            const std::span<const uint8_t> bytes =
-                LoadResourceData(FindResourceHandle(ids[which], u"_______"), u"_______", ids[which]);
-            ASSERT_EQ(KVRenderer::LoadPlaceholderShape(bytes.data(), bytes.size(), which), 1);
-        }
-        SetInstanceHandle(saved);
+        ASSERT_EQ(kvtest::LoadProgramPlaceholderShapes(), 2);
         StageTest::SetUp();
         // The picture's containers, as a drop of the card registers them.
         m_adding = Tour().GetCurrentPoint()->FindActionBySequence(m_picture, KVString(u"KVAddActor"));

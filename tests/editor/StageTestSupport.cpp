@@ -151,12 +151,7 @@ void StageTest::SetUp()
         ASSERT_NE(second, nullptr);
         tour.SetCurrentPoint(first);
     }
-    m_view = std::make_unique<KVAppThemeSampleView>(*m_document, &m_frame);
-    m_view->SetRibbon(&m_ribbon);
-    m_stageHost.view = m_view.get();
-    m_view->resize(1000, 800);
-    m_view->show();
-    m_view->RefreshStage(false);
+    ShowStage();
     ASSERT_NE(ActorClip(m_title), nullptr) << "the title actor is on the stage";
     ASSERT_NE(ActorClip(m_picture), nullptr) << "the picture actor is on the stage";
     // Nothing of the set-up is left to undo.
@@ -179,15 +174,22 @@ void StageTest::TearDown()
     DocumentTest::TearDown();
 }
 
-int32_t StageTest::AddActor(const char16_t* element, int32_t x, int32_t y)
+KVOPresentationPointAction* StageTest::AddElementAction(const char16_t* element, const char16_t* kind, int32_t& number)
 {
     KVOAsset* asset = m_document->GetTheme()->FindDescendantByName(element);
     EXPECT_NE(asset, nullptr) << "the theme has the design element";
     if (!asset)
-        return -1;
-    const auto actor = static_cast<int32_t>(Tour().TakeNextActorNumber());
-    KVOPresentationPointAction* action = Tour().AddActorAction(actor, asset, KVString(u"KVAddActor"), nullptr, nullptr);
+        return nullptr;
+    number = static_cast<int32_t>(Tour().TakeNextActorNumber());
+    KVOPresentationPointAction* action = Tour().AddActorAction(number, asset, KVString(kind), nullptr, nullptr);
     EXPECT_NE(action, nullptr);
+    return action;
+}
+
+int32_t StageTest::AddActor(const char16_t* element, int32_t x, int32_t y)
+{
+    int32_t actor = -1;
+    KVOPresentationPointAction* action = AddElementAction(element, u"KVAddActor", actor);
     if (!action)
         return -1;
     action->SetActorTarget(KVPresentationPointAction::FormatActorClipName(action->GetActorInstanceID()));
@@ -198,20 +200,15 @@ int32_t StageTest::AddActor(const char16_t* element, int32_t x, int32_t y)
 int32_t StageTest::AddSoundActor(std::string* name)
 {
     KVUndoSuppressor quiet;
-    KVOAsset* asset = m_document->GetTheme()->FindDescendantByName(u"KVSoundActor");
-    EXPECT_NE(asset, nullptr) << "the theme has the sound actor";
-    if (!asset)
-        return -1;
-    const auto sound = static_cast<int32_t>(Tour().TakeNextActorNumber());
-    KVOPresentationPointAction* action = Tour().AddActorAction(sound, asset, KVString(u"KVAddSound"), nullptr, nullptr);
-    EXPECT_NE(action, nullptr);
+    int32_t sound = -1;
+    KVOPresentationPointAction* action = AddElementAction(u"KVSoundActor", u"KVAddSound", sound);
     if (!action)
         return -1;
     KVString target;
     target.Format(u"KVSA%d", sound);
     action->SetActorTarget(target);
     if (name)
-        *name = asset->GetName().ToUtf8();
+        *name = action->GetDesignElement()->GetName().ToUtf8();
     // The sample theme's sound actor is a clip, which brings no sound data of its own.
     if (!action->FindActionData(KVString(u"KVSoundActor"))) {
         auto* data = new KVActionSoundData;
@@ -238,6 +235,11 @@ void StageTest::Reopen(const std::filesystem::path& file, bool withStage)
     ASSERT_TRUE(m_document->OpenDocument(PathOf(file)));
     if (!withStage)
         return;
+    ShowStage();
+}
+
+void StageTest::ShowStage()
+{
     m_view = std::make_unique<KVAppThemeSampleView>(*m_document, &m_frame);
     m_view->SetRibbon(&m_ribbon);
     m_stageHost.view = m_view.get();

@@ -20,6 +20,7 @@ class QMimeData;
 #include "editor/KVStageRibbon.h"
 #include "tests/document/DocumentTestSupport.h"
 
+class KVOPresentationPointAction;
 class KVRenderActionDisplayObject;
 
 namespace kvtest {
@@ -107,11 +108,15 @@ protected:
     // Adds the theme's sound actor to the current stop with the sound data a sound asset gives
     // its action, outside the undo history; its id, and the element's name in `name`.
     int32_t AddSoundActor(std::string* name = nullptr);
+    // The action that adds the theme's element as a new actor, its actor number in `number`.
+    KVOPresentationPointAction* AddElementAction(const char16_t* element, const char16_t* kind, int32_t& number);
     // Saves the tour to the file, then opens it again as a person reopens a tour: the view goes
     // first and, with `withStage`, a new one shows the reopened tour (with the standard ribbon).
     void SaveAndReopen(const std::filesystem::path& file, bool withStage = true);
     // The same without the save: the file holds a tour saved before.
     void Reopen(const std::filesystem::path& file, bool withStage = true);
+    // A new stage view of the document, shown at the tests' size with the standard ribbon.
+    void ShowStage();
     // A design element of the theme dragged from the gallery and let go at a window point of the
     // stage, through the view's drop handling; the new actor's id, -1 when the drop was refused.
     int32_t DropFromGallery(const char16_t* element, QPoint at);

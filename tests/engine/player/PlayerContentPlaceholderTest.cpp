@@ -2,12 +2,10 @@
 // highlight of a clip.
 #include <gtest/gtest.h>
 
-#include <span>
 
 #include "core/pixels/KVMemoryDIB.h"
-#include "core/util/KVModule.h"
-#include "resources/OstrandWalkResources.h"
 #include "tests/engine/player/PlayerTestSupport.h"
+#include "tests/support/PlaceholderShapes.h"
 
 namespace kvtest {
 namespace {
@@ -18,15 +16,7 @@ class PlayerContentPlaceholderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const KVInstanceHandle saved = GetInstanceHandle();
-        SetInstanceHandle(&OstrandWalkResources());
-        const uint32_t ids[2] = {376, 535};
-        for (int which = 0; which < 2; ++which) {
-            const std::span<const uint8_t> bytes =
-                LoadResourceData(FindResourceHandle(ids[which], u"_______"), u"_______", ids[which]);
-            ASSERT_EQ(KVRenderer::LoadPlaceholderShape(bytes.data(), bytes.size(), which), 1);
-        }
-        SetInstanceHandle(saved);
+        ASSERT_EQ(kvtest::LoadProgramPlaceholderShapes(), 2);
 
         movie.NewSquare(5, 100);
         KVRenderSpriteDef* content = movie.NewSprite(21, 1);

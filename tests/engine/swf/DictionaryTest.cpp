@@ -118,19 +118,28 @@ TEST(Dictionary, StoresOnlyMarkedDefinitions)
     EXPECT_EQ(loaded->Lookup(50)->GetDictionary(), loaded.get());
 }
 
+namespace {
+
+// The archive error's cause when the bytes are loaded into the dictionary, -1 when they load.
+int ArchiveCauseOfLoading(const kvtest::Bytes& bytes, KVRenderDictionary& dictionary)
+{
+    try {
+        kvtest::LoadBytes(bytes, [&](KVArchive& ar) { dictionary.Serialize(ar); });
+    } catch (KVException* e) {
+        KVCaughtException guard(e);
+        if (auto* archive = dynamic_cast<KVArchiveException*>(e))
+            return archive->m_cause;
+    }
+    return -1;
+}
+
+} // namespace
+
 TEST(Dictionary, LoadingAnotherVersionIsAnArchiveError)
 {
     kvtest::Bytes bytes = kvtest::MakeBytes({2, 0, 0, 0});
     KVRef<KVRenderDictionary> dictionary(kvtest::Counted(new KVRenderDictionary()));
-    int cause = -1;
-    try {
-        kvtest::LoadBytes(bytes, [&](KVArchive& ar) { dictionary->Serialize(ar); });
-    } catch (KVException* e) {
-        KVCaughtException guard(e);
-        if (auto* archive = dynamic_cast<KVArchiveException*>(e))
-            cause = archive->m_cause;
-    }
-    EXPECT_EQ(cause, KVArchiveException::badSchema);
+    EXPECT_EQ(ArchiveCauseOfLoading(bytes, *dictionary), KVArchiveException::badSchema);
 }
 
 // A damaged file can store any class, or nothing, under an id beside a sprite.
@@ -148,15 +157,7 @@ TEST(Dictionary, AnEntryThatIsNoDefinitionIsAnArchiveError)
             ids->Serialize(ar);
         });
         KVRef<KVRenderDictionary> dictionary(kvtest::Counted(new KVRenderDictionary()));
-        int cause = -1;
-        try {
-            kvtest::LoadBytes(bytes, [&](KVArchive& ar) { dictionary->Serialize(ar); });
-        } catch (KVException* e) {
-            KVCaughtException guard(e);
-            if (auto* archive = dynamic_cast<KVArchiveException*>(e))
-                cause = archive->m_cause;
-        }
-        EXPECT_EQ(cause, KVArchiveException::badSchema);
+        EXPECT_EQ(ArchiveCauseOfLoading(bytes, *dictionary), KVArchiveException::badSchema);
         EXPECT_EQ(dictionary->GetCount(), 0);
     }
 }

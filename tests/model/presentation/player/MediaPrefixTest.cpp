@@ -2,21 +2,19 @@
 // container's clip named with the prefix gets no placeholder, drawn or picked.
 #include <gtest/gtest.h>
 
-#include <span>
 #include <string>
 #include <vector>
 
 #include "core/pixels/KVMemoryDIB.h"
-#include "core/util/KVModule.h"
 #include "player/shape/KVRenderShapeDef.h"
 #include "presentation/player/KVPresentationRenderer.h"
-#include "resources/OstrandWalkResources.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
 #include "swf/model/KVRenderDictionary.h"
 #include "swf/model/KVRenderFrame.h"
 #include "swf/model/KVRenderSpriteDef.h"
 #include "swf/tags/KVRenderPlaceObject.h"
 #include "tools/as2c/As2MovieWriter.h"
+#include "tests/support/PlaceholderShapes.h"
 
 namespace kvtest {
 namespace {
@@ -35,15 +33,7 @@ class MediaPrefixTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const KVInstanceHandle saved = GetInstanceHandle();
-        SetInstanceHandle(&OstrandWalkResources());
-        const uint32_t ids[2] = {376, 535};
-        for (int which = 0; which < 2; ++which) {
-            const std::span<const uint8_t> bytes =
-                LoadResourceData(FindResourceHandle(ids[which], u"_______"), u"_______", ids[which]);
-            ASSERT_EQ(KVRenderer::LoadPlaceholderShape(bytes.data(), bytes.size(), which), 1);
-        }
-        SetInstanceHandle(saved);
+        ASSERT_EQ(kvtest::LoadProgramPlaceholderShapes(), 2);
 
         std::string error;
         theme = kvtools::As2BuildMovie(kvtools::As2CompiledScript(), kvtools::As2MovieOptions(), error);
