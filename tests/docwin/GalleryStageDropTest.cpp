@@ -1,8 +1,10 @@
 // An actor of a sample tour's gallery dropped on the stage of its frame: the stop gets the actor
 // in one undo step, and the stage shows it (the theme may give the actor a display name of its
 // own, which names no symbol the stage could attach); saved and opened again, the tour keeps the
-// stop's picture and saves to the same bytes.
+// stop's picture and saves to the same bytes, also after it was played.
+#include <QCoreApplication>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <fstream>
 #include <iterator>
 #include <QImage>
@@ -16,6 +18,7 @@
 #include "document/ui/KVAppThemeAssetPreviewWindow.h"
 #include "document/ui/KVAppThemeAssetWindow.h"
 #include "editor/KVAppThemeSampleView.h"
+#include "editor/KVStageCommandIds.h"
 #include "panes/KVAppIntegratedToolBar.h"
 #include "panes/KVAppGalleryPaletteWindow.h"
 #include "panes/KVAppGalleryTabbedPalette.h"
@@ -33,7 +36,15 @@
 namespace kvtest {
 namespace {
 
-class GalleryStageDropTest : public DocWindowsTest {};
+class GalleryStageDropTest : public DocWindowsTest {
+protected:
+    // Saves the tour and opens a copy of its file over it as the start page and File > Open do:
+    // the reopened tour (null when it did not open), the bytes saved and the copy's path.
+    KVAppThemeDoc* SaveAndReopen(KVAppThemeDoc& tour, std::string& saved, std::filesystem::path& copy);
+    // The tour's stage with the gallery's title actor dropped on a stop of its own; null when
+    // any of it failed.
+    KVAppThemeSampleView* StageWithTitle(KVAppThemeDoc& tour);
+};
 
 // Pixels of the stage area that differ between two pictures of the view.
 int ChangedPixels(const QImage& before, const QImage& after, const QRect& area)
@@ -156,30 +167,42 @@ std::string FileBytes(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+KVAppThemeSampleView* GalleryStageDropTest::StageWithTitle(KVAppThemeDoc& tour)
+{
+    KVAppThemeSampleView* stage = ShowStageWithAStop(tour);
+    KVOAsset* title = stage ? GalleryTitleActor(tour) : nullptr;
+    return title && DropOnStageCentre(*stage, *title) ? stage : nullptr;
+}
+
+KVAppThemeDoc* GalleryStageDropTest::SaveAndReopen(KVAppThemeDoc& tour, std::string& saved,
+                                                   std::filesystem::path& copy)
+{
+    const std::filesystem::path file = m_folder / "kept.kvos";
+    const KVString path = KVString::FromUtf8(file.string());
+    if (!tour.GetDocument().DoSave(&path, true))
+        return nullptr;
+    saved = FileBytes(file);
+    copy = m_folder / "copy.kvos";
+    std::filesystem::copy_file(file, copy);
+    auto* reopened = dynamic_cast<KVAppThemeDoc*>(m_app->ReplaceDocumentsWith(copy.string()));
+    Drain();
+    return reopened;
+}
+
 TEST_F(GalleryStageDropTest, AReopenedTourKeepsItsStopPicturesAndSavesTheSameBytes)
 {
     KVAppThemeDoc* tour = SampleTour();
     ASSERT_NE(tour, nullptr);
-    KVAppThemeSampleView* stage = ShowStageWithAStop(*tour);
+    KVAppThemeSampleView* stage = StageWithTitle(*tour);
     ASSERT_NE(stage, nullptr);
-    KVOAsset* title = GalleryTitleActor(*tour);
-    ASSERT_NE(title, nullptr);
-    ASSERT_TRUE(DropOnStageCentre(*stage, *title));
 
     // Saved from the Publish page, which plays from the beginning and remembers the stop edited.
     tour->GetFrame()->SwitchMode(KVOPresentation::kModePublish);
     Drain();
-    const std::filesystem::path file = m_folder / "kept.kvos";
-    const KVString path = KVString::FromUtf8(file.string());
-    ASSERT_TRUE(tour->GetDocument().DoSave(&path, true));
-    const std::string saved = FileBytes(file);
-    const std::filesystem::path copy = m_folder / "copy.kvos";
-    std::filesystem::copy_file(file, copy);
-
-    // Opened over the tour as the start page and File > Open do.
-    auto* reopened = dynamic_cast<KVAppThemeDoc*>(m_app->ReplaceDocumentsWith(copy.string()));
+    std::string saved;
+    std::filesystem::path copy;
+    KVAppThemeDoc* reopened = SaveAndReopen(*tour, saved, copy);
     ASSERT_NE(reopened, nullptr);
-    Drain();
     KVPresentationLayout* act = reopened->GetDocument().GetPresentation()->GetCurrentLayout();
     ASSERT_NE(act, nullptr);
     KVMemoryDIB* picture = act->GetPointSnapshot(act->GetChildCount() >= 2 ? 1 : 0);
@@ -187,6 +210,47 @@ TEST_F(GalleryStageDropTest, AReopenedTourKeepsItsStopPicturesAndSavesTheSameByt
     EXPECT_FALSE(reopened->IsModified());
     ASSERT_TRUE(reopened->RouteCommand(KVAppThemeDoc::kFileSave));
     EXPECT_TRUE(FileBytes(copy) == saved) << "the tour saves to the bytes it was opened from";
+}
+
+// The view's frame timer drives the tour as it does for a person.
+void RunFor(int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+TEST_F(GalleryStageDropTest, APlayedTourOpenedAgainSavesTheSameBytes)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    KVAppThemeSampleView* stage = StageWithTitle(*tour);
+    ASSERT_NE(stage, nullptr);
+
+    // Played on the stop edited, then from the act's own stop, as a person previews an edit.
+    for (bool fromOwnStop : {false, true}) {
+        if (fromOwnStop) {
+            ASSERT_TRUE(stage->RouteCommand(kvstage::kGoToBeginning));
+        }
+        ASSERT_TRUE(stage->RouteCommand(kvstage::kPlayFromCurrentScene));
+        ASSERT_TRUE(stage->IsPresentationPlaying());
+        RunFor(1500);
+        ASSERT_TRUE(stage->RouteCommand(kvstage::kStopPlayback));
+        Drain();
+    }
+    ASSERT_TRUE(stage->RouteCommand(kvstage::kPlayFromBeginning));
+    RunFor(500);
+    ASSERT_TRUE(stage->RouteCommand(kvstage::kStopPlayback));
+    Drain();
+
+    std::string saved;
+    std::filesystem::path copy;
+    KVAppThemeDoc* reopened = SaveAndReopen(*tour, saved, copy);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_FALSE(reopened->IsModified());
+    ASSERT_TRUE(reopened->RouteCommand(KVAppThemeDoc::kFileSave));
+    EXPECT_TRUE(FileBytes(copy) == saved) << "the played tour saves to the bytes it was opened from";
 }
 
 } // namespace

@@ -340,6 +340,7 @@ class Run:
         self.acts_dismiss_warning()
         s.click(*PLACE_ACTORS_BUTTON)
         s.settle(0.5)
+        s.wait_still()
         self.acts_find_view()
         gallery = s.shot("gallery-shown")
         if place_colours(gallery, PLACE_CELL) < 20:
@@ -349,9 +350,12 @@ class Run:
         if undo:
             s.click(*RIBBON_HOME_TAB)
             s.click(*ACTS_RIBBON_UNDO)
-            s.settle(1.0)
-            if place_stage_difference(before, s.shot("first-actor-undone"), self.stage()) > 200:
-                raise AssertionError("one undo did not take the first actor off the stage")
+            # A loaded machine may take a while to redraw the stage.
+            deadline = time.monotonic() + 10
+            while place_stage_difference(before, s.shot("first-actor-undone"), self.stage()) > 200:
+                if time.monotonic() > deadline:
+                    raise AssertionError("one undo did not take the first actor off the stage")
+                s.settle(1.0)
 
     def acts_dismiss_warning(self):
         """An optional warning of the program (the auto-save one comes while the tour is unsaved)."""
@@ -809,7 +813,12 @@ class Run:
             s.settle(0.5)
             s.click(*at(ACTS_PLAY_BUTTON))
             if not s.wait_pixel(*at(ACTS_PLAY_LIT), lit, timeout=5):
-                raise AssertionError(f"Play did not start the tour ({name})")
+                # The toolbar movie may not have taken the pointer yet on a loaded machine.
+                s.move(*at(ACTS_PLAY_BUTTON))
+                s.settle(1.0)
+                s.click(*at(ACTS_PLAY_BUTTON))
+                if not s.wait_pixel(*at(ACTS_PLAY_LIT), lit, timeout=5):
+                    raise AssertionError(f"Play did not start the tour ({name})")
             s.settle(4.0)
             shot = s.shot(name)
             s.click(*at(ACTS_PLAY_BUTTON))

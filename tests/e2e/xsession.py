@@ -88,8 +88,24 @@ class Session:
         self.process = subprocess.Popen([self.program, *args], env=self.env, cwd=self.home,
                                         stdout=log, stderr=subprocess.STDOUT)
         self.frame = self.wait_window("^Ostrand Walk$", timeout=60, min_width=500)
+        self.wait_splash_gone()
         self.focus(self.frame)
         self.settle(1.0)
+
+    def wait_splash_gone(self, timeout=60):
+        """The frame shows before the program has finished starting: the splash, a window of the
+        program's name centred on the screen, goes when it has. Keys sent before then are lost
+        on a loaded machine."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            self.check_alive()
+            splash = [w for w, (x, y, width, height) in self.windows("^Ostrand Walk$")
+                      if w != self.frame and abs(2 * x + width - self.display.width) <= 2
+                      and abs(2 * y + height - self.display.height) <= 2]
+            if not splash:
+                return
+            time.sleep(0.2)
+        raise AssertionError("the splash stayed up: the program did not finish starting")
 
     def wait_exit(self, timeout=30):
         try:
@@ -265,6 +281,21 @@ class Session:
                 return True
             time.sleep(0.2)
         return False
+
+    def wait_still(self, timeout=20):
+        """Waits until the screen stops changing (two grabs half a second apart alike): a loaded
+        machine lays the panes out late, and points measured before then miss. Nothing is said
+        when it keeps changing (a playing movie may)."""
+        previous = None
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            self.check_alive()
+            grab = subprocess.run(["import", "-display", self.display.name, "-window", "root", "-depth", "8", "rgb:-"],
+                                  env=self.env, capture_output=True, timeout=30).stdout
+            if grab and grab == previous:
+                return
+            previous = grab
+            time.sleep(0.5)
 
     def shot(self, name):
         self.shot_number += 1
