@@ -18,7 +18,8 @@ struct NativeRange {
 constexpr NativeRange kRanges[] = {
     {100, 0, GlobalMethodEntries, u"escape,unescape,parseInt,parseFloat"},
     {101, 0, ObjectMethodEntries,
-     u"watch,unwatch,addProperty,valueOf,toString,hasOwnProperty,isPrototypeOf,isPropertyEnumerable,registerClass"},
+     u"watch,unwatch,addProperty,valueOf,toString,hasOwnProperty,isPrototypeOf,isPropertyEnumerable"},
+    {101, 8, ObjectStaticMethodEntries, u"registerClass"},
     {252, 1, ArrayMethodEntries, u"push,pop,concat,shift,unshift,slice,join,splice,toString,sort,reverse,sortOn"},
     {103, 0, DateMethodEntries,
      u"getFullYear,getYear,getMonth,getDate,getDay,getHours,getMinutes,getSeconds,getMilliseconds,"

@@ -13,6 +13,7 @@ KVActionNative FindNativeById(int32_t table, int32_t index);
 // The method tables the numbered tables are drawn from.
 std::span<const KVActionMethodEntry> GlobalMethodEntries();
 std::span<const KVActionMethodEntry> ObjectMethodEntries();
+std::span<const KVActionMethodEntry> ObjectStaticMethodEntries();
 std::span<const KVActionMethodEntry> ArrayMethodEntries();
 std::span<const KVActionMethodEntry> DateMethodEntries();
 std::span<const KVActionMethodEntry> MathMethodEntries();

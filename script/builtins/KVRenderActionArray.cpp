@@ -288,12 +288,12 @@ KVString KVRenderActionArray::Join(KVRenderActionContext& context, const KVStrin
 void KVRenderActionArray::StoreLength(const KVRenderActionObject& value, double number)
 {
     const KVRenderActionObject* given = value.Dereference();
-    if (given->IsNumeric() && !IsActionNaN(number) && number == std::floor(number) && number >= 0 &&
+    if (given->IsNumeric() && !IsActionNaN(number) && number == std::floor(number) && !std::signbit(number) &&
         number <= kMaxLength) {
         SetLength(static_cast<int32_t>(number));
         return;
     }
-    // Anything else reads back as given; the elements follow its 32-bit wrap (none for NaN and
+    // Anything else (-0 too) reads back as given; the elements follow its 32-bit wrap (none for NaN and
     // negative values), growing with holes or cut. Holes past what is kept here are not made: they
     // would only take memory.
     const int32_t wrapped = std::max(WrapToInt32(number), 0);

@@ -3,11 +3,9 @@
 #include "script/builtins/KVActionClassTable.h"
 #include "script/builtins/KVActionNativeTable.h"
 #include "script/builtins/KVRenderActionArray.h"
-#include "script/builtins/KVRenderActionNumber.h"
 #include "script/interpreter/KVActionOperators.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/interpreter/KVRenderActionFunction.h"
-#include "script/library/KVRenderActionString.h"
 #include "script/value/KVActionConversions.h"
 #include "script/value/KVRenderActionVariable.h"
 
@@ -28,7 +26,6 @@ void ObjectIsPrototypeOf(KVRenderActionContext& context, int argumentCount);
 constexpr KVActionMethodEntry kMethods[] = {
     {u"allocator", ObjectAllocate, kMemberBuiltIn},
     {u"addProperty", ObjectAddProperty, static_cast<uint16_t>(kMemberBuiltIn | kMemberVersion6)},
-    {u"registerClass", ObjectRegisterClass, kMemberBuiltIn},
     {u"toString", ObjectToString, kMemberBuiltIn},
     {u"unwatch", ObjectUnwatch, static_cast<uint16_t>(kMemberBuiltIn | kMemberVersion6)},
     {u"valueOf", ObjectValueOf, kMemberBuiltIn},
@@ -36,6 +33,11 @@ constexpr KVActionMethodEntry kMethods[] = {
     {u"hasOwnProperty", ObjectHasOwnProperty, static_cast<uint16_t>(kMemberBuiltIn | kMemberVersion6)},
     {u"isPropertyEnumerable", ObjectIsPropertyEnumerable, static_cast<uint16_t>(kMemberBuiltIn | kMemberVersion6)},
     {u"isPrototypeOf", ObjectIsPrototypeOf, static_cast<uint16_t>(kMemberBuiltIn | kMemberVersion6)},
+};
+
+// registerClass is a member of Object itself, not of its prototype.
+constexpr KVActionMethodEntry kStaticMethods[] = {
+    {u"registerClass", ObjectRegisterClass, kMemberBuiltIn},
 };
 
 KVRenderActionObject* ThisObject(KVRenderActionContext& context)
@@ -62,18 +64,9 @@ void ObjectConstruct(KVRenderActionContext& context, int argumentCount)
         context.GetStack().PushValue(value);
         return;
     }
-    KVActionRef boxed;
-    if (given->IsNumeric()) {
-        boxed = context.GetRuntime().Create<KVRenderActionNumber>();
-        boxed->SetNumber(given->AsNumber(context.GetVersion()));
-    } else if (given->IsString()) {
-        boxed = context.GetRuntime().Create<KVRenderActionString>();
-        boxed->SetString(given->GetStringPayload());
-    } else if (given->GetType() == kActionBoolean) {
-        boxed = context.GetRuntime().Create<KVRenderActionBoolean>();
-        boxed->SetBoolean(given->GetBooleanPayload());
-    }
-    if (boxed) {
+    // A primitive is boxed as new Number, String or Boolean would make it, so that its chain and
+    // instanceof follow the class.
+    if (KVActionRef boxed = context.BoxPrimitive(value)) {
         context.GetStack().PushReference(boxed.get());
         return;
     }
@@ -271,6 +264,11 @@ std::span<const KVActionMethodEntry> ObjectMethodEntries()
     return kMethods;
 }
 
+std::span<const KVActionMethodEntry> ObjectStaticMethodEntries()
+{
+    return kStaticMethods;
+}
+
 void InstallObjectClass(KVActionRuntime& runtime)
 {
     KVActionRef prototype = runtime.Create<KVRenderActionObject>();
@@ -278,7 +276,8 @@ void InstallObjectClass(KVActionRuntime& runtime)
     InstallMethods(*prototype, kMethods);
     for (uint32_t type = 0; type < kActionTypeCount; ++type)
         runtime.SetTypePrototype(type, prototype.get());
-    DefineGlobalClass(runtime, u"Object", ObjectConstruct, *prototype);
+    KVRenderActionObject* constructor = DefineGlobalClass(runtime, u"Object", ObjectConstruct, *prototype);
+    InstallMethods(*constructor, kStaticMethods);
     // The global object stays bare: it inherits nothing, not even Object.prototype's members.
     KVRenderActionObject* global = runtime.GetGlobal();
     global->SetFlags(static_cast<uint16_t>(global->GetFlags() | kValueBare));

@@ -93,12 +93,11 @@ constexpr KVActionMethodEntry kMethods[] = {
     {u"setUTCSeconds", DateSetFields<kSetSeconds, false>, kMemberBuiltIn},
     {u"setYear", DateSetFields<kSetYear, true>, kMemberBuiltIn},
     {u"toString", DateToString, kMemberBuiltIn},
-    {u"UTC", DateUTC, kMemberBuiltIn},
     // The number form, so arithmetic on a Date reads its milliseconds.
     {u"valueOf", DateGetTime, kMemberBuiltIn},
 };
 
-// Date.UTC is a class method too.
+// Date.UTC is a member of Date alone.
 constexpr KVActionMethodEntry kStaticMethods[] = {
     {u"UTC", DateUTC, kMemberBuiltIn},
 };

@@ -184,9 +184,10 @@ void StringCharAt(KVRenderActionContext& context, int argumentCount)
     bool given = argumentCount > 0;
     KVRenderActionObject index = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
-    if (!text || !given)
+    if (!text)
         return;
-    int32_t i = Converted(context, index);
+    // Without an index it reads the first character.
+    int32_t i = given ? Converted(context, index) : 0;
     context.GetStack().PushString(i >= 0 && i < text->GetLength() ? KVString(text->GetAt(i)) : KVString());
 }
 

@@ -15,7 +15,7 @@ public:
     }
 };
 
-enum class CapabilityKind { kBoolean, kText, kInteger, kUndefined, kResolution };
+enum class CapabilityKind { kBoolean, kText, kInteger };
 
 constexpr struct {
     const char16_t* name;
@@ -34,17 +34,9 @@ constexpr struct {
     {u"pixelAspectRatio", CapabilityKind::kInteger, false, nullptr, 1},
     {u"screenColor", CapabilityKind::kText, false, u"color", 0},
     {u"screenDPI", CapabilityKind::kInteger, false, nullptr, 96},
-    {u"screenResolution", CapabilityKind::kResolution, false, nullptr, 0},
     {u"version", CapabilityKind::kText, false, kActionPlayerVersion, 0},
     {u"hasVideoEncoder", CapabilityKind::kBoolean, false, nullptr, 0},
 };
-
-// Objects that carry members only; nothing about them is measured.
-KVActionRef NewHolder(KVActionRuntime& runtime)
-{
-    KVActionRef holder = runtime.NewObject();
-    return holder;
-}
 
 } // namespace
 
@@ -53,7 +45,7 @@ void InstallSystemClass(KVActionRuntime& runtime)
     KVActionRef system = runtime.Create<KVRenderActionSystem>();
     if (KVRenderActionObject* objectPrototype = runtime.GetTypePrototype(kActionObject))
         system->SetMember(KVString(u"__proto__"), KVRenderActionObject::Reference(objectPrototype), kMemberHidden);
-    KVActionRef capabilities = NewHolder(runtime);
+    KVActionRef capabilities = runtime.NewObject();
     for (const auto& entry : kCapabilities) {
         KVRenderActionObject value;
         switch (entry.kind) {
@@ -66,17 +58,9 @@ void InstallSystemClass(KVActionRuntime& runtime)
         case CapabilityKind::kInteger:
             value.SetInteger(entry.number);
             break;
-        case CapabilityKind::kUndefined:
-            break;
-        case CapabilityKind::kResolution: {
-            KVActionRef resolution = NewHolder(runtime);
-            resolution->SetMember(KVString(u"x"), KVRenderActionObject(), kMemberBuiltIn | kMemberForce);
-            resolution->SetMember(KVString(u"y"), KVRenderActionObject(), kMemberBuiltIn | kMemberForce);
-            value.SetReference(resolution.get());
-            break;
         }
-        }
-        capabilities->SetMember(KVString(entry.name), value, kMemberBuiltIn | kMemberForce);
+        // A script reads the description and cannot change it.
+        capabilities->SetMember(KVString(entry.name), value, kMemberBuiltIn | kMemberReadOnly | kMemberForce);
     }
     system->SetMember(KVString(u"capabilities"), KVRenderActionObject::Reference(capabilities.get()),
                       kMemberBuiltIn | kMemberForce);

@@ -249,6 +249,9 @@ void GetInstanceAtDepth(KVRenderActionContext& context, int count)
 void SwapDepths(KVRenderActionContext& context, int count)
 {
     KV_THIS_CLIP(context, count);
+    // Without an argument nothing changes and nothing is answered.
+    if (count == 0)
+        return;
     KVRenderActionObject target = context.PopArgument(count);
     context.PopArguments(count);
     const KVRenderActionObject* value = target.Dereference();
@@ -468,9 +471,8 @@ KVRect StageBounds(KVRenderActionDisplayObject& object)
 // MovieClip.prototype.hitTest
 void HitTest(KVRenderActionContext& context, int count)
 {
-    KVRenderActionMovieClip* clip = ThisClip(context);
-    if (!clip || count == 0) {
-        context.PopArguments(count);
+    KV_THIS_CLIP(context, count);
+    if (count == 0) {
         context.GetStack().PushBoolean(false);
         return;
     }
@@ -624,6 +626,9 @@ void UnloadMovie(KVRenderActionContext& context, int count)
 void SetMask(KVRenderActionContext& context, int count)
 {
     KV_THIS_CLIP(context, count);
+    // Without an argument nothing changes and nothing is answered.
+    if (count == 0)
+        return;
     KVRenderActionObject target = context.PopArgument(count);
     context.PopArguments(count);
     KVRenderActionDisplayObject* mask = nullptr;

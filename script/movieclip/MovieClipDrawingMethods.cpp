@@ -251,10 +251,12 @@ void LineStyle(KVRenderActionContext& context, int count)
 void MoveTo(KVRenderActionContext& context, int count)
 {
     KVRenderActionMovieClip* clip = ThisClip(context);
+    // The pen stays where it is without both coordinates.
+    const bool complete = count >= 2;
     KVRenderActionObject x = context.PopArgument(count);
     KVRenderActionObject y = context.PopArgument(count);
     context.PopArguments(count);
-    if (clip)
+    if (clip && complete)
         clip->GetDrawing().MoveTo(KVPoint(Twips(context, x), Twips(context, y)));
 }
 
@@ -262,10 +264,11 @@ void MoveTo(KVRenderActionContext& context, int count)
 void LineTo(KVRenderActionContext& context, int count)
 {
     KVRenderActionMovieClip* clip = ThisClip(context);
+    const bool complete = count >= 2; // a segment without both coordinates is not drawn
     KVRenderActionObject x = context.PopArgument(count);
     KVRenderActionObject y = context.PopArgument(count);
     context.PopArguments(count);
-    if (clip)
+    if (clip && complete)
     {
         clip->GetDrawing().LineTo(KVPoint(Twips(context, x), Twips(context, y)));
         clip->Invalidate();
@@ -276,12 +279,13 @@ void LineTo(KVRenderActionContext& context, int count)
 void CurveTo(KVRenderActionContext& context, int count)
 {
     KVRenderActionMovieClip* clip = ThisClip(context);
+    const bool complete = count >= 4;
     KVRenderActionObject cx = context.PopArgument(count);
     KVRenderActionObject cy = context.PopArgument(count);
     KVRenderActionObject ax = context.PopArgument(count);
     KVRenderActionObject ay = context.PopArgument(count);
     context.PopArguments(count);
-    if (clip)
+    if (clip && complete)
     {
         clip->GetDrawing().CurveTo(KVPoint(Twips(context, cx), Twips(context, cy)),
                                    KVPoint(Twips(context, ax), Twips(context, ay)));

@@ -21,6 +21,7 @@ NAME_LIST = re.compile(r'u"([^"]+)"')
 # not listed here is reported under its file and name, so a new table is never missed.
 OWNERS = {
     ("script/builtins/ObjectClass.cpp", "kMethods"): "Object.prototype",
+    ("script/builtins/ObjectClass.cpp", "kStaticMethods"): "Object",
     ("script/builtins/FunctionClass.cpp", "kMethods"): "Function.prototype",
     ("script/builtins/ArrayClass.cpp", "kMethods"): "Array.prototype",
     ("script/builtins/ArrayClass.cpp", "kProperties"): "Array.prototype",

@@ -12,7 +12,7 @@ import codetables
 
 # The probes of the family and the owners each holds.
 PROBES = {
-    "members_object": ["Object.prototype", "Function.prototype", "AsBroadcaster", "broadcaster"],
+    "members_object": ["Object.prototype", "Object", "Function.prototype", "AsBroadcaster", "broadcaster"],
     "members_number": ["Number.prototype", "Boolean.prototype"],
     "members_string": ["String.prototype", "String"],
     "members_array": ["Array.prototype"],
@@ -28,6 +28,7 @@ PROBES = {
 # object after the call besides the result.
 SUBJECTS = {
     "Object.prototype": ("new Object()", 'pzKeys(o)'),
+    "Object": ("Object", '""'),
     "Function.prototype": ('function(x, y) { return typeof this + ":" + x + ":" + y + ":" + arguments.length; }', '""'),
     "AsBroadcaster": ("AsBroadcaster", '""'),
     "broadcaster": ("pzCaster()", 'o._listeners.length'),

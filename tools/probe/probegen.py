@@ -1035,7 +1035,7 @@ VERSIONS.update({name: (6, 7, 8, 9) for name in scenesobjects.GROUPS})
 # What a family exercises that the bytes of its movies do not show: the values its actions are
 # given when they run, and the built-in members it puts through the value matrix.
 DECLARED = {
-    "scenes_members": ["method Array.prototype.sortOn", "method Object.prototype.registerClass",
+    "scenes_members": ["method Array.prototype.sortOn", "method Object.registerClass",
                        "method String.fromCharCode"],
     "scenes_fields": ["method MovieClip.prototype.createTextField"],
     "scenes_sound": ["method Sound.prototype." + m for m in ("setVolume", "getVolume", "setPan", "getPan", "setTransform",

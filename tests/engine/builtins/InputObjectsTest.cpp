@@ -352,11 +352,13 @@ TEST(SystemObject, CapabilitiesAreFixed)
     for (const char* member : {"os", "version", "screenDPI", "pixelAspectRatio", "hasAudio", "hasMP3",
                                "hasAudioEncoder", "language", "screenColor"})
         TraceMember(a, "cap", member);
-    a.Push({Str("cap")}).Op("GetVariable").Push({Str("screenResolution")}).Op("GetMember");
-    a.Push({Str("x")}).Op("GetMember").Op("Trace");
+    // A script cannot change the description.
+    a.Push({Str("cap")}).Op("GetVariable").Push({Str("os"), Str("LNX")}).Op("SetMember");
+    TraceMember(a, "cap", "os");
+    a.Push({Str("cap")}).Op("GetVariable").Push({Str("screenResolution")}).Op("GetMember").Op("Trace");
     ASSERT_TRUE(runner.Run(a));
     EXPECT_EQ(runner.Traces(), (std::vector<std::string>{"WIN", "WIN 8,00,00,00", "96", "1", "true", "true", "false",
-                                                         "en", "color", "undefined"}));
+                                                         "en", "color", "WIN", "undefined"}));
 }
 
 } // namespace

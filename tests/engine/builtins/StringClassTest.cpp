@@ -15,8 +15,8 @@ const ScriptCase kCases[] = {
          Traced(a, Str("hello"), "charAt", {Int(1)});
          Traced(a, Str("hello"), "charAt", {Int(-1)});
          Traced(a, Str("hello"), "charAt", {Num(4.9)});
-         Traced(a, Str("hello"), "charAt", {});
-     }, {"e", "", "o", "undefined"}},
+         Traced(a, Str("hello"), "charAt", {}); // without an index, the first character
+     }, {"e", "", "o", "h"}},
     {"TextMethodsConvertAnyThis", [](ActionAssembler& a) {
          // Borrowed through call(), the text methods work on this converted to text; toString
          // still needs a string.

@@ -113,7 +113,7 @@ TEST(PlayerClipMethodsTest, SetMaskAnswersWhetherTheValueCouldMask)
         "var gone = _root.createEmptyMovieClip('g', 3); gone.removeMovieClip();"
         "trace(c.setMask(m) + ' ' + c.setMask(null) + ' ' + c.setMask() + ' ' + c.setMask('m'));"
         "trace(c.setMask(7) + ' ' + c.setMask('nothing') + ' ' + c.setMask({}) + ' ' + c.setMask(gone));");
-    EXPECT_EQ(traces, (Lines{"true true true true", "false false false false"}));
+    EXPECT_EQ(traces, (Lines{"true true undefined true", "false false false false"}));
 }
 
 TEST(PlayerClipMethodsTest, SwapDepthsTakesNumbersAsDepthsAndTextsAsPaths)
