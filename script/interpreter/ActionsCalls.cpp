@@ -182,8 +182,10 @@ void CallMethod(KVActionStep& step)
     KVRenderActionObject* nameSlot = stack.Peek(0);
     KVRenderActionObject* objectSlot = stack.Peek(1);
     KVRenderActionObject* countSlot = stack.Peek(2);
-    // A call through super runs on the prototype super stands for.
+    // A call through super runs on the prototype super stands for, with the this super was made for.
+    KVActionRef superValue;
     if (objectSlot && KVRenderActionSuper::IsSuper(objectSlot->Dereference())) {
+        superValue = KVActionRef(objectSlot->Dereference());
         KVActionRef prototype(KVRenderActionSuper::Unwrap(objectSlot->Dereference()));
         objectSlot->SetReference(prototype.get());
     }
@@ -223,6 +225,9 @@ void CallMethod(KVActionStep& step)
         noThis = context.GetRuntime().Create<KVRenderActionObject>();
         self = noThis.get();
     }
+    // Finding the method may have run a getter, which took the pending super.
+    if (superValue)
+        context.SetPendingSuperValue(superValue.get());
     context.CallValue(callee, self->IsUndefinedOrNull() && !noThis ? nullptr : self, count, result);
     context.GetStack().Push().SwapValue(result);
 }

@@ -80,7 +80,7 @@ void PushEntries(KVRenderActionContext& context, const KVActionCode& code, KVAct
             }
             KVRenderActionObject& pushed = stack.PushValue(*value);
             if (number == context.GetSuperRegister())
-                context.SetPendingSuper(pushed.Dereference()->IsHeap() ? KVRenderActionSuper::Unwrap(pushed.Dereference()) : nullptr);
+                context.SetPendingSuperValue(pushed.Dereference());
             break;
         }
         case 5:
@@ -137,7 +137,7 @@ void Push(KVActionStep& step)
             } else {
                 KVRenderActionObject& pushed = stack.PushValue(*value);
                 if (number == context.GetSuperRegister())
-                    context.SetPendingSuper(pushed.Dereference()->IsHeap() ? KVRenderActionSuper::Unwrap(pushed.Dereference()) : nullptr);
+                    context.SetPendingSuperValue(pushed.Dereference());
             }
             p += 2;
         } else if (type == 8 && left >= 1) {

@@ -149,7 +149,7 @@ KVActionRuntime::~KVActionRuntime()
     m_context->GetStack().ClearFreeSlots();
     m_context->m_state = {};
     m_context->m_target = nullptr;
-    m_context->m_pendingSuper = nullptr;
+    m_context->SetPendingSuper(nullptr);
     m_context->m_constructors.clear();
     m_context->m_returnValue.SetUndefined();
     m_context->m_thrownValue.SetUndefined();
@@ -373,7 +373,7 @@ bool KVActionRuntime::Execute(const KVActionCodePtr& code, KVRenderActionObject*
     context.m_state.function = nullptr;
     context.m_state.superRegister = -1;
     context.m_state.version = code->GetSWFVersion();
-    context.m_pendingSuper = nullptr;
+    context.SetPendingSuper(nullptr);
     context.SetTarget(nullptr, false);
 
     RunActions(context, 0, code->GetLength());

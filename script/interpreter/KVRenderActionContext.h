@@ -95,7 +95,13 @@ public:
     bool ResolvePathHolder(const KVString& name, KVRenderActionObject& holder, KVString& member);
     // The super object of the running method, which also becomes the pending super.
     bool GetSuper(KVRenderActionObject& result);
-    void SetPendingSuper(KVRenderActionObject* value) { m_pendingSuper = KVActionRef(value); }
+    void SetPendingSuper(KVRenderActionObject* value, KVRenderActionObject* thisObject = nullptr)
+    {
+        m_pendingSuper = KVActionRef(value);
+        m_pendingSuperThis = KVActionRef(thisObject);
+    }
+    // A pushed value that may be super: the next call on its prototype is one through super.
+    void SetPendingSuperValue(KVRenderActionObject* pushed);
     // The prototype the running method was found on (null outside methods).
     KVRenderActionObject* GetMethodHome()
     {
@@ -215,6 +221,7 @@ private:
     bool m_targetUnresolved = false;
     bool m_specialCall = false; // the next call is one the player makes
     KVActionRef m_pendingSuper;
+    KVActionRef m_pendingSuperThis; // the this a super value was made for
     std::vector<MethodHome> m_constructors;
     KVRenderActionObject m_returnValue;
     KVRenderActionObject m_thrownValue;

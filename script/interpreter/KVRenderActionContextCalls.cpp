@@ -145,11 +145,14 @@ void KVRenderActionContext::CallNative(KVActionNative handler, KVRenderActionObj
     }
     KVRenderActionObject* self = thisObject ? thisObject->Dereference() : nullptr;
     bool superCall = self && m_pendingSuper && self == m_pendingSuper.get();
-    m_pendingSuper = nullptr;
+    KVActionRef superThis = superCall ? m_pendingSuperThis : KVActionRef();
+    SetPendingSuper(nullptr);
     KVActionRef savedThis = m_state.thisObject;
     m_constructors.push_back({KVActionRef(self), nullptr, nullptr});
     if (self && !superCall)
         m_state.thisObject = KVActionRef(self);
+    else if (superThis)
+        m_state.thisObject = superThis;
     int base = m_stack.GetCount() - argumentCount;
     handler(*this, argumentCount);
     if (m_stack.GetCount() > base)
@@ -188,8 +191,9 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
 
     KVRenderActionObject* self = thisObject ? thisObject->Dereference() : nullptr;
     bool superCall = self && m_pendingSuper && self == m_pendingSuper.get();
-    m_pendingSuper = nullptr;
-    KVRenderActionObject* callThis = superCall ? GetThis() : (self ? self : GetThis());
+    KVActionRef superThis = superCall && m_pendingSuperThis ? m_pendingSuperThis : KVActionRef(GetThis());
+    SetPendingSuper(nullptr);
+    KVRenderActionObject* callThis = superCall ? superThis.get() : (self ? self : GetThis());
     // The prototype the method was found on: super of the call is the one above it. A body that
     // can name super (by name or in a register) has it found now; for any other the search waits.
     const uint16_t flags = function.GetFlags2();
@@ -337,7 +341,7 @@ void KVRenderActionContext::BindArguments(KVRenderActionFunction& function, KVRe
             superPrototype = noClass.get();
         }
         m_state.superRegister = next;
-        preload(superPrototype ? KVRenderActionObject::Reference(m_runtime.Create<KVRenderActionSuper>(superPrototype).get())
+        preload(superPrototype ? KVRenderActionObject::Reference(m_runtime.Create<KVRenderActionSuper>(superPrototype, thisObject).get())
                                : KVRenderActionObject());
     }
     KVRenderActionObject* timeline = scope.GetTimeline();

@@ -130,12 +130,21 @@ bool KVRenderActionContext::GetSuper(KVRenderActionObject& result)
     if (function && function->IsFunction2() &&
         (function->GetFlags2() & (KVRenderActionFunction::kPreloadSuper | KVRenderActionFunction::kSuppressSuper)))
         return false;
+    // With nothing above the home, super is still an object, one with no members.
     KVRenderActionObject* target = home->GetProto();
-    if (!target)
-        return false;
-    result.SetReference(m_runtime.Create<KVRenderActionSuper>(target).get());
-    m_pendingSuper = KVActionRef(target);
+    result.SetReference(m_runtime.Create<KVRenderActionSuper>(target, GetThis()).get());
+    SetPendingSuper(target, GetThis());
     return true;
+}
+
+void KVRenderActionContext::SetPendingSuperValue(KVRenderActionObject* pushed)
+{
+    if (!pushed->IsHeap()) {
+        SetPendingSuper(nullptr);
+        return;
+    }
+    auto* super = KVRenderActionSuper::IsSuper(pushed) ? static_cast<KVRenderActionSuper*>(pushed) : nullptr;
+    SetPendingSuper(KVRenderActionSuper::Unwrap(pushed), super ? super->GetThisObject() : nullptr);
 }
 
 bool KVRenderActionContext::ResolveSpecialIdentifier(const KVString& name, KVRenderActionObject& result)
@@ -461,6 +470,11 @@ bool KVRenderActionContext::ResolveName(const KVRenderActionObject& name, KVRend
             *foundIn = KVActionRef(object);
         return true;
     }
+    // The name after a path's last colon is a variable of the target before it, and a target
+    // ending in a doubled colon names nothing ("a:::v" as "a/b:::v"); colons alone are passed over.
+    if (slash < 0 && split > 0 && text[split] == u':' && text.Left(split).View().ends_with(u"::") &&
+        text.Left(split).View().find_first_not_of(u':') != std::u16string_view::npos)
+        return false;
     // Read as a value, a dotted path with nothing before its first dot or after its last names
     // nothing.
     const char16_t last = text.IsEmpty() ? u'\0' : text[text.GetLength() - 1];

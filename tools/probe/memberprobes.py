@@ -188,7 +188,7 @@ def covers(probe, version, left=None):
 # (name, form, reason): forms where the engine's rule differs from the peer's and no recorded
 # real-player output settles which is right. The movies still run them; their lines are not kept.
 LEFT_OUT_FILE = "members-left-out.txt"
-FORMS = ("arg", "pair", "this", "read", "write", "new", "new pair", "function")
+FORMS = ("arg", "pair", "this", "read", "write", "new", "new pair", "function", "value")
 
 
 def form_of(label):
@@ -228,20 +228,25 @@ def read_left_out(fixtures):
 ALL_VERSIONS = (5, 6, 7, 8, 9)
 
 
-def kept(label, version, left):
-    entry = left.get(form_of(label))
+def scenario_form_of(probe, label):
+    """(name, form) of a scenario probe's line: clipmethods' "filters(NaN)" is (clipmethods.filters, value)."""
+    return f"{probe}.{label.partition('(')[0]}", "value"
+
+
+def kept(label, version, left, probe=None):
+    entry = left.get(form_of(label) if probe is None else scenario_form_of(probe, label))
     return entry is None or version not in entry[0]
 
 
-def keep_lines(text, version, left):
-    """A member probe's recorded lines without the left-out probes (a line without the arrow
-    belongs to the result before it)."""
+def keep_lines(text, version, left, probe=None):
+    """A probe's recorded lines without the left-out probes (a line without the arrow belongs to
+    the result before it). PROBE names a scenario probe, whose lines are left out by label."""
     out = []
     keep = True
     for line in text.split("\n"):
         label, sep, _ = line.partition(" => ")
         if sep:
-            keep = kept(label, version, left)
+            keep = kept(label, version, left, probe)
         if keep:
             out.append(line)
     return "\n".join(out)

@@ -113,6 +113,8 @@ def main():
         text = "\n".join(lines)
         if group in memberprobes.PROBES:
             text = memberprobes.keep_lines(text, version, left_out)
+        elif group in probegen.GROUPS:
+            text = memberprobes.keep_lines(text, version, left_out, group)
         with open(os.path.join(args.fixtures, name + ".txt"), "w", encoding="utf-8", newline="\n") as f:
             f.write(text)
         print(f"recorded {name}")

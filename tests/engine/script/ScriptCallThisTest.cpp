@@ -57,6 +57,25 @@ const CallThisCase kCases[] = {
      "var fake = {length: 2}; fake[0] = 'p'; fake[1] = 5; f.apply(null, fake);"
      "f.apply(null, 'ab'); f.apply(null, {length: 1e12});",
      {"p 5", "undefined undefined", "undefined undefined"}},
+    // super kept in a variable calls with the this it was made for, in a method and in a getter (the
+    // method it reaches finds its own super from there); a getter the object holds itself still has
+    // one, with nothing above.
+    {"SuperKeptInAVariableCallsOnItsThis", 7,
+     "function A() {} A.prototype.addProperty('p', function() { return 'p:' + this.tag; }, null);"
+     "A.prototype.m = function() { return 'm:' + this.tag; };"
+     "function B() { this.tag = 'b'; } B.prototype = new A();"
+     "B.prototype.r = function() { "
+     "var s; @PCode {\nPush \"s\", \"super\"\nGetVariable\nSetVariable\n}\n"
+     "return typeof s + ' ' + s.p + ' ' + s.m(); };"
+     "function C() { this.tag = 'c'; } C.prototype = new B();"
+     "C.prototype.addProperty('g', function() { "
+     "var s; @PCode {\nPush \"s\", \"super\"\nGetVariable\nSetVariable\n}\n"
+     "return s.r(); }, null);"
+     "var o = {tag: 'o'}; o.addProperty('g', function() { "
+     "var s; @PCode {\nPush \"s\", \"super\"\nGetVariable\nSetVariable\n}\n"
+     "return typeof s + ' ' + s.toString; }, null);"
+     "trace(new B().r()); trace(new C().g); trace(o.g);",
+     {"object p:b m:b", "object p:c m:c", "object undefined"}},
     {"GlobalReadsAsItsType", 7, "trace(_global); trace(String(_global));", {"[type Object]", "[type Object]"}},
 };
 

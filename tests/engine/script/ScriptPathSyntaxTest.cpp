@@ -25,6 +25,11 @@ const PathCase kPathCases[] = {
     {"::::clip1.:::clip2/:::clip3:clip4", "clip4 var", "clip4"},
     {"::::clip1.:::clip2/:::clip3::clip4", "clip4 var", "clip4"},
     {"::::clip1.:::clip2/:::clip3:::clip4", "undefined", "clip4"},
+    // The same without a slash: the variable's target may not end in a doubled colon.
+    {"clip1:clip2", "clip2 var", "clip2"},
+    {"clip1::clip2", "clip2 var", "clip2"},
+    {"clip1:::clip2", "undefined", "clip2"},
+    {"clip1.clip2.clip3:::clip4", "undefined", "clip4"},
     // ":.." is the parent, with or without a slash; a dot right after it joins the next name of a target.
     {"_root:clip1:clip2:_parent:../clip1/clip2", "undefined", "clip2"},
     {"_root:clip1.clip2:_parent:../clip1.clip2", "clip2 var", "undefined"},
