@@ -1,6 +1,7 @@
 // The gallery: palette buttons, palettes and asset preview in a side-by-side or stacked layout.
 #include "panes/KVAppGalleryWindow.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QRadioButton>
 #include <QSplitter>
@@ -15,9 +16,11 @@
 #include "panes/KVAppGalleryTabbedPalette.h"
 #include "panes/KVAppIntegratedToolBar.h"
 #include "panes/KVAppPreviewPaletteWindow.h"
+#include "platform/ui/VisualManager.h"
 
 namespace {
 
+// The side-by-side layout's button column: at least 180 pixels and 5 on either side.
 constexpr int kBand = 190;
 
 kvp::Profile* AppProfile()
@@ -53,6 +56,7 @@ KVAppGalleryWindow::KVAppGalleryWindow(QWidget* parent) : QWidget(parent)
     m_palettes->SetPaletteShownHandler([this](int index) { ShowPaletteIndex(index); });
     SetLayoutPointMode(AppLayoutPointFlag());
     ShowPaletteIndex(KVAppGalleryPaletteWindow::kActors);
+    FollowLook();
 }
 
 KVAppGalleryWindow::~KVAppGalleryWindow()
@@ -162,6 +166,25 @@ void KVAppGalleryWindow::ShowPaletteIndex(int index)
         }
         if (KVAppIntegratedToolBar* toolBar = m_assets->GetToolBar())
             toolBar->UpdateCommandUI(true);
+    }
+}
+
+void KVAppGalleryWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        FollowLook();
+}
+
+void KVAppGalleryWindow::FollowLook()
+{
+    // The buttons lie on the band, which shows the look's face: their text must read on it.
+    const QColor text = kvp::VisualManager::ReadableTextOn(palette().color(QPalette::Window),
+                                                           QApplication::palette().color(QPalette::WindowText));
+    for (QRadioButton* button : m_buttons) {
+        QPalette colours = button->palette();
+        colours.setColor(QPalette::WindowText, text);
+        button->setPalette(colours);
     }
 }
 
