@@ -227,6 +227,11 @@ void KVAppGalleryWindow::resizeEvent(QResizeEvent*)
 
 void KVAppGalleryWindow::ApplyLayout()
 {
+    // The column is as wide as the longest label needs, so that no label is cut.
+    int column = kBand;
+    for (const QRadioButton* button : m_buttons)
+        if (button && !button->isHidden())
+            column = std::max(column, button->sizeHint().width() + 10);
     // With the actors button hidden the other two move up a row.
     int row = 0;
     for (int i = 0; i < 3; ++i) {
@@ -234,7 +239,7 @@ void KVAppGalleryWindow::ApplyLayout()
         if (m_layoutPoint && i == KVAppGalleryPaletteWindow::kActors)
             continue;
         if (m_sideBySide)
-            button->setGeometry(5, 5 + 28 * row, 180, 28);
+            button->setGeometry(5, 5 + 28 * row, column - 10, 28);
         else
             button->setGeometry(5, 5 + 28 * row, std::max(1, width() - 10), 28);
         ++row;
@@ -242,7 +247,7 @@ void KVAppGalleryWindow::ApplyLayout()
     const int band = m_layoutPoint ? kLayoutPointBandHeight : kBandHeight;
     m_splitter->setOrientation(m_sideBySide ? Qt::Horizontal : Qt::Vertical);
     if (m_sideBySide)
-        m_splitter->setGeometry(kBand, 0, std::max(1, width() - kBand), height());
+        m_splitter->setGeometry(column, 0, std::max(1, width() - column), height());
     else
         m_splitter->setGeometry(0, band, width(), std::max(1, height() - band));
 }
