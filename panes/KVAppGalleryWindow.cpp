@@ -1,6 +1,7 @@
 // The gallery: palette buttons, palettes and asset preview in a side-by-side or stacked layout.
 #include "panes/KVAppGalleryWindow.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QRadioButton>
 #include <QSplitter>
@@ -15,9 +16,11 @@
 #include "panes/KVAppGalleryTabbedPalette.h"
 #include "panes/KVAppIntegratedToolBar.h"
 #include "panes/KVAppPreviewPaletteWindow.h"
+#include "platform/ui/VisualManager.h"
 
 namespace {
 
+// The side-by-side layout's button column: at least 180 pixels and 5 on either side.
 constexpr int kBand = 190;
 
 kvp::Profile* AppProfile()
@@ -53,6 +56,7 @@ KVAppGalleryWindow::KVAppGalleryWindow(QWidget* parent) : QWidget(parent)
     m_palettes->SetPaletteShownHandler([this](int index) { ShowPaletteIndex(index); });
     SetLayoutPointMode(AppLayoutPointFlag());
     ShowPaletteIndex(KVAppGalleryPaletteWindow::kActors);
+    FollowLook();
 }
 
 KVAppGalleryWindow::~KVAppGalleryWindow()
@@ -165,6 +169,25 @@ void KVAppGalleryWindow::ShowPaletteIndex(int index)
     }
 }
 
+void KVAppGalleryWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        FollowLook();
+}
+
+void KVAppGalleryWindow::FollowLook()
+{
+    // The buttons lie on the band, which shows the look's face: their text must read on it.
+    const QColor text = kvp::VisualManager::ReadableTextOn(palette().color(QPalette::Window),
+                                                           QApplication::palette().color(QPalette::WindowText));
+    for (QRadioButton* button : m_buttons) {
+        QPalette colours = button->palette();
+        colours.setColor(QPalette::WindowText, text);
+        button->setPalette(colours);
+    }
+}
+
 void KVAppGalleryWindow::OnAssetSelected(KVOAsset* asset)
 {
     if (KVAppThemeAssetPreviewWindow* preview = m_assets->GetPreview())
@@ -204,6 +227,11 @@ void KVAppGalleryWindow::resizeEvent(QResizeEvent*)
 
 void KVAppGalleryWindow::ApplyLayout()
 {
+    // The column is as wide as the longest label needs, so that no label is cut.
+    int column = kBand;
+    for (const QRadioButton* button : m_buttons)
+        if (button && !button->isHidden())
+            column = std::max(column, button->sizeHint().width() + 10);
     // With the actors button hidden the other two move up a row.
     int row = 0;
     for (int i = 0; i < 3; ++i) {
@@ -211,7 +239,7 @@ void KVAppGalleryWindow::ApplyLayout()
         if (m_layoutPoint && i == KVAppGalleryPaletteWindow::kActors)
             continue;
         if (m_sideBySide)
-            button->setGeometry(5, 5 + 28 * row, 180, 28);
+            button->setGeometry(5, 5 + 28 * row, column - 10, 28);
         else
             button->setGeometry(5, 5 + 28 * row, std::max(1, width() - 10), 28);
         ++row;
@@ -219,7 +247,7 @@ void KVAppGalleryWindow::ApplyLayout()
     const int band = m_layoutPoint ? kLayoutPointBandHeight : kBandHeight;
     m_splitter->setOrientation(m_sideBySide ? Qt::Horizontal : Qt::Vertical);
     if (m_sideBySide)
-        m_splitter->setGeometry(kBand, 0, std::max(1, width() - kBand), height());
+        m_splitter->setGeometry(column, 0, std::max(1, width() - column), height());
     else
         m_splitter->setGeometry(0, band, width(), std::max(1, height() - band));
 }

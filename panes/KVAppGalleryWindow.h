@@ -53,8 +53,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void FollowLook();
     void ApplyLayout();
     void StoreState() const;
     std::string ThemeKey() const;

@@ -97,6 +97,12 @@ bool KVAppPresentationPointPreviewWindow::UpdateLayout()
     return true;
 }
 
+QSize KVAppPresentationPointPreviewWindow::minimumSizeHint() const
+{
+    const int side = kMinimumThumbnail + m_verticalBar->sizeHint().width() + 12;
+    return {side, side};
+}
+
 void KVAppPresentationPointPreviewWindow::CalcThumbnailSize()
 {
     const int bar = m_verticalBar->sizeHint().width();

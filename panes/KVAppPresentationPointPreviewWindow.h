@@ -23,6 +23,10 @@ class KVAppPresentationPointPreviewWindow : public QWidget, public KVChangeListe
 public:
     // Room for a row of thumbnails below the stage, or a column beside it, when first docked.
     QSize sizeHint() const override { return {250, 190}; }
+    // Room for one row (or column) of thumbnails a person can still tell apart: a pane docked in
+    // a small or scaled window is squeezed no further.
+    QSize minimumSizeHint() const override;
+    static constexpr int kMinimumThumbnail = 48;
     static constexpr KVChangeCode kDeferredRebuild = 8100;
 
     explicit KVAppPresentationPointPreviewWindow(QWidget* parent = nullptr);

@@ -481,27 +481,44 @@ void KVAppRibbonBar::LayoutTabRow()
     const QFontMetrics font(this->font());
     const int tabHeight = GetTabHeight();
     const KVAppRibbonMetrics metrics = GetMetrics();
-    int left = ContentLeft() + 4;
-    for (auto& button : m_quickButtons) {
-        const QSize size = button->GetSize(KVAppRibbonElement::Form::Compact, font, metrics);
-        button->SetRect(QRect(left, (tabHeight - size.height()) / 2, size.width(), size.height()));
-        left += size.width();
-    }
-    if (!m_quickButtons.empty())
-        left += 8;
-    int right = width() - 2;
-    for (auto it = m_tabButtons.rbegin(); it != m_tabButtons.rend(); ++it) {
-        const QSize size = (*it)->GetSize(KVAppRibbonElement::Form::Compact, font, metrics);
-        right -= size.width();
-        (*it)->SetRect(QRect(right, (tabHeight - size.height()) / 2, size.width(), size.height()));
-    }
-
     std::vector<KVAppRibbonCategory*> shown;
     for (auto& category : m_categories) {
         category->SetTabRect(QRect());
         category->SetTruncated(false);
         if (category->IsVisible() && m_showTabs)
             shown.push_back(category.get());
+    }
+    int quickWidth = 0;
+    for (auto& button : m_quickButtons)
+        quickWidth += button->GetSize(KVAppRibbonElement::Form::Compact, font, metrics).width();
+    if (!m_quickButtons.empty())
+        quickWidth += 8;
+    int buttonsWidth = 0;
+    for (auto& button : m_tabButtons)
+        buttonsWidth += button->GetSize(KVAppRibbonElement::Form::Compact, font, metrics).width();
+    // Every tab keeps room for its first letters: on a bar too narrow for the tabs and the buttons
+    // beside them (a small window, a large scale), the quick access toolbar gives way first, then
+    // the buttons at the right end, whose commands the menus and the categories also hold.
+    const int tabsNeed = static_cast<int>(shown.size()) * TabWidth(font.horizontalAdvance(QStringLiteral("Mm")));
+    auto roomWith = [&](bool quick, bool buttons) {
+        return width() - 2 - (buttons ? buttonsWidth : 0) - 4 - (ContentLeft() + 4 + (quick ? quickWidth : 0));
+    };
+    const bool showQuick = roomWith(true, true) >= tabsNeed;
+    const bool showButtons = showQuick || roomWith(false, true) >= tabsNeed;
+
+    int left = ContentLeft() + 4;
+    for (auto& button : m_quickButtons) {
+        const QSize size = button->GetSize(KVAppRibbonElement::Form::Compact, font, metrics);
+        button->SetRect(showQuick ? QRect(left, (tabHeight - size.height()) / 2, size.width(), size.height()) : QRect());
+        left += showQuick ? size.width() : 0;
+    }
+    if (!m_quickButtons.empty() && showQuick)
+        left += 8;
+    int right = width() - 2;
+    for (auto it = m_tabButtons.rbegin(); it != m_tabButtons.rend(); ++it) {
+        const QSize size = (*it)->GetSize(KVAppRibbonElement::Form::Compact, font, metrics);
+        right -= showButtons ? size.width() : 0;
+        (*it)->SetRect(showButtons ? QRect(right, (tabHeight - size.height()) / 2, size.width(), size.height()) : QRect());
     }
     if (shown.empty())
         return;

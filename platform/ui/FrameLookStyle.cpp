@@ -38,7 +38,7 @@ void FrameLookStyle::drawControl(ControlElement element, const QStyleOption* opt
             tab && face.isValid() && (element == CE_TabBarTabShape || element == CE_TabBarTabLabel)) {
             // The style shades its tabs from the button colour and writes in the window text colour.
             QStyleOptionTab own(*tab);
-            const QColor text = face.lightness() < 128 ? QColor(Qt::white) : QColor(0x20, 0x20, 0x20);
+            const QColor text = VisualManager::ReadableTextOn(face, {});
             own.palette.setColor(QPalette::Button, face);
             own.palette.setColor(QPalette::Window, face);
             own.palette.setColor(QPalette::WindowText, text);

@@ -47,6 +47,33 @@ private:
     CommandActions& m_commands;
 };
 
+// Tab rows of the views (the frame's middle, not its panes) are drawn by the looks as well,
+// also those a view makes later.
+class FrameWindow::TabRowWatcher : public QObject {
+public:
+    explicit TabRowWatcher(FrameWindow& frame) : m_frame(frame) {}
+    void Follow(QWidget* widget) const
+    {
+        auto* bar = qobject_cast<QTabBar*>(widget);
+        if (!bar || !m_frame.m_lookStyle || dynamic_cast<const FrameLookStyle*>(bar->style()) ||
+            !m_frame.isAncestorOf(bar))
+            return;
+        for (QWidget* above = bar->parentWidget(); above && above != &m_frame; above = above->parentWidget())
+            if (qobject_cast<QDockWidget*>(above))
+                return;
+        bar->setStyle(m_frame.m_lookStyle);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish && watched->isWidgetType())
+            Follow(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    FrameWindow& m_frame;
+};
+
 FrameWindow::FrameWindow(QWidget* parent)
     : QMainWindow(parent),
       m_tabs(new QTabWidget(this)),
@@ -65,8 +92,11 @@ FrameWindow::FrameWindow(QWidget* parent)
 
 FrameWindow::~FrameWindow()
 {
-    if (qApp)
+    if (qApp) {
         qApp->removeEventFilter(m_idle.get());
+        if (m_tabRows)
+            qApp->removeEventFilter(m_tabRows.get());
+    }
     m_timers.KillAll();
 }
 
@@ -114,6 +144,12 @@ void FrameWindow::UseFrameLooks(const VisualManagerHolder& looks)
     for (QObject* child : children())
         if (qobject_cast<QDockWidget*>(child) || qobject_cast<QTabBar*>(child))
             static_cast<QWidget*>(child)->setStyle(style);
+    if (!m_tabRows) {
+        m_tabRows = std::make_unique<TabRowWatcher>(*this);
+        qApp->installEventFilter(m_tabRows.get());
+    }
+    for (QTabBar* bar : findChildren<QTabBar*>())
+        m_tabRows->Follow(bar);
 }
 
 void FrameWindow::childEvent(QChildEvent* event)

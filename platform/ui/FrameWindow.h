@@ -41,7 +41,8 @@ public:
     // The pane's object name identifies it in saved layouts; it must be set and unique.
     void AddPane(QDockWidget* pane, Qt::DockWidgetArea area);
     // The dividers between the panes, the panes' captions and the tabs of the pages and of panes
-    // grouped under tabs are drawn by the looks from now on; they must outlive the frame.
+    // grouped under tabs, and the views' own tab rows, are drawn by the looks from now on; they
+    // must outlive the frame.
     void UseFrameLooks(const VisualManagerHolder& looks);
     // The layout of the panes under an entry of a profile section; false when nothing was saved
     // or the saved layout does not fit.
@@ -70,12 +71,14 @@ protected:
 
 private:
     class IdleWatcher;
+    class TabRowWatcher;
 
     QTabWidget* m_tabs;
     QStyle* m_lookStyle = nullptr;
     std::unique_ptr<CommandActions> m_commands;
     WindowTimers m_timers;
     std::unique_ptr<IdleWatcher> m_idle;
+    std::unique_ptr<TabRowWatcher> m_tabRows;
 };
 
 } // namespace kvp

@@ -16,6 +16,14 @@ QColor VisualManager::BarFaceColor()
     return QApplication::palette().color(QPalette::Button);
 }
 
+QColor VisualManager::ReadableTextOn(const QColor& face, const QColor& text)
+{
+    const bool darkFace = face.lightness() < 128;
+    if (text.isValid() && darkFace != (text.lightness() < 128))
+        return text;
+    return darkFace ? QColor(Qt::white) : QColor(0x20, 0x20, 0x20);
+}
+
 QColor VisualManager::ActiveCaptionColor()
 {
     return QApplication::palette().color(QPalette::Active, QPalette::Highlight);

@@ -25,6 +25,9 @@ public:
     static QColor ActiveCaptionColor();
     static QColor InactiveCaptionColor();
     static QColor BarShadowColor();
+    // Text that reads on a face: the given colour when it stands apart from the face, else white
+    // on a dark face and near-black on a light one.
+    static QColor ReadableTextOn(const QColor& face, const QColor& text);
 
     // The background of bars (status bar, toolbars, menu bar).
     virtual void FillBarBackground(QPainter& painter, const QRect& rect, const QWidget& bar) const;

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 
 #include "app/KVAppAssetImportTarget.h"
@@ -21,12 +22,32 @@
 #include "app/KVAppStatusBar.h"
 #include "app/KVAppVisualManagerBlack.h"
 #include "app/KVOstrandApp.h"
+#include "panes/KVAppGalleryWindow.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/ModalRunner.h"
 #include "platform/ui/StandardMessageBox.h"
 
 namespace {
+
+// How far the farthest pixel lies from the ground (the commonest grey) right of x0, 4 pixels in
+// from top and bottom: text that reads stands far from its ground.
+int TextContrast(const QImage& picture, int x0)
+{
+    std::map<int, int> counts;
+    for (int y = 4; y < picture.height() - 4; ++y)
+        for (int x = x0; x < picture.width() / 2; ++x)
+            ++counts[qGray(picture.pixel(x, y))];
+    if (counts.empty())
+        return 0;
+    const int ground = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                           return a.second < b.second;
+                       })->first;
+    int farthest = 0;
+    for (const auto& [lightness, count] : counts)
+        farthest = std::max(farthest, std::abs(lightness - ground));
+    return farthest;
+}
 
 struct StartedApp : ::testing::Test {
     KVOstrandApp app;
@@ -250,19 +271,21 @@ TEST_F(StartedApp, TheWorkspaceTitleReadsOnEveryLook)
         QApplication::processEvents();
         const QImage picture = frame->GetTitleMovie()->grab().toImage();
         ASSERT_FALSE(picture.isNull());
-        // Over the text's band the commonest lightness is the ground; the letters lie far from it.
-        std::map<int, int> counts;
-        for (int y = 4; y < picture.height() - 4; ++y)
-            for (int x = 12; x < picture.width() / 2; ++x)
-                ++counts[qGray(picture.pixel(x, y))];
-        ASSERT_FALSE(counts.empty());
-        const int ground = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
-                               return a.second < b.second;
-                           })->first;
-        int farthest = 0;
-        for (const auto& [lightness, count] : counts)
-            farthest = std::max(farthest, std::abs(lightness - ground));
-        EXPECT_GT(farthest, 120) << "look " << look << ": ground " << ground;
+        EXPECT_GT(TextContrast(picture, 12), 120) << "look " << look;
+    }
+}
+
+// The gallery's palette buttons lie on the look's face: their texts read on every look.
+TEST_F(StartedApp, TheGallerysButtonTextsReadOnEveryLook)
+{
+    auto* gallery = new KVAppGalleryWindow(&frame->GetTabs());
+    gallery->setAutoFillBackground(true);
+    gallery->resize(300, 400);
+    for (const uint32_t look : {9109u, 9110u, 9111u, 9112u, 9113u, 9114u, 9100u}) {
+        frame->RouteCommand(look);
+        QApplication::processEvents();
+        const QRadioButton* button = gallery->GetButton(1);
+        EXPECT_GT(TextContrast(gallery->grab(button->geometry()).toImage(), 20), 120) << "look " << look;
     }
 }
 

@@ -22,6 +22,7 @@
 #include "app/KVAppVisualManagerSilver.h"
 #include "app/ribbon/KVAppRibbonBar.h"
 #include "platform/ui/FrameWindow.h"
+#include "platform/ui/View.h"
 #include "platform/ui/VisualManager.h"
 
 namespace {
@@ -188,6 +189,18 @@ TEST(VisualManagerTest, StatusBarMenuBarAndRibbonTabTextsReadOnEveryLooksBackgro
     }
 }
 
+// The dark look's face is a deep blue; the toolkit's tabs are grey.
+bool Bluish(const QImage& row)
+{
+    long long blue = 0, red = 0;
+    for (int y = 0; y < row.height(); ++y)
+        for (int x = 0; x < row.width(); ++x) {
+            blue += qBlue(row.pixel(x, y));
+            red += qRed(row.pixel(x, y));
+        }
+    return blue > red + 30LL * row.width() * row.height();
+}
+
 // Pane captions and the tabs of panes grouped under tabs follow the look: the dark look writes
 // its captions in the caption text colour and shades the tabs from its face; the aqua look leaves
 // both to the toolkit.
@@ -229,16 +242,43 @@ TEST(VisualManagerTest, PaneCaptionsAndPaneTabsTakeTheLooksColours)
             if (each->parentWidget() == &frame && each->isVisible())
                 tabs = each;
         ASSERT_NE(tabs, nullptr) << "look " << lookId;
-        const QImage row = tabs->grab().toImage();
-        long long blue = 0, red = 0;
-        for (int y = 0; y < row.height(); ++y)
-            for (int x = 0; x < row.width(); ++x) {
-                blue += qBlue(row.pixel(x, y));
-                red += qRed(row.pixel(x, y));
-            }
-        // The dark look's face is a deep blue; the toolkit's tabs are grey.
-        EXPECT_EQ(blue > red + 30LL * row.width() * row.height(), dark) << "look " << lookId;
+        EXPECT_EQ(Bluish(tabs->grab().toImage()), dark) << "look " << lookId;
     }
+}
+
+// A view's own tab row (the stage's variations) takes the look too, made before or after the
+// frame took the looks; a tab row inside a pane keeps the toolkit's style.
+TEST(VisualManagerTest, TheViewsOwnTabRowsFollowTheLook)
+{
+    bool picture = true;
+    kvp::VisualManagerHolder looks;
+    looks.Install(CreateLookManager(9109, picture));
+    kvp::FrameWindow frame;
+    auto* early = new kvp::View(nullptr);
+    auto* earlyRow = new QTabBar(early);
+    frame.AddView(early, "Early");
+    frame.UseFrameLooks(looks);
+    auto* late = new kvp::View(nullptr);
+    frame.AddView(late, "Late");
+    auto* pane = new QDockWidget(QStringLiteral("Gallery"), &frame);
+    pane->setObjectName(pane->windowTitle());
+    auto* paneRow = new QTabBar;
+    pane->setWidget(paneRow);
+    frame.addDockWidget(Qt::LeftDockWidgetArea, pane);
+    frame.resize(600, 400);
+    frame.show();
+    QApplication::processEvents();
+    auto* lateRow = new QTabBar(late);
+    for (QTabBar* row : {earlyRow, lateRow, paneRow}) {
+        row->addTab(QStringLiteral("Variation 1"));
+        row->addTab(QStringLiteral("Variation 2"));
+        row->resize(row->sizeHint());
+        row->show();
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(Bluish(earlyRow->grab().toImage()));
+    EXPECT_TRUE(Bluish(lateRow->grab().toImage()));
+    EXPECT_FALSE(Bluish(paneRow->grab().toImage()));
 }
 
 // The fill's colour at a pixel as the painter laid it: the bar's own pixels over white.

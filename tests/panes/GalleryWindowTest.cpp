@@ -1,4 +1,5 @@
 // The gallery on a sample tour's theme: the three palettes, the buttons, the layout switch.
+#include <QApplication>
 #include <QRadioButton>
 #include <QSplitter>
 
@@ -41,6 +42,28 @@ TEST_F(GalleryWindowTest, PalettesButtonsAndLayouts)
     }
     gallery.SetTheme(nullptr);
     EXPECT_EQ(palettes->GetPalette(KVAppGalleryPaletteWindow::kTourMedia)->count(), 0);
+}
+
+// Side by side or stacked, in a small window or at a large scale, no palette button's label is
+// cut and the palettes start beyond the buttons.
+TEST_F(GalleryWindowTest, TheButtonsLabelsAreNeverCut)
+{
+    KVAppGalleryWindow gallery;
+    for (const QSize size : {QSize(700, 300), QSize(300, 180), QSize(300, 600)}) {
+        gallery.resize(size);
+        gallery.show();
+        QApplication::processEvents();
+        const QSplitter* splitter = gallery.findChild<QSplitter*>();
+        for (int i = 0; i < 3; ++i) {
+            const QRadioButton* button = gallery.GetButton(i);
+            SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()) + " " + std::to_string(i));
+            EXPECT_GE(button->width(), std::min(button->sizeHint().width(), size.width() - 10));
+            if (splitter->orientation() == Qt::Horizontal)
+                EXPECT_GE(splitter->x(), button->geometry().right());
+            else
+                EXPECT_GE(splitter->y(), button->geometry().bottom());
+        }
+    }
 }
 
 TEST_F(GalleryWindowTest, EachThemeReopensWithItsPaletteAndPreviewSize)

@@ -1,6 +1,9 @@
 // The stop strip on a sample tour: its panes follow the layout's stops, the current stop, undo,
 // and the scene commands and pause time of a pane.
 #include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -101,6 +104,28 @@ TEST_F(StopStripTest, AStripWithoutRoomKeepsItsThumbnailsSmall)
         EXPECT_LE(thumbnail.width(), std::max(size.width(), 1)) << size.width() << "x" << size.height();
         EXPECT_LE(thumbnail.height(), std::max(size.height(), 1)) << size.width() << "x" << size.height();
     }
+}
+
+// Docked at the bottom of a small (or scaled) window, the pane is squeezed no further than a row
+// of thumbnails that still show their stops.
+TEST_F(StopStripTest, ADockedStripKeepsARowOfThumbnails)
+{
+    QMainWindow window;
+    window.setCentralWidget(new QWidget);
+    auto* dock = new QDockWidget(QStringLiteral("Current Page"), &window);
+    dock->setObjectName(dock->windowTitle());
+    m_strip->setParent(nullptr);
+    dock->setWidget(m_strip);
+    window.addDockWidget(Qt::BottomDockWidgetArea, dock);
+    window.resize(800, 300);
+    window.show();
+    window.resizeDocks({dock}, {20}, Qt::Vertical);
+    QApplication::processEvents();
+    EXPECT_FALSE(m_strip->IsVertical());
+    EXPECT_GE(m_strip->GetThumbnailSize().height(), KVAppPresentationPointPreviewWindow::kMinimumThumbnail);
+    EXPECT_GE(PaneOfPoint(0)->height(), KVAppPresentationPointPreviewWindow::kMinimumThumbnail);
+    dock->setWidget(nullptr);
+    m_strip->setParent(m_frame.get());
 }
 
 TEST_F(StopStripTest, UndoRebuildsOnceAfterTheUndoHasRun)

@@ -175,6 +175,30 @@ TEST(RibbonBar, TabWidthsAndTheChoiceOfTheActiveCategory)
     EXPECT_EQ(ribbon.bar.GetActiveCategory(), nullptr);
 }
 
+// On a bar too narrow for its tabs and the buttons beside them (a small window, a large scale)
+// the quick access toolbar and then the right-end buttons give way: every tab keeps its first
+// letters and no button lies over a tab.
+TEST(RibbonBar, TabsKeepTheirLettersOnANarrowBar)
+{
+    RibbonFixture ribbon;
+    ribbon.content.GetCategory(2)->SetVisible(true);
+    const int minimum = KVAppRibbonBar::TabWidth(QFontMetrics(ribbon.bar.font()).horizontalAdvance(QStringLiteral("Mm")));
+    for (const int width : {400, 250, 170, 120}) {
+        ribbon.ShowCategory(1, width);
+        SCOPED_TRACE(width);
+        for (int index : {1, 2}) {
+            const QRect tab = ribbon.content.GetCategory(index)->GetTabRect();
+            EXPECT_GE(tab.width(), std::min(minimum, (width - 12) / 2));
+            EXPECT_EQ(ribbon.bar.HitTest(tab.center()), nullptr);
+            EXPECT_EQ(ribbon.bar.HitTest(tab.topLeft() + QPoint(1, tab.height() / 2)), nullptr);
+            EXPECT_EQ(ribbon.bar.HitTest(tab.topRight() + QPoint(-1, tab.height() / 2)), nullptr);
+        }
+    }
+    // With room the buttons are back.
+    ribbon.ShowCategory(1, 1000);
+    EXPECT_NE(ribbon.bar.HitTest(QPoint(ribbon.bar.width() - 8, ribbon.bar.GetTabHeight() / 2)), nullptr);
+}
+
 TEST(RibbonBar, ContextCategoriesShowByContextIdUnderTheirCaption)
 {
     RibbonFixture ribbon;
