@@ -495,6 +495,8 @@ private:
     // The dragged media (or the actor just added for it) becomes the container's content.
     // The container clip a media drag at a stage-relative point would go into, and its outline.
     KVRenderActionDisplayObject* ContainerUnder(int32_t x, int32_t y, KVRect& bounds);
+    // Lets the design element of every actor on the stage mark its media containers.
+    void MarkMediaContainers(KVRenderActionDisplayObject* clip);
     bool DropOnContainer(KVRenderActionDisplayObject* target, int effect, KVPresentationPointAction* actorAction);
     bool DropSoundOnContainer(KVRenderActionDisplayObject* target, KVOAssetSound& sound);
     void RemoveDragActor();

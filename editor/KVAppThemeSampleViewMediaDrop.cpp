@@ -103,6 +103,18 @@ void KVAppThemeSampleView::EndMediaDrag()
     m_flags &= ~kMediaDrag;
 }
 
+void KVAppThemeSampleView::MarkMediaContainers(KVRenderActionDisplayObject* clip)
+{
+    KVRenderActionMovieClip* movie = clip ? clip->AsMovieClip() : nullptr;
+    if (!movie)
+        return;
+    if (InstanceIdOf(movie) != -1)
+        if (auto* element = dynamic_cast<KVOAssetDesignElement*>(GetActorAsset(movie)))
+            element->MarkMediaContainers(movie);
+    for (const auto& child : movie->GetChildren().InDepthOrder())
+        MarkMediaContainers(child.get());
+}
+
 int KVAppThemeSampleView::OnDragEnter(const QMimeData& data, uint32_t keyState, const KVPoint& point)
 {
     KVOPresentation* presentation = GetPresentation();
@@ -125,6 +137,8 @@ int KVAppThemeSampleView::OnDragEnter(const QMimeData& data, uint32_t keyState, 
     m_dragHold = std::move(held);
     m_dragAsset = asset;
     KVPresentationRenderer* renderer = GetRenderer();
+    // A tour read from a file knows its containers only from its design elements.
+    MarkMediaContainers(renderer->GetPresentationClip());
     if (!dynamic_cast<KVOAssetDesignElement*>(asset)) {
         // The stage marks the containers the media can go to (only sound containers for a sound).
         renderer->NotifyBeginDragMedia();

@@ -269,6 +269,20 @@ void KVOAssetDesignElement::CollectAllContainers(KVRenderActionMovieClip* instan
     });
 }
 
+void KVOAssetDesignElement::MarkMediaContainers(KVRenderActionMovieClip* instance)
+{
+    if (!m_containersFolder || !instance)
+        return;
+    for (KVPOSITION pos = m_containersFolder->GetChildren().GetHeadPosition(); pos;) {
+        auto* container = dynamic_cast<KVOAssetContentContainer*>(m_containersFolder->GetChildren().GetNextAsset(pos));
+        if (!container || container->GetContainerType() != kMedia)
+            continue;
+        KVRenderActionMovieClip* clip = ClipAtPath(instance, container->GetName());
+        if (auto* sprite = clip ? dynamic_cast<KVRenderSpriteDef*>(clip->GetDefinition()) : nullptr)
+            sprite->SetContentContainer(true);
+    }
+}
+
 void KVOAssetDesignElement::PruneContainers(KVRenderActionMovieClip* instance)
 {
     if (!m_containersFolder)

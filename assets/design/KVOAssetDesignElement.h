@@ -66,6 +66,9 @@ public:
     void CollectContainers(KVRenderActionMovieClip* instance, int32_t actorId, KVActionDataList* list,
                            KVPresentation* presentation, bool fillContent);
     void RefreshContainers(KVRenderActionMovieClip* instance);
+    // Marks the clips of the instance that hold this element's media containers, as the
+    // analysis does; a tour read from a file gets its clips from definitions that never had it.
+    void MarkMediaContainers(KVRenderActionMovieClip* instance);
     void PruneSequenceActions(KVRenderActionMovieClip* instance);
 
     // ---- overrides ----

@@ -68,6 +68,12 @@ void KVRenderActionMovieClip::Clear()
 void KVRenderActionMovieClip::CollectHeldObjects(std::vector<KVDynamicObject*>& out) const
 {
     KVRenderActionDisplayObject::CollectHeldObjects(out);
+    // A removed child holds its parent: the collector must see the other half of that ring, or
+    // a removed clip and the fields it kept would look held from outside for ever.
+    m_children.FindIf([&out](KVRenderActionDisplayObject* child) {
+        out.push_back(child);
+        return false;
+    });
     if (m_scope)
         out.push_back(m_scope.get());
     if (m_scriptMask)

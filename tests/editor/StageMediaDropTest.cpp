@@ -257,17 +257,23 @@ TEST_F(StageVideoDropTest, ARefusedDropSaysWhyInTheStatusBar)
     EXPECT_EQ(UndoNames(), steps) << "nothing changed";
 }
 
+// The card placed from the gallery, as a person places it: its frame takes pictures whether the
+// tour was just made or read back from its file.
 TEST_F(StageVideoDropTest, APictureDropsIntoAPictureFrameInANewAndInAReopenedTour)
 {
+    const KVPoint origin = View().GetStageOrigin();
+    const int32_t card = DropFromGallery(u"SamplePicture", QPoint(origin.x + 560, origin.y + 160));
+    ASSERT_NE(card, -1);
     for (const bool reopened : {false, true}) {
         SCOPED_TRACE(reopened ? "reopened tour" : "new tour");
         if (reopened) {
             ASSERT_NO_FATAL_FAILURE(SaveAndReopen(m_folder / "frames.kvos"));
         }
-        ASSERT_NE(ActorClip(m_picture), nullptr) << "the picture card is on the stage";
+        ASSERT_NE(ActorClip(card), nullptr) << "the picture card is on the stage";
         const std::filesystem::path file = m_media / (reopened ? "quay.png" : "harbour.png");
         QImage picture(64, 48, QImage::Format_RGB32);
-        picture.fill(QColor(200, 40, 40));
+        // Another colour each time: the second picture replaces the first.
+        picture.fill(reopened ? QColor(40, 60, 200) : QColor(200, 40, 40));
         ASSERT_TRUE(picture.save(QString::fromStdString(file.string())));
         KVOAssetTheme* theme = m_document->GetTheme();
         KVString message;
@@ -281,14 +287,19 @@ TEST_F(StageVideoDropTest, APictureDropsIntoAPictureFrameInANewAndInAReopenedTou
         ASSERT_NE(image, nullptr);
         QMimeData payload;
         Payload(image, payload);
-        const QPoint card = ActorCentre(m_picture);
-        const KVPoint at(card.x(), card.y() - 20);
-        const std::vector<std::string> before = UndoNames();
+        const QPoint middle = ActorCentre(card);
+        const KVPoint at(middle.x(), middle.y() - 20);
+        const size_t actions = Tour().GetCurrentPoint()->GetActionList()->GetCount();
+        const QImage before = StagePixels();
         ASSERT_NE(View().OnDragEnter(payload, 0, at), KVAppThemeSampleView::kDropNone);
         EXPECT_NE(View().OnDragOver(payload, 0, at), KVAppThemeSampleView::kDropNone)
             << "the picture frame takes the picture: " << View().GetDropRefusal().ToUtf8();
+        EXPECT_NE(View().GetDropTarget(), nullptr) << "the card's picture is the drop target";
         EXPECT_TRUE(View().OnDrop(payload, KVAppThemeSampleView::kDropCopy, at));
-        EXPECT_NE(UndoNames(), before) << "the drop is a step of its own";
+        ASSERT_FALSE(UndoNames().empty()) << "the drop is a step of its own";
+        EXPECT_EQ(UndoNames().front(), "Replace Content: mPicture.mContent") << "the card's picture is replaced";
+        EXPECT_EQ(Tour().GetCurrentPoint()->GetActionList()->GetCount(), actions) << "no actor of its own";
+        EXPECT_NE(StagePixels(), before) << "the card shows the picture";
     }
 }
 

@@ -298,6 +298,8 @@ TEST_F(StageTextEditorTest, APointsTextStaysShownWhileItIsEdited)
     auto* text = dynamic_cast<TF*>(container->AsMovieClip()->FindChildByName(KVString(u"mText")));
     ASSERT_NE(text, nullptr);
     TF& field = EditField(text);
+    // Ending the edit rebuilds the stage: the field read afterwards is one the stage let go of.
+    const KVActionRef hold(&field);
     EXPECT_TRUE(field.IsVisible());
     Type("Quay");
     // Dark letters on the field's white.
