@@ -418,6 +418,9 @@ void KVAppThemeDoc::SetCurrentVariation(int index)
         renderer->ResetStage();
         renderer->SetBackgroundColor(layout->GetBackgroundColor(), true);
     }
+    // The variation already current (a tour just opened) keeps the stop pictures it was saved
+    // with: drawn again they could differ by a shade and the unchanged tour would save otherwise.
+    const bool switched = presentation->GetPresentationLayout() != layout;
     presentation->SetPresentationLayout(layout);
     FillVariationList();
     FillAspectLists();
@@ -428,7 +431,8 @@ void KVAppThemeDoc::SetCurrentVariation(int index)
     if (!presentation->PlaybackShowsLayoutPoint()) {
         if (renderer)
             renderer->SetMediaPrefix(KVString());
-        presentation->InvalidateSnapshots(-1, true);
+        if (switched)
+            presentation->InvalidateSnapshots(-1, true);
         UpdateActorSnapshots(-1);
     } else {
         if (renderer)

@@ -25,6 +25,10 @@
 #include "panes/KVAppGalleryWindow.h"
 #include "panes/KVAppPreviewPaletteWindow.h"
 #include "panes/KVAppPreviewWindow.h"
+#include "panes/KVDroppedFiles.h"
+#include "assets/theme/KVOAssetTheme.h"
+#include "player/core/KVRenderer.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
 #include "platform/transfer/DragRegistry.h"
 #include "platform/ui/ClipboardFormats.h"
 #include "presentation/model/KVPresentationLayout.h"
@@ -44,6 +48,13 @@ protected:
     // The tour's stage with the gallery's title actor dropped on a stop of its own; null when
     // any of it failed.
     KVAppThemeSampleView* StageWithTitle(KVAppThemeDoc& tour);
+    // A picture imported into the tour media as their palette imports a file dropped on it; null
+    // when the import failed.
+    KVOAsset* ImportGreenPicture(KVAppThemeDoc& tour);
+    // The theme's picture card dropped on the stage's current stop, and the picture (when given)
+    // dropped into the card's picture; whether the stage took both.
+    static bool DropCardWithPicture(KVAppThemeDoc& tour, KVAppThemeSampleView& stage, KVOAsset* picture);
+    static void PlayAndStop(KVAppThemeSampleView& stage, uint32_t play, int milliseconds);
 };
 
 // Pixels of the stage area that differ between two pictures of the view.
@@ -251,6 +262,100 @@ TEST_F(GalleryStageDropTest, APlayedTourOpenedAgainSavesTheSameBytes)
     EXPECT_FALSE(reopened->IsModified());
     ASSERT_TRUE(reopened->RouteCommand(KVAppThemeDoc::kFileSave));
     EXPECT_TRUE(FileBytes(copy) == saved) << "the played tour saves to the bytes it was opened from";
+}
+
+
+KVOAsset* GalleryStageDropTest::ImportGreenPicture(KVAppThemeDoc& tour)
+{
+    QImage picture(80, 60, QImage::Format_RGB32);
+    picture.fill(QColor(20, 160, 60));
+    const std::string path = (m_folder / "green.png").string();
+    auto* gallery = dynamic_cast<KVAppGalleryWindow*>(tour.GetFrame()->GetPane(KVAppThemeFrame::kGallery)->widget());
+    if (!gallery || !picture.save(QString::fromStdString(path)))
+        return nullptr;
+    KVAppGalleryTabbedPalette* media = gallery->GetPaletteWindow()->GetPalette(KVAppGalleryPaletteWindow::kTourMedia);
+    {
+        KVImportCategoryScope into(*tour.GetDocument().GetTheme(), media->GetImportFolder());
+        tour.ImportDroppedFiles({path}, false);
+    }
+    Drain();
+    return tour.GetDocument().GetTheme()->FindDescendantByName(u"green.png");
+}
+
+bool GalleryStageDropTest::DropCardWithPicture(KVAppThemeDoc& tour, KVAppThemeSampleView& stage, KVOAsset* picture)
+{
+    KVOAsset* card = tour.GetDocument().GetTheme()->FindDescendantByName(u"SamplePicture");
+    if (!card || !DropOnStageCentre(stage, *card))
+        return false;
+    if (!picture)
+        return true;
+    KVPresentationPointActionList& actions = *tour.GetDocument().GetPresentation()->GetCurrentPoint()->GetActionList();
+    int32_t id = -1;
+    for (KVPOSITION pos = actions.GetHeadPosition(); pos;) {
+        KVPresentationPointAction* action = actions.GetNextAction(pos);
+        if (action->KVPresentationPointAction::GetActorName() == u"SamplePicture")
+            id = action->GetActorInstanceID();
+    }
+    KVPresentationRenderer* renderer = tour.GetDocument().GetRenderer();
+    KVRenderActionDisplayObject* clip = id >= 0 ? renderer->FindClipByInstanceID(id) : nullptr;
+    KVRenderActionMovieClip* movie = clip ? clip->AsMovieClip() : nullptr;
+    KVRenderActionDisplayObject* inner = movie ? movie->FindChildByName(KVString(u"mPicture")) : nullptr;
+    if (!inner)
+        return false;
+    const KVRect r = renderer->StageRectToWindow(inner->GetWorldBounds());
+    const KVPoint at((r.left + r.right) / 2 + stage.GetStageOrigin().x, (r.top + r.bottom) / 2 + stage.GetStageOrigin().y);
+    QMimeData payload;
+    const uint32_t handle = MakeDragPayload(*picture, payload);
+    const bool entered = stage.OnDragEnter(payload, 0, at) != KVAppThemeSampleView::kDropNone;
+    const bool over = entered && stage.OnDragOver(payload, 0, at) != KVAppThemeSampleView::kDropNone;
+    const bool dropped = over && stage.OnDrop(payload, KVAppThemeSampleView::kDropMove, at);
+    if (!dropped)
+        stage.OnDragLeave();
+    kvp::ProcessDragRegistry().Revoke(handle);
+    Drain();
+    return dropped;
+}
+
+void GalleryStageDropTest::PlayAndStop(KVAppThemeSampleView& stage, uint32_t play, int milliseconds)
+{
+    ASSERT_TRUE(stage.RouteCommand(play));
+    ASSERT_TRUE(stage.IsPresentationPlaying());
+    RunFor(milliseconds);
+    ASSERT_TRUE(stage.RouteCommand(kvstage::kStopPlayback));
+    Drain();
+}
+
+// A person previews an edited stop, then gives the tour's first scene the picture card with an
+// imported picture in it and plays the tour from its beginning.
+TEST_F(GalleryStageDropTest, AFirstSceneGivenACardWithAPictureAfterPlayingSavesTheSameBytesOpenedAgain)
+{
+    KVAppThemeDoc* tour = SampleTour();
+    ASSERT_NE(tour, nullptr);
+    KVAppThemeSampleView* stage = ShowStageWithAStop(*tour);
+    ASSERT_NE(stage, nullptr);
+    KVOAsset* green = ImportGreenPicture(*tour);
+    ASSERT_NE(green, nullptr);
+    ASSERT_TRUE(DropCardWithPicture(*tour, *stage, green)) << "the stop added";
+    PlayAndStop(*stage, kvstage::kPlayFromCurrentScene, 1500);
+
+    ASSERT_TRUE(stage->RouteCommand(kvstage::kGoToBeginning));
+    Drain();
+    ASSERT_TRUE(stage->IsAtActOwnStop());
+    ASSERT_TRUE(stage->RouteCommand(kvstage::kGoToNextScene));
+    Drain();
+    ASSERT_FALSE(stage->IsAtActOwnStop());
+    ASSERT_TRUE(DropCardWithPicture(*tour, *stage, green)) << "the first scene";
+    ASSERT_TRUE(stage->RouteCommand(kvstage::kGoToBeginning));
+    Drain();
+    PlayAndStop(*stage, kvstage::kPlayFromCurrentScene, 1500);
+
+    std::string saved;
+    std::filesystem::path copy;
+    KVAppThemeDoc* reopened = SaveAndReopen(*tour, saved, copy);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_FALSE(reopened->IsModified());
+    ASSERT_TRUE(reopened->RouteCommand(KVAppThemeDoc::kFileSave));
+    EXPECT_TRUE(FileBytes(copy) == saved) << "the edited tour saves to the bytes it was opened from";
 }
 
 } // namespace
