@@ -1286,6 +1286,7 @@ class Run:
                     self.step("place a video and play it", self.edit_video_placed_and_played)
                     self.step("retime an action on the timeline", self.retime_action)
                     self.step("the Publish workspace leaves no ghost over the Sequencer", self.publish_view_leaves_no_ghost)
+                    self.step("play shows the edits, from the beginning too", self.play_shows_edits)
                     self.step("preview", self.preview)
                     self.step("save", self.save)
                     self.step("quit and start again", self.quit_and_restart)
