@@ -55,6 +55,8 @@ protected:
     // dropped into the card's picture; whether the stage took both.
     static bool DropCardWithPicture(KVAppThemeDoc& tour, KVAppThemeSampleView& stage, KVOAsset* picture);
     static void PlayAndStop(KVAppThemeSampleView& stage, uint32_t play, int milliseconds);
+    // Saves the tour, opens it again, and expects it unmodified and saving to the same bytes.
+    void ExpectReopenedSavesTheSameBytes(KVAppThemeDoc& tour, const char* what);
 };
 
 // Pixels of the stage area that differ between two pictures of the view.
@@ -200,6 +202,17 @@ KVAppThemeDoc* GalleryStageDropTest::SaveAndReopen(KVAppThemeDoc& tour, std::str
     return reopened;
 }
 
+void GalleryStageDropTest::ExpectReopenedSavesTheSameBytes(KVAppThemeDoc& tour, const char* what)
+{
+    std::string saved;
+    std::filesystem::path copy;
+    KVAppThemeDoc* reopened = SaveAndReopen(tour, saved, copy);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_FALSE(reopened->IsModified());
+    ASSERT_TRUE(reopened->RouteCommand(KVAppThemeDoc::kFileSave));
+    EXPECT_TRUE(FileBytes(copy) == saved) << what;
+}
+
 TEST_F(GalleryStageDropTest, AReopenedTourKeepsItsStopPicturesAndSavesTheSameBytes)
 {
     KVAppThemeDoc* tour = SampleTour();
@@ -255,13 +268,7 @@ TEST_F(GalleryStageDropTest, APlayedTourOpenedAgainSavesTheSameBytes)
     ASSERT_TRUE(stage->RouteCommand(kvstage::kStopPlayback));
     Drain();
 
-    std::string saved;
-    std::filesystem::path copy;
-    KVAppThemeDoc* reopened = SaveAndReopen(*tour, saved, copy);
-    ASSERT_NE(reopened, nullptr);
-    EXPECT_FALSE(reopened->IsModified());
-    ASSERT_TRUE(reopened->RouteCommand(KVAppThemeDoc::kFileSave));
-    EXPECT_TRUE(FileBytes(copy) == saved) << "the played tour saves to the bytes it was opened from";
+    ExpectReopenedSavesTheSameBytes(*tour, "the played tour saves to the bytes it was opened from");
 }
 
 
@@ -349,13 +356,7 @@ TEST_F(GalleryStageDropTest, AFirstSceneGivenACardWithAPictureAfterPlayingSavesT
     Drain();
     PlayAndStop(*stage, kvstage::kPlayFromCurrentScene, 1500);
 
-    std::string saved;
-    std::filesystem::path copy;
-    KVAppThemeDoc* reopened = SaveAndReopen(*tour, saved, copy);
-    ASSERT_NE(reopened, nullptr);
-    EXPECT_FALSE(reopened->IsModified());
-    ASSERT_TRUE(reopened->RouteCommand(KVAppThemeDoc::kFileSave));
-    EXPECT_TRUE(FileBytes(copy) == saved) << "the edited tour saves to the bytes it was opened from";
+    ExpectReopenedSavesTheSameBytes(*tour, "the edited tour saves to the bytes it was opened from");
 }
 
 } // namespace
