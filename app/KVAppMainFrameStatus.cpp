@@ -88,8 +88,8 @@ void KVAppMainFrame::ShowSceneIndicators(bool show)
     QLabel* scene = m_statusBar->FindPane(KVAppIds::kScenePane);
     if (!act || !scene)
         return;
-    act->setVisible(show);
-    scene->setVisible(show);
+    m_statusBar->ShowPane(KVAppIds::kActPane, show);
+    m_statusBar->ShowPane(KVAppIds::kScenePane, show);
     RedrawStatusBar();
 }
 

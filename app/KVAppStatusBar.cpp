@@ -29,6 +29,22 @@ KVAppStatusBar::KVAppStatusBar(const kvp::VisualManagerHolder& looks, std::funct
     AddPane(KVAppIds::kScenePane, "Current Scene", false);
     addPermanentWidget(m_cancel);
     AddPane(KVAppIds::kSparePane, "", true);
+    // The bar hides its left panes under a message; a pane shown meanwhile would be drawn under
+    // the message's text, so shown panes come back only once the message goes.
+    QObject::connect(this, &QStatusBar::messageChanged, this, [this](const QString& message) {
+        for (const auto& [id, shown] : m_panesShown)
+            if (QWidget* pane = FindElement(id))
+                pane->setVisible(shown && message.isEmpty());
+    });
+}
+
+void KVAppStatusBar::ShowPane(uint32_t id, bool show)
+{
+    QWidget* pane = FindElement(id);
+    if (!pane)
+        return;
+    m_panesShown[id] = show;
+    pane->setVisible(show && currentMessage().isEmpty());
 }
 
 QLabel* KVAppStatusBar::AddPane(uint32_t id, const char* label, bool permanent)

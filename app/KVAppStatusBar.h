@@ -32,6 +32,10 @@ public:
     void AddDynamicElement(uint32_t id, QWidget* element);
     bool RemoveElement(uint32_t id);
 
+    // Shows or hides one of the panes left of the permanent ones. While a message covers that
+    // part of the bar, a shown pane waits for the message to go.
+    void ShowPane(uint32_t id, bool show);
+
     // Recalculates the layout and repaints at once.
     void RecalcAndRedraw();
     // Its texts take a colour that reads on the current look's bar background.
@@ -46,6 +50,7 @@ private:
 
     const kvp::VisualManagerHolder& m_looks;
     std::map<uint32_t, QWidget*> m_elements;  // children of the bar
+    std::map<uint32_t, bool> m_panesShown;   // what ShowPane asked, for the panes a message covers
     QPushButton* m_cancel;
     bool m_laidOut = false;
 };

@@ -243,8 +243,17 @@ TEST_F(StartedApp, IndicatorsShowSceneAndActTexts)
     EXPECT_EQ(act->text(), QStringLiteral("Act: Intro"));
     frame->SetActIndicator(nullptr, KVString());
     EXPECT_EQ(act->text(), QString());
+    // A message (a button's status tip) covers the panes; shown meanwhile, they wait for it to go.
+    frame->GetStatusBar().showMessage(QStringLiteral("Import media assets"));
+    frame->ShowSceneIndicators(true);
+    EXPECT_TRUE(scene->isHidden() && act->isHidden());
+    frame->GetStatusBar().clearMessage();
+    EXPECT_FALSE(scene->isHidden() || act->isHidden());
     frame->ShowSceneIndicators(false);
     EXPECT_TRUE(scene->isHidden() && act->isHidden());
+    frame->GetStatusBar().showMessage(QStringLiteral("Import media assets"));
+    frame->GetStatusBar().clearMessage();
+    EXPECT_TRUE(scene->isHidden() && act->isHidden()) << "hidden panes stay hidden after a message";
     EXPECT_TRUE(frame->GetStatusBar().GetCancelButton()->isHidden());
     frame->ShowCancelButton(true);
     EXPECT_FALSE(frame->GetStatusBar().GetCancelButton()->isHidden());
