@@ -86,9 +86,9 @@ void KVAppThemeSampleView::RemoveDragActor()
         return;
     if (GetRenderer())
         GetRenderer()->StopDrag();
-    // The drag actor may sit at any depth: it leaves its parent directly.
-    if (KVRenderActionMovieClip* parent = actor->GetParent() ? actor->GetParent()->AsMovieClip() : nullptr)
-        parent->RemoveChild(actor);
+    // Taken off the stage whole, whatever its depth: merely unlisting it would leave its name on
+    // the parent and keep the clip alive after every drop.
+    actor->RemoveFromStage(false, false);
 }
 
 void KVAppThemeSampleView::EndMediaDrag()

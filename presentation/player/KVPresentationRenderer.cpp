@@ -234,6 +234,10 @@ void KVPresentationRenderer::ResetStage()
 {
     StopAllSounds();
     m_transforms.Clear();
+    // The actors the variables went to leave with the stage; entries of actions an edit has
+    // since deleted would otherwise stay for good.
+    if (m_presentation)
+        m_presentation->GetPlayState().variables.clear();
     KVRenderActionMovieClip* clip = GetPresentationClip();
     if (!clip)
         return;

@@ -63,5 +63,20 @@ TEST_F(StageMemoryTest, RemovedActorsAndTheirTextFieldsAreFreed)
     EXPECT_LE(second.clips, first.clips) << "removed actor clips pile up from cycle to cycle";
 }
 
+TEST_F(StageMemoryTest, LiveScriptObjectsStayFlatAfterWarmUp)
+{
+    KVActionRuntime& runtime = m_document->GetRenderer()->GetRuntime();
+    auto live = [&] {
+        runtime.CollectCycles();
+        return runtime.GetObjectCount();
+    };
+    ASSERT_NO_FATAL_FAILURE(Cycle());
+    const size_t warm = live();
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        ASSERT_NO_FATAL_FAILURE(Cycle());
+        EXPECT_EQ(live(), warm) << "script objects grow with cycle " << cycle + 2;
+    }
+}
+
 } // namespace
 } // namespace kvtest
