@@ -142,6 +142,10 @@ EDIT_VIDEO_BOX = 60
 EDIT_WIDE_TEXT = " \u2013 \u6771\u4eac"
 # Half the width and height of the screen box around the text that the step looks at.
 TEXT_BOX = (180, 45)
+# How far the undo sequence drags the pasted title banner, and how many stage pixels an edit
+# must change to count as shown.
+UNDO_DRAG = (-150, 100)
+UNDO_CHANGED_PIXELS = 400
 
 
 def reddish(colour):
@@ -731,6 +735,68 @@ class Run:
             if not now or abs(now[0] - expected) > 3:
                 s.shot("retime-" + what.lower())
                 raise AssertionError(f"one {what} left the retimed bar at {now}, not at x {expected}")
+
+    # Not in the run yet: in the program one Ctrl+Z still takes back a pasted actor's drag with its paste.
+    def paste_drag_delete_undo_redo(self):
+        """The title banner copied onto the stop before it, pasted, dragged and deleted: each edit
+        one undo step, so undoing them all walks the stage back through every earlier picture (the
+        deleted banner comes back where it was dragged) and redoing walks it forward. A last undo of all leaves the
+        tour as it was, and the run goes back to the stop holding the edits."""
+        if not getattr(self, "text_point", None):
+            raise StepSkipped("no title banner is on the stage to copy (the placing step could not place one)")
+        s = self.session
+        self.acts_dismiss_warning()
+        self.acts_find_view()
+        at = self.acts_at
+        s.click(*self.text_point)
+        s.settle(0.5)
+        s.keys("ctrl+c")
+        self.acts_press(ACTS_GO_TO_PREVIOUS_STOP, settle=1.5)
+        s.click(*at(TEXT_STAGE_EMPTY))
+        s.settle(0.5)
+        x, y = self.text_point
+        moved = (x + UNDO_DRAG[0], y + UNDO_DRAG[1])
+
+        def paste():
+            s.click(*at(TEXT_STAGE_EMPTY))
+            s.keys("ctrl+v")
+
+        def drag():
+            s.drag(self.text_point, moved)
+
+        def delete():
+            s.click(*moved)
+            s.keys("ctrl+Delete")
+
+        def unselected(name):
+            # Selection handles come and go with the edits; the pictures compared are without them.
+            s.click(*at(TEXT_STAGE_EMPTY))
+            s.settle(0.5)
+            return s.shot(name)
+
+        states = [unselected("undo-sequence-start")]
+        for name, edit in (("paste", paste), ("drag", drag), ("delete", delete)):
+            edit()
+            s.settle(1.0)
+            s.check_alive()
+            states.append(unselected("undo-sequence-" + name))
+            if place_stage_difference(states[-2], states[-1], self.stage()) < UNDO_CHANGED_PIXELS:
+                raise AssertionError(f"the {name} did not change the stage")
+
+        def walk(key, expected, what):
+            for number, state in enumerate(expected, 1):
+                s.keys(key)
+                deadline = time.monotonic() + 10
+                while (differing := place_stage_difference(state, unselected(f"{what}-{number}"), self.stage())) > 200:
+                    if time.monotonic() > deadline:
+                        raise AssertionError(f"{what} {number} of {len(expected)} left the stage unlike the state it "
+                                             f"should return to ({differing} pixels differ)")
+                    s.settle(1.0)
+
+        walk("ctrl+z", states[-2::-1], "undo")
+        walk("ctrl+y", states[1:], "redo")
+        walk("ctrl+z", states[-2::-1], "undo-again")
+        self.acts_press(ACTS_GO_TO_NEXT_STOP, settle=1.5)
 
     def publish_view_leaves_no_ghost(self):
         """Visiting the Publish workspace and coming back leaves nothing of its player bar (and no
