@@ -1,5 +1,6 @@
 // Start-up and shut-down of the application object.
 #include <QApplication>
+#include <QTabBar>
 #include <iostream>
 
 #include "app/KVAppCommandIds.h"
@@ -27,6 +28,11 @@
 #include "resources/OstrandWalkResources.h"
 #include "script/date/KVRenderDateTime.h"
 #include "script/textfield/KVRenderGlobalFonts.h"
+
+namespace {
+// The workspaces' own tabs come first, in this order, before any tour's.
+enum WorkspaceTab { kResourcesTab, kHelpTab, kPresentationsTab };
+} // namespace
 
 bool KVOstrandApp::InitInstance(const std::vector<std::string>& arguments)
 {
@@ -114,6 +120,10 @@ void KVOstrandApp::CreateWebFrames()
     help->setWindowTitle(QStringLiteral("Help"));
     m_mainFrame->AddView(help, "Help");
     m_webHelpFrame = help;
+    // A tour opened from the command line has its tab already.
+    QTabBar& tabs = *m_mainFrame->GetTabs().tabBar();
+    tabs.moveTab(m_mainFrame->GetTabs().indexOf(resources), kResourcesTab);
+    tabs.moveTab(m_mainFrame->GetTabs().indexOf(help), kHelpTab);
     // Neither is active until its workspace is chosen; the resources frame stays blank until then.
     m_mainFrame->SetActiveView(resources);
 }
@@ -125,7 +135,7 @@ void KVOstrandApp::CreateStartPage()
         &m_recentFiles, [](QWidget* parent) -> KVAppStartPageView* { return new KVAppRecentFileView(parent); },
         m_mainFrame.get());
     start->setWindowTitle(QStringLiteral("Presentations"));
-    m_mainFrame->GetTabs().addTab(start, QStringLiteral("Presentations"));
+    m_mainFrame->GetTabs().insertTab(kPresentationsTab, start, QStringLiteral("Presentations"));
     m_fileSelectionFrame = start;
 }
 

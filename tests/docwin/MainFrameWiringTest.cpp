@@ -228,5 +228,47 @@ TEST(MainFrameWiringTest, ATourReplacedByNewOrOpenLeavesAWorkingTourAndAFailedOp
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
+
+TEST(MainFrameWiringTest, ATourNamedOnTheCommandLineHasItsTabAfterTheWorkspaces)
+{
+    TempDir folder;
+    const std::string saved = (folder / "named.kvos").string();
+    {
+        KVOstrandApp app;
+        ASSERT_TRUE(app.InitInstance({"--no-splash"}));
+        app.ScanThemeFolder(SampleThemeFile().parent_path());
+        const KVThemeCatalogEntry& entry = app.GetThemeCatalog().GetEntries().front();
+        ASSERT_TRUE(app.GetMainFrame()->RouteCommand(KVAppIds::kFileNew));
+        QApplication::processEvents();
+        auto* tour = dynamic_cast<KVAppThemeDoc*>(app.GetMainFrame()->GetActiveDocument());
+        ASSERT_NE(tour, nullptr);
+        ASSERT_TRUE(tour->ApplyTheme(entry.filePath, entry.info.themeId));
+        ASSERT_TRUE(tour->OnSaveDocument(saved));
+        tour->GetDocument().SetModifiedFlag(false);
+        ASSERT_TRUE(app.GetMainFrame()->RouteCommand(KVAppIds::kCloseFile));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(app.ExitInstance(), 0);
+    }
+
+    // The same order as when the tour is opened from the menu. (This program's theme folder
+    // lacks the tour's theme: the message saying so is answered.)
+    kvp::ModalAnswerer answer([](QDialog&) { return static_cast<int>(QMessageBox::Ok); });
+    KVOstrandApp app;
+    ASSERT_TRUE(app.InitInstance({"--no-splash", saved}));
+    KVAppMainFrame* main = app.GetMainFrame();
+    QApplication::processEvents();
+    std::vector<std::string> tabs;
+    for (int i = 0; i < main->GetTabs().count(); ++i)
+        tabs.push_back(main->GetTabs().tabText(i).toStdString());
+    EXPECT_EQ(tabs, (std::vector<std::string>{"Resources", "Help", "Presentations", "named.kvos"}));
+    EXPECT_EQ(main->GetTabs().indexOf(app.GetDocumentFrame()), 3);
+    EXPECT_EQ(main->GetTabs().currentWidget(), app.GetDocumentFrame()) << "the tour's workspace is shown";
+
+    ASSERT_TRUE(main->RouteCommand(KVAppIds::kCloseFile));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
 } // namespace
 } // namespace kvtest
