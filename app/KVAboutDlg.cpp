@@ -25,6 +25,7 @@ KVAboutDlg::KVAboutDlg(QWidget* parent, const KVAppVersion& version)
 
     const QSize movie = m_movie->GetMovieSize();
     m_movie->setGeometry(0, 0, movie.width(), movie.height());
+    m_movie->SetViewSize(movie);
     m_movie->Step();
     const int buttonHeight = m_ok->sizeHint().height();
     m_ok->setGeometry(0, movie.height(), movie.width(), buttonHeight);

@@ -42,7 +42,8 @@ bool KVAppMovieWindow::LoadMovie(uint16_t resourceId)
     const KVRect& stage = m_player->GetFrameRect();
     m_movieSize = QSize(std::max(stage.Width() / 20, 0), std::max(stage.Height() / 20, 0));
     if (!read) {
-        m_player->SetViewRect(KVRect(0, 0, m_movieSize.width(), m_movieSize.height()));
+        const QSize pixels = DevicePixels(m_movieSize);
+        m_player->SetViewRect(KVRect(0, 0, pixels.width(), pixels.height()));
         m_player->InvalidateAll();
     }
     if (m_transparent)
@@ -69,11 +70,24 @@ void KVAppMovieWindow::SetViewSize(const QSize& size)
 {
     if (size.width() <= 0 || size.height() <= 0)
         return;
-    m_player->SetViewRect(KVRect(0, 0, size.width(), size.height()));
+    // The player draws at the screen's device pixels, so a scaled screen shows it sharp.
+    SetPixelRatio(devicePixelRatioF());
+    const QSize pixels = DevicePixels(size);
+    m_player->SetViewRect(KVRect(0, 0, pixels.width(), pixels.height()));
     m_player->InvalidateAll();
     ShowRect(m_player->Tick(GetCurrentFileTime(true), true));
     FollowHandCursor();
     SetSurface(&m_player->GetRasterizer().GetOutput());
+}
+
+QSize KVAppMovieWindow::DevicePixels(const QSize& size) const
+{
+    return QSizeF(size.width() * GetPixelRatio(), size.height() * GetPixelRatio()).toSize();
+}
+
+QPoint KVAppMovieWindow::DevicePoint(const QPointF& position) const
+{
+    return (position * GetPixelRatio()).toPoint();
 }
 
 void KVAppMovieWindow::Start()
@@ -111,7 +125,7 @@ void KVAppMovieWindow::ShowRect(const KVRect& rect)
 
 void KVAppMovieWindow::PointerEvent(const QPointF& position, int kind)
 {
-    const QPoint point = position.toPoint();
+    const QPoint point = DevicePoint(position);
     m_player->MouseEvent(point.x(), point.y(), kind);
     ShowRect(m_player->Tick(GetCurrentFileTime(true), true));
     FollowHandCursor();
@@ -125,8 +139,9 @@ bool KVAppMovieWindow::event(QEvent* event)
     // The view shows the movie's frame scaled to the window.
     const KVRect& frame = m_player->GetFrameRect();
     const KVRect& view = m_player->GetViewRect();
-    const int64_t x = view.Width() > 0 ? int64_t{help->pos().x()} * frame.Width() / view.Width() + frame.left : 0;
-    const int64_t y = view.Height() > 0 ? int64_t{help->pos().y()} * frame.Height() / view.Height() + frame.top : 0;
+    const QPoint at = DevicePoint(help->pos());
+    const int64_t x = view.Width() > 0 ? int64_t{at.x()} * frame.Width() / view.Width() + frame.left : 0;
+    const int64_t y = view.Height() > 0 ? int64_t{at.y()} * frame.Height() / view.Height() + frame.top : 0;
     const QString tip = m_toolTips(static_cast<int32_t>(x), static_cast<int32_t>(y));
     if (tip.isEmpty())
         QToolTip::hideText();

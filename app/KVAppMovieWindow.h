@@ -28,7 +28,8 @@ public:
     void SetTransparent(bool transparent, const QColor& backdrop = Qt::black);
     // The movie's frame size in pixels (the empty stage's when nothing was read).
     QSize GetMovieSize() const { return m_movieSize; }
-    // Resizes the player's view; the movie is scaled into it.
+    // Resizes the player's view (a size in the window's own pixels; the player draws at the
+    // screen's device pixels); the movie is scaled into it.
     void SetViewSize(const QSize& size);
 
     // Starts and stops the window timer that plays the movie.
@@ -57,6 +58,8 @@ private:
     void PointerEvent(const QPointF& position, int kind);
     void KeyEvent(QKeyEvent* event, int kind);
     void ShowRect(const KVRect& rect);
+    QSize DevicePixels(const QSize& size) const;
+    QPoint DevicePoint(const QPointF& position) const;
     // After every step: the pointing hand while the player has a button under the pointer, also
     // when the content moved there under a still pointer.
     void FollowHandCursor();

@@ -28,7 +28,8 @@ QSize KVAppSplash::PictureSize(int screenWidth, int movieWidth, int movieHeight)
     return QSize(static_cast<int>(width), static_cast<int>(width / aspect));
 }
 
-bool KVAppSplash::RenderPicture(const KVAppVersion& version, const QSize& screen, QImage& picture, bool& transparent)
+bool KVAppSplash::RenderPicture(const KVAppVersion& version, const QSize& screen, qreal pixelRatio, QImage& picture,
+                                bool& transparent)
 {
     KVRenderer player(GetCurrentFileTime(true));
     KVRect frame(0, 0, 0, 0);
@@ -43,7 +44,10 @@ bool KVAppSplash::RenderPicture(const KVAppVersion& version, const QSize& screen
     const QSize size = PictureSize(screen.width(), movieWidth, movieHeight);
     if (size.width() <= 0 || size.height() <= 0)
         return false;
-    player.SetViewRect(KVRect(0, 0, size.width(), size.height()));
+    // Drawn at the screen's device pixels: a picture stretched from its logical size is blurred.
+    const qreal ratio = pixelRatio > 0 ? pixelRatio : 1;
+    const QSize pixels = QSizeF(size.width() * ratio, size.height() * ratio).toSize();
+    player.SetViewRect(KVRect(0, 0, pixels.width(), pixels.height()));
     player.InvalidateAll();
     player.Tick(GetCurrentFileTime(true), true);
     KVString major;
@@ -58,6 +62,7 @@ bool KVAppSplash::RenderPicture(const KVAppVersion& version, const QSize& screen
     surface.UpdateTransparency();
     transparent = surface.HasTransparency();
     picture = kvp::CopySurface(surface);
+    picture.setDevicePixelRatio(ratio);
     return !picture.isNull();
 }
 
@@ -67,7 +72,7 @@ KVAppSplash::KVAppSplash(QImage picture, bool transparent)
       m_transparent(transparent)
 {
     setAttribute(Qt::WA_TranslucentBackground, transparent);
-    setFixedSize(m_picture.size());
+    setFixedSize(m_picture.deviceIndependentSize().toSize());
     setCursor(Qt::ArrowCursor);
     // The splash takes no input while start-up goes on.
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
@@ -96,7 +101,7 @@ void KVAppSplash::ShowSplash(const KVAppVersion& version)
     const QSize screenSize = screen ? screen->geometry().size() : QSize(1024, 768);
     QImage picture;
     bool transparent = false;
-    if (!RenderPicture(version, screenSize, picture, transparent))
+    if (!RenderPicture(version, screenSize, screen ? screen->devicePixelRatio() : 1, picture, transparent))
         return;
     g_splash.reset(new KVAppSplash(std::move(picture), transparent));
     g_splash->show();

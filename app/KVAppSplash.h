@@ -18,8 +18,11 @@ public:
     // a movie of height 0 keeps its own size.
     static QSize PictureSize(int screenWidth, int movieWidth, int movieHeight);
 
-    // Renders the splash movie into a picture; false when there is nothing to show.
-    static bool RenderPicture(const KVAppVersion& version, const QSize& screen, QImage& picture, bool& transparent);
+    // Renders the splash movie into a picture for a screen of that size (logical pixels) and
+    // device pixel ratio: the picture holds device pixels and carries the ratio. False when there
+    // is nothing to show.
+    static bool RenderPicture(const KVAppVersion& version, const QSize& screen, qreal pixelRatio, QImage& picture,
+                              bool& transparent);
 
     // The show-splash flag of the command line.
     static void SetShowSplash(bool show);

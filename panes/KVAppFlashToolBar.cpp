@@ -272,8 +272,9 @@ int KVAppFlashToolBar::ButtonAt(const QPoint& point)
 {
     if (!m_renderer || !m_root)
         return -1;
-    int32_t x = point.x();
-    int32_t y = point.y();
+    const QPoint pixel = DevicePoint(point);
+    int32_t x = pixel.x();
+    int32_t y = pixel.y();
     m_renderer->WindowToStage(x, y);
     KVRenderActionDisplayObject* under = m_renderer->HitTest(x, y);
     KVRenderActionDisplayObject* parent = under ? under->GetParent() : nullptr;
@@ -311,10 +312,18 @@ void KVAppFlashToolBar::FitViewToClient()
 {
     if (!m_renderer || width() <= 0 || height() <= 0)
         return;
-    m_renderer->SetViewRect(KVRect(0, 0, width(), height()));
+    // Drawn at the screen's device pixels, so a scaled screen shows the buttons sharp.
+    SetPixelRatio(devicePixelRatioF());
+    const QSize pixels = QSizeF(width() * GetPixelRatio(), height() * GetPixelRatio()).toSize();
+    m_renderer->SetViewRect(KVRect(0, 0, pixels.width(), pixels.height()));
     m_renderer->RedrawAll();
     SetSurface(&m_renderer->GetRasterizer().GetOutput());
     update();
+}
+
+QPoint KVAppFlashToolBar::DevicePoint(const QPoint& point) const
+{
+    return (QPointF(point) * GetPixelRatio()).toPoint();
 }
 
 void KVAppFlashToolBar::resizeEvent(QResizeEvent* event)
@@ -345,7 +354,8 @@ void KVAppFlashToolBar::PointerEvent(const QPoint& point, int kind, bool leftDow
     (void)leftDown;
     if (!m_renderer)
         return;
-    const bool hand = m_renderer->MouseEvent(point.x(), point.y(), kind);
+    const QPoint pixel = DevicePoint(point);
+    const bool hand = m_renderer->MouseEvent(pixel.x(), pixel.y(), kind);
     Repaint(m_renderer->Tick(PreviewHostTime(), true));
     setCursor(kvp::CursorForPointerKind(hand ? 1 : 0));
     if (kind == 3) {

@@ -81,6 +81,8 @@ private:
     static void LevelLoadedCallback(void* host, int32_t level);
     void FitViewToClient();
     void PointerEvent(const QPoint& point, int kind, bool leftDown);
+    // A window point in the player's (device) pixels.
+    QPoint DevicePoint(const QPoint& point) const;
     void KeyEvent(QKeyEvent* event, int kind);
     void Repaint(const KVRect& rect);
     void PostCommand(uint32_t command);

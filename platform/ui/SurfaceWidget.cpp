@@ -28,10 +28,20 @@ void SurfaceWidget::SetSurface(const KVMemoryDIB* surface)
     update();
 }
 
+void SurfaceWidget::SetPixelRatio(qreal ratio)
+{
+    if (ratio <= 0 || ratio == m_pixelRatio)
+        return;
+    m_pixelRatio = ratio;
+    update();
+}
+
 void SurfaceWidget::ShowDirty(const QRect& rect)
 {
     if (!rect.isEmpty())
-        update(rect);
+        update(QRectF(rect.x() / m_pixelRatio, rect.y() / m_pixelRatio, rect.width() / m_pixelRatio,
+                      rect.height() / m_pixelRatio)
+                   .toAlignedRect());
 }
 
 void SurfaceWidget::paintEvent(QPaintEvent* event)
@@ -41,11 +51,18 @@ void SurfaceWidget::paintEvent(QPaintEvent* event)
     // Blended without a background of its own, the surface lies over what the parent painted.
     if ((m_blend && m_background.isValid()) || !m_surface)
         painter.fillRect(area, m_background.isValid() ? m_background : palette().color(QPalette::Window));
-    if (m_surface)
-        PaintSurface(painter, *m_surface, area, m_blend);
+    if (m_surface) {
+        painter.save();
+        painter.scale(1 / m_pixelRatio, 1 / m_pixelRatio);
+        const QRectF scaled(area.x() * m_pixelRatio, area.y() * m_pixelRatio, area.width() * m_pixelRatio,
+                            area.height() * m_pixelRatio);
+        PaintSurface(painter, *m_surface, scaled.toAlignedRect(), m_blend);
+        painter.restore();
+    }
     // Outside the surface: the background.
     if (m_surface && !m_blend) {
-        const QRect inside(0, 0, m_surface->GetWidth(), m_surface->GetHeight());
+        const QRect inside = QRectF(0, 0, m_surface->GetWidth() / m_pixelRatio, m_surface->GetHeight() / m_pixelRatio)
+                                 .toAlignedRect();
         const QRegion outside = QRegion(area).subtracted(inside);
         for (const QRect& part : outside)
             painter.fillRect(part, m_background.isValid() ? m_background : palette().color(QPalette::Window));

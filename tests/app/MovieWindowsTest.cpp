@@ -38,6 +38,23 @@ TEST(SplashTest, ThePictureIsAFractionOfTheScreenWithTheMoviesAspect)
         EXPECT_EQ(KVAppSplash::PictureSize(c.screen, c.width, c.height), c.expected) << c.screen << " " << c.width;
 }
 
+TEST(SplashTest, OnAScaledScreenThePictureHoldsTheScreensDevicePixels)
+{
+    const KVAppVersion version = KVAppVersion::FromTexts("2011.00.402", "2011.00.402");
+    QImage plain;
+    QImage scaled;
+    bool transparent = false;
+    ASSERT_TRUE(KVAppSplash::RenderPicture(version, QSize(1600, 1000), 1, plain, transparent));
+    EXPECT_EQ(plain.size(), KVAppSplash::PictureSize(1600, 640, 360));
+    // A 1600x1000 screen at twice the scale is 800x500 logical pixels.
+    ASSERT_TRUE(KVAppSplash::RenderPicture(version, QSize(800, 500), 2, scaled, transparent));
+    EXPECT_EQ(plain.devicePixelRatio(), 1);
+    EXPECT_EQ(scaled.devicePixelRatio(), 2);
+    const QSize logical = KVAppSplash::PictureSize(800, 640, 360);  // the splash movie's frame
+    EXPECT_EQ(scaled.deviceIndependentSize().toSize(), logical);
+    EXPECT_EQ(scaled.size(), logical * 2) << "drawn at the device pixels, not stretched to them";
+}
+
 TEST(SplashTest, TheSplashShowsItsShapedMovieAndClosesCleanly)
 {
     KVAppSplash::SetShowSplash(false);

@@ -22,6 +22,9 @@
 #include "app/KVAppStatusBar.h"
 #include "app/KVAppVisualManager.h"
 #include "app/KVOstrandApp.h"
+#include "core/pixels/KVMemoryDIB.h"
+#include "platform/ui/SurfaceImage.h"
+#include "player/core/KVRenderer.h"
 #include "tests/app/display/VirtualDisplay.h"
 
 namespace {
@@ -113,6 +116,57 @@ TEST(DisplayTest, TheMainFrameComesUpOnTheScreenAndClosesFromTheCloseButtonAndTh
     exitAction->trigger();
     EXPECT_TRUE(PumpUntil([&] { return !second->isVisible(); }));
     EXPECT_EQ(again.ExitInstance(), 0);
+}
+
+
+// On a screen at twice the scale the movie-drawn caption shows the player's own device pixels,
+// not pixels stretched from half the size.
+TEST(DisplayTest, OnAScaledScreenTheCaptionShowsTheMoviesDevicePixels)
+{
+    if (kvtest::VirtualDisplay::FindServer().empty())
+        GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
+    kvtest::VirtualDisplay display(1600, 1000);
+    ASSERT_TRUE(display.IsRunning());
+    setenv("DISPLAY", display.GetName().c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    setenv("QT_SCALE_FACTOR", "2", 1);
+    int argc = 1;
+    char name[] = "app_display_tests";
+    char* argv[] = {name, nullptr};
+    QApplication toolkit(argc, argv);
+    unsetenv("QT_SCALE_FACTOR");
+    ASSERT_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), 2);
+
+    KVOstrandApp app;
+    ASSERT_TRUE(app.InitInstance({"--no-splash"}));
+    KVAppMainFrame* frame = app.GetMainFrame();
+    frame->move(0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return frame->windowHandle() && frame->windowHandle()->isExposed(); }));
+    KVAppMovieWindow* caption = frame->GetCaptionMovie();
+    caption->Stop();  // a still picture to compare with the screen
+    caption->Step();
+    caption->repaint();
+    QApplication::processEvents();
+
+    const KVRect& view = caption->GetPlayer().GetViewRect();
+    EXPECT_EQ(QSize(view.Width(), view.Height()), caption->size() * 2);
+    const QImage movie = kvp::CopySurface(caption->GetPlayer().GetRasterizer().GetOutput());
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    ASSERT_EQ(screen.size(), QSize(1600, 1000));
+    const QPoint origin = caption->mapToGlobal(QPoint(0, 0)) * 2;
+    int compared = 0;
+    int same = 0;
+    for (int y = 0; y < movie.height(); y += 3)
+        for (int x = 0; x < movie.width(); x += 3) {
+            const QRgb pixel = movie.pixel(x, y);  // opaque ones only: the others blend with the bar
+            if (qAlpha(pixel) != 255 || !QRect(QPoint(0, 0), screen.size()).contains(origin + QPoint(x, y)))
+                continue;
+            ++compared;
+            same += Near(screen.pixel(origin + QPoint(x, y)), pixel, 3) ? 1 : 0;
+        }
+    ASSERT_GT(compared, 1000);
+    EXPECT_GT(same, compared * 95 / 100) << same << " of " << compared;
+    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 } // namespace
