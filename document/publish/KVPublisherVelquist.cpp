@@ -227,12 +227,14 @@ KVRef<KVRenderDictionary> KVPublisher::BuildVelquistMovie(uint32_t* frameRate, u
         *frameRect = filter.GetFrameRect();
 
     if (KVPresentationRenderer* renderer = m_source.renderer) {
-        const int32_t width = renderer->GetViewRect().Width();
-        if (width > 0) {
+        // The scales are of the stop snapshots, which are drawn at the thumbnail size: the large
+        // pictures fill the layout's area and the small ones keep the thumbnail's size.
+        const KVPoint thumbnail = presentation->GetThumbnailSize();
+        const int32_t width = thumbnail.x > 0 ? thumbnail.x : kThumbnailSide;
+        if (renderer->GetViewRect().Width() > 0) {
             const KVPoint area = GetVelquistPresentationArea();
             const double large = static_cast<double>(area.x) / width;
-            const KVPoint thumbnail = presentation->GetThumbnailSize();
-            const double small = static_cast<double>(thumbnail.x > 0 ? thumbnail.x : kThumbnailSide) / width;
+            const double small = 1.0;
             if (m_host.HasMainFrame())
                 m_host.SetProgressText(KVString::FromTable(kLargeSnapshotsText));
             KVPresentationPlayback(*presentation, *renderer).ExportPointSnapshots(movie.get(), small, large, true);

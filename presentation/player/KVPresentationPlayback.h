@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/geometry/KVPoint.h"
 #include "script/value/KVRenderActionObject.h"
 #include "script/text/KVRenderActionTextFormatBlock.h"
 
@@ -66,9 +67,9 @@ public:
     void UpdateThumbnailForActor(KVPresentationSection* act, int32_t actorId);
     // The player's frame becomes the current stop's snapshot.
     void StoreCurrentSnapshot(bool redraw);
-    // Every stop of the tree drawn into its own snapshot (the stage is rebuilt afterwards);
-    // returns the number taken.
-    int TakeAllOwnSnapshots();
+    // Every stop of the tree drawn into its own snapshot at that size (the thumbnail size when
+    // none is given; the stage is rebuilt afterwards); returns the number taken.
+    int TakeAllOwnSnapshots(KVPoint size = KVPoint());
     // Publishing: every stop's own snapshot, added as "__KVPP-" sprites at the scale and as
     // "__KVPPV-" sprites at the video scale (a scale of 0, below 0 or NaN skips its set).
     void ExportPointSnapshots(KVRenderDictionary* dictionary, double scale, double videoScale, bool printPointsOnly);
@@ -116,9 +117,10 @@ private:
     // Stage reset and the stops leading to the stop replayed (back to the last one where the
     // stage starts empty), filtered by its state, then the stop itself in full.
     void ReplayScene(KVPresentationPlaybackPoint* stop);
-    // The frame around snapshot work: busy, snapshot run, view at the thumbnail size.
+    // The frame around snapshot work: busy, snapshot run, view at the given size (the thumbnail
+    // size when none is given).
     template <class Work>
-    void SnapshotRun(bool busy, Work&& work);
+    void SnapshotRun(bool busy, Work&& work, KVPoint size = KVPoint());
     bool SnapshotStop(KVPresentationPlaybackPoint* stop, bool ownSnapshot);
     void ApplyActions(KVPresentationPlaybackPoint* stop, bool preview);
     void RunDeferredAdds();

@@ -43,7 +43,7 @@ bool AnyStaleThumbnail(const KVPresentationPlaybackPoint* from)
 } // namespace
 
 template <class Work>
-void KVPresentationPlayback::SnapshotRun(bool busy, Work&& work)
+void KVPresentationPlayback::SnapshotRun(bool busy, Work&& work, KVPoint size)
 {
     m_player.ResetStage();
     const bool paused = (m_player.GetFlags() & KVRenderer::kPaused) != 0;
@@ -55,7 +55,8 @@ void KVPresentationPlayback::SnapshotRun(bool busy, Work&& work)
     m_presentation.ModifyStateFlags(0, flags);
     TakeActionClock();
     const KVRect view = m_player.GetViewRect();
-    const KVPoint size = m_presentation.GetThumbnailSize();
+    if (size.x <= 0 || size.y <= 0)
+        size = m_presentation.GetThumbnailSize();
     if (size.x > 0 && size.y > 0)
         m_player.SetViewRect(KVRect(0, 0, size.x, size.y));
     work();
@@ -263,13 +264,13 @@ void KVPresentationPlayback::StoreCurrentSnapshot(bool redraw)
         current->GetLayout()->StoreSnapshot(current->GetPoint(), frame);
 }
 
-int KVPresentationPlayback::TakeAllOwnSnapshots()
+int KVPresentationPlayback::TakeAllOwnSnapshots(KVPoint size)
 {
     KVPresentationPlaybackPoint* root = m_presentation.GetPlaybackRoot();
     if (!root)
         return 0;
     int taken = 0;
-    SnapshotRun(true, [&] { taken = TakeSnapshots(root, false, true); });
+    SnapshotRun(true, [&] { taken = TakeSnapshots(root, false, true); }, size);
     BuildScene(true);
     return taken;
 }
@@ -284,13 +285,21 @@ void KVPresentationPlayback::ExportPointSnapshots(KVRenderDictionary* dictionary
     const uint32_t flags = KVPresentation::kStatePlayWorkspace;
     const bool had = (m_presentation.GetStateFlags() & flags) != 0;
     m_presentation.ModifyStateFlags(0, flags);
-    TakeAllOwnSnapshots();
+    // The scales are of the thumbnail-sized snapshot. A set larger than that is not enlarged from
+    // it (which blurs): the stops are drawn at the largest size asked for, and scaled down only.
+    // (Up to a bound, so that an absurd scale cannot ask for a picture beyond memory.)
+    constexpr double kLargestDrawing = 8.0;
+    const double largest = std::min(
+        kLargestDrawing, std::max({1.0, scale > 0 ? scale : 0.0, videoScale > 0 ? videoScale : 0.0}));
+    const KVPoint thumbnail = m_presentation.GetThumbnailSize();
+    TakeAllOwnSnapshots(KVPoint(static_cast<int32_t>(std::lround(thumbnail.x * largest)),
+                                static_cast<int32_t>(std::lround(thumbnail.y * largest))));
     if (!had)
         m_presentation.ModifyStateFlags(flags, 0);
     if (scale > 0)
-        root->AddSnapshotSprites(dictionary, scale, u"__KVPP-%s", printPointsOnly);
+        root->AddSnapshotSprites(dictionary, scale / largest, u"__KVPP-%s", printPointsOnly);
     if (videoScale > 0)
-        root->AddSnapshotSprites(dictionary, videoScale, u"__KVPPV-%s", printPointsOnly);
+        root->AddSnapshotSprites(dictionary, videoScale / largest, u"__KVPPV-%s", printPointsOnly);
 }
 
 void KVPresentationPlayback::UpdateRenderer(bool regenerate, bool storeSnapshot)

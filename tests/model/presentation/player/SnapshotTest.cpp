@@ -107,6 +107,23 @@ TEST_F(Snapshots, PublishedStopPicturesAtBothScales)
     ExpectMatchesGolden(stops[2]->GetSnapshot(), OW_PLAYER_THUMBNAIL_DIR, "published-stop2.png");
 }
 
+// A set larger than the thumbnail (the self-running layouts' large pictures) is drawn at its own
+// size, not enlarged from the thumbnail-sized drawing; the smaller set is scaled down from it.
+TEST_F(Snapshots, ALargerSetIsDrawnAtItsSizeNotEnlarged)
+{
+    KVRef<KVRenderDictionary> out = NewDictionary();
+    playback.ExportPointSnapshots(out.get(), 1.0, 3.0, false);
+    const KVPoint thumb = p.GetThumbnailSize();
+    std::multiset<std::pair<int, int>> expected;
+    for (KVPresentationPlaybackPoint* stop : AllStops(p.GetPlaybackRoot())) {
+        EXPECT_EQ(KVPoint(stop->GetSnapshot().GetWidth(), stop->GetSnapshot().GetHeight()),
+                  KVPoint(thumb.x * 3, thumb.y * 3));
+        expected.insert({thumb.x, thumb.y});
+        expected.insert({thumb.x * 3, thumb.y * 3});
+    }
+    EXPECT_EQ(BitmapSizes(*out), expected);
+}
+
 TEST_F(Snapshots, PrintPointsOnlyAndSkippedScales)
 {
     KVPresentationPlaybackPoint* unprinted = p.GetPlaybackRoot()->GetNext();
