@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QWindow>
 #include <cstdlib>
+#include <memory>
 
 #include "app/CKVAppMenuBar.h"
 #include "app/KVAppCommandIds.h"
@@ -45,18 +46,37 @@ bool Near(QRgb a, QRgb b, int tolerance)
            std::abs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
+// The toolkit started on a virtual X server of that size, at a scale factor when one is given;
+// IsRunning tells whether the server came up.
+class ToolkitOnDisplay {
+public:
+    ToolkitOnDisplay(int width, int height, const char* scaleFactor = nullptr) : m_display(width, height)
+    {
+        if (!m_display.IsRunning())
+            return;
+        setenv("DISPLAY", m_display.GetName().c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        if (scaleFactor)
+            setenv("QT_SCALE_FACTOR", scaleFactor, 1);
+        m_toolkit = std::make_unique<QApplication>(m_argc, m_argv);
+        unsetenv("QT_SCALE_FACTOR");
+    }
+    bool IsRunning() const { return m_toolkit != nullptr; }
+
+private:
+    kvtest::VirtualDisplay m_display;
+    int m_argc = 1;
+    char m_name[18] = "app_display_tests";
+    char* m_argv[2] = {m_name, nullptr};
+    std::unique_ptr<QApplication> m_toolkit;  // goes before the server
+};
+
 TEST(DisplayTest, TheMainFrameComesUpOnTheScreenAndClosesFromTheCloseButtonAndTheMenu)
 {
     if (kvtest::VirtualDisplay::FindServer().empty())
         GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
-    kvtest::VirtualDisplay display(1280, 1024);
-    ASSERT_TRUE(display.IsRunning());
-    setenv("DISPLAY", display.GetName().c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    int argc = 1;
-    char name[] = "app_display_tests";
-    char* argv[] = {name, nullptr};
-    QApplication toolkit(argc, argv);
+    ToolkitOnDisplay toolkit(1280, 1024);
+    ASSERT_TRUE(toolkit.IsRunning());
 
     KVOstrandApp app;
     ASSERT_TRUE(app.InitInstance({}));
@@ -125,16 +145,8 @@ TEST(DisplayTest, OnAScaledScreenTheCaptionShowsTheMoviesDevicePixels)
 {
     if (kvtest::VirtualDisplay::FindServer().empty())
         GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
-    kvtest::VirtualDisplay display(1600, 1000);
-    ASSERT_TRUE(display.IsRunning());
-    setenv("DISPLAY", display.GetName().c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    setenv("QT_SCALE_FACTOR", "2", 1);
-    int argc = 1;
-    char name[] = "app_display_tests";
-    char* argv[] = {name, nullptr};
-    QApplication toolkit(argc, argv);
-    unsetenv("QT_SCALE_FACTOR");
+    ToolkitOnDisplay toolkit(1600, 1000, "2");
+    ASSERT_TRUE(toolkit.IsRunning());
     ASSERT_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), 2);
 
     KVOstrandApp app;
