@@ -165,8 +165,8 @@ THEME_CARD_AREA = (APPLY_THEME[0] - 200, APPLY_THEME[1] - 250, 400, 300)
 # How loud (16-bit peak) the published movie's sound must come out of swfplay --wav.
 AUDIBLE_PEAK = 2000
 
-# How long the theme page may take to come up: its cards read every installed theme's file and
-# preview first, and a loaded machine takes its time with two.
+# How long the theme page may take to come up, and a theme to be applied from it: its cards read
+# and show every installed theme's file and preview, and a loaded machine takes its time with two.
 THEME_PAGE_SECONDS = 90
 
 # The second theme installed for the run: the sample's actors on a light blue canvas. Its card
@@ -343,7 +343,7 @@ class Run:
         s.settle(1.0)
         self.theme_page = s.shot("theme-selection")
         s.click(*APPLY_THEME)
-        if not s.wait_pixel(*PRESENTATION_ICON, bright):
+        if not s.wait_pixel(*PRESENTATION_ICON, bright, timeout=THEME_PAGE_SECONDS):
             raise AssertionError("Apply Theme did not give the tour its theme")
         s.click(*CAPTION_PRESENTATION)
         s.settle(1.5)
@@ -1262,7 +1262,7 @@ class Run:
         if int(float(out.stderr.split()[0])) > w * h // 10:
             raise AssertionError("the theme page of a tour made over another does not show the installed themes")
         s.click(*APPLY_THEME)
-        if not s.wait_pixel(*PRESENTATION_ICON, bright):
+        if not s.wait_pixel(*PRESENTATION_ICON, bright, timeout=THEME_PAGE_SECONDS):
             raise AssertionError("Apply Theme did not give the tour made over another its theme")
         s.click(*CAPTION_PRESENTATION)
         s.settle(1.5)
