@@ -14,6 +14,7 @@ import traceback
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from second_theme import program_with_second_theme  # noqa: E402
 from xsession import Display, Session, StepSkipped, make_home, remove_home  # noqa: E402
 
 # Where the program itself puts things, in its 1100x750 main frame at the screen's origin (no
@@ -36,6 +37,8 @@ INCLUDE_PLAYBACK_BUTTONS = (637, 66)
 # "Presentation" button's icon, grey until the tour has a theme, the "Publish" button lit on its
 # page and the "Authoring" button lit while a tour is open.
 SELECT_THEME_LIT = (338, 100)
+# The "Select Theme" button's icon, white while the button can be chosen.
+SELECT_THEME_ICON = (338, 71)
 PRESENTATION_ICON = (482, 71)
 PUBLISH_LIT = (526, 56)
 AUTHORING_LIT = (85, 56)
@@ -161,6 +164,16 @@ FIRST_ACTOR_AT = ((PLACE_STAGE[0] + PLACE_STAGE[2]) // 2, (PLACE_STAGE[1] + PLAC
 THEME_CARD_AREA = (APPLY_THEME[0] - 200, APPLY_THEME[1] - 250, 400, 300)
 # How loud (16-bit peak) the published movie's sound must come out of swfplay --wav.
 AUDIBLE_PEAK = 2000
+
+# How long the theme page may take to come up, and a theme to be applied from it: its cards read
+# and show every installed theme's file and preview, and a loaded machine takes its time with two.
+THEME_PAGE_SECONDS = 90
+
+# The second theme installed for the run: the sample's actors on a light blue canvas. Its card
+# comes second on the theme page, its preview's canvas round this point.
+SECOND_THEME_NAME = "Lagoon"
+SECOND_THEME_CANVAS = "CFE3EC"
+SECOND_THEME_PREVIEW = (300, 640)
 
 # The auto-save period of the crash phase, in the milliseconds the profile keeps it in.
 AUTO_SAVE_MS = 3000
@@ -325,12 +338,12 @@ class Run:
     def create_tour(self):
         s = self.session
         s.menu("f", "n")
-        if not s.wait_pixel(*SELECT_THEME_LIT, lit):
+        if not s.wait_pixel(*SELECT_THEME_LIT, lit, timeout=THEME_PAGE_SECONDS):
             raise AssertionError("New Tour did not bring up the theme page")
         s.settle(1.0)
         self.theme_page = s.shot("theme-selection")
         s.click(*APPLY_THEME)
-        if not s.wait_pixel(*PRESENTATION_ICON, bright):
+        if not s.wait_pixel(*PRESENTATION_ICON, bright, timeout=THEME_PAGE_SECONDS):
             raise AssertionError("Apply Theme did not give the tour its theme")
         s.click(*CAPTION_PRESENTATION)
         s.settle(1.5)
@@ -690,6 +703,48 @@ class Run:
         colours = [s.pixel(x, y) for x, y in ((x0 + 6, y0 + 6), (x1 - 6, y1 - 6))]
         if any(max(c) < 120 for c in colours):
             raise AssertionError(f"the stage's corners are dark {colours}: the sample's canvas does not show")
+
+    def theme_keeps_tour_with_content(self):
+        """With a second theme installed, a tour holding work cannot be emptied by a theme: the
+        theme page is closed to it (Select Theme greyed, a click on it changes nothing), and File >
+        New, the way to a tour on another theme, asks about the tour first; Cancel keeps it as it
+        was."""
+        s = self.session
+        if self.second_theme:
+            shown = screenshot_pixel(self.theme_page, SECOND_THEME_PREVIEW)
+            wanted = bytes.fromhex(SECOND_THEME_CANVAS)
+            if sum(abs(a - b) for a, b in zip(shown, wanted)) > 30:
+                raise AssertionError(f"the theme page does not show the second theme's card (its preview is {shown})")
+        self.acts_dismiss_warning()
+        self.acts_find_view()
+        before = s.shot("theme-tour-with-content")
+        if bright(s.pixel(*SELECT_THEME_ICON)):
+            raise AssertionError("Select Theme can be chosen on a tour holding work: a theme could replace it")
+        s.click(*SELECT_THEME_ICON)
+        s.settle(1.5)
+        if s.wait_pixel(*SELECT_THEME_LIT, lit, timeout=2):
+            raise AssertionError("the theme page came up over a tour holding work")
+        differing = place_stage_difference(before, s.shot("theme-select-refused"), self.stage())
+        if differing > 200:
+            raise AssertionError(f"a click on the greyed Select Theme changed the stage ({differing} pixels)")
+        if not s.xdotool("getwindowname", s.frame).strip().endswith("*"):
+            # A saved tour is replaced by New without a word, and loses nothing.
+            print("note     the tour holds no unsaved change: File > New is not tried over it")
+            return
+        s.menu("f", "n")
+        question = self.wait_message_box(timeout=20)
+        if not question:
+            raise AssertionError("File > New replaced a tour holding unsaved work without a question")
+        s.shot("theme-new-question")
+        s.focus(question)
+        s.keys("Escape")
+        s.wait_gone(question)
+        s.settle(1.5)
+        if lit(s.pixel(*SELECT_THEME_LIT)) or not s.wait_pixel(*AUTHORING_LIT, lit, timeout=5):
+            raise AssertionError("Cancel on the question did not keep the tour open")
+        differing = place_stage_difference(before, s.shot("theme-new-cancelled"), self.stage())
+        if differing > 200:
+            raise AssertionError(f"the tour's stage changed after Cancel ({differing} pixels differ)")
 
     def acts_action_bar(self, row=None):
         """The left end (x, y) of the first green (Add Actor) bar in the Sequencer's rows, or of
@@ -1196,7 +1251,7 @@ class Run:
         s = self.session
         s.menu("f", "n")
         self.answer_save_prompt_no()
-        if not s.wait_pixel(*SELECT_THEME_LIT, lit):
+        if not s.wait_pixel(*SELECT_THEME_LIT, lit, timeout=THEME_PAGE_SECONDS):
             raise AssertionError("New Tour over an open tour did not bring up the theme page")
         s.settle(1.0)
         page = s.shot("theme-page-over-a-tour")
@@ -1207,7 +1262,7 @@ class Run:
         if int(float(out.stderr.split()[0])) > w * h // 10:
             raise AssertionError("the theme page of a tour made over another does not show the installed themes")
         s.click(*APPLY_THEME)
-        if not s.wait_pixel(*PRESENTATION_ICON, bright):
+        if not s.wait_pixel(*PRESENTATION_ICON, bright, timeout=THEME_PAGE_SECONDS):
             raise AssertionError("Apply Theme did not give the tour made over another its theme")
         s.click(*CAPTION_PRESENTATION)
         s.settle(1.5)
@@ -1337,7 +1392,17 @@ class Run:
 
     def run(self):
         self.home = make_home()
+        program = os.path.join(self.args.out, "program")
+        self.second_theme = bool(self.args.themebuilder and self.args.themepackage)
         try:
+            if self.second_theme:
+                try:
+                    self.args.program = program_with_second_theme(
+                        self.args.program, program, self.args.themebuilder, self.args.themepackage,
+                        SECOND_THEME_NAME, SECOND_THEME_CANVAS)
+                except (AssertionError, OSError, subprocess.SubprocessError) as error:
+                    print(f"FAILED   installing a second theme: {error}", flush=True)
+                    raise
             with Display(1280, 1024) as display:
                 self.session = Session(display, self.args.program, self.home, self.args.out)
                 try:
@@ -1349,6 +1414,7 @@ class Run:
                     self.step("type and format the text", self.format_text)
                     self.step("characters beyond Latin-1 are drawn on the stage", self.edit_text_beyond_latin1)
                     self.step("the tour shows the theme's canvas, not a black stage", self.theme_sample_shown)
+                    self.step("another theme cannot replace a tour with content unasked", self.theme_keeps_tour_with_content)
                     self.step("place a video and play it", self.edit_video_placed_and_played)
                     self.step("retime an action on the timeline", self.retime_action)
                     self.step("the Publish workspace leaves no ghost over the Sequencer", self.publish_view_leaves_no_ghost)
@@ -1373,6 +1439,7 @@ class Run:
         except Exception:
             return 1
         finally:
+            shutil.rmtree(program, ignore_errors=True)
             if not self.args.keep:
                 remove_home(self.home)
         skipped = [r for r in self.results if r[1] == "SKIPPED"]
@@ -1388,6 +1455,13 @@ def red_pixels(png):
     """The number of pixels of a picture in the Font Color button's red."""
     out = subprocess.run(["convert", png, "-depth", "8", "rgb:-"], capture_output=True, timeout=30).stdout
     return sum(1 for i in range(0, len(out) - 2, 3) if reddish(out[i:i + 3]))
+
+
+def screenshot_pixel(shot, point):
+    """The (r, g, b) of a saved screenshot at a point."""
+    out = subprocess.run(["convert", f"{shot}[1x1+{point[0]}+{point[1]}]", "-depth", "8", "rgb:-"],
+                         capture_output=True, timeout=30).stdout
+    return tuple(out[:3])
 
 
 def place_damaged_tours(home, tour):
@@ -1616,12 +1690,15 @@ def main():
     parser.add_argument("--swfplay", required=True)
     parser.add_argument("--storage-tool", required=True)
     parser.add_argument("--out", required=True, help="folder for the screenshots and the program's output")
+    parser.add_argument("--themebuilder", default="", help="with --themepackage: the tools that make the second theme")
+    parser.add_argument("--themepackage", default="")
     parser.add_argument("--peer-player", default="", help="ruffle-run.mjs of an installed peer player")
     parser.add_argument("--keep", action="store_true", help="keep the run's home folder")
     parser.add_argument("--players-only", metavar="SWF", help="only compare this movie in both players")
     args = parser.parse_args()
-    for name in ("program", "swfplay", "storage_tool", "out"):
-        setattr(args, name, os.path.abspath(getattr(args, name)))
+    for name in ("program", "swfplay", "storage_tool", "out", "themebuilder", "themepackage"):
+        if getattr(args, name):
+            setattr(args, name, os.path.abspath(getattr(args, name)))
     if args.players_only:
         try:
             compare_players(os.path.abspath(args.players_only), args, args.out)
