@@ -11,12 +11,8 @@
 #include "assets/product/KVOPresentation.h"
 #include "core/undo/KVUndoManager.h"
 #include "editor/KVStageCommandIds.h"
-#include "presentation/actions/KVPresentationPointAction.h"
-#include "presentation/actions/KVPresentationPointActionList.h"
-#include "presentation/model/KVPresentationLayout.h"
-#include "presentation/model/KVPresentationPoint.h"
 #include "tests/editor/StageTestSupport.h"
-#include "tests/support/ArchiveBytes.h"
+#include "tests/editor/TourStateText.h"
 
 namespace kvtest {
 namespace {
@@ -30,29 +26,7 @@ struct Sequence {
 
 class StageUndoSequenceTest : public StageTest, public ::testing::WithParamInterface<Sequence> {
 protected:
-    // The tour's stops and their actions, each action as it stores itself: what the person's
-    // edits change. (Counters that number new stops and actors move on and are left out.)
-    std::string TourState()
-    {
-        std::string state;
-        KVPresentationLayout* layout = Tour().GetCurrentLayout();
-        if (!layout)
-            return state;
-        for (int i = 0; i < layout->GetChildCount(); ++i) {
-            KVPresentationPoint* point = layout->GetChildAt(i);
-            state += "stop " + std::to_string(i) + ":";
-            KVPresentationPointActionList* actions = point ? point->GetActionList() : nullptr;
-            for (KVPOSITION pos = actions ? actions->GetHeadPosition() : nullptr; pos;) {
-                KVPresentationPointAction* action = actions->GetNextAction(pos);
-                const Bytes stored = StoreBytes([&](KVArchive& ar) { action->Serialize(ar); });
-                state += " " + std::to_string(action->GetActorInstanceID()) + "/" +
-                         action->GetSequenceActionName().ToUtf8() + "/" + std::to_string(stored.size()) + "/" +
-                         std::to_string(std::hash<std::string>()(std::string(stored.begin(), stored.end())));
-            }
-            state += "\n";
-        }
-        return state;
-    }
+    std::string TourState() { return TourStateText(Tour()); }
 
     // The edits the sequences are made of, each as a person does it on the stage.
     void Perform(const std::string& edit)
