@@ -44,6 +44,14 @@ void MainFrameTourTest::SetUp()
     ASSERT_NE(m_tour, nullptr);
 }
 
+void MainFrameTourTest::ApplySampleTheme()
+{
+    m_app.ScanThemeFolder(SampleThemeFile().parent_path());
+    ASSERT_FALSE(m_app.GetThemeCatalog().GetEntries().empty());
+    const KVThemeCatalogEntry& entry = m_app.GetThemeCatalog().GetEntries().front();
+    ASSERT_TRUE(m_tour->ApplyTheme(entry.filePath, entry.info.themeId));
+}
+
 void MainFrameTourTest::TearDown()
 {
     if (m_tour) {

@@ -36,6 +36,8 @@ class MainFrameTourTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The sample theme catalogued and applied to the tour.
+    void ApplySampleTheme();
 
     KVOstrandApp m_app;
     KVAppMainFrame* m_main = nullptr;

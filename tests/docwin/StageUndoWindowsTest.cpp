@@ -14,7 +14,6 @@
 #include "assets/product/KVOPresentation.h"
 #include "core/undo/KVUndoManager.h"
 #include "core/undo/KVUndoStack.h"
-#include "document/settings/KVThemeCatalog.h"
 #include "document/ui/KVAppThemeFrame.h"
 #include "editor/KVAppThemeSampleView.h"
 #include "editor/KVStageCommandIds.h"
@@ -25,7 +24,7 @@
 #include "presentation/player/KVPresentationRenderer.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
 #include "tests/docwin/DocWindowsFixture.h"
-#include "tests/editor/TourStateText.h"
+#include "tests/editor/UndoWalk.h"
 
 namespace kvtest {
 namespace {
@@ -40,10 +39,7 @@ protected:
     void SetUp() override
     {
         MainFrameTourTest::SetUp();
-        m_app.ScanThemeFolder(SampleThemeFile().parent_path());
-        ASSERT_FALSE(m_app.GetThemeCatalog().GetEntries().empty());
-        const KVThemeCatalogEntry& entry = m_app.GetThemeCatalog().GetEntries().front();
-        ASSERT_TRUE(m_tour->ApplyTheme(entry.filePath, entry.info.themeId));
+        ASSERT_NO_FATAL_FAILURE(ApplySampleTheme());
         m_tour->GetFrame()->SwitchMode(KVOPresentation::kModePresentation);
         m_main->show();
         m_main->activateWindow();
@@ -168,31 +164,12 @@ protected:
 
 TEST_P(StageUndoWindowsTest, EveryEditIsOneStepAndTheKeysWalkThroughEveryState)
 {
-    const Sequence& sequence = GetParam();
-    std::vector<std::string> states{TourStateText(Tour())};
-    const size_t stepsBefore = UndoNames().size();
-    for (const std::string& edit : sequence.edits) {
-        SCOPED_TRACE(edit);
-        Perform(edit);
-        EXPECT_EQ(GetUndoManager().groupDepth, 0u) << "the edit leaves no group open";
-        EXPECT_EQ(UndoNames().size(), stepsBefore + states.size()) << "one step per edit";
-        states.push_back(TourStateText(Tour()));
-        EXPECT_NE(states.back(), states[states.size() - 2]) << "the edit changed the tour";
-    }
-    const std::vector<std::string> names = UndoNames();
-    for (const std::string& name : names)
+    WalkEditsAndBack(Tour(),
+                     {[this](const std::string& edit) { Perform(edit); }, [this] { return UndoNames(); },
+                      [this] { Key(Qt::Key_Z, Qt::ControlModifier); }, [this] { Key(Qt::Key_Y, Qt::ControlModifier); }},
+                     GetParam().edits);
+    for (const std::string& name : UndoNames())
         EXPECT_FALSE(name.ends_with(": ")) << "a step names what it changed: " << name;
-    for (size_t undone = 1; undone < states.size(); ++undone) {
-        SCOPED_TRACE("Ctrl+Z " + std::to_string(undone) + ": " + names[undone - 1]);
-        Key(Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_EQ(TourStateText(Tour()), states[states.size() - 1 - undone]);
-    }
-    for (size_t redone = 1; redone < states.size(); ++redone) {
-        SCOPED_TRACE("Ctrl+Y " + std::to_string(redone));
-        Key(Qt::Key_Y, Qt::ControlModifier);
-        EXPECT_EQ(TourStateText(Tour()), states[redone]);
-    }
-    EXPECT_EQ(UndoNames(), names) << "redo gives back every step under its name";
 }
 
 const Sequence kSequences[] = {

@@ -17,7 +17,7 @@
 #include "presentation/model/KVPresentationPoint.h"
 #include "script/text/KVRenderActionTextFormatBlock.h"
 #include "tests/editor/StageTestSupport.h"
-#include "tests/editor/TourStateText.h"
+#include "tests/editor/UndoWalk.h"
 #include "tests/engine/textfield/TextFieldTestSupport.h"
 #include "tests/support/ArchiveBytes.h"
 
