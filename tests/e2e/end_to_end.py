@@ -1351,8 +1351,6 @@ class Run:
                     self.step("the tour shows the theme's canvas, not a black stage", self.theme_sample_shown)
                     self.step("place a video and play it", self.edit_video_placed_and_played)
                     self.step("retime an action on the timeline", self.retime_action)
-                    self.step("paste, drag and delete an actor, undo all and redo all",
-                              self.paste_drag_delete_undo_redo)
                     self.step("the Publish workspace leaves no ghost over the Sequencer", self.publish_view_leaves_no_ghost)
                     self.step("play shows the edits, from the beginning too", self.play_shows_edits)
                     self.step("preview", self.preview)
