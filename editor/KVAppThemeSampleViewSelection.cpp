@@ -305,7 +305,11 @@ void KVAppThemeSampleView::EndEditing(bool resetRibbon, bool force)
                                 KVStageFrame::kContainerTools})
                 m_frame->HideContextCategory(id);
         } else if (m_flags & kTransformEditing) {
-            m_flags &= ~(kTransformEditing | kPlacementCopy);
+            // A handle gesture cannot go on without the transform it edits: its group closes now,
+            // and the next press may start another.
+            CloseHandleGroup();
+            m_activeHandle = 0;
+            m_flags &= ~(kTransformEditing | kPlacementCopy | kGestureActive);
             m_transformAction = nullptr;
             m_transformStop = nullptr;
             m_transformData = nullptr;

@@ -336,7 +336,7 @@ void KVAppThemeSampleView::OnPaste()
     if (!theme)
         return;
     SelectActor(nullptr, false, true, true);
-    switch (KVStageClipboard::PasteActor(theme->GetThemeID(), *presentation)) {
+    switch (KVStageClipboard::PasteActor(*theme, *presentation)) {
     case KVStageClipboard::PasteResult::kOtherTheme: {
         KVString message;
         message.LoadString(kOtherThemeMessage);

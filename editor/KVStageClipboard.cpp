@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "assets/product/KVOPresentation.h"
+#include "assets/theme/KVOAssetTheme.h"
 #include "core/file/KVArchive.h"
 #include "core/file/KVFile.h"
 #include "core/object/KVException.h"
@@ -112,12 +113,15 @@ kvp::Bytes KVStageClipboard::StoreElementLifetime(const KVUniqueID& themeId, con
     });
 }
 
-std::optional<KVStageClipboard::ElementLifetime> KVStageClipboard::LoadElementLifetime(const kvp::Bytes& bytes)
+std::optional<KVStageClipboard::ElementLifetime> KVStageClipboard::LoadElementLifetime(const kvp::Bytes& bytes,
+                                                                                      KVOAssetTheme* theme)
 {
     ElementLifetime record;
     const bool read = Load(bytes, &IsActorRecordClass, [&](KVArchive& ar) {
         record.themeId.Serialize(ar);
         record.designElementName = ar.ReadString();
+        // Without its design element a pasted actor would have no name, tools or duration.
+        KVArchive::ContextScope scope(ar, theme);
         auto chain = std::make_unique<KVPresentationPlaybackPoint>();
         chain->SerializeActorActions(ar, 0);
         record.chain = std::move(chain);
@@ -204,7 +208,7 @@ bool KVStageClipboard::CopyActor(const KVUniqueID& themeId, KVPresentation& pres
     return true;
 }
 
-KVStageClipboard::PasteResult KVStageClipboard::PasteActor(const KVUniqueID& themeId, KVOPresentation& presentation)
+KVStageClipboard::PasteResult KVStageClipboard::PasteActor(KVOAssetTheme& theme, KVOPresentation& presentation)
 {
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     if (!mime)
@@ -212,10 +216,10 @@ KVStageClipboard::PasteResult KVStageClipboard::PasteActor(const KVUniqueID& the
     std::optional<kvp::Bytes> bytes = kvp::GetFormatData(*mime, kElementLifetimeFormat, kvp::DataSource::AnyProcess);
     if (!bytes)
         return PasteResult::kNothing;
-    std::optional<ElementLifetime> record = LoadElementLifetime(*bytes);
+    std::optional<ElementLifetime> record = LoadElementLifetime(*bytes, &theme);
     if (!record)
         return PasteResult::kNothing;
-    if (!(record->themeId == themeId))
+    if (!(record->themeId == theme.GetThemeID()))
         return PasteResult::kOtherTheme;
     KVString format;
     format.LoadString(kPasteActorName);

@@ -12,6 +12,7 @@
 #include "core/string/KVString.h"
 #include "platform/ui/ClipboardFormats.h"
 
+class KVOAssetTheme;
 class KVOPresentation;
 class KVPresentation;
 class KVPresentationPlaybackPoint;
@@ -40,7 +41,9 @@ public:
     static bool LoadTextBlock(const kvp::Bytes& bytes, KVRenderActionTextFormatBlockList& list);
     static kvp::Bytes StoreElementLifetime(const KVUniqueID& themeId, const KVString& designElementName,
                                            KVPresentation& presentation, int32_t actorId);
-    static std::optional<ElementLifetime> LoadElementLifetime(const kvp::Bytes& bytes);
+    // With a theme the record's actions take their actors from it, as a tour's actions do when the
+    // tour is opened; without one they name their actors only.
+    static std::optional<ElementLifetime> LoadElementLifetime(const kvp::Bytes& bytes, KVOAssetTheme* theme = nullptr);
 
     // "\r\n" and "\n" become "\r".
     static KVString SingleCarriageReturns(const KVString& text);
@@ -59,5 +62,5 @@ public:
     enum class PasteResult { kPasted, kOtherTheme, kNothing };
     // Actor Paste into the current stop, inside the undo group "Paste Actor: %s"; another theme's
     // actor is refused (the caller shows the message) and changes nothing.
-    static PasteResult PasteActor(const KVUniqueID& themeId, KVOPresentation& presentation);
+    static PasteResult PasteActor(KVOAssetTheme& theme, KVOPresentation& presentation);
 };

@@ -194,7 +194,13 @@ bool KVOPresentation::InsertActorChain(KVPresentationPlaybackPoint* chain)
     KVPresentationPlaybackPoint* stop = GetCurrentPlaybackPoint();
     if (!stop || !chain)
         return true;
-    const auto actorId = static_cast<int32_t>(TakeNextActionID());
+    // Actors placed from the gallery are numbered by the actor counter, not by this one: an id an
+    // actor already has is passed over, or the paste would merge the two actors.
+    int32_t actorId = -1;
+    uint32_t taken = 0;
+    do
+        actorId = static_cast<int32_t>(TakeNextActionID());
+    while (GetActorNumbers()->Lookup(static_cast<uint32_t>(actorId), taken));
     const int32_t number = ActorNumberOf(actorId);
     chain->RetargetActions(actorId, number);
     KVRef<KVPresentationLayout> layout(stop->GetLayout());

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QEvent>
 #include <QMimeData>
 
@@ -13,6 +14,11 @@
 #include "core/undo/KVUndoManager.h"
 #include "document/ui/KVAppThemeFrame.h"
 #include "editor/KVAppThemeSampleView.h"
+#include "panes/KVAppGalleryPaletteWindow.h"
+#include "panes/KVAppGalleryTabbedPalette.h"
+#include "panes/KVAppGalleryWindow.h"
+#include "panes/KVAppPreviewPaletteWindow.h"
+#include "panes/KVAppPreviewWindow.h"
 #include "platform/transfer/DragRegistry.h"
 #include "platform/ui/ClipboardFormats.h"
 #include "document/settings/KVThemeCatalog.h"
@@ -36,6 +42,14 @@ void MainFrameTourTest::SetUp()
     QApplication::processEvents();
     m_tour = dynamic_cast<KVAppThemeDoc*>(m_main->GetActiveDocument());
     ASSERT_NE(m_tour, nullptr);
+}
+
+void MainFrameTourTest::ApplySampleTheme()
+{
+    m_app.ScanThemeFolder(SampleThemeFile().parent_path());
+    ASSERT_FALSE(m_app.GetThemeCatalog().GetEntries().empty());
+    const KVThemeCatalogEntry& entry = m_app.GetThemeCatalog().GetEntries().front();
+    ASSERT_TRUE(m_tour->ApplyTheme(entry.filePath, entry.info.themeId));
 }
 
 void MainFrameTourTest::TearDown()
@@ -89,7 +103,7 @@ KVAppThemeSampleView* DocWindowsTest::ShowStageWithAStop(KVAppThemeDoc& tour)
     return stage;
 }
 
-uint32_t DocWindowsTest::MakeDragPayload(KVOAsset& asset, QMimeData& payload)
+uint32_t MakeDragPayload(KVOAsset& asset, QMimeData& payload)
 {
     asset.AddRef();
     const uint32_t handle = kvp::ProcessDragRegistry().Issue(
@@ -98,7 +112,7 @@ uint32_t DocWindowsTest::MakeDragPayload(KVOAsset& asset, QMimeData& payload)
     return handle;
 }
 
-bool DocWindowsTest::DropOnStageCentre(KVAppThemeSampleView& stage, KVOAsset& actor)
+bool DropOnStageCentre(KVAppThemeSampleView& stage, KVOAsset& actor)
 {
     QMimeData payload;
     const uint32_t handle = MakeDragPayload(actor, payload);
@@ -108,8 +122,21 @@ bool DocWindowsTest::DropOnStageCentre(KVAppThemeSampleView& stage, KVOAsset& ac
     const bool over = stage.OnDragOver(payload, 0, at) == KVAppThemeSampleView::kDropCopy;
     const bool dropped = stage.OnDrop(payload, KVAppThemeSampleView::kDropCopy, at);
     kvp::ProcessDragRegistry().Revoke(handle);
-    Drain();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
     return entered && over && dropped;
+}
+
+KVOAsset* GalleryTitleActor(KVAppThemeDoc& tour)
+{
+    auto* gallery = dynamic_cast<KVAppGalleryWindow*>(tour.GetFrame()->GetPane(KVAppThemeFrame::kGallery)->widget());
+    KVAppPreviewPaletteWindow* actors =
+        gallery ? gallery->GetPaletteWindow()->GetPalette(KVAppGalleryPaletteWindow::kActors)->GetCategoryWindow(0)
+                : nullptr;
+    for (int i = 0; actors && i < actors->GetCellCount(); ++i)
+        if (actors->GetCell(i)->GetPreviewObject()->GetName() == u"Title")
+            return actors->GetCell(i)->GetPreviewObject();
+    return nullptr;
 }
 
 void DocWindowsTest::Drain()

@@ -21,12 +21,23 @@ namespace kvtest {
 
 std::filesystem::path SampleThemeFile();
 
+// The payload a gallery cell drags: a handle of this process's drag registry holding the asset.
+// The caller revokes the handle.
+uint32_t MakeDragPayload(KVOAsset& asset, QMimeData& payload);
+// A gallery actor dragged to the middle of the stage and dropped there; whether the stage took the
+// drag as a copy and the drop.
+bool DropOnStageCentre(KVAppThemeSampleView& stage, KVOAsset& actor);
+// The title actor of the tour's gallery, as its cell drags it; null without one.
+KVOAsset* GalleryTitleActor(KVAppThemeDoc& tour);
+
 // The program started as the user starts it (main frame, no splash) with File New's tour active;
 // after each test the tour closes and the program must exit cleanly.
 class MainFrameTourTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The sample theme catalogued and applied to the tour.
+    void ApplySampleTheme();
 
     KVOstrandApp m_app;
     KVAppMainFrame* m_main = nullptr;
@@ -48,12 +59,6 @@ protected:
     // The tour's stage shown in the authoring mode with a stop added for actors to go on; null
     // when the stage or the stop could not be made.
     KVAppThemeSampleView* ShowStageWithAStop(KVAppThemeDoc& tour);
-    // The payload a gallery cell drags: a handle of this process's drag registry holding the
-    // asset. The caller revokes the handle.
-    static uint32_t MakeDragPayload(KVOAsset& asset, QMimeData& payload);
-    // A gallery actor dragged to the middle of the stage and dropped there; whether the stage
-    // took the drag as a copy and the drop.
-    static bool DropOnStageCentre(KVAppThemeSampleView& stage, KVOAsset& actor);
     // Runs the toolkit's pending events (deferred deletes included).
     static void Drain();
 

@@ -69,19 +69,6 @@ int ChangedPixels(const QImage& before, const QImage& after, const QRect& area)
     return changed;
 }
 
-// The title actor of the tour's gallery, as its cell drags it; null without one.
-KVOAsset* GalleryTitleActor(KVAppThemeDoc& tour)
-{
-    auto* gallery = dynamic_cast<KVAppGalleryWindow*>(tour.GetFrame()->GetPane(KVAppThemeFrame::kGallery)->widget());
-    KVAppPreviewPaletteWindow* actors =
-        gallery ? gallery->GetPaletteWindow()->GetPalette(KVAppGalleryPaletteWindow::kActors)->GetCategoryWindow(0)
-                : nullptr;
-    for (int i = 0; actors && i < actors->GetCellCount(); ++i)
-        if (actors->GetCell(i)->GetPreviewObject()->GetName() == u"Title")
-            return actors->GetCell(i)->GetPreviewObject();
-    return nullptr;
-}
-
 TEST_F(GalleryStageDropTest, ANewTourOpensOnAScenethatTakesActorsAndTheActsOwnStopSaysWhyItTakesNone)
 {
     KVAppThemeDoc* tour = SampleTour();

@@ -77,10 +77,7 @@ protected:
     void SetUp() override
     {
         MainFrameTourTest::SetUp();
-        m_app.ScanThemeFolder(SampleThemeFile().parent_path());
-        ASSERT_FALSE(m_app.GetThemeCatalog().GetEntries().empty());
-        const KVThemeCatalogEntry& entry = m_app.GetThemeCatalog().GetEntries().front();
-        ASSERT_TRUE(m_tour->ApplyTheme(entry.filePath, entry.info.themeId));
+        ASSERT_NO_FATAL_FAILURE(ApplySampleTheme());
         m_main->GetCommands().UpdateAll();
     }
     KVOPresentation& Tour() { return *m_tour->GetDocument().GetPresentation(); }

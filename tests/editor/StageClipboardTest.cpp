@@ -7,13 +7,17 @@
 #include <QMimeData>
 
 #include "assets/product/KVOPresentation.h"
+#include "assets/product/KVOPresentationPointAction.h"
 #include "assets/theme/KVOAssetTheme.h"
 #include "script/textfield/KVTextFieldRecords.h"
 #include "core/undo/KVUndoManager.h"
 #include "editor/KVStageClipboard.h"
+#include "presentation/actions/KVPresentationPointActionList.h"
 #include "presentation/model/KVPresentationPlaybackPoint.h"
+#include "presentation/model/KVPresentationPoint.h"
 #include "script/text/KVRenderActionTextFormatBlock.h"
 #include "tests/editor/StageTestSupport.h"
+#include "tests/editor/UndoWalk.h"
 #include "tests/engine/textfield/TextFieldTestSupport.h"
 #include "tests/support/ArchiveBytes.h"
 
@@ -174,12 +178,38 @@ TEST_F(StageActorClipboardTest, ActorRecordAndPasteOnTheSameThemeOnly)
     }
 
     // Another theme's actor is refused without a change.
+    KVOAssetTheme& theme = *m_document->GetTheme();
     const size_t undoBefore = UndoNames().size();
-    EXPECT_EQ(C::PasteActor(KVUniqueID(), Tour()), C::PasteResult::kOtherTheme);
-    EXPECT_EQ(UndoNames().size(), undoBefore);
-    EXPECT_EQ(C::PasteActor(themeId, Tour()), C::PasteResult::kPasted);
+    {
+        auto foreign = std::make_unique<QMimeData>();
+        kvp::SetFormatData(*foreign, C::kElementLifetimeFormat,
+                           C::StoreElementLifetime(KVUniqueID(), record->designElementName, Tour(), m_title));
+        QGuiApplication::clipboard()->setMimeData(foreign.release());
+        EXPECT_EQ(C::PasteActor(theme, Tour()), C::PasteResult::kOtherTheme);
+        EXPECT_EQ(UndoNames().size(), undoBefore);
+    }
+    ASSERT_TRUE(C::CopyActor(themeId, Tour(), m_title));
+    EXPECT_EQ(C::PasteActor(theme, Tour()), C::PasteResult::kPasted);
     ASSERT_FALSE(UndoNames().empty());
     EXPECT_EQ(UndoNames().front(), "Paste Actor: " + record->designElementName.ToUtf8());
+
+    // The pasted actor is the theme's actor as the copied one is: its design element, name and
+    // duration come with it.
+    auto* original =
+        dynamic_cast<KVOPresentationPointAction*>(Tour().FindPointAction(m_title, KVString(u"KVAddActor"), false));
+    ASSERT_NE(original, nullptr);
+    KVOPresentationPointAction* pasted = nullptr;
+    KVPresentationPointActionList* actions = Tour().GetCurrentPoint()->GetActionList();
+    for (KVPOSITION pos = actions->GetHeadPosition(); pos;) {
+        auto* action = dynamic_cast<KVOPresentationPointAction*>(actions->GetNextAction(pos));
+        if (action && action->GetActorInstanceID() != m_title && action->GetActorInstanceID() != m_picture &&
+            action->GetSequenceActionName() == u"KVAddActor")
+            pasted = action;
+    }
+    ASSERT_NE(pasted, nullptr) << TourStateText(Tour());
+    EXPECT_EQ(pasted->GetDesignElement(), original->GetDesignElement());
+    EXPECT_EQ(pasted->GetActorName().ToUtf8(), record->designElementName.ToUtf8());
+    EXPECT_EQ(pasted->GetDuration(), original->GetDuration());
 }
 
 TEST_F(StageActorClipboardTest, CutAndPasteThroughTheView)

@@ -11,12 +11,8 @@
 #include "assets/product/KVOPresentation.h"
 #include "core/undo/KVUndoManager.h"
 #include "editor/KVStageCommandIds.h"
-#include "presentation/actions/KVPresentationPointAction.h"
-#include "presentation/actions/KVPresentationPointActionList.h"
-#include "presentation/model/KVPresentationLayout.h"
-#include "presentation/model/KVPresentationPoint.h"
 #include "tests/editor/StageTestSupport.h"
-#include "tests/support/ArchiveBytes.h"
+#include "tests/editor/UndoWalk.h"
 
 namespace kvtest {
 namespace {
@@ -30,30 +26,6 @@ struct Sequence {
 
 class StageUndoSequenceTest : public StageTest, public ::testing::WithParamInterface<Sequence> {
 protected:
-    // The tour's stops and their actions, each action as it stores itself: what the person's
-    // edits change. (Counters that number new stops and actors move on and are left out.)
-    std::string TourState()
-    {
-        std::string state;
-        KVPresentationLayout* layout = Tour().GetCurrentLayout();
-        if (!layout)
-            return state;
-        for (int i = 0; i < layout->GetChildCount(); ++i) {
-            KVPresentationPoint* point = layout->GetChildAt(i);
-            state += "stop " + std::to_string(i) + ":";
-            KVPresentationPointActionList* actions = point ? point->GetActionList() : nullptr;
-            for (KVPOSITION pos = actions ? actions->GetHeadPosition() : nullptr; pos;) {
-                KVPresentationPointAction* action = actions->GetNextAction(pos);
-                const Bytes stored = StoreBytes([&](KVArchive& ar) { action->Serialize(ar); });
-                state += " " + std::to_string(action->GetActorInstanceID()) + "/" +
-                         action->GetSequenceActionName().ToUtf8() + "/" + std::to_string(stored.size()) + "/" +
-                         std::to_string(std::hash<std::string>()(std::string(stored.begin(), stored.end())));
-            }
-            state += "\n";
-        }
-        return state;
-    }
-
     // The edits the sequences are made of, each as a person does it on the stage.
     void Perform(const std::string& edit)
     {
@@ -94,34 +66,13 @@ protected:
 TEST_P(StageUndoSequenceTest, EveryEditIsOneStepAndUndoRedoWalkThroughEveryState)
 {
     const Sequence& sequence = GetParam();
-    {
-        QGuiApplication::clipboard()->clear();
-        for (const std::string& edit : sequence.setUp)
-            Perform(edit);
-        ASSERT_EQ(GetUndoManager().groupDepth, 0u);
-        std::vector<std::string> states{TourState()};
-        const size_t stepsBefore = UndoNames().size();
-        for (const std::string& edit : sequence.edits) {
-            SCOPED_TRACE(edit);
-            Perform(edit);
-            EXPECT_EQ(GetUndoManager().groupDepth, 0u) << "the edit leaves no group open";
-            EXPECT_EQ(UndoNames().size(), stepsBefore + states.size()) << "one step per edit";
-            states.push_back(TourState());
-            EXPECT_NE(states.back(), states[states.size() - 2]) << "the edit changed the tour";
-        }
-        const std::vector<std::string> names = UndoNames();
-        for (size_t undone = 1; undone < states.size(); ++undone) {
-            SCOPED_TRACE("undo " + std::to_string(undone) + ": " + names[undone - 1]);
-            m_document->OnEditUndo();
-            EXPECT_EQ(TourState(), states[states.size() - 1 - undone]);
-        }
-        for (size_t redone = 1; redone < states.size(); ++redone) {
-            SCOPED_TRACE("redo " + std::to_string(redone));
-            m_document->OnEditRedo();
-            EXPECT_EQ(TourState(), states[redone]);
-        }
-        EXPECT_EQ(UndoNames(), names) << "redo gives back every step under its name";
-    }
+    QGuiApplication::clipboard()->clear();
+    for (const std::string& edit : sequence.setUp)
+        Perform(edit);
+    ASSERT_EQ(GetUndoManager().groupDepth, 0u);
+    WalkEditsAndBack(Tour(), {[this](const std::string& edit) { Perform(edit); }, [this] { return UndoNames(); },
+                              [this] { m_document->OnEditUndo(); }, [this] { m_document->OnEditRedo(); }},
+                     sequence.edits);
 }
 
 const Sequence kSequences[] = {

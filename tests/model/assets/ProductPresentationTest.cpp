@@ -294,6 +294,10 @@ TEST_F(ProductPresentationTest, APastedActorChainBecomesANewActor)
     const uint32_t firstNumber = m_tour->GetNextActorNumber();
     KVOPresentationPointAction* add = m_tour->AddActorAction(900, nullptr, KVString(u"KVAddActor"), nullptr, nullptr);
     ASSERT_NE(add, nullptr);
+    // An actor whose id is the one the paste would take next (ids of actors placed from the
+    // gallery come from another counter): the pasted actor passes over it.
+    const auto other = static_cast<int32_t>(m_tour->GetNextActionID() + 1);
+    ASSERT_NE(m_tour->AddActorAction(other, nullptr, KVString(u"KVAddActor"), nullptr, nullptr), nullptr);
     m_tour->RebuildPlayback(nullptr, nullptr, 0);
     const kvtest::Bytes copied = kvtest::StoreBytes([&](KVArchive& ar) { m_tour->SerializeActorActions(ar, 900); });
     std::unique_ptr<KVPresentationPlaybackPoint> chain;
@@ -301,17 +305,17 @@ TEST_F(ProductPresentationTest, APastedActorChainBecomesANewActor)
     ASSERT_NE(chain, nullptr);
     ASSERT_TRUE(m_tour->InsertActorChain(chain.get()));
     KVPresentationPointActionList* actions = m_tour->GetPresentationLayout()->GetSection()->GetPointAt(0)->GetActionList();
-    ASSERT_EQ(actions->GetCount(), 2);
+    ASSERT_EQ(actions->GetCount(), 3);
     int32_t pasted = 0;
     for (KVPOSITION pos = actions->GetHeadPosition(); pos;) {
         KVPresentationPointAction* action = actions->GetNextAction(pos);
-        if (action->GetActorInstanceID() != 900)
+        if (action->GetActorInstanceID() != 900 && action->GetActorInstanceID() != other)
             pasted = action->GetActorInstanceID();
     }
-    EXPECT_NE(pasted, 0);
+    EXPECT_NE(pasted, 0) << "the pasted actor is an actor of its own";
     uint32_t number = 0;
     ASSERT_TRUE(m_tour->GetActorNumbers()->Lookup(static_cast<uint32_t>(pasted), number));
-    EXPECT_EQ(number, firstNumber + 1) << "the pasted actor gets the next actor number";
+    EXPECT_EQ(number, firstNumber + 2) << "the pasted actor gets the next actor number";
     EXPECT_EQ(m_tour->GetStateFlags() & KVPresentation::kStateNoRebuild, 0u);
 }
 
