@@ -42,25 +42,31 @@ ow_unity_exclude(kvengine
   swf/model/KVRenderMatrix.cpp
   swf/text/KVSystemFontDef.cpp)
 ow_unity(kvapp)
-ow_unity_exclude(kvapp
+# Its loners share file-local names (ToQString, Main, kErrorCaption, ...) with one another.
+ow_unity_group(kvapp
   app/KVAppRecentFileView.cpp
-  app/KVAppStageRibbon.cpp
-  app/KVAppWebLinks.cpp
-  app/ribbon/KVAppDialogAddFont.cpp
-  document/publish/ui/KVAppPublishHost.cpp
-  document/ui/KVAppThemeAssetWindow.cpp
   document/ui/KVAppThemeDoc.cpp
+  document/ui/KVAppVelquistCmdUI.cpp)
+ow_unity_group(kvapp
+  app/KVAppStageRibbon.cpp
   document/ui/KVAppThemeDocAspects.cpp
-  document/ui/KVAppThemeDocExport.cpp
-  document/ui/KVAppThemeDocPrint.cpp
-  document/ui/KVAppThemeDocSharing.cpp
   document/ui/KVAppThemeDocUpload.cpp
-  document/ui/KVAppThemeSelectionWindow.cpp
-  document/ui/KVAppVelquistCmdUI.cpp
-  document/ui/KVAppVelquistWindow.cpp
-  panes/KVAppFlashToolBar.cpp
-  panes/KVAppGalleryTabbedPalette.cpp
   panes/KVAppIntegratedToolBar.cpp)
+ow_unity_group(kvapp
+  app/KVAppWebLinks.cpp
+  document/ui/KVAppThemeDocExport.cpp
+  document/ui/KVAppVelquistWindow.cpp)
+ow_unity_group(kvapp
+  app/ribbon/KVAppDialogAddFont.cpp
+  document/ui/KVAppThemeDocPrint.cpp
+  panes/KVAppFlashToolBar.cpp)
+ow_unity_group(kvapp
+  document/publish/ui/KVAppPublishHost.cpp
+  document/ui/KVAppThemeSelectionWindow.cpp)
+ow_unity_group(kvapp
+  document/ui/KVAppThemeAssetWindow.cpp
+  document/ui/KVAppThemeDocSharing.cpp
+  panes/KVAppGalleryTabbedPalette.cpp)
 ow_unity(kvmodel)
 ow_unity_exclude(kvmodel
   presentation/extensions/KVRenderActionColorEx.cpp
