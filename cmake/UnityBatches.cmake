@@ -1,8 +1,8 @@
 # The targets compiled in batches (cmake/Unity.cmake), and the sources of each that compile on their
-# own: each shares a file-local name (anonymous namespace or static) with another source of its
-# target, or leaves a macro defined. A new source that shares such a name joins its target's list
-# (or renames its helper). The plain-loop raster tests are not batched: their raster sources must
-# stay objects of their own.
+# own or in groups (ow_unity_group): each shares a file-local name (anonymous namespace or static)
+# with another source of its target, or leaves a macro defined. A new source that shares such a name
+# joins its target's list or a group that does not define the name (or renames its helper). The
+# plain-loop raster tests are not batched: their raster sources must stay objects of their own.
 
 # Libraries.
 ow_unity(kvengine)
@@ -42,25 +42,31 @@ ow_unity_exclude(kvengine
   swf/model/KVRenderMatrix.cpp
   swf/text/KVSystemFontDef.cpp)
 ow_unity(kvapp)
-ow_unity_exclude(kvapp
+# Its loners share file-local names (ToQString, Main, kErrorCaption, ...) with one another.
+ow_unity_group(kvapp
   app/KVAppRecentFileView.cpp
-  app/KVAppStageRibbon.cpp
-  app/KVAppWebLinks.cpp
-  app/ribbon/KVAppDialogAddFont.cpp
-  document/publish/ui/KVAppPublishHost.cpp
-  document/ui/KVAppThemeAssetWindow.cpp
   document/ui/KVAppThemeDoc.cpp
+  document/ui/KVAppVelquistCmdUI.cpp)
+ow_unity_group(kvapp
+  app/KVAppStageRibbon.cpp
   document/ui/KVAppThemeDocAspects.cpp
-  document/ui/KVAppThemeDocExport.cpp
-  document/ui/KVAppThemeDocPrint.cpp
-  document/ui/KVAppThemeDocSharing.cpp
   document/ui/KVAppThemeDocUpload.cpp
-  document/ui/KVAppThemeSelectionWindow.cpp
-  document/ui/KVAppVelquistCmdUI.cpp
-  document/ui/KVAppVelquistWindow.cpp
-  panes/KVAppFlashToolBar.cpp
-  panes/KVAppGalleryTabbedPalette.cpp
   panes/KVAppIntegratedToolBar.cpp)
+ow_unity_group(kvapp
+  app/KVAppWebLinks.cpp
+  document/ui/KVAppThemeDocExport.cpp
+  document/ui/KVAppVelquistWindow.cpp)
+ow_unity_group(kvapp
+  app/ribbon/KVAppDialogAddFont.cpp
+  document/ui/KVAppThemeDocPrint.cpp
+  panes/KVAppFlashToolBar.cpp)
+ow_unity_group(kvapp
+  document/publish/ui/KVAppPublishHost.cpp
+  document/ui/KVAppThemeSelectionWindow.cpp)
+ow_unity_group(kvapp
+  document/ui/KVAppThemeAssetWindow.cpp
+  document/ui/KVAppThemeDocSharing.cpp
+  panes/KVAppGalleryTabbedPalette.cpp)
 ow_unity(kvmodel)
 ow_unity_exclude(kvmodel
   presentation/extensions/KVRenderActionColorEx.cpp
@@ -110,50 +116,65 @@ if(OW_TESTS)
   ow_unity_exclude(editor_tests
     tests/editor/LayoutEditModeTest.cpp)
   ow_unity(engine_tests)
-  ow_unity_exclude(engine_tests
+  # Its loners share file-local names (kCases, kRed, PixelAt, ...) with one another; these groups
+  # keep each name once per batch.
+  ow_unity_group(engine_tests
     tests/engine/builtins/GlobalFunctionsTest.cpp
-    tests/engine/builtins/InputObjectsTest.cpp
-    tests/engine/builtins/MathClassTest.cpp
-    tests/engine/builtins/StringClassTest.cpp
-    tests/engine/media/SoundMixerTest.cpp
-    tests/engine/player/PlayerButtonTest.cpp
-    tests/engine/player/PlayerClipLifecycleTest.cpp
-    tests/engine/player/PlayerContentPlaceholderTest.cpp
-    tests/engine/player/PlayerMaskTest.cpp
-    tests/engine/raster/BitmapDecodeTest.cpp
-    tests/engine/raster/RasterDegenerateTest.cpp
-    tests/engine/raster/RasterEdgeRuleTest.cpp
-    tests/engine/raster/RasterKeptOutlinesTest.cpp
-    tests/engine/raster/RasterKeptStatesTest.cpp
-    tests/engine/raster/RasterStrokeTest.cpp
     tests/engine/raster/StageCachedImageTest.cpp
-    tests/engine/raster/SurfaceFilterTest.cpp
-    tests/engine/script/ScriptBuiltinsTest.cpp
-    tests/engine/script/ScriptCallThisTest.cpp
-    tests/engine/script/ScriptElementRulesTest.cpp
-    tests/engine/script/ScriptFrameLoadingTest.cpp
-    tests/engine/script/ScriptMultibyteTextTest.cpp
-    tests/engine/script/ScriptObjectModelTest.cpp
-    tests/engine/script/ScriptObjectOperandsTest.cpp
-    tests/engine/script/ScriptScopesTest.cpp
-    tests/engine/shape/FillStyleTest.cpp
-    tests/engine/shape/ShapeReadTest.cpp
     tests/engine/shape/ShapeWriteTest.cpp
-    tests/engine/swf/BitmapReencodeTest.cpp
-    tests/engine/swf/ImageSpriteTest.cpp
-    tests/engine/tags/ButtonTest.cpp
-    tests/engine/tags/PlaceObjectTest.cpp
-    tests/engine/text/DeviceFontMovieTest.cpp
-    tests/engine/text/SystemFontDefTest.cpp
-    tests/engine/textfield/TextFieldDrawTest.cpp
-    tests/engine/textfield/TextFieldFormatsTest.cpp
-    tests/engine/textfield/TextFieldHtmlTest.cpp
-    tests/engine/textfield/TextFieldLayoutTest.cpp
-    tests/engine/textformat/TextFormatBlockTest.cpp
-    tests/engine/textformat/TextFormatFontTest.cpp
-    tests/engine/textformat/TextFormatTest.cpp
-    tests/engine/video/SorensonStreamTest.cpp
     tests/engine/video/VideoPlaybackTest.cpp)
+  ow_unity_group(engine_tests
+    tests/engine/builtins/InputObjectsTest.cpp
+    tests/engine/raster/RasterStrokeTest.cpp
+    tests/engine/tags/ButtonTest.cpp)
+  ow_unity_group(engine_tests
+    tests/engine/builtins/MathClassTest.cpp
+    tests/engine/raster/SurfaceFilterTest.cpp
+    tests/engine/text/DeviceFontMovieTest.cpp)
+  ow_unity_group(engine_tests
+    tests/engine/builtins/StringClassTest.cpp
+    tests/engine/script/ScriptScopesTest.cpp
+    tests/engine/tags/PlaceObjectTest.cpp)
+  ow_unity_group(engine_tests
+    tests/engine/media/SoundMixerTest.cpp
+    tests/engine/script/ScriptBuiltinsTest.cpp
+    tests/engine/text/SystemFontDefTest.cpp)
+  ow_unity_group(engine_tests
+    tests/engine/player/PlayerButtonTest.cpp
+    tests/engine/script/ScriptCallThisTest.cpp
+    tests/engine/textfield/TextFieldDrawTest.cpp)
+  ow_unity_group(engine_tests
+    tests/engine/player/PlayerClipLifecycleTest.cpp
+    tests/engine/script/ScriptElementRulesTest.cpp
+    tests/engine/textfield/TextFieldFormatsTest.cpp)
+  ow_unity_group(engine_tests
+    tests/engine/player/PlayerContentPlaceholderTest.cpp
+    tests/engine/script/ScriptFrameLoadingTest.cpp
+    tests/engine/textfield/TextFieldHtmlTest.cpp)
+  ow_unity_group(engine_tests
+    tests/engine/player/PlayerMaskTest.cpp
+    tests/engine/script/ScriptMultibyteTextTest.cpp
+    tests/engine/textfield/TextFieldLayoutTest.cpp)
+  ow_unity_group(engine_tests
+    tests/engine/raster/BitmapDecodeTest.cpp
+    tests/engine/shape/FillStyleTest.cpp
+    tests/engine/textformat/TextFormatBlockTest.cpp)
+  ow_unity_group(engine_tests
+    tests/engine/raster/RasterDegenerateTest.cpp
+    tests/engine/script/ScriptObjectModelTest.cpp
+    tests/engine/textformat/TextFormatFontTest.cpp)
+  ow_unity_group(engine_tests
+    tests/engine/raster/RasterEdgeRuleTest.cpp
+    tests/engine/swf/ImageSpriteTest.cpp
+    tests/engine/textformat/TextFormatTest.cpp)
+  ow_unity_group(engine_tests
+    tests/engine/raster/RasterKeptOutlinesTest.cpp
+    tests/engine/script/ScriptObjectOperandsTest.cpp
+    tests/engine/video/SorensonStreamTest.cpp)
+  ow_unity_group(engine_tests
+    tests/engine/raster/RasterKeptStatesTest.cpp
+    tests/engine/shape/ShapeReadTest.cpp
+    tests/engine/swf/BitmapReencodeTest.cpp)
   ow_unity(export_tests)
   ow_unity(launcher_tests)
   ow_unity(listing_tests)
