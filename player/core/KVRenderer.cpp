@@ -439,7 +439,8 @@ void KVRenderer::UnloadLevel(int32_t level, bool keepRoot)
 void KVRenderer::ShowNothing(KVRenderActionMovieClip& clip)
 {
     KVActionRef keep(&clip);
-    clip.Unload();
+    // Its members go before the queue runs, so its own onUnload is not called.
+    clip.Unload(false, false);
     clip.RemoveAllMembers();
 }
 
@@ -467,19 +468,27 @@ KVRenderDictionary* KVRenderer::CreateEmptyMovieOfVersion(int version)
     return empty.get();
 }
 
-void KVRenderer::UnloadIntoEmptyMovie(KVRenderActionMovieClip& clip)
+void KVRenderer::UnloadIntoEmptyMovie(KVRenderActionMovieClip& clip, bool failedLoad)
 {
     KVActionRef keep(&clip);
-    KVRenderDictionary* empty = CreateEmptyMovieOfVersion(GetMovieVersion(clip.GetDictionary()));
-    clip.Unload();
+    // A level keeps its movie's version; a clip runs by its parent's movie from now on.
+    KVRenderActionDisplayObject* parent = clip.GetParent();
+    KVRenderDictionary* empty =
+        CreateEmptyMovieOfVersion(GetMovieVersion(parent ? parent->GetDictionary() : clip.GetDictionary()));
+    if (failedLoad)
+        ShowNothing(clip);
+    else
+        clip.Unload(true, true);
     clip.SetPropertyByIndex(kVisibleProperty, KVRenderActionObject(true));
     clip.SetDictionary(empty);
     clip.SetDefinition(empty->Lookup(KVRenderDictionary::kRootId));
+    // The emptied clip has its load event again at its next frame.
+    clip.SetDisplayFlag(KVRenderActionDisplayObject::kLoadPending, true);
     const bool levelRoot = !clip.GetParent() && !clip.IsRemoved() && m_levels.FindDepth(clip.GetDepth()) == &clip;
     if (levelRoot) {
         clip.SetUrlText(KVString());
         m_levelMovies[clip.GetDepth()] = empty;
-    } else if (KVRenderActionDisplayObject* parent = clip.GetParent()) {
+    } else if (parent) {
         const KVString* url = parent->GetUrlText();
         if (url)
             clip.SetUrlText(*url);
@@ -871,19 +880,25 @@ void KVRenderer::LoadVariables(const PendingLoad& request)
     if (!ReadRequestedVariables(request.url, bytes))
         return;
     SetUrlVariables(*clip, bytes);
+    // onData is called first, in every version, then the data clip actions run.
+    QueueEvent(clip, KVRenderActionMovieClip::kEventData, true);
     clip->QueueClipEvent(KVRenderActionMovieClip::kEventData);
 }
 
 void KVRenderer::LoadMovie(const KVString& url, KVRenderActionMovieClip& clip)
 {
-    // A movie that cannot be read still takes the old content away.
+    // A movie that cannot be read still takes the old content and the clip's members away.
     KVRenderDictionary* movie = ReadRequestedMovie(url, -1, nullptr);
     if (!movie) {
-        UnloadIntoEmptyMovie(clip);
+        UnloadIntoEmptyMovie(clip, true);
         return;
     }
-    // The old content's unload runs first; the clip then shows the loaded movie's root.
+    // The old content's unload events run first, on the emptied clip; the clip then shows the
+    // loaded movie's root.
     ShowNothing(clip);
+    RunActionQueue();
+    if (clip.IsRemoved())
+        return;
     ShowMovie(clip, movie);
     SetQueryVariables(clip, url);
     const KVString path = m_baseURL.IsEmpty() ? url : m_baseURL + KVString(u"/") + url;

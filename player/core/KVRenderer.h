@@ -155,11 +155,12 @@ public:
     // Unloads a level root. With keepRoot a movie clip standing at a level above 0 stays there,
     // emptied (ShowNothing), to show the movie loaded next.
     void UnloadLevel(int32_t level, bool keepRoot = false);
-    // Unloads the movie a clip or level root shows (unloadMovie, an empty URL): the object stays,
-    // its content and handlers go, it is shown again when a script hid it, and it shows an empty
-    // movie of no frames that keeps the unloaded movie's version. A level root's _url reads empty,
-    // a clip's its parent's.
-    void UnloadIntoEmptyMovie(KVRenderActionMovieClip& clip);
+    // Unloads the movie a clip or level root shows (unloadMovie, an empty URL): the object stays
+    // with its members, its content goes, it is shown again when a script hid it, and it shows an
+    // empty movie of no frames (a level keeps the unloaded movie's version, a clip takes its
+    // parent's) and has its load event again. A level root's _url reads empty, a clip's its
+    // parent's. A failed load (failedLoad) takes the clip's members too, as a load does.
+    void UnloadIntoEmptyMovie(KVRenderActionMovieClip& clip, bool failedLoad = false);
     // A new movie of no frames that reads as a movie of that version, kept by the player.
     KVRenderDictionary* CreateEmptyMovieOfVersion(int version);
     // Queues a movie for a level, carried out at the end of the next tick that reaches a frame; the
@@ -206,7 +207,7 @@ public:
     void QueueActions(KVRenderActionMovieClip* clip, const KVRenderDoAction* block);
     void QueueFunction(KVRenderActionMovieClip* clip, const KVRenderActionObject& function);
     // A clip event: its handler (looked up when it runs), then its clip actions.
-    void QueueEvent(KVRenderActionMovieClip* clip, int event);
+    void QueueEvent(KVRenderActionMovieClip* clip, int event, bool methodOnly = false);
     // Drops the clip's pending entries but its unload events (a removed clip).
     void DropQueuedFor(KVRenderActionMovieClip* clip);
     size_t GetQueueLength() const { return m_queue.size(); }
@@ -402,6 +403,8 @@ private:
         const KVRenderDoAction* block = nullptr;
         KVRenderActionObject function;
         int event = -1;
+        // Only the event's onX function runs, not the clip actions.
+        bool methodOnly = false;
         uint64_t serial = 0;
     };
     void Enqueue(QueueEntry&& entry);

@@ -194,11 +194,12 @@ void KVRenderer::QueueFunction(KVRenderActionMovieClip* clip, const KVRenderActi
     Enqueue(std::move(entry));
 }
 
-void KVRenderer::QueueEvent(KVRenderActionMovieClip* clip, int event)
+void KVRenderer::QueueEvent(KVRenderActionMovieClip* clip, int event, bool methodOnly)
 {
     QueueEntry entry;
     entry.clip = KVActionRef(clip);
     entry.event = event;
+    entry.methodOnly = methodOnly;
     Enqueue(std::move(entry));
 }
 
@@ -266,7 +267,9 @@ void KVRenderer::RunActionQueue()
         auto* clip = dynamic_cast<KVRenderActionMovieClip*>(entry.clip.get());
         if (!clip)
             continue;
-        if (entry.event >= 0)
+        if (entry.event >= 0 && entry.methodOnly)
+            clip->CallEventMethod(entry.event);
+        else if (entry.event >= 0)
             clip->RunClipEventNow(entry.event);
         else if (entry.block)
             ExecuteActions(clip, *entry.block);

@@ -198,14 +198,19 @@ bool KVRenderActionDisplayObject::GetPropertyByIndex(int32_t index, KVRenderActi
         result.SetNumber(m_rotation);
         return true;
     case 11: {
-        // Slash form: "_level0.a.b" reads "/a/b" and the root of level 0 reads "/".
-        KVString path = GetPath();
-        path.Replace(u'.', u'/');
-        int slash = path.Find(u'/');
-        if (slash > 0)
-            path = path.Mid(slash);
-        else if (!m_parent && m_depth == 0)
+        // Slash form: a level's root reads "/"; below it the names follow "/" on level 0 and
+        // "_levelN/" on the other levels.
+        KVString path;
+        const KVRenderActionDisplayObject* top = this;
+        for (; top->m_parent; top = top->m_parent)
+            path = KVString(u"/") + top->m_name + path;
+        if (path.IsEmpty())
             path = KVString(u"/");
+        else if (top->m_depth != 0) {
+            KVString level;
+            level.Format(u"_level%d", top->m_depth);
+            path = level + path;
+        }
         result.SetString(path);
         return true;
     }

@@ -200,7 +200,7 @@ bool KVPresentationRenderer::LoadSWFIntoClip(KVRenderSWFDef* movie, KVRenderActi
     KVActionRef hold(clip);
     clip->SetByteCount(movie->GetTagLength());
     // The old movie leaves as any loaded movie does: its onUnload is queued, its handlers go.
-    clip->Unload();
+    clip->Unload(true, false);
     // Display objects point at their dictionary without holding it: the player keeps the instance
     // while anything of it is left, whenever the embedded movie lets go of its instances.
     KeepMovie(instance);

@@ -368,7 +368,8 @@ void KVRenderActionMovieClip::RunClipEventNow(int event)
     }
     // Event methods (onLoad, onEnterFrame, ...) are called on clips of movies of version 6 and
     // later only; a version-5 movie has its clip actions.
-    const bool methods = m_player->GetMovieVersion(GetDictionary()) >= 6;
+    // onData has its own turn ahead of the data clip actions (see CallEventMethod).
+    const bool methods = m_player->GetMovieVersion(GetDictionary()) >= 6 && event != kEventData;
     if (methods && (!IsRemoved() || event == kEventUnload)) {
         if (GetHandler(event, handler))
             m_player->GetRuntime().CallFunction(handler, this, {}, nullptr);
@@ -377,6 +378,14 @@ void KVRenderActionMovieClip::RunClipEventNow(int event)
         m_unloadRan = true;
     if (event == kEventUnload)
         SetDisplayFlag(kUnloadQueued, false);
+}
+
+void KVRenderActionMovieClip::CallEventMethod(int event)
+{
+    KVActionRef keep(this);
+    KVRenderActionObject handler;
+    if (m_player && !IsRemoved() && GetHandler(event, handler))
+        m_player->GetRuntime().CallFunction(handler, this, {}, nullptr);
 }
 
 bool KVRenderActionMovieClip::HasClipActions(int event) const
@@ -447,21 +456,25 @@ void KVRenderActionMovieClip::ClearContent()
     Invalidate();
 }
 
-void KVRenderActionMovieClip::Unload()
+void KVRenderActionMovieClip::Unload(bool callMethod, bool keepHandlers)
 {
     KVActionRef keep(this);
-    if (!IsRemoved() && m_player) {
-        // Taken now: the handlers are gone by the time the queue runs.
+    const bool onStage = !IsRemoved() && m_player;
+    KVRenderActionObject handler;
+    // Taken now: the version is the old movie's, and the handlers may be gone by the time the queue runs.
+    const bool method = onStage && callMethod && m_player->GetMovieVersion(GetDictionary()) >= 6 &&
+                        GetHandler(kEventUnload, handler);
+    ClearContent();
+    if (onStage) {
         if (HasClipActions(kEventUnload))
             m_player->QueueActions(this, &m_placement->GetClipActions().GetSlot(kEventUnload));
-        KVRenderActionObject handler;
-        if (m_player->GetMovieVersion(GetDictionary()) >= 6 && GetHandler(kEventUnload, handler))
+        if (method)
             m_player->QueueFunction(this, handler);
     }
-    ClearContent();
-    for (const char16_t* name : kHandlerNames)
-        if (name)
-            KVRenderActionObject::RemoveMember(KVString(name));
+    if (!keepHandlers)
+        for (const char16_t* name : kHandlerNames)
+            if (name)
+                KVRenderActionObject::RemoveMember(KVString(name));
 }
 
 void KVRenderActionMovieClip::ClearDrawing()

@@ -140,6 +140,8 @@ public:
     bool GetHandler(int event, KVRenderActionObject& function);
     void QueueClipEvent(int event);
     void RunClipEventNow(int event);
+    // Calls the event's onX function, whatever the movie's version (the loaders call onData so).
+    void CallEventMethod(int event);
     void BroadcastClipEvent(int event);
     void OnKeyEvent(int kind);
     bool HasButtonHandlers();
@@ -196,9 +198,10 @@ public:
     void RemoveFromStage(bool seeking, bool fireUnload) override;
     // Everything it shows goes: children, drawing, definition (a loaded movie is replaced).
     void ClearContent();
-    // A loaded movie leaves the clip (loadMovie, unloadMovie): its unload handler and actions
-    // are queued, its content goes and so do its event handlers; the clip stays.
-    void Unload();
+    // A loaded movie leaves the clip (loadMovie, unloadMovie): its content goes, its children's
+    // unload events are queued and then its own unload actions, with its onUnload when
+    // callMethod; its event functions go unless keepHandlers. The clip stays.
+    void Unload(bool callMethod, bool keepHandlers);
 
     // ---- geometry and drawing ----
     KVRect GetLocalBounds() override;

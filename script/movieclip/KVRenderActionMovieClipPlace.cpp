@@ -400,8 +400,11 @@ KVRenderActionDisplayObject* KVRenderActionMovieClip::DuplicateWith(const KVStri
     placement.m_depth = ToPlacementDepth(depth);
     placement.m_instanceName = name;
     placement.m_flags |= KVRenderPlaceObject::kHasCharacter | KVRenderPlaceObject::kHasName;
-    if (!m_placement->HasFlag(KVRenderPlaceObject::kHasCharacter))
-        placement.m_characterId = m_definition ? m_definition->GetCharacterId() : KVRenderPlaceObject::kNoCharacter;
+    // A clip that shows a loaded movie, or none since an unload, is copied as an empty clip.
+    const bool showsMovieRoot = m_definition && m_definition->GetCharacterId() == KVRenderDictionary::kRootId;
+    if (!m_placement->HasFlag(KVRenderPlaceObject::kHasCharacter) || showsMovieRoot)
+        placement.m_characterId = m_definition && !showsMovieRoot ? m_definition->GetCharacterId()
+                                                                  : KVRenderPlaceObject::kNoCharacter;
     return parent->PlaceCharacter(placement, true, initObject);
 }
 

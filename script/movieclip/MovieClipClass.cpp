@@ -618,7 +618,7 @@ void UnloadMovie(KVRenderActionContext& context, int count)
     if (KVRenderer* player = clip->GetPlayer())
         player->UnloadIntoEmptyMovie(*clip);
     else
-        clip->Unload();
+        clip->Unload(true, true);
 }
 
 // MovieClip.prototype.setMask(mask): a display object masks the clip, null or undefined clears the

@@ -278,7 +278,9 @@ TEST(PlayerHostDutiesTest, LoadingIntoAClipUnloadsWhatItShowedFirst)
     LoadingHost host;
     host.Load(movie);
     host.Frames(3);
-    EXPECT_EQ(host.Take(), (Lines{"unload other", "unload", "loaded"}));
+    // A load takes the clip's members before its unload event runs, so holder's onUnload is not
+    // called; unloadMovie keeps them, so other's onEnterFrame goes on after its load event.
+    EXPECT_EQ(host.Take(), (Lines{"unload other", "loaded", "other"}));
 }
 
 TEST(PlayerHostDutiesTest, DisplayObjectServicesOfTheAuthoringSide)

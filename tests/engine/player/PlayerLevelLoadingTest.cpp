@@ -195,7 +195,7 @@ TEST_F(PlayerLevelLoadingTest, BytesLoadedAndTotalAreTheLengthOfTheClipsMovie)
 
 // An empty URL unloads: the level root or clip stays, shows no frame, is shown again, keeps its
 // own members and the unloaded movie's version; an empty level gets such a root too.
-TEST_F(PlayerLevelLoadingTest, UnloadingLeavesAnEmptyRootOfTheUnloadedMoviesVersion)
+TEST_F(PlayerLevelLoadingTest, UnloadingLeavesAnEmptyRootOfTheLevelsOrTheParentsVersion)
 {
     KVRenderer& player = host.player;
     const int olderVersion = player.GetMovieVersion() == 5 ? 6 : 5;
@@ -224,7 +224,9 @@ TEST_F(PlayerLevelLoadingTest, UnloadingLeavesAnEmptyRootOfTheUnloadedMoviesVers
     for (KVRenderActionMovieClip* unloaded : {level, clip.get()}) {
         EXPECT_EQ(unloaded->GetFrameCount(), 0);
         EXPECT_EQ(unloaded->GetChildren().GetCount(), 0);
-        EXPECT_EQ(player.GetMovieVersion(unloaded->GetDictionary()), olderVersion);
+        // A level keeps the unloaded movie's version; a clip takes its parent's.
+        EXPECT_EQ(player.GetMovieVersion(unloaded->GetDictionary()),
+                  unloaded == level ? olderVersion : player.GetMovieVersion());
         EXPECT_EQ(player.GetMovieBytes(unloaded->GetDictionary()), 0u);
         KVRenderActionObject value;
         ASSERT_TRUE(unloaded->GetMember(KVString(u"mine"), value));
