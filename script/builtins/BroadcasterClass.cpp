@@ -41,23 +41,17 @@ void BroadcasterInitialize(KVRenderActionContext& context, int argumentCount)
     KVRenderActionObject* object = target.Dereference();
     if (!object->IsHeap())
         return;
-    KVActionRef listeners = context.GetRuntime().NewArray();
-    object->SetMember(KVString(u"_listeners"), KVRenderActionObject::Reference(listeners.get()), kMemberHidden);
-    InstallMethods(*object, kBroadcasterMethods);
+    InitializeBroadcaster(context.GetRuntime(), *object);
 }
 
-// addListener(listener): an equal listener already there goes, the new one is added last.
+// addListener(listener): added last, unless an equal listener is there already (it keeps its place).
 void BroadcasterAddListener(KVRenderActionContext& context, int argumentCount)
 {
     KVRenderActionObject listener = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
     KVRenderActionArray* listeners = Listeners(context);
-    if (listeners) {
-        int32_t index = FindEqualListener(context, *listeners, listener);
-        if (index >= 0)
-            listeners->Splice(index, 1, {});
+    if (listeners && FindEqualListener(context, *listeners, listener) < 0)
         listeners->Append(listener);
-    }
     context.GetStack().PushBoolean(true);
 }
 
@@ -78,7 +72,8 @@ void BroadcasterRemoveListener(KVRenderActionContext& context, int argumentCount
 void InitializeBroadcaster(KVActionRuntime& runtime, KVRenderActionObject& object)
 {
     KVActionRef listeners = runtime.NewArray();
-    object.SetMember(KVString(u"_listeners"), KVRenderActionObject::Reference(listeners.get()), kMemberHidden);
+    // The list stays when a script deletes it.
+    object.SetMember(KVString(u"_listeners"), KVRenderActionObject::Reference(listeners.get()), kMemberBuiltIn);
     InstallMethods(object, kBroadcasterMethods);
 }
 
