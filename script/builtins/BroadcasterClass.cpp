@@ -44,14 +44,18 @@ void BroadcasterInitialize(KVRenderActionContext& context, int argumentCount)
     InitializeBroadcaster(context.GetRuntime(), *object);
 }
 
-// addListener(listener): added last, unless an equal listener is there already (it keeps its place).
+// addListener(listener): an equal listener already there goes, the new one is added last.
 void BroadcasterAddListener(KVRenderActionContext& context, int argumentCount)
 {
     KVRenderActionObject listener = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
     KVRenderActionArray* listeners = Listeners(context);
-    if (listeners && FindEqualListener(context, *listeners, listener) < 0)
+    if (listeners) {
+        int32_t index = FindEqualListener(context, *listeners, listener);
+        if (index >= 0)
+            listeners->Splice(index, 1, {});
         listeners->Append(listener);
+    }
     context.GetStack().PushBoolean(true);
 }
 

@@ -145,7 +145,7 @@ void KVRenderActionListenerObject::Clear()
     KVRenderActionObject::Clear();
 }
 
-// addListener(object): added last, unless an equal listener is there already (it keeps its place).
+// addListener(object): an equal listener already there goes, the new one is added last.
 void KVRenderActionListenerObject::AddListenerNative(KVRenderActionContext& context, int argumentCount)
 {
     KVRenderActionObject listener = context.PopArgument(argumentCount);
@@ -155,8 +155,10 @@ void KVRenderActionListenerObject::AddListenerNative(KVRenderActionContext& cont
     if (!owner)
         return;
     if (KVRenderActionArray* listeners = owner->Listeners()) {
-        if (FindEqualListener(context, *listeners, listener) < 0)
-            listeners->Append(listener);
+        const int32_t index = FindEqualListener(context, *listeners, listener);
+        if (index >= 0)
+            listeners->Splice(index, 1, {});
+        listeners->Append(listener);
     }
     context.GetStack().PushBoolean(true);
 }
