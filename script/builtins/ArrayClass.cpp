@@ -340,9 +340,10 @@ void ArrayConcat(KVRenderActionContext& context, int argumentCount)
         return;
     KVActionRef result = context.GetRuntime().NewArray();
     auto* target = static_cast<KVRenderActionArray*>(result.get());
-    // A primitive this, or a text, number or boolean boxed in its object, is one value of the
-    // result; any other object lends its elements.
-    if (self.IsBorrowed() && !self.Self()->IsScriptObject())
+    // A primitive this, a text, number or boolean boxed in its object, a function or a clip is one
+    // value of the result; any other object lends its elements.
+    KVRenderActionObject* own = self.Self();
+    if (self.IsBorrowed() && (!own->IsScriptObject() || own->IsFunction() || own->AsClip()))
         target->Append(*self.Self());
     else
         AppendSpread(*target, KVRenderActionObject::Reference(&self.Elements()));
@@ -745,6 +746,9 @@ void ArraySort(KVRenderActionContext& context, int argumentCount)
 // Array.prototype.sortOn(field, options): the field a name or an array of names.
 void ArraySortOn(KVRenderActionContext& context, int argumentCount)
 {
+    // Without a field there is nothing to sort on, and no answer.
+    if (argumentCount <= 0)
+        return;
     ArrayThis self(context, argumentCount);
     if (!self)
         return;

@@ -41,9 +41,7 @@ void BroadcasterInitialize(KVRenderActionContext& context, int argumentCount)
     KVRenderActionObject* object = target.Dereference();
     if (!object->IsHeap())
         return;
-    KVActionRef listeners = context.GetRuntime().NewArray();
-    object->SetMember(KVString(u"_listeners"), KVRenderActionObject::Reference(listeners.get()), kMemberHidden);
-    InstallMethods(*object, kBroadcasterMethods);
+    InitializeBroadcaster(context.GetRuntime(), *object);
 }
 
 // addListener(listener): an equal listener already there goes, the new one is added last.
@@ -78,7 +76,8 @@ void BroadcasterRemoveListener(KVRenderActionContext& context, int argumentCount
 void InitializeBroadcaster(KVActionRuntime& runtime, KVRenderActionObject& object)
 {
     KVActionRef listeners = runtime.NewArray();
-    object.SetMember(KVString(u"_listeners"), KVRenderActionObject::Reference(listeners.get()), kMemberHidden);
+    // The list stays when a script deletes it.
+    object.SetMember(KVString(u"_listeners"), KVRenderActionObject::Reference(listeners.get()), kMemberBuiltIn);
     InstallMethods(object, kBroadcasterMethods);
 }
 

@@ -134,6 +134,10 @@ void InstallFunctionClass(KVActionRuntime& runtime)
     InstallMethods(*prototype, kMethods);
     runtime.SetTypePrototype(kActionFunction, prototype.get());
     runtime.SetTypePrototype(kActionNativeFunction, prototype.get());
-    DefineGlobalClass(runtime, u"Function", FunctionConstruct, *prototype);
+    KVRenderActionObject* functionClass = DefineGlobalClass(runtime, u"Function", FunctionConstruct, *prototype);
     runtime.GetGlobal()->SetMemberFlags(KVString(u"Function"), kMemberHidden | kMemberVersion6);
+    // Object came first, before there was a Function to be its constructor.
+    if (KVRenderActionObject* objectClass = runtime.GetClass(KVString(u"Object")))
+        objectClass->SetMember(KVString(u"constructor"), KVRenderActionObject::Reference(functionClass),
+                               kMemberBuiltIn | kMemberForce);
 }

@@ -31,6 +31,10 @@ KVRenderActionObject* DefineGlobalClass(KVActionRuntime& runtime, const char16_t
                         kMemberBuiltIn | kMemberForce);
     runtime.GetGlobal()->SetMember(KVString(name), KVRenderActionObject::Reference(function.get()),
                                    kMemberHidden | kMemberForce);
+    // A built-in class has its own "constructor": Function (Object gets it once Function exists).
+    if (KVRenderActionObject* functionClass = runtime.GetClass(KVString(u"Function")))
+        function->SetMember(KVString(u"constructor"), KVRenderActionObject::Reference(functionClass),
+                            kMemberBuiltIn | kMemberForce);
     return function.get();
 }
 

@@ -429,16 +429,27 @@ bool KVRenderActionArray::StoreLooseIndex(const KVString& name, const KVRenderAc
     return true;
 }
 
+KVRenderActionObject KVRenderActionArray::Watched(const KVString& name, const KVRenderActionObject& value)
+{
+    if (!HasWatchList())
+        return value;
+    KVRenderActionObject old;
+    GetMember(name, old);
+    KVRenderActionObject stored;
+    return CallWatcher(name, old, value, stored) ? stored : value;
+}
+
 bool KVRenderActionArray::SetMember(const KVString& name, const KVRenderActionObject& value, uint16_t flags)
 {
     int64_t index = IndexOfText(name);
     if (index >= 0 && index < kMaxLength)
-        return SetAtGrow(static_cast<int32_t>(index), value) != nullptr;
+        return SetAtGrow(static_cast<int32_t>(index), Watched(name, value)) != nullptr;
     if (StoreLooseIndex(name, value, flags))
         return true;
     if (name == u"length") {
+        const KVRenderActionObject stored = Watched(name, value);
         // Without a running script to call valueOf, an object counts as NaN here.
-        StoreLength(value, value.Dereference()->AsNumber(8));
+        StoreLength(stored, stored.Dereference()->AsNumber(8));
         return true;
     }
     if (!FindMember(name)) {
@@ -471,15 +482,18 @@ bool KVRenderActionArray::GetMemberByKey(const KVRenderActionObject& key, int ve
 bool KVRenderActionArray::SetMemberByKey(const KVRenderActionObject& key, int version, const KVRenderActionObject& value)
 {
     int64_t index = IndexOf(key, version);
-    if (index >= 0 && index < kMaxLength)
-        return SetAtGrow(static_cast<int32_t>(index), value) != nullptr;
+    if (index >= 0 && index < kMaxLength) {
+        const auto at = static_cast<int32_t>(index);
+        return SetAtGrow(at, HasWatchList() ? Watched(IndexName(at), value) : value) != nullptr;
+    }
     const KVRenderActionObject* name = key.Dereference();
     if ((name->IsString() || name->IsNumeric()) &&
         StoreLooseIndex(name->IsString() ? name->GetStringPayload() : name->ToString(version), value, 0))
         return true;
     if (name->IsString() && name->GetStringPayload() == KVString(u"length") && GetOwner()) {
+        const KVRenderActionObject stored = Watched(name->GetStringPayload(), value);
         // A script's store: the value converts as the movie's version does, valueOf included.
-        StoreLength(value, GetOwner()->GetContext().ToNumber(value));
+        StoreLength(stored, GetOwner()->GetContext().ToNumber(stored));
         return true;
     }
     return KVRenderActionObject::SetMemberByKey(key, version, value);

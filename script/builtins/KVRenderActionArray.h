@@ -97,6 +97,8 @@ private:
     void KeepPermanentElements(int32_t from);
     void TakeBackKeptElements(int32_t from);
     static KVString IndexName(int32_t index);
+    // The value a store of an element or of length leaves: a watch point on the name may change it.
+    KVRenderActionObject Watched(const KVString& name, const KVRenderActionObject& value);
 
     std::vector<Element> m_elements;
     // The key order of elements and of named members set through the array.

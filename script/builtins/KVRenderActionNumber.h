@@ -15,7 +15,8 @@ public:
 class KVRenderActionBoolean : public KVRenderActionObject {
 public:
     KVRenderActionBoolean() { SetBoolean(false); }
-    bool ToBoolean(int version) const override { return GetBooleanPayload(); }
+    // An object is true, whatever it holds.
+    bool ToBoolean(int version) const override { return true; }
     double ToNumber(int version) const override { return GetBooleanPayload() ? 1 : 0; }
     KVString ToString(int version) const override { return KVString(GetBooleanPayload() ? u"true" : u"false"); }
     const char16_t* GetTypeName() const override { return u"object"; }

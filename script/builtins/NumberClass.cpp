@@ -118,6 +118,5 @@ void InstallNumberClass(KVActionRuntime& runtime)
     KVRenderActionObject* constructor = DefineGlobalClass(runtime, u"Number", NumberConstruct, *prototype);
     for (const auto& constant : kConstants) {
         constructor->SetMember(KVString(constant.name), KVRenderActionObject(constant.value), kMemberBuiltIn | kMemberReadOnly);
-        prototype->SetMember(KVString(constant.name), KVRenderActionObject(constant.value), kMemberBuiltIn | kMemberReadOnly);
     }
 }

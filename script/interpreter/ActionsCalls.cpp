@@ -232,6 +232,28 @@ void CallMethod(KVActionStep& step)
     context.GetStack().Push().SwapValue(result);
 }
 
+namespace {
+
+// new F(...): the object made, or undefined when F is no function. new Function(value) answers
+// the value itself, whatever its type, as Function(value) does.
+void PushConstructed(KVRenderActionContext& context, const KVRenderActionObject& constructor, int32_t count)
+{
+    KVRenderActionObject* functionClass = context.GetRuntime().GetClass(KVString(u"Function"));
+    if (count > 0 && functionClass && constructor.Dereference() == functionClass) {
+        KVRenderActionObject result;
+        context.CallValue(constructor, nullptr, count, result);
+        context.GetStack().Push().SwapValue(result);
+        return;
+    }
+    KVActionRef object = context.Construct(constructor, count);
+    if (object)
+        context.GetStack().PushReference(object.get());
+    else
+        context.GetStack().Push();
+}
+
+} // namespace
+
 // NewObject
 void NewObject(KVActionStep& step)
 {
@@ -240,11 +262,7 @@ void NewObject(KVActionStep& step)
     int32_t count = PopCount(step);
     KVRenderActionObject constructor;
     context.ResolveName(name, constructor, nullptr);
-    KVActionRef object = context.Construct(constructor, count);
-    if (object)
-        context.GetStack().PushReference(object.get());
-    else
-        context.GetStack().Push();
+    PushConstructed(context, constructor, count);
 }
 
 // NewMethod
@@ -260,11 +278,7 @@ void NewMethod(KVActionStep& step)
         context.GetStack().Push();
         return;
     }
-    KVActionRef made = context.Construct(constructor, count);
-    if (made)
-        context.GetStack().PushReference(made.get());
-    else
-        context.GetStack().Push();
+    PushConstructed(context, constructor, count);
 }
 
 // DefineFunction

@@ -9,6 +9,7 @@
 #include "script/builtins/KVActionNativeTable.h"
 #include "script/interpreter/KVActionClip.h"
 #include "script/interpreter/KVActionRuntime.h"
+#include "script/library/KVActionCaseMap.h"
 #include "script/library/KVActionEscape.h"
 #include "script/library/KVActionNumberParser.h"
 #include "script/library/KVActionPlayerServices.h"
@@ -149,9 +150,31 @@ void GlobalASSetNative(KVRenderActionContext& context, int argumentCount)
     }
 }
 
+// Flags given to ASSetPropFlags: a number cut to 0..65535 (negative and NaN are 0, above 65535 is
+// 65535), not wrapped.
+uint16_t PropFlagsFromNumber(double number)
+{
+    if (IsActionNaN(number) || number <= 0)
+        return 0;
+    return number >= 65535 ? uint16_t{65535} : static_cast<uint16_t>(number);
+}
+
+// The own member a name given to ASSetPropFlags names: the exact name, else one that differs only
+// in case (whatever the movie's version).
+KVRenderActionVariable* PropFlagsMember(KVRenderActionObject& target, const KVString& name)
+{
+    if (KVRenderActionVariable* member = target.FindMember(name))
+        return member;
+    for (KVRenderActionVariable* node = target.Dereference()->GetFirstMember(); node; node = node->GetNext()) {
+        if (EqualsFolded(node->GetName(), name))
+            return node;
+    }
+    return nullptr;
+}
+
 // ASSetPropFlags(object, names, set, clear): names is null for every own member, else a text (or
-// anything that converts to one) listing names separated by commas. Each member's flags lose the
-// clear bits and gain the set bits; a name the object lacks is looked for along its prototypes.
+// anything that converts to one) listing names separated by commas. Each own member named loses
+// the clear bits and gains the set bits; members of the prototypes are left as they are.
 void GlobalASSetPropFlags(KVRenderActionContext& context, int argumentCount)
 {
     bool complete = argumentCount >= 3;
@@ -163,8 +186,8 @@ void GlobalASSetPropFlags(KVRenderActionContext& context, int argumentCount)
     KVRenderActionObject* target = object.Dereference();
     if (!complete || !target->IsHeap())
         return;
-    auto set = static_cast<uint16_t>(static_cast<uint32_t>(WrapToInt32(context.ToNumber(setFlags))) & 0xFFFF);
-    auto clear = static_cast<uint16_t>(static_cast<uint32_t>(WrapToInt32(context.ToNumber(clearFlags))) & 0xFFFF);
+    uint16_t set = PropFlagsFromNumber(context.ToNumber(setFlags));
+    uint16_t clear = PropFlagsFromNumber(context.ToNumber(clearFlags));
     if (names.Dereference()->IsNull()) {
         target->ChangeAllMemberFlags(clear, set);
         return;
@@ -175,12 +198,9 @@ void GlobalASSetPropFlags(KVRenderActionContext& context, int argumentCount)
         int comma = list.Find(u',', begin);
         int stop = comma < 0 ? list.GetLength() : comma;
         KVString name = list.Mid(begin, stop - begin);
-        KVRenderActionObject* holder = target;
-        for (int depth = 0; holder && depth < 256; ++depth) {
-            if (holder->ChangeOwnMemberFlags(name, clear, set))
-                break;
-            KVRenderActionObject* next = holder->GetProto();
-            holder = next == holder ? nullptr : next;
+        if (!target->ChangeOwnMemberFlags(name, clear, set)) {
+            if (KVRenderActionVariable* member = PropFlagsMember(*target, name))
+                target->ChangeOwnMemberFlags(member->GetName(), clear, set);
         }
         if (comma < 0)
             break;

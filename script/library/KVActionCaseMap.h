@@ -14,3 +14,17 @@ inline char16_t FoldNameCase(char16_t c)
         return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
     return ScriptLowerCase(c);
 }
+
+// Two names equal without regard to case.
+template <typename Text>
+bool EqualsFolded(const Text& a, const Text& b)
+{
+    int length = a.GetLength();
+    if (length != b.GetLength())
+        return false;
+    for (int i = 0; i < length; ++i) {
+        if (FoldNameCase(a[i]) != FoldNameCase(b[i]))
+            return false;
+    }
+    return true;
+}

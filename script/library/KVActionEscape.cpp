@@ -54,7 +54,28 @@ void AppendCode(std::u16string& out, uint32_t code)
     }
 }
 
-// UTF-8 (a byte that starts no valid sequence stands for itself).
+// The bytes a UTF-8 lead byte may be followed by first: overlong forms, surrogates and codes past
+// U+10FFFF are cut off there.
+bool ValidSecondByte(uint8_t lead, uint8_t next)
+{
+    if ((next & 0xC0) != 0x80)
+        return false;
+    switch (lead) {
+    case 0xE0:
+        return next >= 0xA0;
+    case 0xED:
+        return next < 0xA0;
+    case 0xF0:
+        return next >= 0x90;
+    case 0xF4:
+        return next < 0x90;
+    default:
+        return true;
+    }
+}
+
+// UTF-8: every broken sequence (a stray byte, or a lead byte and the continuation bytes read
+// before the sequence broke) reads as one U+FFFD.
 KVString DecodeBytes(const std::string& bytes)
 {
     std::u16string out;
@@ -63,28 +84,31 @@ KVString DecodeBytes(const std::string& bytes)
         auto lead = static_cast<uint8_t>(bytes[i]);
         size_t extra = 0;
         uint32_t code = lead;
-        {
-            if (lead >= 0xF0 && lead < 0xF5) {
-                extra = 3;
-                code = lead & 0x07;
-            } else if (lead >= 0xE0 && lead < 0xF0) {
-                extra = 2;
-                code = lead & 0x0F;
-            } else if (lead >= 0xC2 && lead < 0xE0) {
-                extra = 1;
-                code = lead & 0x1F;
-            }
+        if (lead >= 0xF0 && lead < 0xF5) {
+            extra = 3;
+            code = lead & 0x07;
+        } else if (lead >= 0xE0 && lead < 0xF0) {
+            extra = 2;
+            code = lead & 0x0F;
+        } else if (lead >= 0xC2 && lead < 0xE0) {
+            extra = 1;
+            code = lead & 0x1F;
+        } else if (lead >= 0x80) {
+            out.push_back(u'\uFFFD');
+            ++i;
+            continue;
         }
-        bool valid = true;
-        for (size_t k = 1; valid && k <= extra; ++k) {
-            if (i + k >= bytes.size() || (static_cast<uint8_t>(bytes[i + k]) & 0xC0) != 0x80)
-                valid = false;
-            else
-                code = (code << 6) | (static_cast<uint8_t>(bytes[i + k]) & 0x3F);
+        size_t read = 1;
+        for (; read <= extra && i + read < bytes.size(); ++read) {
+            auto next = static_cast<uint8_t>(bytes[i + read]);
+            if (read == 1 ? !ValidSecondByte(lead, next) : (next & 0xC0) != 0x80)
+                break;
+            code = (code << 6) | (next & 0x3F);
         }
-        if (!valid) {
-            extra = 0;
-            code = lead;
+        if (read <= extra) {
+            out.push_back(u'\uFFFD');
+            i += read;
+            continue;
         }
         AppendCode(out, code);
         i += extra + 1;

@@ -332,6 +332,9 @@ public:
     const std::vector<KVActionRef>* GetInterfaces() const;
 
 protected:
+    // Runs the watch callback for a name; false when no watch applies (the value stays).
+    bool CallWatcher(const KVString& name, const KVRenderActionObject& oldValue, const KVRenderActionObject& newValue,
+                     KVRenderActionObject& stored);
     void SetType(uint32_t type) { m_type = type; }
 
 private:
@@ -391,9 +394,6 @@ private:
     }
     bool ReadMember(KVRenderActionVariable& node, KVRenderActionObject& self, KVRenderActionObject& result);
     bool WriteProperty(KVRenderActionVariable& node, KVRenderActionObject& self, const KVRenderActionObject& value);
-    // Runs the watch callback for a name; false when no watch applies (the value stays).
-    bool CallWatcher(const KVString& name, const KVRenderActionObject& oldValue, const KVRenderActionObject& newValue,
-                     KVRenderActionObject& stored);
     // Whether the watcher of a name runs as deeply nested as it may: the name's getter/setter pair
     // then gives way to its plain value.
     bool WatcherAtLimit(const KVString& name) const;

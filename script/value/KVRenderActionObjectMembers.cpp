@@ -17,18 +17,6 @@ constexpr int kMaxProtoDepth = 256;
 // A getter or setter may run inside itself this many times before the plain value is used.
 constexpr uint8_t kMaxAccessorDepth = 65;
 
-bool EqualsFolded(const KVString& a, const KVString& b)
-{
-    int length = a.GetLength();
-    if (length != b.GetLength())
-        return false;
-    for (int i = 0; i < length; ++i) {
-        if (FoldNameCase(a[i]) != FoldNameCase(b[i]))
-            return false;
-    }
-    return true;
-}
-
 // A member list longer than this gets a hashed index (the global object, class prototypes).
 constexpr int kIndexedMemberCount = 8;
 
@@ -51,13 +39,13 @@ bool VisibleToVersion(uint16_t flags, int version)
     constexpr struct {
         uint16_t bit;
         int version;
-    } kBits[] = {{kMemberVersion6, 6}, {kMemberNotVersion6, 7}, {kMemberVersion7, 7},
-                 {kMemberVersion8, 8}, {kMemberVersion9, 9}, {kMemberVersion10, 10}};
+    } kBits[] = {{kMemberVersion6, 6}, {kMemberVersion7, 7}, {kMemberVersion8, 8}, {kMemberVersion9, 9},
+                 {kMemberVersion10, 10}};
     for (const auto& entry : kBits) {
         if ((flags & entry.bit) && version < entry.version)
             return false;
     }
-    return true;
+    return !((flags & kMemberNotVersion6) && version == 6);
 }
 
 const KVString& ProtoName()

@@ -64,7 +64,7 @@ constexpr uint16_t kMemberVersion7 = 0x0400;
 constexpr uint16_t kMemberVersion8 = 0x1000;
 constexpr uint16_t kMemberVersion9 = 0x2000;
 constexpr uint16_t kMemberVersion10 = 0x4000;
-// Hides a member from movies before version 7 as well.
+// Hides a member from version-6 movies only.
 constexpr uint16_t kMemberNotVersion6 = 0x0100;
 // Passed to SetMember only: overrides read-only.
 constexpr uint16_t kMemberForce = 0x8000;

@@ -80,7 +80,7 @@ def declared_timeline(path):
     return entries
 
 
-FAMILIES = ("timeline", "members", "scenes", "forms")
+FAMILIES = ("timeline", "members", "scenes", "forms", "builtins")
 
 
 def family(probe):

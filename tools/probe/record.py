@@ -25,7 +25,7 @@ TIMELINE_VERSIONS = probegen.ALL_VERSIONS
 EXTRA_TIMELINE_VERSIONS = {"forms_untyped": (4,)}
 # Families of timeline descriptions (NAME.tl, FAMILY_NAME.tl); other descriptions are movies the
 # probes load.
-TIMELINE_FAMILIES = ("timeline", "forms", "scenes")
+TIMELINE_FAMILIES = ("timeline", "forms", "scenes", "builtins")
 
 
 def read_overrides(path):

@@ -95,7 +95,10 @@ const ScriptCase kCases[] = {
          // Broken sequences lose the '%' and the characters it read.
          Traced(a, "unescape", {Str("a%zz|b%4zz|c%|d%2+re")});
          Traced(a, "unescape", {Str("%u0041")});
-     }, {"a%20b%40%C4%80", "undefined", "A\xC4\x80 x", "az|bz|cde", "0041"}},
+         // Bytes that are no UTF-8: each broken sequence reads as one replacement character.
+         Traced(a, "unescape", {Str("%E9|%E9%80|%ED%A0%80|%F0%9F%98|%C3%A9")});
+     }, {"a%20b%40%C4%80", "undefined", "A\xC4\x80 x", "az|bz|cde", "0041",
+         "\xEF\xBF\xBD|\xEF\xBF\xBD|\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD|\xEF\xBF\xBD|\xC3\xA9"}},
     {"NumberText", [](ActionAssembler& a) {
          for (double x : {1e15, 123456789012345.0, 1e-5, 1e-6, 0.1 + 0.2, -0.0, 1.0 / 3, -2147483648.0, 4294967296.5})
              Traced(a, "String", {Num(x)});
