@@ -317,6 +317,9 @@ public:
     void SetExcludedNamePrefix(const KVString& prefix) { m_excludedPrefix = prefix; }
     const KVString& GetExcludedNamePrefix() const { return m_excludedPrefix; }
     bool HitTestObjectAtPoint(KVRenderActionDisplayObject* object, int32_t stageX, int32_t stageY);
+    // A script's test of an object's shapes: at any point of the stage's plane, in view or not,
+    // and with what "_visible" hides.
+    bool HitTestShapesAtPoint(KVRenderActionDisplayObject* object, int32_t stageX, int32_t stageY);
     // The object under the pointer when a drag starts becomes its source, which keeps the pointer
     // until the drag ends.
     void SetDragTarget(KVRenderActionDisplayObject* object);
@@ -434,9 +437,13 @@ private:
     void DispatchMouseToClips(int kind);
     // The topmost placeholder under a stage point (pick mode).
     KVRenderActionDisplayObject* HitTestPlaceholders(int32_t stageX, int32_t stageY);
+    // The object drawn alone, its shapes tested at the stage point.
+    bool HitTestAlone(KVRenderActionDisplayObject* object, int32_t stageX, int32_t stageY, bool anywhere);
     // Draws into a rasterizer of its own (the stage's surface and dirty region stay as they are)
-    // and answers the owner of what covers the stage point; null outside the view.
-    void* HitTestDrawnAt(int32_t stageX, int32_t stageY, const std::function<void(KVRenderDrawPass&)>& draw);
+    // and answers the owner of what covers the stage point; null outside the view unless
+    // anywhere, which draws around the point on a small surface of its own.
+    void* HitTestDrawnAt(int32_t stageX, int32_t stageY, const std::function<void(KVRenderDrawPass&)>& draw,
+                         bool anywhere = false);
     void TrackButtons(int kind);
 
     // Dictionaries outlive the script world, whose objects refer to their definitions.

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/geometry/KVFixedMath.h"
 #include "player/core/KVRenderer.h"
 #include "player/display/KVRenderDrawPass.h"
 #include "player/shape/KVRenderShapeDef.h"
@@ -177,11 +178,20 @@ KVRenderActionDisplayObject* KVRenderer::HitTest(int32_t stageX, int32_t stageY)
     return nullptr;
 }
 
-void* KVRenderer::HitTestDrawnAt(int32_t stageX, int32_t stageY, const std::function<void(KVRenderDrawPass&)>& draw)
+void* KVRenderer::HitTestDrawnAt(int32_t stageX, int32_t stageY, const std::function<void(KVRenderDrawPass&)>& draw,
+                                 bool anywhere)
 {
-    const int32_t width = std::max(m_viewRect.Width(), 1), height = std::max(m_viewRect.Height(), 1);
+    int32_t width = std::max(m_viewRect.Width(), 1), height = std::max(m_viewRect.Height(), 1);
     KVPoint stage(stageX, stageY), device;
     m_viewMatrix.TransformPoint(device, stage);
+    KVRenderMatrix deviceMatrix = m_viewMatrix;
+    if (anywhere) {
+        // The view moves so that the point lands one pixel into a surface three pixels wide.
+        deviceMatrix.tx = WrapToInt32(int64_t{deviceMatrix.tx} - device.x + kSupersampling);
+        deviceMatrix.ty = WrapToInt32(int64_t{deviceMatrix.ty} - device.y + kSupersampling);
+        device = KVPoint(kSupersampling, kSupersampling);
+        width = height = 3;
+    }
     if (device.x < 0 || device.y < 0 || device.x >= width * kSupersampling || device.y >= height * kSupersampling)
         return nullptr;
     KVRasterizer rasterizer;
@@ -190,14 +200,25 @@ void* KVRenderer::HitTestDrawnAt(int32_t stageX, int32_t stageY, const std::func
     rasterizer.GrowTo(width, height);
     KVRenderDrawPass pass;
     pass.target.rasterizer = &rasterizer;
-    pass.target.deviceMatrix = m_viewMatrix;
+    pass.target.deviceMatrix = deviceMatrix;
     pass.target.factor = kSupersampling;
+    pass.drawsHidden = anywhere;
     draw(pass);
     rasterizer.SetClipRect(KVRect(device.x, device.y, device.x, device.y));
     return rasterizer.HitTestPoint();
 }
 
 bool KVRenderer::HitTestObjectAtPoint(KVRenderActionDisplayObject* object, int32_t stageX, int32_t stageY)
+{
+    return HitTestAlone(object, stageX, stageY, false);
+}
+
+bool KVRenderer::HitTestShapesAtPoint(KVRenderActionDisplayObject* object, int32_t stageX, int32_t stageY)
+{
+    return HitTestAlone(object, stageX, stageY, true);
+}
+
+bool KVRenderer::HitTestAlone(KVRenderActionDisplayObject* object, int32_t stageX, int32_t stageY, bool anywhere)
 {
     if (!object)
         return false;
@@ -211,7 +232,7 @@ bool KVRenderer::HitTestObjectAtPoint(KVRenderActionDisplayObject* object, int32
                object->Draw(pass, parentWorld, KVRenderColorTransform());
                for (const auto& [each, bounds] : drawn)
                    each->SetDrawnBounds(bounds);
-           }) != nullptr;
+           }, anywhere) != nullptr;
 }
 
 KVRenderActionDisplayObject* KVRenderer::HitTestPlaceholders(int32_t stageX, int32_t stageY)

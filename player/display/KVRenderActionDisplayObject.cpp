@@ -146,6 +146,11 @@ void KVRenderActionDisplayObject::SetName(const KVString& name)
     // Plain shapes are not reachable by name from scripts; clips, buttons and text fields are.
     const bool scriptVisible = GetType() != kActionDisplayObject || dynamic_cast<KVRenderTextFieldDef*>(m_definition) ||
                                dynamic_cast<KVRenderButtonDef*>(m_definition);
+    // A variable the parent already holds under the name keeps it: the child is found by name
+    // only once that variable goes.
+    KVRenderActionVariable* held = m_parent && !name.IsEmpty() ? m_parent->FindMember(name) : nullptr;
+    if (held && !(held->GetMemberFlags() & kMemberChildEntry))
+        return;
     if (m_parent && !name.IsEmpty() && scriptVisible) {
         m_parent->KVRenderActionObject::SetMember(name, Reference(this), 0);
         if (KVRenderActionVariable* member = m_parent->FindMember(name))
@@ -250,8 +255,21 @@ KVRect KVRenderActionDisplayObject::GetBoundsThrough(const KVRenderMatrix& matri
     KVRect local = GetLocalBounds();
     if (local.left == kKVRectUnset)
         return local;
+    if (local.right == local.left && local.bottom == local.top)
+        return KVRect(0, 0, 0, 0);
+    // Each corner is carried exactly and rounded to the nearest twip on its own, so that the
+    // extent of a turned object does not gain a twip from products cut one by one.
+    const double a = matrix.a / 65536.0, b = matrix.b / 65536.0, c = matrix.c / 65536.0, d = matrix.d / 65536.0;
+    auto place = [](double product, int32_t offset) {
+        const double rounded = std::nearbyint(product);
+        const int64_t twips = rounded > -9.0e18 && rounded < 9.0e18 ? static_cast<int64_t>(rounded) : 0;
+        return WrapToInt32(twips + offset);
+    };
     KVRect out;
-    matrix.TransformRect(out, local);
+    for (int corner = 0; corner < 4; ++corner) {
+        const KVPoint p = local.GetHandlePoint(corner);
+        out.IncludePoint(KVPoint(place(a * p.x + c * p.y, matrix.tx), place(b * p.x + d * p.y, matrix.ty)));
+    }
     return out;
 }
 
@@ -541,7 +559,7 @@ void KVRenderActionDisplayObject::Draw(KVRenderDrawPass& pass, const KVRenderMat
     auto* shape = dynamic_cast<KVRenderShapeDef*>(m_definition);
     auto* text = shape ? nullptr : dynamic_cast<KVRenderTextDef*>(m_definition);
     auto* bitmap = shape || text ? nullptr : dynamic_cast<KVRenderBitmapDef*>(m_definition);
-    if ((!shape && !text && !bitmap) || !m_visible)
+    if ((!shape && !text && !bitmap) || !pass.Shows(m_visible))
         return;
     KVRenderColorTransform color = parentColor;
     color.Concat(m_colorTransform);

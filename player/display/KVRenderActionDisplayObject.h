@@ -72,6 +72,8 @@ public:
     static int32_t FindPropertyIndex(const KVString& name);
     // What a script's write to "tabIndex" leaves; none for undefined, null and -1.
     std::optional<double> TabIndexOf(const KVRenderActionObject& value);
+    // Scales the object so that its "_width" (horizontal) or "_height" reads about the size given.
+    void FitExtent(bool horizontal, double pixels);
 
     // Colour transform for the Color object.
     KVRenderColorTransform& GetScriptColorTransform() override { return m_colorTransform; }

@@ -1,5 +1,6 @@
 // The SWF properties of a display object by index and by member name.
 #include <cmath>
+#include <numbers>
 
 #include "player/core/KVRenderer.h"
 #include "player/display/KVRenderActionDisplayObject.h"
@@ -164,6 +165,34 @@ std::optional<double> KVRenderActionDisplayObject::TabIndexOf(const KVRenderActi
     if (index == -1)
         return std::nullopt;
     return static_cast<double>(index);
+}
+
+void KVRenderActionDisplayObject::FitExtent(bool horizontal, double pixels)
+{
+    // The scales come from the untransformed content and the turn: the target scales are the
+    // size over the content's width and over its height, mixed by the turn's cosine and sine
+    // and the content's aspect; the other axis keeps a mix of both current scales. What has no
+    // answer (no content, a flat one) leaves a zero scale.
+    KVRect local = GetLocalBounds();
+    const double width = local.left == kKVRectUnset ? 0 : Extent(local, true) / 20.0;
+    const double height = local.left == kKVRectUnset ? 0 : Extent(local, false) / 20.0;
+    const double aspect = height / width;
+    const double targetX = pixels / width, targetY = pixels / height;
+    const double turn = m_rotation * std::numbers::pi / 180;
+    const double cosine = std::fabs(std::cos(turn)), sine = std::fabs(std::sin(turn));
+    const double spread = (cosine + aspect * sine) * (aspect * cosine + sine);
+    const double scaleX = m_xscale / 100, scaleY = m_yscale / 100;
+    double newX, newY;
+    if (horizontal) {
+        newX = aspect * (cosine * targetX + sine * targetY) / spread;
+        newY = (sine * scaleX + aspect * cosine * scaleY) / (aspect * cosine + sine);
+    } else {
+        newX = (cosine * scaleX + aspect * sine * scaleY) / (cosine + aspect * sine);
+        newY = aspect * (sine * targetX + cosine * targetY) / spread;
+    }
+    m_xscale = IsActionNaN(newX) ? 0 : newX * 100;
+    m_yscale = IsActionNaN(newY) ? 0 : newY * 100;
+    RebuildMatrix();
 }
 
 bool KVRenderActionDisplayObject::GetPropertyByIndex(int32_t index, KVRenderActionObject& result)
@@ -343,18 +372,9 @@ void KVRenderActionDisplayObject::SetPropertyByIndex(int32_t index, const KVRend
     case 8:
     case 9: {
         double n = number();
-        if (IsActionNaN(n) || n < 0)
+        if (IsActionNaN(n))
             return;
-        KVRect local = GetLocalBounds();
-        double extent = local.left == kKVRectUnset ? 0 : Extent(local, index == 8);
-        if (extent <= 1e-10) {
-            // Nothing to stretch along that axis: the object keeps a zero size in both, so that
-            // what it shows later (children attached, drawing) stays invisible.
-            m_xscale = m_yscale = 0;
-        } else {
-            (index == 8 ? m_xscale : m_yscale) = n * 20 / extent * 100;
-        }
-        RebuildMatrix();
+        FitExtent(index == 8, n);
         return;
     }
     case 10: {

@@ -123,7 +123,7 @@ void KVRenderDrawPass::DrawObject(KVRenderActionDisplayObject& object, const KVR
         object.SetDrawnBounds(KVRect());
         return;
     }
-    if (!object.IsVisible() || !target.rasterizer) {
+    if (!Shows(object.IsVisible()) || !target.rasterizer) {
         object.SetDrawnBounds(KVRect());
         object.Draw(*this, parentWorld, parentColor);
         return;

@@ -16,6 +16,10 @@ struct KVRenderDrawPass {
     KVRasterFillStyle* clip = nullptr;
     // While a mask is drawn: its head record, which its shapes' records join; they never show.
     KVRasterFillStyle* maskHead = nullptr;
+    // A script's shape hit test draws what "_visible" hides as well.
+    bool drawsHidden = false;
+
+    bool Shows(bool visible) const { return visible || drawsHidden; }
 
     // Draws the shape under the current mask, or into the mask being drawn.
     bool DrawShape(KVRenderShapeDef& shape, KVShapeDrawParams params) const;

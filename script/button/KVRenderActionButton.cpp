@@ -310,7 +310,7 @@ void KVRenderActionButton::Draw(KVRenderDrawPass& pass, const KVRenderMatrix& pa
                                 const KVRenderColorTransform& parentColor)
 {
     KVRenderButtonDef* button = GetButtonDef();
-    if (!button || !m_visible)
+    if (!button || !pass.Shows(m_visible))
         return;
     KVRenderMatrix world = m_matrix;
     world.Concat(parentWorld);

@@ -66,12 +66,16 @@ void ColorAllocate(KVRenderActionContext& context, int argumentCount)
     context.GetStack().PushReference(color.get());
 }
 
-// Color(target): only a movie clip on the stage becomes the target; the Color keeps that clip.
+// Color(target): only a movie clip on the stage becomes the target, given or named by a path;
+// the Color keeps that clip.
 void ColorConstruct(KVRenderActionContext& context, int argumentCount)
 {
     KVRenderActionObject target = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
     KVRenderActionColor* self = ThisColor(context);
+    KVRenderActionObject named;
+    if (target.Dereference()->IsString() && context.ResolveName(*target.Dereference(), named, nullptr))
+        target = named;
     KVRenderActionObject* clip = target.Dereference();
     KVActionClip* player = clip->AsClip();
     if (self && clip->GetType() == kActionMovieClip && !(player && player->IsClipRemoved()) &&
@@ -79,7 +83,8 @@ void ColorConstruct(KVRenderActionContext& context, int argumentCount)
         self->SetTarget(clip);
 }
 
-// Color.prototype.getRGB: the three addends as 0xRRGGBB (not masked).
+// Color.prototype.getRGB: the three addends as 0xRRGGBB, not masked: a negative addend's sign
+// bits cover the ones above it.
 void ColorGetRGB(KVRenderActionContext& context, int argumentCount)
 {
     context.PopArguments(argumentCount);
@@ -87,7 +92,7 @@ void ColorGetRGB(KVRenderActionContext& context, int argumentCount)
     if (!target)
         return;
     const KVRenderColorTransform& cx = target->GetScriptColorTransform();
-    uint32_t rgb = (static_cast<uint32_t>(cx.redAdd) << 16) + (static_cast<uint32_t>(cx.greenAdd) << 8) +
+    uint32_t rgb = (static_cast<uint32_t>(cx.redAdd) << 16) | (static_cast<uint32_t>(cx.greenAdd) << 8) |
                    static_cast<uint32_t>(cx.blueAdd);
     context.GetStack().PushInteger(static_cast<int32_t>(rgb));
 }

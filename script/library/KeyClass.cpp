@@ -136,7 +136,8 @@ void InstallKeyClass(KVActionRuntime& runtime)
         key->SetMember(KVString(u"__proto__"), KVRenderActionObject::Reference(objectPrototype), kMemberHidden);
     InstallMethods(*key, kMethods);
     for (const auto& constant : kConstants)
-        key->SetMember(KVString(constant.name), KVRenderActionObject(constant.code), kMemberBuiltIn | kMemberForce);
+        key->SetMember(KVString(constant.name), KVRenderActionObject(constant.code),
+                       kMemberBuiltIn | kMemberReadOnly | kMemberForce);
     runtime.GetGlobal()->SetMember(KVString(u"Key"), KVRenderActionObject::Reference(key.get()),
                                    kMemberHidden | kMemberForce);
 }

@@ -28,7 +28,7 @@ KVRect KVRenderActionMovieClip::GetLocalBounds()
 void KVRenderActionMovieClip::Draw(KVRenderDrawPass& pass, const KVRenderMatrix& parentWorld,
                                    const KVRenderColorTransform& parentColor)
 {
-    if (!m_visible)
+    if (!pass.Shows(m_visible))
         return;
     KVRenderMatrix world = m_matrix;
     world.Concat(parentWorld);

@@ -442,13 +442,17 @@ void PushExtent(KVRenderActionContext& context, int count, bool strokes)
         PushBounds(context, local);
         return;
     }
-    double x0 = local.left / 20.0, y0 = local.top / 20.0, x1 = local.right / 20.0, y1 = local.bottom / 20.0;
-    clip->LocalToGlobalPixels(x0, y0);
-    clip->LocalToGlobalPixels(x1, y1);
-    space->GlobalToLocalPixels(x0, y0);
-    space->GlobalToLocalPixels(x1, y1);
+    // Every corner goes across: a turn or a mirror between the two spaces swaps their order.
     auto twips = [](double v) { return static_cast<int32_t>(std::lround(v * 20)); };
-    PushBounds(context, KVRect(twips(x0), twips(y0), twips(x1), twips(y1)));
+    KVRect moved;
+    for (int corner = 0; corner < 4; ++corner) {
+        const KVPoint p = local.GetHandlePoint(corner);
+        double x = p.x / 20.0, y = p.y / 20.0;
+        clip->LocalToGlobalPixels(x, y);
+        space->GlobalToLocalPixels(x, y);
+        moved.IncludePoint(KVPoint(twips(x), twips(y)));
+    }
+    PushBounds(context, moved);
 }
 
 // MovieClip.prototype.getBounds
@@ -490,7 +494,7 @@ void HitTest(KVRenderActionContext& context, int count)
         clip->GetLevelRoot()->GetWorldMatrix().TransformPoint(stagePoint, rootPoint);
         const int32_t x = stagePoint.x, y = stagePoint.y;
         if (context.ToBoolean(third) && clip->GetPlayer()) {
-            hit = clip->GetPlayer()->HitTestObjectAtPoint(clip, x, y);
+            hit = clip->GetPlayer()->HitTestShapesAtPoint(clip, x, y);
         } else {
             KVRect bounds = StageBounds(*clip);
             hit = bounds.left != kKVRectUnset && x >= bounds.left && x <= bounds.right && y >= bounds.top &&

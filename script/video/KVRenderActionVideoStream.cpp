@@ -131,7 +131,7 @@ void KVRenderActionVideoStream::Draw(KVRenderDrawPass& pass, const KVRenderMatri
                                      const KVRenderColorTransform& parentColor)
 {
     auto* stream = GetStream();
-    if (!stream || !m_visible || !m_hasPicture || m_surface.GetPixelCount() == 0)
+    if (!stream || !pass.Shows(m_visible) || !m_hasPicture || m_surface.GetPixelCount() == 0)
         return;
     KVRenderColorTransform color = parentColor;
     color.Concat(m_colorTransform);

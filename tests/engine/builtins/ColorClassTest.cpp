@@ -100,9 +100,9 @@ TEST_F(ColorClassTest, SetTransformKeepsEightEightStepsUnclamped)
     EXPECT_EQ(clip->commits, 7); // six transforms and the call without an object
 }
 
-TEST_F(ColorClassTest, PathTextGivesNoTarget)
+TEST_F(ColorClassTest, PathToNothingGivesNoTarget)
 {
-    NewInto(a, "p", "Color", {Str("clip")});
+    NewInto(a, "p", "Color", {Str("nothing")});
     CallOnVar(a, "p", "getRGB", {});
     a.Op("Trace");
     CallOnVar(a, "p", "getTransform", {});
