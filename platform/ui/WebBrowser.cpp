@@ -66,8 +66,22 @@ void WebBrowser::Start()
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
             return;
         UpdateState();
-        if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain && m_onError)
+        if (!m_onError)
+            return;
+        switch (info.errorDomain()) {
+        case QWebEngineLoadingInfo::HttpStatusCodeDomain:
             m_onError(info.errorCode());
+            break;
+        case QWebEngineLoadingInfo::ConnectionErrorDomain:
+        case QWebEngineLoadingInfo::CertificateErrorDomain:
+        case QWebEngineLoadingInfo::HttpErrorDomain:
+        case QWebEngineLoadingInfo::FtpErrorDomain:
+        case QWebEngineLoadingInfo::DnsErrorDomain:
+            m_onError(kServerUnreachable);
+            break;
+        default:  // finished, stopped, or a local file's own failure
+            break;
+        }
     });
     connect(page, &QWebEnginePage::urlChanged, this, [this] { UpdateState(); });
 }

@@ -39,11 +39,15 @@ public:
 
     // Called when back or forward becomes available or not.
     void SetStateHandler(StateHandler handler) { m_onState = std::move(handler); }
-    // Called for every page that finished with an HTTP status, before anything else is done.
+    // Called for every page that finished with an HTTP status, or with `kServerUnreachable` when
+    // no server answered, before anything else is done.
     void SetErrorHandler(ErrorHandler handler) { m_onError = std::move(handler); }
 
     // A status above 400 is an error page of the server.
     static bool IsNavigationError(int status) { return status > 400; }
+    // Above every HTTP status: a page whose server could not be reached (no network, no such host,
+    // refused) is a navigation error too, not a blank page.
+    static constexpr int kServerUnreachable = 1000;
 
 protected:
     void showEvent(QShowEvent* event) override;

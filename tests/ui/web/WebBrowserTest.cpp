@@ -131,4 +131,19 @@ TEST_F(Browser, StatusesAboveFourHundredAreNavigationErrors)
     EXPECT_FALSE(kvp::WebBrowser::IsNavigationError(200));
 }
 
+TEST_F(Browser, AServerThatCannotBeReachedIsANavigationError)
+{
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
+    browser.show();
+    browser.Navigate(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)));
+    ASSERT_TRUE(Loaded());
+    EXPECT_EQ(statuses.back(), kvp::WebBrowser::kServerUnreachable);
+    EXPECT_TRUE(kvp::WebBrowser::IsNavigationError(statuses.back()));
+}
+
 } // namespace
