@@ -74,7 +74,9 @@ void ColorConstruct(KVRenderActionContext& context, int argumentCount)
     context.PopArguments(argumentCount);
     KVRenderActionColor* self = ThisColor(context);
     KVRenderActionObject named;
-    if (target.Dereference()->IsString() && context.ResolveName(*target.Dereference(), named, nullptr))
+    // An empty path names no clip here, though elsewhere it can mean the current one.
+    if (target.Dereference()->IsString() && !target.Dereference()->GetStringPayload().IsEmpty() &&
+        context.ResolveName(*target.Dereference(), named, nullptr))
         target = named;
     KVRenderActionObject* clip = target.Dereference();
     KVActionClip* player = clip->AsClip();
