@@ -299,6 +299,18 @@ class Run:
         if not s.wait_pixel(*AUTHORING_LIT, lit):
             raise AssertionError(f"{path} did not open")
 
+    def answer_message_box(self, shot, key, missing, timeout=20):
+        """Waits for a message box, records it and answers it with a key; `missing` is the failure
+        when none comes."""
+        s = self.session
+        box = self.wait_message_box(timeout=timeout)
+        if not box:
+            raise AssertionError(missing)
+        s.shot(shot)
+        s.focus(box)
+        s.keys(key)
+        return box
+
     def wait_message_box(self, timeout=20):
         """A message box of the program: a small window with the program's caption."""
         s = self.session
@@ -732,12 +744,8 @@ class Run:
             print("note     the tour holds no unsaved change: File > New is not tried over it")
             return
         s.menu("f", "n")
-        question = self.wait_message_box(timeout=20)
-        if not question:
-            raise AssertionError("File > New replaced a tour holding unsaved work without a question")
-        s.shot("theme-new-question")
-        s.focus(question)
-        s.keys("Escape")
+        question = self.answer_message_box("theme-new-question", "Escape",
+                                           "File > New replaced a tour holding unsaved work without a question")
         s.wait_gone(question)
         s.settle(1.5)
         if lit(s.pixel(*SELECT_THEME_LIT)) or not s.wait_pixel(*AUTHORING_LIT, lit, timeout=5):
@@ -1353,19 +1361,11 @@ class Run:
         for attempt in ("first", "second"):
             s.start()
             self.open_tour(self.tour, loaded=False)
-            offer = self.wait_message_box()
-            if not offer:
-                raise AssertionError(f"opening the tour after the crash offered no auto-saved state ({attempt} time)")
-            s.shot("recovery-offer")
-            s.focus(offer)
-            s.keys("Return")  # Yes, the default
+            offer = self.answer_message_box("recovery-offer", "Return",  # Yes, the default
+                                            f"opening the tour after the crash offered no auto-saved state ({attempt} time)")
             s.wait_gone(offer)
-            restored = self.wait_message_box(timeout=10)
-            if not restored:
-                raise AssertionError("recovering gave no word that the auto-saved state was restored")
-            s.shot("recovery-done")
-            s.focus(restored)
-            s.keys("Return")
+            self.answer_message_box("recovery-done", "Return",
+                                    "recovering gave no word that the auto-saved state was restored", timeout=10)
             if attempt == "second":
                 break
             s.settle(2 * AUTO_SAVE_MS / 1000)
