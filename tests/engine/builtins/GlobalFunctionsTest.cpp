@@ -129,7 +129,7 @@ TEST(GlobalFunctions, ASSetPropFlagsSetsAndClearsFlagsOfListedMembers)
     // A comma separates names: "a" takes the flags, the member named "a,b" does not.
     setFlags(Str("a,b"), {Int(7)});
     setFlags(Str("a"), {Int(0), Int(4)});
-    // valueOf lives on Object.prototype: the first holder along the chain takes the flags.
+    // valueOf lives on Object.prototype: only the object's own members take flags.
     setFlags(Str("valueOf"), {Num(65536 + 4.9)});
     // null names every own member.
     setFlags(Null(), {Int(8)});
@@ -138,7 +138,7 @@ TEST(GlobalFunctions, ASSetPropFlagsSetsAndClearsFlagsOfListedMembers)
     KVRenderActionObject* o = held.Dereference();
     EXPECT_EQ(o->FindMember(KVString(u"a"))->GetMemberFlags(), 3 | 8);
     EXPECT_EQ(o->FindMember(KVString(u"a,b"))->GetMemberFlags(), 8);
-    EXPECT_EQ(o->FindMemberDeep(KVString(u"valueOf"))->GetMemberFlags(), kMemberBuiltIn | 4);
+    EXPECT_EQ(o->FindMemberDeep(KVString(u"valueOf"))->GetMemberFlags(), kMemberBuiltIn);
     EXPECT_EQ(o->FindMember(KVString(u"valueOf")), nullptr);
 }
 
