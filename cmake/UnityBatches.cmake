@@ -2,45 +2,52 @@
 # own or in groups (ow_unity_group): each shares a file-local name (anonymous namespace or static)
 # with another source of its target, or leaves a macro defined. A new source that shares such a name
 # joins its target's list or a group that does not define the name (or renames its helper). The
-# plain-loop raster tests are not batched: their raster sources must stay objects of their own.
+# raster sources that the plain-loop raster tests build again must stay objects of their own.
 
 # Libraries.
 ow_unity(kvengine)
+# The plain-loop raster tests build these again and leave the library's objects out of their link.
 ow_unity_exclude(kvengine
-  player/core/KVRenderer.cpp
-  player/raster/KVRasterBitmapSampling.cpp
   player/raster/KVRasterEdgeCursor.cpp
   player/raster/KVRasterizerEdges.cpp
-  player/raster/KVRasterizerResolve.cpp
-  player/raster/KVRasterizerWalk.cpp
-  script/builtins/ArrayClass.cpp
+  player/raster/KVRasterizerResolve.cpp)
+# Its loners share file-local names (ToFixed, F, P, ErrorExit, ...) with other sources; these groups
+# keep each name once per batch.
+ow_unity_group(kvengine
+  player/core/KVRenderer.cpp
   script/builtins/BroadcasterClass.cpp
-  script/builtins/FunctionClass.cpp
-  script/builtins/NumberClass.cpp
-  script/builtins/ObjectClass.cpp
   script/button/ButtonClass.cpp
-  script/button/KVRenderActionButton.cpp
-  script/library/ColorClass.cpp
-  script/library/DateClass.cpp
   script/library/GlobalFunctions.cpp
-  script/library/KeyClass.cpp
-  script/library/MathClass.cpp
-  script/library/MouseClass.cpp
   script/library/SelectionClass.cpp
-  script/library/StageClass.cpp
-  script/library/StringClass.cpp
-  script/movieclip/MovieClipClass.cpp
   script/sound/SoundClass.cpp
-  script/text/KVHTMLEntityResolver.cpp
-  script/text/TextFormatClass.cpp
   script/textfield/KVRenderActionTextFieldLayout.cpp
+  swf/model/KVRenderDictionaryImageSprite.cpp)
+ow_unity_group(kvengine
+  player/raster/KVRasterBitmapSampling.cpp
+  script/builtins/FunctionClass.cpp
+  script/button/KVRenderActionButton.cpp
+  script/library/KeyClass.cpp
+  script/library/StageClass.cpp
+  script/text/KVHTMLEntityResolver.cpp
   script/textfield/TextFieldClass.cpp
-  script/value/KVRenderActionObjectMembers.cpp
+  swf/model/KVRenderMatrix.cpp)
+ow_unity_group(kvengine
+  player/raster/KVRasterizerWalk.cpp
+  script/builtins/NumberClass.cpp
+  script/library/ColorClass.cpp
+  script/library/MathClass.cpp
+  script/library/StringClass.cpp
+  script/text/TextFormatClass.cpp
   swf/bitmap/KVJPEGDecoder.cpp
-  swf/bitmap/KVJPEGEncoder.cpp
-  swf/model/KVRenderDictionaryImageSprite.cpp
-  swf/model/KVRenderMatrix.cpp
   swf/text/KVSystemFontDef.cpp)
+ow_unity_group(kvengine
+  script/builtins/ArrayClass.cpp
+  script/builtins/ObjectClass.cpp
+  script/library/DateClass.cpp
+  script/library/MouseClass.cpp
+  script/movieclip/MovieClipClass.cpp
+  script/value/KVRenderActionObjectMembers.cpp
+  swf/bitmap/KVJPEGEncoder.cpp)
 ow_unity(kvapp)
 # Its loners share file-local names (ToQString, Main, kErrorCaption, ...) with one another.
 ow_unity_group(kvapp
@@ -68,23 +75,26 @@ ow_unity_group(kvapp
   document/ui/KVAppThemeDocSharing.cpp
   panes/KVAppGalleryTabbedPalette.cpp)
 ow_unity(kvmodel)
-ow_unity_exclude(kvmodel
+ow_unity_group(kvmodel
   presentation/extensions/KVRenderActionColorEx.cpp
+  presentation/extensions/KVRenderActionSoundEx.cpp)
+ow_unity_group(kvmodel
   presentation/extensions/KVRenderActionDateEx.cpp
-  presentation/extensions/KVRenderActionMathEx.cpp
-  presentation/extensions/KVRenderActionSoundEx.cpp
-  presentation/extensions/KVRenderActionStringEx.cpp
   presentation/player/KVPresentationPlaybackSnapshots.cpp)
+ow_unity_group(kvmodel
+  presentation/extensions/KVRenderActionMathEx.cpp
+  presentation/extensions/KVRenderActionStringEx.cpp)
 ow_unity(kveditor)
-ow_unity_exclude(kveditor
+ow_unity_group(kveditor
   editor/KVAppThemeSampleViewDropTarget.cpp
   editor/KVAppThemeSampleViewMediaDrop.cpp
   editor/KVAppThemeSampleViewStageCommands.cpp
   editor/KVAppThemeSampleViewTransformTools.cpp
   editor/KVStageCustomProperty.cpp
-  editor/KVStageTextEditor.cpp
-  editor/KVStageTextFormatCommands.cpp
   editor/KVStageTextFormatState.cpp)
+ow_unity_group(kveditor
+  editor/KVStageTextEditor.cpp
+  editor/KVStageTextFormatCommands.cpp)
 ow_unity(kvcore)
 ow_unity(kvplatform)
 ow_unity_exclude(kvplatform
@@ -96,9 +106,10 @@ ow_unity_exclude(kvas2c
   tools/as2c/As2MovieWriter.cpp)
 ow_unity(kvpublish)
 ow_unity_exclude(kvpublish
-  document/publish/KVPublishCommands.cpp
   document/publish/KVPublisherVelquist.cpp
-  document/publish/KVPublisherViewer.cpp
+  document/publish/KVPublisherViewer.cpp)
+ow_unity_group(kvpublish
+  document/publish/KVPublishCommands.cpp
   document/publish/KVWebPlayer.cpp)
 ow_unity(kvdocument)
 ow_unity(kvexport)
@@ -116,79 +127,84 @@ if(OW_TESTS)
   ow_unity_exclude(editor_tests
     tests/editor/LayoutEditModeTest.cpp)
   ow_unity(engine_tests)
-  # Its loners share file-local names (kCases, kRed, PixelAt, ...) with one another; these groups
+  # Its loners share file-local names (kRed, PixelAt, Pixels, ...) with one another; these groups
   # keep each name once per batch.
   ow_unity_group(engine_tests
     tests/engine/builtins/GlobalFunctionsTest.cpp
-    tests/engine/raster/StageCachedImageTest.cpp
-    tests/engine/shape/ShapeWriteTest.cpp
+    tests/engine/player/PlayerClipLifecycleTest.cpp
+    tests/engine/raster/RasterEdgeRuleTest.cpp
+    tests/engine/script/ScriptCallThisTest.cpp
+    tests/engine/script/ScriptScopesTest.cpp
+    tests/engine/textfield/TextFieldDrawTest.cpp
     tests/engine/video/VideoPlaybackTest.cpp)
   ow_unity_group(engine_tests
     tests/engine/builtins/InputObjectsTest.cpp
-    tests/engine/raster/RasterStrokeTest.cpp
-    tests/engine/tags/ButtonTest.cpp)
-  ow_unity_group(engine_tests
-    tests/engine/builtins/MathClassTest.cpp
-    tests/engine/raster/SurfaceFilterTest.cpp
-    tests/engine/text/DeviceFontMovieTest.cpp)
-  ow_unity_group(engine_tests
-    tests/engine/builtins/StringClassTest.cpp
-    tests/engine/script/ScriptScopesTest.cpp
-    tests/engine/tags/PlaceObjectTest.cpp)
-  ow_unity_group(engine_tests
-    tests/engine/media/SoundMixerTest.cpp
-    tests/engine/script/ScriptBuiltinsTest.cpp
-    tests/engine/text/SystemFontDefTest.cpp)
-  ow_unity_group(engine_tests
-    tests/engine/player/PlayerButtonTest.cpp
-    tests/engine/script/ScriptCallThisTest.cpp
-    tests/engine/textfield/TextFieldDrawTest.cpp)
-  ow_unity_group(engine_tests
-    tests/engine/player/PlayerClipLifecycleTest.cpp
-    tests/engine/script/ScriptElementRulesTest.cpp
-    tests/engine/textfield/TextFieldFormatsTest.cpp)
-  ow_unity_group(engine_tests
     tests/engine/player/PlayerContentPlaceholderTest.cpp
-    tests/engine/script/ScriptFrameLoadingTest.cpp
+    tests/engine/raster/RasterKeptStatesTest.cpp
+    tests/engine/script/ScriptElementRulesTest.cpp
+    tests/engine/tags/PlaceObjectTest.cpp
     tests/engine/textfield/TextFieldHtmlTest.cpp)
   ow_unity_group(engine_tests
+    tests/engine/builtins/MathClassTest.cpp
     tests/engine/player/PlayerMaskTest.cpp
-    tests/engine/script/ScriptMultibyteTextTest.cpp
+    tests/engine/raster/RasterStrokeTest.cpp
+    tests/engine/script/ScriptFrameLoadingTest.cpp
+    tests/engine/shape/FillStyleTest.cpp
     tests/engine/textfield/TextFieldLayoutTest.cpp)
   ow_unity_group(engine_tests
+    tests/engine/builtins/StringClassTest.cpp
     tests/engine/raster/BitmapDecodeTest.cpp
-    tests/engine/shape/FillStyleTest.cpp
+    tests/engine/raster/StageCachedImageTest.cpp
+    tests/engine/script/ScriptMultibyteTextTest.cpp
+    tests/engine/shape/ShapeReadTest.cpp
     tests/engine/textformat/TextFormatBlockTest.cpp)
   ow_unity_group(engine_tests
+    tests/engine/media/SoundMixerTest.cpp
     tests/engine/raster/RasterDegenerateTest.cpp
+    tests/engine/raster/SurfaceFilterTest.cpp
     tests/engine/script/ScriptObjectModelTest.cpp
-    tests/engine/textformat/TextFormatFontTest.cpp)
-  ow_unity_group(engine_tests
-    tests/engine/raster/RasterEdgeRuleTest.cpp
-    tests/engine/swf/ImageSpriteTest.cpp
-    tests/engine/textformat/TextFormatTest.cpp)
-  ow_unity_group(engine_tests
-    tests/engine/raster/RasterKeptOutlinesTest.cpp
-    tests/engine/script/ScriptObjectOperandsTest.cpp
+    tests/engine/text/DeviceFontMovieTest.cpp
     tests/engine/video/SorensonStreamTest.cpp)
   ow_unity_group(engine_tests
-    tests/engine/raster/RasterKeptStatesTest.cpp
-    tests/engine/shape/ShapeReadTest.cpp
-    tests/engine/swf/BitmapReencodeTest.cpp)
+    tests/engine/player/PlayerButtonTest.cpp
+    tests/engine/raster/RasterKeptOutlinesTest.cpp
+    tests/engine/script/ScriptBuiltinsTest.cpp
+    tests/engine/script/ScriptObjectOperandsTest.cpp
+    tests/engine/text/SystemFontDefTest.cpp
+    tests/engine/textformat/TextFormatFontTest.cpp)
+  ow_unity_group(engine_tests
+    tests/engine/shape/ShapeWriteTest.cpp
+    tests/engine/swf/BitmapReencodeTest.cpp
+    tests/engine/swf/ImageSpriteTest.cpp
+    tests/engine/tags/ButtonTest.cpp
+    tests/engine/textfield/TextFieldFormatsTest.cpp
+    tests/engine/textformat/TextFormatTest.cpp)
   ow_unity(export_tests)
   ow_unity(launcher_tests)
   ow_unity(listing_tests)
   ow_unity(listing_ui_tests)
   ow_unity(model_tests)
-  ow_unity_exclude(model_tests
-    tests/model/assets/SourcesTest.cpp
+  # SourcesTest uses a namespace for the rest of its batch: it comes last.
+  ow_unity_group(model_tests
     tests/model/presentation/extensions/ColorExtensionTest.cpp
     tests/model/presentation/extensions/DateExtensionTest.cpp
     tests/model/presentation/extensions/MathExtensionTest.cpp
     tests/model/presentation/extensions/StringExtensionTest.cpp
-    tests/model/presentation/player/PlayerSafetyTest.cpp)
+    tests/model/presentation/player/PlayerSafetyTest.cpp
+    tests/model/assets/SourcesTest.cpp)
   ow_unity(panes_tests)
   ow_unity(platform_tests)
+  # The plain-loop raster tests: the raster sources they build again stay objects of their own.
+  ow_unity(raster_plain_tests)
+  ow_unity_exclude(raster_plain_tests
+    player/raster/KVRasterEdgeCursor.cpp
+    player/raster/KVRasterizerEdges.cpp
+    player/raster/KVRasterizerResolve.cpp)
+  ow_unity_group(raster_plain_tests
+    tests/engine/raster/RasterDegenerateTest.cpp
+    tests/engine/raster/RasterEdgeCursorTest.cpp
+    tests/engine/raster/RasterParallelTest.cpp
+    tests/engine/raster/RasterSetColorTest.cpp)
   ow_unity(publish_tests)
   ow_unity_exclude(publish_tests
     tests/document/FlashPublishTest.cpp)

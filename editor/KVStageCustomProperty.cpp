@@ -9,14 +9,14 @@
 
 namespace {
 
-constexpr int kVersion = 8;
+constexpr int kCustomPropertyVersion = 8;
 constexpr uint32_t kChangeNamed = 12360;
 constexpr uint32_t kChangeCustomProperty = 12361;
 
 KVString TitleOf(const KVRenderActionObject* value, const char16_t* name)
 {
     const KVRenderActionObject* title = value ? KVStageCustomProperty::Carried(*value, name) : nullptr;
-    return title ? title->ToString(kVersion) : KVString();
+    return title ? title->ToString(kCustomPropertyVersion) : KVString();
 }
 
 } // namespace
@@ -61,7 +61,7 @@ bool KVStageCustomProperty::IsIntegerValue(const KVRenderActionObject& value)
         return true;
     if (value.GetType() != kActionNumber)
         return false;
-    const double number = value.ToNumber(kVersion);
+    const double number = value.ToNumber(kCustomPropertyVersion);
     return std::isfinite(number) && number == std::trunc(number);
 }
 
@@ -80,10 +80,10 @@ int32_t KVStageCustomProperty::BlockIndentValue(const KVRenderActionObject& curr
     const KVRenderActionObject* value = current.Dereference();
     const bool undefined = !value || value->IsUndefined();
     if (increase)
-        return undefined ? kIndentStep : value->AsInteger(kVersion) + kIndentStep;
+        return undefined ? kIndentStep : value->AsInteger(kCustomPropertyVersion) + kIndentStep;
     if (undefined)
         return 0;
-    const int32_t indent = value->AsInteger(kVersion);
+    const int32_t indent = value->AsInteger(kCustomPropertyVersion);
     return indent > 0 ? std::max(indent - kIndentStep, 0) : std::max(indent, 0);
 }
 
@@ -130,5 +130,5 @@ std::optional<int32_t> KVStageCustomProperty::SliderGesture::Command(int32_t pos
 bool KVStageCustomProperty::AffectsVisuals(const KVRenderActionObject& member)
 {
     const KVRenderActionObject* flag = Carried(member, u"KVAffectsVisuals");
-    return !flag || flag->Dereference()->ToBoolean(kVersion);
+    return !flag || flag->Dereference()->ToBoolean(kCustomPropertyVersion);
 }

@@ -23,7 +23,7 @@ constexpr uint32_t kReplaceContentName = 12211;
 constexpr uint32_t kIBeamCursor = 339;
 constexpr uint32_t kUserSet = 0x1;
 constexpr uint32_t kSelectAllOnClick = 0x2;
-constexpr int kVersion = 8;
+constexpr int kTextEditorVersion = 8;
 
 KVString FormatName(uint32_t stringId, const KVString& name)
 {
@@ -168,7 +168,7 @@ bool KVStageTextEditor::Begin(KVRenderActionTextField* field, Start how)
     int32_t maximum = -1;
     KVRenderActionObject limit;
     if (field->GetMember(KVString(u"KVMaximumPointSize"), limit) && limit.Dereference()->IsNumeric())
-        maximum = limit.Dereference()->AsInteger(kVersion);
+        maximum = limit.Dereference()->AsInteger(kTextEditorVersion);
 
     // The block's colours as the tour keeps them, before editing lights the field up.
     const uint32_t background = field->GetBackgroundColorWord();

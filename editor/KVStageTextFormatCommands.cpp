@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kVersion = 8;
+constexpr int kCommandsVersion = 8;
 constexpr int32_t kIndentStep = 25;
 using P = KVRenderActionTextFormat::Property;
 using TF = KVRenderActionTextField;
@@ -24,7 +24,7 @@ bool IsMixed(const KVRenderActionTextFormat& format, P property)
 }
 bool BoolOf(const KVRenderActionTextFormat& format, P property)
 {
-    return format.Get(property).Dereference()->ToBoolean(kVersion);
+    return format.Get(property).Dereference()->ToBoolean(kCommandsVersion);
 }
 KVString TextOf(const KVRenderActionTextFormat& format, P property)
 {
@@ -130,14 +130,14 @@ void KVStageTextFormatState::OnGrowFont(const std::vector<double>& sizes)
     if (!m_format)
         return;
     if (!HasTextSelection()) {
-        const double size = NextListedSize(sizes, m_format->Get(P::kSize).Dereference()->ToNumber(kVersion), true);
+        const double size = NextListedSize(sizes, m_format->Get(P::kSize).Dereference()->ToNumber(kCommandsVersion), true);
         m_controls.sizeText.Format(u"%d", static_cast<int32_t>(size));
         SetFontSize(static_cast<int32_t>(size));
         return;
     }
     bool limited = false;
     ForEachRun([&](int32_t begin, int32_t end, KVRenderActionTextFormat& format) {
-        double size = NextListedSize(sizes, format.Get(P::kSize).Dereference()->ToNumber(kVersion), true);
+        double size = NextListedSize(sizes, format.Get(P::kSize).Dereference()->ToNumber(kCommandsVersion), true);
         if (m_maximumPointSize > 0 && size > m_maximumPointSize) {
             size = m_maximumPointSize;
             limited = true;
@@ -160,14 +160,14 @@ void KVStageTextFormatState::OnShrinkFont(const std::vector<double>& sizes)
     if (!m_format)
         return;
     if (!HasTextSelection()) {
-        const double size = NextListedSize(sizes, m_format->Get(P::kSize).Dereference()->ToNumber(kVersion), false);
+        const double size = NextListedSize(sizes, m_format->Get(P::kSize).Dereference()->ToNumber(kCommandsVersion), false);
         m_format->Set(P::kSize, KVRenderActionObject(size));
         ApplyCurrentTextFormat();
         m_controls.sizeText.Format(u"%d", static_cast<int32_t>(size));
         return;
     }
     ForEachRun([&](int32_t begin, int32_t end, KVRenderActionTextFormat& format) {
-        const double size = NextListedSize(sizes, format.Get(P::kSize).Dereference()->ToNumber(kVersion), false);
+        const double size = NextListedSize(sizes, format.Get(P::kSize).Dereference()->ToNumber(kCommandsVersion), false);
         KVRef<KVRenderActionTextFormat> copy = CopyRunFormat(format);
         copy->Set(P::kSize, KVRenderActionObject(size));
         m_field->SetTextFormat(copy.get(), begin, end);
@@ -281,7 +281,7 @@ void KVStageTextFormatState::OnIncreaseIndent()
     if (!m_format)
         return;
     const int32_t indent =
-        (IsMixed(*m_format, P::kBlockIndent) ? 0 : m_format->Get(P::kBlockIndent).Dereference()->AsInteger(kVersion)) +
+        (IsMixed(*m_format, P::kBlockIndent) ? 0 : m_format->Get(P::kBlockIndent).Dereference()->AsInteger(kCommandsVersion)) +
         kIndentStep;
     m_format->Set(P::kBlockIndent, KVRenderActionObject(indent));
     if (KVRef<KVRenderActionTextFormat> scratch = NewScratchFormat()) {
@@ -294,7 +294,7 @@ void KVStageTextFormatState::OnDecreaseIndent()
 {
     if (!CanDecreaseIndent())
         return;
-    const int32_t indent = std::max(m_format->Get(P::kBlockIndent).Dereference()->AsInteger(kVersion) - kIndentStep, 0);
+    const int32_t indent = std::max(m_format->Get(P::kBlockIndent).Dereference()->AsInteger(kCommandsVersion) - kIndentStep, 0);
     m_format->Set(P::kBlockIndent, KVRenderActionObject(indent));
     if (KVRef<KVRenderActionTextFormat> scratch = NewScratchFormat()) {
         scratch->Set(P::kBlockIndent, KVRenderActionObject(indent));
@@ -335,7 +335,7 @@ void KVStageTextFormatState::OnNoBackground()
         return;
     KVRenderActionObject value;
     m_field->ReadProperty(TF::kBackground, value);
-    m_field->WriteProperty(TF::kBackground, KVRenderActionObject(!value.ToBoolean(kVersion)));
+    m_field->WriteProperty(TF::kBackground, KVRenderActionObject(!value.ToBoolean(kCommandsVersion)));
     m_field->Refresh(TF::kChangeBackground);
     InvalidateEditedText();
 }
@@ -357,7 +357,7 @@ void KVStageTextFormatState::OnNoBorder()
         return;
     KVRenderActionObject value;
     m_field->ReadProperty(TF::kBorder, value);
-    m_field->WriteProperty(TF::kBorder, KVRenderActionObject(!value.ToBoolean(kVersion)));
+    m_field->WriteProperty(TF::kBorder, KVRenderActionObject(!value.ToBoolean(kCommandsVersion)));
     m_field->Refresh(TF::kChangeBorder);
     InvalidateEditedText();
 }
@@ -376,7 +376,7 @@ void KVStageTextFormatState::OnTextBlockBorder(uint32_t colorRef)
 bool KVStageTextFormatState::CanDecreaseIndent() const
 {
     return m_format && !IsMixed(*m_format, P::kBlockIndent) &&
-           m_format->Get(P::kBlockIndent).Dereference()->ToNumber(kVersion) > 0;
+           m_format->Get(P::kBlockIndent).Dereference()->ToNumber(kCommandsVersion) > 0;
 }
 
 bool KVStageTextFormatState::IsAlignChecked(const char16_t* align) const
@@ -390,7 +390,7 @@ bool KVStageTextFormatState::IsBackgroundOff() const
         return false;
     KVRenderActionObject value;
     m_field->ReadProperty(TF::kBackground, value);
-    return !value.ToBoolean(kVersion);
+    return !value.ToBoolean(kCommandsVersion);
 }
 
 bool KVStageTextFormatState::IsBorderOff() const
@@ -399,5 +399,5 @@ bool KVStageTextFormatState::IsBorderOff() const
         return false;
     KVRenderActionObject value;
     m_field->ReadProperty(TF::kBorder, value);
-    return !value.ToBoolean(kVersion);
+    return !value.ToBoolean(kCommandsVersion);
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kVersion = 8;
+constexpr int kFormatStateVersion = 8;
 using P = KVRenderActionTextFormat::Property;
 
 // Undefined and null mean the characters of a range disagree.
@@ -22,7 +22,7 @@ bool IsMixed(const KVRenderActionTextFormat& format, P property)
 }
 bool BoolOf(const KVRenderActionTextFormat& format, P property)
 {
-    return format.Get(property).Dereference()->ToBoolean(kVersion);
+    return format.Get(property).Dereference()->ToBoolean(kFormatStateVersion);
 }
 KVString TextOf(const KVRenderActionTextFormat& format, P property)
 {
@@ -106,7 +106,7 @@ void KVStageTextFormatState::UpdateControls()
         m_controls.sizeText = KVString();
     } else {
         KVString text;
-        text.Format(u"%d", m_format->Get(P::kSize).Dereference()->AsInteger(kVersion));
+        text.Format(u"%d", m_format->Get(P::kSize).Dereference()->AsInteger(kFormatStateVersion));
         m_controls.sizeText = text;
     }
     m_controls.colorRef = KVStageTextColor::ColorRefFromWord(m_format->GetColorWord());
@@ -316,7 +316,7 @@ void KVStageTextFormatState::SetFontSize(int32_t size)
 {
     if (m_warningOpen || !m_format)
         return;
-    if (!IsMixed(*m_format, P::kSize) && size == m_format->Get(P::kSize).Dereference()->AsInteger(kVersion))
+    if (!IsMixed(*m_format, P::kSize) && size == m_format->Get(P::kSize).Dereference()->AsInteger(kFormatStateVersion))
         return;
     if (m_maximumPointSize > 0 && size > m_maximumPointSize) {
         m_warningOpen = true;

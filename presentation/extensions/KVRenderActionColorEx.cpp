@@ -342,7 +342,7 @@ void ColorGetPercent(KVRenderActionContext& context, int argumentCount)
 
 constexpr uint16_t F = kExtensionMemberFlags;
 
-constexpr KVActionMethodEntry kMethods[] = {
+constexpr KVActionMethodEntry kColorExMethods[] = {
     {u"KVReset", ColorReset, F},
     {u"KVSetRGBStr", ColorSetRGBStr, F},
     {u"KVGetRGBStr", ColorGetRGBStr, F},
@@ -396,5 +396,5 @@ void KVRenderActionColorEx::Allocate(KVRenderActionContext& context, int argumen
 
 void KVRenderActionColorEx::RegisterMethods(KVRenderActionObject& target)
 {
-    InstallMethods(target, kMethods);
+    InstallMethods(target, kColorExMethods);
 }

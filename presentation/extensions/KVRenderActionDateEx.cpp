@@ -231,7 +231,7 @@ void DateYearDay(KVRenderActionContext& context, int argumentCount)
 
 constexpr uint16_t F = kExtensionMemberFlags;
 
-constexpr KVActionMethodEntry kMethods[] = {
+constexpr KVActionMethodEntry kDateExMethods[] = {
     {u"KVMilliDiff", DateMilliDiff, F},
     {u"KVSecondDiff", DateSpanDiff<0>, F},
     {u"KVMinuteDiff", DateSpanDiff<1>, F},
@@ -274,5 +274,5 @@ void KVRenderActionDateEx::Allocate(KVRenderActionContext& context, int argument
 
 void KVRenderActionDateEx::RegisterMethods(KVRenderActionObject& target)
 {
-    InstallMethods(target, kMethods);
+    InstallMethods(target, kDateExMethods);
 }

@@ -20,7 +20,7 @@ void EaseNative(KVRenderActionContext& context, int argumentCount)
 constexpr uint16_t F = kExtensionMemberFlags;
 
 // The quint family has no native.
-constexpr KVActionMethodEntry kMethods[] = {
+constexpr KVActionMethodEntry kMathExMethods[] = {
     {u"KVLinearTween", EaseNative<EaseLinear, 4>, F},
     {u"KVEaseInQuad", EaseNative<EaseInQuad, 4>, F},
     {u"KVEaseOutQuad", EaseNative<EaseOutQuad, 4>, F},
@@ -65,5 +65,5 @@ void KVRenderActionMathEx::Allocate(KVRenderActionContext& context, int argument
 
 void KVRenderActionMathEx::RegisterMethods(KVRenderActionObject& target)
 {
-    InstallMethods(target, kMethods);
+    InstallMethods(target, kMathExMethods);
 }

@@ -60,7 +60,7 @@ void SoundTweenStop(KVRenderActionContext& context, int argumentCount)
         self->StopTween(context);
 }
 
-constexpr KVActionMethodEntry kMethods[] = {
+constexpr KVActionMethodEntry kSoundExMethods[] = {
     {u"KVTween", SoundTween, kExtensionMemberFlags},
     {u"KVTweenLoop", SoundTweenLoop, kExtensionMemberFlags},
     {u"KVTweenStop", SoundTweenStop, kExtensionMemberFlags},
@@ -87,7 +87,7 @@ void KVRenderActionSoundEx::Allocate(KVRenderActionContext& context, int argumen
 
 void KVRenderActionSoundEx::RegisterMethods(KVRenderActionObject& target)
 {
-    InstallMethods(target, kMethods);
+    InstallMethods(target, kSoundExMethods);
 }
 
 double KVRenderActionSoundEx::GetPlayerTime()

@@ -14,7 +14,7 @@ namespace {
 void StringSlice(KVRenderActionContext& context, int argumentCount);
 void StringFormatAsDate(KVRenderActionContext& context, int argumentCount);
 
-constexpr KVActionMethodEntry kMethods[] = {
+constexpr KVActionMethodEntry kStringExMethods[] = {
     {u"KVSlice", StringSlice, kExtensionMemberFlags},
     {u"KVFormatAsDate", StringFormatAsDate, kExtensionMemberFlags},
 };
@@ -125,5 +125,5 @@ void KVRenderActionStringEx::Allocate(KVRenderActionContext& context, int argume
 
 void KVRenderActionStringEx::RegisterMethods(KVRenderActionObject& target)
 {
-    InstallMethods(target, kMethods);
+    InstallMethods(target, kStringExMethods);
 }

@@ -32,7 +32,7 @@ void ArraySortOn(KVRenderActionContext& context, int argumentCount);
 void GetLength(KVRenderActionObject& self, KVRenderActionObject& result);
 bool SetLength(KVRenderActionObject& self, const KVRenderActionObject& value);
 
-constexpr KVActionMethodEntry kMethods[] = {
+constexpr KVActionMethodEntry kArrayMethods[] = {
     {u"allocator", ArrayAllocate, kMemberBuiltIn},
     {u"concat", ArrayConcat, kMemberBuiltIn},
     {u"join", ArrayJoin, kMemberBuiltIn},
@@ -48,7 +48,7 @@ constexpr KVActionMethodEntry kMethods[] = {
     {u"unshift", ArrayUnshift, kMemberBuiltIn},
 };
 
-constexpr KVActionPropertyEntry kProperties[] = {
+constexpr KVActionPropertyEntry kArrayProperties[] = {
     {u"length", GetLength, SetLength, kMemberBuiltIn},
 };
 
@@ -794,14 +794,14 @@ bool SetLength(KVRenderActionObject& self, const KVRenderActionObject& value)
 
 std::span<const KVActionMethodEntry> ArrayMethodEntries()
 {
-    return kMethods;
+    return kArrayMethods;
 }
 
 void InstallArrayClass(KVActionRuntime& runtime)
 {
     KVActionRef prototype = NewClassPrototype(runtime);
-    InstallMethods(*prototype, kMethods);
-    InstallProperties(*prototype, kProperties);
+    InstallMethods(*prototype, kArrayMethods);
+    InstallProperties(*prototype, kArrayProperties);
     runtime.SetTypePrototype(kActionArray, prototype.get());
     KVRenderActionObject* constructor = DefineGlobalClass(runtime, u"Array", ArrayConstruct, *prototype);
     constexpr struct {

@@ -12,7 +12,7 @@ void BroadcasterInitialize(KVRenderActionContext& context, int argumentCount);
 void BroadcasterAddListener(KVRenderActionContext& context, int argumentCount);
 void BroadcasterRemoveListener(KVRenderActionContext& context, int argumentCount);
 
-constexpr KVActionMethodEntry kMethods[] = {
+constexpr KVActionMethodEntry kInitializeMethods[] = {
     {u"initialize", BroadcasterInitialize, kMemberBuiltIn},
 };
 
@@ -131,7 +131,7 @@ void InstallBroadcasterClass(KVActionRuntime& runtime)
     // A function object, as typeof and the prototype chain of its instances show.
     KVActionRef prototype = NewClassPrototype(runtime);
     KVRenderActionObject* broadcaster = DefineGlobalClass(runtime, u"AsBroadcaster", BroadcasterConstruct, *prototype);
-    InstallMethods(*broadcaster, kMethods);
+    InstallMethods(*broadcaster, kInitializeMethods);
     // The methods initialize hands out are the broadcaster's own as well (the same functions).
     InstallMethods(*broadcaster, kBroadcasterMethods);
 }

@@ -16,7 +16,7 @@ void FunctionConstruct(KVRenderActionContext& context, int argumentCount);
 void FunctionCall(KVRenderActionContext& context, int argumentCount);
 void FunctionApply(KVRenderActionContext& context, int argumentCount);
 
-constexpr KVActionMethodEntry kMethods[] = {
+constexpr KVActionMethodEntry kFunctionMethods[] = {
     {u"call", FunctionCall, kMemberBuiltIn},
     {u"apply", FunctionApply, kMemberBuiltIn},
 };
@@ -131,7 +131,7 @@ void FunctionApply(KVRenderActionContext& context, int argumentCount)
 void InstallFunctionClass(KVActionRuntime& runtime)
 {
     KVActionRef prototype = NewClassPrototype(runtime);
-    InstallMethods(*prototype, kMethods);
+    InstallMethods(*prototype, kFunctionMethods);
     runtime.SetTypePrototype(kActionFunction, prototype.get());
     runtime.SetTypePrototype(kActionNativeFunction, prototype.get());
     KVRenderActionObject* functionClass = DefineGlobalClass(runtime, u"Function", FunctionConstruct, *prototype);

@@ -14,7 +14,7 @@ void NumberConstruct(KVRenderActionContext& context, int argumentCount);
 void NumberToString(KVRenderActionContext& context, int argumentCount);
 void NumberValueOf(KVRenderActionContext& context, int argumentCount);
 
-constexpr KVActionMethodEntry kMethods[] = {
+constexpr KVActionMethodEntry kNumberMethods[] = {
     {u"allocator", NumberAllocate, kMemberBuiltIn},
     {u"toString", NumberToString, kMemberBuiltIn},
     {u"valueOf", NumberValueOf, kMemberBuiltIn},
@@ -23,7 +23,7 @@ constexpr KVActionMethodEntry kMethods[] = {
 constexpr struct {
     const char16_t* name;
     double value;
-} kConstants[] = {
+} kNumberConstants[] = {
     {u"MAX_VALUE", std::numeric_limits<double>::max()},
     {u"MIN_VALUE", std::numeric_limits<double>::denorm_min()},
     {u"NaN", kActionNaN},
@@ -112,11 +112,11 @@ void NumberValueOf(KVRenderActionContext& context, int argumentCount)
 void InstallNumberClass(KVActionRuntime& runtime)
 {
     KVActionRef prototype = NewClassPrototype(runtime);
-    InstallMethods(*prototype, kMethods);
+    InstallMethods(*prototype, kNumberMethods);
     for (uint32_t type = kActionByte; type <= kActionNumber; ++type)
         runtime.SetTypePrototype(type, prototype.get());
     KVRenderActionObject* constructor = DefineGlobalClass(runtime, u"Number", NumberConstruct, *prototype);
-    for (const auto& constant : kConstants) {
+    for (const auto& constant : kNumberConstants) {
         constructor->SetMember(KVString(constant.name), KVRenderActionObject(constant.value), kMemberBuiltIn | kMemberReadOnly);
     }
 }

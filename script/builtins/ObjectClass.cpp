@@ -23,7 +23,7 @@ void ObjectHasOwnProperty(KVRenderActionContext& context, int argumentCount);
 void ObjectIsPropertyEnumerable(KVRenderActionContext& context, int argumentCount);
 void ObjectIsPrototypeOf(KVRenderActionContext& context, int argumentCount);
 
-constexpr KVActionMethodEntry kMethods[] = {
+constexpr KVActionMethodEntry kObjectMethods[] = {
     {u"allocator", ObjectAllocate, kMemberBuiltIn},
     {u"addProperty", ObjectAddProperty, static_cast<uint16_t>(kMemberBuiltIn | kMemberVersion6)},
     {u"toString", ObjectToString, kMemberBuiltIn},
@@ -36,7 +36,7 @@ constexpr KVActionMethodEntry kMethods[] = {
 };
 
 // registerClass is a member of Object itself, not of its prototype.
-constexpr KVActionMethodEntry kStaticMethods[] = {
+constexpr KVActionMethodEntry kObjectStaticMethods[] = {
     {u"registerClass", ObjectRegisterClass, kMemberBuiltIn},
 };
 
@@ -261,23 +261,23 @@ void ObjectIsPrototypeOf(KVRenderActionContext& context, int argumentCount)
 
 std::span<const KVActionMethodEntry> ObjectMethodEntries()
 {
-    return kMethods;
+    return kObjectMethods;
 }
 
 std::span<const KVActionMethodEntry> ObjectStaticMethodEntries()
 {
-    return kStaticMethods;
+    return kObjectStaticMethods;
 }
 
 void InstallObjectClass(KVActionRuntime& runtime)
 {
     KVActionRef prototype = runtime.Create<KVRenderActionObject>();
     prototype->SetObject();
-    InstallMethods(*prototype, kMethods);
+    InstallMethods(*prototype, kObjectMethods);
     for (uint32_t type = 0; type < kActionTypeCount; ++type)
         runtime.SetTypePrototype(type, prototype.get());
     KVRenderActionObject* constructor = DefineGlobalClass(runtime, u"Object", ObjectConstruct, *prototype);
-    InstallMethods(*constructor, kStaticMethods);
+    InstallMethods(*constructor, kObjectStaticMethods);
     // The global object stays bare: it inherits nothing, not even Object.prototype's members.
     KVRenderActionObject* global = runtime.GetGlobal();
     global->SetFlags(static_cast<uint16_t>(global->GetFlags() | kValueBare));

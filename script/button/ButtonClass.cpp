@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr uint16_t kMethodFlags = kMemberHidden;
+constexpr uint16_t kButtonMethodFlags = kMemberHidden;
 
 // Button.prototype.getDepth: the depth of any display object it is applied to (clips and text
 // fields too), as MovieClip's getDepth answers.
@@ -21,8 +21,8 @@ void ButtonGetDepth(KVRenderActionContext& context, int count)
         context.GetStack().Push();
 }
 
-constexpr KVActionMethodEntry kMethods[] = {
-    {u"getDepth", ButtonGetDepth, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
+constexpr KVActionMethodEntry kButtonMethods[] = {
+    {u"getDepth", ButtonGetDepth, static_cast<uint16_t>(kButtonMethodFlags | kMemberVersion6)},
 };
 
 // new Button(): an object that is on no stage.
@@ -37,7 +37,7 @@ void InstallButtonClass(KVRenderer& player)
 {
     KVActionRuntime& runtime = player.GetRuntime();
     KVActionRef prototype = NewClassPrototype(runtime);
-    InstallMethods(*prototype, kMethods);
+    InstallMethods(*prototype, kButtonMethods);
     // Instances answer to the pointer and show the hand cursor until a script says otherwise.
     prototype->SetMember(KVString(u"enabled"), KVRenderActionObject(true), kMemberHidden);
     prototype->SetMember(KVString(u"useHandCursor"), KVRenderActionObject(true), kMemberHidden);

@@ -19,7 +19,7 @@ void ColorGetTransform(KVRenderActionContext& context, int argumentCount);
 void ColorSetRGB(KVRenderActionContext& context, int argumentCount);
 void ColorSetTransform(KVRenderActionContext& context, int argumentCount);
 
-constexpr KVActionMethodEntry kMethods[] = {
+constexpr KVActionMethodEntry kColorMethods[] = {
     {u"allocator", ColorAllocate, kMemberBuiltIn},
     {u"getRGB", ColorGetRGB, kMemberBuiltIn},
     {u"getTransform", ColorGetTransform, kMemberBuiltIn},
@@ -193,7 +193,7 @@ void KVRenderActionColor::Clear()
 void InstallColorClass(KVActionRuntime& runtime)
 {
     KVActionRef prototype = NewClassPrototype(runtime);
-    InstallMethods(*prototype, kMethods);
+    InstallMethods(*prototype, kColorMethods);
     runtime.SetTypePrototype(kActionColor, prototype.get());
     DefineGlobalClass(runtime, u"Color", ColorConstruct, *prototype);
 }

@@ -53,7 +53,7 @@ constexpr SetterRule kSetMinutes{4, 3, R::Int32, R::Int32};
 constexpr SetterRule kSetSeconds{5, 2, R::Floor, R::Floor};
 constexpr SetterRule kSetMilliseconds{6, 1, R::Floor, R::Floor};
 
-constexpr KVActionMethodEntry kMethods[] = {
+constexpr KVActionMethodEntry kDateMethods[] = {
     {u"allocator", DateAllocate, kMemberBuiltIn},
     {u"getDate", DateGetField<&F::day, true, 0>, kMemberBuiltIn},
     {u"getDay", DateGetField<&F::dayOfWeek, true, 0>, kMemberBuiltIn},
@@ -98,7 +98,7 @@ constexpr KVActionMethodEntry kMethods[] = {
 };
 
 // Date.UTC is a member of Date alone.
-constexpr KVActionMethodEntry kStaticMethods[] = {
+constexpr KVActionMethodEntry kDateStaticMethods[] = {
     {u"UTC", DateUTC, kMemberBuiltIn},
 };
 
@@ -350,14 +350,14 @@ KVString KVRenderActionDate::FormatText(double time)
 
 std::span<const KVActionMethodEntry> DateMethodEntries()
 {
-    return kMethods;
+    return kDateMethods;
 }
 
 void InstallDateClass(KVActionRuntime& runtime)
 {
     KVActionRef prototype = NewClassPrototype(runtime);
-    InstallMethods(*prototype, kMethods);
+    InstallMethods(*prototype, kDateMethods);
     runtime.SetTypePrototype(kActionDate, prototype.get());
     KVRenderActionObject* constructor = DefineGlobalClass(runtime, u"Date", DateConstruct, *prototype);
-    InstallMethods(*constructor, kStaticMethods);
+    InstallMethods(*constructor, kDateStaticMethods);
 }

@@ -38,7 +38,7 @@ void GlobalUpdateAfterEvent(KVRenderActionContext& context, int argumentCount);
 // The global object's own members are not enumerated, but a script may delete them.
 constexpr uint16_t kGlobalFlags = kMemberHidden;
 
-constexpr KVActionMethodEntry kMethods[] = {
+constexpr KVActionMethodEntry kGlobalMethods[] = {
     {u"ASnative", GlobalASnative, kGlobalFlags},
     {u"ASSetNative", GlobalASSetNative, kGlobalFlags},
     {u"ASSetPropFlags", GlobalASSetPropFlags, kGlobalFlags},
@@ -57,7 +57,7 @@ constexpr KVActionMethodEntry kMethods[] = {
 constexpr struct {
     const char16_t* name;
     double value;
-} kConstants[] = {
+} kGlobalConstants[] = {
     {u"NaN", kActionNaN},
     {u"Infinity", std::numeric_limits<double>::infinity()},
 };
@@ -377,9 +377,9 @@ int32_t ActionInteger(const KVRenderActionObject& value, int version)
 
 void KVRenderActionGlobal::RegisterMethods(KVRenderActionObject& global)
 {
-    for (const auto& constant : kConstants)
+    for (const auto& constant : kGlobalConstants)
         global.SetMember(KVString(constant.name), KVRenderActionObject(constant.value), kGlobalFlags | kMemberForce);
-    InstallMethods(global, kMethods);
+    InstallMethods(global, kGlobalMethods);
 }
 
 void KVRenderActionGlobal::ReleaseObjectReferences(KVRenderActionObject& global)
@@ -396,7 +396,7 @@ void KVRenderActionGlobal::ReleaseObjectReferences(KVRenderActionObject& global)
 
 std::span<const KVActionMethodEntry> GlobalMethodEntries()
 {
-    return kMethods;
+    return kGlobalMethods;
 }
 
 void InstallGlobalFunctions(KVActionRuntime& runtime)

@@ -15,7 +15,7 @@ void KeyGetCode(KVRenderActionContext& context, int argumentCount);
 void KeyIsDown(KVRenderActionContext& context, int argumentCount);
 void KeyIsToggled(KVRenderActionContext& context, int argumentCount);
 
-constexpr KVActionMethodEntry kMethods[] = {
+constexpr KVActionMethodEntry kKeyMethods[] = {
     {u"addListener", KVRenderActionListenerObject::AddListenerNative, kMemberBuiltIn},
     {u"removeListener", KVRenderActionListenerObject::RemoveListenerNative, kMemberBuiltIn},
     {u"broadcastMessage", AsBroadcasterBroadcastMessage, kMemberBuiltIn},
@@ -29,7 +29,7 @@ constexpr KVActionMethodEntry kMethods[] = {
 constexpr struct {
     const char16_t* name;
     int32_t code;
-} kConstants[] = {
+} kKeyConstants[] = {
     {u"BACKSPACE", 8}, {u"TAB", 9},    {u"ENTER", 13},  {u"SHIFT", 16},    {u"CONTROL", 17}, {u"CAPSLOCK", 20},
     {u"ESCAPE", 27},   {u"SPACE", 32}, {u"PGUP", 33},   {u"PGDN", 34},     {u"END", 35},     {u"HOME", 36},
     {u"LEFT", 37},     {u"UP", 38},    {u"RIGHT", 39},  {u"DOWN", 40},     {u"INSERT", 45},  {u"DELETEKEY", 46},
@@ -134,8 +134,8 @@ void InstallKeyClass(KVActionRuntime& runtime)
     static_cast<KVRenderActionKey*>(key.get())->ExposeListeners();
     if (KVRenderActionObject* objectPrototype = runtime.GetTypePrototype(kActionObject))
         key->SetMember(KVString(u"__proto__"), KVRenderActionObject::Reference(objectPrototype), kMemberHidden);
-    InstallMethods(*key, kMethods);
-    for (const auto& constant : kConstants)
+    InstallMethods(*key, kKeyMethods);
+    for (const auto& constant : kKeyConstants)
         key->SetMember(KVString(constant.name), KVRenderActionObject(constant.code),
                        kMemberBuiltIn | kMemberReadOnly | kMemberForce);
     runtime.GetGlobal()->SetMember(KVString(u"Key"), KVRenderActionObject::Reference(key.get()),

@@ -34,7 +34,7 @@ double Tan(double x);
 template <double (*Function)(double)>
 void MathUnary(KVRenderActionContext& context, int argumentCount);
 
-constexpr KVActionMethodEntry kMethods[] = {
+constexpr KVActionMethodEntry kMathMethods[] = {
     {u"abs", MathUnary<Abs>, kMemberBuiltIn},     {u"acos", MathUnary<Acos>, kMemberBuiltIn},
     {u"asin", MathUnary<Asin>, kMemberBuiltIn},   {u"atan", MathUnary<Atan>, kMemberBuiltIn},
     {u"atan2", MathAtan2, kMemberBuiltIn},        {u"ceil", MathUnary<Ceil>, kMemberBuiltIn},
@@ -50,7 +50,7 @@ constexpr KVActionMethodEntry kMethods[] = {
 constexpr struct {
     const char16_t* name;
     double value;
-} kConstants[] = {
+} kMathConstants[] = {
     {u"E", 2.71828182845905},        {u"LOG2E", 1.44269504088896}, {u"LOG10E", 0.434294481903252},
     {u"LN2", 0.693147180559945},     {u"LN10", 2.30258509299405},  {u"PI", 3.14159265358979},
     {u"SQRT1_2", 0.707106781186548}, {u"SQRT2", 1.4142135623731},
@@ -177,9 +177,9 @@ void MathRound(KVRenderActionContext& context, int argumentCount)
 
 void KVRenderActionMath::RegisterMethods(KVRenderActionObject& target)
 {
-    for (const auto& constant : kConstants)
+    for (const auto& constant : kMathConstants)
         target.SetMember(KVString(constant.name), KVRenderActionObject(constant.value), kMemberBuiltIn | kMemberForce);
-    InstallMethods(target, kMethods);
+    InstallMethods(target, kMathMethods);
 }
 
 void KVRenderActionMath::Construct(KVRenderActionContext& context, int argumentCount)
@@ -189,7 +189,7 @@ void KVRenderActionMath::Construct(KVRenderActionContext& context, int argumentC
 
 std::span<const KVActionMethodEntry> MathMethodEntries()
 {
-    return kMethods;
+    return kMathMethods;
 }
 
 void InstallMathClass(KVActionRuntime& runtime)

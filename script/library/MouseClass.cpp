@@ -11,7 +11,7 @@ namespace {
 void MouseHide(KVRenderActionContext& context, int argumentCount);
 void MouseShow(KVRenderActionContext& context, int argumentCount);
 
-constexpr KVActionMethodEntry kMethods[] = {
+constexpr KVActionMethodEntry kMouseMethods[] = {
     {u"addListener", KVRenderActionListenerObject::AddListenerNative, kMemberBuiltIn},
     {u"removeListener", KVRenderActionListenerObject::RemoveListenerNative, kMemberBuiltIn},
     {u"broadcastMessage", AsBroadcasterBroadcastMessage, kMemberBuiltIn},
@@ -65,7 +65,7 @@ void InstallMouseClass(KVActionRuntime& runtime)
     static_cast<KVRenderActionMouse*>(mouse.get())->ExposeListeners();
     if (KVRenderActionObject* objectPrototype = runtime.GetTypePrototype(kActionObject))
         mouse->SetMember(KVString(u"__proto__"), KVRenderActionObject::Reference(objectPrototype), kMemberHidden);
-    InstallMethods(*mouse, kMethods);
+    InstallMethods(*mouse, kMouseMethods);
     runtime.GetGlobal()->SetMember(KVString(u"Mouse"), KVRenderActionObject::Reference(mouse.get()),
                                    kMemberHidden | kMemberForce);
 }

@@ -24,7 +24,7 @@ void SelectionGetCaretIndex(KVRenderActionContext& context, int argumentCount);
 void SelectionGetEndIndex(KVRenderActionContext& context, int argumentCount);
 void SelectionSetSelection(KVRenderActionContext& context, int argumentCount);
 
-constexpr KVActionMethodEntry kMethods[] = {
+constexpr KVActionMethodEntry kSelectionMethods[] = {
     {u"addListener", KVRenderActionListenerObject::AddListenerNative, kMemberBuiltIn},
     {u"removeListener", KVRenderActionListenerObject::RemoveListenerNative, kMemberBuiltIn},
     {u"broadcastMessage", AsBroadcasterBroadcastMessage, kMemberBuiltIn},
@@ -338,7 +338,7 @@ void InstallSelectionClass(KVActionRuntime& runtime)
     static_cast<KVRenderActionSelection*>(selection.get())->ExposeListeners();
     if (KVRenderActionObject* objectPrototype = runtime.GetTypePrototype(kActionObject))
         selection->SetMember(KVString(u"__proto__"), KVRenderActionObject::Reference(objectPrototype), kMemberHidden);
-    InstallMethods(*selection, kMethods);
+    InstallMethods(*selection, kSelectionMethods);
     runtime.GetGlobal()->SetMember(KVString(u"Selection"), KVRenderActionObject::Reference(selection.get()),
                                    kMemberHidden | kMemberForce);
 }

@@ -20,13 +20,13 @@ void StageWidthGet(KVRenderActionObject& self, KVRenderActionObject& result);
 void StageHeightGet(KVRenderActionObject& self, KVRenderActionObject& result);
 bool StageReadOnlySet(KVRenderActionObject& self, const KVRenderActionObject& value);
 
-constexpr KVActionMethodEntry kMethods[] = {
+constexpr KVActionMethodEntry kStageMethods[] = {
     {u"addListener", KVRenderActionListenerObject::AddListenerNative, kMemberBuiltIn},
     {u"removeListener", KVRenderActionListenerObject::RemoveListenerNative, kMemberBuiltIn},
     {u"broadcastMessage", AsBroadcasterBroadcastMessage, kMemberBuiltIn},
 };
 
-constexpr KVActionPropertyEntry kProperties[] = {
+constexpr KVActionPropertyEntry kStageProperties[] = {
     {u"align", StageAlignGet, StageAlignSet, kMemberHidden},
     {u"scaleMode", StageScaleModeGet, StageScaleModeSet, kMemberHidden},
     {u"showMenu", StageShowMenuGet, StageShowMenuSet, kMemberHidden},
@@ -229,8 +229,8 @@ void InstallStageClass(KVActionRuntime& runtime)
     static_cast<KVRenderActionStage*>(stage.get())->ExposeListeners();
     if (KVRenderActionObject* objectPrototype = runtime.GetTypePrototype(kActionObject))
         stage->SetMember(KVString(u"__proto__"), KVRenderActionObject::Reference(objectPrototype), kMemberHidden);
-    InstallMethods(*stage, kMethods);
-    InstallProperties(*stage, kProperties);
+    InstallMethods(*stage, kStageMethods);
+    InstallProperties(*stage, kStageProperties);
     runtime.GetGlobal()->SetMember(KVString(u"Stage"), KVRenderActionObject::Reference(stage.get()),
                                    kMemberHidden | kMemberForce);
 }

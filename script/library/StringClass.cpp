@@ -33,7 +33,7 @@ void StringToString(KVRenderActionContext& context, int argumentCount);
 void StringLength(KVRenderActionObject& self, KVRenderActionObject& result);
 bool StringLengthSet(KVRenderActionObject& self, const KVRenderActionObject& value);
 
-constexpr KVActionMethodEntry kMethods[] = {
+constexpr KVActionMethodEntry kStringMethods[] = {
     {u"allocator", StringAllocate, kMemberBuiltIn},
     {u"charAt", StringCharAt, kMemberBuiltIn},
     {u"charCodeAt", StringCharCodeAt, kMemberBuiltIn},
@@ -52,11 +52,11 @@ constexpr KVActionMethodEntry kMethods[] = {
 };
 
 // fromCharCode is a member of String alone: texts do not reach it.
-constexpr KVActionMethodEntry kStaticMethods[] = {
+constexpr KVActionMethodEntry kStringStaticMethods[] = {
     {u"fromCharCode", StringFromCharCode, kMemberBuiltIn},
 };
 
-constexpr KVActionPropertyEntry kProperties[] = {
+constexpr KVActionPropertyEntry kStringProperties[] = {
     {u"length", StringLength, StringLengthSet, kMemberBuiltIn},
 };
 
@@ -431,9 +431,9 @@ bool StringLengthSet(KVRenderActionObject& self, const KVRenderActionObject& val
 void InstallStringClass(KVActionRuntime& runtime)
 {
     KVActionRef prototype = NewClassPrototype(runtime);
-    InstallMethods(*prototype, kMethods);
-    InstallProperties(*prototype, kProperties);
+    InstallMethods(*prototype, kStringMethods);
+    InstallProperties(*prototype, kStringProperties);
     runtime.SetTypePrototype(kActionString, prototype.get());
     KVRenderActionObject* constructor = DefineGlobalClass(runtime, u"String", StringConstruct, *prototype);
-    InstallMethods(*constructor, kStaticMethods);
+    InstallMethods(*constructor, kStringStaticMethods);
 }

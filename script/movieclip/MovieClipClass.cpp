@@ -661,39 +661,39 @@ void GetSWFVersion(KVRenderActionContext& context, int count)
     context.GetStack().PushInteger(version);
 }
 
-constexpr uint16_t kMethodFlags = kMemberHidden | kMemberPermanent;
+constexpr uint16_t kMovieClipMethodFlags = kMemberHidden | kMemberPermanent;
 
-constexpr KVActionMethodEntry kMethods[] = {
-    {u"attachMovie", AttachMovie, kMethodFlags},
-    {u"createEmptyMovieClip", CreateEmptyMovieClip, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
-    {u"createTextField", CreateTextField, kMethodFlags},
-    {u"duplicateMovieClip", DuplicateMovieClip, kMethodFlags},
-    {u"getBounds", GetBounds, kMethodFlags},
-    {u"getRect", GetRect, static_cast<uint16_t>(kMethodFlags | kMemberVersion8)},
-    {u"getBytesLoaded", GetBytes, kMethodFlags},
-    {u"getBytesTotal", GetBytes, kMethodFlags},
-    {u"getDepth", GetDepth, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
-    {u"getInstanceAtDepth", GetInstanceAtDepth, static_cast<uint16_t>(kMethodFlags | kMemberVersion7)},
-    {u"getNextHighestDepth", GetNextHighestDepth, static_cast<uint16_t>(kMethodFlags | kMemberVersion7)},
-    {u"getSWFVersion", GetSWFVersion, kMethodFlags},
-    {u"getURL", IgnoreRequest, kMethodFlags},
-    {u"globalToLocal", GlobalToLocal, kMethodFlags},
-    {u"gotoAndPlay", GotoAndPlay, kMethodFlags},
-    {u"gotoAndStop", GotoAndStop, kMethodFlags},
-    {u"hitTest", HitTest, kMethodFlags},
-    {u"loadMovie", LoadMovie, kMethodFlags},
-    {u"loadVariables", LoadVariables, kMethodFlags},
-    {u"localToGlobal", LocalToGlobal, kMethodFlags},
-    {u"nextFrame", NextFrame, kMethodFlags},
-    {u"play", PlayClip, kMethodFlags},
-    {u"prevFrame", PrevFrame, kMethodFlags},
-    {u"removeMovieClip", RemoveMovieClip, kMethodFlags},
-    {u"setMask", SetMask, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
-    {u"startDrag", StartDrag, kMethodFlags},
-    {u"stop", StopClip, kMethodFlags},
-    {u"stopDrag", StopDrag, kMethodFlags},
-    {u"swapDepths", SwapDepths, kMethodFlags},
-    {u"unloadMovie", UnloadMovie, kMethodFlags},
+constexpr KVActionMethodEntry kMovieClipMethods[] = {
+    {u"attachMovie", AttachMovie, kMovieClipMethodFlags},
+    {u"createEmptyMovieClip", CreateEmptyMovieClip, static_cast<uint16_t>(kMovieClipMethodFlags | kMemberVersion6)},
+    {u"createTextField", CreateTextField, kMovieClipMethodFlags},
+    {u"duplicateMovieClip", DuplicateMovieClip, kMovieClipMethodFlags},
+    {u"getBounds", GetBounds, kMovieClipMethodFlags},
+    {u"getRect", GetRect, static_cast<uint16_t>(kMovieClipMethodFlags | kMemberVersion8)},
+    {u"getBytesLoaded", GetBytes, kMovieClipMethodFlags},
+    {u"getBytesTotal", GetBytes, kMovieClipMethodFlags},
+    {u"getDepth", GetDepth, static_cast<uint16_t>(kMovieClipMethodFlags | kMemberVersion6)},
+    {u"getInstanceAtDepth", GetInstanceAtDepth, static_cast<uint16_t>(kMovieClipMethodFlags | kMemberVersion7)},
+    {u"getNextHighestDepth", GetNextHighestDepth, static_cast<uint16_t>(kMovieClipMethodFlags | kMemberVersion7)},
+    {u"getSWFVersion", GetSWFVersion, kMovieClipMethodFlags},
+    {u"getURL", IgnoreRequest, kMovieClipMethodFlags},
+    {u"globalToLocal", GlobalToLocal, kMovieClipMethodFlags},
+    {u"gotoAndPlay", GotoAndPlay, kMovieClipMethodFlags},
+    {u"gotoAndStop", GotoAndStop, kMovieClipMethodFlags},
+    {u"hitTest", HitTest, kMovieClipMethodFlags},
+    {u"loadMovie", LoadMovie, kMovieClipMethodFlags},
+    {u"loadVariables", LoadVariables, kMovieClipMethodFlags},
+    {u"localToGlobal", LocalToGlobal, kMovieClipMethodFlags},
+    {u"nextFrame", NextFrame, kMovieClipMethodFlags},
+    {u"play", PlayClip, kMovieClipMethodFlags},
+    {u"prevFrame", PrevFrame, kMovieClipMethodFlags},
+    {u"removeMovieClip", RemoveMovieClip, kMovieClipMethodFlags},
+    {u"setMask", SetMask, static_cast<uint16_t>(kMovieClipMethodFlags | kMemberVersion6)},
+    {u"startDrag", StartDrag, kMovieClipMethodFlags},
+    {u"stop", StopClip, kMovieClipMethodFlags},
+    {u"stopDrag", StopDrag, kMovieClipMethodFlags},
+    {u"swapDepths", SwapDepths, kMovieClipMethodFlags},
+    {u"unloadMovie", UnloadMovie, kMovieClipMethodFlags},
 };
 
 // new MovieClip(): a clip in no display list.
@@ -708,7 +708,7 @@ void InstallMovieClipClass(KVRenderer& player)
 {
     KVActionRuntime& runtime = player.GetRuntime();
     KVActionRef prototype = NewClassPrototype(runtime);
-    InstallMethods(*prototype, kMethods);
+    InstallMethods(*prototype, kMovieClipMethods);
     InstallMovieClipDrawingMethods(*prototype);
     prototype->SetMember(KVString(u"useHandCursor"), KVRenderActionObject(true), kMemberHidden);
     DefineGlobalClass(runtime, u"MovieClip", MovieClipConstruct, *prototype);

@@ -251,29 +251,29 @@ void SoundSetPosition(KVRenderActionContext& context, int argumentCount)
     self->SetPosition(IntegerArgument(context, !value.IsUndefined(), value));
 }
 
-constexpr uint16_t kMethodFlags = kMemberHidden | kMemberPermanent;
+constexpr uint16_t kSoundMethodFlags = kMemberHidden | kMemberPermanent;
 
-constexpr KVActionMethodEntry kMethods[] = {
+constexpr KVActionMethodEntry kSoundMethods[] = {
     {u"allocator", SoundAllocate, kMemberBuiltIn},
-    {u"attachSound", SoundAttach, kMethodFlags},
-    {u"getBytesLoaded", SoundByteCount, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
-    {u"getBytesTotal", SoundByteCount, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
-    {u"loadSound", SoundNothing, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
-    {u"getPan", SoundGetPan, kMethodFlags},
-    {u"getTransform", SoundGetTransform, kMethodFlags},
-    {u"getVolume", SoundGetVolume, kMethodFlags},
-    {u"setPan", SoundSetPan, kMethodFlags},
-    {u"setTransform", SoundSetTransform, kMethodFlags},
-    {u"setVolume", SoundSetVolume, kMethodFlags},
-    {u"start", SoundStart, kMethodFlags},
-    {u"stop", SoundStop, kMethodFlags},
-    {u"getDuration", SoundGetDuration, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
-    {u"setDuration", SoundSetDuration, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
-    {u"getPosition", SoundGetPosition, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
-    {u"setPosition", SoundSetPosition, static_cast<uint16_t>(kMethodFlags | kMemberVersion6)},
+    {u"attachSound", SoundAttach, kSoundMethodFlags},
+    {u"getBytesLoaded", SoundByteCount, static_cast<uint16_t>(kSoundMethodFlags | kMemberVersion6)},
+    {u"getBytesTotal", SoundByteCount, static_cast<uint16_t>(kSoundMethodFlags | kMemberVersion6)},
+    {u"loadSound", SoundNothing, static_cast<uint16_t>(kSoundMethodFlags | kMemberVersion6)},
+    {u"getPan", SoundGetPan, kSoundMethodFlags},
+    {u"getTransform", SoundGetTransform, kSoundMethodFlags},
+    {u"getVolume", SoundGetVolume, kSoundMethodFlags},
+    {u"setPan", SoundSetPan, kSoundMethodFlags},
+    {u"setTransform", SoundSetTransform, kSoundMethodFlags},
+    {u"setVolume", SoundSetVolume, kSoundMethodFlags},
+    {u"start", SoundStart, kSoundMethodFlags},
+    {u"stop", SoundStop, kSoundMethodFlags},
+    {u"getDuration", SoundGetDuration, static_cast<uint16_t>(kSoundMethodFlags | kMemberVersion6)},
+    {u"setDuration", SoundSetDuration, static_cast<uint16_t>(kSoundMethodFlags | kMemberVersion6)},
+    {u"getPosition", SoundGetPosition, static_cast<uint16_t>(kSoundMethodFlags | kMemberVersion6)},
+    {u"setPosition", SoundSetPosition, static_cast<uint16_t>(kSoundMethodFlags | kMemberVersion6)},
 };
 
-constexpr KVActionPropertyEntry kProperties[] = {
+constexpr KVActionPropertyEntry kSoundProperties[] = {
     {u"duration", SoundDurationGet, SoundPropertySet, kMemberHidden},
     {u"position", SoundPositionGet, SoundPropertySet, kMemberHidden},
 };
@@ -283,8 +283,8 @@ constexpr KVActionPropertyEntry kProperties[] = {
 void InstallSoundClass(KVActionRuntime& runtime)
 {
     KVActionRef prototype = NewClassPrototype(runtime);
-    InstallMethods(*prototype, kMethods);
-    InstallProperties(*prototype, kProperties);
+    InstallMethods(*prototype, kSoundMethods);
+    InstallProperties(*prototype, kSoundProperties);
     runtime.SetTypePrototype(kActionSound, prototype.get());
     DefineGlobalClass(runtime, u"Sound", SoundConstruct, *prototype);
 }

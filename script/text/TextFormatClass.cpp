@@ -16,7 +16,7 @@ void TextFormatAllocate(KVRenderActionContext& context, int argumentCount);
 void TextFormatConstruct(KVRenderActionContext& context, int argumentCount);
 void TextFormatGetTextExtent(KVRenderActionContext& context, int argumentCount);
 
-constexpr KVActionMethodEntry kMethods[] = {
+constexpr KVActionMethodEntry kTextFormatMethods[] = {
     {u"allocator", TextFormatAllocate, kMemberBuiltIn},
     {u"getTextExtent", TextFormatGetTextExtent, kMemberBuiltIn},
 };
@@ -106,7 +106,7 @@ constexpr KVActionPropertyEntry Entry(const char16_t* name)
     return {name, GetFormatProperty<property>, SetFormatProperty<property>, kMemberHidden};
 }
 
-constexpr KVActionPropertyEntry kProperties[] = {
+constexpr KVActionPropertyEntry kTextFormatProperties[] = {
     Entry<P::kAlign>(u"align"),
     Entry<P::kBlockIndent>(u"blockIndent"),
     Entry<P::kBold>(u"bold"),
@@ -127,7 +127,7 @@ constexpr KVActionPropertyEntry kProperties[] = {
     Entry<P::kUrl>(u"url"),
     {u"display", GetDisplay, SetDisplay, kMemberHidden},
 };
-static_assert(std::size(kProperties) == KVRenderActionTextFormat::kPropertyCount + 1);
+static_assert(std::size(kTextFormatProperties) == KVRenderActionTextFormat::kPropertyCount + 1);
 
 // The constructor's arguments, in order.
 constexpr P kConstructorArguments[] = {P::kFont, P::kSize, P::kColor, P::kBold, P::kItalic,
@@ -173,8 +173,8 @@ void TextFormatGetTextExtent(KVRenderActionContext& context, int argumentCount)
 void InstallTextFormatClass(KVActionRuntime& runtime)
 {
     KVActionRef prototype = NewClassPrototype(runtime);
-    InstallMethods(*prototype, kMethods);
-    InstallProperties(*prototype, kProperties);
+    InstallMethods(*prototype, kTextFormatMethods);
+    InstallProperties(*prototype, kTextFormatProperties);
     runtime.SetTypePrototype(kActionTextFormat, prototype.get());
     DefineGlobalClass(runtime, u"TextFormat", TextFormatConstruct, *prototype);
 }

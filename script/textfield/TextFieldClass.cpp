@@ -209,7 +209,7 @@ void GetDepth(KVRenderActionContext& context, int count)
         context.GetStack().PushInteger(KVRenderActionMovieClip::ScriptDepthOf(*object));
 }
 
-constexpr KVActionMethodEntry kMethods[] = {
+constexpr KVActionMethodEntry kTextFieldMethods[] = {
     {u"getDepth", GetDepth, static_cast<uint16_t>(kReadOnly | kMemberVersion6)},
     {u"getFontList", GetFontList, kReadOnly},
     {u"getNewTextFormat", GetNewTextFormat, static_cast<uint16_t>(kReadOnly | kMemberVersion6)},
@@ -249,7 +249,7 @@ constexpr KVActionPropertyEntry Entry(const char16_t* name, uint16_t flags = kWr
 
 // Players list these members of TextField.prototype for for-in, in the reverse of this order; the
 // event handlers and uniformScaling stay hidden.
-constexpr KVActionPropertyEntry kProperties[] = {
+constexpr KVActionPropertyEntry kTextFieldProperties[] = {
     Entry<P::kGridFitType>(u"gridFitType", kListedFrom8),
     Entry<P::kAntiAliasType>(u"antiAliasType", kListedFrom8),
     Entry<P::kThickness>(u"thickness", kListedFrom8),
@@ -291,7 +291,7 @@ constexpr KVActionPropertyEntry kProperties[] = {
     Entry<P::kOnSetFocus>(u"onSetFocus"),
     Entry<P::kUniformScaling>(u"uniformScaling"),
 };
-static_assert(std::size(kProperties) == KVRenderActionTextField::kPropertyCount);
+static_assert(std::size(kTextFieldProperties) == KVRenderActionTextField::kPropertyCount);
 
 // TextField(): "new TextField" makes a plain object with the class's prototype; no field.
 void TextFieldConstruct(KVRenderActionContext& context, int count)
@@ -304,8 +304,8 @@ void TextFieldConstruct(KVRenderActionContext& context, int count)
 void InstallTextFieldClass(KVActionRuntime& runtime)
 {
     KVActionRef prototype = NewClassPrototype(runtime);
-    InstallMethods(*prototype, kMethods);
-    InstallProperties(*prototype, kProperties);
+    InstallMethods(*prototype, kTextFieldMethods);
+    InstallProperties(*prototype, kTextFieldProperties);
     runtime.SetTypePrototype(kActionTextField, prototype.get());
     DefineGlobalClass(runtime, u"TextField", TextFieldConstruct, *prototype);
 }

@@ -17,7 +17,7 @@ void Traced(ActionAssembler& a, const char* function, std::initializer_list<Push
     a.Op("Trace");
 }
 
-const ScriptCase kCases[] = {
+const ScriptCase kGlobalFunctionsCases[] = {
     {"ParseInt", [](ActionAssembler& a) {
          Traced(a, "parseInt", {Str("0x1A")});
          Traced(a, "parseInt", {Str("0x1A"), Int(16)});
@@ -113,7 +113,7 @@ TEST_P(GlobalFunctionsTest, TracesMatch)
     ExpectTraces(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Builtins, GlobalFunctionsTest, testing::ValuesIn(kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Builtins, GlobalFunctionsTest, testing::ValuesIn(kGlobalFunctionsCases), CaseName);
 
 TEST(GlobalFunctions, ASSetPropFlagsSetsAndClearsFlagsOfListedMembers)
 {

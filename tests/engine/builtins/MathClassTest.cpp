@@ -13,7 +13,7 @@ void Traced(ActionAssembler& a, const char* function, std::initializer_list<Push
     a.Op("Trace");
 }
 
-const ScriptCase kCases[] = {
+const ScriptCase kMathClassCases[] = {
     {"MissingAndNaNArguments", [](ActionAssembler& a) {
          Traced(a, "abs", {});
          Traced(a, "abs", {Num(kActionNaN)});
@@ -59,7 +59,7 @@ TEST_P(MathClassTest, TracesMatch)
     ExpectTraces(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Builtins, MathClassTest, testing::ValuesIn(kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Builtins, MathClassTest, testing::ValuesIn(kMathClassCases), CaseName);
 
 TEST(MathObject, PiIsTheFifteenDigitValue)
 {

@@ -10,7 +10,7 @@ void Traced(ActionAssembler& a, PushEntry text, const char* method, std::initial
     a.Op("Trace");
 }
 
-const ScriptCase kCases[] = {
+const ScriptCase kStringClassCases[] = {
     {"CharAt", [](ActionAssembler& a) {
          Traced(a, Str("hello"), "charAt", {Int(1)});
          Traced(a, Str("hello"), "charAt", {Int(-1)});
@@ -145,7 +145,7 @@ TEST_P(StringClassTest, TracesMatch)
     ExpectTraces(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Builtins, StringClassTest, testing::ValuesIn(kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Builtins, StringClassTest, testing::ValuesIn(kStringClassCases), CaseName);
 
 // Version 5 movies: undefined counting as a missing argument, the end of the text reading as
 // code 0, and split's older separator and limit rules (no result without arguments, as later).

@@ -32,7 +32,7 @@ struct DecodeCase {
 constexpr Probe kRedLeft{2, 2, 0, 0, 255, 255};
 constexpr Probe kBlueRight{13, 5, 255, 0, 0, 255};
 
-const DecodeCase kCases[] = {
+const DecodeCase kBitmapDecodeCases[] = {
     {1, 16, 8, false, 12, {kRedLeft, kBlueRight}},      // DefineBits + JPEGTables
     {2, 16, 8, false, 12, {kRedLeft, kBlueRight}},      // DefineBitsJPEG2
     {3, 16, 8, false, 12, {kRedLeft, kBlueRight}},      // tables and image streams in one record
@@ -79,7 +79,7 @@ std::vector<KVSpanPixel> PixelsOf(const KVRenderBitmap& surface)
 TEST_F(BitmapDecodeTest, EveryBitmapCodeDecodes)
 {
     ASSERT_TRUE(Records().ok);
-    for (const DecodeCase& c : kCases) {
+    for (const DecodeCase& c : kBitmapDecodeCases) {
         SCOPED_TRACE(c.id);
         const KVRenderBitmapDef* bitmap = Bitmap(Records(), c.id);
         ASSERT_NE(bitmap, nullptr);

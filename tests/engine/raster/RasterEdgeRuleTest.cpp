@@ -57,7 +57,7 @@ TEST_P(RasterEdgeRuleTest, ResolvesToExactColours)
     }
 }
 
-const EdgeRuleCase kCases[] = {
+const EdgeRuleCase kRasterEdgeRuleCases[] = {
     {"HalfCoveredPixelAveragesTwoColours",
      [](KVRasterizer& r) {
          AddRect(r, SolidStyle(r, 255, 255, 255, 255), 0, 0, 8, 8);
@@ -162,7 +162,7 @@ const EdgeRuleCase kCases[] = {
      {{3, 3, kRed}, {3, 4, kRed}, {0, 4, kClear}, {6, 4, kClear}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rules, RasterEdgeRuleTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Rules, RasterEdgeRuleTest, ::testing::ValuesIn(kRasterEdgeRuleCases),
                          [](const auto& info) { return info.param.name; });
 
 TEST(RasterCurveTest, CurveWithAYExtremumFillsBothSidesOfIt)

@@ -96,7 +96,7 @@ double DistanceToPath(Pt p, const std::vector<Seg>& path)
     return best;
 }
 
-const StrokeCase kCases[] = {
+const StrokeCase kRasterStrokeCases[] = {
     {"ZigzagTurnsBothWays", 2, Polyline({4, 20, 14, 6, 24, 30, 34, 8, 44, 26, 56, 26}, false)},
     {"WideZigzagWithSharpTurns", 8, Polyline({6, 40, 20, 8, 30, 40, 44, 10, 56, 40}, false)},
     {"ReversalOnItself", 6, Polyline({8, 20, 50, 24, 16, 28}, false)},
@@ -179,7 +179,7 @@ TEST_P(RasterStrokeTest, CoversTheExactStrokeRegion)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Strokes, RasterStrokeTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Strokes, RasterStrokeTest, ::testing::ValuesIn(kRasterStrokeCases),
                          [](const ::testing::TestParamInfo<StrokeCase>& info) { return info.param.name; });
 
 // Enough chains that the workers outline them in shares: open and closed chains of straight and

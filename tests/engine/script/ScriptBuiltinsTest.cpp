@@ -33,7 +33,7 @@ struct BuiltinCase {
     std::vector<std::string> expected;
 };
 
-const BuiltinCase kCases[] = {
+const BuiltinCase kScriptBuiltinsCases[] = {
     {"ArrayPushPopJoin", [](ActionAssembler& a) {
          MakeArray(a, "list", {Int(1), Int(2)});
          CallMethod(a, "list", "push", {Str("x"), Null()});
@@ -324,7 +324,7 @@ TEST_P(ScriptBuiltinsTest, TracesMatch)
     EXPECT_TRUE(runner.host.errors.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Builtins, ScriptBuiltinsTest, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Builtins, ScriptBuiltinsTest, testing::ValuesIn(kScriptBuiltinsCases),
                          [](const testing::TestParamInfo<BuiltinCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -25,7 +25,7 @@ std::vector<std::string> RunCase(const CallThisCase& c)
     return RunCompiledScript(c.version, c.script);
 }
 
-const CallThisCase kCases[] = {
+const CallThisCase kScriptCallThisCases[] = {
     // undefined, null or no this at all runs the function on the global object.
     {"ApplyAndCallWithoutAnObjectThis", 7,
      "function w(a) { trace(typeof this + ' ' + (this === _global) + ' ' + a); }"
@@ -92,7 +92,7 @@ TEST_P(ScriptCallThis, TracesAsExpected)
     EXPECT_EQ(RunCase(GetParam()), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ScriptCallThis, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptCallThis, testing::ValuesIn(kScriptCallThisCases),
                          [](const testing::TestParamInfo<CallThisCase>& info) { return info.param.name; });
 
 // Calls the compiler cannot write, assembled by hand.

@@ -95,7 +95,7 @@ const std::string kWatchNesting =
     "  depth--; return after; });"
     "q.p = 'x'; trace(seen + ' / ' + gets + ' ' + sets + ' ' + q.p);";
 
-const RuleCase kCases[] = {
+const RuleCase kScriptElementRulesCases[] = {
     // A watcher's own stores call it again, nested up to 65 deep; the deepest one's store goes
     // in as given. While a watcher is that deep, its name's getter/setter pair gives way to its
     // plain value; the stores unwind through the setter, each with what its watcher answered.
@@ -168,7 +168,7 @@ TEST_P(ScriptElementRules, TracesAsExpected)
     EXPECT_EQ(RunRuleCase(GetParam()), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ScriptElementRules, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptElementRules, testing::ValuesIn(kScriptElementRulesCases),
                          [](const testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
 
 } // namespace

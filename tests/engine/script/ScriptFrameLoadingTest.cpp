@@ -12,7 +12,7 @@ struct WaitCase {
     bool loaded;
 };
 
-const WaitCase kCases[] = {
+const WaitCase kScriptFrameLoadingCases[] = {
     {"FirstFrame", Int(1), true},
     {"PastTheMovieButWithinTheLimit", Int(16001), true},
     {"PastTheLimit", Int(16002), false},
@@ -59,7 +59,7 @@ TEST_P(FrameLoading, SkipsTheGuardedActionsOnlyWhenNotLoaded)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Script, FrameLoading, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Script, FrameLoading, testing::ValuesIn(kScriptFrameLoadingCases),
                          [](const testing::TestParamInfo<WaitCase>& info) { return info.param.name; });
 
 TEST(FrameLoading, SkipStopsAtTheEndOfTheBlock)

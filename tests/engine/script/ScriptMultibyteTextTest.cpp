@@ -17,7 +17,7 @@ struct TextActionCase {
 // s holds a surrogate pair first, so code-unit counting shows.
 const char* const kS = "\xF0\x9F\x98\x8B\xE8\x88\xAA\xE7\xA9\xBA\xE6\xAF\x8D\xE8\x89\xA6testing!";
 
-const TextActionCase kCases[] = {
+const TextActionCase kScriptMultibyteTextCases[] = {
     {"LengthCountsCodeUnits", 6, {Str("\xF0\x9F\x98\x8B" "a")}, "MBStringLength", "3"},
     {"LengthOfEmpty", 6, {Str("")}, "MBStringLength", "0"},
     {"ExtractByUnits", 6, {Str(kS), Int(3), Int(1)}, "MBStringExtract", "\xE8\x88\xAA"},
@@ -64,7 +64,7 @@ TEST_P(TextActions, PushesTheRecordedResult)
     EXPECT_EQ(runner.host.traces, (std::vector<std::string>{c.expected}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Multibyte, TextActions, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Multibyte, TextActions, testing::ValuesIn(kScriptMultibyteTextCases),
                          [](const testing::TestParamInfo<TextActionCase>& info) { return info.param.name; });
 
 } // namespace

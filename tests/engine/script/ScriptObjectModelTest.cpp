@@ -44,7 +44,7 @@ std::vector<std::string> RunModelCase(const ModelCase& c, std::vector<std::strin
     return runner.host.traces;
 }
 
-const ModelCase kCases[] = {
+const ModelCase kScriptObjectModelCases[] = {
     // super stands for the prototype above without being it: members read through it, but it
     // has no "prototype" of its own for instanceof, and a method called through it keeps this.
     {"SuperIsNoPrototypeObject", 8,
@@ -250,7 +250,7 @@ TEST_P(ScriptObjectModel, TracesAsExpected)
     EXPECT_EQ(RunModelCase(GetParam()), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ScriptObjectModel, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptObjectModel, testing::ValuesIn(kScriptObjectModelCases),
                          [](const testing::TestParamInfo<ModelCase>& info) { return info.param.name; });
 
 // A prototype chain that loops stops the running scripts with a report instead of hanging.

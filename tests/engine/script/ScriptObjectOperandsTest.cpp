@@ -36,7 +36,7 @@ auto Var(const char* name)
     return [name](ActionAssembler& a) { a.Push({Str(name)}).Op("GetVariable"); };
 }
 
-const OperandCase kCases[] = {
+const OperandCase kScriptObjectOperandsCases[] = {
     {"PlainObjectPlusNumberIsNaN", [](ActionAssembler& a) {
          a.Push({Str("o"), Int(0)}).Op("InitObject").Op("SetVariable");
          Var("o")(a);
@@ -101,7 +101,7 @@ TEST_P(ObjectOperands, TracesMatch)
     EXPECT_EQ(runner.host.traces, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Script, ObjectOperands, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Script, ObjectOperands, testing::ValuesIn(kScriptObjectOperandsCases),
                          [](const testing::TestParamInfo<OperandCase>& info) { return info.param.name; });
 
 } // namespace

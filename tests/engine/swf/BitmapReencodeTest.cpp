@@ -71,7 +71,7 @@ struct Case {
     bool reencoded;
 };
 
-const Case kCases[] = {
+const Case kBitmapReencodeCases[] = {
     {kBits, kTagDefineBits, kTagDefineBitsJPEG2, true},   // no longer leans on the shared tables
     {kJPEG2, kTagDefineBitsJPEG2, kTagDefineBitsJPEG2, true},
     {kJPEG3, kTagDefineBitsJPEG3, kTagDefineBitsJPEG3, true},
@@ -160,7 +160,7 @@ protected:
 TEST_F(BitmapReencodeTest, EachJPEGKindBecomesASmallerValidPictureAndTheRestStaysAsRead)
 {
     EXPECT_EQ(m_dictionary->ReencodeBitmaps(80), 3);
-    for (const Case& c : kCases) {
+    for (const Case& c : kBitmapReencodeCases) {
         SCOPED_TRACE(c.id);
         KVRenderBitmapDef* bitmap = Bitmap(*m_dictionary, c.id);
         ASSERT_NE(bitmap, nullptr);

@@ -15,7 +15,7 @@ constexpr const char* kColor =
     "  trace(t.ra + ',' + t.ga + ',' + t.ba + ' ' + t.rb + ',' + t.gb + ',' + t.bb); }"
     "function fields(o) { var s = ''; for (var k in o) s = k + '=' + o[k] + ' ' + s; trace(s); }";
 
-const ScriptExtensionCase kCases[] = {
+const ScriptExtensionCase kColorCases[] = {
     {"Brightness",
      "c.KVSetBrightness(50); show(); trace(c.KVGetBrightness());"
      "c.KVSetBrightness(-50); show(); trace(c.KVGetBrightness());"
@@ -72,7 +72,7 @@ TEST_P(ColorExtension, TracesAsExpected)
     EXPECT_EQ(RunExtensionScript(std::string(kColor) + GetParam().script), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ColorExtension, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, ColorExtension, testing::ValuesIn(kColorCases),
                          [](const testing::TestParamInfo<ScriptExtensionCase>& info) { return CaseName(info.param); });
 
 } // namespace

@@ -7,7 +7,7 @@
 namespace kvtest {
 namespace {
 
-const ScriptExtensionCase kCases[] = {
+const ScriptExtensionCase kDateCases[] = {
     // Both ends count: equal dates are a second, a day, a month and a year apart.
     {"EqualDates",
      "var a = new Date(2010, 2, 1); var b = new Date(2010, 2, 1);"
@@ -63,7 +63,7 @@ TEST_P(DateExtension, TracesAsExpected)
     EXPECT_EQ(RunExtensionScript(GetParam().script), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DateExtension, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, DateExtension, testing::ValuesIn(kDateCases),
                          [](const testing::TestParamInfo<ScriptExtensionCase>& info) { return CaseName(info.param); });
 
 } // namespace

@@ -57,7 +57,7 @@ TEST(MathExtension, EachNativeComputesItsEquationWithItsArguments)
     }
 }
 
-const ScriptExtensionCase kCases[] = {
+const ScriptExtensionCase kMathCases[] = {
     {"EndsOfTheTween",
      "trace(Math.KVEaseOutQuad(0, 10, 90, 1000)); trace(Math.KVEaseOutQuad(1000, 10, 90, 1000));"
      "trace(Math.KVEaseInExpo(0, 3, 90, 1000)); trace(Math.KVEaseOutExpo(1000, 3, 90, 1000));"
@@ -85,7 +85,7 @@ TEST_P(MathExtension, TracesAsExpected)
     EXPECT_EQ(RunExtensionScript(GetParam().script), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MathExtension, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, MathExtension, testing::ValuesIn(kMathCases),
                          [](const testing::TestParamInfo<ScriptExtensionCase>& info) { return CaseName(info.param); });
 
 // Missing arguments are NaN: the elastic equation then takes the default amplitude but keeps the

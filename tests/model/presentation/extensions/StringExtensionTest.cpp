@@ -14,7 +14,7 @@ constexpr const char* kShow =
     "function show(d) { trace(d.getFullYear() + '-' + (d.getMonth() + 1) + '-' + d.getDate() + ' ' + d.getHours()"
     "  + ':' + d.getMinutes() + ':' + d.getSeconds() + '.' + d.getMilliseconds()); }";
 
-const ScriptExtensionCase kCases[] = {
+const ScriptExtensionCase kStringCases[] = {
     {"SliceGivesANumberWhenTheTextIsOne",
      "var s = 'abc123'; var n = s.KVSlice(3); trace(typeof n + ' ' + n); var t = s.KVSlice(0, 3);"
      "trace(typeof t + ' ' + t); trace(s.KVSlice(-2)); trace(typeof s.KVSlice(5, 2) + ' ' + s.KVSlice(5, 2).length);"
@@ -49,7 +49,7 @@ TEST_P(StringExtension, TracesAsExpected)
     EXPECT_EQ(RunExtensionScript(std::string(kShow) + GetParam().script), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StringExtension, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, StringExtension, testing::ValuesIn(kStringCases),
                          [](const testing::TestParamInfo<ScriptExtensionCase>& info) { return CaseName(info.param); });
 
 TEST(StringExtension, NumberAtColumnsReadsWhatTheColumnsHold)
