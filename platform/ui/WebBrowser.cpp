@@ -1,13 +1,15 @@
 // The embedded web-browser control on the toolkit's web engine.
 #include "platform/ui/WebBrowser.h"
 
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QQuickWindow>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEngineHttpRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
-#include <cstdlib>
 #include <unistd.h>
 
 #include "platform/ui/ShellOpen.h"
@@ -40,6 +42,44 @@ protected:
     QWebEnginePage* createWindow(WebWindowType) override { return new OutsidePage(profile(), this); }
 };
 
+// Whether an OpenGL context can be made and used on this display.
+bool CanDrawWithOpenGL()
+{
+    QOpenGLContext context;
+    if (!context.create())
+        return false;
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    const bool current = surface.isValid() && context.makeCurrent(&surface);
+    if (current)
+        context.doneCurrent();
+    return current;
+}
+
+// Settings the engine reads once, when it starts with the first page shown.
+void PrepareEngine()
+{
+    static bool prepared = false;
+    if (prepared)
+        return;
+    prepared = true;
+    // The engine's page sandbox cannot start for the superuser, and the engine then refuses to
+    // run; only then it goes without it.
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The view shows its pages through the toolkit's scene graph, which draws with OpenGL where
+    // the display claims it. Where no context can be made there (no GPU driver, no OpenGL for
+    // the display, some remote desktops) it draws nothing at all, not even a local page: the
+    // scene graph then draws in software, and the engine follows it. A backend the user chose
+    // is kept.
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND") && !qEnvironmentVariableIsSet("QSG_RHI_BACKEND") &&
+        !CanDrawWithOpenGL()) {
+        qInfo("Web pages are drawn in software: this display gives no OpenGL context.");
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    }
+}
+
 } // namespace
 
 WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent)
@@ -54,10 +94,7 @@ void WebBrowser::Start()
 {
     if (m_view)
         return;
-    // The engine's page sandbox cannot start for the superuser, and the engine then refuses to
-    // run; only then it goes without it.
-    if (geteuid() == 0 && !getenv("QTWEBENGINE_DISABLE_SANDBOX"))
-        setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+    PrepareEngine();
     m_view = new QWebEngineView(this);
     m_view->setPage(new Page(m_view));
     layout()->addWidget(m_view);

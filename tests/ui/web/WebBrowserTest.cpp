@@ -1,9 +1,11 @@
-// The embedded web browser: pages load once the control is shown, history and its command
-// states, and the HTTP statuses that count as navigation errors, from a server on 127.0.0.1.
+// The embedded web browser: pages load once the control is shown and are drawn on a display
+// without OpenGL, history and its command states, and the HTTP statuses that count as
+// navigation errors, from a server on 127.0.0.1.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QImage>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -79,11 +81,23 @@ struct Browser : ::testing::Test {
         browser.SetErrorHandler([this](int status) { statuses.push_back(status); });
         browser.SetStateHandler([this] { ++stateChanges; });
     }
-    QUrl Page(const char* name, const char* text)
+    QUrl Page(const char* name, const char* text, const char* bodyStyle = "")
     {
         const std::filesystem::path path = folder.Path() / name;
-        std::ofstream(path) << "<html><body>" << text << "</body></html>";
+        std::ofstream(path) << "<html><body style='" << bodyStyle << "'>" << text << "</body></html>";
         return QUrl::fromLocalFile(QString::fromStdString(path.string()));
+    }
+    // The share of the control's pixels in that colour, as it shows on screen.
+    double ShareOfColour(QRgb colour)
+    {
+        const QImage shot = browser.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (shot.isNull())
+            return 0;
+        qsizetype matching = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                matching += (shot.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+        return static_cast<double>(matching) / static_cast<double>(shot.width() * shot.height());
     }
     // Waits for the next finished page.
     bool Loaded()
@@ -114,6 +128,16 @@ TEST_F(Browser, PagesWaitForTheControlToShowThenKeepTheirHistory)
     ASSERT_TRUE(WaitUntil([&] { return browser.CanGoForward(); }));
     EXPECT_FALSE(browser.CanGoBack());
     EXPECT_GE(stateChanges, 2);
+}
+
+TEST_F(Browser, ALocalPageIsDrawnWhereTheDisplayHasNoOpenGL)
+{
+    constexpr QRgb kPageColour = 0x2BB3A0;
+    browser.show();
+    browser.Navigate(Page("colour.html", "", "margin:0;background:#2bb3a0"));
+    // Most of the control shows the page's own background; a blank engine shows none of it.
+    EXPECT_TRUE(WaitUntil([&] { return ShareOfColour(kPageColour) > 0.9; }))
+        << "share of the page's colour: " << ShareOfColour(kPageColour);
 }
 
 TEST_F(Browser, StatusesAboveFourHundredAreNavigationErrors)

@@ -1,11 +1,14 @@
-// Test main of the embedded web browser: the toolkit offscreen with the browser engine, which
-// runs its pages in helper processes of its own.
+// Test main of the embedded web browser, which runs its pages in helper processes of its own.
+// The pages are drawn on a virtual X server whose toolkit offers no OpenGL, as on a machine
+// without a GPU driver; without the server, offscreen.
 #include <QApplication>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "core/object/KVObject.h"
+#include "tests/app/display/VirtualDisplay.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WebEngineSanitizer.h"
 
@@ -23,14 +26,26 @@ extern "C" const char* __lsan_default_suppressions()
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu", 0);
+    std::optional<kvtest::VirtualDisplay> display;
+    if (!kvtest::VirtualDisplay::FindServer().empty())
+        display.emplace(800, 600);
+    if (display && display->IsRunning()) {
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        setenv("DISPLAY", display->GetName().c_str(), 1);
+        setenv("QT_XCB_GL_INTEGRATION", "none", 1);
+    } else {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    unsetenv("QT_QUICK_BACKEND");
     std::string runtime = (std::filesystem::temp_directory_path() / "ow-web-XXXXXX").string();
     if (mkdtemp(runtime.data()))
         setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication toolkit(argc, argv);
-    const int result = kvtest::RunAllTests(argc, argv, {&RegisterCoreClasses});
+    int result = 1;
+    {
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        QApplication toolkit(argc, argv);
+        result = kvtest::RunAllTests(argc, argv, {&RegisterCoreClasses});
+    }
     std::error_code ignored;
     std::filesystem::remove_all(runtime, ignored);
     return result;
