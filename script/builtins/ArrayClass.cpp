@@ -204,12 +204,12 @@ void ArrayAllocate(KVRenderActionContext& context, int argumentCount)
 // Array(...): one numeric argument gives that many holes; otherwise the arguments are the elements.
 void ArrayConstruct(KVRenderActionContext& context, int argumentCount)
 {
-    // With new the array being made is filled; called as a function (Array.call(a, ...) too) the
-    // answer is a new array.
+    // With new, or super(...) in a subclass, the array being made is filled; called as a function
+    // (Array.call(a, ...) too) the answer is a new array.
     auto* self = dynamic_cast<KVRenderActionArray*>(context.GetThisOfType(kActionArray));
     KVRenderActionVariable* madeBy = self ? self->FindMember(KVString(u"__constructor__")) : nullptr;
     KVRenderActionObject* arrayClass = context.GetRuntime().GetClass(KVString(u"Array"));
-    if (!madeBy || madeBy->GetValue().Dereference() != arrayClass)
+    if (!context.IsNativeSuperCall() && (!madeBy || madeBy->GetValue().Dereference() != arrayClass))
         self = nullptr;
     KVActionRef made;
     if (!self) {
@@ -809,6 +809,7 @@ void InstallArrayClass(KVActionRuntime& runtime)
         int32_t value;
     } kOptions[] = {{u"CASEINSENSITIVE", 1}, {u"DESCENDING", 2}, {u"UNIQUESORT", 4}, {u"RETURNINDEXEDARRAY", 8},
                     {u"NUMERIC", 16}};
+    // The sort options are plain members of the class: listed, writable and deletable.
     for (const auto& option : kOptions)
-        constructor->SetMember(KVString(option.name), KVRenderActionObject(option.value), kMemberBuiltIn | kMemberReadOnly);
+        constructor->SetMember(KVString(option.name), KVRenderActionObject(option.value), 0);
 }

@@ -136,8 +136,12 @@ void InstallFunctionClass(KVActionRuntime& runtime)
     runtime.SetTypePrototype(kActionNativeFunction, prototype.get());
     KVRenderActionObject* functionClass = DefineGlobalClass(runtime, u"Function", FunctionConstruct, *prototype);
     runtime.GetGlobal()->SetMemberFlags(KVString(u"Function"), kMemberHidden | kMemberVersion6);
-    // Object came first, before there was a Function to be its constructor.
-    if (KVRenderActionObject* objectClass = runtime.GetClass(KVString(u"Object")))
+    // Object came first, before there was a Function to be its constructor and Function.prototype
+    // to be what it inherits, as every other class does.
+    if (KVRenderActionObject* objectClass = runtime.GetClass(KVString(u"Object"))) {
         objectClass->SetMember(KVString(u"constructor"), KVRenderActionObject::Reference(functionClass),
                                kMemberBuiltIn | kMemberForce);
+        objectClass->SetMember(KVString(u"__proto__"), KVRenderActionObject::Reference(prototype.get()),
+                               kMemberHidden | kMemberForce);
+    }
 }

@@ -448,7 +448,7 @@ void KVActionRuntime::CallAccessor(KVRenderActionObject* function, KVRenderActio
     std::vector<KVRenderActionObject> arguments;
     if (argument)
         arguments.push_back(*argument);
-    m_context->CallSpecial(KVRenderActionObject::Reference(function), &self, arguments, result);
+    m_context->CallAccessorFunction(KVRenderActionObject::Reference(function), &self, arguments, result);
 }
 
 bool KVActionRuntime::CallWatchCallback(KVRenderActionObject& self, const KVRenderActionObject& callback,

@@ -102,6 +102,8 @@ public:
     }
     // A pushed value that may be super: the next call on its prototype is one through super.
     void SetPendingSuperValue(KVRenderActionObject* pushed);
+    // Whether the running native function was called through super (a class's super(...)).
+    bool IsNativeSuperCall() const { return m_nativeSuperCall; }
     // The prototype the running method was found on (null outside methods).
     KVRenderActionObject* GetMethodHome()
     {
@@ -139,7 +141,7 @@ public:
                    KVRenderActionObject& result);
     // special: the player calls, not code (conversions, accessors, watchers).
     void CallScript(KVRenderActionFunction& function, KVRenderActionObject* thisObject, int argumentCount,
-                    KVRenderActionObject& result, bool special = false);
+                    KVRenderActionObject& result, bool special = false, bool accessor = false);
     void CallNative(KVActionNative handler, KVRenderActionObject* thisObject, int argumentCount,
                     KVRenderActionObject& result);
     // Calls with arguments given in order (pushed here).
@@ -149,6 +151,10 @@ public:
     // accessor, a watcher): a function runs as a closure whoever's code caused it.
     void CallSpecial(const KVRenderActionObject& callee, KVRenderActionObject* thisObject,
                      const std::vector<KVRenderActionObject>& arguments, KVRenderActionObject& result);
+    // An accessor's getter or setter: wherever it was found, its super is the prototype above the
+    // this object's own prototype.
+    void CallAccessorFunction(const KVRenderActionObject& callee, KVRenderActionObject* thisObject,
+                              const std::vector<KVRenderActionObject>& arguments, KVRenderActionObject& result);
     bool CallMethod(KVRenderActionObject& object, const KVString& name, int argumentCount,
                     KVRenderActionObject& result);
     // new: the object made by the class's allocator (or a plain one) after its constructor ran;
@@ -220,8 +226,10 @@ private:
     KVActionRef m_target;
     bool m_targetUnresolved = false;
     bool m_specialCall = false; // the next call is one the player makes
+    bool m_accessorCall = false; // the next call runs an accessor's getter or setter
     KVActionRef m_pendingSuper;
     KVActionRef m_pendingSuperThis; // the this a super value was made for
+    bool m_nativeSuperCall = false;
     std::vector<MethodHome> m_constructors;
     KVRenderActionObject m_returnValue;
     KVRenderActionObject m_thrownValue;

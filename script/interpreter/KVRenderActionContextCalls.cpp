@@ -91,8 +91,9 @@ void KVRenderActionContext::CallValue(const KVRenderActionObject& callee, KVRend
 {
     KVRenderActionObject* function = const_cast<KVRenderActionObject*>(callee.Dereference());
     const bool special = std::exchange(m_specialCall, false);
+    const bool accessor = std::exchange(m_accessorCall, false);
     if (KVRenderActionFunction* script = AsScriptFunction(function)) {
-        CallScript(*script, thisObject, argumentCount, result, special);
+        CallScript(*script, thisObject, argumentCount, result, special, accessor);
         return;
     }
     if (KVActionNative native = function->GetNative()) {
@@ -119,6 +120,15 @@ void KVRenderActionContext::CallSpecial(const KVRenderActionObject& callee, KVRe
     m_specialCall = true;
     CallWithArguments(callee, thisObject, arguments, result);
     m_specialCall = false;
+}
+
+void KVRenderActionContext::CallAccessorFunction(const KVRenderActionObject& callee, KVRenderActionObject* thisObject,
+                                                 const std::vector<KVRenderActionObject>& arguments,
+                                                 KVRenderActionObject& result)
+{
+    m_accessorCall = true;
+    CallSpecial(callee, thisObject, arguments, result);
+    m_accessorCall = false;
 }
 
 bool KVRenderActionContext::CallMethod(KVRenderActionObject& object, const KVString& name, int argumentCount,
@@ -154,7 +164,9 @@ void KVRenderActionContext::CallNative(KVActionNative handler, KVRenderActionObj
     else if (superThis)
         m_state.thisObject = superThis;
     int base = m_stack.GetCount() - argumentCount;
+    bool outerSuperCall = std::exchange(m_nativeSuperCall, superCall);
     handler(*this, argumentCount);
+    m_nativeSuperCall = outerSuperCall;
     if (m_stack.GetCount() > base)
         result = *m_stack.GetTop();
     else
@@ -166,7 +178,7 @@ void KVRenderActionContext::CallNative(KVActionNative handler, KVRenderActionObj
 }
 
 void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRenderActionObject* thisObject,
-                                       int argumentCount, KVRenderActionObject& result, bool special)
+                                       int argumentCount, KVRenderActionObject& result, bool special, bool accessor)
 {
     argumentCount = std::max(0, std::min(argumentCount, m_stack.GetCount()));
     result.SetUndefined();
@@ -200,7 +212,10 @@ void KVRenderActionContext::CallScript(KVRenderActionFunction& function, KVRende
     const bool seesSuper = !function.IsFunction2() || (flags & KVRenderActionFunction::kPreloadSuper) ||
                            !(flags & KVRenderActionFunction::kSuppressSuper);
     MethodHome methodHome;
-    if (seesSuper || superCall || !self || !self->IsHeap()) {
+    if (accessor && callThis && callThis->IsHeap()) {
+        // Reached through super or not, an accessor's super is above its this object's prototype.
+        methodHome.home = KVActionRef(callThis->GetProto());
+    } else if (seesSuper || superCall || !self || !self->IsHeap()) {
         methodHome.home = KVActionRef(FindMethodHome(self, function, superCall));
     } else {
         methodHome.self = self;

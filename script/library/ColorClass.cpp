@@ -110,13 +110,14 @@ void ColorGetTransform(KVRenderActionContext& context, int argumentCount)
     KVActionRef object = context.GetRuntime().NewObject();
     // Multipliers are 8.8 steps; their percent keeps its fraction.
     auto percent = [](int32_t multiplier) { return multiplier * 100 / 256.0; };
+    // The multipliers first, then the addends: for-in lists them ab, bb, gb, rb, aa, ba, ga, ra.
     object->SetMember(KVString(u"ra"), KVRenderActionObject(percent(cx.redMul)));
-    object->SetMember(KVString(u"rb"), KVRenderActionObject(cx.redAdd));
     object->SetMember(KVString(u"ga"), KVRenderActionObject(percent(cx.greenMul)));
-    object->SetMember(KVString(u"gb"), KVRenderActionObject(cx.greenAdd));
     object->SetMember(KVString(u"ba"), KVRenderActionObject(percent(cx.blueMul)));
-    object->SetMember(KVString(u"bb"), KVRenderActionObject(cx.blueAdd));
     object->SetMember(KVString(u"aa"), KVRenderActionObject(percent(cx.alphaMul)));
+    object->SetMember(KVString(u"rb"), KVRenderActionObject(cx.redAdd));
+    object->SetMember(KVString(u"gb"), KVRenderActionObject(cx.greenAdd));
+    object->SetMember(KVString(u"bb"), KVRenderActionObject(cx.blueAdd));
     object->SetMember(KVString(u"ab"), KVRenderActionObject(cx.alphaAdd));
     context.GetStack().PushReference(object.get());
 }

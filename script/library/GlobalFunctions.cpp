@@ -298,8 +298,8 @@ void GlobalParseInt(KVRenderActionContext& context, int argumentCount)
     // A radix that is given must be 2 to 36 (undefined and 0 included: NaN).
     int base = 0;
     if (hasRadix) {
-        double number = context.ToNumber(radix);
-        base = IsActionNaN(number) || std::isinf(number) ? 0 : static_cast<int>(std::clamp(std::trunc(number), -1.0, 37.0));
+        // The radix wraps as a 32-bit integer: 2^32 + 16 is 16.
+        base = WrapToInt32(context.ToNumber(radix));
         if (base < 2 || base > 36) {
             context.GetStack().PushNumber(kActionNaN);
             return;

@@ -105,9 +105,12 @@ double ParseIntPrefix(std::u16string_view text, int radix, size_t& used)
     bool signedAtStart = i == 0 && i < text.size() && (text[i] == u'+' || text[i] == u'-');
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
         negative = text[i++] == u'-';
-    // A sign that opens the text before "0x" reads as no number at all.
-    if (signedAtStart && i + 1 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X'))
-        return 0;
+    // A sign that opens the text before "0x" drops the sign and the zero: the digits are read from
+    // the "x", which only radixes from 34 up take for a digit (so "-0x10" is NaN in radix 16).
+    if (signedAtStart && i + 1 < text.size() && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+        negative = false;
+        ++i;
+    }
     if (radix == 0)
         radix = IsWholeOctalText(text) ? 8 : 10;
     double value = 0;

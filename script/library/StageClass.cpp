@@ -26,12 +26,13 @@ constexpr KVActionMethodEntry kStageMethods[] = {
     {u"broadcastMessage", AsBroadcasterBroadcastMessage, kMemberBuiltIn},
 };
 
+// Listed by for-in (newest first) and deletable; width and height ignore writes.
 constexpr KVActionPropertyEntry kStageProperties[] = {
-    {u"align", StageAlignGet, StageAlignSet, kMemberHidden},
-    {u"scaleMode", StageScaleModeGet, StageScaleModeSet, kMemberHidden},
-    {u"showMenu", StageShowMenuGet, StageShowMenuSet, kMemberHidden},
-    {u"height", StageHeightGet, StageReadOnlySet, kMemberBuiltIn},
-    {u"width", StageWidthGet, StageReadOnlySet, kMemberBuiltIn},
+    {u"align", StageAlignGet, StageAlignSet, 0},
+    {u"scaleMode", StageScaleModeGet, StageScaleModeSet, 0},
+    {u"height", StageHeightGet, StageReadOnlySet, 0},
+    {u"width", StageWidthGet, StageReadOnlySet, 0},
+    {u"showMenu", StageShowMenuGet, StageShowMenuSet, 0},
 };
 
 constexpr const char16_t* kScaleModeNames[] = {u"showAll", u"exactFit", u"noBorder", u"noScale"};

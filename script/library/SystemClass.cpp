@@ -23,19 +23,19 @@ constexpr struct {
     bool flag;
     const char16_t* text;
     int32_t number;
-} kCapabilities[] = {
-    {u"hasAudioEncoder", CapabilityKind::kBoolean, false, nullptr, 0},
+} kCapabilities[] = { // for-in lists them from the last
     {u"hasAccessibility", CapabilityKind::kBoolean, false, nullptr, 0},
-    {u"hasAudio", CapabilityKind::kBoolean, true, nullptr, 0},
-    {u"hasMP3", CapabilityKind::kBoolean, true, nullptr, 0},
-    {u"language", CapabilityKind::kText, false, u"en", 0},
-    {u"manufacturer", CapabilityKind::kText, false, u"Korvent Ostrand Walk", 0},
-    {u"os", CapabilityKind::kText, false, u"WIN", 0},
     {u"pixelAspectRatio", CapabilityKind::kInteger, false, nullptr, 1},
     {u"screenColor", CapabilityKind::kText, false, u"color", 0},
     {u"screenDPI", CapabilityKind::kInteger, false, nullptr, 96},
-    {u"version", CapabilityKind::kText, false, kActionPlayerVersion, 0},
     {u"hasVideoEncoder", CapabilityKind::kBoolean, false, nullptr, 0},
+    {u"hasAudioEncoder", CapabilityKind::kBoolean, false, nullptr, 0},
+    {u"hasMP3", CapabilityKind::kBoolean, true, nullptr, 0},
+    {u"hasAudio", CapabilityKind::kBoolean, true, nullptr, 0},
+    {u"version", CapabilityKind::kText, false, kActionPlayerVersion, 0},
+    {u"manufacturer", CapabilityKind::kText, false, u"Korvent Ostrand Walk", 0},
+    {u"os", CapabilityKind::kText, false, u"WIN", 0},
+    {u"language", CapabilityKind::kText, false, u"en", 0},
 };
 
 } // namespace
@@ -59,11 +59,10 @@ void InstallSystemClass(KVActionRuntime& runtime)
             value.SetInteger(entry.number);
             break;
         }
-        // A script reads the description and cannot change it.
-        capabilities->SetMember(KVString(entry.name), value, kMemberBuiltIn | kMemberReadOnly | kMemberForce);
+        // A script reads and lists the description and cannot change it (it may delete it).
+        capabilities->SetMember(KVString(entry.name), value, kMemberReadOnly | kMemberForce);
     }
-    system->SetMember(KVString(u"capabilities"), KVRenderActionObject::Reference(capabilities.get()),
-                      kMemberBuiltIn | kMemberForce);
+    system->SetMember(KVString(u"capabilities"), KVRenderActionObject::Reference(capabilities.get()), kMemberForce);
     runtime.GetGlobal()->SetMember(KVString(u"System"), KVRenderActionObject::Reference(system.get()),
                                    kMemberHidden | kMemberForce);
 }

@@ -230,6 +230,28 @@ const ModelCase kScriptObjectModelCases[] = {
      "trace(o.m0 + ',' + o.m19 + ',' + o.K + ',' + o.k + ',' + o.M19); delete o.m5; trace(o.m5);"
      "o.m5 = 'again'; trace(o.m5); delete o.K; trace(o.K + ',' + o.k); var n = 0; for (var k in o) n++; trace(n);",
      {"0,19,upper,lower,undefined", "undefined", "again", "undefined,lower", "21"}},
+    // super(...) of an Array subclass fills the instance being made, as new Array(...) does; the
+    // same constructor called as a function answers a new array and leaves this alone.
+    {"ArraySubclassSuperFillsInstance", 8,
+     {{"L.as", "class L extends Array { function L(a, b) { super(a, b); } }"},
+      {"N.as", "class N extends Array { function N(n) { super(n); Array.call(this, 7, 8, 9); } }"}},
+     "var l = new L(3, 4); trace(l.length + ' ' + l + ' ' + (l instanceof Array));"
+     "var n = new N(2); trace(n.length); l[3] = 'x'; trace(l.length);",
+     {"2 3,4 true", "2", "4"}},
+    // A getter's super is the prototype above its this object's own, wherever the getter was
+    // found: a getter reached through super from a grandchild's getter finds itself again, until
+    // the accessor depth limit answers undefined.
+    {"SuperInGetterIsAboveThisPrototype", 8,
+     {{"P.as", "class P { function get g() { return 'P'; } }"},
+      {"Q.as", "class Q extends P { function get g() { return 'Q>' + super.g; } }"},
+      {"R.as", "class R extends Q { function get g() { return 'R>' + super.g; } }"}},
+     "var q = new Q(); trace(q.g); var r = new R(); var s = r.g; trace(s.substr(0, 8) + ' ' + (s.indexOf('P') < 0));"
+     "trace('after');",
+     {"Q>P", "R>Q>Q>Q> true", "after"}},
+    // Object is a function like every other class: it inherits Function.prototype in every version.
+    {"ObjectInheritsFunctionPrototype", 5, {},
+     "trace(typeof Object.call + ' ' + typeof Object.apply + ' ' + (Object.__proto__ == Object.prototype));",
+     {"function function false"}},
     {"LongMemberListCaseFolded", 6, {},
      "var o = {}; for (var i = 0; i < 20; i++) o['m' + i] = i; o.K = 'upper'; o.k = 'lower';"
      "trace(o.M19 + ',' + o.K); delete o.M3; trace(o.m3 == undefined); o.M3 = 3; trace(o.m3);"
