@@ -761,6 +761,13 @@ KVRenderActionMovieClip* KVRenderer::PlaceRootCharacter(KVRenderDictionary* dict
     return clip.get();
 }
 
+void KVRenderer::LoadMovieIntoClip(const KVString& url, KVRenderActionMovieClip& clip)
+{
+    GetURL(url, KVString(), &clip, 0x40);
+    if (!m_pendingLoads.empty() && m_pendingLoads.back().clip.get() == &clip)
+        m_pendingLoads.back().emptyFails = true;
+}
+
 void KVRenderer::GetURLIntoLevel(const KVString& url, int32_t level)
 {
     m_pendingLoads.push_back(PendingLoad{url, nullptr, level});
@@ -893,9 +900,12 @@ void KVRenderer::LoadMovie(const KVString& url, KVRenderActionMovieClip& clip)
         UnloadIntoEmptyMovie(clip, true);
         return;
     }
-    // The old content's unload events run first, on the emptied clip; the clip then shows the
-    // loaded movie's root.
+    // The old content's unload events run first, on the emptied clip (a movie of no frames); the
+    // clip then shows the loaded movie's root.
+    KVRenderDictionary* empty = CreateEmptyMovieOfVersion(GetMovieVersion(clip.GetDictionary()));
     ShowNothing(clip);
+    clip.SetDictionary(empty);
+    clip.SetDefinition(empty->Lookup(KVRenderDictionary::kRootId));
     RunActionQueue();
     if (clip.IsRemoved())
         return;
@@ -923,7 +933,7 @@ void KVRenderer::ProcessPendingRequests()
                 continue;
             clip->SetDisplayFlag(KVRenderActionDisplayObject::kHiddenWhileLoading, false);
             if (request.url.IsEmpty()) {
-                UnloadIntoEmptyMovie(*clip);
+                UnloadIntoEmptyMovie(*clip, request.emptyFails);
                 continue;
             }
             LoadMovie(request.url, *clip);

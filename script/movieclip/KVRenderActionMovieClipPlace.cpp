@@ -372,11 +372,12 @@ void KVRenderActionMovieClip::RemoveFromStage(bool seeking, bool fireUnload)
     if (m_player && !seeking)
         m_player->DropQueuedFor(this);
     if (fireUnload) {
-        QueueClipEvent(kEventUnload);
-        // A clip with something to run on unload is still reached by scripts until it has run.
-        KVRenderActionObject handler;
-        if (HasClipActions(kEventUnload) || GetHandler(kEventUnload, handler))
+        // Off the stage at once, it runs its unload clip actions only (its onUnload is not called),
+        // and is still reached by scripts until they have run.
+        if (HasClipActions(kEventUnload)) {
+            QueueClipEvent(kEventUnload);
             m_displayFlags |= kUnloadQueued;
+        }
     }
     if (auto* parent = m_parent ? m_parent->AsMovieClip() : nullptr)
         parent->RemoveChild(this);

@@ -605,7 +605,7 @@ void LoadMovie(KVRenderActionContext& context, int count)
     KVRenderActionObject url = context.PopArgument(count);
     context.PopArguments(count);
     if (clip->GetPlayer())
-        clip->GetPlayer()->GetURL(context.ToString(url), KVString(), clip, 0x40);
+        clip->GetPlayer()->LoadMovieIntoClip(context.ToString(url), *clip);
 }
 
 // MovieClip.prototype.loadVariables
