@@ -135,8 +135,9 @@ void AttachMovie(KVRenderActionContext& context, int count)
     if (!sprite)
         return;
     const KVString text = context.ToString(name);
+    // A depth below the timeline's first takes no attached clip.
     const int32_t where = ScriptDepth(context, depth);
-    if (where > KVRenderActionMovieClip::kMaxScriptDepth)
+    if (where < KVRenderActionMovieClip::kMinDuplicateDepth || where > KVRenderActionMovieClip::kMaxScriptDepth)
         return;
     KVRenderPlaceObject placement = ScriptPlacement(sprite->GetCharacterId(), where, text);
     KVRenderActionObject* initObject = init.Dereference()->IsHeap() ? init.Dereference() : nullptr;
