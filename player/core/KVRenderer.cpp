@@ -25,6 +25,13 @@
 
 namespace {
 
+// A clip between two movies shows one of no frames: so its old content's unload events see it.
+void ShowNoFrames(KVRenderActionMovieClip& clip, KVRenderDictionary* empty)
+{
+    clip.SetDictionary(empty);
+    clip.SetDefinition(empty->Lookup(KVRenderDictionary::kRootId));
+}
+
 // A movie without a frame rate plays at 12 frames a second.
 constexpr uint32_t kDefaultFrameRate = 12 << 8;
 
@@ -426,7 +433,9 @@ void KVRenderer::UnloadLevel(int32_t level, bool keepRoot)
         m_initActionsDone.clear();
         m_runtime->ResetRegistrations();
     } else if (kept) {
+        KVRenderDictionary* empty = CreateEmptyMovieOfVersion(GetMovieVersion(kept->GetDictionary()));
         ShowNothing(*kept);
+        ShowNoFrames(*kept, empty);
     } else if (root) {
         root->RemoveFromStage(false, true);
     }
@@ -443,6 +452,7 @@ void KVRenderer::ShowNothing(KVRenderActionMovieClip& clip)
     clip.Unload(false, false);
     clip.RemoveAllMembers();
 }
+
 
 void KVRenderer::ShowMovie(KVRenderActionMovieClip& clip, KVRenderDictionary* movie)
 {
@@ -789,6 +799,9 @@ void KVRenderer::LoadMovieNum(const KVString& url, int32_t level)
     // A level above 0 keeps its root for the new movie; level 0 starts the stage afresh.
     const bool reuseRoot = level > 0;
     UnloadLevel(level, reuseRoot);
+    // The old content's unload events run before the new movie shows.
+    if (reuseRoot)
+        RunActionQueue();
     KVRenderDictionary* movie = ReadRequestedMovie(url, level, nullptr);
     const bool read = movie != nullptr;
     if (!movie) {
@@ -904,8 +917,7 @@ void KVRenderer::LoadMovie(const KVString& url, KVRenderActionMovieClip& clip)
     // clip then shows the loaded movie's root.
     KVRenderDictionary* empty = CreateEmptyMovieOfVersion(GetMovieVersion(clip.GetDictionary()));
     ShowNothing(clip);
-    clip.SetDictionary(empty);
-    clip.SetDefinition(empty->Lookup(KVRenderDictionary::kRootId));
+    ShowNoFrames(clip, empty);
     RunActionQueue();
     if (clip.IsRemoved())
         return;
