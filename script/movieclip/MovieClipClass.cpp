@@ -620,7 +620,12 @@ void UnloadMovie(KVRenderActionContext& context, int count)
 {
     KV_THIS_CLIP(context, count);
     context.PopArguments(count);
-    if (KVRenderer* player = clip->GetPlayer())
+    KVRenderer* player = clip->GetPlayer();
+    // A loaded movie leaves with the frame's other loads; a clip's own content goes at once.
+    const KVRenderDefinition* shown = clip->GetDefinition();
+    if (player && shown && shown->GetCharacterId() == KVRenderDictionary::kRootId)
+        player->GetURL(KVString(), KVString(), clip, 0x40);
+    else if (player)
         player->UnloadIntoEmptyMovie(*clip);
     else
         clip->Unload(true, true);
