@@ -159,7 +159,10 @@ bool KVRenderActionMovieClip::ParkForUnload(KVRenderActionMovieClip& clip)
     // A clip with unload handlers (its own or its children's) stays, out of the timeline's way
     // below it, until they have run. Removed again meanwhile, it moves back up by the same rule
     // and its handlers run again.
-    const int32_t parked = ParkedDepth(clip.GetDepth());
+    // Another clip that left the same depth may still wait there: this one waits just below it.
+    int32_t parked = ParkedDepth(clip.GetDepth());
+    while (parked < kMinDuplicateDepth && m_children.FindDepth(parked) && parked > INT32_MIN)
+        --parked;
     if (m_children.FindDepth(parked))
         return false;
     KVActionRef keep(&clip);
