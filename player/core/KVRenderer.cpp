@@ -25,6 +25,13 @@
 
 namespace {
 
+// A clip between two movies shows one of no frames: so its old content's unload events see it.
+void ShowNoFrames(KVRenderActionMovieClip& clip, KVRenderDictionary* empty)
+{
+    clip.SetDictionary(empty);
+    clip.SetDefinition(empty->Lookup(KVRenderDictionary::kRootId));
+}
+
 // A movie without a frame rate plays at 12 frames a second.
 constexpr uint32_t kDefaultFrameRate = 12 << 8;
 
@@ -426,7 +433,9 @@ void KVRenderer::UnloadLevel(int32_t level, bool keepRoot)
         m_initActionsDone.clear();
         m_runtime->ResetRegistrations();
     } else if (kept) {
+        KVRenderDictionary* empty = CreateEmptyMovieOfVersion(GetMovieVersion(kept->GetDictionary()));
         ShowNothing(*kept);
+        ShowNoFrames(*kept, empty);
     } else if (root) {
         root->RemoveFromStage(false, true);
     }
@@ -443,6 +452,7 @@ void KVRenderer::ShowNothing(KVRenderActionMovieClip& clip)
     clip.Unload(false, false);
     clip.RemoveAllMembers();
 }
+
 
 void KVRenderer::ShowMovie(KVRenderActionMovieClip& clip, KVRenderDictionary* movie)
 {
@@ -761,6 +771,13 @@ KVRenderActionMovieClip* KVRenderer::PlaceRootCharacter(KVRenderDictionary* dict
     return clip.get();
 }
 
+void KVRenderer::LoadMovieIntoClip(const KVString& url, KVRenderActionMovieClip& clip)
+{
+    GetURL(url, KVString(), &clip, 0x40);
+    if (!m_pendingLoads.empty() && m_pendingLoads.back().clip.get() == &clip)
+        m_pendingLoads.back().emptyFails = true;
+}
+
 void KVRenderer::GetURLIntoLevel(const KVString& url, int32_t level)
 {
     m_pendingLoads.push_back(PendingLoad{url, nullptr, level});
@@ -782,6 +799,9 @@ void KVRenderer::LoadMovieNum(const KVString& url, int32_t level)
     // A level above 0 keeps its root for the new movie; level 0 starts the stage afresh.
     const bool reuseRoot = level > 0;
     UnloadLevel(level, reuseRoot);
+    // The old content's unload events run before the new movie shows.
+    if (reuseRoot)
+        RunActionQueue();
     KVRenderDictionary* movie = ReadRequestedMovie(url, level, nullptr);
     const bool read = movie != nullptr;
     if (!movie) {
@@ -893,9 +913,11 @@ void KVRenderer::LoadMovie(const KVString& url, KVRenderActionMovieClip& clip)
         UnloadIntoEmptyMovie(clip, true);
         return;
     }
-    // The old content's unload events run first, on the emptied clip; the clip then shows the
-    // loaded movie's root.
+    // The old content's unload events run first, on the emptied clip (a movie of no frames); the
+    // clip then shows the loaded movie's root.
+    KVRenderDictionary* empty = CreateEmptyMovieOfVersion(GetMovieVersion(clip.GetDictionary()));
     ShowNothing(clip);
+    ShowNoFrames(clip, empty);
     RunActionQueue();
     if (clip.IsRemoved())
         return;
@@ -923,7 +945,7 @@ void KVRenderer::ProcessPendingRequests()
                 continue;
             clip->SetDisplayFlag(KVRenderActionDisplayObject::kHiddenWhileLoading, false);
             if (request.url.IsEmpty()) {
-                UnloadIntoEmptyMovie(*clip);
+                UnloadIntoEmptyMovie(*clip, request.emptyFails);
                 continue;
             }
             LoadMovie(request.url, *clip);

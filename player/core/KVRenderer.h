@@ -166,6 +166,9 @@ public:
     // Queues a movie for a level, carried out at the end of the next tick that reaches a frame; the
     // root already there hides until then.
     void GetURLIntoLevel(const KVString& url, int32_t level);
+    // MovieClip.loadMovie: as the loading action into the clip, but an empty URL is a movie that
+    // cannot be read (the clip is emptied and loses its members), not an unload.
+    void LoadMovieIntoClip(const KVString& url, KVRenderActionMovieClip& clip);
     // Loads a movie into a level now: the level is cleared first (level 0 also loses its
     // intervals); a root already at a level above 0 stays, keeping the place and properties
     // scripts gave it, and shows the new movie; a movie that cannot be read leaves it (or a new root) empty. A URL that
@@ -525,6 +528,7 @@ private:
         KVActionRef clip;   // a clip target, or null for a level
         int32_t level = 0;
         bool variables = false;
+        bool emptyFails = false; // an empty URL is a failed load rather than an unload
     };
     void ProcessPendingRequests();
     // Variables requests: the file's pairs become members of the target, whose onData follows.

@@ -43,7 +43,8 @@ inline KVRenderActionObject* LiveClip(KVRenderActionContext& context, KVRenderAc
                                       KVRenderActionObject* self)
 {
     KVActionClip* clip = timeline ? timeline->AsClip() : nullptr;
-    if (!clip || !clip->IsClipRemoved())
+    // A clip whose unload event is still to run stands for itself in that event.
+    if (!clip || !clip->IsClipGone())
         return timeline;
     return ReplacementClip(context, clip, self);
 }

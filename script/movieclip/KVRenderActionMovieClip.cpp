@@ -370,7 +370,9 @@ void KVRenderActionMovieClip::RunClipEventNow(int event)
     // later only; a version-5 movie has its clip actions.
     // onData has its own turn ahead of the data clip actions (see CallEventMethod).
     const bool methods = m_player->GetMovieVersion(GetDictionary()) >= 6 && event != kEventData;
-    if (methods && (!IsRemoved() || event == kEventUnload)) {
+    // A clip already off the stage when its unload event runs (replaced at its depth, or inside a
+    // clip whose movie went) runs its unload clip actions only, not its onUnload.
+    if (methods && !IsRemoved()) {
         if (GetHandler(event, handler))
             m_player->GetRuntime().CallFunction(handler, this, {}, nullptr);
     }

@@ -159,7 +159,10 @@ bool KVRenderActionMovieClip::ParkForUnload(KVRenderActionMovieClip& clip)
     // A clip with unload handlers (its own or its children's) stays, out of the timeline's way
     // below it, until they have run. Removed again meanwhile, it moves back up by the same rule
     // and its handlers run again.
-    const int32_t parked = ParkedDepth(clip.GetDepth());
+    // Another clip that left the same depth may still wait there: this one waits just below it.
+    int32_t parked = ParkedDepth(clip.GetDepth());
+    while (parked < kMinDuplicateDepth && m_children.FindDepth(parked) && parked > INT32_MIN)
+        --parked;
     if (m_children.FindDepth(parked))
         return false;
     KVActionRef keep(&clip);
@@ -372,11 +375,12 @@ void KVRenderActionMovieClip::RemoveFromStage(bool seeking, bool fireUnload)
     if (m_player && !seeking)
         m_player->DropQueuedFor(this);
     if (fireUnload) {
-        QueueClipEvent(kEventUnload);
-        // A clip with something to run on unload is still reached by scripts until it has run.
-        KVRenderActionObject handler;
-        if (HasClipActions(kEventUnload) || GetHandler(kEventUnload, handler))
+        // Off the stage at once, it runs its unload clip actions only (its onUnload is not called),
+        // and is still reached by scripts until they have run.
+        if (HasClipActions(kEventUnload)) {
+            QueueClipEvent(kEventUnload);
             m_displayFlags |= kUnloadQueued;
+        }
     }
     if (auto* parent = m_parent ? m_parent->AsMovieClip() : nullptr)
         parent->RemoveChild(this);

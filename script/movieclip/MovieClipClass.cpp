@@ -135,8 +135,9 @@ void AttachMovie(KVRenderActionContext& context, int count)
     if (!sprite)
         return;
     const KVString text = context.ToString(name);
+    // A depth below the timeline's first takes no attached clip.
     const int32_t where = ScriptDepth(context, depth);
-    if (where > KVRenderActionMovieClip::kMaxScriptDepth)
+    if (where < KVRenderActionMovieClip::kMinDuplicateDepth || where > KVRenderActionMovieClip::kMaxScriptDepth)
         return;
     KVRenderPlaceObject placement = ScriptPlacement(sprite->GetCharacterId(), where, text);
     KVRenderActionObject* initObject = init.Dereference()->IsHeap() ? init.Dereference() : nullptr;
@@ -605,7 +606,7 @@ void LoadMovie(KVRenderActionContext& context, int count)
     KVRenderActionObject url = context.PopArgument(count);
     context.PopArguments(count);
     if (clip->GetPlayer())
-        clip->GetPlayer()->GetURL(context.ToString(url), KVString(), clip, 0x40);
+        clip->GetPlayer()->LoadMovieIntoClip(context.ToString(url), *clip);
 }
 
 // MovieClip.prototype.loadVariables
@@ -619,7 +620,12 @@ void UnloadMovie(KVRenderActionContext& context, int count)
 {
     KV_THIS_CLIP(context, count);
     context.PopArguments(count);
-    if (KVRenderer* player = clip->GetPlayer())
+    KVRenderer* player = clip->GetPlayer();
+    // A loaded movie leaves with the frame's other loads; a clip's own content goes at once.
+    const KVRenderDefinition* shown = clip->GetDefinition();
+    if (player && shown && shown->GetCharacterId() == KVRenderDictionary::kRootId)
+        player->GetURL(KVString(), KVString(), clip, 0x40);
+    else if (player)
         player->UnloadIntoEmptyMovie(*clip);
     else
         clip->Unload(true, true);
