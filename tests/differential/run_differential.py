@@ -13,6 +13,7 @@ differ; the run fails when an unlisted line differs or a listed one matches.
 import argparse
 import collections
 import concurrent.futures
+import fnmatch
 import os
 import re
 import subprocess
@@ -155,9 +156,13 @@ def main():
                         if f.endswith(".txt") and "-v" in f and f[:-4].rsplit("-v", 1)[1].isdigit())
     every = set(recordings)
     if args.only:
-        # A family is a probe's name up to the first "_" (timeline_goto belongs to timeline).
-        recordings = [r for r in recordings if r in args.only or r.rsplit("-v", 1)[0] in args.only
-                      or r.rsplit("-v", 1)[0].split("_")[0] in args.only]
+        # A family is a probe's name up to the first "_" (timeline_goto belongs to timeline); a
+        # pattern such as scenes_[a-f]* takes part of a family, so that a long one can be split.
+        def chosen(recording):
+            probe = recording.rsplit("-v", 1)[0]
+            return (recording in args.only or probe in args.only or probe.split("_")[0] in args.only
+                    or any(fnmatch.fnmatchcase(probe, pattern) for pattern in args.only))
+        recordings = [r for r in recordings if chosen(r)]
     known_path = os.path.join(args.fixtures, "known-differences.txt")
     known = read_known(known_path)
 
