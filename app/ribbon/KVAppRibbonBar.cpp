@@ -94,7 +94,7 @@ void KVAppRibbonBar::RemoveCategory(KVAppRibbonCategory* category)
         return;
     if (m_active == category)
         m_active = nullptr;
-    m_hot = m_pressed = nullptr;
+    LetGoOfPointer();
     m_categories.erase(m_categories.begin() + index);
     RecalcLayout();
 }
@@ -104,7 +104,7 @@ bool KVAppRibbonBar::SetActiveCategory(KVAppRibbonCategory* category, bool)
     if (category && (!category->IsVisible() || IndexOf(category) < 0))
         return false;
     m_active = category;
-    m_hot = m_pressed = nullptr;
+    LetGoOfPointer();
     RecalcLayout();
     return true;
 }
@@ -172,7 +172,7 @@ KVAppRibbonButton* KVAppRibbonBar::AddTabButton(std::unique_ptr<KVAppRibbonButto
 void KVAppRibbonBar::SetQuickAccessCommands(const std::vector<uint32_t>& commands)
 {
     m_quickAccess = commands;
-    m_hot = m_pressed = nullptr;
+    LetGoOfPointer();
     m_quickButtons.clear();
     for (uint32_t id : commands) {
         // The toolbar shows the small picture of the command's element in the ribbon.
@@ -556,22 +556,7 @@ void KVAppRibbonBar::LayoutTabRow()
 
 void KVAppRibbonBar::RecalcLayout()
 {
-    // Elements may have been removed (the Edit panel rebuilt, the toolbar changed): forget a
-    // hot or pressed element that is gone.
-    bool hotFound = false;
-    bool pressedFound = false;
-    auto check = [&](KVAppRibbonElement& element) {
-        hotFound = hotFound || &element == m_hot;
-        pressedFound = pressedFound || &element == m_pressed;
-    };
-    ForEachElement(check);
-    for (const auto& category : m_categories)
-        for (int p = 0; p < category->GetPanelCount(); ++p)
-            check(category->GetPanel(p)->GetCollapseButton());
-    if (!hotFound)
-        m_hot = nullptr;
-    if (!pressedFound)
-        m_pressed = nullptr;
+    ForgetRemovedElements();
 
     LayoutCaptionMovie();
     setFixedHeight(CalcHeight());
@@ -592,8 +577,11 @@ void KVAppRibbonBar::RecalcLayout()
                                QRect(ContentLeft(), GetTabHeight(), width() - ContentLeft(), height() - GetTabHeight()));
     // The workspace title shows in the room a category would take.
     if (m_titleMovie) {
-        const QSize title = m_titleMovie->size();
-        m_titleMovie->move(m_captionRect.right() + 10, height() - title.height() - 2);
+        // On a narrow or scaled window the title keeps its size and ends at the bar's edge.
+        const QSize title = m_titleMovie->GetMovieSize().expandedTo(QSize(1, 1));
+        const int x = m_captionRect.right() + 10;
+        m_titleMovie->setFixedSize(std::clamp(width() - 2 - x, 1, title.width()), title.height());
+        m_titleMovie->move(x, height() - title.height() - 2);
         m_titleMovie->setVisible(!m_active || !m_active->IsVisible());
     }
     update();
@@ -1124,7 +1112,17 @@ void KVAppRibbonBar::Activate(KVAppRibbonElement* element)
 
 void KVAppRibbonBar::mouseMoveEvent(QMouseEvent* event)
 {
-    KVAppRibbonElement* hot = HitTest(event->position().toPoint());
+    SetHot(HitTest(event->position().toPoint()));
+}
+
+void KVAppRibbonBar::leaveEvent(QEvent* event)
+{
+    SetHot(nullptr);
+    QWidget::leaveEvent(event);
+}
+
+void KVAppRibbonBar::SetHot(KVAppRibbonElement* hot)
+{
     if (hot == m_hot)
         return;
     if (m_hot) {
@@ -1138,14 +1136,37 @@ void KVAppRibbonBar::mouseMoveEvent(QMouseEvent* event)
     }
 }
 
-void KVAppRibbonBar::leaveEvent(QEvent* event)
+void KVAppRibbonBar::ForgetRemovedElements()
 {
-    if (m_hot) {
-        m_hot->SetHighlighted(false);
-        update(m_hot->GetRect());
+    // Elements may have been removed (the Edit panel rebuilt, the toolbar changed): forget a
+    // hot or pressed element that is gone.
+    bool hotFound = false;
+    bool pressedFound = false;
+    auto check = [&](KVAppRibbonElement& element) {
+        hotFound = hotFound || &element == m_hot;
+        pressedFound = pressedFound || &element == m_pressed;
+    };
+    ForEachElement(check);
+    for (const auto& category : m_categories)
+        for (int p = 0; p < category->GetPanelCount(); ++p)
+            check(category->GetPanel(p)->GetCollapseButton());
+    if (!hotFound)
         m_hot = nullptr;
+    if (!pressedFound)
+        m_pressed = nullptr;
+}
+
+void KVAppRibbonBar::LetGoOfPointer()
+{
+    // A command run from a click changes the categories before the pointer moves again: an
+    // element forgotten while lit would stay lit until the pointer crossed it once more.
+    ForgetRemovedElements();
+    SetHot(nullptr);
+    if (m_pressed) {
+        m_pressed->SetPressed(false);
+        update(m_pressed->GetRect());
+        m_pressed = nullptr;
     }
-    QWidget::leaveEvent(event);
 }
 
 bool KVAppRibbonBar::event(QEvent* event)

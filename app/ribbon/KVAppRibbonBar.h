@@ -167,6 +167,11 @@ private:
     void DrawTabs(QPainter& painter) const;
     void DrawCategory(QPainter& painter, const KVAppRibbonCategory& category) const;
     void Activate(KVAppRibbonElement* element);
+    // The element under the pointer, shown lit; null lights none.
+    void SetHot(KVAppRibbonElement* hot);
+    // The bar forgets the elements under the pointer and held by it, which stop showing it.
+    void LetGoOfPointer();
+    void ForgetRemovedElements();
     void DrawKeyTips(QPainter& painter) const;
     // Gives the active category's elements without a key tip (or with one an earlier element
     // has) one of their own for this showing.

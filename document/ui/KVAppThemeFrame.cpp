@@ -342,6 +342,14 @@ void KVAppThemeFrame::hideEvent(QHideEvent* event)
     kvp::FrameWindow::hideEvent(event);
 }
 
+bool KVAppThemeFrame::IsShownWorkspace() const
+{
+    const KVOstrandApp* app = KVOstrandApp::Get();
+    const KVAppMainFrame* main = app ? app->GetMainFrame() : nullptr;
+    // A frame outside the main frame's workspaces is always the one shown.
+    return !main || main->GetWorkspace() == static_cast<int>(KVAppIds::kWorkspaceAuthoring - KVAppIds::kWorkspaceFirst);
+}
+
 std::vector<kvp::CommandTarget*> KVAppThemeFrame::RouteTargets()
 {
     return {GetActiveView(), m_document};
@@ -358,10 +366,18 @@ void KVAppThemeFrame::RegisterCommands()
                                       {kModeSelectTheme, 10}};
     for (const ModeCommand& command : kModes) {
         const int mode = command.mode;
-        OnCommand(command.id, [this, mode](uint32_t) { SwitchMode(mode); });
+        OnCommand(command.id, [this, mode](uint32_t) {
+            // Chosen on the caption strip over the start page or a web page, the tour comes up
+            // on the page chosen.
+            if (!IsShownWorkspace())
+                if (KVAppMainFrame* main = KVOstrandApp::Get()->GetMainFrame())
+                    main->RouteCommand(KVAppIds::kWorkspaceAuthoring);
+            SwitchMode(mode);
+        });
         OnUpdate(command.id, [this, mode](kvp::CommandUI& state) {
             const int current = GetMode();
-            state.SetCheck(current == mode);
+            // Another workspace over the tour is the one marked.
+            state.SetCheck(current == mode && IsShownWorkspace());
             if (mode == 10)
                 state.Enable(current == 10);
             else if (mode == 12)

@@ -66,6 +66,8 @@ public:
     void OnMDIActivate(bool activate);
     void OnUpdateFrameTitle();
     void TogglePane(Pane pane);
+    // Whether the main frame shows the tour (its Authoring workspace) rather than another page.
+    bool IsShownWorkspace() const;
 
     std::vector<kvp::CommandTarget*> RouteTargets() override;
 

@@ -101,6 +101,49 @@ TEST(MainFrameWiringTest, ATourBecomingActiveAgainBindsItsPanesAndUndo)
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
+TEST(MainFrameWiringTest, TheTourPagesAreMarkedOnlyWhileTheTourShowsAndChosenElsewhereBringItUp)
+{
+    KVOstrandApp app;
+    ASSERT_TRUE(app.InitInstance({"--no-splash"}));
+    KVAppMainFrame* main = app.GetMainFrame();
+    ASSERT_NE(main, nullptr);
+    app.ScanThemeFolder(SampleThemeFile().parent_path());
+    ASSERT_FALSE(app.GetThemeCatalog().GetEntries().empty());
+    ASSERT_TRUE(main->RouteCommand(KVAppIds::kFileNew));
+    QApplication::processEvents();
+    auto* tour = dynamic_cast<KVAppThemeDoc*>(main->GetActiveDocument());
+    ASSERT_NE(tour, nullptr);
+    const KVThemeCatalogEntry& entry = app.GetThemeCatalog().GetEntries().front();
+    ASSERT_TRUE(tour->ApplyTheme(entry.filePath, entry.info.themeId));
+    auto checked = [&](uint32_t id) {
+        kvp::CommandUI state;
+        state.id = id;
+        main->RouteUpdate(state);
+        return state.checked.value_or(false);
+    };
+
+    for (uint32_t workspace : {KVAppIds::kWorkspacePresentations, KVAppIds::kWorkspaceHelp}) {
+        SCOPED_TRACE(workspace);
+        ASSERT_TRUE(main->RouteCommand(KVAppThemeFrame::kModePresentation));
+        ASSERT_TRUE(checked(KVAppThemeFrame::kModePresentation));
+        // The start page or a web page shows: its button alone is marked.
+        ASSERT_TRUE(main->RouteCommand(workspace));
+        EXPECT_FALSE(checked(KVAppThemeFrame::kModePresentation));
+        EXPECT_FALSE(checked(KVAppThemeFrame::kModePublish));
+        // Publish chosen there shows the tour on its Publish page.
+        ASSERT_TRUE(main->RouteCommand(KVAppThemeFrame::kModePublish));
+        EXPECT_EQ(main->GetWorkspace(), 1);
+        EXPECT_EQ(tour->GetFrame()->GetMode(), 12);
+        EXPECT_TRUE(checked(KVAppThemeFrame::kModePublish));
+    }
+
+    kvp::ModalAnswerer no([](QDialog&) { return kvp::kIdNo; });
+    ASSERT_TRUE(main->RouteCommand(KVAppIds::kCloseFile));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
 // A command target's update of one command: whether it is enabled.
 template <typename Target>
 bool Enabled(Target& target, uint32_t id)

@@ -149,6 +149,11 @@ TEXT_BOX = (180, 45)
 # must change to count as shown.
 UNDO_DRAG = (-150, 100)
 UNDO_CHANGED_PIXELS = 400
+# How many pixels may differ between two pictures of one state (a redrawn thumbnail's edge).
+UNDO_SAME_PIXELS = 200
+# The stop strip's panes, a fourth after ACTS_STOP_PANES, and the strip they lie in.
+UNDO_STOP_PANES = ACTS_STOP_PANES + ((318, 646),)
+UNDO_STOP_STRIP = (0, 612, 700, 682)
 
 
 def reddish(colour):
@@ -799,24 +804,34 @@ class Run:
                 s.shot("retime-" + what.lower())
                 raise AssertionError(f"one {what} left the retimed bar at {now}, not at x {expected}")
 
-    # Not in the run yet: in the program one Ctrl+Z still takes back a pasted actor's drag with its paste.
+    # Not in the run yet: in the program the undo of Delete Scene on the stop just added to the added
+    # act leaves no current stop ("Scene: 0", an empty stop strip, a blank stage); the edits before it
+    # and the undo list (one step per edit) hold.
     def paste_drag_delete_undo_redo(self):
-        """The title banner copied onto the stop before it, pasted, dragged and deleted: each edit
-        one undo step, so undoing them all walks the stage back through every earlier picture (the
-        deleted banner comes back where it was dragged) and redoing walks it forward. A last undo of all leaves the
-        tour as it was, and the run goes back to the stop holding the edits."""
+        """The title banner copied from the stop holding it onto the stop before it, which holds
+        none, pasted there, dragged and deleted, then a stop added and deleted: each edit one undo
+        step, so undoing them all walks the tour back through every earlier state (the stage and
+        the stop strip; the deleted banner comes back where it was dragged) and redoing walks it
+        forward. A last undo of all leaves the tour as it was, and the run goes back to the stop
+        holding the edits."""
         if not getattr(self, "text_point", None):
             raise StepSkipped("no title banner is on the stage to copy (the placing step could not place one)")
         s = self.session
         self.acts_dismiss_warning()
+        s.click(*ACTS_CURRENT_PAGE_TAB)
+        s.settle(0.5)
         self.acts_find_view()
         at = self.acts_at
         s.click(*self.text_point)
         s.settle(0.5)
         s.keys("ctrl+c")
+        holding = s.shot("undo-sequence-copied")
         self.acts_press(ACTS_GO_TO_PREVIOUS_STOP, settle=1.5)
         s.click(*at(TEXT_STAGE_EMPTY))
         s.settle(0.5)
+        # The stop before shows neither the banner nor the card: the stage changed much.
+        if place_stage_difference(holding, s.shot("undo-sequence-previous-stop"), self.stage()) < UNDO_CHANGED_PIXELS:
+            raise AssertionError("Go To Previous Scene did not leave the stop holding the title banner")
         x, y = self.text_point
         moved = (x + UNDO_DRAG[0], y + UNDO_DRAG[1])
 
@@ -831,35 +846,58 @@ class Run:
             s.click(*moved)
             s.keys("ctrl+Delete")
 
+        def add_stop():
+            self.acts_stage_menu(2)
+
+        def delete_stop():
+            # The stop added is the current one, its pane lit blue; its menu's second item.
+            panes = UNDO_STOP_PANES
+            colours = [s.pixel(*pane) for pane in panes]
+            current = [pane for pane, c in zip(panes, colours) if c[2] > c[0] + 20]
+            if not current:
+                raise AssertionError(f"no stop pane shows the current stop (pane colours {colours})")
+            s.click(*current[-1], button=3)
+            s.settle(0.5)
+            s.keys("Down", "Down", "Return")
+
         def unselected(name):
             # Selection handles come and go with the edits; the pictures compared are without them.
             s.click(*at(TEXT_STAGE_EMPTY))
             s.settle(0.5)
             return s.shot(name)
 
+        def differing(before, after):
+            return (place_stage_difference(before, after, self.stage()) +
+                    place_stage_difference(before, after, UNDO_STOP_STRIP))
+
+        edits = (("paste", paste), ("drag", drag), ("delete", delete), ("add-stop", add_stop),
+                 ("delete-stop", delete_stop))
         states = [unselected("undo-sequence-start")]
-        for name, edit in (("paste", paste), ("drag", drag), ("delete", delete)):
+        for name, edit in edits:
             edit()
             s.settle(1.0)
             s.check_alive()
+            self.acts_dismiss_warning()
             states.append(unselected("undo-sequence-" + name))
-            if place_stage_difference(states[-2], states[-1], self.stage()) < UNDO_CHANGED_PIXELS:
-                raise AssertionError(f"the {name} did not change the stage")
+            if differing(states[-2], states[-1]) < UNDO_CHANGED_PIXELS:
+                raise AssertionError(f"the {name} did not change the stage or the stop strip")
 
         def walk(key, expected, what):
             for number, state in enumerate(expected, 1):
                 s.keys(key)
                 deadline = time.monotonic() + 10
-                while (differing := place_stage_difference(state, unselected(f"{what}-{number}"), self.stage())) > 200:
+                while (count := differing(state, unselected(f"{what}-{number}"))) > UNDO_SAME_PIXELS:
                     if time.monotonic() > deadline:
-                        raise AssertionError(f"{what} {number} of {len(expected)} left the stage unlike the state it "
-                                             f"should return to ({differing} pixels differ)")
+                        raise AssertionError(f"{what} {number} of {len(expected)} left the tour unlike the state it "
+                                             f"should return to ({count} pixels differ)")
                     s.settle(1.0)
 
         walk("ctrl+z", states[-2::-1], "undo")
         walk("ctrl+y", states[1:], "redo")
         walk("ctrl+z", states[-2::-1], "undo-again")
         self.acts_press(ACTS_GO_TO_NEXT_STOP, settle=1.5)
+        if differing(holding, unselected("undo-sequence-back")) > UNDO_SAME_PIXELS:
+            raise AssertionError("the stop holding the banner does not look as before the sequence")
 
     def publish_view_leaves_no_ghost(self):
         """Visiting the Publish workspace and coming back leaves nothing of its player bar (and no

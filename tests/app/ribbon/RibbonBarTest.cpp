@@ -577,6 +577,35 @@ TEST(RibbonBar, AltKeyTipsReachTheHomeButtonsAndTheQuickAccessToolbar)
     EXPECT_EQ(ribbon.routed.size(), 2u);
 }
 
+TEST(RibbonBar, AButtonWhoseCommandChangesTheCategoryIsNotLeftLit)
+{
+    // Preview and Publish takes the ribbon to the self-running options; Done brings the
+    // publishing category back with the pointer elsewhere.
+    RibbonFixture ribbon;
+    ribbon.frame.OnCommand(33660, [&](uint32_t) { ribbon.ShowCategory(2); });
+    ribbon.frame.GetCommands().UpdateAll();
+    ribbon.ShowCategory(5);
+    KVAppRibbonElement& preview = *ribbon.content.GetCategory(5)->FindByCommand(33660);
+    const QPoint over = preview.GetRect().center();
+    QMouseEvent move(QEvent::MouseMove, QPointF(over), QPointF(ribbon.bar.mapToGlobal(over)), Qt::NoButton,
+                     Qt::NoButton, {});
+    QApplication::sendEvent(&ribbon.bar, &move);
+    ASSERT_TRUE(preview.IsHighlighted());
+    ribbon.Click(preview);
+    EXPECT_EQ(ribbon.bar.GetActiveCategory(), ribbon.content.GetCategory(2));
+    ribbon.ShowCategory(5);
+    EXPECT_FALSE(preview.IsHighlighted());
+    EXPECT_FALSE(preview.IsPressed());
+
+    // Held when the category changes, it lets go too.
+    QTest::mousePress(&ribbon.bar, Qt::LeftButton, {}, preview.GetRect().center());
+    ASSERT_TRUE(preview.IsPressed());
+    ribbon.ShowCategory(2);
+    ribbon.ShowCategory(5);
+    EXPECT_FALSE(preview.IsPressed());
+    QTest::mouseRelease(&ribbon.bar, Qt::LeftButton, {}, QPoint(1, 1));
+}
+
 TEST(RibbonBar, ThePublishPanelSendsTheMovieViewerAndProjectorCommands)
 {
     RibbonFixture ribbon;

@@ -152,6 +152,16 @@ TEST(CaptionLayout, TheMovieStandsLeftAtItsSizeWithTabsAndCategoriesRightOfIt)
     EXPECT_FALSE(title->isHidden());
     EXPECT_EQ(title->x(), right + 10);
     EXPECT_EQ(title->geometry().bottom(), ribbon.bar.height() - 3);
+    EXPECT_EQ(title->size(), title->GetMovieSize());
+
+    // A window narrower than caption and title (a small or scaled screen) cuts the title at the
+    // bar's edge instead of letting it run past the window.
+    const int room = title->GetMovieSize().width() / 2;
+    ribbon.bar.resize(right + 10 + room + 2, ribbon.bar.height());
+    ribbon.bar.RecalcLayout();
+    EXPECT_EQ(title->width(), room);
+    EXPECT_LT(title->geometry().right(), ribbon.bar.width());
+    EXPECT_EQ(title->height(), title->GetMovieSize().height());
 }
 
 } // namespace
