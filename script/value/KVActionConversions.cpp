@@ -136,8 +136,7 @@ double ParseActionNumber(const KVString& text, int version)
             ++start;
         if (ScanDecimal(view.substr(start), decimal) == 0)
             return 0;
-        double value = DecimalValue(decimal);
-        return std::isinf(value) ? kActionNaN : value;
+        return DecimalValue(decimal);
     }
     size_t start = 0;
     while (start < view.size() && IsActionBlank(view[start]))
