@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "script/value/KVActionCharacters.h"
+#include "script/value/KVActionConversions.h"
 
 namespace {
 
@@ -34,27 +35,17 @@ double ParseFloatPrefix(std::u16string_view text, size_t& used)
     bool negative = false;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
         negative = text[i++] == u'-';
-    // Players sum fraction digits one by one (so ".1499999" is not the nearest double) and
-    // read past further points as if they were absent; an exponent then no longer counts.
-    double value = 0;
-    double scale = 1;
+    // Further points are read past as if absent; an exponent then no longer counts.
+    size_t mantissaStart = i;
     int points = 0;
     size_t digits = 0;
     for (; i < text.size(); ++i) {
-        if (text[i] == u'.') {
+        if (text[i] == u'.')
             ++points;
-            continue;
-        }
-        if (!IsActionDigit(text[i]))
+        else if (IsActionDigit(text[i]))
+            ++digits;
+        else
             break;
-        auto digit = static_cast<double>(text[i] - u'0');
-        if (points == 0) {
-            value = value * 10 + digit;
-        } else {
-            scale /= 10;
-            value += digit * scale;
-        }
-        ++digits;
     }
     if (digits == 0) {
         // A point with no digits reads as 0.
@@ -62,6 +53,8 @@ double ParseFloatPrefix(std::u16string_view text, size_t& used)
             used = i;
         return 0;
     }
+    std::u16string_view mantissa = text.substr(mantissaStart, i - mantissaStart);
+    int32_t exponent = 0;
     if (points <= 1 && i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
         size_t j = i + 1;
         bool exponentNegative = false;
@@ -69,20 +62,15 @@ double ParseFloatPrefix(std::u16string_view text, size_t& used)
             exponentNegative = text[j++] == u'-';
         if (j < text.size() && IsActionDigit(text[j])) {
             // The exponent wraps at 32 bits, as players read it.
-            uint32_t exponent = 0;
+            uint32_t written = 0;
             while (j < text.size() && IsActionDigit(text[j]))
-                exponent = exponent * 10u + static_cast<uint32_t>(text[j++] - u'0');
-            auto signedExponent = static_cast<int32_t>(exponent);
-            if (exponentNegative)
-                signedExponent = static_cast<int32_t>(0u - exponent);
-            if (signedExponent >= 0)
-                value *= std::pow(10.0, signedExponent);
-            else
-                value /= std::pow(10.0, -static_cast<double>(signedExponent));
+                written = written * 10u + static_cast<uint32_t>(text[j++] - u'0');
+            exponent = static_cast<int32_t>(exponentNegative ? 0u - written : written);
             i = j;
         }
     }
     used = i;
+    double value = SumDecimalDigits(mantissa, exponent);
     return negative ? -value : value;
 }
 

@@ -1,6 +1,7 @@
 // Number text in both directions and the integer conversions of script values.
 #include "script/value/KVActionConversions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,50 +14,81 @@
 
 namespace {
 
+// value * 10^exponent, the power built by repeated squaring and applied by multiplying or dividing.
+// The rounding of these steps decides the last digit, so it is kept as the page's player does it.
+double ShiftDecimal(double value, int exponent)
+{
+    double base = 10;
+    bool divide = exponent < 0;
+    auto remaining = static_cast<uint32_t>(divide ? 0u - static_cast<uint32_t>(exponent) : static_cast<uint32_t>(exponent));
+    for (; remaining != 0; remaining >>= 1, base *= base) {
+        if (remaining & 1u)
+            value = divide ? value / base : value * base;
+    }
+    return value;
+}
+
+// The decimal exponent of a positive finite number, estimated from its binary exponent.
+int EstimateDecimalExponent(double magnitude)
+{
+    int binary = std::ilogb(magnitude);
+    return static_cast<int>(std::round(binary * 0.301029995663981));
+}
+
+// A decimal number as written: its digits and point(s), and the exponent written after them.
+struct DecimalText {
+    bool negative = false;
+    std::u16string_view mantissa;
+    int32_t exponent = 0;
+};
+
 // The length of the decimal number at the start of the text (sign, digits, point, exponent);
 // 0 when no digit is there.
-size_t ScanDecimal(std::u16string_view text, std::string& ascii)
+size_t ScanDecimal(std::u16string_view text, DecimalText& decimal)
 {
     size_t i = 0;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-        ascii += static_cast<char>(text[i++]);
+        decimal.negative = text[i++] == u'-';
+    size_t mantissaStart = i;
     size_t digits = 0;
     while (i < text.size() && IsActionDigit(text[i])) {
-        ascii += static_cast<char>(text[i++]);
+        ++i;
         ++digits;
     }
     if (i < text.size() && text[i] == u'.') {
-        ascii += '.';
         ++i;
         while (i < text.size() && IsActionDigit(text[i])) {
-            ascii += static_cast<char>(text[i++]);
+            ++i;
             ++digits;
         }
     }
+    decimal.mantissa = text.substr(mantissaStart, i - mantissaStart);
     if (digits == 0) {
         // A point alone reads as 0.
-        if (i == 1 && text[0] == u'.') {
-            ascii = "0";
+        if (i == 1 && text[0] == u'.')
             return i;
-        }
         return 0;
     }
     if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
         size_t j = i + 1;
-        std::string exponent = "e";
+        bool negativeExponent = false;
         if (j < text.size() && (text[j] == u'+' || text[j] == u'-'))
-            exponent += static_cast<char>(text[j++]);
-        size_t exponentDigits = 0;
-        while (j < text.size() && IsActionDigit(text[j])) {
-            exponent += static_cast<char>(text[j++]);
-            ++exponentDigits;
-        }
-        // An exponent without digits is read past and counts for nothing ("1e+" is 1).
-        if (exponentDigits != 0)
-            ascii += exponent;
+            negativeExponent = text[j++] == u'-';
+        // An exponent without digits is read past and counts for nothing ("1e+" is 1); a long
+        // one wraps at 32 bits.
+        uint32_t exponent = 0;
+        while (j < text.size() && IsActionDigit(text[j]))
+            exponent = exponent * 10u + static_cast<uint32_t>(text[j++] - u'0');
+        decimal.exponent = static_cast<int32_t>(negativeExponent ? 0u - exponent : exponent);
         i = j;
     }
     return i;
+}
+
+double DecimalValue(const DecimalText& decimal)
+{
+    double value = SumDecimalDigits(decimal.mantissa, decimal.exponent);
+    return decimal.negative ? -value : value;
 }
 
 // Digits read modulo 2^32 and taken as a signed 32-bit integer; false on a bad digit.
@@ -77,18 +109,34 @@ bool ParseWrappedDigits(std::u16string_view digits, int radix, double& result)
 
 } // namespace
 
+// Text reads as the page's player reads it: each digit times its power of ten, summed from the
+// left, rather than the nearest double ("2.675" and long digit strings land elsewhere).
+double SumDecimalDigits(std::u16string_view mantissa, int32_t exponent)
+{
+    size_t point = mantissa.find(u'.');
+    size_t integerDigits = point == std::u16string_view::npos ? mantissa.size() : point;
+    auto place = static_cast<int32_t>(static_cast<uint32_t>(exponent) + static_cast<uint32_t>(integerDigits) - 1u);
+    double value = 0;
+    for (char16_t c : mantissa) {
+        if (!IsActionDigit(c))
+            continue;
+        value += ShiftDecimal(static_cast<double>(c - u'0'), place);
+        place = static_cast<int32_t>(static_cast<uint32_t>(place) - 1u);
+    }
+    return value;
+}
+
 double ParseActionNumber(const KVString& text, int version)
 {
     std::u16string_view view = text.View();
     if (version < 5) {
-        std::string ascii;
+        DecimalText decimal;
         size_t start = 0;
         while (start < view.size() && IsActionBlank(view[start]))
             ++start;
-        if (ScanDecimal(view.substr(start), ascii) == 0)
+        if (ScanDecimal(view.substr(start), decimal) == 0)
             return 0;
-        double value = std::strtod(ascii.c_str(), nullptr);
-        return std::isinf(value) ? kActionNaN : value;
+        return DecimalValue(decimal);
     }
     size_t start = 0;
     while (start < view.size() && IsActionBlank(view[start]))
@@ -118,14 +166,17 @@ double ParseActionNumber(const KVString& text, int version)
             return negative ? 0.0 - value : value;
         }
     }
-    std::string ascii;
-    size_t used = ScanDecimal(view, ascii);
+    DecimalText decimal;
+    size_t used = ScanDecimal(view, decimal);
     if (used == 0 || used != view.size())
         return kActionNaN;
-    double value = std::strtod(ascii.c_str(), nullptr);
-    return value;
+    return DecimalValue(decimal);
 }
 
+// Numbers print with the page's player's digits, not the shortest or correctly rounded ones:
+// 15 digits are peeled off a mantissa shifted into [1,10) and the 16th rounds them, carrying
+// into a spare leading place. Where that place is missing (exponent form) the carry is lost and
+// patched afterwards, which gives the odd texts of values just under a power of ten.
 KVString FormatActionNumber(double value)
 {
     if (IsActionNaN(value))
@@ -134,66 +185,103 @@ KVString FormatActionNumber(double value)
         return KVString(value > 0 ? u"Infinity" : u"-Infinity");
     if (value == 0)
         return KVString(u"0");
-    // Whole numbers below 10^15 print as their digits, exactly as the general path prints them.
-    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
-        char16_t digits[20];
-        char16_t* end = digits + std::size(digits);
-        char16_t* p = end;
-        uint64_t magnitude = static_cast<uint64_t>(std::fabs(value));
-        do {
-            *--p = static_cast<char16_t>(u'0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
-        if (value < 0)
-            *--p = u'-';
-        return KVString(p, static_cast<int>(end - p));
+    if (value >= -2147483648.0 && value <= 2147483647.0 && value == std::trunc(value))
+        return KVString::FromUtf8(std::to_string(static_cast<int32_t>(value)));
+
+    constexpr int kDigits = 15;
+    bool negative = value < 0;
+    double magnitude = std::fabs(value);
+    int exponent = EstimateDecimalExponent(magnitude);
+    double mantissa = ShiftDecimal(magnitude, -exponent);
+    if (mantissa < 1) {
+        --exponent;
+        mantissa = ShiftDecimal(magnitude, -exponent);
     }
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
-    // Rounded up past the largest double the text would read back as infinity: the digits are cut.
-    if (std::isinf(std::strtod(buffer, nullptr))) {
-        char longer[64];
-        std::snprintf(longer, sizeof longer, "%.20e", std::fabs(value));
-        std::snprintf(buffer, sizeof buffer, "%.16s%s", longer, std::strchr(longer, 'e'));
+    if (mantissa >= 10) {
+        ++exponent;
+        mantissa = ShiftDecimal(magnitude, -exponent);
     }
-    // buffer: d.dddddddddddddde[+-]x
-    std::string digits;
-    const char* p = buffer;
-    for (; *p && *p != 'e'; ++p) {
-        if (*p != '.')
-            digits += *p;
-    }
-    int exponent = std::atoi(p + 1);
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
-    std::string out;
-    if (value < 0)
-        out += '-';
-    if (exponent < -5 || exponent >= 15) {
-        out += digits[0];
-        if (digits.size() > 1) {
-            out += '.';
-            out.append(digits, 1, std::string::npos);
-        }
-        out += 'e';
-        out += exponent < 0 ? '-' : '+';
-        out += std::to_string(std::abs(exponent));
-    } else if (exponent < 0) {
-        out += "0.";
-        out.append(static_cast<size_t>(-exponent - 1), '0');
-        out += digits;
+    auto nextDigit = [&mantissa] {
+        int digit = std::clamp(static_cast<int>(mantissa), 0, 9);
+        mantissa = (mantissa - digit) * 10;
+        return static_cast<char>('0' + digit);
+    };
+
+    std::string text;
+    if (negative)
+        text += '-';
+    bool fixed = exponent >= -5 && exponent < kDigits;
+    if (exponent >= kDigits) {
+        // No spare place for a carry here.
+        text += nextDigit();
+        text += '.';
+        for (int i = 1; i < kDigits; ++i)
+            text += nextDigit();
+    } else if (exponent >= 0) {
+        text += '0';
+        for (int i = 0; i <= exponent; ++i)
+            text += nextDigit();
+        text += '.';
+        for (int i = exponent + 1; i < kDigits; ++i)
+            text += nextDigit();
+    } else if (fixed) {
+        text += "00.";
+        text.append(static_cast<size_t>(-exponent - 1), '0');
+        for (int i = 0; i < kDigits; ++i)
+            text += nextDigit();
     } else {
-        size_t integerDigits = static_cast<size_t>(exponent) + 1;
-        if (digits.size() <= integerDigits) {
-            out += digits;
-            out.append(integerDigits - digits.size(), '0');
-        } else {
-            out.append(digits, 0, integerDigits);
-            out += '.';
-            out.append(digits, integerDigits, std::string::npos);
+        text += '0';
+        char first = nextDigit();
+        if (first != '0')
+            text += first;
+        text += '.';
+        for (int i = 1; i < kDigits; ++i)
+            text += nextDigit();
+    }
+    if (fixed)
+        exponent = 0;
+
+    if (nextDigit() >= '5') {
+        for (auto it = text.rbegin(); it != text.rend(); ++it) {
+            if (*it == '9') {
+                *it = '0';
+            } else if (*it >= '0') {
+                ++*it;
+                break;
+            }
         }
     }
-    return KVString::FromUtf8(out);
+    while (!text.empty() && text.back() == '0')
+        text.pop_back();
+    if (!text.empty() && text.back() == '.')
+        text.pop_back();
+
+    if (exponent != 0) {
+        size_t firstNonZero = text.find_first_not_of('0');
+        text.erase(0, firstNonZero == std::string::npos ? text.size() : firstNonZero);
+        if (text.empty()) {
+            // Every digit carried away: the value rounded up to the next power of ten.
+            text = "1";
+            ++exponent;
+        } else {
+            size_t lastNonZero = text.find_last_not_of('0');
+            if (lastNonZero == 0 || lastNonZero == std::string::npos) {
+                exponent += static_cast<int>(text.size()) - 1;
+                text.resize(1);
+            }
+        }
+        text += exponent < 0 ? "e-" : "e+";
+        text += std::to_string(std::abs(exponent));
+    }
+
+    // The spare carry place, when unused, goes (after the sign for negative values).
+    size_t at = negative ? 1 : 0;
+    if (text.size() > at && text[at] == '0' && (text.size() == at + 1 || text[at + 1] != '.')) {
+        if (negative)
+            text[at] = '-';
+        text.erase(0, 1);
+    }
+    return KVString::FromUtf8(text);
 }
 
 KVString FormatActionInteger(int64_t value, int radix, bool is64)

@@ -12,7 +12,12 @@
 // and leading-zero octal.
 double ParseActionNumber(const KVString& text, int version);
 
-// The text form of a number: 15 significant digits, exponent form below 1e-5 and from 1e15.
+// The value of decimal digits (points among them are passed over; the first one marks the units)
+// times ten to the exponent, as the player sums them digit by digit.
+double SumDecimalDigits(std::u16string_view mantissa, int32_t exponent);
+
+// The text form of a number: 32-bit integers as such, else 15 significant digits with exponent
+// form below 1e-5 and from 1e15.
 KVString FormatActionNumber(double value);
 
 // An integer in a radix (2..36, else 10); other radices than 10 print the two's complement.

@@ -1,10 +1,13 @@
 """Probe families of the interpreter core's rules that the value matrix reaches only at a few
 points: integer conversion over the whole number line (shifts, int, chr, string positions), number
 texts with leading zeros, signs and blanks, the truth of texts, names that differ only in the
-case of letters beyond A-Z, and split without a separator.
+case of letters beyond A-Z, split without a separator, and the digits of numbers both ways.
 
 Each family is a function giving ActionScript that uses probegen's prelude (pzLine, pzShow).
 """
+
+import random
+import struct
 
 # Numbers around the 32-bit edges and beyond, fractions of both signs.
 EDGE_NUMBERS = ["0", "1", "-1", "2147483647", "2147483648", "-2147483648", "-2147483649", "4294967295",
@@ -56,6 +59,45 @@ def group_numbertexts():
     return "".join(out)
 
 
+def _digit_values():
+    # Random doubles of every exponent and decimal texts, fixed by the seed so the recording holds.
+    rng = random.Random(1066)
+    values = [-9999999999999998.0, 9999999999999998.0, 999999999999999.9, 1e14 + 0.5, 1e15, 1e-5,
+              9.999999999999999e-6, -9.999999999999999e-7, 9.99999999999999e-5, 1e308, 5e-324, 1e-320,
+              2.2250738585072014e-308, 2147483647.5, 2147483648.0, -2147483649.0, 9.999999999999999e22]
+    while len(values) < 400:
+        bits = rng.getrandbits(64)
+        value = struct.unpack("<d", struct.pack("<Q", bits))[0]
+        if value == value and abs(value) != float("inf"):
+            values.append(value)
+    for _ in range(200):
+        values.append(rng.uniform(-1000, 1000) * 10.0 ** rng.randint(-8, 18))
+    texts = ["0.1", "0.15", "2.675", "1.005", "123456789012345678901234", "1e308", "1.5e300", "123.456e-2",
+             "2.2250738585072014e-308", "0.1234567890123456789", "1e+2147483649"]
+    for _ in range(150):
+        count = rng.randint(1, 22)
+        digits = "".join(rng.choice("0123456789") for _ in range(count))
+        at = rng.randint(0, count)
+        text = digits[:at] + "." + digits[at:]
+        if rng.random() < 0.3:
+            text += "e" + str(rng.randint(-40, 40))
+        texts.append(text)
+    return values, texts
+
+
+def group_numberdigits():
+    values, texts = _digit_values()
+    out = []
+    for i, value in enumerate(values):
+        out.append(f'pzLine("value {i}", {value!r});\n')
+    # The parsed value against the compiler's nearest double, and its own text.
+    for i, text in enumerate(texts):
+        out.append(f'pzLine("text {i} {text}", Number("{text}") == {text});\n')
+        out.append(f'pzLine("parseFloat {i}", parseFloat("{text}") == {text});\n')
+        out.append(f'pzLine("times one {i}", "{text}" * 1);\n')
+    return "".join(out)
+
+
 # Letters beyond A-Z with their other case (and the Kelvin sign, whose lower case is k).
 FOLD_PAIRS = [("\\u00c9t\\u00e9", "\\u00e9T\\u00c9"), ("\\u0416", "\\u0436"), ("\\u00ff", "\\u0178"),
               ("\\u0130", "i"), ("K", "\\u212a"), ("\\u03a3", "\\u03c3"), ("\\u00df", "SS"),
@@ -83,5 +125,6 @@ def group_namecase():
 GROUPS = {
     "integers": group_integers,
     "numbertexts": group_numbertexts,
+    "numberdigits": group_numberdigits,
     "namecase": group_namecase,
 }

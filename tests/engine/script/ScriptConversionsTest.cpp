@@ -24,7 +24,16 @@ TEST(ScriptConversionsTest, NumbersToText)
         {std::nan(""), "NaN"}, {std::numeric_limits<double>::infinity(), "Infinity"},
         {-std::numeric_limits<double>::infinity(), "-Infinity"}, {123.456, "123.456"},
         {-999999999999999, "-999999999999999"}, {-1e15, "-1e+15"}, {4294967296, "4294967296"},
-        {1e14 + 0.5, "100000000000000"}, {-2.5, "-2.5"},
+        {1e14 + 0.5, "100000000000001"}, {-2.5, "-2.5"},
+        // The player's digits: peeled from a mantissa shifted by powers of ten, not correctly rounded.
+        {-0.8321939001977995, "-0.8321939001978"}, {249591044737200.47, "249591044737201"}, {1e308, "9.99999999999999e+307"},
+        {1.7976931348623157e308, "1.79769313486231e+308"}, {5e-324, "4.94065645841247e-324"},
+        {1e-320, "9.99988867182684e-321"}, {2.2250738585072014e-308, "2.2250738585072e-308"},
+        {1234567890123456, "1.23456789012346e+15"}, {2147483648.0, "2147483648"}, {2147483647.5, "2147483647.5"},
+        // Carries: into the spare leading place in fixed form, lost and patched in exponent form.
+        {999999999999999.9, "1000000000000000"}, {9999999999999998, "1e+16"}, {-9999999999999998, "-e+16"},
+        {9.999999999999999e-6, "0.00001"}, {-9.999999999999999e-6, "-0.00001"}, {-9.999999999999999e-7, "-1e-6"},
+        {9.99999999999999e-5, "0.0000999999999999999"}, {9.999999999999999e22, "1e+23"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatActionNumber(c.value).ToUtf8(), c.text) << c.value;
@@ -46,6 +55,9 @@ TEST(ScriptConversionsTest, TextToNumberByVersion)
         {" 010", 6, 10}, {"-010", 6, -8},
         // Hexadecimal after blanks is no number; "-0" from version 6 is the integer 0.
         {" 0x10", 6, kActionNaN}, {"\t0x10", 8, kActionNaN}, {" 0x10", 5, kActionNaN}, {"-0", 6, 0}, {"-00", 8, 0},
+        // Digits are summed by their powers of ten, which is not always the nearest double.
+        {"0.15", 8, 1.0 / 10 + 5.0 / 100}, {"-0.15", 5, -(1.0 / 10 + 5.0 / 100)}, {"0.15", 4, 1.0 / 10 + 5.0 / 100},
+        {"12.5e-1", 8, 1.0 + 2.0 / 10 + 5.0 / 100}, {"1e+2147483649", 8, 0}, {"1.5e+", 8, 1.5},
     };
     for (const Case& c : cases) {
         double parsed = ParseActionNumber(KVString::FromUtf8(c.text), c.version);
