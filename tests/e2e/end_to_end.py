@@ -804,9 +804,6 @@ class Run:
                 s.shot("retime-" + what.lower())
                 raise AssertionError(f"one {what} left the retimed bar at {now}, not at x {expected}")
 
-    # Not in the run yet: in the program the undo of Delete Scene on the stop just added to the added
-    # act leaves no current stop ("Scene: 0", an empty stop strip, a blank stage); the edits before it
-    # and the undo list (one step per edit) hold.
     def paste_drag_delete_undo_redo(self):
         """The title banner copied from the stop holding it onto the stop before it, which holds
         none, pasted there, dragged and deleted, then a stop added and deleted: each edit one undo
@@ -1418,6 +1415,30 @@ class Run:
             raise AssertionError("the recovered tour lost the edit made before the crash")
         self.quit()
 
+    def terminate_keeps_auto_saved_work(self):
+        """A SIGTERM with an edited tour open ends the program within a few seconds, asking
+        nothing; the work auto-saved stays in the tour's file for the next start to recover."""
+        s = self.session
+        s.start()
+        self.open_tour(self.tour)
+        s.click(*CAPTION_PUBLISH)
+        if not s.wait_pixel(*PUBLISH_LIT, lit):
+            raise AssertionError("the Publish page did not come up")
+        s.click(*RIBBON_PUBLISH_SETTINGS_TAB)
+        s.click(*INCLUDE_PLAYBACK_BUTTONS)
+        s.shot("edited-before-sigterm")
+        saved = self.streams(self.tour)["KVPresentation"]
+        deadline = time.monotonic() + 20
+        while self.streams(self.tour).get("KVASPresentation", saved)[1] == saved[1]:
+            if time.monotonic() > deadline:
+                raise AssertionError("no auto-save of the edit reached the tour's file")
+            time.sleep(0.2)
+        if s.terminate(timeout=5) is None:
+            s.shot("sigterm-ignored")
+            raise AssertionError("the program did not end within 5 seconds of a SIGTERM")
+        if "KVASPresentation" not in self.streams(self.tour):
+            raise AssertionError("the auto-saved copies went with the program on a SIGTERM")
+
     def sanitizer_reports(self):
         # The test build stops at the first report; a run that was killed would hide it otherwise.
         for name in sorted(os.listdir(self.args.out)):
@@ -1451,6 +1472,8 @@ class Run:
                     self.step("place an image, a text and a sound", self.place_media)
                     self.step("type and format the text", self.format_text)
                     self.step("characters beyond Latin-1 are drawn on the stage", self.edit_text_beyond_latin1)
+                    self.step("paste, drag and delete an actor, add and delete a stop, undo and redo all",
+                              self.paste_drag_delete_undo_redo)
                     self.step("the tour shows the theme's canvas, not a black stage", self.theme_sample_shown)
                     self.step("another theme cannot replace a tour with content unasked", self.theme_keeps_tour_with_content)
                     self.step("place a video and play it", self.edit_video_placed_and_played)
@@ -1470,6 +1493,8 @@ class Run:
                     self.step("the served page plays by itself with bold texts", self.served_page_plays)
                     self.step("replace the tour by New and by Open, open damaged tours, close", self.replace_tours)
                     self.step("a crash after an edit loses nothing auto-saved", self.crash_and_recover)
+                    self.step("a SIGTERM ends the program and keeps the auto-saved work",
+                              self.terminate_keeps_auto_saved_work)
                     self.step("the program reported no memory or undefined-behaviour error", self.sanitizer_reports)
                 finally:
                     if self.session.alive():
