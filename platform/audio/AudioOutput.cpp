@@ -54,6 +54,9 @@ public:
 private:
     bool Start()
     {
+        // Left to itself the audio start takes over SIGINT and SIGTERM and turns them into quit
+        // events nobody reads: a kill or a logout would leave the program running.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         // A driver that initialises but lists no output device would fail (and complain on the
         // console) when opened: take the dummy at once.
         if (!m_dummy && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {

@@ -530,7 +530,10 @@ void KVPresentation::RebuildPlayback(KVPresentationPoint* point, KVPresentationL
     if (m_presentationLayout)
         m_root.reset(m_presentationLayout->BuildPlaybackChain(nullptr));
     if (m_root) {
-        if (keepPoint || keepLayout)
+        if (m_stopAfterRebuild)
+            m_current = m_root->FindById(*m_stopAfterRebuild);
+        m_stopAfterRebuild.reset();
+        if (!m_current && (keepPoint || keepLayout))
             m_current = m_root->Find(keepPoint.get(), keepLayout.get());
         if (!m_current) {
             KVPresentationLayout* own = m_presentationLayout.get();
@@ -622,6 +625,17 @@ void KVPresentation::ApplyUndo(KVUndoData& record)
         KVPresentationPlaybackPoint* stop = nullptr;
         if (m_root && !id.IsNull())
             stop = m_root->FindById(id);
+        m_stopAfterRebuild.reset();
+        if (!stop && !id.IsNull()) {
+            // The tree is rebuilt once the whole step is back; the stop is taken up then. The
+            // stop left is recorded, so that the opposite direction comes back to it.
+            uint8_t bytes[32] = {};
+            if (m_current)
+                m_current->GetID().GetBytes(bytes, 24);
+            RecordBufferChange(bytes, sizeof bytes, kKVPresentationStopChanged);
+            m_stopAfterRebuild = id;
+            break;
+        }
         SetCurrentPlaybackPoint(stop);
         break;
     }

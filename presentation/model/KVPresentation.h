@@ -3,6 +3,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "core/geometry/KVPoint.h"
 #include "core/object/KVUniqueID.h"
@@ -218,6 +219,8 @@ private:
     KVUniqueID m_id;
     std::unique_ptr<KVPresentationPlaybackPoint> m_root;
     KVPresentationPlaybackPoint* m_current = nullptr;
+    // A stop undo or redo made current before the tree holding it was rebuilt.
+    std::optional<KVUniqueID> m_stopAfterRebuild;
     KVPresentationPlaybackPoint* m_playStart = nullptr;
     std::array<KVPresentationProperty, KVPresentationProperty::kCount> m_properties;
     KVRef<KVPresentationAspect> m_aspect;

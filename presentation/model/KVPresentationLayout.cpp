@@ -182,6 +182,11 @@ KVPresentationPoint* KVPresentationLayout::RemovePoint(KVPresentationPoint* poin
         return nullptr;
     if (point == this || !m_section)
         return this;
+    // The act's last stop of its own: the act's stop becomes current while the removed stop is
+    // still in the tree. Recorded before the removal, the change is undone after the stop is back.
+    if (m_presentation && m_presentation->GetCurrentLayout() == this && m_presentation->GetCurrentPoint() == point &&
+        m_section->GetPointCount() == 1)
+        m_presentation->SetCurrentLayoutPoint(this, nullptr);
     KVPresentationPoint* current = m_section->RemovePoint(point);
     if (!current) {
         if (m_presentation)

@@ -15,11 +15,13 @@
 #include "core/undo/KVUndoManager.h"
 #include "core/undo/KVUndoStack.h"
 #include "document/ui/KVAppThemeFrame.h"
+#include "editor/KVAppActMap.h"
 #include "editor/KVAppThemeSampleView.h"
 #include "editor/KVStageCommandIds.h"
 #include "player/display/KVRenderActionDisplayObject.h"
 #include "presentation/actions/KVPresentationPointAction.h"
 #include "presentation/actions/KVPresentationPointActionList.h"
+#include "presentation/model/KVPresentationLayout.h"
 #include "presentation/model/KVPresentationPoint.h"
 #include "presentation/player/KVPresentationRenderer.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
@@ -32,6 +34,7 @@ namespace {
 struct Sequence {
     const char* name;
     std::vector<std::string> edits;
+    bool inAddedAct = false;  // the edits are made in an act added beside the first
 };
 
 class StageUndoWindowsTest : public MainFrameTourTest, public ::testing::WithParamInterface<Sequence> {
@@ -65,6 +68,34 @@ protected:
     }
 
     KVOPresentation& Tour() { return *m_tour->GetDocument().GetPresentation(); }
+
+    // As a person adds an act: the act map, Insert New Act right of the first act, a click on the
+    // new act to make it current, and back to the stage.
+    void EnterAddedAct()
+    {
+        ASSERT_TRUE(m_stage->RouteCommand(KVAppThemeSampleView::kLayoutEditModeCommand));
+        Drain();
+        KVAppActMap* map = m_stage->GetActMap();
+        ASSERT_NE(map, nullptr);
+        KVPresentationLayout* root = Tour().GetPresentationLayout();
+        const KVRect first = map->ActRect(root);
+        map->HitTestActMap(QPoint(first.right + (first.bottom - first.top) / 4, (first.top + first.bottom) / 2));
+        ASSERT_TRUE(map->RunCommand(KVAppActMap::kInsertNewAct));
+        Drain();
+        KVPresentationLayout* act = root->GetCascadeLayout();
+        ASSERT_NE(act, nullptr);
+        const KVRect r = map->ActRect(act);
+        const QPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, QPointF(centre), QPointF(map->mapToGlobal(centre)), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(map, &event);
+        }
+        Drain();
+        ASSERT_TRUE(m_stage->RouteCommand(KVAppThemeSampleView::kPointEditModeCommand));
+        Drain();
+        ASSERT_EQ(Tour().GetCurrentLayout(), act) << "the new act is current";
+    }
     static void Drain()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -164,18 +195,27 @@ protected:
 
 TEST_P(StageUndoWindowsTest, EveryEditIsOneStepAndTheKeysWalkThroughEveryState)
 {
+    if (GetParam().inAddedAct) {
+        ASSERT_NO_FATAL_FAILURE(EnterAddedAct());
+    }
+    KVPresentationLayout* act = Tour().GetCurrentLayout();
     WalkEditsAndBack(Tour(),
                      {[this](const std::string& edit) { Perform(edit); }, [this] { return UndoNames(); },
                       [this] { Key(Qt::Key_Z, Qt::ControlModifier); }, [this] { Key(Qt::Key_Y, Qt::ControlModifier); }},
                      GetParam().edits);
     for (const std::string& name : UndoNames())
         EXPECT_FALSE(name.ends_with(": ")) << "a step names what it changed: " << name;
+    // Undoing the last edit once more leaves a stop of the act the edits were made in current.
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Tour().GetCurrentLayout(), act);
+    EXPECT_NE(Tour().GetCurrentPoint(), nullptr);
 }
 
 const Sequence kSequences[] = {
     {"PasteDrag", {"paste", "drag"}},
     {"PasteDragDelete", {"paste", "drag", "delete"}},
     {"PasteDragAddStopDeleteStop", {"paste", "drag", "add stop", "delete stop"}},
+    {"AddStopDeleteStopInAnAddedAct", {"add stop", "delete stop"}, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sequences, StageUndoWindowsTest, ::testing::ValuesIn(kSequences),

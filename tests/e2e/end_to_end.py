@@ -804,9 +804,9 @@ class Run:
                 s.shot("retime-" + what.lower())
                 raise AssertionError(f"one {what} left the retimed bar at {now}, not at x {expected}")
 
-    # Not in the run yet: in the program the undo of Delete Scene on the stop just added to the added
-    # act leaves no current stop ("Scene: 0", an empty stop strip, a blank stage); the edits before it
-    # and the undo list (one step per edit) hold.
+    # Not in the run yet: in the program, undoing Delete Scene on a stop added after two others in
+    # the added act leaves the stop before it current (the stop strip shows it lit, not the one
+    # restored); the stop that was deleted should be current again.
     def paste_drag_delete_undo_redo(self):
         """The title banner copied from the stop holding it onto the stop before it, which holds
         none, pasted there, dragged and deleted, then a stop added and deleted: each edit one undo
@@ -1418,6 +1418,30 @@ class Run:
             raise AssertionError("the recovered tour lost the edit made before the crash")
         self.quit()
 
+    def terminate_keeps_auto_saved_work(self):
+        """A SIGTERM with an edited tour open ends the program within a few seconds, asking
+        nothing; the work auto-saved stays in the tour's file for the next start to recover."""
+        s = self.session
+        s.start()
+        self.open_tour(self.tour)
+        s.click(*CAPTION_PUBLISH)
+        if not s.wait_pixel(*PUBLISH_LIT, lit):
+            raise AssertionError("the Publish page did not come up")
+        s.click(*RIBBON_PUBLISH_SETTINGS_TAB)
+        s.click(*INCLUDE_PLAYBACK_BUTTONS)
+        s.shot("edited-before-sigterm")
+        saved = self.streams(self.tour)["KVPresentation"]
+        deadline = time.monotonic() + 20
+        while self.streams(self.tour).get("KVASPresentation", saved)[1] == saved[1]:
+            if time.monotonic() > deadline:
+                raise AssertionError("no auto-save of the edit reached the tour's file")
+            time.sleep(0.2)
+        if s.terminate(timeout=5) is None:
+            s.shot("sigterm-ignored")
+            raise AssertionError("the program did not end within 5 seconds of a SIGTERM")
+        if "KVASPresentation" not in self.streams(self.tour):
+            raise AssertionError("the auto-saved copies went with the program on a SIGTERM")
+
     def sanitizer_reports(self):
         # The test build stops at the first report; a run that was killed would hide it otherwise.
         for name in sorted(os.listdir(self.args.out)):
@@ -1470,6 +1494,8 @@ class Run:
                     self.step("the served page plays by itself with bold texts", self.served_page_plays)
                     self.step("replace the tour by New and by Open, open damaged tours, close", self.replace_tours)
                     self.step("a crash after an edit loses nothing auto-saved", self.crash_and_recover)
+                    self.step("a SIGTERM ends the program and keeps the auto-saved work",
+                              self.terminate_keeps_auto_saved_work)
                     self.step("the program reported no memory or undefined-behaviour error", self.sanitizer_reports)
                 finally:
                     if self.session.alive():

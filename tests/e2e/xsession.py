@@ -117,6 +117,15 @@ class Session:
         self.process.send_signal(signal.SIGKILL)
         self.process.wait()
 
+    def terminate(self, timeout):
+        """SIGTERM, as a person's kill or a logout sends it; the exit status, or None if the
+        program is still running after timeout seconds."""
+        self.process.send_signal(signal.SIGTERM)
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
     def alive(self):
         return self.process is not None and self.process.poll() is None
 
