@@ -65,20 +65,32 @@ TEST(MainFrameWiringTest, FileNewOpensATourInTheAuthoringWorkspace)
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
+// A new tour, given the sample theme; null (with the failure reported) where a step fails.
+KVAppThemeDoc* NewTourOfTheSampleTheme(KVOstrandApp& app)
+{
+    app.ScanThemeFolder(SampleThemeFile().parent_path());
+    if (app.GetThemeCatalog().GetEntries().empty() || !app.GetMainFrame()->RouteCommand(KVAppIds::kFileNew)) {
+        ADD_FAILURE() << "no new tour of the sample theme";
+        return nullptr;
+    }
+    QApplication::processEvents();
+    auto* tour = dynamic_cast<KVAppThemeDoc*>(app.GetMainFrame()->GetActiveDocument());
+    const KVThemeCatalogEntry& entry = app.GetThemeCatalog().GetEntries().front();
+    if (!tour || !tour->ApplyTheme(entry.filePath, entry.info.themeId)) {
+        ADD_FAILURE() << "the new tour did not take the sample theme";
+        return nullptr;
+    }
+    return tour;
+}
+
 TEST(MainFrameWiringTest, ATourBecomingActiveAgainBindsItsPanesAndUndo)
 {
     KVOstrandApp app;
     ASSERT_TRUE(app.InitInstance({"--no-splash"}));
     KVAppMainFrame* main = app.GetMainFrame();
     ASSERT_NE(main, nullptr);
-    app.ScanThemeFolder(SampleThemeFile().parent_path());
-    ASSERT_FALSE(app.GetThemeCatalog().GetEntries().empty());
-    ASSERT_TRUE(main->RouteCommand(KVAppIds::kFileNew));
-    QApplication::processEvents();
-    auto* tour = dynamic_cast<KVAppThemeDoc*>(main->GetActiveDocument());
+    KVAppThemeDoc* tour = NewTourOfTheSampleTheme(app);
     ASSERT_NE(tour, nullptr);
-    const KVThemeCatalogEntry& entry = app.GetThemeCatalog().GetEntries().front();
-    ASSERT_TRUE(tour->ApplyTheme(entry.filePath, entry.info.themeId));
 
     // Another workspace, and the tour's panes and undo were let go (as another tour would).
     ASSERT_TRUE(main->RouteCommand(KVAppIds::kWorkspacePresentations));
@@ -107,14 +119,8 @@ TEST(MainFrameWiringTest, TheTourPagesAreMarkedOnlyWhileTheTourShowsAndChosenEls
     ASSERT_TRUE(app.InitInstance({"--no-splash"}));
     KVAppMainFrame* main = app.GetMainFrame();
     ASSERT_NE(main, nullptr);
-    app.ScanThemeFolder(SampleThemeFile().parent_path());
-    ASSERT_FALSE(app.GetThemeCatalog().GetEntries().empty());
-    ASSERT_TRUE(main->RouteCommand(KVAppIds::kFileNew));
-    QApplication::processEvents();
-    auto* tour = dynamic_cast<KVAppThemeDoc*>(main->GetActiveDocument());
+    KVAppThemeDoc* tour = NewTourOfTheSampleTheme(app);
     ASSERT_NE(tour, nullptr);
-    const KVThemeCatalogEntry& entry = app.GetThemeCatalog().GetEntries().front();
-    ASSERT_TRUE(tour->ApplyTheme(entry.filePath, entry.info.themeId));
     auto checked = [&](uint32_t id) {
         kvp::CommandUI state;
         state.id = id;
