@@ -1377,19 +1377,7 @@ class Run:
         s.start()
         s.shot("start-page")
         self.open_tour(self.tour)
-        # The edit: Publish > Settings > "Include Playback Buttons", an option saved with the tour.
-        s.click(*CAPTION_PUBLISH)
-        if not s.wait_pixel(*PUBLISH_LIT, lit):
-            raise AssertionError("the Publish page did not come up")
-        s.click(*RIBBON_PUBLISH_SETTINGS_TAB)
-        s.click(*INCLUDE_PLAYBACK_BUTTONS)
-        s.shot("edited-before-crash")
-        saved = self.streams(self.tour)["KVPresentation"]
-        deadline = time.monotonic() + 20
-        while self.streams(self.tour).get("KVASPresentation", saved)[1] == saved[1]:
-            if time.monotonic() > deadline:
-                raise AssertionError("no auto-save of the edit reached the tour's file")
-            time.sleep(0.2)
+        self.edit_until_auto_saved("edited-before-crash")
         s.kill()
         crashed = os.path.join(self.home, "crashed.kvos")
         shutil.copyfile(self.tour, crashed)
@@ -1418,24 +1406,30 @@ class Run:
             raise AssertionError("the recovered tour lost the edit made before the crash")
         self.quit()
 
-    def terminate_keeps_auto_saved_work(self):
-        """A SIGTERM with an edited tour open ends the program within a few seconds, asking
-        nothing; the work auto-saved stays in the tour's file for the next start to recover."""
+    def edit_until_auto_saved(self, shot):
+        """Edits the open tour (Publish > Settings > "Include Playback Buttons", an option saved
+        with the tour) and waits until an auto-save of the edit reaches the tour's file."""
         s = self.session
-        s.start()
-        self.open_tour(self.tour)
         s.click(*CAPTION_PUBLISH)
         if not s.wait_pixel(*PUBLISH_LIT, lit):
             raise AssertionError("the Publish page did not come up")
         s.click(*RIBBON_PUBLISH_SETTINGS_TAB)
         s.click(*INCLUDE_PLAYBACK_BUTTONS)
-        s.shot("edited-before-sigterm")
+        s.shot(shot)
         saved = self.streams(self.tour)["KVPresentation"]
         deadline = time.monotonic() + 20
         while self.streams(self.tour).get("KVASPresentation", saved)[1] == saved[1]:
             if time.monotonic() > deadline:
                 raise AssertionError("no auto-save of the edit reached the tour's file")
             time.sleep(0.2)
+
+    def terminate_keeps_auto_saved_work(self):
+        """A SIGTERM with an edited tour open ends the program within a few seconds, asking
+        nothing; the work auto-saved stays in the tour's file for the next start to recover."""
+        s = self.session
+        s.start()
+        self.open_tour(self.tour)
+        self.edit_until_auto_saved("edited-before-sigterm")
         if s.terminate(timeout=5) is None:
             s.shot("sigterm-ignored")
             raise AssertionError("the program did not end within 5 seconds of a SIGTERM")
