@@ -167,6 +167,14 @@ void KVAppMovieWindow::mouseReleaseEvent(QMouseEvent* event)
         PointerEvent(event->position(), 5);
 }
 
+void KVAppMovieWindow::leaveEvent(QEvent* event)
+{
+    // A pointer that leaves goes off the stage, so the button under it rolls out: a jump straight
+    // out of the window sends no move over the stage's empty parts first.
+    PointerEvent(QPointF(-100, -100), 3);
+    kvp::SurfaceWidget::leaveEvent(event);
+}
+
 void KVAppMovieWindow::KeyEvent(QKeyEvent* event, int kind)
 {
     const uint16_t code = kvp::VirtualKeyFromQtKey(event->key());

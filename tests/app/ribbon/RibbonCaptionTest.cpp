@@ -2,6 +2,9 @@
 // buttons unless they are locked, and the title the movie shows.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+
 #include "app/KVAppCommandIds.h"
 #include "app/KVAppMovieText.h"
 #include "app/KVAppMovieWindow.h"
@@ -108,6 +111,45 @@ TEST_F(Caption, TheTitleIsBracketedAndQuoted)
     caption->SetTitle(KVString());
     EXPECT_EQ(caption->GetTitle().ToUtf8(), "");
     EXPECT_EQ(shown(), "");
+}
+
+// Through the window's own pointer events: a jump out of the window drops the hover look, and a
+// disabled button takes none.
+TEST_F(Caption, HoverLooksGoWithThePointerAndNeverShowOnADisabledButton)
+{
+    const QSize size = movie.GetMovieSize();
+    movie.resize(size);
+    movie.SetViewSize(size);
+    auto centre = [&](const char16_t* name) {
+        KVRenderActionMovieClip& button = Button(name);
+        const KVRect bounds = button.GetBoundsThrough(button.GetWorldMatrix());
+        const KVRect& frame = movie.GetPlayer().GetFrameRect();
+        const double x = ((bounds.left + bounds.right) / 2.0 - frame.left) * size.width() / frame.Width();
+        const double y = ((bounds.top + bounds.bottom) / 2.0 - frame.top) * size.height() / frame.Height();
+        return QPointF(x, y);
+    };
+    auto moveTo = [&](const QPointF& at) {
+        QMouseEvent move(QEvent::MouseMove, at, movie.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&movie, &move);
+    };
+    auto leave = [&] {
+        QEvent event(QEvent::Leave);
+        QCoreApplication::sendEvent(&movie, &event);
+    };
+
+    moveTo(centre(u"mPresentationButton"));
+    EXPECT_TRUE(Flag(u"mPresentationButton", u"mHover"));
+    leave();
+    EXPECT_FALSE(Flag(u"mPresentationButton", u"mHover"));
+
+    caption->DisableCategoryButtons();
+    ASSERT_TRUE(Flag(u"mSelectThemeButton", u"mDisabled"));
+    moveTo(centre(u"mSelectThemeButton"));
+    EXPECT_FALSE(Flag(u"mSelectThemeButton", u"mHover"));
+    QMouseEvent press(QEvent::MouseButtonPress, centre(u"mSelectThemeButton"), movie.mapToGlobal(centre(u"mSelectThemeButton")),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&movie, &press);
+    EXPECT_FALSE(Flag(u"mSelectThemeButton", u"mDown"));
 }
 
 TEST(CaptionLayout, TheStripScalesOnlyForMuchTallerCategories)

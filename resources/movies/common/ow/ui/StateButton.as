@@ -82,7 +82,10 @@ class ow.ui.StateButton extends MovieClip {
         redraw();
     }
 
+    // A disabled button shows no hover or pressed look, whatever events still reach it.
     function onRollOver():Void {
+        if (mDisabled)
+            return;
         mHover = true;
         redraw();
     }
@@ -98,6 +101,8 @@ class ow.ui.StateButton extends MovieClip {
     }
 
     function onPress():Void {
+        if (mDisabled)
+            return;
         mDown = true;
         redraw();
     }
