@@ -237,9 +237,15 @@ void KVAppThemeDoc::UpdateActIndicator()
         if (KVPresentationPoint* point = presentation->GetCurrentPoint()) {
             if (KVPresentationSection* act = point->GetOwner())
                 actName = act->GetName();
-            // An act's own stop is the act itself: it belongs to no section.
-            else if (point == static_cast<KVPresentationPoint*>(presentation->GetCurrentLayout()))
-                actName = point->GetName();
+            // An act's own stop is the layout itself, which holds the act rather than belonging
+            // to it: the act is the layout's section (the layout's own name is a variation's).
+            else if (KVPresentationLayout* layout = presentation->GetCurrentLayout();
+                     layout && point == static_cast<KVPresentationPoint*>(layout)) {
+                if (KVPresentationSection* section = layout->GetSection())
+                    actName = section->GetName();
+                if (actName.IsEmpty())
+                    actName = point->GetName();
+            }
         }
     if (presentation && presentation->ShowsLayoutPoint()) {
         KVPresentationLayout* layout = presentation->GetCurrentLayout();

@@ -61,6 +61,7 @@
 #include "presentation/model/KVPresentationLayout.h"
 #include "presentation/model/KVPresentationLayoutList.h"
 #include "presentation/model/KVPresentationPoint.h"
+#include "presentation/model/KVPresentationSection.h"
 #include "presentation/actions/KVPresentationPointActionList.h"
 #include "presentation/player/KVPresentationRenderer.h"
 #include "script/textfield/KVRenderActionTextField.h"
@@ -258,6 +259,27 @@ TEST_F(ShellTourTest, ATourRecoveredFromItsAutoSavedCopyIsAChangeThatNewAsksAbou
     Drain();
     EXPECT_EQ(m_main->GetActiveDocument(), recovered) << "nothing was replaced";
     EXPECT_TRUE(recovered->IsModified());
+}
+
+// The act's own stop is its layout, a variation with a name of its own: the status bar names the
+// act that the layout holds.
+TEST_F(ShellTourTest, AnActsOwnStopNamesItsActInTheStatusBar)
+{
+    QLabel* act = m_main->GetStatusBar().FindPane(KVAppIds::kActPane);
+    ASSERT_NE(act, nullptr);
+    m_tour->GetFrame()->SwitchMode(11);
+    Drain();
+    KVAppThemeSampleView* stage = m_tour->GetStageView();
+    ASSERT_NE(stage, nullptr);
+    ASSERT_TRUE(stage->RouteCommand(33642));  // Go To Beginning
+    Drain();
+    ASSERT_TRUE(stage->IsAtActOwnStop());
+    KVPresentationLayout* layout = Tour().GetCurrentLayout();
+    ASSERT_TRUE(layout && layout->GetSection());
+    const std::string name = layout->GetSection()->GetName().ToUtf8();
+    ASSERT_FALSE(name.empty());
+    ASSERT_NE(name, layout->GetName().ToUtf8()) << "the variation's name differs from the act's";
+    EXPECT_EQ(act->text().toStdString(), "Act: " + name);
 }
 
 TEST_F(ShellTourTest, ClosingTheTourEmptiesTheActAndSceneIndicators)
