@@ -144,8 +144,17 @@ void KVAppThemeDoc::OnPublishPDF()
     KVString path;
     if (!PromptExportPath(kPdfDocumentType, KVString::FromTable(kPdfSuffix), path))
         return;
-    kvp::WaitCursor wait;
-    WritePDF(path);
+    bool written = false;
+    {
+        kvp::WaitCursor wait;
+        written = WritePDF(path);
+    }
+    // A failure has said why already; a success says where the file went.
+    if (!written)
+        return;
+    KVString text;
+    text.Format(u"The PDF file \"%s\" was written.", path.GetString());
+    KVAppPublishHost(m_document, MainFrame()).ShowPublishDone(text);
 }
 
 bool KVAppThemeDoc::WritePDF(const KVString& path)

@@ -149,8 +149,9 @@ TEST_F(ExportCommandsTest, PdfCommandWritesOnePageAStopAtTheStagesPointSizeWithT
     }
     Answers answers(file);
     EXPECT_TRUE(m_tour->RouteCommand(kPublishPDF));
-    EXPECT_TRUE(answers.messages.empty()) << answers.messages.front();
     ASSERT_TRUE(std::filesystem::exists(file));
+    ASSERT_EQ(answers.messages.size(), 1u) << "one word that the file was written";
+    EXPECT_NE(answers.messages.front().find(file.string()), std::string::npos) << answers.messages.front();
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1) << "no scratch file left";
 
     const std::string info = RunCommand("pdfinfo '" + file.string() + "'");
