@@ -277,8 +277,8 @@ void KVAppThemeSampleView::DrawCutTextMarks(QPainter& painter, const KVPoint& or
     KVRenderActionMovieClip* root = renderer ? renderer->GetPresentationClip() : nullptr;
     if (!root)
         return;
-    std::vector<KVRect> cut = KVStageTextOverflow::FindCutFields(*root);
-    // The edited text may fill a box grown for editing; the mark sits where its box will end.
+    // The edited text may fill a box grown for editing: its one mark sits where its box will end.
+    std::vector<KVRect> cut = KVStageTextOverflow::FindCutFields(*root, m_textFormat.GetEditedField());
     if (!m_editedBoxOnStage.IsEmpty() && IsEditedTextCut())
         cut.push_back(m_editedBoxOnStage);
     for (const KVRect& bounds : cut) {

@@ -15,12 +15,13 @@ namespace {
 // A pixel of slack: a glyph's edge that grazes the box is no cut text.
 constexpr int64_t kSlack = 20;
 
-void Collect(KVRenderActionDisplayObject& object, bool inActor, std::vector<KVRect>& cut)
+void Collect(KVRenderActionDisplayObject& object, bool inActor, const KVRenderActionTextField* leaveOut,
+             std::vector<KVRect>& cut)
 {
     if (!object.IsVisible() || object.IsRemoved())
         return;
     if (auto* field = dynamic_cast<KVRenderActionTextField*>(&object)) {
-        if (inActor && KVStageTextEditor::IsEditable(field) && IsCut(*field)) {
+        if (inActor && field != leaveOut && KVStageTextEditor::IsEditable(field) && IsCut(*field)) {
             const KVRect bounds = field->GetWorldBounds();
             if (!bounds.IsEmpty())
                 cut.push_back(bounds);
@@ -33,7 +34,7 @@ void Collect(KVRenderActionDisplayObject& object, bool inActor, std::vector<KVRe
     // Only the text a person put in an actor: the theme's own furniture may scroll on purpose.
     const bool actor = inActor || clip->FindAncestorWithMember(KVString(u"KVActor"), true, false) == clip;
     for (const auto& child : clip->GetChildren().InDepthOrder())
-        Collect(*child, actor, cut);
+        Collect(*child, actor, leaveOut, cut);
 }
 
 // Without word wrap, a line wider than the box.
@@ -72,10 +73,10 @@ bool IsCutBy(KVRenderActionTextField& field, const KVRect& box)
     return IsTooWide(field, box);
 }
 
-std::vector<KVRect> FindCutFields(KVRenderActionDisplayObject& root)
+std::vector<KVRect> FindCutFields(KVRenderActionDisplayObject& root, const KVRenderActionTextField* leaveOut)
 {
     std::vector<KVRect> cut;
-    Collect(root, false, cut);
+    Collect(root, false, leaveOut, cut);
     return cut;
 }
 

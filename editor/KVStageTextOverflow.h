@@ -19,7 +19,7 @@ bool IsCut(KVRenderActionTextField& field);
 bool IsCutBy(KVRenderActionTextField& field, const KVRect& box);
 
 // The stage bounds (twips) of the shown, editable text fields of actors under the clip whose text
-// is cut, in drawing order.
-std::vector<KVRect> FindCutFields(KVRenderActionDisplayObject& root);
+// is cut, in drawing order; the field left out is one whose box is judged by its caller.
+std::vector<KVRect> FindCutFields(KVRenderActionDisplayObject& root, const KVRenderActionTextField* leaveOut = nullptr);
 
 } // namespace KVStageTextOverflow
