@@ -14,7 +14,10 @@
 #include "document/model/KVPresentationDocument.h"
 #include "editor/KVAppActMap.h"
 #include "editor/KVStageCommandIds.h"
+#include "editor/KVStageTextOverflow.h"
 #include "player/display/KVRenderActionDisplayObject.h"
+#include "script/movieclip/KVRenderActionMovieClip.h"
+#include "script/textfield/KVRenderActionTextField.h"
 #include "presentation/actions/KVActionTransformData.h"
 #include "presentation/model/KVPresentationLayout.h"
 #include "presentation/model/KVPresentationLayoutList.h"
@@ -231,6 +234,10 @@ void KVAppThemeSampleView::paintEvent(QPaintEvent* event)
             DrawSelection(painter, origin);
             painter.restore();
         }
+        painter.save();
+        painter.setClipRect(stageRect);
+        DrawCutTextMarks(painter, origin);
+        painter.restore();
         if (!(m_dropHighlight == KVRect::Unset()) && !m_dropHighlight.IsEmpty()) {
             // The container under a media drag, outlined so that it shows on any colour.
             painter.save();
@@ -262,6 +269,41 @@ void KVAppThemeSampleView::DrawStageFrame(QPainter& painter, const QRect& stageR
     painter.fillRect(QRect(frame.left(), frame.top(), 1, frame.height() - 1), colour(topLeft));
     painter.fillRect(QRect(frame.right(), frame.top(), 1, frame.height()), colour(bottomRight));
     painter.fillRect(QRect(frame.left(), frame.bottom(), frame.width(), 1), colour(bottomRight));
+}
+
+void KVAppThemeSampleView::DrawCutTextMarks(QPainter& painter, const KVPoint& origin)
+{
+    KVPresentationRenderer* renderer = GetRenderer();
+    KVRenderActionMovieClip* root = renderer ? renderer->GetPresentationClip() : nullptr;
+    if (!root)
+        return;
+    // The edited text may fill a box grown for editing: its one mark sits where its box will end.
+    std::vector<KVRect> cut = KVStageTextOverflow::FindCutFields(*root, m_textFormat.GetEditedField());
+    if (!m_editedBoxOnStage.IsEmpty() && IsEditedTextCut())
+        cut.push_back(m_editedBoxOnStage);
+    for (const KVRect& bounds : cut) {
+        const KVRect box = renderer->StageRectToWindow(bounds);
+        const QRect mark = CutTextMarkRect(QRect(box.left + origin.x, box.top + origin.y, box.Width(), box.Height()));
+        // A plus in a red square, inside the box's bottom-right corner: more text than is shown.
+        painter.fillRect(mark, QColor(0xD0, 0, 0));
+        painter.setPen(QPen(Qt::white, 2));
+        const QPoint centre = mark.center();
+        painter.drawLine(centre.x() - 3, centre.y(), centre.x() + 3, centre.y());
+        painter.drawLine(centre.x(), centre.y() - 3, centre.x(), centre.y() + 3);
+    }
+}
+
+QRect KVAppThemeSampleView::CutTextMarkRect(const QRect& box)
+{
+    constexpr int kSize = 11;
+    const int size = std::min({kSize, box.width(), box.height()});
+    return QRect(box.right() - size + 1, box.bottom() - size + 1, size, size);
+}
+
+bool KVAppThemeSampleView::IsEditedTextCut()
+{
+    KVRenderActionTextField* field = m_textFormat.GetEditedField();
+    return field && (KVStageTextOverflow::IsCut(*field) || KVStageTextOverflow::IsCutBy(*field, m_editedBox));
 }
 
 void KVAppThemeSampleView::DrawActOwnStopHint(QPainter& painter, const QRect& stageRect)

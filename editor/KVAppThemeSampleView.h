@@ -364,6 +364,8 @@ public:
     // Adds the selected actor's sequence action of that name on the current point and selects
     // it; null when the selection or the design offers none.
     KVPresentationPointAction* AddCustomAction(const KVString& sequenceName);
+    // Where the cut-text mark sits in a text box's window rectangle.
+    static QRect CutTextMarkRect(const QRect& box);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -398,6 +400,10 @@ private:
     void DrawActOwnStopHint(class QPainter& painter, const class QRect& stageRect);
     // The frame around the stage in the look's colours.
     void DrawStageFrame(class QPainter& painter, const class QRect& stageRect);
+    // A mark in the corner of every actor's text box that cuts its text off.
+    void DrawCutTextMarks(class QPainter& painter, const KVPoint& origin);
+    // Whether the edited field's text is cut by its box now.
+    bool IsEditedTextCut();
     void SetCursorId(uint32_t id);
     void InvalidateWindowRect(KVRect rect);
     void RepaintMovieEvent(const KVRect& dirty);
@@ -519,6 +525,10 @@ private:
     std::function<QColor()> m_toolbarBaseColor;
     friend class KVStageTextEditor;
     KVStageTextEditor m_textEditor{*this};
+    // The edited field's box before editing began (its visible rectangle, and on the stage, twips):
+    // the size its text must fit once editing ends.
+    KVRect m_editedBox;
+    KVRect m_editedBoxOnStage;
     void PushTextControls();
     void PushTextBlockButtons();
     void SetRibbonColor(uint32_t id, uint32_t colorRef);

@@ -199,7 +199,11 @@ void KVAppThemeSampleView::keyPressEvent(QKeyEvent* event)
         kvp::View::keyPressEvent(event);
         return;
     }
+    const bool cutBefore = (m_flags & kTextEditing) && IsEditedTextCut();
     OnKeyDown(key, event->modifiers() & Qt::ShiftModifier, event->modifiers() & Qt::ControlModifier, character);
+    // The cut-text mark comes and goes with typing, outside the lines the field redraws.
+    if ((m_flags & kTextEditing) && IsEditedTextCut() != cutBefore)
+        update();
 }
 
 void KVAppThemeSampleView::keyReleaseEvent(QKeyEvent* event)

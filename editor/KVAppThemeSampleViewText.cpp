@@ -47,12 +47,22 @@ void KVAppThemeSampleView::ConnectTextFormatState()
 
 bool KVAppThemeSampleView::BeginTextEditing(KVRenderActionTextField* field, KVStageTextEditor::Start how)
 {
+    if (field && field != m_textFormat.GetEditedField()) {
+        m_editedBox = field->GetVisibleRect();
+        m_editedBoxOnStage = field->GetWorldBounds();
+    }
     return m_textEditor.Begin(field, how);
 }
 
 int32_t KVAppThemeSampleView::EndTextEditing(bool storeText, const KVPoint& clickPoint)
 {
-    return m_textEditor.End(storeText, clickPoint);
+    const bool cut = storeText && IsEditedTextCut();
+    const int32_t actor = m_textEditor.End(storeText, clickPoint);
+    // The stage marks the box; the status bar says what the mark means.
+    if (cut && actor != -1 && m_frame)
+        m_frame->ShowStatusMessage(KVString(u"The text is longer than its box and is cut off where the red mark shows: "
+                                            u"make the box larger or the text shorter or smaller."));
+    return actor;
 }
 
 // ---- the ribbon's text controls ----

@@ -6,10 +6,13 @@ sample theme, then each cycle drops an actor from the Gallery on the stage, move
 plays the tour for a while and stops it. The resident size is read after every cycle; after the
 warm-up cycles it must stay flat. Outside ctest: it runs for as long as it is told.
 
-    bench/memory/edit_play_memory.py --program build/run/app/OstrandWalk --minutes 20
+    bench/memory/edit_play_memory.py --program build/run/app/OstrandWalk --minutes 20 [--display 76]
+
+On a shared machine, --display keeps the X server on a number of one's own.
 """
 import argparse
 import os
+import subprocess
 import sys
 import time
 
@@ -17,6 +20,30 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
 import end_to_end as e2e  # noqa: E402
 from xsession import Display, Session, make_home, remove_home  # noqa: E402
+
+
+class FixedDisplay(Display):
+    """An X server on a display number of the caller's choosing, for a shared machine where each
+    person keeps to their own number."""
+
+    def __init__(self, number, width, height):
+        super().__init__(width, height)
+        self.number = number
+
+    def __enter__(self):
+        self.name = f":{self.number}"
+        if os.path.exists(f"/tmp/.X11-unix/X{self.number}"):
+            raise RuntimeError(f"display {self.name} is already in use")
+        self.server = subprocess.Popen(
+            ["Xvfb", self.name, "-screen", "0", f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-noreset"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 15
+        while not os.path.exists(f"/tmp/.X11-unix/X{self.number}"):
+            if self.server.poll() is not None or time.monotonic() > deadline:
+                self.server.kill()
+                raise RuntimeError(f"Xvfb did not start on {self.name}")
+            time.sleep(0.1)
+        return self
 
 
 def resident_mb(pid):
@@ -56,13 +83,15 @@ def main():
     parser.add_argument("--minutes", type=float, default=20)
     parser.add_argument("--warm-up", type=int, default=10, help="cycles before the flat line is judged")
     parser.add_argument("--out", default="/tmp/ow-memory-bench")
+    parser.add_argument("--display", type=int, help="X display number to start the server on (default: a free one)")
     args = parser.parse_args()
     home = make_home()
     run = e2e.Run(argparse.Namespace(out=args.out, program=os.path.abspath(args.program)))
     run.home = home
     samples = []
     try:
-        with Display(1280, 1024) as display:
+        display = FixedDisplay(args.display, 1280, 1024) if args.display is not None else Display(1280, 1024)
+        with display:
             run.session = Session(display, run.args.program, home, args.out)
             try:
                 run.start()

@@ -17,6 +17,7 @@
 #include "document/model/KVPresentationDocument.h"
 #include "editor/KVStageCommandIds.h"
 #include "editor/KVStageTextColor.h"
+#include "editor/KVStageTextOverflow.h"
 #include "presentation/actions/KVActionTextFieldData.h"
 #include "presentation/actions/KVPresentationPointAction.h"
 #include "presentation/model/KVPresentationLayout.h"
@@ -282,6 +283,81 @@ TEST_F(StageTextEditorTest, EscapeDropsTheEditEnterOrAnotherSelectionKeepsIt)
     EXPECT_FALSE(View().GetFlags() & KVAppThemeSampleView::kTextEditing);
     EXPECT_EQ(TitleData()->GetText().m_text.ToUtf8(), KVString(u"Chosen").ToUtf8());
     EXPECT_EQ(SelectedActorId(), m_picture);
+}
+
+TEST_F(StageTextEditorTest, TextLongerThanItsBoxIsMarkedWhileEditedAndOnTheStage)
+{
+    // The painted stage shows the mark in the corner of a box (stage twips).
+    auto marked = [&](const KVRect& box) {
+        const KVRect window = m_document->GetRenderer()->StageRectToWindow(box);
+        const KVPoint origin = View().GetStageOrigin();
+        const QRect mark = KVAppThemeSampleView::CutTextMarkRect(
+            QRect(window.left + origin.x, window.top + origin.y, window.Width(), window.Height()));
+        return QColor(Painted().pixel(mark.topLeft() + QPoint(1, 1))) == QColor(0xD0, 0, 0);
+    };
+    ASSERT_NE(TitleField(), nullptr);
+    EXPECT_FALSE(KVStageTextOverflow::IsCut(*TitleField())) << "the theme's own title fits its box";
+    const KVRect box = TitleField()->GetWorldBounds();
+    EXPECT_FALSE(marked(box));
+
+    // The theme lets the box grow while its text is edited; the mark shows where it will end.
+    EditTitle();
+    Type("Harbour");
+    EXPECT_FALSE(marked(box));
+    for (int line = 0; line < 12; ++line)
+        Type("\rAnd one line more");
+    EXPECT_TRUE(marked(box)) << "typing past the box's end shows the mark at once";
+
+    // Kept, the text stays cut on the stage, and the status bar says what the mark means.
+    m_frame.statusMessages.clear();
+    Click(QPoint(2, 2));
+    ASSERT_FALSE(View().GetFlags() & KVAppThemeSampleView::kTextEditing);
+    ASSERT_EQ(m_frame.statusMessages.size(), 1u);
+    EXPECT_NE(m_frame.statusMessages.front().find("longer than its box"), std::string::npos);
+    ASSERT_NE(TitleField(), nullptr);
+    EXPECT_TRUE(KVStageTextOverflow::IsCut(*TitleField()));
+    EXPECT_TRUE(marked(TitleField()->GetWorldBounds()));
+
+    // Undone, the short text is back and so is a stage without the mark.
+    m_document->OnEditUndo();
+    View().RefreshStage(false);
+    ASSERT_NE(TitleField(), nullptr);
+    EXPECT_FALSE(marked(TitleField()->GetWorldBounds()));
+
+    // Escape drops a long text: nothing is said of a box it never filled.
+    EditTitle();
+    for (int line = 0; line < 12; ++line)
+        Type("\rAnd one line more");
+    m_frame.statusMessages.clear();
+    Key(Qt::Key_Escape);
+    ASSERT_EQ(m_frame.statusMessages.size(), 1u);
+    EXPECT_NE(m_frame.statusMessages.front().find("cancelled"), std::string::npos);
+}
+
+TEST_F(StageTextEditorTest, TextIsCutByLinesBelowTheBoxOrWithoutWrapByALineTooWide)
+{
+    struct Case {
+        bool wordWrap;
+        bool multiline;
+        const char16_t* text;
+        bool cut;
+    };
+    const Case cases[] = {
+        {true, true, u"Quay", false},
+        {true, true, u"Quay\rStreet\rHarbour\rPier\rDock\rCrane\rMast\rSail\rKeel\rRope", true},
+        // A long line wraps into more lines than the box holds.
+        {true, true, u"A harbour walk along the quay, past the cranes and the pier", true},
+        {false, false, u"Quay", false},
+        {false, false, u"A harbour walk along the quay, past the cranes, the pier and every ship that lies there", true},
+    };
+    for (const Case& c : cases) {
+        TF* field = TitleField();
+        ASSERT_NE(field, nullptr);
+        field->WriteProperty(TF::kWordWrap, KVRenderActionObject(c.wordWrap));
+        field->WriteProperty(TF::kMultiline, KVRenderActionObject(c.multiline));
+        field->WriteProperty(TF::kText, KVRenderActionObject(c.text));
+        EXPECT_EQ(KVStageTextOverflow::IsCut(*field), c.cut) << KVString(c.text).ToUtf8();
+    }
 }
 
 TEST_F(StageTextEditorTest, APointsTextStaysShownWhileItIsEdited)
