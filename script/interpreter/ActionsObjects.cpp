@@ -23,12 +23,15 @@ void PushEnumeration(KVActionStep& step, KVRenderActionObject* object)
     // The end marker reads as undefined.
     stack.Push();
     object = ReferredObject(step.context, object);
+    // A name an object nearer on the chain listed hides the prototype's; one object's own list is
+    // pushed whole (a clip names each child, two children may share a name).
     std::vector<KVString> seen;
     for (int depth = 0; object && object->IsHeap() && depth < kMaxProtoDepth; ++depth) {
         std::vector<KVString> names;
         object->CollectEnumerableNames(names);
+        const size_t hidden = seen.size();
         for (const KVString& name : names) {
-            bool duplicate = std::any_of(seen.begin(), seen.end(),
+            bool duplicate = std::any_of(seen.begin(), seen.begin() + static_cast<std::ptrdiff_t>(hidden),
                                          [&](const KVString& other) { return object->NamesEqual(name, other); });
             if (duplicate)
                 continue;

@@ -81,14 +81,28 @@ void SetVariable(KVActionStep& step)
     step.context.SetVariable(name, value);
 }
 
+namespace {
+
+// A script's delete: the entry that names a clip's child is the display list's, not a variable,
+// so deleting it by name removes nothing and answers false.
+bool DeleteScriptMember(KVRenderActionObject& object, const KVString& name)
+{
+    KVRenderActionObject* self = object.Dereference();
+    if (!self->IsHeap())
+        return false;
+    if (const KVRenderActionVariable* node = self->FindMember(name); node && (node->GetMemberFlags() & kMemberChildEntry))
+        return false;
+    return self->DeleteMember(name);
+}
+
+} // namespace
+
 // Delete: a member of an object.
 void Delete(KVActionStep& step)
 {
     KVRenderActionObject name = PopValue(step);
     KVRenderActionObject object = PopValue(step);
-    bool deleted = object.Dereference()->IsHeap() &&
-                   object.Dereference()->DeleteMember(step.context.ToString(name));
-    step.context.GetStack().PushBoolean(deleted);
+    step.context.GetStack().PushBoolean(DeleteScriptMember(object, step.context.ToString(name)));
 }
 
 // Delete2: the first variable of that name along the scope chain.
@@ -101,8 +115,8 @@ void Delete2(KVActionStep& step)
     KVString member;
     if (name.FindOneOf(u"/:.") >= 0) {
         // A path names the member of the object it leads to.
-        if (step.context.ResolvePathHolder(name, holder, member) && holder.Dereference()->IsHeap())
-            deleted = holder.Dereference()->DeleteMember(member);
+        if (step.context.ResolvePathHolder(name, holder, member))
+            deleted = DeleteScriptMember(holder, member);
         step.context.GetStack().PushBoolean(deleted);
         return;
     }
@@ -115,7 +129,7 @@ void Delete2(KVActionStep& step)
         if (KVRenderActionObject* activation = scope->PeekActivation(); !found && activation && activation->FindMember(name))
             found = activation;
         if (found) {
-            deleted = found->DeleteMember(name);
+            deleted = DeleteScriptMember(*found, name);
             break;
         }
     }

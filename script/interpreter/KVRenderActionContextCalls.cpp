@@ -318,7 +318,8 @@ void KVRenderActionContext::BindArguments(KVRenderActionFunction& function, KVRe
             scope.GetActivation()->SetMember(parameters[i].name, i < arguments.size() ? *arguments[i] : KVRenderActionObject(), 0);
         return;
     }
-    scope.MakeOwnRegisters(std::max(function.GetRegisterCount(), 1));
+    // A count of 0 leaves every register number to the shared registers.
+    scope.MakeOwnRegisters(function.GetRegisterCount());
     uint16_t flags = function.GetFlags2();
     int next = 1;
     auto preload = [&](const KVRenderActionObject& value) {

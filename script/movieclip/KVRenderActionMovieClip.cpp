@@ -250,8 +250,9 @@ void KVRenderActionMovieClip::RunFrameTags(int32_t frame, bool isTarget)
     // The frame's init actions run before its other tags, wherever they stand: a class they
     // register is in place for the clips the frame places. On the target frame of a goto the
     // frame's scripts are queued before the objects it places, so those run their first frames
-    // after it; played frames keep the tags' order.
-    const bool gotoTarget = isTarget && !m_advancing;
+    // after it; played frames keep the tags' order. Playing on past the last frame back to the
+    // first is such a goto.
+    const bool gotoTarget = isTarget && (!m_advancing || m_rebuildOld != nullptr);
     enum Pass { kInit, kOther, kPlace, kPassCount };
     for (int pass = kInit; pass < kPassCount; ++pass) {
         for (int i = 0; i < record->GetTagCount() && !IsRemoved(); ++i) {

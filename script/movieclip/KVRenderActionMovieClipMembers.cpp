@@ -103,12 +103,11 @@ void KVRenderActionMovieClip::CollectEnumerableNames(std::vector<KVString>& name
                                   : nullptr;
         return object && IsChildNamed(*object, name);
     };
-    // The list is walked from its end: children oldest first here come out newest first, after
-    // the members.
-    const auto children = m_children.InInstanceOrder();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        const KVString& name = (*it)->GetName();
-        if (name.IsEmpty() || (*it)->IsRemoved())
+    // The list is walked from its end: children lowest depth first here come out highest depth
+    // first, after the members; every child is listed, even one whose name another child shares.
+    for (const auto& child : m_children.InDepthOrder()) {
+        const KVString& name = child->GetName();
+        if (name.IsEmpty() || child->IsRemoved())
             continue;
         // A child whose name a script reused for something else is not listed twice.
         if (namesChild(name) || !FindMember(name))
