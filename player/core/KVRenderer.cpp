@@ -328,25 +328,13 @@ void KVRenderer::ForgetDisplayObject(KVRenderActionDisplayObject* object)
     for (auto& [id, interval] : m_intervals)
         if (interval->thisObject.get() == object || interval->heldObject.get() == object)
             interval->cancelled = true;
-    // A removed clip hears no more keys, pointer events, resizes or focus changes.
-    if (object->AsMovieClip())
-        RemoveFromListeners(object);
+    // A removed clip stays in the listener lists that hold it, but hears nothing more.
     if (m_runtime)
         if (KVRenderActionSelection* selection = KVRenderActionSelection::Find(*m_runtime))
             selection->DropFocus(object);
     SetFlag(kListChanged, true);
     m_releaseMovies = true;
     AddRemovedObject(object);
-}
-
-void KVRenderer::RemoveFromListeners(KVRenderActionObject* object)
-{
-    if (!m_runtime)
-        return;
-    const KVRenderActionObject listener = KVRenderActionObject::Reference(object);
-    for (KVRenderActionListenerObject* owner : ListenerOwners(*m_runtime))
-        while (owner->RemoveListener(listener)) {
-        }
 }
 
 bool KVRenderer::IsInitActionDone(const KVRenderSpriteDef* sprite) const
@@ -481,6 +469,9 @@ KVRenderDictionary* KVRenderer::CreateEmptyMovieOfVersion(int version)
 void KVRenderer::UnloadIntoEmptyMovie(KVRenderActionMovieClip& clip, bool failedLoad)
 {
     KVActionRef keep(&clip);
+    // An emptied clip keeps no focus, as one taken off the stage does not.
+    if (KVRenderActionSelection* selection = KVRenderActionSelection::Find(*m_runtime))
+        selection->DropFocus(&clip);
     // A level keeps its movie's version; a clip runs by its parent's movie from now on.
     KVRenderActionDisplayObject* parent = clip.GetParent();
     KVRenderDictionary* empty =

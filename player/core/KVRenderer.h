@@ -45,7 +45,7 @@ struct KVRenderTimer {
     bool fired = false;    // fired during the current tick
 };
 
-// One setInterval timer.
+// One setInterval timer. Times are in microseconds of the interval clock.
 struct KVRenderInterval {
     int32_t id = 0;
     KVRenderActionObject function;
@@ -53,9 +53,9 @@ struct KVRenderInterval {
     KVActionRef heldObject;
     KVString methodName; // the object form: the held object's method of this name at each call
     std::vector<KVRenderActionObject> arguments;
-    int32_t period = 0;
+    int32_t period = 0;  // ms
     uint64_t due = 0;
-    bool run = false;
+    uint64_t sequence = 0; // orders intervals due at the same time by creation
     bool cancelled = false;
 };
 
@@ -428,13 +428,12 @@ private:
     void ResetForNewMovie();
     // Lets go of the movies no level shows and no object comes from any more.
     void ReleaseUnusedMovies();
-    // A removed clip hears no more of Key, Mouse, Stage or Selection.
-    void RemoveFromListeners(KVRenderActionObject* object);
     // The pointer's target under a window point, its button transitions and the hand cursor.
     KVActionRef TrackPointerAt(int32_t stageX, int32_t stageY);
     void ReplayPointer();
     bool UpdateTimers();
     void RunInterval(KVRenderInterval& interval);
+    void AdvanceIntervalClock();
     void RemoveCancelledIntervals();
     void EmptyRemovedObjects();
     void DispatchMouseToClips(int kind);
@@ -488,6 +487,11 @@ private:
     std::vector<std::unique_ptr<KVRenderTimer>> m_timers;
     std::map<int32_t, std::unique_ptr<KVRenderInterval>> m_intervals;
     int32_t m_nextIntervalId = 1;
+    // The interval clock (microseconds) follows the frame clock one tick behind: intervals made
+    // during a frame count from the time of the previous tick.
+    uint64_t m_intervalClock = 0;
+    uint64_t m_intervalClockFollows = 0; // the elapsed time (ms) the interval clock last took in
+    uint64_t m_intervalSequence = 0;
     uint32_t m_instanceCount = 0;
 
     int m_movieVersion = 8;

@@ -12,6 +12,11 @@ namespace {
 
 // Entries one tick may run: a script that keeps queueing work cannot hold the player.
 constexpr size_t kMaxQueueEntriesPerTick = 1'000'000;
+// Intervals: the shortest period (ms), the calls one tick may make, and how far (us) before the
+// next due interval the clock falls back when a tick has made them all.
+constexpr int32_t kMinIntervalPeriod = 10;
+constexpr int kMaxIntervalCallsPerTick = 10;
+constexpr uint64_t kIntervalClockSetBack = 100;
 
 } // namespace
 
@@ -60,6 +65,7 @@ void KVRenderer::ResetClock(uint64_t start)
 {
     m_startTime = start;
     m_elapsed = 0;
+    m_intervalClockFollows = 0;
     for (auto& timer : m_timers) {
         if (timer->rate) {
             timer->due = 0;
@@ -89,11 +95,9 @@ bool KVRenderer::UpdateTimers()
 
 int32_t KVRenderer::NewInterval(KVActionIntervalRequest&& request)
 {
-    int32_t id = 1;
-    while (id < m_nextIntervalId && m_intervals.count(id))
-        ++id;
-    if (id >= m_nextIntervalId)
-        id = m_nextIntervalId++;
+    // Ids count up and are never given twice; 0 is never an id.
+    int32_t id = m_nextIntervalId;
+    m_nextIntervalId = m_nextIntervalId == INT32_MAX ? 1 : m_nextIntervalId + 1;
     auto interval = std::make_unique<KVRenderInterval>();
     interval->id = id;
     interval->function = request.function;
@@ -101,8 +105,9 @@ int32_t KVRenderer::NewInterval(KVActionIntervalRequest&& request)
     interval->heldObject = request.heldObject;
     interval->methodName = request.methodName;
     interval->arguments = std::move(request.arguments);
-    interval->period = std::max(request.period, 0);
-    interval->due = m_elapsed + static_cast<uint64_t>(interval->period);
+    interval->period = std::max(request.period, kMinIntervalPeriod);
+    interval->due = m_intervalClock + static_cast<uint64_t>(interval->period) * 1000;
+    interval->sequence = ++m_intervalSequence;
     m_intervals[id] = std::move(interval);
     return id;
 }
@@ -137,31 +142,47 @@ void KVRenderer::RunIntervals(bool frameFlag)
     // Intervals run by time; none is bound to frames.
     if (frameFlag)
         return;
-    std::vector<int32_t> marked;
-    for (auto& [id, interval] : m_intervals) {
-        interval->run = false;
-        if (interval->cancelled)
-            continue;
-        if (m_elapsed > interval->due) {
-            interval->run = true;
-            marked.push_back(id);
+    // Every interval due before the clock runs, the earliest first, as many times as it fell due,
+    // but no more than a few calls in all: then the clock falls back to just before the next one.
+    for (int calls = 0;; ++calls) {
+        KVRenderInterval* next = nullptr;
+        for (auto& [id, interval] : m_intervals) {
+            if (interval->cancelled || interval->due >= m_intervalClock)
+                continue;
+            if (!next || interval->due < next->due || (interval->due == next->due && interval->sequence < next->sequence))
+                next = interval.get();
         }
+        if (!next)
+            return;
+        if (calls == kMaxIntervalCallsPerTick) {
+            m_intervalClock = next->due > kIntervalClockSetBack ? next->due - kIntervalClockSetBack : 0;
+            return;
+        }
+        RunInterval(*next);
     }
-    for (int32_t id : marked) {
-        auto found = m_intervals.find(id);
-        if (found == m_intervals.end() || found->second->cancelled || !found->second->run)
-            continue;
-        found->second->run = false;
-        RunInterval(*found->second);
-    }
+}
+
+void KVRenderer::AdvanceIntervalClock()
+{
+    if (m_elapsed > m_intervalClockFollows)
+        m_intervalClock += (m_elapsed - m_intervalClockFollows) * 1000;
+    m_intervalClockFollows = m_elapsed;
 }
 
 void KVRenderer::RunInterval(KVRenderInterval& interval)
 {
-    const int32_t id = interval.id;
     KVRenderActionObject function = interval.function;
     KVActionRef self = interval.thisObject;
     std::vector<KVRenderActionObject> arguments = interval.arguments;
+    // A method's clip that has left the stage ends its interval unrun.
+    if (auto* display = dynamic_cast<KVRenderActionDisplayObject*>(interval.heldObject.get())) {
+        if (auto* clip = display->AsMovieClip(); clip && clip->IsRemoved()) {
+            interval.cancelled = true;
+            return;
+        }
+    }
+    // Rescheduled before the call, so that a call that clears the interval has the last word.
+    interval.due += static_cast<uint64_t>(interval.period) * 1000;
     // The object form calls what the object holds under the name now; nothing when it holds no function.
     // A host's interval (no method name) keeps the function it was given.
     if (interval.heldObject && !interval.methodName.IsEmpty() &&
@@ -169,13 +190,8 @@ void KVRenderer::RunInterval(KVRenderInterval& interval)
         function = KVRenderActionObject();
     if (function.Dereference()->IsFunction())
         m_runtime->CallFunction(function, self.get(), arguments, nullptr);
-    // The function may have cleared (and so removed) its own interval.
-    auto found = m_intervals.find(id);
-    if (found == m_intervals.end())
-        return;
-    KVRenderInterval& record = *found->second;
-    const uint64_t period = static_cast<uint64_t>(record.period);
-    record.due = period ? (m_elapsed / period + 1) * period : m_elapsed;
+    // What the call queued runs before the next interval.
+    RunActionQueue();
 }
 
 void KVRenderer::QueueActions(KVRenderActionMovieClip* clip, const KVRenderDoAction* block)
@@ -312,6 +328,8 @@ KVRect KVRenderer::Tick(uint64_t now, bool draw)
             RequestRedraw();
     bool frameDue = false;
     if (m_flags & kPaused) {
+        // The interval clock stands still while paused.
+        m_intervalClockFollows = m_elapsed;
         if (!(m_flags & kRedrawRequested))
             return out;
     } else {
@@ -348,9 +366,10 @@ KVRect KVRenderer::Tick(uint64_t now, bool draw)
         timer->fired = false;
     if (frameDue)
         ProcessPendingRequests();
-    // What these intervals queue waits for the next frame.
-    if (!(m_flags & kPaused))
+    if (!(m_flags & kPaused)) {
+        AdvanceIntervalClock();
         RunIntervals(false);
+    }
     RemoveCancelledIntervals();
     EmptyRemovedObjects();
     ReleaseUnusedMovies();

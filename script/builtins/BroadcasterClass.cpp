@@ -3,6 +3,7 @@
 #include "script/builtins/KVActionClassTable.h"
 #include "script/builtins/KVListenerSearch.h"
 #include "script/builtins/KVRenderActionArray.h"
+#include "script/interpreter/KVActionClip.h"
 #include "script/interpreter/KVActionOperators.h"
 #include "script/interpreter/KVActionRuntime.h"
 
@@ -106,6 +107,9 @@ void AsBroadcasterBroadcastMessage(KVRenderActionContext& context, int argumentC
                 continue;
             KVRenderActionObject listener = *element;
             KVRenderActionObject* object = listener.Dereference();
+            // A clip taken off the stage stays listed but hears nothing.
+            if (KVActionClip* clip = object->AsClip(); clip && clip->IsClipGone())
+                continue;
             KVRenderActionObject method;
             if (name.IsEmpty())
                 method = listener;

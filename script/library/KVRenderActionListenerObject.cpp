@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "player/display/KVRenderActionDisplayObject.h"
 #include "script/builtins/KVListenerSearch.h"
 #include "script/builtins/KVRenderActionArray.h"
 #include "script/interpreter/KVActionOperators.h"
@@ -68,6 +69,9 @@ bool KVRenderActionListenerObject::CallMember(KVRenderActionObject& object, cons
     KVActionRuntime* runtime = GetOwner();
     KVRenderActionObject function;
     if (!runtime || !object.IsHeap() || !object.GetMember(method, function) || !function.Dereference()->IsFunction())
+        return false;
+    // A clip taken off the stage stays listed but hears nothing.
+    if (auto* display = dynamic_cast<KVRenderActionDisplayObject*>(&object); display && display->IsRemoved())
         return false;
     runtime->CallFunction(function, &object, arguments, nullptr);
     return true;

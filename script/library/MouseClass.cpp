@@ -19,16 +19,13 @@ constexpr KVActionMethodEntry kMouseMethods[] = {
     {u"show", MouseShow, kMemberBuiltIn},
 };
 
-// 1 when the pointer changed (or no host decides), else 0.
+// 1 when the pointer was hidden before the call, else 0, whatever the call's this.
 void SetPointer(KVRenderActionContext& context, int argumentCount, bool show)
 {
     context.PopArguments(argumentCount);
-    if (!dynamic_cast<KVRenderActionMouse*>(context.GetThisOfType(kActionMouse)))
-        return;
-    bool answer = true;
-    if (!GetPlayerServices(context.GetRuntime()).SetPointerVisible(show, answer))
-        answer = true;
-    context.GetStack().PushInteger(answer ? 1 : 0);
+    KVRenderActionMouse* mouse = KVRenderActionMouse::Find(context.GetRuntime());
+    const bool wasHidden = mouse && mouse->SetPointerShown(context.GetRuntime(), show);
+    context.GetStack().PushInteger(wasHidden ? 1 : 0);
 }
 
 // Mouse.hide
@@ -57,6 +54,15 @@ void KVRenderActionMouse::BroadcastEvent(int eventKind)
     static constexpr const char16_t* kNames[] = {u"onMouseMove", u"onMouseDown", u"onMouseUp"};
     if (eventKind >= 3 && eventKind <= 5)
         Broadcast(KVString(kNames[eventKind - 3]));
+}
+
+bool KVRenderActionMouse::SetPointerShown(KVActionRuntime& runtime, bool show)
+{
+    const bool wasHidden = m_pointerHidden;
+    m_pointerHidden = !show;
+    bool answer = true;
+    GetPlayerServices(runtime).SetPointerVisible(show, answer);
+    return wasHidden;
 }
 
 void InstallMouseClass(KVActionRuntime& runtime)

@@ -225,6 +225,17 @@ bool IsOffStage(KVRenderActionObject* object)
     return display && display->IsRemoved();
 }
 
+// The focus as the notifications give it: before version 6 a text field has no script object of
+// its own and stands for the clip that holds it.
+KVRenderActionObject EventValueOf(KVRenderActionObject* object)
+{
+    auto* display = dynamic_cast<KVRenderActionDisplayObject*>(object);
+    if (display && display->GetType() == kActionTextField && display->GetParent() && display->GetPlayer() &&
+        display->GetPlayer()->GetRuntime().GetSWFVersion() < 6)
+        return ValueOf(display->GetParent());
+    return ValueOf(object);
+}
+
 } // namespace
 
 void KVRenderActionSelection::DropFocus(const KVRenderActionObject* object)
@@ -245,8 +256,8 @@ bool KVRenderActionSelection::SetFocus(KVRenderActionObject* object)
                 target->OnSetFocus();
         return true;
     }
-    KVRenderActionObject oldValue = ValueOf(oldFocus.get());
-    KVRenderActionObject newValue = ValueOf(newFocus.get());
+    KVRenderActionObject oldValue = EventValueOf(oldFocus.get());
+    KVRenderActionObject newValue = EventValueOf(newFocus.get());
     if (IsFocusable(oldFocus.get())) {
         if (KVActionFocusTarget* target = AsFocusTarget(oldFocus.get()))
             target->OnKillFocus();

@@ -7,6 +7,7 @@
 #include "script/builtins/KVActionClassTable.h"
 #include "script/interpreter/KVActionFrameNumber.h"
 #include "script/interpreter/KVActionRuntime.h"
+#include "script/library/KVRenderActionSelection.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
 #include "script/textfield/KVRenderActionTextField.h"
 #include "script/value/KVActionConversions.h"
@@ -623,8 +624,12 @@ void UnloadMovie(KVRenderActionContext& context, int count)
     KVRenderer* player = clip->GetPlayer();
     // A loaded movie leaves with the frame's other loads; a clip's own content goes at once.
     const KVRenderDefinition* shown = clip->GetDefinition();
-    if (player && shown && shown->GetCharacterId() == KVRenderDictionary::kRootId)
+    if (player && shown && shown->GetCharacterId() == KVRenderDictionary::kRootId) {
+        // The focus goes at the call, though the movie leaves later.
+        if (KVRenderActionSelection* selection = KVRenderActionSelection::Find(context.GetRuntime()))
+            selection->DropFocus(clip);
         player->GetURL(KVString(), KVString(), clip, 0x40);
+    }
     else if (player)
         player->UnloadIntoEmptyMovie(*clip);
     else

@@ -144,14 +144,16 @@ TEST(KeyObject, BroadcastCallsListenersInOrder)
     EXPECT_EQ(runner.Traces().size(), 3u);
 }
 
+// hide and show answer 1 when the pointer was hidden before the call, with or without a host.
 TEST(MouseObject, HideShowAndEvents)
 {
     {
-        ScriptRunner quiet; // no pointer source: hide answers 1
+        ScriptRunner quiet;
         ActionAssembler a;
-        Traced(a, "Mouse", "hide", {});
+        for (const char* method : {"hide", "hide", "show", "show"})
+            Traced(a, "Mouse", method, {});
         ASSERT_TRUE(quiet.Run(a));
-        EXPECT_EQ(quiet.host.traces, (std::vector<std::string>{"1"}));
+        EXPECT_EQ(quiet.host.traces, (std::vector<std::string>{"0", "1", "1", "0"}));
     }
     ServicesRunner runner;
     ActionAssembler a;
@@ -166,7 +168,7 @@ TEST(MouseObject, HideShowAndEvents)
     KVRenderActionMouse* mouse = KVRenderActionMouse::Find(runner.runtime);
     mouse->BroadcastEvent(3);
     mouse->BroadcastEvent(4);
-    EXPECT_EQ(runner.Traces(), (std::vector<std::string>{"0", "0", "down"}));
+    EXPECT_EQ(runner.Traces(), (std::vector<std::string>{"0", "1", "down"}));
 }
 
 // A text field or clip as far as the Selection sees one.

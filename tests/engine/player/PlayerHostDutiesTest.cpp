@@ -21,7 +21,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-TEST(PlayerHostDutiesTest, ARemovedClipHearsNoMoreOfKeyMouseStageOrSelection)
+// A removed clip stays in the lists of Key, Mouse, Stage and Selection, but hears nothing more.
+TEST(PlayerHostDutiesTest, ARemovedClipStaysListedButHearsNoMore)
 {
     TestMovie movie(2);
     AddSource(movie.root, 0,
@@ -47,7 +48,7 @@ TEST(PlayerHostDutiesTest, ARemovedClipHearsNoMoreOfKeyMouseStageOrSelection)
     EXPECT_EQ(host.Take(), (Lines{"key", "mouse", "mouse", "resize"}));
 
     host.Frames(1);
-    EXPECT_EQ(host.Take(), (Lines{"1 0 0 0"}));
+    EXPECT_EQ(host.Take(), (Lines{"2 1 1 1"}));
     player.KeyEvent(65, u'a', 6);
     player.MouseEvent(3, 3, 4);
     player.SetViewRect(KVRect(0, 0, 40, 30));

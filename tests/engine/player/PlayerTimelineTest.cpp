@@ -253,7 +253,7 @@ TEST(PlayerTimelineTest, IntervalsRunByTimeAndCancelFromInside)
     player.Tick(150, false);
     player.Tick(201, false);
     EXPECT_EQ(host.Take(), (Lines{"tick", "tick"}));
-    // The lowest free id is reused.
+    // Ids count up; a cleared one is not given again.
     KVActionIntervalRequest second;
     second.function = function;
     second.period = 1000;
@@ -264,8 +264,36 @@ TEST(PlayerTimelineTest, IntervalsRunByTimeAndCancelFromInside)
     EXPECT_EQ(player.GetIntervalCount(), 1u);
     KVActionIntervalRequest third;
     third.function = function;
-    EXPECT_EQ(player.NewInterval(std::move(third)), 1);
+    EXPECT_EQ(player.NewInterval(std::move(third)), 3);
     EXPECT_FALSE(player.CancelIntervalById(9));
+}
+
+// An interval that fell due several times since the last tick runs each time, but a tick makes
+// ten calls at most: the interval clock then falls back to just before the next one due.
+TEST(PlayerTimelineTest, IntervalsCatchUpTenCallsATick)
+{
+    TestMovie movie(1);
+    ActionAssembler body;
+    body.Trace(Str("tick"));
+    ActionAssembler define;
+    define.Push({Str("_global")}).Op("GetVariable").Push({Str("onTick")}).DefineFunction("", {}, body).Op("SetMember");
+    TestMovie::Script(movie.root, 0, define);
+    RecordingPlayer host;
+    host.Load(movie);
+    KVRenderer& player = host.player;
+    player.Tick(0, false);
+    KVActionIntervalRequest request;
+    ASSERT_TRUE(player.GetRuntime().GetGlobal()->GetMember(KVString(u"onTick"), request.function));
+    request.period = 0; // periods below 10 ms count as 10
+    player.NewInterval(std::move(request));
+    const struct {
+        uint64_t now;
+        size_t calls;
+    } kTicks[] = {{55, 5}, {200, 10}, {250, 5}, {255, 1}, {256, 0}};
+    for (const auto& tick : kTicks) {
+        player.Tick(tick.now, false);
+        EXPECT_EQ(host.Take().size(), tick.calls) << tick.now;
+    }
 }
 
 // A function given to setInterval alone runs without a this; a method named on an object runs

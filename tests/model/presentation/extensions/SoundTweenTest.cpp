@@ -12,6 +12,13 @@
 namespace kvtest {
 namespace {
 
+// The same line count times: an interval that fell due several times since the last tick runs
+// each time (ten calls a tick at most), each step reading the tick's time.
+std::vector<std::string> Repeated(const std::string& line, size_t count)
+{
+    return std::vector<std::string>(count, line);
+}
+
 // A global Sound at volume 100 whose callbacks trace the name and the volume, pan or transform.
 const std::string kSound =
     "var s = new Sound(); _global.s = s; s.setVolume(100);"
@@ -27,14 +34,15 @@ TEST(SoundTween, FadesAlongTheEquationEveryStepUntilPastTheDuration)
     ExtensionTestPlayer runner(kSound + "_global.targets = {KVSoundVolume: 0};"
                                         "s.KVTween(_global.targets, 'fade', 'Linear', '', 2);");
     EXPECT_EQ(runner.Take(), std::vector<std::string>{"start fade 100"});
-    runner.TickAt(5); // the 9 ms step is not due yet
+    runner.TickAt(5); // the step (every 10 ms at least) is not due yet
     EXPECT_TRUE(runner.Take().empty());
     // 100 - 100 t / 2000, truncated.
     runner.TickAt(100);
+    EXPECT_EQ(runner.Take(), Repeated("step fade 95 0 100,0,100,0", 9));
     runner.TickAt(1001);
+    EXPECT_EQ(runner.Take(), Repeated("step fade 49 0 100,0,100,0", 10));
     runner.TickAt(2000); // the step at the duration itself still runs
-    EXPECT_EQ(runner.Take(), (std::vector<std::string>{"step fade 95 0 100,0,100,0", "step fade 49 0 100,0,100,0",
-                                                       "step fade 0 0 100,0,100,0"}));
+    EXPECT_EQ(runner.Take(), Repeated("step fade 0 0 100,0,100,0", 10));
     runner.TickAt(2010);
     EXPECT_EQ(runner.Take(), std::vector<std::string>{"stop fade 0 0 100,0,100,0 true"});
     runner.TickAt(3000);
@@ -49,8 +57,10 @@ TEST(SoundTween, PanAndOneTransformChannelSetTheWholeTransform)
     runner.TickAt(500);
     runner.TickAt(1500);
     // The pan is a form of the transform: the channel set after it is what the pan reads back.
-    EXPECT_EQ(runner.Take(), (std::vector<std::string>{"start mix 100", "step mix 100 50 50,0,100,0",
-                                                       "stop mix 100 100 0,0,100,0 true"}));
+    std::vector<std::string> expected = Repeated("step mix 100 50 50,0,100,0", 10);
+    expected.insert(expected.begin(), "start mix 100");
+    expected.push_back("stop mix 100 100 0,0,100,0 true");
+    EXPECT_EQ(runner.Take(), expected);
 }
 
 // Nothing changes: no start, the stop at once. With finish: the end values at once, only the stop.
@@ -77,7 +87,7 @@ TEST(SoundTween, ANewTweenFinishesTheRunningOneFirst)
     runner.Call("again");
     EXPECT_EQ(runner.Take(), (std::vector<std::string>{"stop fade 0 0 100,0,100,0 true", "start pan 0"}));
     runner.TickAt(1500);
-    EXPECT_EQ(runner.Take(), std::vector<std::string>{"step pan 0 -50 100,0,50,0"});
+    EXPECT_EQ(runner.Take(), Repeated("step pan 0 -50 100,0,50,0", 10));
     EXPECT_EQ(runner.player.GetIntervalCount(), 1u);
 }
 
@@ -86,7 +96,7 @@ TEST(SoundTween, WithoutDurationTheFirstStepEnds)
 {
     ExtensionTestPlayer runner(kSound + "_global.targets = {KVSoundVolume: 40};"
                                         "s.KVTween(_global.targets, 'quick');");
-    runner.TickAt(10);
+    runner.TickAt(20);
     EXPECT_EQ(runner.Take(), (std::vector<std::string>{"start quick 100", "stop quick 40 0 100,0,100,0 true"}));
 }
 
