@@ -137,7 +137,7 @@ TEXT_STAGE_EMPTY = (359, 510)
 TEXT_TYPED = "Harbour Walk"
 # How long the program may take to show a text edit, its undo or redo, and a drop-down or palette.
 TEXT_WAIT_SECONDS = 15
-TEXT_POPUP_SECONDS = 5
+TEXT_POPUP_SECONDS = 2
 # A video made by the run (uncompressed frames, a white square moving right), its tour media tab,
 # where it is dropped on the stage (a stage view point away from the other actors), and the text
 # beyond the 8-bit range typed after the title's text.
@@ -725,9 +725,14 @@ class Run:
         placed = s.shot("video-placed")
         if place_stage_difference(before, placed, self.stage()) < 400:
             raise AssertionError("the video dropped on the stage does not show there (refused)")
-        # Played, the video's frames change under the pointer's drop point.
-        s.click(*at(ACTS_PLAY_BUTTON))
-        if not s.wait_pixel(*at(ACTS_PLAY_LIT), lit, timeout=5):
+        # Played, the video's frames change under the pointer's drop point. The toolbar is a
+        # movie: its buttons answer once the pointer has come over them, which a loaded machine
+        # may see late.
+        for _ in range(2):
+            self.acts_press(ACTS_PLAY_BUTTON, settle=0)
+            if s.wait_pixel(*at(ACTS_PLAY_LIT), lit, timeout=5):
+                break
+        else:
             raise AssertionError("the play button did not start the tour")
         x, y = at(EDIT_VIDEO_AT)
         box = (x - 4 * EDIT_VIDEO_BOX, y - 3 * EDIT_VIDEO_BOX, x + 4 * EDIT_VIDEO_BOX, y + 2 * EDIT_VIDEO_BOX)
