@@ -529,10 +529,12 @@ void KVPresentation::RebuildPlayback(KVPresentationPoint* point, KVPresentationL
     m_root.reset();
     if (m_presentationLayout)
         m_root.reset(m_presentationLayout->BuildPlaybackChain(nullptr));
+    bool stopTakenUp = false;
     if (m_root) {
         if (m_stopAfterRebuild)
             m_current = m_root->FindById(*m_stopAfterRebuild);
         m_stopAfterRebuild.reset();
+        stopTakenUp = m_current != nullptr;
         if (!m_current && (keepPoint || keepLayout))
             m_current = m_root->Find(keepPoint.get(), keepLayout.get());
         if (!m_current) {
@@ -546,6 +548,12 @@ void KVPresentation::RebuildPlayback(KVPresentationPoint* point, KVPresentationL
         m_root->UpdateState(true, flags);
     }
     NotifyChange(kKVPresentationPlaybackRebuilt, 0);
+    // The stop an undo or redo asked for became current only now: the windows that follow the
+    // current stop hear of it as of any other change of stop.
+    if (stopTakenUp && (GetCurrentPoint() != keepPoint.get() || GetCurrentLayout() != keepLayout.get()))
+        NotifyChange(GetCurrentLayout() != keepLayout.get() ? kKVPresentationStopLayoutChanged
+                                                             : kKVPresentationStopChanged,
+                     0);
 }
 
 void KVPresentation::ReleasePlayback()

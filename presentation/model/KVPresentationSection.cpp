@@ -152,15 +152,12 @@ KVPresentationPoint* KVPresentationSection::RemovePoint(KVPresentationPoint* poi
 
     KVPresentationPoint* current = m_owner ? m_owner->GetCurrentPoint() : nullptr;
     if (current == point && m_owner) {
-        if (next)
-            m_owner->SetCurrentPoint(next);
-        else if (previous)
-            m_owner->SetCurrentPoint(previous);
-        else {
-            m_points->RemoveAt(m_points->Find(point));
-            return nullptr;
+        // The next point takes the current stop over, or the previous one after the last; the
+        // act's only point leaves the current stop as it is.
+        if (KVPresentationPoint* successor = next ? next : previous) {
+            m_owner->SetCurrentPoint(successor);
+            current = m_owner->GetCurrentPoint();
         }
-        current = m_owner->GetCurrentPoint();
     }
     point->SetOwner(nullptr);
     m_points->RemoveAt(m_points->Find(point));
@@ -234,10 +231,19 @@ void KVPresentationSection::SetName(const char16_t* name)
 void KVPresentationSection::OnChange(KVChangeObject* source, KVChangeCode code, KVChangeArg argument)
 {
     if (source == m_points.get()) {
-        if (code >= 700 && code <= 703)
+        // A point's owner follows its place in the list, also when undo or redo puts it back
+        // or takes it out: the act it shows in is found through the owner.
+        auto* listed = reinterpret_cast<KVUndoObject*>(argument);
+        auto* point = dynamic_cast<KVPresentationPoint*>(listed);
+        if (code >= 700 && code <= 703) {
+            if (point && point->GetOwner() != this)
+                point->SetOwner(this);
             NotifyChange(kKVSectionPointAdded, argument);
-        else if (code >= 704 && code <= 706)
+        } else if (code >= 704 && code <= 706) {
+            if (point && point->GetOwner() == this)
+                point->SetOwner(nullptr);
             NotifyChange(kKVSectionPointRemoved, argument);
+        }
         return;
     }
     auto* point = dynamic_cast<KVPresentationPoint*>(source);

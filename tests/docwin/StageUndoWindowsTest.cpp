@@ -1,23 +1,30 @@
 // The running program's stage edited as a person edits it: the title actor copied with Ctrl+C,
 // pasted on another stop with Ctrl+V (both through the main frame's keys), dragged by its text with
 // the pointer, deleted with Ctrl+Delete, stops added and deleted. Each edit is one undo step, and
-// Ctrl+Z and Ctrl+Y walk the tour back and forward through every state it passed.
+// Ctrl+Z and Ctrl+Y walk the tour back and forward through every state it passed; a stop deleted
+// from the stop strip comes back as the current stop.
 #include <QApplication>
 #include <QClipboard>
 #include <QMouseEvent>
 #include <QtTest/QTest>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/KVAppMainFrame.h"
 #include "assets/product/KVOPresentation.h"
+#include "core/undo/KVRef.h"
 #include "core/undo/KVUndoManager.h"
 #include "core/undo/KVUndoStack.h"
 #include "document/ui/KVAppThemeFrame.h"
 #include "editor/KVAppActMap.h"
 #include "editor/KVAppThemeSampleView.h"
+#include "editor/KVAppTimeline.h"
+#include "editor/KVAppTimelineToolbar.h"
 #include "editor/KVStageCommandIds.h"
+#include "panes/KVAppPresentationPointPreviewWindow.h"
+#include "panes/KVAppPresentationPointWindow.h"
 #include "player/display/KVRenderActionDisplayObject.h"
 #include "presentation/actions/KVPresentationPointAction.h"
 #include "presentation/actions/KVPresentationPointActionList.h"
@@ -37,7 +44,8 @@ struct Sequence {
     bool inAddedAct = false;  // the edits are made in an act added beside the first
 };
 
-class StageUndoWindowsTest : public MainFrameTourTest, public ::testing::WithParamInterface<Sequence> {
+// The running program with a tour of the sample theme on its stage.
+class StageWindowsTest : public MainFrameTourTest {
 protected:
     void SetUp() override
     {
@@ -50,21 +58,6 @@ protected:
         Drain();
         m_stage = m_tour->GetStageView();
         ASSERT_NE(m_stage, nullptr);
-        // Two stops of their own; the title goes on the second, and the person goes back to the
-        // first to paste it there.
-        for (int i = 0; i < 2; ++i)
-            ASSERT_TRUE(m_stage->RouteCommand(kvstage::kAddPoint));
-        Drain();
-        KVOAsset* title = GalleryTitleActor(*m_tour);
-        ASSERT_NE(title, nullptr);
-        ASSERT_TRUE(DropOnStageCentre(*m_stage, *title));
-        QGuiApplication::clipboard()->clear();
-        Click(TitleText());
-        Key(Qt::Key_C, Qt::ControlModifier);
-        ASSERT_TRUE(m_stage->RouteCommand(kvstage::kGoToPreviousScene));
-        Drain();
-        ASSERT_TRUE(m_stage->CanPaste()) << "Ctrl+C copied the title";
-        ASSERT_EQ(GetUndoManager().groupDepth, 0u);
     }
 
     KVOPresentation& Tour() { return *m_tour->GetDocument().GetPresentation(); }
@@ -193,6 +186,31 @@ protected:
     KVAppThemeSampleView* m_stage = nullptr;
 };
 
+class StageUndoWindowsTest : public StageWindowsTest, public ::testing::WithParamInterface<Sequence> {
+protected:
+    void SetUp() override
+    {
+        StageWindowsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // Two stops of their own; the title goes on the second, and the person goes back to the
+        // first to paste it there.
+        for (int i = 0; i < 2; ++i)
+            ASSERT_TRUE(m_stage->RouteCommand(kvstage::kAddPoint));
+        Drain();
+        KVOAsset* title = GalleryTitleActor(*m_tour);
+        ASSERT_NE(title, nullptr);
+        ASSERT_TRUE(DropOnStageCentre(*m_stage, *title));
+        QGuiApplication::clipboard()->clear();
+        Click(TitleText());
+        Key(Qt::Key_C, Qt::ControlModifier);
+        ASSERT_TRUE(m_stage->RouteCommand(kvstage::kGoToPreviousScene));
+        Drain();
+        ASSERT_TRUE(m_stage->CanPaste()) << "Ctrl+C copied the title";
+        ASSERT_EQ(GetUndoManager().groupDepth, 0u);
+    }
+};
+
 TEST_P(StageUndoWindowsTest, EveryEditIsOneStepAndTheKeysWalkThroughEveryState)
 {
     if (GetParam().inAddedAct) {
@@ -220,6 +238,125 @@ const Sequence kSequences[] = {
 
 INSTANTIATE_TEST_SUITE_P(Sequences, StageUndoWindowsTest, ::testing::ValuesIn(kSequences),
                          [](const ::testing::TestParamInfo<Sequence>& info) { return std::string(info.param.name); });
+
+// Delete Scene from the stop strip on one of three stops added to an added act, then the keys'
+// undo, redo and undo again: each time the stop the step comes back to is current in the tour, lit
+// in the stop strip, named in the sequencer's title and drawn on the stage.
+struct StopDeletion {
+    const char* name;
+    int deleted;  // which of the three stops
+};
+
+class StopDeletionWindowsTest : public StageWindowsTest, public ::testing::WithParamInterface<StopDeletion> {
+protected:
+    KVAppPresentationPointPreviewWindow* Strip()
+    {
+        auto* frame = dynamic_cast<KVAppThemeFrame*>(m_app.GetDocumentFrame());
+        return frame ? dynamic_cast<KVAppPresentationPointPreviewWindow*>(
+                           frame->GetPane(KVAppThemeFrame::kCurrentPage)->widget())
+                     : nullptr;
+    }
+    KVAppPresentationPointWindow* PaneOf(KVPresentationPoint* point)
+    {
+        KVAppPresentationPointPreviewWindow* strip = Strip();
+        for (int i = 0; strip && i < strip->GetPaneCount(); ++i)
+            if (strip->GetPane(i)->GetPoint() == point)
+                return strip->GetPane(i);
+        return nullptr;
+    }
+    QString SequencerTitle()
+    {
+        auto* frame = dynamic_cast<KVAppThemeFrame*>(m_app.GetDocumentFrame());
+        auto* sequencer = frame ? dynamic_cast<KVAppTimelineToolbar*>(frame->GetPane(KVAppThemeFrame::kSequencer)->widget())
+                                : nullptr;
+        return sequencer ? sequencer->GetTimeline().GetTitle() : QString();
+    }
+    bool StageShowsActor(int32_t actor)
+    {
+        return m_tour->GetDocument().GetRenderer()->FindClipByInstanceID(actor) != nullptr;
+    }
+
+    // The stop current everywhere a person sees it; `titled` when it is the stop the title
+    // actor enters on.
+    void ExpectShown(KVPresentationLayout* act, KVPresentationPoint* stop, int stopCount, bool titled)
+    {
+        EXPECT_EQ(Tour().GetCurrentLayout(), act);
+        EXPECT_EQ(Tour().GetCurrentPoint(), stop) << "current is stop " << act->GetChildIndex(Tour().GetCurrentPoint());
+        EXPECT_EQ(act->GetChildCount(), stopCount);
+        EXPECT_EQ(SequencerTitle(), QStringLiteral("Scene: %1").arg(act->GetChildIndex(stop) + 1));
+        KVAppPresentationPointPreviewWindow* strip = Strip();
+        ASSERT_NE(strip, nullptr);
+        KVAppPresentationPointWindow* lit = nullptr;
+        for (int i = 0; i < strip->GetPaneCount(); ++i)
+            if (strip->GetPane(i)->isVisibleTo(strip) && strip->GetPane(i)->IsSelected()) {
+                EXPECT_EQ(lit, nullptr) << "one pane lit";
+                lit = strip->GetPane(i);
+            }
+        ASSERT_NE(lit, nullptr) << "the strip lights the current stop";
+        EXPECT_EQ(lit->GetPoint(), stop) << "the strip lights stop " << act->GetChildIndex(lit->GetPoint());
+        EXPECT_EQ(lit->GetLayout(), act);
+        // The stage's frames bring or take the actor's clip.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return StageShowsActor(m_title) == titled; }, 3000))
+            << (titled ? "the stage does not show the stop's title" : "the stage shows a title the stop does not have");
+    }
+
+    int32_t m_title = 0;
+};
+
+TEST_P(StopDeletionWindowsTest, TheStopUndoBringsBackIsCurrentEverywhere)
+{
+    ASSERT_NO_FATAL_FAILURE(EnterAddedAct());
+    KVPresentationLayout* act = Tour().GetCurrentLayout();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(m_stage->RouteCommand(kvstage::kAddPoint));
+    Drain();
+    ASSERT_EQ(act->GetChildCount(), 4);
+    std::vector<KVRef<KVPresentationPoint>> stops;
+    for (int i = 1; i <= 3; ++i)
+        stops.emplace_back(act->GetChildAt(i));
+    // The title enters on the third stop only: the stage tells that stop from the others.
+    KVOAsset* title = GalleryTitleActor(*m_tour);
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(DropOnStageCentre(*m_stage, *title));
+    Drain();
+    KVPresentationPointActionList* actions = stops[2]->GetActionList();
+    ASSERT_FALSE(actions->IsEmpty());
+    KVPOSITION first = actions->GetHeadPosition();
+    m_title = actions->GetNextAction(first)->GetActorInstanceID();
+    for (int i = 3; i > GetParam().deleted; --i)
+        ASSERT_TRUE(m_stage->RouteCommand(kvstage::kGoToPreviousScene));
+    Drain();
+    KVPresentationPoint* deleted = stops[static_cast<size_t>(GetParam().deleted - 1)].get();
+    // The stop after the one deleted takes its place, or the one before when it was the last.
+    KVPresentationPoint* after = GetParam().deleted == 3 ? stops[1].get() : stops[2].get();
+    {
+        SCOPED_TRACE("before");
+        ExpectShown(act, deleted, 4, deleted == stops[2].get());
+    }
+    KVAppPresentationPointWindow* pane = PaneOf(deleted);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(pane->RunCommand(KVAppPresentationPointWindow::kCmdDeleteScene));
+    Drain();
+    {
+        SCOPED_TRACE("deleted");
+        ExpectShown(act, after, 3, after == stops[2].get());
+    }
+    const std::pair<Qt::Key, const char*> steps[] = {
+        {Qt::Key_Z, "undone"}, {Qt::Key_Y, "redone"}, {Qt::Key_Z, "undone again"}};
+    for (const auto& [key, what] : steps) {
+        SCOPED_TRACE(what);
+        Key(key, Qt::ControlModifier);
+        if (key == Qt::Key_Z)
+            ExpectShown(act, deleted, 4, deleted == stops[2].get());
+        else
+            ExpectShown(act, after, 3, after == stops[2].get());
+    }
+}
+
+const StopDeletion kDeletions[] = {{"TheLastOfThree", 3}, {"TheSecondOfThree", 2}};
+
+INSTANTIATE_TEST_SUITE_P(Stops, StopDeletionWindowsTest, ::testing::ValuesIn(kDeletions),
+                         [](const ::testing::TestParamInfo<StopDeletion>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace kvtest

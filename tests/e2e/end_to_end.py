@@ -135,6 +135,9 @@ TEXT_UNDO = ACTS_RIBBON_UNDO
 TEXT_REDO = ACTS_RIBBON_REDO
 TEXT_STAGE_EMPTY = (359, 510)
 TEXT_TYPED = "Harbour Walk"
+# How long the program may take to show a text edit, its undo or redo, and a drop-down or palette.
+TEXT_WAIT_SECONDS = 15
+TEXT_POPUP_SECONDS = 2
 # A video made by the run (uncompressed frames, a white square moving right), its tour media tab,
 # where it is dropped on the stage (a stage view point away from the other actors), and the text
 # beyond the 8-bit range typed after the title's text.
@@ -151,6 +154,10 @@ UNDO_DRAG = (-150, 100)
 UNDO_CHANGED_PIXELS = 400
 # How many pixels may differ between two pictures of one state (a redrawn thumbnail's edge).
 UNDO_SAME_PIXELS = 200
+# How long an edit, an undo or a redo may take to show on a loaded machine, and how long the
+# screen is given to stop changing after one.
+UNDO_WAIT_SECONDS = 20
+UNDO_STILL_SECONDS = 5
 # The stop strip's panes, a fourth after ACTS_STOP_PANES, and the strip they lie in.
 UNDO_STOP_PANES = ACTS_STOP_PANES + ((318, 646),)
 UNDO_STOP_STRIP = (0, 612, 700, 682)
@@ -519,10 +526,21 @@ class Run:
         s.click(*PLACE_TOUR_MEDIA_BUTTON)
         s.click(*PLACE_MEDIA_TAB)
         before = place_checker_share(s.shot("before-picture-drop"), at(PLACE_CARD_PICTURE))
-        s.drag(PLACE_CELL, at(PLACE_CARD_PICTURE))
-        s.settle(1.0)
-        s.check_alive()
-        after = place_checker_share(s.shot("picture-in-card"), at(PLACE_CARD_PICTURE))
+        # A loaded machine may take a while to draw the card again; one too busy to follow the
+        # quick drag takes it for a click on the card (it shows selected), and the person drags
+        # once more.
+        for attempt in ("picture-in-card", "picture-in-card-again"):
+            s.drag(PLACE_CELL, at(PLACE_CARD_PICTURE))
+            deadline = time.monotonic() + TEXT_WAIT_SECONDS
+            while True:
+                s.check_alive()
+                after = place_checker_share(s.shot(attempt), at(PLACE_CARD_PICTURE))
+                if (after >= 0.5 and after >= before + 0.3) or time.monotonic() > deadline:
+                    break
+                s.settle(1.0)
+            if after >= 0.5 and after >= before + 0.3:
+                break
+            print("note     the picture dragged onto the card did not go into it; dragged again")
         if after < 0.5 or after < before + 0.3:
             raise AssertionError(f"the picture dropped on the card's picture does not show in it (its share of "
                                  f"the card's picture {before:.2f} before, {after:.2f} after)")
@@ -594,7 +612,8 @@ class Run:
 
     def format_text(self):
         """Double click the placed text, type over it, make it larger, bold and red through the Format
-        tab, click beside it; one undo takes the edit back, redo brings it again, and a save holds it."""
+        tab, click beside it; one undo takes the edit back, redo brings it again, and a save holds it.
+        Each action waits for the program to show the one before, not for a fixed time."""
         # The stage point of the text that placing it left; set by the placing step.
         if not getattr(self, "text_point", None):
             raise StepSkipped("no text actor is on the stage (the placing step could not place one)")
@@ -604,20 +623,26 @@ class Run:
         before = self.text_box("text-before")
         s.move(x, y)
         s.xdotool("click", "--repeat", "2", "--delay", "80", "1")
-        s.settle(1.0)
-        if s.pixel(*TEXT_FORMAT_TAB) == before_tab:
+        if not s.wait_pixel(*TEXT_FORMAT_TAB, lambda c: c != before_tab, timeout=TEXT_WAIT_SECONDS):
             raise AssertionError("a double click on the text did not start editing it (no Format tab)")
         s.type(TEXT_TYPED)
         s.keys("shift+Home")
         for item in (TEXT_GROW_FONT, TEXT_GROW_FONT, TEXT_BOLD, TEXT_FONT_COLOR):
+            # The collapsed panel drops its items over the stage: the item is clicked once it shows,
+            # and the next panel click waits until the drop-down has closed again.
+            under = s.pixel(*item)
             s.click(*TEXT_FONT_PANEL)
+            s.wait_pixel(*item, lambda c: c != under, timeout=TEXT_POPUP_SECONDS)
+            shown = s.pixel(*item)
             s.click(*item)
+            if item != TEXT_FONT_COLOR:
+                s.wait_pixel(*item, lambda c: c != shown, timeout=TEXT_POPUP_SECONDS)
+        s.wait_pixel(*TEXT_PALETTE_RED, reddish, timeout=TEXT_POPUP_SECONDS)
         s.shot("text-palette")
         s.click(*TEXT_PALETTE_RED)
         s.shot("text-formatted")
         s.click(*self.acts_at(TEXT_STAGE_EMPTY))
-        s.settle(1.0)
-        edited = self.text_box("text-edited")
+        edited = self.text_box_until("text-edited", lambda box: box != before and any(reddish(p) for p in box))
         if edited == before:
             raise AssertionError("the stage shows the text as it was before typing and formatting")
         if not any(reddish(p) for p in edited):
@@ -632,16 +657,48 @@ class Run:
             raise AssertionError("the saved tour does not hold the typed text")
 
         # The whole edit is one undo step.
-        s.click(*RIBBON_HOME_TAB)
+        self.ribbon_home()
+        redo_greyed = self.ribbon_redo_look()
+        undone = lambda box: not any(reddish(p) for p in box)  # noqa: E731
         s.click(*TEXT_UNDO)
-        s.settle(1.0)
-        if any(reddish(p) for p in self.text_box("text-undone")):
+        box = self.text_box_until("text-undone", undone)
+        if not undone(box) and self.ribbon_redo_look() == redo_greyed:
+            # Redo still greyed: the click came while the program took no input (the end of the
+            # save), so nothing was undone; the person clicks again.
+            print("note     the Undo click was not taken (Redo stayed greyed); clicked again")
+            s.click(*TEXT_UNDO)
+            box = self.text_box_until("text-undone-again", undone)
+        if not undone(box):
             raise AssertionError("one undo did not take the text edit back")
         s.click(*TEXT_REDO)
-        s.settle(1.0)
-        if not any(reddish(p) for p in self.text_box("text-redone")):
+        if not any(reddish(p) for p in self.text_box_until("text-redone", lambda box: any(reddish(p) for p in box))):
             raise AssertionError("redo did not bring the text edit back on the stage")
 
+    def text_box_until(self, name, test):
+        """The box round the placed text once it passes the test, or as it is after the wait."""
+        deadline = time.monotonic() + TEXT_WAIT_SECONDS
+        while True:
+            self.session.check_alive()
+            box = self.text_box(name)
+            if test(box) or time.monotonic() > deadline:
+                return box
+            self.session.settle(0.5)
+
+    def ribbon_redo_look(self):
+        """The pixels of the Home tab's Redo button, which change when it becomes enabled."""
+        s = self.session
+        x, y = TEXT_REDO
+        return subprocess.run(["import", "-display", s.display.name, "-window", "root", "-crop", f"24x24+{x - 12}+{y - 12}",
+                               "-depth", "8", "rgb:-"], env=s.env, capture_output=True, timeout=30).stdout
+
+    def ribbon_home(self):
+        """The ribbon's Home tab, waited for: while another tab shows, its collapsed Font panel
+        lies where the Home tab's Undo and Redo come."""
+        s = self.session
+        other = s.pixel(*TEXT_FONT_PANEL)
+        s.click(*RIBBON_HOME_TAB)
+        s.wait_pixel(*TEXT_FONT_PANEL, lambda c: c != other, timeout=TEXT_POPUP_SECONDS)
+        s.wait_still(timeout=TEXT_POPUP_SECONDS)
 
     def edit_video_placed_and_played(self):
         """A video imported into the tour media and dropped on the stage plays with the tour; one
@@ -668,9 +725,14 @@ class Run:
         placed = s.shot("video-placed")
         if place_stage_difference(before, placed, self.stage()) < 400:
             raise AssertionError("the video dropped on the stage does not show there (refused)")
-        # Played, the video's frames change under the pointer's drop point.
-        s.click(*at(ACTS_PLAY_BUTTON))
-        if not s.wait_pixel(*at(ACTS_PLAY_LIT), lit, timeout=5):
+        # Played, the video's frames change under the pointer's drop point. The toolbar is a
+        # movie: its buttons answer once the pointer has come over them, which a loaded machine
+        # may see late.
+        for _ in range(2):
+            self.acts_press(ACTS_PLAY_BUTTON, settle=0)
+            if s.wait_pixel(*at(ACTS_PLAY_LIT), lit, timeout=5):
+                break
+        else:
             raise AssertionError("the play button did not start the tour")
         x, y = at(EDIT_VIDEO_AT)
         box = (x - 4 * EDIT_VIDEO_BOX, y - 3 * EDIT_VIDEO_BOX, x + 4 * EDIT_VIDEO_BOX, y + 2 * EDIT_VIDEO_BOX)
@@ -804,9 +866,11 @@ class Run:
                 s.shot("retime-" + what.lower())
                 raise AssertionError(f"one {what} left the retimed bar at {now}, not at x {expected}")
 
-    # Not in the run yet: in the program, undoing Delete Scene on a stop added after two others in
-    # the added act leaves the stop before it current (the stop strip shows it lit, not the one
-    # restored); the stop that was deleted should be current again.
+    # Not in the run yet: the undo and redo of every edit show the right stop now (the stage
+    # and the scene indicator), but the picture of the state after "add-stop" holds the new
+    # stop's pane before its snapshot is taken (a blue placeholder), and every later picture of
+    # that state shows the snapshot; the comparison must leave the current stop's pane out or
+    # wait for its snapshot.
     def paste_drag_delete_undo_redo(self):
         """The title banner copied from the stop holding it onto the stop before it, which holds
         none, pasted there, dragged and deleted, then a stop added and deleted: each edit one undo
@@ -870,22 +934,31 @@ class Run:
             return (place_stage_difference(before, after, self.stage()) +
                     place_stage_difference(before, after, UNDO_STOP_STRIP))
 
+        def settled(name):
+            # The stage and the stop strip as they stay once the program has drawn the edit (the
+            # strip's thumbnails follow the stage).
+            s.click(*at(TEXT_STAGE_EMPTY))
+            s.wait_still(timeout=UNDO_STILL_SECONDS)
+            return s.shot(name)
+
         edits = (("paste", paste), ("drag", drag), ("delete", delete), ("add-stop", add_stop),
                  ("delete-stop", delete_stop))
-        states = [unselected("undo-sequence-start")]
+        states = [settled("undo-sequence-start")]
         for name, edit in edits:
             edit()
-            s.settle(1.0)
             s.check_alive()
             self.acts_dismiss_warning()
-            states.append(unselected("undo-sequence-" + name))
-            if differing(states[-2], states[-1]) < UNDO_CHANGED_PIXELS:
-                raise AssertionError(f"the {name} did not change the stage or the stop strip")
+            deadline = time.monotonic() + UNDO_WAIT_SECONDS
+            while differing(states[-1], shot := settled("undo-sequence-" + name)) < UNDO_CHANGED_PIXELS:
+                if time.monotonic() > deadline:
+                    raise AssertionError(f"the {name} did not change the stage or the stop strip")
+                s.settle(1.0)
+            states.append(shot)
 
         def walk(key, expected, what):
             for number, state in enumerate(expected, 1):
                 s.keys(key)
-                deadline = time.monotonic() + 10
+                deadline = time.monotonic() + UNDO_WAIT_SECONDS
                 while (count := differing(state, unselected(f"{what}-{number}"))) > UNDO_SAME_PIXELS:
                     if time.monotonic() > deadline:
                         raise AssertionError(f"{what} {number} of {len(expected)} left the tour unlike the state it "

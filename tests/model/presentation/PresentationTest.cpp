@@ -1,9 +1,13 @@
 // Presentation behaviour: naming of acts and variations, the current stop, stacking, actor flags,
-// sizes, point removal and the upload texts.
+// sizes, point removal and its undo, and the upload texts.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
 
 #include "core/undo/KVUndoManager.h"
 #include "core/util/KVRequestText.h"
+#include "presentation/model/KVPresentationChangeCodes.h"
 #include "tests/model/presentation/TestTour.h"
 #include "tests/model/presentation/UndoDocument.h"
 
@@ -13,6 +17,7 @@ namespace {
 class CodeListener : public KVChangeListener {
 public:
     void OnChange(KVChangeObject*, KVChangeCode code, KVChangeArg) override { codes.push_back(code); }
+    bool Heard(KVChangeCode code) const { return std::find(codes.begin(), codes.end(), code) != codes.end(); }
     std::vector<KVChangeCode> codes;
 };
 
@@ -190,6 +195,80 @@ TEST(PresentationTest, RemovingPointsMovesRemovalsAndTheCurrentStop)
     p.RebuildPlayback(nullptr, nullptr, 0);
     EXPECT_EQ(tour.act->RemovePoint(tour.points[1]), nullptr);
     EXPECT_EQ(tour.act->GetPointCount(), 0);
+}
+
+// A point that undo puts back in its act belongs to the act again (the act names its stop and
+// hears of its edits); redo takes it out again. The act's only point, removed while current, is
+// no exception.
+TEST(PresentationTest, APointUndoPutsBackBelongsToItsActAgain)
+{
+    struct Case {
+        const char* name;
+        int removed;
+        int removedBefore;  // points removed unrecorded first
+    };
+    const Case cases[] = {{"middle point", 1, 0}, {"last point", 2, 0}, {"only point", 2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelUndoDocument document;
+        Tour tour = MakeTour();
+        KVPresentation& p = *tour.presentation;
+        {
+            KVUndoSuppressor quiet;
+            for (int i = 0; i < c.removedBefore; ++i)
+                tour.act->RemovePoint(tour.points[i]);
+            p.RebuildPlayback(nullptr, nullptr, 0);
+        }
+        KVRef<KVPresentationPoint> point(tour.points[c.removed]);
+        p.SetCurrentPoint(point.get());
+        ASSERT_EQ(p.GetCurrentPoint(), point.get());
+        {
+            KVUndoGroup group(u"Delete Scene");
+            tour.act->RemovePoint(point.get());
+        }
+        EXPECT_EQ(point->GetOwner(), nullptr);
+        ASSERT_TRUE(UndoLastAction());
+        EXPECT_EQ(point->GetOwner(), tour.act);
+        CodeListener listener;
+        tour.act->AddListener(&listener);
+        {
+            KVUndoSuppressor quiet;
+            tour.presentation->AddAction(point.get(), u"KVAddActor");
+        }
+        tour.act->RemoveListener(&listener);
+        EXPECT_TRUE(listener.Heard(kKVSectionPointChanged)) << "the act hears of its point's edits";
+        ASSERT_TRUE(RedoLastAction());
+        EXPECT_EQ(point->GetOwner(), nullptr);
+        EXPECT_EQ(tour.act->GetPointCount(), 2 - c.removedBefore);
+    }
+}
+
+// Undo asks for the removed stop back before the tree holding it is rebuilt; the rebuild that
+// follows the step makes it current and says so, as any change of stop; redo likewise.
+TEST(PresentationTest, TheStopUndoBringsBackIsAnnouncedWhenTheTreeTakesItUp)
+{
+    ModelUndoDocument document;
+    Tour tour = MakeTour();
+    KVPresentation& p = *tour.presentation;
+    p.SetCurrentPoint(tour.points[2]);
+    {
+        KVUndoGroup group(u"Delete Scene");
+        p.RemovePointFromCurrentLayout(tour.points[2]);
+    }
+    ASSERT_EQ(p.GetCurrentPoint(), tour.points[1]);
+    CodeListener listener;
+    p.AddListener(&listener);
+    const std::pair<bool (*)(), KVPresentationPoint*> steps[] = {
+        {UndoLastAction, tour.points[2]}, {RedoLastAction, tour.points[1]}, {UndoLastAction, tour.points[2]}};
+    for (const auto& [step, expected] : steps) {
+        listener.codes.clear();
+        ASSERT_TRUE(step());
+        // The document rebuilds the tree once the whole step is back.
+        p.RebuildPlayback(nullptr, nullptr, 0);
+        EXPECT_EQ(p.GetCurrentPoint(), expected);
+        EXPECT_TRUE(listener.Heard(kKVPresentationStopChanged)) << "the windows that follow the current stop hear of it";
+    }
+    p.RemoveListener(&listener);
 }
 
 TEST(PresentationTest, UploadTextsTakeCaptionsAndTextFields)
