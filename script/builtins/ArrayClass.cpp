@@ -8,6 +8,7 @@
 #include "script/builtins/KVActionClassTable.h"
 #include "script/builtins/KVActionNativeTable.h"
 #include "script/builtins/KVRenderActionArray.h"
+#include "script/interpreter/KVActionClip.h"
 #include "script/interpreter/KVActionOperators.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/library/KVActionCaseMap.h"
@@ -511,9 +512,12 @@ struct SortOrder {
     int32_t options = 0;
     std::vector<int32_t> fieldOptions; // sortOn: the options of each field
     bool sortOn = false;
+    bool allEqual = false;            // sort given an object that is no function
 
     int CompareValues(const KVRenderActionObject& x, const KVRenderActionObject& y, int32_t options)
     {
+        if (allEqual)
+            return 0;
         if (compare.Dereference()->IsFunction()) {
             KVRenderActionObject answer;
             context.CallWithArguments(compare, nullptr, {x, y}, answer);
@@ -565,7 +569,7 @@ struct SortOrder {
     {
         Key key;
         const KVRenderActionObject* value = element.present ? element.value.Dereference() : nullptr;
-        if (compare.Dereference()->IsFunction() || sortOn || (value && value->IsHeap()))
+        if (compare.Dereference()->IsFunction() || sortOn || allEqual || (value && value->IsHeap()))
             return key;
         KVRenderActionObject plain = value ? *value : KVRenderActionObject();
         key.cached = true;
@@ -749,25 +753,27 @@ int32_t SortOptions(KVRenderActionContext& context, const KVRenderActionObject& 
 }
 
 // Array.prototype.sort(compare, options) or sort(options). The options are the second argument
-// when it is a number, else the first. A first argument that is neither a function nor a number
-// sorts nothing: an object answers the array, any other value undefined.
+// when it is a number, else the first.
 void ArraySort(KVRenderActionContext& context, int argumentCount)
 {
     ArrayThis self(context, argumentCount);
     if (!self)
         return;
-    SortOrder order{context, {}, {}, 0, {}, false};
+    SortOrder order{context, {}, {}, 0, {}, false, false};
     if (argumentCount > 0) {
         KVRenderActionObject first = context.PopArgument(argumentCount);
         KVRenderActionObject second = context.PopArgument(argumentCount);
         context.PopArguments(argumentCount);
-        const KVRenderActionObject* target = first.Dereference();
+        KVRenderActionObject* target = first.Dereference();
+        KVActionClip* clip = target->AsClip();
         if (target->IsFunction()) {
             order.compare = first;
         } else if (!target->IsNumeric()) {
-            if (!target->IsPrimitive())
-                context.GetStack().PushReference(self.Self());
-            return;
+            // Any other object compares every pair as equal: the elements keep their order and
+            // only the options act. A primitive or a removed clip sorts nothing.
+            if (target->IsPrimitive() || (clip && clip->IsClipRemoved()))
+                return;
+            order.allEqual = true;
         }
         order.options = SortOptions(context, second.Dereference()->IsNumeric() ? second : first);
     }
@@ -789,7 +795,7 @@ void ArraySortOn(KVRenderActionContext& context, int argumentCount)
     KVRenderActionObject field = context.PopArgument(argumentCount);
     KVRenderActionObject options = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
-    SortOrder order{context, {}, {}, 0, {}, true};
+    SortOrder order{context, {}, {}, 0, {}, true, false};
     KVRenderActionObject* fieldValue = field.Dereference();
     if (auto* names = dynamic_cast<KVRenderActionArray*>(fieldValue)) {
         for (const auto& name : names->GetElements())
