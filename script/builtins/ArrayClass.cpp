@@ -8,8 +8,10 @@
 #include "script/builtins/KVActionClassTable.h"
 #include "script/builtins/KVActionNativeTable.h"
 #include "script/builtins/KVRenderActionArray.h"
+#include "script/interpreter/KVActionClip.h"
 #include "script/interpreter/KVActionOperators.h"
 #include "script/interpreter/KVActionRuntime.h"
+#include "script/library/KVActionCaseMap.h"
 #include "script/value/KVRenderActionVariable.h"
 #include "script/value/KVActionConversions.h"
 
@@ -472,17 +474,50 @@ void ArrayReverse(KVRenderActionContext& context, int argumentCount)
     context.GetStack().PushReference(self.Self());
 }
 
-// The ascending order of two elements (a hole reads as undefined); DESCENDING reverses the sorted
-// result afterwards, so elements that compare equal keep the order the sort left them in.
+// CASEINSENSITIVE compares texts in lower case, letters beyond A-Z included.
+void FoldSortCase(KVString& text)
+{
+    for (int i = 0; i < text.GetLength(); ++i) {
+        char16_t folded = FoldNameCase(text[i]);
+        if (folded != text[i])
+            text.SetAt(i, folded);
+    }
+}
+
+// The value of a sortOn field: a member the element holds itself. A member its prototypes hold,
+// or a getter of addProperty, reads as undefined and runs nothing; members the object answers
+// itself (a clip's properties, an Array's length) are read.
+KVRenderActionObject SortField(KVRenderActionObject& element, const KVString& name)
+{
+    KVRenderActionObject value;
+    if (KVRenderActionVariable* own = element.FindMember(name)) {
+        if (own->GetValue().GetType() != kActionScriptProperty)
+            element.GetMember(name, value);
+        return value;
+    }
+    if (KVRenderActionVariable* inherited = element.FindMemberDeep(name);
+        inherited && inherited->GetValue().GetType() != kActionNativeProperty)
+        return value;
+    element.GetMember(name, value);
+    return value;
+}
+
+// The ascending order of two elements (a hole reads as undefined). For sort, DESCENDING reverses
+// the sorted result afterwards, so elements that compare equal keep the order the sort left them
+// in; sortOn reverses each comparison instead.
 struct SortOrder {
     KVRenderActionContext& context;
     KVRenderActionObject compare;     // a script or native function, or undefined
     std::vector<KVString> fields;     // sortOn: compared one after another until two differ
     int32_t options = 0;
-    std::vector<int32_t> fieldOptions; // sortOn with an array of options: one per field
+    std::vector<int32_t> fieldOptions; // sortOn: the options of each field
+    bool sortOn = false;
+    bool allEqual = false;            // sort given an object that is no function
 
     int CompareValues(const KVRenderActionObject& x, const KVRenderActionObject& y, int32_t options)
     {
+        if (allEqual)
+            return 0;
         if (compare.Dereference()->IsFunction()) {
             KVRenderActionObject answer;
             context.CallWithArguments(compare, nullptr, {x, y}, answer);
@@ -501,8 +536,8 @@ struct SortOrder {
         KVString p = context.ToString(x);
         KVString q = context.ToString(y);
         if (options & kCaseInsensitive) {
-            p.MakeLower();
-            q.MakeLower();
+            FoldSortCase(p);
+            FoldSortCase(q);
         }
         int result = CompareTexts(p, q);
         return result < 0 ? -1 : (result > 0 ? 1 : 0);
@@ -534,7 +569,7 @@ struct SortOrder {
     {
         Key key;
         const KVRenderActionObject* value = element.present ? element.value.Dereference() : nullptr;
-        if (compare.Dereference()->IsFunction() || !fields.empty() || (value && value->IsHeap()))
+        if (compare.Dereference()->IsFunction() || sortOn || allEqual || (value && value->IsHeap()))
             return key;
         KVRenderActionObject plain = value ? *value : KVRenderActionObject();
         key.cached = true;
@@ -545,7 +580,7 @@ struct SortOrder {
         key.text = context.ToString(plain);
         key.exact = key.text;
         if (options & kCaseInsensitive)
-            key.text.MakeLower();
+            FoldSortCase(key.text);
         return key;
     }
 
@@ -568,20 +603,20 @@ struct SortOrder {
             return 0;
         KVRenderActionObject x = a.present ? a.value : KVRenderActionObject();
         KVRenderActionObject y = b.present ? b.value : KVRenderActionObject();
-        if (fields.empty())
+        if (!sortOn)
             return CompareValues(x, y, options);
+        // sortOn compares two objects field by field; any other pair by the values themselves.
+        if (x.Dereference()->IsPrimitive() || y.Dereference()->IsPrimitive()) {
+            int result = CompareValues(x, y, options);
+            return (options & kDescending) ? -result : result;
+        }
         int result = 0;
         for (size_t i = 0; i < fields.size(); ++i) {
-            KVRenderActionObject fx, fy;
-            x.Dereference()->GetMember(fields[i], fx);
-            y.Dereference()->GetMember(fields[i], fy);
-            if (i < fieldOptions.size()) {
-                result = CompareValues(fx, fy, fieldOptions[i]);
-                if (fieldOptions[i] & kDescending)
-                    result = -result;
-            } else {
-                result = CompareValues(fx, fy, options);
-            }
+            KVRenderActionObject fx = SortField(*x.Dereference(), fields[i]);
+            KVRenderActionObject fy = SortField(*y.Dereference(), fields[i]);
+            result = CompareValues(fx, fy, fieldOptions[i]);
+            if (fieldOptions[i] & kDescending)
+                result = -result;
             if (result != 0 || context.IsUnwinding())
                 break;
         }
@@ -693,7 +728,7 @@ void SortElements(ArrayThis& self, SortOrder& order)
             }
         }
     }
-    if (order.options & kDescending)
+    if ((order.options & kDescending) && !order.sortOn)
         std::reverse(sorted.begin(), sorted.end());
     if (order.options & kReturnIndexedArray) {
         KVActionRef indexes = context.GetRuntime().NewArray();
@@ -718,32 +753,37 @@ int32_t SortOptions(KVRenderActionContext& context, const KVRenderActionObject& 
 }
 
 // Array.prototype.sort(compare, options) or sort(options). The options are the second argument
-// when it is a number, else the first. A first argument that is neither a function nor a number
-// sorts nothing: an object answers the array, any other value undefined.
+// when it is a number, else the first.
 void ArraySort(KVRenderActionContext& context, int argumentCount)
 {
     ArrayThis self(context, argumentCount);
     if (!self)
         return;
-    SortOrder order{context, {}, {}, 0, {}};
+    SortOrder order{context, {}, {}, 0, {}, false, false};
     if (argumentCount > 0) {
         KVRenderActionObject first = context.PopArgument(argumentCount);
         KVRenderActionObject second = context.PopArgument(argumentCount);
         context.PopArguments(argumentCount);
-        const KVRenderActionObject* target = first.Dereference();
+        KVRenderActionObject* target = first.Dereference();
+        KVActionClip* clip = target->AsClip();
         if (target->IsFunction()) {
             order.compare = first;
         } else if (!target->IsNumeric()) {
-            if (!target->IsPrimitive())
-                context.GetStack().PushReference(self.Self());
-            return;
+            // Any other object compares every pair as equal: the elements keep their order and
+            // only the options act. A primitive or a removed clip sorts nothing.
+            if (target->IsPrimitive() || (clip && clip->IsClipRemoved()))
+                return;
+            order.allEqual = true;
         }
         order.options = SortOptions(context, second.Dereference()->IsNumeric() ? second : first);
     }
     SortElements(self, order);
 }
 
-// Array.prototype.sortOn(field, options): the field a name or an array of names.
+// Array.prototype.sortOn(field, options): the field a name (any value but an Array, by its text),
+// or an Array of names compared one after another. With one name, only a number gives options. With names, a primitive gives every
+// field the same options, an Array as long as the names gives each field its own, and anything
+// else none. The first field's options say whether the sort is unique or answers indexes.
 void ArraySortOn(KVRenderActionContext& context, int argumentCount)
 {
     // Without a field there is nothing to sort on, and no answer.
@@ -755,26 +795,34 @@ void ArraySortOn(KVRenderActionContext& context, int argumentCount)
     KVRenderActionObject field = context.PopArgument(argumentCount);
     KVRenderActionObject options = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
-    if (field.IsUndefined()) {
-        context.GetStack().PushReference(self.Self());
-        return;
-    }
-    SortOrder order{context, {}, {}, SortOptions(context, options), {}};
-    // An array of options gives each field its own (DESCENDING included).
-    if (auto* list = dynamic_cast<KVRenderActionArray*>(options.Dereference())) {
-        for (const auto& entry : list->GetElements())
-            order.fieldOptions.push_back(entry.present ? SortOptions(context, entry.value) : 0);
-    }
-    if (auto* names = dynamic_cast<KVRenderActionArray*>(field.Dereference())) {
+    SortOrder order{context, {}, {}, 0, {}, true, false};
+    KVRenderActionObject* fieldValue = field.Dereference();
+    if (auto* names = dynamic_cast<KVRenderActionArray*>(fieldValue)) {
         for (const auto& name : names->GetElements())
             order.fields.push_back(context.ToString(name.present ? name.value : KVRenderActionObject()));
+        if (order.fields.empty()) {
+            context.GetStack().PushReference(self.Self());
+            return;
+        }
+        order.fieldOptions.assign(order.fields.size(), 0);
+        KVRenderActionObject* optionsValue = options.Dereference();
+        if (auto* list = dynamic_cast<KVRenderActionArray*>(optionsValue)) {
+            const auto& entries = list->GetElements();
+            if (entries.size() == order.fields.size()) {
+                for (size_t i = 0; i < entries.size(); ++i) {
+                    KVRenderActionObject entry = entries[i].present ? entries[i].value : KVRenderActionObject();
+                    order.fieldOptions[i] = TruncateToInt32(context.ToNumber(entry));
+                }
+            }
+        } else if (optionsValue->IsPrimitive()) {
+            order.fieldOptions.assign(order.fields.size(), TruncateToInt32(context.ToNumber(options)));
+        }
     } else {
+        // Any other value, an object too, names one field by its text.
         order.fields.push_back(context.ToString(field));
+        order.fieldOptions.push_back(SortOptions(context, options));
     }
-    if (order.fields.empty()) {
-        context.GetStack().PushReference(self.Self());
-        return;
-    }
+    order.options = order.fieldOptions.front();
     SortElements(self, order);
 }
 

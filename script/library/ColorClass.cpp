@@ -8,6 +8,7 @@
 #include "script/library/KVActionColorTarget.h"
 #include "script/library/KVRenderActionColor.h"
 #include "script/value/KVActionConversions.h"
+#include "script/value/KVRenderActionVariable.h"
 #include "swf/model/KVRenderColorTransform.h"
 
 namespace {
@@ -46,11 +47,36 @@ KVRenderActionColor* ThisColor(KVRenderActionContext& context)
     return dynamic_cast<KVRenderActionColor*>(context.GetThisOfType(kActionColor));
 }
 
-// The clip the Color object this method runs on drives; null without one.
+// A movie clip on the stage that a Color may drive, given or named by a path; null for any other.
+KVRenderActionObject* ColorClip(KVRenderActionContext& context, const KVRenderActionObject& target)
+{
+    KVRenderActionObject value = target;
+    KVRenderActionObject named;
+    // An empty path names no clip here, though elsewhere it can mean the current one.
+    if (value.Dereference()->IsString()) {
+        if (value.Dereference()->GetStringPayload().IsEmpty() || !context.ResolveName(*value.Dereference(), named, nullptr))
+            return nullptr;
+        value = named;
+    }
+    KVRenderActionObject* clip = value.Dereference();
+    KVActionClip* player = clip->AsClip();
+    if (clip->GetType() != kActionMovieClip || (player && player->IsClipRemoved()) ||
+        !dynamic_cast<KVActionColorTarget*>(clip))
+        return nullptr;
+    return clip;
+}
+
+// The clip the Color object this method runs on drives; null without one. A path is looked up
+// again on every call, so it follows the clip that holds the name now; a clip given itself stays.
 KVActionColorTarget* ThisTarget(KVRenderActionContext& context)
 {
     KVRenderActionColor* self = ThisColor(context);
-    return self ? self->GetTarget() : nullptr;
+    if (!self)
+        return nullptr;
+    if (KVRenderActionVariable* target = self->FindMember(KVString(u"target"));
+        target && target->GetValue().Dereference()->IsString())
+        self->SetTarget(ColorClip(context, target->GetValue()));
+    return self->GetTarget();
 }
 
 void Commit(KVActionColorTarget& target)
@@ -66,22 +92,17 @@ void ColorAllocate(KVRenderActionContext& context, int argumentCount)
     context.GetStack().PushReference(color.get());
 }
 
-// Color(target): only a movie clip on the stage becomes the target, given or named by a path;
-// the Color keeps that clip.
+// Color(target): a movie clip on the stage, given or named by a path. The argument stays on the
+// object as its "target", hidden and fixed.
 void ColorConstruct(KVRenderActionContext& context, int argumentCount)
 {
     KVRenderActionObject target = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
     KVRenderActionColor* self = ThisColor(context);
-    KVRenderActionObject named;
-    // An empty path names no clip here, though elsewhere it can mean the current one.
-    if (target.Dereference()->IsString() && !target.Dereference()->GetStringPayload().IsEmpty() &&
-        context.ResolveName(*target.Dereference(), named, nullptr))
-        target = named;
-    KVRenderActionObject* clip = target.Dereference();
-    KVActionClip* player = clip->AsClip();
-    if (self && clip->GetType() == kActionMovieClip && !(player && player->IsClipRemoved()) &&
-        dynamic_cast<KVActionColorTarget*>(clip))
+    if (!self)
+        return;
+    self->SetMember(KVString(u"target"), target, kMemberHidden | kMemberPermanent | kMemberReadOnly | kMemberForce);
+    if (KVRenderActionObject* clip = ColorClip(context, target))
         self->SetTarget(clip);
 }
 
@@ -122,20 +143,16 @@ void ColorGetTransform(KVRenderActionContext& context, int argumentCount)
     context.GetStack().PushReference(object.get());
 }
 
-// Color.prototype.setRGB(0xRRGGBB): multipliers 0, the addends from the value; alpha stays.
+// Color.prototype.setRGB(0xRRGGBB): multipliers 0, the addends from the value taken as a 32-bit
+// integer (no value reads as 0, black); alpha stays.
 void ColorSetRGB(KVRenderActionContext& context, int argumentCount)
 {
-    bool given = argumentCount > 0;
     KVRenderActionObject value = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
     KVActionColorTarget* target = ThisTarget(context);
-    if (!target || !given)
+    if (!target)
         return;
-    double number = context.ToNumber(value);
-    int64_t wide = 0;
-    if (!IsActionNaN(number) && number > -9.2e18 && number < 9.2e18)
-        wide = static_cast<int64_t>(number);
-    auto rgb = static_cast<uint32_t>(static_cast<uint64_t>(wide));
+    auto rgb = static_cast<uint32_t>(WrapToInt32(context.ToNumber(value)));
     KVRenderColorTransform& cx = target->GetScriptColorTransform();
     cx.redMul = cx.greenMul = cx.blueMul = 0;
     cx.redAdd = static_cast<int32_t>((rgb >> 16) & 255);
@@ -144,7 +161,8 @@ void ColorSetRGB(KVRenderActionContext& context, int argumentCount)
     Commit(*target);
 }
 
-// Color.prototype.setTransform(object): each member present sets one field, clamped.
+// Color.prototype.setTransform(object): each member the object holds itself sets one field; one
+// its prototypes hold is passed over.
 void ColorSetTransform(KVRenderActionContext& context, int argumentCount)
 {
     KVRenderActionObject value = context.PopArgument(argumentCount);
@@ -157,7 +175,7 @@ void ColorSetTransform(KVRenderActionContext& context, int argumentCount)
         KVRenderColorTransform& cx = target->GetScriptColorTransform();
         for (const TransformMember& member : kTransformMembers) {
             KVRenderActionObject field;
-            if (!object->GetMember(KVString(member.name), field))
+            if (!object->HasMember(KVString(member.name)) || !object->GetMember(KVString(member.name), field))
                 continue;
             // Stored as 16 bits, as the movie format holds them: percents as 8.8 steps, offsets
             // whole; larger values wrap rather than stop at a limit.

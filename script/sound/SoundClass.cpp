@@ -155,11 +155,12 @@ void SoundSetTransform(KVRenderActionContext& context, int argumentCount)
     KVRenderActionObject* object = value.Dereference();
     if (!self || !object->IsScriptObject())
         return;
-    // The members given replace the current ones as 32-bit integers; the others stay.
+    // The members the object holds itself replace the current ones as 32-bit integers; the
+    // others stay, those of its prototypes too.
     KVClipSoundSettings settings = self->GetSettings();
     auto member = [&](const char16_t* name, int32_t& field) {
         KVRenderActionObject given;
-        if (object->GetMember(KVString(name), given))
+        if (object->HasMember(KVString(name)) && object->GetMember(KVString(name), given))
             field = WrapToInt32(context.ToNumber(given));
     };
     member(u"ll", settings.ll);

@@ -100,32 +100,34 @@ bool SetDisplay(KVRenderActionObject& self, const KVRenderActionObject& value)
     return true;
 }
 
+// The properties are plain members of the prototype: listed by for-in (last installed first),
+// writable and deletable.
 template <P property>
 constexpr KVActionPropertyEntry Entry(const char16_t* name)
 {
-    return {name, GetFormatProperty<property>, SetFormatProperty<property>, kMemberHidden};
+    return {name, GetFormatProperty<property>, SetFormatProperty<property>, 0};
 }
 
 constexpr KVActionPropertyEntry kTextFormatProperties[] = {
-    Entry<P::kAlign>(u"align"),
-    Entry<P::kBlockIndent>(u"blockIndent"),
-    Entry<P::kBold>(u"bold"),
-    Entry<P::kBullet>(u"bullet"),
-    Entry<P::kColor>(u"color"),
     Entry<P::kFont>(u"font"),
-    Entry<P::kIndent>(u"indent"),
-    Entry<P::kItalic>(u"italic"),
-    Entry<P::kKerning>(u"kerning"),
-    Entry<P::kLeading>(u"leading"),
-    Entry<P::kLeftMargin>(u"leftMargin"),
-    Entry<P::kLetterSpacing>(u"letterSpacing"),
-    Entry<P::kRightMargin>(u"rightMargin"),
     Entry<P::kSize>(u"size"),
-    Entry<P::kTabStops>(u"tabStops"),
-    Entry<P::kTarget>(u"target"),
-    Entry<P::kUnderline>(u"underline"),
+    Entry<P::kColor>(u"color"),
     Entry<P::kUrl>(u"url"),
-    {u"display", GetDisplay, SetDisplay, kMemberHidden},
+    Entry<P::kTarget>(u"target"),
+    Entry<P::kBold>(u"bold"),
+    Entry<P::kItalic>(u"italic"),
+    Entry<P::kUnderline>(u"underline"),
+    Entry<P::kAlign>(u"align"),
+    Entry<P::kLeftMargin>(u"leftMargin"),
+    Entry<P::kRightMargin>(u"rightMargin"),
+    Entry<P::kIndent>(u"indent"),
+    Entry<P::kLeading>(u"leading"),
+    Entry<P::kBlockIndent>(u"blockIndent"),
+    Entry<P::kTabStops>(u"tabStops"),
+    Entry<P::kBullet>(u"bullet"),
+    {u"display", GetDisplay, SetDisplay, 0},
+    Entry<P::kKerning>(u"kerning"),
+    Entry<P::kLetterSpacing>(u"letterSpacing"),
 };
 static_assert(std::size(kTextFormatProperties) == KVRenderActionTextFormat::kPropertyCount + 1);
 

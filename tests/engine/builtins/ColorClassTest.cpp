@@ -64,14 +64,17 @@ TEST_F(ColorClassTest, SetRGBReplacesOffsets)
     a.Op("Pop");
     CallOnVar(a, "c", "getRGB", {});
     a.Op("Trace");
+    // No value reads as 0: black.
     CallOnVar(a, "c", "setRGB", {});
     a.Op("Pop");
+    CallOnVar(a, "c", "getRGB", {});
+    a.Op("Trace");
     ASSERT_TRUE(runner.Run(a));
     EXPECT_EQ(runner.Traces(), (std::vector<std::string>{"16744448", "0", "255", "0", "128", "0", "0", "50", "0",
-                                                         "16777215"}));
+                                                         "16777215", "0"}));
     EXPECT_EQ(clip->transform.alphaMul, 128);
     EXPECT_FALSE(clip->transform.IsIdentity());
-    EXPECT_EQ(clip->commits, 2);
+    EXPECT_EQ(clip->commits, 3);
 }
 
 // Percents are kept as 8.8 steps (cut toward zero) and read back with their fraction; neither
