@@ -402,10 +402,7 @@ KVActionRef KVRenderActionContext::Allocate(const KVRenderActionObject& construc
     KVRenderActionObject* prototypeObject = prototype.Dereference()->IsHeap() ? prototype.Dereference() : nullptr;
     KVActionRef object;
     KVRenderActionObject allocator;
-    // Only a built-in constructor makes an object of its own kind: a script function makes a plain
-    // object whatever its prototype is (an Array or a Date there gives no elements or time).
-    if (prototypeObject && !AsScriptFunction(constructor) &&
-        prototypeObject->GetMember(KVString(u"allocator"), allocator) &&
+    if (prototypeObject && prototypeObject->GetMember(KVString(u"allocator"), allocator) &&
         allocator.Dereference()->GetNative()) {
         KVRenderActionObject made;
         CallNative(allocator.Dereference()->GetNative(), nullptr, 0, made);
