@@ -131,7 +131,16 @@ private:
         KVRenderActionObject length;
         if (m_object->IsString())
             return std::min(m_object->GetStringPayload().GetLength(), kMostBorrowedElements);
-        if (!m_object->IsHeap() || !m_object->GetMember(KVString(u"length"), length))
+        if (!m_object->IsHeap())
+            return 0;
+        // An Array's length is no length of the objects that inherit from it, for these methods.
+        KVRenderActionObject* holder = m_object->Dereference();
+        for (int depth = 0; holder && depth < 256 && !holder->FindMember(KVString(u"length")); ++depth) {
+            holder = holder->GetProto();
+            if (dynamic_cast<KVRenderActionArray*>(holder))
+                return 0;
+        }
+        if (!m_object->GetMember(KVString(u"length"), length))
             return 0;
         return std::clamp(WrapToInt32(m_context.ToNumber(length)), 0, kMostBorrowedElements);
     }
@@ -826,10 +835,20 @@ void ArraySortOn(KVRenderActionContext& context, int argumentCount)
     SortElements(self, order);
 }
 
+// An object that inherits from an Array reads that Array's length.
 void GetLength(KVRenderActionObject& self, KVRenderActionObject& result)
 {
-    if (auto* array = dynamic_cast<KVRenderActionArray*>(self.Dereference()))
-        result.SetInteger(array->GetCount());
+    constexpr int kDeepestChain = 256;
+    KVRenderActionObject* holder = self.Dereference();
+    for (int depth = 0; holder && depth < kDeepestChain; ++depth) {
+        if (auto* array = dynamic_cast<KVRenderActionArray*>(holder)) {
+            if (array != self.Dereference() && array->GetMember(KVString(u"length"), result))
+                return;
+            result.SetInteger(array->GetCount());
+            return;
+        }
+        holder = holder->IsHeap() ? holder->GetProto() : nullptr;
+    }
 }
 
 bool SetLength(KVRenderActionObject& self, const KVRenderActionObject& value)

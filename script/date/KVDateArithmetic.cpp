@@ -7,14 +7,20 @@ namespace KVDateArithmetic {
 
 namespace {
 
-constexpr int32_t kMonthStarts[2][12] = {
-    {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334},
-    {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335},
+constexpr int32_t kMonthStarts[2][13] = {
+    {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365},
+    {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366},
 };
 
-bool IsLeap(double year)
+bool IsLeap(int32_t year)
 {
-    return std::fmod(year, 4) == 0 && (std::fmod(year, 100) != 0 || std::fmod(year, 400) == 0);
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
+// 32-bit sums wrap, as the year search's do.
+int32_t WrapAdd(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
 // Days from 1970-01-01 to January 1 of a year.
@@ -24,29 +30,70 @@ double DaysToYear(double year)
            std::floor((year - 1601) / 400);
 }
 
+double TimeFromYear(int32_t year)
+{
+    return kMillisecondsPerDay * DaysToYear(year);
+}
+
+// The rest of a division by a small divisor, counted forward, in 32 bits.
+int32_t RemainderUp(double value, int32_t divisor)
+{
+    const int32_t rest = ClampToInt32(std::fmod(value, divisor));
+    return rest < 0 ? rest + divisor : rest;
+}
+
+// The largest 32-bit year whose start lies at or before the time, by halving the range of years
+// the day count allows.
+int32_t YearFromTime(double time)
+{
+    const double day = DayOf(time);
+    const bool before = time < 0;
+    int32_t low = WrapAdd(ClampToInt32(std::floor(day / (before ? 365.0 : 366.0))), 1970);
+    int32_t high = WrapAdd(ClampToInt32(std::ceil(day / (before ? 366.0 : 365.0))), 1970);
+    while (low < high) {
+        const int32_t pivot = ClampToInt32((static_cast<double>(low) + static_cast<double>(high)) / 2);
+        if (TimeFromYear(pivot) <= time) {
+            if (TimeFromYear(WrapAdd(pivot, 1)) > time)
+                return pivot;
+            low = WrapAdd(pivot, 1);
+        } else {
+            high = WrapAdd(pivot, -1);
+        }
+    }
+    return low;
+}
+
 } // namespace
 
-double DaysToMonth(double year, int32_t month)
+int32_t ClampToInt32(double value)
 {
-    return DaysToYear(year) + kMonthStarts[IsLeap(year) ? 1 : 0][month];
+    return value >= -2147483648.0 && value <= 2147483647.0 ? static_cast<int32_t>(value) : INT32_MIN;
+}
+
+double DayOf(double time)
+{
+    return std::floor(time / kMillisecondsPerDay);
 }
 
 double MakeDay(double year, double month, double day)
 {
-    if (!std::isfinite(year) || !std::isfinite(month))
-        return NAN;
-    const double wholeYear = year + std::floor(month / 12);
-    double inYear = std::fmod(month, 12);
+    double wholeYear = std::floor(year);
+    const double wholeMonth = std::floor(month);
+    wholeYear += std::floor(wholeMonth / 12);
+    double inYear = std::fmod(wholeMonth, 12);
     if (inYear < 0)
         inYear += 12;
-    if (!std::isfinite(wholeYear))
+    const int32_t year32 = ClampToInt32(wholeYear);
+    const int32_t month32 = ClampToInt32(std::floor(inYear));
+    if (month32 < 0 || month32 > 11)
         return NAN;
-    return DaysToMonth(wholeYear, static_cast<int32_t>(inYear)) + day - 1;
+    return DaysToYear(year32) + kMonthStarts[IsLeap(year32) ? 1 : 0][month32] + std::floor(day) - 1;
 }
 
 double MakeTime(double hour, double minute, double second, double millisecond)
 {
-    return hour * 3600000.0 + minute * 60000.0 + second * 1000.0 + millisecond;
+    return std::floor(hour) * 3600000.0 + std::floor(minute) * 60000.0 + std::floor(second) * 1000.0 +
+           std::floor(millisecond);
 }
 
 double MakeDate(double day, double time)
@@ -56,42 +103,43 @@ double MakeDate(double day, double time)
 
 double ClipTime(double time)
 {
-    return std::isnan(time) || std::fabs(time) > kTimeLimit ? NAN : time;
+    return !std::isfinite(time) || std::fabs(time) > kTimeLimit ? NAN : std::floor(time);
+}
+
+double TimeWithinDay(double time, int version)
+{
+    double rest = std::fmod(time, kMillisecondsPerDay);
+    if (version > 7 && rest < 0)
+        rest += kMillisecondsPerDay;
+    return rest;
 }
 
 bool SplitTime(double time, KVRenderDateFields& fields)
 {
-    // Whole days stay exact in 64 bits far past what any setter keeps.
-    if (!std::isfinite(time) || std::fabs(time) >= 9.0e18)
+    if (std::isnan(time))
         return false;
-    const auto ms = static_cast<int64_t>(std::floor(time));
-    int64_t days = ms / 86400000;
-    int64_t inDay = ms % 86400000;
-    if (inDay < 0) {
-        inDay += 86400000;
-        --days;
+    const int32_t year = YearFromTime(time);
+    const bool leap = IsLeap(year);
+    const int32_t dayOfYear = ClampToInt32(DayOf(time) - DaysToYear(year));
+    int32_t month = 11;
+    for (int32_t i = 0; i < 11; ++i) {
+        if (dayOfYear < kMonthStarts[leap ? 1 : 0][i + 1]) {
+            month = i;
+            break;
+        }
     }
-    // Civil date from a day count (days since 1970-01-01), in 400-year eras of 146097 days.
-    const int64_t z = days + 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int64_t dayOfEra = z - era * 146097;
-    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const int64_t dayOfYearMarch = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const int64_t monthMarch = (5 * dayOfYearMarch + 2) / 153;
-    const int64_t day = dayOfYearMarch - (153 * monthMarch + 2) / 5 + 1;
-    const int64_t month = monthMarch < 10 ? monthMarch + 3 : monthMarch - 9;
-    const int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-    fields.year = static_cast<int32_t>(year);
-    fields.month = static_cast<int32_t>(month);
-    fields.day = static_cast<int32_t>(day);
-    fields.dayOfYear = static_cast<int32_t>(days - static_cast<int64_t>(DaysToYear(static_cast<double>(year))));
-    fields.dayOfWeek = static_cast<int32_t>(((days + 4) % 7 + 7) % 7);
-    fields.hour = static_cast<int32_t>(inDay / 3600000);
-    fields.minute = static_cast<int32_t>(inDay / 60000 % 60);
-    fields.second = static_cast<int32_t>(inDay / 1000 % 60);
-    fields.millisecond = static_cast<int32_t>(inDay % 1000);
+    fields.year = year;
+    fields.month = month + 1;
+    fields.day = WrapAdd(WrapAdd(dayOfYear, -kMonthStarts[leap ? 1 : 0][month]), 1);
+    fields.dayOfYear = dayOfYear;
+    fields.dayOfWeek = RemainderUp(DayOf(time) + 4, 7);
+    // The hour is read half a millisecond on.
+    fields.hour = RemainderUp(std::floor((time + 0.5) / 3600000.0), 24);
+    fields.minute = RemainderUp(std::floor(time / 60000.0), 60);
+    fields.second = RemainderUp(std::floor(time / 1000.0), 60);
+    fields.millisecond = RemainderUp(time, 1000);
     fields.daylight = 0;
-    return year >= INT32_MIN && year <= INT32_MAX;
+    return true;
 }
 
 int32_t OffsetMinutesAt(double utcTime)

@@ -11,18 +11,26 @@ constexpr double kMillisecondsPerDay = 86400000.0;
 // The largest distance from 1970 a date setter keeps; past it the time is NaN.
 constexpr double kTimeLimit = 8.64e15;
 
-// Days from 1970-01-01 to the first day of a month of a year (month 0-11); exact while the year
-// fits a double's integers.
-double DaysToMonth(double year, int32_t month);
-// A day number from a year, a month that may lie outside 0-11 and a day of the month (1-based);
-// all whole numbers, the day possibly infinite. NaN where the year and month make none.
+// A number cut toward zero into 32 bits; NaN and numbers outside give the lowest value.
+int32_t ClampToInt32(double value);
+
+// A day number from a year, a month that may lie outside 0-11 and a day of the month (1-based),
+// each cut to the whole number below. The year is taken in 32 bits (NaN and years outside give
+// the lowest); NaN where the month makes none.
 double MakeDay(double year, double month, double day);
+// Each field cut to the whole number below.
 double MakeTime(double hour, double minute, double second, double millisecond);
 double MakeDate(double day, double time);
-// NaN past the limit, else the time as it is.
+// NaN past the limit, else the whole millisecond at or below.
 double ClipTime(double time);
+// The milliseconds of a time within its day: from version 8 counted forward from midnight, before
+// it with the sign of the time.
+double TimeWithinDay(double time, int version);
+// The day number of a time (days since 1970-01-01, rounded down).
+double DayOf(double time);
 
-// UTC fields of a time (the millisecond below it); false when it is no finite time in reach.
+// UTC fields of a time. The year is found in 32 bits and the other fields follow from it, so a
+// time far past the calendar still gives fields (as wrapped numbers); false only for NaN.
 bool SplitTime(double time, KVRenderDateFields& fields);
 // Minutes west of Greenwich in force at a UTC time, daylight time included.
 int32_t OffsetMinutesAt(double utcTime);

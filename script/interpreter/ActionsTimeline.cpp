@@ -1,4 +1,6 @@
 // Timeline, target and host actions: frames, properties, URLs, dragging, trace and time.
+#include <algorithm>
+
 #include "core/geometry/KVFixedMath.h"
 #include "script/interpreter/KVActionClip.h"
 #include "script/interpreter/KVActionOperators.h"
@@ -89,7 +91,8 @@ void GotoFrameValue(KVActionStep& step, const KVRenderActionObject& frame, bool 
     }
     // Booleans, null and undefined are taken by their text too.
     KVString text = value->IsString() ? value->GetStringPayload() : step.context.ToString(*value);
-    int split = text.FindOneOf(u":");
+    // "path:frame" or "path.frame": the path ends at the last separator.
+    int split = std::max(text.ReverseFind(u':'), text.ReverseFind(u'.'));
     if (split >= 0) {
         KVString path = text.Left(split);
         text = text.Mid(split + 1);

@@ -16,15 +16,10 @@ namespace {
 
 namespace DA = KVDateArithmetic;
 
-// How a setter reads a field: cut to the whole number below (NaN makes no date); a month taking
-// NaN as January; or cut toward zero into 32 bits, where NaN and what lies outside give the lowest.
-enum class FieldRead { Floor, MonthOrZero, Int32 };
-
+// A setter's first field: 0 year, 1 month, 2 day, 3 hour, 4 minute, 5 second, 6 ms. Those from
+// year to day take the fields up to the day, the others those up to the millisecond.
 struct SetterRule {
-    int first;      // the first field set: 0 year, 1 month, 2 day, 3 hour, 4 minute, 5 second, 6 ms
-    int count;      // how many fields the setter takes at most
-    FieldRead firstRead;
-    FieldRead restRead;
+    int first;
     bool twoDigitYear = false;
 };
 
@@ -41,17 +36,16 @@ template <const SetterRule& Rule, bool Local>
 void DateSetFields(KVRenderActionContext& context, int argumentCount);
 
 using F = KVRenderDateFields;
-using R = FieldRead;
 
 // One rule per field setter; each serves the local and the UTC method.
-constexpr SetterRule kSetFullYear{0, 3, R::Floor, R::Floor};
-constexpr SetterRule kSetYear{0, 3, R::Floor, R::Floor, true};
-constexpr SetterRule kSetMonth{1, 2, R::MonthOrZero, R::Floor};
-constexpr SetterRule kSetDate{2, 1, R::Floor, R::Floor};
-constexpr SetterRule kSetHours{3, 4, R::Floor, R::Floor};
-constexpr SetterRule kSetMinutes{4, 3, R::Int32, R::Int32};
-constexpr SetterRule kSetSeconds{5, 2, R::Floor, R::Floor};
-constexpr SetterRule kSetMilliseconds{6, 1, R::Floor, R::Floor};
+constexpr SetterRule kSetFullYear{0};
+constexpr SetterRule kSetYear{0, true};
+constexpr SetterRule kSetMonth{1};
+constexpr SetterRule kSetDate{2};
+constexpr SetterRule kSetHours{3};
+constexpr SetterRule kSetMinutes{4};
+constexpr SetterRule kSetSeconds{5};
+constexpr SetterRule kSetMilliseconds{6};
 
 constexpr KVActionMethodEntry kDateMethods[] = {
     {u"allocator", DateAllocate, kMemberBuiltIn},
@@ -107,44 +101,25 @@ KVRenderActionDate* ThisDate(KVRenderActionContext& context)
     return dynamic_cast<KVRenderActionDate*>(context.GetThisOfType(kActionDate));
 }
 
-// The arguments up to the first undefined one: an undefined argument ends the list, as if it
-// and those after it were not given.
-std::vector<KVRenderActionObject> PopGiven(KVRenderActionContext& context, int argumentCount)
+// The numbers of the arguments up to the first undefined one (seven at most): an undefined
+// argument ends the list, as if it and those after it were not given. Each is converted, whatever
+// the method then uses.
+std::vector<double> PopNumbers(KVRenderActionContext& context, int argumentCount)
 {
     std::vector<KVRenderActionObject> given;
     bool ended = false;
     while (argumentCount > 0) {
         KVRenderActionObject value = context.PopArgument(argumentCount);
-        ended = ended || value.Dereference()->IsUndefined();
+        ended = ended || given.size() == 7 || value.Dereference()->IsUndefined();
         if (!ended)
             given.push_back(std::move(value));
     }
-    return given;
-}
-
-double NumberOf(KVRenderActionContext& context, const KVRenderActionObject& value)
-{
-    const double number = context.ToNumber(value);
-    return IsActionNaN(number) ? NAN : number;
-}
-
-// Cut toward zero into 32 bits; NaN and numbers outside give the lowest value.
-double Int32Of(double value)
-{
-    return value >= -2147483648.0 && value < 2147483648.0 ? std::trunc(value) : -2147483648.0;
-}
-
-double ReadField(FieldRead read, double value)
-{
-    switch (read) {
-    case FieldRead::MonthOrZero:
-        return std::isnan(value) ? 0 : std::floor(value);
-    case FieldRead::Int32:
-        return Int32Of(value);
-    case FieldRead::Floor:
-    default:
-        return std::floor(value);
+    std::vector<double> numbers;
+    for (const KVRenderActionObject& value : given) {
+        const double number = context.ToNumber(value);
+        numbers.push_back(IsActionNaN(number) ? NAN : number);
     }
+    return numbers;
 }
 
 void PushTime(KVRenderActionContext& context, double time)
@@ -153,16 +128,14 @@ void PushTime(KVRenderActionContext& context, double time)
 }
 
 // The time of calendar fields as the constructor and Date.UTC read them: a year below 100
-// counts from 1900 and is then kept in 32 bits; the other fields are cut to whole numbers and
-// may lie outside their ranges. The time is not limited.
-double TimeFromGiven(KVRenderActionContext& context, const std::vector<KVRenderActionObject>& given)
+// counts from 1900; the fields may lie outside their ranges. The time is not limited.
+double TimeFromGiven(const std::vector<double>& given)
 {
     double fields[7] = {0, 0, 1, 0, 0, 0, 0};
     for (size_t i = 0; i < given.size() && i < 7; ++i)
-        fields[i] = std::floor(NumberOf(context, given[i]));
-    if (!(fields[0] >= 100))
+        fields[i] = given[i];
+    if (fields[0] < 100)
         fields[0] += 1900;
-    fields[0] = Int32Of(fields[0]);
     return DA::MakeDate(DA::MakeDay(fields[0], fields[1], fields[2]),
                         DA::MakeTime(fields[3], fields[4], fields[5], fields[6]));
 }
@@ -186,15 +159,15 @@ void DateConstruct(KVRenderActionContext& context, int argumentCount)
         context.GetStack().PushString(KVRenderActionDate::FormatText(now));
         return;
     }
-    const std::vector<KVRenderActionObject> given = PopGiven(context, argumentCount);
+    const std::vector<double> given = PopNumbers(context, argumentCount);
     if (given.empty()) {
         KVRenderDateTime now;
         now.SetNow();
         self->SetScriptTime(static_cast<double>(now.GetTime()));
     } else if (given.size() == 1) {
-        self->SetScriptTime(NumberOf(context, given[0]));
+        self->SetScriptTime(given[0]);
     } else {
-        self->SetScriptTime(DA::UtcFromLocal(TimeFromGiven(context, given)));
+        self->SetScriptTime(DA::UtcFromLocal(TimeFromGiven(given)));
     }
 }
 
@@ -211,40 +184,48 @@ void DateGetField(KVRenderActionContext& context, int argumentCount)
         context.GetStack().PushNumber(kActionNaN);
         return;
     }
-    context.GetStack().PushNumber(static_cast<double>(fields.*Field) + Offset);
+    // Years since 1900 are a 32-bit difference.
+    const int32_t field = static_cast<int32_t>(static_cast<uint32_t>(fields.*Field) + static_cast<uint32_t>(Offset));
+    context.GetStack().PushNumber(static_cast<double>(field));
 }
 
-// The field setters: the fields given replace those of the date (local or UTC), the others
-// stay; the new time is NaN past the calendar's limit. A date without time stays without.
+// The field setters: the fields given replace those of the date (local or UTC), the first one
+// reading NaN when it is missing; the others stay. Year, month and day keep the time within the
+// day; hours to milliseconds keep the day. The new time is NaN past the calendar's limit.
 template <const SetterRule& Rule, bool Local>
 void DateSetFields(KVRenderActionContext& context, int argumentCount)
 {
+    const std::vector<double> given = PopNumbers(context, argumentCount);
     KVRenderActionDate* self = ThisDate(context);
-    if (!self) {
-        context.PopArguments(argumentCount);
+    if (!self)
         return;
+    const double time = Local ? DA::LocalTime(self->GetScriptTime()) : self->GetScriptTime();
+    // An invalid date has no fields: what is made of it stays NaN with its time.
+    KVRenderDateFields now{};
+    DA::SplitTime(time, now);
+    const double current[7] = {static_cast<double>(now.year),   static_cast<double>(now.month - 1),
+                               static_cast<double>(now.day),    static_cast<double>(now.hour),
+                               static_cast<double>(now.minute), static_cast<double>(now.second),
+                               static_cast<double>(now.millisecond)};
+    double fields[7];
+    for (int i = 0; i < 7; ++i) {
+        const size_t at = static_cast<size_t>(i - Rule.first);
+        fields[i] = i < Rule.first ? current[i] : at < given.size() ? given[at] : i == Rule.first ? NAN : current[i];
     }
-    const std::vector<KVRenderActionObject> given = PopGiven(context, argumentCount);
-    const double time = self->GetScriptTime();
-    KVRenderDateFields now;
-    if (!DA::SplitTime(Local ? DA::LocalTime(time) : time, now)) {
-        self->SetScriptTime(NAN);
-        PushTime(context, NAN);
-        return;
+    double result = 0;
+    if (Rule.first <= 2) {
+        if (Rule.twoDigitYear && !given.empty() && fields[0] >= 0 && fields[0] <= 99)
+            fields[0] += 1900;
+        if (Rule.first == 1 && std::isnan(fields[1]))
+            fields[1] = 0;
+        result = DA::MakeDate(DA::MakeDay(fields[0], fields[1], fields[2]),
+                              DA::TimeWithinDay(time, context.GetVersion()));
+    } else {
+        if (Rule.first == 4)
+            for (int i = 4; i < 7; ++i)
+                fields[i] = DA::ClampToInt32(fields[i]);
+        result = DA::MakeDate(DA::DayOf(time), DA::MakeTime(fields[3], fields[4], fields[5], fields[6]));
     }
-    double fields[7] = {static_cast<double>(now.year), static_cast<double>(now.month - 1),
-                        static_cast<double>(now.day),  static_cast<double>(now.hour),
-                        static_cast<double>(now.minute), static_cast<double>(now.second),
-                        static_cast<double>(now.millisecond)};
-    // A first field not given reads as NaN, whatever the version makes of undefined.
-    fields[Rule.first] = ReadField(Rule.firstRead, given.empty() ? NAN : NumberOf(context, given[0]));
-    for (size_t i = 1; i < given.size() && static_cast<int>(i) < Rule.count; ++i)
-        fields[Rule.first + i] = ReadField(Rule.restRead, NumberOf(context, given[i]));
-    // setYear: years 0 to 99 count from 1900.
-    if (Rule.twoDigitYear && fields[0] >= 0 && fields[0] <= 99)
-        fields[0] += 1900;
-    double result = DA::MakeDate(DA::MakeDay(fields[0], fields[1], fields[2]),
-                                 DA::MakeTime(fields[3], fields[4], fields[5], fields[6]));
     if (Local)
         result = DA::UtcFromLocal(result);
     result = DA::ClipTime(result);
@@ -278,8 +259,8 @@ void DateSetTime(KVRenderActionContext& context, int argumentCount)
         context.PopArguments(argumentCount);
         return;
     }
-    std::vector<KVRenderActionObject> given = PopGiven(context, argumentCount);
-    const double time = given.empty() ? NAN : DA::ClipTime(std::floor(NumberOf(context, given[0])));
+    const std::vector<double> given = PopNumbers(context, argumentCount);
+    const double time = given.empty() ? NAN : DA::ClipTime(given[0]);
     self->SetScriptTime(time);
     PushTime(context, time);
 }
@@ -296,10 +277,10 @@ void DateToString(KVRenderActionContext& context, int argumentCount)
 // needs a year and a month, else it answers nothing.
 void DateUTC(KVRenderActionContext& context, int argumentCount)
 {
-    const std::vector<KVRenderActionObject> given = PopGiven(context, argumentCount);
+    const std::vector<double> given = PopNumbers(context, argumentCount);
     if (given.size() < 2)
         return;
-    PushTime(context, TimeFromGiven(context, given));
+    PushTime(context, TimeFromGiven(given));
 }
 
 void AppendNumber(std::u16string& text, int64_t value, int width)
@@ -322,7 +303,7 @@ KVString KVRenderActionDate::FormatText(const KVRenderDateTime& time)
 KVString KVRenderActionDate::FormatText(double time)
 {
     KVRenderDateFields fields;
-    if (!DA::SplitTime(DA::LocalTime(time), fields))
+    if (!std::isfinite(time) || !DA::SplitTime(DA::LocalTime(time), fields))
         return KVString(u"Invalid Date");
     static constexpr const char16_t* kDays[] = {u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat"};
     static constexpr const char16_t* kMonths[] = {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",

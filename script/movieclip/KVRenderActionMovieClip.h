@@ -97,7 +97,13 @@ public:
     // and for a level root its level number less 16384.
     static int32_t ScriptDepthOf(const KVRenderActionDisplayObject& object)
     {
-        return object.GetParent() ? object.GetDepth() : object.GetDepth() - 16384;
+        if (!object.GetParent())
+            return object.GetDepth() - 16384;
+        // A clip that waits for its unload below another from the same depth reads that depth too.
+        if (const auto* clip = dynamic_cast<const KVRenderActionMovieClip*>(&object);
+            clip && clip->m_sharedParkedSlot && *clip->m_sharedParkedSlot == object.GetDepth())
+            return ParkedDepth(clip->m_sharedParkedFrom);
+        return object.GetDepth();
     }
     void StartDrag(bool lockCenter, int32_t left, int32_t top, int32_t right, int32_t bottom) override;
     // While the clip is dragged: "_droptarget" becomes the slash path of the clip under the pointer
@@ -259,6 +265,9 @@ private:
     // Taken off the timeline; leaves the stage once its queued unload event has run.
     bool m_unloadPending = false;
     bool m_unloadRan = false;
+    // Parked below another clip that left the same depth: the slot it waits in and the depth it left.
+    std::optional<int32_t> m_sharedParkedSlot;
+    int32_t m_sharedParkedFrom = 0;
     // The children set aside by a backward goto, taken back by the placements that rebuild them.
     KVRenderDisplayList* m_rebuildOld = nullptr;
     std::vector<GotoPlacement>* m_gathered = nullptr;

@@ -159,14 +159,21 @@ bool KVRenderActionMovieClip::ParkForUnload(KVRenderActionMovieClip& clip)
     // A clip with unload handlers (its own or its children's) stays, out of the timeline's way
     // below it, until they have run. Removed again meanwhile, it moves back up by the same rule
     // and its handlers run again.
-    // Another clip that left the same depth may still wait there: this one waits just below it.
-    int32_t parked = ParkedDepth(clip.GetDepth());
+    // Another clip that left the same depth may still wait there: this one waits just below it,
+    // yet reads the same depth.
+    const int32_t left = ScriptDepthOf(clip);
+    int32_t parked = ParkedDepth(left);
     while (parked < kMinDuplicateDepth && m_children.FindDepth(parked) && parked > INT32_MIN)
         --parked;
     if (m_children.FindDepth(parked))
         return false;
     KVActionRef keep(&clip);
     m_children.SwapDepths(&clip, parked);
+    clip.m_sharedParkedSlot.reset();
+    if (parked != ParkedDepth(left)) {
+        clip.m_sharedParkedSlot = parked;
+        clip.m_sharedParkedFrom = left;
+    }
     clip.BeginUnload();
     return true;
 }
