@@ -27,6 +27,9 @@ The description, one statement a line ('#' starts a comment line):
     remove DEPTH                   removes what is at the depth
     file NAME TEXT                 a file beside the movie (\\n in TEXT ends a line)
     companion NAME.swf OTHER.tl version=N   a movie beside this one, built from OTHER.tl
+    pointer F move X Y / pointer F down / pointer F up   a pointer action the run does just
+                                   before frame F (from 1) plays, X and Y in stage pixels (the
+                                   players' --pointer schedule; see pointer_schedule)
     script / init SPRITE / on EVENT...   a frame script, a sprite's init actions, or a clip
                                    event handler of the last place; the lines up to "end"
                                    are ActionScript, or action records (actionasm.py) when
@@ -45,7 +48,8 @@ import actionasm
 
 EVENT_BITS = {"load": 0x1, "enterFrame": 0x2, "unload": 0x4, "mouseMove": 0x8, "mouseDown": 0x10,
               "mouseUp": 0x20, "keyDown": 0x40, "keyUp": 0x80, "data": 0x100, "initialize": 0x200,
-              "construct": 0x40000}
+              "press": 0x400, "release": 0x800, "releaseOutside": 0x1000, "rollOver": 0x2000,
+              "rollOut": 0x4000, "dragOver": 0x8000, "dragOut": 0x10000, "construct": 0x40000}
 
 
 EDIT_FLAGS = {"readonly": 0x0008, "password": 0x0010, "multiline": 0x0020, "wordwrap": 0x0040,
@@ -435,6 +439,8 @@ def assemble(text, compiler, version, files=None):
         elif head == "file":
             body = raw.split(None, 2)[2] if len(words) > 2 else ""
             files.append((words[1], body.replace("\\n", "\n").encode("utf-8")))
+        elif head == "pointer":
+            pointer_action(words)
         elif head == "companion":
             found = options(words[3:])
             files.append((words[1], (words[2], int(found.get("version", version)))))
@@ -506,6 +512,22 @@ def build_many(as2c, jobs):
             if collecting:
                 compiler.compile_pending()
     return plays
+
+
+def pointer_action(words):
+    """'pointer F move X Y' etc. as a schedule step 'F:move:X:Y'."""
+    if len(words) == 5 and words[2] == "move" and all(w.lstrip("-").isdigit() for w in words[3:]) \
+            or len(words) == 3 and words[2] in ("down", "up"):
+        if words[1].isdigit() and int(words[1]) >= 1:
+            return ":".join(words[1:])
+    raise DescriptionError("expected pointer F move X Y, pointer F down or pointer F up: " + " ".join(words))
+
+
+def pointer_schedule(description):
+    """The description's pointer actions as the players' --pointer schedule ("" when none)."""
+    with open(description, encoding="utf-8") as f:
+        steps = [pointer_action(line.split()) for line in f if line.split()[:1] == ["pointer"]]
+    return ";".join(steps)
 
 
 def play_count(description):
