@@ -19,6 +19,9 @@ The description, one statement a line ('#' starts a comment line):
                                    printable ASCII characters: box glyphs of varied advances
                                    (the space blank), metrics in units of a 1024 em; an
                                    edittext or a TextFormat naming it draws with its glyphs
+    button NAME [size=S] [menu]    a button (DefineButton2) to place by NAME: a square of S pixels
+                                   (40 unless given) at its origin in every state, hit area
+                                   included; menu sets its track-as-menu flag
     frame N                        the frame (from 1) the following tags go to
     label TEXT                     a frame label
     place DEPTH SPRITE [name=N] [x=X]   a new sprite at a depth (1 and up)
@@ -321,6 +324,35 @@ def embedded_font_tag(ident, name, found):
     return tag(48, body + struct.pack("<H", 0))
 
 
+def bits_of(value, count):
+    return format(value & ((1 << count) - 1), f"0{count}b")
+
+
+def signed_bits(value):
+    return max(value.bit_length() + 1, 2)
+
+
+def square_shape_tag(ident, size):
+    """DefineShape: a solid red square from (0, 0) to (size, size) pixels."""
+    twips = size * 20
+    bits = signed_bits(twips)
+    stream = "000101" + "00001" + "0" + "0" + "1"  # fill style 1 and a move to (0, 0) on 1 bit
+    for dx, dy in ((twips, 0), (0, twips), (-twips, 0), (0, -twips)):
+        stream += "11" + format(bits - 2, "04b") + "0"  # a straight, vertical or horizontal edge
+        stream += ("0" + bits_of(dx, bits)) if dy == 0 else ("1" + bits_of(dy, bits))
+    stream += "000000"
+    stream += "0" * (-len(stream) % 8)
+    records = bytes(int(stream[i:i + 8], 2) for i in range(0, len(stream), 8))
+    styles = b"\x01\x00\xff\x00\x00" + b"\x00" + b"\x10"  # one red fill, no lines, 1 fill bit
+    return tag(2, struct.pack("<H", ident) + rect(0, twips, 0, twips) + styles + records)
+
+
+def button_tag(ident, shape, menu):
+    """DefineButton2 showing the shape in every state and as its hit area, without actions."""
+    record = b"\x0f" + struct.pack("<HH", shape, 1) + matrix(0) + b"\x00"
+    return tag(34, struct.pack("<HBH", ident, 1 if menu else 0, 0) + record + b"\x00")
+
+
 def matrix(x):
     """A matrix that only translates, by x pixels."""
     twips = int(x) * 20
@@ -410,6 +442,12 @@ def assemble(text, compiler, version, files=None):
                 font_id = fonts[found["font"]]
             ids[words[1]] = len(ids) + 1
             fields.append(edit_text_tag(ids[words[1]], found, text if _ else None, font_id))
+        elif head == "button":
+            found = options([w for w in words[2:] if w != "menu"])
+            ids["shape " + words[1]] = len(ids) + 1
+            fields.append(square_shape_tag(ids["shape " + words[1]], int(found.get("size", "40"))))
+            ids[words[1]] = len(ids) + 1
+            fields.append(button_tag(ids[words[1]], ids["shape " + words[1]], "menu" in words[2:]))
         elif head == "font":
             found = options(words[2:])
             if words[1] in fonts:
