@@ -324,27 +324,25 @@ def embedded_font_tag(ident, name, found):
     return tag(48, body + struct.pack("<H", 0))
 
 
-def bits_of(value, count):
-    return format(value & ((1 << count) - 1), f"0{count}b")
-
-
-def signed_bits(value):
-    return max(value.bit_length() + 1, 2)
-
-
 def square_shape_tag(ident, size):
     """DefineShape: a solid red square from (0, 0) to (size, size) pixels."""
     twips = size * 20
-    bits = signed_bits(twips)
-    stream = "000101" + "00001" + "0" + "0" + "1"  # fill style 1 and a move to (0, 0) on 1 bit
-    for dx, dy in ((twips, 0), (0, twips), (-twips, 0), (0, -twips)):
-        stream += "11" + format(bits - 2, "04b") + "0"  # a straight, vertical or horizontal edge
-        stream += ("0" + bits_of(dx, bits)) if dy == 0 else ("1" + bits_of(dy, bits))
-    stream += "000000"
-    stream += "0" * (-len(stream) % 8)
-    records = bytes(int(stream[i:i + 8], 2) for i in range(0, len(stream), 8))
+    out = BitWriter()
+    out.unsigned(0b000101, 6)  # style change: fill style 1, move to (0, 0)
+    out.unsigned(1, 5)
+    out.signed(0, 1)
+    out.signed(0, 1)
+    out.unsigned(1, 1)
+    for vertical, delta in ((0, twips), (1, twips), (0, -twips), (1, -twips)):
+        bits = signed_bits(delta)
+        out.unsigned(0b11, 2)
+        out.unsigned(bits - 2, 4)
+        out.unsigned(0, 1)  # not a general line
+        out.unsigned(vertical, 1)
+        out.signed(delta, bits)
+    out.unsigned(0, 6)  # end of shape
     styles = b"\x01\x00\xff\x00\x00" + b"\x00" + b"\x10"  # one red fill, no lines, 1 fill bit
-    return tag(2, struct.pack("<H", ident) + rect(0, twips, 0, twips) + styles + records)
+    return tag(2, struct.pack("<H", ident) + rect(0, twips, 0, twips) + styles + out.data())
 
 
 def button_tag(ident, shape, menu):
