@@ -79,11 +79,13 @@ void CollectUnder(KVRenderActionDisplayObject& object, const KVRenderMatrix& par
         out.push_back(&object);
 }
 
-// Buttons and clips acting as buttons show the hand unless a script turned "useHandCursor" off;
-// other objects (pointer targets only in the all-objects mode) never do.
+// Buttons and clips acting as buttons show the hand unless a script turned "useHandCursor" off
+// or disabled them; other objects (pointer targets only in the all-objects mode) never do.
 bool ShowsHandCursor(KVRenderActionDisplayObject& object)
 {
     if (!dynamic_cast<KVRenderActionButton*>(&object) && !object.AsMovieClip())
+        return false;
+    if (!IsPointerEnabled(object))
         return false;
     KVRenderActionObject value;
     if (!object.GetMember(KVString(u"useHandCursor"), value) || value.Dereference()->IsUndefined())

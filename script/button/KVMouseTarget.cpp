@@ -49,6 +49,21 @@ KVRenderActionDisplayObject* FindActorBelow(KVRenderActionDisplayObject& object,
     return nullptr;
 }
 
+bool IsPointerEnabled(KVRenderActionDisplayObject& object)
+{
+    KVRenderActionObject enabled;
+    // A button reads its own member even when it has no script of its own.
+    auto* button = dynamic_cast<KVRenderActionButton*>(&object);
+    const bool found = button ? button->KVRenderActionDisplayObject::GetMember(KVString(u"enabled"), enabled)
+                              : object.GetMember(KVString(u"enabled"), enabled);
+    if (!found)
+        return true;
+    const KVRenderActionObject* value = enabled.Dereference();
+    KVRenderer* player = object.GetPlayer();
+    const int version = player ? player->GetMovieVersion(object.GetDictionary()) : 8;
+    return value->IsUndefined() || value->ToBoolean(version);
+}
+
 bool IsMouseTarget(KVRenderActionDisplayObject& object)
 {
     KVRenderer* player = object.GetPlayer();

@@ -6,6 +6,7 @@
 #include "media/sound/KVRenderSoundInstance.h"
 #include "player/core/KVRenderer.h"
 #include "player/core/KVRendererSound.h"
+#include "script/button/KVMouseTarget.h"
 #include "script/button/KVRenderActionButton.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
@@ -67,11 +68,7 @@ void RedrawIfPaused(KVRenderer& player)
 
 bool KVRenderActionButton::IsEnabled()
 {
-    KVRenderActionObject enabled;
-    if (!KVRenderActionDisplayObject::GetMember(KVString(u"enabled"), enabled))
-        return true;
-    const KVRenderActionObject* value = enabled.Dereference();
-    return value->IsUndefined() || value->ToBoolean(8);
+    return IsPointerEnabled(*this);
 }
 
 bool KVRenderActionButton::IsTrackAsMenu()
@@ -92,7 +89,8 @@ void KVRenderActionButton::FireButtonCondition(uint16_t condition)
     const auto* transition = std::find_if(std::begin(kTransitions), std::end(kTransitions),
                                           [condition](const Transition& t) { return t.condition == condition; });
     KVRenderButtonDef* button = GetButtonDef();
-    if (transition == std::end(kTransitions) || !button || !m_player || IsRemoved())
+    // Disabled while tracked (pressed, say): the button neither changes state nor runs anything.
+    if (transition == std::end(kTransitions) || !button || !m_player || IsRemoved() || !IsEnabled())
         return;
     KVActionRef keep(this);
     KVRenderActionObject handler;

@@ -4,6 +4,7 @@
 #include "player/core/KVRenderer.h"
 #include "player/core/KVRendererSound.h"
 #include "player/shape/KVRenderShapeDef.h"
+#include "script/button/KVMouseTarget.h"
 #include "script/button/KVRenderActionButton.h"
 #include "script/interpreter/KVActionRuntime.h"
 #include "swf/model/KVRenderDictionary.h"
@@ -514,6 +515,9 @@ constexpr ClipTransition kClipTransitions[] = {
 
 void KVRenderActionMovieClip::FireButtonCondition(uint16_t condition)
 {
+    // A disabled clip keeps its place under the pointer; only its handlers stay silent.
+    if (!IsPointerEnabled(*this))
+        return;
     for (const ClipTransition& transition : kClipTransitions)
         if (transition.condition == condition) {
             RunClipEventNow(transition.event);

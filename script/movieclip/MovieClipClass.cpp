@@ -722,6 +722,7 @@ void InstallMovieClipClass(KVRenderer& player)
     InstallMethods(*prototype, kMovieClipMethods);
     InstallMovieClipDrawingMethods(*prototype);
     prototype->SetMember(KVString(u"useHandCursor"), KVRenderActionObject(true), kMemberHidden);
+    prototype->SetMember(KVString(u"enabled"), KVRenderActionObject(true), kMemberHidden);
     DefineGlobalClass(runtime, u"MovieClip", MovieClipConstruct, *prototype);
     runtime.SetTypePrototype(kActionMovieClip, prototype.get());
     runtime.SetTypePrototype(kActionDisplayObject, prototype.get());

@@ -107,12 +107,14 @@ def build_movies(args, recordings, work):
     return built
 
 
-def play_movie(args, movie, frames):
+def play_movie(args, movie, frames, pointer=""):
     try:
         # The probes run thousands of lines in one frame; a sanitizer build is slow, so the
         # frame's script time limit is lifted to the run's own timeout.
-        played = subprocess.run([args.swfplay, movie, "--frames", str(frames), "--script-timeout", str(args.timeout)],
-                                capture_output=True, timeout=args.timeout)
+        command = [args.swfplay, movie, "--frames", str(frames), "--script-timeout", str(args.timeout)]
+        if pointer:
+            command += ["--pointer", pointer]
+        played = subprocess.run(command, capture_output=True, timeout=args.timeout)
     except subprocess.TimeoutExpired:
         return None, "swfplay timed out"
     # A script stopped for its time is the run's fault; one stopped by a rule (calls nested too
@@ -180,7 +182,8 @@ def main():
         movie, frames, error = built[recording]
         if error:
             return recording, expected, None, error
-        output, error = play_movie(args, movie, frames)
+        pointer = timelinemovie.pointer_schedule(os.path.join(args.fixtures, probe + ".tl")) if ordered else ""
+        output, error = play_movie(args, movie, frames, pointer)
         if output is None:
             return recording, expected, None, error
         return recording, expected, parse_lines(arrange(output)), ""

@@ -7,6 +7,9 @@ Where peer-differences.txt gives the real player's result for a label, that resu
 the peer's line, so the recording holds the real player's rule.
 
     record.py --as2c AS2C --peer RUN.mjs --fixtures DIR [GROUP...]
+
+A description that drives the pointer ("pointer" statements) is played on its own with the
+schedule as --pointer; the peer runner needs peer-pointer.patch (beside this file) for that.
 """
 import argparse
 import os
@@ -23,6 +26,8 @@ import timelinemovie  # noqa: E402
 TIMELINE_VERSIONS = probegen.ALL_VERSIONS
 # Descriptions of the untyped actions are recorded for version-4 movies too.
 EXTRA_TIMELINE_VERSIONS = {"forms_untyped": (4,)}
+# Clip pointer events exist from version 6; the version-9 recordings add nothing to them.
+ONLY_TIMELINE_VERSIONS = {"scenes_pointerenabled": (6, 7, 8), "scenes_pointerbuttons": (6, 7, 8)}
 # Families of timeline descriptions (NAME.tl, FAMILY_NAME.tl); other descriptions are movies the
 # probes load.
 TIMELINE_FAMILIES = ("timeline", "forms", "scenes", "builtins")
@@ -76,7 +81,8 @@ def main():
                             "--swf-version", str(version)], check=True)
             jobs.append((group, version, movie, os.path.join(work, f"{group}-v{version}.txt"), 1))
     for name in timeline:
-        for version in EXTRA_TIMELINE_VERSIONS.get(name, ()) + TIMELINE_VERSIONS:
+        versions = ONLY_TIMELINE_VERSIONS.get(name, EXTRA_TIMELINE_VERSIONS.get(name, ()) + TIMELINE_VERSIONS)
+        for version in versions:
             if chosen and version not in chosen:
                 continue
             # Each in its own folder, with the files it loads beside it.
@@ -84,15 +90,27 @@ def main():
             movie = os.path.join(work, f"{name}-v{version}", "movie.swf")
             frames = timelinemovie.build(args.as2c, version, os.path.join(args.fixtures, name + ".tl"), movie)
             jobs.append((name, version, movie, os.path.join(work, f"{name}-v{version}.txt"), frames))
+    pointers = {name: timelinemovie.pointer_schedule(os.path.join(args.fixtures, name + ".tl")) for name in timeline}
     table = os.path.join(work, "jobs.tsv")
     with open(table, "w") as f:
-        for _, _, movie, out, frames in jobs:
-            f.write(f"{movie}\t{frames}\t{out}\n")
+        for name, _, movie, out, frames in jobs:
+            if not pointers.get(name):
+                f.write(f"{movie}\t{frames}\t{out}\n")
     done = subprocess.run(["node", args.peer, "--batch", table, "--jobs", str(args.jobs)],
                           capture_output=True, text=True)
+    statuses = done.stdout.splitlines()
+    for name, _, movie, out, frames in jobs:
+        if pointers.get(name):
+            played = subprocess.run(["node", args.peer, movie, "--frames", str(frames), "--pointer", pointers[name]],
+                                    capture_output=True, text=True)
+            if played.returncode == 0:
+                with open(out, "w", encoding="utf-8") as f:
+                    f.write(played.stdout)
+            else:
+                statuses.append(f"fail\t{movie}\t{played.stderr.strip()[-200:]}")
     # One status line a job: a movie the peer could not play keeps its old recording.
     failed = set()
-    for line in done.stdout.splitlines():
+    for line in statuses:
         fields = line.split("\t")
         if len(fields) >= 2 and fields[0] != "ok":
             failed.add(os.path.abspath(fields[1]))

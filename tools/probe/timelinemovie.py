@@ -19,6 +19,9 @@ The description, one statement a line ('#' starts a comment line):
                                    printable ASCII characters: box glyphs of varied advances
                                    (the space blank), metrics in units of a 1024 em; an
                                    edittext or a TextFormat naming it draws with its glyphs
+    button NAME [size=S] [menu]    a button (DefineButton2) to place by NAME: a square of S pixels
+                                   (40 unless given) at its origin in every state, hit area
+                                   included; menu sets its track-as-menu flag
     frame N                        the frame (from 1) the following tags go to
     label TEXT                     a frame label
     place DEPTH SPRITE [name=N] [x=X]   a new sprite at a depth (1 and up)
@@ -27,6 +30,9 @@ The description, one statement a line ('#' starts a comment line):
     remove DEPTH                   removes what is at the depth
     file NAME TEXT                 a file beside the movie (\\n in TEXT ends a line)
     companion NAME.swf OTHER.tl version=N   a movie beside this one, built from OTHER.tl
+    pointer F move X Y / pointer F down / pointer F up   a pointer action the run does just
+                                   before frame F (from 1) plays, X and Y in stage pixels (the
+                                   players' --pointer schedule; see pointer_schedule)
     script / init SPRITE / on EVENT...   a frame script, a sprite's init actions, or a clip
                                    event handler of the last place; the lines up to "end"
                                    are ActionScript, or action records (actionasm.py) when
@@ -45,7 +51,8 @@ import actionasm
 
 EVENT_BITS = {"load": 0x1, "enterFrame": 0x2, "unload": 0x4, "mouseMove": 0x8, "mouseDown": 0x10,
               "mouseUp": 0x20, "keyDown": 0x40, "keyUp": 0x80, "data": 0x100, "initialize": 0x200,
-              "construct": 0x40000}
+              "press": 0x400, "release": 0x800, "releaseOutside": 0x1000, "rollOver": 0x2000,
+              "rollOut": 0x4000, "dragOver": 0x8000, "dragOut": 0x10000, "construct": 0x40000}
 
 
 EDIT_FLAGS = {"readonly": 0x0008, "password": 0x0010, "multiline": 0x0020, "wordwrap": 0x0040,
@@ -317,6 +324,33 @@ def embedded_font_tag(ident, name, found):
     return tag(48, body + struct.pack("<H", 0))
 
 
+def square_shape_tag(ident, size):
+    """DefineShape: a solid red square from (0, 0) to (size, size) pixels."""
+    twips = size * 20
+    out = BitWriter()
+    out.unsigned(0b000101, 6)  # style change: fill style 1, move to (0, 0)
+    out.unsigned(1, 5)
+    out.signed(0, 1)
+    out.signed(0, 1)
+    out.unsigned(1, 1)
+    for vertical, delta in ((0, twips), (1, twips), (0, -twips), (1, -twips)):
+        bits = signed_bits(delta)
+        out.unsigned(0b11, 2)
+        out.unsigned(bits - 2, 4)
+        out.unsigned(0, 1)  # not a general line
+        out.unsigned(vertical, 1)
+        out.signed(delta, bits)
+    out.unsigned(0, 6)  # end of shape
+    styles = b"\x01\x00\xff\x00\x00" + b"\x00" + b"\x10"  # one red fill, no lines, 1 fill bit
+    return tag(2, struct.pack("<H", ident) + rect(0, twips, 0, twips) + styles + out.data())
+
+
+def button_tag(ident, shape, menu):
+    """DefineButton2 showing the shape in every state and as its hit area, without actions."""
+    record = b"\x0f" + struct.pack("<HH", shape, 1) + matrix(0) + b"\x00"
+    return tag(34, struct.pack("<HBH", ident, 1 if menu else 0, 0) + record + b"\x00")
+
+
 def matrix(x):
     """A matrix that only translates, by x pixels."""
     twips = int(x) * 20
@@ -406,6 +440,12 @@ def assemble(text, compiler, version, files=None):
                 font_id = fonts[found["font"]]
             ids[words[1]] = len(ids) + 1
             fields.append(edit_text_tag(ids[words[1]], found, text if _ else None, font_id))
+        elif head == "button":
+            found = options([w for w in words[2:] if w != "menu"])
+            ids["shape " + words[1]] = len(ids) + 1
+            fields.append(square_shape_tag(ids["shape " + words[1]], int(found.get("size", "40"))))
+            ids[words[1]] = len(ids) + 1
+            fields.append(button_tag(ids[words[1]], ids["shape " + words[1]], "menu" in words[2:]))
         elif head == "font":
             found = options(words[2:])
             if words[1] in fonts:
@@ -435,6 +475,8 @@ def assemble(text, compiler, version, files=None):
         elif head == "file":
             body = raw.split(None, 2)[2] if len(words) > 2 else ""
             files.append((words[1], body.replace("\\n", "\n").encode("utf-8")))
+        elif head == "pointer":
+            pointer_action(words)
         elif head == "companion":
             found = options(words[3:])
             files.append((words[1], (words[2], int(found.get("version", version)))))
@@ -506,6 +548,22 @@ def build_many(as2c, jobs):
             if collecting:
                 compiler.compile_pending()
     return plays
+
+
+def pointer_action(words):
+    """'pointer F move X Y' etc. as a schedule step 'F:move:X:Y'."""
+    if len(words) == 5 and words[2] == "move" and all(w.lstrip("-").isdigit() for w in words[3:]) \
+            or len(words) == 3 and words[2] in ("down", "up"):
+        if words[1].isdigit() and int(words[1]) >= 1:
+            return ":".join(words[1:])
+    raise DescriptionError("expected pointer F move X Y, pointer F down or pointer F up: " + " ".join(words))
+
+
+def pointer_schedule(description):
+    """The description's pointer actions as the players' --pointer schedule ("" when none)."""
+    with open(description, encoding="utf-8") as f:
+        steps = [pointer_action(line.split()) for line in f if line.split()[:1] == ["pointer"]]
+    return ";".join(steps)
 
 
 def play_count(description):

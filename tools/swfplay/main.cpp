@@ -20,6 +20,7 @@
 #include "swf/io/KVRenderSWFFilter.h"
 #include "swf/model/KVRenderDictionary.h"
 #include "swf/model/KVRenderSpriteDef.h"
+#include "tools/swfplay/PointerSchedule.h"
 #include "tools/swfplay/WaveFile.h"
 
 namespace kvtools {
@@ -27,7 +28,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: swfplay MOVIE.swf [--frames N | --ticks N] [--png OUT.png] [--size WxH] [--write OUT.swf]\n"
-    "               [--wav OUT.wav] [--script-timeout SECONDS] [--draw]\n"
+    "               [--wav OUT.wav] [--script-timeout SECONDS] [--draw] [--pointer SCHEDULE]\n"
     "Plays N frames (default 1), the clock advancing one frame period per frame (the first frame\n"
     "reads one period), and prints every trace() value on stdout, one line each. --png writes the\n"
     "stage after the last frame,\n"
@@ -38,7 +39,9 @@ constexpr const char* kUsage =
     "Movies and variables files that the movie loads are read from its own folder only.\n"
     "--script-timeout sets how long one frame's scripts may run before the running one is stopped\n"
     "(default 15 seconds, or what the movie's ScriptLimits record says); stopped scripts are reported\n"
-    "on stderr and the movie goes on.\n";
+    "on stderr and the movie goes on.\n"
+    "--pointer drives the pointer: \"F:move:X:Y;F:down;F:up\", each action done just before frame F\n"
+    "(from 1) plays, X and Y in stage pixels.\n";
 
 // "res:ID" names a built-in movie; the id when it does.
 std::optional<uint16_t> BuiltInMovieId(const std::string& name)
@@ -69,6 +72,7 @@ struct Arguments {
     int height = 0;
     std::optional<double> scriptTimeout;
     bool draw = false;
+    std::vector<PointerAction> pointer;
 };
 
 class UsageError : public std::runtime_error {
@@ -116,6 +120,12 @@ Arguments ParseArguments(int argc, char** argv)
             if (text.empty() || *end != '\0' || !(seconds > 0) || seconds > 86400)
                 throw UsageError("not a number of seconds: " + text);
             arguments.scriptTimeout = seconds;
+        } else if (option == "--pointer") {
+            std::string text = value();
+            std::optional<std::vector<PointerAction>> schedule = ParsePointerSchedule(text);
+            if (!schedule)
+                throw UsageError("not a pointer schedule: " + text);
+            arguments.pointer = std::move(*schedule);
         } else if (option == "--size") {
             std::string size = value();
             if (std::sscanf(size.c_str(), "%dx%d", &arguments.width, &arguments.height) != 2 || arguments.width <= 0 ||
@@ -272,6 +282,9 @@ int Run(const Arguments& arguments)
     // The clock reads one frame period at the first frame, as the real player's does once its
     // first frame is due; the sound written with --wav still starts at that frame.
     for (long i = 0; i < arguments.frames; ++i) {
+        for (const PointerAction& action : arguments.pointer)
+            if (action.frame == i + 1)
+                player.MouseEvent(action.x, action.y, action.kind);
         player.Tick(static_cast<uint64_t>(i + 1) * period, arguments.draw);
         // Stopped scripts are told as they happen; the movie plays on.
         for (const KVString& message : player.TakeScriptErrors()) {

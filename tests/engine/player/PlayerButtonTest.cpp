@@ -137,5 +137,25 @@ TEST(PlayerButtonTest, ADisabledButtonIgnoresThePointer)
     EXPECT_EQ(FindButton(host.player)->GetState(), KVRenderActionButton::kStateUp);
 }
 
+// Disabled while pressed: the release neither changes the drawn state nor runs actions or handlers.
+TEST(PlayerButtonTest, AButtonDisabledWhilePressedRunsNothingMore)
+{
+    TestMovie movie(1);
+    BuildButtonMovie(movie);
+    RecordingPlayer host;
+    host.Load(movie);
+    host.Frames(1);
+    host.Take();
+    host.player.MouseEvent(24, 14, 3);
+    host.player.MouseEvent(24, 14, 4);
+    EXPECT_EQ(host.Take(), (Lines{"onRollOver", "onPress"}));
+    KVRenderActionButton* button = FindButton(host.player);
+    button->SetMember(KVString(u"enabled"), KVRenderActionObject(int32_t{0}));
+    host.player.MouseEvent(24, 14, 5);
+    host.player.MouseEvent(2, 2, 3);
+    EXPECT_TRUE(host.Take().empty());
+    EXPECT_EQ(button->GetState(), KVRenderActionButton::kStateDown);
+}
+
 } // namespace
 } // namespace kvtest

@@ -88,6 +88,43 @@ TEST(PlayerRenderInputTest, PointerPressAndReleaseReachTheClipUnderThePointer)
     EXPECT_EQ(player.GetMouseY(), 14 * 20);
 }
 
+// A clip whose "enabled" is false stays the object under the pointer (no hand, nothing below it
+// reached) but runs none of its pointer handlers; turning it back on while the pointer is over it
+// makes the next press count without a new roll-over.
+TEST(PlayerRenderInputTest, ADisabledClipTakesThePointerButRunsNoHandlers)
+{
+    struct Case {
+        const char* name;
+        KVRenderActionObject enabled;
+        bool answers;
+    };
+    const Case cases[] = {
+        {"false", KVRenderActionObject(false), false}, {"0", KVRenderActionObject(int32_t{0}), false},
+        {"empty text", KVRenderActionObject(u""), false}, {"undefined", KVRenderActionObject(), true},
+        {"true", KVRenderActionObject(true), true},     {"1", KVRenderActionObject(int32_t{1}), true},
+    };
+    for (const Case& c : cases) {
+        TestMovie movie(1);
+        BuildScene(movie);
+        RecordingPlayer host;
+        host.Load(movie);
+        host.Frames(1);
+        KVRenderer& player = host.player;
+        KVRenderActionDisplayObject* pad =
+            player.GetLevelClip(0)->GetChildren().FindDepth(KVRenderActionDisplayObject::FromPlacementDepth(2));
+        ASSERT_NE(pad, nullptr);
+        pad->SetMember(KVString(u"enabled"), c.enabled);
+        EXPECT_EQ(player.MouseEvent(24, 14, 3), c.answers) << c.name;
+        player.MouseEvent(24, 14, 4);
+        player.MouseEvent(24, 14, 5);
+        EXPECT_EQ(host.Take(), (c.answers ? Lines{"press", "release"} : Lines{})) << c.name;
+        pad->SetMember(KVString(u"enabled"), KVRenderActionObject(true));
+        player.MouseEvent(24, 14, 4);
+        player.MouseEvent(24, 14, 5);
+        EXPECT_EQ(host.Take(), (Lines{"press", "release"})) << c.name;
+    }
+}
+
 TEST(PlayerRenderInputTest, KeysReachClipEventsAndTheKeyState)
 {
     TestMovie movie(1);
