@@ -4,6 +4,7 @@
 # step that can be done and goes wrong fails the run. Screenshots go to the output folder.
 import argparse
 import filecmp
+import functools
 import os
 import shutil
 import struct
@@ -933,8 +934,7 @@ class Run:
             # between two pictures of one state: such a pane is left out, the rest of the strip
             # (the other stops, shifted when one is added or removed) still counts.
             left_out = sorted(set(undo_placeholder_panes(before)) | set(undo_placeholder_panes(after)))
-            return (place_stage_difference(before, after, self.stage()) +
-                    sum(place_stage_difference(before, after, box) for box in undo_strip_boxes(left_out)))
+            return sum(undo_difference(before, after, box) for box in (self.stage(),) + undo_strip_boxes(left_out))
 
         def settled(name):
             # The stage and the stop strip as they stay once the program has drawn the edit (the
@@ -1605,6 +1605,7 @@ def screenshot_pixel(shot, point):
     return tuple(out[:3])
 
 
+@functools.lru_cache(maxsize=None)
 def undo_placeholder_panes(shot):
     """The stop panes of a screenshot that show no snapshot yet: the flat button face of the
     strip's palette, grey or, on the current stop, light blue (a stage's own canvas, flat too,
@@ -1626,7 +1627,25 @@ def undo_placeholder_panes(shot):
         if framed and len(seen) == 1 and len(c := seen.pop()) == 3 and min(c) > 150 and (
                 c[0] == c[1] == c[2] or c[2] > c[0] + 20):
             found.append((x, y))
-    return found
+    return tuple(found)
+
+
+@functools.lru_cache(maxsize=256)
+def undo_box_pixels(shot, box):
+    """The RGB bytes of a box (left, top, right, bottom) of a screenshot: each picture of the
+    sequence is compared many times, so it is read once."""
+    x0, y0, x1, y1 = box
+    return subprocess.run(["convert", f"{shot}[{x1 - x0}x{y1 - y0}+{x0}+{y0}]", "-depth", "8", "rgb:-"],
+                          capture_output=True, timeout=30).stdout
+
+
+def undo_difference(before, after, box):
+    """The number of pixels of the box that differ between two screenshots."""
+    a, b = undo_box_pixels(before, box), undo_box_pixels(after, box)
+    x0, y0, x1, y1 = box
+    if len(a) != len(b) or len(a) != 3 * (x1 - x0) * (y1 - y0):
+        raise AssertionError(f"the pictures {before} and {after} could not be compared")
+    return sum(1 for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3])
 
 
 def undo_strip_boxes(left_out):
@@ -1639,7 +1658,7 @@ def undo_strip_boxes(left_out):
         x0 = max(x0, x + UNDO_PANE_HALF)
     if x1 > x0:
         boxes.append((x0, y0, x1, y1))
-    return boxes
+    return tuple(boxes)
 
 
 def place_damaged_tours(home, tour):
