@@ -361,6 +361,8 @@ void KVAppThemeSampleView::OnPaste()
     }
     FinishPendingEdit();
     SelectActor(nullptr, false, true, true);
+    // The pasted actor stays on the stops after this one: their snapshots are taken again.
+    presentation->InvalidateSnapshots(-1, false);
     if (KVPresentationRenderer* renderer = GetRenderer())
         KVPresentationPlayback(*presentation, *renderer).UpdateSnapshots();
     RefreshStage(true);

@@ -13,6 +13,7 @@
 #include "presentation/model/KVPresentationAspect.h"
 #include "presentation/model/KVPresentationChangeCodes.h"
 #include "presentation/model/KVPresentationPlaybackPoint.h"
+#include "presentation/model/KVPresentationPoint.h"
 #include "presentation/model/KVPresentationSection.h"
 #include "presentation/player/KVPresentationPlayback.h"
 #include "presentation/player/KVPresentationRenderer.h"
@@ -148,6 +149,9 @@ void KVPresentationDocument::OnUndoChange(KVChangeObject* source, KVChangeCode c
     case kKVPresentationStopChanged:
     case kActListChanged:
     case kKVPointActionsChanged:
+        // An actor put back or taken away again stays on the later stops too.
+        if (code == kKVPointActionsChanged && m_presentation)
+            m_presentation->InvalidateSnapshotsFrom(dynamic_cast<KVPresentationPoint*>(source));
         QueueSnapshotUpdate();
         host.EndStageEditing(false, false);
         break;

@@ -588,6 +588,11 @@ int KVPresentation::InvalidateSnapshots(int32_t actorId, bool fromRoot)
     return start ? start->InvalidateSnapshots(actorId) : 0;
 }
 
+int KVPresentation::InvalidateSnapshotsFrom(const KVPresentationPoint* point)
+{
+    return m_root ? m_root->InvalidateSnapshotsFrom(point) : 0;
+}
+
 int KVPresentation::InvalidateSnapshotsForActionData(const KVActionData* data, bool fromRoot)
 {
     KVPresentationPlaybackPoint* start = fromRoot && m_root ? m_root.get() : m_current;

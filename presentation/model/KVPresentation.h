@@ -151,6 +151,9 @@ public:
     KVPresentationPlaybackPoint* CopyPrintPlayback() const;
     void FreeSnapshots();
     int InvalidateSnapshots(int32_t actorId, bool fromRoot);
+    // Drops the snapshots of the point's stop and of the stops after it, which show what its
+    // actions left on the stage.
+    int InvalidateSnapshotsFrom(const KVPresentationPoint* point);
     // Drops the snapshots of the stops that show the actor holding the data.
     int InvalidateSnapshotsForActionData(const KVActionData* data, bool fromRoot);
 

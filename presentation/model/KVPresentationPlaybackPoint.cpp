@@ -420,6 +420,15 @@ int KVPresentationPlaybackPoint::InvalidateSnapshots(int32_t actorId)
     return count;
 }
 
+int KVPresentationPlaybackPoint::InvalidateSnapshotsFrom(const KVPresentationPoint* point)
+{
+    if (!point)
+        return 0;
+    KVPresentationPlaybackPoint* found =
+        Walk([&](KVPresentationPlaybackPoint* stop) { return stop->m_point.get() == point; });
+    return found ? found->InvalidateSnapshots(-1) : 0;
+}
+
 int KVPresentationPlaybackPoint::AddSnapshotSprites(KVRenderDictionary* dictionary, double scale,
                                                     const char16_t* nameFormat, bool printPointsOnly)
 {

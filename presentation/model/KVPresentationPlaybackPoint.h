@@ -82,6 +82,8 @@ public:
     int CountMissingSnapshots(bool sameLayoutOnly) const;
     void FreeSnapshots();
     int InvalidateSnapshots(int32_t actorId);
+    // The point's stop found from here, with every stop after it.
+    int InvalidateSnapshotsFrom(const KVPresentationPoint* point);
     // Adds the own snapshot of this stop and of every stop after and below it (only print points
     // when asked) to the dictionary as an exported image sprite named by the format ("%s": the id
     // text), scaled by the factor first unless it is 1. Returns the number added.

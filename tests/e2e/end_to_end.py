@@ -4,6 +4,7 @@
 # step that can be done and goes wrong fails the run. Screenshots go to the output folder.
 import argparse
 import filecmp
+import functools
 import os
 import shutil
 import struct
@@ -105,6 +106,8 @@ ACTS_NEW_ACT = (778, 386)
 ACTS_BESIDE_STAGE = (300, 300)
 ACTS_STOP_PANES = ((48, 646), (138, 646), (228, 646))
 ACTS_VIEW_BACKGROUND = (290, 450)
+# How long a press of Play may take to show on a loaded machine.
+ACTS_PLAY_SECONDS = 15
 ACTS_CURRENT_PAGE_TAB = (139, 708)
 # The strip between the bottom pane's content and its tabs (a horizontal scroll bar's place).
 SEQUENCER_BOTTOM_STRIP = (0, 684, 1090, 13)
@@ -161,6 +164,8 @@ UNDO_STILL_SECONDS = 5
 # The stop strip's panes, a fourth after ACTS_STOP_PANES, and the strip they lie in.
 UNDO_STOP_PANES = ACTS_STOP_PANES + ((318, 646),)
 UNDO_STOP_STRIP = (0, 612, 700, 682)
+# Half a stop pane's width.
+UNDO_PANE_HALF = 43
 
 
 def reddish(colour):
@@ -728,11 +733,7 @@ class Run:
         # Played, the video's frames change under the pointer's drop point. The toolbar is a
         # movie: its buttons answer once the pointer has come over them, which a loaded machine
         # may see late.
-        for _ in range(2):
-            self.acts_press(ACTS_PLAY_BUTTON, settle=0)
-            if s.wait_pixel(*at(ACTS_PLAY_LIT), lit, timeout=5):
-                break
-        else:
+        if not self.acts_start_playing():
             raise AssertionError("the play button did not start the tour")
         x, y = at(EDIT_VIDEO_AT)
         box = (x - 4 * EDIT_VIDEO_BOX, y - 3 * EDIT_VIDEO_BOX, x + 4 * EDIT_VIDEO_BOX, y + 2 * EDIT_VIDEO_BOX)
@@ -866,11 +867,6 @@ class Run:
                 s.shot("retime-" + what.lower())
                 raise AssertionError(f"one {what} left the retimed bar at {now}, not at x {expected}")
 
-    # Not in the run yet: the undo and redo of every edit show the right stop now (the stage
-    # and the scene indicator), but the picture of the state after "add-stop" holds the new
-    # stop's pane before its snapshot is taken (a blue placeholder), and every later picture of
-    # that state shows the snapshot; the comparison must leave the current stop's pane out or
-    # wait for its snapshot.
     def paste_drag_delete_undo_redo(self):
         """The title banner copied from the stop holding it onto the stop before it, which holds
         none, pasted there, dragged and deleted, then a stop added and deleted: each edit one undo
@@ -886,10 +882,13 @@ class Run:
         s.settle(0.5)
         self.acts_find_view()
         at = self.acts_at
+        # The stop as it looks unselected, to compare with once the sequence is undone.
+        s.click(*at(TEXT_STAGE_EMPTY))
+        s.wait_still(timeout=UNDO_STILL_SECONDS)
+        holding = s.shot("undo-sequence-holding")
         s.click(*self.text_point)
         s.settle(0.5)
         s.keys("ctrl+c")
-        holding = s.shot("undo-sequence-copied")
         self.acts_press(ACTS_GO_TO_PREVIOUS_STOP, settle=1.5)
         s.click(*at(TEXT_STAGE_EMPTY))
         s.settle(0.5)
@@ -931,8 +930,11 @@ class Run:
             return s.shot(name)
 
         def differing(before, after):
-            return (place_stage_difference(before, after, self.stage()) +
-                    place_stage_difference(before, after, UNDO_STOP_STRIP))
+            # A new stop's pane shows a placeholder until its snapshot is taken, which may come
+            # between two pictures of one state: such a pane is left out, the rest of the strip
+            # (the other stops, shifted when one is added or removed) still counts.
+            left_out = sorted(set(undo_placeholder_panes(before)) | set(undo_placeholder_panes(after)))
+            return sum(undo_difference(before, after, box) for box in (self.stage(),) + undo_strip_boxes(left_out))
 
         def settled(name):
             # The stage and the stop strip as they stay once the program has drawn the edit (the
@@ -1049,16 +1051,8 @@ class Run:
         at = self.acts_at
 
         def play(name):
-            s.move(*at(ACTS_PLAY_BUTTON))
-            s.settle(0.5)
-            s.click(*at(ACTS_PLAY_BUTTON))
-            if not s.wait_pixel(*at(ACTS_PLAY_LIT), lit, timeout=5):
-                # The toolbar movie may not have taken the pointer yet on a loaded machine.
-                s.move(*at(ACTS_PLAY_BUTTON))
-                s.settle(1.0)
-                s.click(*at(ACTS_PLAY_BUTTON))
-                if not s.wait_pixel(*at(ACTS_PLAY_LIT), lit, timeout=5):
-                    raise AssertionError(f"Play did not start the tour ({name})")
+            if not self.acts_start_playing():
+                raise AssertionError(f"Play did not start the tour ({name})")
             s.settle(4.0)
             shot = s.shot(name)
             s.click(*at(ACTS_PLAY_BUTTON))
@@ -1099,6 +1093,20 @@ class Run:
         s.settle(0.5)
         s.click(*self.acts_at(button))
         s.settle(settle)
+
+    def acts_start_playing(self):
+        """Play pressed until the button shows the tour playing; false when two presses did not.
+        The toolbar movie may not have taken the pointer yet on a loaded machine, so a press can
+        be lost; but Play pressed while playing stops, so a second press only comes once the
+        first has had time to show."""
+        s = self.session
+        for attempt in range(2):
+            if attempt:
+                print("note     Play did not show the tour playing; the run presses it again")
+            self.acts_press(ACTS_PLAY_BUTTON, settle=0)
+            if s.wait_pixel(*self.acts_at(ACTS_PLAY_LIT), lit, timeout=ACTS_PLAY_SECONDS):
+                return True
+        return False
 
     def acts_button_enabled(self, button):
         """Whether a stage toolbar button shows its white icon (a disabled one is grey)."""
@@ -1546,6 +1554,8 @@ class Run:
                     self.step("another theme cannot replace a tour with content unasked", self.theme_keeps_tour_with_content)
                     self.step("place a video and play it", self.edit_video_placed_and_played)
                     self.step("retime an action on the timeline", self.retime_action)
+                    self.step("paste, drag, delete, add and delete a stop, each one undo step",
+                              self.paste_drag_delete_undo_redo)
                     self.step("the Publish workspace leaves no ghost over the Sequencer", self.publish_view_leaves_no_ghost)
                     self.step("play shows the edits, from the beginning too", self.play_shows_edits)
                     self.step("preview", self.preview)
@@ -1593,6 +1603,62 @@ def screenshot_pixel(shot, point):
     out = subprocess.run(["convert", f"{shot}[1x1+{point[0]}+{point[1]}]", "-depth", "8", "rgb:-"],
                          capture_output=True, timeout=30).stdout
     return tuple(out[:3])
+
+
+@functools.lru_cache(maxsize=None)
+def undo_placeholder_panes(shot):
+    """The stop panes of a screenshot that show no snapshot yet: the flat button face of the
+    strip's palette, grey or, on the current stop, light blue (a stage's own canvas, flat too,
+    has the theme's tint)."""
+    x0, y0, x1, y1 = UNDO_STOP_STRIP
+    width = x1 - x0
+    out = subprocess.run(["convert", f"{shot}[{width}x{y1 - y0}+{x0}+{y0}]", "-depth", "8", "rgb:-"],
+                         capture_output=True, timeout=30).stdout
+
+    def colour(x, y):
+        at = ((y - y0) * width + x - x0) * 3
+        return tuple(out[at:at + 3])
+
+    found = []
+    for x, y in UNDO_STOP_PANES:
+        seen = {colour(x + dx, y + dy) for dx, dy in ((0, 0), (-UNDO_PANE_HALF + 6, -14), (UNDO_PANE_HALF - 6, 14))}
+        # Framed: an empty place of the strip is as flat and grey as a placeholder, but has no frame.
+        framed = colour(x - UNDO_PANE_HALF + 1, y) not in seen
+        if framed and len(seen) == 1 and len(c := seen.pop()) == 3 and min(c) > 150 and (
+                c[0] == c[1] == c[2] or c[2] > c[0] + 20):
+            found.append((x, y))
+    return tuple(found)
+
+
+@functools.lru_cache(maxsize=256)
+def undo_box_pixels(shot, box):
+    """The RGB bytes of a box (left, top, right, bottom) of a screenshot: each picture of the
+    sequence is compared many times, so it is read once."""
+    x0, y0, x1, y1 = box
+    return subprocess.run(["convert", f"{shot}[{x1 - x0}x{y1 - y0}+{x0}+{y0}]", "-depth", "8", "rgb:-"],
+                          capture_output=True, timeout=30).stdout
+
+
+def undo_difference(before, after, box):
+    """The number of pixels of the box that differ between two screenshots."""
+    a, b = undo_box_pixels(before, box), undo_box_pixels(after, box)
+    x0, y0, x1, y1 = box
+    if len(a) != len(b) or len(a) != 3 * (x1 - x0) * (y1 - y0):
+        raise AssertionError(f"the pictures {before} and {after} could not be compared")
+    return sum(1 for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3])
+
+
+def undo_strip_boxes(left_out):
+    """The stop strip as boxes that leave out the given panes."""
+    x0, y0, x1, y1 = UNDO_STOP_STRIP
+    boxes = []
+    for x, _ in left_out:
+        if x - UNDO_PANE_HALF > x0:
+            boxes.append((x0, y0, x - UNDO_PANE_HALF, y1))
+        x0 = max(x0, x + UNDO_PANE_HALF)
+    if x1 > x0:
+        boxes.append((x0, y0, x1, y1))
+    return tuple(boxes)
 
 
 def place_damaged_tours(home, tour):

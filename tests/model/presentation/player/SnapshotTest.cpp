@@ -1,4 +1,5 @@
 // Stop snapshots, act thumbnails and the published stop pictures of the sample tour.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -265,6 +266,27 @@ TEST_F(Snapshots, AnEditedActorRenewsTheThumbnailOfItsAct)
     EXPECT_EQ(redrawn.count, full);
     act->RemoveListener(&redrawn);
     other->RemoveListener(&otherRedrawn);
+}
+
+// An action added to or taken from a stop shows on the stops after it: their snapshots go with
+// the stop's own, the stops before keep theirs.
+TEST_F(Snapshots, ActionsOfAStopDropTheSnapshotsFromItOn)
+{
+    playback.UpdateSnapshots();
+    KVPresentationPlaybackPoint* root = p.GetPlaybackRoot();
+    ASSERT_EQ(root->CountMissingSnapshots(false), 0);
+    KVPresentationPlaybackPoint* second = root->GetNext();
+    ASSERT_NE(second, nullptr);
+    const std::vector<KVPresentationPlaybackPoint*> stops = AllStops(root);
+    const auto from = std::find(stops.begin(), stops.end(), second) - stops.begin();
+
+    EXPECT_EQ(p.InvalidateSnapshotsFrom(nullptr), 0);
+    EXPECT_EQ(p.InvalidateSnapshotsFrom(second->GetPoint()), static_cast<int>(stops.size() - from));
+    for (size_t i = 0; i < stops.size(); ++i)
+        EXPECT_EQ(stops[i]->GetLayout()->HasSnapshot(stops[i]->GetPoint()), static_cast<long>(i) < from)
+            << "stop " << i << " of " << stops.size();
+    playback.UpdateSnapshots();
+    EXPECT_EQ(root->CountMissingSnapshots(false), 0);
 }
 
 // After a change of the current stop the document brings the stage up to date: snapshots taken,
