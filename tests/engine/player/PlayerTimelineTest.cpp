@@ -229,20 +229,33 @@ TEST(PlayerTimelineTest, ScriptCreatedClipsSurviveARebuildAndDepthsFollowTheScri
     EXPECT_EQ(made->GetPath().ToUtf8(), "_level0.made");
 }
 
-TEST(PlayerTimelineTest, IntervalsRunByTimeAndCancelFromInside)
+// A movie whose first frame gives _global an onTick function that traces "tick".
+void ScriptTickFunction(TestMovie& movie)
 {
-    TestMovie movie(1);
     ActionAssembler body;
     body.Trace(Str("tick"));
     ActionAssembler define;
     define.Push({Str("_global")}).Op("GetVariable").Push({Str("onTick")}).DefineFunction("", {}, body).Op("SetMember");
     TestMovie::Script(movie.root, 0, define);
+}
+
+// Runs the first frame of such a movie and answers its onTick function.
+KVRenderActionObject StartAndGetTickFunction(KVRenderer& player)
+{
+    player.Tick(0, false);
+    KVRenderActionObject function;
+    EXPECT_TRUE(player.GetRuntime().GetGlobal()->GetMember(KVString(u"onTick"), function));
+    return function;
+}
+
+TEST(PlayerTimelineTest, IntervalsRunByTimeAndCancelFromInside)
+{
+    TestMovie movie(1);
+    ScriptTickFunction(movie);
     RecordingPlayer host;
     host.Load(movie);
     KVRenderer& player = host.player;
-    player.Tick(0, false);
-    KVRenderActionObject function;
-    ASSERT_TRUE(player.GetRuntime().GetGlobal()->GetMember(KVString(u"onTick"), function));
+    KVRenderActionObject function = StartAndGetTickFunction(player);
     KVActionIntervalRequest request;
     request.function = function;
     request.period = 100;
@@ -273,17 +286,12 @@ TEST(PlayerTimelineTest, IntervalsRunByTimeAndCancelFromInside)
 TEST(PlayerTimelineTest, IntervalsCatchUpTenCallsATick)
 {
     TestMovie movie(1);
-    ActionAssembler body;
-    body.Trace(Str("tick"));
-    ActionAssembler define;
-    define.Push({Str("_global")}).Op("GetVariable").Push({Str("onTick")}).DefineFunction("", {}, body).Op("SetMember");
-    TestMovie::Script(movie.root, 0, define);
+    ScriptTickFunction(movie);
     RecordingPlayer host;
     host.Load(movie);
     KVRenderer& player = host.player;
-    player.Tick(0, false);
     KVActionIntervalRequest request;
-    ASSERT_TRUE(player.GetRuntime().GetGlobal()->GetMember(KVString(u"onTick"), request.function));
+    request.function = StartAndGetTickFunction(player);
     request.period = 0; // periods below 10 ms count as 10
     player.NewInterval(std::move(request));
     const struct {
