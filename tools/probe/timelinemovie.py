@@ -274,6 +274,17 @@ def signed_bits(*values):
     return max(max(abs(v) for v in values).bit_length() + 1, 2)
 
 
+def straight_edges(out, edges):
+    """Straight edge records, each (vertical, delta): horizontal or vertical lines of a shape."""
+    for vertical, delta in edges:
+        bits = signed_bits(delta)
+        out.unsigned(0b11, 2)
+        out.unsigned(bits - 2, 4)
+        out.unsigned(0, 1)  # not a general line
+        out.unsigned(vertical, 1)
+        out.signed(delta, bits)
+
+
 def glyph_advance(code):
     """Advances vary by character so that metrics depend on the text, not only its length."""
     return 256 if code == 32 else 320 + (code * 7 % 8) * 64
@@ -292,13 +303,7 @@ def glyph_shape(code):
         out.signed(left, bits)
         out.signed(top, bits)
         out.unsigned(1, 1)
-        for vertical, delta in ((0, right - left), (1, -top), (0, left - right), (1, top)):
-            bits = signed_bits(delta)
-            out.unsigned(0b11, 2)
-            out.unsigned(bits - 2, 4)
-            out.unsigned(0, 1)  # not a general line
-            out.unsigned(vertical, 1)
-            out.signed(delta, bits)
+        straight_edges(out, ((0, right - left), (1, -top), (0, left - right), (1, top)))
     out.unsigned(0, 6)  # end of shape
     return out.data()
 
@@ -333,13 +338,7 @@ def square_shape_tag(ident, size):
     out.signed(0, 1)
     out.signed(0, 1)
     out.unsigned(1, 1)
-    for vertical, delta in ((0, twips), (1, twips), (0, -twips), (1, -twips)):
-        bits = signed_bits(delta)
-        out.unsigned(0b11, 2)
-        out.unsigned(bits - 2, 4)
-        out.unsigned(0, 1)  # not a general line
-        out.unsigned(vertical, 1)
-        out.signed(delta, bits)
+    straight_edges(out, ((0, twips), (1, twips), (0, -twips), (1, -twips)))
     out.unsigned(0, 6)  # end of shape
     styles = b"\x01\x00\xff\x00\x00" + b"\x00" + b"\x10"  # one red fill, no lines, 1 fill bit
     return tag(2, struct.pack("<H", ident) + rect(0, twips, 0, twips) + styles + out.data())

@@ -119,6 +119,13 @@ TEST(PlayerButtonTest, TheHandCursorShowsOverAButtonUnlessTurnedOff)
     EXPECT_FALSE(host.player.MouseEvent(25, 14, 3));
 }
 
+// The pointer comes over the button's square and presses there.
+void PressOverTheButton(KVRenderer& player)
+{
+    player.MouseEvent(24, 14, 3);
+    player.MouseEvent(24, 14, 4);
+}
+
 TEST(PlayerButtonTest, ADisabledButtonIgnoresThePointer)
 {
     TestMovie movie(1);
@@ -130,8 +137,7 @@ TEST(PlayerButtonTest, ADisabledButtonIgnoresThePointer)
     host.Load(movie);
     host.Frames(1);
     host.Take();
-    host.player.MouseEvent(24, 14, 3);
-    host.player.MouseEvent(24, 14, 4);
+    PressOverTheButton(host.player);
     host.player.MouseEvent(24, 14, 5);
     EXPECT_TRUE(host.Take().empty());
     EXPECT_EQ(FindButton(host.player)->GetState(), KVRenderActionButton::kStateUp);
@@ -146,8 +152,7 @@ TEST(PlayerButtonTest, AButtonDisabledWhilePressedRunsNothingMore)
     host.Load(movie);
     host.Frames(1);
     host.Take();
-    host.player.MouseEvent(24, 14, 3);
-    host.player.MouseEvent(24, 14, 4);
+    PressOverTheButton(host.player);
     EXPECT_EQ(host.Take(), (Lines{"onRollOver", "onPress"}));
     KVRenderActionButton* button = FindButton(host.player);
     button->SetMember(KVString(u"enabled"), KVRenderActionObject(int32_t{0}));

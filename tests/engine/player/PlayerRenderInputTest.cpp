@@ -53,6 +53,19 @@ void BuildScene(TestMovie& movie)
     TestMovie::Script(movie.root, 0, script);
 }
 
+// The scene loaded in a player that has played its first frame.
+struct SceneHost {
+    SceneHost()
+        : movie(1)
+    {
+        BuildScene(movie);
+        host.Load(movie);
+        host.Frames(1);
+    }
+    TestMovie movie;
+    RecordingPlayer host;
+};
+
 TEST(PlayerRenderInputTest, AScriptedMovieDrawsItsSceneLikeTheGoldenImage)
 {
     TestMovie movie(1);
@@ -69,11 +82,8 @@ TEST(PlayerRenderInputTest, AScriptedMovieDrawsItsSceneLikeTheGoldenImage)
 
 TEST(PlayerRenderInputTest, PointerPressAndReleaseReachTheClipUnderThePointer)
 {
-    TestMovie movie(1);
-    BuildScene(movie);
-    RecordingPlayer host;
-    host.Load(movie);
-    host.Frames(1);
+    SceneHost scene;
+    RecordingPlayer& host = scene.host;
     KVRenderer& player = host.player;
     // Over the red shape: no clip with handlers there.
     player.MouseEvent(7, 7, 4);
@@ -104,11 +114,8 @@ TEST(PlayerRenderInputTest, ADisabledClipTakesThePointerButRunsNoHandlers)
         {"true", KVRenderActionObject(true), true},     {"1", KVRenderActionObject(int32_t{1}), true},
     };
     for (const Case& c : cases) {
-        TestMovie movie(1);
-        BuildScene(movie);
-        RecordingPlayer host;
-        host.Load(movie);
-        host.Frames(1);
+        SceneHost scene;
+        RecordingPlayer& host = scene.host;
         KVRenderer& player = host.player;
         KVRenderActionDisplayObject* pad =
             player.GetLevelClip(0)->GetChildren().FindDepth(KVRenderActionDisplayObject::FromPlacementDepth(2));
