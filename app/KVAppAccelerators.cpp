@@ -43,9 +43,11 @@ const Entry kMainEntries[] = {
     {Qt::Key_F1, kShift, kContextHelp},
 };
 
+// The File menu shows its keys from the main table; they hold in the stage's workspaces too.
 const Entry kStageEntries[] = {
     {Qt::Key_Z, kCtrl, kEditUndo},  {Qt::Key_Backspace, kAlt, kEditUndo}, {Qt::Key_Y, kCtrl, kEditRedo},
-    {Qt::Key_F1, kNone, kHelp},     {Qt::Key_F1, kShift, kContextHelp},
+    {Qt::Key_N, kCtrl, kFileNew},   {Qt::Key_O, kCtrl, kFileOpen},        {Qt::Key_S, kCtrl, kFileSave},
+    {Qt::Key_P, kCtrl, kFilePrint}, {Qt::Key_F1, kNone, kHelp},           {Qt::Key_F1, kShift, kContextHelp},
 };
 
 // Keypad and group switches play no part in a shortcut.

@@ -154,9 +154,10 @@ void KVAppMainFrame::UpdateDocumentTitles()
     if (QWidget* frame = m_app.GetDocumentFrame(); frame && m_openDocument)
         if (const int page = GetTabs().indexOf(frame); page >= 0 && GetTabs().tabText(page) != name + mark)
             GetTabs().setTabText(page, name + mark);
-    if (m_ribbonCaption && m_captionTitle != name) {
-        m_captionTitle = name;
-        m_ribbonCaption->SetTitle(KVString::FromUtf8(name.toStdString()));
+    // The caption names the tour as the title bar and the tab do, with their modified mark.
+    if (m_ribbonCaption && m_captionTitle != name + mark) {
+        m_captionTitle = name + mark;
+        m_ribbonCaption->SetTitle(KVString::FromUtf8(m_captionTitle.toStdString()));
         if (m_captionMovie)
             m_captionMovie->update();
     }

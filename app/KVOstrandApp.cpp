@@ -17,6 +17,7 @@
 #include "document/settings/KVSettingNames.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/ModalRunner.h"
 #include "platform/ui/StandardMessageBox.h"
 
 namespace {
@@ -75,10 +76,15 @@ void KVOstrandApp::RegisterCommands()
     // A new or opened tour replaces the open one, which is offered for saving first.
     OnCommand(KVAppIds::kFileNew, [this](uint32_t) { ReplaceDocumentsWith(std::string()); });
     OnCommand(KVAppIds::kFileOpen, [this](uint32_t) {
-        const QString path = QFileDialog::getOpenFileName(m_mainWindow, QStringLiteral("Open"),
-                                                          QString::fromStdString(GetFolders().filesFolder.string()),
-                                                          QStringLiteral("Ostrand Walk Tours (*.kvos)"));
-        if (!path.isEmpty())
+        // The toolkit's own dialog, run like every modal window of the program.
+        QFileDialog dialog(m_mainWindow, QStringLiteral("Open"), QString::fromStdString(GetFolders().filesFolder.string()),
+                           QStringLiteral("Ostrand Walk Tours (*.kvos)"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        if (kvp::RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return;
+        if (const QString path = dialog.selectedFiles().front(); !path.isEmpty())
             ReplaceDocumentsWith(path.toStdString());
     });
     OnUpdateRange(KVAppIds::kWorkspaceFirst, KVAppIds::kWorkspaceLast,

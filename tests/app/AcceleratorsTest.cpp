@@ -41,8 +41,10 @@ TEST(Accelerators, TablesAnswerTheirKeys)
         {134, Qt::Key_F1, none, 57670},
         {5004, Qt::Key_Z, ctrl, 57643},
         {5004, Qt::Key_Y, ctrl, 57644},
-        {5004, Qt::Key_S, ctrl, 0},
+        {5004, Qt::Key_O, ctrl, 57601},  // the File menu's keys hold in every workspace
+        {5004, Qt::Key_S, ctrl, 57603},
         {5004, Qt::Key_C, ctrl, 0},
+        {5004, Qt::Key_Delete, none, 0},
         {128, Qt::Key_S, ctrl, 0},
     };
     for (const auto& c : cases) {

@@ -168,13 +168,9 @@ TEST(MainFrameWiringTest, ATourReplacedByNewOrOpenLeavesAWorkingTourAndAFailedOp
     ASSERT_TRUE(app.InitInstance({"--no-splash"}));
     KVAppMainFrame* main = app.GetMainFrame();
     ASSERT_NE(main, nullptr);
-    app.ScanThemeFolder(SampleThemeFile().parent_path());
-    const KVThemeCatalogEntry& entry = app.GetThemeCatalog().GetEntries().front();
-    ASSERT_TRUE(main->RouteCommand(KVAppIds::kFileNew));
-    QApplication::processEvents();
-    auto* first = dynamic_cast<KVAppThemeDoc*>(main->GetActiveDocument());
+    KVAppThemeDoc* first = NewTourOfTheSampleTheme(app);
     ASSERT_NE(first, nullptr);
-    ASSERT_TRUE(first->ApplyTheme(entry.filePath, entry.info.themeId));
+    const KVThemeCatalogEntry& entry = app.GetThemeCatalog().GetEntries().front();
     const std::string saved = (folder / "first.kvos").string();
     ASSERT_TRUE(first->OnSaveDocument(saved));
     first->GetDocument().SetModifiedFlag(false);
@@ -277,7 +273,6 @@ TEST(MainFrameWiringTest, ATourReplacedByNewOrOpenLeavesAWorkingTourAndAFailedOp
     EXPECT_EQ(app.ExitInstance(), 0);
 }
 
-
 TEST(MainFrameWiringTest, ATourNamedOnTheCommandLineHasItsTabAfterTheWorkspaces)
 {
     TempDir folder;
@@ -285,13 +280,8 @@ TEST(MainFrameWiringTest, ATourNamedOnTheCommandLineHasItsTabAfterTheWorkspaces)
     {
         KVOstrandApp app;
         ASSERT_TRUE(app.InitInstance({"--no-splash"}));
-        app.ScanThemeFolder(SampleThemeFile().parent_path());
-        const KVThemeCatalogEntry& entry = app.GetThemeCatalog().GetEntries().front();
-        ASSERT_TRUE(app.GetMainFrame()->RouteCommand(KVAppIds::kFileNew));
-        QApplication::processEvents();
-        auto* tour = dynamic_cast<KVAppThemeDoc*>(app.GetMainFrame()->GetActiveDocument());
+        KVAppThemeDoc* tour = NewTourOfTheSampleTheme(app);
         ASSERT_NE(tour, nullptr);
-        ASSERT_TRUE(tour->ApplyTheme(entry.filePath, entry.info.themeId));
         ASSERT_TRUE(tour->OnSaveDocument(saved));
         tour->GetDocument().SetModifiedFlag(false);
         ASSERT_TRUE(app.GetMainFrame()->RouteCommand(KVAppIds::kCloseFile));

@@ -1,5 +1,5 @@
 // The running program around an open tour: the variation tabs above the stage, the Undo and Redo
-// history lists, the titles that name the tour, the save prompt of Close File, Save And Close
+// history lists, the titles that name the tour, Ctrl+O on every page, the save prompt of Close File, Save And Close
 // cancelled, a recovered tour's changed mark, the status bar after a close, the self-running
 // options reached from the Publish category, a theme file dropped on the frame, the text tools'
 // background and colour entries, and closing while a print preview is open.
@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QListWidget>
@@ -25,6 +26,7 @@
 #include <fstream>
 #include <vector>
 
+#include "app/KVAppAccelerators.h"
 #include "app/KVAppCommandIds.h"
 #include "app/KVAppMainFrame.h"
 #include "app/KVAppMessageBox.h"
@@ -165,6 +167,7 @@ TEST_F(ShellTourTest, TitlesNameTheTourAndMarkUnsavedChanges)
     m_main->GetCommands().UpdateAll();
     EXPECT_EQ(m_main->windowTitle(), QStringLiteral("Ostrand Walk - Untitled*"));
     EXPECT_EQ(m_main->GetTabs().tabText(page), QStringLiteral("Untitled*"));
+    EXPECT_EQ(m_main->GetRibbonCaption()->GetTitle(), KVString(u"[Untitled*]")) << "the caption marks it too";
 
     m_tour->SetPathName("/tours/Harbour Walk.kvos");
     m_tour->GetDocument().SetModifiedFlag(false);
@@ -173,6 +176,27 @@ TEST_F(ShellTourTest, TitlesNameTheTourAndMarkUnsavedChanges)
     EXPECT_EQ(m_main->GetTabs().tabText(page), QStringLiteral("Harbour Walk.kvos"));
     EXPECT_EQ(m_main->GetRibbonCaption()->GetTitle(), KVString(u"[Harbour Walk.kvos]"));
     m_tour->SetPathName(std::string());
+}
+
+// The File menu shows Ctrl+O for Open Tour; the key opens the file prompt on every page.
+TEST_F(ShellTourTest, CtrlOAsksForATourInEveryWorkspace)
+{
+    const uint32_t pages[] = {KVAppThemeFrame::kModePresentation, KVAppThemeFrame::kModePublish,
+                              KVAppIds::kWorkspacePresentations};
+    for (uint32_t page : pages) {
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(m_main->RouteCommand(page));
+        QStringList prompts;
+        kvp::ModalAnswerer cancel([&](QDialog& dialog) {
+            if (dynamic_cast<QFileDialog*>(&dialog))
+                prompts << dialog.windowTitle();
+            return int(QDialog::Rejected);
+        });
+        const QKeyEvent key(QEvent::KeyPress, Qt::Key_O, Qt::ControlModifier);
+        EXPECT_TRUE(m_main->GetAccelerators()->Translate(QApplication::focusWidget(), key));
+        EXPECT_EQ(prompts, QStringList{QStringLiteral("Open")});
+    }
+    EXPECT_EQ(m_main->GetActiveDocument(), m_tour) << "a cancelled prompt keeps the tour";
 }
 
 TEST_F(ShellTourTest, CloseFileAsksFirstAndCancelKeepsTheTour)

@@ -11,7 +11,9 @@
 #include "panes/KVAppFlashToolBar.h"
 #include "platform/ui/CommandTarget.h"
 #include "player/core/KVRenderer.h"
+#include "script/interpreter/KVActionRuntime.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
+#include "script/value/KVRenderActionType.h"
 
 namespace {
 
@@ -91,6 +93,36 @@ TEST_F(FlashToolBarTest, UpdateHandlersDriveTheButtonsOnlyWhenTheirStateChanges)
     m_owner.prevEnabled = false;
     EXPECT_FALSE(m_toolbar->UpdateCommandUI());
     EXPECT_FALSE(Flag(prev, u"mDisabled"));
+}
+
+// The toolbar's movie does not play by itself: its player ticks only on input. An update pass
+// long after the last tick (here the first one, where the movie built its buttons) still redraws
+// every button it changes whole, glyph included.
+TEST_F(FlashToolBarTest, ButtonsChangedLongAfterTheLastTickAreDrawnWhole)
+{
+    double now = 0;
+    m_toolbar->GetRenderer()->GetRuntime().SetClock([&now] { return now; });
+    KVRenderActionMovieClip* prev = m_toolbar->GetButtonClip(2);
+    KVRenderActionMovieClip* speaker = m_toolbar->GetButtonClip(7);
+    auto glyphShown = [](KVRenderActionMovieClip* button) {
+        KVRenderActionObject glyph;
+        if (!button->GetMember(KVString(u"mGlyph"), glyph) || !glyph.Dereference() ||
+            glyph.Dereference()->GetType() != kActionMovieClip)
+            return false;
+        const KVRect bounds = static_cast<KVRenderActionMovieClip*>(glyph.Dereference())->GetWorldBounds();
+        return !bounds.IsUnset() && !bounds.IsEmpty();
+    };
+    for (int pass = 0; pass < 4; ++pass) {
+        SCOPED_TRACE(pass);
+        now += 60000;  // a minute with the pointer elsewhere
+        m_owner.prevEnabled = pass % 2 == 1;
+        m_owner.speakerChecked = pass % 2 == 0;
+        ASSERT_TRUE(m_toolbar->UpdateCommandUI());
+        EXPECT_EQ(Flag(prev, u"mDisabled"), !m_owner.prevEnabled);
+        EXPECT_EQ(Flag(speaker, u"mToggled"), m_owner.speakerChecked);
+        EXPECT_TRUE(glyphShown(prev));
+        EXPECT_TRUE(glyphShown(speaker));
+    }
 }
 
 TEST_F(FlashToolBarTest, PressingAButtonInTheMoviePostsItsCommand)
