@@ -201,13 +201,15 @@ void EndUndoGroup()
     m.suppressionCount = 0;
     m.forceCount = 0;
     KVUndoData* head = m.undoStack->Head();
-    if (head && head->IsGroupHead() && !head->GetObject())
+    const bool empty = head && head->IsGroupHead() && !head->GetObject();
+    if (empty)
         m.undoStack->PopHead();
     if (m.status) {
         m.status->m_closed = 1;
         m.status = nullptr;
     }
-    NotifyGlobalChange(kKVChangeGroupClosed, 0);
+    // The argument tells the listeners whether the group kept a step.
+    NotifyGlobalChange(kKVChangeGroupClosed, empty ? 0 : 1);
 }
 
 bool UndoLastAction()

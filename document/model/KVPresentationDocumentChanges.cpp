@@ -237,7 +237,10 @@ void KVPresentationDocument::OnEditChange(KVChangeObject* source, KVChangeCode c
     KVDocumentHost& host = *m_host;
     switch (code) {
     case kKVChangeGroupClosed:
-        SetModifiedFlag(true);
+        // A group that recorded nothing (a page switched, a click that moved nothing) changed
+        // nothing in the tour.
+        if (argument != 0)
+            SetModifiedFlag(true);
         RefreshUndoLists();
         break;
     case kNameChanged:

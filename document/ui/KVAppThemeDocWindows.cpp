@@ -10,6 +10,8 @@
 #include "app/ribbon/KVAppRibbonEdit.h"
 #include "app/web/KVAppSocialMediaView.h"
 #include "assets/product/KVOPresentation.h"
+#include "assets/sources/KVOAssetSource.h"
+#include "assets/theme/KVOAssetPresentation.h"
 #include "assets/theme/KVOAssetTheme.h"
 #include "core/undo/KVUndoManager.h"
 #include "document/ui/KVAppThemeDoc.h"
@@ -22,6 +24,7 @@
 #include "panes/KVAppDocumentPanes.h"
 #include "panes/KVAppFlashToolBar.h"
 #include "panes/KVAppStageFrameLink.h"
+#include "presentation/model/KVPresentationSection.h"
 
 KVAppThemeView* KVAppThemeDoc::CreateFrame(KVAppThemeDoc& document, const std::array<TabViewFactory, 5>& tabViews)
 {
@@ -137,6 +140,9 @@ void KVAppThemeDoc::SetWorkspaceMode(int mode)
     KVOPresentation* presentation = m_document.GetPresentation();
     const KVOstrandApp* app = KVOstrandApp::Get();
     const bool layoutStop = app && (app->GetDocumentFlags() & 1) != 0;
+    // Only what the person typed (listing forms, a text being edited) is an edit of the tour; the
+    // stop a page opens on, stopped playback and retaken snapshots are not, and leave no undo
+    // step nor the modified mark behind.
     BeginUndoGroupById(12005);
     if (presentation) {
         if (presentation->GetWorkspaceMode() == 14 && mode != 14)
@@ -146,11 +152,15 @@ void KVAppThemeDoc::SetWorkspaceMode(int mode)
             RefreshPointEditMode();
             if (layoutStop)
                 EndStageEditing(false, true);
-        } else if (mode == 14 && HasStageView()) {
-            StopPlayback();
+        } else if ((mode == 14 || mode == 10) && HasStageView()) {
+            {
+                KVUndoSuppressor quiet;
+                StopPlayback();
+            }
             if (layoutStop)
                 EndStageEditing(false, true);
         }
+        KVUndoSuppressor quiet;
         if (!layoutStop && mode == 12) {
             presentation->InvalidateSnapshots(-1, true);
             UpdateActorSnapshots(-1);
@@ -250,6 +260,48 @@ void KVAppThemeDoc::MarkThemeCard()
         view->SelectTheme(theme->GetThemeID());
 }
 
+namespace {
+
+int CountMediaFiles(const KVOAsset& folder)
+{
+    int count = 0;
+    for (KVPOSITION pos = folder.GetChildren().GetHeadPosition(); pos;)
+        if (const KVOAsset* child = folder.GetChildren().GetNextAsset(pos))
+            count += (dynamic_cast<const KVOAssetSource*>(child) ? 1 : 0) + CountMediaFiles(*child);
+    return count;
+}
+
+KVString CountedWords(int count, const char16_t* one, const char16_t* many)
+{
+    KVString text;
+    text.Format(u"%d %s", count, count == 1 ? one : many);
+    return text;
+}
+
+// What a theme's sample would replace, in the person's words: "3 acts, 7 scenes and 2 media files".
+KVString DescribeTourContents(const KVPresentationDocument& document)
+{
+    int acts = 0, scenes = 0, media = 0;
+    if (const KVOPresentation* presentation = document.GetPresentation()) {
+        const KVPresentationSectionList& sections = *presentation->GetSectionList();
+        for (KVPOSITION pos = sections.GetHeadPosition(); pos;)
+            if (const KVPresentationSection* act = sections.GetNextSection(pos)) {
+                ++acts;
+                scenes += act->GetPointCount();
+            }
+    }
+    if (const KVOAssetPresentation* tourMedia = document.GetPresentationAsset())
+        if (const KVOAsset* sources = tourMedia->GetSourceFolder())
+            media = CountMediaFiles(*sources);
+    KVString text;
+    text.Format(u"%s, %s and %s", CountedWords(acts, u"act", u"acts").GetString(),
+                CountedWords(scenes, u"scene", u"scenes").GetString(),
+                CountedWords(media, u"media file", u"media files").GetString());
+    return text;
+}
+
+} // namespace
+
 bool KVAppThemeDoc::ConfirmReplacingTour(const KVString& themeName)
 {
     // The sample replaces everything the tour holds and the binding cannot be undone: a tour with
@@ -257,9 +309,10 @@ bool KVAppThemeDoc::ConfirmReplacingTour(const KVString& themeName)
     if (!m_document.GetPresentation() || (m_document.GetPathName().IsEmpty() && !m_document.IsModified()))
         return true;
     KVString text;
-    text.Format(u"Applying the theme \"%s\" replaces the tour \"%s\" with the theme's sample: its acts, stops, "
-                u"actors and imported media are removed, and this cannot be undone.\n\nApply the theme?",
-                themeName.GetString(), m_document.GetTitle().GetString());
+    text.Format(u"Applying the theme \"%s\" replaces the tour \"%s\" with the theme's sample. The tour's %s, "
+                u"with every actor on its scenes, are removed, and this cannot be undone.\n\nApply the theme?",
+                themeName.GetString(), KVString::FromUtf8(GetTitle()).GetString(),
+                DescribeTourContents(m_document).GetString());
     return ShowMessage(text, Buttons::YesNo, Icon::Warning) == kIdYes;
 }
 
@@ -298,9 +351,11 @@ bool KVAppThemeDoc::ApplyTheme(const KVString& path, const KVUniqueID& themeId)
         MarkThemeCard();
     }
     m_document.ModifyStateFlags(kStateOpening, 0);
-    // The tour starts on its first variation.
-    if (bound)
+    // The tour starts on its first variation; what it now holds is not yet in any file.
+    if (bound) {
         SetCurrentVariation(0);
+        m_document.SetModifiedFlag(true);
+    }
     return bound;
 }
 

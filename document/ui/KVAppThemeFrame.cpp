@@ -227,6 +227,8 @@ void KVAppThemeFrame::UpdateWorkspaceLayout()
     KVOstrandApp* app = KVOstrandApp::Get();
     KVAppMainFrame* main = app ? app->GetMainFrame() : nullptr;
     const int mode = GetMode();
+    if (m_document && mode != 10)
+        m_leftThemePage = true;
     if (const std::optional<uint32_t> target = LayoutForMode(mode, LayoutStop())) {
         const bool already = m_currentLayout == *target ||
                              (mode == 11 && (m_currentLayout == kLayoutPresentation ||
@@ -378,14 +380,16 @@ void KVAppThemeFrame::RegisterCommands()
             const int current = GetMode();
             // Another workspace over the tour is the one marked.
             state.SetCheck(current == mode && IsShownWorkspace());
+            // A tour with a theme may go back to the theme page (another theme is applied only
+            // when the person agrees) and from there back to its pages; one without stays there.
+            const bool bound = m_document && (current != 10 || m_leftThemePage);
             if (mode == 10)
-                state.Enable(current == 10);
+                state.Enable(current == 10 || bound);
             else if (mode == 12)
                 // Publishing waits until the stage is back from layout editing.
-                state.Enable(current != 10 && !(m_document && m_document->GetStageView() &&
-                                                !m_document->GetStageView()->IsPointEditing()));
+                state.Enable(bound && !(m_document->GetStageView() && !m_document->GetStageView()->IsPointEditing()));
             else if (mode == 11 || mode == 14)
-                state.Enable(current != 10);
+                state.Enable(bound);
         });
     }
     for (int i = 0; i < kPaneCount; ++i) {

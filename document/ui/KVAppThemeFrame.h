@@ -88,4 +88,6 @@ private:
     KVAppThemeView* m_view;
     std::array<QDockWidget*, kPaneCount> m_panes{};
     uint32_t m_currentLayout = 0;
+    // Set once the tour has been on a page past the theme page: it has a theme and may go back.
+    bool m_leftThemePage = false;
 };

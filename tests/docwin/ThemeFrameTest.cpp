@@ -2,6 +2,7 @@
 // commands with their update rules, the tab of each mode, and closing.
 #include <QDockWidget>
 #include <QTabBar>
+#include <string>
 
 #include "app/web/KVAppSocialMediaView.h"
 #include "assets/product/KVOPresentation.h"
@@ -116,8 +117,9 @@ TEST_F(ThemeFrameTest, ModesSwitchLayoutsTabsAndCommands)
     EXPECT_EQ(timeline->GetTimeline().GetPresentation(), tour->GetDocument().GetPresentation());
     EXPECT_TRUE(Shown(frame, Frame::kGallery)) << "a new user sees the actors to place from the start";
     EXPECT_TRUE(Update(frame, Frame::kModePresentation).checked.value_or(false));
-    EXPECT_FALSE(Update(frame, Frame::kModeSelectTheme).enabled.value_or(true))
-        << "Select Theme is disabled once the tour left mode 10";
+    EXPECT_TRUE(Update(frame, Frame::kModeSelectTheme).enabled.value_or(false))
+        << "a tour with a theme can go back to the theme page";
+    EXPECT_FALSE(Update(frame, Frame::kModeSelectTheme).checked.value_or(true));
 
     const int groups = tour->GetDocument().GetUndoStack().GetGroupCount();
     frame.SwitchMode(11);
@@ -132,6 +134,17 @@ TEST_F(ThemeFrameTest, ModesSwitchLayoutsTabsAndCommands)
     ASSERT_TRUE(frame.RouteCommand(Frame::kModePropertyInfo));
     EXPECT_EQ(frame.GetCurrentLayout(), 230u);
     EXPECT_EQ(view.GetActiveTab(), KVAppThemeView::kListingTab);
+
+    // The theme page of a tour with a theme, and the way back from it.
+    ASSERT_TRUE(frame.RouteCommand(Frame::kModeSelectTheme));
+    EXPECT_EQ(frame.GetMode(), 10);
+    EXPECT_EQ(view.GetActiveTab(), KVAppThemeView::kThemeSelectionTab);
+    EXPECT_TRUE(Update(frame, Frame::kModeSelectTheme).checked.value_or(false));
+    for (uint32_t id : {Frame::kModePresentation, Frame::kModePublish, Frame::kModePropertyInfo})
+        EXPECT_TRUE(Update(frame, id).enabled.value_or(false)) << id;
+    ASSERT_TRUE(frame.RouteCommand(Frame::kModePresentation));
+    EXPECT_EQ(frame.GetMode(), 11);
+    EXPECT_EQ(view.GetActiveTab(), KVAppThemeView::kStageTab);
 }
 
 TEST_F(ThemeFrameTest, TheLayoutSelectorTakesItsFirstTabsHeightAboveTheStage)
@@ -188,6 +201,43 @@ TEST_F(ThemeFrameTest, EachModeKeepsTheArrangementTheUserGaveIt)
     next->GetFrame()->SwitchMode(11);
     EXPECT_FALSE(Shown(*next->GetFrame(), Frame::kGallery));
     EXPECT_FALSE(Shown(*next->GetFrame(), Frame::kSequencer));
+}
+
+TEST_F(ThemeFrameTest, SwitchingPagesOfAnOpenedOrSavedTourChangesNothing)
+{
+    KVAppThemeDoc* made = SampleTour();
+    ASSERT_NE(made, nullptr);
+    ShowStage(*made);
+    const auto saved = m_folder / "Pages.kvos";
+    ASSERT_TRUE(made->GetDocument().SaveDocument(KVString::FromUtf8(saved.string())));
+    made->OnCloseDocument();
+    Drain();
+
+    auto* tour = dynamic_cast<KVAppThemeDoc*>(m_app->OpenDocumentFile(saved.string()));
+    ASSERT_NE(tour, nullptr);
+    Frame& frame = *tour->GetFrame();
+    frame.resize(1000, 700);
+    frame.show();
+    Drain();
+    KVPresentationDocument& document = tour->GetDocument();
+    // Publishing opens on the first stop and editing returns to the one left: neither is an edit.
+    const uint32_t pages[] = {Frame::kModePresentation, Frame::kModePublish,      Frame::kModePresentation,
+                              Frame::kModePropertyInfo, Frame::kModeSelectTheme,  Frame::kModePublish,
+                              Frame::kModePresentation};
+    for (const char* after : {"opening", "saving"}) {
+        SCOPED_TRACE(after);
+        if (std::string(after) == "saving") {
+            ASSERT_TRUE(document.SaveDocument(KVString::FromUtf8(saved.string())));
+        }
+        ASSERT_FALSE(document.IsModified());
+        const int groups = document.GetUndoStack().GetGroupCount();
+        for (uint32_t page : pages) {
+            ASSERT_TRUE(frame.RouteCommand(page)) << page;
+            Drain();
+            EXPECT_FALSE(document.IsModified()) << "page " << page;
+            EXPECT_EQ(document.GetUndoStack().GetGroupCount(), groups) << "page " << page;
+        }
+    }
 }
 
 TEST_F(ThemeFrameTest, ADamagedLayoutFallsBackToTheDefaults)

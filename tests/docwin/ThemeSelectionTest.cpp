@@ -1,11 +1,16 @@
 // The theme selection: one card per catalogue entry, every stored record version read, the
 // current theme's card marked, and a theme that cannot be read leaving the tour as it was.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QImage>
 #include <QPushButton>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "assets/product/KVOPresentation.h"
@@ -14,7 +19,10 @@
 #include "document/ui/KVAppThemeCardPreview.h"
 #include "document/ui/KVAppThemeSelectionView.h"
 #include "document/ui/KVAppThemeSelectionWindow.h"
+#include "document/ui/KVAppThemeFrame.h"
 #include "document/ui/KVAppThemeView.h"
+#include "editor/KVAppThemeSampleView.h"
+#include "presentation/player/KVPresentationRenderer.h"
 #include "platform/ui/ModalRunner.h"
 #include "tests/docwin/DocWindowsFixture.h"
 #include "tests/settings/ThemeRecordBytes.h"
@@ -209,6 +217,85 @@ TEST_F(ThemeSelectionTest, ATourWithWorkIsReplacedOnlyWhenThePersonAgrees)
         EXPECT_NE(asked.find("\"Harbour\""), std::string::npos) << asked;
         EXPECT_NE(asked.find("\"Harbour Walk"), std::string::npos) << "names the tour: " << asked;
         EXPECT_EQ(tour->GetDocument().GetPresentation() != before, c.replaced);
+    }
+}
+
+TEST_F(ThemeSelectionTest, AnotherThemeOverATourWithContentAsksFirstNamingWhatGoes)
+{
+    KVAppThemeDoc* made = SampleTour();
+    ASSERT_NE(made, nullptr);
+    ShowStage(*made);
+    const auto saved = m_folder / "Harbour Walk.kvos";
+    ASSERT_TRUE(made->GetDocument().SaveDocument(KVString::FromUtf8(saved.string())));
+    made->OnCloseDocument();
+    Drain();
+    auto* tour = dynamic_cast<KVAppThemeDoc*>(m_app->OpenDocumentFile(saved.string()));
+    ASSERT_NE(tour, nullptr);
+    KVAppThemeFrame& frame = *tour->GetFrame();
+    frame.resize(1000, 700);
+    frame.show();
+    Drain();
+
+    // The theme page is open to the tour; a theme installed beside the tour's own has its
+    // Apply button.
+    ASSERT_TRUE(frame.RouteCommand(KVAppThemeFrame::kModeSelectTheme));
+    ASSERT_EQ(tour->GetTabView()->GetActiveTab(), KVAppThemeView::kThemeSelectionTab);
+    const auto other = m_folder / "Lagoon.kvot";
+    std::filesystem::copy_file(SampleThemeFile(), other);
+    KVAppThemeSelectionWindow card(*tour, 201, SelectionView(*tour));
+    card.SetThemeFile(KVString::FromUtf8(other.string()));
+    ASSERT_TRUE(card.GetApplyButton()->isEnabled());
+
+    KVPresentationDocument& document = tour->GetDocument();
+    const KVOPresentation* before = document.GetPresentation();
+    ASSERT_NE(before, nullptr);
+    const auto streamsBefore = std::filesystem::file_size(saved);
+    struct Case {
+        const char* answer;
+        bool replaced;
+    };
+    for (const Case& c : {Case{"Escape", false}, Case{"Yes", true}}) {
+        SCOPED_TRACE(c.answer);
+        std::string asked;
+        kvp::ModalAnswerer answer([&](QDialog& dialog) {
+            for (const QPlainTextEdit* text : dialog.findChildren<QPlainTextEdit*>())
+                asked += text->toPlainText().toStdString();
+            if (std::string(c.answer) == "Escape") {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(&dialog, &escape);
+            } else {
+                for (QPushButton* button : dialog.findChildren<QPushButton*>())
+                    if (button->text() == QStringLiteral("Yes"))
+                        button->click();
+            }
+            return dialog.result();
+        });
+        card.GetApplyButton()->click();
+        Drain();
+        EXPECT_EQ(answer.GetCount(), 1) << "asked once";
+        EXPECT_NE(asked.find("\"Harbour Walk"), std::string::npos) << asked;
+        EXPECT_NE(asked.find("3 acts, "), std::string::npos) << "names what goes: " << asked;
+        EXPECT_NE(asked.find(" scenes and 0 media files"), std::string::npos) << asked;
+        EXPECT_EQ(document.GetPresentation() != before, c.replaced);
+        EXPECT_EQ(document.IsModified(), c.replaced) << "Escape leaves the tour as it was";
+    }
+    EXPECT_EQ(std::filesystem::file_size(saved), streamsBefore) << "the saved tour is untouched";
+
+    // The sample is what the stage shows: the theme's canvas, not a black stage.
+    ASSERT_TRUE(frame.RouteCommand(KVAppThemeFrame::kModePresentation));
+    Drain();
+    KVAppThemeSampleView* stage = tour->GetStageView();
+    ASSERT_NE(stage, nullptr);
+    KVPresentationRenderer& renderer = *document.GetRenderer();
+    renderer.RedrawAll();
+    renderer.Tick(static_cast<uint64_t>(QDateTime::currentMSecsSinceEpoch()), true);
+    QCoreApplication::sendPostedEvents();
+    const QImage picture = stage->grab().toImage();
+    const KVRect r = stage->GetStageRect();
+    for (const QPoint corner : {QPoint(r.left + 4, r.top + 4), QPoint(r.right - 5, r.bottom - 5)}) {
+        const QColor colour = picture.pixelColor(corner);
+        EXPECT_GT(std::max({colour.red(), colour.green(), colour.blue()}), 120)
+            << "stage corner " << corner.x() << "," << corner.y() << " is dark";
     }
 }
 

@@ -191,6 +191,8 @@ THEME_PAGE_SECONDS = 90
 SECOND_THEME_NAME = "Lagoon"
 SECOND_THEME_CANVAS = "CFE3EC"
 SECOND_THEME_PREVIEW = (300, 640)
+# The second card's Apply button, one card step below the first one's.
+SECOND_THEME_APPLY = (APPLY_THEME[0], APPLY_THEME[1] + 256)
 
 # The auto-save period of the crash phase, in the milliseconds the profile keeps it in.
 AUTO_SAVE_MS = 3000
@@ -217,6 +219,8 @@ class Run:
     # ---- bookkeeping ----
 
     def step(self, name, action):
+        if self.args.only and action.__name__ not in self.args.only.split(","):
+            return
         started = time.monotonic()
         try:
             action()
@@ -784,11 +788,30 @@ class Run:
         if any(max(c) < 120 for c in colours):
             raise AssertionError(f"the stage's corners are dark {colours}: the sample's canvas does not show")
 
+    def theme_page_over_tour(self, shot):
+        """Select Theme over the tour with content: it can be chosen and brings up the theme page."""
+        s = self.session
+        if not bright(s.pixel(*SELECT_THEME_ICON)):
+            raise AssertionError("Select Theme cannot be chosen on a tour with a theme")
+        s.click(*SELECT_THEME_ICON)
+        if not s.wait_pixel(*SELECT_THEME_LIT, lit, timeout=THEME_PAGE_SECONDS):
+            raise AssertionError("Select Theme did not bring up the theme page over the tour")
+        s.settle(1.0)
+        s.shot(shot)
+
+    def apply_second_theme(self, shot, key):
+        """Apply Theme on the second theme's card; the question that must come first is answered
+        with the key."""
+        s = self.session
+        s.click(*SECOND_THEME_APPLY)
+        question = self.answer_message_box(shot, key, "Apply Theme replaced a tour holding work without a question")
+        s.wait_gone(question)
+        s.settle(1.5)
+
     def theme_keeps_tour_with_content(self):
-        """With a second theme installed, a tour holding work cannot be emptied by a theme: the
-        theme page is closed to it (Select Theme greyed, a click on it changes nothing), and File >
-        New, the way to a tour on another theme, asks about the tour first; Cancel keeps it as it
-        was."""
+        """With a second theme installed, a tour holding work is not emptied by a theme unasked:
+        Apply Theme on the other theme's card asks first and Escape keeps the tour as it was; File >
+        New, the way to a tour on another theme, asks about the tour first; Cancel keeps it too."""
         s = self.session
         if self.second_theme:
             shown = screenshot_pixel(self.theme_page, SECOND_THEME_PREVIEW)
@@ -798,16 +821,20 @@ class Run:
         self.acts_dismiss_warning()
         self.acts_find_view()
         before = s.shot("theme-tour-with-content")
-        if bright(s.pixel(*SELECT_THEME_ICON)):
-            raise AssertionError("Select Theme can be chosen on a tour holding work: a theme could replace it")
-        s.click(*SELECT_THEME_ICON)
-        s.settle(1.5)
-        if s.wait_pixel(*SELECT_THEME_LIT, lit, timeout=2):
-            raise AssertionError("the theme page came up over a tour holding work")
-        differing = place_stage_difference(before, s.shot("theme-select-refused"), self.stage())
-        if differing > 200:
-            raise AssertionError(f"a click on the greyed Select Theme changed the stage ({differing} pixels)")
-        if not s.xdotool("getwindowname", s.frame).strip().endswith("*"):
+        modified = s.xdotool("getwindowname", s.frame).strip().endswith("*")
+        if self.second_theme:
+            self.theme_page_over_tour("theme-page-over-content")
+            self.apply_second_theme("theme-apply-question", "Escape")
+            if not lit(s.pixel(*SELECT_THEME_LIT)):
+                raise AssertionError("Escape on the question left the theme page")
+            s.click(*CAPTION_PRESENTATION)
+            s.settle(1.5)
+            differing = place_stage_difference(before, s.shot("theme-apply-cancelled"), self.stage())
+            if differing > 200:
+                raise AssertionError(f"the tour's stage changed after Escape on the question ({differing} pixels)")
+            if s.xdotool("getwindowname", s.frame).strip().endswith("*") != modified:
+                raise AssertionError("Escape on the question changed the tour's modified mark")
+        if not modified:
             # A saved tour is replaced by New without a word, and loses nothing.
             print("note     the tour holds no unsaved change: File > New is not tried over it")
             return
@@ -821,6 +848,30 @@ class Run:
         differing = place_stage_difference(before, s.shot("theme-new-cancelled"), self.stage())
         if differing > 200:
             raise AssertionError(f"the tour's stage changed after Cancel ({differing} pixels differ)")
+
+    def theme_replaces_tour_when_agreed(self):
+        """Yes on the question applies the second theme: its sample takes the tour's place and the
+        stage shows the theme's own canvas, not a black stage."""
+        if not self.second_theme:
+            raise StepSkipped("no second theme is installed (the run was not given the theme tools)")
+        s = self.session
+        self.acts_dismiss_warning()
+        self.theme_page_over_tour("theme-page-before-yes")
+        self.apply_second_theme("theme-apply-question-yes", "Return")
+        if not s.wait_pixel(*PRESENTATION_ICON, bright, timeout=THEME_PAGE_SECONDS):
+            raise AssertionError("Yes on the question did not give the tour the second theme")
+        s.click(*CAPTION_PRESENTATION)
+        s.settle(2.0)
+        self.acts_dismiss_warning()
+        self.acts_find_view()
+        x0, y0, x1, y1 = self.stage()
+        s.shot("theme-applied")
+        wanted = bytes.fromhex(SECOND_THEME_CANVAS)
+        colours = [s.pixel(x, y) for x, y in ((x0 + 6, y0 + 6), (x1 - 6, y1 - 6))]
+        if any(sum(abs(a - b) for a, b in zip(c, wanted)) > 30 for c in colours):
+            raise AssertionError(f"the stage's corners {colours} do not show the second theme's canvas")
+        if not s.xdotool("getwindowname", s.frame).strip().endswith("*"):
+            raise AssertionError("the tour replaced by the theme's sample is not marked modified")
 
     def acts_action_bar(self, row=None):
         """The left end (x, y) of the first green (Add Actor) bar in the Sequencer's rows, or of
@@ -1551,7 +1602,8 @@ class Run:
                     self.step("type and format the text", self.format_text)
                     self.step("characters beyond Latin-1 are drawn on the stage", self.edit_text_beyond_latin1)
                     self.step("the tour shows the theme's canvas, not a black stage", self.theme_sample_shown)
-                    self.step("another theme cannot replace a tour with content unasked", self.theme_keeps_tour_with_content)
+                    self.step("another theme is applied to a tour with content only when asked; Escape keeps it",
+                              self.theme_keeps_tour_with_content)
                     self.step("place a video and play it", self.edit_video_placed_and_played)
                     self.step("retime an action on the timeline", self.retime_action)
                     self.step("paste, drag, delete, add and delete a stop, each one undo step",
@@ -1569,6 +1621,8 @@ class Run:
                     self.step("the published movie plays alike in both players", self.compare_players)
                     self.step("the published movie plays the placed sound", self.published_sound)
                     self.step("the served page plays by itself with bold texts", self.served_page_plays)
+                    self.step("Yes on the question applies the other theme and shows its canvas",
+                              self.theme_replaces_tour_when_agreed)
                     self.step("replace the tour by New and by Open, open damaged tours, close", self.replace_tours)
                     self.step("a crash after an edit loses nothing auto-saved", self.crash_and_recover)
                     self.step("a SIGTERM ends the program and keeps the auto-saved work",
@@ -1891,6 +1945,8 @@ def main():
     parser.add_argument("--themepackage", default="")
     parser.add_argument("--peer-player", default="", help="ruffle-run.mjs of an installed peer player")
     parser.add_argument("--keep", action="store_true", help="keep the run's home folder")
+    parser.add_argument("--only", default="", metavar="STEPS",
+                        help="run only these steps (their method names, comma-separated, with the steps they need)")
     parser.add_argument("--players-only", metavar="SWF", help="only compare this movie in both players")
     args = parser.parse_args()
     for name in ("program", "swfplay", "storage_tool", "out", "themebuilder", "themepackage"):

@@ -60,6 +60,16 @@ TEST_F(UndoManager, EmptyGroupLeavesNoTraceButStillSends93)
     EXPECT_TRUE(document.undoStack.IsEmpty());
     EXPECT_EQ(global.Codes(), Codes{kKVChangeGroupClosed});
     EXPECT_EQ(global.events[0].source, nullptr);
+    EXPECT_EQ(global.events[0].argument, 0u) << "the listeners learn that nothing was kept";
+
+    auto shape = MakeShape(u"s", 1);
+    {
+        KVUndoGroup group(u"Resize");
+        shape->SetWidth(5);
+    }
+    ASSERT_EQ(GroupsClosed(), 2);
+    EXPECT_EQ(global.events.back().code, kKVChangeGroupClosed);
+    EXPECT_EQ(global.events.back().argument, 1u) << "a group that kept a step says so";
 }
 
 TEST_F(UndoManager, ObjectsOutsideAGroupOrNotUndoEnabledRecordNothing)
