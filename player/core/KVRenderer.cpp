@@ -130,9 +130,8 @@ KVRenderer::~KVRenderer()
     m_queue.clear();
     m_intervals.clear();
     m_pendingLoads.clear();
-    m_underPointer = nullptr;
+    m_pointer.Clear();
     m_dragTarget = nullptr;
-    m_dragSource = nullptr;
     m_overlay = nullptr;
     m_executionList.clear();
     for (auto& root : m_levels.TakeAll())
@@ -317,12 +316,9 @@ void KVRenderer::AddRemovedObject(KVRenderActionDisplayObject* object)
 
 void KVRenderer::ForgetDisplayObject(KVRenderActionDisplayObject* object)
 {
-    if (m_underPointer.get() == object)
-        m_underPointer = nullptr;
+    m_pointer.Forget(object);
     if (m_dragTarget.get() == object)
         m_dragTarget = nullptr;
-    if (m_dragSource.get() == object)
-        m_dragSource = nullptr;
     if (m_overlay.get() == object)
         m_overlay = nullptr;
     for (auto& [id, interval] : m_intervals)

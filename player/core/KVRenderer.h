@@ -16,6 +16,7 @@
 
 #include "core/geometry/KVRect.h"
 #include "core/undo/KVRef.h"
+#include "player/core/KVPointerTracker.h"
 #include "player/display/KVRenderDisplayList.h"
 #include "player/raster/KVRasterizer.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
@@ -428,8 +429,9 @@ private:
     void ResetForNewMovie();
     // Lets go of the movies no level shows and no object comes from any more.
     void ReleaseUnusedMovies();
-    // The pointer's target under a window point, its button transitions and the hand cursor.
-    KVActionRef TrackPointerAt(int32_t stageX, int32_t stageY);
+    // The pointer's target under a stage point, its button transitions (and the press or release
+    // when the event changed the button) and the hand cursor.
+    KVActionRef TrackPointerAt(int32_t stageX, int32_t stageY, bool buttonChanged);
     void ReplayPointer();
     bool UpdateTimers();
     void RunInterval(KVRenderInterval& interval);
@@ -439,6 +441,8 @@ private:
     void DispatchMouseToClips(int kind);
     // The topmost placeholder under a stage point (pick mode).
     KVRenderActionDisplayObject* HitTestPlaceholders(int32_t stageX, int32_t stageY);
+    // The topmost visible object under a stage point, looking through one object (and what it holds).
+    KVRenderActionDisplayObject* TopmostAt(int32_t stageX, int32_t stageY, const KVRenderActionDisplayObject* lookedThrough);
     // The object drawn alone, its shapes tested at the stage point.
     bool HitTestAlone(KVRenderActionDisplayObject* object, int32_t stageX, int32_t stageY, bool anywhere);
     // Draws into a rasterizer of its own (the stage's surface and dirty region stay as they are)
@@ -519,9 +523,8 @@ private:
     int m_quality = 2;
     int32_t m_soundBufferTime = 5;
     bool m_focusRect = true;
-    KVActionRef m_underPointer;
+    KVPointerTracker m_pointer;
     KVActionRef m_dragTarget;
-    KVActionRef m_dragSource;
     KVActionRef m_overlay;
     uint16_t m_lastKeyCode = 0;
     uint16_t m_lastKeyChar = 0;

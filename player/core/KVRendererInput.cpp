@@ -93,32 +93,6 @@ bool ShowsHandCursor(KVRenderActionDisplayObject& object)
     return value.Dereference()->ToBoolean(8);
 }
 
-KVRenderActionDisplayObject* AsDisplayObject(const KVActionRef& ref)
-{
-    return dynamic_cast<KVRenderActionDisplayObject*>(ref.get());
-}
-
-// The pointer's state machine: the tracked object (the one under the pointer last, or the one
-// pressed) takes a step towards the object now under the pointer; when tracking passes on, that
-// object becomes the tracked one.
-void TrackPointer(KVActionRef& tracked, KVRenderActionDisplayObject* hit, bool down)
-{
-    KVActionRef keepHit(hit);
-    if (hit && hit->IsRemoved())
-        hit = nullptr;
-    KVRenderActionDisplayObject* previous = AsDisplayObject(tracked);
-    if (previous && previous->IsRemoved())
-        previous = nullptr;
-    KVActionRef keepPrevious(previous);
-    bool handled = false;
-    KVRenderActionDisplayObject* stepping = previous ? previous : hit;
-    if (!stepping)
-        return;
-    const bool passes = stepping->TrackMouse(hit, down, handled);
-    if (passes || !previous)
-        tracked = passes ? KVActionRef(hit) : KVActionRef();
-}
-
 // Key-down: the first button on the stage with key-press actions for the key takes it.
 bool DispatchKeyPress(KVRenderActionDisplayObject& object, uint16_t code, uint16_t character)
 {
@@ -170,12 +144,18 @@ void CollectDrawnBounds(KVRenderActionDisplayObject& object,
 
 KVRenderActionDisplayObject* KVRenderer::HitTest(int32_t stageX, int32_t stageY)
 {
+    return TopmostAt(stageX, stageY, GetDragTarget());
+}
+
+KVRenderActionDisplayObject* KVRenderer::TopmostAt(int32_t stageX, int32_t stageY,
+                                                   const KVRenderActionDisplayObject* lookedThrough)
+{
     if (m_flags & kPlaceholderSound)
         return HitTestPlaceholders(stageX, stageY);
     auto levels = m_levels.InDepthOrder();
     const KVRenderMatrix identity;
     for (auto it = levels.rbegin(); it != levels.rend(); ++it)
-        if (KVRenderActionDisplayObject* hit = FindUnder(**it, identity, stageX, stageY, GetDragTarget()))
+        if (KVRenderActionDisplayObject* hit = FindUnder(**it, identity, stageX, stageY, lookedThrough))
             return hit;
     return nullptr;
 }
@@ -300,7 +280,6 @@ KVRect KVRenderer::DragTo(int32_t windowX, int32_t windowY)
 void KVRenderer::SetDragTarget(KVRenderActionDisplayObject* object)
 {
     m_dragTarget = KVActionRef(object);
-    m_dragSource = object ? m_underPointer : nullptr;
 }
 
 bool KVRenderer::IsKeyDown(uint16_t code) const
@@ -308,20 +287,20 @@ bool KVRenderer::IsKeyDown(uint16_t code) const
     return code < m_keysDown.size() && m_keysDown[code];
 }
 
-KVActionRef KVRenderer::TrackPointerAt(int32_t stageX, int32_t stageY)
+KVActionRef KVRenderer::TrackPointerAt(int32_t stageX, int32_t stageY, bool buttonChanged)
 {
     // Buttons and clips with button handlers: the object under the pointer takes its button
-    // transitions. While a drag runs, the object it started from keeps the pointer wherever it goes.
+    // transitions. The drop target looks through the dragged object, the pointer does not: a
+    // dragged clip that passes under another loses the pointer to it.
+    KVRenderActionDisplayObject* dragged = GetDragTarget();
     KVRenderActionDisplayObject* hit = HitTest(stageX, stageY);
-    if (KVRenderActionMovieClip* dragged = GetDragTarget() ? GetDragTarget()->AsMovieClip() : nullptr)
-        dragged->SetDropTarget(hit);
+    if (KVRenderActionMovieClip* clip = dragged ? dragged->AsMovieClip() : nullptr) {
+        clip->SetDropTarget(hit);
+        hit = TopmostAt(stageX, stageY, nullptr);
+    }
     KVRenderActionDisplayObject* over = FindMouseTarget(hit);
-    if (!GetDragTarget())
-        m_dragSource = nullptr;
-    if (KVRenderActionDisplayObject* source = AsDisplayObject(m_dragSource); source && !source->IsRemoved())
-        over = source;
     KVActionRef keepOver(over);
-    TrackPointer(m_underPointer, over, m_mouseDown);
+    m_pointer.Update(over, m_mouseDown, buttonChanged, dragged != nullptr);
     m_handCursor = over && ShowsHandCursor(*over);
     return keepOver;
 }
@@ -337,7 +316,7 @@ void KVRenderer::ReplayPointer()
     WindowToStage(x, y);
     m_mouseX = x;
     m_mouseY = y;
-    KVActionRef over = TrackPointerAt(x, y);
+    KVActionRef over = TrackPointerAt(x, y, false);
     RunActionQueue();
     auto* target = static_cast<KVRenderActionDisplayObject*>(over.get());
     m_handCursor = target && ShowsHandCursor(*target);
@@ -363,12 +342,12 @@ bool KVRenderer::MouseEvent(int32_t x, int32_t y, int kind)
     // Text fields: a press focuses the field and starts a selection that the pointer extends.
     KVRenderActionTextField::RoutePointerEvent(*this, kind == 4 ? HitTest(x, y) : nullptr, kind);
 
-    // A press or release first moves the pointer there, then changes the button.
-    KVActionRef over = TrackPointerAt(x, y);
-    if (kind == 4 || kind == 5) {
+    // The button takes its new state first: a press or release away from the last move reaches the
+    // objects on the way as a move with the button already changed.
+    const bool buttonChanged = (kind == 4 || kind == 5) && m_mouseDown != (kind == 4);
+    if (buttonChanged)
         m_mouseDown = kind == 4;
-        TrackPointer(m_underPointer, static_cast<KVRenderActionDisplayObject*>(over.get()), m_mouseDown);
-    }
+    KVActionRef over = TrackPointerAt(x, y, buttonChanged);
     RunActionQueue();
     EmptyRemovedObjects();
     auto* target = static_cast<KVRenderActionDisplayObject*>(over.get());

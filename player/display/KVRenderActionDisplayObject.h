@@ -179,19 +179,8 @@ public:
     // The clip behind this object, when it is one.
     virtual KVRenderActionMovieClip* AsMovieClip() { return nullptr; }
 
-    // The pointer's state machine of buttons and clips acting as buttons.
-    enum MouseState : uint8_t { kMouseIdle = 0, kMouseOver = 1, kMouseDown = 2, kMouseDownOutside = 4 };
-    uint8_t GetMouseState() const { return m_mouseState; }
-    // One step of the machine for this object, the object now under the pointer (or null) and the
-    // button: fires the transition's button condition and then lets the object under the pointer
-    // take its own step. True when tracking passes between objects (the object under the pointer
-    // becomes the tracked one), false while this object keeps it; handled tells whether any
-    // transition fired.
-    bool TrackMouse(KVRenderActionDisplayObject* under, bool buttonDown, bool& handled);
     // A pointer transition by its SWF button-condition bit; nothing for plain objects.
     virtual void FireButtonCondition(uint16_t condition) {}
-    // Whether the object keeps the pointer while it is dragged off when pressed (menus do not).
-    virtual bool TracksAsMenu() { return false; }
 
     // ---- services of the authoring views ----
     // Points and rectangles (twips) between the object's space and the stage.
@@ -270,7 +259,6 @@ protected:
     // The angle of the y axis (degrees): equal to _rotation unless the timeline skewed the object.
     double m_yAngle = 0;
     bool m_visible = true;
-    uint8_t m_mouseState = kMouseIdle;
     int32_t m_dragOffsetX = 0;
     int32_t m_dragOffsetY = 0;
     KVRect m_dragConstraint;

@@ -48,7 +48,6 @@ public:
     bool IsEnabled();
     // "trackAsMenu" as a boolean; an undefined value is first set from the definition.
     bool IsTrackAsMenu();
-    bool TracksAsMenu() override { return IsTrackAsMenu(); }
     // A pointer transition by its condition bit: the state follows, the condition's actions run on
     // the parent clip, then the handler of the transition's name, then the transition's sound.
     void FireButtonCondition(uint16_t condition) override;

@@ -524,9 +524,3 @@ void KVRenderActionMovieClip::FireButtonCondition(uint16_t condition)
             return;
         }
 }
-
-bool KVRenderActionMovieClip::TracksAsMenu()
-{
-    KVRenderActionObject value;
-    return GetMember(KVString(u"trackAsMenu"), value) && value.Dereference()->ToBoolean(8);
-}

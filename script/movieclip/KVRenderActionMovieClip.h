@@ -234,7 +234,6 @@ public:
     void OnClipEvent(int kind) override { BroadcastClipEvent(kind); }
     // A clip acting as a button: the transition's clip event (on(press) actions, onPress, ...).
     void FireButtonCondition(uint16_t condition) override;
-    bool TracksAsMenu() override;
     // setMask: the object that clips this clip and no longer shows itself; null clears it.
     void SetScriptMask(KVRenderActionDisplayObject* mask);
     // The script mask while it is on the stage, else null.

@@ -1,5 +1,5 @@
-// The pointer around buttons and clips acting as buttons: a drag keeps the pointer on the object it
-// started from and reports where it was dropped, the pointer modes of authoring windows, suppressed sound starts, key conditions that
+// The pointer around buttons and clips acting as buttons: a dragged clip keeps the pointer while
+// it stays under it and reports where it was dropped, the pointer modes of authoring windows, suppressed sound starts, key conditions that
 // share a record with a transition, and clips inside buttons reaching the button as their parent.
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ void AddSquareSprite(TestMovie& movie, int32_t id)
     TestMovie::Place(sprite, 0, 1, 1, "");
 }
 
-TEST(PlayerButtonPointerTest, ADragKeepsThePointerOnItsSourceAndHitTestsLookThroughIt)
+TEST(PlayerButtonPointerTest, ADraggedClipKeepsThePointerWhileUnderItAndHitTestsLookThroughIt)
 {
     // "drag" at 0..8 x 10..18 px over nothing; "below" at 24..32 x 16..24 px.
     for (bool pinned : {true, false}) {
@@ -77,17 +77,22 @@ TEST(PlayerButtonPointerTest, ADragKeepsThePointerOnItsSourceAndHitTestsLookThro
         struct Step {
             int32_t x, y;
             int kind;
-            Lines traces;
+            Lines pinnedTraces, freeTraces;
         };
         const Step steps[] = {
-            {4, 14, 3, {}},
-            {4, 14, 4, {"press"}},
-            {30, 20, 3, {}}, // the dragged clip is left behind or follows: no drag-out, no roll-over below
-            {30, 20, 5, {"release", "/below"}}, // dropped on the clip under the pointer
+            {4, 14, 3, {}, {}},
+            {4, 14, 4, {"press"}, {"press"}},
+            // Left behind, the clip loses the pointer; the clip below hears nothing while a drag
+            // runs. Following, it keeps the pointer.
+            {30, 20, 3, {"dragOut"}, {}},
+            // Released away from the pinned clip, which drags on; the free one is dropped on the
+            // clip under the pointer.
+            {30, 20, 5, {"releaseOutside", "below over"}, {"release", "/below"}},
         };
         for (const Step& step : steps) {
             host.player.MouseEvent(step.x, step.y, step.kind);
-            EXPECT_EQ(host.Take(), step.traces) << (pinned ? "pinned " : "free ") << step.x << " kind " << step.kind;
+            EXPECT_EQ(host.Take(), pinned ? step.pinnedTraces : step.freeTraces)
+                << (pinned ? "pinned " : "free ") << step.x << " kind " << step.kind;
             if (step.kind == 3 && step.x == 30) {
                 EXPECT_EQ(hitParent(), "below") << "the dragged clip is looked through";
             }
@@ -97,9 +102,8 @@ TEST(PlayerButtonPointerTest, ADragKeepsThePointerOnItsSourceAndHitTestsLookThro
         ASSERT_NE(drag, nullptr);
         EXPECT_EQ(drag->GetMatrix().tx, pinned ? 0 : 520);
         EXPECT_EQ(drag->GetMatrix().ty, pinned ? 200 : 320) << "a one-point constraint pins the clip there";
-        // Once the drag is over, the pointer is tracked where it really is.
         host.player.MouseEvent(15, 2, 3);
-        EXPECT_EQ(host.Take(), Lines{"rollOut"}) << (pinned ? "pinned" : "free");
+        EXPECT_EQ(host.Take(), pinned ? Lines{} : Lines{"rollOut"}) << (pinned ? "pinned" : "free");
         // The player may go while a drag is under way.
         host.player.MouseEvent(drag->GetMatrix().tx / 20 + 4, drag->GetMatrix().ty / 20 + 4, 4);
         EXPECT_EQ(host.Take(), Lines{"press"}) << (pinned ? "pinned" : "free");

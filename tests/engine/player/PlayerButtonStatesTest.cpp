@@ -1,5 +1,5 @@
 // Buttons driven through the player's pointer and key events: clips inside the states, exact hit
-// areas, menu tracking, key-press conditions and the transition sounds.
+// areas, drags over menu and other buttons, key-press conditions and the transition sounds.
 #include <gtest/gtest.h>
 
 #include "media/sound/KVRenderOfflineSoundMixer.h"
@@ -159,24 +159,25 @@ void BuildMenuMovie(TestMovie& movie, bool menu)
     TestMovie::Place(movie.root, 0, 4, 2, "b", 400, 200);
 }
 
-TEST(PlayerButtonStatesTest, MenuButtonsHandThePressedPointerOnAndOthersKeepIt)
+TEST(PlayerButtonStatesTest, ButtonsPassedOverWhileHeldHearTheDragWhetherMenusOrNot)
 {
     struct Step {
         int32_t x;
         int kind;
-        Lines menu, normal;
+        Lines heard;
     };
     const Step steps[] = {
-        {4, 3, {"A IdleToOverUp"}, {"A IdleToOverUp"}},
-        {4, 4, {"A OverUpToOverDown"}, {"A OverUpToOverDown"}},
-        {24, 3, {"A OverDownToIdle", "B IdleToOverDown"}, {"A OverDownToOutDown"}},
-        {4, 3, {"B OverDownToIdle", "A IdleToOverDown"}, {"A OutDownToOverDown"}},
-        {24, 3, {"A OverDownToIdle", "B IdleToOverDown"}, {"A OverDownToOutDown"}},
-        {24, 5, {"B OverDownToOverUp"}, {"A OutDownToIdle", "B IdleToOverUp"}},
-        {14, 4, {"B OverUpToIdle"}, {"B OverUpToIdle"}},
-        // Pressed outside every button: only a menu button takes the pointer on arrival.
-        {4, 3, {"A IdleToOverDown"}, {}},
-        {4, 5, {"A OverDownToOverUp"}, {"A IdleToOverUp"}},
+        {4, 3, {"A IdleToOverUp"}},
+        {4, 4, {"A OverUpToOverDown"}},
+        {24, 3, {"A OverDownToOutDown", "B OutDownToOverDown"}},
+        {4, 3, {"A OutDownToOverDown", "B OverDownToOutDown"}},
+        {24, 3, {"A OverDownToOutDown", "B OutDownToOverDown"}},
+        {24, 5, {"A OutDownToIdle", "B IdleToOverUp"}},
+        {14, 3, {"B OverUpToIdle"}},
+        // Pressed outside every button: the button reached hears the drag, then rolls over.
+        {14, 4, {}},
+        {4, 3, {"A OutDownToOverDown"}},
+        {4, 5, {"A IdleToOverUp"}},
     };
     for (bool menu : {true, false}) {
         TestMovie movie(1);
@@ -186,12 +187,14 @@ TEST(PlayerButtonStatesTest, MenuButtonsHandThePressedPointerOnAndOthersKeepIt)
         host.Frames(1);
         for (const Step& step : steps) {
             host.player.MouseEvent(step.x, 14, step.kind);
-            EXPECT_EQ(host.Take(), menu ? step.menu : step.normal)
-                << (menu ? "menu" : "normal") << " at " << step.x << " kind " << step.kind;
+            EXPECT_EQ(host.Take(), step.heard) << (menu ? "menu" : "normal") << " at " << step.x << " kind " << step.kind;
         }
-        // The definition's flag answered, and the button now holds it as its own value.
+        // The definition's flag answers, and the button then holds it as its own value.
+        KVRenderActionButton* button = ButtonAt(host.player, 1);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->IsTrackAsMenu(), menu);
         KVRenderActionObject value;
-        ASSERT_TRUE(ButtonAt(host.player, 1)->GetMember(KVString(u"trackAsMenu"), value));
+        ASSERT_TRUE(button->GetMember(KVString(u"trackAsMenu"), value));
         EXPECT_EQ(value.Dereference()->ToBoolean(8), menu);
     }
 }

@@ -72,8 +72,10 @@ TEST(PlayerButtonTest, PointerTransitionsChangeTheStateAndRunActionsThenHandlers
         {25, 15, 3, KVRenderActionButton::kStateDown, {"onDragOver"}},
         {25, 15, 5, KVRenderActionButton::kStateOver, {"release action", "onRelease"}},
         {2, 2, 3, KVRenderActionButton::kStateUp, {"onRollOut"}},
-        {24, 14, 4, KVRenderActionButton::kStateDown, {"onRollOver", "onPress"}},
-        {2, 2, 5, KVRenderActionButton::kStateUp, {"onDragOut", "onReleaseOutside"}},
+        // A press or release away from the last move: the pointer arrives or leaves with the
+        // button already changed.
+        {24, 14, 4, KVRenderActionButton::kStateDown, {"onDragOver", "onPress"}},
+        {2, 2, 5, KVRenderActionButton::kStateUp, {"onRollOut", "onReleaseOutside"}},
         {3, 3, 3, KVRenderActionButton::kStateUp, {}},
     };
     for (const Step& step : steps) {
