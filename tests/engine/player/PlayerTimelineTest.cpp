@@ -351,6 +351,41 @@ TEST(PlayerTimelineTest, AHangingFrameScriptIsStoppedAndThePlayerGoesOn)
     EXPECT_FALSE(host.player.GetScriptErrors().empty());
 }
 
+// The host calls into the movie between ticks, long after the last tick began: its call has the
+// whole time limit, not what the tick left of it.
+TEST(PlayerTimelineTest, AHostCallAfterALongTickHasTheWholeTimeLimit)
+{
+    TestMovie movie(1);
+    ActionAssembler body;
+    body.Push({Str("i"), Int(0)}).Op("SetVariable");
+    body.Label("top")
+        .Push({Str("i"), Str("i")})
+        .Op("GetVariable")
+        .Op("Increment")
+        .Op("SetVariable")
+        .Push({Str("i")})
+        .Op("GetVariable")
+        .Push({Int(3000)})
+        .Op("Less2")
+        .Branch("If", "top");
+    body.Trace(Str("counted"));
+    ActionAssembler define;
+    define.DefineFunction("count", {}, body);
+    TestMovie::Script(movie.root, 0, define);
+    RecordingPlayer host;
+    host.Load(movie);
+    double now = 0;
+    host.player.GetRuntime().SetClock([&now] { return now; });
+    host.Frames(1);
+    // The tick began 20 seconds ago; the call runs thousands of actions, so the clock is read.
+    now = 20000;
+    KVRenderActionMovieClip* root = host.player.GetLevelClip(0);
+    KVRenderActionObject ignored;
+    EXPECT_TRUE(host.player.GetRuntime().CallMethodByName(*root, KVString(u"count"), {}, &ignored));
+    EXPECT_EQ(host.Take(), Lines{"counted"});
+    EXPECT_TRUE(host.player.GetScriptErrors().empty());
+}
+
 TEST(PlayerTimelineTest, RequestsReachTheHostAndMoviesOutsideTheFolderAreRefused)
 {
     TestMovie movie(2);
