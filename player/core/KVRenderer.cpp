@@ -9,6 +9,7 @@
 #include <iterator>
 #include <set>
 
+#include "media/codec/KVLoadedSound.h"
 #include "platform/codepage/AnsiCodePage.h"
 #include "script/button/KVRenderActionButton.h"
 #include "script/library/KVRenderActionKey.h"
@@ -16,6 +17,7 @@
 #include "script/library/KVRenderActionSelection.h"
 #include "script/library/KVRenderActionStage.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
+#include "script/sound/KVRenderActionSound.h"
 #include "script/value/KVRenderActionVariable.h"
 #include "swf/io/KVRenderSWFFilter.h"
 #include "swf/model/KVRenderDictionary.h"
@@ -896,6 +898,32 @@ void KVRenderer::LoadVariables(const PendingLoad& request)
     clip->QueueClipEvent(KVRenderActionMovieClip::kEventData);
 }
 
+void KVRenderer::LoadSound(KVRenderActionSound& sound, const KVString& url, bool streaming)
+{
+    m_pendingSounds.push_back(PendingSound{KVActionRef(&sound), url, streaming});
+}
+
+void KVRenderer::ProcessPendingSounds()
+{
+    std::vector<PendingSound> requests;
+    requests.swap(m_pendingSounds);
+    for (PendingSound& request : requests) {
+        auto* sound = static_cast<KVRenderActionSound*>(request.sound.get());
+        // A file that cannot be read, or holds no sound this player plays, fails the same way.
+        std::string bytes;
+        KVLoadedSound loaded;
+        if (ReadRequestedVariables(request.url, bytes))
+            loaded = ReadLoadedSound(bytes);
+        const bool played = loaded.sound != nullptr;
+        if (played)
+            sound->TakeLoadedSound(loaded.sound, loaded.duration);
+        KVRenderActionObject ignored;
+        m_runtime->CallMethodByName(*sound, KVString(u"onLoad"), {KVRenderActionObject(played)}, &ignored);
+        if (played && request.streaming)
+            sound->Start(0, 1);
+    }
+}
+
 void KVRenderer::LoadMovie(const KVString& url, KVRenderActionMovieClip& clip)
 {
     // A movie that cannot be read still takes the old content and the clip's members away.
@@ -965,6 +993,7 @@ void KVRenderer::ProcessPendingRequests()
             root->Invalidate();
         }
     m_pendingLoads.clear();
+    ProcessPendingSounds();
 }
 
 void KVRenderer::SetBackgroundColor(uint32_t color, bool force)
