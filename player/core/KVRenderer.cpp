@@ -454,6 +454,8 @@ void KVRenderer::ShowMovie(KVRenderActionMovieClip& clip, KVRenderDictionary* mo
     clip.SetPropertyByIndex(kVisibleProperty, KVRenderActionObject(true));
     clip.SetDisplayFlag(KVRenderActionDisplayObject::kLoadPending, true);
     clip.SetDefinition(movie->Lookup(KVRenderDictionary::kRootId));
+    // The scale and rotation a script gave go with the old movie.
+    clip.ReadBackScaleAndRotation();
     clip.Invalidate();
 }
 
@@ -483,6 +485,7 @@ void KVRenderer::UnloadIntoEmptyMovie(KVRenderActionMovieClip& clip, bool failed
     else
         clip.Unload(true, true);
     clip.SetPropertyByIndex(kVisibleProperty, KVRenderActionObject(true));
+    clip.ReadBackScaleAndRotation();
     clip.SetDictionary(empty);
     clip.SetDefinition(empty->Lookup(KVRenderDictionary::kRootId));
     // The emptied clip has its load event again at its next frame.
