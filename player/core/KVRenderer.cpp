@@ -132,6 +132,7 @@ KVRenderer::~KVRenderer()
     m_queue.clear();
     m_intervals.clear();
     m_pendingLoads.clear();
+    m_pendingSounds.clear();
     m_underPointer = nullptr;
     m_dragTarget = nullptr;
     m_dragSource = nullptr;

@@ -2,6 +2,8 @@
 // queue, backward gotos that rebuild children, intervals and the script limits.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "tests/engine/player/PlayerTestSupport.h"
 
 namespace kvtest {
@@ -384,6 +386,24 @@ TEST(PlayerTimelineTest, AHostCallAfterALongTickHasTheWholeTimeLimit)
     EXPECT_TRUE(host.player.GetRuntime().CallMethodByName(*root, KVString(u"count"), {}, &ignored));
     EXPECT_EQ(host.Take(), Lines{"counted"});
     EXPECT_TRUE(host.player.GetScriptErrors().empty());
+}
+
+// A sound a host call asked for after the last frame is still waiting when the player goes.
+TEST(PlayerTimelineTest, APlayerGoesWithASoundLoadStillWaiting)
+{
+    TestMovie movie(1);
+    ActionAssembler body;
+    body.Push({Str("pzNoSound.mp3"), Int(1), Int(0), Str("Sound")}).Op("NewObject");
+    body.Push({Str("loadSound")}).Op("CallMethod").Op("Pop");
+    ActionAssembler define;
+    define.DefineFunction("ask", {}, body);
+    TestMovie::Script(movie.root, 0, define);
+    auto host = std::make_unique<RecordingPlayer>();
+    host->Load(movie);
+    host->Frames(1);
+    KVRenderActionObject ignored;
+    EXPECT_TRUE(host->player.GetRuntime().CallMethodByName(*host->player.GetLevelClip(0), KVString(u"ask"), {}, &ignored));
+    host.reset();
 }
 
 TEST(PlayerTimelineTest, RequestsReachTheHostAndMoviesOutsideTheFolderAreRefused)
