@@ -11,18 +11,6 @@
 #include "swf/model/KVRenderSWFDef.h"
 #include "swf/model/KVRenderSpriteDef.h"
 
-namespace {
-
-// Each step the host takes has the whole time limit: steps taken one after another between ticks
-// would otherwise share the last tick's, and on a slow machine a later actor's constructor would
-// stop half done. Asset players run on the steady clock; giving it again starts the step's time.
-void StartAssetStep(KVPresentationRenderer& player)
-{
-    player.GetRuntime().SetClock(nullptr);
-}
-
-} // namespace
-
 std::unique_ptr<KVPresentationRenderer> MakeAssetPlayer()
 {
     auto player = std::make_unique<KVPresentationRenderer>(0);
@@ -35,7 +23,6 @@ bool LoadAssetMovie(KVPresentationRenderer& player, KVRenderDictionary* dictiona
     constexpr uint32_t kAssetFrameRate = 0x1E00;
     if (!dictionary || !dictionary->GetRoot())
         return false;
-    StartAssetStep(player);
     return player.LoadThemeMovie(0, dictionary, kAssetFrameRate, false) != nullptr;
 }
 
@@ -47,7 +34,6 @@ KVRenderActionMovieClip* PlaceAlone(KVPresentationRenderer& player, const KVStri
     KVRenderDefinition* definition = dictionary ? dictionary->LookupName(exportName) : nullptr;
     if (!definition)
         return nullptr;
-    StartAssetStep(player);
     // An embedded movie plays in a clip of its own.
     if (auto* movie = dynamic_cast<KVRenderSWFDef*>(definition))
         return player.PlaceSWF(movie, false, nullptr);
@@ -121,7 +107,6 @@ KVRenderActionMovieClip* AddAssetActor(KVPresentationRenderer& player, KVOAsset*
 {
     if (!asset || asset->GetLinkageName().IsEmpty())
         return nullptr;
-    StartAssetStep(player);
     return player.AddActor(asset->GetLinkageName(), point, nullptr, true);
 }
 
@@ -131,7 +116,6 @@ KVRenderActionMovieClip* CreateAssetActorInstance(KVPresentationRenderer& player
 {
     if (!asset || asset->GetLinkageName().IsEmpty())
         return nullptr;
-    StartAssetStep(player);
     return player.CreateActorInstance(asset->GetLinkageName(), actorNumber, point, addActor, jump, init);
 }
 

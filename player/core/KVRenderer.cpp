@@ -9,6 +9,7 @@
 #include <iterator>
 #include <set>
 
+#include "media/codec/KVLoadedSound.h"
 #include "platform/codepage/AnsiCodePage.h"
 #include "script/button/KVRenderActionButton.h"
 #include "script/library/KVRenderActionKey.h"
@@ -16,6 +17,7 @@
 #include "script/library/KVRenderActionSelection.h"
 #include "script/library/KVRenderActionStage.h"
 #include "script/movieclip/KVRenderActionMovieClip.h"
+#include "script/sound/KVRenderActionSound.h"
 #include "script/value/KVRenderActionVariable.h"
 #include "swf/io/KVRenderSWFFilter.h"
 #include "swf/model/KVRenderDictionary.h"
@@ -131,6 +133,7 @@ KVRenderer::~KVRenderer()
     m_intervals.clear();
     m_pendingLoads.clear();
     m_pointer.Clear();
+    m_pendingSounds.clear();
     m_dragTarget = nullptr;
     m_overlay = nullptr;
     m_executionList.clear();
@@ -448,6 +451,8 @@ void KVRenderer::ShowMovie(KVRenderActionMovieClip& clip, KVRenderDictionary* mo
     clip.SetPropertyByIndex(kVisibleProperty, KVRenderActionObject(true));
     clip.SetDisplayFlag(KVRenderActionDisplayObject::kLoadPending, true);
     clip.SetDefinition(movie->Lookup(KVRenderDictionary::kRootId));
+    // The scale and rotation a script gave go with the old movie.
+    clip.ReadBackScaleAndRotation();
     clip.Invalidate();
 }
 
@@ -477,6 +482,7 @@ void KVRenderer::UnloadIntoEmptyMovie(KVRenderActionMovieClip& clip, bool failed
     else
         clip.Unload(true, true);
     clip.SetPropertyByIndex(kVisibleProperty, KVRenderActionObject(true));
+    clip.ReadBackScaleAndRotation();
     clip.SetDictionary(empty);
     clip.SetDefinition(empty->Lookup(KVRenderDictionary::kRootId));
     // The emptied clip has its load event again at its next frame.
@@ -892,6 +898,32 @@ void KVRenderer::LoadVariables(const PendingLoad& request)
     clip->QueueClipEvent(KVRenderActionMovieClip::kEventData);
 }
 
+void KVRenderer::LoadSound(KVRenderActionSound& sound, const KVString& url, bool streaming)
+{
+    m_pendingSounds.push_back(PendingSound{KVActionRef(&sound), url, streaming});
+}
+
+void KVRenderer::ProcessPendingSounds()
+{
+    std::vector<PendingSound> requests;
+    requests.swap(m_pendingSounds);
+    for (PendingSound& request : requests) {
+        auto* sound = static_cast<KVRenderActionSound*>(request.sound.get());
+        // A file that cannot be read, or holds no sound this player plays, fails the same way.
+        std::string bytes;
+        KVLoadedSound loaded;
+        if (ReadRequestedVariables(request.url, bytes))
+            loaded = ReadLoadedSound(bytes);
+        const bool played = loaded.sound != nullptr;
+        if (played)
+            sound->TakeLoadedSound(loaded.sound, loaded.duration);
+        KVRenderActionObject ignored;
+        m_runtime->CallMethodByName(*sound, KVString(u"onLoad"), {KVRenderActionObject(played)}, &ignored);
+        if (played && request.streaming)
+            sound->Start(0, 1);
+    }
+}
+
 void KVRenderer::LoadMovie(const KVString& url, KVRenderActionMovieClip& clip)
 {
     // A movie that cannot be read still takes the old content and the clip's members away.
@@ -961,6 +993,7 @@ void KVRenderer::ProcessPendingRequests()
             root->Invalidate();
         }
     m_pendingLoads.clear();
+    ProcessPendingSounds();
 }
 
 void KVRenderer::SetBackgroundColor(uint32_t color, bool force)

@@ -27,6 +27,7 @@
 
 class KVRenderActionDisplayObject;
 class KVRenderActionMovieClip;
+class KVRenderActionSound;
 class KVRenderDefinition;
 class KVRenderDictionary;
 class KVRenderDoAction;
@@ -170,6 +171,9 @@ public:
     // MovieClip.loadMovie: as the loading action into the clip, but an empty URL is a movie that
     // cannot be read (the clip is emptied and loses its members), not an unload.
     void LoadMovieIntoClip(const KVString& url, KVRenderActionMovieClip& clip);
+    // Sound.loadSound: the file is read at the end of the frame; the Sound then holds its sound
+    // (a streaming one starts at once) and its onLoad learns whether the file could be played.
+    void LoadSound(KVRenderActionSound& sound, const KVString& url, bool streaming);
     // Loads a movie into a level now: the level is cleared first (level 0 also loses its
     // intervals); a root already at a level above 0 stays, keeping the place and properties
     // scripts gave it, and shows the new movie; a movie that cannot be read leaves it (or a new root) empty. A URL that
@@ -538,6 +542,12 @@ private:
         bool emptyFails = false; // an empty URL is a failed load rather than an unload
     };
     void ProcessPendingRequests();
+    struct PendingSound {
+        KVActionRef sound;
+        KVString url;
+        bool streaming = false;
+    };
+    void ProcessPendingSounds();
     // Variables requests: the file's pairs become members of the target, whose onData follows.
     void LoadVariables(const PendingLoad& request);
     bool ReadRequestedVariables(const KVString& url, std::string& bytes);
@@ -546,6 +556,7 @@ private:
     void SetQueryVariables(KVRenderActionMovieClip& clip, const KVString& url);
 
     std::vector<PendingLoad> m_pendingLoads;
+    std::vector<PendingSound> m_pendingSounds;
     std::vector<Request> m_requests;
     std::vector<KVString> m_scriptErrors;
     std::unique_ptr<KVRendererSound> m_sound;

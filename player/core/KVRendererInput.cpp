@@ -331,7 +331,7 @@ bool KVRenderer::MouseEvent(int32_t x, int32_t y, int kind)
     WindowToStage(x, y);
     m_mouseX = x;
     m_mouseY = y;
-    m_runtime->BeginTick();
+    KVActionRuntime::TickSpan tick(*m_runtime);
     if (KVRenderActionDisplayObject* dragged = GetDragTarget())
         dragged->DragTo(x, y);
 
@@ -361,7 +361,7 @@ bool KVRenderer::KeyEvent(uint16_t code, uint16_t character, int kind)
     m_lastKeyChar = character;
     if (code < m_keysDown.size())
         m_keysDown[code] = kind == 6;
-    m_runtime->BeginTick();
+    KVActionRuntime::TickSpan tick(*m_runtime);
     // The Key object records the key; the focused object (a text field typing) sees it first.
     if (KVRenderActionKey* key = KVRenderActionKey::Find(*m_runtime))
         key->SetLastKey(code, character);

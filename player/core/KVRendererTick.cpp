@@ -320,7 +320,7 @@ KVRect KVRenderer::Tick(uint64_t now, bool draw)
     m_elapsed = now - m_startTime;
     if (m_sound)
         m_sound->OnTick(m_elapsed);
-    m_runtime->BeginTick();
+    KVActionRuntime::TickSpan tick(*m_runtime);
     // The focused text field's caret blinks every 500 ms, paused or not.
     if (m_elapsed / 500 != previous / 500)
         if (KVRenderActionSelection* selection = KVRenderActionSelection::Find(*m_runtime);

@@ -485,24 +485,56 @@ void KVRenderActionDisplayObject::RebuildMatrix()
 
 void KVRenderActionDisplayObject::SyncPropertiesFromMatrix()
 {
-    const double a = m_matrix.a / 65536.0, b = m_matrix.b / 65536.0, c = m_matrix.c / 65536.0, d = m_matrix.d / 65536.0;
+    ReadScaleAndRotation(m_matrix.a / 65536.0, m_matrix.b / 65536.0, m_matrix.c / 65536.0, m_matrix.d / 65536.0, true);
+}
+
+void KVRenderActionDisplayObject::ReadBackScaleAndRotation()
+{
+    // The factors as the values kept give them, each rounded to single precision on the way.
+    constexpr double kRadians = std::numbers::pi / 180;
+    const bool turned = !IsActionNaN(m_rotation);
+    const double xTurn = turned ? m_rotation * kRadians : 0;
+    const double yTurn = turned ? m_yAngle * kRadians : 0;
+    const double xScale = IsActionNaN(m_xscale) ? 0 : m_xscale / 100;
+    const double yScale = IsActionNaN(m_yscale) ? 0 : m_yscale / 100;
+    ReadScaleAndRotation(static_cast<float>(xScale * std::cos(xTurn)), static_cast<float>(xScale * std::sin(xTurn)),
+                         static_cast<float>(-yScale * std::sin(yTurn)), static_cast<float>(yScale * std::cos(yTurn)),
+                         false);
+}
+
+void KVRenderActionDisplayObject::ReadBackScaleAndRotationOf(const KVRenderActionDisplayObject& original)
+{
+    m_xscale = original.m_xscale;
+    m_yscale = original.m_yscale;
+    m_rotation = original.m_rotation;
+    m_yAngle = original.m_yAngle;
+    ReadBackScaleAndRotation();
+}
+
+void KVRenderActionDisplayObject::ReadScaleAndRotation(double a, double b, double c, double d, bool rounded)
+{
+    constexpr double kDegrees = 180 / std::numbers::pi;
     m_xscale = std::sqrt(a * a + b * b) * 100;
     m_yscale = std::sqrt(c * c + d * d) * 100;
     // A mirrored matrix shows as a negative x scale.
     if (a * d - b * c < 0)
         m_xscale = -m_xscale;
-    m_rotation = (a == 0 && b == 0) ? 0 : std::atan2(m_xscale < 0 ? -b : b, m_xscale < 0 ? -a : a) * 180 / std::numbers::pi;
-    m_rotation = std::round(m_rotation * 1e6) / 1e6;
+    m_rotation = (a == 0 && b == 0) ? 0 : std::atan2(m_xscale < 0 ? -b : b, m_xscale < 0 ? -a : a) * kDegrees;
+    if (rounded)
+        m_rotation = std::round(m_rotation * 1e6) / 1e6;
     // The y axis's angle; what differs from the x axis's by less than the matrix's precision
     // (a 16.16 unit of the shorter axis) is no skew.
-    m_yAngle = (c == 0 && d == 0) ? m_rotation : std::atan2(-c, d) * 180 / std::numbers::pi;
-    m_yAngle = std::round(m_yAngle * 1e6) / 1e6;
+    m_yAngle = (c == 0 && d == 0) ? m_rotation : std::atan2(-c, d) * kDegrees;
+    if (rounded)
+        m_yAngle = std::round(m_yAngle * 1e6) / 1e6;
     const double shortest = std::min(std::hypot(a, b), std::hypot(c, d));
     const double precision = shortest > 0 ? (1.0 / 65536) / shortest * 180 / std::numbers::pi : 360;
     if (std::abs(std::remainder(m_yAngle - m_rotation, 360.0)) <= precision)
         m_yAngle = m_rotation;
-    m_xscale = std::round(m_xscale * 1e6) / 1e6;
-    m_yscale = std::round(m_yscale * 1e6) / 1e6;
+    if (rounded) {
+        m_xscale = std::round(m_xscale * 1e6) / 1e6;
+        m_yscale = std::round(m_yscale * 1e6) / 1e6;
+    }
 }
 
 void KVRenderActionDisplayObject::StartDrag(bool lockCenter, const KVRect& constraint)

@@ -218,6 +218,12 @@ public:
     void SetXScale(double percent);
     void SetYScale(double percent);
     void SetRotation(double degrees);
+    // Forgets the scale and rotation a script gave and reads them again from the transform's four
+    // factors as the player keeps them, in single precision (a movie loaded into the object, a
+    // copy made of it).
+    void ReadBackScaleAndRotation();
+    // The same from the values another object keeps (a copy of it).
+    void ReadBackScaleAndRotationOf(const KVRenderActionDisplayObject& original);
     void SetAlpha(double percent);
     void SetWidth(double pixels);
     void SetHeight(double pixels);
@@ -237,6 +243,9 @@ protected:
     // Rebuilds the matrix from the script-visible properties.
     void RebuildMatrix();
     void SyncPropertiesFromMatrix();
+    // Scale, rotation and the y axis's angle from the four factors; rounded to the digits a 16.16
+    // matrix holds, or as they come.
+    void ReadScaleAndRotation(double a, double b, double c, double d, bool rounded);
 
     KVRenderer* m_player;
     KVRenderActionDisplayObject* m_parent;

@@ -359,6 +359,7 @@ bool KVActionRuntime::Execute(const KVActionCodePtr& code, KVRenderActionObject*
 {
     if (!code || code->GetLength() == 0)
         return true;
+    StartHostStep();
     KVRenderActionContext& context = *m_context;
     KVRenderActionContext::State saved = context.m_state;
     KVActionRef savedTarget = context.m_target;
@@ -415,6 +416,7 @@ bool KVActionRuntime::CallFunction(const KVRenderActionObject& function, KVRende
 {
     if (!function.Dereference()->IsFunction())
         return false;
+    StartHostStep();
     KVRenderActionContext& context = *m_context;
     KVRenderActionObject value;
     bool topLevel = context.GetNestingDepth() == 0;

@@ -163,13 +163,35 @@ public:
     // The shared registers do not outlive the tick whose scripts set them.
     void BeginTick()
     {
-        m_actionsThisTick = 0;
-        m_tickStart = m_clock();
+        RestartScriptClock();
         for (KVRenderActionObject& value : m_registers)
             value.SetUndefined();
         m_context->GetStack().RemoveAll();
         m_context->GetStack().ClearFreeSlots();
     }
+    // The scripts' time limit starts afresh from now.
+    void RestartScriptClock()
+    {
+        m_actionsThisTick = 0;
+        m_tickStart = m_clock();
+    }
+    // The scripts a player runs for one tick or event share one time limit. A script started
+    // outside every such span is a host's step between ticks (a call from the program, a movie
+    // it places): it gets the whole limit instead of what the last tick left of it.
+    class TickSpan {
+    public:
+        explicit TickSpan(KVActionRuntime& runtime) : m_runtime(runtime)
+        {
+            runtime.BeginTick();
+            ++runtime.m_openTicks;
+        }
+        ~TickSpan() { --m_runtime.m_openTicks; }
+        TickSpan(const TickSpan&) = delete;
+        TickSpan& operator=(const TickSpan&) = delete;
+
+    private:
+        KVActionRuntime& m_runtime;
+    };
     // False once the tick's scripts have run longer than the time limit. The clock is read every
     // few thousand actions only, which keeps the check cheap.
     bool ChargeAction()
@@ -208,6 +230,12 @@ private:
         return index < m_objects.size() && m_objects[index] == object;
     }
     bool RunTopLevel(const KVActionCodePtr& code, uint32_t start, uint32_t end);
+    // Before a script starts: outside a tick, no script running, the host takes a new step.
+    void StartHostStep()
+    {
+        if (m_openTicks == 0 && m_context->GetNestingDepth() == 0)
+            RestartScriptClock();
+    }
     KVRenderActionObject* GetTypePrototypeOf(uint32_t type, int realm);
 
     struct Realm {
@@ -252,5 +280,6 @@ private:
     double m_scriptTimeout = kDefaultScriptTimeout;
     double m_tickStart = 0;
     uint64_t m_actionsThisTick = 0;
+    int m_openTicks = 0;
     int m_maxCallDepth = kDefaultMaxCallDepth;
 };

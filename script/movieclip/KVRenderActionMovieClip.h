@@ -168,9 +168,11 @@ public:
     // A movie that has loaded runs the init actions of all its frames before its first frame.
     void RunMovieInitActions();
     // Places a character as a child; created by script when asked; null when the character
-    // cannot be shown. An object at the depth is removed with its unload events first.
+    // cannot be shown. An object at the depth is removed with its unload events first. A copy
+    // names the object it copies.
     KVRenderActionDisplayObject* PlaceCharacter(const KVRenderPlaceObject& placement, bool byScript,
-                                                KVRenderActionObject* initObject);
+                                                KVRenderActionObject* initObject,
+                                                const KVRenderActionDisplayObject* original = nullptr);
     // ---- for the application ----
     // getBytesLoaded and getBytesTotal answer the clip's own count once a player gave it one;
     // until then they follow the movie the clip comes from.

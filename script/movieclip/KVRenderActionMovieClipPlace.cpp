@@ -267,7 +267,8 @@ KVRef<KVRenderActionDisplayObject> CreatePlacedObject(KVRenderer& player, KVRend
 }
 
 KVRenderActionDisplayObject* KVRenderActionMovieClip::PlaceCharacter(const KVRenderPlaceObject& placement,
-                                                                     bool byScript, KVRenderActionObject* initObject)
+                                                                     bool byScript, KVRenderActionObject* initObject,
+                                                                     const KVRenderActionDisplayObject* original)
 {
     if (!m_player || IsRemoved())
         return nullptr;
@@ -285,6 +286,9 @@ KVRenderActionDisplayObject* KVRenderActionMovieClip::PlaceCharacter(const KVRen
     KVRef<KVRenderActionDisplayObject> object =
         CreatePlacedObject(*m_player, this, placement, m_dictionary, definition, clip);
     object->SetDepth(depth);
+    // A copy has the original's transform, not the scale and rotation a script gave the original.
+    if (original)
+        object->ReadBackScaleAndRotationOf(*original);
     if (byScript)
         object->SetDisplayFlag(kCreatedByScript, true);
     else if (m_seeking)
@@ -416,7 +420,7 @@ KVRenderActionDisplayObject* KVRenderActionMovieClip::DuplicateWith(const KVStri
     if (!m_placement->HasFlag(KVRenderPlaceObject::kHasCharacter) || showsMovieRoot)
         placement.m_characterId = m_definition && !showsMovieRoot ? m_definition->GetCharacterId()
                                                                   : KVRenderPlaceObject::kNoCharacter;
-    return parent->PlaceCharacter(placement, true, initObject);
+    return parent->PlaceCharacter(placement, true, initObject, this);
 }
 
 void KVRenderActionMovieClip::Remove()

@@ -83,6 +83,13 @@ void KVRenderActionSound::AttachSound(KVRenderSoundDef* definition)
     m_position = KVRenderActionObject(0);
 }
 
+void KVRenderActionSound::TakeLoadedSound(KVRenderSoundDef* definition, double milliseconds)
+{
+    AttachSound(definition);
+    if (m_attached == definition)
+        m_duration = KVRenderActionObject(milliseconds);
+}
+
 void KVRenderActionSound::ReleasePlaying()
 {
     KVRenderSoundInstance* record = std::exchange(m_playing, nullptr);

@@ -37,6 +37,8 @@ public:
     // Makes the definition the attached sound; duration follows it and position restarts at 0.
     void AttachSound(KVRenderSoundDef* definition);
     KVRenderSoundDef* GetAttachedSound() const { return m_attached; }
+    // A sound fetched by loadSound: attached as a library sound is, with its own duration.
+    void TakeLoadedSound(KVRenderSoundDef* definition, double milliseconds);
     // Plays the attached sound from offset seconds to its end, loops times (at least once).
     void Start(double offsetSeconds, int32_t loops);
     // Every sound of the target (of the player without one), or only those of the definition.

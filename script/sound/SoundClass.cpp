@@ -87,13 +87,22 @@ void SoundAttach(KVRenderActionContext& context, int argumentCount)
         self->AttachSound(LookupSound(context, *self, name));
 }
 
-void SoundNothing(KVRenderActionContext& context, int argumentCount)
+// loadSound(url, streaming): the player reads the file at the end of the frame and calls onLoad;
+// without a URL nothing is asked.
+void SoundLoad(KVRenderActionContext& context, int argumentCount)
 {
+    const bool hasUrl = argumentCount > 0;
+    KVRenderActionObject url = context.PopArgument(argumentCount);
+    KVRenderActionObject streaming = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
+    KVRenderActionSound* self = ThisSound(context);
+    if (!self || !hasUrl || !self->GetPlayer())
+        return;
+    self->GetPlayer()->LoadSound(*self, context.ToString(url), context.ToBoolean(streaming));
 }
 
-// getBytesLoaded and getBytesTotal: this player fetches no sound, so no count is ever under way;
-// both answer 1, whatever the object.
+// getBytesLoaded and getBytesTotal: a fetched sound arrives whole at the end of a frame, so no
+// count is ever under way; both answer 1, whatever the object.
 void SoundByteCount(KVRenderActionContext& context, int argumentCount)
 {
     context.PopArguments(argumentCount);
@@ -259,7 +268,7 @@ constexpr KVActionMethodEntry kSoundMethods[] = {
     {u"attachSound", SoundAttach, kSoundMethodFlags},
     {u"getBytesLoaded", SoundByteCount, static_cast<uint16_t>(kSoundMethodFlags | kMemberVersion6)},
     {u"getBytesTotal", SoundByteCount, static_cast<uint16_t>(kSoundMethodFlags | kMemberVersion6)},
-    {u"loadSound", SoundNothing, static_cast<uint16_t>(kSoundMethodFlags | kMemberVersion6)},
+    {u"loadSound", SoundLoad, static_cast<uint16_t>(kSoundMethodFlags | kMemberVersion6)},
     {u"getPan", SoundGetPan, kSoundMethodFlags},
     {u"getTransform", SoundGetTransform, kSoundMethodFlags},
     {u"getVolume", SoundGetVolume, kSoundMethodFlags},

@@ -29,6 +29,8 @@ The description, one statement a line ('#' starts a comment line):
     replace DEPTH SPRITE           changes the character at the depth
     remove DEPTH                   removes what is at the depth
     file NAME TEXT                 a file beside the movie (\\n in TEXT ends a line)
+    copy NAME SOURCE               a file beside the movie with the bytes of SOURCE (a path from
+                                   the description's folder), for files no text can hold
     companion NAME.swf OTHER.tl version=N   a movie beside this one, built from OTHER.tl
     pointer F move X Y / pointer F down / pointer F up   a pointer action the run does just
                                    before frame F (from 1) plays, X and Y in stage pixels (the
@@ -62,6 +64,13 @@ ALIGNS = {"left": 0, "right": 1, "center": 2, "justify": 3}
 
 class DescriptionError(Exception):
     pass
+
+
+class CopiedFile:
+    """A side file whose bytes come from another file (a path from the description's folder)."""
+
+    def __init__(self, source):
+        self.source = source
 
 
 def tag(code, body):
@@ -364,7 +373,7 @@ def matrix(x):
 
 def assemble(text, compiler, version, files=None):
     """The movie's bytes and play count; files gets the side files the movie loads, as
-    (name, bytes) or (name, (description, version))."""
+    (name, bytes), (name, (description, version)) or (name, CopiedFile)."""
     files = [] if files is None else files
     lines = text.split("\n")
     ids = {}
@@ -474,6 +483,8 @@ def assemble(text, compiler, version, files=None):
         elif head == "file":
             body = raw.split(None, 2)[2] if len(words) > 2 else ""
             files.append((words[1], body.replace("\\n", "\n").encode("utf-8")))
+        elif head == "copy" and len(words) == 3:
+            files.append((words[1], CopiedFile(words[2])))
         elif head == "pointer":
             pointer_action(words)
         elif head == "companion":
@@ -533,7 +544,14 @@ def build_many(as2c, jobs):
                     plays.append(play)
                 folder = os.path.dirname(os.path.abspath(out))
                 for name, content in files:
-                    if isinstance(content, tuple):
+                    if isinstance(content, CopiedFile):
+                        if not collecting:
+                            source = os.path.join(os.path.dirname(os.path.abspath(description)), content.source)
+                            with open(source, "rb") as f:
+                                content = f.read()
+                            with open(os.path.join(folder, name), "wb") as f:
+                                f.write(content)
+                    elif isinstance(content, tuple):
                         # A movie beside this one, built from its own description.
                         source, other = content
                         queue.append((other, os.path.join(os.path.dirname(os.path.abspath(description)), source),

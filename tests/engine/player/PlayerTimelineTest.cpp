@@ -2,6 +2,8 @@
 // queue, backward gotos that rebuild children, intervals and the script limits.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "tests/engine/player/PlayerTestSupport.h"
 
 namespace kvtest {
@@ -349,6 +351,59 @@ TEST(PlayerTimelineTest, AHangingFrameScriptIsStoppedAndThePlayerGoesOn)
     host.Frames(2);
     EXPECT_EQ(host.Take(), Lines{"still playing"});
     EXPECT_FALSE(host.player.GetScriptErrors().empty());
+}
+
+// The host calls into the movie between ticks, long after the last tick began: its call has the
+// whole time limit, not what the tick left of it.
+TEST(PlayerTimelineTest, AHostCallAfterALongTickHasTheWholeTimeLimit)
+{
+    TestMovie movie(1);
+    ActionAssembler body;
+    body.Push({Str("i"), Int(0)}).Op("SetVariable");
+    body.Label("top")
+        .Push({Str("i"), Str("i")})
+        .Op("GetVariable")
+        .Op("Increment")
+        .Op("SetVariable")
+        .Push({Str("i")})
+        .Op("GetVariable")
+        .Push({Int(3000)})
+        .Op("Less2")
+        .Branch("If", "top");
+    body.Trace(Str("counted"));
+    ActionAssembler define;
+    define.DefineFunction("count", {}, body);
+    TestMovie::Script(movie.root, 0, define);
+    RecordingPlayer host;
+    host.Load(movie);
+    double now = 0;
+    host.player.GetRuntime().SetClock([&now] { return now; });
+    host.Frames(1);
+    // The tick began 20 seconds ago; the call runs thousands of actions, so the clock is read.
+    now = 20000;
+    KVRenderActionMovieClip* root = host.player.GetLevelClip(0);
+    KVRenderActionObject ignored;
+    EXPECT_TRUE(host.player.GetRuntime().CallMethodByName(*root, KVString(u"count"), {}, &ignored));
+    EXPECT_EQ(host.Take(), Lines{"counted"});
+    EXPECT_TRUE(host.player.GetScriptErrors().empty());
+}
+
+// A sound a host call asked for after the last frame is still waiting when the player goes.
+TEST(PlayerTimelineTest, APlayerGoesWithASoundLoadStillWaiting)
+{
+    TestMovie movie(1);
+    ActionAssembler body;
+    body.Push({Str("pzNoSound.mp3"), Int(1), Int(0), Str("Sound")}).Op("NewObject");
+    body.Push({Str("loadSound")}).Op("CallMethod").Op("Pop");
+    ActionAssembler define;
+    define.DefineFunction("ask", {}, body);
+    TestMovie::Script(movie.root, 0, define);
+    auto host = std::make_unique<RecordingPlayer>();
+    host->Load(movie);
+    host->Frames(1);
+    KVRenderActionObject ignored;
+    EXPECT_TRUE(host->player.GetRuntime().CallMethodByName(*host->player.GetLevelClip(0), KVString(u"ask"), {}, &ignored));
+    host.reset();
 }
 
 TEST(PlayerTimelineTest, RequestsReachTheHostAndMoviesOutsideTheFolderAreRefused)
