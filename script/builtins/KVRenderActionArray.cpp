@@ -389,6 +389,18 @@ bool KVRenderActionArray::GetMember(const KVString& name, KVRenderActionObject& 
     return KVRenderActionObject::GetMember(name, result);
 }
 
+bool KVRenderActionArray::GetOwnElement(const KVString& name, KVRenderActionObject& result)
+{
+    int64_t index = IndexOfText(name);
+    if (index < 0 || index >= GetCount() || HasIndexProperty(name))
+        return false;
+    KVRenderActionObject* element = GetAt(static_cast<int32_t>(index));
+    if (!element)
+        return false;
+    result = *element;
+    return true;
+}
+
 bool KVRenderActionArray::StoreLooseIndex(const KVString& name, const KVRenderActionObject& value, uint16_t flags)
 {
     const int length = name.GetLength();

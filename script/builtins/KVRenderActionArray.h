@@ -50,6 +50,7 @@ public:
     double ToNumber(int version) const override { return kActionNaN; }
     KVString ToString(int version) const override;
     bool GetMember(const KVString& name, KVRenderActionObject& result) override;
+    bool GetOwnElement(const KVString& name, KVRenderActionObject& result) override;
     bool SetMember(const KVString& name, const KVRenderActionObject& value, uint16_t flags = 0) override;
     bool GetMemberByKey(const KVRenderActionObject& key, int version, KVRenderActionObject& result) override;
     bool SetMemberByKey(const KVRenderActionObject& key, int version, const KVRenderActionObject& value) override;

@@ -36,7 +36,11 @@ bool ResolveTarget(KVActionStep& step, const KVRenderActionObject& target, KVRen
             result.SetReference(clip);
         return clip != nullptr;
     }
-    if (text.FindOneOf(u"/:.") >= 0)
+    // A target names clips: "this" is none of them, alone or heading a path.
+    const int first = text.FindOneOf(u"/:.");
+    if (first != 0 && EqualsIgnoringCase(first < 0 ? text : text.Left(first), u"this"))
+        return false;
+    if (first >= 0)
         return step.context.ResolveTargetPath(text, result, nullptr);
     // A plain name is one of the target clip's own (a child or a variable), never a global.
     if (step.context.ResolveSpecialIdentifier(text, result))
@@ -208,6 +212,8 @@ void SetTargetByName(KVActionStep& step, const KVString& name)
     } else if (KVRenderActionObject* child = holderClip ? holderClip->GetChildByName(name) : nullptr) {
         resolved.SetReference(child);
         found = true;
+    } else if (EqualsIgnoringCase(name, u"this")) {
+        found = false;
     } else {
         found = step.context.ResolveName(KVRenderActionObject(name), resolved, nullptr);
     }

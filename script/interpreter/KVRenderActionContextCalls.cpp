@@ -49,6 +49,30 @@ KVRenderActionFunction* AsScriptFunction(KVRenderActionObject* value)
     return dynamic_cast<KVRenderActionFunction*>(value);
 }
 
+// The built-in class a script class extends, through the classes between: each prototype made
+// by Extends names its super constructor in its own "__constructor__". Null for a constructor
+// whose prototype is an instance of a built-in kind, or any other object.
+KVRenderActionObject* ExtendedBuiltInClass(KVRenderActionObject* constructor)
+{
+    constexpr int kDeepestClassChain = 64;
+    for (int depth = 0; constructor && depth < kDeepestClassChain; ++depth) {
+        if (!AsScriptFunction(constructor))
+            return constructor;
+        KVRenderActionObject prototype;
+        if (!constructor->GetMember(KVString(u"prototype"), prototype))
+            return nullptr;
+        KVRenderActionObject* object = prototype.Dereference();
+        if (!object->IsHeap() || object->GetType() != kActionObject)
+            return nullptr;
+        KVRenderActionVariable* superConstructor = object->FindMember(KVString(u"__constructor__"));
+        if (!superConstructor)
+            return nullptr;
+        KVRenderActionObject* next = superConstructor->GetValue().Dereference();
+        constructor = next->IsHeap() && next->IsFunction() && next != constructor ? next : nullptr;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 bool KVRenderActionContext::TakeReturn(KVRenderActionObject& value)
@@ -403,7 +427,18 @@ KVActionRef KVRenderActionContext::Allocate(const KVRenderActionObject& construc
     KVRenderActionObject* prototypeObject = prototype.Dereference()->IsHeap() ? prototype.Dereference() : nullptr;
     KVActionRef object;
     KVRenderActionObject allocator;
-    if (prototypeObject && prototypeObject->GetMember(KVString(u"allocator"), allocator) &&
+    // A script constructor makes a plain object, but for a class that extends a built-in class: its
+    // super() call makes the object of that class's kind.
+    KVRenderActionObject* allocatorHolder = prototypeObject;
+    if (prototypeObject && AsScriptFunction(constructor)) {
+        KVRenderActionObject* builtIn = ExtendedBuiltInClass(constructor);
+        KVRenderActionObject builtInPrototype;
+        allocatorHolder = builtIn && builtIn->GetMember(KVString(u"prototype"), builtInPrototype) &&
+                                  builtInPrototype.Dereference()->IsHeap()
+                              ? builtInPrototype.Dereference()
+                              : nullptr;
+    }
+    if (allocatorHolder && allocatorHolder->GetMember(KVString(u"allocator"), allocator) &&
         allocator.Dereference()->GetNative()) {
         KVRenderActionObject made;
         CallNative(allocator.Dereference()->GetNative(), nullptr, 0, made);

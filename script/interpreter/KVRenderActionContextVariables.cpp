@@ -571,6 +571,15 @@ bool KVRenderActionContext::ResolvePathHolder(const KVString& name, KVRenderActi
             holder.SetReference(root);
         return root != nullptr;
     }
+    // ".." before the variable is the parent of the clip the code targets.
+    if (holderPath == u"..") {
+        KVRenderActionObject* target = GetTargetClip();
+        KVActionClip* clip = target ? target->AsClip() : nullptr;
+        KVRenderActionObject* parent = clip ? clip->GetParentClip() : nullptr;
+        if (parent)
+            holder.SetReference(parent);
+        return parent != nullptr;
+    }
     if (holderPath.FindOneOf(u"/:.") >= 0)
         return ResolveTargetPath(holderPath, holder, nullptr);
     return ResolveSpecialIdentifier(holderPath, holder) || LookupVariable(holderPath, holder, nullptr) ||

@@ -313,10 +313,12 @@ void Goto(KVRenderActionContext& context, int count, bool play)
         // "path:frame" (or "path.frame") sends another clip to the frame: the path is resolved as the
         // calling script sees names, whatever clip the method was called on.
         if (int split = std::max(text.ReverseFind(u':'), text.ReverseFind(u'.')); split >= 0) {
+            // A path of several names is a target path ("a::2", "a/b/../../c:2" reach their clips).
             KVRenderActionObject resolved;
-            auto* named = context.ResolveName(KVRenderActionObject(text.Left(split)), resolved, nullptr)
-                              ? dynamic_cast<KVRenderActionMovieClip*>(resolved.Dereference())
-                              : nullptr;
+            KVString path = text.Left(split);
+            const bool found = path.FindOneOf(u"/:.") >= 0 ? context.ResolveTargetPath(path, resolved, nullptr, true)
+                                                           : context.ResolveName(KVRenderActionObject(path), resolved, nullptr);
+            auto* named = found ? dynamic_cast<KVRenderActionMovieClip*>(resolved.Dereference()) : nullptr;
             if (!named || named->IsRemoved())
                 return;
             clip = named;

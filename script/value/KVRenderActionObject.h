@@ -301,6 +301,14 @@ public:
         (void)name;
         return true;
     }
+    // A value the object keeps outside its member list under a name (an Array's elements), as
+    // objects that inherit from it read it; false when there is none.
+    virtual bool GetOwnElement(const KVString& name, KVRenderActionObject& result)
+    {
+        (void)name;
+        (void)result;
+        return false;
+    }
     // Keys that are values (an Array answers numeric keys itself).
     virtual bool GetMemberByKey(const KVRenderActionObject& key, int version, KVRenderActionObject& result);
     virtual bool SetMemberByKey(const KVRenderActionObject& key, int version, const KVRenderActionObject& value);

@@ -359,6 +359,8 @@ bool KVRenderActionObject::GetMember(const KVString& name, KVRenderActionObject&
         }
         if (KVRenderActionVariable* node = FindReadable(*proto, name))
             return proto->ReadMember(*node, *this, result);
+        if (proto->GetOwnElement(name, result))
+            return true;
         proto = proto->GetProto();
     }
     // undefined and null have no members at all, not even Object.prototype's.
