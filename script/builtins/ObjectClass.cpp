@@ -57,8 +57,10 @@ void ObjectAllocate(KVRenderActionContext& context, int argumentCount)
 // String or Boolean object holding a primitive.
 void ObjectConstruct(KVRenderActionContext& context, int argumentCount)
 {
-    KVRenderActionObject value = LiveValue(context, context.PopArgument(argumentCount));
+    const KVRenderActionObject argument = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
+    // A removed clip's reference stands for the clip its path names now, if any.
+    KVRenderActionObject value = LiveValue(context, argument);
     const KVRenderActionObject* given = value.Dereference();
     if (given->IsHeap()) {
         context.GetStack().PushValue(value);
@@ -70,12 +72,14 @@ void ObjectConstruct(KVRenderActionContext& context, int argumentCount)
         context.GetStack().PushReference(boxed.get());
         return;
     }
-    // Object() called as a function without a value answers an object without any prototype;
-    // with new, the object being made is the answer.
+    // Object() called as a function without a value answers an object without any prototype, as
+    // does a removed clip that nothing stands for, with new too; otherwise new answers the object
+    // being made.
     KVRenderActionObject* self = ThisObject(context);
     KVRenderActionVariable* made = self ? self->FindMember(KVString(u"__constructor__")) : nullptr;
     KVRenderActionObject* objectClass = context.GetRuntime().GetClass(KVString(u"Object"));
-    if (made && objectClass && made->GetValue().Dereference() == objectClass)
+    const bool removedClip = argument.Dereference()->IsHeap();
+    if (!removedClip && made && objectClass && made->GetValue().Dereference() == objectClass)
         return;
     KVActionRef bare = context.GetRuntime().Create<KVRenderActionObject>();
     bare->SetObject();

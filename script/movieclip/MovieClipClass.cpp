@@ -64,31 +64,6 @@ KVRenderActionDisplayObject* ResolvePathFrom(KVRenderActionDisplayObject& from, 
     return at;
 }
 
-KVRenderActionMovieClip* ResolveClip(KVRenderActionContext& context, const KVRenderActionObject& target)
-{
-    KVRenderActionObject resolved;
-    const KVRenderActionObject* value = target.Dereference();
-    if (value->IsString()) {
-        // An empty path names nothing; "/" names the root of the calling clip's movie.
-        if (value->GetStringPayload().IsEmpty())
-            return nullptr;
-        if (value->GetStringPayload() == KVString(u"/")) {
-            auto* self = dynamic_cast<KVRenderActionDisplayObject*>(context.GetThisOfType(kActionMovieClip));
-            return self ? self->GetLevelRoot()->AsMovieClip() : nullptr;
-        }
-        // A path is walked from the clip the method runs on first.
-        auto* self = dynamic_cast<KVRenderActionDisplayObject*>(context.GetThisOfType(kActionMovieClip));
-        if (KVRenderActionDisplayObject* found = self ? ResolvePathFrom(*self, value->GetStringPayload()) : nullptr)
-            return found->AsMovieClip();
-        if (!context.ResolveName(*value, resolved, nullptr))
-            return nullptr;
-        value = resolved.Dereference();
-    }
-    // A clip still gone once its reference has looked at its path names nothing.
-    auto* clip = dynamic_cast<KVRenderActionMovieClip*>(const_cast<KVRenderActionObject*>(value));
-    return clip && !clip->IsClipGone() ? clip : nullptr;
-}
-
 KVRenderActionDisplayObject* ResolveDisplayObject(KVRenderActionContext& context, const KVRenderActionObject& target)
 {
     KVRenderActionObject resolved;
@@ -99,6 +74,29 @@ KVRenderActionDisplayObject* ResolveDisplayObject(KVRenderActionContext& context
         value = resolved.Dereference();
     }
     return dynamic_cast<KVRenderActionDisplayObject*>(const_cast<KVRenderActionObject*>(value));
+}
+
+// A target given by value: a display object itself, else its text as a path walked from the clip
+// (a number names the child of that name); the empty text names nothing.
+KVRenderActionDisplayObject* ResolveTargetValue(KVRenderActionContext& context, KVRenderActionDisplayObject& from,
+                                                const KVRenderActionObject& target)
+{
+    const KVRenderActionObject* value = target.Dereference();
+    if (auto* object = dynamic_cast<KVRenderActionDisplayObject*>(const_cast<KVRenderActionObject*>(value))) {
+        KVRenderActionMovieClip* asClip = object->AsMovieClip();
+        return asClip && asClip->IsClipGone() ? nullptr : object;
+    }
+    const KVString path = value->IsString() ? value->GetStringPayload() : context.ToString(*value);
+    if (path.IsEmpty())
+        return nullptr;
+    if (KVRenderActionDisplayObject* found = ResolvePathFrom(from, path))
+        return found;
+    // A text may also name a clip the way a variable does (a level, say); another value's text
+    // names only what the display list holds below the clip.
+    KVRenderActionObject resolved;
+    if (!value->IsString() || !context.ResolveName(*value, resolved, nullptr))
+        return nullptr;
+    return dynamic_cast<KVRenderActionDisplayObject*>(resolved.Dereference());
 }
 
 // A depth argument: the number wrapped to 32 bits (NaN gives 0), as published movies expect.
@@ -146,27 +144,31 @@ void AttachMovie(KVRenderActionContext& context, int count)
         context.GetStack().PushReference(made);
 }
 
-// MovieClip.prototype.createTextField(name, depth, x, y, width, height)
+// A text field's depth: the number cut to 32 bits at the range's ends (NaN gives 0), not wrapped.
+int32_t SaturatedDepth(double depth)
+{
+    if (IsActionNaN(depth))
+        return 0;
+    return static_cast<int32_t>(std::clamp(std::trunc(depth), -2147483648.0, 2147483647.0));
+}
+
+// MovieClip.prototype.createTextField(name, depth, x, y, width, height): a missing argument counts
+// as undefined, so a call with fewer still makes a field (named "undefined" at depth 0, say).
 void CreateTextField(KVRenderActionContext& context, int count)
 {
     KV_THIS_CLIP(context, count);
-    if (count < 6) {
-        context.PopArguments(count);
-        return;
-    }
     KVRenderActionObject arguments[6];
     for (KVRenderActionObject& argument : arguments)
         argument = context.PopArgument(count);
     context.PopArguments(count);
+    const KVString name = context.ToString(arguments[0]);
+    const int32_t depth = SaturatedDepth(context.ToNumber(arguments[1]));
+    // The position and size are whole pixels, wrapped as the bit operators wrap.
     double numbers[4];
-    for (int i = 0; i < 4; ++i) {
-        numbers[i] = context.ToNumber(arguments[i + 2]);
-        if (IsActionNaN(numbers[i]))
-            numbers[i] = 0;
-    }
+    for (int i = 0; i < 4; ++i)
+        numbers[i] = WrapToInt32(context.ToNumber(arguments[i + 2]));
     KVRenderActionDisplayObject* made =
-        CreateTextFieldInClip(*clip, context.ToString(arguments[0]), ScriptDepth(context, arguments[1]), numbers[0],
-                              numbers[1], numbers[2], numbers[3]);
+        CreateTextFieldInClip(*clip, name, depth, numbers[0], numbers[1], numbers[2], numbers[3]);
     // Movies before version 8 get nothing back.
     if (made && context.GetVersion() >= 8)
         context.GetStack().PushReference(made);
@@ -193,10 +195,9 @@ void CreateEmptyMovieClip(KVRenderActionContext& context, int count)
 void DuplicateMovieClip(KVRenderActionContext& context, int count)
 {
     KV_THIS_CLIP(context, count);
-    if (count < 2) {
-        context.PopArguments(count);
+    // The name is needed; a missing depth is 0.
+    if (count < 1)
         return;
-    }
     KVRenderActionObject name = context.PopArgument(count);
     KVRenderActionObject depth = context.PopArgument(count);
     KVRenderActionObject init = context.PopArgument(count);
@@ -431,13 +432,13 @@ void PushExtent(KVRenderActionContext& context, int count, bool strokes)
 {
     KV_THIS_CLIP(context, count);
     // Only a call without arguments measures in the clip's own space; a target given, undefined
-    // too, must name a clip.
+    // too, must name a display object (a number by its text, as a child's name).
     const bool targetGiven = count > 0;
     KVRenderActionObject target = context.PopArgument(count);
     context.PopArguments(count);
     KVRenderActionDisplayObject* space = clip;
     if (targetGiven) {
-        space = ResolveClip(context, target);
+        space = ResolveTargetValue(context, *clip, target);
         if (!space)
             return;
     }
@@ -491,9 +492,15 @@ void HitTest(KVRenderActionContext& context, int count)
     context.PopArguments(count);
     bool hit = false;
     if (total >= 2) {
+        // A point that is no finite number hits nothing.
+        const double px = context.ToNumber(first), py = context.ToNumber(second);
+        if (!std::isfinite(px) || !std::isfinite(py)) {
+            context.GetStack().PushBoolean(false);
+            return;
+        }
         // Two arguments or more are a point (whatever they are), in the coordinates of the
         // clip's root.
-        KVPoint rootPoint(TruncateToInt32(context.ToNumber(first) * 20), TruncateToInt32(context.ToNumber(second) * 20));
+        KVPoint rootPoint(TruncateToInt32(px * 20), TruncateToInt32(py * 20));
         KVPoint stagePoint;
         clip->GetLevelRoot()->GetWorldMatrix().TransformPoint(stagePoint, rootPoint);
         const int32_t x = stagePoint.x, y = stagePoint.y;
@@ -504,7 +511,7 @@ void HitTest(KVRenderActionContext& context, int count)
             hit = bounds.left != kKVRectUnset && x >= bounds.left && x <= bounds.right && y >= bounds.top &&
                   y <= bounds.bottom;
         }
-    } else if (KVRenderActionMovieClip* other = ResolveClip(context, first)) {
+    } else if (KVRenderActionDisplayObject* other = ResolveTargetValue(context, *clip, first)) {
         KVRect a = StageBounds(*clip), b = StageBounds(*other);
         hit = a.left != kKVRectUnset && b.left != kKVRectUnset && a.left <= b.right && b.left <= a.right &&
               a.top <= b.bottom && b.top <= a.bottom;
@@ -651,9 +658,13 @@ void SetMask(KVRenderActionContext& context, int count)
     KVRenderActionDisplayObject* mask = nullptr;
     const KVRenderActionObject* given = target.Dereference();
     if (!given->IsUndefinedOrNull()) {
-        // An empty text names no mask (it is not the calling clip's own path here).
-        if (!(given->IsString() && given->GetStringPayload().IsEmpty()))
-            mask = ResolveDisplayObject(context, target);
+        // Any other value names a path by its text (a number too; further arguments change
+        // nothing); an empty text names no mask (it is not the calling clip's own path here).
+        KVRenderActionObject path = target;
+        if (!given->IsString() && !dynamic_cast<const KVRenderActionDisplayObject*>(given))
+            path.SetString(context.ToString(target));
+        if (!(path.IsString() && path.GetStringPayload().IsEmpty()))
+            mask = ResolveDisplayObject(context, path);
         if (!mask || mask->IsRemoved()) {
             context.GetStack().PushBoolean(false);
             return;

@@ -7,6 +7,7 @@
 #include "script/interpreter/KVActionRuntime.h"
 #include "script/text/KVRenderActionTextFormat.h"
 #include "script/text/TextFormatCoercion.h"
+#include "script/textfield/KVTextExtent.h"
 
 namespace {
 
@@ -164,10 +165,24 @@ void TextFormatConstruct(KVRenderActionContext& context, int argumentCount)
     context.PopArguments(remaining);
 }
 
-// TextFormat.prototype.getTextExtent: not measured here; undefined.
+// TextFormat.prototype.getTextExtent(text [, width]): the text measured in this format, wrapped at
+// the width when one is given.
 void TextFormatGetTextExtent(KVRenderActionContext& context, int argumentCount)
 {
+    const int given = argumentCount;
+    KVRenderActionObject text = context.PopArgument(argumentCount);
+    KVRenderActionObject width = context.PopArgument(argumentCount);
     context.PopArguments(argumentCount);
+    KVRenderActionObject* self = context.GetThis();
+    KVRenderActionTextFormat* format = self ? AsTextFormat(*self) : nullptr;
+    if (!format)
+        return;
+    const KVString shown = context.ToString(text);
+    std::optional<double> wrapWidth;
+    if (given >= 2)
+        wrapWidth = context.ToNumber(width);
+    if (KVActionRef extent = MeasureTextExtent(context, *format, shown, wrapWidth))
+        context.GetStack().PushReference(extent.get());
 }
 
 } // namespace

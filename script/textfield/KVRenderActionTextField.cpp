@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <span>
 
 #include "player/core/KVRenderer.h"
@@ -35,6 +36,17 @@ int32_t PixelsToTwips(double pixels)
     if (!(twips > -2147483648.0 && twips < 2147483647.0))
         return 0;
     return static_cast<int32_t>(twips);
+}
+
+// A number as a 32-bit float holds it: rounded to the nearest, beyond the range an infinity.
+double ToSinglePrecision(double number)
+{
+    constexpr double kLimit = 3.4028235677973366e38; // the largest float plus half its last step
+    if (IsActionNaN(number))
+        return kActionNaN;
+    if (std::fabs(number) >= kLimit)
+        return number < 0 ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    return static_cast<double>(static_cast<float>(number));
 }
 
 constexpr const char16_t* kAntiAliasNames[] = {u"normal", u"advanced"};
@@ -644,18 +656,23 @@ void KVRenderActionTextField::WriteProperty(Property property, const KVRenderAct
         return;
     case kSharpness:
     case kThickness:
-        m_values[property].SetNumber(value.AsNumber(version));
+        // Held in single precision: an object's valueOf counts, and the number reads back rounded.
+        m_values[property].SetNumber(ToSinglePrecision(ScriptNumber(given)));
         return;
     case kMouseWheelEnabled:
         m_values[property].SetBoolean(value.ToBoolean(version));
         return;
     case kStyleSheet:
-    case kFilters:
-        // Objects only (a style sheet, an array of filters); anything else clears the setting.
-        if (value.IsHeap() && !value.IsFunction())
+        // Any object but a display object (functions and arrays too); anything else clears it.
+        if (value.IsHeap() && !dynamic_cast<const KVRenderActionDisplayObject*>(&value))
             m_values[property] = given;
         else
             m_values[property].SetUndefined();
+        return;
+    case kFilters:
+        // A filter list keeps only filter objects, and scripts are given no filter classes: the
+        // list a field reads back is always empty, whatever it was given.
+        m_values[property].SetUndefined();
         return;
     case kTabIndex:
         m_values[property] = given;

@@ -1,5 +1,6 @@
 // The TextField class: its method and property tables, its constructor, and createTextField.
 #include <algorithm>
+#include <cmath>
 
 #include "player/core/KVRenderer.h"
 #include "script/builtins/KVActionClassTable.h"
@@ -172,22 +173,35 @@ void ReplaceSel(KVRenderActionContext& context, int count)
     field->ReplaceSelection(replacement);
 }
 
+// An index of replaceText: the number cut to the unsigned 32-bit range (NaN and negative numbers
+// give 0, Infinity the highest index), not wrapped.
+double ReplaceIndex(double index)
+{
+    if (IsActionNaN(index) || index < 0)
+        return 0;
+    return std::min(std::trunc(index), 4294967295.0);
+}
+
 // TextField.prototype.replaceText(begin, end, text): any value is taken as text, its own
-// toString run; a missing one is undefined.
+// toString run; a missing one is undefined. An end before the begin changes nothing; a begin past
+// the text adds at its end, an end past it replaces to the end.
 void ReplaceText(KVRenderActionContext& context, int count)
 {
     KVRenderActionObject arguments[3];
-    for (int i = 0; i < 3 && count > 0; ++i)
-        arguments[i] = context.PopArgument(count);
+    for (KVRenderActionObject& argument : arguments)
+        argument = context.PopArgument(count);
     context.PopArguments(count);
     KVRenderActionTextField* field = ThisField(context);
     if (!field)
         return;
-    const int32_t begin = IndexArgument(context, arguments[0]);
-    const int32_t end = IndexArgument(context, arguments[1]);
+    const double begin = ReplaceIndex(context.ToNumber(arguments[0]));
+    const double end = ReplaceIndex(context.ToNumber(arguments[1]));
     const KVString text = context.ToString(arguments[2]);
+    if (end < begin)
+        return;
     field->SyncWithVariable();
-    field->ReplaceText(begin, end, text);
+    const double length = kvtextfield::CharacterCount(field->GetRecords());
+    field->ReplaceText(static_cast<int32_t>(std::min(begin, length)), static_cast<int32_t>(std::min(end, length)), text);
 }
 
 // TextField.prototype.removeTextField
@@ -316,9 +330,10 @@ KVRenderActionTextField* CreateTextFieldInClip(KVRenderActionMovieClip& clip, co
     KVRenderer* player = clip.GetPlayer();
     if (!player || clip.IsRemoved())
         return nullptr;
+    // Twips beyond the 32-bit range stop at its ends.
     auto twips = [](double pixels) {
         const double value = pixels * 20;
-        return value > -2147483648.0 && value < 2147483647.0 ? static_cast<int32_t>(value) : 0;
+        return std::isnan(value) ? 0 : static_cast<int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
     };
     KVRenderMatrix matrix;
     matrix.tx = twips(x);

@@ -647,13 +647,9 @@ def group_clipmethods():
     ]:
         out.append(each_stmt(label, f'{mk} {body}'))
     for label, body in [
-        ("MovieClip members", '(function() { var s = ""; var c = _root.createEmptyMovieClip("pzAll", 6002); var names = ["attachMovie", "createEmptyMovieClip", "createTextField", "duplicateMovieClip", "getBounds", "getBytesLoaded", "getBytesTotal", "getDepth", "getInstanceAtDepth", "getNextHighestDepth", "getSWFVersion", "getTextSnapshot", "getURL", "globalToLocal", "gotoAndPlay", "gotoAndStop", "hitTest", "loadMovie", "loadVariables", "localToGlobal", "nextFrame", "play", "prevFrame", "removeMovieClip", "setMask", "startDrag", "stop", "stopDrag", "swapDepths", "unloadMovie", "beginFill", "beginGradientFill", "clear", "curveTo", "endFill", "lineStyle", "lineTo", "moveTo", "attachAudio", "attachBitmap", "getRect", "lineGradientStyle", "beginBitmapFill"]; for (var i = 0; i < names.length; i++) s += names[i] + ":" + typeof c[names[i]] + " "; return s; })()'),
-        ("TextField members", '(function() { var s = ""; _root.createTextField("pzTfAll", 6003, 0, 0, 10, 10); var t = _root.pzTfAll; var names = ["getTextFormat", "setTextFormat", "getNewTextFormat", "setNewTextFormat", "replaceSel", "replaceText", "removeTextField", "getDepth", "addListener", "removeListener", "getFontList", "bottomScroll", "maxscroll", "maxhscroll", "textWidth", "textHeight", "length", "styleSheet", "mouseWheelEnabled", "antiAliasType", "gridFitType", "sharpness", "thickness", "filters"]; for (var i = 0; i < names.length; i++) s += names[i] + ":" + typeof t[names[i]] + " "; return s; })()'),
         ("Sound members all", '(function() { var s = ""; var o = new Sound(); var names = ["attachSound", "getBytesLoaded", "getBytesTotal", "getPan", "getTransform", "getVolume", "loadSound", "setPan", "setTransform", "setVolume", "start", "stop", "duration", "position", "id3", "checkPolicyFile"]; for (var i = 0; i < names.length; i++) s += names[i] + ":" + typeof o[names[i]] + " "; return s; })()'),
         ("Sound start stop", '(function() { var o = new Sound(); o.start(); o.start(1, 2); o.stop(); o.stop("x"); return o.position + "," + o.duration; })()'),
         ("Date members", '(function() { var s = ""; var d = new Date(0); for (var k in Date.prototype) s += k + ";"; return s.length + " " + typeof d.getUTCYear + typeof d.getLocaleShortDate; })()'),
-        ("System members", '(function() { var s = ""; var names = ["setClipboard", "showSettings", "security", "exactSettings", "useCodepage", "onStatus", "capabilities", "IME"]; for (var i = 0; i < names.length; i++) s += names[i] + ":" + typeof System[names[i]] + " "; return s; })()'),
-        ("capabilities", '(function() { var s = ""; var names = ["avHardwareDisable", "hasAccessibility", "hasAudio", "hasAudioEncoder", "hasEmbeddedVideo", "hasMP3", "hasPrinting", "hasScreenBroadcast", "hasScreenPlayback", "hasStreamingAudio", "hasStreamingVideo", "hasVideoEncoder", "isDebugger", "language", "localFileReadDisable", "manufacturer", "os", "pixelAspectRatio", "playerType", "screenColor", "screenDPI", "screenResolutionX", "screenResolutionY", "serverString", "version"]; for (var i = 0; i < names.length; i++) s += names[i] + ":" + typeof System.capabilities[names[i]] + " "; return s; })()'),
         ("Key members", '(function() { var s = ""; for (var k in Key) s += k + ";"; return s.length + " " + typeof Key.addListener + typeof Key.removeListener + typeof Key.getAscii; })()'),
         ("Mouse members", 'typeof Mouse.addListener + typeof Mouse.removeListener + typeof Mouse.show + typeof Mouse.hide'),
         ("Stage members", 'typeof Stage.addListener + typeof Stage.removeListener + typeof Stage.width + typeof Stage.height + typeof Stage.showMenu + typeof Stage.align + typeof Stage.scaleMode'),
@@ -669,6 +665,38 @@ def group_clipmethods():
         ("AsBroadcaster members", 'typeof AsBroadcaster.initialize + typeof AsBroadcaster.prototype'),
     ]:
         out.append(f'pzLine("{esc(label)}", {body});\n')
+    # Which members each kind of object has: one line for each, so that a single member's line
+    # can be left out of the recordings.
+    for owner, subject, names in [
+        ("clip", 'var o = _root.createEmptyMovieClip("pzAll", 6002);', [
+            "attachMovie", "createEmptyMovieClip", "createTextField", "duplicateMovieClip", "getBounds",
+            "getBytesLoaded", "getBytesTotal", "getDepth", "getInstanceAtDepth", "getNextHighestDepth",
+            "getSWFVersion", "getTextSnapshot", "getURL", "globalToLocal", "gotoAndPlay", "gotoAndStop",
+            "hitTest", "loadMovie", "loadVariables", "localToGlobal", "nextFrame", "play", "prevFrame",
+            "removeMovieClip", "setMask", "startDrag", "stop", "stopDrag", "swapDepths", "unloadMovie",
+            "beginFill", "beginGradientFill", "clear", "curveTo", "endFill", "lineStyle", "lineTo", "moveTo",
+            "attachAudio", "attachBitmap", "getRect", "lineGradientStyle", "beginBitmapFill",
+        ]),
+        ("field", '_root.createTextField("pzTfAll", 6003, 0, 0, 10, 10); var o = _root.pzTfAll;', [
+            "getTextFormat", "setTextFormat", "getNewTextFormat", "setNewTextFormat", "replaceSel",
+            "replaceText", "removeTextField", "getDepth", "addListener", "removeListener", "getFontList",
+            "bottomScroll", "maxscroll", "maxhscroll", "textWidth", "textHeight", "length", "styleSheet",
+            "mouseWheelEnabled", "antiAliasType", "gridFitType", "sharpness", "thickness", "filters",
+        ]),
+        ("System", 'var o = System;', [
+            "setClipboard", "showSettings", "security", "exactSettings", "useCodepage", "onStatus",
+            "capabilities", "IME",
+        ]),
+        ("System.capabilities", 'var o = System.capabilities;', [
+            "avHardwareDisable", "hasAccessibility", "hasAudio", "hasAudioEncoder", "hasEmbeddedVideo", "hasMP3",
+            "hasPrinting", "hasScreenBroadcast", "hasScreenPlayback", "hasStreamingAudio", "hasStreamingVideo",
+            "hasVideoEncoder", "isDebugger", "language", "localFileReadDisable", "manufacturer", "os",
+            "pixelAspectRatio", "playerType", "screenColor", "screenDPI", "screenResolutionX",
+            "screenResolutionY", "serverString", "version",
+        ]),
+    ]:
+        for name in names:
+            out.append(f'pzLine("typeof {owner}.{name}", (function() {{ {subject} return typeof o["{name}"]; }})());\n')
     return "".join(out)
 
 

@@ -116,6 +116,50 @@ TEST(PlayerClipMethodsTest, SetMaskAnswersWhetherTheValueCouldMask)
     EXPECT_EQ(traces, (Lines{"true true undefined true", "false false false false"}));
 }
 
+TEST(PlayerClipMethodsTest, AnyValueNamesAPathForHitTestAndSetMask)
+{
+    // A number is the text of a child's name: hitTest walks it from the clip, setMask from the
+    // clip whose script runs; setMask's further arguments change nothing.
+    const Lines traces = RunSource(
+        "var q = _root.createEmptyMovieClip('q', 2);"
+        "q.beginFill(0); q.moveTo(0, 0); q.lineTo(50, 0); q.lineTo(50, 50); q.lineTo(0, 50); q.endFill();"
+        "q.createTextField('1', 2, 0, 0, 10, 10);"
+        "trace(q.hitTest(1) + ' ' + q.hitTest(2) + ' ' + q.hitTest(true) + ' ' + q.hitTest(5, Infinity) + ' ' +"
+        "      q.hitTest(5, 5));"
+        "_root.createTextField('7', 20, 0, 0, 10, 10);"
+        "trace(q.setMask(7) + ' ' + q.setMask(7, 3) + ' ' + q.setMask(1) + ' ' + q.setMask(null, 2));");
+    EXPECT_EQ(traces, (Lines{"true false false false true", "true true false true"}));
+}
+
+TEST(PlayerClipMethodsTest, FieldsAndDuplicatesTakeMissingArgumentsAsUndefined)
+{
+    const Lines traces = RunSource(
+        "var c = _root.createEmptyMovieClip('c', 1);"
+        "c.createTextField(); trace(typeof c['undefined'] + ' ' + c['undefined'].getDepth());"
+        // A field's position is whole pixels; its depth stops at the ends of the 32-bit range.
+        "c.createTextField('n', '12', 2.5, -3.7, 30.9, 40); trace(c.n.getDepth() + ' ' + c.n._x + ',' + c.n._y);"
+        "c.createTextField('top', Infinity); c.createTextField('low', -4294967297);"
+        "trace(c.top.getDepth() + ' ' + c.low.getDepth());"
+        // A duplicate needs a name; its depth defaults to 0, replacing what is there.
+        "var d = c.createEmptyMovieClip('d', 5);"
+        "trace(typeof d.duplicateMovieClip() + ' ' + typeof d.duplicateMovieClip('e'));"
+        "trace(c.e.getDepth() + ' ' + c.d.getDepth());"
+        "d.duplicateMovieClip(7); trace(typeof c['7'] + ' ' + typeof c.e);");
+    EXPECT_EQ(traces, (Lines{"object 0", "12 2,-3", "2147483647 -2147483648", "undefined movieclip", "0 5",
+                             "movieclip undefined"}));
+}
+
+TEST(PlayerClipMethodsTest, ARemovedClipThatNothingStandsForMakesABareObject)
+{
+    // With new too: not the object being made, which would have Object's prototype.
+    const Lines traces = RunSource(
+        "var c = _root.createEmptyMovieClip('gone', 50); c.removeMovieClip();"
+        "var o = new Object(c);"
+        "trace(typeof o + ' ' + (o === c) + ' ' + (o.__proto__ === Object.prototype) + ' ' + typeof Object(c).toString);"
+        "_root.createEmptyMovieClip('gone', 51); trace(typeof new Object(c) + ' ' + new Object(c)._name);");
+    EXPECT_EQ(traces, (Lines{"object false false undefined", "movieclip gone"}));
+}
+
 TEST(PlayerClipMethodsTest, SwapDepthsTakesNumbersAsDepthsAndTextsAsPaths)
 {
     const Lines traces = RunSource(

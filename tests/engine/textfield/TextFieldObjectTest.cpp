@@ -54,7 +54,7 @@ TEST_F(TextFieldTest, ScriptsMakeFieldsThroughTheClipAndTheClass)
                                          &made));
     auto* field = dynamic_cast<TF*>(made.Dereference());
     ASSERT_NE(field, nullptr);
-    EXPECT_EQ(field->GetMatrix().tx, 30);
+    EXPECT_EQ(field->GetMatrix().tx, 20); // whole pixels
     EXPECT_EQ(field->GetDefinitionBounds(), KVRect(0, 0, 600, 200));
     KVRenderActionObject text;
     ASSERT_TRUE(field->GetMember(KVString(u"text"), text));
@@ -125,15 +125,48 @@ TEST_F(TextFieldTest, RenderSettingsKeepKnownNamesAndAnyNumber)
         Set(field, c.property, c.value);
         EXPECT_EQ(Get(field, c.property).GetStringPayload(), KVString(c.stored)) << c.value.ToString(8).ToUtf8();
     }
-    // Thickness and sharpness keep any number, unclamped.
+    // Thickness and sharpness keep any number, unclamped, in single precision: beyond its range
+    // a number becomes an infinity.
     const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double given, kept;
+    } numbers[] = {{-inf, -inf}, {inf, inf},       {-539.0, -539.0},          {300.0, 300.0},
+                   {0.1, 0.100000001490116119384765625}, {4294967297.0, 4294967296.0}, {1e40, inf},
+                   {-1e40, -inf}};
     for (TF::Property property : {TF::kSharpness, TF::kThickness})
-        for (double number : {-inf, inf, -539.0, 300.0}) {
-            Set(field, property, KVRenderActionObject(number));
-            EXPECT_EQ(Get(field, property).AsNumber(8), number);
+        for (const auto& number : numbers) {
+            Set(field, property, KVRenderActionObject(number.given));
+            EXPECT_EQ(Get(field, property).AsNumber(8), number.kept) << number.given;
         }
     Set(field, TF::kThickness, KVRenderActionObject(std::numeric_limits<double>::quiet_NaN()));
-    EXPECT_TRUE(std::isnan(Get(field, TF::kThickness).AsNumber(8)));
+    EXPECT_TRUE(Get(field, TF::kThickness).IsNaN());
+}
+
+TEST_F(TextFieldTest, AStyleSheetIsAnyObjectButADisplayObjectAndFiltersReadBackEmpty)
+{
+    TF& field = Make("txt");
+    KVActionRuntime& runtime = host.player.GetRuntime();
+    runtime.SetSWFVersion(8);
+    KVActionRef sheet = runtime.NewObject();
+    KVActionRef array = runtime.NewArray();
+    Set(field, TF::kStyleSheet, KVRenderActionObject::Reference(sheet.get()));
+    EXPECT_EQ(Get(field, TF::kStyleSheet).Dereference(), sheet.get());
+    Set(field, TF::kStyleSheet, KVRenderActionObject::Reference(array.get()));
+    EXPECT_EQ(Get(field, TF::kStyleSheet).Dereference(), array.get());
+    Set(field, TF::kStyleSheet, KVRenderActionObject::Reference(&Root()));
+    EXPECT_TRUE(Get(field, TF::kStyleSheet).IsUndefined());
+    Set(field, TF::kStyleSheet, KVRenderActionObject::Reference(sheet.get()));
+    Set(field, TF::kStyleSheet, KVRenderActionObject(u"sheet"));
+    EXPECT_TRUE(Get(field, TF::kStyleSheet).IsUndefined());
+
+    // Without filter classes no value holds a filter: the list read back is a new, empty one.
+    Set(field, TF::kFilters, KVRenderActionObject::Reference(array.get()));
+    KVRenderActionObject filters = Get(field, TF::kFilters);
+    ASSERT_EQ(filters.Dereference()->GetType(), static_cast<uint32_t>(kActionArray));
+    EXPECT_NE(filters.Dereference(), array.get());
+    KVRenderActionObject length;
+    filters.Dereference()->GetMember(KVString(u"length"), length);
+    EXPECT_EQ(length.AsNumber(8), 0.0);
 }
 
 TEST_F(TextFieldTest, AutoSizeAndTypeTakeTheirNamesIgnoringCase)

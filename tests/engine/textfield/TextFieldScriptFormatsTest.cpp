@@ -1,11 +1,13 @@
 // Formats and HTML of text fields as a movie's script reaches them: the characters getTextFormat
-// reads for each kind of range, font names that name no font, and HTML written back unchanged.
+// reads for each kind of range, font names that name no font, the extent of a text in a format,
+// and HTML written back unchanged.
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "tests/engine/player/CompiledMovieRun.h"
+#include "tests/engine/textfield/TextFieldTestSupport.h"
 
 namespace kvtest {
 namespace {
@@ -108,6 +110,25 @@ trace("[" + t.getTextFormat(0).font + "]");
 )",
                                    8);
     EXPECT_EQ(traced, (Lines{"Arial|20|Arial", "Arial|20", "[ ]", "[]"}));
+}
+
+TEST(TextFieldScriptFormatsTest, GetTextExtentMeasuresTheTextInTheFormat)
+{
+    // A bare object (no prototype); a width wraps the text at it, so the lines stack up.
+    ASSERT_TRUE(LoadDeviceFonts());
+    const Lines traced = RunCompiledMovie(R"(
+var f = new TextFormat();
+var e = f.getTextExtent("hello");
+trace(typeof e + " " + (e.width > 0) + " " + (e.textFieldWidth > e.width) + " " + (e.ascent > 0) + " " +
+      (e.descent > 0) + " " + typeof e.toString);
+var w = f.getTextExtent("hello world foo", 30);
+trace(w.textFieldWidth + " " + (w.height > e.height));
+f.size = 40;
+trace(f.getTextExtent("hello").width > e.width);
+trace(typeof TextFormat.prototype.getTextExtent.call({}, "x"));
+)",
+                                          8);
+    EXPECT_EQ(traced, (Lines{"object true true true true undefined", "30 true", "true", "undefined"}));
 }
 
 TEST(TextFieldScriptFormatsTest, HtmlThatReadsBackAsTheFieldsOwnChangesNothing)

@@ -1,5 +1,7 @@
 // Text fields driven by a movie's script: values converted through their own toString and valueOf,
 // a bound variable read back at once, and replaceText's ranges.
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,7 @@ TEST(TextFieldScriptTest, AGetterBoundToAFieldIsReadOnceThenTheSetterFeedsIt)
 
 TEST(TextFieldScriptTest, ReplaceTextClampsItsRangeToTheText)
 {
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
     struct Case {
         PushEntry begin, end;
         const char* expected;
@@ -126,7 +129,12 @@ TEST(TextFieldScriptTest, ReplaceTextClampsItsRangeToTheText)
         {Int(0), Int(0), "XYabcdef"},
         {Int(3), Int(1), "abcdef"},           // an end before the begin changes nothing
         {Int(2), Int(-1), "abcdef"},
+        {Int(200), Int(100), "abcdef"},       // even when both are past the text
         {Str("2"), Str("4"), "abXYef"},
+        {Int(0), Num(kInfinity), "XY"},       // indexes stop at the top of the unsigned range
+        {Num(kInfinity), Int(3), "abcdef"},
+        {Num(kInfinity), Num(kInfinity), "abcdefXY"},
+        {Num(4294967297.0), Int(3), "abcdef"}, // not wrapped to 1
     };
     for (const Case& c : cases) {
         ActionAssembler a;
