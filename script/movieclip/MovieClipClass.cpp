@@ -76,13 +76,10 @@ KVRenderActionMovieClip* ResolveClip(KVRenderActionContext& context, const KVRen
             auto* self = dynamic_cast<KVRenderActionDisplayObject*>(context.GetThisOfType(kActionMovieClip));
             return self ? self->GetLevelRoot()->AsMovieClip() : nullptr;
         }
-        // A path is walked from the clip the method runs on, through the display list only: the
-        // caller's variables take no part.
+        // A path is walked from the clip the method runs on first.
         auto* self = dynamic_cast<KVRenderActionDisplayObject*>(context.GetThisOfType(kActionMovieClip));
-        if (self) {
-            KVRenderActionDisplayObject* found = ResolvePathFrom(*self, value->GetStringPayload());
-            return found ? found->AsMovieClip() : nullptr;
-        }
+        if (KVRenderActionDisplayObject* found = self ? ResolvePathFrom(*self, value->GetStringPayload()) : nullptr)
+            return found->AsMovieClip();
         if (!context.ResolveName(*value, resolved, nullptr))
             return nullptr;
         value = resolved.Dereference();
