@@ -273,6 +273,13 @@ bool KVRenderActionDisplayObject::GetPropertyByIndex(int32_t index, KVRenderActi
             result.SetNull();
         return true;
     }
+    case 14:
+        // Nothing dropped on: an empty text, undefined for scripts before version 6.
+        if (GetOwner() && GetOwner()->GetSWFVersion() < 6)
+            result.SetUndefined();
+        else
+            result.SetString(KVString());
+        return true;
     case 18:
         result.SetInteger(m_player ? m_player->GetSoundBufferTime() : 5);
         return true;

@@ -496,6 +496,14 @@ KVRenderShapeDef& KVRenderActionMovieClip::GetDrawing()
     return *m_drawing;
 }
 
+void KVRenderActionMovieClip::CopyDrawingFrom(const KVRenderActionMovieClip& source)
+{
+    if (!source.m_drawing)
+        return;
+    m_drawing.reset(static_cast<KVRenderShapeDef*>(source.m_drawing->Clone()));
+    Invalidate();
+}
+
 namespace {
 
 // The clip event a clip acting as a button receives for each button condition.

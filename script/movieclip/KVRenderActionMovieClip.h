@@ -219,6 +219,8 @@ public:
     KVRenderShapeDef& GetDrawing();
     KVRenderShapeDef* GetDrawingIfAny() const { return m_drawing.get(); }
     void ClearDrawing();
+    // What the drawing methods drew into the source, as a duplicate takes it.
+    void CopyDrawingFrom(const KVRenderActionMovieClip& source);
     // The authoring views' highlight: a translucent black rectangle over the clip's drawing (its
     // whole area when it has no drawing), drawn above its children.
     void DrawHighlight();
@@ -258,7 +260,7 @@ private:
     KVRenderSpriteDef* m_sprite = nullptr;
     int32_t m_frame = -1;
     std::optional<uint32_t> m_byteCount;
-    KVRenderActionObject m_dropTarget{KVString()};
+    KVRenderActionObject m_dropTarget;  // undefined while nothing is under a drag
     bool m_stopped = false;
     bool m_advancing = false;
     bool m_seeking = false; // a frame a goto (or the loop back to frame 1) passes over is running

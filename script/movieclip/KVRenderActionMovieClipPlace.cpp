@@ -16,6 +16,15 @@
 #include "swf/tags/KVRenderTextFieldDef.h"
 #include "swf/tags/KVRenderVideoStreamDef.h"
 
+#include <algorithm>
+
+namespace {
+
+// Prototype chains longer than this are taken as cycles.
+constexpr int kMaxInitProtoDepth = 256;
+
+} // namespace
+
 bool KVRenderActionMovieClip::GatherPlacement(const KVRenderPlaceObject& placement)
 {
     const int32_t depth = FromPlacementDepth(placement.m_depth);
@@ -338,8 +347,21 @@ KVRenderActionDisplayObject* KVRenderActionMovieClip::PlaceCharacter(const KVRen
     if (!byScript)
         return clip;
     if (initObject) {
+        // Every name a for-in would list: the object's own and its prototypes'.
         std::vector<KVString> names;
-        initObject->CollectEnumerableNames(names);
+        KVRenderActionObject* holder = initObject;
+        for (int depth = 0; holder && holder->IsHeap() && depth < kMaxInitProtoDepth; ++depth) {
+            std::vector<KVString> found;
+            holder->CollectEnumerableNames(found);
+            for (const KVString& member : found)
+                if (std::none_of(names.begin(), names.end(),
+                                 [&](const KVString& other) { return initObject->NamesEqual(member, other); }))
+                    names.push_back(member);
+            KVRenderActionObject* next = holder->GetProto();
+            if (next == holder)
+                break;
+            holder = next;
+        }
         for (const KVString& member : names) {
             KVRenderActionObject value;
             if (initObject->GetMember(member, value))
@@ -420,7 +442,10 @@ KVRenderActionDisplayObject* KVRenderActionMovieClip::DuplicateWith(const KVStri
     if (!m_placement->HasFlag(KVRenderPlaceObject::kHasCharacter) || showsMovieRoot)
         placement.m_characterId = m_definition && !showsMovieRoot ? m_definition->GetCharacterId()
                                                                   : KVRenderPlaceObject::kNoCharacter;
-    return parent->PlaceCharacter(placement, true, initObject, this);
+    KVRenderActionDisplayObject* made = parent->PlaceCharacter(placement, true, initObject, this);
+    if (KVRenderActionMovieClip* copy = made ? made->AsMovieClip() : nullptr)
+        copy->CopyDrawingFrom(*this);
+    return made;
 }
 
 void KVRenderActionMovieClip::Remove()
@@ -476,6 +501,8 @@ bool KVRenderActionMovieClip::GetPropertyByIndex(int32_t index, KVRenderActionOb
         result.SetInteger(m_sprite ? m_sprite->GetFrameCount() : 1);
         return true;
     case 14:
+        if (m_dropTarget.Dereference()->IsUndefined())
+            return KVRenderActionDisplayObject::GetPropertyByIndex(index, result);
         result = m_dropTarget;
         return true;
     default:
