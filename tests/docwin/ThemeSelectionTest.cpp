@@ -37,6 +37,22 @@ protected:
         return dynamic_cast<KVAppThemeSelectionView*>(
             tour.GetTabView()->GetTabView(KVAppThemeView::kThemeSelectionTab));
     }
+
+    // A sample tour saved as "Harbour Walk.kvos", closed and opened again: a tour holding work.
+    KVAppThemeDoc* ReopenedSampleTour(bool shown)
+    {
+        KVAppThemeDoc* made = SampleTour();
+        if (made == nullptr)
+            return nullptr;
+        if (shown)
+            ShowStage(*made);
+        const auto saved = m_folder / "Harbour Walk.kvos";
+        if (!made->GetDocument().SaveDocument(KVString::FromUtf8(saved.string())))
+            return nullptr;
+        made->OnCloseDocument();
+        Drain();
+        return dynamic_cast<KVAppThemeDoc*>(m_app->OpenDocumentFile(saved.string()));
+    }
 };
 
 TEST_F(ThemeSelectionTest, ApplyingTheSampleThemeMarksItsCard)
@@ -181,15 +197,8 @@ TEST_F(ThemeSelectionTest, AThemeThatCannotBeReadLeavesTheTourAsItWas)
 
 TEST_F(ThemeSelectionTest, ATourWithWorkIsReplacedOnlyWhenThePersonAgrees)
 {
-    KVAppThemeDoc* made = SampleTour();
-    ASSERT_NE(made, nullptr);
-    const auto saved = m_folder / "Harbour Walk.kvos";
-    ASSERT_TRUE(made->GetDocument().SaveDocument(KVString::FromUtf8(saved.string())));
-    made->OnCloseDocument();
-    Drain();
-
     // The opened tour's view makes its cards after the theme was bound: its card is marked.
-    auto* tour = dynamic_cast<KVAppThemeDoc*>(m_app->OpenDocumentFile(saved.string()));
+    KVAppThemeDoc* tour = ReopenedSampleTour(false);
     ASSERT_NE(tour, nullptr);
     KVAppThemeSelectionView* view = SelectionView(*tour);
     ASSERT_NE(view, nullptr);
@@ -222,14 +231,7 @@ TEST_F(ThemeSelectionTest, ATourWithWorkIsReplacedOnlyWhenThePersonAgrees)
 
 TEST_F(ThemeSelectionTest, AnotherThemeOverATourWithContentAsksFirstNamingWhatGoes)
 {
-    KVAppThemeDoc* made = SampleTour();
-    ASSERT_NE(made, nullptr);
-    ShowStage(*made);
-    const auto saved = m_folder / "Harbour Walk.kvos";
-    ASSERT_TRUE(made->GetDocument().SaveDocument(KVString::FromUtf8(saved.string())));
-    made->OnCloseDocument();
-    Drain();
-    auto* tour = dynamic_cast<KVAppThemeDoc*>(m_app->OpenDocumentFile(saved.string()));
+    KVAppThemeDoc* tour = ReopenedSampleTour(true);
     ASSERT_NE(tour, nullptr);
     KVAppThemeFrame& frame = *tour->GetFrame();
     frame.resize(1000, 700);
@@ -249,6 +251,7 @@ TEST_F(ThemeSelectionTest, AnotherThemeOverATourWithContentAsksFirstNamingWhatGo
     KVPresentationDocument& document = tour->GetDocument();
     const KVOPresentation* before = document.GetPresentation();
     ASSERT_NE(before, nullptr);
+    const auto saved = m_folder / "Harbour Walk.kvos";
     const auto streamsBefore = std::filesystem::file_size(saved);
     struct Case {
         const char* answer;

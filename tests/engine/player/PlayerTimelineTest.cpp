@@ -359,17 +359,7 @@ TEST(PlayerTimelineTest, AHostCallAfterALongTickHasTheWholeTimeLimit)
 {
     TestMovie movie(1);
     ActionAssembler body;
-    body.Push({Str("i"), Int(0)}).Op("SetVariable");
-    body.Label("top")
-        .Push({Str("i"), Str("i")})
-        .Op("GetVariable")
-        .Op("Increment")
-        .Op("SetVariable")
-        .Push({Str("i")})
-        .Op("GetVariable")
-        .Push({Int(3000)})
-        .Op("Less2")
-        .Branch("If", "top");
+    body.CountTo("i", 3000);
     body.Trace(Str("counted"));
     ActionAssembler define;
     define.DefineFunction("count", {}, body);

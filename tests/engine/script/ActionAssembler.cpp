@@ -214,6 +214,15 @@ ActionAssembler& ActionAssembler::TraceVariable(std::string name)
     return Op("Trace");
 }
 
+ActionAssembler& ActionAssembler::CountTo(const std::string& name, int limit)
+{
+    const std::string top = name + " counting";
+    Push({Str(name), Int(0)}).Op("SetVariable");
+    Label(top).Push({Str(name), Str(name)}).Op("GetVariable").Op("Increment").Op("SetVariable");
+    Push({Str(name)}).Op("GetVariable").Push({Int(limit)}).Op("Less2");
+    return Branch("If", top);
+}
+
 std::vector<uint8_t> ActionAssembler::Body() const
 {
     std::vector<uint8_t> bytes = m_bytes;

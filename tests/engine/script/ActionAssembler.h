@@ -55,6 +55,8 @@ public:
     ActionAssembler& Trace(PushEntry value);
     // Pushes name then the value of a variable and traces it.
     ActionAssembler& TraceVariable(std::string name);
+    // Counts the variable from 0 up to the limit in a loop of plain actions: script time spent.
+    ActionAssembler& CountTo(const std::string& name, int limit);
 
     // The bytes with branches resolved, without a final End action.
     std::vector<uint8_t> Body() const;

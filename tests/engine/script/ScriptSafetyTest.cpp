@@ -75,17 +75,7 @@ TEST(ScriptSafetyTest, LongLegitimateLoopRunsToItsEndWithinTheTimeLimit)
     double now = 0;
     runner.runtime.SetClock([&now] { return now += 10; });
     ActionAssembler program;
-    program.Push({Str("i"), Int(0)}).Op("SetVariable");
-    program.Label("top")
-        .Push({Str("i"), Str("i")})
-        .Op("GetVariable")
-        .Op("Increment")
-        .Op("SetVariable")
-        .Push({Str("i")})
-        .Op("GetVariable")
-        .Push({Int(150000)})
-        .Op("Less2")
-        .Branch("If", "top");
+    program.CountTo("i", 150000);
     program.Push({Str("i")}).Op("GetVariable").Op("Trace");
     EXPECT_TRUE(runner.Run(program));
     EXPECT_EQ(runner.host.traces, std::vector<std::string>{"150000"});
