@@ -160,22 +160,25 @@ void KVAppThemeDoc::SetWorkspaceMode(int mode)
             if (layoutStop)
                 EndStageEditing(false, true);
         }
-        KVUndoSuppressor quiet;
-        if (!layoutStop && mode == 12) {
-            presentation->InvalidateSnapshots(-1, true);
-            UpdateActorSnapshots(-1);
-        }
-        const KVPresentationPlaybackPoint* stopBefore = presentation->GetCurrentPlaybackPoint();
-        presentation->SetWorkspaceMode(mode);
-        if ((mode == 11 || mode == 12) && HasStageView()) {
-            const bool wasPlaying = IsStagePlaying();
-            if (wasPlaying)
-                StopPlayback();
-            if (wasPlaying && layoutStop)
-                PlayFromBeginning();
-            else if (!layoutStop && presentation->GetCurrentPlaybackPoint() != stopBefore)
-                // Publishing starts at the first stop and editing returns to the one left.
-                RefreshStage();
+        {
+            // A group cannot close while the suppression lasts: it ends first.
+            KVUndoSuppressor quiet;
+            if (!layoutStop && mode == 12) {
+                presentation->InvalidateSnapshots(-1, true);
+                UpdateActorSnapshots(-1);
+            }
+            const KVPresentationPlaybackPoint* stopBefore = presentation->GetCurrentPlaybackPoint();
+            presentation->SetWorkspaceMode(mode);
+            if ((mode == 11 || mode == 12) && HasStageView()) {
+                const bool wasPlaying = IsStagePlaying();
+                if (wasPlaying)
+                    StopPlayback();
+                if (wasPlaying && layoutStop)
+                    PlayFromBeginning();
+                else if (!layoutStop && presentation->GetCurrentPlaybackPoint() != stopBefore)
+                    // Publishing starts at the first stop and editing returns to the one left.
+                    RefreshStage();
+            }
         }
     }
     EndUndoGroup();
@@ -320,19 +323,26 @@ bool KVAppThemeDoc::ApplyTheme(const KVString& path, const KVUniqueID& themeId)
 {
     // Binding drops the tour's contents before it reads the theme; a theme that cannot be read
     // would leave the tour empty. It is read on the side first and bound only when that works.
+    bool readable = false;
+    KVString themeName;
     {
         KVPresentationDocument trial;
-        if (!trial.LoadThemeFile(path, themeId, true, true)) {
-            KVString text;
-            text.Format(u"The theme \"%s\" cannot be read; the tour keeps its current theme.", path.GetString());
-            ShowMessage(text, Buttons::Ok, Icon::Exclamation);
-            if (m_document.GetPresentation())
-                m_document.ConnectPanes(true);
-            return false;
-        }
-        if (!ConfirmReplacingTour(trial.GetTheme() ? trial.GetTheme()->GetName() : KVString()))
-            return false;
+        readable = trial.LoadThemeFile(path, themeId, true, true);
+        if (readable && trial.GetTheme())
+            themeName = trial.GetTheme()->GetName();
     }
+    // The trial took the undo manager and the listeners while it read: they go back to the tour,
+    // or every later edit would go unrecorded.
+    if (m_document.GetPresentation())
+        m_document.ConnectPanes(true);
+    if (!readable) {
+        KVString text;
+        text.Format(u"The theme \"%s\" cannot be read; the tour keeps its current theme.", path.GetString());
+        ShowMessage(text, Buttons::Ok, Icon::Exclamation);
+        return false;
+    }
+    if (!ConfirmReplacingTour(themeName))
+        return false;
     m_document.ModifyStateFlags(0, kStateOpening);
     const bool bound = m_document.LoadThemeFile(path, themeId, true, true);
     if (bound) {

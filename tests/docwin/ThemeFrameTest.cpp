@@ -2,10 +2,13 @@
 // commands with their update rules, the tab of each mode, and closing.
 #include <QDockWidget>
 #include <QTabBar>
+#include "core/undo/KVUndoManager.h"
+
 #include <string>
 
 #include "app/web/KVAppSocialMediaView.h"
 #include "assets/product/KVOPresentation.h"
+#include "core/undo/KVUndoManager.h"
 #include "document/ui/KVAppThemeFrame.h"
 #include "document/ui/KVAppThemeView.h"
 #include "editor/KVAppThemeSampleView.h"
@@ -236,6 +239,8 @@ TEST_F(ThemeFrameTest, SwitchingPagesOfAnOpenedOrSavedTourChangesNothing)
             Drain();
             EXPECT_FALSE(document.IsModified()) << "page " << page;
             EXPECT_EQ(document.GetUndoStack().GetGroupCount(), groups) << "page " << page;
+            // A group left open would swallow every later edit into one step.
+            EXPECT_FALSE(IsUndoRecording()) << "page " << page;
         }
     }
 }

@@ -15,6 +15,7 @@
 
 #include "assets/product/KVOPresentation.h"
 #include "assets/theme/KVOAssetTheme.h"
+#include "core/undo/KVUndoManager.h"
 #include "document/settings/KVThemeCatalog.h"
 #include "document/ui/KVAppThemeCardPreview.h"
 #include "document/ui/KVAppThemeSelectionView.h"
@@ -226,6 +227,8 @@ TEST_F(ThemeSelectionTest, ATourWithWorkIsReplacedOnlyWhenThePersonAgrees)
         EXPECT_NE(asked.find("\"Harbour\""), std::string::npos) << asked;
         EXPECT_NE(asked.find("\"Harbour Walk"), std::string::npos) << "names the tour: " << asked;
         EXPECT_EQ(tour->GetDocument().GetPresentation() != before, c.replaced);
+        // The theme read on the side to ask about it gives the undo list back to the tour.
+        EXPECT_EQ(GetUndoManager().undoStack, &tour->GetDocument().GetUndoStack());
     }
 }
 
