@@ -209,9 +209,6 @@ bool KVAppFlashToolBar::ReadFlag(int index, const char16_t* member, bool& value)
 
 void KVAppFlashToolBar::CallButton(int index, const char16_t* method, bool argument)
 {
-    // The movie does not play by itself: its last tick may be minutes old. The call gets its own
-    // script time, as an input event does, or the time limit cuts the button's redraw short.
-    m_renderer->GetRuntime().BeginTick();
     KVRenderActionObject result;
     m_renderer->GetRuntime().CallMethodByName(*GetButtonClip(index), KVString(method),
                                               {KVRenderActionObject(argument)}, &result);
