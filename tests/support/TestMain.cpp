@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -45,6 +46,9 @@ private:
 
 int RunAllTests(int argc, char** argv, std::initializer_list<RegisterFunction> registrations)
 {
+    // Each line reaches the log as it is written, so a program stopped at its time limit shows
+    // which test it was in.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("TZ", "UTC", 0);

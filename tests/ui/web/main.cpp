@@ -1,6 +1,5 @@
-// Test main of the embedded web browser, which runs its pages in helper processes of its own.
-// The pages are drawn on a virtual X server whose toolkit offers no OpenGL, as on a machine
-// without a GPU driver; without the server, offscreen.
+// Test main of the embedded web browser. The pages are drawn on a virtual X server whose toolkit
+// offers no OpenGL, as on a machine without a GPU driver; without the server, offscreen.
 #include <QApplication>
 #include <cstdlib>
 #include <filesystem>
@@ -37,6 +36,10 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     unsetenv("QT_QUICK_BACKEND");
+    // The engine runs its pages in this process. Its helper processes start as forks of this
+    // instrumented, many-threaded program, and the engine's start waits for its first helper's
+    // answer without a time limit: a fork that never gets to start the helper hung the program.
+    setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--single-process", 0);
     std::string runtime = (std::filesystem::temp_directory_path() / "ow-web-XXXXXX").string();
     if (mkdtemp(runtime.data()))
         setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
