@@ -329,16 +329,18 @@ bool KVRenderer::MouseEvent(int32_t x, int32_t y, int kind)
     m_lastPointerY = y;
     m_lastPointerKind = kind;
     WindowToStage(x, y);
-    m_mouseX = x;
-    m_mouseY = y;
     KVActionRuntime::TickSpan tick(*m_runtime);
-    if (KVRenderActionDisplayObject* dragged = GetDragTarget())
-        dragged->DragTo(x, y);
-
+    // The clips' pointer events and the Mouse listeners run before the pointer takes its new
+    // place: they read the position it had, and a dragged clip has not followed it yet.
     int event = kind == 3 ? KVRenderActionMovieClip::kEventMouseMove
                           : (kind == 4 ? KVRenderActionMovieClip::kEventMouseDown : KVRenderActionMovieClip::kEventMouseUp);
     m_levels.DispatchEvent(*this, event);
     Broadcast(*m_runtime, u"Mouse", kind == 3 ? u"onMouseMove" : (kind == 4 ? u"onMouseDown" : u"onMouseUp"));
+    RunActionQueue();
+    m_mouseX = x;
+    m_mouseY = y;
+    if (KVRenderActionDisplayObject* dragged = GetDragTarget())
+        dragged->DragTo(x, y);
     // Text fields: a press focuses the field and starts a selection that the pointer extends.
     KVRenderActionTextField::RoutePointerEvent(*this, kind == 4 ? HitTest(x, y) : nullptr, kind);
 

@@ -351,6 +351,9 @@ KVRect KVRenderer::Tick(uint64_t now, bool draw)
         }
         RunIntervals(true);
         RunActionQueue();
+        // A drag started by the frame's scripts takes the pointer's place once they are done.
+        if (KVRenderActionDisplayObject* dragged = GetDragTarget())
+            dragged->DragTo(m_mouseX, m_mouseY);
         for (auto& level : m_levels.InDepthOrder())
             UpdateTextFieldVariables(*level);
         GetSound().AfterFrames(*this);

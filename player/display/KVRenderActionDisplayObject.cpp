@@ -563,7 +563,7 @@ void KVRenderActionDisplayObject::StartDrag(bool lockCenter, const KVRect& const
         m_dragOffsetX = m_player->GetMouseX() - stage.x;
         m_dragOffsetY = m_player->GetMouseY() - stage.y;
     }
-    DragTo(m_player->GetMouseX(), m_player->GetMouseY());
+    // The object stays where it is until the pointer moves or the frame's actions end.
 }
 
 void KVRenderActionDisplayObject::DragTo(int32_t stageX, int32_t stageY)

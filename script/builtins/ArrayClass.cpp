@@ -869,6 +869,7 @@ void InstallArrayClass(KVActionRuntime& runtime)
     KVActionRef prototype = NewClassPrototype(runtime);
     InstallMethods(*prototype, kArrayMethods);
     InstallProperties(*prototype, kArrayProperties);
+    MarkUnlisted(*prototype, u"length");
     runtime.SetTypePrototype(kActionArray, prototype.get());
     KVRenderActionObject* constructor = DefineGlobalClass(runtime, u"Array", ArrayConstruct, *prototype);
     constexpr struct {

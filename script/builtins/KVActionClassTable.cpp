@@ -3,6 +3,15 @@
 
 #include "script/builtins/KVActionBuiltins.h"
 #include "script/interpreter/KVActionRuntime.h"
+#include "script/value/KVRenderActionVariable.h"
+
+#include <string_view>
+
+void MarkUnlisted(KVRenderActionObject& target, const char16_t* name)
+{
+    if (KVRenderActionVariable* member = target.FindMember(KVString(name)))
+        member->MarkUnlisted();
+}
 
 void InstallMethods(KVRenderActionObject& target, std::span<const KVActionMethodEntry> methods)
 {
@@ -10,6 +19,8 @@ void InstallMethods(KVRenderActionObject& target, std::span<const KVActionMethod
         KVRenderActionObject method;
         method.SetNative(entry.native);
         target.SetMember(KVString(entry.name), method, static_cast<uint16_t>(entry.flags | kMemberForce));
+        if (std::u16string_view(entry.name) == u"allocator")
+            MarkUnlisted(target, entry.name);
     }
 }
 

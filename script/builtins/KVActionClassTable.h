@@ -23,6 +23,8 @@ struct KVActionPropertyEntry {
 
 // Puts native methods (tag 19 values) on an object.
 void InstallMethods(KVRenderActionObject& target, std::span<const KVActionMethodEntry> methods);
+// Keeps an own member of a built-in prototype out of every listing (see KVRenderActionVariable).
+void MarkUnlisted(KVRenderActionObject& target, const char16_t* name);
 // Puts native properties on an object.
 void InstallProperties(KVRenderActionObject& target, std::span<const KVActionPropertyEntry> properties);
 // A global class: a constructor function object on _global whose "prototype" is the given object

@@ -537,6 +537,10 @@ bool KVRenderActionArray::ChangeOwnMemberFlags(const KVString& name, uint16_t cl
         element.flags = static_cast<uint16_t>((element.flags & ~clear) | set);
         return true;
     }
+    if (name == u"length" && !FindMember(name)) {
+        m_lengthFlags = static_cast<uint16_t>((m_lengthFlags & ~clear) | set);
+        return true;
+    }
     return KVRenderActionObject::ChangeOwnMemberFlags(name, clear, set);
 }
 
@@ -545,6 +549,7 @@ void KVRenderActionArray::ChangeAllMemberFlags(uint16_t clear, uint16_t set)
     for (Element& element : m_elements)
         if (element.present)
             element.flags = static_cast<uint16_t>((element.flags & ~clear) | set);
+    m_lengthFlags = static_cast<uint16_t>((m_lengthFlags & ~clear) | set);
     KVRenderActionObject::ChangeAllMemberFlags(clear, set);
 }
 
@@ -567,6 +572,9 @@ void KVRenderActionArray::CollectEnumerableNames(std::vector<KVString>& names) c
         }
         keys.emplace_back(order, std::move(name));
     }
+    // A shown length is listed before every element, as the newest key.
+    if (IsLengthListed() && !FindMember(KVString(u"length")))
+        keys.emplace_back(UINT32_MAX, KVString(u"length"));
     std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& key : keys)
         names.push_back(std::move(key.second));

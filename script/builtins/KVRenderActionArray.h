@@ -23,6 +23,8 @@ public:
     // Whether an element is there at the index, and whether for-in lists it.
     bool HasElement(int64_t index) const;
     bool IsElementListed(int64_t index) const;
+    // "length" is the array's own member, hidden until ASSetPropFlags shows it.
+    bool IsLengthListed() const { return !(m_lengthFlags & kMemberHidden); }
     void SetLength(int32_t count);
     // A length a script set whose 32-bit wrap is negative: true with that wrap. No element is
     // there then, and the methods that change the length count from it.
@@ -115,4 +117,5 @@ private:
     // A non-integer assigned to "length" reads back as given (undefined too).
     KVRenderActionObject m_lengthOverride;
     bool m_lengthOverridden = false;
+    uint16_t m_lengthFlags = kMemberHidden | kMemberPermanent;
 };

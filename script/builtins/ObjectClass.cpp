@@ -207,7 +207,7 @@ bool HasElement(KVRenderActionContext& context, KVRenderActionObject& self, cons
     auto& array = static_cast<KVRenderActionArray&>(self);
     const int64_t index = KVRenderActionArray::IndexOf(key, context.GetVersion());
     if (index < 0)
-        return !listed && context.ToString(key) == KVString(u"length");
+        return context.ToString(key) == KVString(u"length") && (!listed || array.IsLengthListed());
     return listed ? array.IsElementListed(index) : array.HasElement(index);
 }
 

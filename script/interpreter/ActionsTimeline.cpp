@@ -384,8 +384,10 @@ void StartDrag(KVActionStep& step)
     const bool constrained = flagOf(PopValue(step), true);
     int32_t box[4] = {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
     if (constrained) {
-        for (int i = 3; i >= 0; --i) // bottom, right, top, left
-            box[i] = TruncateToInt32(step.context.ToNumber(PopValue(step)) * 20);
+        for (int i = 3; i >= 0; --i) { // bottom, right, top, left
+            const double pixels = step.context.ToNumber(PopValue(step));
+            box[i] = IsActionNaN(pixels) ? 0 : TruncateToInt32(pixels * 20);
+        }
     }
     if (!found)
         return;

@@ -433,6 +433,7 @@ void InstallStringClass(KVActionRuntime& runtime)
     KVActionRef prototype = NewClassPrototype(runtime);
     InstallMethods(*prototype, kStringMethods);
     InstallProperties(*prototype, kStringProperties);
+    MarkUnlisted(*prototype, u"length");
     runtime.SetTypePrototype(kActionString, prototype.get());
     KVRenderActionObject* constructor = DefineGlobalClass(runtime, u"String", StringConstruct, *prototype);
     InstallMethods(*constructor, kStringStaticMethods);

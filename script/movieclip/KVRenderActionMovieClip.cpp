@@ -415,8 +415,6 @@ void KVRenderActionMovieClip::BroadcastClipEvent(int event)
     if (IsRemoved())
         return;
     KVActionRef keep(this);
-    if (event == kEventMouseMove && HasDisplayFlag(kDragging) && m_player)
-        DragTo(m_player->GetMouseX(), m_player->GetMouseY());
     const char16_t* name = GetEventHandlerName(event);
     KVRenderActionObject handler;
     bool hasBlock = HasClipActions(event);

@@ -480,8 +480,9 @@ void KVRenderActionMovieClip::StartDrag(bool lockCenter, int32_t left, int32_t t
 
 void KVRenderActionMovieClip::SetDropTarget(KVRenderActionDisplayObject* object)
 {
+    // A text field is a drop target of its own; a shape stands for the clip that holds it.
     KVRenderActionDisplayObject* clip = object;
-    while (clip && !clip->AsMovieClip())
+    while (clip && !clip->AsMovieClip() && !dynamic_cast<KVRenderActionTextField*>(clip))
         clip = clip->GetParent();
     if (!clip)
         m_dropTarget.SetUndefined();

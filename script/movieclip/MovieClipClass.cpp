@@ -562,8 +562,11 @@ void StartDrag(KVRenderActionContext& context, int count)
     int32_t box[4] = {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
     for (int i = 0; i < 4; ++i) {
         KVRenderActionObject side = context.PopArgument(count);
-        if (total >= 5)
-            box[i] = TruncateToInt32(context.ToNumber(side) * 20);
+        // Any bound given sets the rectangle; a missing one reads as undefined.
+        if (total >= 2) {
+            const double pixels = context.ToNumber(side);
+            box[i] = IsActionNaN(pixels) ? 0 : TruncateToInt32(pixels * 20);
+        }
     }
     context.PopArguments(count);
     clip->StartDrag(context.ToBoolean(lock), box[0], box[1], box[2], box[3]);

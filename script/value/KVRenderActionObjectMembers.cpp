@@ -527,7 +527,7 @@ void KVRenderActionObject::CollectEnumerableNames(std::vector<KVString>& names) 
 {
     const KVRenderActionObject* self = Dereference();
     for (KVRenderActionVariable* node = self->m_membersHead; node; node = node->m_next) {
-        if (!node->IsHidden())
+        if (!node->IsHidden() && !node->IsUnlisted())
             names.push_back(node->m_name);
     }
 }

@@ -22,6 +22,11 @@ public:
     uint16_t GetMemberFlags() const { return m_flags; }
     void SetMemberFlags(uint16_t flags) { m_flags = flags; }
     bool IsHidden() const { return (m_flags & kMemberHidden) != 0; }
+    // A member the engine keeps on a built-in prototype for itself (a class's object maker, the
+    // length that texts and arrays read through): listings never show it, whatever flags a
+    // script gives it.
+    void MarkUnlisted() { m_unlisted = true; }
+    bool IsUnlisted() const { return m_unlisted; }
     KVRenderActionVariable* GetNext() const { return m_next; }
     // The plain value a getter/setter pair keeps (the member's value before it became one).
     void KeepPlainValue(const KVRenderActionObject& value) { m_plain = std::make_unique<KVRenderActionObject>(value); }
@@ -38,6 +43,7 @@ private:
     // getter that writes the property and a setter that reads it recurse through both); past
     // the limit a read or write uses the plain value kept here instead of calling them again.
     uint8_t m_accessorDepth = 0;
+    bool m_unlisted = false;
     // The name's length, kept beside the link so that a member search need not read each name's text.
     int32_t m_nameLength = 0;
     std::unique_ptr<KVRenderActionObject> m_plain;

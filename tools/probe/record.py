@@ -28,7 +28,7 @@ TIMELINE_VERSIONS = probegen.ALL_VERSIONS
 EXTRA_TIMELINE_VERSIONS = {"forms_untyped": (4,), "forms_pathversions": (4,)}
 # Clip pointer events exist from version 6; the version-9 recordings add nothing to them.
 ONLY_TIMELINE_VERSIONS = {"scenes_pointerenabled": (6, 7, 8), "scenes_pointerbuttons": (6, 7, 8),
-                          "scenes_pointerdrag": (6, 7, 8)}
+                          "scenes_pointerdrag": (6, 7, 8), "scenes_pointermouse": (6, 7, 8)}
 # Families of timeline descriptions (NAME.tl, FAMILY_NAME.tl); other descriptions are movies the
 # probes load.
 TIMELINE_FAMILIES = ("timeline", "forms", "scenes", "builtins")
