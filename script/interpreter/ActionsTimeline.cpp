@@ -80,6 +80,16 @@ KVRenderActionObject TextOfObject(KVActionStep& step, const KVRenderActionObject
     return KVRenderActionObject(step.context.ToString(*object));
 }
 
+// The clip the path before a frame names, read as a variable's path ("this" and ".." count); a
+// version-4 movie's is a slash path.
+KVActionClip* FramePathClip(KVActionStep& step, const KVString& path)
+{
+    KVRenderActionObject resolved;
+    const bool found = step.context.UsesSlashPaths() ? step.context.ResolveSlashTarget(path, resolved)
+                                                     : step.context.ResolveHolderPath(path, resolved, true);
+    return found ? ClipOf(resolved) : nullptr;
+}
+
 // A frame text that is a frame number: digits only, after an optional plus sign, within 32 bits.
 std::optional<uint32_t> CallFrameNumber(const KVString& text)
 {
@@ -124,10 +134,7 @@ void GotoFrameValue(KVActionStep& step, const KVRenderActionObject& frame, bool 
     if (split >= 0) {
         KVString path = text.Left(split);
         text = text.Mid(split + 1);
-        KVRenderActionObject resolved;
-        clip = (path.IsEmpty() || !step.context.ResolveName(KVRenderActionObject(path), resolved, nullptr))
-                   ? (path.IsEmpty() ? clip : nullptr)
-                   : ClipOf(resolved);
+        clip = FramePathClip(step, path);
     }
     if (!clip)
         return;
@@ -287,16 +294,9 @@ void CallFrame(KVActionStep& step)
     KVString text = frame.GetStringPayload();
     const int split = std::max(text.ReverseFind(u':'), text.ReverseFind(u'.'));
     if (split >= 0) {
-        // The path is read as a variable's would be ("this" and ".." count), a version-4 movie's as
-        // a slash path.
         KVString path = text.Left(split);
         text = text.Mid(split + 1);
-        KVRenderActionObject resolved;
-        const bool found = step.context.UsesSlashPaths() ? step.context.ResolveSlashTarget(path, resolved)
-                                                         : step.context.ResolveHolderPath(path, resolved);
-        clip = found ? ClipOf(resolved) : nullptr;
-        if (clip && clip->IsClipGone())
-            clip = nullptr;
+        clip = FramePathClip(step, path);
     }
     if (!clip || text.IsEmpty())
         return;

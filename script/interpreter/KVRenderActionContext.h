@@ -93,8 +93,9 @@ public:
     // The object that holds a path's last segment ("a.b" for "a.b.c") and that segment; false
     // when the text is no path or its holder is not found.
     bool ResolvePathHolder(const KVString& name, KVRenderActionObject& holder, KVString& member);
-    // The holder a path before its variable names ("" the target clip, ".." its parent).
-    bool ResolveHolderPath(const KVString& holderPath, KVRenderActionObject& holder);
+    // The holder a path before its variable names ("" the target clip, ".." its parent); a target's
+    // path (a frame's) ends in a clip.
+    bool ResolveHolderPath(const KVString& holderPath, KVRenderActionObject& holder, bool target = false);
 
     // Version-4 movies know slash paths only: a dot or colon is part of a name (but the last colon,
     // which names a variable), "_root" and "this" name nothing, and no clip is a variable's value.

@@ -586,7 +586,7 @@ bool KVRenderActionContext::ResolvePathHolder(const KVString& name, KVRenderActi
     return ResolveHolderPath(holderPath, holder);
 }
 
-bool KVRenderActionContext::ResolveHolderPath(const KVString& holderPath, KVRenderActionObject& holder)
+bool KVRenderActionContext::ResolveHolderPath(const KVString& holderPath, KVRenderActionObject& holder, bool target)
 {
     if (holderPath.IsEmpty())
         return ResolveSpecialIdentifier(KVString(), holder);
@@ -601,7 +601,7 @@ bool KVRenderActionContext::ResolveHolderPath(const KVString& holderPath, KVRend
     }
     if (holderPath.FindOneOf(u"/:.") >= 0) {
         KVString path = holderPath;
-        return ResolveTargetPath(path, holder, nullptr);
+        return ResolveTargetPath(path, holder, nullptr, target);
     }
     return ResolveSpecialIdentifier(holderPath, holder) || LookupVariable(holderPath, holder, nullptr) ||
            ResolveGlobalName(holderPath, holder);
