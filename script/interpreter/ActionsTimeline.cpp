@@ -1,5 +1,8 @@
 // Timeline, target and host actions: frames, properties, URLs, dragging, trace and time.
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "core/geometry/KVFixedMath.h"
 #include "script/interpreter/KVActionClip.h"
@@ -30,6 +33,8 @@ bool ResolveTarget(KVActionStep& step, const KVRenderActionObject& target, KVRen
     // Any other value names its target by its text: undefined is "" (the current clip) before
     // version 7, an object whatever its toString answers, a clip gone from the stage "".
     KVString text = value->IsString() ? value->GetStringPayload() : step.context.ToString(*value);
+    if (step.context.UsesSlashPaths())
+        return step.context.ResolveSlashTarget(text, result);
     KVRenderActionObject* clip = step.context.GetTargetClip();
     if (text.IsEmpty()) {
         if (clip)
@@ -75,6 +80,35 @@ KVRenderActionObject TextOfObject(KVActionStep& step, const KVRenderActionObject
     return KVRenderActionObject(step.context.ToString(*object));
 }
 
+// The clip the path before a frame names, read as a variable's path ("this" and ".." count); a
+// version-4 movie's is a slash path.
+KVActionClip* FramePathClip(KVActionStep& step, const KVString& path)
+{
+    KVRenderActionObject resolved;
+    const bool found = step.context.UsesSlashPaths() ? step.context.ResolveSlashTarget(path, resolved)
+                                                     : step.context.ResolveHolderPath(path, resolved, true);
+    return found ? ClipOf(resolved) : nullptr;
+}
+
+// A frame text that is a frame number: digits only, after an optional plus sign, within 32 bits.
+std::optional<uint32_t> CallFrameNumber(const KVString& text)
+{
+    std::u16string_view digits = text.View();
+    if (!digits.empty() && digits.front() == u'+')
+        digits.remove_prefix(1);
+    if (digits.empty())
+        return std::nullopt;
+    uint64_t value = 0;
+    for (char16_t c : digits) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c - u'0');
+        if (value > UINT32_MAX)
+            return std::nullopt;
+    }
+    return static_cast<uint32_t>(value);
+}
+
 // A frame given as a whole number (1-based), or by text: a label, or a plain whole number, after an
 // optional path.
 void GotoFrameValue(KVActionStep& step, const KVRenderActionObject& frame, bool play, int32_t bias)
@@ -100,10 +134,7 @@ void GotoFrameValue(KVActionStep& step, const KVRenderActionObject& frame, bool 
     if (split >= 0) {
         KVString path = text.Left(split);
         text = text.Mid(split + 1);
-        KVRenderActionObject resolved;
-        clip = (path.IsEmpty() || !step.context.ResolveName(KVRenderActionObject(path), resolved, nullptr))
-                   ? (path.IsEmpty() ? clip : nullptr)
-                   : ClipOf(resolved);
+        clip = FramePathClip(step, path);
     }
     if (!clip)
         return;
@@ -204,7 +235,9 @@ void SetTargetByName(KVActionStep& step, const KVString& name)
     KVActionClip* holderClip = holder ? holder->AsClip() : nullptr;
     bool found = false;
     int first = name.FindOneOf(u"/:.");
-    if (first >= 0) {
+    if (step.context.UsesSlashPaths()) {
+        found = step.context.ResolveSlashTarget(name, resolved);
+    } else if (first >= 0) {
         // A target path names clips: "this" is none of them.
         KVString head = name.Left(first);
         head.MakeLower();
@@ -247,38 +280,32 @@ void GoToLabel(KVActionStep& step)
         clip->GotoLabel(label, false);
 }
 
-// Call: runs a frame's actions, given as a number or a path ending in a label.
+// Call: runs a frame's actions, given as a number or as text: a frame number or label, after an
+// optional path and a colon or dot.
 void CallFrame(KVActionStep& step)
 {
     KVRenderActionObject frame = TextOfObject(step, PopValue(step));
     KVActionClip* clip = TargetClip(step);
-    if (frame.IsString()) {
-        KVString text = frame.GetStringPayload();
-        KVRenderActionObject resolved;
-        // "path:frame" or "path.frame": the path ends at the last colon or dot after any slash
-        // ("a/3" alone is a label of the current clip).
-        int split = -1;
-        for (int i = text.GetLength() - 1; i >= 0 && split < 0 && text[i] != u'/'; --i)
-            if (text[i] == u':' || text[i] == u'.')
-                split = i;
-        if (split >= 0) {
-            KVString path = text.Left(split);
-            text = text.Mid(split + 1);
-            clip = (!path.IsEmpty() && step.context.ResolveName(KVRenderActionObject(path), resolved, nullptr))
-                       ? ClipOf(resolved)
-                       : (path.IsEmpty() ? clip : nullptr);
-        }
-        if (!clip || text.IsEmpty())
-            return;
-        double number = ParseActionNumber(text, 7);
-        if (!IsActionNaN(number))
-            clip->CallFrame(WrapToInt32(int64_t{WrapToInt32(number)} - 1));
-        else
-            clip->CallFrameByLabel(text);
+    if (!frame.IsString()) {
+        if (clip)
+            clip->CallFrame(WrapToInt32(int64_t{WrapToInt32(step.context.ToNumber(frame))} - 1));
         return;
     }
-    if (clip)
-        clip->CallFrame(WrapToInt32(int64_t{WrapToInt32(step.context.ToNumber(frame))} - 1));
+    KVString text = frame.GetStringPayload();
+    const int split = std::max(text.ReverseFind(u':'), text.ReverseFind(u'.'));
+    if (split >= 0) {
+        KVString path = text.Left(split);
+        text = text.Mid(split + 1);
+        clip = FramePathClip(step, path);
+    }
+    if (!clip || text.IsEmpty())
+        return;
+    if (const std::optional<uint32_t> number = CallFrameNumber(text)) {
+        if (*number > 0 && *number <= INT32_MAX)
+            clip->CallFrame(static_cast<int32_t>(*number - 1));
+        return;
+    }
+    clip->CallFrameByLabel(text);
 }
 
 // GotoFrame2: flag 1 plays, flag 2 adds the scene bias that follows.

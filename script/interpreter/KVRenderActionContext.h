@@ -93,6 +93,18 @@ public:
     // The object that holds a path's last segment ("a.b" for "a.b.c") and that segment; false
     // when the text is no path or its holder is not found.
     bool ResolvePathHolder(const KVString& name, KVRenderActionObject& holder, KVString& member);
+    // The holder a path before its variable names ("" the target clip, ".." its parent); a target's
+    // path (a frame's) ends in a clip.
+    bool ResolveHolderPath(const KVString& holderPath, KVRenderActionObject& holder, bool target = false);
+
+    // Version-4 movies know slash paths only: a dot or colon is part of a name (but the last colon,
+    // which names a variable), "_root" and "this" name nothing, and no clip is a variable's value.
+    bool UsesSlashPaths() const { return GetVersion() < 5; }
+    // The clip a slash path names from the target clip ("" the target clip itself).
+    bool ResolveSlashTarget(const KVString& path, KVRenderActionObject& result);
+    bool ResolveSlashName(const KVString& name, KVRenderActionObject& result, KVActionRef* foundIn);
+    // Stores through "path:name" or "path.name"; false for a plain name, which the caller stores.
+    bool SetSlashVariable(const KVString& name, const KVRenderActionObject& value);
     // The super object of the running method, which also becomes the pending super.
     bool GetSuper(KVRenderActionObject& result);
     void SetPendingSuper(KVRenderActionObject* value, KVRenderActionObject* thisObject = nullptr)

@@ -348,6 +348,8 @@ bool KVRenderActionContext::ResolveTargetPath(KVString& path, KVRenderActionObje
     // A target ending in a doubled colon names nothing.
     if (path.FindOneOf(u"/:.") < 0 || path.View().ends_with(u"::"))
         return false;
+    if (path == u"..")
+        return ResolveHolderPath(path, result);
     // Colons before a target's first name are passed over (":a" targets a).
     if (childLast && path[0] == u':') {
         int first = 0;
@@ -452,6 +454,8 @@ bool KVRenderActionContext::ResolveName(const KVRenderActionObject& name, KVRend
         return true;
     }
     KVString text = value->GetStringPayload();
+    if (UsesSlashPaths())
+        return ResolveSlashName(text, result, foundIn);
     if (IsPlainName(text))
         return LookupVariable(text, result, foundIn);
     // A slash path followed by a variable ("a/b.c", "a/b:c"): the variable of the clip the path
@@ -475,6 +479,16 @@ bool KVRenderActionContext::ResolveName(const KVRenderActionObject& name, KVRend
     if (slash < 0 && split > 0 && text[split] == u':' && text.Left(split).View().ends_with(u"::") &&
         text.Left(split).View().find_first_not_of(u':') != std::u16string_view::npos)
         return false;
+    // "..:v" is a variable of the target clip's parent.
+    if (slash < 0 && split == 2 && text[split] == u':' && text.View().starts_with(u"..")) {
+        KVRenderActionObject holder;
+        KVRenderActionObject* object = ResolveHolderPath(KVString(u".."), holder) ? holder.Dereference() : nullptr;
+        if (!object || !object->GetMember(text.Mid(split + 1), result))
+            return false;
+        if (foundIn)
+            *foundIn = KVActionRef(object);
+        return true;
+    }
     // Read as a value, a dotted path with nothing before its first dot or after its last names
     // nothing.
     const char16_t last = text.IsEmpty() ? u'\0' : text[text.GetLength() - 1];
@@ -545,7 +559,7 @@ bool KVRenderActionContext::ResolveStableName(const KVRenderActionObject& name, 
                                               KVActionRef* foundIn)
 {
     const KVRenderActionObject* value = name.Dereference();
-    if (value->IsString() && IsPlainName(value->GetStringPayload()))
+    if (value->IsString() && !UsesSlashPaths() && IsPlainName(value->GetStringPayload()))
         return LookupVariable(value->GetStringPayload(), result, foundIn);
     return ResolveName(name, result, foundIn);
 }
@@ -561,9 +575,7 @@ bool KVRenderActionContext::ResolvePathHolder(const KVString& name, KVRenderActi
         return false;
     KVString holderPath = name.Left(split);
     member = name.Mid(split + 1);
-    if (holderPath.IsEmpty()) {
-        if (name[0] != u'/')
-            return ResolveSpecialIdentifier(KVString(), holder);
+    if (holderPath.IsEmpty() && name[0] == u'/') {
         KVRenderActionObject* base = GetBaseClip();
         KVActionClip* clip = base ? base->AsClip() : nullptr;
         KVRenderActionObject* root = clip ? clip->GetRootClip() : nullptr;
@@ -571,6 +583,13 @@ bool KVRenderActionContext::ResolvePathHolder(const KVString& name, KVRenderActi
             holder.SetReference(root);
         return root != nullptr;
     }
+    return ResolveHolderPath(holderPath, holder);
+}
+
+bool KVRenderActionContext::ResolveHolderPath(const KVString& holderPath, KVRenderActionObject& holder, bool target)
+{
+    if (holderPath.IsEmpty())
+        return ResolveSpecialIdentifier(KVString(), holder);
     // ".." before the variable is the parent of the clip the code targets.
     if (holderPath == u"..") {
         KVRenderActionObject* target = GetTargetClip();
@@ -580,8 +599,10 @@ bool KVRenderActionContext::ResolvePathHolder(const KVString& name, KVRenderActi
             holder.SetReference(parent);
         return parent != nullptr;
     }
-    if (holderPath.FindOneOf(u"/:.") >= 0)
-        return ResolveTargetPath(holderPath, holder, nullptr);
+    if (holderPath.FindOneOf(u"/:.") >= 0) {
+        KVString path = holderPath;
+        return ResolveTargetPath(path, holder, nullptr, target);
+    }
     return ResolveSpecialIdentifier(holderPath, holder) || LookupVariable(holderPath, holder, nullptr) ||
            ResolveGlobalName(holderPath, holder);
 }
@@ -619,6 +640,8 @@ void KVRenderActionContext::SetVariable(const KVRenderActionObject& nameValue, c
             return;
         }
     }
+    if (UsesSlashPaths() && SetSlashVariable(name, value))
+        return;
     bool slashOnly = slash >= 0 && colonOrDot < slash;
     if (!slashOnly && (slash >= 0 || colonOrDot >= 0)) {
         // A path that leads nowhere stores nothing.

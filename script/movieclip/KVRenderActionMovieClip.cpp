@@ -394,6 +394,10 @@ void KVRenderActionMovieClip::CallEventMethod(int event)
 
 bool KVRenderActionMovieClip::HasClipActions(int event) const
 {
+    // Clip actions came with version 5: a player runs none that a version-4 movie's placement carries.
+    const int version = m_player && m_parent ? m_player->GetMovieVersion(m_parent->GetDictionary()) : 0;
+    if (version > 0 && version < 5)
+        return false;
     const KVRenderClipActions& actions = m_placement->GetClipActions();
     return event >= 0 && event < KVRenderClipActions::kSlotCount && actions.Declares(event) &&
            actions.GetSlot(event).HasActions();

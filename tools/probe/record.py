@@ -25,7 +25,7 @@ import timelinemovie  # noqa: E402
 
 TIMELINE_VERSIONS = probegen.ALL_VERSIONS
 # Descriptions of the untyped actions and of paths are recorded for version-4 movies too.
-EXTRA_TIMELINE_VERSIONS = {"forms_untyped": (4,), "forms_pathversions": (4,)}
+EXTRA_TIMELINE_VERSIONS = {"forms_untyped": (4,), "forms_pathversions": (4,), "forms_slashcalls": (4,)}
 # Clip pointer events exist from version 6; the version-9 recordings add nothing to them.
 ONLY_TIMELINE_VERSIONS = {"scenes_pointerenabled": (6, 7, 8), "scenes_pointerbuttons": (6, 7, 8),
                           "scenes_pointerdrag": (6, 7, 8), "scenes_pointermouse": (6, 7, 8)}
