@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "player/core/KVRenderer.h"
@@ -285,48 +286,136 @@ int32_t PointTwips(double pixels)
     return twips >= -2147483648.0 && twips <= 2147483647.0 ? static_cast<int32_t>(twips) : INT32_MIN;
 }
 
-// The scaled part of a transformed coordinate, rounded half to even; beyond 32 bits it is the
-// lowest integer. The translation is then added with 32-bit wrap.
-int32_t RoundTwips(double twips)
-{
-    if (!(twips > -2147483648.5 && twips < 2147483647.5))
-        return INT32_MIN;
-    return static_cast<int32_t>(std::nearbyint(twips));
-}
-
 int32_t WrappingAdd(int32_t x, int32_t y)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(x) + static_cast<uint32_t>(y));
 }
 
-// The point through a matrix of doubles (a..d as factors, tx and ty in twips), back in pixels.
-void TransformPixels(double a, double b, double c, double d, int32_t tx, int32_t ty, double& x, double& y)
+// Points go through matrices in single precision, as the factors are kept: a..d as floats,
+// tx and ty in twips. A scaled part is rounded half to even; a NaN or infinite one is 0, one
+// beyond 32 bits the lowest integer.
+int32_t RoundSingle(float v)
 {
-    const double px = PointTwips(x), py = PointTwips(y);
-    x = WrappingAdd(RoundTwips(a * px + c * py), tx) / 20.0;
-    y = WrappingAdd(RoundTwips(b * px + d * py), ty) / 20.0;
+    if (!std::isfinite(v))
+        return 0;
+    if (!(v < 2147483648.0f && v >= -2147483648.0f))
+        return INT32_MIN;
+    return static_cast<int32_t>(std::nearbyint(v));
+}
+
+struct SingleMatrix {
+    float a = 1, b = 0, c = 0, d = 1;
+    int32_t tx = 0, ty = 0;
+
+    explicit SingleMatrix(const KVRenderMatrix& m)
+        : a(static_cast<float>(m.a / 65536.0)), b(static_cast<float>(m.b / 65536.0)),
+          c(static_cast<float>(m.c / 65536.0)), d(static_cast<float>(m.d / 65536.0)), tx(m.tx), ty(m.ty)
+    {
+    }
+
+    // This matrix after the inner one: each product is rounded to single precision as it is
+    // taken, so that a chain of parents gives the same factors it would with floats kept.
+    void AfterInner(const SingleMatrix& inner)
+    {
+        const int32_t ox = WrappingAdd(RoundSingle(a * static_cast<float>(inner.tx) + c * static_cast<float>(inner.ty)), tx);
+        const int32_t oy = WrappingAdd(RoundSingle(b * static_cast<float>(inner.tx) + d * static_cast<float>(inner.ty)), ty);
+        const float oa = a * inner.a + c * inner.b, ob = b * inner.a + d * inner.b;
+        const float oc = a * inner.c + c * inner.d, od = b * inner.c + d * inner.d;
+        a = oa;
+        b = ob;
+        c = oc;
+        d = od;
+        tx = ox;
+        ty = oy;
+    }
+
+    // Twips to pixels taken first: the factors shrink and the translation becomes whole pixels.
+    void ScaleDown(float factor)
+    {
+        a *= factor;
+        b *= factor;
+        c *= factor;
+        d *= factor;
+        tx = RoundSingle(factor * static_cast<float>(tx));
+        ty = RoundSingle(factor * static_cast<float>(ty));
+    }
+
+    // False, leaving it as it was, when it flattens the plane (or nearly: the determinant is
+    // within a float's epsilon of 0).
+    bool Invert()
+    {
+        const float det = a * d - b * c;
+        if (!(std::fabs(det) > std::numeric_limits<float>::epsilon()))
+            return false;
+        const float x = static_cast<float>(tx), y = static_cast<float>(ty);
+        const int32_t itx = RoundSingle((d * x - c * y) / -det);
+        const int32_t ity = RoundSingle((b * x - a * y) / det);
+        const float ia = d / det, ib = b / -det, ic = c / -det, id = a / det;
+        a = ia;
+        b = ib;
+        c = ic;
+        d = id;
+        tx = itx;
+        ty = ity;
+        return true;
+    }
+
+    void Apply(int32_t& x, int32_t& y) const
+    {
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+        x = WrappingAdd(RoundSingle(a * fx + c * fy), tx);
+        y = WrappingAdd(RoundSingle(b * fx + d * fy), ty);
+    }
+};
+
+// The object's matrix after each parent's, up to its level.
+SingleMatrix SingleWorldMatrix(const KVRenderActionDisplayObject& object)
+{
+    SingleMatrix world(object.GetMatrix());
+    for (const KVRenderActionDisplayObject* up = object.GetParent(); up; up = up->GetParent()) {
+        SingleMatrix outer(up->GetMatrix());
+        outer.AfterInner(world);
+        world = outer;
+    }
+    return world;
+}
+
+void TransformPixels(const SingleMatrix& m, double& x, double& y)
+{
+    int32_t px = PointTwips(x), py = PointTwips(y);
+    m.Apply(px, py);
+    x = px / 20.0;
+    y = py / 20.0;
 }
 
 } // namespace
 
 void KVRenderActionDisplayObject::GlobalToLocalPixels(double& x, double& y) const
 {
-    const KVRenderMatrix m = GetWorldMatrix();
-    const double a = m.a / 65536.0, b = m.b / 65536.0, c = m.c / 65536.0, d = m.d / 65536.0;
-    const double det = a * d - b * c;
-    if (det == 0 || !std::isfinite(det))
-        return; // a flattened object has no local point for a stage point: it stays as given
-
-    const double ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
-    const int32_t itx = RoundTwips((c * m.ty - d * m.tx) / det);
-    const int32_t ity = RoundTwips((b * m.tx - a * m.ty) / det);
-    TransformPixels(ia, ib, ic, id, itx, ity, x, y);
+    SingleMatrix inverse = SingleWorldMatrix(*this);
+    if (inverse.Invert())
+        TransformPixels(inverse, x, y);
+    // else a flattened object has no local point for a stage point: it stays as given
 }
 
 void KVRenderActionDisplayObject::LocalToGlobalPixels(double& x, double& y) const
 {
-    const KVRenderMatrix m = GetWorldMatrix();
-    TransformPixels(m.a / 65536.0, m.b / 65536.0, m.c / 65536.0, m.d / 65536.0, m.tx, m.ty, x, y);
+    TransformPixels(SingleWorldMatrix(*this), x, y);
+}
+
+void KVRenderActionDisplayObject::PointerToLocalPixels(int32_t stageX, int32_t stageY, double& x, double& y) const
+{
+    // The pointer and the object's placement are taken to whole stage pixels before the object's
+    // turn and scale are undone; a flattened object gives the pixels themselves as twips.
+    constexpr float kPixelsPerTwip = 1.0f / 20;
+    int32_t px = RoundSingle(kPixelsPerTwip * static_cast<float>(stageX));
+    int32_t py = RoundSingle(kPixelsPerTwip * static_cast<float>(stageY));
+    SingleMatrix toLocal = SingleWorldMatrix(*this);
+    toLocal.ScaleDown(kPixelsPerTwip);
+    if (toLocal.Invert())
+        toLocal.Apply(px, py);
+    x = px / 20.0;
+    y = py / 20.0;
 }
 
 KVString KVRenderActionDisplayObject::GetPath() const

@@ -141,6 +141,8 @@ public:
     // Pixel coordinates between the stage and this object.
     void GlobalToLocalPixels(double& x, double& y) const;
     void LocalToGlobalPixels(double& x, double& y) const;
+    // The pointer at a stage point in twips, in this object's pixels ("_xmouse", "_ymouse").
+    void PointerToLocalPixels(int32_t stageX, int32_t stageY, double& x, double& y) const;
     // "_url": "file:///" and the path with ":" as "|", " " as "%20", "\" as "/" and "-" as "%2D";
     // null makes it undefined. A new object takes its parent's.
     void SetUrl(const KVString* path);

@@ -288,8 +288,8 @@ bool KVRenderActionDisplayObject::GetPropertyByIndex(int32_t index, KVRenderActi
         return true;
     case 20:
     case 21: {
-        double x = m_player ? m_player->GetMouseX() / 20.0 : 0, y = m_player ? m_player->GetMouseY() / 20.0 : 0;
-        GlobalToLocalPixels(x, y);
+        double x = 0, y = 0;
+        PointerToLocalPixels(m_player ? m_player->GetMouseX() : 0, m_player ? m_player->GetMouseY() : 0, x, y);
         result.SetNumber(index == 20 ? x : y);
         return true;
     }

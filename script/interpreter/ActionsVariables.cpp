@@ -33,6 +33,23 @@ bool NamesNoMember(KVRenderActionContext& context, const KVRenderActionObject& n
         return value->GetStringPayload().IsEmpty();
     return !value->IsNumeric() && context.ToString(name).IsEmpty();
 }
+
+// A member of no name: nothing, but on a clip, its child a script named with the empty text.
+void GetUnnamedMember(KVRenderActionObject& object, KVRenderActionObject& result)
+{
+    KVRenderActionObject* holder = object.Dereference();
+    if (holder->IsHeap() && holder->AsClip())
+        holder->GetMember(KVString(), result);
+}
+
+// The empty name reads the timeline's child a script named with the empty text, if any.
+void GetUnnamedVariable(KVRenderActionContext& context, const KVString& name, KVRenderActionObject& result)
+{
+    KVRenderActionObject* timeline = context.GetTargetClip();
+    if (name.IsEmpty() && timeline)
+        GetUnnamedMember(*timeline, result);
+}
+
 } // namespace
 
 // GetVariable
@@ -45,6 +62,8 @@ void GetVariable(KVActionStep& step)
         KVRenderActionObject& result = stack.Push();
         if (!NamesNothing(top->GetStringPayload()))
             step.context.ResolveStableName(*top, result, nullptr);
+        else
+            GetUnnamedVariable(step.context, top->GetStringPayload(), result);
         top->SwapValue(result);
         stack.Pop();
         return;
@@ -58,6 +77,8 @@ void GetVariable(KVActionStep& step)
             name = KVRenderActionObject(step.context.ToString(name));
         if (!NamesNothing(name.GetStringPayload()))
             step.context.ResolveName(name, result, nullptr);
+        else
+            GetUnnamedVariable(step.context, name.GetStringPayload(), result);
     }
     step.context.GetStack().PushValue(result);
 }
@@ -213,6 +234,8 @@ void GetMember(KVActionStep& step)
         KVRenderActionObject& result = stack.Push();
         if (!NamesNoMember(step.context, *top))
             GetMemberOrResolve(step.context, *below, *top, result);
+        else
+            GetUnnamedMember(*below, result);
         below->SwapValue(result);
         stack.Pop();
         stack.Pop();
@@ -225,6 +248,8 @@ void GetMember(KVActionStep& step)
     KVRenderActionObject result;
     if (!NamesNoMember(step.context, name))
         GetMemberOrResolve(step.context, object, name, result);
+    else
+        GetUnnamedMember(object, result);
     step.context.GetStack().PushValue(result);
 }
 

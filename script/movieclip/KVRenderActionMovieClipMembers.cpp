@@ -8,11 +8,25 @@
 #include "swf/tags/KVRenderButtonDef.h"
 #include "swf/tags/KVRenderTextFieldDef.h"
 
+namespace {
+
+// Clips, buttons and fields may be named with the empty text by a script; a shape, static text or
+// video left without a name has none at all.
+bool MayBeNamedEmpty(const KVRenderActionDisplayObject& child)
+{
+    const int type = child.GetType();
+    return type == kActionMovieClip || type == kActionButton || type == kActionTextField;
+}
+
+} // namespace
+
 bool KVRenderActionMovieClip::IsChildNamed(const KVRenderActionDisplayObject& child, const KVString& name) const
 {
     const KVString& own = child.GetName();
-    if (name.IsEmpty() || child.GetParent() != this || own.GetLength() != name.GetLength())
+    if (child.GetParent() != this || own.GetLength() != name.GetLength())
         return false;
+    if (name.IsEmpty())
+        return MayBeNamedEmpty(child);
     const bool folded = m_player && m_player->GetRuntime().GetSWFVersion() < 7;
     for (int i = 0; i < own.GetLength(); ++i)
         if (folded ? FoldNameCase(own[i]) != FoldNameCase(name[i]) : own[i] != name[i])
@@ -107,7 +121,7 @@ void KVRenderActionMovieClip::CollectEnumerableNames(std::vector<KVString>& name
     // first, after the members; every child is listed, even one whose name another child shares.
     for (const auto& child : m_children.InDepthOrder()) {
         const KVString& name = child->GetName();
-        if (name.IsEmpty() || child->IsRemoved())
+        if ((name.IsEmpty() && !MayBeNamedEmpty(*child)) || child->IsRemoved())
             continue;
         // A child whose name a script reused for something else is not listed twice.
         if (namesChild(name) || !FindMember(name))

@@ -288,8 +288,14 @@ KVRenderActionDisplayObject* KVRenderActionMovieClip::PlaceCharacter(const KVRen
             return nullptr;
     }
     const int32_t depth = FromPlacementDepth(placement.m_depth);
-    if (m_children.FindDepth(depth))
+    if (KVRenderActionDisplayObject* taken = m_children.FindDepth(depth)) {
+        KVRef<KVRenderActionDisplayObject> keep(taken);
         RemoveChildAtDepth(depth, false, true);
+        // An object a script puts over a taken depth replaces the old one at once: scripts no
+        // longer reach it, though its unload clip actions still run.
+        if (byScript)
+            taken->SetDisplayFlag(kUnloadQueued, false);
+    }
 
     KVRenderActionMovieClip* clip = nullptr;
     KVRef<KVRenderActionDisplayObject> object =

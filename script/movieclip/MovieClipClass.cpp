@@ -89,14 +89,9 @@ KVRenderActionDisplayObject* ResolveTargetValue(KVRenderActionContext& context, 
     const KVString path = value->IsString() ? value->GetStringPayload() : context.ToString(*value);
     if (path.IsEmpty())
         return nullptr;
-    if (KVRenderActionDisplayObject* found = ResolvePathFrom(from, path))
-        return found;
-    // A text may also name a clip the way a variable does (a level, say); another value's text
-    // names only what the display list holds below the clip.
-    KVRenderActionObject resolved;
-    if (!value->IsString() || !context.ResolveName(*value, resolved, nullptr))
-        return nullptr;
-    return dynamic_cast<KVRenderActionDisplayObject*>(resolved.Dereference());
+    // A path goes from the clip through its children and members only, never the caller's
+    // variables: a sibling's bare name finds nothing.
+    return ResolvePathFrom(from, path);
 }
 
 // A depth argument: the number wrapped to 32 bits (NaN gives 0), as published movies expect.

@@ -95,6 +95,43 @@ TEST(PlayerClipMethodsTest, PointsConvertInTwipsBeyondTheFixedPointRange)
                              "-107374172.4,-107374162.4 107374172.4,107374162.4", "-12.45,-12.3"}));
 }
 
+TEST(PlayerClipMethodsTest, ThePointerTakesWholePixelsThroughSinglePrecisionInverses)
+{
+    // The pointer rests at the stage's origin: the clip's placement is taken to whole pixels
+    // (12.5 to 12, half to even) before its turn and scale are undone; a flattened clip gives
+    // the stage pixels as they are; nested clips compose their factors in single precision.
+    const Lines traces = RunSource(
+        "function box(n, d, x, y, xs, ys, r) { var c = createEmptyMovieClip(n, d);"
+        "  c._x = x; c._y = y; c._xscale = xs; c._yscale = ys; c._rotation = r; return c; }"
+        "var a = box('a', 1, 12.5, 7, 150, 100, 30); var f = box('f', 2, 20, 20, 0, 100, 0);"
+        "var t = box('t', 3, 33.3, -4.15, 77, 130, -60);"
+        "var n = t.createEmptyMovieClip('n', 1); n._x = 11.35; n._y = -3.2; n._rotation = 25; n._xscale = 140;"
+        "var m = n.createEmptyMovieClip('m', 1); m._x = 4.4; m._y = 9.95; m._rotation = -70; m._yscale = 55;"
+        "var list = [a, f, t, n, m];"
+        "for (var i = 0; i < list.length; i++) { var p = {x: 13.35, y: 17.7}; list[i].globalToLocal(p);"
+        "  var q = {x: 13.35, y: 17.7}; list[i].localToGlobal(q);"
+        "  trace(list[i]._xmouse + ',' + list[i]._ymouse + ' ' + p.x + ',' + p.y + ' ' + q.x + ',' + q.y); }");
+    EXPECT_EQ(traces, (Lines{"-9.25,-0.05 4.05,8.85 21,32.35", "0,0 13.35,17.7 20,37.7",
+                             "-25.95,-20.45 -37.55,-4.9 58.35,-1.55", "-29.7,0.35 -32.15,19.15 64.65,-4.55",
+                             "-2.25,-64.55 -21.15,-56.75 55.6,-21.55"}));
+}
+
+TEST(PlayerClipMethodsTest, AClipReplacedAtItsDepthByScriptIsGoneAtOnce)
+{
+    // Its references read nothing and its onUnload is not called, whether a duplicate, a new
+    // clip or an attached one takes the depth; swapping depths replaces nothing.
+    const Lines traces = RunSource(
+        "function show(r) { return typeof r + ' [' + r._name + '] ' + r.mark; }"
+        "var made = createEmptyMovieClip('made', 1);"
+        "var a = createEmptyMovieClip('a', 30); a.mark = 'a'; a.onUnload = function () { trace('unload a'); };"
+        "made.duplicateMovieClip('over', 30); trace(show(a) + ' ' + show(_root.a) + ' ' + show(over));"
+        "var b = createEmptyMovieClip('b', 31); b.mark = 'b'; createEmptyMovieClip('b2', 31); trace(show(b));"
+        "var d = createEmptyMovieClip('d', 32); d.mark = 'd'; var e = createEmptyMovieClip('e', 33);"
+        "e.swapDepths(32); trace(show(d) + ' ' + d.getDepth());");
+    EXPECT_EQ(traces, (Lines{"movieclip [undefined] undefined movieclip [undefined] undefined movieclip [over] undefined",
+                             "movieclip [undefined] undefined", "movieclip [d] d 33"}));
+}
+
 TEST(PlayerClipMethodsTest, PointsWithoutTwoNumbersStayAsGiven)
 {
     const Lines traces = RunSource(

@@ -138,11 +138,14 @@ TEST(PlayerClipReferencesTest, PropertyAndArgumentRulesOfScriptClips)
          "trace(show(c.getRect(h))); trace(show(c.getBounds(h))); trace(show(c.getRect()));"
          "h.removeMovieClip(); trace(c.getRect(h));",
          "2 -3 37 37|0 -5 42 42|0 0 35 40|undefined"},
-        {"only a call without arguments measures in the clip's own space; a target given must name a clip",
+        {"only a call without arguments measures in the clip's own space; a target given must name a clip "
+         "from the clip itself, not from the caller's variables",
          "var c = createEmptyMovieClip('c', 1); c.lineStyle(2); c.lineTo(10, 10); var u;"
-         "trace(c.getBounds().xMax + ' ' + c.getRect().xMax + ' ' + c.getBounds('c').xMax);"
+         "var k = c.createEmptyMovieClip('k', 1); c.alias = _root; var s = createEmptyMovieClip('s', 2);"
+         "trace(c.getBounds().xMax + ' ' + c.getRect().xMax + ' ' + c.getBounds('c') + ' ' + c.getBounds('s'));"
+         "trace(typeof c.getBounds('k') + ' ' + typeof c.getBounds('alias') + ' ' + c.hitTest('s') + ' ' + c.hitTest('_parent.s'));"
          "trace(typeof c.getBounds(u) + ' ' + typeof c.getRect(undefined) + ' ' + typeof c.getBounds(null));",
-         "11 10 11|undefined undefined undefined"},
+         "11 10 undefined undefined|object object false false|undefined undefined undefined"},
         {"an empty text names no mask",
          "var c = createEmptyMovieClip('c', 1); trace(c.setMask('')); trace(c.setMask(null));", "false|true"},
         {"a slash path read as a value leads only to a clip on the stage",
@@ -186,6 +189,20 @@ TEST(PlayerClipReferencesTest, UndefinedNamesAClipByItsTextInEachVersion)
                                "c._name = null; trace(c._name);",
                                7)),
               "undefined|null");
+}
+
+TEST(PlayerClipReferencesTest, TheEmptyTextNamesAChildThatAScriptNamedSo)
+{
+    // Found by member and for-in, however the name came; a member of no name holds nothing.
+    const char* source =
+        "var m = createEmptyMovieClip('m', 5); var d = m.duplicateMovieClip('', 6);"
+        "trace(typeof _root[''] + ' ' + _root[''].getDepth());"
+        "d._name = 'x'; trace(typeof _root['']); d._name = undefined; trace(typeof _root['']);"
+        "var k = m.createEmptyMovieClip('', 1); var names = []; for (var n in m) names.push('[' + n + ']');"
+        "trace(m[''] == k); trace(names.join(''));"
+        "var o = {}; o[''] = 5; m[''] = 7; trace(o[''] + ' ' + (m[''] == k));";
+    EXPECT_EQ(Joined(RunCompiledMovie(source, 6)), "movieclip 6|undefined|movieclip|true|[]| true");
+    EXPECT_EQ(Joined(RunCompiledMovie(source, 8)), "movieclip 6|undefined|undefined|true|[]|undefined true");
 }
 
 } // namespace
