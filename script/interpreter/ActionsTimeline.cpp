@@ -45,13 +45,23 @@ bool ResolveTarget(KVActionStep& step, const KVRenderActionObject& target, KVRen
     const int first = text.FindOneOf(u"/:.");
     if (first != 0 && EqualsIgnoringCase(first < 0 ? text : text.Left(first), u"this"))
         return false;
+    // Every name of a target is a child before it is a variable, the last one too.
     if (first >= 0)
-        return step.context.ResolveTargetPath(text, result, nullptr);
+        return step.context.ResolveTargetPath(text, result, nullptr, true);
     // A plain name is one of the target clip's own (a child or a variable), never a global.
     if (step.context.ResolveSpecialIdentifier(text, result))
         return true;
     KVRenderActionObject* holder = step.context.GetNameHolder();
-    return holder && holder->GetMember(text, result);
+    if (!holder)
+        return false;
+    // A text field is a target by its name in every version, though a version-5 script reads its
+    // name as a member of the clip that holds it; a plain shape stands for that clip.
+    KVActionClip* holderClip = holder->AsClip();
+    if (KVRenderActionObject* child = holderClip ? holderClip->GetChildByName(text) : nullptr) {
+        result.SetReference(child->GetType() == kActionDisplayObject ? holder : child);
+        return true;
+    }
+    return holder->GetMember(text, result);
 }
 
 namespace {

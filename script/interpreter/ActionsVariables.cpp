@@ -1,4 +1,6 @@
 // Variable and member actions.
+#include <algorithm>
+
 #include "script/interpreter/KVActionHandlers.h"
 #include "script/interpreter/KVActionOperators.h"
 #include "script/interpreter/KVActionRuntime.h"
@@ -24,6 +26,19 @@ bool NamesNothing(const KVString& name)
         return false;
     return name.View().find_first_not_of(u".:") == std::u16string_view::npos;
 }
+
+// Read as a value, a slash path knows no "this": "this/a" is only the name of a variable (a path
+// that ends in a variable, "this/a:v", still starts at the this object).
+bool IsThisSlashPath(const KVString& name, int version)
+{
+    const int slash = name.ReverseFind(u'/');
+    if (slash < 0 || std::max(name.ReverseFind(u'.'), name.ReverseFind(u':')) > slash)
+        return false;
+    const KVString head = name.Left(name.FindOneOf(u"/:."));
+    return head.GetLength() == 4 && (version >= 7 ? head.View() == std::u16string_view(u"this")
+                                                  : EqualsIgnoringCase(head, u"this"));
+}
+
 // A member named by an empty text (what converts to it: "", [], undefined before version 7) is
 // neither written nor read.
 bool NamesNoMember(KVRenderActionContext& context, const KVRenderActionObject& name)
@@ -60,7 +75,9 @@ void GetVariable(KVActionStep& step)
     // read where it lies; the result is made in the slot above it and then takes its place.
     if (KVRenderActionObject* top = stack.GetTop(); top && top->IsString()) {
         KVRenderActionObject& result = stack.Push();
-        if (!NamesNothing(top->GetStringPayload()))
+        if (IsThisSlashPath(top->GetStringPayload(), step.context.GetVersion()))
+            step.context.LookupVariable(top->GetStringPayload(), result, nullptr);
+        else if (!NamesNothing(top->GetStringPayload()))
             step.context.ResolveStableName(*top, result, nullptr);
         else
             GetUnnamedVariable(step.context, top->GetStringPayload(), result);
@@ -75,7 +92,9 @@ void GetVariable(KVActionStep& step)
         // Any value names the variable by its text (an object through its toString).
         if (!name.IsString())
             name = KVRenderActionObject(step.context.ToString(name));
-        if (!NamesNothing(name.GetStringPayload()))
+        if (IsThisSlashPath(name.GetStringPayload(), step.context.GetVersion()))
+            step.context.LookupVariable(name.GetStringPayload(), result, nullptr);
+        else if (!NamesNothing(name.GetStringPayload()))
             step.context.ResolveName(name, result, nullptr);
         else
             GetUnnamedVariable(step.context, name.GetStringPayload(), result);

@@ -81,10 +81,10 @@ public:
     bool ResolveGlobalName(const KVString& name, KVRenderActionObject& result);
     bool LookupVariable(const KVString& name, KVRenderActionObject& result, KVActionRef* foundIn);
     // Walks a path of "/", ":" or "." segments; the text keeps its last segment.
-    // Inside a path a clip's child wins over a variable of its name; for a target, the last
-    // segment's too.
+    // Inside a path a clip's child wins over a variable of its name; for a target (read as a
+    // target), and for a slash path read as a value (lastChildFirst), the last segment's too.
     bool ResolveTargetPath(KVString& path, KVRenderActionObject& result, KVActionRef* foundIn,
-                           bool childLast = false);
+                           bool childLast = false, bool lastChildFirst = false);
     bool ResolveName(const KVRenderActionObject& name, KVRenderActionObject& result, KVActionRef* foundIn);
     // ResolveName for a name its caller keeps unchanged until it returns (still on the stack, say):
     // a plain variable name is then looked up without a copy of its text.

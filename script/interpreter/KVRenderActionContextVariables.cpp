@@ -343,7 +343,7 @@ bool KVRenderActionContext::WalkPath(KVRenderActionObject current, KVString text
 }
 
 bool KVRenderActionContext::ResolveTargetPath(KVString& path, KVRenderActionObject& result, KVActionRef* foundIn,
-                                              bool childLast)
+                                              bool childLast, bool lastChildFirst)
 {
     // A target ending in a doubled colon names nothing.
     if (path.FindOneOf(u"/:.") < 0 || path.View().ends_with(u"::"))
@@ -399,19 +399,19 @@ bool KVRenderActionContext::ResolveTargetPath(KVString& path, KVRenderActionObje
         if (!root)
             return false;
         start.SetReference(root);
-        return WalkPath(start, text.Mid(1), separator, path, result, foundIn, childLast);
+        return WalkPath(start, text.Mid(1), separator, path, result, foundIn, childLast || lastChildFirst);
     }
     int first = text.Find(separator);
     if (first <= 0) {
         if (!ResolveSpecialIdentifier(first < 0 ? text : KVString(), start))
             return false;
         KVString rest = first < 0 ? KVString() : text.Mid(first + 1);
-        return WalkPath(start, rest, separator, path, result, foundIn, childLast);
+        return WalkPath(start, rest, separator, path, result, foundIn, childLast || lastChildFirst);
     }
     KVString segment = text.Left(first);
     KVString rest = text.Mid(first + 1);
     if (ResolveSpecialIdentifier(segment, start))
-        return WalkPath(start, rest, separator, path, result, foundIn, childLast);
+        return WalkPath(start, rest, separator, path, result, foundIn, childLast || lastChildFirst);
     // Each scope that has the first segment is tried in turn until the whole path resolves there.
     bool seen = false;
     KVString stoppedAt = path;
@@ -425,7 +425,7 @@ bool KVRenderActionContext::ResolveTargetPath(KVString& path, KVRenderActionObje
         if (foundIn)
             *foundIn = KVActionRef(&object);
         KVString attempt = segment;
-        if (WalkPath(value, rest, separator, attempt, result, foundIn, childLast)) {
+        if (WalkPath(value, rest, separator, attempt, result, foundIn, childLast || lastChildFirst)) {
             path = attempt;
             return true;
         }
@@ -439,10 +439,10 @@ bool KVRenderActionContext::ResolveTargetPath(KVString& path, KVRenderActionObje
         return false;
     }
     if (ResolveGlobalName(segment, start))
-        return WalkPath(start, rest, separator, path, result, foundIn, childLast);
+        return WalkPath(start, rest, separator, path, result, foundIn, childLast || lastChildFirst);
     if (!ResolveSpecialIdentifier(KVString(), start))
         return false;
-    return WalkPath(start, text, separator, path, result, foundIn, childLast);
+    return WalkPath(start, text, separator, path, result, foundIn, childLast || lastChildFirst);
 }
 
 bool KVRenderActionContext::ResolveName(const KVRenderActionObject& name, KVRenderActionObject& result,
@@ -494,35 +494,32 @@ bool KVRenderActionContext::ResolveName(const KVRenderActionObject& name, KVRend
     const char16_t last = text.IsEmpty() ? u'\0' : text[text.GetLength() - 1];
     if (slash < 0 && !text.IsEmpty() && (text[0] == u'.' || last == u'.' || last == u':'))
         return false;
-    // A slash path alone is a target first ("_level0/a" the clip a of level 0), and only then the
-    // name of a variable stored under it.
+    // A slash path alone is a target first ("_level0/a" the clip a of level 0), each name a child
+    // before a variable, and only then the name of a variable stored under it.
     if (slash >= 0 && text.Find(u"..") < 0) {
         KVString target = text;
         KVRenderActionObject found;
-        if (ResolveTargetPath(target, found, foundIn)) {
+        KVActionRef holder;
+        if (ResolveTargetPath(target, found, &holder, false, true)) {
             const KVRenderActionObject* object = found.Dereference();
             KVActionClip* clip = const_cast<KVRenderActionObject*>(object)->AsClip();
             if (IsDisplayObjectType(object->GetType()) && !(clip && clip->IsClipGone())) {
+                // Before version 6 a text field is no script object: its path reads as the clip
+                // that holds it, as its name does.
+                if (object->GetType() == kActionTextField && GetVersion() < 6 && holder)
+                    found.SetReference(holder.get());
                 result = found;
+                if (foundIn)
+                    *foundIn = holder;
                 return true;
             }
         }
     }
-    if (slash >= 0 && LookupVariable(text, result, foundIn))
+    // A slash path that leads nowhere is only the name of a variable, never one of its names alone.
+    if (slash >= 0)
+        return LookupVariable(text, result, foundIn);
+    if (ResolveTargetPath(text, result, foundIn))
         return true;
-    // Read as a value, a slash path does not step back up through "..".
-    if (slash >= 0 && text.Find(u"..") >= 0)
-        return false;
-    if (ResolveTargetPath(text, result, foundIn)) {
-        // Read as a value, a slash path leads to a clip or other display object on the stage, never
-        // to a variable's other value.
-        KVRenderActionObject* object = result.Dereference();
-        KVActionClip* clip = object->AsClip();
-        if (slash < 0 || (IsDisplayObjectType(object->GetType()) && !(clip && clip->IsClipGone())))
-            return true;
-        result.SetUndefined();
-        return false;
-    }
     // The text now holds the segment the walk stopped at; it is tried as a plain name. A variable a
     // script stored under a level's name, or under "this", hides the level or the this object.
     bool levelName = text.View().substr(0, 6) == u"_level";
