@@ -346,8 +346,20 @@ class Run:
     def quit(self, unsaved=False):
         """File > Exit; a save prompt is answered No, and noted unless changes were left unsaved."""
         s = self.session
-        s.menu("f", "x")
-        prompt = self.wait_message_box(timeout=3)
+        prompt = None
+        for attempt in range(3):
+            # A key that comes before the menu has opened is lost, and Exit is never chosen: the
+            # menu is asked for again while the frame stays up with no prompt.
+            if attempt:
+                s.keys("Escape")
+            s.menu("f", "x")
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline and s.alive() and not prompt:
+                prompt = self.wait_message_box(timeout=0.5)
+                if s.frame not in dict(s.windows("^Ostrand Walk$")):
+                    break
+            if prompt or not s.alive() or s.frame not in dict(s.windows("^Ostrand Walk$")):
+                break
         if prompt:
             s.shot("save-prompt")
             if not unsaved:
